@@ -21,22 +21,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using scripted_roads::ScriptPress;
 
 constexpr int kRunTimeoutSeconds = 600;
-// The mode menu takes its first press on the named player's road here.
-constexpr int kModeMenuFrame = scripted_roads::kMatchPresses[0].frame;
-// The restarted game follows the script from its start: its start-up box
-// (that tells of the restart) is answered by the road's first box press,
-// and the title takes START in the window before the road's next box
-// press, which the first game's start-up is still busy before.
-constexpr int kStartWindowFirst = scripted_roads::kFirstStartQuestionFrame + 9;
-constexpr int kStartWindowLast = scripted_roads::LastFirstStartBoxPress() - 10;
 // The restarted game has set the session up and shows its fight by this
-// frame; both games close at the same frame, after the first one's last
-// press.
+// frame.
 constexpr int kSessionShotFrame = 2400;
-constexpr int kCloseFrame = kModeMenuFrame + 200;
 
 class MatchSessionProcessTest : public process_support::GameRunFixture {
  protected:
@@ -46,30 +35,7 @@ class MatchSessionProcessTest : public process_support::GameRunFixture {
 TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  std::string script = scripted_roads::NamedPlayerRoad();
-  std::string starts;
-  for (int f = kStartWindowFirst; f < kStartWindowLast; f += scripted_roads::kTitlePressEvery)
-    starts += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
-  // The road's presses stay in frame order: the window lies among them.
-  std::map<int, std::string> lines;
-  auto add = [&lines](const std::string& text) {
-    size_t at = 0;
-    while (at < text.size()) {
-      const size_t end = text.find('\n', at);
-      const std::string line = text.substr(at, end - at);
-      lines.emplace(std::stoi(line), line);
-      at = end + 1;
-    }
-  };
-  add(script);
-  add(starts);
-  const ScriptPress exhibition[] = {{kModeMenuFrame, "UP"}, {kModeMenuFrame + 60, "A"}};
-  std::string last;
-  scripted_roads::AppendPresses(&last, exhibition);
-  add(last);
-  script.clear();
-  for (const auto& [frame, line] : lines) script += line + "\n";
-  scripted_roads::AppendClose(&script, kCloseFrame);
+  const std::string script = scripted_roads::ExhibitionSessionRoad();
   std::ofstream(dir_ / "road.txt") << script;
 
   const fs::path shots = dir_ / "shots";

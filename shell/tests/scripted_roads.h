@@ -2,8 +2,11 @@
 // by the process tests and the benchmarks that run `gorvane` as a child.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace scripted_roads {
 
@@ -362,6 +365,39 @@ inline std::string SetBHubScript() {
   AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
   AppendPresses(&script, kSetBHubPresses);
   AppendClose(&script, kSetBHubCloseFrame);
+  return script;
+}
+
+// The mode menu's exhibition entry (UP, A) restarts the game, which plays
+// the script from its start: its box that tells of the restart is answered
+// by the road's first box press, and START in the window before the road's
+// next box press (the first game's start-up is still busy then) takes its
+// title on to the match session. Both games close at kExhibitionCloseFrame,
+// after the first game's last press.
+inline constexpr int kExhibitionStartFirst = kFirstStartQuestionFrame + 9;
+inline constexpr int kExhibitionStartLast = LastFirstStartBoxPress() - 10;
+inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
+                                                     {kMatchPresses[0].frame + 60, "A"}};
+inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
+inline std::string ExhibitionSessionRoad() {
+  std::string presses = NamedPlayerRoad();
+  for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
+    presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  AppendPresses(&presses, kExhibitionPresses);
+  // The lines in frame order (a stable sort keeps a press before its
+  // release).
+  std::vector<std::pair<int, std::string>> lines;
+  for (size_t at = 0; at < presses.size();) {
+    const size_t end = presses.find('\n', at);
+    const std::string line = presses.substr(at, end - at);
+    lines.emplace_back(std::stoi(line), line);
+    at = end + 1;
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string script;
+  for (const auto& line : lines) script += line.second + "\n";
+  AppendClose(&script, kExhibitionCloseFrame);
   return script;
 }
 

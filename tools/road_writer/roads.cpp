@@ -307,6 +307,14 @@ std::vector<Road> AllRoads() {
                    ModeMenuRowRoad(kModeMenuExhibition, kExhibitionFrames),
                    {"\"THE GAME WAS STARTED AGAIN.\""}});
   roads.push_back(
+      {"exhibition_session",
+       kDebugLog,
+       "The mode menu's exhibition row starts the game again; START at the new game's title opens "
+       "the match session.",
+       scripted_roads::ExhibitionSessionRoad(),
+       {"\"THE GAME WAS STARTED AGAIN.\"", "routine table: launch kind 1 runs routine 4",
+        "match session: set-up step 4", "match flow: step kind 1 -> 2"}});
+  roads.push_back(
       {"online_menu",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
        "With an online identity: the mode menu's online row, the online menu's second choice.",
