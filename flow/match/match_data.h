@@ -119,6 +119,10 @@ inline constexpr int32_t kNavigationRows = 8;
 // confirm buttons whose source controller the selection takes.
 inline constexpr uint32_t kOpenButton = 0x4000;
 inline constexpr uint32_t kCloseButton = 0x8000;
+// The menu's listener level: its own fade holds the pad-input word at 1
+// while the menu shows, so the menu listens at that level (a prompt's hold
+// of 2 still silences it).
+inline constexpr int32_t kMenuInputLevel = 1;
 inline constexpr uint32_t kConfirmButton = 0x10;
 inline constexpr uint32_t kBackButton = 0x20;
 inline constexpr uint32_t kPadWordBButton = 0x10;

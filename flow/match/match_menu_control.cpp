@@ -152,6 +152,7 @@ MatchMenuControl::MatchMenuControl()
       clampHigh(md::kClampHigh),
       clampLow(md::kClampLow) {
   for (int32_t i = 0; i < 6; ++i) layoutWords[i] = md::kMenuLayoutWords[i];
+  inputLevel = md::kMenuInputLevel;
   presenter = NewHeapObject<MatchMenuPresenter>();
   FillDefaultEntry(&defaultEntry);
   secondRecord.key = 0;
