@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/host/tests/xvfb_session.h"
@@ -26,6 +27,9 @@ constexpr int kRunTimeoutSeconds = 600;
 // The restarted game has set the session up and shows its fight by this
 // frame.
 constexpr int kSessionShotFrame = 2400;
+// Frames between the session's presses and before the close: the menu's
+// page has opened, and the session has ended, well within them.
+constexpr int kMenuPressGap = 200;
 
 class MatchSessionProcessTest : public process_support::GameRunFixture {
  protected:
@@ -78,6 +82,45 @@ TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
   ASSERT_GT(pixels, 0u);
   EXPECT_LT(largest, pixels * 9 / 10) << colours.size() << " colours";
   EXPECT_GT(colours.size(), 16u);
+}
+
+// The restarted game's session answers the pad through the sample's menu:
+// START opens the menu's first page (the fight is held), A on its entry
+// ends the session with its exit code through every end phase, and the
+// menu hands over to the next sequence.
+TEST_F(MatchSessionProcessTest, TheSessionMenuOpensAndItsEntryEndsTheSession) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  // The exhibition road without its close, then the session's presses.
+  std::string script = scripted_roads::ExhibitionSessionRoad();
+  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
+  ASSERT_NE(script.find(close), std::string::npos);
+  script.erase(script.find(close));
+  const int open = scripted_roads::kExhibitionCloseFrame;
+  const int leave = open + kMenuPressGap;
+  for (const auto& [frame, button] : {std::pair<int, const char*>{open, "START"}, {leave, "A"}})
+    script += std::to_string(frame) + " 0 " + button + "\n" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, leave + kMenuPressGap);
+  std::ofstream(dir_ / "road.txt") << script;
+
+  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = dir_ / "user";
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string()};
+  run.flags = {"--log_level=debug"};
+  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log,
+      {"match session: set-up step 4", "hold notice", "match session: end phase 0",
+       "match session: end phase 3", "match flow: step kind 9 -> 15", "match session: end phase 7",
+       "match scene: the set-up's objects are released", "match session: the menu ends with exit code 2"}));
+  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
 }
 
 }  // namespace

@@ -187,7 +187,7 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
       {{"data0.arc", data0},
        {"data1.arc",
         {text, effectSets, fonts, scenes, SampleItemRegistryDirectory(), SampleManagerDirectory(),
-         SampleIdRecordsDirectory(), flowFiles, SampleSystemScreensDirectory()}}},
+         SampleIdRecordsDirectory(), SampleMatchMenuDirectory(), flowFiles, SampleSystemScreensDirectory()}}},
       files_data::kIndexSectorBias);
   try {
     fixtures::WriteDisc(folder, disc, HostName(files_data::kIndexImageName),

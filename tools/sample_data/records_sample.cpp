@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <system_error>
@@ -6,6 +7,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/screens/screens_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
@@ -34,6 +36,11 @@ bool WriteSampleFile(const std::filesystem::path& path, const std::vector<uint8_
 
 namespace {
 
+// The match session's menu entries stand behind an id whose default flags
+// carry the unlock table's always-unlocked bit.
+constexpr size_t kSampleMenuUnlockId = 1;
+constexpr uint8_t kAlwaysUnlockedFlags = 0x08;
+
 // A small, consistent set: twenty unlock ids (stage 2 behind id 15, which
 // unlocking id 3 also unlocks), three stages, and modes whose first entries
 // use each stage rule.
@@ -41,6 +48,7 @@ std::vector<fixtures::UnlockIdSpec> SampleUnlockIds() {
   std::vector<fixtures::UnlockIdSpec> ids(20);
   for (size_t i = 0; i < ids.size(); ++i) ids[i].messageId = uint16_t(30000 + i);
   ids[0].defaultFlags = 1;
+  ids[kSampleMenuUnlockId].defaultFlags = kAlwaysUnlockedFlags;
   return ids;
 }
 
@@ -166,6 +174,36 @@ fixtures::DiscDirectorySpec SampleIdRecordsDirectory() {
   // The profiles' pack shares the records' directory.
   directory.files.push_back(
       {DiscIndexFileName(front_end_helpers_data::kIdRecordTablePackName), 0, SampleIdProfilesPack()});
+  return directory;
+}
+
+namespace {
+
+// The match session's menu (the menu-entry table): the root's entry opens
+// page 1, whose one entry (1500) ends the session with exit code 2.
+std::vector<uint8_t> SampleMatchMenuPack() {
+  auto entry = [](int32_t key, int32_t group, int32_t value, int32_t tag) {
+    fixtures::MenuFileRecordSpec r;
+    r.key = key;
+    r.groupKey = group;
+    r.kind = 1;
+    r.tag = tag;
+    r.flagId = int32_t(kSampleMenuUnlockId);
+    r.options = 0x4 | 0x2;  // a direct value; the group's last entry
+    r.params[0] = value;
+    return r;
+  };
+  return fixtures::WriteMenuRecordPack({entry(10, 0, 1, 0), entry(11, 1, 1500, 10)});
+}
+
+}  // namespace
+
+fixtures::DiscDirectorySpec SampleMatchMenuDirectory() {
+  char name[manager_data::kResourceSlotNameBytes] = {};
+  std::snprintf(name, sizeof name, manager_data::kResourceSlotNameFormat, 0);
+  const std::string path = name;
+  fixtures::DiscDirectorySpec directory{path.substr(0, path.find('/')), 0, false, 1, {}};
+  directory.files.push_back({DiscIndexFileName(path.c_str()), 0, SampleMatchMenuPack()});
   return directory;
 }
 

@@ -214,6 +214,8 @@ std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
 std::vector<uint8_t> SampleMatchDataPack();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
+// The match session's menu-entry table (the match menu's resource slot 0).
+fixtures::DiscDirectorySpec SampleMatchMenuDirectory();
 // The in-game screens' scenes on the disc: display slot 10 (loader 4, the
 // fighter choice screen) and slot 11 (loader 5, the end-of-match screens:
 // judging, statistics, results, winner), each with its keyed elements'
