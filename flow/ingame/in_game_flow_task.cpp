@@ -142,6 +142,18 @@ void InGameFlowNotifyA(InGameFlowTask* flow) {
 
 void InGameFlowNotifyB(InGameFlowTask* flow) {
   EngineLog().debug("In-game flow {}: set-up restart notice", static_cast<void*>(flow));
+  if (flow == nullptr) return;
+  // The restarted set-up makes the fighters again: the gauges and the
+  // flow's list let go of the old ones and stay hidden until the fight's
+  // check binds them to the fighters the actor table then holds.
+  for (uint32_t k = 0; k < 2; ++k) {
+    flow->actorList[k] = nullptr;
+    if (FighterGaugePanel* panel = flow->fighterPanels[k]) {
+      panel->drawFlag = 0;
+      BindGaugePanel(panel, nullptr);
+    }
+  }
+  flow->actorCount = 0;
 }
 
 void DecideExtraLayer(InGameFlowTask* flow) {

@@ -214,6 +214,33 @@ TEST_F(FlowActors, GuideChoosesTheFirstIncludedPresentParticipant) {
   EXPECT_EQ(flow_->pauseMenu->flowWordC, 3u);
 }
 
+// A restarted set-up makes the fighters again: from its notice on the
+// gauges follow no fighter and are not drawn, and the fight's next check
+// binds them to the fighters the actor table holds then.
+TEST_F(FlowActors, TheSetUpRestartLetsTheGaugesGoUntilTheFightBindsTheNewFighters) {
+  Frame();
+  for (uint32_t k = 0; k < 2; ++k) {
+    ASSERT_EQ(flow_->fighterPanels[k]->fighter, actors_[k].get());
+    ASSERT_EQ(flow_->fighterPanels[k]->drawFlag, 1u);
+  }
+  InGameFlowNotifyA(flow_);
+  InGameFlowNotifyB(flow_);
+  for (uint32_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(flow_->fighterPanels[k]->fighter, nullptr) << k;
+    EXPECT_EQ(flow_->fighterPanels[k]->chp, nullptr) << k;
+    EXPECT_EQ(flow_->fighterPanels[k]->drawFlag, 0u) << k;
+    EXPECT_EQ(flow_->actorList[k], nullptr) << k;
+  }
+  EXPECT_EQ(flow_->actorCount, 0u);
+  InGameFlowNotifyB(nullptr);  // no flow: nothing to let go of
+  Frame();
+  for (uint32_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(flow_->fighterPanels[k]->fighter, actors_[k].get()) << k;
+    EXPECT_EQ(flow_->fighterPanels[k]->drawFlag, 1u) << k;
+    EXPECT_EQ(flow_->actorList[k], actors_[k].get()) << k;
+  }
+}
+
 }  // namespace
 
 namespace {
