@@ -12,6 +12,7 @@
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/request_hub.h"
 #include "flow/match/match_data.h"
@@ -230,6 +231,9 @@ void RunEndPhase(MatchSessionSequence* s) {
     case 6:
       if (gHmclRoot != nullptr) {
         if (IsHmclRootModeSix(gHmclRoot) != 1) break;
+        // The session made the game manager; finished, it goes with the
+        // session, and whatever follows brings up its own.
+        DestroyHmclRoot();
       }
       s->endPhase = 7;
       break;

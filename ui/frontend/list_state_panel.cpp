@@ -77,6 +77,15 @@ void CloseListStatePanel(ListStatePanel* panel) {
   ApplyListState(panel, ListStatePanel::kClosing);
 }
 
+void RebindListStatePanel(ListStatePanel* panel) {
+  if (panel == nullptr) return;
+  Object2D* current = GetDisplaySlotObject(gDisplaySlotHub, kFrontEndDisplaySlot);
+  if (panel->display == current) return;
+  panel->display = current;
+  HidePanelValueNodes(panel);
+  ApplyListState(panel, ListStatePanel::kClosed);
+}
+
 void ListStatePanelUpdate(ListStatePanel* panel) {
   if (panel->state == ListStatePanel::kOpening && IsListStateAnimDone(panel)) {
     BindListValue(panel, panel->value);

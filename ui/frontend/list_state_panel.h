@@ -37,6 +37,10 @@ class ListStatePanel : public FrameHandler {
 void SetListStateArg(ListStatePanel* panel, int32_t value);
 void CloseListStatePanel(ListStatePanel* panel);
 void DrawListStatePanel(ListStatePanel* panel);
+// A panel that outlives the display hub it was made on (a match session
+// takes the hub down and a new one comes up) takes the current hub's
+// object, closed; nothing when it already has it.
+void RebindListStatePanel(ListStatePanel* panel);
 void ApplyListState(ListStatePanel* panel, int32_t state);
 void BindListValue(ListStatePanel* panel, int32_t value);
 int32_t IsListStateAnimDone(ListStatePanel* panel);

@@ -5,6 +5,7 @@
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
 #include "flow/manager/overlay_anim.h"
 #include "flow/match/match_data.h"
 #include "flow/match/match_globals.h"
@@ -54,6 +55,13 @@ void DestroyStageSequencePart() {
   ReleaseMatchSetup();
 }
 
+// The online 2D scene goes into display slot 12 once the hub is there.
+void LoadOnlineSceneIfMissing() {
+  if (gDisplaySlotHub == nullptr || StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) return;
+  ScopedThreadHeap sceneHeap(md::kOnlineSceneHeap);
+  Load2dScene7(gDisplaySlotHub);
+}
+
 void ClearRootSlotsActive() {
   for (int32_t k = 0; k < 2; ++k)
     if (RootSlotEntry* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
@@ -89,10 +97,19 @@ void DestroyOperationWatcher() {
 }
 
 OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequenceId) {
-  if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, 12) == 0) {
-    ScopedThreadHeap sceneHeap(md::kOnlineSceneHeap);
-    Load2dScene7(gDisplaySlotHub);
+  // A match session takes its game manager down with the display hub when
+  // it ends; the menu it hands over to would wait for the hub for ever. The
+  // manager is brought up again here, and the scene is loaded once its hub
+  // is there. No title menu follows to end the new manager's opening
+  // overlay, so the menu cuts it short once it runs: left running, it would
+  // hold the front end the menu leaves to at its first step.
+  if (gDisplaySlotHub == nullptr) {
+    ScopedThreadHeap managerHeap(md::kOnlineSceneHeap);
+    EnsureHmclRoot(1);
+    broughtManagerUp = 1;
+    endsManagerOverlay = 1;
   }
+  LoadOnlineSceneIfMissing();
   GameModeWord = 7;
   ScopedThreadHeap last(LastHeapIndex());
   if (gScratchRecordBlock == nullptr) CreateScratchRecordBlock();
@@ -313,6 +330,11 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
 }  // namespace
 
 void OnlineMenuStep(OnlineMenuSequence* s) {
+  if (s != nullptr && s->broughtManagerUp != 0) LoadOnlineSceneIfMissing();
+  if (s != nullptr && s->endsManagerOverlay != 0 && IsOverlayActive(gOverlayAnim) != 0) {
+    FinishOverlay(gOverlayAnim);
+    s->endsManagerOverlay = 0;
+  }
   if (s == nullptr || gDisplaySlotHub == nullptr || GetIndexedEntry13(gDisplaySlotHub, 12) == nullptr) return;
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);

@@ -52,6 +52,12 @@ class OnlineMenuSequence final : public Sequence {
   int32_t leaveStep = 0;
   int32_t state = 0;
   int32_t noLink = 0;
+  // 1 when the menu brought the game manager up itself: it loads its scene
+  // once the manager's display hub is there.
+  int32_t broughtManagerUp = 0;
+  // 1 while the menu waits to end the opening overlay of the manager it
+  // brought up (no title menu follows to end it).
+  int32_t endsManagerOverlay = 0;
   // The working record block this mode made (none when one was there); it
   // goes with the mode.
   PersistentRecordBlock* ownedRecordBlock = nullptr;

@@ -429,8 +429,9 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
   MakeControl();
   MakeHandler();
   MakeSequencePart();
-  static int32_t flowStandIn = 0;
-  InGameFlowHolder = reinterpret_cast<InGameFlowTask*>(&flowStandIn);
+  // A flow of its own to hear the hold's notices (it has no fighters).
+  InGameFlowTask flow;
+  InGameFlowHolder = &flow;
   EnsureRequestHub(0, md::kHubJobGroup);
   MenuTextPanel* panel = handler_->textPanel;
   ASSERT_EQ(panel, nullptr);
@@ -491,6 +492,7 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
   }
   DeleteMenuTextPanel(handler_->textPanel, 1);
   handler_->textPanel = nullptr;
+  InGameFlowHolder = nullptr;
 }
 
 TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileVisible) {

@@ -12,6 +12,9 @@
 
 #include "engine/boot/facade_objects.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_facade.h"
+#include "flow/manager/hmcl_root.h"
+#include "flow/manager/overlay_anim.h"
 #include "flow/manager/request_hub.h"
 #include "flow/match/match_data.h"
 #include "flow/match/match_hub.h"
@@ -127,6 +130,43 @@ TEST_F(OnlineTest, TheMenuDoesNothingUntilTheOnlineSceneIsThere) {
   gDisplaySlotHub->slotObject[12] = scene;
   OnlineMenuStep(s);
   EXPECT_EQ(s->state, 10);  // exit 1 of the first screen leaves
+}
+
+// After a match session the game manager and its display hub are gone: the
+// menu brings the manager up, loads its scene once the hub is there, and
+// cuts the new manager's opening overlay short (no title menu ends it).
+TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay) {
+  DestroyDisplaySlotHub();
+  ASSERT_EQ(gHmclRoot, nullptr);
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(gHmclRoot, nullptr);
+  EXPECT_EQ(s->broughtManagerUp, 1);
+  // The manager's set-up makes the hub and begins its overlay.
+  if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(44);
+  CreateOverlayAnim(0, 0, 44);
+  BeginOverlay(gOverlayAnim);
+  ASSERT_NE(IsOverlayActive(gOverlayAnim), 0u);
+  if (StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) DisplaySlotClose(gDisplaySlotHub, 12);
+  OnlineMenuStep(s);
+  EXPECT_NE(StorageSlotIsOpen(gDisplaySlotHub, 12), 0);
+  EXPECT_EQ(s->endsManagerOverlay, 0);
+  EXPECT_EQ(gOverlayAnim->state, 6);  // cut short: no outro, drawing off
+  // A later overlay (the front end's leave) is the front end's to end.
+  BeginOverlay(gOverlayAnim);
+  OnlineMenuStep(s);
+  EXPECT_EQ(gOverlayAnim->state, 1);
+  DestroyOverlayAnim();
+  DestroyHmclRoot();
+}
+
+// With the game manager there the menu brings none up.
+TEST_F(OnlineTest, WithAGameManagerThereTheMenuBringsNoneUp) {
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(gHmclRoot, nullptr);
+  EXPECT_EQ(s->broughtManagerUp, 0);
+  EXPECT_EQ(s->endsManagerOverlay, 0);
 }
 
 TEST_F(OnlineTest, TheScreensExitsWalkTheStatesAndRememberTheirChoices) {

@@ -35,6 +35,7 @@ ListStatePanel* FrontEndStatusPanel() {
     ScopedThreadHeap heap0(0);
     gFactoryPanel = NewHeapObject<ListStatePanel>(kFactoryPanelGroup);
   }
+  RebindListStatePanel(gFactoryPanel);
   return gFactoryPanel;
 }
 

@@ -21,6 +21,12 @@ class ListStatePanelTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
+    MakeHub();
+    texts_.texts[30100] = "Searching";
+    texts_.texts[30101] = "Joining";
+    ClearDraw2DObjectCalls();
+  }
+  void MakeHub() {
     CreateDisplaySlotHub(LastHeapIndex());
     fixtures::HubPackSpec recipe;
     recipe.elementCount = uint32_t(fd::kPanelValueNodes[1]) + 1;
@@ -29,9 +35,6 @@ class ListStatePanelTest : public manager_test::ManagerFixture {
     manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack(recipe));
     if (withAnimations_) Display()->imageList = &imageList_;
     BuildBaseSlotWhenReady(gDisplaySlotHub);
-    texts_.texts[30100] = "Searching";
-    texts_.texts[30101] = "Joining";
-    ClearDraw2DObjectCalls();
   }
   Object2D* Display() { return GetDisplaySlotObject(gDisplaySlotHub, fd::kFrontEndDisplaySlot); }
   Scene2DElement* Node(int32_t n) { return Object2DElement(Display(), n); }
@@ -69,6 +72,32 @@ TEST_F(ListStatePanelTest, StartsClosedWithEveryNodeHidden) {
     EXPECT_EQ(Node(n)->hidden, 1u) << n;
   DrawListStatePanel(&panel);
   EXPECT_TRUE(Draw2DObjectCalls().empty());
+}
+
+// A panel kept while the hub it was made on goes and a new one comes up
+// takes the new hub's object, closed; on its own hub it stays as it is.
+TEST_F(ListStatePanelTest, APanelThatOutlivesItsHubTakesTheNewOne) {
+  ListStatePanel panel(3);
+  SetListStateArg(&panel, 30100);
+  RebindListStatePanel(&panel);
+  EXPECT_EQ(panel.state, ListStatePanel::kOpening);
+  EXPECT_EQ(panel.display, Display());
+  DestroyDisplaySlotHub();
+  RebindListStatePanel(&panel);
+  EXPECT_EQ(panel.display, nullptr);
+  EXPECT_EQ(panel.state, ListStatePanel::kClosed);
+  MakeHub();
+  Node(fd::kPanelValueNodes[0])->hidden = 0;
+  RebindListStatePanel(&panel);
+  EXPECT_EQ(panel.display, Display());
+  EXPECT_EQ(panel.state, ListStatePanel::kClosed);
+  EXPECT_EQ(Node(fd::kPanelValueNodes[0])->hidden, 1u);
+  SetListStateArg(&panel, 30101);
+  Finish(0);
+  panel.Run();
+  EXPECT_EQ(panel.state, ListStatePanel::kOpen);
+  for (int32_t n : fd::kPanelValueNodes) EXPECT_STREQ(Shown(Node(n)), "Joining");
+  RebindListStatePanel(nullptr);  // no panel: nothing
 }
 
 TEST_F(ListStatePanelTest, OpensShowingTheValueOnceTheOpeningEnds) {
