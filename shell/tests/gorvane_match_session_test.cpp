@@ -123,4 +123,72 @@ TEST_F(MatchSessionProcessTest, TheSessionMenuOpensAndItsEntryEndsTheSession) {
   EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
 }
 
+// After the session the menu's exit hands over to the online choice screen,
+// on a game manager brought up again; B there backs out to the front end,
+// whose mode menu answers the next press (the screen changes).
+TEST_F(MatchSessionProcessTest, AfterTheSessionBBacksOutToTheFrontEndWhichAnswers) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::string script = scripted_roads::ExhibitionSessionRoad();
+  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
+  ASSERT_NE(script.find(close), std::string::npos);
+  script.erase(script.find(close));
+  const int open = scripted_roads::kExhibitionCloseFrame;
+  const int leave = open + kMenuPressGap;
+  // The choice screen and the front end have opened well within three gaps.
+  const int back = leave + 3 * kMenuPressGap;
+  const int answer = back + 3 * kMenuPressGap;
+  const int before = answer - kMenuPressGap / 2;
+  const int after = answer + kMenuPressGap;
+  for (const auto& [frame, button] :
+       {std::pair<int, const char*>{open, "START"}, {leave, "A"}, {back, "B"}, {answer, "A"}})
+    script += std::to_string(frame) + " 0 " + button + "\n" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, after + kMenuPressGap);
+  std::ofstream(dir_ / "road.txt") << script;
+
+  const fs::path shots = dir_ / "shots";
+  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = dir_ / "user";
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
+                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(before) + "," +
+                         std::to_string(after)};
+  run.flags = {"--log_level=debug"};
+  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
+            "online screens: screen 2 in state 2", "online screens: screen 2 in state 4",
+            "online screens: screen 2 in state 5", "front end: step 0", "front end: step 8",
+            "front end: step 9"}));
+  EXPECT_EQ(process_support::CountOf(log, "online screens: screen 2 opened"), 1u);
+  // The front end's mode menu is up before the last press, and answers it.
+  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
+  ASSERT_NE(menuAt, std::string::npos);
+  const size_t frameAt = log.find("at frame ", menuAt);
+  ASSERT_NE(frameAt, std::string::npos);
+  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
+  const auto picture = [&shots, &log](int frame) {
+    uint32_t width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    char file[32];
+    std::snprintf(file, sizeof file, "frame-%06d.png", frame);
+    EXPECT_TRUE(zorn::ReadPngRgba((shots / file).string(), &width, &height, &rgba)) << log;
+    return rgba;
+  };
+  const std::vector<uint8_t> menu = picture(before);
+  const std::vector<uint8_t> answered = picture(after);
+  ASSERT_FALSE(menu.empty());
+  ASSERT_EQ(menu.size(), answered.size());
+  size_t changed = 0;
+  for (size_t i = 0; i + 3 < menu.size(); i += 4)
+    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
+  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+}
+
 }  // namespace

@@ -326,6 +326,23 @@ std::vector<Road> AllRoads() {
        {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
         "online screens: screen 2 opened"}});
   roads.push_back(
+      {"online_menu_back",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the mode menu's online row, then B on the online menu back to the front "
+       "end.",
+       [] {
+         std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+         AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
+         // B where the online road takes the menu's second choice.
+         const int back = scripted_roads::kOnlineSecondChoicePresses[0].frame;
+         script += Press(back, "B");
+         AppendClose(&script, back + 2 * kRowScreenFrames);
+         return script;
+       }(),
+       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
+        "online screens: screen 2 opened", "online screens: screen 2 in state 4",
+        "online screens: screen 2 in state 5", "front end: step 9"}});
+  roads.push_back(
       {"set_b_hub",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
        "With an online identity: the new player's screens' menu hub, which lists the title's "

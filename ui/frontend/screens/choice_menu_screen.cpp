@@ -156,6 +156,14 @@ void ChoiceMenuScreen::ButtonAction0() {
     OpenPlayerProfileButton();
 }
 
+// While a child is open the child has the cancel button.
+void ChoiceMenuScreen::ButtonAction11() {
+  if (stepCode != fd::kStepIdle || childState != 0 || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0)
+    return;
+  EmitPadButtonFeedback(this, 0x20, 0);
+  LeaveScreen();
+}
+
 void ChoiceMenuScreen::ConfirmChoice() {
   if (RejectLockedChoice() != 0) return;
   EmitPadButtonFeedback(this, 0x10, 0);

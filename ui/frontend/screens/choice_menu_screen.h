@@ -40,6 +40,10 @@ class ChoiceMenuScreen final : public FrontEndScreen {
   // ConfirmChoice (button 0x10) and OpenPlayerProfileButton (0x40).
   void ButtonAction10() override;
   void ButtonAction0() override;
+  // The cancel button (0x20) backs out of the menu with its feedback, as
+  // its "back" exit does, so whoever opened it can take the player back.
+  void ButtonAction11() override;
+  void LeaveScreen() override { EnterScreenState4(); }
   // DrawChoiceMenu.
   void DrawScreen() override;
 

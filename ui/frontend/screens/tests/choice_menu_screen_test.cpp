@@ -174,6 +174,42 @@ TEST_F(ChoiceMenuTest, LeavingAsksTheChildToLeaveFirst) {
   EXPECT_EQ(s.IsReadyToLeave(), 1);
 }
 
+// The cancel button backs out of the idle menu with its feedback and the
+// back exit; while the child is open the child has it.
+TEST_F(ChoiceMenuTest, TheCancelButtonBacksOutOfTheMenu) {
+  {
+    ChoiceMenuScreen s(&panel_, 2);
+    Open(s);
+    s.ConfirmChoice();
+    ASSERT_EQ(s.childState, 1);
+    gChoiceFeedback.clear();
+    s.ButtonAction11();
+    EXPECT_EQ(s.state, 2);
+    EXPECT_EQ(s.exitCode, 0);
+    EXPECT_TRUE(gChoiceFeedback.empty());
+  }
+  SetListStateArg(&panel_, 16001);
+  ChoiceMenuScreen s(&panel_, 1);
+  Open(s);
+  gChoiceFeedback.clear();
+  s.ButtonAction11();
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.exitCode, screen_exit::kBack);
+  EXPECT_EQ(panel_.state, ListStatePanel::kClosed);
+  EXPECT_EQ(gChoiceFeedback, std::vector<int32_t>{FeedbackIdTable[PadButtonFeedbackKind(0x20)]});
+  // Pressed again while leaving: nothing more.
+  s.ButtonAction11();
+  EXPECT_EQ(gChoiceFeedback.size(), 1u);
+  // The leave fades the menu out (each frame's fade taken as run) and the
+  // screen is done with the back exit.
+  for (int frame = 0; frame < 64 && IsScreenDone(&s) == 0; ++frame) {
+    s.ObjectFrameRun();
+    s.params.elements[0].finished = 1;
+  }
+  EXPECT_EQ(IsScreenDone(&s), 1);
+  EXPECT_EQ(s.exitCode, screen_exit::kBack);
+}
+
 TEST_F(ChoiceMenuTest, TheProfileButtonNeedsTheRequest) {
   ChoiceMenuScreen s(&panel_, 0);
   Open(s);
