@@ -1,9 +1,11 @@
 #include "engine/records/slot_record_holder.h"
 
+#include <cstdint>
 #include <new>
 
 #include "engine/core/heap_object.h"
 #include "engine/records/actor_records.h"
+#include "engine/records/mode_table.h"
 
 SlotRecordHolder* gSlotRecordHolder = nullptr;
 
@@ -19,8 +21,9 @@ SlotSummaryBlock* GetSlotSummaryBlock(SlotRecordHolder* holder) {
   return holder != nullptr ? &holder->summary : nullptr;
 }
 
-uint16_t GetEntry72Count(uint32_t) {
-  return gSlotRecordHolder != nullptr ? gSlotRecordHolder->summary.entryCount : 0;
+uint16_t GetEntry72Count(uint32_t code) {
+  // Codes are mode indices; one past int32 range selects no entry.
+  return code <= uint32_t(INT32_MAX) ? uint16_t(GetModeEntryWord16(int32_t(code))) : 0;
 }
 
 void CreateSlotRecordHolder() { CreateHeapSingleton(gSlotRecordHolder, &ConstructSlotRecordHolder); }

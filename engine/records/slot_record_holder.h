@@ -6,9 +6,9 @@
 inline constexpr uint32_t kSlotRecordCount = 30;
 
 // The holder's summary of the current players: a status word and one entry
-// per player (a value, a kind, an active flag and a second value). Least
-// form: it keeps what its owner stores; the entry count stands for the
-// entry table's count of the selected entry.
+// per player (a value, a kind, an active flag and a second value). It keeps
+// what its owner stores; the number of entries to read is the selected mode
+// entry's count (GetEntry72Count).
 inline constexpr uint32_t kSlotSummaryEntries = 4;
 struct SlotSummaryEntry {
   uint32_t value = 0;
@@ -18,7 +18,6 @@ struct SlotSummaryEntry {
 };
 struct SlotSummaryBlock {
   uint32_t statusWord = 0;
-  uint16_t entryCount = 0;
   SlotSummaryEntry entries[kSlotSummaryEntries];
 };
 
@@ -27,12 +26,14 @@ struct SlotRecordHolder {
   SlotSummaryBlock summary;
 };
 
-// The summary block brought up to date (least form: nothing to bring in
-// yet), and its address.
+// The summary block brought up to date, and its address. How the block is
+// computed from the game statics and the slot records is not documented
+// (only that it is), so the refresh changes nothing and the block keeps
+// what its owner stores.
 void RefreshSlotSummaryBlock(SlotRecordHolder* holder);
 SlotSummaryBlock* GetSlotSummaryBlock(SlotRecordHolder* holder);
-// The entry count of the entry table's entry the code selects (least form:
-// the summary block's count, 0 without a holder).
+// The 16-bit count of the 72-byte mode entry the code selects (the entry's
+// word at +16); 0 without a mode table or for a code past its entries.
 uint16_t GetEntry72Count(uint32_t code);
 
 // Null while absent.

@@ -15,6 +15,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
+#include "engine/records/slot_record_holder.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "engine/records/unlock_store.h"
@@ -378,6 +379,21 @@ TEST_F(RecordsTest, ModeEntriesConvertFromFileOrder) {
   EXPECT_EQ(GetModeRules(0)[2], 0);
   EXPECT_EQ(GetEntry72(135), nullptr);
   EXPECT_FALSE(LoadModeEntries(ByteView(std::vector<uint8_t>(100))));
+}
+
+// The summary's entry count is the selected mode entry's 16-bit word, read
+// as unsigned; no table, or a code past the 135 modes, counts nothing.
+TEST_F(RecordsTest, TheEntryCountIsTheSelectedModesWord) {
+  std::vector<fixtures::ModeSpec> modes = SampleModes();
+  modes[1].word16 = 2;
+  modes[2].word16 = -1;
+  EXPECT_EQ(GetEntry72Count(1), 0u);
+  ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
+  const struct {
+    uint32_t code;
+    uint16_t count;
+  } cases[] = {{0, 0}, {1, 2}, {2, 0xFFFF}, {134, 0}, {135, 0}, {0x80000001u, 0}, {0xFFFFFFFFu, 0}};
+  for (const auto& c : cases) EXPECT_EQ(GetEntry72Count(c.code), c.count) << c.code;
 }
 
 TEST_F(RecordsTest, ModeRulesWriteCompactSettings) {

@@ -15,6 +15,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_record_holder.h"
+#include "engine/records/tests/mode_table_scope.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/frontend_data.h"
@@ -364,7 +365,8 @@ TEST_F(OnlineMatchTest, TheSummaryMarksTheParticipantThatLeft) {
   SlotRecordHolder* saved = gSlotRecordHolder;
   gSlotRecordHolder = &holder;
   GetGameStatics()->SetU8(0, 42);
-  holder.summary.entryCount = 2;
+  ModeTableScope modes;
+  modes.SetEntryCount(42, 2);
   holder.summary.entries[0] = SlotSummaryEntry{11, 1, 1, 21};
   holder.summary.entries[1] = SlotSummaryEntry{12, 1, 1, 22};
   EXPECT_EQ(s_->summary.tableCode, 135u);  // reset with the session

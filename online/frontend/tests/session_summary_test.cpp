@@ -6,6 +6,7 @@
 
 #include "engine/game_root.h"
 #include "engine/records/slot_record_holder.h"
+#include "engine/records/tests/mode_table_scope.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ class SessionSummaryTest : public ::testing::Test {
   void Entry(uint32_t i, uint32_t value, uint32_t kind, uint32_t active, uint32_t value2) {
     holder_.summary.entries[i] = SlotSummaryEntry{value, kind, active, value2};
   }
+  // The mode the statics select (42) counts the entries to read.
+  void Count(uint16_t n) { modes_.SetEntryCount(42, n); }
+  ModeTableScope modes_;
   SlotRecordHolder* saved_;
   SlotRecordHolder holder_{};
   SessionSummary summary_;
@@ -44,7 +48,7 @@ TEST_F(SessionSummaryTest, AResetKeepsTheSecondValues) {
 }
 
 TEST_F(SessionSummaryTest, KindsBecomeStatusesAndTheLaterIndexWins) {
-  holder_.summary.entryCount = 4;  // more than two: two are read
+  Count(4);  // more than two: two are read
   holder_.summary.statusWord = 2;
   Entry(0, 11, 1, 0, 21);  // kind 1 while the word is 2: status 3, not active
   Entry(1, 12, 2, 1, 22);
@@ -64,7 +68,7 @@ TEST_F(SessionSummaryTest, KindsBecomeStatusesAndTheLaterIndexWins) {
 }
 
 TEST_F(SessionSummaryTest, ADepartedParticipantIsKindTwoWithoutItsSecondValue) {
-  holder_.summary.entryCount = 2;
+  Count(2);
   Entry(0, 11, 0, 1, 21);
   Entry(1, 12, 1, 1, 22);
   FillSessionSummary(&summary_, &SecondUserGone);
@@ -80,7 +84,7 @@ TEST_F(SessionSummaryTest, WithoutAHolderOnlyTheTableCodeIsRead) {
   EXPECT_EQ(summary_.filled, 0u);
   EXPECT_EQ(summary_.tableCode, 42u);
   gSlotRecordHolder = &holder_;
-  holder_.summary.entryCount = 0;
+  Count(0);
   FillSessionSummary(&summary_);
   EXPECT_EQ(summary_.filled, 1u);
   EXPECT_EQ(summary_.entries[0].entryStatus, 0u);

@@ -16,6 +16,7 @@
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/slot_record_holder.h"
+#include "engine/records/tests/mode_table_scope.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
 #include "online/frontend/online_layer.h"
@@ -373,7 +374,8 @@ TEST_F(SessionStatsTest, TheResultsAndStandingsAreTheSessionsSummary) {
   CreateSlotRecordHolder();
   ASSERT_NE(gSlotRecordHolder, nullptr);
   SlotSummaryBlock& block = gSlotRecordHolder->summary;
-  block.entryCount = 2;
+  ModeTableScope modes;
+  modes.SetEntryCount(GetGameStaticsByte(0), 2);
   block.entries[0] = SlotSummaryEntry{0, 2, 1, 40};   // slot 0 lost
   block.entries[1] = SlotSummaryEntry{0, 1, 1, 700};  // slot 1 won
   RefreshSessionSummary(&session_);
