@@ -43,8 +43,9 @@ void PropagateIdLinks(int32_t id);
 void ResetIdFlagsToDefaults();
 int32_t IsRecordAvailable(int32_t recordId);
 // IsColumnIdEnabled (column, id): non-zero when the id is enabled in the
-// column. Least form: the id's record availability (the column's own
-// availability checks are not written yet).
+// column. The two availability checks and the final test that decide it
+// are documented only by that description, none named, so the id's record
+// availability answers and the column is not read.
 int32_t IsColumnIdEnabled(int32_t column, int32_t id);
 
 // The message id of an unlock id (signed), 0 when the store or entry is missing.
