@@ -1,3 +1,7 @@
 #include "engine/slots/slot_keys.h"
 
-void FillSlotKeys(SlotTable*, SlotSelection*, int32_t) {}
+#include "engine/slots/slot_sources.h"
+
+void FillSlotKeys(SlotTable*, SlotSelection* keys, int32_t recordId) {
+  if (keys != nullptr) CollectRecordSlotValues(keys, recordId);
+}

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "engine/slots/slot_keys.h"
 #include "engine/slots/slot_pack.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/tests/slot_test_support.h"
@@ -86,6 +87,29 @@ TEST_F(SlotSourcesTest, StoredRecordsAndEntries) {
   CollectEntrySlotValues(&sel, 2);  // outside the table: nothing
   CollectEntrySlotValues(&sel, -1);
   EXPECT_EQ(std::memcmp(&before, &sel, sizeof sel), 0);
+}
+
+// A record's slot keys for the evaluation: a player record's keys through
+// the store's assignments, a stored record's own slots; keys no slot names
+// keep the caller's -1, and a null key array is left alone.
+TEST_F(SlotSourcesTest, SlotKeysAreTheSlotsOfTheRecordOfTheId) {
+  gPlayer.entries[0].index = 0;  // slot 3, id 300
+  gPlayer.entries[1].index = 2;  // slot 0, id 302
+  gStored[0] = {5, 500, 0};
+  gStored[1] = {9, 509, 0};
+  const struct {
+    int32_t recordId;
+    int32_t slot;
+    int32_t key;
+  } cases[] = {{2, 3, 300},   {2, 0, 302},  {2, 5, -1},  {250, 5, 500},
+               {250, 9, 509}, {250, 3, -1}, {260, 5, -1}};
+  for (const auto& c : cases) {
+    SlotSelection keys;
+    for (int32_t& id : keys.ids) id = -1;
+    FillSlotKeys(nullptr, &keys, c.recordId);
+    EXPECT_EQ(keys.ids[c.slot], c.key) << c.recordId << " slot " << c.slot;
+  }
+  FillSlotKeys(nullptr, nullptr, 2);
 }
 
 class Actor : public SlotActor {
