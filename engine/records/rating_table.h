@@ -1,7 +1,8 @@
 // The rating table: one single-precision factor per band of 500 rating
-// points, the last band standing for every higher value. Least form: the
-// table the game's data brings is not loaded yet, so the global stays null
-// and every band takes the default factor.
+// points, the last band standing for every higher value. Where the game's
+// data keeps the table, its layout and its factors are not documented, so
+// nothing loads it: the global stays null and every band takes the default
+// factor.
 #pragma once
 
 #include <cstdint>
