@@ -44,6 +44,7 @@ int32_t GetRecordCounter(const uint8_t* record, int32_t which);
 void SetRecordCounter(uint8_t* record, int32_t which, int32_t value);
 
 // Rebuilds the id-indexed 8-byte entries of the record store's id record
-// block from its records; nothing without the store. Least form: the
-// entries' rebuild is not written yet, so the call only checks the store.
+// block; nothing without the store. What the rebuild writes into the
+// entries is not documented (only that it happens, at start-up and after a
+// load), so with a store it changes nothing either.
 void RebuildIdEntries();

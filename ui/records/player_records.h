@@ -20,9 +20,11 @@ void SetSlotEntryId(uint8_t* record, int32_t slot, uint16_t id);
 uint8_t* SlotEntryField(uint8_t* record, int32_t slot, int32_t k);
 // Copies a whole player record into player n's record (0..6).
 void SetPlayerRecord(int32_t player, const uint8_t* source);
-// Least forms of the two record steps of the player-data flows: applying a
-// code's selections (nothing to apply here) and taking the state's
-// expanded record into a player record (CopyRecordFromExpanded).
+// The two record steps of the player-data flows: applying a code's
+// selections to a player record, and taking the state's expanded record
+// into a player record (CopyRecordFromExpanded). Which selections a code
+// names and how they change the record is not documented, so applying
+// them changes nothing.
 void ApplyRecordSelections(uint8_t* record, int32_t code);
 void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData);
 // Player n's saved-data block (the store's state record of the player,
