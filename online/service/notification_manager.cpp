@@ -5,6 +5,7 @@
 #include "online/online_data.h"
 #include "online/request_bodies.h"
 #include "online/root/online_instance.h"
+#include "online/root/online_log.h"
 #include "online/root/online_object.h"
 #include "online/service/operation_bodies.h"
 #include "online/service_manager_d0c.h"
@@ -530,5 +531,10 @@ uint32_t BeginPeerStateOperation(NotificationManager* nm, uint32_t reason) {
   // entry would otherwise stay in the registry for good.
   if (OperationStarted(&nm->reapedRecord)) PtrVectorPushBack(&nm->reapBacklog, &nm->reapedRecord);
   nm->reapedRecord = BeginRequestVarKindA(&nm->reapedRecord, code);
+  // While this end runs, an end the front end asks for is refused as not
+  // now: the line tells such a refusal from a fault.
+  OnlineLog().info(
+      "notification manager: a peer event (reason {}) in a game begins the game's end (code {:#x}): {:#x}",
+      reason, code, nm->reapedRecord.resultCode);
   return 0;
 }

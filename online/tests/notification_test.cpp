@@ -646,6 +646,42 @@ TEST_F(NotificationTest, PeerStateOperationsOnlyInSessionStates2And3) {
   EXPECT_EQ(TestUserFlagBit(users_, 5), 1u);
 }
 
+// The other console ended its game first: its leave reaches this console
+// as a peer event, and the library ends the game here by itself. An end
+// the front end asks for meanwhile is refused as not now (the end already
+// runs), and the game still ends: the session is back in state 1 with
+// nothing pending.
+TEST_F(NotificationTest, APeersLeaveEndsTheGameAndTheFrontEndsOwnEndIsRefusedWhileItRuns) {
+  users_->sessionState = 2;
+  ScriptedRequestOutcome slow;
+  slow.frames = 4;
+  SetScriptedRequestOutcome(41, slow);
+  nm_->NotifyPeerEvent(1, 6);
+  EXPECT_EQ(nm_->reapedRecord.kind, 44u);
+  EXPECT_EQ(nm_->reapedRecord.resultCode, 0u);
+  // The front end reads its refused end back once, as its slot does.
+  OperationRecord own = root_->ApiBeginRequestVarKindA();
+  EXPECT_EQ(own.kind, 44u);
+  EXPECT_EQ(root_->ApiServiceAA0Check(&own), 0u);
+  EXPECT_EQ(own.state, kOperationFinished);
+  EXPECT_EQ(own.resultCode, kOpNotNow);
+  EXPECT_EQ(ScriptedRequestCount(41), 1u);
+  Frames(10);
+  EXPECT_EQ(users_->sessionState, 1u);
+  EXPECT_EQ(GetServiceManagerAA0()->entries.count, 0u);
+  EXPECT_FALSE(OperationStarted(&nm_->reapedRecord));
+  // Without the peer's leave the front end's end is the one that runs.
+  users_->sessionState = 2;
+  OperationRecord alone = root_->ApiBeginRequestVarKindA();
+  EXPECT_EQ(alone.resultCode, 0u);
+  Frames(10);
+  EXPECT_EQ(root_->ApiServiceAA0Check(&alone), 0u);
+  EXPECT_EQ(alone.state, kOperationFinished);
+  EXPECT_EQ(alone.resultCode, 0u);
+  EXPECT_EQ(ScriptedRequestCount(41), 2u);
+  EXPECT_EQ(users_->sessionState, 1u);
+}
+
 TEST_F(NotificationTest, RepeatedPeerStateOperationsLeaveNoEntryBehind) {
   users_->sessionState = 2;
   ScriptedRequestOutcome slow;

@@ -753,6 +753,36 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       }
       EXPECT_EQ(verdicts[0], verdicts[1]);
       EXPECT_EQ(victories[0], victories[1]);
+    }
+    // Both consoles' session screens ask their library to end the game
+    // (kind 44) once the results are over. The first to end it leaves the
+    // game's network, and the other's library, told of that leave, ends its
+    // game by itself; an end that console's screen asks for while that one
+    // runs is refused as not now (0x10000003), and the screen goes on to
+    // the leave all the same. So at most one console's end is refused, and
+    // only after its library began its own.
+    {
+      const std::string refused = "the request of kind 44 in user 0's slot failed";
+      size_t refusals = 0;
+      for (const ConsoleRun* run : {&host, &guest}) {
+        const std::string who = run == &host ? "host" : "guest";
+        const size_t at = run->log.find(refused);
+        if (at == std::string::npos) continue;
+        ++refusals;
+        EXPECT_EQ(process_support::CountOf(run->log, refused), 1u) << who << "\n" << run->log;
+        const size_t end = run->log.find('\n', at);
+        EXPECT_EQ(run->log.substr(at, end - at), refused + " (state 3, code 0x10000003)") << who;
+        const size_t ownEnd = run->log.find(
+            "notification manager: a peer event (reason 6) in a game begins the "
+            "game's end (code 0x10000006): 0x0");
+        EXPECT_LT(ownEnd, at) << who << "\n" << run->log;
+        ExpectInOrder(
+            run->log.substr(at),
+            {"online session: left the session; deleting it",
+             "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+            who);
+      }
+      EXPECT_LE(refusals, 1u);
       EXPECT_EQ(host.exitCode, 0) << host.stderrText;
       EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
     }
