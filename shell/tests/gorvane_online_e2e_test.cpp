@@ -3,7 +3,9 @@
 // its own pad script, fixed clock and online identity (the identity flags
 // sign user 0 in to the online service), on its own address (127.0.0.2 and
 // .3, one port base) with the broker standing in for the console's session
-// service. The test ends only its own children.
+// service; where a test looks at what a console shows, that console draws
+// on a private X server through the GPU plug-in instead. The test ends only
+// its own children.
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,8 @@
 #include <vector>
 
 #include "online/frontend/frontend_data.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -195,20 +200,33 @@ class OnlineConsolesTest : public ::testing::Test {
 
   // Runs one console to its script's close: its own folder holds its
   // script, saves, log and stderr.
+  // A console given a display draws on it through the GPU plug-in, with
+  // the further environment entries (its pictures' folder and frames).
+  struct Screen {
+    std::string display;
+    std::vector<std::string> environment;
+  };
   ConsoleRun RunConsole(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& flags) {
+                        const std::vector<std::string>& flags, const Screen& screen = {}) {
     const fs::path home = dir_ / name;
     fs::create_directories(home);
     std::ofstream(home / "script.txt") << script;
+    std::string video = "SDL_VIDEODRIVER=offscreen ";
+    std::string plugin = " --gpu_plugin=";
+    if (!screen.display.empty()) {
+      video = "SDL_VIDEODRIVER=x11 DISPLAY=" + Quoted(screen.display) + " ";
+      for (const std::string& e : screen.environment) video += Quoted(e) + " ";
+      plugin += "xenos";
+    }
     std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        "env " + video + "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
         std::string("XDG_DATA_HOME=") + Quoted((home / "xdg").string()) + " " +
         Quoted(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) + " " +
         Quoted(std::string(zorn::xapi::kTestClockVariable) + "=" +
                std::string(zorn::xapi::kFixedClockValue)) +
         " " + Quoted(std::string(zorn::xapi::kFrameHashVariable) + "=" + (home / "hashes.txt").string()) +
-        " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) +
-        " --gpu_plugin= --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
+        " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) + plugin +
+        " --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
         " --game_data_root=" + Quoted(sample_.string());
     for (const std::string& f : flags) command += " " + Quoted(f);
     command += " </dev/null >/dev/null 2>" + Quoted((home / "stderr.txt").string());
@@ -481,6 +499,109 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   for (const ConsoleRun* run : {&host, &guest})
     EXPECT_NE(run->log.find("online screens: lobby records in states 16 and 16"), std::string::npos)
         << run->log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The frame the log names after `line` ("... at frame N") at or after
+// `from`, or -1.
+int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {
+  const size_t at = log.find(line + " at frame ", from);
+  if (at == std::string::npos) return -1;
+  return std::atoi(log.c_str() + at + line.size() + 10);
+}
+
+// Pixels within 2 of the colour (0x..RRGGBB) on each channel in the box.
+size_t PixelsOf(const zorn::testing::RgbaImage& image, uint32_t rgb, float left, float top, float width,
+                float height) {
+  const int want[3] = {int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
+  size_t n = 0;
+  for (int y = std::max(int(top), 0); y < std::min(int(top + height), int(image.height)); ++y)
+    for (int x = std::max(int(left), 0); x < std::min(int(left + width), int(image.width)); ++x) {
+      const size_t at = (size_t(y) * image.width + size_t(x)) * 4;
+      bool match = true;
+      for (int c = 0; c < 3; ++c) match = match && std::abs(int(image.pixels[at + c]) - want[c]) <= 2;
+      n += match ? 1 : 0;
+    }
+  return n;
+}
+
+// The second console of the list pick draws on a display: its pictures
+// show the listed session's row on the list's rows (none before the list
+// opened) and then the summary card over the list.
+TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  const int portBase = FreePortBase();
+  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
+  sample_ = SampleData();
+  const std::string broker = StartBroker();
+  ASSERT_FALSE(broker.empty());
+  // The list pick's road, closed once the card is accepted.
+  constexpr int kCloseFrame = 6930;
+  constexpr ScriptPress kHostPresses[] = {
+      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
+  constexpr ScriptPress kGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
+                                           {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
+                                           {6330, "A"},    {6630, "A"}};
+  // A picture every kShotEvery frames; a screen is seen kFadeFrames after
+  // it opened, when its fade has run.
+  constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
+  std::string frames;
+  for (int f = kFirstShot; f < kCloseFrame; f += kShotEvery)
+    frames += (frames.empty() ? "" : ",") + std::to_string(f);
+  const fs::path shots = dir_ / "shots";
+  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  ConsoleRun host, guest;
+  std::thread hostRun([&] {
+    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
+                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
+                       "--net_ip=127.0.0.2", base});
+  });
+  std::thread guestRun([&] {
+    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
+                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
+                        "--net_ip=127.0.0.3", base},
+                       {xvfb.display(),
+                        {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                         std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames}});
+  });
+  hostRun.join();
+  guestRun.join();
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  ASSERT_EQ(guest.exitCode, 0) << guest.stderrText;
+  const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
+  const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
+  const int card = FrameAfter(guest.log, "online screens: entry search step 9");
+  const int accepted = FrameAfter(guest.log, "online screens: entry search step 10");
+  ASSERT_GT(listed, kFirstShot + kShotEvery) << guest.log;
+  const int listShot = (listed + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
+  const int cardShot = (card + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
+  ASSERT_GT(picked, listShot) << guest.log;
+  ASSERT_GE(card, picked) << guest.log;
+  ASSERT_GT(accepted, cardShot) << guest.log;
+  auto load = [&](int frame) {
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06d}.png", frame)).string(), &image))
+        << frame;
+    return image;
+  };
+  namespace sd = sample_data;
+  const auto rowPixels = [&](const zorn::testing::RgbaImage& image) {
+    return PixelsOf(image, sd::kSampleEntryRowFill & 0xFFFFFFu, sd::kSampleEntryListLeft,
+                    sd::kSampleEntryListTop, sd::kSampleEntryListWidth, sd::kSampleEntryListHeight);
+  };
+  // One session listed: one row, of either height, at least half seen
+  // behind its name; no row before the list.
+  const size_t rowArea = size_t(sd::kSampleEntryRowWidth * sd::kSampleEntryShortHeight);
+  const int beforeShot = (listed - 1) / kShotEvery * kShotEvery;
+  EXPECT_GT(rowPixels(load(listShot)), rowArea / 2) << "frame " << listShot;
+  EXPECT_LT(rowPixels(load(beforeShot)), rowArea / 8) << "frame " << beforeShot;
+  // The card's panel below its band, at least half seen behind its texts.
+  const size_t cardArea = size_t(sd::kSampleCardWidth * (sd::kSampleCardHeight - 56));
+  EXPECT_GT(PixelsOf(load(cardShot), sd::kSampleCardFill & 0xFFFFFFu, sd::kSampleCardLeft, sd::kSampleCardTop,
+                     sd::kSampleCardWidth, sd::kSampleCardHeight),
+            cardArea / 2)
+      << "frame " << cardShot;
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -228,8 +228,30 @@ std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles();
 // 1280 x 720 frame): the scene, its pictures and its image list, whose
 // result marks and winner's banner end after markFrames frames.
 std::vector<uint8_t> SampleEndOfMatchScenePack(int32_t markFrames);
-// The online screens' scene on the disc: display slot 12 (loader 6).
+// The online screens' scene on the disc: display slot 12 (loader 6;
+// online_sample.cpp): the entry search's online entry list (its panel,
+// column captions, arrows and rows: five tall rows of players, or twelve
+// short ones) and the summary card over it (its panel, the player's name,
+// level mark, figures and the two options), for the 1280 x 720 frame. The
+// rows stand on kSampleEntryRowFill, a level mark on kSampleGradeFills by
+// level, the card on kSampleCardFill (0xAARRGGBB).
 inline constexpr int32_t kOnlineSceneLoader = 6;
+inline constexpr uint32_t kSampleOnlineElements = 320, kSampleOnlineNodes = 400;
+inline constexpr float kSampleEntryListLeft = 240.0f, kSampleEntryListTop = 120.0f;
+inline constexpr float kSampleEntryListWidth = 800.0f, kSampleEntryListHeight = 500.0f;
+inline constexpr float kSampleEntryRowsTop = 216.0f, kSampleEntryRowLeft = 264.0f;
+inline constexpr float kSampleEntryRowWidth = 700.0f;
+inline constexpr float kSampleEntryRowPitch = 76.0f, kSampleEntryRowHeight = 70.0f;      // five rows
+inline constexpr float kSampleEntryShortPitch = 32.0f, kSampleEntryShortHeight = 28.0f;  // twelve rows
+inline constexpr float kSampleCardLeft = 390.0f, kSampleCardTop = 210.0f;
+inline constexpr float kSampleCardWidth = 500.0f, kSampleCardHeight = 300.0f;
+inline constexpr uint32_t kSampleEntryRowFill = 0xFF2E6E62u, kSampleCardFill = 0xFF4A2E66u;
+// The list's title, its column captions (name, ranking, record, level),
+// the card's figure captions (ranking, wins, losses, draws, ratio) and its
+// options' texts (join, back).
+inline constexpr uint32_t kSampleEntryListTitleText = 29600, kSampleEntryColumnTexts = 29601;
+inline constexpr uint32_t kSampleCardCaptionTexts = 29605, kSampleCardOptionTexts = 29610;
+std::vector<uint8_t> SampleOnlineScene();
 std::vector<fixtures::DiscFileSpec> SampleOnlineSceneFiles();
 // The boot pack's resource table: colour records the front end tints with.
 inline constexpr uint32_t kSampleColourRecords = 40;

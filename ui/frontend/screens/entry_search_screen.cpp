@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -266,6 +267,7 @@ void EntrySearchScreen::OpenDetailScreen() {
   block.countB = HeldSettingsEntry12(h);
   block.countC = HeldSettingsEntry13(h);
   SetSummaryCardName(&block, HeldSettingsName(h));
+  EngineLog().debug("online screens: the card names \"{}\"", HeldSettingsName(h));
   SetCardNumberText(&block, HeldSettingsEntry10(h));
   SetSummaryCardRatio(&block, block.countA, block.countB);
   ScopedThreadHeap heap(LastHeapIndex());
@@ -276,7 +278,8 @@ void EntrySearchScreen::OpenDetailScreen() {
 void EntrySearchScreen::OnStepCode10() {
   const int32_t before = searchStep;
   RunSearchStep();
-  if (searchStep != before) EngineLog().debug("online screens: entry search step {}", searchStep);
+  if (searchStep != before)
+    EngineLog().debug("online screens: entry search step {}{}", searchStep, ScriptFrameNote());
 }
 
 void EntrySearchScreen::RunSearchStep() {
