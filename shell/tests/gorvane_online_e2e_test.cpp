@@ -605,6 +605,46 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// One console with an online identity takes the entry search's third item
+// (a session of its own) to the record selection on a display: its caption
+// stands over the record screen once the selection has opened, and was not
+// there before.
+TEST_F(OnlineConsolesTest, TheRecordSelectionShowsItsCaption) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  sample_ = SampleData();
+  constexpr int kCloseFrame = 4730;
+  constexpr ScriptPress kPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
+  constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
+  std::string frames;
+  for (int f = kFirstShot; f < kCloseFrame; f += kShotEvery)
+    frames += (frames.empty() ? "" : ",") + std::to_string(f);
+  const fs::path shots = dir_ / "shots";
+  const ConsoleRun run = RunConsole("console", Script(kPresses, kCloseFrame),
+                                    {"--online_xuid=0x0009000000000101", "--online_name=Alice"},
+                                    {xvfb.display(),
+                                     {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                                      std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames}});
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  const int opened = FrameAfter(run.log, "online screens: record selection phase 1");
+  ASSERT_GT(opened, kFirstShot + kShotEvery) << run.log;
+  const int shown = (opened + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
+  ASSERT_LT(shown, kCloseFrame) << run.log;
+  const int before = (opened - 1) / kShotEvery * kShotEvery;
+  auto inkAt = [&](int frame) {
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06d}.png", frame)).string(), &image))
+        << frame;
+    // The caption's line across the frame's middle half.
+    const float line = sample_data::kSampleFontLineHeight;
+    return PixelsOf(image, 0xFFFFFFu, 320, sample_data::kSampleOverlayCaptionY - line, 640, 2 * line);
+  };
+  // "CHOOSE A RECORD": at least a line's height of ink a letter.
+  const size_t ink = inkAt(shown);
+  EXPECT_GT(ink, size_t(13 * sample_data::kSampleFontLineHeight)) << "frame " << shown;
+  EXPECT_LT(inkAt(before), ink / 4) << "frame " << before;
+}
+
 }  // namespace
 
 namespace {

@@ -244,7 +244,8 @@ std::vector<uint8_t> SampleRecordScreenScene() {
   const uint32_t banner = scene.AddGroup(U(fd::kFadeElementText) - U(fd::kTimedBannerElement));
   scene.Text(scene.Element(U(fd::kTimedBannerElement)), 640, 600, kLine, SceneAnchor::kCentre);
   const uint32_t caption = scene.AddGroup(1);
-  scene.Text(scene.Element(U(fd::kFadeElementText)), 640, 100, kLine, SceneAnchor::kCentre);
+  scene.Text(scene.Element(U(fd::kFadeElementText)), 640, kSampleOverlayCaptionY, kLine,
+             SceneAnchor::kCentre);
   const uint32_t countdown =
       scene.AddGroup(U(fd::kCountdownNumberElement) - U(fd::kCountdownPhaseElements[0]) + 1);
   for (int32_t k : fd::kCountdownPhaseElements)

@@ -262,6 +262,8 @@ inline constexpr uint32_t kSampleColourRecords = 40;
 // and the online screens' overlay on it: the banner, the caption and the
 // countdown with its animated phases.
 inline constexpr int32_t kRecordScreenSceneLoader = 0;
+// The overlay's caption: one line centred across the frame at this height.
+inline constexpr float kSampleOverlayCaptionY = 100.0f;
 inline constexpr uint32_t kSampleRecordBannerTexts = 29990, kSampleRecordPromptText = 29993;
 inline constexpr uint32_t kSampleRecordMarkerTexts = 29994;  // choosing, ready, locked
 std::vector<uint8_t> SampleRecordScreenScene();

@@ -149,6 +149,9 @@ void Object2DDelete(Object2D* object, uint32_t flags);
 // animation slot. keep non-zero: build even when built, binding into the
 // instances the object has; reset non-zero: clear the built flag first.
 void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset);
+// Built, or its scene and image list are there for the build to run: what
+// is written into the object now is not cleared by its first build.
+bool Object2DBuildReady(const Object2D* object);
 // Every node and element back to its neutral display state, content
 // fetched again, the animations rewound (WalkListA).
 void Reset2DObjectDisplay(Object2D* object);

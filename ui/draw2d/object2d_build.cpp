@@ -121,6 +121,12 @@ void MakeFrameSlotObjects(Object2D* object) {
 
 }  // namespace
 
+bool Object2DBuildReady(const Object2D* object) {
+  if (object == nullptr) return false;
+  if (object->builtFlag != 0) return true;
+  return object->loadedFlag != 0 && (object->imageList == nullptr || object->imageList->built != 0);
+}
+
 void Build2DObjectFromResource(Object2D* object, int32_t keep, int32_t reset) {
   Object2D& o = *object;
   ScopedThreadHeap heap(uint32_t(o.heapIndex));

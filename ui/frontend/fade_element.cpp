@@ -63,7 +63,12 @@ void HideShownFadeElement(FadeElement* e) {
   e->state = 2;
 }
 
-int32_t IsFadeLayerReady(const FadeElement*) { return os::OverlayObject() != nullptr ? 1 : 0; }
+// The slot's entry is ready once its scene has come: a caption written
+// into it before would be cleared by the build that follows the scene.
+int32_t IsFadeLayerReady(const FadeElement*) {
+  const Object2D* object = os::OverlayObject();
+  return object != nullptr && Object2DBuildReady(object) ? 1 : 0;
+}
 
 void DrawFadeElementA(FadeElement* e) {
   if (e == nullptr || os::OverlayObject() == nullptr) return;

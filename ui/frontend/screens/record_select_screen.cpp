@@ -1,5 +1,6 @@
 #include "ui/frontend/screens/record_select_screen.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -60,13 +61,15 @@ void RecordSelectScreen::ResumeStep() {
 void RecordSelectScreen::OnStepCode1() {
   const int32_t before = phase;
   OpeningStep();
-  if (phase != before) EngineLog().debug("online screens: record selection phase {}", phase);
+  if (phase != before)
+    EngineLog().debug("online screens: record selection phase {}{}", phase, ScriptFrameNote());
 }
 
 void RecordSelectScreen::OnStepCode10() {
   const int32_t before = phase;
   MainStep();
-  if (phase != before) EngineLog().debug("online screens: record selection phase {}", phase);
+  if (phase != before)
+    EngineLog().debug("online screens: record selection phase {}{}", phase, ScriptFrameNote());
 }
 
 void RecordSelectScreen::OpeningStep() {

@@ -272,6 +272,24 @@ TEST_F(OverlayObjectsTest, TheFadeElementStartsEachCurveOnce) {
   EXPECT_EQ(IsFadeLayerReady(&e), 1);
 }
 
+// The record selection waits for the layer before it writes its caption:
+// a scene still on its way, or one whose image list is not built, would be
+// built after the text and lose it.
+TEST_F(OverlayObjectsTest, TheFadeLayerIsReadyOnceItsSceneCanBeBuilt) {
+  FadeElement e;
+  scene_.object.builtFlag = 0;
+  scene_.object.loadedFlag = 0;
+  EXPECT_EQ(IsFadeLayerReady(&e), 0) << "the scene has not come";
+  scene_.object.loadedFlag = 1;
+  scene_.list.built = 0;
+  EXPECT_EQ(IsFadeLayerReady(&e), 0) << "the image list is not built";
+  scene_.list.built = 1;
+  EXPECT_EQ(IsFadeLayerReady(&e), 1);
+  scene_.object.loadedFlag = 0;
+  scene_.object.builtFlag = 1;
+  EXPECT_EQ(IsFadeLayerReady(&e), 1) << "built";
+}
+
 TEST_F(OverlayObjectsTest, TheBoundFadeElementDrawsNode76) {
   FadeElement unbound;
   unbound.fade.current = 1.0f;
