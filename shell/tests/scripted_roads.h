@@ -289,6 +289,35 @@ inline std::string WholeMatchWithBlowsScript() {
   return script;
 }
 
+// After the won match (the trading-blows road's presses): the mode menu's
+// records row; the record chooser's last row (the named player's own
+// screens of set B) opens the entry menu; its shop row, the gloves' shop,
+// the dearer item bought with the match's reward (the equip question
+// answered no); out of set B to the chooser, the named record's first
+// action (its profile), whose fighter's place's list equips the bought item
+// (a changed profile is saved when the profile is left); the profile menu
+// opened and both left, which saves; B back to the mode menu.
+inline constexpr ScriptPress kMatchShopPresses[] = {
+    {12800, "DOWN"}, {12850, "A"},  // the record chooser
+    {13150, "DOWN"}, {13200, "DOWN"}, {13250, "DOWN"}, {13300, "DOWN"}, {13350, "DOWN"},
+    {13400, "DOWN"}, {13450, "DOWN"}, {13500, "A"},                                    // its last row: set B
+    {13800, "A"},    {13900, "A"},    {14000, "DOWN"}, {14050, "A"},                   // the gloves' shop
+    {14150, "DOWN"}, {14200, "A"},    {14250, "LEFT"}, {14300, "A"},    {14400, "A"},  // bought, not equipped
+    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"},                   // out of set B
+    {15170, "A"},    {15470, "A"},  // the named record's profile
+    {15750, "DOWN"}, {15800, "A"},    {15968, "A"},    {16118, "DOWN"}, {16168, "A"},  // equipped
+    {16268, "B"},    {16368, "B"},    {16500, "UP"},   {16550, "UP"},   {16600, "A"},
+    {16700, "B"},    {16800, "B"},  // saved
+    {17700, "B"}};                  // the mode menu
+inline constexpr int kMatchShopCloseFrame = 18200;
+inline std::string MatchShopScript() {
+  std::string script = WholeMatchWithBlowsScript();
+  script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
+  AppendPresses(&script, kMatchShopPresses);
+  AppendClose(&script, kMatchShopCloseFrame);
+  return script;
+}
+
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
 inline constexpr int kSecondMatchShift =

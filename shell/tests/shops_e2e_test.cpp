@@ -195,4 +195,56 @@ TEST_F(ShopsTest, ItemsBoughtSoldAndEquippedReachTheListsAndTheSaveAndSurviveARe
   EXPECT_EQ(SavedImage(), image);
 }
 
+// A won match's reward buys the dear gloves in the named player's own shop
+// of set B (the record chooser's last row); equipping them in the profile
+// saves the player; a restart on the same folder keeps the balance less
+// the price and the gloves owned and worn.
+TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARestart) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const fs::path script = dir_ / "road.txt";
+  std::ofstream(script) << sr::MatchShopScript();
+  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
+  run.userData = UserData();
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.flags = {"--log_level=debug"};
+  const RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const uint16_t dearGloves = sample_data::SampleCatalogueItemId(0, kGloves, 1);
+  ExpectInOrder(r.log, {"match flow: step kind 17 -> 0", "record chooser: record 7 taken",
+                        fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
+                        fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+                        fmt::format("screen set A: slot {} lists 1 owned items: {}", kGloves, dearGloves),
+                        fmt::format("sound: cue {} ", set_b_data::kEquipCue),
+                        "player data flow: the player's data were saved", "front end: step 9"});
+
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  const SavedPlace saved = SavedPlaceOf(image, kGloves, dearGloves);
+  EXPECT_EQ(saved.balance, sample_data::kSampleWinReward - sample_data::SampleItemPrice(kGloves, 1));
+  ASSERT_EQ(saved.entries.size(), 1u);
+  EXPECT_EQ(saved.owned, 1);
+  EXPECT_EQ(saved.worn, saved.entries[0]);
+
+  std::string restart;
+  sr::AppendTitlePresses(&restart);
+  sr::AppendLoadedBoxPress(&restart);
+  sr::AppendClose(&restart, kRestartCloseFrame);
+  const fs::path restartScript = dir_ / "restart.txt";
+  std::ofstream(restartScript) << restart;
+  process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
+  second.userData = UserData();
+  second.flags = {"--log_level=debug"};
+  const RunResult again = process_support::RunGame(second);
+  ASSERT_EQ(again.exitCode, 0) << again.log;
+  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+  ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
+  const SavedPlace kept = SavedPlaceOf(SavedImage(), kGloves, dearGloves);
+  EXPECT_EQ(kept.balance, saved.balance);
+  EXPECT_EQ(kept.entries, saved.entries);
+  EXPECT_EQ(kept.worn, saved.worn);
+}
+
 }  // namespace

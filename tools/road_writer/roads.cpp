@@ -234,6 +234,15 @@ std::vector<Road> AllRoads() {
                    scripted_roads::WholeMatchWithBlowsScript(),
                    {"player record 0 named \"Q1\"", "match flow: step kind 8 -> 9", "effect spark: item ",
                     "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back({"match_shop",
+                   kDebugLog,
+                   "The trading-blows match won, then the record chooser's last row into set B's shops: the "
+                   "dearer gloves bought with the reward, equipped in the profile and saved.",
+                   scripted_roads::MatchShopScript(),
+                   {"match flow: step kind 17 -> 0", "record chooser: record 7 taken",
+                    "screen set B: panel kind 4 ", "sound: cue 10009 ", "record chooser: action 0 taken",
+                    "screen set A: slot 1 lists 1 owned items: ", "sound: cue 10011 ",
+                    "player data flow: the player's data were saved", "front end: step 9"}});
   roads.push_back({"title_alone",
                    kDebugLog,
                    "The title left alone: the automatic match and the title again.",
