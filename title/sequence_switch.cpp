@@ -301,13 +301,14 @@ uint32_t RunLaunchRoutine() {
   const uint32_t kind = launch->kind;
   const int32_t code = RoutineTableCode(kind);
   if (!KnownRoutine(code)) {
-    // A game data without the routine still lets the player on: the front end.
+    // A game data without the routine still lets the player on: the front
+    // end. The damage that emptied the table was named where it was read.
     if (code == -1) {
-      EngineLog().error("routine table: no routine for launch kind {} ({} read); on to the front end", kind,
-                        RoutineTableCount());
+      EngineLog().warn("routine table: no routine for launch kind {} ({} read); on to the front end", kind,
+                       RoutineTableCount());
     } else {
-      EngineLog().error("routine table: launch kind {} names the unknown routine {}; on to the front end",
-                        kind, code);
+      EngineLog().warn("routine table: launch kind {} names the unknown routine {}; on to the front end",
+                       kind, code);
     }
     return SwitchToSequence4();
   }
