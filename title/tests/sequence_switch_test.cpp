@@ -312,14 +312,14 @@ TEST_F(SequenceSwitchTest, TheMatchSessionSwitchClearsTheReturnSelection) {
 // table names for the launch kind: the sample's table (the match session
 // once after the exhibition's restart, else the front end); a table that
 // names nothing, or an unknown routine, still lets the player on to the
-// front end and says so.
+// front end and warns of it (the damage itself is named where it was read).
 TEST_F(SequenceSwitchTest, TheLaunchRoutineComesFromTheGameDataRoutineTable) {
   auto sink = std::make_shared<zorn::LogCaptureSink>();
   zorn::AddSink(sink);
-  auto errors = [&] {
+  auto warnings = [&] {
     size_t n = 0;
     for (const zorn::CapturedLogLine& line : sink->Snapshot())
-      if (line.message.find("routine table: ") != std::string::npos && line.level == 4) ++n;
+      if (line.message.find("routine table: ") != std::string::npos && line.level >= 3) ++n;
     return n;
   };
   const std::vector<uint8_t> sample = sample_data::SampleBootPack();
@@ -344,9 +344,9 @@ TEST_F(SequenceSwitchTest, TheLaunchRoutineComesFromTheGameDataRoutineTable) {
     EXPECT_EQ(launch->kind, c.kindAfter);
     DropCurrent();
   }
-  EXPECT_EQ(errors(), 0u);
+  EXPECT_EQ(warnings(), 0u);
   // A table that holds no routine for the kind, and one that names an
-  // unknown routine: the front end, with an error each.
+  // unknown routine: the front end, with a warning each.
   const std::vector<uint8_t> unknown = fixtures::WritePack(
       {{kRoutineTableEntryKey, fixtures::PackEntryKind::Plain, fixtures::WriteRoutineTableEntry({99})}});
   for (const std::vector<uint8_t>* pack : {&unknown, static_cast<const std::vector<uint8_t>*>(nullptr)}) {
@@ -355,11 +355,11 @@ TEST_F(SequenceSwitchTest, TheLaunchRoutineComesFromTheGameDataRoutineTable) {
     } else {
       ClearRoutineTable();
     }
-    const size_t before = errors();
+    const size_t before = warnings();
     launch->kind = kLaunchKindNone;
     EXPECT_EQ(RunLaunchRoutine(), 1u);
     EXPECT_EQ(CurrentSequenceId(), 4);
-    EXPECT_EQ(errors(), before + 1);
+    EXPECT_EQ(warnings(), before + 1);
     DropCurrent();
   }
   *launch = saved;
