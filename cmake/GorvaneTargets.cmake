@@ -84,16 +84,23 @@ function(gorvane_add_test name)
     set(ARG_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
-  if(ARG_LABELS)
-    list(APPEND props LABELS "${ARG_LABELS}")
-  endif()
+  set(labels ${ARG_LABELS})
   # A test that runs whole programs takes several cores: CTest counts them,
-  # so a loaded machine does not starve the game's threads.
+  # so a loaded machine does not starve the game's threads. Such tests carry
+  # the label "process": `make test` runs them apart from the one-core
+  # tests, which would otherwise take every core that comes free and leave
+  # them all to the end.
   if(ARG_PROCESSORS)
     list(APPEND props PROCESSORS ${ARG_PROCESSORS})
-    # They are also the longest: a fresh build tree has no recorded test
-    # times, so CTest is told to start them first, the longest allowed first.
-    list(APPEND props COST ${ARG_TIMEOUT})
+    list(APPEND labels process)
+    # A fresh build tree has no recorded test times: CTest starts first the
+    # tests that take most cores, then the longest allowed, while every
+    # core is still free.
+    math(EXPR cost "${ARG_TIMEOUT} * ${ARG_PROCESSORS}")
+    list(APPEND props COST ${cost})
+  endif()
+  if(labels)
+    list(APPEND props LABELS "${labels}")
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
