@@ -99,9 +99,6 @@ function(gorvane_add_test name)
     math(EXPR cost "${ARG_TIMEOUT} * ${ARG_PROCESSORS}")
     list(APPEND props COST ${cost})
   endif()
-  if(labels)
-    list(APPEND props LABELS "${labels}")
-  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
@@ -111,12 +108,17 @@ function(gorvane_add_test name)
   set(testTmp "${CMAKE_BINARY_DIR}/test-tmp")
   file(MAKE_DIRECTORY "${testTmp}")
   set(testEnv "TEST_TMPDIR=${testTmp}/" "TMPDIR=${testTmp}" ${ARG_ENV})
-  # gtest_discover_tests would split the list into separate properties (and
+  # gtest_discover_tests would split the lists into separate properties (and
   # an empty value swallows the next name): a script run after the
-  # discovered tests are added sets the whole environment on each of them.
+  # discovered tests are added sets the whole environment and the labels on
+  # each of them.
   set(envScript "${CMAKE_CURRENT_BINARY_DIR}/${name}_environment.cmake")
+  set(labelProperty "")
+  if(labels)
+    set(labelProperty " LABELS \"${labels}\"")
+  endif()
   file(WRITE "${envScript}"
-    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${testEnv}\")\nendif()\n")
+    "if(${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${testEnv}\"${labelProperty})\nendif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${envScript}")
 endfunction()
 
