@@ -312,10 +312,14 @@ void SwapThenPrepare(uintptr_t argument) {
 
 void SkinJob(uintptr_t argument) { SkinFigureMeshes(reinterpret_cast<FigureSceneData**>(argument)); }
 
+// The figure set's place among the frame's render-side service calls.
+constexpr int32_t kFigureJobsOrderKey = 3;
+
 }  // namespace
 
 void ScheduleFigureSceneJobs(FigureSceneData* data) {
   RenderService* service = gRenderService.load(std::memory_order_acquire);
   if (data == nullptr || service == nullptr || data->closing.load() != 0) return;
-  PostServiceCall(service, &SwapThenPrepare, &SkinJob, reinterpret_cast<uintptr_t>(&data->selfPointer), 0);
+  PostServiceCall(service, &SwapThenPrepare, &SkinJob, reinterpret_cast<uintptr_t>(&data->selfPointer),
+                  kFigureJobsOrderKey);
 }
