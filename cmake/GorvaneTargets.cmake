@@ -85,11 +85,11 @@ function(gorvane_add_test name)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
   set(labels ${ARG_LABELS})
-  # A test that runs whole programs takes several cores: CTest counts them,
-  # so a loaded machine does not starve the game's threads. Such tests carry
-  # the label "process": `make test` runs them apart from the one-core
-  # tests, which would otherwise take every core that comes free and leave
-  # them all to the end.
+  # A test that runs whole programs names the cores they take (one for a
+  # program without a window): CTest counts them, so a loaded machine does
+  # not starve the game's threads. Such tests carry the label "process":
+  # `make test` runs them apart from the short one-core tests, which would
+  # otherwise take every core that comes free and leave them all to the end.
   if(ARG_PROCESSORS)
     list(APPEND props PROCESSORS ${ARG_PROCESSORS})
     list(APPEND labels process)
