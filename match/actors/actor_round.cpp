@@ -140,6 +140,10 @@ void DetachActorTasks(TaskBase* head) {
   if (a->auxTaskList != nullptr) {
     if (TaskBase* t = FindTaskByTag(a->auxTaskList, kTagCOPE)) t->Release();
     if (TaskBase* t = FindTaskByTag(a->auxTaskList, kTagCHP)) t->Release();
+    // The fight start's mark lives a second and then deletes itself; a
+    // match that ends sooner takes it away here, before the match's heap
+    // goes back with its frame handler still registered.
+    if (TaskBase* t = FindTaskByTag(a->auxTaskList, kTagDmyP)) DeleteTask(t, 1);
   }
   ReleaseLimbLocks(a);
   if (auto* sync = Find<TaskSYNC>(head, kTagSYNC); sync != nullptr && HasWord40Or36(sync) != 0)

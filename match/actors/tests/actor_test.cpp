@@ -417,8 +417,11 @@ TEST_F(ActorTest, DetachTakesTheTasksApartAndKeepsTheListHeads) {
   SetupActorTasks(&a->taskRoot);
   ASSERT_EQ(GetTaskRCTL()->bodyCount, 1);
   // They outlive the body: the kept task is deleted with the actor at tear-down.
-  static bool strayGone, keptGone, fourthGone;
-  strayGone = keptGone = fourthGone = false;
+  static bool strayGone, keptGone, fourthGone, markGone;
+  strayGone = keptGone = fourthGone = markGone = false;
+  // The fight start's mark, still living when the match ends, goes too.
+  ASSERT_NE(a->auxTaskList, nullptr);
+  TaskAppend(a->auxTaskList, NewHeapObject<ActorProbeTask>(kTagDmyP, nullptr, &markGone));
   TaskAppend(a->taskListC, NewHeapObject<ActorProbeTask>(FourCC("XXXX"), nullptr, &strayGone));
   TaskAppend(a->taskListC, NewHeapObject<ActorProbeTask>(kTagDRTR, nullptr, &keptGone));
   TaskAppend(a->taskListD, NewHeapObject<ActorProbeTask>(kTagDRTR, nullptr, &fourthGone));
@@ -427,6 +430,8 @@ TEST_F(ActorTest, DetachTakesTheTasksApartAndKeepsTheListHeads) {
   EXPECT_TRUE(strayGone);
   EXPECT_FALSE(keptGone);  // 'DRTR' is in the third list's keep table only
   EXPECT_TRUE(fourthGone);
+  EXPECT_TRUE(markGone);
+  EXPECT_EQ(FindTaskByTag(a->auxTaskList, kTagDmyP), nullptr);
   ASSERT_NE(a->taskListC, nullptr);
   EXPECT_EQ(a->taskListC->tag, kTagExLk);
   EXPECT_EQ(a->opponentSlot, kActorNoOpponent);
