@@ -4,6 +4,7 @@
 
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/match/match_session.h"
 #include "match/actors/task_jdgp.h"
 #include "match/camera/ring_camera.h"
 #include "match/flow_statics.h"
@@ -15,7 +16,6 @@ uint8_t MatchByteC = 0;
 uint8_t MatchByteD = 0;
 uint32_t MatchBlockE[9] = {};
 uint32_t MatchWordF = 0;
-uint32_t MatchWordG = 0;
 uint32_t MatchWordH = 0;
 uint32_t MatchWordI = 0;
 uint32_t EarlyFinishFlag = 0;
@@ -42,7 +42,7 @@ void ResetManagerGlobals(uint32_t sceneWord) {
   std::memset(MatchBlockE, 0, sizeof MatchBlockE);
   MatchByteB = 0;
   MatchWordF = 0;
-  MatchWordG = 0;
+  ForcedFightEndWord = 0;
   CurrentRoundIndex = 0;
   MatchWordA = 0;
   MatchClockFrames = 0;

@@ -17,9 +17,10 @@ extern uint8_t MatchByteB;
 extern uint8_t MatchByteC;
 extern uint8_t MatchByteD;
 extern uint32_t MatchBlockE[9];
-// `AltLeadWord` and `ForcedFightEndWord` of the fight sequence.
+// `AltLeadWord` of the fight sequence. The word after it is
+// `ForcedFightEndWord` (flow/match/match_session.h), which the reset clears
+// with these.
 extern uint32_t MatchWordF;
-extern uint32_t MatchWordG;
 extern uint32_t MatchWordH;  // kept across the reset
 extern uint32_t MatchWordI;
 // Set by other code when a fighter reaches the finishing level.
