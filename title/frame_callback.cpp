@@ -12,6 +12,7 @@
 #include "title/notification_pump.h"
 #include "title/relaunch.h"
 #include "title/render_side.h"
+#include "title/sequence_switch.h"
 #include "ui/profile_manager.h"
 
 int32_t ManagerPartWord = 0;
@@ -34,6 +35,7 @@ void FrameCallback(uintptr_t) {
     PendingManagerValue = -1;
   }
   if (ProfileManager* profile = gProfileManager) ProfileManagerFrameStep(profile);
+  WatchAutomaticMatchPress();
   // Both objects are read before either step runs.
   OnlineLayer* layer = gOnlineLayer;
   FrontEndState* frontEnd = gFrontEndState;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -92,7 +93,7 @@ void ScreenTableStep(ScreenTableSequence* sequence) {
     sequence->currentScreen = nullptr;
     if (!ValidScreenIndex(ScreenIndex)) continue;  // reported at the loop's top
     const ScreenTableEntry& n = ScreenTable[ScreenIndex];
-    EngineLog().debug("screen table: entry {}", ScreenIndex);
+    EngineLog().debug("screen table: entry {}{}", ScreenIndex, ScriptFrameNote());
     if (n.create != nullptr) sequence->currentScreen = n.create();
     ScreenVisited[ScreenIndex] = 1;
     if (sequence->currentScreen != nullptr) return;

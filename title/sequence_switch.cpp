@@ -3,10 +3,14 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
+#include "engine/foundation/button_state.h"
 #include "engine/foundation/routine_table.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
@@ -23,10 +27,12 @@
 #include "match/actor_system.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/cue_service.h"
+#include "match/events/task_fade.h"
 #include "match/match_sequence.h"
 #include "online/front_end_state.h"
 #include "title/screen_table_sequence.h"
 #include "title/title_data.h"
+#include "ui/input/pad_input_boot.h"
 #include "ui/screen_set_a/screen_set_a_sequence.h"
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
@@ -166,6 +172,7 @@ void NextSequenceSwitch() {
       CreateFrontEndSequence();
       break;
     case 8:
+      EndAutomaticMatch();
       CreateSequence2();
       break;
     case 10:
@@ -402,4 +409,44 @@ uint32_t StartAutomaticMatch() {
   ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);
   return 1;
+}
+
+namespace {
+
+// Set by START during the automatic match, until the title is back.
+bool gAutomaticMatchEndRequested = false;
+
+// The controller whose START went down this frame, or -1.
+int32_t StartPressedPad() {
+  for (uint32_t pad = 0; pad < kPadHolderCount; ++pad) {
+    const ButtonState* controller = GetFeedbackTableWord(pad);
+    if (controller != nullptr && controller->PauseQuery() != 0) return int32_t(pad);
+  }
+  return -1;
+}
+
+}  // namespace
+
+void WatchAutomaticMatchPress() {
+  if (AutomaticMatchWord != 1 || CurrentSequenceId() != kSequence6Id ||
+      GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode) != amd::kSetupMode) {
+    return;
+  }
+  if (!gAutomaticMatchEndRequested) {
+    const int32_t pad = StartPressedPad();
+    if (pad < 0) return;
+    gAutomaticMatchEndRequested = true;
+    EngineLog().info("automatic match: START on pad {} ends it{}", pad, ScriptFrameNote());
+    if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst())) EnableFade(fade);
+  }
+  // The scene's start clears the word with the match globals: it is set
+  // again until the fight has seen it.
+  ForcedFightEndWord = 1;
+}
+
+void EndAutomaticMatch() {
+  if (AutomaticMatchWord == 0) return;
+  AutomaticMatchWord = 0;
+  if (gAutomaticMatchEndRequested) ForcedFightEndWord = 0;
+  gAutomaticMatchEndRequested = false;
 }

@@ -83,3 +83,17 @@ extern AutomaticMatchCounters gAutomaticMatchCounters;
 // sequence. 1 once started; 0 (logged, nothing changed but the counters)
 // when a full cycle finds no stage or no fighter.
 uint32_t StartAutomaticMatch();
+
+// Run once a frame: while the automatic match runs (the fight sequence
+// that hands back to the title's table), START on any controller ends it.
+// The in-game flow takes no pause in such a match, so the press the title
+// screen waits for is watched here: the fight ends as a match scene's
+// teardown ends it (the scene's fade and the forced fight end, which the
+// fight-over test asks first) and the match flow goes through its end
+// steps back to the title screen. The request is held until the fight
+// sequence ends, so a press before the fight starts ends it at its first
+// frame.
+void WatchAutomaticMatchPress();
+// The title's table is back (the fight sequence handed back to it): no
+// match nobody chose runs any more.
+void EndAutomaticMatch();

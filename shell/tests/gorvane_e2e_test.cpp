@@ -1005,9 +1005,10 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
 }
 
 // After the automatic match the title screen takes a player again: START,
-// pressed every few frames from the match's start on (nobody plays the
-// match, so the presses reach nothing there), is taken once the title's
-// press wait is up again, and the title's table carries the player through
+// pressed every few frames from just after the match has handed back to
+// the title's table (a START in the match would end it there), is taken
+// once the title's press wait is up again, and the title's table carries
+// the player through
 // the sign-in check and the start-up flow into the front end, which sends
 // the new player to the new player's screens. Nothing the match left
 // behind is in the way: the run ends with the close.
@@ -1018,8 +1019,12 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   // pressed while A is.
   constexpr int kQuestionFrame = 11344 + scripted_roads::kUnpressedIntroFrames;
   constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
+  // The match's last step hands back to the title's table a little before
+  // this frame.
+  constexpr int kMatchBackFrame = 10770 + scripted_roads::kUnpressedIntroFrames;
   std::vector<std::pair<int, std::string>> entries;
   for (int f = 2600; f < 12000 + scripted_roads::kUnpressedIntroFrames; f += 8) {
+    if (f < kMatchBackFrame) continue;
     if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
                     [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))
       continue;

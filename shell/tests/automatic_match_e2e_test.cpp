@@ -1,0 +1,95 @@
+// The automatic match through the program: nobody presses START at the
+// title, the title gives way to a match of two computer fighters, and a
+// START pressed while they fight ends that match at once; the title screen
+// comes back and answers the next START.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "ui/services/service_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::CountOf;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+// A run of this road ends well within this.
+constexpr int kRunTimeoutSeconds = 300;
+// The title's press wait has run its attract time and the computer
+// fighters have been fighting for a while by this frame.
+constexpr int kEndPressFrame =
+    scripted_roads::kTitlePressLast + title_service_data::kAttractIdleFrames + 1000;
+// After the press that ends the match, the title screen's fade-in, its
+// press wait, the delay after the press it takes and the sign-in check
+// that follows take at most this many frames (ten seconds).
+constexpr int kTitleAnswerBound = 600;
+// START every few frames from a little after the end press, so that the
+// title's press wait takes one as soon as it opens.
+constexpr int kTitlePressFrom = kEndPressFrame + 60;
+constexpr int kTitlePressEvery = 8;
+constexpr int kCloseFrame = kEndPressFrame + kTitleAnswerBound + 300;
+
+// The frame a "... at frame N" line that holds `text` names, after `from`.
+std::optional<int> FrameOf(const std::string& log, const std::string& text, size_t from = 0) {
+  const size_t at = log.find(text, from);
+  if (at == std::string::npos) return std::nullopt;
+  const size_t frame = log.find(" at frame ", at);
+  if (frame == std::string::npos || frame > log.find('\n', at)) return std::nullopt;
+  return std::atoi(log.c_str() + frame + 10);
+}
+
+class AutomaticMatchTest : public process_support::GameRunFixture {
+ protected:
+  AutomaticMatchTest() : GameRunFixture("automatic_match") {}
+};
+
+TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersTheNextStart) {
+  std::string script = "0 0\n";
+  scripted_roads::ScriptPress end[] = {{kEndPressFrame, "START"}};
+  scripted_roads::AppendPresses(&script, end);
+  for (int f = kTitlePressFrom; f < kEndPressFrame + kTitleAnswerBound; f += kTitlePressEvery)
+    script += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  scripted_roads::AppendClose(&script, kCloseFrame);
+  const fs::path scriptFile = dir_ / "script.txt";
+  std::ofstream(scriptFile) << script;
+  process_support::GameRun run = RunOf(scriptFile, dir_ / "run.log", kRunTimeoutSeconds);
+  run.userData = dir_ / "user";
+  run.flags = {"--log_level=debug"};
+  const RunResult r = process_support::RunGame(run);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+
+  // The press came while the computer fighters fought, and it ended the
+  // fight: the match flow went from the fight straight to its end steps.
+  ExpectInOrder(r.log,
+                {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
+                 "automatic match: START on pad 0 ends it", "match flow: step kind 9 -> 15",
+                 "match flow: step kind 17 -> 0", "screen table: entry 6", "screen table: entry 7"});
+  EXPECT_EQ(FrameOf(r.log, "automatic match: START on pad 0 ends it"), kEndPressFrame) << r.log;
+  EXPECT_EQ(CountOf(r.log, "automatic match: START on pad "), 1u) << r.log;
+  // No decision: no judging, no winner.
+  EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("victory: fighter "), std::string::npos) << r.log;
+
+  // The title screen came back and took a START within the bound: the
+  // sign-in check that follows the press began.
+  const size_t back = r.log.find("match flow: step kind 17 -> 0");
+  ASSERT_NE(back, std::string::npos);
+  const std::optional<int> answered = FrameOf(r.log, "screen table: entry 6", back);
+  ASSERT_TRUE(answered.has_value()) << r.log;
+  EXPECT_LE(*answered, kEndPressFrame + kTitleAnswerBound) << r.log;
+  // Only one automatic match ran: the title was taken before its attract
+  // time ran out again.
+  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+}
+
+}  // namespace
