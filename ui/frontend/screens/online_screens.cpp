@@ -140,8 +140,14 @@ void ResetOnlineScreenLogForTests() {
 
 int32_t CountUserEntries6() {
   ++gOnlineReaders.userCountQueries;
-  const int32_t n = gOnlineReaders.userEntries;
-  return n < 0 ? 0 : (n > 6 ? 6 : n);
+  // The console's signed-in users, as the online front end sees them: none
+  // before it exists.
+  if (gFrontEndState == nullptr) return 0;
+  int32_t n = 0;
+  for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user) {
+    if (XUserGetSigninState(user) != eXUserSigninState_NotSignedIn) ++n;
+  }
+  return n > kMaxUserEntries ? kMaxUserEntries : n;
 }
 // The library's user manager, in a session or not.
 int32_t QueryOnlineUserState() { return GetOnlineUserState(gFrontEndState); }

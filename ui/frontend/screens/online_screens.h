@@ -144,10 +144,8 @@ class OnlineRecordHolder {
 };
 extern OnlineRecordHolder* gOnlineRecordHolder;
 
-// The online layer's user reader, scripted by tests, and what the
-// statistics readers were asked.
+// What the online layer's user and statistics readers were asked.
 struct OnlineReaders {
-  int32_t userEntries = 1;  // CountUserEntries6 (at most 6)
   uint32_t userListRequests = 0;
   int32_t lastStatsView = -1;
   uint32_t statsReads = 0;
@@ -157,6 +155,9 @@ struct OnlineReaders {
   int32_t userCountQueries = 0;
 };
 extern OnlineReaders gOnlineReaders;
+// The number of signed-in users (at most kMaxUserEntries); 0 without the
+// online front end's state object.
+inline constexpr int32_t kMaxUserEntries = 6;
 int32_t CountUserEntries6();
 int32_t QueryOnlineUserState();
 void StartUserListRequest();

@@ -22,6 +22,7 @@
 #include "flow/match/modesetup/online_sequences.h"
 #include "online/front_end_state.h"
 #include "render/context/render_interface.h"
+#include "runtime/xapi/xconfig.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
@@ -65,6 +66,7 @@ class FrontEndControllerTest : public manager_test::ManagerFixture {
   void TearDown() override {
     controller_.reset();
     gFrontEndState = nullptr;
+    zorn::xapi::ResetConfigForTests();
     gRenderInterface = nullptr;
     if (gFrontEndCommandObject != nullptr) DeleteHeapObject(gFrontEndCommandObject, 1);
     gFrontEndCommandObject = nullptr;
@@ -197,20 +199,23 @@ TEST_F(FrontEndControllerTest, TheSourceTogglesBothWays) {
   }
 }
 
-TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheUserEntries) {
+TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
   struct Case {
-    int32_t entries;
+    DWORD signedIn;  // users 0.. signed in (the rest not)
     int32_t notice;  // 0: keeps polling
   };
   for (const Case& k :
        {Case{1, fd::kStatsFailureNotice}, Case{2, 30777}, Case{3, 30777}, Case{0, 0}, Case{4, 0}}) {
-    SCOPED_TRACE(k.entries);
+    SCOPED_TRACE(k.signedIn);
     ResetRequestHub(gRequestHub);
     SetObjectState0(gRequestHub);
     gFrontEndState = &state_;
     state_.userNoticeText = 30777;
     state_.userWords[1] = 5;
-    gOnlineReaders.userEntries = k.entries;
+    for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user) {
+      zorn::xapi::SetSigninStateSilently(
+          user, user < k.signedIn ? eXUserSigninState_SignedInToLive : eXUserSigninState_NotSignedIn);
+    }
     FrontEndController* c = Make();
     FinishOpening(c);
     state_.userWords[1] = 5;

@@ -4,7 +4,8 @@
 // the view's row count is the total; the active user's own row and position
 // come from the read of its id, a user without a row has none; the slot's
 // own row is read once until the readers are reset; a reader asked while a
-// read runs answers nothing.
+// read runs answers nothing. The user count the failure notices choose by is
+// the console's signed-in users.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -214,6 +215,28 @@ TEST_F(StatsReadersTest, ABatchFromAPositionStartsThere) {
   ASSERT_EQ(ReadStatsRowAt(0, &row), 1);
   EXPECT_EQ(row.rank, 2u);
   EXPECT_EQ(row.playerId, kBob);
+}
+
+TEST_F(StatsReadersTest, TheUserCountIsTheConsolesSignedInUsers) {
+  struct Case {
+    DWORD states[XUSER_MAX_COUNT];
+    int32_t count;
+  };
+  constexpr DWORD kOut = eXUserSigninState_NotSignedIn;
+  constexpr DWORD kLocal = eXUserSigninState_SignedInLocally;
+  constexpr DWORD kLive = eXUserSigninState_SignedInToLive;
+  for (const Case& k : {Case{{kLive, kOut, kOut, kOut}, 1}, Case{{kLocal, kOut, kLive, kOut}, 2},
+                        Case{{kOut, kOut, kOut, kOut}, 0}, Case{{kLive, kLocal, kLive, kLocal}, 4}}) {
+    for (DWORD user = 0; user < XUSER_MAX_COUNT; ++user)
+      zorn::xapi::SetSigninStateSilently(user, k.states[user]);
+    EXPECT_EQ(CountUserEntries6(), k.count);
+  }
+  // Before the online front end's state object exists there is none.
+  FrontEndState* state = gFrontEndState;
+  gFrontEndState = nullptr;
+  EXPECT_EQ(CountUserEntries6(), 0);
+  gFrontEndState = state;
+  zorn::xapi::ResetConfigForTests();
 }
 
 }  // namespace
