@@ -321,6 +321,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
         SetIndicatorGroupHidden(s, 1, 1);
         SetOwnRowHidden(s, 1);
         ResetStatsReaders();
+        EngineLog().debug("leaderboard: category {} has no rows", s->category);
         IssueOnlineMessage(md::kMessageNoRows);
         MarkListDirty(s->serviceTask);
         s->loadStep = 10;
@@ -386,6 +387,7 @@ void LeaderboardLoadStep5(LeaderboardScreen* s) {
 }
 
 void LeaderboardLoadFailed(LeaderboardScreen* s) {
+  EngineLog().debug("leaderboard: the load of category {} failed at step {}", s->category, s->loadStep);
   IssueOnlineMessage(md::kMessageNoStats);
   s->listenState = 0;
   s->loadStep = 9;
@@ -598,6 +600,8 @@ void FillLeaderboardRows(LeaderboardScreen* s) {
     const int32_t elements[3] = {md::kRowElementBase[0] + r, md::kRowElementBase[1] + r,
                                  md::kRowElementBase[2] + r};
     FillRowElements(s, elements, row, s->rowNames[r], s->rowRatios[r]);
+    EngineLog().debug("leaderboard: category {} row {} shows {} at position {} ({} rows)", s->category, r,
+                      s->rowNames[r], row.rank, s->totalRows);
   }
 }
 

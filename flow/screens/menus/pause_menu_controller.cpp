@@ -227,11 +227,15 @@ void StepPauseMenu(PauseMenuController* ctl) {
 
 namespace {
 
-// The suspended pause menu back in charge, refreshed.
+// The suspended pause menu back in charge, refreshed and listening again:
+// it was put aside decided, and a decided menu would be taken again at once.
 InGameMenu* BringBackSuspended(PauseMenuController* ctl) {
   InGameMenu* menu = ctl->suspendedMenu;
   ctl->suspendedMenu = nullptr;
-  if (menu != nullptr) menu->Refresh();
+  if (menu != nullptr) {
+    menu->Refresh();
+    menu->ActivateMenu();
+  }
   return menu;
 }
 

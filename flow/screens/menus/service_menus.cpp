@@ -86,9 +86,10 @@ RecordListMenu::~RecordListMenu() {
 
 void RecordListMenu::Draw() { MatchControlStep(screen); }
 // A page whose screen could not be made is finished at once (and, never
-// decided, cancelled).
+// decided, cancelled); else once its screen, ready, has closed again: a
+// screen that is only ready is still in the player's hands.
 uint32_t RecordListMenu::IsFinished() {
-  return screen == nullptr || MatchControlCheck(screen) != 0 ? 1u : 0u;
+  return screen == nullptr || (MatchControlCheck(screen) != 0 && screen->Done() != 0) ? 1u : 0u;
 }
 
 ProfileRequestMenu::ProfileRequestMenu(int32_t ownerIndex)

@@ -230,12 +230,24 @@ TEST_F(PauseMenuTest, TheRecordListBringsBackTheVeryPauseMenu) {
   ASSERT_NE(list->screen, nullptr);
   Step(5);
   EXPECT_TRUE(ActiveIs(3));
-  // The screen opened, was shown and closed.
-  list->screen->opened = list->screen->finished = 1;
+  // Opened and shown, the screen is the player's until it closes.
+  list->screen->opened = 1;
   list->screen->shownCount = 3;
+  Step(5);
+  EXPECT_TRUE(ActiveIs(3));
+  list->screen->finished = 1;
   ASSERT_TRUE(StepUntil([&] { return ctl_->activeMenu == pause; }));
   EXPECT_EQ(ctl_->suspendedMenu, nullptr);
   EXPECT_EQ(ctl_->state, 2);
+  // The menu back listens on its row and is not taken again by itself.
+  ASSERT_TRUE(WaitActive());
+  Step(30);
+  EXPECT_EQ(ctl_->activeMenu, pause);
+  EXPECT_EQ(pause->GetSelection(), 3);
+  // Its rows answer the player again: the record list a second time.
+  ASSERT_NO_FATAL_FAILURE(Choose(3));
+  ASSERT_TRUE(StepUntil([&] { return ActiveIs(3); }));
+  EXPECT_EQ(ctl_->suspendedMenu, pause);
 }
 
 TEST_F(PauseMenuTest, TheProfileRequestAndTheServicePanelReturnToTheirRows) {
