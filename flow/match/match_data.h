@@ -201,6 +201,10 @@ inline constexpr int32_t kCategoryTitleRecord = 930;
 inline constexpr int32_t kLoadingListArgument = 16000;
 inline constexpr int32_t kMessageNoRows = 30514;
 inline constexpr int32_t kMessageNoStats = 30515;
+// The scene's layer the screen draws (its list) and the two column views'
+// layers over it.
+inline constexpr int32_t kLeaderboardListNode = 400;
+inline constexpr int32_t kLeaderboardOptionNodes[2] = {401, 402};
 inline constexpr int32_t kRowElementBase[3] = {162, 180, 198};
 inline constexpr int32_t kOwnRowElements[3] = {177, 195, 213};
 inline constexpr int32_t kBaseHighlightRecord = 80;

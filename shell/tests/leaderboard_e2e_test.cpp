@@ -3,19 +3,27 @@
 // broker in the test's own process, which writes them as a console does)
 // are shown by the pause menu's leaderboard row during a fight of a console
 // that signed in with an online identity: each row's name and position,
-// the view's row count, and the way back to the menu and the fight.
+// the view's row count, their texts drawn over the pause menu, and the way
+// back to the menu and the fight.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "online/frontend/frontend_data.h"
 #include "runtime/broker/broker_protocol.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/fixtures/scene_composer.h"
+#include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -69,45 +77,70 @@ std::string LeaderboardRoad() {
   return script;
 }
 
+// How much of the box (x, y, w, h) of the picture is near the colour.
+double ShareOfColour(const zorn::testing::RgbaImage& image, int x, int y, int w, int h,
+                     const fixtures::SceneColour& colour) {
+  const float expected[3] = {colour.r * 255.0f, colour.g * 255.0f, colour.b * 255.0f};
+  int match = 0;
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::abs(float(p[c]) - expected[c]) < 24.0f;
+      if (near) ++match;
+    }
+  }
+  return double(match) / double(w * h);
+}
+
+constexpr uint64_t kAlice = 0x0009000000000A01ull;
+constexpr uint64_t kBob = 0x0009000000000B02ull;
+
 class LeaderboardE2eTest : public GameRunFixture {
  protected:
   LeaderboardE2eTest() : GameRunFixture("leaderboard_e2e") {}
+
+  // Two other players' consoles, one of which writes both their rows in a
+  // session of its own; the broker names a row's player while the player's
+  // console is there, so both stay until the run ends. Then the road runs
+  // on a console signed in with an online identity (drawing on the display
+  // when one is given, with the further environment entries).
+  process_support::RunResult RunWithRows(const std::string& display = {},
+                                         const std::vector<std::string>& environment = {}) {
+    broker::BrokerServer server;
+    EXPECT_TRUE(server.Start(0));
+    broker_test::Client alice(server.Port());
+    broker_test::Client bob(server.Port());
+    EXPECT_TRUE(alice.ok() && bob.ok());
+    EXPECT_EQ(alice.Hello(kAlice, "Alice", 4), 0u);
+    EXPECT_EQ(bob.Hello(kBob, "Bob", 5), 0u);
+    Bytes create, session;
+    broker::PutU32(&create, broker::kSessionFlagHost);
+    broker::PutU32(&create, 2);
+    broker::PutU32(&create, 0);
+    broker::PutU32(&create, 0);
+    EXPECT_EQ(alice.Status(broker::kOpCreate, create, &session), 0u);
+    session.resize(8);
+    for (uint32_t view = 1; view <= 2; ++view) {
+      EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
+      EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
+    }
+    const std::filesystem::path script = dir_ / "road.txt";
+    std::ofstream(script) << LeaderboardRoad();
+    process_support::GameRun run = RunOf(script, dir_ / "game.log", 600);
+    run.userData = dir_ / "user";
+    run.stderrFile = dir_ / "stderr.txt";
+    run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Q1",
+                 "--broker=127.0.0.1:" + std::to_string(server.Port())};
+    run.display = display;
+    if (!display.empty()) run.gpuPlugin = "xenos";
+    run.environment = environment;
+    return RunGame(run);
+  }
 };
 
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
-  broker::BrokerServer server;
-  ASSERT_TRUE(server.Start(0));
-  // Two other players' consoles, one of which writes both their rows in a
-  // session of its own; the broker names a row's player while the player's
-  // console is there, so both stay until the run ends.
-  constexpr uint64_t kAlice = 0x0009000000000A01ull;
-  constexpr uint64_t kBob = 0x0009000000000B02ull;
-  broker_test::Client others(server.Port());
-  ASSERT_TRUE(others.ok());
-  ASSERT_EQ(others.Hello(kAlice, "Alice", 4), 0u);
-  broker_test::Client bob(server.Port());
-  ASSERT_TRUE(bob.ok());
-  ASSERT_EQ(bob.Hello(kBob, "Bob", 5), 0u);
-  Bytes create, session;
-  broker::PutU32(&create, broker::kSessionFlagHost);
-  broker::PutU32(&create, 2);
-  broker::PutU32(&create, 0);
-  broker::PutU32(&create, 0);
-  ASSERT_EQ(others.Status(broker::kOpCreate, create, &session), 0u);
-  session.resize(8);
-  for (uint32_t view = 1; view <= 2; ++view) {
-    ASSERT_EQ(others.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
-    ASSERT_EQ(others.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
-  }
-
-  const std::filesystem::path script = dir_ / "road.txt";
-  std::ofstream(script) << LeaderboardRoad();
-  process_support::GameRun run = RunOf(script, dir_ / "game.log", 600);
-  run.userData = dir_ / "user";
-  run.stderrFile = dir_ / "stderr.txt";
-  run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Q1",
-               "--broker=127.0.0.1:" + std::to_string(server.Port())};
-  const process_support::RunResult r = RunGame(run);
+  const process_support::RunResult r = RunWithRows();
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   ExpectInOrder(
@@ -118,8 +151,51 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
        "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
        "in-game flow: pause menu left, the fight resumes"});
+  // The leaderboard is opened once: the pause menu it comes back to waits
+  // for the player.
+  EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: category 0 has no rows"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: the load of category"), std::string::npos) << r.log;
+}
+
+// What reaches the screen: the leaderboard's panel over the pause menu
+// with its two rows' texts, and no text where a third row would stand;
+// before the row is taken only the pause menu shows.
+TEST_F(LeaderboardE2eTest, TheLeaderboardsRowsAreDrawnOverThePauseMenu) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const int before = kOpenFrame - 10;
+  const int shown = kOpenFrame + kLoadFrames / 2;
+  const std::filesystem::path shots = dir_ / "shots";
+  std::filesystem::create_directories(shots);
+  const process_support::RunResult r =
+      RunWithRows(xvfb.display(), {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                                   std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+                                       std::to_string(before) + "," + std::to_string(shown)});
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  zorn::testing::RgbaImage pictures[2];
+  for (int i = 0; i < 2; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", i == 0 ? before : shown);
+    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / name).string(), &pictures[i])) << r.log;
+    ASSERT_EQ(pictures[i].pixels.size(), size_t(pictures[i].width) * pictures[i].height * 4);
+  }
+  namespace sd = sample_data;
+  const int left = int(sd::kSampleLeaderboardLeft), top = int(sd::kSampleLeaderboardTop);
+  const int rowHeight = int(sd::kSampleLeaderboardRowHeight);
+  const int line = int(sd::looks::kLine);
+  // The panel's strip left of the pause menu's, under the rows' positions.
+  const int stripX = left + 10, stripY = top + 16 + 3 * rowHeight, stripH = 8 * rowHeight;
+  ASSERT_LT(stripX + 50, int(sd::kSamplePauseLeft));
+  EXPECT_GT(ShareOfColour(pictures[1], stripX, stripY, 50, stripH, sd::looks::kPanel), 0.8);
+  EXPECT_LT(ShareOfColour(pictures[0], stripX, stripY, 50, stripH, sd::looks::kPanel), 0.3);
+  // The ink of the names of rows 0 and 1, none on row 2.
+  const auto ink = [&](int row) {
+    return ShareOfColour(pictures[1], left + 120, top + 16 + row * rowHeight, 120, line, sd::looks::kInk);
+  };
+  EXPECT_GT(ink(0), 0.05);
+  EXPECT_GT(ink(1), 0.05);
+  EXPECT_LT(ink(2), 0.01);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "flow/manager/manager_data.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/match/match_data.h"
 #include "flow/screens/screens_data.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -127,6 +128,30 @@ void HubPauseMenu(SceneComposer& scene) {
   for (uint32_t rows = 0; rows <= 6; ++rows)
     scene.Layer(uint32_t(sd::kPausePanelA) + rows,
                 {{kSamplePausePanel, kSamplePauseTitle}, {highlight, highlight + 5}, {text, text + 5}});
+}
+
+// The leaderboard over the pause menu (its record list page): the panel
+// and a page of rows, each row's position, name and win ratio, then the
+// active user's own row a row's height under them; the layer the screen
+// draws holds them.
+void HubLeaderboard(SceneComposer& scene) {
+  namespace mt = match_data;
+  const float left = kSampleLeaderboardLeft, width = kSampleLeaderboardWidth;
+  const float rowHeight = kSampleLeaderboardRowHeight;
+  const int32_t rows = mt::kRowsPerPage + 1;  // the own row last
+  scene.Set(kSampleLeaderboardPanel,
+            QuadItem(left, kSampleLeaderboardTop, width, rowHeight * float(rows + 1) + 32, kPanel));
+  for (int32_t r = 0; r < rows; ++r) {
+    const float gap = r == mt::kRowsPerPage ? rowHeight : 0.0f;
+    const float y = kSampleLeaderboardTop + 16 + rowHeight * float(r) + gap;
+    scene.Set(uint32_t(mt::kRowElementBase[1] + r), TextItem(left + 24, y, 0, kLine));
+    scene.Set(uint32_t(mt::kRowElementBase[0] + r), TextItem(left + 120, y, 0, kLine));
+    scene.Set(uint32_t(mt::kRowElementBase[2] + r), TextItem(left + width - 120, y, 0, kLine));
+  }
+  std::vector<SceneRange> ranges = {{kSampleLeaderboardPanel, kSampleLeaderboardPanel}};
+  for (int32_t column : mt::kRowElementBase)
+    ranges.push_back({uint32_t(column), uint32_t(column + mt::kRowsPerPage)});
+  scene.Layer(uint32_t(mt::kLeaderboardListNode), ranges);
 }
 
 // The player record chooser: its record list (seven records and the extra
@@ -345,6 +370,7 @@ std::vector<uint8_t> SampleHubBaseScene() {
   scene.Set(uint32_t(td::kCaretElement), QuadItem(640, 244, 2, 28, kKeyLit, SceneAnchor::kCentre));
   HubKeyboard(scene);
   HubPauseMenu(scene);
+  HubLeaderboard(scene);
   HubRecordChooser(scene);
   HubRecordStatsPanel(scene);
   const auto key = [](int32_t base) {

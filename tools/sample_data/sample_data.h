@@ -587,6 +587,12 @@ inline constexpr uint32_t kSampleGradeMarkSize = 32, kSamplePortraitSize = 96;
 inline constexpr uint32_t kSampleGradeFills[5] = {0xFF5A5A64u, 0xFF3C8C50u, 0xFF2E78B4u, 0xFF9650B4u,
                                                   0xFFD2A028u};
 inline constexpr uint32_t kSamplePortraitFill = 0xFF466E8Cu;
+// The leaderboard's panel over the pause menu (its rows' names, positions
+// and ratios are the elements the screen addresses), its place and its
+// rows' height.
+inline constexpr uint32_t kSampleLeaderboardPanel = 1230;
+inline constexpr float kSampleLeaderboardLeft = 340.0f, kSampleLeaderboardTop = 100.0f,
+                       kSampleLeaderboardWidth = 600.0f, kSampleLeaderboardRowHeight = 30.0f;
 inline constexpr float kSamplePauseLeft = 440.0f, kSamplePauseTop = 230.0f, kSamplePauseWidth = 400.0f;
 inline constexpr float kSampleLadderLeft = 680.0f;
 inline constexpr uint32_t kSampleLadderText = 29928;

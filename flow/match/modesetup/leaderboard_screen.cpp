@@ -34,9 +34,6 @@ namespace md = match_data;
 namespace {
 
 constexpr int32_t kRows = md::kRowsPerPage;
-// The draw's items: the list, option 0 and option 1.
-constexpr int32_t kListItem = 400;
-constexpr int32_t kOptionItems[2] = {401, 402};
 // The fade value times this is the draw's alpha; the fade's presets run
 // from 0 to 1 (opening) and back (closing) over 10 frames.
 constexpr float kFadeScale = 1.0f;
@@ -249,11 +246,11 @@ void DrawRecordListScreen(LeaderboardScreen* s) {
   RenderContextOp16(ri, 0);
   const float level = s->fade.Current() * kFadeScale;
   if (level > md::kZero && s->scene != nullptr) {
-    SetDrawEntryOpacity(s->scene, kListItem, level);
-    Draw2DObject(s->scene, kListItem, 1, 0);
+    SetDrawEntryOpacity(s->scene, md::kLeaderboardListNode, level);
+    Draw2DObject(s->scene, md::kLeaderboardListNode, 1, 0);
     if (s->toggle == 0 || s->toggle == 1) {
-      SetDrawEntryOpacity(s->scene, kOptionItems[s->toggle], level);
-      Draw2DObject(s->scene, kOptionItems[s->toggle], 1, 0);
+      SetDrawEntryOpacity(s->scene, md::kLeaderboardOptionNodes[s->toggle], level);
+      Draw2DObject(s->scene, md::kLeaderboardOptionNodes[s->toggle], 1, 0);
     }
   }
   if (s->listItem != nullptr) DrawListItem(s->listItem);
