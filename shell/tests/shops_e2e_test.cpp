@@ -9,7 +9,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -193,6 +195,97 @@ TEST_F(ShopsTest, ItemsBoughtSoldAndEquippedReachTheListsAndTheSaveAndSurviveARe
   EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
   ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
   EXPECT_EQ(SavedImage(), image);
+}
+
+// The owned items' category menu of set B (the entry menu's second
+// category row) shows its six rows in its own box, each lit behind its
+// label, and nothing of the item lists beside it.
+TEST_F(ShopsTest, TheOwnedItemsMenuShowsItsRowsClearOfTheLists) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  // The menu opens on the way to the sell list: pictures every few frames
+  // before the sell list opens, the menu's the first one after it settled.
+  constexpr int kEvery = 10, kWindow = 200;
+  const int sellFrame = sr::kShopRoadPanels[1].frame;
+  std::string frames;
+  for (int f = sellFrame - kWindow; f < sellFrame; f += kEvery)
+    frames += (frames.empty() ? "" : ",") + std::to_string(f);
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const fs::path script = dir_ / "road.txt";
+  std::ofstream(script) << sr::ShopRoadScript();
+  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
+  run.userData = UserData();
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.flags = {"--log_level=debug"};
+  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
+  const RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const std::string opens = fmt::format("screen set B: panel kind {} at frame ", set_b_data::kOwnedMenuKind);
+  const size_t at = r.log.find(opens);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  const int opened = std::atoi(r.log.c_str() + at + opens.size());
+  const int first = sellFrame - kWindow;
+  ASSERT_GE(opened, first) << r.log;
+  const int shot = first + (opened + kSettledFrames - first + kEvery - 1) / kEvery * kEvery;
+  ASSERT_LT(shot, sellFrame) << r.log;
+  zorn::testing::RgbaImage image;
+  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", shot)).string(), &image));
+
+  auto rgb = [](fixtures::SceneColour c) {
+    auto channel = [](float v) { return int(v * 255.0f + 0.5f); };
+    return std::array<int, 3>{channel(c.r), channel(c.g), channel(c.b)};
+  };
+  auto near = [&](uint32_t x, uint32_t y, std::array<int, 3> c) {
+    const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+    for (int k = 0; k < 3; ++k)
+      if (std::abs(int(p[k]) - c[k]) > 2) return false;
+    return true;
+  };
+  const auto row = rgb(sample_data::looks::kRow), ink = rgb(sample_data::looks::kInk);
+  const auto panel = rgb(sample_data::looks::kPanel), lit = rgb(sample_data::looks::kRowSelected);
+  const uint32_t left = uint32_t(sample_data::kSampleSetBMainLeft);
+  const uint32_t width = uint32_t(sample_data::kSampleSetBColumnWidth);
+  // The inner band of row i (clear of the gap between rows).
+  const uint32_t band = uint32_t(sample_data::kSampleSetBRowHeight) / 2;
+  auto rowTop = [&](int32_t i) {
+    return uint32_t(sample_data::kSampleSetBTop + sample_data::kSampleSetBRowHeight * float(i)) + band / 4;
+  };
+  struct Count {
+    size_t row = 0, ink = 0;
+  };
+  auto countRow = [&](int32_t i) {
+    Count n;
+    for (uint32_t y = rowTop(i); y < rowTop(i) + band; ++y)
+      for (uint32_t x = left; x < left + width; ++x) {
+        n.row += near(x, y, row) ? 1 : 0;
+        n.ink += near(x, y, ink) ? 1 : 0;
+      }
+    return n;
+  };
+  const size_t area = size_t(band) * width;
+  int offCursor = 0;
+  for (int32_t i = 0; i < set_b_data::kOwnedMenu.mainCount; ++i) {
+    const Count n = countRow(i);
+    // Every row carries its label's ink; all but the cursor's are in the
+    // row look, the cursor's is lit.
+    EXPECT_GT(n.ink, size_t(band)) << "row " << i << " of frame " << shot;
+    if (n.row > area / 2) ++offCursor;
+  }
+  EXPECT_EQ(offCursor, set_b_data::kOwnedMenu.mainCount - 1) << "frame " << shot;
+  // Below the last row no row is drawn.
+  EXPECT_LT(countRow(set_b_data::kOwnedMenu.mainCount + 1).row, area / 10) << "frame " << shot;
+  // Beside the menu's column, where the lists' rows and boxes reach, the
+  // lists draw nothing.
+  size_t beside = 0;
+  const uint32_t from = left + width + 40, to = from + 120;
+  for (int32_t i = 0; i < set_b_data::kOwnedMenu.mainCount; ++i)
+    for (uint32_t y = rowTop(i); y < rowTop(i) + band; ++y)
+      for (uint32_t x = from; x < to; ++x)
+        beside += near(x, y, row) || near(x, y, panel) || near(x, y, lit) ? 1 : 0;
+  EXPECT_EQ(beside, 0u) << "frame " << shot;
 }
 
 // A won match's reward buys the dear gloves in the named player's own shop

@@ -273,8 +273,8 @@ std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles();
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles();
 // Screen set B's scene (screen_set_b_sample.cpp): the new player's
 // screens for the 1280 x 720 frame: the backdrop layer, the statistics
-// strip, the item-set shop, the shop's category menu (its sub-pages the
-// groups of its page layers) and the entry menu; menus in a main and a sub
+// strip, the item-set shop, the shop's and the owned items' category menus
+// (their sub-pages the groups of their page layers) and the entry menu; menus in a main and a sub
 // column of rows from kSampleSetBTop. Its decoration elements (backdrop,
 // band, heading; the strip; each panel's box and title; the figures' box
 // and labels) lie after the elements the panels address.
@@ -283,6 +283,7 @@ inline constexpr uint32_t kSampleSetBBackdrop = 724, kSampleSetBBand = 725, kSam
 inline constexpr uint32_t kSampleSetBStrip = 727, kSampleSetBShopBox = 728, kSampleSetBShopTitle = 729;
 inline constexpr uint32_t kSampleSetBMenuBox = 730, kSampleSetBMenuTitle = 731;
 inline constexpr uint32_t kSampleSetBEntryBox = 732, kSampleSetBEntryTitle = 733;
+inline constexpr uint32_t kSampleSetBOwnedBox = 736, kSampleSetBOwnedTitle = 737;
 inline constexpr uint32_t kSampleSetBFiguresBox = 740, kSampleSetBFigureLabels = 741;
 // The item lists' boxes (the paired shops' and sell lists', the item
 // shops' and pick lists').
@@ -291,7 +292,7 @@ inline constexpr float kSampleSetBTop = 200.0f, kSampleSetBRowHeight = 44.0f;
 inline constexpr float kSampleSetBMainLeft = 96.0f, kSampleSetBSubLeft = 680.0f;
 inline constexpr float kSampleSetBColumnWidth = 480.0f;
 inline constexpr uint32_t kSampleNewPlayerText = 29950, kSampleItemSetsText = 29951,
-                          kSampleShopMenuText = 29952;
+                          kSampleShopMenuText = 29952, kSampleOwnedMenuText = 29953;
 inline constexpr uint32_t kSampleFigureTexts = 29960;  // eleven figure labels
 std::vector<uint8_t> SampleScreenSetBScene();
 // Screen set A's scene (screen_set_a_sample.cpp): the profile's screens

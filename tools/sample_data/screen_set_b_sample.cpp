@@ -1,6 +1,6 @@
 // Sample game data of screen set B: its scene file (display slot 9, the new
 // player's screens: the backdrop layer, the statistics strip, the item-set
-// shop, the shop's category menu and the entry menu, laid out for the
+// shop, the shop's and the owned items' category menus and the entry menu, laid out for the
 // 1280 x 720 frame at the element, group and layer numbers the set's
 // panels address), in the disc index under both names display slot 9's
 // loader opens it by, and the item registry's two packs, the item record
@@ -178,6 +178,9 @@ std::vector<uint8_t> SampleScreenSetBScene() {
                {U(sbd::kSetShopDetailRecords[1]), U(sbd::kSetShopDetailRecords[10])}});
   // The shop's category menu.
   SetBPagedMenu(scene, sbd::kShopMenu, kSampleSetBMenuBox, kSampleSetBMenuTitle, kSampleShopMenuText);
+  // The owned items' category menu, in the same place (the two are never
+  // shown together).
+  SetBPagedMenu(scene, sbd::kOwnedMenu, kSampleSetBOwnedBox, kSampleSetBOwnedTitle, kSampleOwnedMenuText);
   // The entry menu: two rows, and the sub-page of two the first opens.
   SetBBox(scene, kSampleSetBEntryBox, kSampleSetBEntryTitle, kSampleNewPlayerText, kSampleSetBMainLeft,
           kSampleSetBColumnWidth, 2);

@@ -140,8 +140,10 @@ namespace set_b_data {
 // A, label B, label text, HMCl target}, a sub-page row {unselected,
 // selected, label, label text, HMCl target}; the records are elements of
 // the set's scene, each menu its own block of them (menu 2 from element
-// 20, menu 16 from element 130), the texts and targets numbered by menu,
-// page and row. The highlight ramp runs from dark grey to white.
+// 20, menu 16 from element 600: a block from 130 would share its rows'
+// elements with the list panels' layers 131 and 133), the texts and
+// targets numbered by menu, page and row. The highlight ramp runs from
+// dark grey to white.
 inline constexpr int32_t kMenuMainWords = 8, kMenuSubWords = 5;
 inline constexpr int32_t kMenuMaxMain = 9, kMenuMaxPages = 4, kMenuMaxSubItems = 3;
 inline constexpr float kMenuRampStart = 96.0f, kMenuRampEnd = 255.0f;
@@ -164,7 +166,7 @@ struct MenuConfig {
 };
 inline constexpr MenuConfig kShopMenu{2, 7, 4, {2, 2, 3, 2}, {2, 3, 5, 6}, 129, {90, 91, 92, 93}, 20, 14200};
 inline constexpr MenuConfig kOwnedMenu{16,  6,    3, {2, 2, 3, 0}, {2, 3, 5, -1}, 130, {95, 96, 97, -1},
-                                       130, 14300};
+                                       600, 14300};
 
 // A leaf: (page, cursor) -> selection number, variant, next id in the
 // shop menu and in the owned-items menu (-1: none).
