@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -38,6 +40,8 @@ constexpr int kRunTimeoutSeconds = 900;
 // the last one before.
 constexpr int kShotEvery = 100;
 constexpr int kFadeFrames = 120;
+// A restart: the title, the load and its box, the front end.
+constexpr int kRestartCloseFrame = 2000;
 
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
@@ -239,6 +243,104 @@ TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
   EXPECT_GT(RowPixels(actionList), 2 * rowArea / 2) << "frame " << actionFrame;
   EXPECT_LT(RowPixels(actionList), 4 * rowArea) << "frame " << actionFrame;
   EXPECT_GT(RowPixels(firstPage), 7 * rowArea / 2) << "frame " << firstPageFrame;
+}
+
+// A second record named from the chooser's empty row lets the first one be
+// retired: its question is drawn, the record list comes back without the
+// retired record's name, and once the second record's rename is saved a
+// restart finds only the second record in use.
+TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  const fs::path file = fs::path(GORVANE_ROADS_DIR) / "record_chooser_retire.txt";
+  const std::string text = process_support::ReadFile(file);
+  ASSERT_FALSE(text.empty()) << file;
+  const int last = CloseFrame(text);
+  ASSERT_GT(last, 0) << file;
+  constexpr int kEvery = 50;
+  std::string frames;
+  for (int f = kEvery; f < last; f += kEvery) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+
+  const fs::path shots = dir_ / "shots";
+  const fs::path user = dir_ / "user";
+  process_support::GameRun run = RunOf(file, dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = user;
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
+                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
+  run.flags = {"--log_level=debug"};
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.log;
+  EXPECT_EQ(result.log.find("[error]"), std::string::npos) << result.log;
+  process_support::ExpectInOrder(
+      result.log, {"player record 0 named \"Q1\"", "record chooser: record 1 taken",
+                   "player record 1 named \"Q1\"", "player data flow: the player's data were saved",
+                   "record chooser: shows the action list of record 0 (actions 101)",
+                   "record chooser: asks request 5 ", "record chooser: request 5 about record 0 answered yes",
+                   "text entry: accepted \"Q1Q1\"", "player data flow: the player's data were saved"});
+  // The chooser's second visit, the question and its answer.
+  const size_t named = result.log.find("player record 1 named");
+  const int opened = FrameAfter(result.log, "front end: step 22", named);
+  const size_t asks = result.log.find("record chooser: asks request 5 ");
+  ASSERT_NE(asks, std::string::npos);
+  const size_t askedAt = result.log.find(" at frame ", asks);
+  const int asked = std::atoi(result.log.c_str() + askedAt + 10);
+  const int answered = FrameAfter(result.log, "record chooser: request 5 about record 0 answered yes");
+  const int nextRecord = FrameAfter(result.log, "record chooser: record 1 taken", asks);
+  ASSERT_GT(opened, 0) << result.log;
+  ASSERT_GT(asked, ShotAtOrAfter(opened + kFadeFrames, kEvery)) << result.log;
+  ASSERT_GT(answered, ShotAtOrAfter(asked + kFadeFrames, kEvery)) << result.log;
+  ASSERT_GT(nextRecord, ShotAtOrAfter(answered + kFadeFrames, kEvery)) << result.log;
+
+  auto load = [&](int frame) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / name).string(), &image)) << name;
+    return image;
+  };
+  const int beforeFrame = ShotAtOrAfter(opened + kFadeFrames, kEvery);
+  const int questionFrame = ShotAtOrAfter(asked + kFadeFrames, kEvery);
+  const int afterFrame = ShotAtOrAfter(answered + kFadeFrames, kEvery);
+  const zorn::testing::RgbaImage before = load(beforeFrame);
+  const zorn::testing::RgbaImage question = load(questionFrame);
+  const zorn::testing::RgbaImage after = load(afterFrame);
+  // The question's box with its band across the top.
+  const Area band{int(sd::kSampleDialogLeft), int(sd::kSampleDialogTop), int(sd::kSampleDialogWidth),
+                  int(sd::kSampleQuestionBandHeight)};
+  const size_t bandArea = size_t(band.w) * size_t(band.h);
+  EXPECT_GT(PixelsOf(question, Rgb(sd::looks::kBand), band), bandArea / 2) << "frame " << questionFrame;
+  EXPECT_LT(PixelsOf(before, Rgb(sd::looks::kBand), band), bandArea / 10) << "frame " << beforeFrame;
+  // The record list again: the first record's row has lost its name's
+  // ink (an empty record's label is dimmed); the rest of the list is the
+  // same rows.
+  const Area firstRows{int(sd::kSampleMenuLeft), int(sd::kSampleMenuTop), int(sd::kSampleMenuWidth),
+                       int(3 * sd::kSampleMenuRowHeight)};
+  const size_t inkBefore = PixelsOf(before, Rgb(sd::looks::kInk), firstRows);
+  const size_t inkAfter = PixelsOf(after, Rgb(sd::looks::kInk), firstRows);
+  EXPECT_GT(inkBefore, inkAfter + size_t(sd::kSampleFontLineHeight) * 4)
+      << "frames " << beforeFrame << " and " << afterFrame;
+  const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
+  EXPECT_GT(RowPixels(after), 7 * rowArea / 2) << "frame " << afterFrame;
+
+  // A restart on the same folder loads the save: the second record only.
+  std::string restart;
+  scripted_roads::AppendTitlePresses(&restart);
+  scripted_roads::AppendLoadedBoxPress(&restart);
+  scripted_roads::AppendClose(&restart, kRestartCloseFrame);
+  const fs::path restartScript = dir_ / "restart.txt";
+  std::ofstream(restartScript) << restart;
+  process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
+  second.userData = user;
+  second.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string()};
+  second.flags = {"--log_level=debug"};
+  const process_support::RunResult again = process_support::RunGame(second);
+  ASSERT_EQ(again.exitCode, 0) << again.log;
+  process_support::ExpectInOrder(again.log,
+                                 {"saved game: player record 1 \"Q1Q1\" is in use", "front end: step 8"});
+  EXPECT_EQ(again.log.find("saved game: player record 0 "), std::string::npos) << again.log;
 }
 
 }  // namespace

@@ -173,6 +173,60 @@ std::string RecordChooserPanelRoad() {
   return script;
 }
 
+// A second named record, and the first one retired: the records row; the
+// chooser's second row (an empty record) opens the new player's screens
+// for it, left with B as on the naming road into its profile's screens,
+// whose message box is answered with A; the keyboard takes "Q1" and leaving
+// saves the record. The records row again: A on the first record, its
+// action list's last row (retire, open with two named records) asks, and
+// LEFT, A say yes; the record list comes back with the first record free.
+// The second record's first action (play) opens its profile, whose
+// keyboard adds "Q1" to its name, and leaving saves the store without the
+// retired record.
+constexpr int kRetireChooserFrames = 320;     // the chooser has faded in
+constexpr int kNewRecordScreensFrames = 233;  // the new record's screens take B
+constexpr int kNewRecordBoxFrames = 217;      // the profile's box is open
+constexpr int kRetireNamedFrames = 850;       // saved, the mode menu is back
+constexpr int kRetireQuestionFrames = 200;    // the question is open
+constexpr int kRetireCloseFrames = 1000;      // the rename is saved by then
+// The naming road's presses from the slot menu's UP on, shifted to `from`.
+void AppendKeyboardPresses(PressRun* run, int from) {
+  constexpr size_t kFirstKeyboardPress = 3;  // kNamingPresses' UP after the three B
+  const int shift = from - scripted_roads::kNamingPresses[kFirstKeyboardPress].frame;
+  for (size_t i = kFirstKeyboardPress; i < std::size(scripted_roads::kNamingPresses); ++i) {
+    const ScriptPress& p = scripted_roads::kNamingPresses[i];
+    run->frame = p.frame + shift;
+    *run->script += Press(run->frame, p.button);
+  }
+}
+std::string RecordChooserRetireRoad() {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
+  for (int r = 0; r < kModeMenuRecords; ++r) run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kRetireChooserFrames, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kNewRecordScreensFrames, "B");
+  run.Next(2 * kModeMenuStep, "B");
+  run.Next(2 * kModeMenuStep, "B");
+  run.Next(kNewRecordBoxFrames, "A");
+  AppendKeyboardPresses(&run, run.frame + 3 * kModeMenuStep);
+  for (int r = 0; r < kModeMenuRecords; ++r) run.Next(kRetireNamedFrames, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kChooserOpenFrames, "A");
+  run.Next(kChooserOpenFrames, "DOWN");
+  run.Next(kModeMenuStep, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kRetireQuestionFrames, "LEFT");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kChooserOpenFrames, "DOWN");
+  run.Next(kModeMenuStep, "A");
+  run.Next(kChooserOpenFrames, "A");
+  AppendKeyboardPresses(&run, run.frame + kChooserOpenFrames + kModeMenuStep);
+  AppendClose(&script, run.frame + kRetireCloseFrames);
+  return script;
+}
+
 // The profile menu after naming: the named player's road up to the
 // keyboard's last press, then each row below the name once (A, and B back),
 // the cursor back on the name, B out of the menu and B out of the player's
@@ -295,6 +349,17 @@ std::vector<Road> AllRoads() {
         "record chooser: action 1 ", "record chooser: action 2 ", "record chooser: back from the action list",
         "record chooser: shows the record list of record 0", "record chooser: back from the record list",
         "front end: step 8", "front end: step 9"}});
+  roads.push_back(
+      {"record_chooser_retire",
+       kDebugLog,
+       "A second record named from the record chooser's empty row, then the first one retired in the "
+       "chooser (its question answered yes) and the second one's profile renamed and saved.",
+       RecordChooserRetireRoad(),
+       {"player record 0 named \"Q1\"", "record chooser: record 1 taken", "player record 1 named \"Q1\"",
+        "player data flow: the player's data were saved",
+        "record chooser: shows the action list of record 0 (actions 101)", "record chooser: asks request 5 ",
+        "record chooser: request 5 about record 0 answered yes", "record chooser: record 1 taken",
+        "text entry: accepted \"Q1Q1\"", "player data flow: the player's data were saved"}});
   roads.push_back({"mode_menu_online",
                    kDebugLog,
                    "The mode menu's online row without an online identity, then B.",

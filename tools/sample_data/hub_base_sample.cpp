@@ -54,7 +54,8 @@ constexpr SceneColour kKeyLit{0.95f, 0.75f, 0.20f, 1.0f};
 void HubDialog(SceneComposer& scene, int32_t v) {
   const md::ServicePanelLayout& layout = md::kServicePanelLayouts[v];
   scene.Set(uint32_t(layout.firstElement), QuadItem(0, 0, 1280, 720, kDimmer));
-  scene.Set(uint32_t(layout.firstElement + 1), QuadItem(290, 200, 700, 320, kPanel));
+  scene.Set(uint32_t(layout.firstElement + 1),
+            QuadItem(kSampleDialogLeft, kSampleDialogTop, kSampleDialogWidth, kSampleDialogHeight, kPanel));
   for (int32_t i = 0; i < layout.lineElementCount; ++i)
     scene.Set(uint32_t(layout.firstLineElement + i),
               TextItem(640, 250 + 28 * float(i), kSampleDialogLineWidth, kLine, SceneAnchor::kCentre));
@@ -282,7 +283,9 @@ std::vector<uint8_t> SampleHubBaseScene() {
   // The request hub's dialogs: a message (variant 0), a question with its
   // two options (variant 1) and a special panel (variant 2).
   for (int32_t v = 0; v < 3; ++v) HubDialog(scene, v);
-  scene.Set(uint32_t(md::kServicePanelLayouts[1].shown[2]), QuadItem(290, 200, 700, 36, kBand));
+  scene.Set(
+      uint32_t(md::kServicePanelLayouts[1].shown[2]),
+      QuadItem(kSampleDialogLeft, kSampleDialogTop, kSampleDialogWidth, kSampleQuestionBandHeight, kBand));
   for (int32_t k = 0; k < 2; ++k) {
     const float x = 540 + 200 * float(k);
     scene.Set(uint32_t(md::kServiceOptionElement + k),

@@ -598,6 +598,9 @@ inline constexpr float kSamplePauseLeft = 440.0f, kSamplePauseTop = 230.0f, kSam
 inline constexpr float kSampleLadderLeft = 680.0f;
 inline constexpr uint32_t kSampleLadderText = 29928;
 inline constexpr float kSampleDialogLineWidth = 620.0f;
+// The request hub's dialog panel, and the band across the question's top.
+inline constexpr float kSampleDialogLeft = 290.0f, kSampleDialogTop = 200.0f, kSampleDialogWidth = 700.0f;
+inline constexpr float kSampleDialogHeight = 320.0f, kSampleQuestionBandHeight = 36.0f;
 inline constexpr float kSampleMenuLeft = 96.0f, kSampleMenuTop = 190.0f, kSampleMenuWidth = 520.0f;
 inline constexpr float kSampleMenuRowHeight = 48.0f;
 inline constexpr float kSampleKeyWidth = 64.0f, kSampleKeyHeight = 60.0f;
