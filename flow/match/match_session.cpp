@@ -249,6 +249,10 @@ void RunEndPhase(MatchSessionSequence* s) {
         s->waitForLoaders = 0;
         s->hostModeSet = 0;
       }
+      // The session's fighters go with it, as a fight's do when its
+      // sequence ends: left in their slots they would go on drawing over
+      // the screens that follow. Another session keeps them for its set-up.
+      if (MatchExitCode != 4) ResetActorSlotsIfReady();
       s->finished = 1;
       break;
     default:

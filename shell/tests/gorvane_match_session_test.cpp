@@ -5,7 +5,10 @@
 // match session (the id-22 sequence) sets itself up and draws its scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -18,6 +21,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -35,6 +39,56 @@ class MatchSessionProcessTest : public process_support::GameRunFixture {
  protected:
   MatchSessionProcessTest() : GameRunFixture("match_session") {}
 };
+
+// A screenshot's pixels, RGBA.
+std::vector<uint8_t> Screenshot(const fs::path& shots, int frame) {
+  uint32_t width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  char file[32];
+  std::snprintf(file, sizeof file, "frame-%06d.png", frame);
+  EXPECT_TRUE(zorn::ReadPngRgba((shots / file).string(), &width, &height, &rgba)) << file;
+  return rgba;
+}
+
+// Pixels of the fighters' skin under any light: the sample's skin colour
+// scaled, its channels in the colour's ratios within a tolerance.
+size_t SkinPixels(const std::vector<uint8_t>& rgba) {
+  constexpr float kRatioTolerance = 0.06f;
+  constexpr int kDarkest = 40;
+  const float* skin = sample_data::kSampleSkinColour;
+  const float green = skin[1] / skin[0], blue = skin[2] / skin[0];
+  size_t n = 0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const float r = rgba[i];
+    if (r < kDarkest) continue;
+    if (std::abs(rgba[i + 1] / r - green) < kRatioTolerance &&
+        std::abs(rgba[i + 2] / r - blue) < kRatioTolerance)
+      ++n;
+  }
+  return n;
+}
+
+// Pixels of the frame's most common colour other than black (a panel).
+size_t LargestNonBlackColour(const std::vector<uint8_t>& rgba) {
+  std::map<uint32_t, size_t> colours;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    const uint32_t c = uint32_t(rgba[i]) << 16 | uint32_t(rgba[i + 1]) << 8 | rgba[i + 2];
+    if (c != 0) ++colours[c];
+  }
+  size_t largest = 0;
+  for (const auto& [colour, n] : colours) largest = std::max(largest, n);
+  return largest;
+}
+
+// Light pixels (every channel near full): the sample font's texts, which
+// no panel or picture of the front end comes near.
+size_t LightPixels(const std::vector<uint8_t>& rgba) {
+  constexpr int kLight = 224;
+  size_t n = 0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4)
+    if (rgba[i] >= kLight && rgba[i + 1] >= kLight && rgba[i + 2] >= kLight) ++n;
+  return n;
+}
 
 TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
   zorn::testing::XvfbSession xvfb;
@@ -189,6 +243,67 @@ TEST_F(MatchSessionProcessTest, AfterTheSessionBBacksOutToTheFrontEndWhichAnswer
   for (size_t i = 0; i + 3 < menu.size(); i += 4)
     if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
   EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+}
+
+// What the screens after the session draw: the online choice screen its
+// status box and none of the session's fighters, the front end's mode menu
+// (after B) its texts and no fighters either.
+TEST_F(MatchSessionProcessTest, AfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::string script = scripted_roads::ExhibitionSessionRoad();
+  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
+  ASSERT_NE(script.find(close), std::string::npos);
+  script.erase(script.find(close));
+  const int open = scripted_roads::kExhibitionCloseFrame;
+  const int leave = open + kMenuPressGap;
+  const int back = leave + 3 * kMenuPressGap;
+  // The choice screen has settled well before B, the mode menu well within
+  // three gaps after it.
+  const int choice = back - kMenuPressGap / 2;
+  const int menu = back + 3 * kMenuPressGap;
+  for (const auto& [frame, button] : {std::pair<int, const char*>{open, "START"}, {leave, "A"}, {back, "B"}})
+    script += std::to_string(frame) + " 0 " + button + "\n" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, menu + kMenuPressGap);
+  std::ofstream(dir_ / "road.txt") << script;
+
+  const fs::path shots = dir_ / "shots";
+  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = dir_ / "user";
+  // The fight's own frame, before START, shows the fighters the later
+  // frames must not.
+  const int fight = open - kMenuPressGap;
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
+                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(fight) + "," +
+                         std::to_string(choice) + "," + std::to_string(menu)};
+  run.flags = {"--log_level=debug"};
+  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
+            "online screens: screen 2 in state 5", "front end: step 9"}));
+
+  const std::vector<uint8_t> fought = Screenshot(shots, fight);
+  const std::vector<uint8_t> chosen = Screenshot(shots, choice);
+  const std::vector<uint8_t> menued = Screenshot(shots, menu);
+  ASSERT_FALSE(fought.empty());
+  ASSERT_EQ(chosen.size(), fought.size());
+  ASSERT_EQ(menued.size(), fought.size());
+  const size_t pixels = fought.size() / 4;
+  // The check sees the fighters where they are drawn.
+  EXPECT_GT(SkinPixels(fought), pixels / 1000);
+  EXPECT_EQ(SkinPixels(chosen), 0u);
+  EXPECT_EQ(SkinPixels(menued), 0u);
+  // The status box: a panel of one colour over a good part of the frame.
+  EXPECT_GT(LargestNonBlackColour(chosen), pixels / 20);
+  // The mode menu's labels, title and caption.
+  EXPECT_GT(LightPixels(menued), pixels / 200);
 }
 
 }  // namespace

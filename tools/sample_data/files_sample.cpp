@@ -141,7 +141,15 @@ bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
                                1,
                                {{SampleEffectFileName(kEffectFileT3), 0, effects},
                                 {SampleEffectFileName(kEffectFileT3Mode2), 0, effects}}};
-  DiscDirectorySpec fonts{kSampleFontDirectory, 0, false, 1, {{kSampleFontFile, 0, SampleFontPack()}}};
+  // The game manager's font set, plain and under the name it takes when
+  // the manager is brought up while the online word is set (after a match
+  // session): one font for both.
+  const auto font = SampleFontPack();
+  DiscDirectorySpec fonts{kSampleFontDirectory,
+                          0,
+                          false,
+                          1,
+                          {{kSampleFontFile, 0, font}, {manager_data::kRootTextName, 0, font}}};
   // The placeholder fighters' part packs, "ITMA/<file>".
   DiscDirectorySpec fighters{"", 0, false, 1, {}};
   for (uint32_t f = 0; f < std::size(kSampleFighterPacks); ++f) {

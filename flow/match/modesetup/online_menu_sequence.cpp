@@ -96,6 +96,48 @@ void DestroyOperationWatcher() {
   gFrontEndCommandObject = nullptr;
 }
 
+namespace {
+
+// The first screen of the menu by its entry, with the words each entry
+// resets.
+void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
+  GameRootPart* part = GetGameRootPart();
+  switch (entry) {
+    case 0:
+      part->words[GameRootPart::kLinkWordA] = 0;
+      part->words[GameRootPart::kLinkWordB] = 0;
+      ResetOnlineLayerWords();
+      ForwardFloatToManagerS98(md::kOnlineEntryValue);
+      part->words[GameRootPart::kFlowWord4] = 0;
+      OpenOnlineScreen(s, 2, 0);
+      break;
+    case 1: {
+      const uint32_t kind = part->words[GameRootPart::kSessionKind];
+      if (kind == 1) {
+        s->screens[2].result = 0;
+      } else if (kind == 2 || kind == 3) {
+        part->words[GameRootPart::kSessionKind] = 2;
+        s->screens[2].result = 1;
+      }
+      s->state = 2;
+      OpenOnlineScreen(s, 3, 0);
+      break;
+    }
+    case 2:
+      ForwardFloatToManagerS98(md::kOnlineEntryValue);
+      part->words[GameRootPart::kSessionKind] = 2;
+      part->words[GameRootPart::kFlowWord4] = 0;
+      s->state = 2;
+      s->screens[2].result = 1;
+      OpenOnlineScreen(s, 6, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
 OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequenceId) {
   // A match session takes its game manager down with the display hub when
   // it ends; the menu it hands over to would wait for the hub for ever. The
@@ -142,38 +184,15 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
     part->sharedFrameMode = 0;
     return;
   }
-  switch (entry) {
-    case 0:
-      part->words[GameRootPart::kLinkWordA] = 0;
-      part->words[GameRootPart::kLinkWordB] = 0;
-      ResetOnlineLayerWords();
-      ForwardFloatToManagerS98(md::kOnlineEntryValue);
-      part->words[GameRootPart::kFlowWord4] = 0;
-      OpenOnlineScreen(this, 2, 0);
-      break;
-    case 1: {
-      const uint32_t kind = part->words[GameRootPart::kSessionKind];
-      if (kind == 1) {
-        screens[2].result = 0;
-      } else if (kind == 2 || kind == 3) {
-        part->words[GameRootPart::kSessionKind] = 2;
-        screens[2].result = 1;
-      }
-      state = 2;
-      OpenOnlineScreen(this, 3, 0);
-      break;
-    }
-    case 2:
-      ForwardFloatToManagerS98(md::kOnlineEntryValue);
-      part->words[GameRootPart::kSessionKind] = 2;
-      part->words[GameRootPart::kFlowWord4] = 0;
-      state = 2;
-      screens[2].result = 1;
-      OpenOnlineScreen(this, 6, 0);
-      break;
-    default:
-      break;
+  // A manager brought up here has no display hub yet: the entry's first
+  // screen would be built without its scene and status panel, so it opens
+  // once the hub and the online scene are there.
+  if (broughtManagerUp != 0) {
+    deferredEntry = entry;
+    entryDeferred = 1;
+    return;
   }
+  OpenEntryScreen(this, entry);
 }
 
 OnlineMenuSequence::~OnlineMenuSequence() {
@@ -336,6 +355,10 @@ void OnlineMenuStep(OnlineMenuSequence* s) {
     s->endsManagerOverlay = 0;
   }
   if (s == nullptr || gDisplaySlotHub == nullptr || GetIndexedEntry13(gDisplaySlotHub, 12) == nullptr) return;
+  if (s->entryDeferred != 0) {
+    s->entryDeferred = 0;
+    OpenEntryScreen(s, s->deferredEntry);
+  }
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
     ScopedThreadHeap heap0(0);

@@ -58,6 +58,11 @@ class OnlineMenuSequence final : public Sequence {
   // 1 while the menu waits to end the opening overlay of the manager it
   // brought up (no title menu follows to end it).
   int32_t endsManagerOverlay = 0;
+  // 1 while the entry's first screen waits for the display hub and the
+  // online scene of the manager the menu brought up; deferredEntry is the
+  // entry it opens.
+  int32_t entryDeferred = 0;
+  int32_t deferredEntry = 0;
   // The working record block this mode made (none when one was there); it
   // goes with the mode.
   PersistentRecordBlock* ownedRecordBlock = nullptr;

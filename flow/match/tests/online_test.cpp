@@ -142,6 +142,11 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   ASSERT_NE(s, nullptr);
   ASSERT_NE(gHmclRoot, nullptr);
   EXPECT_EQ(s->broughtManagerUp, 1);
+  // Without the hub the first screen would have neither its scene nor its
+  // status panel: it waits.
+  EXPECT_EQ(s->screens[2].screen, nullptr);
+  OnlineMenuStep(s);
+  EXPECT_EQ(s->screens[2].screen, nullptr);
   // The manager's set-up makes the hub and begins its overlay.
   if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(44);
   CreateOverlayAnim(0, 0, 44);
@@ -151,11 +156,17 @@ TEST_F(OnlineTest, WithoutAGameManagerTheMenuBringsOneUpAndEndsItsOpeningOverlay
   OnlineMenuStep(s);
   EXPECT_NE(StorageSlotIsOpen(gDisplaySlotHub, 12), 0);
   EXPECT_EQ(s->endsManagerOverlay, 0);
+  // The hub and the scene there, the entry's screen opens, once.
+  EXPECT_EQ(s->state, 2);
+  OnlineScreenBase* first = s->screens[2].screen;
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(s->entryDeferred, 0);
   EXPECT_EQ(gOverlayAnim->state, 6);  // cut short: no outro, drawing off
   // A later overlay (the front end's leave) is the front end's to end.
   BeginOverlay(gOverlayAnim);
   OnlineMenuStep(s);
   EXPECT_EQ(gOverlayAnim->state, 1);
+  EXPECT_EQ(s->screens[2].screen, first);
   DestroyOverlayAnim();
   DestroyHmclRoot();
 }
