@@ -79,8 +79,15 @@ TEST_F(XUserTable, BothCallSetsReadOneTable) {
 }
 
 TEST_F(XUserTable, PrivilegesForOneUserOrEverySignedInUser) {
-  xapi::SetSigninState(2, eXUserSigninState_SignedInToLive);
   BOOL answer = -1;
+  // A profile signed in locally only holds none of the online account's
+  // privileges, alone or among every signed-in user.
+  xapi::SetSigninState(2, eXUserSigninState_SignedInToLive);
+  EXPECT_EQ(XUserCheckPrivilege(0, XPRIVILEGE_MULTIPLAYER_SESSIONS, &answer), ERROR_SUCCESS);
+  EXPECT_EQ(answer, FALSE);
+  EXPECT_EQ(XUserCheckPrivilege(255, XPRIVILEGE_COMMUNICATIONS, &answer), ERROR_SUCCESS);
+  EXPECT_EQ(answer, FALSE);
+  xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
   EXPECT_EQ(XamUserCheckPrivilege(255, XPRIVILEGE_COMMUNICATIONS, &answer), ERROR_SUCCESS);
   EXPECT_EQ(answer, TRUE);
   xapi::SetUserPrivilege(2, XPRIVILEGE_COMMUNICATIONS, false);

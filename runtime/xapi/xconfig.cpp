@@ -117,9 +117,17 @@ DWORD GetSigninInfo(DWORD userIndex, XUSER_SIGNIN_INFO* info) {
   return ERROR_SUCCESS;
 }
 
+// Whether the user holds the privilege, gConfigMutex held. The privileges
+// are the online service account's: a profile signed in locally only holds
+// none of them, as on the console; one signed in to the service holds all
+// but those denied to it.
+bool HoldsPrivilegeLocked(DWORD userIndex, DWORD privilege) {
+  if (privilege > 0xFF || SigninStateLocked(userIndex) != eXUserSigninState_SignedInToLive) return false;
+  return !gConfig.denied[userIndex].test(privilege);
+}
+
 DWORD CheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
-  const size_t bit = privilege & 0xFF;
   std::lock_guard lock(gConfigMutex);
   if (userIndex == XUSER_INDEX_ANY) {
     bool any = false;
@@ -127,7 +135,7 @@ DWORD CheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
     for (DWORD u = 0; u < XUSER_MAX_COUNT; ++u) {
       if (SigninStateLocked(u) == eXUserSigninState_NotSignedIn) continue;
       any = true;
-      if (privilege > 0xFF || gConfig.denied[u].test(bit)) all = false;
+      if (!HoldsPrivilegeLocked(u, privilege)) all = false;
     }
     if (!any) return ERROR_NOT_LOGGED_ON;
     *result = all ? TRUE : FALSE;
@@ -135,7 +143,7 @@ DWORD CheckPrivilege(DWORD userIndex, DWORD privilege, BOOL* result) {
   }
   if (userIndex >= XUSER_MAX_COUNT) return ERROR_NO_SUCH_USER;
   if (SigninStateLocked(userIndex) == eXUserSigninState_NotSignedIn) return ERROR_NOT_LOGGED_ON;
-  *result = privilege <= 0xFF && !gConfig.denied[userIndex].test(bit) ? TRUE : FALSE;
+  *result = HoldsPrivilegeLocked(userIndex, privilege) ? TRUE : FALSE;
   return ERROR_SUCCESS;
 }
 

@@ -88,7 +88,8 @@ inline constexpr DWORD XPRIVILEGE_VIDEO_COMMUNICATIONS = 235;
 inline constexpr DWORD XPRIVILEGE_VIDEO_COMMUNICATIONS_FRIENDS_ONLY = 234;
 // The user index that asks about every signed-in user at once.
 inline constexpr DWORD XUSER_INDEX_ANY = 255;
-// Whether the user holds the privilege. XUSER_INDEX_ANY: TRUE only when every
+// Whether the user holds the privilege (a user signed in locally only holds
+// none: they are the online account's). XUSER_INDEX_ANY: TRUE only when every
 // signed-in user holds it (ERROR_NOT_LOGGED_ON with nobody signed in);
 // otherwise the failures of XUserGetXUID. ERROR_INVALID_PARAMETER without a
 // result word.
@@ -123,7 +124,9 @@ void SetVideoMode(const XVIDEO_MODE& mode);
 void SetSigninState(DWORD userIndex, DWORD state);
 // The same without the notification, for tests that post their own.
 void SetSigninStateSilently(DWORD userIndex, DWORD state);
-// Whether the user holds the privilege (every privilege by default).
+// Whether the user holds the privilege while signed in to the online
+// service (every privilege by default); a user signed in locally only holds
+// none.
 void SetUserPrivilege(DWORD userIndex, DWORD privilege, bool granted);
 // The user's friends (none by default).
 void SetUserFriends(DWORD userIndex, const std::vector<uint64_t>& friends);

@@ -306,4 +306,78 @@ TEST_F(MatchSessionProcessTest, AfterTheSessionTheScreensDrawTheirOwnPartsAndNoF
   EXPECT_GT(LightPixels(menued), pixels / 200);
 }
 
+// A player without an online identity is signed in locally only and holds
+// none of the online privileges: after the session the choice screen's
+// online choice refuses A with its notice instead of opening the entry
+// search, B closes the notice, B backs out to the front end, whose mode
+// menu answers the next press.
+TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAndBComesBack) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::string script = scripted_roads::ExhibitionSessionRoad();
+  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
+  ASSERT_NE(script.find(close), std::string::npos);
+  script.erase(script.find(close));
+  const int open = scripted_roads::kExhibitionCloseFrame;
+  const int leave = open + kMenuPressGap;
+  const int choose = leave + 3 * kMenuPressGap;
+  const int dismiss = choose + kMenuPressGap;
+  const int back = dismiss + kMenuPressGap;
+  const int answer = back + 3 * kMenuPressGap;
+  const int notice = choose + kMenuPressGap / 2;
+  const int before = answer - kMenuPressGap / 2;
+  const int after = answer + kMenuPressGap;
+  for (const auto& [frame, button] : {std::pair<int, const char*>{open, "START"},
+                                      {leave, "A"},
+                                      {choose, "A"},
+                                      {dismiss, "B"},
+                                      {back, "B"},
+                                      {answer, "A"}})
+    script += std::to_string(frame) + " 0 " + button + "\n" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, after + kMenuPressGap);
+  std::ofstream(dir_ / "road.txt") << script;
+
+  const fs::path shots = dir_ / "shots";
+  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  run.userData = dir_ / "user";
+  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
+                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(notice) + "," +
+                         std::to_string(before) + "," + std::to_string(after)};
+  run.flags = {"--log_level=debug"};
+  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  // The choice's notice (the service step and its end), then the way back.
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log,
+      {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
+       "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
+       "online screens: screen 2 in state 4", "online screens: screen 2 in state 5", "front end: step 9"}));
+  EXPECT_EQ(log.find("online screens: screen 3 opened"), std::string::npos) << log;
+  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
+  ASSERT_NE(menuAt, std::string::npos);
+  const size_t frameAt = log.find("at frame ", menuAt);
+  ASSERT_NE(frameAt, std::string::npos);
+  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
+  // The notice is drawn: its text over its box.
+  const std::vector<uint8_t> noticed = Screenshot(shots, notice);
+  ASSERT_FALSE(noticed.empty());
+  EXPECT_GT(LightPixels(noticed), 0u);
+  EXPECT_GT(LargestNonBlackColour(noticed), noticed.size() / 4 / 20);
+  // The mode menu answers A: the screen changes.
+  const std::vector<uint8_t> menu = Screenshot(shots, before);
+  const std::vector<uint8_t> answered = Screenshot(shots, after);
+  ASSERT_FALSE(menu.empty());
+  ASSERT_EQ(menu.size(), answered.size());
+  size_t changed = 0;
+  for (size_t i = 0; i + 3 < menu.size(); i += 4)
+    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
+  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
 
@@ -193,6 +194,10 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleCardCaptionTexts + 4, "RATIO"},
     {kSampleCardOptionTexts + 0, "JOIN"},
     {kSampleCardOptionTexts + 1, "BACK"},
+    // The online choice screen's notices: a profile without the online
+    // privileges refused its online choices.
+    {uint32_t(frontend_data::kChoiceNoticeMultiplayer), "THIS PROFILE CANNOT PLAY ONLINE."},
+    {uint32_t(frontend_data::kChoiceNoticeContent), "THIS PROFILE CANNOT SHARE WHAT PLAYERS MADE."},
     // The record chooser: its title, an empty record's name, the actions,
     // their questions and the captions of its rows and actions.
     {kSampleChooserTitleText, "PLAYER RECORDS"},

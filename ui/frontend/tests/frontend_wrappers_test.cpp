@@ -119,6 +119,8 @@ TEST_F(FrontEndWrappersTest, ChoiceRequestsCarryTheActiveUsersXuid) {
 }
 
 TEST_F(FrontEndWrappersTest, ProfileViewingByPrivilege) {
+  // The active user alone, signed in to the online service.
+  xapi::SetSigninState(0, eXUserSigninState_NotSignedIn);
   xapi::SetSigninState(1, eXUserSigninState_SignedInToLive);
   xapi::SetUserFriends(1, {0x42});
   xapi::SetUserPrivilege(1, XPRIVILEGE_PROFILE_VIEWING, false);

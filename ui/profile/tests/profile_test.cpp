@@ -354,6 +354,8 @@ TEST_F(ProfileTest, PrivilegesArePairsAskedOnlyForLiveUsers) {
 }
 
 TEST_F(ProfileTest, PrivilegeRefreshWithFailingCallsEndsValidWithNothingGranted) {
+  // The player's profile has an online account: its privileges answer.
+  xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
   PrivilegeCache cache;
   xapi::InjectError("XamUserCheckPrivilege", ERROR_FUNCTION_FAILED, 5);  // the five first questions
   cache.RefreshPrivileges();

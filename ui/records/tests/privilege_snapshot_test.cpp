@@ -84,7 +84,7 @@ TEST_F(PrivilegeSnapshotTest, FriendsOnlyUsersAndEverySignedInUser) {
   EXPECT_EQ(s.userContentFriends, 0u);
   // Any signed-in user: a second user without profile viewing takes it away
   // from the pair, while multiplayer is the active user's alone.
-  xapi::SetSigninState(2, eXUserSigninState_SignedInLocally);
+  xapi::SetSigninState(2, eXUserSigninState_SignedInToLive);
   xapi::SetUserPrivilege(2, pi::kViewProfiles, false);
   xapi::SetUserPrivilege(2, pi::kMultiplayer, false);
   PrivilegeSnapshot t;
@@ -93,6 +93,16 @@ TEST_F(PrivilegeSnapshotTest, FriendsOnlyUsersAndEverySignedInUser) {
   EXPECT_EQ(t.multiplayer, 1u);
   EXPECT_EQ(t.viewProfiles, 0u);
   EXPECT_EQ(t.viewFriendsProfiles, 1u);
+  // A user signed in locally only holds none of the online account's
+  // privileges: among the signed-in users every pair goes.
+  xapi::SetSigninState(2, eXUserSigninState_SignedInLocally);
+  PrivilegeSnapshot u;
+  ConstructPrivilegeSnapshot(&u);
+  FillPrivilegeSnapshot(&u);
+  EXPECT_EQ(u.multiplayer, 1u);
+  EXPECT_EQ(u.viewProfiles, 0u);
+  EXPECT_EQ(u.viewFriendsProfiles, 0u);
+  EXPECT_EQ(u.video, 0u);
 }
 
 TEST_F(PrivilegeSnapshotTest, WithoutAnActiveUserOnlyMultiplayerIsWithheld) {

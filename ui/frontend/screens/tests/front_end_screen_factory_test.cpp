@@ -26,6 +26,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/online_layer.h"
+#include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnet.h"
 #include "ui/frontend/frontend_command_object.h"
@@ -241,12 +242,16 @@ TEST_F(ScreenFactoryTest, WithoutTheFactoryTheLeastFormsStandIn) {
 constexpr uint16_t kPadUp = 0x0001;
 constexpr uint16_t kPadDown = 0x0002;
 constexpr uint16_t kPadA = 0x1000;
+constexpr uint16_t kPadB = 0x2000;
 
 class ScreenPadTest : public ScreenFactoryTest {
  protected:
   void SetUp() override {
     ScreenFactoryTest::SetUp();
     zorn::xapi::ResetInputForTests();
+    // The player's profile has an online account unless a test says not.
+    zorn::xapi::ResetConfigForTests();
+    zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInToLive);
     InputFocusLevel.store(0);
     CreateRegistryDriver = &CreateControllerDevice;
     BootPadInput();
@@ -259,6 +264,7 @@ class ScreenPadTest : public ScreenFactoryTest {
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
     CreateRegistryDriver = &CreateBaseRegistryDriver;
     zorn::xapi::ResetInputForTests();
+    zorn::xapi::ResetConfigForTests();
     ScreenFactoryTest::TearDown();
   }
   // One game frame with pad 0 holding `buttons`.
@@ -317,6 +323,30 @@ TEST_F(ScreenPadTest, ThePadMovesTheChoiceMenuAndItsConfirmationOpensTheEntrySea
   Frame();
   Frame();
   EXPECT_EQ(search->listenState, 2);
+}
+
+// A profile signed in locally only lacks the online privileges: the online
+// choices refuse A with their notice, the menu stays and answers, and B
+// backs out of it.
+TEST_F(ScreenPadTest, WithoutAnOnlineAccountTheOnlineChoicesRefuseAAndBLeaves) {
+  zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInLocally);
+  OnlineMenuSequence* s = MakeMenu(0);
+  ASSERT_NE(s, nullptr);
+  auto* menu = dynamic_cast<ChoiceMenuScreen*>(s->screens[2].screen);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(FramesUntil([&] { return menu->state == 2 && menu->listenState == 2; }));
+  for (int32_t choice = 0; choice < 2; ++choice) {
+    EXPECT_EQ(menu->GetSelection(), choice);
+    Press(kPadA);
+    EXPECT_EQ(menu->exitCode, screen_exit::kNone) << choice;
+    Frame();
+    EXPECT_EQ(s->state, 2) << choice;
+    EXPECT_EQ(s->screens[3].screen, nullptr) << choice;
+    ASSERT_TRUE(FramesUntil([&] { return menu->listenState == 2 && menu->stepCode == fds::kStepIdle; }));
+    Press(kPadDown);
+  }
+  Press(kPadB);
+  EXPECT_EQ(menu->exitCode, screen_exit::kBack);
 }
 
 }  // namespace
