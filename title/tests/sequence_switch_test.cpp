@@ -220,7 +220,12 @@ TEST_F(SequenceSwitchTest, RestartWordTakesTheTransitionToSequence11) {
 TEST_F(SequenceSwitchTest, TransitionsHandOverThroughTheirCallbacks) {
   CreateSequence3OnHeap0();
   EXPECT_EQ(CurrentSequenceId(), 10);
-  EXPECT_EQ(static_cast<OnlineMenuSequence*>(SequenceTrackerRef->current)->state, 2);
+  // Without a game manager the online menu brings one up; its first screen
+  // (entry 0's) waits for that manager's display hub.
+  const auto* menu = static_cast<OnlineMenuSequence*>(SequenceTrackerRef->current);
+  EXPECT_EQ(menu->broughtManagerUp, 1);
+  EXPECT_EQ(menu->entryDeferred, 1);
+  EXPECT_EQ(menu->deferredEntry, 0);
   EXPECT_EQ(GetGameRootPart()->sharedFrameMode, 1u);
   RetireCurrent();
   // The intro's hand-over starts the match from the committed slots.
