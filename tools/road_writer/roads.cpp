@@ -145,6 +145,16 @@ std::string ModeMenuRowRoad(int row, int frames) {
   return script;
 }
 
+// The road of a mode menu row whose screen B leaves at once: the named
+// player back on the mode menu.
+Road ModeMenuRowAndBack(const char* name, const std::string& row, int index) {
+  return {name,
+          kDebugLog,
+          "The mode menu's " + row + ", then B.",
+          ModeMenuRowRoad(index, 4 * kRowScreenFrames),
+          {"player record 0 named \"Q1\"", "front end: step 9"}};
+}
+
 // The record chooser with its statistics panel: the records row, the
 // panel's pages turned (next twice, previous once, each page shown for
 // kChooserPageFrames), A on the named record, whose action list the cursor
@@ -360,21 +370,10 @@ std::vector<Road> AllRoads() {
         "record chooser: shows the action list of record 0 (actions 101)", "record chooser: asks request 5 ",
         "record chooser: request 5 about record 0 answered yes", "record chooser: record 1 taken",
         "text entry: accepted \"Q1Q1\"", "player data flow: the player's data were saved"}});
-  roads.push_back({"mode_menu_online",
-                   kDebugLog,
-                   "The mode menu's online row without an online identity, then B.",
-                   ModeMenuRowRoad(kModeMenuOnline, 4 * kRowScreenFrames),
-                   {"player record 0 named \"Q1\"", "front end: step 9"}});
-  roads.push_back({"mode_menu_gallery",
-                   kDebugLog,
-                   "The mode menu's gallery row, then B.",
-                   ModeMenuRowRoad(kModeMenuGallery, 4 * kRowScreenFrames),
-                   {"player record 0 named \"Q1\"", "front end: step 9"}});
-  roads.push_back({"mode_menu_player_setup",
-                   kDebugLog,
-                   "The mode menu's player set-up row, then B.",
-                   ModeMenuRowRoad(kModeMenuPlayerSetup, 4 * kRowScreenFrames),
-                   {"player record 0 named \"Q1\"", "front end: step 9"}});
+  roads.push_back(
+      ModeMenuRowAndBack("mode_menu_online", "online row without an online identity", kModeMenuOnline));
+  roads.push_back(ModeMenuRowAndBack("mode_menu_gallery", "gallery row", kModeMenuGallery));
+  roads.push_back(ModeMenuRowAndBack("mode_menu_player_setup", "player set-up row", kModeMenuPlayerSetup));
   roads.push_back({"mode_menu_exhibition",
                    kDebugLog,
                    "The mode menu's exhibition row, which starts the game again.",
