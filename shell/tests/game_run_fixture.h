@@ -1,21 +1,35 @@
 // The fixture of the tests that run `gorvane` as a child process: a fresh
 // folder of the test's own with the sample data written in it, removed when
-// the test passes, and one scripted run of the program on it.
+// the test passes, and scripted runs of the program on it (one console, or
+// two online beside a session broker).
 #pragma once
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/process_support.h"
+#include "shell/tests/scripted_roads.h"
 
 namespace process_support {
 
@@ -26,13 +40,30 @@ inline size_t CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
-// The log holds `lines` in order.
-inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines) {
+// The log holds `lines` in order; `who` names the run in a failure.
+inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines,
+                          const std::string& who = {}) {
   size_t at = 0;
   for (const std::string& line : lines) {
     at = log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << log;
+    ASSERT_NE(at, std::string::npos) << (who.empty() ? "" : who + ": ") << line << "\n" << log;
   }
+}
+
+// The frames from `first` on, `every` apart, below `end`: a list for the
+// screenshot frames' variable.
+inline std::string FramesEvery(int first, int every, int end) {
+  std::string frames;
+  for (int f = first; f < end; f += every) frames += (frames.empty() ? "" : ",") + std::to_string(f);
+  return frames;
+}
+
+// The environment entries that have a run take the pictures of `frames`
+// (a list "N,M,...") into `shots`.
+inline std::vector<std::string> ScreenshotEnvironment(const std::filesystem::path& shots,
+                                                      const std::string& frames) {
+  return {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+          std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
 }
 
 // A fresh, empty folder `name` in the tests' temporary folder.
@@ -150,10 +181,249 @@ class GameRunFixture : public ::testing::Test {
     return run;
   }
 
+  // The folders a screen run's user data and pictures go to.
+  std::filesystem::path UserData() const { return dir_ / "user"; }
+  std::filesystem::path Shots() const { return dir_ / "shots"; }
+
+  // A run on the sample data drawn on `display` by the GPU plug-in, with the
+  // test's own user and data-home folders, its debug log in game.log and its
+  // standard error in stderr.txt, taking the pictures of `shotFrames` (a
+  // list "N,M,..."; none when empty) into Shots().
+  GameRun ScreenRunOf(const std::filesystem::path& scriptFile, const std::string& display, int timeoutSeconds,
+                      const std::string& shotFrames = {}) const {
+    GameRun run = RunOf(scriptFile, dir_ / "game.log", timeoutSeconds);
+    run.display = display;
+    run.gpuPlugin = "xenos";
+    run.userData = UserData();
+    run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string()};
+    if (!shotFrames.empty()) {
+      const std::vector<std::string> shots = ScreenshotEnvironment(Shots(), shotFrames);
+      run.environment.insert(run.environment.end(), shots.begin(), shots.end());
+    }
+    run.flags = {"--log_level=debug"};
+    run.stderrFile = dir_ / "stderr.txt";
+    return run;
+  }
+
   std::filesystem::path dir_;
 
  private:
   std::string prefix_;
+};
+
+// A press of A every `every` frames from `from` to `to` (none when `to` is
+// below `from`).
+struct RepeatedA {
+  int from = 0, to = -1, every = 1;
+};
+
+// The road to the online menu's second choice (the new player named "Q1"
+// and saved on the way), then the console's own presses and, when asked,
+// the repeated A, closed at the frame given.
+template <size_t N>
+std::string OnlineConsoleScript(const scripted_roads::ScriptPress (&own)[N], int closeFrame,
+                                RepeatedA repeated = {}) {
+  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&s, own);
+  scripted_roads::AppendRepeatedA(&s, repeated.from, repeated.to, repeated.every);
+  scripted_roads::AppendClose(&s, closeFrame);
+  return s;
+}
+
+// The two-console match's own presses on the online menu: the host takes a
+// session of its own (the entry search's third item) and locks its record
+// in; the joining console takes the best session, A answering the search's
+// question to search again until the host's session is listed, then
+// accepting it; then one Y in the fight on each console, the other's later.
+inline constexpr scripted_roads::ScriptPress kPairMatchHostPresses[] = {
+    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}, {8530, "Y"}};
+inline constexpr scripted_roads::ScriptPress kPairMatchGuestPresses[] = {
+    {4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"}, {5730, "A"},
+    {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}, {9130, "Y"}};
+
+// What one console of the online tests left: its exit code, log, standard
+// error and frame-hash file.
+struct ConsoleRun {
+  int exitCode = -1;  // -1 when the run did not exit by itself
+  std::string log;
+  std::string stderrText;
+  std::string frameHashes;
+};
+
+// Where the port bases of a test program lie: `slots` of them, 64 apart
+// from `first` on, tried in the order the process id and `stride` give, so
+// that programs run side by side seldom try the same one first.
+struct PortBases {
+  int first = 0;
+  int slots = 1;
+  int stride = 1;
+};
+
+// The fixture of the tests that run consoles of the game as `gorvane`
+// processes beside a session broker: each console in its own folder (its
+// script, data home, debug log, standard error and frame hashes), on the
+// sample data under its own pad script, fixed clock and flags (the online
+// identity flags sign user 0 in to the online service); a pair runs the
+// host (Alice on 127.0.0.2) and the joining console (Bob on .3) on one port
+// base. The test ends only its own children.
+class ConsolesFixture : public GameRunFixture {
+ protected:
+  // A run that takes longer than this is stuck (the shell's timeout ends it).
+  static constexpr int kConsoleTimeoutSeconds = 300;
+  // The console port, on the port base.
+  static constexpr uint16_t kConsolePort = 1000;
+
+  ConsolesFixture(std::string prefix, std::string brokerProgram, PortBases portBases)
+      : GameRunFixture(std::move(prefix)), brokerProgram_(std::move(brokerProgram)), portBases_(portBases) {}
+
+  void TearDown() override {
+    StopBroker();
+    GameRunFixture::TearDown();
+  }
+
+  std::filesystem::path Home(const std::string& name) const { return dir_ / name; }
+
+  // A port base whose console port both consoles can bind, or -1.
+  int FreePortBase() const {
+    for (int i = 0; i < 64; ++i) {
+      const int base = portBases_.first + int((::getpid() + i * portBases_.stride) % portBases_.slots) * 64;
+      if (CanBind(2, uint16_t(base + kConsolePort)) && CanBind(3, uint16_t(base + kConsolePort))) return base;
+    }
+    return -1;
+  }
+
+  // Starts the broker on a free port of 127.0.0.1; its "host:port", or
+  // empty when it did not say its port in time.
+  std::string StartBroker() {
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    broker_ = ::fork();
+    if (broker_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    std::string port;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd p{out[0], POLLIN, 0};
+      if (::poll(&p, 1, 200) <= 0) continue;
+      char ch = 0;
+      if (::read(out[0], &ch, 1) != 1 || ch == '\n') break;
+      port.push_back(ch);
+    }
+    ::close(out[0]);
+    return port.empty() ? std::string() : "127.0.0.1:" + port;
+  }
+
+  // The broker's exit code after SIGTERM; -1 when it had to be killed (or
+  // none runs).
+  int StopBroker() {
+    if (broker_ <= 0) return -1;
+    ::kill(broker_, SIGTERM);
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while ((done = ::waitpid(broker_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+      ::usleep(20000);
+    if (done == 0) {
+      ::kill(broker_, SIGKILL);  // only our own child
+      ::waitpid(broker_, &status, 0);
+      status = -1;
+    }
+    broker_ = -1;
+    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // A console given a display draws on it through the GPU plug-in, with the
+  // further environment entries (its pictures' folder and frames).
+  struct Screen {
+    std::string display;
+    std::vector<std::string> environment;
+  };
+
+  // Runs one console to its script's close in its folder `name`.
+  ConsoleRun RunConsole(const std::string& name, const std::string& script,
+                        const std::vector<std::string>& flags, const Screen& screen = {}) const {
+    const std::filesystem::path home = Home(name);
+    std::filesystem::create_directories(home);
+    std::ofstream(home / "script.txt") << script;
+    GameRun run = RunOf(home / "script.txt", home / "game.log", kConsoleTimeoutSeconds);
+    run.environment = {"XDG_DATA_HOME=" + (home / "xdg").string()};
+    run.environment.insert(run.environment.end(), screen.environment.begin(), screen.environment.end());
+    run.flags = {"--log_level=debug"};
+    run.flags.insert(run.flags.end(), flags.begin(), flags.end());
+    run.frameHashFile = home / "hashes.txt";
+    run.stderrFile = home / "stderr.txt";
+    if (!screen.display.empty()) {
+      run.display = screen.display;
+      run.gpuPlugin = "xenos";
+    }
+    RunResult r = RunGame(run);
+    return {r.exitCode, std::move(r.log), std::move(r.stderrText), ReadFile(run.frameHashFile)};
+  }
+
+  // What a test does while a pair runs, on a thread of its own; `ended`
+  // turns true once both consoles have ended.
+  using Beside = std::function<void(const std::atomic<bool>& ended)>;
+
+  // Runs the pair side by side under their scripts, beside a broker started
+  // for them on a free port base (PortBase() while they run), and expects
+  // both to exit with 0. False, with nothing run, when the test is skipped
+  // (the two addresses cannot be bound here) or the broker did not start.
+  bool RunPair(const std::string& hostScript, const std::string& guestScript, ConsoleRun* host,
+               ConsoleRun* guest, const Beside& beside = {}, const Screen& guestScreen = {}) {
+    portBase_ = FreePortBase();
+    if (portBase_ < 0) {
+      [] { GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here"; }();
+      return false;
+    }
+    const std::string broker = StartBroker();
+    if (broker.empty()) {
+      ADD_FAILURE() << "the session broker did not say its port";
+      return false;
+    }
+    const std::string base = "--net_port_base=" + std::to_string(portBase_);
+    const std::vector<std::string> hostFlags = {"--online_xuid=0x0009000000000101", "--online_name=Alice",
+                                                "--net_ip=127.0.0.2", "--broker=" + broker, base};
+    const std::vector<std::string> guestFlags = {"--online_xuid=0x0009000000000202", "--online_name=Bob",
+                                                 "--net_ip=127.0.0.3", "--broker=" + broker, base};
+    std::atomic<bool> ended{false};
+    std::thread hostRun([&] { *host = RunConsole("host", hostScript, hostFlags); });
+    std::thread guestRun([&] { *guest = RunConsole("guest", guestScript, guestFlags, guestScreen); });
+    std::thread besideRun([&] {
+      if (beside) beside(ended);
+    });
+    hostRun.join();
+    guestRun.join();
+    ended = true;
+    besideRun.join();
+    EXPECT_EQ(host->exitCode, 0) << host->stderrText;
+    EXPECT_EQ(guest->exitCode, 0) << guest->stderrText;
+    return true;
+  }
+
+  int PortBase() const { return portBase_; }
+
+ private:
+  static bool CanBind(uint8_t last, uint16_t port) {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(0x7F000000u | last);
+    a.sin_port = htons(port);
+    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(fd);
+    return ok;
+  }
+
+  std::string brokerProgram_;
+  PortBases portBases_;
+  pid_t broker_ = -1;
+  int portBase_ = -1;
 };
 
 }  // namespace process_support

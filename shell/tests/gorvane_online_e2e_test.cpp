@@ -6,25 +6,16 @@
 // service; where a test looks at what a console shows, that console draws
 // on a private X server through the GPU plug-in instead. The test ends only
 // its own children.
-#include <arpa/inet.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "online/frontend/frontend_data.h"
@@ -41,70 +32,18 @@ namespace {
 namespace fs = std::filesystem;
 using match_clock_states::SharedClocksAgreeing;
 using match_clock_states::StateByMatchClock;
-using Clock = std::chrono::steady_clock;
 
-// A run that takes longer than this is stuck (the shell's timeout ends it).
-constexpr int kConsoleTimeoutSeconds = 300;
-
-std::string ReadText(const fs::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string Quoted(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-bool CanBind(uint8_t last, uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000000u | last);
-  a.sin_port = htons(port);
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// A port base whose console port (1000 on it) both consoles can bind; away
-// from the library tests' ranges.
-int FreePortBase() {
-  for (int i = 0; i < 64; ++i) {
-    const int base = 34000 + int((::getpid() + i * 37) % 200) * 64;
-    if (CanBind(2, uint16_t(base + 1000)) && CanBind(3, uint16_t(base + 1000))) return base;
-  }
-  return -1;
-}
-
+using process_support::ConsoleRun;
+using process_support::ExpectInOrder;
+using process_support::OnlineConsoleScript;
+using process_support::RepeatedA;
 using scripted_roads::ScriptPress;
 
-// A press of A every `every` frames from `from` to `to`.
-struct RepeatedA {
-  int from = 0, to = -1, every = 1;
-};
-
-// The road to the online menu's second choice (the new player named "Q1"
-// and saved on the way), then the console's own presses and, when asked,
-// the repeated A, closed at the frame given.
-template <size_t N>
-std::string Script(const ScriptPress (&own)[N], int closeFrame, RepeatedA repeated = {}) {
-  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-  scripted_roads::AppendPresses(&s, own);
-  scripted_roads::AppendRepeatedA(&s, repeated.from, repeated.to, repeated.every);
-  scripted_roads::AppendClose(&s, closeFrame);
-  return s;
-}
-
-// The same road as Script for one console of two that swap roles each
-// match: console 0 takes the host's presses in the first match and the
-// guest's in the second, console 1 the other way round; after each match
-// both take the repeated A and the settling presses; each further match
-// `shift` frames after the match before.
+// The same road as OnlineConsoleScript for one console of two that swap
+// roles each match: console 0 takes the host's presses in the first match
+// and the guest's in the second, console 1 the other way round; after each
+// match both take the repeated A and the settling presses; each further
+// match `shift` frames after the match before.
 template <size_t H, size_t G, size_t S>
 std::string SwappingRolesScript(int console, const ScriptPress (&hostOwn)[H],
                                 const ScriptPress (&guestOwn)[G], const ScriptPress (&settle)[S], int matches,
@@ -123,131 +62,37 @@ std::string SwappingRolesScript(int console, const ScriptPress (&hostOwn)[H],
   return s;
 }
 
-struct ConsoleRun {
-  int exitCode = -1;
-  std::string log;
-  std::string stderrText;
-  std::string frameHashes;  // the run's ZORN_TEST_FRAME_HASH file
-};
+// The host's presses on the online menu: a session of its own (the entry
+// search's third item), its record locked in.
+constexpr ScriptPress kOwnSessionPresses[] = {{4130, "DOWN"},
+                                              {4180, "DOWN"},
+                                              {4230, "A"},  // a session of one's own
+                                              {4530, "A"},
+                                              {4730, "A"}};  // the record, locked in
+// The joining console's: the best session; A answers the question to
+// search again while none is listed, then accepts the listed session in
+// the detail screen.
+constexpr ScriptPress kJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"},
+                                        {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}};
+// The joining console's by the list: DOWN to the second item, then A every
+// 300 frames: it answers the search's question while none is listed, picks
+// the listed row and accepts the card.
+constexpr ScriptPress kListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
+                                            {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
+                                            {6330, "A"},    {6630, "A"}};
 
-class OnlineConsolesTest : public ::testing::Test {
+// The picture a console took of `frame` into `shots`.
+zorn::testing::RgbaImage Picture(const fs::path& shots, int frame) {
+  zorn::testing::RgbaImage image;
+  EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06d}.png", frame)).string(), &image))
+      << frame;
+  return image;
+}
+
+class OnlineConsolesTest : public process_support::ConsolesFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           (std::string("online_e2e_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-            "_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    StopBroker();
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
-
-  fs::path SampleData() {
-    const fs::path data = dir_ / "sample";
-    if (!fs::is_regular_file(data / "default.xex")) {
-      const std::string generate = Quoted(SAMPLE_DATA_PROGRAM) + " " + Quoted(data.string());
-      EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    }
-    return data;
-  }
-
-  // Starts the broker on a free port of 127.0.0.1; its "host:port", or
-  // empty when it did not say its port in time.
-  std::string StartBroker() {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    broker_ = ::fork();
-    if (broker_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::execl(GORVANE_SESSION_BROKER_PATH, GORVANE_SESSION_BROKER_PATH, "--port=0",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string port;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-      pollfd p{out[0], POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char ch = 0;
-      if (::read(out[0], &ch, 1) != 1) break;
-      if (ch == '\n') break;
-      port.push_back(ch);
-    }
-    ::close(out[0]);
-    return port.empty() ? std::string() : "127.0.0.1:" + port;
-  }
-  // The broker's exit code after SIGTERM; -1 when it had to be killed.
-  int StopBroker() {
-    if (broker_ <= 0) return -1;
-    ::kill(broker_, SIGTERM);
-    int status = 0;
-    pid_t done = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while ((done = ::waitpid(broker_, &status, WNOHANG)) == 0 && Clock::now() < deadline) ::usleep(20000);
-    if (done == 0) {
-      ::kill(broker_, SIGKILL);  // only our own child
-      ::waitpid(broker_, &status, 0);
-      status = -1;
-    }
-    broker_ = -1;
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  // Runs one console to its script's close: its own folder holds its
-  // script, saves, log and stderr.
-  // A console given a display draws on it through the GPU plug-in, with
-  // the further environment entries (its pictures' folder and frames).
-  struct Screen {
-    std::string display;
-    std::vector<std::string> environment;
-  };
-  ConsoleRun RunConsole(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& flags, const Screen& screen = {}) {
-    const fs::path home = dir_ / name;
-    fs::create_directories(home);
-    std::ofstream(home / "script.txt") << script;
-    std::string video = "SDL_VIDEODRIVER=offscreen ";
-    std::string plugin = " --gpu_plugin=";
-    if (!screen.display.empty()) {
-      video = "SDL_VIDEODRIVER=x11 DISPLAY=" + Quoted(screen.display) + " ";
-      for (const std::string& e : screen.environment) video += Quoted(e) + " ";
-      plugin += "xenos";
-    }
-    std::string command =
-        "env " + video + "SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        std::string("XDG_DATA_HOME=") + Quoted((home / "xdg").string()) + " " +
-        Quoted(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) + " " +
-        Quoted(std::string(zorn::xapi::kTestClockVariable) + "=" +
-               std::string(zorn::xapi::kFixedClockValue)) +
-        " " + Quoted(std::string(zorn::xapi::kFrameHashVariable) + "=" + (home / "hashes.txt").string()) +
-        " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quoted(GORVANE_PROGRAM) + plugin +
-        " --log_level=debug --log_file=" + Quoted((home / "game.log").string()) +
-        " --game_data_root=" + Quoted(sample_.string());
-    for (const std::string& f : flags) command += " " + Quoted(f);
-    command += " </dev/null >/dev/null 2>" + Quoted((home / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    ConsoleRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadText(home / "game.log");
-    r.stderrText = ReadText(home / "stderr.txt");
-    r.frameHashes = ReadText(home / "hashes.txt");
-    return r;
-  }
-
-  // Asserts that the lines appear in the text in this order.
-  static void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines,
-                            const std::string& who) {
-    size_t at = 0;
-    for (const std::string& line : lines) {
-      at = text.find(line, at);
-      ASSERT_NE(at, std::string::npos) << who << ": " << line << "\n" << text;
-    }
-  }
+  // Port bases away from the library tests' ranges.
+  OnlineConsolesTest() : ConsolesFixture("online_e2e", GORVANE_SESSION_BROKER_PATH, {34000, 200, 37}) {}
 
   // A run on these roads logs no warning: each console leaves and deletes
   // its session after a match, so no search lists a finished session.
@@ -257,9 +102,14 @@ class OnlineConsolesTest : public ::testing::Test {
       EXPECT_EQ(line.find("[warning]"), std::string::npos) << who << ": an unexpected warning: " << line;
   }
 
-  fs::path dir_;
-  fs::path sample_;
-  pid_t broker_ = -1;
+  // Neither console of the pair logged an error or an unexpected warning.
+  static void ExpectCleanLogs(const ConsoleRun& host, const ConsoleRun& guest) {
+    for (const ConsoleRun* run : {&host, &guest}) {
+      const std::string who = run == &host ? "host" : "guest";
+      EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+      ExpectOnlyExpectedWarnings(run->log, who);
+    }
+  }
 };
 
 // The host console goes from the title through the online menu to a
@@ -275,41 +125,16 @@ class OnlineConsolesTest : public ::testing::Test {
 // answers the probe with its settings.
 // Both close at the end of their scripts and exit with 0.
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   constexpr int kCloseFrame = 7530;
-  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"},
-                                          {4180, "DOWN"},
-                                          {4230, "A"},  // a session of one's own
-                                          {4530, "A"},
-                                          {4730, "A"}};  // the record, locked in
   // The best session; then A answers the search's question to search
   // again while no session is listed.
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
-  std::thread hostRun([&] {
-    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
-                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
-                       "--net_ip=127.0.0.2", base});
-  });
-  std::thread guestRun([&] {
-    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
-                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
-                        "--net_ip=127.0.0.3", base});
-  });
-  hostRun.join();
-  guestRun.join();
-  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
-  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
-  EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
-  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
-  ExpectOnlyExpectedWarnings(host.log, "host");
-  ExpectOnlyExpectedWarnings(guest.log, "guest");
+  if (!RunPair(OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
+               OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
+    return;
+  ExpectCleanLogs(host, guest);
   ExpectInOrder(host.log,
                 {"online layer: the online library is running", "online screens: screen 3 opened",
                  "online screens: screen 4 opened", "online screens: record selection phase 4",
@@ -360,69 +185,45 @@ std::string SharedRecordImages(const std::string& log, const std::string& level)
 // hashes agree). Then the record screens close, the session screens hand
 // over to the match and its set-up places both fighters.
 TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   constexpr int kCloseFrame = 9530;
-  constexpr ScriptPress kHostPresses[] = {
-      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
-  // The best session; A answers the question to search again while none
-  // is listed, then accepts the listed session in the detail screen.
-  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"},
-                                           {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}};
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
-  std::thread hostRun([&] {
-    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
-                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
-                       "--net_ip=127.0.0.2", base});
-  });
-  std::thread guestRun([&] {
-    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
-                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
-                        "--net_ip=127.0.0.3", base});
-  });
-  hostRun.join();
-  guestRun.join();
-  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
-  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
-  EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
-  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
-  ExpectOnlyExpectedWarnings(host.log, "host");
-  ExpectOnlyExpectedWarnings(guest.log, "guest");
-  ExpectInOrder(
-      host.log,
-      {"online services: 128 reply bytes for probes of this host: published",
-       "online screens: lobby records in states 9 and 0", "online screens: session state 10",
-       // The guest's record, decided here.
-       "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
-       "online screens: lobby records in states 9 and 9", "online screens: lobby records in states 16 and 16",
-       "online screens: session state 15", "online screens: session sub-state 5",
-       "online screens: session state 16", "online screens: lobby records in states 19 and 19",
-       // The record screen closes, the session screen hands over and the
-       // match's set-up places both fighters.
-       "online screens: session state 24", "online screens: session state 27",
-       "online screens: screen 5 in state 5", "bout: fighter 0 placed", "bout: fighter 1 placed",
-       "match flow: step kind 2 -> 4"},
-      "host");
-  ExpectInOrder(
-      guest.log,
-      {"online screens: entry search listed 1 sessions", "online services: probing 1 listed hosts: started",
-       "online services: a listed host answered (128 reply bytes)", "online screens: entry search step 9",
-       "online screens: entry search step 10", "online screens: screen 5 opened",
-       // The host's record as the host broadcast it, then its own.
-       "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 7",
-       "online screens: lobby records in states 9 and 9", "online screens: lobby records in states 16 and 16",
-       "online screens: session state 15", "online screens: session sub-state 5",
-       "online screens: session state 16", "online screens: lobby records in states 19 and 19",
-       // The record screen closes, the session screen hands over and the
-       // match's set-up places both fighters.
-       "online screens: session state 24", "online screens: session state 27",
-       "online screens: screen 5 in state 5", "bout: fighter 0 placed", "bout: fighter 1 placed",
-       "match flow: step kind 2 -> 4"},
-      "guest");
+  if (!RunPair(OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
+               OnlineConsoleScript(kJoinPresses, kCloseFrame), &host, &guest))
+    return;
+  ExpectCleanLogs(host, guest);
+  // On both consoles after the join: the joining console's record (on the
+  // host decided there, on the other as the host broadcast it, then its
+  // own) to Lock and Commit; then the record screen closes, the session
+  // screen hands over and the match's set-up places both fighters.
+  const std::vector<std::string> lobbyToMatch = {"online screens: lobby records in states 9 and 4",
+                                                 "online screens: lobby records in states 9 and 7",
+                                                 "online screens: lobby records in states 9 and 9",
+                                                 "online screens: lobby records in states 16 and 16",
+                                                 "online screens: session state 15",
+                                                 "online screens: session sub-state 5",
+                                                 "online screens: session state 16",
+                                                 "online screens: lobby records in states 19 and 19",
+                                                 "online screens: session state 24",
+                                                 "online screens: session state 27",
+                                                 "online screens: screen 5 in state 5",
+                                                 "bout: fighter 0 placed",
+                                                 "bout: fighter 1 placed",
+                                                 "match flow: step kind 2 -> 4"};
+  const auto then = [&lobbyToMatch](std::vector<std::string> first) {
+    first.insert(first.end(), lobbyToMatch.begin(), lobbyToMatch.end());
+    return first;
+  };
+  ExpectInOrder(host.log,
+                then({"online services: 128 reply bytes for probes of this host: published",
+                      "online screens: lobby records in states 9 and 0", "online screens: session state 10"}),
+                "host");
+  ExpectInOrder(guest.log,
+                then({"online screens: entry search listed 1 sessions",
+                      "online services: probing 1 listed hosts: started",
+                      "online services: a listed host answered (128 reply bytes)",
+                      "online screens: entry search step 9", "online screens: entry search step 10",
+                      "online screens: screen 5 opened"}),
+                "guest");
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
   EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);
@@ -448,40 +249,12 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
 // joining player's name; once both are locked in the countdown runs out
 // on both.
 TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   constexpr int kCloseFrame = 7530;
-  constexpr ScriptPress kHostPresses[] = {
-      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
-  // The list: DOWN to the second item, then A every 300 frames: it answers
-  // the search's question while none is listed, picks the listed row and
-  // accepts the card.
-  constexpr ScriptPress kGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
-                                           {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
-                                           {6330, "A"},    {6630, "A"}};
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
   ConsoleRun host, guest;
-  std::thread hostRun([&] {
-    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
-                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
-                       "--net_ip=127.0.0.2", base});
-  });
-  std::thread guestRun([&] {
-    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
-                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
-                        "--net_ip=127.0.0.3", base});
-  });
-  hostRun.join();
-  guestRun.join();
-  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
-  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
-  EXPECT_EQ(host.log.find("[error]"), std::string::npos) << host.log;
-  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
-  ExpectOnlyExpectedWarnings(host.log, "host");
-  ExpectOnlyExpectedWarnings(guest.log, "guest");
+  if (!RunPair(OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
+               OnlineConsoleScript(kListPickPresses, kCloseFrame), &host, &guest))
+    return;
+  ExpectCleanLogs(host, guest);
   ExpectInOrder(guest.log,
                 {"online screens: screen 3 opened", "online screens: entry search listed 1 sessions",
                  "online screens: entry search step 5", "online screens: entry search step 6",
@@ -531,43 +304,19 @@ size_t PixelsOf(const zorn::testing::RgbaImage& image, uint32_t rgb, float left,
 TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   // The list pick's road, closed once the card is accepted.
   constexpr int kCloseFrame = 6930;
-  constexpr ScriptPress kHostPresses[] = {
-      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
-  constexpr ScriptPress kGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
-                                           {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
-                                           {6330, "A"},    {6630, "A"}};
   // A picture every kShotEvery frames; a screen is seen kFadeFrames after
   // it opened, when its fade has run.
   constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
-  std::string frames;
-  for (int f = kFirstShot; f < kCloseFrame; f += kShotEvery)
-    frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const fs::path shots = dir_ / "shots";
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  const fs::path shots = Shots();
   ConsoleRun host, guest;
-  std::thread hostRun([&] {
-    host = RunConsole("host", Script(kHostPresses, kCloseFrame),
-                      {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--broker=" + broker,
-                       "--net_ip=127.0.0.2", base});
-  });
-  std::thread guestRun([&] {
-    guest = RunConsole("guest", Script(kGuestPresses, kCloseFrame),
-                       {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--broker=" + broker,
-                        "--net_ip=127.0.0.3", base},
-                       {xvfb.display(),
-                        {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                         std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames}});
-  });
-  hostRun.join();
-  guestRun.join();
-  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  if (!RunPair(
+          OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
+          OnlineConsoleScript(kListPickPresses, kCloseFrame), &host, &guest, {},
+          {xvfb.display(), process_support::ScreenshotEnvironment(
+                               shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))}))
+    return;
   ASSERT_EQ(guest.exitCode, 0) << guest.stderrText;
   const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
   const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
@@ -579,12 +328,6 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   ASSERT_GT(picked, listShot) << guest.log;
   ASSERT_GE(card, picked) << guest.log;
   ASSERT_GT(accepted, cardShot) << guest.log;
-  auto load = [&](int frame) {
-    zorn::testing::RgbaImage image;
-    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06d}.png", frame)).string(), &image))
-        << frame;
-    return image;
-  };
   namespace sd = sample_data;
   const auto rowPixels = [&](const zorn::testing::RgbaImage& image) {
     return PixelsOf(image, sd::kSampleEntryRowFill & 0xFFFFFFu, sd::kSampleEntryListLeft,
@@ -594,12 +337,12 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   // behind its name; no row before the list.
   const size_t rowArea = size_t(sd::kSampleEntryRowWidth * sd::kSampleEntryShortHeight);
   const int beforeShot = (listed - 1) / kShotEvery * kShotEvery;
-  EXPECT_GT(rowPixels(load(listShot)), rowArea / 2) << "frame " << listShot;
-  EXPECT_LT(rowPixels(load(beforeShot)), rowArea / 8) << "frame " << beforeShot;
+  EXPECT_GT(rowPixels(Picture(shots, listShot)), rowArea / 2) << "frame " << listShot;
+  EXPECT_LT(rowPixels(Picture(shots, beforeShot)), rowArea / 8) << "frame " << beforeShot;
   // The card's panel below its band, at least half seen behind its texts.
   const size_t cardArea = size_t(sd::kSampleCardWidth * (sd::kSampleCardHeight - 56));
-  EXPECT_GT(PixelsOf(load(cardShot), sd::kSampleCardFill & 0xFFFFFFu, sd::kSampleCardLeft, sd::kSampleCardTop,
-                     sd::kSampleCardWidth, sd::kSampleCardHeight),
+  EXPECT_GT(PixelsOf(Picture(shots, cardShot), sd::kSampleCardFill & 0xFFFFFFu, sd::kSampleCardLeft,
+                     sd::kSampleCardTop, sd::kSampleCardWidth, sd::kSampleCardHeight),
             cardArea / 2)
       << "frame " << cardShot;
   EXPECT_EQ(StopBroker(), 0);
@@ -612,19 +355,15 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
 TEST_F(OnlineConsolesTest, TheRecordSelectionShowsItsCaption) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  sample_ = SampleData();
   constexpr int kCloseFrame = 4730;
   constexpr ScriptPress kPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
   constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
-  std::string frames;
-  for (int f = kFirstShot; f < kCloseFrame; f += kShotEvery)
-    frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const fs::path shots = dir_ / "shots";
-  const ConsoleRun run = RunConsole("console", Script(kPresses, kCloseFrame),
-                                    {"--online_xuid=0x0009000000000101", "--online_name=Alice"},
-                                    {xvfb.display(),
-                                     {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                                      std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames}});
+  const fs::path shots = Shots();
+  const ConsoleRun run = RunConsole(
+      "console", OnlineConsoleScript(kPresses, kCloseFrame),
+      {"--online_xuid=0x0009000000000101", "--online_name=Alice"},
+      {xvfb.display(), process_support::ScreenshotEnvironment(
+                           shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   const int opened = FrameAfter(run.log, "online screens: record selection phase 1");
   ASSERT_GT(opened, kFirstShot + kShotEvery) << run.log;
@@ -632,9 +371,7 @@ TEST_F(OnlineConsolesTest, TheRecordSelectionShowsItsCaption) {
   ASSERT_LT(shown, kCloseFrame) << run.log;
   const int before = (opened - 1) / kShotEvery * kShotEvery;
   auto inkAt = [&](int frame) {
-    zorn::testing::RgbaImage image;
-    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06d}.png", frame)).string(), &image))
-        << frame;
+    const zorn::testing::RgbaImage image = Picture(shots, frame);
     // The caption's line across the frame's middle half.
     const float line = sample_data::kSampleFontLineHeight;
     return PixelsOf(image, 0xFFFFFFu, 320, sample_data::kSampleOverlayCaptionY - line, 640, 2 * line);
@@ -706,32 +443,7 @@ std::vector<std::string> MatchHashes(const std::string& file) {
   return matches;
 }
 
-class OnlineMatchConsolesTest : public OnlineConsolesTest {
- protected:
-  // Runs the host (Alice on 127.0.0.2) and the joining console (Bob on .3)
-  // side by side under their scripts.
-  void RunHostAndGuest(const std::string& hostScript, const std::string& guestScript,
-                       const std::string& broker, int portBase, ConsoleRun* host, ConsoleRun* guest) {
-    const std::string base = "--net_port_base=" + std::to_string(portBase);
-    const std::vector<std::vector<std::string>> identities = {
-        {"--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2"},
-        {"--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3"}};
-    ConsoleRun* runs[2] = {host, guest};
-    const std::string* scripts[2] = {&hostScript, &guestScript};
-    std::vector<std::thread> threads;
-    for (int k = 0; k < 2; ++k) {
-      std::vector<std::string> flags = identities[size_t(k)];
-      flags.push_back("--broker=" + broker);
-      flags.push_back(base);
-      threads.emplace_back([this, k, flags, &runs, &scripts] {
-        *runs[k] = RunConsole(k == 0 ? "host" : "guest", *scripts[k], flags);
-      });
-    }
-    for (std::thread& t : threads) t.join();
-    EXPECT_EQ(host->exitCode, 0) << host->stderrText;
-    EXPECT_EQ(guest->exitCode, 0) << guest->stderrText;
-  }
-};
+class OnlineMatchConsolesTest : public OnlineConsolesTest {};
 
 // After Commit both consoles set the online match up: the session's set-up
 // runs 0 to 6 (the ready messages, the session request and its start), the
@@ -742,11 +454,6 @@ class OnlineMatchConsolesTest : public OnlineConsolesTest {
 // console's fighter on both: the host's Y punches fighter 0 (the host's
 // record) and the other's Y fighter 1, on each console alike.
 TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthersPresses) {
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   // The online match's one round ends at its bell, some 10,000 frames in
   // (a few hundred frames later when the other's search lists the session
   // one question later); from then on A every 40 frames on both consoles
@@ -759,23 +466,21 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   constexpr int kCloseFrame = 14530;
   constexpr RepeatedA kAfterMatch{10230, 11430, 40};
   constexpr ScriptPress kSettle[] = {{12030, "A"}, {12430, "B"}};
-  // The road to Commit as the joining test takes it, then one Y in the
-  // fight on each console, the other's later.
-  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
-                                          {4530, "A"},    {4730, "A"},    {8530, "Y"}};
-  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
-                                           {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
-                                           {6630, "A"}, {6930, "A"}, {9130, "Y"}};
   // The matches in a row, the next match's road this many frames after the
   // match before; Alice hosts the odd ones, Bob the even ones.
   constexpr int kMatches = 3;
   constexpr int kNextMatchFrames = 9400;
+  // Each match's own presses: the road to Commit as the joining test takes
+  // it, then one Y in the fight on each console, the other's later.
+  using process_support::kPairMatchGuestPresses;
+  using process_support::kPairMatchHostPresses;
   ConsoleRun alice, bob;
-  RunHostAndGuest(SwappingRolesScript(0, kHostPresses, kGuestPresses, kSettle, kMatches, kNextMatchFrames,
-                                      kCloseFrame, kAfterMatch),
-                  SwappingRolesScript(1, kHostPresses, kGuestPresses, kSettle, kMatches, kNextMatchFrames,
-                                      kCloseFrame, kAfterMatch),
-                  broker, portBase, &alice, &bob);
+  if (!RunPair(SwappingRolesScript(0, kPairMatchHostPresses, kPairMatchGuestPresses, kSettle, kMatches,
+                                   kNextMatchFrames, kCloseFrame, kAfterMatch),
+               SwappingRolesScript(1, kPairMatchHostPresses, kPairMatchGuestPresses, kSettle, kMatches,
+                                   kNextMatchFrames, kCloseFrame, kAfterMatch),
+               &alice, &bob))
+    return;
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
   const std::vector<std::string> logs[2] = {MatchLogs(alice.log), MatchLogs(bob.log)};
@@ -959,28 +664,14 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // where its presses still answer (a search and its question, again and
 // again), with no error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   constexpr int kGuestCloseFrame = 8830;
   constexpr int kHostCloseFrame = 12530;
   constexpr RepeatedA kAfterLeave{9230, 11430, 40};
-  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
-                                          {4530, "A"},    {4730, "A"},    {8530, "Y"}};
-  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"},
-                                           {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}};
   ConsoleRun host, guest;
-  RunHostAndGuest(Script(kHostPresses, kHostCloseFrame, kAfterLeave), Script(kGuestPresses, kGuestCloseFrame),
-                  broker, portBase, &host, &guest);
-  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
-  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
-  for (const ConsoleRun* run : {&host, &guest}) {
-    const std::string who = run == &host ? "host" : "guest";
-    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
-    ExpectOnlyExpectedWarnings(run->log, who);
-  }
+  if (!RunPair(OnlineConsoleScript(process_support::kPairMatchHostPresses, kHostCloseFrame, kAfterLeave),
+               OnlineConsoleScript(kJoinPresses, kGuestCloseFrame), &host, &guest))
+    return;
+  ExpectCleanLogs(host, guest);
   // The guest's close stops its online library before the hard exit.
   ExpectInOrder(
       guest.log,

@@ -15,26 +15,19 @@
 #include <netinet/ip.h>
 #include <netinet/udp.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
-#include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 
 namespace {
@@ -42,51 +35,18 @@ namespace {
 using match_clock_states::SharedClocksAgreeing;
 using match_clock_states::StateByMatchClock;
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using process_support::Quote;
+using process_support::ConsoleRun;
+using process_support::ExpectInOrder;
+using process_support::OnlineConsoleScript;
 using process_support::ReadFile;
-using scripted_roads::ScriptPress;
 
-constexpr int kConsoleTimeoutSeconds = 300;
 // The storm: this many datagrams, one every kStormGapMs (two seconds in
 // all), from the match clock kStormClock on (some ten seconds into the
 // fight).
 constexpr int kStormDatagrams = 180;
 constexpr int kStormGapMs = 11;
 constexpr uint32_t kStormClock = 600;
-constexpr uint16_t kConsolePort = 1000;  // the console port, on the port base
-
-bool CanBind(uint8_t last, uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000000u | last);
-  a.sin_port = htons(port);
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
-
-int FreePortBase() {
-  for (int i = 0; i < 64; ++i) {
-    const int base = 21000 + int((::getpid() + i * 41) % 150) * 64;
-    if (CanBind(2, uint16_t(base + kConsolePort)) && CanBind(3, uint16_t(base + kConsolePort))) return base;
-  }
-  return -1;
-}
-
-// The road to the online menu's second choice, the console's presses, A
-// every `every` frames through the judging and results, the close.
-template <size_t N>
-std::string Script(const ScriptPress (&own)[N], int closeFrame, int repeatFrom, int repeatTo, int every) {
-  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-  scripted_roads::AppendPresses(&s, own);
-  scripted_roads::AppendRepeatedA(&s, repeatFrom, repeatTo, every);
-  scripted_roads::AppendClose(&s, closeFrame);
-  return s;
-}
 
 // The highest online match clock a frame-hash file shows so far.
 uint32_t LastMatchClock(const std::string& file) {
@@ -102,14 +62,6 @@ std::vector<std::string> WarningLines(const std::string& log) {
   for (const std::string& line : process_support::Lines(log))
     if (line.find("[warning]") != std::string::npos) out.push_back(line);
   return out;
-}
-
-void ExpectInOrder(const std::string& text, const std::vector<std::string>& lines, const std::string& who) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    at = text.find(line, at);
-    ASSERT_NE(at, std::string::npos) << who << ": " << line << "\n" << text;
-  }
 }
 
 // Sends UDP datagrams with a source of its choosing, and catches the UDP
@@ -174,132 +126,23 @@ class RawUdp {
   int listen_ = -1;
 };
 
-struct ConsoleRun {
-  int exitCode = -1;
-  std::string log;
-  std::string stderrText;
-  std::string frameHashes;
-};
-
-class OnlineStormTest : public ::testing::Test {
+class OnlineStormTest : public process_support::ConsolesFixture {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("online_storm_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    StopBroker();
-    std::error_code ignored;
-    if (!HasFailure()) fs::remove_all(dir_, ignored);
-  }
-  fs::path SampleData() {
-    const fs::path data = dir_ / "sample";
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(data.string());
-    EXPECT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    return data;
-  }
-  std::string StartBroker() {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    broker_ = ::fork();
-    if (broker_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::execl(GORVANE_SESSION_BROKER_PATH, GORVANE_SESSION_BROKER_PATH, "--port=0",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string port;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < deadline) {
-      pollfd p{out[0], POLLIN, 0};
-      if (::poll(&p, 1, 200) <= 0) continue;
-      char ch = 0;
-      if (::read(out[0], &ch, 1) != 1 || ch == '\n') break;
-      port.push_back(ch);
-    }
-    ::close(out[0]);
-    return port.empty() ? std::string() : "127.0.0.1:" + port;
-  }
-  int StopBroker() {
-    if (broker_ <= 0) return -1;
-    ::kill(broker_, SIGTERM);
-    int status = 0;
-    pid_t done = 0;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while ((done = ::waitpid(broker_, &status, WNOHANG)) == 0 && Clock::now() < deadline) ::usleep(20000);
-    if (done == 0) {
-      ::kill(broker_, SIGKILL);  // only our own child
-      ::waitpid(broker_, &status, 0);
-      status = -1;
-    }
-    broker_ = -1;
-    return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  fs::path Home(const std::string& name) { return dir_ / name; }
-  ConsoleRun RunConsole(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& flags) {
-    const fs::path home = Home(name);
-    fs::create_directories(home);
-    std::ofstream(home / "script.txt") << script;
-    std::string command =
-        "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
-        std::string("XDG_DATA_HOME=") + Quote((home / "xdg").string()) + " " +
-        Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + (home / "script.txt").string()) + " " +
-        Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
-        " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + (home / "hashes.txt").string()) +
-        " timeout " + std::to_string(kConsoleTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-        " --gpu_plugin= --log_level=debug --log_file=" + Quote((home / "game.log").string()) +
-        " --game_data_root=" + Quote(sample_.string());
-    for (const std::string& f : flags) command += " " + Quote(f);
-    command += " </dev/null >/dev/null 2>" + Quote((home / "stderr.txt").string());
-    const int status = std::system(command.c_str());
-    ConsoleRun r;
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.log = ReadFile(home / "game.log");
-    r.stderrText = ReadFile(home / "stderr.txt");
-    r.frameHashes = ReadFile(home / "hashes.txt");
-    return r;
-  }
-
-  fs::path dir_;
-  fs::path sample_;
-  pid_t broker_ = -1;
+  OnlineStormTest() : ConsolesFixture("online_storm", GORVANE_SESSION_BROKER_PATH, {21000, 150, 41}) {}
 };
 
 TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoesOn) {
   RawUdp raw;
   if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
-  const int portBase = FreePortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  sample_ = SampleData();
-  const std::string broker = StartBroker();
-  ASSERT_FALSE(broker.empty());
   // The road of the two-console match: the host's own session, the guest
   // joins it; both fight to the bell and A confirms judging and results.
-  constexpr ScriptPress kHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
-                                          {4530, "A"},    {4730, "A"},    {8530, "Y"}};
-  constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
-                                           {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
-                                           {6630, "A"}, {6930, "A"}, {9130, "Y"}};
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
-  const std::vector<std::string> hostFlags = {"--online_xuid=0x0009000000000101", "--online_name=Alice",
-                                              "--net_ip=127.0.0.2", "--broker=" + broker, base};
-  const std::vector<std::string> guestFlags = {"--online_xuid=0x0009000000000202", "--online_name=Bob",
-                                               "--net_ip=127.0.0.3", "--broker=" + broker, base};
-  ConsoleRun host, guest;
-  std::atomic<bool> done{false};
-  std::thread hostRun(
-      [&] { host = RunConsole("host", Script(kHostPresses, 14530, 10230, 12930, 40), hostFlags); });
-  std::thread guestRun(
-      [&] { guest = RunConsole("guest", Script(kGuestPresses, 14530, 10230, 12930, 40), guestFlags); });
+  constexpr int kCloseFrame = 14530;
+  constexpr process_support::RepeatedA kAfterBell{10230, 12930, 40};
   // The storm, once the host's match clock passed kStormClock.
   const uint32_t hostIp = 0x7F000002u, guestIp = 0x7F000003u;
-  const uint16_t port = uint16_t(portBase + kConsolePort);
   int sent = 0, copies = 0;
-  std::thread storm([&] {
+  const auto storm = [&](const std::atomic<bool>& done) {
+    const uint16_t port = uint16_t(PortBase() + kConsolePort);
     const auto deadline = Clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
     while (!done && Clock::now() < deadline &&
            LastMatchClock(ReadFile(Home("host") / "hashes.txt")) < kStormClock)
@@ -330,13 +173,12 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
       if (raw.Send(guestIp, hostIp, port, d)) ++sent;
       std::this_thread::sleep_for(std::chrono::milliseconds(kStormGapMs));
     }
-  });
-  hostRun.join();
-  guestRun.join();
-  done = true;
-  storm.join();
-  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
-  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(OnlineConsoleScript(process_support::kPairMatchHostPresses, kCloseFrame, kAfterBell),
+               OnlineConsoleScript(process_support::kPairMatchGuestPresses, kCloseFrame, kAfterBell), &host,
+               &guest, storm))
+    return;
   ASSERT_EQ(sent, kStormDatagrams);
   EXPECT_GT(copies, 0);
   // The host names the peer and what it sent, a few lines for the whole
