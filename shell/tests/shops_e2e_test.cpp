@@ -102,7 +102,38 @@ class ShopsTest : public process_support::GameRunFixture {
  protected:
   ShopsTest() : GameRunFixture("gorvane_shops") {}
 
-  fs::path UserData() const { return dir_ / "user"; }
+  // The road `script` drawn on `display`, taking the pictures of
+  // `shotFrames` ("N,M,..."; none when empty): it ends by itself with no
+  // error.
+  void RunOnScreen(const std::string& script, const std::string& display, const std::string& shotFrames,
+                   RunResult* result) const {
+    const fs::path file = dir_ / "road.txt";
+    std::ofstream(file) << script;
+    *result = process_support::RunGame(ScreenRunOf(file, display, kRunTimeoutSeconds, shotFrames));
+    ASSERT_EQ(result->exitCode, 0) << result->log;
+    EXPECT_EQ(result->log.find("[error]"), std::string::npos) << result->log;
+  }
+
+  // A restart on the same user folder: the title, the load of the save with
+  // its box, the front end, with no error. False when it did not end by
+  // itself.
+  bool RestartOnTheSave() const {
+    std::string restart;
+    sr::AppendTitlePresses(&restart);
+    sr::AppendLoadedBoxPress(&restart);
+    sr::AppendClose(&restart, kRestartCloseFrame);
+    const fs::path restartScript = dir_ / "restart.txt";
+    std::ofstream(restartScript) << restart;
+    process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
+    second.userData = UserData();
+    second.flags = {"--log_level=debug"};
+    const RunResult again = process_support::RunGame(second);
+    EXPECT_EQ(again.exitCode, 0) << again.log;
+    if (again.exitCode != 0) return false;
+    EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+    ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
+    return true;
+  }
 
   // The saved image (empty when there is none of the right size).
   std::string SavedImage() const {
@@ -134,21 +165,11 @@ TEST_F(ShopsTest, ItemsBoughtSoldAndEquippedReachTheListsAndTheSaveAndSurviveARe
   }
   ASSERT_GT(sale, 0);
   const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames};
-  const fs::path shots = dir_ / "shots";
+  const fs::path shots = Shots();
   fs::create_directories(shots);
-  const fs::path script = dir_ / "road.txt";
-  std::ofstream(script) << sr::ShopRoadScript();
-  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
-  run.userData = UserData();
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.flags = {"--log_level=debug"};
-  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-                         fmt::format("{},{},{}", frames[0], frames[1], frames[2])};
-  const RunResult r = process_support::RunGame(run);
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  RunResult r;
+  ASSERT_NO_FATAL_FAILURE(RunOnScreen(sr::ShopRoadScript(), xvfb.display(),
+                                      fmt::format("{},{},{}", frames[0], frames[1], frames[2]), &r));
   const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
   ExpectInOrder(
       r.log,
@@ -181,19 +202,7 @@ TEST_F(ShopsTest, ItemsBoughtSoldAndEquippedReachTheListsAndTheSaveAndSurviveARe
   EXPECT_EQ(saved.balance, kNewPlayerMoney - 2 * sample_data::SampleItemPrice(kGloves, 0));
 
   // A restart on the same folder loads the save and keeps it.
-  std::string restart;
-  sr::AppendTitlePresses(&restart);
-  sr::AppendLoadedBoxPress(&restart);
-  sr::AppendClose(&restart, kRestartCloseFrame);
-  const fs::path restartScript = dir_ / "restart.txt";
-  std::ofstream(restartScript) << restart;
-  process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
-  second.userData = UserData();
-  second.flags = {"--log_level=debug"};
-  const RunResult again = process_support::RunGame(second);
-  ASSERT_EQ(again.exitCode, 0) << again.log;
-  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
-  ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
+  if (!RestartOnTheSave()) return;
   EXPECT_EQ(SavedImage(), image);
 }
 
@@ -295,16 +304,8 @@ TEST_F(ShopsTest, TheOwnedItemsMenuShowsItsRowsClearOfTheLists) {
 TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARestart) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const fs::path script = dir_ / "road.txt";
-  std::ofstream(script) << sr::MatchShopScript();
-  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
-  run.userData = UserData();
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.flags = {"--log_level=debug"};
-  const RunResult r = process_support::RunGame(run);
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  RunResult r;
+  ASSERT_NO_FATAL_FAILURE(RunOnScreen(sr::MatchShopScript(), xvfb.display(), {}, &r));
   const uint16_t dearGloves = sample_data::SampleCatalogueItemId(0, kGloves, 1);
   ExpectInOrder(r.log, {"match flow: step kind 17 -> 0", "record chooser: record 7 taken",
                         fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
@@ -321,19 +322,7 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
   EXPECT_EQ(saved.owned, 1);
   EXPECT_EQ(saved.worn, saved.entries[0]);
 
-  std::string restart;
-  sr::AppendTitlePresses(&restart);
-  sr::AppendLoadedBoxPress(&restart);
-  sr::AppendClose(&restart, kRestartCloseFrame);
-  const fs::path restartScript = dir_ / "restart.txt";
-  std::ofstream(restartScript) << restart;
-  process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
-  second.userData = UserData();
-  second.flags = {"--log_level=debug"};
-  const RunResult again = process_support::RunGame(second);
-  ASSERT_EQ(again.exitCode, 0) << again.log;
-  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
-  ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
+  if (!RestartOnTheSave()) return;
   const SavedPlace kept = SavedPlaceOf(SavedImage(), kGloves, dearGloves);
   EXPECT_EQ(kept.balance, saved.balance);
   EXPECT_EQ(kept.entries, saved.entries);
