@@ -105,50 +105,45 @@ int ShotAtOrAfter(int frame, int every) { return (frame + every - 1) / every * e
 class RecordChooserScreenTest : public process_support::GameRunFixture {
  protected:
   RecordChooserScreenTest() : GameRunFixture("record_chooser_screen") {}
+
+  // The committed road `name` drawn on `display`, with a picture every
+  // `every` frames up to the road's close: it ends by itself.
+  void RunRoad(const std::string& name, const std::string& display, int every,
+               process_support::RunResult* result) const {
+    const fs::path file = fs::path(GORVANE_ROADS_DIR) / name;
+    const std::string text = process_support::ReadFile(file);
+    ASSERT_FALSE(text.empty()) << file;
+    const int last = CloseFrame(text);
+    ASSERT_GT(last, 0) << file;
+    *result = process_support::RunGame(
+        ScreenRunOf(file, display, kRunTimeoutSeconds, process_support::FramesEvery(every, every, last)));
+    ASSERT_EQ(result->exitCode, 0) << result->log;
+  }
+
+  // The run's picture of `frame`.
+  zorn::testing::RgbaImage Picture(int frame) const {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(zorn::testing::ReadPngFile((Shots() / name).string(), &image)) << name;
+    return image;
+  }
 };
 
 TEST_F(RecordChooserScreenTest, TheChooserShowsItsListOfRecords) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const fs::path file = fs::path(GORVANE_ROADS_DIR) / "record_chooser.txt";
-  const std::string text = process_support::ReadFile(file);
-  ASSERT_FALSE(text.empty()) << file;
-  // The road's close: its last line, "N close".
-  const size_t closeAt = text.rfind(" close");
-  ASSERT_NE(closeAt, std::string::npos) << file;
-  const int last = std::atoi(text.c_str() + text.rfind('\n', closeAt) + 1);
-  ASSERT_GT(last, 0);
-  std::string frames;
-  for (int f = kShotEvery; f < last; f += kShotEvery)
-    frames += (frames.empty() ? "" : ",") + std::to_string(f);
-
-  const fs::path shots = dir_ / "shots";
-  process_support::GameRun run = RunOf(file, dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
-  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
-  run.flags = {"--log_level=debug"};
-  const process_support::RunResult result = process_support::RunGame(run);
-  ASSERT_EQ(result.exitCode, 0) << result.log;
+  process_support::RunResult result;
+  ASSERT_NO_FATAL_FAILURE(RunRoad("record_chooser.txt", xvfb.display(), kShotEvery, &result));
   const int opened = FrameAfter(result.log, "front end: step 22");
   const int left = FrameAfter(result.log, "front end: step 8", result.log.find("front end: step 22"));
   ASSERT_GT(opened, 0) << result.log;
   ASSERT_GT(left, opened + kFadeFrames + kShotEvery) << result.log;
 
-  auto load = [&](int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-    zorn::testing::RgbaImage image;
-    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / name).string(), &image)) << name;
-    return image;
-  };
   const int chooserFrame = (opened + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
   const int menuFrame = opened / kShotEvery * kShotEvery;
-  const zorn::testing::RgbaImage chooser = load(chooserFrame);
-  const zorn::testing::RgbaImage menu = load(menuFrame);
+  const zorn::testing::RgbaImage chooser = Picture(chooserFrame);
+  const zorn::testing::RgbaImage menu = Picture(menuFrame);
   // The seven rows off the cursor (six empty records and the extra row),
   // each at least half seen behind its texts.
   const size_t rowArea = size_t(sd::kSampleMenuWidth) * size_t(sd::kSampleMenuRowHeight - 4);
@@ -159,27 +154,10 @@ TEST_F(RecordChooserScreenTest, TheChooserShowsItsListOfRecords) {
 TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const fs::path file = fs::path(GORVANE_ROADS_DIR) / "record_chooser_panel.txt";
-  const std::string text = process_support::ReadFile(file);
-  ASSERT_FALSE(text.empty()) << file;
-  const int last = CloseFrame(text);
-  ASSERT_GT(last, 0) << file;
   // The panel's pages stay a few pictures long each.
   constexpr int kEvery = 50;
-  std::string frames;
-  for (int f = kEvery; f < last; f += kEvery) frames += (frames.empty() ? "" : ",") + std::to_string(f);
-
-  const fs::path shots = dir_ / "shots";
-  process_support::GameRun run = RunOf(file, dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
-  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
-  run.flags = {"--log_level=debug"};
-  const process_support::RunResult result = process_support::RunGame(run);
-  ASSERT_EQ(result.exitCode, 0) << result.log;
+  process_support::RunResult result;
+  ASSERT_NO_FATAL_FAILURE(RunRoad("record_chooser_panel.txt", xvfb.display(), kEvery, &result));
   const int opened = FrameAfter(result.log, "front end: step 22");
   const int nextPage = FrameAfter(result.log, "record stats panel: page 1 of record 0");
   const int thirdPage = FrameAfter(result.log, "record stats panel: page 2 of record 0");
@@ -191,21 +169,14 @@ TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
   ASSERT_GT(actions, thirdPage) << result.log;
   ASSERT_GT(back, ShotAtOrAfter(actions + kFadeFrames, kEvery)) << result.log;
 
-  auto load = [&](int frame) {
-    char name[32];
-    std::snprintf(name, sizeof name, "frame-%06d.png", frame);
-    zorn::testing::RgbaImage image;
-    EXPECT_TRUE(zorn::testing::ReadPngFile((shots / name).string(), &image)) << name;
-    return image;
-  };
   const int menuFrame = opened / kEvery * kEvery;
   const int firstPageFrame = ShotAtOrAfter(opened + kFadeFrames, kEvery);
   const int secondPageFrame = ShotAtOrAfter(nextPage + 1, kEvery);
   const int actionFrame = ShotAtOrAfter(actions + kFadeFrames, kEvery);
-  const zorn::testing::RgbaImage menu = load(menuFrame);
-  const zorn::testing::RgbaImage firstPage = load(firstPageFrame);
-  const zorn::testing::RgbaImage secondPage = load(secondPageFrame);
-  const zorn::testing::RgbaImage actionList = load(actionFrame);
+  const zorn::testing::RgbaImage menu = Picture(menuFrame);
+  const zorn::testing::RgbaImage firstPage = Picture(firstPageFrame);
+  const zorn::testing::RgbaImage secondPage = Picture(secondPageFrame);
+  const zorn::testing::RgbaImage actionList = Picture(actionFrame);
 
   // The panel's area right of the lists; its page block (band and rows).
   const Area panel{int(sd::kSampleStatsLeft) - 16, 0, int(sd::kSampleStatsWidth) + 32, 720};
