@@ -54,6 +54,11 @@ check: deps
 test-asan:
 	cmake -S . -B $(BUILD_TEST) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" -DCMAKE_C_FLAGS_DEBUG="-g1 -O1" -DGORVANE_SANITIZE=ON -DGORVANE_BUILD_BENCH=OFF $(CMAKE_UNITY)
 	cmake --build $(BUILD_TEST) -j $(JOBS)
+	@# A fresh build tree starts from the project's recorded test times, so
+	@# the longest tests start first (tools/ctest_costs.py).
+	@mkdir -p $(BUILD_TEST)/Testing/Temporary && \
+	  { [ -f $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt ] || \
+	    cp tools/ctest_costs.txt $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt; }
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L process; \
 	  a=$$?; ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process; b=$$?; \
 	  test $$a -eq 0 -a $$b -eq 0

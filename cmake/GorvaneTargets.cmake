@@ -93,11 +93,8 @@ function(gorvane_add_test name)
   if(ARG_PROCESSORS)
     list(APPEND props PROCESSORS ${ARG_PROCESSORS})
     list(APPEND labels process)
-    # A fresh build tree has no recorded test times: CTest starts first the
-    # tests that take most cores, then the longest allowed, while every
-    # core is still free.
-    math(EXPR cost "${ARG_TIMEOUT} * ${ARG_PROCESSORS}")
-    list(APPEND props COST ${cost})
+    # No COST here: a set cost would win over the recorded times that
+    # `make test` gives a fresh build tree (tools/ctest_costs.txt).
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
