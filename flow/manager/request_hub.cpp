@@ -1,8 +1,11 @@
 #include "flow/manager/request_hub.h"
 
 #include <cstring>
+#include <string>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
@@ -20,6 +23,7 @@ namespace {
 bool IsTimedKind(int32_t kind) { return kind == 1 || kind == 3 || kind == 7; }
 bool IsQuestionKind(int32_t kind) { return kind == 2 || kind == 3; }
 bool IsChoiceKind(int32_t kind) { return kind == 4 || kind == 5; }
+bool IsMessageKind(int32_t kind) { return kind == 0 || kind == 1; }
 
 }  // namespace
 
@@ -80,10 +84,16 @@ void RequestHub::ButtonAction10() {
 }
 
 int32_t RequestHub::CanButtonAction11() {
-  return PlayerAnswers(this) && (IsQuestionKind(opKind) || IsChoiceKind(opKind)) ? 1 : 0;
+  return PlayerAnswers(this) && (IsMessageKind(opKind) || IsQuestionKind(opKind) || IsChoiceKind(opKind)) ? 1
+                                                                                                          : 0;
 }
 
 void RequestHub::ButtonAction11() {
+  // A message has nothing to decline: back closes it as confirm does.
+  if (IsMessageKind(opKind)) {
+    AnswerAccept(1);
+    return;
+  }
   if (IsQuestionKind(opKind)) selection = 1;
   AnswerOther(0);
 }
@@ -196,6 +206,16 @@ void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request) {
     FacadeQuerySlot2((kind == 0 || kind == 1 || previousWait == 1) ? md::kServiceCueMessage
                                                                    : md::kServiceCueQuestion);
     hub->LayOutText(request);
+    // Names the box a player sees (its laid-out message lines too), so a
+    // panel that waits is found in the log.
+    std::string shown;
+    for (int32_t line = 0; line < hub->messageLineCount && line < kServiceMaxLines; ++line) {
+      if (hub->lineStart[line] == nullptr) continue;
+      if (!shown.empty()) shown += ' ';
+      shown += hub->lineStart[line];
+    }
+    EngineLog().debug("request hub: kind {} text {} \"{}\" display time {} wait mode {}{}", kind,
+                      request->textId, shown, request->displayTime, request->waitMode, ScriptFrameNote());
     if (IsQuestionKind(kind)) {
       hub->optionCount = 2;
     } else if (IsChoiceKind(kind)) {

@@ -62,8 +62,8 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   // buttons are not given elsewhere): the block listens while a request is
   // shown (its opening and closing stop it). Confirm answers a message, a
   // question or a choice with the highlighted option (a disabled option
-  // refuses); back answers a question "no" and a choice with the other
-  // answer. Notices and waiting requests take no answer: their issuer gives
+  // refuses); back closes a message as confirm does, answers a question "no"
+  // and a choice with the other answer. Notices and waiting requests take no answer: their issuer gives
   // it. The d-pad and stick move a question's or a choice's highlight
   // (MoveServiceSelection).
   void StartListening() override { listenState = 1; }

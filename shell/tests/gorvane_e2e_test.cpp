@@ -26,6 +26,8 @@
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "flow/manager/save_image.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "flow/service_request.h"
 #include "match/arena/arena_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
@@ -41,6 +43,7 @@
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 #include "ui/records/player_record_services.h"
 
 namespace {
@@ -753,16 +756,35 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
   }
 }
 
+// The sample's text of id `id`; empty when it holds none.
+std::string SampleTextOf(uint32_t id) {
+  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
+    if (t.id == id) return t.text;
+  return {};
+}
+
 // The road towards the online screens, as far as it goes today: the named
 // player moves the mode menu's cursor down twice to its online choice and
 // takes it. A console player signed in locally only (the console's default)
 // is not on the online service, so the choice is refused in the menu
-// itself: the front end stays at its mode menu and no online screen is
-// built. The online library itself is running.
+// itself with a message that says why: the box shows its text, B closes
+// it, and the mode menu answers the next B with its back question. The
+// front end stays at its mode menu and no online screen is built. The
+// online library itself is running.
 TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTheMenu) {
   constexpr int kCloseFrame = 3830;
+  // The choice's press, then B on the shown message and B on the menu.
+  const int choiceFrame = std::end(scripted_roads::kOnlineChoicePresses)[-1].frame;
+  const ScriptPress kAfterPresses[] = {{choiceFrame + 100, "B"}, {choiceFrame + 200, "B"}};
+  // A press is answered within a few frames (the panel's own open and
+  // close fades run between).
+  constexpr int kAnswerBoundFrames = 30;
+  std::string script = scripted_roads::NamedPlayerRoad();
+  AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
+  AppendPresses(&script, kAfterPresses);
+  AppendClose(&script, kCloseFrame);
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -771,6 +793,31 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
+  // The hub's line for a request: its laid-out text and the frame it came.
+  const auto requestFrame = [&r](int32_t kind, int32_t textId, size_t from) -> std::pair<size_t, int> {
+    const std::string head =
+        fmt::format("request hub: kind {} text {} \"{}\"", kind, textId, SampleTextOf(uint32_t(textId)));
+    const size_t found = r.log.find(head, from);
+    if (found == std::string::npos) return {found, -1};
+    const size_t frameAt = r.log.find(" at frame ", found);
+    const size_t end = r.log.find('\n', found);
+    if (frameAt == std::string::npos || frameAt > end) return {found, -1};
+    return {found, std::atoi(r.log.c_str() + frameAt + 10)};
+  };
+  // The refusal's message shows its text, waits for a press (no display
+  // time counts for it) ...
+  ASSERT_FALSE(SampleTextOf(uint32_t(hmcl_data::kProfileNotReadyText)).empty());
+  const auto [message, messageFrame] = requestFrame(kServiceMessage, hmcl_data::kProfileNotReadyText, at);
+  ASSERT_NE(message, std::string::npos) << r.log;
+  EXPECT_GE(messageFrame, choiceFrame);
+  EXPECT_LE(messageFrame, choiceFrame + kAnswerBoundFrames);
+  EXPECT_NE(r.log.find("wait mode 0", message), std::string::npos);
+  // ... and once B closed it, the mode menu answers the next B with its
+  // back question.
+  const auto [question, questionFrame] = requestFrame(kServiceQuestion, hmcl_data::kItemBackText, message);
+  ASSERT_NE(question, std::string::npos) << r.log;
+  EXPECT_GE(questionFrame, kAfterPresses[1].frame);
+  EXPECT_LE(questionFrame, kAfterPresses[1].frame + kAnswerBoundFrames);
   // The choice leaves neither the mode menu nor the front end.
   EXPECT_EQ(r.log.find("front end: step", at + 1), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("online screens: screen"), std::string::npos) << r.log;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/manager/states/hmcl_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/frontend/frontend_data.h"
@@ -198,6 +199,11 @@ inline constexpr SampleText kSampleTexts[] = {
     // privileges refused its online choices.
     {uint32_t(frontend_data::kChoiceNoticeMultiplayer), "THIS PROFILE CANNOT PLAY ONLINE."},
     {uint32_t(frontend_data::kChoiceNoticeContent), "THIS PROFILE CANNOT SHARE WHAT PLAYERS MADE."},
+    // The mode menu's messages for a row it cannot take now: the online
+    // rows of a profile off the online service, the row that waits for the
+    // console's own task.
+    {uint32_t(hmcl_data::kProfileNotReadyText), "SIGN IN TO THE ONLINE SERVICE TO TAKE THIS CHOICE."},
+    {uint32_t(hmcl_data::kSystemTaskBusyText), "THE CONSOLE IS BUSY. TRY AGAIN IN A MOMENT."},
     // The record chooser: its title, an empty record's name, the actions,
     // their questions and the captions of its rows and actions.
     {kSampleChooserTitleText, "PLAYER RECORDS"},

@@ -404,18 +404,23 @@ TEST_F(RequestHubInputTest, AChoiceAnswersItsOptionAndADisabledOptionRefuses) {
   EXPECT_EQ(QueryServiceResult(), 2);
 }
 
-// A message is closed by confirm and ignores back; a notice and a waiting
-// request take no answer from the player (their issuer gives it); an idle
-// or opening hub takes none either.
+// A message (timed or not) is closed by confirm and by back alike, with
+// the same result; a notice and a waiting request take no answer from the
+// player (their issuer gives it); an idle or opening hub takes none either.
 TEST_F(RequestHubInputTest, OnlyAShownRequestThePlayerAnswersTakesTheButtons) {
   Press(kConfirm);
   EXPECT_EQ(hub_->state, 0);
-  Show(0);
-  Press(kBack);
-  EXPECT_EQ(hub_->state, 2);
-  Press(kConfirm);
-  EXPECT_EQ(hub_->state, 3);
-  ASSERT_TRUE(RunUntil(5));
+  for (const auto& [kind, button] : {std::pair{0, kConfirm}, std::pair{0, kBack}, std::pair{1, kBack}}) {
+    SCOPED_TRACE(testing::Message() << "kind " << kind << " button " << button);
+    Show(kind);
+    Press(Mask(2));  // a move does not close it
+    EXPECT_EQ(hub_->state, 2);
+    Press(button);
+    EXPECT_EQ(hub_->state, 3);
+    EXPECT_EQ(hub_->listenState, 0);
+    ASSERT_TRUE(RunUntil(5));
+    EXPECT_EQ(QueryServiceResult(), 0);
+  }
   for (const auto& [kind, waitMode] : {std::pair{6, 0}, std::pair{2, 1}}) {
     SCOPED_TRACE(kind);
     Show(kind, waitMode);
