@@ -3,8 +3,8 @@
 // the mode menu, and every road comes back to a screen that answers. A run
 // is stuck when, with presses arriving, nothing moves for more than a bound
 // of frames: not the frame hash (the sequence and the state it covers), not
-// the front end's step nor a screen set's state or panel (their debug lines
-// name their frames).
+// the front end's step nor a screen set's state or panel, nor a box the
+// request hub opens in answer (their debug lines name their frames).
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ struct RunLog {
   // The front end's steps with their frames, in order.
   std::vector<std::pair<int, int>> steps;  // (frame, step)
   // The frames at which a screen of the front end moved on: a front-end
-  // step, a screen set's state, command or panel.
+  // step, a screen set's state, command or panel, a request hub's box.
   std::vector<int> moves;
 };
 
@@ -110,7 +110,7 @@ class LivenessTest : public process_support::GameRunFixture {
     static const std::regex kStep("front end: step (\\d+) at frame (\\d+)");
     for (std::sregex_iterator it(r.log.begin(), r.log.end(), kStep), end; it != end; ++it)
       r.steps.emplace_back(std::stoi((*it)[2]), std::stoi((*it)[1]));
-    static const std::regex kMove("(front end|screen set [AB]): [^\n]* at frame (\\d+)");
+    static const std::regex kMove("(front end|screen set [AB]|request hub): [^\n]* at frame (\\d+)");
     for (std::sregex_iterator it(r.log.begin(), r.log.end(), kMove), end; it != end; ++it)
       r.moves.push_back(std::stoi((*it)[2]));
     return r;
