@@ -96,9 +96,12 @@ function(gorvane_add_test name)
     # No COST here: a set cost would win over the recorded times that
     # `make test` gives a fresh build tree (tools/ctest_costs.txt).
   endif()
+  # Test names carry no "# GetParam() = ..." suffix: a name without spaces
+  # can be kept in the recorded test times, and reads the same in every build.
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
     DISCOVERY_TIMEOUT 60
+    NO_PRETTY_VALUES
     PROPERTIES ${props})
   # Every test's temporary files go below its own build tree, so two builds
   # on one machine never share a scratch folder.
