@@ -198,7 +198,6 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   const std::vector<std::string> lobbyToMatch = {"online screens: lobby records in states 9 and 4",
                                                  "online screens: lobby records in states 9 and 7",
                                                  "online screens: lobby records in states 9 and 9",
-                                                 "online screens: lobby records in states 16 and 16",
                                                  "online screens: session state 15",
                                                  "online screens: session sub-state 5",
                                                  "online screens: session state 16",
@@ -224,6 +223,16 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                       "online screens: entry search step 9", "online screens: entry search step 10",
                       "online screens: screen 5 opened"}),
                 "guest");
+  // Both records locked (16) between the join's and the commit's: on the
+  // frame the session goes on to its state 15 or the next, as the other
+  // console's message arrives.
+  for (const ConsoleRun* run : {&host, &guest}) {
+    ExpectInOrder(run->log,
+                  {"online screens: lobby records in states 9 and 9",
+                   "online screens: lobby records in states 16 and 16",
+                   "online screens: lobby records in states 19 and 19"},
+                  run == &host ? "host" : "guest");
+  }
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
   EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);
