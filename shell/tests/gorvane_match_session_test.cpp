@@ -18,7 +18,6 @@
 
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
-#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -96,17 +95,9 @@ TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
   const std::string script = scripted_roads::ExhibitionSessionRoad();
   std::ofstream(dir_ / "road.txt") << script;
 
-  const fs::path shots = dir_ / "shots";
-  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
-  run.environment = {
-      "XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-      std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-      std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(kSessionShotFrame)};
-  run.flags = {"--log_level=debug"};
-  run.stderrFile = dir_ / "stderr.txt";
+  const fs::path shots = Shots();
+  const process_support::GameRun run =
+      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds, std::to_string(kSessionShotFrame));
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   // The log is the restarted game's: its box told of the restart, its
@@ -158,13 +149,7 @@ TEST_F(MatchSessionProcessTest, TheSessionMenuOpensAndItsEntryEndsTheSession) {
   scripted_roads::AppendClose(&script, leave + kMenuPressGap);
   std::ofstream(dir_ / "road.txt") << script;
 
-  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
-  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string()};
-  run.flags = {"--log_level=debug"};
-  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::GameRun run = ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds);
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
@@ -201,17 +186,9 @@ TEST_F(MatchSessionProcessTest, AfterTheSessionBBacksOutToTheFrontEndWhichAnswer
   scripted_roads::AppendClose(&script, after + kMenuPressGap);
   std::ofstream(dir_ / "road.txt") << script;
 
-  const fs::path shots = dir_ / "shots";
-  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
-  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(before) + "," +
-                         std::to_string(after)};
-  run.flags = {"--log_level=debug"};
-  run.stderrFile = dir_ / "stderr.txt";
+  const fs::path shots = Shots();
+  const process_support::GameRun run = ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
+                                                   std::to_string(before) + "," + std::to_string(after));
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
@@ -268,20 +245,13 @@ TEST_F(MatchSessionProcessTest, AfterTheSessionTheScreensDrawTheirOwnPartsAndNoF
   scripted_roads::AppendClose(&script, menu + kMenuPressGap);
   std::ofstream(dir_ / "road.txt") << script;
 
-  const fs::path shots = dir_ / "shots";
-  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
+  const fs::path shots = Shots();
   // The fight's own frame, before START, shows the fighters the later
   // frames must not.
   const int fight = open - kMenuPressGap;
-  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(fight) + "," +
-                         std::to_string(choice) + "," + std::to_string(menu)};
-  run.flags = {"--log_level=debug"};
-  run.stderrFile = dir_ / "stderr.txt";
+  const process_support::GameRun run =
+      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
+                  std::to_string(fight) + "," + std::to_string(choice) + "," + std::to_string(menu));
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
@@ -338,17 +308,10 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   scripted_roads::AppendClose(&script, after + kMenuPressGap);
   std::ofstream(dir_ / "road.txt") << script;
 
-  const fs::path shots = dir_ / "shots";
-  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.userData = dir_ / "user";
-  run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
-                     std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(notice) + "," +
-                         std::to_string(before) + "," + std::to_string(after)};
-  run.flags = {"--log_level=debug"};
-  run.stderrFile = dir_ / "stderr.txt";
+  const fs::path shots = Shots();
+  const process_support::GameRun run =
+      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
+                  std::to_string(notice) + "," + std::to_string(before) + "," + std::to_string(after));
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
