@@ -46,12 +46,6 @@ constexpr uint32_t kInconsistentQuestion = 30529;
 constexpr const char* kDamagedPackage = "DAMAGED_PACK";
 constexpr uint8_t kDamagedOrderKey = 3;
 
-std::string SampleText(uint32_t id) {
-  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
-    if (t.id == id) return t.text;
-  return {};
-}
-
 Bytes ReadBytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -187,7 +181,7 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
   ASSERT_FALSE(freshSave.empty()) << first.log;
   const Bytes sound = ReadBytes(freshSave);
   ASSERT_EQ(CheckSaveImage(sound.data(), sound.size()), kSaveImageApplied);
-  const std::string asked = fmt::format("\"{}\"", SampleText(kInconsistentQuestion));
+  const std::string asked = fmt::format("\"{}\"", sample_data::SampleTextOf(kInconsistentQuestion));
   ASSERT_NE(asked, "\"\"");
 
   struct Case {

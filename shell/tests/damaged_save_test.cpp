@@ -36,12 +36,6 @@ constexpr int kFramesAfterPress = 300;
 // hundred frames after the title's press window.
 constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 
-std::string SampleText(uint32_t id) {
-  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
-    if (t.id == id) return t.text;
-  return {};
-}
-
 // The question the load asks of a damaged save, and its title.
 constexpr uint32_t kDamagedQuestionText = 30122;
 constexpr uint32_t kQuestionTitleText = 30174;
@@ -121,8 +115,8 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   ASSERT_EQ(sound.size(), SaveImageLayout::kSize);
   ASSERT_EQ(CheckSaveImage(sound.data(), sound.size()), kSaveImageApplied);
 
-  const std::string question =
-      fmt::format("\"{}\" \"{}\"", SampleText(kQuestionTitleText), SampleText(kDamagedQuestionText));
+  const std::string question = fmt::format("\"{}\" \"{}\"", sample_data::SampleTextOf(kQuestionTitleText),
+                                           sample_data::SampleTextOf(kDamagedQuestionText));
   ASSERT_NE(question, "\"\" \"\"");
   struct Case {
     const char* name;

@@ -756,13 +756,6 @@ TEST_F(ScriptedRunTest, ABadScriptIsNamedWithItsLineAndTheRunExitsNonZero) {
   }
 }
 
-// The sample's text of id `id`; empty when it holds none.
-std::string SampleTextOf(uint32_t id) {
-  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
-    if (t.id == id) return t.text;
-  return {};
-}
-
 // The road towards the online screens, as far as it goes today: the named
 // player moves the mode menu's cursor down twice to its online choice and
 // takes it. A console player signed in locally only (the console's default)
@@ -795,8 +788,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   }
   // The hub's line for a request: its laid-out text and the frame it came.
   const auto requestFrame = [&r](int32_t kind, int32_t textId, size_t from) -> std::pair<size_t, int> {
-    const std::string head =
-        fmt::format("request hub: kind {} text {} \"{}\"", kind, textId, SampleTextOf(uint32_t(textId)));
+    const std::string head = fmt::format("request hub: kind {} text {} \"{}\"", kind, textId,
+                                         sample_data::SampleTextOf(uint32_t(textId)));
     const size_t found = r.log.find(head, from);
     if (found == std::string::npos) return {found, -1};
     const size_t frameAt = r.log.find(" at frame ", found);
@@ -806,7 +799,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   };
   // The refusal's message shows its text, waits for a press (no display
   // time counts for it) ...
-  ASSERT_FALSE(SampleTextOf(uint32_t(hmcl_data::kProfileNotReadyText)).empty());
+  ASSERT_FALSE(sample_data::SampleTextOf(uint32_t(hmcl_data::kProfileNotReadyText)).empty());
   const auto [message, messageFrame] = requestFrame(kServiceMessage, hmcl_data::kProfileNotReadyText, at);
   ASSERT_NE(message, std::string::npos) << r.log;
   EXPECT_GE(messageFrame, choiceFrame);

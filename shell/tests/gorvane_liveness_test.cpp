@@ -50,11 +50,6 @@ const char* const kRandomButtons[] = {"A", "B", "X", "Y", "START", "UP", "DOWN",
 // of the roads' first press on it.
 constexpr int kModeMenuFrame = scripted_roads::kMatchPresses[0].frame;
 
-std::string SampleText(uint32_t id) {
-  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
-    if (t.id == id) return t.text;
-  return {};
-}
 // The start-up box's text of a game that was started again.
 constexpr uint32_t kStartedAgainText = 30117;
 
@@ -241,7 +236,9 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
     const RunLog& r = runs[2];
     EXPECT_EQ(r.exitCode, 0);
     // The log is the restarted game's: it opened with the box that tells.
-    EXPECT_NE(r.log.find("\"NOTICE\" \"" + SampleText(kStartedAgainText) + "\""), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find("\"NOTICE\" \"" + sample_data::SampleTextOf(kStartedAgainText) + "\""),
+              std::string::npos)
+        << r.log;
     EXPECT_EQ(r.log.find("front end: step 26"), std::string::npos);
   }
 }

@@ -190,9 +190,7 @@ class ReopenedProfileTest : public NamedPlayerSaveTest {};
 TEST_F(ReopenedProfileTest, ReopeningTheProfileMenuOfANewPlayerPutsTheDefaultName) {
   const RunResult run = Start(NamingScript(kTypedNames[2], true), "reopened");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  std::string defaultName;
-  for (const sample_data::SampleText& t : sample_data::kSampleTexts)
-    if (t.id == uint32_t(set_a_data::kDefaultPlayerNames)) defaultName = t.text;
+  const std::string defaultName = sample_data::SampleTextOf(uint32_t(set_a_data::kDefaultPlayerNames));
   ASSERT_FALSE(defaultName.empty());
   // The profile menu twice, the slot menu between.
   ExpectInOrder(run.log, {"screen set A: panel kind 19", "screen set A: panel kind 1 ",

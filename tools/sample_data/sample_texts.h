@@ -204,6 +204,14 @@ inline constexpr SampleText kSampleTexts[] = {
     // console's own task.
     {uint32_t(hmcl_data::kProfileNotReadyText), "SIGN IN TO THE ONLINE SERVICE TO TAKE THIS CHOICE."},
     {uint32_t(hmcl_data::kSystemTaskBusyText), "THE CONSOLE IS BUSY. TRY AGAIN IN A MOMENT."},
+    // The menus' message for a row taken while no storage can be saved to
+    // (the start-up's storage step failed), and the mode menu's questions for its online and player set-up
+    // rows while a console task is open.
+    {uint32_t(hmcl_data::kMenuServicesOffText), "THIS NEEDS A STORAGE DEVICE TO SAVE TO."},
+    {uint32_t(hmcl_data::kProfileQuestionText),
+     "A CONSOLE TASK IS STILL OPEN. FINISH IT BEFORE YOU PLAY ONLINE."},
+    {uint32_t(hmcl_data::kFinishQuestionText),
+     "A CONSOLE TASK IS STILL OPEN. LEAVE IT AND SET UP THE PLAYER?"},
     // The record chooser: its title, an empty record's name, the actions,
     // their questions and the captions of its rows and actions.
     {kSampleChooserTitleText, "PLAYER RECORDS"},
@@ -216,7 +224,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {30225, "WITH REST"},
     {30226, "RESTORE <$ARG1> FOR <$ARG2> POINTS? <$ARG3> POINTS WILL BE LEFT."},
     {30227, "<$ARG1> TAKES <$ARG2> OF <$ARG3> STEPS? <$ARG4> STEPS ARE LEFT."},
-    {30228, "A REST"},
+    {uint32_t(hmcl_data::kRequestGameDataTextId), "A REST"},
     {30546, "THERE IS NOTHING TO RESTORE."},
     {30521, "RETIRE <$ARG1>? ITS <$ARG2> POINTS MAKE THE POOL <$ARG3>."},
     {31000, "PLAY WITH PLAYER RECORD 1"},
@@ -466,6 +474,22 @@ inline constexpr SampleText kSampleTexts[] = {
     {16100, "CHOOSE YOUR FIGHTER"},
     {16101, "SEE THE FIGHTER'S RECORD"},
 };
+
+// The sample's text of id `id`; empty when it holds none.
+inline std::string SampleTextOf(uint32_t id) {
+  for (const SampleText& t : kSampleTexts)
+    if (t.id == id) return t.text;
+  return {};
+}
+
+// True when no id is given two texts: the pack keeps one text an id.
+constexpr bool SampleTextIdsAreUnique() {
+  constexpr size_t n = sizeof kSampleTexts / sizeof kSampleTexts[0];
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 1; j < n; ++j)
+      if (kSampleTexts[i].id == kSampleTexts[j].id) return false;
+  return true;
+}
 
 // The record sets the game selects: 50 (the records service) and 56 (the
 // start-up steps and the status indicator), in variant 0.

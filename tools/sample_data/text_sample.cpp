@@ -14,6 +14,8 @@
 
 namespace sample_data {
 
+static_assert(SampleTextIdsAreUnique(), "a sample text id is given two texts");
+
 namespace {
 
 // The slot of the bank an id's range is looked up in: 30000 and above slot

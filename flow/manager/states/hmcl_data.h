@@ -447,7 +447,9 @@ inline constexpr int32_t kChooserStepText = 30227;
 inline constexpr int32_t kChooserNoticeText = 30546;
 inline constexpr int32_t kChooserSummaryText = 30521;
 inline constexpr const char* kRequestTextFormat = "%s";
-inline constexpr int32_t kRequestGameDataTextId = 30228;
+// The game data's own id for the step allowance's name: apart from 30228,
+// the menus' services-off message.
+inline constexpr int32_t kRequestGameDataTextId = 30290;
 inline constexpr uint32_t kHubAmountMark = 0x10;
 inline constexpr int32_t kHmclTargetTable1[8] = {31000, 31001, 31002, 31003, 31004, 31005, 31006, 31007};
 inline constexpr int32_t kHmclTargetTable2[3] = {31010, 31011, 31012};
