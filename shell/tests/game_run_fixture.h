@@ -30,6 +30,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace process_support {
 
@@ -285,11 +286,7 @@ class ConsolesFixture : public GameRunFixture {
 
   // A port base whose console port both consoles can bind, or -1.
   int FreePortBase() const {
-    for (int i = 0; i < 64; ++i) {
-      const int base = portBases_.first + int((::getpid() + i * portBases_.stride) % portBases_.slots) * 64;
-      if (CanBind(2, uint16_t(base + kConsolePort)) && CanBind(3, uint16_t(base + kConsolePort))) return base;
-    }
-    return -1;
+    return peer_process::FreePortBase(portBases_.first, portBases_.stride, portBases_.slots, kConsolePort);
   }
 
   // Starts the broker on a free port of 127.0.0.1; its "host:port", or
@@ -408,18 +405,6 @@ class ConsolesFixture : public GameRunFixture {
   int PortBase() const { return portBase_; }
 
  private:
-  static bool CanBind(uint8_t last, uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    if (fd < 0) return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(0x7F000000u | last);
-    a.sin_port = htons(port);
-    const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-  }
-
   std::string brokerProgram_;
   PortBases portBases_;
   pid_t broker_ = -1;

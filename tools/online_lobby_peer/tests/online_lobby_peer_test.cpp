@@ -11,14 +11,8 @@
 // messages, the session start, value 16 every frame and the end. Every
 // wait is bounded; the driver ends only its own children; skipped where
 // 127.0.0.2 and .3 cannot be bound.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -26,118 +20,33 @@
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/peer_process.h"
+
 namespace {
 
-using LobbyClock = std::chrono::steady_clock;
-
-struct LobbyChild {
-  pid_t pid = -1;
-  int out = -1;  // its standard output
-};
-
-LobbyChild SpawnLobbyChild(const std::vector<std::string>& args) {
-  int out[2];
-  LobbyChild c;
-  if (::pipe(out) != 0) return c;
-  c.pid = ::fork();
-  if (c.pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(out[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  c.out = out[0];
-  return c;
-}
-
-// One line of the child's output, waiting at most until `deadline`.
-bool ReadLobbyLine(int fd, std::string* line, LobbyClock::time_point deadline) {
-  line->clear();
-  for (;;) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - LobbyClock::now()).count();
-    if (left <= 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, int(std::min<long long>(left, 1000))) <= 0) continue;
-    char ch = 0;
-    if (::read(fd, &ch, 1) != 1) return false;
-    if (ch == '\n') return true;
-    line->push_back(ch);
-  }
-}
-
-bool ReadLobbyUntil(const LobbyChild& c, const std::string& prefix, std::vector<std::string>* lines,
-                    LobbyClock::time_point deadline) {
-  std::string line;
-  while (ReadLobbyLine(c.out, &line, deadline)) {
-    lines->push_back(line);
-    if (line.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
-
-// The child's exit code once it has ended by `deadline`; -1 otherwise (it
-// is then killed: only our own child).
-int ReapLobbyChild(LobbyChild* c, LobbyClock::time_point deadline) {
-  int status = 0;
-  pid_t done = 0;
-  while ((done = ::waitpid(c->pid, &status, WNOHANG)) == 0 && LobbyClock::now() < deadline) ::usleep(20000);
-  if (done == 0) {
-    ::kill(c->pid, SIGKILL);
-    ::waitpid(c->pid, &status, 0);
-    status = -1;
-  }
-  if (c->out >= 0) ::close(c->out);
-  c->pid = -1;
-  c->out = -1;
-  return status != -1 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start) {
-  return std::any_of(lines.begin(), lines.end(),
-                     [&](const std::string& l) { return l.rfind(start, 0) == 0; });
-}
-
-bool CanBindLobbyPort(uint8_t last, uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000000u | last);
-  a.sin_port = htons(port);
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
+using peer_process::Child;
+using peer_process::Clock;
+using peer_process::HasLine;
+using peer_process::HasLineStarting;
+using peer_process::ReadLine;
+using peer_process::ReadUntil;
+using peer_process::Reap;
+using peer_process::Spawn;
 
 // A port base whose console port (1000 on it) both consoles can bind; away
 // from the other two-process test's range.
-int FreeLobbyPortBase() {
-  for (int i = 0; i < 64; ++i) {
-    const int base = 21000 + int((::getpid() + i * 41) % 200) * 64;
-    if (CanBindLobbyPort(2, uint16_t(base + 1000)) && CanBindLobbyPort(3, uint16_t(base + 1000))) return base;
-  }
-  return -1;
-}
+int FreeLobbyPortBase() { return peer_process::FreePortBase(21000, 41, 200, 1000); }
 
 class OnlineLobbyPeerTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    for (LobbyChild* c : {&client_, &host_, &broker_}) {
+    for (Child* c : {&client_, &host_, &broker_}) {
       if (c->pid <= 0) continue;
       ::kill(c->pid, SIGKILL);  // only our own children
-      ReapLobbyChild(c, LobbyClock::now());
+      Reap(c, Clock::now());
     }
   }
-  LobbyChild broker_, host_, client_;
+  Child broker_, host_, client_;
 };
 
 const std::string kRequestDone = ",\"begun\":1,\"refused\":0,\"code\":0}";
@@ -146,28 +55,26 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesC
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   const std::string base = "--net_port_base=" + std::to_string(portBase);
-  const auto deadline = LobbyClock::now() + std::chrono::seconds(90);
-  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  const auto deadline = Clock::now() + std::chrono::seconds(90);
+  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
   std::string line;
-  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
   const std::string broker = "--broker=127.0.0.1:" + line;
 
-  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
-                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
-                           base});
+  host_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
+                 "--online_name=Alice", "--net_ip=127.0.0.2", base});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
   EXPECT_EQ(hostLines, (std::vector<std::string>{"{\"step\":\"online\",\"result\":1}",
                                                  "{\"step\":\"create\",\"result\":1" + kRequestDone,
                                                  "{\"step\":\"lobby\",\"result\":1}"}));
 
-  client_ =
-      SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
-                       "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3", base});
+  client_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
+                   "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3", base});
   ASSERT_GT(client_.pid, 0);
-  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  ASSERT_TRUE(ReadUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
   // The search found exactly the host's session and the join of it ended.
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"search\",\"result\":1" + kRequestDone));
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"listed\",\"result\":1}"));
@@ -177,16 +84,16 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesC
   // Each console's lobby counts both members of the session.
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"peers\",\"result\":2}"));
   EXPECT_EQ(clientLines.back(), "{\"step\":\"stopped\",\"result\":0}");
-  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
+  EXPECT_EQ(Reap(&client_, deadline), 0);
 
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
   EXPECT_TRUE(HasLine(hostLines, "{\"step\":\"peers\",\"result\":2}"));
   EXPECT_TRUE(HasLineStarting(hostLines, "{\"step\":\"Hello\",\"result\":1,\"sent\":1,"));
   EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
-  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+  EXPECT_EQ(Reap(&host_, deadline), 0);
 
   ::kill(broker_.pid, SIGTERM);
-  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+  EXPECT_EQ(Reap(&broker_, deadline), 0);
 }
 
 // The whole lobby over the two processes: each console takes its record
@@ -197,24 +104,23 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) 
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   const std::string base = "--net_port_base=" + std::to_string(portBase);
-  const auto deadline = LobbyClock::now() + std::chrono::seconds(120);
-  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  const auto deadline = Clock::now() + std::chrono::seconds(120);
+  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
   std::string line;
-  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
   const std::string broker = "--broker=127.0.0.1:" + line;
-  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
-                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
-                           base, "--lobby_exchange=1"});
+  host_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
+                 "--online_name=Alice", "--net_ip=127.0.0.2", base, "--lobby_exchange=1"});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
-  client_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
-                             "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3",
-                             base, "--lobby_exchange=1"});
+  ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  client_ =
+      Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker, "--online_xuid=0x0009000000000202",
+             "--online_name=Bob", "--net_ip=127.0.0.3", base, "--lobby_exchange=1"});
   ASSERT_GT(client_.pid, 0);
-  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  ASSERT_TRUE(ReadUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
   for (const char* step : {"Hello", "Join", "Choice", "PlayerData", "Ready", "Lock", "Commit"}) {
     const std::string accepted = std::string("{\"step\":\"") + step + "\",\"result\":1,\"sent\":1,";
     EXPECT_TRUE(HasLineStarting(hostLines, accepted)) << step;
@@ -231,10 +137,10 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) 
   EXPECT_EQ(records(clientLines), hostRecords);
   EXPECT_EQ(clientLines.back(), "{\"step\":\"stopped\",\"result\":0}");
   EXPECT_EQ(hostLines.back(), "{\"step\":\"stopped\",\"result\":0}");
-  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
-  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+  EXPECT_EQ(Reap(&client_, deadline), 0);
+  EXPECT_EQ(Reap(&host_, deadline), 0);
   ::kill(broker_.pid, SIGTERM);
-  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+  EXPECT_EQ(Reap(&broker_, deadline), 0);
 }
 
 // The set-up lines (in order) a console printed.
@@ -277,24 +183,23 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipa
   const int portBase = FreeLobbyPortBase();
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   const std::string base = "--net_port_base=" + std::to_string(portBase);
-  const auto deadline = LobbyClock::now() + std::chrono::seconds(150);
-  broker_ = SpawnLobbyChild({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+  const auto deadline = Clock::now() + std::chrono::seconds(150);
+  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
   std::string line;
-  ASSERT_TRUE(ReadLobbyLine(broker_.out, &line, deadline));
+  ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
   const std::string broker = "--broker=127.0.0.1:" + line;
-  host_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker,
-                           "--online_xuid=0x0009000000000101", "--online_name=Alice", "--net_ip=127.0.0.2",
-                           base, "--lobby_exchange=1", "--match=1"});
+  host_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
+                 "--online_name=Alice", "--net_ip=127.0.0.2", base, "--lobby_exchange=1", "--match=1"});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
-  client_ = SpawnLobbyChild({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
-                             "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3",
-                             base, "--lobby_exchange=1", "--match=1"});
+  ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
+  client_ =
+      Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker, "--online_xuid=0x0009000000000202",
+             "--online_name=Bob", "--net_ip=127.0.0.3", base, "--lobby_exchange=1", "--match=1"});
   ASSERT_GT(client_.pid, 0);
-  ASSERT_TRUE(ReadLobbyUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
-  ASSERT_TRUE(ReadLobbyUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
+  ASSERT_TRUE(ReadUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
+  ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
   EXPECT_TRUE(HasLine(hostLines, "{\"step\":\"roster\",\"result\":1,\"participants\":2,\"local\":0}"));
   EXPECT_TRUE(HasLine(clientLines, "{\"step\":\"roster\",\"result\":1,\"participants\":2,\"local\":1}"));
   for (const auto* lines : {&hostLines, &clientLines}) {
@@ -329,10 +234,10 @@ TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipa
     EXPECT_TRUE(HasLineStarting(*lines, "{\"step\":\"leave\",\"result\":1,\"kind\":" + kind + ","));
     EXPECT_EQ(lines->back(), "{\"step\":\"stopped\",\"result\":0}");
   }
-  EXPECT_EQ(ReapLobbyChild(&client_, deadline), 0);
-  EXPECT_EQ(ReapLobbyChild(&host_, deadline), 0);
+  EXPECT_EQ(Reap(&client_, deadline), 0);
+  EXPECT_EQ(Reap(&host_, deadline), 0);
   ::kill(broker_.pid, SIGTERM);
-  EXPECT_EQ(ReapLobbyChild(&broker_, deadline), 0);
+  EXPECT_EQ(Reap(&broker_, deadline), 0);
 }
 
 }  // namespace

@@ -18,86 +18,28 @@
 // both end, leave, delete and stop. Every task ends with code 0 and the
 // broker's dump at SIGTERM holds no session. 60 s at most; the driver ends
 // only its own children; skipped where 127.0.0.2 and .3 cannot be bound.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "tools/fixtures/peer_process.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using peer_process::Child;
+using peer_process::Clock;
+using peer_process::HasLine;
+using peer_process::Lines;
+using peer_process::ReadLine;
+using peer_process::ReadUntil;
+using peer_process::Reap;
 
-struct Child {
-  pid_t pid = -1;
-  int in = -1;   // its standard input
-  int out = -1;  // its standard output
-};
-
-Child Spawn(const std::vector<std::string>& args) {
-  int in[2], out[2];
-  Child c;
-  if (::pipe(in) != 0 || ::pipe(out) != 0) return c;
-  c.pid = ::fork();
-  if (c.pid == 0) {
-    ::dup2(in[0], STDIN_FILENO);
-    ::dup2(out[1], STDOUT_FILENO);
-    ::close(in[1]);
-    ::close(out[0]);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  ::close(in[0]);
-  ::close(out[1]);
-  c.in = in[1];
-  c.out = out[0];
-  return c;
-}
-
-// The next line of `fd`; false at its end or once `deadline` passed (a
-// silent child does not hold the read past it).
-bool ReadLine(int fd, std::string* line, Clock::time_point deadline) {
-  line->clear();
-  char ch = 0;
-  while (Clock::now() < deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, int(std::max<long long>(left, 1))) <= 0) continue;
-    if (::read(fd, &ch, 1) != 1) return false;
-    if (ch == '\n') return true;
-    line->push_back(ch);
-  }
-  return false;
-}
-
-// Every line until the child closes its output.
-std::vector<std::string> Lines(const Child& c, Clock::time_point deadline) {
-  std::vector<std::string> lines;
-  std::string line;
-  while (ReadLine(c.out, &line, deadline)) lines.push_back(line);
-  return lines;
-}
-
-int Reap(Child* c) {
-  int status = 0;
-  ::waitpid(c->pid, &status, 0);
-  if (c->in >= 0) ::close(c->in);
-  if (c->out >= 0) ::close(c->out);
-  c->pid = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+Child Spawn(const std::vector<std::string>& args) { return peer_process::Spawn(args, true); }
 
 std::vector<std::string> Tasks(const std::vector<std::string>& lines) {
   std::vector<std::string> tasks;
@@ -112,22 +54,11 @@ class OnlinePeerTest : public ::testing::Test {
     for (Child* c : {&client_, &host_, &broker_}) {
       if (c->pid <= 0) continue;
       ::kill(c->pid, SIGKILL);  // only our own children
-      Reap(c);
+      Reap(c, Clock::now() + std::chrono::seconds(5));
     }
   }
   Child broker_, host_, client_;
 };
-
-// Reads the child's lines into *lines until one starts with `prefix`.
-bool ReadUntil(const Child& c, const std::string& prefix, std::vector<std::string>* lines,
-               Clock::time_point deadline) {
-  std::string line;
-  while (ReadLine(c.out, &line, deadline)) {
-    lines->push_back(line);
-    if (line.rfind(prefix, 0) == 0) return true;
-  }
-  return false;
-}
 
 void Tell(const Child& c, const std::string& line) {
   const std::string text = line + "\n";
@@ -147,34 +78,8 @@ std::string Heard(int kind, const std::string& xuid) {
   return "{\"event\":\"hub\",\"kind\":" + std::to_string(kind) + ",\"from\":\"" + xuid + "\",\"bytes\":\"\"}";
 }
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// A UDP port on the loopback address 127.0.0.last can be bound now.
-bool CanBind(uint8_t last, uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-  if (fd < 0) return false;
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(0x7F000000u | last);
-  a.sin_port = htons(port);
-  const bool ok = ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// A port base whose console port (1000 on it) both consoles can bind.
-int FreePortBase() {
-  for (int i = 0; i < 64; ++i) {
-    const int base = 41000 + int((::getpid() + i * 37) % 200) * 64;
-    if (CanBind(2, uint16_t(base + 1000)) && CanBind(3, uint16_t(base + 1000))) return base;
-  }
-  return -1;
-}
-
 TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBroker) {
-  const int portBase = FreePortBase();
+  const int portBase = peer_process::FreePortBase(41000, 37, 200, 1000);
   if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
   const std::string base = "--net_port_base=" + std::to_string(portBase);
   const auto deadline = Clock::now() + std::chrono::seconds(60);
@@ -200,10 +105,10 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   ASSERT_TRUE(ReadUntil(client_, "{\"task\":9,", &clientLines, deadline));
   // The search found exactly the host's session: four public slots, the
   // host in one, no private ones, its contexts.
-  EXPECT_TRUE(Has(clientLines, "{\"event\":\"found\",\"count\":1,\"id\":\"" + id +
-                                   "\",\"slots\":[4,1,0,0],\"context\":[1,0]}"));
+  EXPECT_TRUE(HasLine(clientLines, "{\"event\":\"found\",\"count\":1,\"id\":\"" + id +
+                                       "\",\"slots\":[4,1,0,0],\"context\":[1,0]}"));
   // Its probe reached the host and carried the host's game bytes.
-  EXPECT_TRUE(Has(clientLines, "{\"event\":\"qos\",\"result\":1,\"bytes\":\"47564e31\"}"));
+  EXPECT_TRUE(HasLine(clientLines, "{\"event\":\"qos\",\"result\":1,\"bytes\":\"47564e31\"}"));
 
   Tell(host_, "member " + clientXuid);
   ASSERT_TRUE(ReadUntil(host_, "{\"task\":9,", &hostLines, deadline));
@@ -212,7 +117,7 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   ASSERT_TRUE(ReadUntil(host_, "{\"event\":\"link\"", &hostLines, deadline));
   Tell(client_, "link");
   ASSERT_TRUE(ReadUntil(client_, "{\"event\":\"datagram\"", &clientLines, deadline));
-  EXPECT_TRUE(Has(clientLines, "{\"event\":\"link\",\"joined\":1}"));
+  EXPECT_TRUE(HasLine(clientLines, "{\"event\":\"link\",\"joined\":1}"));
   // The first reliable message on the wire: its length field is the
   // game data's length and the transport's 6.
   const std::string& datagram = clientLines.back();
@@ -274,17 +179,17 @@ TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBrok
   // The client leaves first: the host's delete ends the session for all.
   Tell(client_, "end");
   for (const std::string& l : Lines(client_, deadline)) clientLines.push_back(l);
-  EXPECT_EQ(Reap(&client_), 0);
+  EXPECT_EQ(Reap(&client_, deadline), 0);
   Tell(host_, "end");
   for (const std::string& l : Lines(host_, deadline)) hostLines.push_back(l);
-  EXPECT_EQ(Reap(&host_), 0);
+  EXPECT_EQ(Reap(&host_, deadline), 0);
   EXPECT_EQ(Tasks(hostLines), TaskLines({1, 3, 9, 9, 12, 34, 37, 35, 8, 4, 2}));
   EXPECT_EQ(Tasks(clientLines), TaskLines({1, 5, 31, 3, 9, 34, 37, 36, 35, 8, 4, 2}));
 
   ::kill(broker_.pid, SIGTERM);
   std::string dump;
   for (const std::string& l : Lines(broker_, deadline)) dump += l + "\n";
-  EXPECT_EQ(Reap(&broker_), 0);
+  EXPECT_EQ(Reap(&broker_, deadline), 0);
   EXPECT_EQ(dump.find("session"), std::string::npos) << dump;
 }
 
