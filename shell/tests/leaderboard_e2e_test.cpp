@@ -4,7 +4,8 @@
 // are shown by the pause menu's leaderboard row during a fight of a console
 // that signed in with an online identity: each row's name and position,
 // the view's row count, their texts drawn over the pause menu, and the way
-// back to the menu and the fight.
+// back to the menu and the fight. And the rows a ranked match between two
+// consoles wrote, shown by one of them in the next match's fight.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -196,6 +197,128 @@ TEST_F(LeaderboardE2eTest, TheLeaderboardsRowsAreDrawnOverThePauseMenu) {
   EXPECT_GT(ink(0), 0.05);
   EXPECT_GT(ink(1), 0.05);
   EXPECT_LT(ink(2), 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+using process_support::ConsoleRun;
+using process_support::RepeatedA;
+
+// The online menu's first choice: the ranked match.
+constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
+// After the bell A every 40 frames confirms the judging, the winner and the
+// results; then A and B leave the entry search's question as the
+// two-console matches do, each console on the entry search's menu.
+constexpr RepeatedA kAfterBell{10230, 11430, 40};
+constexpr ScriptPress kSettlePresses[] = {{12030, "A"}, {12430, "B"}};
+// The second match's road begins this many frames after the first's.
+constexpr int kSecondMatchFrames = 9400;
+// In the second match's fight the host opens the pause menu and takes its
+// leaderboard row.
+constexpr int kRankedPauseFrame = 8530 + kSecondMatchFrames + 300;
+constexpr int kRankedOpenFrame = kRankedPauseFrame + (kLeaderboardRow + 1) * kStep;
+constexpr int kRankedCloseFrame = 14530 + kSecondMatchFrames;
+
+// The road of one console of the pair: two ranked matches, the host's own
+// presses or the guest's in each; the host's road opens the leaderboard in
+// the second match's fight.
+template <size_t N>
+std::string RankedConsoleScript(const ScriptPress (&own)[N], bool leaderboard) {
+  std::string s = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&s, scripted_roads::kOnlineChoicePresses);
+  scripted_roads::AppendPresses(&s, kRankedChoicePresses);
+  scripted_roads::AppendPresses(&s, own);
+  scripted_roads::AppendRepeatedA(&s, kAfterBell.from, kAfterBell.to, kAfterBell.every);
+  scripted_roads::AppendPresses(&s, kSettlePresses);
+  scripted_roads::AppendPresses(&s, own, kSecondMatchFrames);
+  if (leaderboard) {
+    const ScriptPress presses[] = {{kRankedPauseFrame, "START"},
+                                   {kRankedPauseFrame + kStep, "DOWN"},
+                                   {kRankedPauseFrame + 2 * kStep, "DOWN"},
+                                   {kRankedOpenFrame, "A"},
+                                   {kRankedOpenFrame + kLoadFrames, "B"},
+                                   {kRankedOpenFrame + kLoadFrames + 2 * kStep, "B"}};
+    scripted_roads::AppendPresses(&s, presses);
+  }
+  scripted_roads::AppendRepeatedA(&s, kAfterBell.from + kSecondMatchFrames,
+                                  kAfterBell.to + kSecondMatchFrames, kAfterBell.every);
+  scripted_roads::AppendClose(&s, kRankedCloseFrame);
+  return s;
+}
+
+class RankedPairLeaderboardTest : public process_support::ConsolesFixture {
+ protected:
+  // Port bases away from the other two-console tests' ranges.
+  RankedPairLeaderboardTest()
+      : ConsolesFixture("ranked_leaderboard", GORVANE_SESSION_BROKER_PATH, {47000, 100, 43}) {}
+};
+
+// Two consoles take the online menu's first choice, the ranked match: the
+// host (Alice) makes a session of its own, the other (Bob) joins it. At the
+// ranked match's end each console writes both players' rows to the
+// statistics views through the broker, then the session's standings (the
+// unranked match writes the standings only). The two play a second ranked
+// match, in whose fight the host opens the pause menu and takes its
+// leaderboard row: the leaderboard loads the rows the first match wrote,
+// both players' under their names, and the way back leads to the fight.
+TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInTheNextFight) {
+  ConsoleRun host, guest;
+  if (!RunPair(RankedConsoleScript(process_support::kPairMatchHostPresses, true),
+               RankedConsoleScript(process_support::kPairMatchGuestPresses, false), &host, &guest))
+    return;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("[warning]"), std::string::npos) << who << "\n" << run->log;
+    // Each ranked match writes both views and the standings, in this order,
+    // with the host's row (slot 0) first.
+    const std::string rows = " rows 0x9000000000101 score 0 and 0x9000000000202 score 0";
+    for (int match = 0; match < 2; ++match) {
+      SCOPED_TRACE(testing::Message() << who << " match " << match + 1);
+      const size_t from = match == 0 ? 0
+                                     : run->log.find("match flow: step kind 8 -> 9",
+                                                     run->log.find("session statistics: mode 1"));
+      ASSERT_NE(from, std::string::npos) << run->log;
+      ExpectInOrder(
+          run->log.substr(from),
+          {"match flow: step kind 8 -> 9", "victory: fighter ", "session statistics: view 0" + rows,
+           "session statistics: view 1" + rows, "session statistics: mode 1 standings 0x9000000000101 ",
+           "online session: the session is deleted (code 0x0)"},
+          who);
+    }
+    EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), 2u) << run->log;
+    EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("the rest is not written"), std::string::npos) << who << "\n" << run->log;
+  }
+  // The host's leaderboard in the second match's fight: the rows of both
+  // players that the first match wrote, under the names their consoles
+  // signed in with, and nothing else.
+  const size_t second = host.log.find("online screens: screen 5 opened", host.log.find("session statistics"));
+  ASSERT_NE(second, std::string::npos) << host.log;
+  const std::string after = host.log.substr(second);
+  ExpectInOrder(after,
+                {"match flow: step kind 8 -> 9", "in-game flow: pause menu opened for controller 0",
+                 "pause menu: row 3 taken on the menu of kind 0",
+                 "statistics: row 0 rank 1 player 0009000000000101 \"Alice\"",
+                 "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+                 "statistics: row 1 rank 2 player 0009000000000202 \"Bob\"",
+                 "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+                 "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
+                 "in-game flow: pause menu left, the fight resumes", "match flow: step kind 9 -> 18"},
+                "host");
+  EXPECT_EQ(after.find("leaderboard: category 0 row 2 "), std::string::npos) << host.log;
+  EXPECT_EQ(after.find("leaderboard: the load of category"), std::string::npos) << host.log;
+  // The pause on one console keeps the pair in step: both judge the second
+  // match alike.
+  const auto lastVictory = [](const std::string& log) {
+    const size_t at = log.rfind("victory: ");
+    return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
+  };
+  EXPECT_FALSE(lastVictory(host.log).empty());
+  EXPECT_EQ(lastVictory(host.log), lastVictory(guest.log));
+  EXPECT_EQ(StopBroker(), 0);
 }
 
 }  // namespace
