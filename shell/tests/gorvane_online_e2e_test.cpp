@@ -709,6 +709,16 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // It counts the win in its player record.
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
       << host.log;
+  // The win by departure credits the match's points word (the mode's win
+  // reward, set when the match began) to the new player's empty balance,
+  // and the winner's progress words as they stand mid-fight: nothing has
+  // counted them before the match's end, so they add nothing.
+  EXPECT_NE(host.log.find(fmt::format("online match: the win by departure of slot 0 adds {} points (balance "
+                                      "{}) and progress 0 0 0 0 0\n",
+                                      sample_data::kSampleWinReward, sample_data::kSampleWinReward),
+                          fight),
+            std::string::npos)
+      << host.log;
   // Promptly: the guest left through its library at the close, so the host
   // ends the match the departure time-out after it (give or take a second),
   // not after a lost link's hold and the peer's time-out.
