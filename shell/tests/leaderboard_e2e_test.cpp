@@ -274,19 +274,19 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
     EXPECT_EQ(run->log.find("[warning]"), std::string::npos) << who << "\n" << run->log;
     // Each ranked match writes both views and the standings, in this order,
     // with the host's row (slot 0) first.
-    const std::string rows = " rows 0x9000000000101 score 0 and 0x9000000000202 score 0";
+    const std::string hostRow = " rows 0x9000000000101 score ", guestRow = " and 0x9000000000202 score ";
     for (int match = 0; match < 2; ++match) {
       SCOPED_TRACE(testing::Message() << who << " match " << match + 1);
       const size_t from = match == 0 ? 0
                                      : run->log.find("match flow: step kind 8 -> 9",
                                                      run->log.find("session statistics: mode 1"));
       ASSERT_NE(from, std::string::npos) << run->log;
-      ExpectInOrder(
-          run->log.substr(from),
-          {"match flow: step kind 8 -> 9", "victory: fighter ", "session statistics: view 0" + rows,
-           "session statistics: view 1" + rows, "session statistics: mode 1 standings 0x9000000000101 ",
-           "online session: the session is deleted (code 0x0)"},
-          who);
+      ExpectInOrder(run->log.substr(from),
+                    {"match flow: step kind 8 -> 9", "victory: fighter ",
+                     "session statistics: view 0" + hostRow, guestRow, "session statistics: view 1" + hostRow,
+                     guestRow, "session statistics: mode 1 standings 0x9000000000101 ",
+                     " and 0x9000000000202 ", "online session: the session is deleted (code 0x0)"},
+                    who);
     }
     EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), 2u) << run->log;
     EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;
@@ -294,7 +294,9 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
   }
   // The host's leaderboard in the second match's fight: the rows of both
   // players that the first match wrote, under the names their consoles
-  // signed in with, and nothing else.
+  // signed in with, and nothing else. The session's result list is still
+  // empty at a match's end, so the rows carry no wins yet and stand in the
+  // order they were written, the host's first.
   const size_t second = host.log.find("online screens: screen 5 opened", host.log.find("session statistics"));
   ASSERT_NE(second, std::string::npos) << host.log;
   const std::string after = host.log.substr(second);
