@@ -224,23 +224,13 @@ struct RepeatedA {
 template <size_t N>
 std::string OnlineConsoleScript(const scripted_roads::ScriptPress (&own)[N], int closeFrame,
                                 RepeatedA repeated = {}) {
-  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-  scripted_roads::AppendPresses(&s, own);
-  scripted_roads::AppendRepeatedA(&s, repeated.from, repeated.to, repeated.every);
-  scripted_roads::AppendClose(&s, closeFrame);
-  return s;
+  return scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every);
 }
 
-// The two-console match's own presses on the online menu: the host takes a
-// session of its own (the entry search's third item) and locks its record
-// in; the joining console takes the best session, A answering the search's
-// question to search again until the host's session is listed, then
-// accepting it; then one Y in the fight on each console, the other's later.
-inline constexpr scripted_roads::ScriptPress kPairMatchHostPresses[] = {
-    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}, {8530, "Y"}};
-inline constexpr scripted_roads::ScriptPress kPairMatchGuestPresses[] = {
-    {4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"}, {5730, "A"},
-    {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}, {9130, "Y"}};
+// The two-console match's own presses on the online menu (the host's and the
+// joining console's).
+using scripted_roads::kPairMatchGuestPresses;
+using scripted_roads::kPairMatchHostPresses;
 
 // What one console of the online tests left: its exit code, log, standard
 // error and frame-hash file.

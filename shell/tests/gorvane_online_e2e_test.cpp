@@ -25,6 +25,7 @@
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -36,50 +37,22 @@ using match_clock_states::StateByMatchClock;
 using process_support::ConsoleRun;
 using process_support::ExpectInOrder;
 using process_support::OnlineConsoleScript;
-using process_support::RepeatedA;
 using scripted_roads::ScriptPress;
 
-// The same road as OnlineConsoleScript for one console of two that swap
-// roles each match: console 0 takes the host's presses in the first match
-// and the guest's in the second, console 1 the other way round; after each
-// match both take the repeated A and the settling presses; each further
-// match `shift` frames after the match before.
-template <size_t H, size_t G, size_t S>
-std::string SwappingRolesScript(int console, const ScriptPress (&hostOwn)[H],
-                                const ScriptPress (&guestOwn)[G], const ScriptPress (&settle)[S], int matches,
-                                int shift, int closeFrame, RepeatedA repeated) {
-  std::string s = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-  for (int m = 0; m < matches; ++m) {
-    if ((console + m) % 2 == 0) {
-      scripted_roads::AppendPresses(&s, hostOwn, m * shift);
-    } else {
-      scripted_roads::AppendPresses(&s, guestOwn, m * shift);
-    }
-    scripted_roads::AppendRepeatedA(&s, repeated.from + m * shift, repeated.to + m * shift, repeated.every);
-    scripted_roads::AppendPresses(&s, settle, m * shift);
-  }
-  scripted_roads::AppendClose(&s, closeFrame + (matches - 1) * shift);
-  return s;
-}
+// The host's own session, the joining console's best session and its list
+// pick: the online roads' presses.
+using scripted_roads::kPairJoinPresses;
+using scripted_roads::kPairListPickPresses;
+using scripted_roads::kPairOwnSessionPresses;
 
-// The host's presses on the online menu: a session of its own (the entry
-// search's third item), its record locked in.
-constexpr ScriptPress kOwnSessionPresses[] = {{4130, "DOWN"},
-                                              {4180, "DOWN"},
-                                              {4230, "A"},  // a session of one's own
-                                              {4530, "A"},
-                                              {4730, "A"}};  // the record, locked in
-// The joining console's: the best session; A answers the question to
-// search again while none is listed, then accepts the listed session in
-// the detail screen.
-constexpr ScriptPress kJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {5430, "A"},
-                                        {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}, {6930, "A"}};
-// The joining console's by the list: DOWN to the second item, then A every
-// 300 frames: it answers the search's question while none is listed, picks
-// the listed row and accepts the card.
-constexpr ScriptPress kListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
-                                            {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
-                                            {6330, "A"},    {6630, "A"}};
+// The road pair of tools/roads named `name`: the tests below play its
+// consoles' roads, and each console's log reaches what its road says.
+road_writer::RoadPair PairRoad(const std::string& name) {
+  for (road_writer::RoadPair& pair : road_writer::AllRoadPairs())
+    if (pair.host.name == name + ".host") return pair;
+  ADD_FAILURE() << "no road pair " << name;
+  return {};
+}
 
 // The picture a console took of `frame` into `shots`.
 zorn::testing::RgbaImage Picture(const fs::path& shots, int frame) {
@@ -131,7 +104,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
+  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
                OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
@@ -187,8 +160,8 @@ std::string SharedRecordImages(const std::string& log, const std::string& level)
 TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   constexpr int kCloseFrame = 9530;
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
-               OnlineConsoleScript(kJoinPresses, kCloseFrame), &host, &guest))
+  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
+               OnlineConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   // On both consoles after the join: the joining console's record (on the
@@ -258,12 +231,12 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
 // joining player's name; once both are locked in the countdown runs out
 // on both.
 TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
-  constexpr int kCloseFrame = 7530;
+  const road_writer::RoadPair road = PairRoad("online_list_pick");
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
-               OnlineConsoleScript(kListPickPresses, kCloseFrame), &host, &guest))
-    return;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
   ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
   ExpectInOrder(guest.log,
                 {"online screens: screen 3 opened", "online screens: entry search listed 1 sessions",
                  "online screens: entry search step 5", "online screens: entry search step 6",
@@ -321,8 +294,8 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   const fs::path shots = Shots();
   ConsoleRun host, guest;
   if (!RunPair(
-          OnlineConsoleScript(kOwnSessionPresses, kCloseFrame),
-          OnlineConsoleScript(kListPickPresses, kCloseFrame), &host, &guest, {},
+          OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
+          OnlineConsoleScript(kPairListPickPresses, kCloseFrame), &host, &guest, {},
           {xvfb.display(), process_support::ScreenshotEnvironment(
                                shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))}))
     return;
@@ -463,33 +436,17 @@ class OnlineMatchConsolesTest : public OnlineConsolesTest {};
 // console's fighter on both: the host's Y punches fighter 0 (the host's
 // record) and the other's Y fighter 1, on each console alike.
 TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthersPresses) {
-  // The online match's one round ends at its bell, some 10,000 frames in
-  // (a few hundred frames later when the other's search lists the session
-  // one question later); from then on A every 40 frames on both consoles
-  // confirms the judging and the result screens. The entry search comes
-  // back when the results end, and an A there starts a search whose
-  // question the next A answers with another search; so once the results
-  // are surely over, an A starts a search (or answers the question) and B
-  // answers the question with no: each console is on the entry search's
-  // menu, its cursor on the first item, when the next match's road begins.
-  constexpr int kCloseFrame = 14530;
-  constexpr RepeatedA kAfterMatch{10230, 11430, 40};
-  constexpr ScriptPress kSettle[] = {{12030, "A"}, {12430, "B"}};
-  // The matches in a row, the next match's road this many frames after the
-  // match before; Alice hosts the odd ones, Bob the even ones.
-  constexpr int kMatches = 3;
-  constexpr int kNextMatchFrames = 9400;
-  // Each match's own presses: the road to Commit as the joining test takes
-  // it, then one Y in the fight on each console, the other's later.
-  using process_support::kPairMatchGuestPresses;
-  using process_support::kPairMatchHostPresses;
+  // The matches in a row, each road shifted by the frames of a match and
+  // its way back; Alice hosts the odd ones, Bob the even ones. Each match's
+  // own presses: the road to Commit as the joining test takes it, then one Y
+  // in the fight on each console, the other's later; after the bell the
+  // presses through the end screens and back to the entry search.
+  constexpr int kMatches = scripted_roads::kPairMatches;
+  const road_writer::RoadPair road = PairRoad("online_matches");
   ConsoleRun alice, bob;
-  if (!RunPair(SwappingRolesScript(0, kPairMatchHostPresses, kPairMatchGuestPresses, kSettle, kMatches,
-                                   kNextMatchFrames, kCloseFrame, kAfterMatch),
-               SwappingRolesScript(1, kPairMatchHostPresses, kPairMatchGuestPresses, kSettle, kMatches,
-                                   kNextMatchFrames, kCloseFrame, kAfterMatch),
-               &alice, &bob))
-    return;
+  if (!RunPair(road.host.script, road.guest.script, &alice, &bob)) return;
+  ExpectInOrder(alice.log, road.host.reaches, "Alice");
+  ExpectInOrder(bob.log, road.guest.reaches, "Bob");
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
   const std::vector<std::string> logs[2] = {MatchLogs(alice.log), MatchLogs(bob.log)};
@@ -673,14 +630,13 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // where its presses still answer (a search and its question, again and
 // again), with no error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
-  constexpr int kGuestCloseFrame = 8830;
-  constexpr int kHostCloseFrame = 12530;
-  constexpr RepeatedA kAfterLeave{9230, 11430, 40};
+  constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
+  const road_writer::RoadPair road = PairRoad("online_departure");
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(process_support::kPairMatchHostPresses, kHostCloseFrame, kAfterLeave),
-               OnlineConsoleScript(kJoinPresses, kGuestCloseFrame), &host, &guest))
-    return;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
   ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The guest's close stops its online library before the hard exit.
   ExpectInOrder(
       guest.log,

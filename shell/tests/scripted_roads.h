@@ -355,6 +355,99 @@ inline std::string OnlineMenuRoad(int questionFrame = kFirstStartQuestionFrame) 
   return script;
 }
 
+// Two consoles on the online menu's second choice beside the session broker
+// (the host on its own address, the joining console on the other's).
+
+// The road into the online menu's second choice, the console's own presses,
+// then A every `repeatEvery` frames from `repeatFrom` to `repeatTo` (none when
+// `repeatTo` is below it), closed at `closeFrame`.
+template <size_t N>
+std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int repeatFrom = 0,
+                              int repeatTo = -1, int repeatEvery = 1) {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, own);
+  AppendRepeatedA(&script, repeatFrom, repeatTo, repeatEvery);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The two-console match's own presses on the online menu: the host takes a
+// session of its own (the entry search's third item) and locks its record
+// in; the joining console takes the best session, A answering the search's
+// question to search again until the host's session is listed, then
+// accepting it; then one Y in the fight on each console, the other's later.
+inline constexpr ScriptPress kPairMatchHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                                        {4530, "A"},    {4730, "A"},    {8530, "Y"}};
+inline constexpr ScriptPress kPairMatchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                                         {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
+                                                         {6630, "A"}, {6930, "A"}, {9130, "Y"}};
+// The joining console's presses to the lobby without the fight's Y.
+inline constexpr ScriptPress kPairJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                                   {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
+                                                   {6630, "A"}, {6930, "A"}};
+// The host's presses to its own session's lobby, its record locked in.
+inline constexpr ScriptPress kPairOwnSessionPresses[] = {
+    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
+// The joining console's by the list: DOWN to the second item, then A every
+// 300 frames: it answers the search's question while none is listed, picks
+// the listed row and accepts the card.
+inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
+                                                       {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
+                                                       {6330, "A"},    {6630, "A"}};
+// Both consoles close once the list pick's countdown has run out.
+inline constexpr int kPairListPickCloseFrame = 7530;
+
+// Online matches in a row, the two consoles swapping roles: console 0 takes
+// the host's presses in the first match and the joining console's in the
+// second, console 1 the other way round. The online match's one round ends
+// at its bell, some 10,000 frames in (a few hundred frames later when the
+// other's search lists the session one question later); from then on A
+// every 40 frames confirms the judging and the result screens. The entry
+// search comes back when the results end, and an A there starts a search
+// whose question the next A answers with another search; so once the
+// results are surely over, an A starts a search (or answers the question)
+// and B answers the question with no: each console is on the entry search's
+// menu, its cursor on the first item, when the next match's road begins,
+// kPairNextMatchFrames after the match before.
+inline constexpr int kPairMatches = 3;
+inline constexpr int kPairNextMatchFrames = 9400;
+inline constexpr int kPairAfterMatchFirstA = 10230;
+inline constexpr int kPairAfterMatchLastA = 11430;
+inline constexpr int kPairAfterMatchEvery = 40;
+inline constexpr ScriptPress kPairSettlePresses[] = {{12030, "A"}, {12430, "B"}};
+// The first match's close; each further match closes the console later.
+inline constexpr int kPairMatchCloseFrame = 14530;
+inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  for (int m = 0; m < matches; ++m) {
+    const int shift = m * kPairNextMatchFrames;
+    if ((console + m) % 2 == 0) {
+      AppendPresses(&script, kPairMatchHostPresses, shift);
+    } else {
+      AppendPresses(&script, kPairMatchGuestPresses, shift);
+    }
+    AppendRepeatedA(&script, kPairAfterMatchFirstA + shift, kPairAfterMatchLastA + shift,
+                    kPairAfterMatchEvery);
+    AppendPresses(&script, kPairSettlePresses, shift);
+  }
+  AppendClose(&script, kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames);
+  return script;
+}
+
+// The joining console's window closes in the middle of the fight; the host
+// presses A every 40 frames after it, on the entry search it comes back to.
+inline constexpr int kDepartureGuestCloseFrame = 8830;
+inline constexpr int kDepartureHostCloseFrame = 12530;
+inline constexpr int kDepartureHostFirstA = 9230;
+inline constexpr int kDepartureHostLastA = 11430;
+inline std::string DepartureHostScript() {
+  return OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
+                           kDepartureHostLastA, kPairAfterMatchEvery);
+}
+inline std::string DepartureGuestScript() {
+  return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
+}
+
 // The road to the match scene, then the stick held on pad 0 from the
 // match's first press (an "LX=..." or "LY=..." entry), back at rest at
 // `restFrame` when it is above 0; closed at `closeFrame`.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "tools/road_writer/roads.h"
 
@@ -14,7 +15,12 @@ int main(int argc, char** argv) {
   const std::filesystem::path root(argv[1]);
   std::error_code ec;
   std::filesystem::create_directories(root, ec);
-  for (const road_writer::Road& road : road_writer::AllRoads()) {
+  std::vector<road_writer::Road> roads = road_writer::AllRoads();
+  for (const road_writer::RoadPair& pair : road_writer::AllRoadPairs()) {
+    roads.push_back(pair.host);
+    roads.push_back(pair.guest);
+  }
+  for (const road_writer::Road& road : roads) {
     std::ofstream out(root / (road.name + ".txt"), std::ios::binary | std::ios::trunc);
     out << road_writer::RoadFile(road);
     if (!out) {

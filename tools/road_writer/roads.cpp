@@ -3,6 +3,7 @@
 #include <iterator>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "shell/tests/scripted_roads.h"
 
@@ -502,6 +503,117 @@ std::vector<Road> AllRoads() {
                      {"player record 0 named \"Q1\"", "front end: step 9"}});
   }
   return roads;
+}
+
+std::vector<RoadPair> AllRoadPairs() {
+  // The two online identities: Alice on the first console, Bob on the other.
+  const std::string alice = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
+  const std::string bob = "--log_level=debug --online_xuid=0x0009000000000202 --online_name=Bob";
+  const auto pair = [&](const std::string& name, Road host, Road guest) {
+    host.name = name + ".host";
+    host.flags = alice;
+    guest.name = name + ".guest";
+    guest.flags = bob;
+    return RoadPair{std::move(host), std::move(guest)};
+  };
+  std::vector<RoadPair> pairs;
+  {
+    // What each console's log shows of a match it hosts or joins, from the
+    // lobby on: both records committed, the online set-up, the fight to its
+    // bell and the judges' cards, the end screens, the session left and
+    // deleted, and the entry search again.
+    const std::vector<std::string> match = {"online screens: lobby records in states 19 and 19",
+                                            "match flow: step kind 2 -> 4",
+                                            "online match: state 5 -> 6",
+                                            "match flow: step kind 8 -> 9",
+                                            "online match: every participant ended at ",
+                                            "online match: state 12 -> 13",
+                                            "judging screen: 1 rounds on the cards",
+                                            "match flow: step kind 9 -> 18",
+                                            "match flow: step kind 19 -> 20",
+                                            "match flow: step kind 17 -> 0",
+                                            "online screens: screen 11 opened",
+                                            "online session: left the session; deleting it",
+                                            "online session: the session is deleted (code 0x0)",
+                                            "online screens: screen 3 opened"};
+    const std::vector<std::string> hosting = {
+        "online screens: record selection phase 5",
+        "online services: 128 reply bytes for probes of this host: published",
+        "online screens: screen 5 opened"};
+    const std::vector<std::string> joining = {"online screens: entry search listed 1 sessions",
+                                              "online services: a listed host answered (128 reply bytes)",
+                                              "online screens: entry search step 10",
+                                              "online screens: screen 5 opened"};
+    std::vector<std::string> reaches[2];
+    for (int console = 0; console < 2; ++console) {
+      reaches[console] = {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                          "online screens: screen 3 opened"};
+      for (int m = 0; m < scripted_roads::kPairMatches; ++m) {
+        const std::vector<std::string>& own = (console + m) % 2 == 0 ? hosting : joining;
+        reaches[console].insert(reaches[console].end(), own.begin(), own.end());
+        reaches[console].insert(reaches[console].end(), match.begin(), match.end());
+      }
+    }
+    pairs.push_back(
+        pair("online_matches",
+             {"", "",
+              "Three online matches in a row against the other console, the roles swapping: this "
+              "console hosts the first and the third (a session of its own from the entry search) "
+              "and joins the other's second (the best session), each to its judging, results, the "
+              "session's leave and the entry search again.",
+              scripted_roads::SwappingRolesScript(0), reaches[0]},
+             {"", "",
+              "Three online matches in a row against the other console, the roles swapping: this "
+              "console joins the first and the third (the best session) and hosts the second, each "
+              "to its judging, results, the session's leave and the entry search again.",
+              scripted_roads::SwappingRolesScript(1), reaches[1]}));
+  }
+  pairs.push_back(pair(
+      "online_list_pick",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other console "
+       "joins it from the list, and the lobby's countdown runs out.",
+       scripted_roads::OnlineConsoleRoad(scripted_roads::kPairOwnSessionPresses,
+                                         scripted_roads::kPairListPickCloseFrame),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"",
+        "online screens: lobby records in states 16 and 16", "online screens: session state 15",
+        "online screens: session state 16"}},
+      {"",
+       "",
+       "The online menu's entry search by the list: the other console's session listed, its row picked, the "
+       "summary card accepted, the lobby's countdown run out.",
+       scripted_roads::OnlineConsoleRoad(scripted_roads::kPairListPickPresses,
+                                         scripted_roads::kPairListPickCloseFrame),
+       {"online layer: the online library is running", "online screens: screen 3 opened",
+        "online screens: entry search listed 1 sessions", "online screens: entry search step 5",
+        "online screens: entry search step 6", "online screens: entry search step 8",
+        "online screens: entry search step 9", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "online screens: lobby records in states 16 and 16",
+        "online screens: session state 15", "online screens: session state 16"}}));
+  pairs.push_back(pair(
+      "online_departure",
+      {"",
+       "",
+       "An online match hosted from the entry search whose other player's window closes mid-fight: the win "
+       "by "
+       "departure, the session left and deleted, the entry search again.",
+       scripted_roads::DepartureHostScript(),
+       {"match flow: step kind 8 -> 9",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
+        "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+        "online screens: entry search step 4"}},
+      {"",
+       "",
+       "The other console's online session joined from the entry search, its window closed mid-fight: the "
+       "online library stops before the exit.",
+       scripted_roads::DepartureGuestScript(),
+       {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
+        "online layer: the online library stopped", "Title terminated; hard-exiting process."}}));
+  return pairs;
 }
 
 std::string RoadFile(const Road& road) {

@@ -23,6 +23,17 @@ struct Road {
 // Every road, in a fixed order.
 std::vector<Road> AllRoads();
 
+// Two consoles beside the session broker, each on its own road: the first
+// (on the first address) named <pair>.host, the other <pair>.guest; their
+// flags give each console's online identity.
+struct RoadPair {
+  Road host;
+  Road guest;
+};
+
+// Every pair of roads, in a fixed order.
+std::vector<RoadPair> AllRoadPairs();
+
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
 
