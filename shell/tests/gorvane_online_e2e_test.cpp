@@ -229,7 +229,8 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
 // accepts it; the join goes through and the online session screen opens.
 // On the host the join reaches the session screen's banner with the
 // joining player's name; once both are locked in the countdown runs out
-// on both.
+// on both. The joining console closes first; its departure takes the host
+// out of the session and back to the entry search before its own close.
 TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   const road_writer::RoadPair road = PairRoad("online_list_pick");
   ConsoleRun host, guest;

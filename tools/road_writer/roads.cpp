@@ -573,13 +573,17 @@ std::vector<RoadPair> AllRoadPairs() {
       {"",
        "",
        "A session of its own from the online menu's entry search, its record locked in; the other console "
-       "joins it from the list, and the lobby's countdown runs out.",
-       scripted_roads::OnlineConsoleRoad(scripted_roads::kPairOwnSessionPresses,
-                                         scripted_roads::kPairListPickCloseFrame),
+       "joins it from the list, the lobby's countdown runs out, and the other's departure takes this console "
+       "out of the session and back to the entry search.",
+       scripted_roads::OnlineConsoleRoad(
+           scripted_roads::kPairOwnSessionPresses,
+           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
        {"online layer: the online library is running", "online screens: screen 5 opened",
         "online screens: the banner shows \"Bob HAS JOINED.\"",
         "online screens: lobby records in states 16 and 16", "online screens: session state 15",
-        "online screens: session state 16"}},
+        "online screens: session state 16",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
       {"",
        "",
        "The online menu's entry search by the list: the other console's session listed, its row picked, the "
