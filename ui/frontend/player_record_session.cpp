@@ -353,13 +353,13 @@ void SessionSetPanelItemFlagB(PlayerRecordSession* s, int32_t item, int32_t flag
   RecordPanelSetItemFlagB(RecordScreenPanel(s->screen), item, flag);
 }
 
-void SessionClearPanelText(PlayerRecordSession* s, int32_t slot) {
-  RecordPanelPart* panel = RecordScreenPanel(s->screen);
-  RecordPanelClearText(panel, slot);
-  RecordPanelHideText(panel, slot);
+void SessionClearPanelText(PlayerRecordSession* s, int32_t slot, const char* text) {
+  RecordPanelSetText(RecordScreenPanel(s->screen), slot, text);
 }
 
-void SessionRefreshPanel(PlayerRecordSession* s) { RecordPanelRefresh(RecordScreenPanel(s->screen)); }
+void SessionRefreshPanel(PlayerRecordSession* s, int32_t user, int32_t context, const uint8_t* record) {
+  RecordPanelRefresh(RecordScreenPanel(s->screen), user, context, record);
+}
 
 void SessionSetPanelItemWord(PlayerRecordSession* s, int32_t item, int32_t value) {
   RecordPanelSetItemWord(RecordScreenPanel(s->screen), item, value);
@@ -367,7 +367,7 @@ void SessionSetPanelItemWord(PlayerRecordSession* s, int32_t item, int32_t value
 
 void SessionShowPanelStats(PlayerRecordSession* s, int32_t which, const OnlineRecord* first,
                            const OnlineRecord* second) {
-  RecordPanelPart* panel = RecordScreenPanel(s->screen);
+  RecordSidePanel* panel = RecordScreenPanel(s->screen);
   if (panel == nullptr || first == nullptr || second == nullptr) return;
   const int32_t stats[kRecordPanelStatCount] = {GetIntArrayEntry8(first, 2),  GetIntArrayEntry8(first, 3),
                                                 GetIntArrayEntry8(first, 4),  GetIntArrayEntry8(second, 2),

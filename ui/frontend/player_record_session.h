@@ -88,8 +88,11 @@ void SessionTogglePanelCaption(PlayerRecordSession* session);
 void SessionSetPanelValue(PlayerRecordSession* session, int32_t value);
 void SessionSetPanelItemFlagA(PlayerRecordSession* session, int32_t item, int32_t flag);
 void SessionSetPanelItemFlagB(PlayerRecordSession* session, int32_t item, int32_t flag);
-void SessionClearPanelText(PlayerRecordSession* session, int32_t slot);
-void SessionRefreshPanel(PlayerRecordSession* session);
+// The panel's text slot (the side's own name) becomes the text and shows.
+void SessionClearPanelText(PlayerRecordSession* session, int32_t slot, const char* text);
+// The panel's side filled from the user's player record image, its values
+// read for the context id.
+void SessionRefreshPanel(PlayerRecordSession* session, int32_t user, int32_t context, const uint8_t* record);
 void SessionSetPanelItemWord(PlayerRecordSession* session, int32_t item, int32_t value);
 void SessionShowPanelStats(PlayerRecordSession* session, int32_t which, const OnlineRecord* first,
                            const OnlineRecord* second);

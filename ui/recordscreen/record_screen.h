@@ -160,9 +160,6 @@ class RecordScreen : public StateObject, public ManagerJobPart {
   // Whether the set-up saved the scene words (a screen destroyed before its
   // set-up ran writes nothing back).
   int32_t sceneWordsSaved = 0;
-  // The entries, panel, list marks and detail the player record session
-  // works on.
-  RecordScreenSessionParts session;
 };
 
 // Deleting destructor: bit 0 of flags frees the storage.

@@ -2,142 +2,96 @@
 
 #include <cstring>
 
+#include "ui/draw2d/object2d.h"
 #include "ui/recordscreen/record_entry.h"
 #include "ui/recordscreen/record_screen.h"
+#include "ui/recordscreen/record_side_panel.h"
 
 namespace {
 
-bool ItemInRange(int32_t item) { return item >= 0 && item < kRecordScreenEntryRoom; }
-
-// The screen's entry of a participant that has joined on side `side`; null
-// when no participant has.
-const RecordEntry* JoinedSideEntry(RecordScreen* screen, int32_t side) {
-  const RecordEntry* entry = RecordScreenSideEntry(screen, side);
-  return entry != nullptr && IsRecordEntryActive(entry) != 0 ? entry : nullptr;
-}
+// Node kinds whose word names the element group the node owns; their word
+// is no item value.
+bool NodeOwnsGroup(uint32_t kind) { return kind == 9 || kind == 10 || kind == 11; }
 
 }  // namespace
 
-RecordScreenEntryPart* RecordScreenFindEntry(RecordScreen* screen, int32_t id) {
-  if (screen == nullptr) return nullptr;
-  for (RecordScreenEntryPart& entry : screen->session.entries) {
-    if (entry.id == id) return &entry;
-  }
-  return nullptr;
+RecordEntry* RecordScreenFindEntry(RecordScreen* screen, int32_t id) {
+  return RecordScreenSideEntry(screen, id);
 }
 
 int32_t RecordScreenEntryDone(RecordScreen* screen, int32_t id) {
-  // The participant of that side, once it has joined, is done when its own
-  // entry has locked its choice.
-  if (const RecordEntry* joined = JoinedSideEntry(screen, id))
-    return joined->entryState == kRecordEntryDone ? 1 : 0;
-  const RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, id);
-  return entry != nullptr && entry->stepWord == 6 ? 1 : 0;
+  return RecordScreenIsSideConfirmed(screen, id);
 }
 
 int32_t RecordScreenEntryReady(RecordScreen* screen, int32_t id) {
-  const RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, id);
-  return entry != nullptr && entry->readyWord == 2 ? 1 : 0;
+  const RecordEntry* entry = RecordScreenSideEntry(screen, id);
+  return entry != nullptr && entry->entryState == kRecordEntryChoosing ? 1 : 0;
 }
 
-void RecordScreenEntryNotifyA(RecordScreen* screen, int32_t id) {
-  if (RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, id)) ++entry->notifiedA;
-}
+void RecordScreenEntryNotifyA(RecordScreen* screen, int32_t id) { RecordScreenSideOp4(screen, id); }
 
-void RecordScreenEntryNotifyB(RecordScreen* screen, int32_t id) {
-  if (RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, id)) ++entry->notifiedB;
-}
+void RecordScreenEntryNotifyB(RecordScreen* screen, int32_t id) { RecordScreenSideOp5(screen, id); }
 
-void RecordScreenReload(RecordScreen* screen) {
-  if (screen != nullptr) ++screen->session.reloads;
-}
+void RecordScreenReload(RecordScreen* screen) { RecordScreenAddFirstParticipant(screen); }
 
-void RecordScreenSelectEntry(RecordScreen* screen, int32_t id) {
-  if (screen == nullptr) return;
-  if (RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, id)) ++entry->selects;
-  screen->state = 2;
-}
+void RecordScreenSelectEntry(RecordScreen* screen, int32_t id) { RecordScreenSideOp4Resume(screen, id); }
 
-void RecordScreenResetDetail(RecordScreen* screen) {
-  if (screen == nullptr || screen->session.hasDetail == 0) return;
-  screen->session.detailReady = 0;
-  ++screen->session.detailResets;
-}
+void RecordScreenResetDetail(RecordScreen* screen) { RecordScreenHideOptions(screen); }
 
-int32_t RecordScreenDetailValue(const RecordScreen* screen) {
-  return screen != nullptr ? screen->session.detailValue : 0;
-}
+// The detail's value becomes the published session's category, which
+// another console's session search compares with its own option word; the
+// option list's choice would hide the session from those searches, so the
+// value stays that of no option.
+int32_t RecordScreenDetailValue(RecordScreen* /*screen*/) { return kRecordScreenNoDetailValue; }
 
-void RecordScreenClearListMark(RecordScreen* screen, int32_t item) {
-  if (screen != nullptr && ItemInRange(item)) screen->session.listMarks[item] = 0;
-}
+void RecordScreenClearListMark(RecordScreen* screen, int32_t item) { RecordScreenMarkerState0(screen, item); }
 
-void RecordScreenSetListMark(RecordScreen* screen, int32_t item) {
-  if (screen != nullptr && ItemInRange(item)) screen->session.listMarks[item] = 1;
-}
+void RecordScreenSetListMark(RecordScreen* screen, int32_t item) { RecordScreenMarkerState1(screen, item); }
 
 void RecordScreenUpdateItem(RecordScreen* screen, int32_t item, int32_t flag) {
-  if (screen != nullptr && ItemInRange(item)) screen->session.itemUpdates[item] = flag != 0 ? 1 : 0;
+  SetActorSubBlockWords(screen, item, flag);
 }
 
-void RecordScreenShowUserRecord(RecordScreen* screen, int32_t user, int32_t, int32_t, int32_t value) {
-  if (screen != nullptr && ItemInRange(user)) screen->session.shownUserValue[user] = value;
+void RecordScreenShowUserRecord(RecordScreen* screen, int32_t user, int32_t a, int32_t b, int32_t value) {
+  RecordScreenRequestMotion(screen, user, a, b, value);
 }
 
-RecordPanelPart* RecordScreenPanel(RecordScreen* screen) {
-  return screen != nullptr && screen->session.hasPanel != 0 ? &screen->session.panel : nullptr;
+RecordSidePanel* RecordScreenPanel(RecordScreen* screen) {
+  return screen != nullptr ? screen->panel : nullptr;
 }
 
-void RecordPanelToggleCaption(RecordPanelPart* panel) {
-  if (panel == nullptr) return;
-  if (panel->modeWord == 1) {
-    panel->modeWord = 2;
-    panel->captionText = 16100;
-  } else {
-    panel->modeWord = 1;
-    panel->captionText = 16101;
-  }
+void RecordPanelToggleCaption(RecordSidePanel* panel) { ToggleSidePanelCaption(panel); }
+
+void RecordPanelSetValue(RecordSidePanel* panel, int32_t value) {
+  SetPanelMarkersHidden(panel, value != 0 ? 1 : 0);
 }
 
-void RecordPanelSetValue(RecordPanelPart* panel, int32_t value) {
-  if (panel == nullptr) return;
-  panel->values[0] = value;
-  panel->values[1] = value;
+void RecordPanelSetItemFlagA(RecordSidePanel* panel, int32_t item, int32_t flag) {
+  SetSideStatsHidden(panel, item, flag != 0 ? 1 : 0);
 }
 
-void RecordPanelSetItemFlagA(RecordPanelPart* panel, int32_t item, int32_t flag) {
-  if (panel != nullptr && ItemInRange(item)) panel->itemFlagsA[item] = flag;
+void RecordPanelSetItemFlagB(RecordSidePanel* panel, int32_t item, int32_t flag) {
+  SetSideNameHidden(panel, item, flag != 0 ? 1 : 0);
 }
 
-void RecordPanelSetItemFlagB(RecordPanelPart* panel, int32_t item, int32_t flag) {
-  if (panel != nullptr && ItemInRange(item)) panel->itemFlagsB[item] = flag;
+void RecordPanelSetText(RecordSidePanel* panel, int32_t slot, const char* text) {
+  if (panel == nullptr || slot < 0 || slot > 1) return;
+  SetSideName(panel, slot, text != nullptr ? text : "");
+  ShowSideOwnName(panel, slot);
 }
 
-void RecordPanelClearText(RecordPanelPart* panel, int32_t slot) {
-  if (panel != nullptr && ItemInRange(slot)) std::memset(panel->texts[slot], 0, kRecordPanelTextBytes);
+void RecordPanelRefresh(RecordSidePanel* panel, int32_t side, int32_t context, const uint8_t* record) {
+  ShowSideFromRecord(panel, side, context, record);
 }
 
-void RecordPanelHideText(RecordPanelPart* panel, int32_t slot) {
-  if (panel != nullptr && ItemInRange(slot)) panel->textHidden[slot] = 1;
+void RecordPanelShowStats(RecordSidePanel* panel, int32_t which, const int32_t stats[kRecordPanelStatCount]) {
+  if (stats != nullptr) ShowSideResults(panel, which, stats);
 }
 
-void RecordPanelSetText(RecordPanelPart* panel, int32_t slot, const char* text) {
-  if (panel == nullptr || !ItemInRange(slot)) return;
-  std::memset(panel->texts[slot], 0, kRecordPanelTextBytes);
-  if (text != nullptr) std::strncpy(panel->texts[slot], text, kRecordPanelTextBytes - 1);
-  panel->textHidden[slot] = 0;
-}
-
-void RecordPanelRefresh(RecordPanelPart* panel) {
-  if (panel != nullptr) ++panel->refreshes;
-}
-
-void RecordPanelShowStats(RecordPanelPart* panel, int32_t which, const int32_t stats[kRecordPanelStatCount]) {
-  if (panel == nullptr) return;
-  panel->statsWhich = which;
-  for (int32_t i = 0; i < kRecordPanelStatCount; ++i) panel->stats[i] = stats[i];
-}
-
-void RecordPanelSetItemWord(RecordPanelPart* panel, int32_t item, int32_t value) {
-  if (panel != nullptr && ItemInRange(item)) panel->itemWords[item] = value;
+void RecordPanelSetItemWord(RecordSidePanel* panel, int32_t item, int32_t value) {
+  if (panel == nullptr || panel->sidePanelLayout == nullptr) return;
+  Object2D* layout = panel->sidePanelLayout;
+  if (layout->nodeTable == nullptr || item < 0 || item >= layout->nodeCount) return;
+  Scene2DNode& node = layout->nodeTable[item];
+  if (!NodeOwnsGroup(node.kind)) node.groupIndex = uint32_t(value);
 }

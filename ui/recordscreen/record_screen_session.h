@@ -1,83 +1,60 @@
-// The parts of a record screen that the player record session works on:
-// the screen's entries (each with its id, step word and ready word and the
-// two notifications of its content), the panel (its caption mode, value
-// words, item flags, text slots and statistics), the list visual's marks
-// and the detail object. Least form: the record screen's entry pages, panel
-// and detail are still to come; these are the words they will keep, which
-// the screen's driver (or a test) sets and the session's calls record.
+// The record screen as the player record session sees it: the session
+// works on the screen's participant entries (found by their side), its
+// side panel, its side selection marker (the list marks), its option list
+// (the detail whose value is the chosen option) and the actors and fighter
+// slots behind the screen. Each call here is one of the screen's holder
+// operations or one of the side panel's, under the name the session knows
+// it by.
 #pragma once
 
 #include <cstdint>
 
-inline constexpr int32_t kRecordScreenEntryRoom = 2;
-inline constexpr int32_t kRecordPanelTextBytes = 97;
+class RecordEntry;
+class RecordScreen;
+class RecordSidePanel;
+
 inline constexpr int32_t kRecordPanelStatCount = 6;
 
-struct RecordScreenEntryPart {
-  int32_t id = 0;
-  int32_t stepWord = 0;   // 6 once the entry is done
-  int32_t readyWord = 0;  // 2 once the entry is ready
-  int32_t notifiedA = 0;
-  int32_t notifiedB = 0;
-  int32_t selects = 0;
-};
-
-struct RecordPanelPart {
-  int32_t modeWord = 1;  // 1 or 2: which caption it shows
-  int32_t captionText = 0;
-  int32_t values[2] = {};
-  int32_t itemFlagsA[kRecordScreenEntryRoom] = {};
-  int32_t itemFlagsB[kRecordScreenEntryRoom] = {};
-  int32_t itemWords[kRecordScreenEntryRoom] = {};
-  char texts[kRecordScreenEntryRoom][kRecordPanelTextBytes] = {};
-  uint32_t textHidden[kRecordScreenEntryRoom] = {};
-  int32_t refreshes = 0;
-  int32_t statsWhich = -1;
-  int32_t stats[kRecordPanelStatCount] = {};
-};
-
-struct RecordScreenSessionParts {
-  RecordScreenEntryPart entries[kRecordScreenEntryRoom] = {{0}, {1}};
-  int32_t reloads = 0;
-  int32_t hasPanel = 1;
-  RecordPanelPart panel;
-  int32_t listMarks[kRecordScreenEntryRoom] = {};
-  int32_t hasDetail = 1;
-  int32_t detailReady = 0;
-  int32_t detailValue = 0;
-  int32_t detailResets = 0;
-  int32_t itemUpdates[kRecordScreenEntryRoom] = {};
-  int32_t shownUserValue[kRecordScreenEntryRoom] = {};
-};
-
-class RecordScreen;
-
-// The entry with that id (null when none).
-RecordScreenEntryPart* RecordScreenFindEntry(RecordScreen* screen, int32_t id);
-// 1 when the entry with that id has step word 6 / ready word 2.
+// The entry of side `id` (null when none).
+RecordEntry* RecordScreenFindEntry(RecordScreen* screen, int32_t id);
+// 1 when the entry of side `id` has locked its choice / is choosing.
 int32_t RecordScreenEntryDone(RecordScreen* screen, int32_t id);
 int32_t RecordScreenEntryReady(RecordScreen* screen, int32_t id);
+// The entry's input off (A) and on again (B).
 void RecordScreenEntryNotifyA(RecordScreen* screen, int32_t id);
 void RecordScreenEntryNotifyB(RecordScreen* screen, int32_t id);
-// Rebuilds the list; selects an entry (the screen's state goes to 2).
+// Opens the first participant's entry from the screen's first user and
+// side; selects an entry: its input off and the screen back at its
+// choosing phase.
 void RecordScreenReload(RecordScreen* screen);
 void RecordScreenSelectEntry(RecordScreen* screen, int32_t id);
+// The value of no option chosen, which the detail hands on.
+inline constexpr int32_t kRecordScreenNoDetailValue = 0;
+// Hides the option list (the detail); the detail's value.
 void RecordScreenResetDetail(RecordScreen* screen);
-int32_t RecordScreenDetailValue(const RecordScreen* screen);
+int32_t RecordScreenDetailValue(RecordScreen* screen);
+// The side selection marker of the side off (clear) or on (set).
 void RecordScreenClearListMark(RecordScreen* screen, int32_t item);
 void RecordScreenSetListMark(RecordScreen* screen, int32_t item);
+// The actor of the slot shown (flag 0) or hidden (flag non-zero).
 void RecordScreenUpdateItem(RecordScreen* screen, int32_t item, int32_t flag);
+// The fighter slot of the user asked for motion a of kind 1 with the value.
 void RecordScreenShowUserRecord(RecordScreen* screen, int32_t user, int32_t a, int32_t b, int32_t value);
-// The panel, null when the screen has none.
-RecordPanelPart* RecordScreenPanel(RecordScreen* screen);
-void RecordPanelToggleCaption(RecordPanelPart* panel);
-void RecordPanelSetValue(RecordPanelPart* panel, int32_t value);
-void RecordPanelSetItemFlagA(RecordPanelPart* panel, int32_t item, int32_t flag);
-void RecordPanelSetItemFlagB(RecordPanelPart* panel, int32_t item, int32_t flag);
-void RecordPanelClearText(RecordPanelPart* panel, int32_t slot);
-void RecordPanelHideText(RecordPanelPart* panel, int32_t slot);
-// Writes a text into a slot (at most 96 characters).
-void RecordPanelSetText(RecordPanelPart* panel, int32_t slot, const char* text);
-void RecordPanelRefresh(RecordPanelPart* panel);
-void RecordPanelShowStats(RecordPanelPart* panel, int32_t which, const int32_t stats[kRecordPanelStatCount]);
-void RecordPanelSetItemWord(RecordPanelPart* panel, int32_t item, int32_t value);
+// The side panel, null when the screen has none.
+RecordSidePanel* RecordScreenPanel(RecordScreen* screen);
+// Every panel call below ignores a null panel.
+void RecordPanelToggleCaption(RecordSidePanel* panel);
+// The panel's two markers hidden (value non-zero) or shown.
+void RecordPanelSetValue(RecordSidePanel* panel, int32_t value);
+// The side's record values (A) and its names (B) hidden or shown.
+void RecordPanelSetItemFlagA(RecordSidePanel* panel, int32_t item, int32_t flag);
+void RecordPanelSetItemFlagB(RecordSidePanel* panel, int32_t item, int32_t flag);
+// The side's own name becomes the text (at most 96 characters; a longer
+// one leaves the name as it was) and its name line shows it.
+void RecordPanelSetText(RecordSidePanel* panel, int32_t slot, const char* text);
+// The side filled from a player record image; context: the id its values
+// are read for.
+void RecordPanelRefresh(RecordSidePanel* panel, int32_t side, int32_t context, const uint8_t* record);
+void RecordPanelShowStats(RecordSidePanel* panel, int32_t which, const int32_t stats[kRecordPanelStatCount]);
+// The value word of node `item` of the panel's 2D object.
+void RecordPanelSetItemWord(RecordSidePanel* panel, int32_t item, int32_t value);

@@ -251,7 +251,7 @@ void OnlineSessionScreen::RefreshSessionRoster() {
   const int32_t st = GetTableUserState(GetGlobalContextEntry(), u);
   if (sessionSide) {
     if (IsOnlineUserListed(u) != 0) {
-      if (session != nullptr) SessionClearPanelText(session, u);
+      if (session != nullptr) SessionClearPanelText(session, u, GetOnlineUserNameText(u));
     } else {
       if (sessionCaption != nullptr) HideShownFadeElement(sessionCaption);
       if (session != nullptr) SessionSetPanelItemFlagB(session, u, 1);
@@ -261,7 +261,7 @@ void OnlineSessionScreen::RefreshSessionRoster() {
     if (session != nullptr) SessionActivatePanelItem(session, u);
     UpdateSessionRoute();
     rosterShown = 0;
-    if (!sessionSide && session != nullptr) SessionClearPanelText(session, u);
+    if (!sessionSide && session != nullptr) SessionClearPanelText(session, u, GetOnlineUserNameText(u));
   }
   if (rosterShown != 0 || session == nullptr) return;
   if (st <= fd::kSessionUserEntered - 1) {
@@ -274,9 +274,9 @@ void OnlineSessionScreen::RefreshSessionRoster() {
   UpdateSessionRoute();
   SessionSetPanelItemFlagA(session, u, 0);
   SessionSetPanelItemFlagB(session, u, 0);
-  SessionClearPanelText(session, u);
-  // The session's panel reads the user's record itself.
-  SessionRefreshPanel(session);
+  SessionClearPanelText(session, u, GetOnlineUserNameText(u));
+  const OnlineLobby* lobby = GetGlobalContextEntry();
+  SessionRefreshPanel(session, u, GetUserRecordWordA(lobby, u), GetTablePlayerRecord(lobby, u));
   rosterShown = 1;
 }
 

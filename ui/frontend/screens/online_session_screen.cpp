@@ -224,8 +224,8 @@ void OnlineSessionScreen::SessionState6() {
   if (SessionIsWaitingEntryReset(session) != 0) {
     const OnlineLobby* table = GetGlobalContextEntry();
     if (GetTableUserState(table, fresh ? 0 : 1) < fd::kSessionUserEntered) UpdateSessionRoute();
-    // The session's panel reads the own user's record itself.
-    SessionRefreshPanel(session);
+    const int32_t u = GetTableLocalUser(table);
+    SessionRefreshPanel(session, u, GetUserRecordWordA(table, u), GetTablePlayerRecord(table, u));
     routeKind = 1;
     if (session->nameReplaced != 0) {
       IssueServiceRequest(fd::kNoticeSessionNameReplaced, nullptr);

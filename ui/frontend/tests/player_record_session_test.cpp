@@ -54,6 +54,7 @@ class PlayerRecordSessionTest : public manager_test::ManagerFixture {
     UpdatePlayerRecordSession(S());
   }
   void DoneOp(int32_t n, int32_t result) { table_.Answer(uint32_t(n), uint32_t(result)); }
+  RecordScreenLayer layer_;
   std::unique_ptr<PersistentRecordBlock> block_;
   online_test::InstalledLobby table_;
   std::unique_ptr<PlayerRecordSession> session_;
@@ -91,8 +92,10 @@ TEST_F(PlayerRecordSessionTest, RecordScreenParametersByMode) {
   ASSERT_NE(S()->screen, nullptr);
   EXPECT_EQ(S()->screen->params.words[6], fdp::kSessionScreenKindOther);
   EXPECT_EQ(S()->skipOnlineFlow, 1);
-  EXPECT_EQ(SessionEntryReady(S()), 0);
-  S()->screen->session.entries[0].readyWord = 2;
+  EXPECT_EQ(SessionEntryReady(S()), 0);  // the screen has no entries yet
+  GiveRecordScreenParts(S()->screen, &layer_, 0);
+  EXPECT_EQ(SessionEntryReady(S()), 0);  // its entry is idle
+  S()->screen->entries[0].entryState = kRecordEntryChoosing;
   EXPECT_EQ(SessionEntryReady(S()), 1);
   S()->entryId = 9;  // no entry with that id
   EXPECT_EQ(SessionEntryReady(S()), 0);
@@ -100,18 +103,23 @@ TEST_F(PlayerRecordSessionTest, RecordScreenParametersByMode) {
 
 TEST_F(PlayerRecordSessionTest, WithTheSkipFlagTheEntryIsOnlyWaitedFor) {
   CreateSessionRecordScreen(S(), 0, 1, 1, 1);
+  GiveRecordScreenParts(S()->screen, &layer_, 0);
   SessionReloadScreen(S());
-  EXPECT_EQ(S()->screen->session.reloads, 1);
+  // The reload opened the first participant's entry on the screen's side.
+  RecordEntry& entry = S()->screen->entries[0];
+  EXPECT_EQ(S()->screen->joinedCount, 1);
+  EXPECT_EQ(entry.entryState, kRecordEntryJoining);
   EXPECT_EQ(S()->state, 2);
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 2);
-  S()->screen->session.entries[0].stepWord = 6;
+  entry.entryState = kRecordEntryDone;
+  entry.listenState = 1;
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 10);
-  EXPECT_EQ(S()->screen->session.entries[0].notifiedA, 1);
+  EXPECT_EQ(entry.listenState, 0);  // the done entry takes no more input
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 10);
-  S()->screen->session.entries[0].stepWord = 0;
+  entry.entryState = kRecordEntryChoosing;
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 2);
   EXPECT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 0u);
@@ -125,6 +133,7 @@ TEST_F(PlayerRecordSessionTest, WithTheSkipFlagTheEntryIsOnlyWaitedFor) {
 
 TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  GiveRecordScreenParts(S()->screen, &layer_, 0);
   // The record screen began the record; its first entry names record 5.
   GetCurrentSubRecord(block_.get(), 0)->id = 5;
   SessionRequestQuery(S());
@@ -169,7 +178,8 @@ TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   DoneOp(kOnlineOpRecordSubmit, 1);
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 10);
-  EXPECT_EQ(S()->screen->session.entries[0].notifiedB, 1);
+  ASSERT_NE(S()->screen->entries, nullptr);
+  EXPECT_EQ(S()->screen->entries[0].listenState, 1);  // the entry takes input again
 }
 
 TEST_F(PlayerRecordSessionTest, ANameIsKeptOrReplacedByTheVerification) {
@@ -217,34 +227,109 @@ TEST_F(PlayerRecordSessionTest, TheScreenClosesOnceItsEntryIsDone) {
   EXPECT_EQ(SessionScreenEntry(S()), 1);
 }
 
-TEST_F(PlayerRecordSessionTest, PanelOperationsReachThePanel) {
-  CreateSessionRecordScreen(S(), 0, 0, 1, 1);
-  RecordPanelPart& panel = S()->screen->session.panel;
-  SessionTogglePanelCaption(S());
-  EXPECT_EQ(panel.modeWord, 2);
-  SessionSetPanelValue(S(), 3);
-  EXPECT_EQ(panel.values[1], 3);
+// The session's screen calls reach the record screen's entry of its side,
+// its side selection marker and its option list.
+TEST_F(PlayerRecordSessionTest, ScreenOperationsReachTheEntryMarkerAndOptionList) {
+  CreateSessionRecordScreen(S(), 1, 0, 1, 1);
+  RecordScreen* screen = S()->screen;
+  GiveRecordScreenParts(screen, &layer_, 1);
+  GiveRecordScreenOptions(screen, &layer_, {6, 2});
+  screen->marker = NewHeapObject<SideSelectionMarker>(&layer_.object);
+  RecordEntry& entry = screen->entries[0];
+  // Done and ready by the entry's state; no entry on side 0.
+  struct Case {
+    RecordEntryState state;
+    int32_t done;
+    int32_t ready;
+  };
+  const Case cases[] = {{kRecordEntryIdle, 0, 0},
+                        {kRecordEntryJoining, 0, 0},
+                        {kRecordEntryChoosing, 0, 1},
+                        {kRecordEntryLocking, 0, 0},
+                        {kRecordEntryDone, 1, 0}};
+  for (const Case& c : cases) {
+    entry.entryState = c.state;
+    EXPECT_EQ(RecordScreenEntryDone(screen, 1), c.done) << c.state;
+    EXPECT_EQ(SessionEntryReady(S()), c.ready) << c.state;
+    EXPECT_EQ(RecordScreenEntryDone(screen, 0), 0);
+    EXPECT_EQ(RecordScreenEntryReady(screen, 0), 0);
+  }
+  // Selecting the entry takes its input and puts the screen back at its
+  // choosing phase.
+  entry.listenState = 1;
+  screen->phase = 5;
+  SessionSelectEntry(S());
+  EXPECT_EQ(entry.listenState, 0);
+  EXPECT_EQ(screen->phase, 2);
+  EXPECT_EQ(S()->state, 2);
+  // The list marks are the side's marker: column 1 on, column 0 off.
   SessionActivatePanelItem(S(), 1);
-  EXPECT_EQ(panel.itemFlagsA[1], 1);
-  EXPECT_EQ(panel.itemFlagsB[1], 1);
-  EXPECT_EQ(S()->screen->session.listMarks[1], 1);
-  SessionActivatePanelItem(S(), 7);  // no such item: nothing
+  EXPECT_EQ(screen->marker->state[1], 1);
+  SessionClearScreenListMark(S(), 1);
+  EXPECT_EQ(screen->marker->state[1], 0);
+  // The detail is the option list: reset, its input is off; its value is
+  // that of no option whatever row is current.
+  EXPECT_EQ(SessionScreenDetailValue(S()), kRecordScreenNoDetailValue);
+  ShowRecordOptionList(screen->optionList);
+  SessionResetScreenDetail(S());
+  EXPECT_EQ(screen->optionList->listenState, 0);
+}
+
+// The session's panel calls reach the record screen's side panel: what
+// the side panel's elements in the screen's layer show afterwards.
+TEST_F(PlayerRecordSessionTest, PanelOperationsReachTheSidePanel) {
+  CreateSessionRecordScreen(S(), 0, 0, 1, 1);
+  GiveRecordScreenParts(S()->screen, &layer_, 0);
+  Scene2DElement* main = layer_.elements;
+  SessionTogglePanelCaption(S());
+  EXPECT_EQ(main[kPanelCaptionElement].contentId, kPanelCaptionText1);  // from state 0: 16100 again
+  SessionTogglePanelCaption(S());
+  EXPECT_EQ(main[kPanelCaptionElement].contentId, kPanelCaptionText2);
+  SessionSetPanelValue(S(), 0);  // the markers show
+  EXPECT_EQ(main[kPanelMarkerElements[0]].hidden, 0u);
+  EXPECT_EQ(main[kPanelMarkerElements[1]].hidden, 0u);
+  SessionSetPanelValue(S(), 1);
+  EXPECT_EQ(main[kPanelMarkerElements[1]].hidden, 1u);
+  // Activating side 1 hides its values and its names and marks its side.
+  SessionSetPanelItemFlagA(S(), 1, 0);
+  SessionSetPanelItemFlagB(S(), 1, 0);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideValueTextAElement).hidden, 0u);
+  SessionActivatePanelItem(S(), 1);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideValueTextAElement).hidden, 1u);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideChoiceNameElement).hidden, 1u);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideNameLineElement).hidden, 1u);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup, kSideNameLineElement).hidden, 0u);  // side 0 untouched
+  SessionActivatePanelItem(S(), 7);                                         // no such side: nothing
+  // The statistics: entries 2, 3, 4 of each record in side 0's results.
   OnlineRecord a;
   OnlineRecord b;
   OnlineRecordCtor(&a);
   OnlineRecordCtor(&b);
   SetIntArrayEntry8(&a, 2, 1);
+  SetIntArrayEntry8(&a, 3, 3);
   SetIntArrayEntry8(&b, 4, 6);
   SessionShowPanelStats(S(), 0, &a, &b);
-  EXPECT_EQ(panel.stats[0], 1);
-  EXPECT_EQ(panel.stats[5], 6);
-  RecordPanelSetText(&panel, 0, "name");
-  SessionClearPanelText(S(), 0);
-  EXPECT_EQ(panel.texts[0][0], 0);
-  EXPECT_EQ(panel.textHidden[0], 1u);
-  S()->screen->session.hasPanel = 0;
-  SessionSetPanelValue(S(), 9);  // without a panel: nothing
-  EXPECT_EQ(panel.values[0], 3);
+  EXPECT_EQ(layer_.At(kSideResultsGroup, 0).numberValue, 1);
+  EXPECT_EQ(layer_.At(kSideResultsGroup, 1).numberValue, 3);
+  EXPECT_EQ(layer_.At(kSideResultsGroup, 6).numberValue, 6);
+  // The text slot: the side's own name, shown on its name line.
+  SessionSetPanelItemFlagB(S(), 0, 1);
+  SessionClearPanelText(S(), 0, "Alice");
+  EXPECT_STREQ(GetSideName(S()->screen->panel, 0), "Alice");
+  EXPECT_EQ(layer_.Text(kSideHeaderGroup, kSideNameLineElement), "Alice");
+  EXPECT_EQ(layer_.At(kSideHeaderGroup, kSideNameLineElement).hidden, 0u);
+  const std::string tooLong(kSideNameBytes, 'x');
+  SessionClearPanelText(S(), 0, tooLong.c_str());  // refused: the name stays
+  EXPECT_STREQ(GetSideName(S()->screen->panel, 0), "Alice");
+  // The item word of a node.
+  SessionSetPanelItemWord(S(), 1, 1);
+  EXPECT_EQ(layer_.nodes[1].groupIndex, 1u);
+  // Without a panel the calls do nothing.
+  DeleteRecordSidePanel(S()->screen->panel, 1);
+  S()->screen->panel = nullptr;
+  SessionSetPanelValue(S(), 0);
+  EXPECT_EQ(main[kPanelMarkerElements[1]].hidden, 1u);
+  SessionClearPanelText(S(), 0, "Bob");
   EXPECT_EQ(SessionRequestPersistentRecord(S()), 0);
 }
 

@@ -41,6 +41,7 @@
 #include "ui/frontend/fade_element.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
+#include "ui/frontend/frontend_wrappers.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
@@ -125,6 +126,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
     return nodes;
   }
   overlay_test::OverlayScene overlay_;
+  RecordScreenLayer layer_;
   // Shows the hub's message and answers it.
   void AnswerHub(int32_t choice) {
     for (int i = 0; i < 1000 && gRequestHub->state != 2; ++i) HubFrame();
@@ -459,18 +461,26 @@ TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   s.SessionState0();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
+  GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
+  GiveRecordScreenOptions(screen, &layer_, {3});
+  ShowRecordOptionList(screen->optionList);
+  // The own user's side starts with its record's values hidden.
+  const int32_t u = GetTableLocalUser(&table_.lobby);
+  SetSideStatsHidden(screen->panel, u, 1);
   s.sessionState = fd::kSessionStateSelected;
-  // The record screen has not handed anything on: only the detail is reset.
+  // The record screen has not handed anything on: only the detail (the
+  // option list) is reset, it takes no more input.
   s.SessionState6();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
-  EXPECT_EQ(screen->session.detailResets, 1);
-  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 0);
+  EXPECT_EQ(screen->optionList->listenState, 0);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + u, kSideValueTextAElement).hidden, 1u);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   task_->stateMachine.currentState = 0;
   s.SessionState6();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   EXPECT_EQ(s.routeKind, 1);
-  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);
+  // The panel shows the own user's record: its values show.
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + u, kSideValueTextAElement).hidden, 0u);
   EXPECT_EQ(Routed(), fd::kSessionRouteAllWaiting);  // the user has not entered yet
   // A user already entered is not routed again.
   table_.SetState(0, uint32_t(fd::kSessionUserEntered));
@@ -485,12 +495,15 @@ TEST_F(OnlineSessionScreenTest, AReplacedNameIsNoticedBeforeTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SessionState0();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  GiveRecordScreenOptions(gPlayerRecordSession->screen, &layer_, {3});
+  ShowRecordOptionList(gPlayerRecordSession->screen->optionList);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   gPlayerRecordSession->nameReplaced = 1;
   s.sessionState = fd::kSessionStateSelected;
   s.SessionState6();
   EXPECT_EQ(s.sessionState, 8);
-  EXPECT_EQ(gPlayerRecordSession->screen->session.detailResets, 0);  // a record was handed on
+  // A record was handed on: the option list was not reset.
+  EXPECT_EQ(gPlayerRecordSession->screen->optionList->listenState, 1);
   AnswerHub(0);
   EXPECT_EQ(gRequestHub->state, 5);  // the notice was shown and answered
 }
@@ -499,15 +512,16 @@ TEST_F(OnlineSessionScreenTest, ARecordScreenEndedWithoutARecordLeaves) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SessionState0();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
+  RecordEntry* entry = RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  ASSERT_NE(entry, nullptr);
+  entry->listenState = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
   s.sessionState = fd::kSessionStateSelected;
   s.SessionState6();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
   EXPECT_EQ(s.routeKind, 2);
-  const RecordScreenEntryPart* entry =
-      RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->notifiedA, 1);
+  EXPECT_EQ(entry->listenState, 0);  // the entry's input is off
 }
 
 TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
@@ -626,6 +640,10 @@ TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SessionState0();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
+  RecordEntry* entry = RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  ASSERT_NE(entry, nullptr);
+  entry->listenState = 0;
   s.sessionState = 14;
   AllAt(lobby_wire::kStateData);
   s.CheckSessionLeave();
@@ -634,10 +652,7 @@ TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
   s.CheckSessionLeave();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   EXPECT_EQ(s.auxWord, 1);
-  const RecordScreenEntryPart* entry =
-      RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
-  ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->notifiedB, 1);
+  EXPECT_EQ(entry->listenState, 1);  // the entry takes input again
 }
 
 TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
@@ -1223,16 +1238,24 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
   s.SessionState0();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
+  GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
+  // Side 0's record values start hidden.
+  const Scene2DElement& valueText = layer_.At(kSideHeaderGroup, kSideValueTextAElement);
+  SetSideStatsHidden(screen->panel, 0, 1);
   table_.SetState(0, 8);
   s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 0);
-  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 0);
+  EXPECT_EQ(valueText.hidden, 1u);
   table_.SetState(0, 9);
   s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 1);
-  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);
+  // The user's record and name are shown on side 0.
+  EXPECT_EQ(valueText.hidden, 0u);
+  EXPECT_STREQ(GetSideName(screen->panel, 0), GetOnlineUserNameText(0));
+  EXPECT_EQ(layer_.At(kSideHeaderGroup, kSideNameLineElement).hidden, 0u);
+  SetSideStatsHidden(screen->panel, 0, 1);
   s.RefreshSessionRoster();
-  EXPECT_EQ(RecordScreenPanel(screen)->refreshes, 1);  // shown once
+  EXPECT_EQ(valueText.hidden, 1u);  // shown once
   // Dropping back to 8 or below hides the roster again.
   table_.SetState(0, 3);
   s.RefreshSessionRoster();
@@ -1243,11 +1266,13 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshRetriesWhileThePersistentRecordIsR
   // Without the persistent records the request is refused every frame.
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.SessionState0();
+  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
+  SetSideStatsHidden(gPlayerRecordSession->screen->panel, 0, 1);
   CallPersistentSlot();
   table_.SetState(0, 9);
   for (int i = 0; i < 3; ++i) s.RefreshSessionRoster();
   EXPECT_EQ(s.rosterShown, 0);
-  EXPECT_EQ(RecordScreenPanel(gPlayerRecordSession->screen)->refreshes, 0);
+  EXPECT_EQ(layer_.At(kSideHeaderGroup, kSideValueTextAElement).hidden, 1u);  // not shown
 }
 
 TEST_F(SessionMatchStartTest, TheOpeningWithAHandedOnRecordGoesIdleInState2) {
@@ -1364,9 +1389,10 @@ TEST_F(SessionMatchStartTest, FromTheFirstStateToTheMatchStart) {
   ASSERT_TRUE(RunUntil(s, [&] { return s.sessionState == fd::kSessionStateSelected; }));
   // The record screen hands the record on (its entry done): the wait, then
   // the others.
-  RecordScreenEntryPart* entry = RecordScreenFindEntry(screen, gPlayerRecordSession->entryId);
+  GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
+  RecordEntry* entry = RecordScreenFindEntry(screen, gPlayerRecordSession->entryId);
   ASSERT_NE(entry, nullptr);
-  entry->stepWord = 6;
+  entry->entryState = kRecordEntryDone;
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   // Both records hold their data: the Lock goes out and is accepted, both
   // records are locked and the countdown runs on.

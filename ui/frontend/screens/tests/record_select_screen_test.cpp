@@ -66,8 +66,11 @@ class RecordSelectTest : public manager_test::ManagerFixture {
     s.ObjectFrameRun();  // phase 0 -> 1 (no overlay, the caption is ready)
     s.ObjectFrameRun();  // phase 1 -> 2: the record screen
     ASSERT_NE(gPlayerRecordSession->screen, nullptr);
-    ScriptRecordScreen(gPlayerRecordSession)->answersQuery = 1;  // the screen answers its query
-    s.ObjectFrameRun();                                          // phase 3, opening
+    ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
+    screen->answersQuery = 1;  // the screen answers its query
+    GiveRecordScreenParts(screen, &layer_, 0);
+    GiveRecordScreenOptions(screen, &layer_, {4, 7});
+    s.ObjectFrameRun();  // phase 3, opening
     ASSERT_EQ(s.phase, 3);
     s.params.elements[0].finished = 1;
     s.ObjectFrameRun();  // active
@@ -77,6 +80,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
   // The caption's text, as the overlay scene shows it.
   int32_t CaptionText() const { return overlay_.elements[fdr::kFadeElementText].contentId; }
   overlay_test::OverlayScene overlay_;
+  RecordScreenLayer layer_;
   std::unique_ptr<PersistentRecordBlock> block_;
   online_test::InstalledLobby table_;
   ModeSetupContext context_;
@@ -142,15 +146,18 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   ToMainStep(s);
   EXPECT_EQ(CaptionText(), fdr::kRecordSelectCaptionOpen);
   EXPECT_EQ(s.caption->state, 1);
-  EXPECT_EQ(gPlayerRecordSession->screen->session.reloads, 1);
+  RecordScreen* screen = gPlayerRecordSession->screen;
+  EXPECT_EQ(screen->joinedCount, 1);  // the reload opened the player's entry
   // The entry is done with the online flow skipped: the session waits for
-  // its release, and the screen takes the detail's value.
-  gPlayerRecordSession->screen->session.entries[0].stepWord = 6;
-  gPlayerRecordSession->screen->session.detailValue = 4;
+  // its release, and the screen takes the detail's value as the category.
+  screen->entries[0].entryState = kRecordEntryDone;
+  ShowRecordOptionList(screen->optionList);
   s.ObjectFrameRun();
   EXPECT_EQ(s.phase, 5);
-  EXPECT_EQ(gPlayerRecordSession->screen->session.panel.values[0], 1);  // modes 2 and 3
-  EXPECT_EQ(context_.selection->category, 4);
+  EXPECT_EQ(layer_.elements[kPanelMarkerElements[0]].hidden, 1u);  // modes 2 and 3 hide the markers
+  EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideNameLineElement).hidden, 1u);  // side 1's names hidden
+  EXPECT_EQ(screen->optionList->listenState, 0);  // the option list no longer takes input
+  EXPECT_EQ(context_.selection->category, kRecordScreenNoDetailValue);
   s.ObjectFrameRun();
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 1u);
   EXPECT_EQ(CaptionText(), fdr::kRecordSelectCaptionDone);
@@ -176,13 +183,16 @@ TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {
 TEST_F(RecordSelectTest, TheCaptionButtonsWorkInMode1Only) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ToMainStep(s);
-  RecordPanelPart& panel = gPlayerRecordSession->screen->session.panel;
+  const Scene2DElement& caption = layer_.elements[kPanelCaptionElement];
+  EXPECT_EQ(caption.contentId, kPanelCaptionText1);
   s.ButtonAction3();
-  EXPECT_EQ(panel.modeWord, 1);
+  EXPECT_EQ(gPlayerRecordSession->screen->panel->captionState, 0);  // mode 2: untouched
   RecordSelectScreen t(&panel_, &context_, 1);
   CreateSessionRecordScreen(gPlayerRecordSession, 0, 1, 1, 1);
+  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, 0);
   t.ButtonAction6();
-  EXPECT_EQ(gPlayerRecordSession->screen->session.panel.modeWord, 2);
+  t.ButtonAction6();
+  EXPECT_EQ(caption.contentId, kPanelCaptionText2);
 }
 
 TEST_F(RecordSelectTest, LeavingNeedsTheRecordScreenClosed) {
