@@ -453,6 +453,21 @@ inline std::string DepartureGuestScript() {
   return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
 }
 
+// The entry search's third item (a session of one's own), which opens the
+// record selection with its record screen; the frame of its picture, once
+// the screen has faded in, and the road's close.
+inline constexpr ScriptPress kRecordSelectionPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
+inline constexpr int kRecordSelectionShotFrame = 4480;
+inline constexpr int kRecordSelectionCloseFrame = 4730;
+
+// The road to the record selection with an online identity (closed).
+inline std::string RecordSelectionRoad() {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kRecordSelectionPresses);
+  AppendClose(&script, kRecordSelectionCloseFrame);
+  return script;
+}
+
 // The road to the match scene, then the stick held on pad 0 from the
 // match's first press (an "LX=..." or "LY=..." entry), back at rest at
 // `restFrame` when it is above 0; closed at `closeFrame`.

@@ -400,6 +400,15 @@ std::vector<Road> AllRoads() {
        {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
         "online screens: screen 2 opened"}});
   roads.push_back(
+      {"record_selection",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the online menu's second choice, the entry search's third item (a "
+       "session of one's own) and the record selection's record screen for the player's record.",
+       scripted_roads::RecordSelectionRoad(),
+       {"online layer: the online library is running", "online screens: screen 3 opened",
+        "online screens: screen 4 opened", "online screens: record selection phase 3",
+        "online screens: record selection phase 4"}});
+  roads.push_back(
       {"online_menu_back",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
        "With an online identity: the mode menu's online row, then B on the online menu back to the front "
