@@ -66,12 +66,6 @@ class ContentPackageTest : public process_support::GameRunFixture {
  protected:
   ContentPackageTest() : GameRunFixture("content_package") {}
 
-  void SetUp() override {
-    GameRunFixture::SetUp();
-    std::string error;
-    ASSERT_TRUE(sample_data::WriteContentSample(SampleData(), error)) << error;
-  }
-
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);

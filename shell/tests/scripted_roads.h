@@ -53,10 +53,15 @@ inline void AppendTitlePresses(std::string* script) {
 // after it opens, so their later frames are those of a box answered at
 // once. The question opens at kFirstStartQuestionFrame on the roads here
 // (kOnlineQuestionFrame with an online identity, whose sign-in is read
-// first; kEarlyStartQuestionFrame on the roads that press START from the
-// start), the second box kCreatedBoxAfterAnswer frames after the answer.
+// first and for whom the content scan reads the sample's downloadable
+// packages, kContentScanFrames, before the load; kEarlyStartQuestionFrame
+// on the roads that press START from the start), the second box
+// kCreatedBoxAfterAnswer frames after the answer.
 inline constexpr int kFirstStartQuestionFrame = 1055;
-inline constexpr int kOnlineQuestionFrame = 1059;
+inline constexpr int kOnlineSignInFrames = 4;
+inline constexpr int kContentScanFrames = 85;
+inline constexpr int kOnlineQuestionFrame =
+    kFirstStartQuestionFrame + kOnlineSignInFrames + kContentScanFrames;
 inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
 inline void AppendFirstStartBoxPresses(std::string* script, int questionFrame = kFirstStartQuestionFrame) {

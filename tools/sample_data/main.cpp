@@ -1,5 +1,6 @@
 // gorvane-sample-data <folder> [--downloads]: writes a sample game-data
-// folder, with the sample's downloadable content when asked.
+// folder, its downloadable content included (--downloads, which asked for
+// it when it was left out, is still taken and changes nothing).
 #include <cstdio>
 #include <string>
 
@@ -12,8 +13,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string error;
-  if (sample_data::GenerateSampleData(argv[1], error) != 0 ||
-      (downloads && !sample_data::WriteContentSample(argv[1], error))) {
+  if (sample_data::GenerateSampleData(argv[1], error) != 0) {
     std::fprintf(stderr, "gorvane-sample-data: %s\n", error.c_str());
     return 1;
   }

@@ -44,9 +44,8 @@ inline constexpr const char* kSampleExtraContentPackage = "SAMPLE_EXTRA";
 inline constexpr uint8_t kSampleContentOrderKey = 1;
 inline constexpr uint8_t kSampleContentLevel = 1;
 inline constexpr uint8_t kSampleExtraContentOrderKey = 2;
-// Not among the writers of the default folder: the start-up's content scan
-// spends frames on each package it finds, which would move every later
-// frame of the scripted roads; the tests of the content write it.
+// One of the writers: the start-up's content scan finds and reads these
+// packages for a player signed in online.
 bool WriteContentSample(const std::filesystem::path& folder, std::string& error);
 
 // The 2D layer's front-end pack and the key of its scene entry.

@@ -17,6 +17,7 @@ constexpr SampleWriter kWriters[] = {
     {"game data tables", &WriteGameDataSample},
     {"fighter data", &WriteFighterDataSample},
     {"title storage", &WriteTitleStorageSample},
+    {"downloadable content", &WriteContentSample},
 };
 
 }  // namespace
