@@ -5,6 +5,8 @@
 // open the registry list, the motion preview and the gallery and come back.
 // The registry list and the motion preview name their entry under the
 // cursor in the help line at the picture's foot, which is empty on the hub.
+// The start-up on that road has read the sample's downloadable packages,
+// and the saved game it creates carries their keys.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -15,12 +17,16 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
+#include "engine/records/record_layouts.h"
+#include "flow/manager/save_image.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/services/service_data.h"
 
 namespace {
 
@@ -48,6 +54,17 @@ size_t HelpLineTextPixels(const zorn::testing::RgbaImage& image) {
 std::vector<uint8_t> HelpLine(const zorn::testing::RgbaImage& image) {
   const size_t from = size_t(image.height - kHelpLineRows) * image.width * 4;
   return {image.pixels.begin() + std::ptrdiff_t(from), image.pixels.end()};
+}
+
+// The saved game's image in a user folder; empty when there is none.
+std::vector<uint8_t> SavedImage(const fs::path& users) {
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() != "data" || it->path().parent_path().extension() != ".sav") continue;
+    std::ifstream in(it->path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return {};
 }
 
 class SetBHubTest : public process_support::GameRunFixture {
@@ -90,6 +107,20 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
                                 sr::kSetBHubPanelFrames[i].frame));
   ExpectInOrder(r.log, lines);
   EXPECT_EQ(r.log.find("set B catalogue: the listing failed"), std::string::npos) << r.log;
+  // The content scan read both packages before the new player's screens.
+  for (const auto& [name, key] :
+       {std::pair{sample_data::kSampleContentPackage, sample_data::kSampleContentOrderKey},
+        std::pair{sample_data::kSampleExtraContentPackage, sample_data::kSampleExtraContentOrderKey}})
+    ExpectInOrder(r.log,
+                  {fmt::format("content package \"{}\" (", name),
+                   fmt::format("catalog of order key {}, level {}", key, sample_data::kSampleContentLevel),
+                   "screen set B: panel kind 0"});
+  const std::vector<uint8_t> image = SavedImage(run.userData);
+  ASSERT_EQ(image.size(), SaveImageLayout::kSize) << r.log;
+  const uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;
+  EXPECT_EQ(LoadBE32(words + 4 * kKeyStampMaskWord),
+            (1u << sample_data::kSampleContentOrderKey) | (1u << sample_data::kSampleExtraContentOrderKey));
+  EXPECT_EQ(LoadBE32(words + 4 * kKeyStampLevelWord), uint32_t(sample_data::kSampleContentLevel));
   zorn::testing::RgbaImage pictures[3];
   for (int i = 0; i < 3; ++i)
     ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frames[i])).string(),
