@@ -294,6 +294,23 @@ inline std::string WholeMatchWithBlowsScript() {
   return script;
 }
 
+// The knock-out: from the fight's start the player walks at the computer's
+// fighter punching (the stick to the right, Y every kBlowsEvery frames)
+// until kKnockOutLastPunch, so that many punches land and throw their hit
+// sparks and the computer's fighter goes down; A every kMatchPressEvery
+// frames then confirms the end screens, and the front end comes back.
+inline constexpr int kKnockOutFirstPunch = 4330;
+inline constexpr int kKnockOutLastPunch = 8130;
+inline std::string KnockOutScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int f = kKnockOutFirstPunch; f < kKnockOutLastPunch; f += kBlowsEvery)
+    script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendRepeatedA(&script, kKnockOutLastPunch, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
 // After the won match (the trading-blows road's presses): the mode menu's
 // records row; the record chooser's last row (the named player's own
 // screens of set B) opens the entry menu; its shop row, the gloves' shop,

@@ -299,6 +299,14 @@ std::vector<Road> AllRoads() {
                    scripted_roads::WholeMatchWithBlowsScript(),
                    {"player record 0 named \"Q1\"", "match flow: step kind 8 -> 9", "effect spark: item ",
                     "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back({"knock_out",
+                   kDebugLog,
+                   "The match won by a knock-out: the player walks at the computer's fighter punching, many "
+                   "punches land and throw their hit sparks, the fighter goes down and is counted out; the "
+                   "end screens and the front end again.",
+                   scripted_roads::KnockOutScript(),
+                   {"match flow: step kind 8 -> 9", "effect spark: item ", "bout: fighter 1 is knocked down",
+                    "match flow: step kind 17 -> 0", "front end: step 9"}});
   roads.push_back({"match_shop",
                    kDebugLog,
                    "The trading-blows match won, then the record chooser's last row into set B's shops: the "

@@ -2,6 +2,7 @@
 // the system services load into effect slot 0): one effect item per draw
 // mode of the effect data loader and the ten hit sparks a landed blow
 // starts, each with its texture in a resource set.
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -30,12 +31,27 @@ std::vector<uint8_t> SoftDot(uint32_t rgb) {
   return fixtures::WritePng(4, 4, argb);
 }
 
-fixtures::EffectSetItemSpec Item(const std::vector<fixtures::CtrpGroupSpec>& groups, const char* texture,
-                                 uint32_t rgb) {
+// An item whose groups bind its textures by resource index, in this order.
+struct Look {
+  const char* texture;
+  uint32_t rgb;
+};
+
+fixtures::EffectSetItemSpec Item(const std::vector<fixtures::CtrpGroupSpec>& groups,
+                                 const std::vector<Look>& looks) {
   fixtures::CtrpFileSpec plan;
   plan.groups = groups;
-  plan.resourceNames = {std::string(texture) + ".png"};
-  return {fixtures::WriteCtrp(plan), fixtures::WriteResourceSet({{texture, SoftDot(rgb)}})};
+  std::vector<fixtures::ResourceSetEntrySpec> textures;
+  for (const Look& look : looks) {
+    plan.resourceNames.push_back(std::string(look.texture) + ".png");
+    textures.push_back({look.texture, SoftDot(look.rgb)});
+  }
+  return {fixtures::WriteCtrp(plan), fixtures::WriteResourceSet(textures)};
+}
+
+fixtures::EffectSetItemSpec Item(const std::vector<fixtures::CtrpGroupSpec>& groups, const char* texture,
+                                 uint32_t rgb) {
+  return Item(groups, std::vector<Look>{{texture, rgb}});
 }
 
 using fixtures::CtrpElement;
@@ -52,6 +68,95 @@ CtrpGroupSpec Group(uint32_t drawMode, const char* name, uint16_t capacity,
   g.elements = std::move(elements);
   g.elements.push_back(CtrpElement(6, 0, 80, {0, 0}));
   return g;
+}
+
+// Parameter 0 of a frame sequence: the first bytes of its name, as the
+// file stores them.
+float SequenceName(const char (&name)[5]) {
+  uint32_t bits = 0;
+  for (uint32_t j = 0; j < 4; ++j) bits |= uint32_t(uint8_t(name[j])) << (8 * j);
+  return std::bit_cast<float>(bits);
+}
+
+// The sparks' second layers, which make their group and item operations
+// run: each a group of its own beside the spark's first one. Shapes,
+// placements and timings keep to the burst's scale (items a few units
+// wide, thrown out at a few units a frame, living well under a second).
+struct SparkLayers {
+  CtrpGroupSpec swirl, halo, implode, tumble, plates, fountain, pulse, glitter;
+};
+
+SparkLayers MakeSparkLayers() {
+  const auto gravity = CtrpElement(1, 0, 60, {0, 0.2f, 0, 1, 0, 0});
+  const auto fadeOut = CtrpElement(2, 0, 60, {0, 8, 0, 0, 0, 0});
+  SparkLayers l;
+  // Swirl: blue-white motes from a circle about the struck point, screwing
+  // outward along a helix and spinning as they go.
+  l.swirl = Group(0, "swirl", 16,
+                  {CtrpElement(3, 0, 1, {8, 1, 3, 0}), CtrpElement(0, 0, 8, {2, 0, 26, 4, 0, 0, 0, 0}),
+                   CtrpElement(10, 0, 60, {0.5f, 0.05f, 0.4f, 24}),
+                   CtrpElement(5, 0, 60, {12, 6, -0.3f, 0.2f, 0, 0, 0, 0}), fadeOut,
+                   CtrpElement(19, 0, 60, {0, 26, 140, 200, 255, 255, 255, 255}),
+                   CtrpElement(13, 0, 60, {2.5f, 1, 0, 0, 26, 0, 0})});
+  // Halo: a ring of sixteen flecks facing the camera that turns about the
+  // point and widens, each fleck at its own slant and spin.
+  l.halo = Group(0, "halo", 16,
+                 {CtrpElement(34, 0, 1, {10, 1, 0}), CtrpElement(0, 0, 1, {16, 0, 24, 0, 0, 0, 0, 0}),
+                  CtrpElement(12, 0, 60, {0, 0, 8, 0.8f, 0}), CtrpElement(21, 0, 60, {0, 0, 0, 0, 0, 180, 0}),
+                  CtrpElement(26, 0, 60, {0, 6, 4}), CtrpElement(2, 0, 60, {2, 10, 0, 0, 0, 0}),
+                  CtrpElement(19, 0, 60, {0, 24, 255, 230, 120, 255, 140, 40}),
+                  CtrpElement(13, 0, 60, {2, 2, 0.5f, 0, 0, 0, 0})});
+  // Implode: sparks thrown out all round, braked, then pulled back into the
+  // point, each ending as it arrives.
+  l.implode = Group(0, "implode", 12,
+                    {CtrpElement(0, 0, 1, {12, 0, 30, 0, 3.0f, 0.8f, 360, 0}),
+                     CtrpElement(8, 0, 60, {0, 8, 85, 85, 85, 0.05f, 0.05f, 0.05f}),
+                     CtrpElement(11, 0, 60, {8, 1, 0, 2.5f}), fadeOut,
+                     CtrpElement(19, 0, 60, {0, 20, 230, 220, 255, 170, 80, 255}),
+                     CtrpElement(13, 0, 60, {2.5f, 1.5f, 0, 0, 20, 0, 0})});
+  // Tumble: chips at random slants, each turning about its own axes, the
+  // longer side stretched.
+  l.tumble = Group(
+      2, "tumble", 10,
+      {CtrpElement(0, 0, 1, {8, 2, 24, 4, 2.5f, 0.8f, 140, 0}),
+       CtrpElement(21, 0, 60, {0, 0, 0, 180, 180, 180, 1}), CtrpElement(23, 0, 60, {6, 4, 8, 3, 3, 3, 0, 0}),
+       gravity, fadeOut, CtrpElement(13, 0, 60, {2, 1.5f, 0.3f, 0, 24, 2, 0})});
+  // Plates: flat flakes turned to face the camera, rising from the point.
+  l.plates = Group(
+      2, "plates", 8,
+      {CtrpElement(0, 0, 1, {6, 0, 30, 4, 0.8f, 0.3f, 90, 0}),
+       CtrpElement(28, 0, 60, {0, 0, 1.2f, 0, 0.6f, 0.3f, 0.6f, 1, 0}), CtrpElement(35, 0, 60, {1, 1, 1}),
+       CtrpElement(2, 0, 60, {4, 12, 0, 0, 0, 0}), CtrpElement(13, 0, 60, {2, 2, 0, 0, 0, 0, 0})});
+  // Fountain: spurts every few frames, weaker as it goes, scattered a
+  // little; the spout slides sideways turning a quarter and starts over
+  // once.
+  l.fountain =
+      Group(0, "fountain", 24,
+            {CtrpElement(30, 0, 20, {2, 1, 3, 2}), CtrpElement(7, 0, 40, {16, 12, 0, 0, 0, 90, 0, 0}),
+             CtrpElement(9, 0, 40, {17, 0, 1}), CtrpElement(0, 0, 16, {2, 0, 18, 3, 2.5f, 0.5f, 30, 0}),
+             CtrpElement(33, 0, 20, {0, 16, 140, 60}), CtrpElement(20, 0, 20, {0, 0, 0, 0.4f, 0.4f, 0.4f, 1}),
+             gravity, fadeOut, CtrpElement(19, 0, 60, {0, 18, 180, 255, 255, 40, 160, 255}),
+             CtrpElement(13, 0, 60, {2, 1, 0, 0, 18, 0, 0})});
+  // Pulse: a glow that swells to its size, then throbs, switching between
+  // its two looks, drawn from the texture's bright middle only.
+  l.pulse =
+      Group(0, "pulse", 3,
+            {CtrpElement(17, 0, 1, {0.125f, 0.125f, 0.875f, 0.875f, 1}),
+             CtrpElement(0, 0, 1, {2, 0, 24, 0, 0, 0, 0, 0}),
+             CtrpElement(27, 0, 30, {0, 5, 5, 1, 1, 6, 0.5f}), CtrpElement(31, 0, 30, {9, 1.5f, 30, 0, 0}),
+             CtrpElement(22, 0, 30, {SequenceName("puls"), 0, 0, 0, 4, 3, 1, 0, float(0x00010001)}),
+             CtrpElement(2, 0, 30, {3, 10, 0, 0, 0, 0})});
+  // Glitter: flecks from the faces of a box, then from a row of columns,
+  // of random warm colours whose green swings, twinkling through the
+  // item's looks and a blank step.
+  l.glitter = Group(
+      0, "glitter", 16,
+      {CtrpElement(29, 0, 1, {6, 2, 6, 2, 0, 0, 0}), CtrpElement(32, 1, 2, {4, 3, 5, 2, 0, 1}),
+       CtrpElement(0, 0, 2, {7, 1, 30, 6, 2.2f, 0.8f, 160, 0}), CtrpElement(15, 0, 60, {3, 0, 1, 0, 255}),
+       CtrpElement(25, 0, 60, {0, 255, 210, 150, 0, 40, 60, 0}), CtrpElement(31, 0, 60, {1, 60, 45, 0, 90}),
+       CtrpElement(1, 0, 60, {0, 0.08f, 0, 1, 0, 0}), fadeOut,
+       CtrpElement(13, 0, 60, {2.5f, 2.5f, 0, 0, 0, 0, 0})});
+  return l;
 }
 
 // The hit sparks, items 90 to 99: short bursts thrown out from the struck
@@ -120,16 +225,19 @@ std::vector<fixtures::EffectSetItemSpec> HitSparks() {
             {CtrpElement(0, 0, 1, {5, 1, 24, 4, 1.5f, 0.5f, 140, 0}), gravity,
              CtrpElement(5, 0, 60, {20, 10, 1, 0.5f, 0, 0, 0, 10}),
              CtrpElement(13, 0, 60, {2, 5, 1, 0, 24, 0, 0}), CtrpElement(2, 0, 60, {2, 12, 0, 0, 0, 0})});
+  // The second layers, each on two of the sparks; the burst, the ring and
+  // the glow keep their single look.
+  const SparkLayers l = MakeSparkLayers();
   return {Item({burst}, "spark", 0xFFFFFF),
-          Item({embers}, "ember", 0xFFFFFF),
-          Item({flash}, "flash", 0xFFF0C0),
-          Item({confetti}, "fleck", 0xFFFFFF),
-          Item({puff}, "puff", 0xC0C0C0),
-          Item({shards}, "shard", 0x80C0FF),
-          Item({starFlash, starSparks}, "star", 0xFFE0A0),
+          Item({embers, l.swirl, l.fountain, l.implode}, "ember", 0xFFFFFF),
+          Item({flash, l.pulse, l.halo, l.glitter}, {{"flash", 0xFFF0C0}, {"flash2", 0xFFA050}}),
+          Item({confetti, l.glitter, l.implode}, {{"fleck", 0xFFFFFF}, {"fleck2", 0xFFE080}}),
+          Item({puff, l.plates, l.swirl}, "puff", 0xC0C0C0),
+          Item({shards, l.tumble, l.plates}, "shard", 0x80C0FF),
+          Item({starFlash, starSparks, l.halo, l.pulse}, {{"star", 0xFFE0A0}, {"star2", 0xFFC060}}),
           Item({ring}, "ring", 0xFFFFFF),
           Item({glow}, "glow", 0xFFFFFF),
-          Item({dust}, "dust", 0xA09080)};
+          Item({dust, l.fountain, l.tumble}, "dust", 0xA09080)};
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // source looking the set's name up and requesting it, the set's items
 // loaded as effect data loaders with their textures bound; started, passed
 // and drawn, every effect (one of each draw mode, and the ten hit sparks)
-// reaches the command buffer with its own texture; a started spark is
+// reaches the command buffer with its own textures; a started spark is
 // drawn by its set, frame by frame, through the sample's particle effect.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -84,13 +84,21 @@ TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryEffectDraws) {
 
   std::set<uint32_t> modes;
   std::set<uint32_t> textures;
+  uint32_t allTextures = 0;
   std::vector<uint32_t> effects;
   for (uint32_t c = 0; c < set->itemCount; ++c) {
     EffectSetItem& item = set->items[c];
     if (item.root == nullptr) continue;
     effects.push_back(c);
     ASSERT_NE(item.bindings, nullptr) << c;
-    ASSERT_NE(item.bindings[0].object, nullptr) << c;  // "<name>.png" found as "<name>"
+    const uint32_t looks = GetResourceNameCount(item.root);
+    ASSERT_GE(looks, 1u) << c;
+    std::set<uint32_t> own;
+    for (uint32_t b = 0; b < looks; ++b) {
+      ASSERT_NE(item.bindings[b].object, nullptr) << c << " " << b;  // "<name>.png" found as "<name>"
+      own.insert(item.bindings[b].handle);
+    }
+    allTextures += looks;
     for (uint32_t g = 0; g < item.GroupCount(); ++g)
       modes.insert(RootGroup(item.root, g)->record->header.drawMode);
     item.StartEffect(0, 0);
@@ -104,9 +112,11 @@ TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryEffectDraws) {
     uint32_t vertices = 0;
     for (const Record& r : Recorded()) {
       if (r.type == 18) vertices += uint32_t(ctrp_draw::Vertices(r).size());
+      // Each item binds its own looks (or nothing, for a blank step).
       if (r.type == 34) {
         const HandleRef bound = ctrp_draw::BoundRecord(r);
-        EXPECT_EQ(bound.handle, item.bindings[0].handle) << c;
+        if (bound.handle == 0) continue;
+        EXPECT_EQ(own.count(bound.handle), 1u) << c;
         textures.insert(bound.handle);
       }
     }
@@ -116,7 +126,7 @@ TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryEffectDraws) {
   for (uint32_t k = 0; k < kSparkItemCount; ++k) expected.push_back(kSparkFirstItem + k);
   EXPECT_EQ(effects, expected);
   EXPECT_EQ(modes, (std::set<uint32_t>{0, 1, 2}));
-  EXPECT_EQ(textures.size(), expected.size());
+  EXPECT_EQ(textures.size(), allTextures);
 }
 
 // The set's own frame: its update, the loader's swap and pass between two
