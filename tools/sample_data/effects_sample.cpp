@@ -4,6 +4,7 @@
 // starts, each with its texture in a resource set.
 #include <bit>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,8 @@ std::vector<fixtures::EffectSetItemSpec> HitSparks() {
 }
 
 }  // namespace
+
+static_assert(std::size(kSampleSparkLooks) == kSparkItemCount, "one look per hit spark");
 
 std::vector<uint8_t> SampleCommonEffectSet() {
   // Mode 0: camera-facing sparks thrown out in a cone, pulled down and

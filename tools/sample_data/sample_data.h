@@ -830,6 +830,17 @@ std::vector<uint8_t> SampleStageLightPack();
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").
 std::vector<uint8_t> SampleCommonEffectSet();
+// The hit sparks (items kSparkFirstItem on) by their look: the most quads
+// the spark's first look draws in a frame (its items times its trail's
+// copies and itself), and whether the spark carries second layers, whose
+// items it draws besides.
+struct SampleSparkLook {
+  uint32_t firstLookQuads;
+  bool layered;
+};
+inline constexpr SampleSparkLook kSampleSparkLooks[10] = {
+    {24 * 3, false}, {20, true},         {2, true},   {24 * 4, true}, {6, true},
+    {10, true},      {2 + 16 * 3, true}, {16, false}, {12, false},    {8, true}};
 std::string SampleEffectDirectoryName();
 std::string SampleEffectFileName(const char* path);
 

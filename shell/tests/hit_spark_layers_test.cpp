@@ -1,0 +1,97 @@
+// The hit sparks' second layers reach the drawing: `gorvane` plays the
+// knock-out road's fight, in which many punches land, on the sample data.
+// Each landed punch starts one of the common set's sparks, which the set
+// draws in the frames after; a spark that carries second layers, drawn
+// alone, draws more quads than its first look can, and the plain sparks
+// never do.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "render/effects/effect_data.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+using process_support::CountOf;
+using process_support::GameRunFixture;
+
+// The fight's first sparks, the layered ones among them, have come and gone
+// by this frame.
+constexpr int kCloseFrame = 5140;
+// The cut road ends well within this, under the sanitizers too.
+constexpr int kRunTimeoutSeconds = 900;
+
+// The knock-out road up to kCloseFrame.
+std::string FightRoad() {
+  std::istringstream in(scripted_roads::KnockOutScript());
+  std::string script, line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    if (std::atoi(line.c_str()) >= kCloseFrame) continue;
+    script += line + "\n";
+  }
+  scripted_roads::AppendClose(&script, kCloseFrame);
+  return script;
+}
+
+class HitSparkLayersTest : public GameRunFixture {
+ protected:
+  HitSparkLayersTest() : GameRunFixture("hit_spark_layers") {}
+};
+
+TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
+  std::ofstream(dir_ / "road.txt") << FightRoad();
+  process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+  run.userData = dir_ / "users";
+  run.flags = {"--log_level=debug"};
+  const process_support::RunResult r = RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+
+  // The quads of the set's drawing when a spark started last is the only
+  // effect drawn: the most such a spark drew, by item.
+  const std::string started = "effect spark: item ";
+  const std::string alone = fmt::format("effect set {}: 1 effects drawn (", kEffectFileT3);
+  std::map<unsigned, unsigned> mostAlone;
+  std::istringstream in(r.log);
+  unsigned last = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (const size_t at = line.find(started); at != std::string::npos) {
+      last = unsigned(std::atoi(line.c_str() + at + started.size()));
+      continue;
+    }
+    const size_t at = line.find(alone);
+    if (at == std::string::npos || last == 0) continue;
+    const unsigned quads = unsigned(std::atoi(line.c_str() + at + alone.size()));
+    mostAlone[last] = std::max(mostAlone[last], quads);
+  }
+  ASSERT_GT(CountOf(r.log, started), 4u) << r.log;
+
+  unsigned layered = 0;
+  for (const auto& [item, quads] : mostAlone) {
+    ASSERT_GE(item, kSparkFirstItem);
+    ASSERT_LT(item, kSparkFirstItem + kSparkItemCount);
+    const sample_data::SampleSparkLook& look = sample_data::kSampleSparkLooks[item - kSparkFirstItem];
+    if (look.layered) {
+      ++layered;
+      EXPECT_GT(quads, look.firstLookQuads) << "spark " << item;
+    } else {
+      EXPECT_LE(quads, look.firstLookQuads) << "spark " << item;
+    }
+  }
+  // The road draws sparks of both kinds alone.
+  EXPECT_GE(layered, 2u) << r.log;
+  EXPECT_GT(mostAlone.size(), layered) << r.log;
+}
+
+}  // namespace
