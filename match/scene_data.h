@@ -197,6 +197,10 @@ inline constexpr int32_t kLastMatchPackVariant = 3;
 // key 100 into table kind B.
 inline constexpr uint32_t kMatchPackTableKeys = 4;
 inline constexpr uint32_t kMatchPackKeyB = 100;
+// Pack keys of the key-stream banks of the three shared records (the
+// default motion table the 'MoDt' tasks play from, the 'CMOP' tracks' bank,
+// the third): numbers of our own, clear of the table keys.
+inline constexpr uint32_t kMatchPackKeyStreamKeys[] = {200, 201, 202};
 // The heap the extracted tables live on.
 inline constexpr uint32_t kMatchDataHeap = 42;
 

@@ -26,6 +26,7 @@
 #include "match/fighter/task_sync.h"
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
+#include "match/joints/joint_element_data.h"
 #include "match/joints/task_cmop.h"
 #include "match/light_set_registry.h"
 #include "match/motion/float_kernels.h"
@@ -126,10 +127,10 @@ void ResetCmopParams(Actor* a) {
   if (cmop == nullptr) return;
   const int32_t action = int16_t(uint16_t(a->actionId & 0xFFFF));
   const bool band = action >= kActorCmopBandLow && action <= kActorCmopBandHigh;
-  CmopParamRun(cmop, 0, 1000, -1, 0, 0);
-  CmopParamRun(cmop, 1, band ? 10 : 1, -1, 0, 0);
-  CmopParamRun(cmop, 2, band ? 210 : 201, -1, 0, 0);
-  CmopParamRun(cmop, 3, 1800, -1, 0, 0);
+  CmopParamRun(cmop, 0, kCmopFaceStream, -1, 0, 0);
+  CmopParamRun(cmop, 1, kCmopHandStreamsA[band ? 1 : 0], -1, 0, 0);
+  CmopParamRun(cmop, 2, kCmopHandStreamsB[band ? 1 : 0], -1, 0, 0);
+  CmopParamRun(cmop, 3, kCmopTrack3Stream, -1, 0, 0);
 }
 
 void DetachActorTasks(TaskBase* head) {

@@ -1,6 +1,7 @@
 #include "match/actors/match_data_holder.h"
 
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "engine/core/heap_object.h"
@@ -49,6 +50,25 @@ void FreeShared(SharedRecord*& record) {
     if (bank == table) bank = nullptr;
   HeapDelete(record);
   record = nullptr;
+}
+
+// The banks of the shared records' key-stream blocks, by record.
+MotionBank gKeyStreamBankViews[kKeyStreamBankCount];
+
+SharedRecord* RecordOf(uint32_t i) {
+  SharedRecord* records[kKeyStreamBankCount] = {SharedRecordA, SharedRecordB, SharedRecordC};
+  return records[i];
+}
+
+// Takes the loaded banks off the records' tables (readers run on the game
+// thread, as this does).
+void DetachKeyStreamBanks() {
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    SharedRecord* record = RecordOf(i);
+    if (record != nullptr && record->table.banks[0] == &gKeyStreamBankViews[i])
+      record->table.banks[0] = nullptr;
+    gKeyStreamBankViews[i] = MotionBank{};
+  }
 }
 
 // The tables object the holder made; published in gPackedRecordTables only
@@ -102,6 +122,10 @@ MatchDataHolder* ConstructMatchDataHolder(MatchDataHolder* holder) {
     holder->tablesB[i] = nullptr;
   }
   holder->extraData = nullptr;
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    holder->keyStreamBlocks[i] = nullptr;
+    holder->keyStreamSizes[i] = 0;
+  }
   holder->done.store(0, std::memory_order_relaxed);
   SharedRecordA = NewSharedRecord();
   SharedRecordB = NewSharedRecord();
@@ -134,10 +158,17 @@ void ReleaseItemList(MatchDataHolder* holder) {
     HeapFree(holder->extraData, kAllocPlain);
     holder->extraData = nullptr;
   }
+  DetachKeyStreamBanks();
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    if (holder->keyStreamBlocks[i] != nullptr) HeapFree(holder->keyStreamBlocks[i], kAllocPlain);
+    holder->keyStreamBlocks[i] = nullptr;
+    holder->keyStreamSizes[i] = 0;
+  }
   holder->done.store(0, std::memory_order_release);
 }
 
 void DestroyMatchDataShared() {
+  DetachKeyStreamBanks();
   FreeShared(SharedRecordA);
   FreeShared(SharedRecordB);
   if (gHolderTables != nullptr) {
@@ -202,6 +233,35 @@ void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack) {
                  &DetachBlock);
   ExtractTable(pack, scene_data::kMatchPackKeyB, &holder->tablesB[0], 0, kPackedBareHeaderBytes,
                &AttachBareTable, &ClearBareTable);
+  static_assert(std::size(scene_data::kMatchPackKeyStreamKeys) == kKeyStreamBankCount);
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    const int32_t index = PachFindEntry(pack, scene_data::kMatchPackKeyStreamKeys[i]);
+    if (index == -1) continue;
+    const uint32_t size = PachEntryUnpackedSize(pack, index);
+    if (size == 0) continue;
+    // The game thread may read a held bank: the first pack of a chain that
+    // holds it keeps it (ReleaseItemList frees it before the next chain).
+    if (holder->keyStreamBlocks[i] != nullptr) continue;
+    holder->keyStreamBlocks[i] = PachExtractEntry(pack, index);
+    holder->keyStreamSizes[i] = holder->keyStreamBlocks[i] != nullptr ? size : 0;
+  }
+}
+
+void AttachKeyStreamBanks(MatchDataHolder* holder) {
+  if (holder == nullptr || holder->done.load(std::memory_order_acquire) == 0) return;
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    SharedRecord* record = RecordOf(i);
+    if (record == nullptr || holder->keyStreamBlocks[i] == nullptr) continue;
+    if (record->table.banks[0] == &gKeyStreamBankViews[i]) continue;  // already attached
+    MotionBank bank;
+    if (!FillSkmySbmyRecord(&bank, ByteView(holder->keyStreamBlocks[i], holder->keyStreamSizes[i]))) {
+      EngineLog().warn("match data: key-stream bank {} is no bank; not attached", i);
+      continue;
+    }
+    gKeyStreamBankViews[i] = bank;
+    record->table.banks[0] = &gKeyStreamBankViews[i];
+    EngineLog().debug("match data: key-stream bank {} attached ({} streams)", i, bank.motionCount);
+  }
 }
 
 uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint32_t size) {

@@ -51,6 +51,11 @@ struct MatchDataHolder {
   uint8_t* tablesA[kMatchDataTables];  // extracted tables of pack keys 0..3
   uint8_t* tablesB[kMatchDataTables];  // the first from pack key 100; all released alike
   uint8_t* extraData;                  // a further block, released with the rest
+  // The key-stream banks extracted for the shared records A, B and C (null
+  // when the pack has none); the game thread attaches them to the records'
+  // tables (AttachKeyStreamBanks).
+  uint8_t* keyStreamBlocks[kKeyStreamBankCount];
+  uint32_t keyStreamSizes[kKeyStreamBankCount];
   // 1 once the last loader of a chain delivered; written on the thread that
   // delivers files, read by the game thread.
   std::atomic<uint32_t> done;
@@ -104,7 +109,8 @@ StagedPackLoader* ConstructStagedPackLoader(void* memory, MatchDataHolder* holde
                                             uint32_t carryA, uint32_t carryB, int32_t startVariant,
                                             uint32_t variantFlag);
 // Extracts the pack's tables into the holder on the calling thread's heap:
-// keys 0..3 into `tablesA`, key 100 into `tablesB`[0]; each attached to the
+// keys 0..3 into `tablesA`, key 100 into `tablesB`[0], the key-stream bank
+// keys into `keyStreamBlocks` (held only); each table attached to the
 // holder's tables (a table shorter than its header is held, not attached). A key the pack lacks (or holds
 // empty) leaves its slot as it was; a table that replaces a held one frees it first.
 void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack);
@@ -116,6 +122,13 @@ void ExtractMatchDataTables(MatchDataHolder* holder, const PachHandle* pack);
 uint32_t StagedPackLoaderOnLoaded(StagedPackLoader* loader, uint8_t* data, uint32_t size);
 // Deleting destructor: bit 0 of flags frees the loader's block.
 StagedPackLoader* DestroyStagedPackLoader(StagedPackLoader* loader, uint32_t flags);
+
+// On the game thread, once the holder is done: each held key-stream block
+// that is a bank becomes slot 0 of its shared record's table, so the
+// 'MoDt' tasks (record A, the default motion table) and the 'CMOP' tracks
+// (record B) play its streams. A block that is no bank attaches nothing
+// (logged). ReleaseItemList takes the banks off the tables again.
+void AttachKeyStreamBanks(MatchDataHolder* holder);
 
 // The creator of loader chains: while the holder is not done, releases what
 // it holds and starts a chain of number 0 with variants from 0, on the top of

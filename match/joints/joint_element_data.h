@@ -37,6 +37,15 @@ inline constexpr float kJointAngleBias = 6.28318530717958647692f;
 // Units per step of a position key's 16-bit values.
 inline constexpr float kPositionKeyScale = 1.0f / 256.0f;
 
+// The key streams the 'CMOP' tracks start with (ids of the second key-stream
+// bank): the face stream of track 0 (set up with the '3MFA' task and on a
+// round's reset), the hand streams of tracks 1 and 2 (the second of each
+// pair for an action in the round reset's band) and the stream of track 3.
+inline constexpr int32_t kCmopFaceStream = 1000;
+inline constexpr int32_t kCmopHandStreamsA[2] = {1, 10};
+inline constexpr int32_t kCmopHandStreamsB[2] = {201, 210};
+inline constexpr int32_t kCmopTrack3Stream = 1800;
+
 // Cursor units per jump value: a stream entry spans two cursor units.
 inline constexpr float kCmopJumpScale = 2.0f;
 // Refetches one track may make in one update; a stream whose commands jump

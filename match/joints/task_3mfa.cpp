@@ -141,7 +141,7 @@ void SetupTask3MFA(Task3MFA* task) {
                   e->kindBytes[i]);
   }
   if (TaskBase* cmop = FindTaskByTag(task, kTagCMOP); cmop != nullptr && cmop->payload != nullptr)
-    CmopParamRun(static_cast<TaskCMOP*>(cmop->payload), 0, 1000, -1, 0, 0);
+    CmopParamRun(static_cast<TaskCMOP*>(cmop->payload), 0, kCmopFaceStream, -1, 0, 0);
   if (e != nullptr && task->listBJoint != nullptr && task->listBElements != nullptr && task->listBCount > 0) {
     for (int32_t i = 0; i < task->listBCount; ++i)
       BindElement(task->skeleton, e->listBItems[i], &task->listBJoint[i], &task->listBElements[i], false, 0);

@@ -84,8 +84,12 @@ void CmopParamRun(TaskCMOP* task, int32_t track, int32_t id, int32_t runArg, int
 MotionBlock FetchKeyStreamEntry(const MotionTable* bank, MotionEntryRef* cacheSlot, int32_t id, int32_t subA,
                                 int32_t subB, int32_t entry) {
   if (bank == nullptr) return MotionBlock{};
-  if (!*cacheSlot || MotionEntryKey(*cacheSlot) != MakeMotionKey(id, subA, subB))
+  if (!*cacheSlot || MotionEntryKey(*cacheSlot) != MakeMotionKey(id, subA, subB)) {
     *cacheSlot = FindMotionEntry(bank, id, subA, subB);
+    if (*cacheSlot)
+      EngineLog().debug("CMOP: stream {} {} {} plays ({} entries)", id, subA, subB,
+                        MotionEntryFrameCount(*cacheSlot));
+  }
   if (!*cacheSlot) return MotionBlock{};
   return RecordRangeCheck(*cacheSlot, entry);
 }

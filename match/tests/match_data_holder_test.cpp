@@ -370,3 +370,49 @@ TEST_F(MatchDataTest, TheSharedRecordsAreTheDefaultMotionTableAndTheKeyStreamBan
   EXPECT_EQ(DefaultMotionTable, nullptr);
   for (const MotionTable* table : gKeyStreamBanks) EXPECT_EQ(table, nullptr);
 }
+
+// The pack's key-stream banks are held as the loader extracts them and
+// become the shared records' tables only when the game thread attaches them
+// to a done holder; a block that is no bank attaches nothing, and releasing
+// the holder takes the banks off the tables.
+TEST_F(MatchDataTest, ThePacksKeyStreamBanksBecomeTheSharedRecordsTables) {
+  fixtures::MotionBankSpec motions;
+  motions.motions = {{2300, 0, 0, 16, false, {{15, {0x80}}}}};
+  fixtures::MotionBankSpec streams;
+  streams.tag = fixtures::MotionBankTag::kUntagged;
+  streams.motions = {{1000, 0, 0, 6, false, {{0, {0x05, 0x01, 0, 0, 0, 0}}}}};
+  MatchDataPackSpec recipe;
+  recipe.keyStreamBanks[0] = fixtures::WriteMotionBank(motions);
+  recipe.keyStreamBanks[1] = fixtures::WriteMotionBank(streams);
+  recipe.keyStreamBanks[2] = MatchDataTable(10, 3);  // too short for a bank's header
+  Disc({{0, fixtures::WriteMatchDataPack(recipe)}}, {});
+
+  AttachKeyStreamBanks(&holder_);  // nothing held, not done: nothing
+  StagedPackLoader* loader = Start(0, 0, 1);
+  PumpAll();
+  ASSERT_EQ(holder_.done, 1u);
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    ASSERT_NE(holder_.keyStreamBlocks[i], nullptr) << i;
+    EXPECT_EQ(HeapIndexOfBlock(holder_.keyStreamBlocks[i]), scene_data::kMatchDataHeap);
+  }
+  EXPECT_EQ(holder_.keyStreamSizes[1], recipe.keyStreamBanks[1]->size());
+  EXPECT_FALSE(FindMotionEntry(DefaultMotionTable, 2300, 0, 0));  // held, not yet attached
+
+  AttachKeyStreamBanks(&holder_);
+  const MotionEntryRef motion = FindMotionEntry(DefaultMotionTable, 2300, 0, 0);
+  ASSERT_TRUE(motion);
+  EXPECT_EQ(MotionEntryFrameCount(motion), 16);
+  const MotionBlock block = FindMotionBlock(gKeyStreamBanks[kCmopKeyStreamBank], 1000, 0, 0, 0);
+  ASSERT_EQ(block.status, MotionBlockStatus::kFound);
+  EXPECT_EQ(block.length, 6u);
+  EXPECT_EQ(gKeyStreamBanks[2]->banks[0], nullptr);
+  AttachKeyStreamBanks(&holder_);  // again: the same banks
+  EXPECT_EQ(FindMotionEntry(DefaultMotionTable, 2300, 0, 0).bank, motion.bank);
+
+  ReleaseItemList(&holder_);
+  for (uint32_t i = 0; i < kKeyStreamBankCount; ++i) {
+    EXPECT_EQ(holder_.keyStreamBlocks[i], nullptr) << i;
+    EXPECT_EQ(gKeyStreamBanks[i]->banks[0], nullptr) << i;
+  }
+  DestroyStagedPackLoader(loader, 1);
+}

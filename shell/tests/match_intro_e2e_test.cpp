@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "match/joints/joint_element_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -85,6 +86,29 @@ TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTh
   EXPECT_NE(r.log.find("actor sounds: slot 1 followed"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(kCrowdMurmur), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, "actor sounds: started"), 1u);
+}
+
+// The match data's key-stream bank reaches the fighters: once the set-up
+// has attached it, each fighter's introduction motions and stand start its
+// face stream and its two hand streams, from their start again every time
+// one of these motions plays.
+TEST_F(MatchIntroTest, TheFightersStandsPlayTheirFaceAndHandStreamsFromTheMatchData) {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  const int lastPress = scripted_roads::kMatchPresses[std::size(scripted_roads::kMatchPresses) - 1].frame;
+  scripted_roads::AppendClose(&script, lastPress + kQuietRoadFrames);
+  const RunResult r = Run(script);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  auto plays = [](int32_t stream) { return "CMOP: stream " + std::to_string(stream) + " 0 0 plays"; };
+  ExpectInOrder(r.log,
+                {"match data: key-stream bank 1 attached", "match intro: begun", plays(kCmopFaceStream)});
+  for (int32_t stream : {kCmopFaceStream, kCmopHandStreamsA[0], kCmopHandStreamsB[0]}) {
+    SCOPED_TRACE(stream);
+    // Both fighters, and again as a stand follows another action.
+    EXPECT_GE(CountOf(r.log, plays(stream)), 4u) << r.log;
+  }
+  EXPECT_EQ(CountOf(r.log, "key-stream bank 1 attached"), 1u);
+  EXPECT_EQ(r.log.find("key-stream bank 1 is no bank"), std::string::npos);
 }
 
 // The whole match's presses: the player's presses cut the solo motions

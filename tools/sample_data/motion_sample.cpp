@@ -1,6 +1,7 @@
 // Sample game data of the fighters' motion data: the match data pack whose
 // tables the packed record tables take (pack key 0 the block table of the
-// motions' keys, key 100 the bare table of their event tracks), holding the
+// motions' keys, key 100 the bare table of their event tracks; key 201 the
+// 'CMOP' tracks' key-stream bank, key_stream_sample.cpp), holding the
 // camera events of the actions a bout ends with. The winner's victory
 // action opens the winner screen as it starts (camera opcode 163, code 101)
 // and moves it on once the victory has been shown (code 1); a knocked-out
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "match/fighter/control_record.h"
+#include "match/fighter/keyed_tables.h"
 #include "match/flow/flow_data.h"
+#include "match/joints/joint_element_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -30,6 +33,8 @@ std::array<uint8_t, 256> SampleEventLengths() {
   lengths[kSampleCameraFlowOpcode] = 2;    // the opcode and its code
   lengths[kSampleHandBackOpcode] = 1;      // the opcode alone
   lengths[kSampleControlEntryOpcode] = 2;  // the opcode and its field number
+  lengths[kSampleCmopStreamOpcode] = 6;    // the opcode, the track, the stream, the delay
+  lengths[kSampleCmopModeOpcode] = 2;      // the opcode and the mode
   return lengths;
 }
 
@@ -261,6 +266,17 @@ std::vector<uint8_t> SampleMotionEventTable() {
   stand.id = kSampleStanceAction;
   stand.bank = kSampleStandBank;
   stand.records = {{kSampleControlEntryTime, {kSampleControlEntryOpcode, uint8_t(kControlEnabled)}}};
+  // The stand (and the introduction's motions, below) also starts the
+  // fighter's 'CMOP' tracks: the face stream and the two hand streams
+  // (key_stream_sample.cpp), and the eyes' fixed mode.
+  std::vector<uint8_t>& standEvents = stand.records[0].events;
+  const int32_t streams[3] = {kCmopFaceStream, kCmopHandStreamsA[0], kCmopHandStreamsB[0]};
+  for (uint8_t track = 0; track < 3; ++track) {
+    const uint16_t id = uint16_t(streams[track]);
+    standEvents.insert(standEvents.end(),
+                       {kSampleCmopStreamOpcode, track, uint8_t(id), uint8_t(id >> 8), 0, 0});
+  }
+  standEvents.insert(standEvents.end(), {kSampleCmopModeOpcode, kSampleCmopEyeMode});
   tracks.push_back(stand);
   // The introduction's motions hand the fighter's control over as the stand
   // does: the fight after them opens with the fighters' contacts on.
@@ -279,6 +295,7 @@ std::vector<uint8_t> SampleMatchDataPack() {
   fixtures::MatchDataPackSpec pack;
   pack.tables[0] = SampleMotionBlockTable();
   pack.tableB = SampleMotionEventTable();
+  pack.keyStreamBanks[kCmopKeyStreamBank] = SampleCmopKeyStreamBank();
   return fixtures::WriteMatchDataPack(pack);
 }
 

@@ -209,9 +209,19 @@ inline constexpr float kSampleWalkStep = 4.0f;
 // slot walks of the match's start let its attack and hurt shapes take part.
 inline constexpr uint8_t kSampleControlEntryOpcode = 13;
 inline constexpr uint32_t kSampleControlEntryTime = 2;
+// With it the stand starts the fighter's 'CMOP' tracks (the 'S4AT' event
+// kSampleCmopStreamOpcode, EventCmopParam: track, stream id, delay) and
+// sets their mode (kSampleCmopModeOpcode, ScriptCmopSelect): the eyes held
+// in place (a mode without the random flip).
+inline constexpr uint8_t kSampleCmopStreamOpcode = 65;
+inline constexpr uint8_t kSampleCmopModeOpcode = 95;
+inline constexpr uint8_t kSampleCmopEyeMode = 2;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
 std::vector<uint8_t> SampleMatchDataPack();
+// The second shared key-stream bank (match data pack key 201): the streams
+// the fighters' 'CMOP' tracks play.
+std::vector<uint8_t> SampleCmopKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
 fixtures::DiscDirectorySpec SampleMatchMenuDirectory();

@@ -137,6 +137,7 @@ void SetupFlowState::Update() {
       break;
     case 2:
       if (IsSetupDataReady() == 0) break;
+      AttachKeyStreamBanks(gMatchDataHolder);
       if (GameModeWord.load(std::memory_order_relaxed) != 6) CueServiceCallB();
       phase = 3;
       break;

@@ -23,6 +23,7 @@
 #include "match/motion/tests/blend_test_support.h"
 #include "render/display_timing.h"
 #include "tools/fixtures/motion_bank_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -295,6 +296,60 @@ TEST_F(JointsTest, ModeKeysArePassedOverAndTheFlipIsSeeded) {
   EXPECT_EQ(first, flips(1234));
   EXPECT_GT(first.size(), 3u);
   EXPECT_LT(first.size(), 60u);
+}
+
+// The sample's key-stream bank on the three tracks a fighter starts: the
+// face stream hands over keys of every item kind (the three runs, positions,
+// single keys) and jumps back to its start; a hand stream's byte keys reach
+// the hand elements, its position item is passed over and its 16-bit jump
+// loops it too. The keys of the elements a sample fighter binds hold the
+// rest pose.
+TEST_F(JointsTest, TheSampleStreamsPlayEveryItemKindAndLoop) {
+  bytes_ = sample_data::SampleCmopKeyStreamBank();
+  ASSERT_TRUE(FillSkmySbmyRecord(&bank_, ByteView(bytes_)));
+  table_.banks[0] = &bank_;
+  gKeyStreamBanks[kCmopKeyStreamBank] = &table_;
+  CmopParamRun(cmop_, 0, kCmopFaceStream, -1, 0, 0);
+  CmopParamRun(cmop_, 1, kCmopHandStreamsA[0], -1, 0, 0);
+  CmopParamRun(cmop_, 2, kCmopHandStreamsB[1], -1, 0, 0);
+  auto ids = [&](char kind) {
+    std::vector<int32_t> out;
+    for (const auto& k : cmop_->keys)
+      if (k.kind == kind) out.push_back(k.id);
+    return out;
+  };
+  // The face stream's first five entries, one every second update.
+  for (int u = 0; u < 10; ++u) {
+    TaskCMOPUpdate(cmop_);
+    Task3MFAUpdate(mfa_);
+  }
+  const std::vector<int32_t> face = {0, 1, 2, 3, 5, 9, 16, 19, 32, 33, 40, 64, 65, 5, 12};
+  EXPECT_EQ(ids('A'), face);
+  EXPECT_EQ(ids('P'), (std::vector<int32_t>{2, 7}));
+  // Entries 0 and 2 of the two hand streams (the 0x79 and 0x78 runs), then
+  // entry 3's jump plays entry 0 again.
+  const std::vector<int32_t> hands = {0, 3, 0, 3, 0, 1, 2, 3, 4, 5, 15, 16, 17, 18, 19, 20, 0, 3, 0, 3};
+  EXPECT_EQ(ids('B'), hands);
+  // The bound face elements rest; the eyes and the hands turn.
+  for (int32_t id : {0, 1, 2, 3}) {
+    const JointElement* e = FindElementA(mfa_, id);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->angleTarget.x, 0.0f) << id;
+    EXPECT_EQ(e->angleTarget.y, 0.0f) << id;
+    EXPECT_EQ(e->angleTarget.z, 0.0f) << id;
+  }
+  EXPECT_EQ(FindElementA(mfa_, 2)->positionTarget.x, 0.0f);
+  const Vector4& eye = FindElementA(mfa_, 32)->angleTarget;
+  EXPECT_TRUE(eye.x != 0.0f || eye.y != 0.0f || eye.z != 0.0f);
+  EXPECT_NE(FindElementB(mfa_, 0)->angleTarget.z, 0.0f);
+
+  // The face stream's last entry jumps back: its first entry plays again on
+  // the same update.
+  cmop_->keys.clear();
+  TaskCMOPUpdate(cmop_);
+  EXPECT_EQ(ids('A'), (std::vector<int32_t>{0, 1, 2, 3, 5, 9}));
+  EXPECT_EQ(cmop_->cursor[0], 1.0f);
+  EXPECT_LT(cmop_->cursor[1], 8.0f);
 }
 
 TEST_F(JointsTest, MoUpMarksItsHandlerPending) {
