@@ -31,7 +31,3 @@ void SetRecordCounter(uint8_t* record, int32_t which, int32_t value) {
   if (record == nullptr || which < 0 || which > 2) return;
   StoreBE32(record + kRecordCounters + size_t(which) * 4, uint32_t(value));
 }
-
-void RebuildIdEntries() {
-  if (gPlayerRecordStore == nullptr) return;
-}

@@ -43,8 +43,8 @@ int32_t GetCurrentRecordWord();
 int32_t GetRecordCounter(const uint8_t* record, int32_t which);
 void SetRecordCounter(uint8_t* record, int32_t which, int32_t value);
 
-// Rebuilds the id-indexed 8-byte entries of the record store's id record
-// block; nothing without the store. What the rebuild writes into the
-// entries is not documented (only that it happens, at start-up and after a
-// load), so with a store it changes nothing either.
-void RebuildIdEntries();
+// The start-up's, the records service's and the title service's name of
+// the rebuild of the table records' slot items from the catalogue's
+// templates (BuildTableSlotItems); nothing without the store or the
+// catalogue.
+inline void RebuildIdEntries() { BuildTableSlotItems(); }

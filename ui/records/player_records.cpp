@@ -117,8 +117,6 @@ void SetPlayerRecord(int32_t player, const uint8_t* source) {
   if (r != nullptr && source != nullptr && r != source) std::memmove(r, source, PL::kSize);
 }
 
-void ApplyRecordSelections(uint8_t*, int32_t) {}
-
 void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData) {
   // The participant's expanded record: profile, values and the tail bytes;
   // the record's own slot-data words and slot entries stay.

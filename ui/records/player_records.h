@@ -20,12 +20,9 @@ void SetSlotEntryId(uint8_t* record, int32_t slot, uint16_t id);
 uint8_t* SlotEntryField(uint8_t* record, int32_t slot, int32_t k);
 // Copies a whole player record into player n's record (0..6).
 void SetPlayerRecord(int32_t player, const uint8_t* source);
-// The two record steps of the player-data flows: applying a code's
-// selections to a player record, and taking the state's expanded record
-// into a player record (CopyRecordFromExpanded). Which selections a code
-// names and how they change the record is not documented, so applying
-// them changes nothing.
-void ApplyRecordSelections(uint8_t* record, int32_t code);
+// The player-data flows' step that takes the state's expanded record into a
+// player record (CopyRecordFromExpanded); their other record step, applying
+// a code's selections, is EquipTemplateItems (below).
 void ApplyStateToPlayerRecord(uint8_t* record, const uint8_t* stateData);
 // Player n's saved-data block (the store's state record of the player,
 // 1,748 bytes); null outside 0..6.
@@ -147,6 +144,9 @@ void SetSlotItemValueHooks(SlotItemValueAtFn valueAt, SlotItemRateValueFn rateVa
 // names none); then RecordDataCompose, also for an empty template. Nothing
 // without such a template.
 void EquipTemplateItems(uint8_t* record, int32_t templateId);
+// The player-data flows' name of it: a new record takes the items of the
+// template filed under the code.
+inline void ApplyRecordSelections(uint8_t* record, int32_t code) { EquipTemplateItems(record, code); }
 // The record's items removed from the inventory (slots 1..10, each index read
 // just before its removal), the inventory's and the game root's selected
 // record moved to the first other record in use when it was this one, then

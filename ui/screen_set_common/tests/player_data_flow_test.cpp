@@ -6,16 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "engine/slots/slot_data_tables.h"
 #include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/state/state_data.h"
+#include "ui/records/player_records.h"
 
 namespace {
 
@@ -59,6 +63,7 @@ class PlayerDataFlowControllerTest : public manager_test::ManagerFixture {
     RunRecordStoreInitialisers();
   }
   void TearDown() override {
+    gSlotDataTables = nullptr;
     DestroyPlayerRecordStore();
     ManagerFixture::TearDown();
   }
@@ -98,6 +103,44 @@ TEST_F(PlayerDataFlowControllerTest, AClosedGateSettlesTheRequestAtOnce) {
   EXPECT_EQ(flow.flowController.flowCode, 0);
   EXPECT_EQ(IsFlowSettled(&flow.flowController), 1u);
   EXPECT_EQ(GetFlowResult(&flow.flowController), 0u);
+}
+
+// A record the player starts anew (PrepareRecordUse) takes the items of the
+// catalogue's template filed under the default profile's code: each becomes
+// an inventory entry its slot names, with the inline copy. Without such a
+// template, or without the catalogue, the record is left as it was.
+TEST_F(PlayerDataFlowControllerTest, ANewRecordTakesTheDefaultTemplatesItems) {
+  constexpr uint32_t kNewRecordTemplate = 120;
+  const SlotPresetMember members[] = {{301, 3, 0}, {602, 6, 0}};
+  SlotPreset presets[] = {{kNewRecordTemplate, 2, members}};
+  SlotDataTable<SlotPreset> list{0, 1, presets};
+  auto tables = std::make_unique<SlotDataTables>();
+  gSlotDataTables = tables.get();
+  uint8_t* record = GetPlayerRecord(2);
+  const std::vector<uint8_t> before(record, record + PlayerRecordLayout::kSize);
+  PlayerDataFlow flow;
+  flow.PrepareRecordUse(2);  // the catalogue has no such template
+  EXPECT_EQ(std::vector<uint8_t>(record, record + PlayerRecordLayout::kSize), before);
+  EXPECT_EQ(CountFilledEntryPairs(GetRecordStoreBase()), 0);
+  tables->presets = &list;
+  EXPECT_EQ(flow.PrepareRecordUse(2), 1u);
+  EXPECT_EQ(CountFilledEntryPairs(GetRecordStoreBase()), 2);
+  const uint16_t slot3 = GetSlotEntryId(record, 3);
+  const uint16_t slot6 = GetSlotEntryId(record, 6);
+  ASSERT_LT(slot3, 1000);
+  ASSERT_LT(slot6, 1000);
+  EXPECT_EQ(LoadBE16(GetIdEntry(GetRecordStoreBase(), slot3) + 2), 301u);
+  EXPECT_EQ(LoadBE16(GetIdEntry(GetRecordStoreBase(), slot6) + 2), 602u);
+  EXPECT_EQ(GetSlotEntryValue(record, 1, 6), 0u);
+  EXPECT_EQ(LoadBE16(GetSlotItemRef(record, 1, 6) + 2), 602u);  // the inline copy
+  EXPECT_EQ(GetSlotEntryId(record, 4), 0xFFFF);
+  // The other records keep their slots.
+  EXPECT_EQ(GetSlotEntryId(GetPlayerRecord(1), 3), 0xFFFF);
+  gSlotDataTables = nullptr;
+  uint8_t* other = GetPlayerRecord(4);
+  const std::vector<uint8_t> untouched(other, other + PlayerRecordLayout::kSize);
+  flow.PrepareRecordUse(4);
+  EXPECT_EQ(std::vector<uint8_t>(other, other + PlayerRecordLayout::kSize), untouched);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,9 +17,11 @@
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/records_data.h"
+#include "engine/slots/slot_data_tables.h"
 #include "match/state/game_state_data.h"
 #include "render/views/display_mode_object.h"
 #include "tools/fixtures/pack_writer.h"
+#include "ui/records/player_record_store.h"
 #include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_service_run_object.h"
@@ -50,6 +53,7 @@ class RecordsServiceTest : public ::testing::Test {
   void TearDown() override {
     DestroySystemServiceRunObjectSingleton();
     SetRecordsServiceHooks(RecordsServiceHooks{});
+    gSlotDataTables = nullptr;
     DestroyPlayerRecordStore();
   }
   // Everything the rebuild rewrites, dirtied.
@@ -259,6 +263,47 @@ TEST_F(RecordsServiceTest, TheGameDatasListsFillTheRebuiltIdTables) {
   AddGameStateEntries(nullptr, &data.object);
   AddGameStateEntries(GetRecordStoreBase(), nullptr);
   EXPECT_EQ(CountedKey(base, 0), 0xFFFFu);
+}
+
+// With the game data the rebuild also gives each table record the items of
+// the catalogue's template filed under its id, as the new-game set-up does.
+TEST_F(RecordsServiceTest, TheRebuildGivesTheTableRecordsTheirTemplatesItems) {
+  constexpr int32_t kTableId = 150;
+  ASSERT_NE(GetTableSlotItems(kTableId), nullptr);
+  const SlotPresetMember members[] = {{301, 3, 0}, {702, 7, 0}};
+  SlotPreset presets[] = {{uint32_t(kTableId), 2, members}};
+  SlotDataTable<SlotPreset> list{0, 1, presets};
+  auto tables = std::make_unique<SlotDataTables>();
+  tables->presets = &list;
+  gSlotDataTables = tables.get();
+  RecordsServiceHooks hooks;
+  hooks.gameStateData = [] { return gFakeGameData; };
+  SetRecordsServiceHooks(hooks);
+  GameData data({}, {}, {}, 0);
+  gFakeGameData = &data.object;
+  uint8_t* items = GetTableSlotItems(kTableId);
+  StoreBE16(items + 8 * 5 + 2, 0x1234);  // an old item the templates do not name
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(LoadBE16(items + 8 * 3), 3u);
+  EXPECT_EQ(LoadBE16(items + 8 * 3 + 2), 301u);
+  EXPECT_EQ(LoadBE16(items + 8 * 3 + 4), 0u);
+  EXPECT_EQ(LoadBE16(items + 8 * 7 + 2), 702u);
+  EXPECT_EQ(LoadBE16(items + 8 * 5), 0xFFFFu);
+  EXPECT_EQ(LoadBE16(items + 8 * 5 + 2), 0xFFFFu);
+  // The service's construction sets the store up again, the table records'
+  // items free; without the game data, or without the catalogue, nothing
+  // fills them.
+  gFakeGameData = nullptr;
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(LoadBE16(items + 8 * 3 + 2), 0xFFFFu);
+  gSlotDataTables = nullptr;
+  gFakeGameData = &data.object;
+  CreateRecordsService(kConfig);
+  RecordsServiceInstance->Run();
+  EXPECT_EQ(LoadBE16(items + 8 * 3 + 2), 0xFFFFu);
+  gFakeGameData = nullptr;
 }
 
 // The construction clears the head's loaded-confirmed word.
