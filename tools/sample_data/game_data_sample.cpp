@@ -14,6 +14,7 @@
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_b/set_b_data.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 
@@ -223,6 +224,11 @@ std::vector<fixtures::GameDataPresetRow> SampleItemSets() {
           {SampleCatalogueItemId(0, slot, n % kSampleCatalogueItemsPerCell), uint8_t(slot)});
     sets.push_back(set);
   }
+  // The template a record started anew takes: the starting set's items.
+  fixtures::GameDataPresetRow starting{uint32_t(screen_set_common_data::kNewRecordCode), {}};
+  for (int32_t slot = kSampleCatalogueFirstSlot; slot <= kSampleCatalogueLastSlot; ++slot)
+    starting.members.push_back({SampleCatalogueItemId(0, slot, 0), uint8_t(slot)});
+  sets.push_back(starting);
   return sets;
 }
 

@@ -456,7 +456,8 @@ uint32_t SampleItemNameText(int32_t slot, int32_t k);
 int32_t SampleItemPrice(int32_t slot, int32_t k);
 // The item sets of the game data pack (its presets), the keys set B's set
 // shop sells: set n takes, in every slot of the catalogue's row 0, item
-// n % kSampleCatalogueItemsPerCell, so each set fills every category.
+// n % kSampleCatalogueItemsPerCell, so each set fills every category; and
+// the template a record started anew takes (item 0 of every slot).
 std::vector<fixtures::GameDataPresetRow> SampleItemSets();
 std::vector<uint8_t> SampleCatalogueBlob();
 // The slot-item table (game_data_files' slot items file, a pack of one slot

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
@@ -113,11 +114,13 @@ void BuildTableSlotItems() {
       FreeTableSlotItem(items + size_t(s) * RecordElementBlockLayout::kElementSize);
   }
   if (tables->presets == nullptr || tables->presets->rows == nullptr) return;
+  int32_t built = 0;
   for (int32_t f = 0; f < tables->presets->count; ++f) {
     const SlotPreset& entry = tables->presets->rows[f];
     const int32_t id = int32_t(entry.key);
     uint8_t* items = GetTableSlotItems(id);
     if (IsValidCategory(id) != 0 || items == nullptr || entry.members == nullptr) continue;
+    ++built;
     const int32_t n =
         entry.count < record_data::kTableSlotItemCount ? entry.count : record_data::kTableSlotItemCount;
     for (int32_t k = 0; k < n; ++k) {
@@ -133,6 +136,7 @@ void BuildTableSlotItems() {
             uint8_t(GetSlotItemField(&tables->itemTable, 0, 10, d.itemId, kTableSlotClassField));
     }
   }
+  EngineLog().debug("records: {} table records took their templates' items", built);
 }
 
 void InitPlayerRecordStore() {

@@ -34,10 +34,12 @@ uint8_t* GetPlayerSavedData(int32_t player);
 // group of the entry value 54 names. What has no source (no catalogue item,
 // a template index past the table, no table-A entry) keeps its value.
 void RecordDataCompose(uint8_t* record);
-// The two record steps run when a screen set ends.
 // The load flow's repair of player record i in use: its slots' inline
 // copies taken again from the inventory entries they name.
 void RepairPlayerRecord(int32_t recordIndex);
+// The two record steps both screen sets run when they end, after the
+// director is told. Which steps they are is not documented, so the call
+// changes nothing.
 void CallPlayerRecordPair();
 
 // The record store's id table (1,000 entries {slotKey, itemId, entryValue,

@@ -186,8 +186,8 @@ uint32_t PlayerDataFlow::PrepareRecordUse(int32_t player) {
   SetControllerAuxWord(0);
   SetControllerPlayer(player);
   SetControllerNameIndex(0);
-  StateModuleStep(120, 0, 1);
-  ApplyRecordSelections(GetPlayerRecord(player), 120);
+  StateModuleStep(screen_set_common_data::kNewRecordCode, 0, 1);
+  ApplyRecordSelections(GetPlayerRecord(player), screen_set_common_data::kNewRecordCode);
   return 1;
 }
 

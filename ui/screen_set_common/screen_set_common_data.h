@@ -81,4 +81,8 @@ inline constexpr int32_t kDescFrameGroup = 3, kDescParamArgA = 2, kDescJobGroup 
 // entry).
 inline constexpr int32_t kKindWordReset = -1;
 
+// The code a record started anew is prepared with: the state module's
+// selection and the catalogue template whose items the record takes.
+inline constexpr int32_t kNewRecordCode = 120;
+
 }  // namespace screen_set_common_data

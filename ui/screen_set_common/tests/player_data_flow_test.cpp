@@ -110,7 +110,7 @@ TEST_F(PlayerDataFlowControllerTest, AClosedGateSettlesTheRequestAtOnce) {
 // an inventory entry its slot names, with the inline copy. Without such a
 // template, or without the catalogue, the record is left as it was.
 TEST_F(PlayerDataFlowControllerTest, ANewRecordTakesTheDefaultTemplatesItems) {
-  constexpr uint32_t kNewRecordTemplate = 120;
+  constexpr auto kNewRecordTemplate = uint32_t(screen_set_common_data::kNewRecordCode);
   const SlotPresetMember members[] = {{301, 3, 0}, {602, 6, 0}};
   SlotPreset presets[] = {{kNewRecordTemplate, 2, members}};
   SlotDataTable<SlotPreset> list{0, 1, presets};
