@@ -585,6 +585,9 @@ std::vector<RoadPair> AllRoadPairs() {
               "to its judging, results, the session's leave and the entry search again.",
               scripted_roads::SwappingRolesScript(1), reaches[1]}));
   }
+  // The records' lock is logged on the frame of the session's state 15 or
+  // the next, as the other console's message arrives: the test looks for it
+  // apart from these lines.
   pairs.push_back(pair(
       "online_list_pick",
       {"",
@@ -596,8 +599,7 @@ std::vector<RoadPair> AllRoadPairs() {
            scripted_roads::kPairOwnSessionPresses,
            scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
        {"online layer: the online library is running", "online screens: screen 5 opened",
-        "online screens: the banner shows \"Bob HAS JOINED.\"",
-        "online screens: lobby records in states 16 and 16", "online screens: session state 15",
+        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
         "online screens: session state 16",
         "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
         "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
@@ -611,8 +613,8 @@ std::vector<RoadPair> AllRoadPairs() {
         "online screens: entry search listed 1 sessions", "online screens: entry search step 5",
         "online screens: entry search step 6", "online screens: entry search step 8",
         "online screens: entry search step 9", "online screens: entry search step 10",
-        "online screens: screen 5 opened", "online screens: lobby records in states 16 and 16",
-        "online screens: session state 15", "online screens: session state 16"}}));
+        "online screens: screen 5 opened", "online screens: session state 15",
+        "online screens: session state 16"}}));
   pairs.push_back(pair(
       "online_departure",
       {"",
