@@ -96,7 +96,9 @@ class OnlineConsolesTest : public process_support::ConsolesFixture {
 // through the broker, and while it lists none the player's A answers its
 // question to search again, until it lists the host's session, whose host
 // answers the probe with its settings.
-// Both close at the end of their scripts and exit with 0.
+// Both close at the end of their scripts and exit with 0: the other console
+// first, as its presses may have taken it into the host's session, the host
+// once that departure has been dealt with.
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
   constexpr int kCloseFrame = 7530;
   // The best session; then A answers the search's question to search
@@ -104,7 +106,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
+  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
                OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
@@ -156,11 +158,13 @@ std::string SharedRecordImages(const std::string& log, const std::string& level)
 // slots, runs out, and both screens send Commit (19). Both consoles'
 // lobbies hold byte-equal records, locked and committed (the logged image
 // hashes agree). Then the record screens close, the session screens hand
-// over to the match and its set-up places both fighters.
+// over to the match and its set-up places both fighters. The joining
+// console closes in the fight, the host only once the other's departure has
+// taken it out of the session and back to the entry search.
 TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
-  constexpr int kCloseFrame = 9530;
+  constexpr int kCloseFrame = scripted_roads::kPairJoinCloseFrame;
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
+  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
                OnlineConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
@@ -220,6 +224,14 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
     EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find(" at step 8"), std::string::npos) << run->log;
   }
+  // The joining console closes in the fight; its departure ends the host's
+  // match, and the host leaves and deletes the session and is back on the
+  // entry search before its own close.
+  ExpectInOrder(
+      host.log,
+      {"match flow: step kind 8 -> 9", "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+      "host");
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -490,6 +490,19 @@ inline std::string RecordSelectionRoad() {
   return script;
 }
 
+// Where both consoles of a pair can be in one session at their close, the
+// joining console closes first and the host kPairHostAfterGuest frames
+// later, as on the departure road: by then the other's departure has been
+// dealt with (in the fight it ends the host's match and takes it back to
+// the entry search). Closed on one frame, the consoles, which run at their
+// own pace on the fixed clock, can part by a second or more (under load by
+// far more), and the later one's close can come while its library leaves
+// the session.
+inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDepartureGuestCloseFrame;
+// The joining console's close on the road of the join to the records'
+// commit, in the fight.
+inline constexpr int kPairJoinCloseFrame = 9530;
+
 // The road to the match scene, then the stick held on pad 0 from the
 // match's first press (an "LX=..." or "LY=..." entry), back at rest at
 // `restFrame` when it is above 0; closed at `closeFrame`.
