@@ -416,13 +416,9 @@ inline constexpr ScriptPress kPairOwnSessionPresses[] = {
 inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
                                                        {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
                                                        {6330, "A"},    {6630, "A"}};
-// The joining console closes once the list pick's countdown has run out, the
-// host kPairListPickHostAfter frames later: the other's departure takes it
-// out of the session first. (Closed on one frame, the consoles, which run
-// at their own pace on the fixed clock, can part by a second or more, and
-// the later one's close can come while its library leaves the session.)
+// The joining console closes once the list pick's countdown has run out,
+// the host kPairListPickHostAfter frames later (below).
 inline constexpr int kPairListPickCloseFrame = 7530;
-inline constexpr int kPairListPickHostAfter = 1000;
 
 // Online matches in a row, the two consoles swapping roles: console 0 takes
 // the host's presses in the first match and the joining console's in the
@@ -499,6 +495,9 @@ inline std::string RecordSelectionRoad() {
 // far more), and the later one's close can come while its library leaves
 // the session.
 inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDepartureGuestCloseFrame;
+// On the list-pick road the other's departure takes the host out of the
+// session before its close, by the same margin.
+inline constexpr int kPairListPickHostAfter = kPairHostAfterGuest;
 // The joining console's close on the road of the join to the records'
 // commit, in the fight.
 inline constexpr int kPairJoinCloseFrame = 9530;
