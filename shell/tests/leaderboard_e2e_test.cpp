@@ -23,6 +23,7 @@
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/scene_composer.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -204,48 +205,13 @@ TEST_F(LeaderboardE2eTest, TheLeaderboardsRowsAreDrawnOverThePauseMenu) {
 namespace {
 
 using process_support::ConsoleRun;
-using process_support::RepeatedA;
 
-// The online menu's first choice: the ranked match.
-constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
-// After the bell A every 40 frames confirms the judging, the winner and the
-// results; then A and B leave the entry search's question as the
-// two-console matches do, each console on the entry search's menu.
-constexpr RepeatedA kAfterBell{10230, 11430, 40};
-constexpr ScriptPress kSettlePresses[] = {{12030, "A"}, {12430, "B"}};
-// The second match's road begins this many frames after the first's.
-constexpr int kSecondMatchFrames = 9400;
-// In the second match's fight the host opens the pause menu and takes its
-// leaderboard row.
-constexpr int kRankedPauseFrame = 8530 + kSecondMatchFrames + 300;
-constexpr int kRankedOpenFrame = kRankedPauseFrame + (kLeaderboardRow + 1) * kStep;
-constexpr int kRankedCloseFrame = 14530 + kSecondMatchFrames;
-
-// The road of one console of the pair: two ranked matches, the host's own
-// presses or the guest's in each; the host's road opens the leaderboard in
-// the second match's fight.
-template <size_t N>
-std::string RankedConsoleScript(const ScriptPress (&own)[N], bool leaderboard) {
-  std::string s = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
-  scripted_roads::AppendPresses(&s, scripted_roads::kOnlineChoicePresses);
-  scripted_roads::AppendPresses(&s, kRankedChoicePresses);
-  scripted_roads::AppendPresses(&s, own);
-  scripted_roads::AppendRepeatedA(&s, kAfterBell.from, kAfterBell.to, kAfterBell.every);
-  scripted_roads::AppendPresses(&s, kSettlePresses);
-  scripted_roads::AppendPresses(&s, own, kSecondMatchFrames);
-  if (leaderboard) {
-    const ScriptPress presses[] = {{kRankedPauseFrame, "START"},
-                                   {kRankedPauseFrame + kStep, "DOWN"},
-                                   {kRankedPauseFrame + 2 * kStep, "DOWN"},
-                                   {kRankedOpenFrame, "A"},
-                                   {kRankedOpenFrame + kLoadFrames, "B"},
-                                   {kRankedOpenFrame + kLoadFrames + 2 * kStep, "B"}};
-    scripted_roads::AppendPresses(&s, presses);
-  }
-  scripted_roads::AppendRepeatedA(&s, kAfterBell.from + kSecondMatchFrames,
-                                  kAfterBell.to + kSecondMatchFrames, kAfterBell.every);
-  scripted_roads::AppendClose(&s, kRankedCloseFrame);
-  return s;
+// The ranked road pair of tools/roads.
+road_writer::RoadPair RankedRoad() {
+  for (road_writer::RoadPair& pair : road_writer::AllRoadPairs())
+    if (pair.host.name == "online_ranked.host") return pair;
+  ADD_FAILURE() << "no ranked road pair";
+  return {};
 }
 
 class RankedPairLeaderboardTest : public process_support::ConsolesFixture {
@@ -265,9 +231,10 @@ class RankedPairLeaderboardTest : public process_support::ConsolesFixture {
 // both players' under their names, and the way back leads to the fight.
 TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInTheNextFight) {
   ConsoleRun host, guest;
-  if (!RunPair(RankedConsoleScript(process_support::kPairMatchHostPresses, true),
-               RankedConsoleScript(process_support::kPairMatchGuestPresses, false), &host, &guest))
-    return;
+  const road_writer::RoadPair road = RankedRoad();
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;

@@ -471,6 +471,58 @@ inline std::string DepartureGuestScript() {
   return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
 }
 
+// Two ranked matches against the other console (the online menu's first
+// choice), console 0 hosting both with its own session and console 1
+// joining the best one. After each bell A every 40 frames confirms the
+// judging, the winner and the results; then A and B leave the entry
+// search's question, each console on the entry search's menu. In the second
+// match's fight the host opens the pause menu and takes its leaderboard row
+// (online the row before it is disabled, so two rows down), waits for its
+// rows and goes back to the fight.
+inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
+inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 11430, kRankedAfterBellEvery = 40;
+inline constexpr ScriptPress kRankedSettlePresses[] = {{12030, "A"}, {12430, "B"}};
+inline constexpr int kRankedSecondMatchFrames = 9400;
+// The pause menu's pages answer a press within kRankedPageStep frames; the
+// leaderboard loads its rows through the broker within kRankedLoadFrames.
+inline constexpr int kRankedPageStep = 50;
+inline constexpr int kRankedLeaderboardRow = 3;
+inline constexpr int kRankedLoadFrames = 600;
+inline constexpr int kRankedPauseFrame = 8530 + kRankedSecondMatchFrames + 300;
+inline constexpr int kRankedOpenFrame = kRankedPauseFrame + (kRankedLeaderboardRow + 1) * kRankedPageStep;
+inline constexpr int kRankedCloseFrame = 14530 + kRankedSecondMatchFrames;
+
+inline std::string RankedConsoleScript(int console) {
+  const bool host = console == 0;
+  std::string s = NamedPlayerRoad(kOnlineQuestionFrame);
+  AppendPresses(&s, kOnlineChoicePresses);
+  AppendPresses(&s, kRankedChoicePresses);
+  const auto own = [&](int shift) {
+    if (host) {
+      AppendPresses(&s, kPairMatchHostPresses, shift);
+    } else {
+      AppendPresses(&s, kPairMatchGuestPresses, shift);
+    }
+  };
+  own(0);
+  AppendRepeatedA(&s, kRankedAfterBellFrom, kRankedAfterBellTo, kRankedAfterBellEvery);
+  AppendPresses(&s, kRankedSettlePresses);
+  own(kRankedSecondMatchFrames);
+  if (host) {
+    const ScriptPress presses[] = {{kRankedPauseFrame, "START"},
+                                   {kRankedPauseFrame + kRankedPageStep, "DOWN"},
+                                   {kRankedPauseFrame + 2 * kRankedPageStep, "DOWN"},
+                                   {kRankedOpenFrame, "A"},
+                                   {kRankedOpenFrame + kRankedLoadFrames, "B"},
+                                   {kRankedOpenFrame + kRankedLoadFrames + 2 * kRankedPageStep, "B"}};
+    AppendPresses(&s, presses);
+  }
+  AppendRepeatedA(&s, kRankedAfterBellFrom + kRankedSecondMatchFrames,
+                  kRankedAfterBellTo + kRankedSecondMatchFrames, kRankedAfterBellEvery);
+  AppendClose(&s, kRankedCloseFrame);
+  return s;
+}
+
 // The entry search's third item (a session of one's own), which opens the
 // record selection with its record screen; the frame of its picture, once
 // the screen has faded in, and the road's close.

@@ -588,6 +588,35 @@ std::vector<RoadPair> AllRoadPairs() {
   // The records' lock is logged on the frame of the session's state 15 or
   // the next, as the other console's message arrives: the test looks for it
   // apart from these lines.
+  {
+    // A ranked match writes both statistics views and then the standings.
+    const std::vector<std::string> ranked = {
+        "match flow: step kind 8 -> 9", "session statistics: view 0", "session statistics: view 1",
+        "session statistics: mode 1 standings", "online session: the session is deleted (code 0x0)"};
+    std::vector<std::string> host = {"online layer: the online library is running"}, guest = host;
+    for (std::vector<std::string>* console : {&host, &guest})
+      for (int m = 0; m < 2; ++m) console->insert(console->end(), ranked.begin(), ranked.end());
+    // In the second match's fight: the pause menu's leaderboard row, both
+    // players' rows as the first match wrote them, and back to the fight.
+    host.insert(host.end() - long(ranked.size()) + 1,
+                {"pause menu: row 3 taken on the menu of kind 0",
+                 "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+                 "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+                 "in-game flow: pause menu left, the fight resumes"});
+    pairs.push_back(pair(
+        "online_ranked",
+        {"", "",
+         "Two ranked matches (the online menu's first choice) hosted from the entry search, each writing "
+         "both "
+         "statistics views and the standings; in the second match's fight the pause menu's leaderboard shows "
+         "both players' rows the first wrote, and the fight goes on.",
+         scripted_roads::RankedConsoleScript(0), host},
+        {"", "",
+         "Two ranked matches (the online menu's first choice) joined from the entry search, each writing "
+         "both "
+         "statistics views and the standings.",
+         scripted_roads::RankedConsoleScript(1), guest}));
+  }
   pairs.push_back(pair(
       "online_list_pick",
       {"",
