@@ -260,7 +260,10 @@ struct PortBases {
 class ConsolesFixture : public GameRunFixture {
  protected:
   // A run that takes longer than this is stuck (the shell's timeout ends it).
-  static constexpr int kConsoleTimeoutSeconds = 300;
+  // Three online matches in a row take about 150 s under the sanitizers on a
+  // quiet machine and twice that on a busy one; the test's own bound (900 s)
+  // stays above it.
+  static constexpr int kConsoleTimeoutSeconds = 600;
   // The console port, on the port base.
   static constexpr uint16_t kConsolePort = 1000;
 
