@@ -27,16 +27,16 @@ namespace {
 
 // The constructor makes the table the global; without room the machine
 // runs without its table.
-template <typename Table>
-void CreateMachineResource(Table*& slot, const char* fileName) {
-  if (slot != nullptr) return;
-  if (Table* table = NewHeapObject<Table>()) LoadHmclMachineResource(table, fileName);
+void CreateStateTable() {
+  if (gHmclStateTable != nullptr) return;
+  if (HmclStateTable* table = CreateHmclStateTable()) LoadHmclStateTable(table, hd::kStateTableName);
 }
 
-template <typename Table>
-void DestroyMachineResource(Table*& slot) {
-  if (slot != nullptr) DeleteHeapObject(slot, 1);
-  slot = nullptr;
+void CreateModeTable() {
+  if (gHmclModeTable != nullptr) return;
+  HmclModeTable* table =
+      ConstructHmclModeTable(AllocHeapBlock(uint32_t(sizeof(HmclModeTable)), kAllocObject));
+  if (table != nullptr) LoadHmclModeTable(table, hd::kModeTableName);
 }
 
 // A float truncated toward zero, saturating; NaN gives the smallest value.
@@ -160,12 +160,12 @@ HmclStateMachine::HmclStateMachine(HandlerGroup frameGroup, HandlerGroup jobGrou
     : HmclStateBase(frameGroup, jobGroup, hd::kMachineParamCount), fader(0) {
   ResetHmclStateMachine(this);
   ArmHmclStateChange(this, 1);
-  CreateMachineResource(gHmclStateTable, hd::kStateTableName);
+  CreateStateTable();
 }
 
 HmclStateMachine::~HmclStateMachine() {
   ResetHmclStateMachine(this);
-  DestroyMachineResource(gHmclStateTable);
+  DestroyHmclStateTable(gHmclStateTable, 1);
 }
 
 void HmclStateMachine::FrameRun() { ApplyHmclState(this); }
@@ -427,10 +427,10 @@ HmclModePanel::HmclModePanel(HandlerGroup frameGroup, HandlerGroup jobGroup)
   requestArgument = 0;
   requestPending = 0;
   phase = 0;
-  CreateMachineResource(gHmclModeTable, hd::kModeTableName);
+  CreateModeTable();
 }
 
-HmclModePanel::~HmclModePanel() { DestroyMachineResource(gHmclModeTable); }
+HmclModePanel::~HmclModePanel() { DestroyHmclModeTable(gHmclModeTable, 1); }
 
 void HmclModePanel::FrameRun() { UpdateHmclModePanel(this); }
 
