@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -123,6 +124,10 @@ void HmclSubPanelMenu::OnState4() {
 void HmclSubPanelMenu::OnInputAccepted(int32_t) { OnSubPanelMenuCursorMoved(this); }
 
 void HmclSubPanelMenu::OnMovedThisFrame() {}
+
+int32_t HmclSubPanelMenu::CanButtonAction10() { return int32_t(SubPanelMenuConfirm(this)); }
+
+void HmclSubPanelMenu::ButtonAction10() { OpenSubPanel(this); }
 
 void HmclSubPanelMenu::ButtonAction11() { SubPanelMenuLeave(this); }
 
@@ -251,6 +256,7 @@ void OpenSubPanel(HmclSubPanelMenu* menu) {
       if (code == 1) menu->subPanel = ConstructHmclStateClassB(memory, kGroup, menu->controller, 0);
       if (code == 2) menu->subPanel = ConstructHmclStateClassC(memory, kGroup, menu->controller, 0);
     }
+    EngineLog().debug("sub-panel menu: item {} opens its panel", code);
   }
   menu->SubPanelOpened();
 }

@@ -35,6 +35,10 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
   // The list part's operations: the cursor moved (6) and its event (20).
   void OnInputAccepted(int32_t direction) override;
   void OnMovedThisFrame() override;
+  // The pad's confirm opens the current item's sub-panel; an item that is
+  // not available shows its message instead.
+  int32_t CanButtonAction10() override;
+  void ButtonAction10() override;
   // The pad's back leaves the menu.
   int32_t CanButtonAction11() override { return 1; }
   void ButtonAction11() override;

@@ -85,6 +85,34 @@ std::string PauseRoad() {
   return script;
 }
 
+// The pause's settings page: the pause menu's settings row opens its
+// three items' panels in turn. The first paged text panel turns forward
+// two pages, back past its first page to its last, and closes with B; the
+// second turns back to its last page and forward to its first and closes
+// with A; the options panel steps its third row's value up twice with X and
+// accepts, and reopened shows the value kept before it is left with B. B
+// leaves the settings page and the pause menu, and the fight goes on.
+constexpr int kSettingsPageFrames = 300;  // the fight after the pause, before the close
+
+std::string PauseSettingsRoad() {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  AppendPresses(&script, scripted_roads::kMatchPresses);
+  PressRun run{&script, kPauseFrame};
+  script += Press(kPauseFrame, "START");
+  for (const char* button : {"DOWN", "DOWN", "A"}) run.Next(kPauseStep, button);
+  // The first paged panel.
+  for (const char* button : {"A", "RB", "RB", "LB", "LB", "LB", "B"}) run.Next(kPauseStep, button);
+  // The second.
+  for (const char* button : {"DOWN", "A", "LB", "RB", "A"}) run.Next(kPauseStep, button);
+  // The options: the third row up two values, accepted; opened again, left.
+  for (const char* button : {"DOWN", "A", "DOWN", "DOWN", "X", "X", "A", "A", "B"})
+    run.Next(kPauseStep, button);
+  // Out of the settings page and the pause menu.
+  for (const char* button : {"B", "B"}) run.Next(kPauseStep, button);
+  AppendClose(&script, run.frame + kSettingsPageFrames);
+  return script;
+}
+
 // The mode menu's rows (FIGHT first) and its presses: the named player's
 // road reaches the menu before kModeMenuFirstPress; the menu and the screens
 // its rows open answer a press within kModeMenuStep frames.
@@ -342,6 +370,21 @@ std::vector<Road> AllRoads() {
         "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes",
         "in-game flow: pause menu opened for controller 0", "in-game flow: pause menu left by exit 8",
         "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back(
+      {"pause_settings",
+       kDebugLog,
+       "The pause's settings page: both paged text panels opened and their pages turned both ways, "
+       "the options panel's value stepped, accepted and kept when it is opened again; back to the fight.",
+       PauseSettingsRoad(),
+       {"pause menu: row 2 taken on the menu of kind 0", "sub-panel menu: item 0 opens its panel",
+        "paged panel 20039: page 0 of 10 drawn: \"LESSON 1 OF 10\"", "paged panel 20039: page 2 of 10 drawn",
+        "paged panel 20039: page 9 of 10 drawn: \"LESSON 10 OF 10\"",
+        "sub-panel menu: item 1 opens its panel", "paged panel 20040: page 0 of 17 drawn",
+        "paged panel 20040: page 16 of 17 drawn", "paged panel 20040: page 0 of 17 drawn",
+        "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
+        "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
+        "pause menu: the menu of kind 2 is cancelled", "pause menu: the menu of kind 0 is cancelled",
+        "in-game flow: pause menu left, the fight resumes"}});
   roads.push_back(
       {"mode_menu_rows",
        kDebugLog,

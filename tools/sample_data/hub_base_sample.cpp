@@ -131,6 +131,91 @@ void HubPauseMenu(SceneComposer& scene) {
                 {{kSamplePausePanel, kSamplePauseTitle}, {highlight, highlight + 5}, {text, text + 5}});
 }
 
+// The pause's settings page: the sub-panel menu in the pause panel's place
+// with its three items (each a label part and a second part), and the
+// current item's highlight (a state of the help part per item); it draws
+// the layer of a three-row pause panel and the pause menu's second panel,
+// which the sample leaves empty.
+void HubSubPanelMenu(SceneComposer& scene) {
+  const float height = kSampleMenuRowHeight * 3 + 96;
+  scene.Set(kSampleSubPanelPanel,
+            QuadItem(kSamplePauseLeft, kSamplePauseTop, kSamplePauseWidth, height, kPanel));
+  scene.Set(kSampleSubPanelTitle,
+            LabelItem(kSampleSubPanelTitleText, kSamplePauseLeft + kSamplePauseWidth / 2,
+                      kSamplePauseTop + 40, 0, 2 * kLine, SceneAnchor::kCentre));
+  const uint32_t help = U(md::kSubPanelHelpPart);
+  scene.Set(kSampleSubPanelPlacings, PlaceItem(help));
+  scene.Part(help, 20);
+  for (uint32_t k = 0; k < 3; ++k) {
+    const float y = kSamplePauseTop + 80 + kSampleMenuRowHeight * float(k);
+    scene.SetState(
+        help, U(md::kSubPanelHelpState) + k,
+        QuadItem(kSamplePauseLeft + 16, y, kSamplePauseWidth - 32, kSampleMenuRowHeight - 4, kHighlight));
+    const uint32_t label = U(md::kSubPanelFirstPart) + k, second = U(md::kSubPanelSecondPart) + k;
+    scene.Set(kSampleSubPanelPlacings + 1 + k, PlaceItem(label));
+    scene.Set(kSampleSubPanelPlacings + 4 + k, PlaceItem(second));
+    scene.Part(label, 3);
+    scene.SetState(label, 1,
+                   TextItem(kSamplePauseLeft + kSamplePauseWidth / 2, y + (kSampleMenuRowHeight - 4) / 2, 0,
+                            kLine, SceneAnchor::kCentre));
+    scene.Part(second, 4);
+  }
+  scene.Layer(U(screens_data::kPausePanelA) + 3, {{kSampleSubPanelPanel, kSampleSubPanelTitle},
+                                                  {kSampleSubPanelPlacings, kSampleSubPanelPlacings + 6}});
+}
+
+// The paged text panels: a panel with the header, the page's title and its
+// seventeen lines.
+void HubPagedPanel(SceneComposer& scene) {
+  constexpr float kLeft = 200, kTop = 60, kWidth = 880;
+  const float lineStep = kLine + 2;
+  const float height = 120 + lineStep * float(hd::kPanelLines) + 16;
+  scene.Set(kSamplePagedPanel, QuadItem(kLeft, kTop, kWidth, height, kPanel));
+  scene.Set(U(hd::kPanelHeaderRecords[0]), TextItem(640, kTop + 32, 0, 2 * kLine, SceneAnchor::kCentre));
+  scene.Set(U(hd::kPanelTitleRecord), TextItem(640, kTop + 80, 0, kLine, SceneAnchor::kCentre, kRowSelected));
+  for (int32_t i = 0; i < hd::kPanelLines; ++i)
+    scene.Set(U(hd::kPanelFirstLineRecord + i),
+              TextItem(kLeft + 32, kTop + 112 + lineStep * float(i), 0, kLine));
+  const uint32_t lastLine = U(hd::kPanelFirstLineRecord + hd::kPanelLines - 1);
+  scene.Layer(U(hd::kPanelDrawElement), {{kSamplePagedPanel, kSamplePagedPanel},
+                                         {U(hd::kPanelHeaderRecords[0]), U(hd::kPanelTitleRecord)},
+                                         {U(hd::kPanelFirstLineRecord), lastLine}});
+}
+
+// The settings panel: six rows, each a name (plain, or lit on the current
+// row), its value and a bar under the current row; the two value arrows
+// (at rest and pressed) beside the values.
+void HubSettingsPanel(SceneComposer& scene) {
+  constexpr float kLeft = kSampleSettingsLeft, kTop = kSampleSettingsTop, kWidth = kSampleSettingsWidth;
+  const float rowStep = kSampleMenuRowHeight;
+  const float height = 104 + rowStep * float(hd::kSettingsRows);
+  scene.Set(kSampleSettingsPanel, QuadItem(kLeft, kTop, kWidth, height, kPanel));
+  scene.Set(kSampleSettingsTitle,
+            LabelItem(kSampleSettingsTitleText, 640, kTop + 40, 0, 2 * kLine, SceneAnchor::kCentre));
+  const uint32_t rows = U(hd::kSettingsRowPart), arrows = U(hd::kSettingsArrowPart);
+  scene.Set(kSampleSettingsRowPlacing, PlaceItem(rows));
+  scene.Set(kSampleSettingsArrowPlacing, PlaceItem(arrows));
+  scene.Part(rows, 35);
+  for (uint32_t i = 0; i < uint32_t(hd::kSettingsRows); ++i) {
+    const float y = kSampleSettingsFirstRow + rowStep * float(i);
+    scene.SetState(rows, 5 + i, LabelItem(kSampleSettingsRowTexts + i, kLeft + 40, y, 0, kLine));
+    scene.SetState(
+        rows, 11 + i,
+        LabelItem(kSampleSettingsRowTexts + i, kLeft + 40, y, 0, kLine, SceneAnchor::kTopLeft, kRowSelected));
+    scene.SetState(rows, 23 + i,
+                   TextItem(kSampleSettingsValueX, y + kLine / 2, 0, kLine, SceneAnchor::kCentre));
+    scene.SetState(rows, 29 + i, QuadItem(kLeft + 32, y + kLine + 4, kWidth - 64, 4, kRowSelected));
+  }
+  scene.Part(arrows, 8);
+  const float arrowY = kSampleSettingsFirstRow + rowStep * float(hd::kSettingsRows) - 8;
+  const SceneColour lit{1.0f, 1.0f, 1.0f, 1.0f};
+  scene.SetState(arrows, 2, QuadItem(kLeft + 480, arrowY, 24, 8, kHighlight));
+  scene.SetState(arrows, 3, QuadItem(kLeft + 480, arrowY, 24, 8, lit));
+  scene.SetState(arrows, 6, QuadItem(kLeft + 616, arrowY, 24, 8, kHighlight));
+  scene.SetState(arrows, 7, QuadItem(kLeft + 616, arrowY, 24, 8, lit));
+  scene.Layer(U(hd::kSettingsElement), {{kSampleSettingsPanel, kSampleSettingsTitle}});
+}
+
 // The leaderboard over the pause menu (its record list page): the panel
 // and a page of rows, each row's position, name and win ratio, then the
 // active user's own row a row's height under them; the layer the screen
@@ -374,6 +459,9 @@ std::vector<uint8_t> SampleHubBaseScene() {
   HubKeyboard(scene);
   HubPauseMenu(scene);
   HubLeaderboard(scene);
+  HubSubPanelMenu(scene);
+  HubPagedPanel(scene);
+  HubSettingsPanel(scene);
   HubRecordChooser(scene);
   HubRecordStatsPanel(scene);
   const auto key = [](int32_t base) {

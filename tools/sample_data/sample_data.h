@@ -605,6 +605,24 @@ inline constexpr uint32_t kSampleLeaderboardPanel = 1230;
 inline constexpr float kSampleLeaderboardLeft = 340.0f, kSampleLeaderboardTop = 100.0f,
                        kSampleLeaderboardWidth = 600.0f, kSampleLeaderboardRowHeight = 30.0f;
 inline constexpr float kSamplePauseLeft = 440.0f, kSamplePauseTop = 230.0f, kSamplePauseWidth = 400.0f;
+// The pause's settings page (the sub-panel menu over the pause panel's
+// place): its panel and title, the placings of its item, label and help
+// parts; the paged text panels' backdrop; the settings panel's backdrop,
+// title and the placings of its row and arrow parts. Texts: the menu's
+// title, the settings panel's title and its six row names.
+inline constexpr uint32_t kSampleSubPanelPanel = 1231, kSampleSubPanelTitle = 1232,
+                          kSampleSubPanelPlacings = 1233;  // the help part, then the six item parts
+inline constexpr uint32_t kSamplePagedPanel = 1240;
+inline constexpr uint32_t kSampleSettingsPanel = 1241, kSampleSettingsRowPlacing = 1242,
+                          kSampleSettingsArrowPlacing = 1243, kSampleSettingsTitle = 1244;
+// The settings panel's place, its first row's top and its value column's
+// centre (the rows are kSampleMenuRowHeight apart).
+inline constexpr float kSampleSettingsLeft = 280.0f, kSampleSettingsTop = 150.0f,
+                       kSampleSettingsWidth = 720.0f;
+inline constexpr float kSampleSettingsFirstRow = kSampleSettingsTop + 88.0f;
+inline constexpr float kSampleSettingsValueX = kSampleSettingsLeft + 560.0f;
+inline constexpr uint32_t kSampleSubPanelTitleText = 29870, kSampleSettingsTitleText = 29871,
+                          kSampleSettingsRowTexts = 29872;  // six row names
 inline constexpr float kSampleLadderLeft = 680.0f;
 inline constexpr uint32_t kSampleLadderText = 29928;
 inline constexpr float kSampleDialogLineWidth = 620.0f;

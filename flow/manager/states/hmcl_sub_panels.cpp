@@ -1,9 +1,11 @@
 #include "flow/manager/states/hmcl_sub_panels.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -35,9 +37,16 @@ HmclPagedPanel::~HmclPagedPanel() = default;
 
 void HmclPagedPanel::DrawState() { DrawPagedPanel(this); }
 
+void HmclPagedPanel::OnActive() { NamedParamBlock::Update(); }
+
 void HmclPagedPanel::NextPage() { NextPanelPage(this); }
 
 void HmclPagedPanel::PreviousPage() { PreviousPanelPage(this); }
+
+void HmclPagedPanel::ButtonAction10() { AcceptPanel(this); }
+
+// Back closes the panel as well; its owner is told it was not accepted.
+void HmclPagedPanel::ButtonAction11() { EnterClosingDismissed(); }
 
 // The row is not used by the paged panels.
 HmclStateClassA::HmclStateClassA(HandlerGroup group, int32_t controller, int32_t)
@@ -110,6 +119,14 @@ void DrawPagedPanel(HmclPagedPanel* panel) {
   if (hd::kPanelDrawThreshold < opacity) {
     ++panel->drawnFrames;
     Draw2DObject(panel->displayObject, hd::kPanelDrawElement, 1, 0);
+    if (panel->loggedPage != panel->page) {
+      panel->loggedPage = panel->page;
+      const char* title = LookupText(panel->texts.titleBase + panel->page);
+      const char* first = panel->lineTexts[0];
+      EngineLog().debug("paged panel {}: page {} of {} drawn: \"{}\", first line \"{}\"",
+                        panel->texts.headerId, panel->page, panel->texts.pages, title != nullptr ? title : "",
+                        ParseTextStyle(first, nullptr));
+    }
   }
 }
 
@@ -231,6 +248,8 @@ void HmclStateClassC::OnActive() {
   PollSettingsFade(this);
   HighlightCurrentRow(this);
   RunSettingsCursor(this);
+  // The pads for the next frame's cursor.
+  NamedParamBlock::Update();
 }
 
 void HmclStateClassC::FadeStep() { ++fadeSteps; }
@@ -453,6 +472,13 @@ void DrawSettingsPanel(HmclStateClassC* panel) {
     if (Scene2DElement* e = Object2DPartState(o, hd::kSettingsRowPart, 23 + i)) {
       e->content = text;
       e->numberShown = 0;
+    }
+    char shown[sizeof panel->loggedTexts[i]] = {};
+    std::snprintf(shown, sizeof shown, "%s", text != nullptr ? text : "");
+    if (panel->loggedRows[i] == 0 || std::strcmp(panel->loggedTexts[i], shown) != 0) {
+      panel->loggedRows[i] = 1;
+      std::memcpy(panel->loggedTexts[i], shown, sizeof shown);
+      EngineLog().debug("settings panel: row {} shows \"{}\"", i, shown);
     }
     const bool bar = i == panel->CurrentRow() && row.enabled != 0;
     mp::SetPartHidden(o, hd::kSettingsRowPart, 29 + i, bar ? 0 : 1);

@@ -26,13 +26,26 @@ class HmclPagedPanel : public HmclPanelState {
   ~HmclPagedPanel() override;
   // Operation 21: DrawPagedPanel.
   void DrawState() override;
+  // Active: the pad, read at the end of the frame.
+  void OnActive() override;
   void NextPage();
   void PreviousPage();
+  // The pad: the shoulders turn the page back and forward (as the record
+  // statistics panel's pages turn), accept and back close the panel.
+  int32_t CanButtonAction2() override { return 1; }
+  void ButtonAction2() override { PreviousPage(); }
+  int32_t CanButtonAction5() override { return 1; }
+  void ButtonAction5() override { NextPage(); }
+  int32_t CanButtonAction10() override { return 1; }
+  void ButtonAction10() override;
+  int32_t CanButtonAction11() override { return 1; }
+  void ButtonAction11() override;
 
   Texts texts;
   int32_t page = 0;
   char lineTexts[hmcl_data::kPanelLines][hmcl_data::kPanelLineBytes] = {};
   uint32_t drawnFrames = 0;  // the frames the object was drawn
+  int32_t loggedPage = -1;   // the last page whose texts the log names
 };
 
 class HmclStateClassA final : public HmclPagedPanel {
@@ -95,6 +108,9 @@ class HmclStateClassC final : public HmclPanelState {
   int32_t wrapWord = 0;
   uint32_t fadeSteps = 0;
   SettingsRow rows[hmcl_data::kSettingsRows];
+  // The value text each row was last drawn with, for the log.
+  char loggedTexts[hmcl_data::kSettingsRows][hmcl_data::kSettingsTextBytes] = {};
+  uint8_t loggedRows[hmcl_data::kSettingsRows] = {};
   uint8_t settings[76];
 };
 

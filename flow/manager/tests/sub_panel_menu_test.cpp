@@ -184,6 +184,32 @@ TEST_F(SubPanelMenuTest, TheFadedInMenuLeavesOnBack) {
   EXPECT_EQ(menu_->stateFlag, 0);
 }
 
+// The faded-in menu's confirm opens the current item's panel and stops
+// listening while it is open; an item that needs its message shows the
+// message and opens nothing.
+TEST_F(SubPanelMenuTest, ConfirmOpensTheCurrentItemsPanel) {
+  for (int32_t i = 0; i < 100 && menu_->state == 1; ++i) {
+    menu_->fade.Run();
+    menu_->StateObject::Run();
+  }
+  ASSERT_EQ(menu_->state, 2);
+  const uint32_t confirm = input_data::kButtonHandlerTable[0].mask;
+  menu_->cursor = 1;
+  menu_->itemStates[1] = 2;
+  GetGameRoot()->head.words[RootHeadWord::kGated] = 0;
+  menu_->pressed = confirm;
+  menu_->DispatchListenerButtons();
+  EXPECT_EQ(menu_->subPanel, nullptr);
+  EXPECT_EQ(menu_->awaitingHub, 1);
+  EXPECT_EQ(gRequestHub->textId, md::kSubPanelUnavailableText);
+  menu_->itemStates[1] = 0;
+  menu_->pressed = confirm;
+  menu_->DispatchListenerButtons();
+  ASSERT_NE(menu_->subPanel, nullptr);
+  EXPECT_NE(dynamic_cast<HmclStateClassB*>(menu_->subPanel), nullptr);
+  EXPECT_EQ(menu_->listenState, 0);
+}
+
 TEST_F(SubPanelMenuTest, LeavingResetsTheTargetsAndTheManager) {
   SubPanelMenuLeave(menu_);
   EXPECT_EQ(menu_->state, 4);

@@ -6,6 +6,7 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "ui/input/input_data.h"
 
 namespace {
 
@@ -139,6 +140,40 @@ TEST_F(HmclPagedPanelTest, PagedPanelsOpenAndCloseAsPanelStatePages) {
     void* again = AllocHeapBlock(HmclPanelPageBytes(c.code), kAllocObject);
     EXPECT_EQ(again, memory);
     HeapFree(again, kAllocObject);
+  }
+}
+
+// The pad of an active panel: the right shoulder turns forward, the left
+// one back (wrapping), confirm closes it accepted and back dismissed.
+TEST_F(HmclPagedPanelTest, TheShouldersTurnThePagesAndConfirmOrBackClose) {
+  namespace inp = input_data;
+  const uint32_t back = inp::kButtonHandlerTable[1].mask, confirm = inp::kButtonHandlerTable[0].mask;
+  uint32_t previous = 0, next = 0;
+  for (const inp::ButtonHandlerEntry& e : inp::kButtonHandlerTable) {
+    if (e.handler == 2) previous = e.mask;
+    if (e.handler == 5) next = e.mask;
+  }
+  for (const bool accept : {true, false}) {
+    HmclStateClassA* panel = Make<HmclStateClassA>();
+    ASSERT_NE(panel, nullptr);
+    for (int i = 0; i < 200 && panel->fade.finished == 0; ++i) panel->fade.Run();
+    panel->Run();
+    ASSERT_EQ(panel->state, kStateActive);
+    const auto press = [panel](uint32_t mask) {
+      panel->pressed = mask;
+      panel->DispatchListenerButtons();
+    };
+    press(next);
+    press(next);
+    EXPECT_EQ(panel->page, 2);
+    press(previous);
+    press(previous);
+    press(previous);
+    EXPECT_EQ(panel->page, hd::kPanelAPages - 1);
+    press(accept ? confirm : back);
+    EXPECT_EQ(panel->state, accept ? kStateClosingConfirmed : kStateClosingDismissed);
+    EXPECT_EQ(panel->listenState, 0);
+    DestroyHmclStateClassA(panel, 1);
   }
 }
 
