@@ -29,6 +29,11 @@
 
 namespace {
 
+// The frames an item runs before it is first drawn, and the frames by which
+// each has drawn something.
+constexpr int kFramesBeforeFirstLook = 6;
+constexpr int kFramesToFirstDraw = 60;
+
 namespace fs = std::filesystem;
 using ctrp_draw::Record;
 
@@ -102,25 +107,31 @@ TEST_F(SampleEffectsTest, CommonSetLoadsFromTheDiscAndEveryEffectDraws) {
     for (uint32_t g = 0; g < item.GroupCount(); ++g)
       modes.insert(RootGroup(item.root, g)->record->header.drawMode);
     item.StartEffect(0, 0);
-    for (int f = 0; f < 6; ++f) {
+    // An item's first elements come within its first second: when each
+    // appears hangs on the set's shared random source, which every element
+    // of the set draws from as it is reset.
+    uint32_t vertices = 0;
+    for (int f = 0; f < kFramesToFirstDraw; ++f) {
       SwapEffectFrame(&item);
+      if (f >= kFramesBeforeFirstLook) {
+        ResetCommandBuffers(rt);
+        item.DrawEffect();
+        for (const Record& r : Recorded()) {
+          if (r.type == 18) vertices += uint32_t(ctrp_draw::Vertices(r).size());
+          // Each item binds its own looks (or nothing, for a blank step).
+          if (r.type == 34) {
+            const HandleRef bound = ctrp_draw::BoundRecord(r);
+            if (bound.handle == 0) continue;
+            EXPECT_EQ(own.count(bound.handle), 1u) << c;
+            textures.insert(bound.handle);
+          }
+        }
+        if (vertices > 0) break;
+      }
       RunEffectPass(&item);
     }
-    SwapEffectFrame(&item);
-    ResetCommandBuffers(rt);
-    item.DrawEffect();
-    uint32_t vertices = 0;
-    for (const Record& r : Recorded()) {
-      if (r.type == 18) vertices += uint32_t(ctrp_draw::Vertices(r).size());
-      // Each item binds its own looks (or nothing, for a blank step).
-      if (r.type == 34) {
-        const HandleRef bound = ctrp_draw::BoundRecord(r);
-        if (bound.handle == 0) continue;
-        EXPECT_EQ(own.count(bound.handle), 1u) << c;
-        textures.insert(bound.handle);
-      }
-    }
-    EXPECT_GT(vertices, 0u) << "item " << c << " drew nothing";
+    EXPECT_GT(vertices, 0u) << "item " << c << " drew nothing in its first " << kFramesToFirstDraw
+                            << " frames";
   }
   std::vector<uint32_t> expected = {0, 1, 2};
   for (uint32_t k = 0; k < kSparkItemCount; ++k) expected.push_back(kSparkFirstItem + k);
