@@ -69,10 +69,13 @@ inline constexpr uint32_t kPlayerRowFieldIdBase = 0x10008200;
 inline constexpr uint32_t kSearchListFieldIdBase = kDescriptorFieldIdBase;
 // The descriptor's property slot each search field is matched against. The
 // search holds the selection's options A, B and C in its fields 0, 2 and 3
-// and 0 in fields 1, 4 and 5; a created session holds A in slot 0, B in
-// slot 2, the category in slot 3, C in slot 4 and D in slot 5: field 3 is
-// matched against slot 4, fields 4 and 5 against slots 3 and 5.
-inline constexpr uint32_t kSearchListFieldSlots[kSearchListFieldCount] = {0, 1, 2, 4, 3, 5};
+// and 0 in fields 1, 4 and 5; a created session holds A in slot 0, 0 in
+// slot 1, B in slot 2, the category in slot 3, C in slot 4 and D in slot 5,
+// and no setting reaches slots 7 and 8, which stay 0. Field 3 is matched
+// against slot 4, and the zero fields 4 and 5 against slots 7 and 8: a
+// search finds the host's session whatever category and option D the host
+// chose, as it carries neither.
+inline constexpr uint32_t kSearchListFieldSlots[kSearchListFieldCount] = {0, 1, 2, 4, 7, 8};
 // The name a fresh player row carries: empty (a row names its player only
 // once filled).
 inline constexpr char kFreshRowName[] = "";

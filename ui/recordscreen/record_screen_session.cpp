@@ -38,11 +38,7 @@ void RecordScreenSelectEntry(RecordScreen* screen, int32_t id) { RecordScreenSid
 
 void RecordScreenResetDetail(RecordScreen* screen) { RecordScreenHideOptions(screen); }
 
-// The detail's value becomes the published session's category, which
-// another console's session search compares with its own option word; the
-// option list's choice would hide the session from those searches, so the
-// value stays that of no option.
-int32_t RecordScreenDetailValue(RecordScreen* /*screen*/) { return kRecordScreenNoDetailValue; }
+int32_t RecordScreenDetailValue(RecordScreen* screen) { return RecordScreenOptionChoice(screen); }
 
 void RecordScreenClearListMark(RecordScreen* screen, int32_t item) { RecordScreenMarkerState0(screen, item); }
 

@@ -28,9 +28,8 @@ void RecordScreenEntryNotifyB(RecordScreen* screen, int32_t id);
 // choosing phase.
 void RecordScreenReload(RecordScreen* screen);
 void RecordScreenSelectEntry(RecordScreen* screen, int32_t id);
-// The value of no option chosen, which the detail hands on.
-inline constexpr int32_t kRecordScreenNoDetailValue = 0;
-// Hides the option list (the detail); the detail's value.
+// Hides the option list (the detail); the detail's value: the option id of
+// the option list's current row.
 void RecordScreenResetDetail(RecordScreen* screen);
 int32_t RecordScreenDetailValue(RecordScreen* screen);
 // The side selection marker of the side off (clear) or on (set).

@@ -395,14 +395,12 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
   EXPECT_EQ(search->kind4Params.count, fd::kSearchResultCount);
   // Mode 2 is stored as 1; the second value is always 0; the rest as given.
   // Fields 0 and 1 are the game type and game mode contexts; fields 2 to 5
-  // go under the properties of the session's slots 2, 4, 3 and 5, where a
-  // created session holds options B and C, the category and option D.
+  // go under the properties of the session's slots they are matched with.
   const uint64_t expected[fd::kSearchListFieldCount] = {1, 0, 30, 40, 50, 60};
-  const uint32_t slots[fd::kSearchListFieldCount] = {0, 1, 2, 4, 3, 5};
   for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
     const uint32_t id = k == 0   ? fd::kGameTypeContextId
                         : k == 1 ? fd::kGameModeContextId
-                                 : fd::kDescriptorFieldIdBase + slots[k];
+                                 : fd::kDescriptorFieldIdBase + fd::kSearchListFieldSlots[k];
     VariantValue got;
     ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &got, fd::kInt32Type), 1u) << k;
     EXPECT_EQ(got.bits, expected[k]) << k;
@@ -424,36 +422,73 @@ TEST_F(SessionRequestsTest, TheSearchAndTheHandoffHandTheLibraryTheirValuesAndBl
 // The handoff: kept in the user record table's block with its user index,
 // reported only while its flag is set, copied out, and cleared with the flag.
 // The session the front end creates and the search it makes for one
-// selection (options A to D, the category 0, as the online screens fill
-// them) meet: every search value is held by the created session under the
-// search field's property.
+// selection (laid out as the online screens fill them: options A, B, C in
+// the search, and the host's options A to D and its category in the
+// settings) meet whatever category and option D the host chose: every
+// search value is held by the created session under the search field's
+// property. A search for other options does not meet it.
 TEST_F(SessionRequestsTest, ASearchForTheSelectionMatchesTheSessionCreatedForIt) {
   GoOnline();
+  struct Case {
+    int32_t category;
+    int32_t optionD;
+    int32_t searchedB;
+    int32_t searchedC;
+    bool meets;
+  };
+  const Case cases[] = {
+      {0, 0, 9, 1, true}, {20, 0, 9, 1, true},  // the default category
+      {6, 0, 9, 1, true}, {6, 5, 9, 1, true},  {0, 0, 8, 1, false}, {20, 0, 9, 0, false},
+  };
+  for (const Case& c : cases) {
+    OnlineUserRecord settings;
+    ResetRecordFromDefaults(&settings);
+    settings.entries[0] = 2;  // option A
+    settings.entries[3] = 2;  // the player count
+    settings.entries[4] = 9;  // option B
+    settings.entries[5] = c.category;
+    settings.entries[6] = 1;  // option C
+    settings.entries[7] = c.optionD;
+    GameSessionDescriptor session;
+    FillDescriptorFromSettings(&settings, &session);
+    OnlineEntryRecord values;
+    InitOnlineEntryRecord(&values);
+    const int32_t given[fd::kSearchListFieldCount] = {2, 0, c.searchedB, c.searchedC, 0, 0};
+    for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) values.entries[k] = given[k];
+    ASSERT_EQ(BeginPropertyListRequest(&values), 1u);
+    auto* search = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
+    ASSERT_NE(search, nullptr);
+    bool meets = true;
+    for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
+      const uint32_t id = PropertyFieldWord(&search->kind4Params.query, k);
+      VariantValue want, have;
+      ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &want, fd::kInt32Type), 1u) << k;
+      meets = meets && PropertyRecordGet(&session, id, &have, fd::kInt32Type) == 1u && have.bits == want.bits;
+    }
+    EXPECT_EQ(meets, c.meets) << c.category << " " << c.optionD << " " << c.searchedB << " " << c.searchedC;
+    SettleUserZeroFailed();
+  }
+}
+
+// The joining console reads the host's category and option D back from
+// the listed session, though its search did not ask for them.
+TEST_F(SessionRequestsTest, AListedSessionGivesTheJoinerTheHostsCategoryAndOptionD) {
   OnlineUserRecord settings;
   ResetRecordFromDefaults(&settings);
-  settings.entries[0] = 2;  // option A
-  settings.entries[3] = 2;  // the player count
-  settings.entries[4] = 9;  // option B
-  settings.entries[5] = 0;  // the category
-  settings.entries[6] = 1;  // option C
-  settings.entries[7] = 0;  // option D
+  settings.entries[0] = 2;
+  settings.entries[4] = 9;
+  settings.entries[5] = 6;
+  settings.entries[6] = 1;
+  settings.entries[7] = 5;
   GameSessionDescriptor session;
   FillDescriptorFromSettings(&settings, &session);
-  OnlineEntryRecord values;
-  InitOnlineEntryRecord(&values);
-  const int32_t given[fd::kSearchListFieldCount] = {2, 0, 9, 1, 0, 0};
-  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) values.entries[k] = given[k];
-  ASSERT_EQ(BeginPropertyListRequest(&values), 1u);
-  auto* search = RegisteredOperation<SessionOperation>(GetUserRequestHandle(0));
-  ASSERT_NE(search, nullptr);
-  for (uint32_t k = 0; k < fd::kSearchListFieldCount; ++k) {
-    const uint32_t id = PropertyFieldWord(&search->kind4Params.query, k);
-    VariantValue want, have;
-    ASSERT_EQ(PropertyRecordGet(&search->kind4Params.query, id, &want, fd::kInt32Type), 1u) << k;
-    ASSERT_EQ(PropertyRecordGet(&session, id, &have, fd::kInt32Type), 1u) << k;
-    EXPECT_EQ(have.bits, want.bits) << k;
-  }
-  SettleUserZeroFailed();
+  OnlineUserRecord read;
+  ResetRecordFromDefaults(&read);
+  FillSetupRecordFromDescriptor(&read, &session);
+  EXPECT_EQ(read.entries[4], 9);
+  EXPECT_EQ(read.entries[5], 6);
+  EXPECT_EQ(read.entries[6], 1);
+  EXPECT_EQ(read.entries[7], 5);
 }
 
 TEST_F(SessionRequestsTest, TheHandoffBlockIsKeptReportedCopiedAndClearedWithItsFlag) {

@@ -267,12 +267,15 @@ TEST_F(PlayerRecordSessionTest, ScreenOperationsReachTheEntryMarkerAndOptionList
   EXPECT_EQ(screen->marker->state[1], 1);
   SessionClearScreenListMark(S(), 1);
   EXPECT_EQ(screen->marker->state[1], 0);
-  // The detail is the option list: reset, its input is off; its value is
-  // that of no option whatever row is current.
-  EXPECT_EQ(SessionScreenDetailValue(S()), kRecordScreenNoDetailValue);
+  // The detail is the option list: its value is the option id of the
+  // current row; reset, its input is off and the row it was on stays.
+  EXPECT_EQ(SessionScreenDetailValue(S()), 6);
+  AdvanceOptionRow(screen->optionList);
+  EXPECT_EQ(SessionScreenDetailValue(S()), 2);
   ShowRecordOptionList(screen->optionList);
   SessionResetScreenDetail(S());
   EXPECT_EQ(screen->optionList->listenState, 0);
+  EXPECT_EQ(SessionScreenDetailValue(S()), 2);
 }
 
 // The session's panel calls reach the record screen's side panel: what

@@ -149,15 +149,17 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
   RecordScreen* screen = gPlayerRecordSession->screen;
   EXPECT_EQ(screen->joinedCount, 1);  // the reload opened the player's entry
   // The entry is done with the online flow skipped: the session waits for
-  // its release, and the screen takes the detail's value as the category.
+  // its release, and the screen takes the detail's value, the option the
+  // player is on, as the category.
   screen->entries[0].entryState = kRecordEntryDone;
   ShowRecordOptionList(screen->optionList);
+  AdvanceOptionRow(screen->optionList);  // options 4, 7: on the second
   s.ObjectFrameRun();
   EXPECT_EQ(s.phase, 5);
   EXPECT_EQ(layer_.elements[kPanelMarkerElements[0]].hidden, 1u);  // modes 2 and 3 hide the markers
   EXPECT_EQ(layer_.At(kSideHeaderGroup + 1, kSideNameLineElement).hidden, 1u);  // side 1's names hidden
   EXPECT_EQ(screen->optionList->listenState, 0);  // the option list no longer takes input
-  EXPECT_EQ(context_.selection->category, kRecordScreenNoDetailValue);
+  EXPECT_EQ(context_.selection->category, 7);
   s.ObjectFrameRun();
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kOperationVariant], 1u);
   EXPECT_EQ(CaptionText(), fdr::kRecordSelectCaptionDone);
