@@ -40,6 +40,16 @@ int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
   return std::atoi(log.c_str() + note + 10);
 }
 
+// The road on which nobody presses once the match scene is up: the
+// introduction unskipped and the fight's first seconds.
+std::string QuietRoad() {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  const int lastPress = scripted_roads::kMatchPresses[std::size(scripted_roads::kMatchPresses) - 1].frame;
+  scripted_roads::AppendClose(&script, lastPress + kQuietRoadFrames);
+  return script;
+}
+
 class MatchIntroTest : public process_support::GameRunFixture {
  protected:
   MatchIntroTest() : GameRunFixture("match_intro") {}
@@ -56,11 +66,7 @@ class MatchIntroTest : public process_support::GameRunFixture {
 // Nobody presses while the introduction runs: both solo motions play to
 // their ends, then the pair's, and the fight opens.
 TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTheFightOpens) {
-  std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
-  const int lastPress = scripted_roads::kMatchPresses[std::size(scripted_roads::kMatchPresses) - 1].frame;
-  scripted_roads::AppendClose(&script, lastPress + kQuietRoadFrames);
-  const RunResult r = Run(script);
+  const RunResult r = Run(QuietRoad());
   ASSERT_EQ(r.exitCode, 0) << r.log;
   ExpectInOrder(
       r.log, {"match intro: begun", "actor sounds: started", "match flow: step kind 6 -> 7",
@@ -93,11 +99,7 @@ TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTh
 // face stream and its two hand streams, from their start again every time
 // one of these motions plays.
 TEST_F(MatchIntroTest, TheFightersStandsPlayTheirFaceAndHandStreamsFromTheMatchData) {
-  std::string script = scripted_roads::NamedPlayerRoad();
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
-  const int lastPress = scripted_roads::kMatchPresses[std::size(scripted_roads::kMatchPresses) - 1].frame;
-  scripted_roads::AppendClose(&script, lastPress + kQuietRoadFrames);
-  const RunResult r = Run(script);
+  const RunResult r = Run(QuietRoad());
   ASSERT_EQ(r.exitCode, 0) << r.log;
   auto plays = [](int32_t stream) { return "CMOP: stream " + std::to_string(stream) + " 0 0 plays"; };
   ExpectInOrder(r.log,
