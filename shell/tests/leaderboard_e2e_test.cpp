@@ -33,7 +33,6 @@ using broker::Bytes;
 using process_support::ExpectInOrder;
 using process_support::GameRunFixture;
 using process_support::RunGame;
-using scripted_roads::ScriptPress;
 
 // The player rows' columns: the schema's five fields under their 16-bit
 // column ids, each a 32-bit integer.
@@ -54,27 +53,17 @@ Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view, const int32
   return b;
 }
 
-// The pause opens in the fight as on the pause road; the menu's pages
-// answer a press within kStep frames; the leaderboard loads its rows
-// through the broker within kLoadFrames.
+// The pause opens in the fight as on the pause road; offline the row
+// before the leaderboard's is enabled, so three rows down.
 constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
-constexpr int kStep = 50;
-constexpr int kLeaderboardRow = 3;
-constexpr int kLoadFrames = 600;
-constexpr int kOpenFrame = kPauseFrame + (kLeaderboardRow + 1) * kStep;
-constexpr int kCloseFrame = kOpenFrame + kLoadFrames + 4 * kStep;
+constexpr int kOpenFrame = scripted_roads::LeaderboardOpenFrame(kPauseFrame);
+constexpr int kLoadFrames = scripted_roads::kLeaderboardLoadFrames;
+constexpr int kCloseFrame = kOpenFrame + kLoadFrames + 4 * scripted_roads::kPausePageStep;
 
 std::string LeaderboardRoad() {
   std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
   scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
-  const ScriptPress presses[] = {{kPauseFrame, "START"},
-                                 {kPauseFrame + kStep, "DOWN"},
-                                 {kPauseFrame + 2 * kStep, "DOWN"},
-                                 {kPauseFrame + 3 * kStep, "DOWN"},
-                                 {kOpenFrame, "A"},                             // the leaderboard row
-                                 {kOpenFrame + kLoadFrames, "B"},               // back to the menu
-                                 {kOpenFrame + kLoadFrames + 2 * kStep, "B"}};  // and to the fight
-  scripted_roads::AppendPresses(&script, presses);
+  scripted_roads::AppendLeaderboardVisit(&script, kPauseFrame, 3);
   scripted_roads::AppendClose(&script, kCloseFrame);
   return script;
 }

@@ -471,6 +471,31 @@ inline std::string DepartureGuestScript() {
   return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
 }
 
+// The pause menu's leaderboard row: its pages answer a press within
+// kPausePageStep frames, and the leaderboard loads its rows through the
+// broker within kLeaderboardLoadFrames.
+inline constexpr int kPausePageStep = 50;
+inline constexpr int kPauseLeaderboardRow = 3;
+inline constexpr int kLeaderboardLoadFrames = 600;
+inline constexpr int LeaderboardOpenFrame(int pauseFrame) {
+  return pauseFrame + (kPauseLeaderboardRow + 1) * kPausePageStep;
+}
+// The pause menu opened in a fight at `pauseFrame`, `downs` rows down to
+// the leaderboard row, which is taken; once its rows are in, B back to the
+// menu and B again to the fight.
+inline void AppendLeaderboardVisit(std::string* script, int pauseFrame, int downs) {
+  const int open = LeaderboardOpenFrame(pauseFrame);
+  const auto press = [&](int frame, const char* button) {
+    *script +=
+        std::to_string(frame) + " 0 " + button + "\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
+  };
+  press(pauseFrame, "START");
+  for (int row = 1; row <= downs; ++row) press(pauseFrame + row * kPausePageStep, "DOWN");
+  press(open, "A");
+  press(open + kLeaderboardLoadFrames, "B");
+  press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
+}
+
 // Two ranked matches against the other console (the online menu's first
 // choice), console 0 hosting both with its own session and console 1
 // joining the best one. After each bell A every 40 frames confirms the
@@ -483,13 +508,7 @@ inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
 inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 11430, kRankedAfterBellEvery = 40;
 inline constexpr ScriptPress kRankedSettlePresses[] = {{12030, "A"}, {12430, "B"}};
 inline constexpr int kRankedSecondMatchFrames = 9400;
-// The pause menu's pages answer a press within kRankedPageStep frames; the
-// leaderboard loads its rows through the broker within kRankedLoadFrames.
-inline constexpr int kRankedPageStep = 50;
-inline constexpr int kRankedLeaderboardRow = 3;
-inline constexpr int kRankedLoadFrames = 600;
 inline constexpr int kRankedPauseFrame = 8530 + kRankedSecondMatchFrames + 300;
-inline constexpr int kRankedOpenFrame = kRankedPauseFrame + (kRankedLeaderboardRow + 1) * kRankedPageStep;
 inline constexpr int kRankedCloseFrame = 14530 + kRankedSecondMatchFrames;
 
 inline std::string RankedConsoleScript(int console) {
@@ -509,13 +528,7 @@ inline std::string RankedConsoleScript(int console) {
   AppendPresses(&s, kRankedSettlePresses);
   own(kRankedSecondMatchFrames);
   if (host) {
-    const ScriptPress presses[] = {{kRankedPauseFrame, "START"},
-                                   {kRankedPauseFrame + kRankedPageStep, "DOWN"},
-                                   {kRankedPauseFrame + 2 * kRankedPageStep, "DOWN"},
-                                   {kRankedOpenFrame, "A"},
-                                   {kRankedOpenFrame + kRankedLoadFrames, "B"},
-                                   {kRankedOpenFrame + kRankedLoadFrames + 2 * kRankedPageStep, "B"}};
-    AppendPresses(&s, presses);
+    AppendLeaderboardVisit(&s, kRankedPauseFrame, 2);
   }
   AppendRepeatedA(&s, kRankedAfterBellFrom + kRankedSecondMatchFrames,
                   kRankedAfterBellTo + kRankedSecondMatchFrames, kRankedAfterBellEvery);
