@@ -14,7 +14,6 @@
 
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
-#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -56,18 +55,13 @@ TEST_F(RecordSelectionTest, TheSessionsRecordScreenShowsThePlayersSideAndHidesTh
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
   namespace sr = scripted_roads;
-  const fs::path shots = dir_ / "shots";
+  const fs::path shots = Shots();
   fs::create_directories(shots);
   const fs::path script = dir_ / "road.txt";
   std::ofstream(script) << sr::RecordSelectionRoad();
-  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
-  run.userData = dir_ / "user";
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
-  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-                         std::to_string(sr::kRecordSelectionShotFrame)};
+  process_support::GameRun run =
+      ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds, std::to_string(sr::kRecordSelectionShotFrame));
+  run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;

@@ -22,7 +22,6 @@
 #include "flow/manager/save_image.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
-#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -81,18 +80,13 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   const int frames[] = {sr::kSetBHubPanelFrames[0].frame + kSettledFrames,
                         sr::kSetBHubPanelFrames[1].frame + kSettledFrames,
                         sr::kSetBHubPanelFrames[3].frame + kSettledFrames};
-  const fs::path shots = dir_ / "shots";
+  const fs::path shots = Shots();
   fs::create_directories(shots);
   const fs::path script = dir_ / "road.txt";
   std::ofstream(script) << sr::SetBHubScript();
-  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
-  run.userData = dir_ / "user";
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
-  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-                         fmt::format("{},{},{}", frames[0], frames[1], frames[2])};
+  process_support::GameRun run = ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds,
+                                             fmt::format("{},{},{}", frames[0], frames[1], frames[2]));
+  run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
