@@ -89,9 +89,9 @@ void BuildActorTasksFromState(StateDirector* d, StateModule* module) {
   TaskBase* root = &actor->taskRoot;
   DirectorYieldPoint();
 
-  TaskCMMD* cmmd = ConstructTaskCMMD(Block<TaskCMMD>(), actor->skeletonModel);
-  TaskMCTL* mctl = ConstructTaskMCTL(Block<TaskMCTL>(), actor, cmmd);
-  TaskAppend(root, cmmd);
+  TaskAppend(root, ConstructTaskCMMD(Block<TaskCMMD>(), actor->skeletonModel));
+  // The owner and its bone map are found on the root the 'CMMD' task just joined.
+  TaskMCTL* mctl = ConstructTaskMCTLFromList(Block<TaskMCTL>(), root);
   TaskAppend(root, mctl);
   actor->motionControl = mctl;
 

@@ -104,6 +104,13 @@ TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
   ASSERT_NE(a->taskListE, nullptr);
   EXPECT_NE(FindTaskByTag(a->taskListE, kTagExAC), nullptr);
   EXPECT_EQ(a->motionControl, FindTaskByTag(&a->taskRoot, kTagMCTL)->payload);
+  // The motion control drives the built actor through its own words and
+  // reads the bone map of the actor's 'CMMD' task.
+  ASSERT_NE(a->motionControl, nullptr);
+  EXPECT_EQ(a->motionControl->actor, a);
+  EXPECT_EQ(a->motionControl->actionIdRef, &a->actionId);
+  EXPECT_EQ(a->motionControl->framesRef, &a->requestTime);
+  EXPECT_EQ(a->motionControl->boneMap, GetTaskCMMD(&a->taskRoot));
   EXPECT_EQ(a->tasklMoG, FindTaskByTag(&a->taskRoot, kTaglMoG)->payload);
   EXPECT_EQ(a->assignedIndex, 0u);
   EXPECT_EQ(a->heapCategory, state_data::kDirectorHeapBase);
