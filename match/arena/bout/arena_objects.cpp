@@ -104,7 +104,8 @@ void SetUpControllerHandlers(CameraSetupScript* holder) {
   SetupConfigureManager(holder, mode);
   InstallCamera(holder, 0, NewHeapObject<RingCamera>(), 1);
   SetupSetManagerWord(holder, 0);
-  InstallCamera(holder, 1, NewHeapObject<MatchCamera>(), 2);
+  InstallCamera(holder, 1, ConstructMatchCamera(AllocHeapBlock(uint32_t(sizeof(MatchCamera)), kAllocObject)),
+                2);
   if (EmptyCameraHook* hook = NewHeapObject<EmptyCameraHook>()) {
     if (SetupAddCameraHook(holder, 0, hook) == 0) DeleteHeapObject(hook, 1);
   }

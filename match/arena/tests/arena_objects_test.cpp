@@ -137,6 +137,8 @@ TEST_F(ArenaTest, ControllerHandlersSetUpTheCameraHolder) {
   EXPECT_EQ(manager->viewSources.elements[1].key, 1);
   EXPECT_NE(dynamic_cast<MatchCamera*>(manager->viewSources.elements[1].pointer), nullptr);
   EXPECT_EQ(manager->viewSources.elements[1].pointer->cameraHandle >> 16, 2u);
+  // The registered match camera is the match's one instance.
+  EXPECT_EQ(MatchCameraInstance, manager->viewSources.elements[1].pointer);
   // The match camera is switched off, so the raised ring camera is current.
   EXPECT_EQ(manager->currentSource, manager->viewSources.elements[0].pointer);
   ASSERT_EQ(manager->ownedObjects.count, 1u);
