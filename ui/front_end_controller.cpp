@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
@@ -22,6 +23,7 @@
 #include "ui/frontend/frontend_wrappers.h"
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/frontend/stats_page_content.h"
+#include "ui/input/listener_input.h"
 #include "ui/profile/profile_manager.h"
 #include "ui/services/root_parts.h"
 
@@ -95,6 +97,11 @@ void FrontEndController::Leave() {
   if (state != 4 && state != 5) BeginClose();
 }
 
+void FrontEndController::ListenerFrame() {
+  UpdateListenerInput(this);
+  NamedParamBlockUpdate(this);
+}
+
 void FrontEndController::ButtonAction2() { SelectPreviousSource(this); }
 void FrontEndController::ButtonAction5() { SelectNextSource(this); }
 void FrontEndController::ButtonAction11() { Leave(); }
@@ -151,7 +158,9 @@ void ControllerOpenStep(FrontEndController* controller) {
 }
 
 void ControllerClosingStep(FrontEndController* controller) {
-  if (controller->fade.finished != 0) controller->OnClosed();
+  if (controller->fade.finished == 0) return;
+  EngineLog().debug("statistics page: closed");
+  controller->OnClosed();
 }
 
 namespace {
@@ -171,6 +180,7 @@ void SelectPreviousSource(NamedParamBlock* block) { StatsStepSource(block, -1); 
 void SelectNextSource(NamedParamBlock* block) { StatsStepSource(block, 1); }
 
 void ApplyStatsSource(FrontEndController* controller) {
+  EngineLog().debug("statistics page: source {}", controller->source);
   SetSourceLabel(controller, controller->source);
   if (controller->source == 1) {
     StartOnlineStatsFetch(controller);

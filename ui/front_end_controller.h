@@ -63,6 +63,8 @@ class FrontEndController : public StateObject, public NamedParamBlock, public Fr
   // the page is not closing or closed.
   void Leave();
 
+  // The pad block's frame update: the pad read, then the cursor moved.
+  void ListenerFrame() override;
   // The pad block: previous (0x100) and next (0x200) switch the source, the
   // back button (0x20) closes the page.
   int32_t CanButtonAction2() override { return 1; }

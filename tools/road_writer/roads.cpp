@@ -450,6 +450,31 @@ std::vector<Road> AllRoads() {
        }(),
        {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
         "online screens: screen 2 opened"}});
+  {
+    // The online menu's third choice: the statistics page over the menu,
+    // its two sources switched with the shoulders and left with B, then B
+    // on the menu back to the front end.
+    std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+    AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
+    PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
+    script += Press(run.frame, "DOWN");
+    run.Next(kModeMenuStep, "DOWN");
+    run.Next(kModeMenuStep, "A");
+    run.Next(kRowScreenFrames, "RB");
+    run.Next(kRowScreenFrames / 2, "LB");
+    run.Next(kRowScreenFrames, "B");
+    run.Next(kRowScreenFrames, "B");
+    AppendClose(&script, run.frame + 2 * kRowScreenFrames);
+    roads.push_back({"online_menu_stats",
+                     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                     "With an online identity: the online menu's third choice, the statistics page, its "
+                     "sources switched and the page left, then B back to the front end.",
+                     script,
+                     {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                      "online screens: screen 2 opened", "statistics page: source 1",
+                      "statistics page: source 0", "statistics page: source 1", "statistics page: closed",
+                      "online screens: screen 2 in state 4", "front end: step 9"}});
+  }
   roads.push_back(
       {"record_selection",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",

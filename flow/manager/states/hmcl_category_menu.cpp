@@ -515,7 +515,7 @@ void WaitSideObject(HmclCategoryMenu* menu) {
   if (IsFrontEndControllerDone(side) == 0) return;
   RestoreCategoriesAfterAction(menu);
   menu->pending = 0;
-  DeleteHeapObject(side, 1);
+  DeleteFrontEndController(side, 1);
   menu->sideObject = nullptr;
 }
 

@@ -57,7 +57,7 @@ ChoiceMenuScreen::ChoiceMenuScreen(ListStatePanel* panel, int32_t param)
 }
 
 ChoiceMenuScreen::~ChoiceMenuScreen() {
-  if (childController != nullptr) DeleteHeapObject(childController, 1);
+  if (childController != nullptr) DeleteFrontEndController(childController, 1);
   childController = nullptr;
   if (attachedList != nullptr) DeleteHeapObject(attachedList, 1);
   attachedList = nullptr;
@@ -209,7 +209,7 @@ void ChoiceMenuScreen::PollChoiceChild() {
   RestoreChoiceButtons();
   RefreshChoiceStates();
   childState = 0;
-  DeleteHeapObject(childController, 1);
+  DeleteFrontEndController(childController, 1);
   childController = nullptr;
 }
 
@@ -217,7 +217,7 @@ int32_t ChoiceMenuScreen::IsReadyToLeave() {
   FrontEndController* child = childController;
   if (child == nullptr) return 1;
   if (IsControllerFinished(child) != 0) {
-    DeleteHeapObject(childController, 1);
+    DeleteFrontEndController(childController, 1);
     childController = nullptr;
     return 1;
   }

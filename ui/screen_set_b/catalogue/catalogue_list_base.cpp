@@ -31,7 +31,7 @@ CatalogueListBase::CatalogueListBase(const PanelDesc* desc, int32_t kind)
 
 CatalogueListBase::~CatalogueListBase() {
   panel_elements::SetHidden(displayObject, sbd::kPanelHiddenRecord, 1);
-  DeleteHeapObject(poller, 1);
+  SystemTaskPollerDelete(poller, 1);
   poller = nullptr;
   DeleteHeapObject(statusItem, 1);
   statusItem = nullptr;
