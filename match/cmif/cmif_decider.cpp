@@ -218,7 +218,11 @@ void RunCmifScriptTable(CmifDecider* d) {
         }
       }
       if (ScriptSlotResultIs0(l) != 0) {
-        if (!StartCommand(l, SelectSituationCell(t))) return;
+        const uint8_t* command = SelectSituationCell(t);
+        if (t->committedTrigger != -1)
+          EngineLog().debug("CMIF: a decision takes trigger {} response {}", t->committedTrigger,
+                            t->committedResponse);
+        if (!StartCommand(l, command)) return;
       }
       break;
     }

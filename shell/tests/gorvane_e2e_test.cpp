@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -1180,6 +1181,49 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
   }
   EXPECT_EQ(r.log.find("CMIF: fighter 0 issues"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("CMIF content: fighter 0"), std::string::npos) << r.log;
+}
+
+// The computer's decisions ask its routine's questions slot by slot: about
+// the opponent's facing, actions and state, its own state, the distance,
+// the level, the match time and the control count. Once the match has run a
+// while the match-time slot is the first that holds, so decisions take it;
+// every decision is one of the sample trigger's slots and plays the
+// behaviour's moves in order.
+TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds) {
+  constexpr int kCloseFrame = 5130;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const auto& late = sample_data::kSampleCmifLateSlotConditions;
+  const size_t matchTimeSlot = std::size(sample_data::kSampleCmifSlotConditions) + 1 +
+                               size_t(std::find(std::begin(late), std::end(late), 10) - std::begin(late));
+  const size_t slotCount = std::size(sample_data::kSampleCmifSlotConditions) + 1 + std::size(late) + 1;
+  const std::string taken = "CMIF: a decision takes trigger ";
+  const std::string matchTime =
+      fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, matchTimeSlot);
+  size_t decisions = 0;
+  bool tookMatchTime = false;
+  for (const std::string& line : Lines(r.log)) {
+    const size_t at = line.find(taken);
+    if (at == std::string::npos) continue;
+    ++decisions;
+    int trigger = -1, response = -1;
+    ASSERT_EQ(std::sscanf(line.c_str() + at + taken.size(), "%d response %d", &trigger, &response), 2)
+        << line;
+    EXPECT_EQ(trigger, int(sample_data::kSampleCmifTrigger)) << line;
+    EXPECT_GE(response, 0) << line;
+    EXPECT_LT(response, int(slotCount)) << line;
+    tookMatchTime = tookMatchTime || response == int(matchTimeSlot);
+  }
+  EXPECT_GT(decisions, 0u) << r.log;
+  EXPECT_TRUE(tookMatchTime) << matchTime << r.log;
+  size_t at = r.log.find(taken);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  for (const sample_data::SampleCmifMove& move : sample_data::kSampleCmifMoves) {
+    at = r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", move.moveCode), at);
+    ASSERT_NE(at, std::string::npos) << move.moveCode << "\n" << r.log;
+  }
 }
 
 // Two matches in a row from the front end: after the first match comes back

@@ -20,16 +20,28 @@ std::string RecordFileName(const char* chars) { return std::string(chars).substr
 
 fixtures::CmifSampleSet SampleCmifBehaviour() {
   fixtures::CmifSampleSet set;
-  // The routine: trigger 3 always holds, and its first slot's response
-  // always does; the other triggers never hold.
+  // The routine: trigger 3 always holds; the other triggers never hold. Its
+  // slots ask about the situation, the opponent and the fighter itself, one
+  // question a slot, and its last slot's response always holds, so every
+  // decision takes one of them.
   set.routine.triggers[kSampleCmifTrigger].ids = {kSampleCmifAlways};
-  set.routine.responses[0].conditions = {kSampleCmifAlways};
-  set.routine.index[kSampleCmifTrigger * kCmifResponseSlots] = 0;
-  // The script of that position: one sequence node that walks at the
-  // opponent, steps in with a punch, kicks and walks back, each step ending
-  // after its gate's passes; then the script ends and the fighter decides
-  // again.
-  set.script.lists[kSampleCmifTrigger * kCmifResponseSlots] = {0};
+  uint32_t slot = 0;
+  auto ask = [&set, &slot](uint16_t condition) {
+    set.routine.responses[slot].conditions = {condition};
+    set.routine.index[kSampleCmifTrigger * kCmifResponseSlots + slot] = uint16_t(slot);
+    ++slot;
+  };
+  for (uint16_t condition : kSampleCmifSlotConditions) ask(condition);
+  set.routine.responses[slot].tests = {
+      {{kSampleCmifNearerThan, kSampleCmifMidRangeFar}, {kSampleCmifFartherThan, kSampleCmifMidRangeNear}}};
+  set.routine.index[kSampleCmifTrigger * kCmifResponseSlots + slot] = uint16_t(slot);
+  ++slot;
+  for (uint16_t condition : kSampleCmifLateSlotConditions) ask(condition);
+  ask(kSampleCmifAlways);
+  // The script of every slot: one sequence node that walks at the opponent,
+  // steps in with a punch, kicks and walks back, each step ending after its
+  // gate's passes; then the script ends and the fighter decides again.
+  for (uint32_t s = 0; s < slot; ++s) set.script.lists[kSampleCmifTrigger * kCmifResponseSlots + s] = {0};
   fixtures::CmifNodeSpec node;
   for (size_t k = 0; k < std::size(kSampleCmifMoves); ++k) {
     node.values[3 * k] = kSampleCmifMoves[k].moveCode;

@@ -884,8 +884,9 @@ std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();
 inline constexpr const char* kSampleCmifRoutineRecord = "CMIFRT00";
 inline constexpr const char* kSampleCmifScriptRecord = "CMIFSC00";
 inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
-// The behaviour: trigger kSampleCmifTrigger's first response (condition
-// kSampleCmifAlways, which always holds) plays one script node, whose steps
+// The behaviour: every response of trigger kSampleCmifTrigger (its last
+// one, condition kSampleCmifAlways, always holds) plays one script node,
+// whose steps
 // are the moves below, each started at once (break record
 // kSampleCmifStartAtOnce) and ended after its gate's passes: walk at the
 // opponent (move 51 holds the stick forward), step in with a punch (move 12),
@@ -898,6 +899,21 @@ struct SampleCmifMove {
 };
 inline constexpr uint32_t kSampleCmifTrigger = 3;
 inline constexpr uint8_t kSampleCmifAlways = 2;
+// The questions of trigger kSampleCmifTrigger's slots, one condition code a
+// slot: the opponent within the fighter's facing arc and the other arcs
+// (110-113), the opponent's action ranges and marks (114, 116-118), its
+// counter word (120), the opponent's slot state (208) and the fighter's own
+// status ratio at most its first step (317); then a slot that holds at mid
+// range (parameter tests 3 and 4, in distance units); then the computer's
+// level 1 (21), the match time (10), which holds most of a match, and the
+// control count at most 10 (12); and last a slot that always holds.
+inline constexpr uint16_t kSampleCmifSlotConditions[] = {110, 111, 112, 113, 114, 116,
+                                                         117, 118, 120, 208, 317};
+inline constexpr uint16_t kSampleCmifLateSlotConditions[] = {21, 10, 12};
+inline constexpr uint16_t kSampleCmifNearerThan = 3;
+inline constexpr uint16_t kSampleCmifFartherThan = 4;
+inline constexpr uint16_t kSampleCmifMidRangeNear = 150;
+inline constexpr uint16_t kSampleCmifMidRangeFar = 250;
 inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
 inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}, {52, 40}};
 fixtures::CmifSampleSet SampleCmifBehaviour();
