@@ -9,6 +9,7 @@
 #include "flow/match/match_globals.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/bout/fight_events.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/camera/match_camera.h"
 #include "match/data/packed_record_tables.h"
@@ -94,7 +95,7 @@ void ActorFrameStep(Actor* actor) {
   AwardJudgePoints(actor, actor->opponent);
   ArmActorCHPA(actor);
   ReportHitReaction(actor);
-  // The action statistics of the scene (their classes) have no table yet.
+  ClassifyFightEvents(actor);
   ForwardActorToRingEntry(actor);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/foundation/table_a.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/bout/event_statistics.h"
 #include "match/tasks/actor_frame_step.h"
 #include "match/tasks/task_exac.h"
 #include "match/tests/fighter_test_support.h"
@@ -43,6 +44,24 @@ TEST_F(FrameStepTest, AHitReactionIsScoredForTheOpponent) {
   a_.actionId = 2300;
   ActorFrameStep(&a_);
   EXPECT_EQ(card->rounds[0].classCount[1], 1);  // no further credit
+}
+
+// The frame step classifies the actor's action for the match's event
+// statistics after the judges' award: a 2130s reaction counts its own code
+// for the actor and the hitter's code for the opponent.
+TEST_F(FrameStepTest, TheActionIsCountedInTheMatchsEventStatistics) {
+  a_.tableIndex = 0;
+  b_.tableIndex = 1;
+  RestartMatchEventStats();
+  ASSERT_NE(gMatchEventStats, nullptr);
+  a_.actionId = 2135;
+  ActorFrameStep(&a_);
+  EXPECT_EQ(GetActorEventCount(20, &a_), 1);
+  EXPECT_EQ(GetActorEventCount(5, &b_), 1);
+  EXPECT_EQ(GetActorEventCount(5, &a_), 0);
+  DestroyMatchEventStats();
+  ActorFrameStep(&a_);  // without statistics nothing is counted
+  EXPECT_EQ(GetActorEventCount(20, &a_), 0);
 }
 
 TEST_F(FrameStepTest, PerActionCountersAndWords) {
