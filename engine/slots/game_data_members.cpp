@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -115,6 +116,8 @@ int32_t LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size) {
       PachOpenEntryAsPack(&nested, &pack, key);
       LoadGridCell(member, &nested, row, column);
       PachRelease(&nested);
+      EngineLog().debug("record grid: cell ({}, {}) holds {} entries", row, column,
+                        member->counts[row * 2 + column]);
     }
   }
   PachRelease(&pack);

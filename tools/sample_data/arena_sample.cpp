@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "base/blob.h"
@@ -18,6 +20,7 @@
 #include "tools/fixtures/stage_pack_writer.h"
 #include "tools/fixtures/stage_table_writer.h"
 #include "tools/fixtures/texture_writer.h"
+#include "tools/fixtures/trip_data_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace sample_data {
@@ -240,6 +243,15 @@ std::vector<uint8_t> SampleStagePack() {
                              fixtures::WriteResourceSet({{"figure", {3, 3, 3, 3}}})},
                             {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib,
                              fixtures::WriteModelDataFile(figure)}})});
+  // The collision region under the floor: world to local moves the world's
+  // y down by the depth (y grows downwards), so the plane lies below it.
+  fixtures::TripRegionSpec deep;
+  deep.matrix[13] = -kSampleTripRegionDepth;
+  const float half = kSampleTripRegionHalf;
+  const float triangle[6] = {-half, -half, half, -half, 0.0f, half};
+  std::copy(std::begin(triangle), std::end(triangle), std::begin(deep.triangle));
+  deep.halfSize = half;
+  recipe.otherEntries.push_back({uint16_t(kShapeDataKey), fixtures::WriteTripShapeData({deep})});
   return fixtures::WriteStagePack(std::move(recipe));
 }
 

@@ -20,15 +20,17 @@ namespace sample_data {
 
 namespace {
 
-// The six member files of the tables object: the pack members (3, 5 and 6)
-// an empty pack, the two byte members (2 and 4) no bytes; the rule set's
-// record tables (member 1) hold the first category's ladder (below).
+// The six member files of the tables object: the pack members 5 and 6 an
+// empty pack, the two byte members (2 and 4) no bytes; the rule set's
+// record tables (member 1) hold the first category's ladder and its record
+// grid (member 3) one cell (below).
 bool WriteGameDataMemberFiles(const std::filesystem::path& folder, std::string& error) {
   const std::vector<uint8_t> emptyPack = fixtures::WritePack({});
   for (size_t m = 0; m < std::size(game_data_files::kMemberFiles); ++m) {
     const bool bytes = m == 1 || m == 3;
     std::vector<uint8_t> contents = bytes ? std::vector<uint8_t>{} : emptyPack;
     if (m == 0) contents = SampleRuleTables();
+    if (m == 2) contents = SampleRecordGrid();
     if (!WriteSampleFile(folder / game_data_files::kMemberFiles[m], contents, error)) return false;
   }
   return true;
@@ -46,6 +48,16 @@ std::vector<uint8_t> SampleRuleTables() {
   StoreBE32(record + kSampleRuleRankOffset, 1);
   StoreBE32(record + kSampleRuleKeyOffset, uint32_t(kSampleOpponentCategory));
   return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, entry}});
+}
+
+std::vector<uint8_t> SampleRecordGrid() {
+  // A cell is a pack of its entries and one closing entry that is not one.
+  std::vector<uint8_t> entry(kGridEntryHeaderBytes + size_t(kSampleGridRecords) * kGridRecordBytes, 0);
+  entry[0] = kSampleGridRecords;
+  StoreLE16(entry.data() + 2, kSampleGridEntryValue);
+  const std::vector<uint8_t> cell = fixtures::WritePack(
+      {{0, fixtures::PackEntryKind::Plain, entry}, {1, fixtures::PackEntryKind::Plain, {0, 0, 0, 0}}});
+  return fixtures::WritePack({{kGridKeyTable[0][0], fixtures::PackEntryKind::Plain, cell}});
 }
 
 std::vector<uint8_t> SampleMoveTable() {

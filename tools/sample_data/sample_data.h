@@ -540,6 +540,12 @@ inline constexpr size_t kSampleRuleRankOffset = 0;
 inline constexpr size_t kSampleRuleKeyOffset = 4;
 inline constexpr int32_t kSampleOpponentCategory = 101;
 std::vector<uint8_t> SampleRuleTables();
+// The rule set's record grid (game data member 3): its first cell (row 0,
+// column 0) holds one entry of kSampleGridRecords grid records, whose value
+// word is kSampleGridEntryValue; the other three cells are absent.
+inline constexpr uint8_t kSampleGridRecords = 2;
+inline constexpr uint16_t kSampleGridEntryValue = 1;
+std::vector<uint8_t> SampleRecordGrid();
 fixtures::DiscDirectorySpec SampleFighterDataDirectory();
 std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories();
 
@@ -821,7 +827,12 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
 // back wall, a glass pane, the spot), the ring base with its settle joint,
 // the ropes of each side and the two corner posts.
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels();
-// The sample stage's pack (stage 1).
+// The sample stage's pack (stage 1). Its 'TRIP' shape data holds one
+// collision region: a triangle kSampleTripRegionDepth under the floor,
+// reaching kSampleTripRegionHalf either way, so the collision pass tests the
+// fighters' bodies against it and none comes near enough to be moved.
+inline constexpr float kSampleTripRegionDepth = 1000.0f;
+inline constexpr float kSampleTripRegionHalf = 2000.0f;
 std::vector<uint8_t> SampleStagePack();
 // Its directory of the disc index (the stage file name's directory).
 fixtures::DiscDirectorySpec SampleStageDirectory();

@@ -1,0 +1,63 @@
+// The sample's rule grid and stage collision regions through the program:
+// the start-up's game data load fills the rule set's record grid from the
+// cells its file holds, and the stage built for the title makes its 'TRIP'
+// task from the stage pack's shape data, bounded by one sphere round every
+// region.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::CountOf;
+using process_support::RunResult;
+
+// The title's road to its presses, then a close: the load and the title's
+// stage are done long before.
+constexpr int kRunTimeoutSeconds = 300;
+constexpr int kCloseFrame = scripted_roads::kTitlePressLast + 300;
+
+class GameDataLoadTest : public process_support::GameRunFixture {
+ protected:
+  GameDataLoadTest() : GameRunFixture("game_data_load") {}
+
+  RunResult RunTitle() {
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendClose(&script, kCloseFrame);
+    const fs::path scriptFile = dir_ / "script.txt";
+    std::ofstream(scriptFile) << script;
+    process_support::GameRun run = RunOf(scriptFile, dir_ / "game.log", kRunTimeoutSeconds);
+    run.userData = UserData();
+    run.flags = {"--log_level=debug"};
+    return process_support::RunGame(run);
+  }
+};
+
+TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
+  const RunResult r = RunTitle();
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+
+  // Only the first of the grid's four cells is in the sample's file.
+  EXPECT_EQ(CountOf(r.log, "record grid: cell "), 1) << r.log;
+  EXPECT_NE(r.log.find("record grid: cell (0, 0) holds 1 entries"), std::string::npos) << r.log;
+
+  // One region under the floor: its sphere is centred below the floor at
+  // the region's depth and reaches the triangle's far corners.
+  const float half = sample_data::kSampleTripRegionHalf;
+  const std::string stage = fmt::format("stage: 'TRIP' task of 1 regions, within {:.0f} of (0, {:.0f}, 0)",
+                                        half * std::sqrt(2.0f), sample_data::kSampleTripRegionDepth);
+  EXPECT_EQ(CountOf(r.log, stage), 1) << stage << "\n" << r.log;
+  EXPECT_EQ(r.log.find("'TRIP' shape data:"), std::string::npos) << r.log;
+}
+
+}  // namespace
