@@ -1,6 +1,8 @@
 // Screen switching: the end-of-match screens of states 2 to 5, the side
 // screen and the node screen.
 #include "engine/core/heap_indices.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_detail.h"
@@ -48,14 +50,24 @@ void SwitchScreenState2(InGameFlowTask* flow) {
 
 void SwitchScreenState3(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
-  ReplaceOnHeap(flow->state3Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()), int32_t(0));
+  {
+    const ScopedThreadHeap selected(LastHeapIndex());
+    DeleteJudgingScreen(flow->state3Screen, 1);
+    flow->state3Screen = ConstructJudgingScreen(AllocHeapBlock(sizeof(JudgingScreen), kAllocObject),
+                                                int32_t(ScreenHeapIndex()), 0);
+  }
   flow->resultWords[0] = 0;
   flow->stateCode = kFlowJudging;
 }
 
 void SwitchScreenState4(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
-  ReplaceOnHeap(flow->state4Screen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
+  {
+    const ScopedThreadHeap selected(LastHeapIndex());
+    DeleteMatchStatsScreen(flow->state4Screen, 1);
+    flow->state4Screen = ConstructMatchStatsScreen(AllocHeapBlock(sizeof(MatchStatsScreen), kAllocObject),
+                                                   int32_t(ScreenHeapIndex()));
+  }
   flow->resultWords[1] = 0;
   flow->stateCode = kFlowInterim;
 }
@@ -186,8 +198,10 @@ void CloseFlowScreens(InGameFlowTask* flow) {
   if (flow->statusBanner != nullptr) ReleaseStatusBanner(flow->statusBanner);
   DeleteOwned(flow->sideScreen);
   DeleteOwned(flow->state2Screen);
-  DeleteOwned(flow->state3Screen);
-  DeleteOwned(flow->state4Screen);
+  DeleteJudgingScreen(flow->state3Screen, 1);
+  flow->state3Screen = nullptr;
+  DeleteMatchStatsScreen(flow->state4Screen, 1);
+  flow->state4Screen = nullptr;
   DeleteOwned(flow->state5Screen);
   if (flow->interruptOverlay != nullptr) {
     // A finished overlay goes through the flow's own delete; a busy one is

@@ -117,11 +117,13 @@ void InGameFlowTeardown(InGameFlowTask* flow) {
   DeleteOwned(flow->childScreen);
   DeleteOwned(flow->sideScreen);
   DeleteOwned(flow->state2Screen);
-  DeleteOwned(flow->state3Screen);
+  DeleteJudgingScreen(flow->state3Screen, 1);
+  flow->state3Screen = nullptr;
   DeleteOwned(flow->state5Screen);
   DeleteOwned(flow->announcer);
   DeleteOwned(flow->statusBanner);
-  DeleteOwned(flow->state4Screen);
+  DeleteMatchStatsScreen(flow->state4Screen, 1);
+  flow->state4Screen = nullptr;
   flow->clearedWord = 0;
 }
 

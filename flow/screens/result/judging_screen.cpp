@@ -162,7 +162,9 @@ void JudgingScreen::Update() {
   // confirmed.
   if (WaitingForLayout(this, "judging screen")) return;
   RefreshScoreTable(this);
-  RunPhase(this, roundCount);
+  static void (*const kSteps[4])(JudgingScreen*) = {JudgingPhaseReveal, JudgingPhaseMarksIn,
+                                                    JudgingPhaseMarksWait, JudgingPhaseConfirm};
+  RunPhase(this, kSteps);
   if (GetGameStatics()->U32(sd::ScreensStaticsLayout::kSequenceCode) == sd::kPrizeSequenceCode) {
     for (int32_t e = sd::kFighter1MarkFirst; e < sd::kFighter1MarkFirst + sd::kMarksPerSide; ++e)
       Hide(layer, e);

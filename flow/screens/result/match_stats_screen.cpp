@@ -113,7 +113,9 @@ void MatchStatsScreen::Update() {
   // confirmed.
   if (WaitingForLayout(this, "statistics screen")) return;
   RefreshStatsTable(this);
-  RunPhase(this, rowCount);
+  static void (*const kSteps[4])(MatchStatsScreen*) = {StatsPhaseReveal, StatsPhaseMarksIn,
+                                                       StatsPhaseMarksWait, StatsPhaseConfirm};
+  RunPhase(this, kSteps);
   HideNonLocalMarks(layer);
 }
 

@@ -185,24 +185,12 @@ void ConfirmStep(Screen* s) {
   }
 }
 
+// Runs the step of the current phase through the screen's own step
+// functions (reveal, marks in, marks wait, confirm); any other phase runs
+// nothing.
 template <typename Screen>
-void RunPhase(Screen* s, int32_t rows) {
-  switch (s->phase) {
-    case 0:
-      RevealStep(s, rows);
-      break;
-    case 1:
-      MarksInStep(s);
-      break;
-    case 2:
-      MarksWaitStep(s);
-      break;
-    case 3:
-      ConfirmStep(s);
-      break;
-    default:
-      break;
-  }
+void RunPhase(Screen* s, void (*const (&steps)[4])(Screen*)) {
+  if (s->phase >= 0 && s->phase < 4) steps[s->phase](s);
 }
 
 // The closing: once the fade has finished nothing is drawn any more and
