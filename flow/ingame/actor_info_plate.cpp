@@ -75,7 +75,7 @@ int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
 ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index) : actor(actor), index(index) {
   profile = ProfileOf(actor);
   auto make = [](int32_t entry, uint32_t style) {
-    ScreenTextItem* item = NewHeapObject<ScreenTextItem>();
+    ScreenTextItem* item = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
     (void)entry;  // the display-set entry the object's resource words come from
     if (item != nullptr) item->textLayoutModeWord = style;
     return item;

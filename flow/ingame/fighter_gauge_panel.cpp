@@ -56,10 +56,10 @@ FighterGaugePanel::FighterGaugePanel(GameStatics* statics)
   const FontAsset* textStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeTextStyleSet);
   const FontAsset* extraStyle = FlowTextStyleEntry(FlowResourceHolderGlobal, kGaugeExtraTextStyleSet);
   for (ScreenTextItem*& text : textObjects) {
-    text = NewHeapObject<ScreenTextItem>();
+    text = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
     StyleGaugeText(text, textStyle, kGaugeTextStyleWord);
   }
-  extraText = NewHeapObject<ScreenTextItem>();
+  extraText = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
   StyleGaugeText(extraText, extraStyle, kGaugeExtraTextStyleWord);
   badge = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, kGaugeBadgeId);
   if (badge != nullptr) badge->SetSceneState(0);
@@ -72,10 +72,10 @@ FighterGaugePanel::~FighterGaugePanel() {
   if (banner != nullptr) DeleteDisplayNode(banner, 1);
   badge = nullptr;
   banner = nullptr;
-  DeleteHeapObject(extraText, 1);
+  DeleteScreenTextItem(extraText, 1);
   extraText = nullptr;
   for (ScreenTextItem*& text : textObjects) {
-    DeleteHeapObject(text, 1);
+    DeleteScreenTextItem(text, 1);
     text = nullptr;
   }
 }

@@ -53,7 +53,7 @@ void FontAssetKeys(const PachHandle* pack, uint32_t assetNumber, uint16_t* pageK
 void FontAssetUnload(FontAsset* asset) {
   FontRelease(&asset->font);
   if (asset->textDrawer && asset->ownsDrawer) {
-    DeleteHeapObject(asset->textDrawer, 1);
+    TextDrawerDelete(asset->textDrawer, 1);
     asset->textDrawer = nullptr;
   }
   asset->ownsDrawer = 0;
@@ -103,7 +103,8 @@ void FontAssetLoad(FontAsset* asset, const PachHandle* pack, uint32_t assetNumbe
   }
 
   if (!asset->textDrawer) {
-    asset->textDrawer = NewHeapObject<TextDrawer>();
+    if (void* memory = AllocHeapBlock(sizeof(TextDrawer), kAllocObject))
+      asset->textDrawer = TextDrawerInit(memory, nullptr);
     asset->ownsDrawer = asset->textDrawer ? 1 : 0;
   }
   if (asset->textDrawer) SetTextFont(asset->textDrawer, &asset->texture, &asset->font);

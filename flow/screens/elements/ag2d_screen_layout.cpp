@@ -118,7 +118,9 @@ Ag2dEntryObject* Ag2dLayout::CreateRecordElement(int32_t, HandleRef handle) {
   return NewHeapObject<LayoutViewElement>(resolved);
 }
 
-Ag2dEntryObject* Ag2dLayout::CreateFirstNameElement(int32_t) { return NewHeapObject<Taskg2DM>(); }
+Ag2dEntryObject* Ag2dLayout::CreateFirstNameElement(int32_t) {
+  return ConstructTaskg2DM(AllocHeapBlock(sizeof(Taskg2DM), kAllocObject));
+}
 
 Ag2dEntryObject* Ag2dLayout::CreateSecondNameElement(int32_t) { return nullptr; }
 
@@ -139,7 +141,8 @@ Ag2dScreenLayout* DeleteAg2dScreenLayoutFromNode(DisplayNode* node, uint32_t fla
 Ag2dEntryObject* Ag2dScreenLayout::CreateRecordElement(int32_t, HandleRef handle) {
   HandleRef resolved = handle;
   if (GetRendererArrayEntry(&resolved) == nullptr) return nullptr;
-  LayoutQuadElement* quad = NewHeapObject<LayoutQuadElement>();
+  LayoutQuadElement* quad =
+      ConstructLayoutQuadElement(AllocHeapBlock(sizeof(LayoutQuadElement), kAllocObject));
   if (quad == nullptr) return nullptr;
   SetUpQuadView(quad, resolved);
   if (attachmentWord != 0) quad->attachmentWord = attachmentWord;
@@ -147,7 +150,8 @@ Ag2dEntryObject* Ag2dScreenLayout::CreateRecordElement(int32_t, HandleRef handle
 }
 
 Ag2dEntryObject* Ag2dScreenLayout::CreateSecondNameElement(int32_t) {
-  LayoutTextElement* text = NewHeapObject<LayoutTextElement>();
+  LayoutTextElement* text =
+      ConstructLayoutTextElement(AllocHeapBlock(sizeof(LayoutTextElement), kAllocObject));
   if (text != nullptr && textStyle != nullptr && textWord != 0) {
     SetTextFont(text, &textStyle->texture, &textStyle->font);
     text->textLayoutModeWord = textWord;

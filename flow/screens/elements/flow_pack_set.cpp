@@ -95,7 +95,7 @@ void BuildTextStyleTable(TextStyleTable* table, const PachHandle* pack) {
     if (entry < 0 || PachEntryData(pack, entry) == nullptr) continue;
     void* memory = AllocHeapBlock(static_cast<uint32_t>(sizeof(FontAsset)), kAllocObject);
     if (memory == nullptr) continue;
-    ScreenTextItem* item = NewHeapObject<ScreenTextItem>();
+    ScreenTextItem* item = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
     // The style keeps the item it is given: the table deletes it.
     FontAsset* style = new (memory) FontAsset(item);
     table->styles[k] = style;
