@@ -80,7 +80,8 @@ uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argum
     // Kinds outside the style table get style 0.
     const int32_t text =
         static_cast<uint32_t>(kind) < kOverlayKindCount ? static_cast<int32_t>(kOverlayStyleTable[kind]) : 0;
-    flow->interruptOverlay = NewHeapObject<FlowMessageMenu>(1, text, 0, 0, 0, &argument);
+    flow->interruptOverlay = ConstructFlowMessageMenu(AllocHeapBlock(sizeof(FlowMessageMenu), kAllocObject),
+                                                      1, text, 0, 0, 0, &argument);
   }
   if (FlowMessageMenu* overlay = flow->interruptOverlay) {
     OpenMenu(overlay);

@@ -84,13 +84,16 @@ void SwitchScreenState5(InGameFlowTask* flow) {
 }
 
 void ShowSideScreen(InGameFlowTask* flow) {
-  ReplaceOnHeap(flow->sideScreen, LastHeapIndex(), int32_t(ScreenHeapIndex()));
+  const ScopedThreadHeap selected(LastHeapIndex());
+  DeleteSideScreen(flow);
+  flow->sideScreen = ConstructFighterChoiceScreen(AllocHeapBlock(sizeof(FighterChoiceScreen), kAllocObject),
+                                                  int32_t(ScreenHeapIndex()));
 }
 
 void ShowNodeScreen(InGameFlowTask* flow) {
   const ScopedThreadHeap selected(ScreenHeapCategory());
   DeleteNodeScreen(flow);
-  flow->nodeScreen = NewHeapObject<FighterGaugeScreen>();
+  flow->nodeScreen = ConstructFighterGaugeScreen(AllocHeapBlock(sizeof(FighterGaugeScreen), kAllocObject));
   if (FighterGaugeScreen* screen = flow->nodeScreen) {
     screen->layer = kHudLayer;
     screen->orderKey = kNodeScreenOrderKey;
@@ -105,7 +108,10 @@ void DeleteNodeScreen(InGameFlowTask* flow) {
   flow->nodeScreen = nullptr;
 }
 
-void DeleteSideScreen(InGameFlowTask* flow) { DeleteOwned(flow->sideScreen); }
+void DeleteSideScreen(InGameFlowTask* flow) {
+  DeleteFighterChoiceScreen(flow->sideScreen, 1);
+  flow->sideScreen = nullptr;
+}
 
 uint32_t SideScreenDone(InGameFlowTask* flow) {
   const FighterChoiceScreen* screen = flow->sideScreen;
@@ -196,7 +202,7 @@ void InGameFlowTask::DrawState5() {
 void CloseFlowScreens(InGameFlowTask* flow) {
   if (flow->announcer != nullptr) ClearAnnouncer(flow->announcer);
   if (flow->statusBanner != nullptr) ReleaseStatusBanner(flow->statusBanner);
-  DeleteOwned(flow->sideScreen);
+  DeleteSideScreen(flow);
   DeleteOwned(flow->state2Screen);
   DeleteJudgingScreen(flow->state3Screen, 1);
   flow->state3Screen = nullptr;

@@ -38,7 +38,7 @@ HmclPanelState* CreatePage(int32_t item) {
   ScopedThreadHeap lastHeap(LastHeapIndex());
   if (item == 3) {
     void* memory = AllocHeapBlock(uint32_t(sizeof(HmclSystemPanel)), kAllocObject);
-    return memory != nullptr ? new (memory) HmclSystemPanel(hd::kMenuPageGroup, controller, 0) : nullptr;
+    return ConstructHmclSystemPanel(memory, hd::kMenuPageGroup, controller, 0);
   }
   void* memory = AllocHeapBlock(HmclPanelPageBytes(item), kAllocObject);
   if (item == 0) return ConstructHmclStateClassA(memory, hd::kMenuPageGroup, controller, 0);
