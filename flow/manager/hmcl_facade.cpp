@@ -5,6 +5,7 @@
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_root_class.h"
 #include "ui/text/font_set.h"
 
 namespace md = manager_data;
@@ -155,6 +156,7 @@ void DestroyHmclTask() {
 }
 
 void DestroyHmclRoot() {
-  if (HmclRootBase* root = gHmclRoot) DeleteHeapObject(root, 1);
+  // Every root is the most-derived class (CreateHmclRoot builds no other).
+  if (HmclRootBase* root = gHmclRoot) DestroyHmclRoot(static_cast<HmclRoot*>(root), 1);
   gHmclRoot = nullptr;
 }

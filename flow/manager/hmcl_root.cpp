@@ -98,7 +98,7 @@ void EnsureHmclRoot(int32_t mode) {
 }
 
 void CreateHmclRoot(int32_t mode, const HmclRootParams* params) {
-  gHmclRoot = NewHeapObject<HmclRoot>(mode, params);
+  gHmclRoot = ConstructHmclRoot(AllocHeapBlock(sizeof(HmclRoot), kAllocObject), mode, params);
 }
 
 uint32_t AdvanceHmclRootPhase(HmclRootBase* root) {
