@@ -12,11 +12,6 @@ IndexNodeAllocator* gIndexNodeAllocator = nullptr;
 
 namespace {
 
-constexpr size_t kPoolAlignment = 16;
-// In front of a chunk's blocks: the link to the previous chunk.
-constexpr size_t kChunkHeader = 16;
-size_t RoundBlock(size_t size) { return (size + kPoolAlignment - 1) / kPoolAlignment * kPoolAlignment; }
-
 // A plain block of `heap` (by bytes or units as the thread's mode says);
 // null when the heap has no room or does not exist.
 void* AllocOn(uint32_t heap, size_t size) {
@@ -26,60 +21,17 @@ void* AllocOn(uint32_t heap, size_t size) {
 
 }  // namespace
 
-IndexBlockPool::IndexBlockPool(size_t blockSize, size_t blocksPerChunk, uint32_t heap)
-    : blockSize_(RoundBlock(blockSize < sizeof(void*) ? sizeof(void*) : blockSize)),
-      blocksPerChunk_(blocksPerChunk ? blocksPerChunk : 1),
-      heap_(heap) {
-  // The first chunk is taken at once.
-  AddChunk();
+IndexNodeAllocator::IndexNodeAllocator(uint32_t heapIndex) : heap(heapIndex) {
+  const int32_t onHeap = int32_t(heapIndex);
+  BlockPoolInit(&pool64, 68, 1, onHeap, 1);
+  BlockPoolInit(&pool128, 132, 1, onHeap, 1);
+  BlockPoolInit(&pool256, 260, 1, onHeap, 1);
+  BlockPoolInit(&pool512, 516, 1, onHeap, 1);
+  BlockPoolInit(&nodePool, uint32_t(sizeof(DirectoryNode)), 1024, onHeap, 1);
 }
-
-IndexBlockPool::~IndexBlockPool() {
-  while (chunks_) {
-    uint8_t* previous;
-    std::memcpy(&previous, chunks_, sizeof previous);
-    HeapFree(chunks_, kAllocPlain);
-    chunks_ = previous;
-  }
-}
-
-bool IndexBlockPool::AddChunk() {
-  auto* chunk = static_cast<uint8_t*>(AllocOn(heap_, kChunkHeader + blockSize_ * blocksPerChunk_));
-  if (!chunk) return false;
-  std::memcpy(chunk, &chunks_, sizeof chunks_);
-  chunks_ = chunk;
-  usedInChunk_ = 0;
-  return true;
-}
-
-void* IndexBlockPool::Alloc() {
-  if (freeList_) {
-    void* block = freeList_;
-    std::memcpy(&freeList_, block, sizeof(void*));
-    return block;
-  }
-  if (!chunks_ || usedInChunk_ == blocksPerChunk_) {
-    if (!AddChunk()) return nullptr;
-  }
-  return chunks_ + kChunkHeader + blockSize_ * usedInChunk_++;
-}
-
-void IndexBlockPool::Free(void* block) {
-  if (!block) return;
-  std::memcpy(block, &freeList_, sizeof(void*));
-  freeList_ = block;
-}
-
-IndexNodeAllocator::IndexNodeAllocator(uint32_t heapIndex)
-    : heap(heapIndex),
-      pool64(68, 1, heapIndex),
-      pool128(132, 1, heapIndex),
-      pool256(260, 1, heapIndex),
-      pool512(516, 1, heapIndex),
-      nodePool(sizeof(DirectoryNode), 1024, heapIndex) {}
 
 void* IndexNodeAllocator::BlockAlloc(uint32_t size) {
-  IndexBlockPool* pool = nullptr;
+  ItemPool* pool = nullptr;
   uint32_t cls = 0;
   if (size <= 64) {
     pool = &pool64;
@@ -96,7 +48,7 @@ void* IndexNodeAllocator::BlockAlloc(uint32_t size) {
   }
   uint8_t* block;
   if (pool) {
-    block = static_cast<uint8_t*>(pool->Alloc());
+    block = static_cast<uint8_t*>(BlockPoolAlloc(pool));
   } else {
     block = static_cast<uint8_t*>(AllocOn(heap, size_t(size) + 4));
     cls = size;
@@ -111,16 +63,16 @@ void IndexNodeAllocator::BlockFree(void* address) {
   uint8_t* block = static_cast<uint8_t*>(address) - 4;
   switch (LoadLE32(block)) {
     case 64:
-      pool64.Free(block);
+      BlockPoolFree(&pool64, block);
       break;
     case 128:
-      pool128.Free(block);
+      BlockPoolFree(&pool128, block);
       break;
     case 256:
-      pool256.Free(block);
+      BlockPoolFree(&pool256, block);
       break;
     case 512:
-      pool512.Free(block);
+      BlockPoolFree(&pool512, block);
       break;
     default:
       HeapFree(block, kAllocPlain);
@@ -142,14 +94,14 @@ void DestroyIndexNodeAllocator() {
 
 DirectoryNode* IndexNodeAlloc(IndexNodeAllocator* allocator) {
   if (!allocator) return nullptr;
-  void* block = allocator->nodePool.Alloc();
+  void* block = BlockPoolAlloc(&allocator->nodePool);
   if (!block) return nullptr;
   // Nodes come back cleared, recycled or not.
   return new (block) DirectoryNode{};
 }
 
 void IndexNodeFree(IndexNodeAllocator* allocator, DirectoryNode* node) {
-  if (allocator && node) allocator->nodePool.Free(node);
+  if (allocator && node) BlockPoolFree(&allocator->nodePool, node);
 }
 
 void* IndexBlockAlloc(IndexNodeAllocator* allocator, uint32_t size) {

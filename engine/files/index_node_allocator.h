@@ -8,29 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/containers/item_pool.h"
+
 struct DirectoryNode;
-
-// A pool of fixed-size blocks handed out from chunks of its heap, with a
-// free list; the chunks are chained through their first word.
-class IndexBlockPool {
- public:
-  IndexBlockPool(size_t blockSize, size_t blocksPerChunk, uint32_t heap);
-  ~IndexBlockPool();
-  IndexBlockPool(const IndexBlockPool&) = delete;
-  IndexBlockPool& operator=(const IndexBlockPool&) = delete;
-  void* Alloc();
-  void Free(void* block);
-
- private:
-  bool AddChunk();
-
-  size_t blockSize_;
-  size_t blocksPerChunk_;
-  uint32_t heap_;
-  uint8_t* chunks_ = nullptr;  // the newest chunk
-  size_t usedInChunk_ = 0;
-  void* freeList_ = nullptr;
-};
 
 class IndexNodeAllocator {
  public:
@@ -40,11 +20,13 @@ class IndexNodeAllocator {
   virtual void BlockFree(void* address);
 
   uint32_t heap;
-  IndexBlockPool pool64;
-  IndexBlockPool pool128;
-  IndexBlockPool pool256;
-  IndexBlockPool pool512;
-  IndexBlockPool nodePool;
+  // The four size classes (with their 4-byte header) and the nodes; each
+  // pool's first chunk is taken at once.
+  ItemPool pool64;
+  ItemPool pool128;
+  ItemPool pool256;
+  ItemPool pool512;
+  ItemPool nodePool;
 };
 
 // The program-wide allocator (null while it does not exist).
