@@ -4,6 +4,9 @@
 
 #include "engine/core/heap_object.h"
 
+HmclRoot::HmclRoot(int32_t mode, const HmclRootParams* params) : HmclRootBase(mode, params) {}
+HmclRoot::~HmclRoot() = default;
+
 HmclRoot* ConstructHmclRoot(void* memory, int32_t mode, const HmclRootParams* params) {
   return memory != nullptr ? new (memory) HmclRoot(mode, params) : nullptr;
 }

@@ -11,8 +11,8 @@
 class HmclRoot final : public HmclRootBase {
  public:
   // ConstructHmclRoot: the base constructor, then the derived tables.
-  HmclRoot(int32_t mode, const HmclRootParams* params) : HmclRootBase(mode, params) {}
-  ~HmclRoot() override = default;
+  HmclRoot(int32_t mode, const HmclRootParams* params);
+  ~HmclRoot() override;
 };
 
 // ConstructHmclRoot (this, mode, params) in the memory given (null: null).
