@@ -1,18 +1,11 @@
 #include "online/online_operation.h"
 
-#include <new>
-
 #include "online/requests/online_request.h"
 #include "online/root/online_object.h"
 
-OnlineOperation::OnlineOperation() = default;
+OnlineOperation::OnlineOperation() { OnlineOperationCtor(this); }
 
-OnlineOperation::~OnlineOperation() {
-  if (request != nullptr) {
-    OnlineDelete(request, 1);
-    request = nullptr;
-  }
-}
+OnlineOperation::~OnlineOperation() { OnlineOperationDtor(this); }
 
 void OnlineOperation::Step() { OnlineOperationStep(this); }
 
@@ -36,9 +29,25 @@ uint32_t OnlineOperation::Poll() {
   return answer;
 }
 
-OnlineOperation* OnlineOperationCtor(void* memory) { return new (memory) OnlineOperation(); }
+OnlineOperation* OnlineOperationCtor(OnlineOperation* operation) {
+  operation->request = nullptr;
+  operation->payload = nullptr;
+  operation->requestKind = 0;
+  operation->operationKind = 0;
+  operation->state = kOperationIdle;
+  operation->status = 0;
+  operation->value = 0;
+  operation->completionCode = 0;
+  operation->delayCountdown = 0;
+  return operation;
+}
 
-void OnlineOperationDtor(OnlineOperation* operation) { operation->~OnlineOperation(); }
+void OnlineOperationDtor(OnlineOperation* operation) {
+  if (operation->request != nullptr) {
+    OnlineDelete(operation->request, 1);
+    operation->request = nullptr;
+  }
+}
 
 void OnlineOperationDeletingDtor(OnlineOperation* operation, uint32_t flags) {
   OnlineDelete(operation, flags);

@@ -23,8 +23,8 @@ inline constexpr uint32_t kRequestFailed = 5;
 
 class OnlineOperation {
  public:
-  OnlineOperation();           // OnlineOperationCtor
-  virtual ~OnlineOperation();  // OnlineOperationDtor: the request is deleted
+  OnlineOperation();           // runs OnlineOperationCtor
+  virtual ~OnlineOperation();  // runs OnlineOperationDtor: the request is deleted
   OnlineOperation(const OnlineOperation&) = delete;
   OnlineOperation& operator=(const OnlineOperation&) = delete;
 
@@ -47,18 +47,21 @@ class OnlineOperation {
   // OnlineOperationPoll.
   virtual uint32_t Poll();
 
-  OnlineRequest* request = nullptr;  // owned
-  void* payload = nullptr;           // the request description (the derived class's)
-  uint32_t requestKind = 0;
-  uint32_t operationKind = 0;  // set on attachment
-  uint32_t state = kOperationIdle;
-  uint32_t status = 0;  // the result code
-  uint32_t value = 0;   // the result value
-  uint32_t completionCode = 0;
-  int32_t delayCountdown = 0;  // the stop mark: while positive each step only counts down
+  // Cleared by OnlineOperationCtor.
+  OnlineRequest* request;  // owned
+  void* payload;           // the request description (the derived class's)
+  uint32_t requestKind;
+  uint32_t operationKind;  // set on attachment
+  uint32_t state;
+  uint32_t status;  // the result code
+  uint32_t value;   // the result value
+  uint32_t completionCode;
+  int32_t delayCountdown;  // the stop mark: while positive each step only counts down
 };
 
-OnlineOperation* OnlineOperationCtor(void* memory);
+// The base's own construction and teardown, run by its constructor and
+// destructor: clears every field / deletes a held request.
+OnlineOperation* OnlineOperationCtor(OnlineOperation* operation);
 void OnlineOperationDtor(OnlineOperation* operation);
 void OnlineOperationDeletingDtor(OnlineOperation* operation, uint32_t flags);
 void OnlineOperationStep(OnlineOperation* operation);

@@ -25,7 +25,7 @@ SessionPeer* ServiceD08AddPeer(ServiceManagerD08* d08, uint8_t id, PeerConnectio
   if (ServiceD08FindPeer(d08, id) != nullptr) return nullptr;
   SessionPeer* peer = OnlineNew<SessionPeer>(5);
   if (peer == nullptr) return nullptr;
-  SessionPeerCtor(peer, id);
+  PeerEntryInit(peer, id);
   peer->timeLimit = d08->peerTimeLimit;
   peer->peerState = kPeerRegistered;
   peer->connection = connection;

@@ -119,7 +119,7 @@ uint32_t ServiceAA0Dispatch(ServiceManagerAA0* registry, const OperationRecord* 
 uint32_t ServiceAA0HasEntry(ServiceManagerAA0* registry, uint32_t kind) {
   for (uint32_t i = 0; i < registry->entries.count; ++i) {
     const OperationEntry& entry = registry->entries.data[i];
-    if (entry.object != nullptr && entry.object->delayCountdown > 0) return 0;
+    if (entry.object != nullptr && OnlineOperationIsDelayed(entry.object) != 0) return 0;
     if (entry.record.kind == kind) return 1;
   }
   return 0;

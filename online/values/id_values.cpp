@@ -50,6 +50,16 @@ uint32_t Id32::Read(TaggedBuffer* buffer) {
   return 1;
 }
 
+Id64& Id64::operator=(const Id64& other) {
+  OnlineCopyQword8(this, &other);
+  return *this;
+}
+
+Id32& Id32::operator=(const Id32& other) {
+  OnlineCopyField4(this, &other);
+  return *this;
+}
+
 Id64* Id64Ctor(void* memory) { return new (memory) Id64(); }
 void Id64Dtor(Id64* id) { id->~Id64(); }
 Id64* Id64FromValue(void* memory, const uint64_t* value) { return new (memory) Id64(*value); }
@@ -176,7 +186,7 @@ uint32_t NameAndIdSetName(NameAndId* value, const char* text) {
 uint32_t NameAndIdAssign(NameAndId* value, const NameAndId* other) {
   if (value == other) return 1;
   OnlineStringAssign(&value->name, other->name.data);
-  value->id.value = other->id.value;
+  OnlineCopyQword8(&value->id, &other->id);
   value->flag = other->flag;
   return 1;
 }
@@ -208,14 +218,14 @@ uint32_t IdNameEntry::Read(TaggedBuffer* buffer) {
   return TaggedBufferReadBool(buffer, &flag);
 }
 
-void IdNameEntrySetId(IdNameEntry* entry, const Id64* id) { entry->id.value = id->value; }
+void IdNameEntrySetId(IdNameEntry* entry, const Id64* id) { OnlineCopyQword8(&entry->id, id); }
 uint32_t IdNameEntrySetName(IdNameEntry* entry, const char* text) {
   return OnlineStringAssign(&entry->name, text);
 }
 
 uint32_t IdNameEntryAssign(IdNameEntry* entry, const IdNameEntry* other) {
   if (entry == other) return 1;
-  entry->id.value = other->id.value;
+  OnlineCopyQword8(&entry->id, &other->id);
   OnlineStringAssign(&entry->name, other->name.data);
   entry->word = other->word;
   entry->flag = other->flag;

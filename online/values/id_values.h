@@ -26,10 +26,7 @@ class Id64 : public OnlineValue {
   Id64() = default;
   explicit Id64(uint64_t v) : value(v) {}
   Id64(const Id64& other) : OnlineValue(), value(other.value) {}  // QwordValueCopyCtor
-  Id64& operator=(const Id64& other) {
-    value = other.value;
-    return *this;
-  }
+  Id64& operator=(const Id64& other);                             // OnlineCopyQword8
   void Clear() override { value = 0; }
   uint32_t Write(TaggedBuffer* buffer) const override;  // an 8-byte block
   uint32_t Read(TaggedBuffer* buffer) override;         // exactly 8 bytes
@@ -42,10 +39,7 @@ class Id32 : public OnlineValue {
   Id32() = default;
   explicit Id32(uint32_t v) : value(v) {}
   Id32(const Id32& other) : OnlineValue(), value(other.value) {}
-  Id32& operator=(const Id32& other) {
-    value = other.value;
-    return *this;
-  }
+  Id32& operator=(const Id32& other);  // OnlineCopyField4
   void Clear() override { value = 0; }
   uint32_t Write(TaggedBuffer* buffer) const override;  // a 4-byte block
   uint32_t Read(TaggedBuffer* buffer) override;         // exactly 4 bytes
