@@ -47,7 +47,10 @@ uint32_t IsOnlineSessionObjectPresent() { return gOnlineMatchSession != nullptr 
 
 void CreateOnlineMatchSession() {
   OnlineMatchSession* session = NewHeapObject<OnlineMatchSession>();
-  if (session != nullptr) ResetOnlineMatchSession(session);
+  if (session != nullptr) {
+    ResetSessionSummary(&session->summary);
+    ResetOnlineMatchSession(session);
+  }
   gOnlineMatchSession = session;
 }
 
@@ -61,7 +64,11 @@ uint32_t EnsureOnlineMatchSession() {
 }
 
 void ResetOnlineMatchSession(OnlineMatchSession* session) {
-  if (session != nullptr) *session = OnlineMatchSession{};
+  if (session == nullptr) return;
+  // The summary is reset once, at creation; it keeps what it was filled with.
+  const SessionSummary summary = session->summary;
+  *session = OnlineMatchSession{};
+  session->summary = summary;
 }
 
 uint32_t DestroyOnlineMatchSession() {

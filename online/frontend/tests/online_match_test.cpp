@@ -211,6 +211,10 @@ TEST_F(OnlineMatchTest, CreationResetsEveryFieldAndOnlyOnce) {
     EXPECT_EQ(h.mark, 0x80);
     EXPECT_EQ(h.words[0] | h.words[1] | h.words[2] | h.flag, 0);
   }
+  EXPECT_EQ(s_->summary.filled, 0u);
+  EXPECT_EQ(s_->summary.tableCode, 135u);
+  EXPECT_EQ(s_->summary.indexKind1, -1);
+  EXPECT_EQ(s_->summary.indexKind2, -1);
   EXPECT_EQ(DestroyOnlineMatchSession(), 1u);
   EXPECT_EQ(DestroyOnlineMatchSession(), 0u);
   EXPECT_EQ(IsOnlineSessionObjectPresent(), 0u);
@@ -381,6 +385,11 @@ TEST_F(OnlineMatchTest, TheSummaryMarksTheParticipantThatLeft) {
   EXPECT_EQ(s_->summary.entries[0].entryValue2, 21u);
   EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
   EXPECT_EQ(s_->summary.entries[1].entryValue2, 0u);
+  // Resetting the session's own fields keeps what its summary was filled with.
+  ResetOnlineMatchSession(s_);
+  EXPECT_EQ(s_->summary.filled, 1u);
+  EXPECT_EQ(s_->summary.tableCode, 42u);
+  EXPECT_EQ(s_->summary.entries[1].entryStatus, 2u);
   gSlotRecordHolder = saved;
 }
 
