@@ -128,7 +128,7 @@ uint32_t RowEntryVectorGrow(RowEntryVector* v, uint32_t amount) {
 }
 
 uint32_t RowEntryVectorReserve(RowEntryVector* v, uint32_t n) {
-  return ClassVectorReserve<IdPropertyEntry, RowEntryOps>(v, n);
+  return ClassVectorReserve<IdPropertyEntry, RowEntryOps, &RowEntryVectorGrow>(v, n);
 }
 
 uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry) {
@@ -145,7 +145,7 @@ uint32_t RowEntryVectorAppend(RowEntryVector* v, const IdPropertyEntry* entry) {
 }
 
 uint32_t RowEntryVectorAssign(RowEntryVector* destination, const RowEntryVector* source) {
-  return ClassVectorAssign<IdPropertyEntry, RowEntryOps>(destination, source);
+  return ClassVectorAssign<IdPropertyEntry, RowEntryOps, &RowEntryVectorGrow>(destination, source);
 }
 
 void DestroyRowEntries(RowEntryVector* v) { ClassVectorDestroyAll<IdPropertyEntry, RowEntryOps>(v); }
@@ -231,11 +231,11 @@ uint32_t NamedIdVectorGrow(NamedIdVector* v, uint32_t amount) {
 }
 
 uint32_t NamedIdVectorReserve(NamedIdVector* v, uint32_t n) {
-  return ClassVectorReserve<TaskReply42Entry, NamedIdOps>(v, n);
+  return ClassVectorReserve<TaskReply42Entry, NamedIdOps, &NamedIdVectorGrow>(v, n);
 }
 
 uint32_t NamedIdVectorAssign(NamedIdVector* destination, const NamedIdVector* source) {
-  return ClassVectorAssign<TaskReply42Entry, NamedIdOps>(destination, source);
+  return ClassVectorAssign<TaskReply42Entry, NamedIdOps, &NamedIdVectorGrow>(destination, source);
 }
 
 uint32_t NamedIdVectorAppend(NamedIdVector* v, const TaskReply42Entry* record) {

@@ -58,15 +58,18 @@ uint32_t ClassVectorGrow(OnlineArrayHead<T>* v, uint32_t amount) {
   return 1;
 }
 
-template <typename T, typename Ops>
+// Reserve and assign grow through Grow: an element class's own named grow
+// operation where it has one.
+template <typename T, typename Ops,
+          uint32_t (*Grow)(OnlineArrayHead<T>*, uint32_t) = &ClassVectorGrow<T, Ops>>
 uint32_t ClassVectorReserve(OnlineArrayHead<T>* v, uint32_t n) {
   if (n <= v->capacity - v->count) return 1;
   const uint32_t step = v->growthStep;
-  if (step >= n) return ClassVectorGrow<T, Ops>(v, step);
-  if (step == 0) return ClassVectorGrow<T, Ops>(v, n);
+  if (step >= n) return Grow(v, step);
+  if (step == 0) return Grow(v, n);
   const uint64_t amount = uint64_t(n / step) * step + (n % step != 0 ? step : 0);
   if (amount > 0xFFFFFFFFu) return 0;
-  return ClassVectorGrow<T, Ops>(v, uint32_t(amount));
+  return Grow(v, uint32_t(amount));
 }
 
 template <typename T, typename Ops>
@@ -75,7 +78,8 @@ void ClassVectorDestroyAll(OnlineArrayHead<T>* v) {
   v->count = 0;
 }
 
-template <typename T, typename Ops>
+template <typename T, typename Ops,
+          uint32_t (*Grow)(OnlineArrayHead<T>*, uint32_t) = &ClassVectorGrow<T, Ops>>
 uint32_t ClassVectorAssign(OnlineArrayHead<T>* destination, const OnlineArrayHead<T>* source) {
   if (destination == source) return 1;
   ClassVectorDestroyAll<T, Ops>(destination);
@@ -85,7 +89,7 @@ uint32_t ClassVectorAssign(OnlineArrayHead<T>* destination, const OnlineArrayHea
   destination->allocationTag = source->allocationTag;
   destination->growthStep = source->growthStep != 0 ? source->growthStep : 16;
   if (source->capacity == 0) return 1;
-  if (!ClassVectorReserve<T, Ops>(destination, source->capacity)) return 0;
+  if (!ClassVectorReserve<T, Ops, Grow>(destination, source->capacity)) return 0;
   for (uint32_t i = 0; i < source->count; ++i) {
     Ops::Construct(&destination->data[i]);
     destination->count = i + 1;
@@ -109,10 +113,10 @@ inline uint32_t KeyedValueVectorGrow(KeyedValueVector* v, uint32_t amount) {
   return ClassVectorGrow<KeyedValue, KeyedValueOps>(v, amount);
 }
 inline uint32_t KeyedValueVectorReserve(KeyedValueVector* v, uint32_t n) {
-  return ClassVectorReserve<KeyedValue, KeyedValueOps>(v, n);
+  return ClassVectorReserve<KeyedValue, KeyedValueOps, &KeyedValueVectorGrow>(v, n);
 }
 inline uint32_t KeyedValueVectorAssign(KeyedValueVector* d, const KeyedValueVector* s) {
-  return ClassVectorAssign<KeyedValue, KeyedValueOps>(d, s);
+  return ClassVectorAssign<KeyedValue, KeyedValueOps, &KeyedValueVectorGrow>(d, s);
 }
 // Every value destroyed, count 0; the storage stays.
 inline void DestroyKeyedValues(KeyedValueVector* v) { ClassVectorDestroyAll<KeyedValue, KeyedValueOps>(v); }
