@@ -90,9 +90,8 @@ RenderThread* DeleteRenderThread(RenderThread* renderThread, uint32_t flags);
 // Thread slot of the calling thread: its job worker's index, 0 without one.
 uint32_t CurrentThreadSlot();
 
-// Recording (any drawing thread, its own buffer only).
-void* ReserveCommand(RenderThread* renderThread, const RenderCommandRecord* header);
-void CommitCommand(RenderThread* renderThread, const RenderCommandRecord* header);
+// Recording (any drawing thread, its own buffer only). ReserveCommand and
+// CommitCommand are inline, in render/commands/record_slot.h.
 void WriteBufferEndMarker(RenderThread* renderThread);
 // The reserve and commit of the record writers on the global object; a
 // refused record is counted as dropped.

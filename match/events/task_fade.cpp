@@ -51,47 +51,6 @@ bool OnlineHold() {
   return sharedFrame && IsOnlineSessionObjectPresent() != 0 && OnlineSessionHoldWord() != 0;
 }
 
-// The whole drawing of the fade: one quad over the screen in `colour` on the
-// calling thread's render context, its render state saved and put back.
-//
-// It is drawn through what the render layer offers today: the depth words
-// (RenderContextWord76/72, RenderContextOp15/16), a plain material
-// (a ShaderMaterial on the stack), the display-mode words kept
-// aside with CopyViewBlock and Copy32Bytes, and pass A (RunRenderPassJobA).
-// The blend, cull and sampler settings of the fade (context operations 2,
-// 3, 18, 19 and 27 with words 8, 12, 20 and 24) and the material's vector
-// operation wait for the render context layer; they belong here when it
-// comes.
-void DrawColourOverScreen(FadeColour colour) {
-  const uint32_t savedDepthWrite = RenderContextWord76(gRenderInterface);
-  const uint32_t savedDepthEnable = RenderContextWord72(gRenderInterface);
-  RenderContextOp15(gRenderInterface, 0);
-  RenderContextOp16(gRenderInterface, 0);
-
-  {
-    ShaderMaterial material;
-    const int32_t red = int32_t(colour & 0xFF);
-    const int32_t green = int32_t((colour >> 8) & 0xFF);
-    const int32_t blue = int32_t((colour >> 16) & 0xFF);
-    const int32_t alpha = int32_t(colour >> 24);
-    if (alpha != 0) {
-      const Renderer* renderer = gRenderer.load(std::memory_order_acquire);
-      material.size.x = renderer != nullptr ? float(int32_t(renderer->targetWidth)) : 0.0f;
-      material.size.y = renderer != nullptr ? float(int32_t(renderer->targetHeight)) : 0.0f;
-      material.colour[0] = red;
-      material.colour[1] = green;
-      material.colour[2] = blue;
-      material.colour[3] = alpha;
-      uint32_t savedMode[8] = {};
-      CopyViewBlock(savedMode);
-      RunRenderPassJobA(&material);
-      if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedMode);
-    }
-  }
-  RenderContextOp15(gRenderInterface, savedDepthWrite);
-  RenderContextOp16(gRenderInterface, savedDepthEnable);
-}
-
 // What one job run leaves to draw.
 struct FadeFrame {
   bool draw = false;
@@ -236,25 +195,62 @@ void FadeJob(TaskFADE* fade) {
     MutexRecordLock lock(&fade->fadeLock);
     frame = FadeStepLocked(fade);
   }
-  if (frame.draw) DrawColourOverScreen(frame.colour);
+  if (frame.draw) DrawFadeOverlay(fade);
 }
 
 void StepFadePulse(TaskFADE* fade) {
-  FadeColour colour;
   {
     MutexRecordLock lock(&fade->fadeLock);
-    colour = PulseStepLocked(fade);
+    PulseStepLocked(fade);
   }
-  DrawColourOverScreen(colour);
+  DrawFadeOverlay(fade);
 }
 
+// The whole drawing of the fade: one quad over the screen in the current
+// colour on the calling thread's render context, its render state saved and
+// put back.
+//
+// It is drawn through what the render layer offers today: the depth words
+// (RenderContextWord76/72, RenderContextOp15/16), a plain material
+// (a ShaderMaterial built in local storage), the display-mode words kept
+// aside with CopyViewBlock and Copy32Bytes, and pass A (RunRenderPassJobA).
+// The blend, cull and sampler settings of the fade (context operations 2,
+// 3, 18, 19 and 27 with words 8, 12, 20 and 24) and the material's vector
+// operation wait for the render context layer; they belong here when it
+// comes.
 void DrawFadeOverlay(TaskFADE* fade) {
   FadeColour colour;
   {
     MutexRecordLock lock(&fade->fadeLock);
     colour = fade->currentColour;
   }
-  DrawColourOverScreen(colour);
+  const uint32_t savedDepthWrite = RenderContextWord76(gRenderInterface);
+  const uint32_t savedDepthEnable = RenderContextWord72(gRenderInterface);
+  RenderContextOp15(gRenderInterface, 0);
+  RenderContextOp16(gRenderInterface, 0);
+
+  alignas(ShaderMaterial) unsigned char storage[sizeof(ShaderMaterial)];
+  ShaderMaterial* material = ShaderMaterialInit(storage);
+  const int32_t red = int32_t(colour & 0xFF);
+  const int32_t green = int32_t((colour >> 8) & 0xFF);
+  const int32_t blue = int32_t((colour >> 16) & 0xFF);
+  const int32_t alpha = int32_t(colour >> 24);
+  if (alpha != 0) {
+    const Renderer* renderer = gRenderer.load(std::memory_order_acquire);
+    material->size.x = renderer != nullptr ? float(int32_t(renderer->targetWidth)) : 0.0f;
+    material->size.y = renderer != nullptr ? float(int32_t(renderer->targetHeight)) : 0.0f;
+    material->colour[0] = red;
+    material->colour[1] = green;
+    material->colour[2] = blue;
+    material->colour[3] = alpha;
+    uint32_t savedMode[8] = {};
+    CopyViewBlock(savedMode);
+    RunRenderPassJobA(material);
+    if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedMode);
+  }
+  RenderContextOp15(gRenderInterface, savedDepthWrite);
+  RenderContextOp16(gRenderInterface, savedDepthEnable);
+  MaterialViewDestroy(material);
 }
 
 void PackFadeColour(TaskFADE* fade, int32_t red, int32_t green, int32_t blue, int32_t alpha) {

@@ -117,22 +117,6 @@ RenderThread* DeleteRenderThread(RenderThread* rt, uint32_t flags) {
   return DeleteHeapObject(rt, flags);
 }
 
-void* ReserveCommand(RenderThread* rt, const RenderCommandRecord* header) {
-  if (!rt || !header) return nullptr;
-  CommandBuffer* b = CallingThreadBuffer(rt);
-  if (!b || !b->base) return nullptr;
-  // Fits only when position + extra units + 1 <= end.
-  if (uint64_t(b->position) + header->extraUnits >= b->end) return nullptr;
-  return b->base + size_t(b->position) * kRenderUnitBytes;
-}
-
-void CommitCommand(RenderThread* rt, const RenderCommandRecord* header) {
-  if (!rt || !header) return;
-  CommandBuffer* b = CallingThreadBuffer(rt);
-  if (!b) return;
-  b->position += header->extraUnits + 1;
-}
-
 // The record is lost; the render thread reports the count at the boundary.
 [[gnu::cold]] RecordSlot DropRecord(RenderThread* rt) {
   uint32_t slot = CurrentThreadSlot();

@@ -1,6 +1,6 @@
 // The record writers' reserve and commit, inline: every record a drawing
-// thread writes passes here, so the calling thread's buffer is looked up
-// once a record and the path holds no call but the thread-word read.
+// thread writes passes here (ReserveCommand, copy, CommitCommand), so the
+// path holds no call but the thread-word read.
 // Internal to the render layer's record writers.
 #pragma once
 
@@ -12,12 +12,13 @@
 #include "render/commands/render_command.h"
 #include "render/render_thread.h"
 
-// A reserved record (header written), the buffer its commit advances and
-// by how many units; false when the record was refused.
+// A reserved record (header written), the render thread object its commit
+// goes to and the record's extra-unit count; false when the record was
+// refused.
 struct RecordSlot {
   uint8_t* at;
-  CommandBuffer* buffer;
-  uint32_t units;
+  RenderThread* renderThread;
+  uint32_t extraUnits;
   explicit operator bool() const { return at != nullptr; }
 };
 
@@ -34,19 +35,40 @@ inline CommandBuffer* CallingThreadBuffer(RenderThread* rt) {
   return &rt->buffers[index];
 }
 
-// ReserveRecord in one look-up. Commit on the thread that reserved, before
-// it reserves anything else.
+// The address where a record with this header's extra-unit count fits in
+// the calling thread's buffer, or null (no buffer, or no room: it fits only
+// when position + extra units + 1 <= end). The position does not move.
+inline void* ReserveCommand(RenderThread* rt, const RenderCommandRecord* header) {
+  if (!rt || !header) return nullptr;
+  CommandBuffer* b = CallingThreadBuffer(rt);
+  if (!b || !b->base) return nullptr;
+  if (uint64_t(b->position) + header->extraUnits >= b->end) return nullptr;
+  return b->base + size_t(b->position) * kRenderUnitBytes;
+}
+
+// Advances the calling thread's write position past the record reserved
+// with the same header on this thread.
+inline void CommitCommand(RenderThread* rt, const RenderCommandRecord* header) {
+  if (!rt || !header) return;
+  CommandBuffer* b = CallingThreadBuffer(rt);
+  if (!b) return;
+  b->position += header->extraUnits + 1;
+}
+
+// ReserveRecord: the header is written at the reserved address. Commit on
+// the thread that reserved, before it reserves anything else.
 inline RecordSlot ReserveRecordSlot(uint32_t type, uint32_t extraUnits) {
   RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
   if (!rt) return RecordSlot{nullptr, nullptr, 0};
-  CommandBuffer* b = CallingThreadBuffer(rt);
-  // Fits only when position + extra units + 1 <= end (as ReserveCommand).
-  if (!b || !b->base || uint64_t(b->position) + extraUnits >= b->end) [[unlikely]]
-    return DropRecord(rt);
-  uint8_t* record = b->base + size_t(b->position) * kRenderUnitBytes;
   const RenderCommandRecord header{type, 0, extraUnits, 0};
+  uint8_t* record = static_cast<uint8_t*>(ReserveCommand(rt, &header));
+  if (!record) [[unlikely]]
+    return DropRecord(rt);
   std::memcpy(record, &header, sizeof header);
-  return RecordSlot{record, b, extraUnits + 1};
+  return RecordSlot{record, rt, extraUnits};
 }
 
-inline void CommitRecordSlot(const RecordSlot& slot) { slot.buffer->position += slot.units; }
+inline void CommitRecordSlot(const RecordSlot& slot) {
+  const RenderCommandRecord header{0, 0, slot.extraUnits, 0};
+  CommitCommand(slot.renderThread, &header);
+}

@@ -6,6 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
+#include "render/commands/record_slot.h"
 #include "render/commands/render_commands.h"
 #include "render/render_data.h"
 #include "render/render_service.h"
