@@ -135,6 +135,9 @@ constexpr int kExhibitionFrames = 3 * kRowScreenFrames;
 // decision and results (its introduction unpressed before the fight), and the
 // title again by this frame.
 constexpr int kTitleAloneCloseFrame = 11100 + scripted_roads::kIntroRoadShift;
+// The title screen is up well before the frames its presses start at; the
+// drawn title road closes a row screen's time after them.
+constexpr int kDrawnTitleCloseFrame = scripted_roads::kTitlePressLast + kRowScreenFrames;
 
 // The cursor over every row of the mode menu and back to the first; the
 // records row (the record chooser) and back; the music row, then B, whose
@@ -351,6 +354,13 @@ std::vector<Road> AllRoads() {
                    {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
                     "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
                     "match scene: the set-up's objects are released"}});
+  roads.push_back(
+      {"title_drawn_fullscreen",
+       std::string(kDebugLog) + " --gpu_plugin=xenos --fullscreen=true",
+       "The game as a player starts it: drawn by the GPU plug-in in a fullscreen window, with "
+       "its overlay key binds set up; the start-up to the title screen.",
+       std::to_string(kDrawnTitleCloseFrame) + " close\n",
+       {"Loaded GPU plugin 'xenos'", "screen table: entry 5", "Pad script: window close asked after frame"}});
   {
     std::vector<std::string> reaches = kNamedMatch;
     reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
