@@ -20,6 +20,7 @@
 #include "engine/game_root.h"
 #include "engine/region_settings.h"
 #include "engine/storage/storage_manager.h"
+#include "match/actors/match_records.h"
 #include "match/cmif/cmif_manager.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
@@ -207,9 +208,9 @@ DWORD MainLoop(void* argument) {
     // Scripted runs can have every worker run its groups on this thread.
     const uint32_t inlineWorker =
         ((i == 0 && pool->inlineFirst != 0) || zorn::xapi::JobWorkersInline()) ? 1 : 0;
-    auto* worker =
-        NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount, nullptr,
-                                 &WorkerRenderFrameBegin, &WorkerRenderThreadInit, inlineWorker, 0u);
+    auto* worker = NewHeapObject<JobWorker>(i, GetThreadParams(kJobWorker0Params + i), kJobWorkerGroupCount,
+                                            static_cast<WorkerHook>(&NoOpCallback), &WorkerRenderFrameBegin,
+                                            &WorkerRenderThreadInit, inlineWorker, 0u);
     // A threaded worker must have its thread: the barrier waits for it.
     if (worker == nullptr || (inlineWorker == 0 && worker->threadHandle == nullptr))
       EndTitleAtStartup(thread, "job worker");

@@ -44,3 +44,5 @@ void BuildIdFileName(const void*, char* out, uint32_t outSize, uint32_t id) {
 }
 
 void NoOpCallback() {}
+
+void NoOpCallback(JobWorker*) {}

@@ -12,6 +12,10 @@ inline void VariantFileName(const void* object, char* out, uint32_t outSize, uin
   BuildIdFileName(object, out, outSize, code);
 }
 
+class JobWorker;
+
 // Does nothing: the module's default for callback slots and hooks, and the
 // destructor body of the scene's support objects.
 void NoOpCallback();
+// The same, as a job worker's hook (the sync hook the game gives its workers).
+void NoOpCallback(JobWorker* worker);
