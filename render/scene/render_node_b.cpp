@@ -270,7 +270,10 @@ RenderNodeB* RenderNodeBInit(void* memory) { return memory ? new (memory) Render
 
 RenderNodeB* RenderNodeBDelete(RenderNodeB* node, uint32_t flags) { return DeleteHeapObject(node, flags); }
 
-RenderNodeB* AllocRenderNodeB() { return NewHeapObject<RenderNodeB>(); }
+RenderNodeB* AllocRenderNodeB() {
+  void* memory = AllocHeapBlock(uint32_t(sizeof(RenderNodeB)), kAllocObject);
+  return memory != nullptr ? RenderNodeBInit(memory) : nullptr;
+}
 
 void RenderNodeB::Build(const uint8_t* bytes, uint32_t size, uint32_t) {
   modelData.assign(bytes, bytes != nullptr ? bytes + size : bytes);
