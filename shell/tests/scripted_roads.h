@@ -584,15 +584,19 @@ inline std::string StickHeldScript(const char* stick, int restFrame, int closeFr
 // starting set's shop and its menu to the entry menu, takes its second row
 // (the hub, which lists the title's catalogue), opens the hub's first item
 // (the registry list), backs out, goes down to the eighth (the motion
-// preview), backs out, takes the ninth (the gallery) and backs out again.
+// preview, where Y plays the entry's motion on the preview figure), backs
+// out, takes the ninth (the gallery) and backs out again.
 // kSetBHubPanelFrames names the frame each of those panels opens on.
+inline constexpr int kSetBHubPreviewPlayFrame = 2900;
 inline constexpr ScriptPress kSetBHubPresses[] = {
     {1500, "B"},    {1600, "B"},  // to the entry menu
     {1700, "DOWN"}, {1750, "A"},  // the hub
     {1900, "A"},    {2300, "B"},  // the registry list
-    {2500, "DOWN"}, {2520, "DOWN"}, {2540, "DOWN"}, {2560, "DOWN"}, {2580, "DOWN"},
-    {2600, "DOWN"}, {2620, "DOWN"}, {2700, "A"},    {3100, "B"},  // the motion preview
-    {3400, "DOWN"}, {3500, "A"},    {3900, "B"}};                 // the gallery
+    {2500, "DOWN"}, {2520, "DOWN"}, {2540, "DOWN"},
+    {2560, "DOWN"}, {2580, "DOWN"}, {2600, "DOWN"},
+    {2620, "DOWN"}, {2700, "A"},    {kSetBHubPreviewPlayFrame, "Y"},
+    {3100, "B"},                                   // the motion preview
+    {3400, "DOWN"}, {3500, "A"},    {3900, "B"}};  // the gallery
 struct SetBHubPanel {
   int kind;
   int frame;

@@ -4,7 +4,8 @@
 // second row opens the hub, which lists the catalogue, and the hub's items
 // open the registry list, the motion preview and the gallery and come back.
 // The registry list and the motion preview name their entry under the
-// cursor in the help line at the picture's foot, which is empty on the hub.
+// cursor in the help line at the picture's foot, which is empty on the hub;
+// the motion preview plays its entry's motion record.
 // The start-up on that road has read the sample's downloadable packages,
 // and the saved game it creates carries their keys.
 #include <fmt/format.h>
@@ -101,6 +102,13 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
                                 sr::kSetBHubPanelFrames[i].frame));
   ExpectInOrder(r.log, lines);
   EXPECT_EQ(r.log.find("set B catalogue: the listing failed"), std::string::npos) << r.log;
+  // Y in the motion preview plays its entry's motion record on the preview
+  // figure, before the panel is left.
+  ExpectInOrder(
+      r.log, {fmt::format("screen set B: panel kind 39 at frame {}", sr::kSetBHubPanelFrames[3].frame),
+              fmt::format("set B motion preview: record {} played", sample_data::kSamplePreviewMotionAction),
+              fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[4].frame)});
+  EXPECT_EQ(r.log.find("set B motion preview: nothing to play"), std::string::npos) << r.log;
   // The content scan read both packages before the new player's screens.
   for (const auto& [name, key] :
        {std::pair{sample_data::kSampleContentPackage, sample_data::kSampleContentOrderKey},

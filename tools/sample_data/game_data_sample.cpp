@@ -68,7 +68,12 @@ std::vector<uint8_t> SampleMoveTable() {
   punch.flagFrame = kSamplePunchFlagFrame;
   punch.clearFrame = kSamplePunchClearFrame;
   punch.limbFlags[1] = 1;
-  return fixtures::WriteTableAFile({punch});
+  // The motion preview's record: the director actor's motion, listed by no
+  // category list either.
+  fixtures::TableAEntrySpec preview;
+  preview.id = kSamplePreviewMotionAction;
+  preview.listKind = 1;
+  return fixtures::WriteTableAFile({punch, preview});
 }
 
 namespace {

@@ -668,6 +668,12 @@ inline constexpr size_t kSampleTitleNewsRecords = 3;
 // gallery's; each entry's value is its position times the step.
 inline constexpr int32_t kSampleCatalogueKinds[] = {21, 13, 11, 15, 17, 12, 18, 3, 1};
 inline constexpr int32_t kSampleCatalogueValueStep = 100;
+// The motion preview's entry (kind 3) and the motion record it names: the
+// first value of the item record the entry is keyed to, which holds that
+// record's position among the item records.
+inline constexpr size_t kSamplePreviewCatalogueIndex = 7;
+inline constexpr uint16_t kSamplePreviewMotionAction =
+    uint16_t(kSamplePreviewCatalogueIndex % kSampleItemRecords);
 bool WriteDefaultXex(const std::filesystem::path& folder, std::string& error);
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error);
 // Writes one file of the sample (its folders made first); false and the

@@ -18,6 +18,8 @@ namespace sample_data {
 
 namespace {
 
+static_assert(kSampleCatalogueKinds[kSamplePreviewCatalogueIndex] == set_b_data::kMotionPreviewCategory);
+
 // The catalogue's records: key, category, value, the two flags and the
 // name's bytes in values 3..11.
 std::vector<uint8_t> SampleCatalogueBlock() {

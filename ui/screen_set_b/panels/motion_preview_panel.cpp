@@ -1,6 +1,7 @@
 #include "ui/screen_set_b/panels/motion_preview_panel.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "match/motion/presented/camera_rig.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/task_motp.h"
@@ -118,7 +119,12 @@ void MotionPreviewPanel::PreviewSelectedRecord() {
   Actor* actor = GetPresentedActor();
   const RecordEntry& e = SelectedRecordEntry();
   // An entry past the records built has no record to play.
-  if (actor == nullptr || e.entry == nullptr) return;
+  if (actor == nullptr || e.entry == nullptr) {
+    EngineLog().debug("set B motion preview: nothing to play (actor {}, record {})", actor != nullptr,
+                      e.entry != nullptr);
+    return;
+  }
+  EngineLog().debug("set B motion preview: record {} played", TableAEntryId(*e.entry));
   StartOneShotMotion(actor, TableAEntryId(*e.entry), TableAEntryKeyA(*e.entry), TableAEntryKeyB(*e.entry),
                      sbd::kMotionPreviewPose);
 }
