@@ -24,6 +24,12 @@ inline constexpr uint32_t kFigureSharedEntry = 20200;
 inline constexpr uint32_t kFigureResourceEntry = 21000;
 inline constexpr uint32_t kFigureLookupEntryA = 21205;
 inline constexpr uint32_t kFigureLookupEntryB = 21206;
+// The stage display's placement table (the near figures' instance groups)
+// and point table (the far figures' point groups), entries of the same
+// pack: the loading step that reads the lookup tables reads them too, and
+// the two keys follow the lookup tables' (no piece of the data names them).
+inline constexpr uint32_t kFigurePlacementEntry = 21207;
+inline constexpr uint32_t kFigurePointEntry = 21208;
 
 // The default play rate of a figure whose request gives none (-1): normal
 // speed.

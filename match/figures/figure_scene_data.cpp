@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -12,6 +14,7 @@
 #include "match/figures/detail/figure_arrays.h"
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/task_cmad.h"
+#include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "render/models/skeleton_model.h"
 #include "render/render_support.h"
@@ -217,6 +220,25 @@ void LoadStageFigureTables(FigureLoaderRecord* record) {
     table->recordsC = copy(c);
     DeleteFigureLookupTable(*targets[t]);
     *targets[t] = table;
+  }
+  const uint32_t placementIds[2] = {kFigurePlacementEntry, kFigurePointEntry};
+  const PlacementTableView** views[2] = {&data->placementTable, &data->pointTable};
+  std::unique_ptr<PlacementTableView>* held[2] = {&data->loadedPlacementTable, &data->loadedPointTable};
+  for (int t = 0; t < 2; ++t) {
+    const int32_t index = PachFindEntry(record->pack, placementIds[t]);
+    if (index == -1 || PachEntryData(record->pack, index) == nullptr) continue;
+    const uint32_t size = PachEntryUnpackedSize(record->pack, index);
+    std::vector<uint8_t> bytes(size);
+    if (size == 0 || PachUnpackEntry(record->pack, bytes.data(), index, size) == 0) continue;
+    std::optional<PlacementTableView> parsed = ParsePlacementTable(ByteView(bytes));
+    if (!parsed) {
+      EngineLog().warn("stage placement table {} of {} bytes is malformed; not loaded", placementIds[t],
+                       size);
+      continue;
+    }
+    *held[t] = std::make_unique<PlacementTableView>(std::move(*parsed));
+    *views[t] = held[t]->get();
+    EngineLog().debug("stage placement table {}: {} groups", placementIds[t], (*views[t])->groups.size());
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/mutex_record.h"
 #include "engine/math/math_types.h"
@@ -98,6 +99,9 @@ struct FigureSceneData {
   // The stage data's placement and point tables, parsed once (null: none).
   const PlacementTableView* placementTable = nullptr;
   const PlacementTableView* pointTable = nullptr;
+  // The tables the loading step parsed, which the two views point at.
+  std::unique_ptr<PlacementTableView> loadedPlacementTable;
+  std::unique_ptr<PlacementTableView> loadedPointTable;
   // `modelNodes`: the drawable skeleton model of each kind (made by
   // RebuildModelNode from the shared resource; the set owns them).
   SkeletonModel* primaryEntries[kPrimaryFigureCount] = {};
@@ -201,8 +205,12 @@ void BuildFigureModelNodes(FigureSceneData* data);
 // kind); entries that are absent or malformed leave their slot empty.
 void LoadStageFigureMeshes(FigureLoaderRecord* record);
 // Pack entries 21205 and 21206 into lookupTableA and lookupTableB; a table
-// whose counts do not fit in its entry is not loaded.
+// whose counts do not fit in its entry is not loaded. Then the placement
+// and point tables (kFigurePlacementEntry, kFigurePointEntry), parsed into
+// placementTable and pointTable (held by the scene data); a malformed
+// table is not loaded.
 void LoadStageFigureTables(FigureLoaderRecord* record);
+
 void DeleteFigureLookupTable(FigureLookupTable* table);
 
 // Pair k of the pair table, k from the slot map entry of (i mod 20); a

@@ -18,6 +18,7 @@
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/skinning_kernels.h"
 #include "match/figures/task_cmad.h"
+#include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/task_auem.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/motion/task_mctl.h"
@@ -32,6 +33,7 @@
 #include "tools/fixtures/figure_mesh_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/placement_table_writer.h"
 
 namespace {
 
@@ -521,6 +523,46 @@ TEST_F(FigureTest, EmptyLookupTablesHaveNoRecordArrays) {
   EXPECT_EQ(data.lookupTableA->recordsB, nullptr);
   EXPECT_EQ(data.lookupTableA->recordsC, nullptr);
   DestroyFigureMeshes(&data);
+}
+
+TEST_F(FigureTest, LoadingParsesThePlacementAndPointTablesAndSkipsAMalformedOne) {
+  const std::vector<uint8_t> placement =
+      fixtures::WritePlacementTable({{0, 2, 3}}, {{10.0f, 0.0f, -20.0f, 0.5f}, {30.0f, 0.0f, 40.0f, -0.5f}});
+  const std::vector<uint8_t> points = fixtures::WritePlacementTable(
+      {{1, 1, 1}, {0, 1, 2}}, {{1.0f, 2.0f, 3.0f, 0.0f}, {4.0f, 5.0f, 6.0f, 0.0f}});
+  struct Case {
+    std::vector<uint8_t> placement, points;
+    bool placementLoaded, pointsLoaded;
+  };
+  // A table too short for its header is not loaded; the other one is.
+  const Case cases[] = {
+      {placement, points, true, true}, {{1, 0, 0}, points, false, true}, {placement, {}, true, false}};
+  for (const Case& c : cases) {
+    std::vector<fixtures::PackEntrySpec> entries = {
+        {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain, {0}},
+        {uint16_t(kFigurePlacementEntry), fixtures::PackEntryKind::Plain, c.placement}};
+    if (!c.points.empty())
+      entries.push_back({uint16_t(kFigurePointEntry), fixtures::PackEntryKind::Zlib, c.points});
+    const std::vector<uint8_t> blob = fixtures::WritePack(entries);
+    PachHandle pack;
+    PachAttach(&pack, blob.data(), uint32_t(blob.size()));
+    FigureSceneData data;
+    LoadFigureSceneData(&data, &pack);
+    ASSERT_EQ(data.placementTable != nullptr, c.placementLoaded);
+    ASSERT_EQ(data.pointTable != nullptr, c.pointsLoaded);
+    if (c.placementLoaded) {
+      ASSERT_EQ(data.placementTable->groups.size(), 1u);
+      EXPECT_EQ(data.placementTable->groups[0].slot, 2);
+      ASSERT_EQ(data.placementTable->groups[0].records.size(), 2u);
+      EXPECT_EQ(data.placementTable->groups[0].records[1].z, 40.0f);
+    }
+    if (c.pointsLoaded) {
+      ASSERT_EQ(data.pointTable->groups.size(), 2u);
+      EXPECT_EQ(data.pointTable->groups[0].records[0].x, 4.0f);
+      EXPECT_EQ(data.pointTable->groups[1].records[0].y, 2.0f);
+    }
+    DestroyFigureMeshes(&data);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -322,7 +322,13 @@ std::vector<Road> AllRoads() {
   roads.push_back({"whole_match", kDebugLog,
                    "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
                    "computer, its end screens, the front end again.",
-                   scripted_roads::WholeMatchScript(), kNamedMatch});
+                   scripted_roads::WholeMatchScript(), [] {
+                     // The stage's crowd (its placement and point tables)
+                     // is read with the stage, before the player is named.
+                     std::vector<std::string> lines = {"stage placement table ", "stage placement table "};
+                     lines.insert(lines.end(), kNamedMatch.begin(), kNamedMatch.end());
+                     return lines;
+                   }()});
   roads.push_back({"trading_blows",
                    kDebugLog,
                    "The whole match with an exchange of blows after the fight's start (hit sparks), won on "

@@ -16,6 +16,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/placement_table_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/stage_pack_writer.h"
 #include "tools/fixtures/stage_table_writer.h"
@@ -45,6 +46,24 @@ std::vector<uint8_t> SampleStageTexture(uint32_t dark, uint32_t light) {
 }
 
 namespace {
+
+// The hall's crowd figures, on the floor beyond the ring's two long sides,
+// facing it: a short row of near figures (one instance group) and a longer
+// row behind them of far figures (one point group).
+std::vector<fixtures::PlacementRecordSpec> CrowdRow(int32_t count, float distance) {
+  std::vector<fixtures::PlacementRecordSpec> row;
+  for (int32_t i = 0; i < count; ++i) {
+    const float side = (i % 2 == 0) ? 1.0f : -1.0f;
+    const float along = kRingHalfSize * (float(i / 2) / float(count / 2) - 0.5f);
+    row.push_back(
+        {along, SampleHeight(0.0f), side * distance, side > 0.0f ? kSampleCrowdYaw : -kSampleCrowdYaw});
+  }
+  return row;
+}
+
+std::vector<uint8_t> CrowdTable(int32_t count, float distance) {
+  return fixtures::WritePlacementTable({{0, count, 1}}, CrowdRow(count, distance));
+}
 
 // The hall's crowd: three loops over overlapping bands of levels; the crowd
 // starts at a murmur (the first loop), blows and knock-downs raise it, idle
@@ -242,7 +261,11 @@ std::vector<uint8_t> SampleStagePack() {
        fixtures::WritePack({{uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain,
                              fixtures::WriteResourceSet({{"figure", {3, 3, 3, 3}}})},
                             {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib,
-                             fixtures::WriteModelDataFile(figure)}})});
+                             fixtures::WriteModelDataFile(figure)},
+                            {uint16_t(kFigurePlacementEntry), fixtures::PackEntryKind::Plain,
+                             CrowdTable(kSampleCrowdNearFigures, kRingHalfSize * kSampleCrowdNearDistance)},
+                            {uint16_t(kFigurePointEntry), fixtures::PackEntryKind::Plain,
+                             CrowdTable(kSampleCrowdFarFigures, kRingHalfSize * kSampleCrowdFarDistance)}})});
   // The collision region under the floor: world to local moves the world's
   // y down by the depth (y grows downwards), so the plane lies below it.
   fixtures::TripRegionSpec deep;

@@ -739,6 +739,14 @@ std::vector<uint8_t> SampleBoxModel(std::initializer_list<SampleBox> boxes);
 // screen). The placeholder meshes are laid out upright and placed with
 // SampleHeight.
 constexpr float SampleHeight(float above) { return -above; }
+// The stage's crowd: figures in rows beyond the ring's two long sides
+// (distances in ring half-sizes from its centre), each facing the ring (the
+// yaw of the far side; the near side's is its negative).
+inline constexpr int32_t kSampleCrowdNearFigures = 4;
+inline constexpr int32_t kSampleCrowdFarFigures = 8;
+inline constexpr float kSampleCrowdNearDistance = 1.5f;
+inline constexpr float kSampleCrowdFarDistance = 2.0f;
+inline constexpr float kSampleCrowdYaw = 3.1415927f;
 // The fighters' figure: a node data file with every bone of the fighters'
 // bone table and the body's boxes, each hung from its bone: the hips in
 // the trunks and the chest, the head, both arms with their gloves and both
