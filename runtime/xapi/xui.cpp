@@ -203,6 +203,8 @@ DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
     gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid, {}});
     gUi.screens.push_back(OpenScreen{std::max(gUi.screenPolls, 1)});
   }
+  ZORN_LOG(UiLog(), spdlog::level::info, "system screen opened{}: {} for user {}", FrameNote(), name,
+           userIndex);
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_SUCCESS;
 }

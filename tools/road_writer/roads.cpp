@@ -517,6 +517,27 @@ std::vector<Road> AllRoads() {
        {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
         "online screens: screen 2 opened", "online screens: screen 2 in state 4",
         "online screens: screen 2 in state 5", "front end: step 9"}});
+  {
+    // Y on the online menu asks for the player's friends list, a system
+    // screen over the game; the menu waits for it to close, is idle again,
+    // and B takes it back to the front end.
+    std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+    AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
+    PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
+    script += Press(run.frame, "Y");
+    run.Next(kRowScreenFrames, "B");
+    AppendClose(&script, run.frame + 2 * kRowScreenFrames);
+    roads.push_back(
+        {"online_menu_friends",
+         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+         "With an online identity: Y on the online menu opens the friends list, which closes "
+         "again, then B back to the front end.",
+         script,
+         {"online layer: the online library is running", "online screens: screen 2 opened",
+          "system screen opened", "XamShowFriendsUI for user 0",
+          "online screens: screen 2 in state 2 at step 45", "online screens: screen 2 in state 2 at step 10",
+          "online screens: screen 2 in state 4", "front end: step 9"}});
+  }
   roads.push_back(
       {"set_b_hub",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
