@@ -518,6 +518,30 @@ std::vector<Road> AllRoads() {
         "online screens: screen 2 opened", "online screens: screen 2 in state 4",
         "online screens: screen 2 in state 5", "front end: step 9"}});
   {
+    // The hub's registry list, as on the hub road, with A on its first row:
+    // the row's item task runs as a system task, its poller follows it to
+    // its end and the list takes the pad again; B back to the hub.
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendFirstStartBoxPresses(&script, scripted_roads::kOnlineQuestionFrame);
+    // The hub road's presses up to the registry list's opening (its fifth).
+    for (int i = 0; i < 5; ++i)
+      script += Press(scripted_roads::kSetBHubPresses[i].frame, scripted_roads::kSetBHubPresses[i].button);
+    // A where the hub road backs out of the list.
+    PressRun run{&script, scripted_roads::kSetBHubPresses[5].frame};
+    script += Press(run.frame, "A");
+    run.Next(2 * kRowScreenFrames / 3, "B");
+    AppendClose(&script, run.frame + kRowScreenFrames);
+    roads.push_back({"set_b_registry_task",
+                     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                     "With an online identity: the new player's screens' menu hub, its registry list, A on "
+                     "the list's first row (its item task), then B back to the hub.",
+                     script,
+                     {"online layer: the online library is running", "screen set B: panel kind 27",
+                      "screen set B: panel kind 28", "set B item task: started for row 0",
+                      "set B item task: poller state 0", "screen set B: panel kind 27"}});
+  }
+  {
     // Y on the online menu asks for the player's friends list, a system
     // screen over the game; the menu waits for it to close, is idle again,
     // and B takes it back to the front end.

@@ -1,6 +1,8 @@
 #include "ui/screen_set_b/catalogue/catalogue_list_base.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/hmcl_facade.h"
@@ -72,12 +74,15 @@ void StartItemTask(CatalogueListBase* p) {
     return;
   }
   SystemTaskPollerStart(p->poller, CatalogueEntryAt(gScreenSetBCatalogue, index), flag);
+  EngineLog().debug("set B item task: started for row {}{}", index, ScriptFrameNote());
   p->OnModalStarted();
   p->messageMode = 2;
 }
 
 void AwaitItemTask(CatalogueListBase* p) {
   if (p == nullptr || p->poller == nullptr) return;
+  if (p->poller->state != 1)
+    EngineLog().debug("set B item task: poller state {}{}", p->poller->state, ScriptFrameNote());
   switch (p->poller->state) {
     case 0:
       p->messageMode = 0;
