@@ -542,6 +542,37 @@ std::vector<Road> AllRoads() {
                       "set B item task: poller state 0", "screen set B: panel kind 27"}});
   }
   {
+    // B out of the starting set's shop to the shop's category menu, as on
+    // the hub road; its seventh row's page and that page's first row, the
+    // catalogue shop; A on its list, Y for the preview, then B back to the
+    // menu (which comes back on that page), B to its main page and B on to
+    // the entry menu.
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendFirstStartBoxPresses(&script, scripted_roads::kOnlineQuestionFrame);
+    script += Press(scripted_roads::kSetBHubPresses[0].frame, scripted_roads::kSetBHubPresses[0].button);
+    PressRun run{&script, scripted_roads::kSetBHubPresses[1].frame};
+    script += Press(run.frame, "DOWN");
+    for (int i = 0; i < 5; ++i) run.Next(kModeMenuStep / 2 - 5, "DOWN");
+    run.Next(kRowScreenFrames / 3, "A");
+    run.Next(kRowScreenFrames / 3, "A");
+    run.Next(kRowScreenFrames, "A");
+    run.Next(2 * kRowScreenFrames / 3, "Y");
+    run.Next(2 * kRowScreenFrames / 3, "B");
+    run.Next(2 * kRowScreenFrames / 3, "B");
+    run.Next(2 * kRowScreenFrames / 3, "B");
+    AppendClose(&script, run.frame + kRowScreenFrames);
+    roads.push_back(
+        {"set_b_catalogue_shop",
+         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+         "With an online identity: the new player's shop's category menu, its catalogue page and "
+         "the catalogue shop, A and Y on its list, then B back through the menu to the entry menu.",
+         script,
+         {"online layer: the online library is running", "screen set B: panel kind 2",
+          "set B catalogue shop: category 1 lists 0 items", "screen set B: panel kind 13",
+          "screen set B: panel kind 2", "screen set B: panel kind 0"}});
+  }
+  {
     // Y on the online menu asks for the player's friends list, a system
     // screen over the game; the menu waits for it to close, is idle again,
     // and B takes it back to the front end.

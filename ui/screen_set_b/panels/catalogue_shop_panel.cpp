@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/unlock_items.h"
 #include "engine/slots/slot_table.h"
@@ -102,6 +104,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
   for (const int32_t record : sbd::kCatalogueHeaderRecords)
     panel_elements::SetTextId(displayObject, record, h);
   RefreshCatalogueRows();
+  EngineLog().debug("set B catalogue shop: category {} lists {} items{}", category, count, ScriptFrameNote());
   namedParams.holdWord = 0;
   EnterHmclState50();
   SetHmclTargetById(CatalogueTargetId(SelectedCatalogueItem()), 0);
