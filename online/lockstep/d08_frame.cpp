@@ -4,6 +4,7 @@
 
 #include "online/lockstep/detail/d08_internal.h"
 #include "online/online_data.h"
+#include "online/root/online_log.h"
 
 using d08_detail::ControlMessage;
 using d08_detail::LocalPeer;
@@ -269,6 +270,8 @@ void ServiceD08AdaptDelay(ServiceManagerD08* d08) {
 namespace {
 
 void FailSession(ServiceManagerD08* d08, int32_t previousState, int32_t previousSub) {
+  OnlineLog().info("lockstep: the session timed out ({}) in ({}, {}) at frame {}", kLockstepTimeoutError,
+                   previousState, previousSub, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]));
   d08->errorCode = kLockstepTimeoutError;
   d08->lockstepState = kLockstepFailed;
   d08->subState = 0;
@@ -282,9 +285,16 @@ uint32_t ServiceD08CheckPeers(ServiceManagerD08* d08) {
   for (uint32_t i = 0; i < d08->peers.count; ++i) {
     SessionPeer* p = d08->peers.data[i];
     if (p->id == d08->localId) continue;
+    const uint32_t before = p->peerState;
     SessionPeerCheckSilence(p);
+    if (p->peerState == kPeerSilent && before != kPeerSilent)
+      OnlineLog().warn("lockstep: peer {} went silent: nothing from it for {} ms (state {} -> {})", p->id,
+                       p->timeLimit, before, kPeerSilent);
     if (!SessionPeerIsClosed(p) && PeerConnectionIsLost(p->connection)) {
       if (SessionPeerIsParticipant(p)) {
+        // A leaving console closes its connection too: not a fault by itself.
+        OnlineLog().info("lockstep: the connection of peer {} is lost (state {} -> {})", p->id, p->peerState,
+                         kPeerDropped);
         p->peerState = kPeerDropped;
       } else {
         uint8_t smallest = 16;
@@ -334,6 +344,7 @@ uint32_t ServiceD08BeginStop(ServiceManagerD08* d08) {
   ServiceD08NoteStopFrame(d08, low, high, d08->localId);
   d08->adaptiveDefault = d08->adaptiveOn;
   d08->adaptiveOn = 0;
+  OnlineLog().info("lockstep: stopping the session at frame {}", LockstepFrameValue(low, high));
   return 1;
 }
 
@@ -377,7 +388,8 @@ void ResolveAgreed(ServiceManagerD08* d08, uint32_t a) {
   }
 }
 
-void ResolveDone(ServiceManagerD08* d08) {
+void ResolveDone(ServiceManagerD08* d08, uint32_t a) {
+  OnlineLog().info("lockstep: the stop is settled at frame {}", a);
   ServiceD08SetState(d08, kLockstepRunning, 0);
   TimerStop(&d08->sessionTimer);
   d08->reportLow = d08->reportHigh = d08->reportMinLow = d08->reportMinHigh = 0;
@@ -393,7 +405,7 @@ uint32_t ServiceD08ResolveStop(ServiceManagerD08* d08) {
   const uint32_t x = LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]);
   if (a == b) {
     ResolveAgreed(d08, a);
-    ResolveDone(d08);
+    ResolveDone(d08, a);
     return 1;
   }
   if (d08->reportOwner == d08->localId) {
@@ -427,6 +439,6 @@ uint32_t ServiceD08ResolveStop(ServiceManagerD08* d08) {
   }
   if (a != x) return 1;
   ResolveAgreed(d08, a);
-  ResolveDone(d08);
+  ResolveDone(d08, a);
   return 1;
 }

@@ -1,6 +1,7 @@
 // Peers, session states, per-frame bookkeeping and the set-up handshake.
 #include "online/lockstep/detail/d08_internal.h"
 #include "online/online_data.h"
+#include "online/root/online_log.h"
 #include "online/root/online_object.h"
 
 using d08_detail::ControlMessage;
@@ -84,6 +85,8 @@ uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08) {
   }
   if (TimerElapsedMs(&d08->sessionTimer) < limit) return 1;
   TimerStop(&d08->sessionTimer);
+  OnlineLog().info("lockstep: the session timed out ({}) in ({}, {}) after {} ms", kLockstepTimeoutError,
+                   d08->lockstepState, d08->subState, limit);
   ServiceD08SetState(d08, kLockstepFailed, 0);
   d08->errorCode = kLockstepTimeoutError;
   return 1;

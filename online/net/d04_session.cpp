@@ -558,6 +558,7 @@ bool FailureHandling(ServiceManagerD04* d04, uint32_t s2, uint32_t n) {
   for (uint32_t i = 0; i < n && i < kD04PeerSlots; ++i)
     if (!d04->slots[i].done && d04->slots[i].participant) watched = true;
   if (!watched && d04->lostNotified == 0) {
+    OnlineLog().info("network session: the session timed out with no participant left to watch; it is lost");
     NotifyPeerEvent(D04Listeners(), key, 12);
     d04->lostNotified = 1;
     return false;
@@ -567,6 +568,7 @@ bool FailureHandling(ServiceManagerD04* d04, uint32_t s2, uint32_t n) {
     TimerStart(&d04->stopTimer);
   } else if (TimerElapsed(&d04->stopTimer) > kSessionStopWait) {
     d04->stopBegun = 1;
+    OnlineLog().info("network session: the session timed out; stopping it in order");
     ServiceD08BeginStop(d08);
     ClearTriple(&d04->stopTimer);
   }

@@ -8,14 +8,19 @@
 // its own children.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "online/frontend/frontend_data.h"
@@ -699,6 +704,124 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   constexpr uint64_t kRate = zorn::xapi::kFixedClockRefreshHz;
   EXPECT_LT(endFrame, uint64_t(kGuestCloseFrame) + (match_data::kDepartureTimeoutSeconds + 2) * kRate)
       << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The process id of the `gorvane` run of this test whose log goes to
+// `logFile` (a descendant of the test, started by RunPair), or -1.
+pid_t ConsoleProcess(const fs::path& logFile) {
+  const std::string flag = "--log_file=" + logFile.string();
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string cmdline = process_support::ReadFile(entry.path() / "cmdline");
+    std::vector<std::string> args;
+    for (size_t from = 0; from < cmdline.size();) {
+      const size_t end = cmdline.find('\0', from);
+      args.push_back(cmdline.substr(from, end - from));
+      from = end == std::string::npos ? cmdline.size() : end + 1;
+    }
+    if (args.empty() || args[0] != GORVANE_PROGRAM || std::find(args.begin(), args.end(), flag) == args.end())
+      continue;
+    // Only our own descendant.
+    for (pid_t p = pid_t(std::stol(name)); p > 1;) {
+      const std::string stat = process_support::ReadFile(fs::path("/proc") / std::to_string(p) / "stat");
+      const size_t close = stat.rfind(')');
+      if (close == std::string::npos) break;
+      std::istringstream rest(stat.substr(close + 2));
+      char state = 0;
+      pid_t parent = 0;
+      rest >> state >> parent;
+      if (parent == ::getpid()) return pid_t(std::stol(name));
+      p = parent;
+    }
+  }
+  return -1;
+}
+
+// The highest online match clock a frame-hash file shows so far.
+uint32_t LastMatchClock(const std::string& file) {
+  uint32_t last = 0;
+  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
+    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
+  return last;
+}
+
+// The guest's process stops mid-fight (SIGSTOP) without leaving: it sends
+// nothing more, and the host's lockstep stalls on the guest's words. Once the
+// stall lasts the session's time limit the host's session times out
+// (-10003) and, in the same frame, the guest's silence reaches its limit
+// too: the host names the silent peer in a warning and counts it departed,
+// shows the departure notice, wins by the departure and, with no judging,
+// leaves and deletes the session and is back on the online front end's
+// entry search. The guest goes on (SIGCONT) once the host is back, finds the
+// host silent in turn, comes back to its own entry search and closes on its
+// script; neither logs an error.
+TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDepartedAndComesBack) {
+  constexpr int kHostClose = 17000;
+  constexpr process_support::RepeatedA kHostAfter{9230, 16000, scripted_roads::kPairAfterMatchEvery};
+  constexpr int kGuestClose = 17000;
+  // Some seconds into the fight, by the guest's own match clock.
+  constexpr uint32_t kSilentFromClock = 300;
+  const std::string hostScript =
+      OnlineConsoleScript(scripted_roads::kPairMatchHostPresses, kHostClose, kHostAfter);
+  const std::string guestScript = OnlineConsoleScript(kPairJoinPresses, kGuestClose);
+  std::atomic<bool> stopped{false}, resumed{false};
+  const auto silence = [&](const std::atomic<bool>& ended) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    while (!ended && std::chrono::steady_clock::now() < deadline &&
+           LastMatchClock(process_support::ReadFile(Home("guest") / "hashes.txt")) < kSilentFromClock)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t guest = ConsoleProcess(Home("guest") / "game.log");
+    if (ended || guest <= 0) return;
+    stopped = ::kill(guest, SIGSTOP) == 0;
+    // Silent until the host is back on the entry search after the fight (or
+    // the bound).
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string log = process_support::ReadFile(Home("host") / "game.log");
+      const size_t fight = log.find("match flow: step kind 8 -> 9");
+      if (fight != std::string::npos &&
+          log.find("online screens: screen 3 opened", fight) != std::string::npos)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    resumed = ::kill(guest, SIGCONT) == 0;
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest, silence)) return;
+  ASSERT_TRUE(stopped) << "the guest's process was not found mid-fight\n" << guest.log;
+  EXPECT_TRUE(resumed);
+  for (const ConsoleRun* run : {&host, &guest})
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
+                                                           << run->log;
+  ExpectInOrder(
+      host.log,
+      {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+       "[warning] lockstep: peer 1 went silent: nothing from it for ",
+       "notification manager: a peer event (reason 5) in a game begins the game's end",
+       "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       "online match: the win by departure of slot 0", "online match: state 6 -> 13",
+       "match flow: step kind 9 -> 15", "online screens: screen 11 opened",
+       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+       "online screens: screen 3 opened", "online screens: entry search step 4"},
+      "host");
+  // The host's only warnings name the silent peer, and it never counts
+  // itself departed; the match ends without its judging.
+  for (const std::string& line : process_support::Lines(host.log))
+    if (line.find("[warning]") != std::string::npos)
+      EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << line;
+  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
+      << host.log;
+  // The guest, resumed, finds the host gone and is back on its entry search.
+  ExpectInOrder(
+      guest.log,
+      {"match flow: step kind 8 -> 9", "[warning] lockstep: peer 0 went silent: nothing from it for ",
+       "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+       "match flow: step kind 9 -> 15", "online screens: screen 3 opened"},
+      "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
 
