@@ -533,6 +533,7 @@ void CommitSelection(MatchMenuControl* c, int32_t withPrompts) {
   c->selectedId = value;
   c->selectedSubKey = 0;
   c->confirmedId = value >= 1000 ? -1 : GetEntryValue(c, value, 0);
+  EngineLog().debug("match menu: selection {} taken at depth {}{}", value, level, ScriptFrameNote());
   RefreshEntryList(c);
   c->EnterHandoffState();
 }
@@ -583,6 +584,8 @@ void GoBackLevel(MatchMenuControl* c) {
     c->selectedId = c->confirmedId;
     PopMenuLevel(c);
   }
+  EngineLog().debug("match menu: back to selection {} at depth {}{}", c->selectedId, c->depth,
+                    ScriptFrameNote());
   RefreshEntryList(c);
   c->EnterHandoffState();
 }
@@ -881,6 +884,8 @@ void MatchControlSelectStep(MatchMenuControl* c) {
       if (!(c->selectedSubKey < c->subEntryCount)) c->selectedSubKey = 0;
     }
     c->confirmedId = ResolveEntryValue(c, CurrentSelectionKey(c), c->selectedSubKey);
+    EngineLog().debug("match menu: entry {} of {} ({}){}", c->selectedSubKey, c->subEntryCount,
+                      c->confirmedId, ScriptFrameNote());
     CountMatchPageItems(c);
     UpdateSubEntryLayout(c);
     FitMenuLayout(c);

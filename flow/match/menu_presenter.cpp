@@ -1,6 +1,7 @@
 #include "flow/match/menu_presenter.h"
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/sequence.h"
@@ -392,6 +393,8 @@ void ModeSevenStep(MatchMenuPresenter* p) {
     case 2: {
       const int32_t answer = PromptAnswer();
       if (answer == 0) break;
+      EngineLog().debug("match menu: the leave question answered {}{}", answer == 1 ? "yes" : "no",
+                        ScriptFrameNote());
       if (answer == 1) {
         SetMenuExitCode(3);
       } else {

@@ -162,6 +162,49 @@ TEST_F(MatchSessionProcessTest, TheSessionMenuOpensAndItsEntryEndsTheSession) {
   EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
 }
 
+// The session's menu road: BACK in the fight asks whether to leave, in a
+// box with its two answers; B answers no and the fight goes on; START opens
+// the menu's page, B backs out of it to the fight, START opens it again and
+// A on the page's entry ends the session.
+TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndTakenAgain) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::ofstream(dir_ / "road.txt") << scripted_roads::SessionMenuRoad();
+  const int asked = scripted_roads::kSessionMenuPresses[0].frame + scripted_roads::kSessionMenuGap / 4;
+  const int answered = scripted_roads::kSessionMenuPresses[1].frame + scripted_roads::kSessionMenuGap / 2;
+
+  const fs::path shots = Shots();
+  const process_support::GameRun run = ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
+                                                   std::to_string(asked) + "," + std::to_string(answered));
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: set-up step 4", "request hub: kind 2 text 24999",
+            "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
+            "match menu: back to selection 0 at depth -1", "match menu: selection 1 taken at depth 0",
+            "match menu: selection 1500 taken at depth 0", "match session: end phase 7",
+            "match session: the menu ends with exit code 2"}));
+  // One question, answered once; the page was left once and opened twice.
+  EXPECT_EQ(process_support::CountOf(log, "request hub: kind 2 text 24999"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "match menu: the leave question answered"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "match menu: back to selection"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
+  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+
+  // The question's box with its answers' labels is drawn; after the answer
+  // the fight's fighters are back on the screen.
+  const std::vector<uint8_t> box = Screenshot(shots, asked);
+  const std::vector<uint8_t> fight = Screenshot(shots, answered);
+  ASSERT_FALSE(box.empty());
+  ASSERT_EQ(box.size(), fight.size());
+  const size_t pixels = box.size() / 4;
+  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
+  EXPECT_GT(LightPixels(box), 0u);
+  EXPECT_EQ(SkinPixels(box), 0u);
+  EXPECT_GT(SkinPixels(fight), pixels / 1000);
+}
+
 // After the session the menu's exit hands over to the online choice screen,
 // on a game manager brought up again; B there backs out to the front end,
 // whose mode menu answers the next press (the screen changes).

@@ -646,4 +646,24 @@ inline std::string ExhibitionSessionRoad() {
   return script;
 }
 
+// The match session's menu, on the exhibition road's session: BACK in the
+// fight asks whether to leave (B answers no and the menu starts again),
+// START opens the menu's page, B backs out of it, START opens it again and
+// A on its entry ends the session (exit code 2).
+inline constexpr int kSessionMenuGap = 200;  // frames the session's menu takes to answer a press
+inline constexpr ScriptPress kSessionMenuPresses[] = {{kExhibitionCloseFrame, "BACK"},
+                                                      {kExhibitionCloseFrame + kSessionMenuGap, "B"},
+                                                      {kExhibitionCloseFrame + 2 * kSessionMenuGap, "START"},
+                                                      {kExhibitionCloseFrame + 3 * kSessionMenuGap, "B"},
+                                                      {kExhibitionCloseFrame + 4 * kSessionMenuGap, "START"},
+                                                      {kExhibitionCloseFrame + 5 * kSessionMenuGap, "A"}};
+inline constexpr int kSessionMenuCloseFrame = kExhibitionCloseFrame + 7 * kSessionMenuGap;
+inline std::string SessionMenuRoad() {
+  std::string script = ExhibitionSessionRoad();
+  script.erase(script.find(std::to_string(kExhibitionCloseFrame) + " close\n"));
+  AppendPresses(&script, kSessionMenuPresses);
+  AppendClose(&script, kSessionMenuCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -456,6 +456,16 @@ std::vector<Road> AllRoads() {
        {"\"THE GAME WAS STARTED AGAIN.\"", "routine table: launch kind 1 runs routine 4",
         "match session: set-up step 4", "match flow: step kind 1 -> 2"}});
   roads.push_back(
+      {"session_menu",
+       kDebugLog,
+       "The match session's menu: BACK's leave question answered no, the menu's page opened and "
+       "backed out of, opened again and its entry taken, which ends the session.",
+       scripted_roads::SessionMenuRoad(),
+       {"match session: set-up step 4", "request hub: kind 2 text 24999",
+        "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
+        "match menu: back to selection 0 at depth -1", "match menu: selection 1 taken at depth 0",
+        "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
+  roads.push_back(
       {"online_menu",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
        "With an online identity: the mode menu's online row, the online menu's second choice.",
