@@ -37,6 +37,8 @@ BootCueSoundSystem gBootCueSoundSystem;
 GameMusicPlayer gGameMusicPlayer;
 GameCueSlotPlayer gGameCueSlotPlayer;
 GameStreamPlayer gGameStreamPlayer;
+GameCueBank gGameCueBank;
+GameEventCuePlayer gGameEventCuePlayer;
 CueSoundData gBootCueRemapData;
 
 }  // namespace
@@ -64,6 +66,9 @@ void CreateCueStateService(uint32_t heapIndex) {
   gGameStreamPlayer.request = gGameStreamPlayer.active = gGameStreamPlayer.enabled = 0;
   gGameStreamPlayer.secondVoice = 0;
   gCueService->streamPlayer = &gGameStreamPlayer;
+  gCueService->bank = &gGameCueBank;
+  gGameEventCuePlayer.Reset();
+  gCueService->eventPlayer = &gGameEventCuePlayer;
 }
 
 void DestroyCueStateService() {

@@ -60,7 +60,7 @@ uint32_t RemapCueId(uint32_t* out, uint32_t id) {
   CueSoundData* data = nullptr;
   GetSoundData(s->soundSystem, &data);
   if (data == nullptr) return 0;
-  return LookupCueRemap(&data->remap, out, id - kCueRemapBase);
+  return LookupCueRemap(data->remap, out, id - kCueRemapBase);
 }
 
 uint32_t LookupCueRemap(const CueRemapTable* table, uint32_t* out, uint32_t n) {

@@ -54,6 +54,9 @@ struct MusicKindCue {
 inline constexpr MusicKindCue kMusicKindCues[] = {{0, "music_title"},   {1, "music_match"},
                                                   {2, "music_result"},  {10, "music_menu_a"},
                                                   {11, "music_menu_b"}, {12, "music_menu_c"}};
+// The event cues the event-cue player remembers for its stop-all: more than
+// the few that sound at once in a match.
+inline constexpr uint32_t kEventCueHandleCount = 8;
 // Percent of a cue's volume at level 1.0.
 inline constexpr float kSoundCueLevelPercent = 100.0f;
 // The actions whose sound the watched actor's 'SFXE' component reacts to

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/boot/sound/sound_bank_set.h"
 #include "match/sound/cue_state_data.h"
 
 // A cue of the cue-slot player or the music player.
@@ -94,14 +95,9 @@ class StreamPlayer {
   StreamRecord* record = nullptr;
 };
 
-struct CueRemapTable {
-  uint32_t count = 0;
-  const uint32_t* entries = nullptr;  // count pairs; the second word is the id
-};
-
-// The sound data set the remap table lives in.
+// The sound data set that holds the remap table's address (null: no table).
 struct CueSoundData {
-  CueRemapTable remap;
+  const CueRemapTable* remap = nullptr;
 };
 
 struct LoadedEntryHandles {

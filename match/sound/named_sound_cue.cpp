@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/boot/sound/sound_bank_set.h"
+#include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/sound/cue_state_data.h"
 #include "match/sound/sound_system.h"
@@ -71,6 +72,56 @@ void GameCueSlotPlayer::NameSlot(int32_t n, const char* cueName) {
   if (n < 0 || n >= kCueSlotCount) return;
   cues[n].Stop(1);
   cues[n].SetName(cueName);
+}
+
+namespace {
+
+// The handle of the named cue once started, kNoCue when silent.
+uint32_t PlayNamedCue(const CueName* name) {
+  if (name == nullptr) return kNoCue;
+  const int32_t index = FindCueIndexByName(name->name);
+  if (index < 0) return kNoCue;
+  EngineLog().debug("sound: cue name {} is cue {}", name->name, index);
+  return PlayCue(index);
+}
+
+}  // namespace
+
+void GameCueBank::Play(const CueName* name) { PlayNamedCue(name); }
+
+void GameCueBank::PlayInto(uint32_t* handle, const CueName* name) {
+  const uint32_t started = PlayNamedCue(name);
+  if (handle != nullptr) *handle = started != kNoCue ? started + 1 : 0;
+}
+
+void GameCueBank::StopHandle(uint32_t* handle) {
+  if (handle == nullptr || *handle == 0) return;
+  StopCue(*handle - 1, 1);
+  *handle = 0;
+}
+
+uint32_t GameCueBank::HandleActive(uint32_t* handle) {
+  return handle != nullptr && *handle != 0 && IsCueActive(*handle - 1) == 1 ? 1 : 0;
+}
+
+int32_t GameEventCuePlayer::Play(const CueName* name) {
+  const uint32_t started = PlayNamedCue(name);
+  if (started == kNoCue) return 1;
+  handles[next] = started;
+  next = (next + 1) % kEventCueHandleCount;
+  return 0;
+}
+
+void GameEventCuePlayer::StopAll() {
+  for (uint32_t& handle : handles) {
+    if (handle != kNoCue && IsCueActive(handle) == 1) StopCue(handle, 1);
+    handle = kNoCue;
+  }
+}
+
+void GameEventCuePlayer::Reset() {
+  for (uint32_t& handle : handles) handle = kNoCue;
+  next = 0;
 }
 
 void GameStreamPlayer::ReleaseBuffer() { FreeStreamRecordBuffer(&streamRecord); }

@@ -6,7 +6,9 @@
 // `GameCueSlotPlayer` holds a named cue in each of its seven slots (unnamed,
 // so silent, until the sound data's owner names them); the
 // `GameStreamPlayer` owns the stream record the service prepares, and
-// streams only to a sound output the sound system has.
+// streams only to a sound output the sound system has; the `GameCueBank` and
+// the `GameEventCuePlayer` play the single cues the game names (a cue name
+// built from a cue id) the same way.
 #pragma once
 
 #include <cstdint>
@@ -55,6 +57,34 @@ class GameCueSlotPlayer final : public CueSlotPlayer {
   // Gives slot n (0 to 6; others: nothing) the cue of that name.
   void NameSlot(int32_t n, const char* cueName);
   NamedSoundCue cues[kCueSlotCount];
+};
+
+// A bank handle word holds the cue's handle plus one: the service treats a
+// word of 0 as no cue, and handle 0 is a cue record of its own.
+class GameCueBank final : public CueBank {
+ public:
+  void Play(const CueName* name) override;
+  // The word: the started cue's handle plus one, 0 when the cue is silent.
+  void PlayInto(uint32_t* handle, const CueName* name) override;
+  // Stops the cue at once; the word goes back to 0.
+  void StopHandle(uint32_t* handle) override;
+  // 1 while the cue behind the word plays.
+  uint32_t HandleActive(uint32_t* handle) override;
+};
+
+class GameEventCuePlayer final : public EventCuePlayer {
+ public:
+  GameEventCuePlayer() { Reset(); }
+  // 0 when the cue started; 1 for a name the table lacks (the caller
+  // retries with another variant) or no free cue record.
+  int32_t Play(const CueName* name) override;
+  // Stops, at once, the cues it started that still play.
+  void StopAll() override;
+  // Forgets every cue (a new service).
+  void Reset();
+
+  uint32_t handles[kEventCueHandleCount];  // each 0xffff when none
+  uint32_t next = 0;                       // the ring's next place
 };
 
 class GameStreamPlayer final : public StreamPlayer {

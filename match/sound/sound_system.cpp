@@ -84,6 +84,7 @@ void SoundManager::EngineHookB() {}
 uint32_t SoundManager::HasPlaybackControl() { return 1; }
 
 SoundSystem::SoundSystem(uint32_t heap) : SoundManager(heap) {
+  if (bankSet != nullptr) remapData.remap = &bankSet->cueRemap;
   data = &remapData;
   gSoundEngineMembers = &engines;
   StartAudioEngines(&engines);

@@ -69,7 +69,8 @@ class SoundManager : public FramePhaseHandler {
 };
 
 // The sound system is also the cue-state service's sound system: it takes
-// every state code (1), is never busy, its sound data has no remap table, it
+// every state code (1), is never busy, its sound data's remap table is the
+// one the sound pack loads into the bank set (empty without one), it
 // has no sound output (the stream stays off) and no loaded entries to
 // release.
 class SoundSystem final : public SoundManager, public CueSoundSystem {
@@ -85,7 +86,7 @@ class SoundSystem final : public SoundManager, public CueSoundSystem {
     return 0;
   }
   void Release(uint32_t) override {}
-  CueSoundData remapData;  // empty
+  CueSoundData remapData;  // the bank set's remap table
 
   // cueEngine, audioEngine, masteringVoice, enginesReady.
   SoundEngineMembers engines;

@@ -6,6 +6,7 @@
 // loop.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,20 @@ constexpr uint32_t kSampleCueCount = 222;
 constexpr uint32_t kSampleTones = 8;
 constexpr uint32_t kSampleReleaseMs = 100;
 constexpr uint32_t kSampleToneFrames = 7200;  // 0.15 s at 48 kHz
+// The cues the game names (a cue name built from a cue id) rather than
+// plays by index: the menus' and the pause's bank cues, the music-swap bank
+// cues, the event cues the remap table sends to ids of their own and the
+// name every other event cue id above 9999 gets. They take the names of the
+// last cue indices, which nothing plays by index.
+constexpr const char* kSampleNamedCues[] = {"1000_0_5", "1000_0_6", "1000_0_8", "1000_1_8", "1000_1_9",
+                                            "1000_2_0", "1000_2_9", "1000_8_6", "1000_8_8", "8089_0_0",
+                                            "8091_0_0", "8092_0_0", "8094_0_0", "0000_0_0"};
+// The remap table serves cue ids 100001 to 100094; each plays as itself but
+// the stream pair's, the match task's and the banner's event cues.
+constexpr uint32_t kSampleRemapBase = 100000;
+constexpr uint32_t kSampleRemapCount = 94;
+constexpr fixtures::CueRemapPair kSampleRemapped[] = {
+    {100089, 8089}, {100091, 8091}, {100092, 8092}, {100094, 8094}};
 
 // "game:\sound\stream.xwb" below the game-data folder.
 std::filesystem::path StreamPath(const std::filesystem::path& folder) {
@@ -44,8 +59,15 @@ std::vector<uint8_t> SampleSoundPack() {
   std::vector<uint16_t> loops = {91, 92, 93, 117};
   for (uint16_t i = 97; i <= 106; ++i) loops.push_back(i);
   for (uint16_t i = 150; i <= 159; ++i) loops.push_back(i);
-  return fixtures::WriteSoundPack(
-      fixtures::ToneSoundPack(kSampleCueCount, kSampleTones, kSampleReleaseMs, loops, kSampleToneFrames));
+  fixtures::SoundPackSpec plan =
+      fixtures::ToneSoundPack(kSampleCueCount, kSampleTones, kSampleReleaseMs, loops, kSampleToneFrames);
+  size_t index = plan.cueNames.size() - std::size(kSampleNamedCues);
+  for (const char* name : kSampleNamedCues) plan.cueNames[index++] = name;
+  for (uint32_t k = 1; k <= kSampleRemapCount; ++k)
+    plan.cueRemap.push_back({kSampleRemapBase + k, kSampleRemapBase + k});
+  for (const fixtures::CueRemapPair& pair : kSampleRemapped)
+    plan.cueRemap[pair.served - kSampleRemapBase - 1].mapped = pair.mapped;
+  return fixtures::WriteSoundPack(plan);
 }
 
 fixtures::DiscDirectorySpec SampleSoundDirectory() {

@@ -52,6 +52,8 @@ CueRecordTable::~CueRecordTable() {
   HeapFree(settingsBuffer, kAllocPlain);
   soundBankBuffer = waveBankBuffer = settingsBuffer = nullptr;
   // The name array is kept, as the game keeps it.
+  HeapFree(const_cast<uint32_t*>(cueRemap.entries), kAllocPlain);
+  cueRemap = {};
 }
 
 void CueRecordTable::Service() {}
@@ -135,5 +137,27 @@ uint32_t SetCueNameTable(CueRecordTable* set, const uint8_t* names, uint32_t cou
     std::memcpy(name, names + size_t(i) * kCueNameSlotBytes, kCueNameSlotBytes);
     CopyStringSafe(set->cueNames[i], int32_t(kCueNameSlotBytes), name);
   }
+  return 1;
+}
+
+uint32_t SetCueRemapTable(CueRecordTable* set, const uint8_t* pairs, uint32_t count, uint32_t heap) {
+  HeapFree(const_cast<uint32_t*>(set->cueRemap.entries), kAllocPlain);
+  set->cueRemap = {};
+  if (count == 0) return 1;
+  void* array;
+  {
+    ScopedThreadHeap scope(heap);
+    // A count whose byte size does not fit asks for all ones, so the
+    // allocation fails rather than wraps.
+    array = HeapAllocAligned(count > 0x1FFFFFFFu ? 0xFFFFFFFFu : count * 8, alignof(uint32_t), kAllocPlain);
+  }
+  if (array == nullptr) return 0;
+  uint32_t* words = static_cast<uint32_t*>(array);
+  for (uint32_t i = 0; i < count * 2; ++i) {
+    const uint8_t* w = pairs + size_t(i) * 4;
+    words[i] = uint32_t(w[0]) | uint32_t(w[1]) << 8 | uint32_t(w[2]) << 16 | uint32_t(w[3]) << 24;
+  }
+  set->cueRemap.entries = words;
+  set->cueRemap.count = count;
   return 1;
 }

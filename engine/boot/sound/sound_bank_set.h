@@ -37,6 +37,13 @@ struct CueRecord {
 // Puts a record in its default state (inactive, no cue).
 void ResetCueRecord(CueRecord* record);
 
+// The sound data's cue-id remap table: `count` pairs of words; the second
+// word of pair k (1-based) is the cue id that cue id 100000 + k plays as.
+struct CueRemapTable {
+  uint32_t count = 0;
+  const uint32_t* entries = nullptr;  // count pairs; the second word is the id
+};
+
 class CueRecordTable {
  public:
   CueRecordTable();           // CueRecordTableInit
@@ -54,6 +61,7 @@ class CueRecordTable {
   CueRecord records[kCueRecordCount];
   char (*cueNames)[kCueNameSlotBytes] = nullptr;
   uint32_t cueNameCount = 0;
+  CueRemapTable cueRemap;  // owned entries; empty until the data has one
 };
 
 class SoundBankSet final : public CueRecordTable {
@@ -96,3 +104,6 @@ uint8_t* AllocSoundBankBuffer(CueRecordTable* set, uint32_t size, uint32_t heap)
 // A previous array is not freed. Answers 0 when the array could not be
 // allocated (the count is then 0).
 uint32_t SetCueNameTable(CueRecordTable* set, const uint8_t* names, uint32_t count, uint32_t heap);
+// Copies `count` pairs of little-endian words into the set's remap table
+// (heap `heap`); 0 (the table stays empty) when there is no room.
+uint32_t SetCueRemapTable(CueRecordTable* set, const uint8_t* pairs, uint32_t count, uint32_t heap);

@@ -18,6 +18,7 @@ constexpr uint16_t kSettingsKey = 0;
 constexpr uint16_t kWaveBankKey = 1000;
 constexpr uint16_t kSoundBankKey = 5000;
 constexpr uint16_t kNamesKey = 6000;
+constexpr uint16_t kRemapKey = 6001;
 
 // The stored bytes of an entry (the sound pack's entries are stored plain).
 bool FindPackEntry(const PachHandle* pack, uint16_t key, const uint8_t** data, uint32_t* size) {
@@ -88,6 +89,17 @@ void BuildBanks(SoundBankSet* set, uint32_t heap, const PachHandle* pack, xaudio
       xaudio::IXACT3SoundBank* bank = set->soundBank.load();
       engine->CreateSoundBank(buffer, size, 0, 0, &bank);
       set->soundBank = bank;
+    }
+  }
+  if (FindPackEntry(pack, kRemapKey, &data, &size)) {
+    // A count, then its pairs; a table that announces more pairs than it
+    // holds is skipped rather than read past its end.
+    const uint32_t count = ByteView(data, size).LE32(0).value_or(0);
+    if (size < 4 || count > (size - 4) / 8) {
+      EngineLog().error("sound: the cue remap table announces {} pairs in {} bytes; it is skipped", count,
+                        size);
+    } else if (SetCueRemapTable(set, data + 4, count, heap) == 0) {
+      EngineLog().error("sound: no room for {} cue remap pairs", count);
     }
   }
   if (PachFindEntry(pack, kNamesKey) >= 0) {

@@ -63,6 +63,39 @@ TEST_F(SoundLoaderTest, AWholePackMakesEveryBankAndTheNames) {
   EXPECT_EQ(GetThreadHeap(), 0u);
 }
 
+// The sound data's cue remap table comes with the names: its pairs as the
+// pack holds them; without one the table stays empty.
+TEST_F(SoundLoaderTest, TheRemapTableIsLoadedBesideTheNames) {
+  WriteStream(fixtures::WriteWaveBank({fixtures::ToneSpec{}}));
+  fixtures::SoundPackSpec plan = fixtures::ToneSoundPack(4, 2, 0);
+  plan.cueRemap = {{100001, 100001}, {100002, 8002}, {100003, 100003}};
+  Build(plan);
+  ASSERT_EQ(set->cueRemap.count, 3u);
+  ASSERT_NE(set->cueRemap.entries, nullptr);
+  EXPECT_EQ(set->cueRemap.entries[2], 100002u);
+  EXPECT_EQ(set->cueRemap.entries[3], 8002u);
+  EXPECT_EQ(set->cueRemap.entries[5], 100003u);
+  EXPECT_EQ(HeapIndexOfBlock(set->cueRemap.entries), 1u);
+  SoundBankSetDelete(set, 1);
+  set = CreateSoundBankSet();
+  Build(fixtures::ToneSoundPack(4, 2, 0));
+  EXPECT_EQ(set->cueRemap.count, 0u);
+  EXPECT_EQ(set->cueRemap.entries, nullptr);
+}
+
+// A remap table that announces more pairs than its entry holds is skipped
+// (no pair read past the entry's end); the names still load.
+TEST_F(SoundLoaderTest, ARemapCountPastTheEntryIsSkipped) {
+  WriteStream(fixtures::WriteWaveBank({fixtures::ToneSpec{}}));
+  fixtures::SoundPackSpec plan = fixtures::ToneSoundPack(4, 2, 0);
+  plan.cueRemap = {{100001, 8001}};
+  plan.remapCountWord = 0x20000000u;
+  Build(plan);
+  EXPECT_EQ(set->cueRemap.count, 0u);
+  EXPECT_EQ(set->cueRemap.entries, nullptr);
+  EXPECT_EQ(set->cueNameCount, 4u);
+}
+
 TEST_F(SoundLoaderTest, MissingPiecesSkipWhatNeedsThem) {
   // No streaming file: the engine starts and the in-memory bank exists; the
   // sound bank and the names are skipped.

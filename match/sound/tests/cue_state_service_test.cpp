@@ -378,7 +378,8 @@ TEST_F(CueStateServiceTest, CueNames) {
 
 TEST_F(CueStateServiceTest, RemapTable) {
   const uint32_t pairs[] = {0, 555, 0, 666};
-  data_.remap = {2, pairs};
+  const CueRemapTable table{2, pairs};
+  data_.remap = &table;
   uint32_t out = 42;
   EXPECT_EQ(RemapCueId(&out, 100000), 0u);
   EXPECT_EQ(RemapCueId(&out, 100003), 0u);

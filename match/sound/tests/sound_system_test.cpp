@@ -318,7 +318,7 @@ TEST_F(SoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
   EXPECT_EQ(SetCueState(service, 16), 1);  // the state hook takes it
   EXPECT_EQ(IsCueServiceBusy(service), 0u);
   uint32_t out = 7;
-  EXPECT_EQ(RemapCueId(&out, 100001), 0u);  // no remap table
+  EXPECT_EQ(RemapCueId(&out, 100001), 0u);  // no remap table in the data
   ASSERT_NE(service->musicPlayer, nullptr);
   StartMusic(service->musicPlayer, 1);
   auto* music = static_cast<GameMusicPlayer*>(service->musicPlayer);
@@ -326,6 +326,64 @@ TEST_F(SoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
   EXPECT_EQ(Record(s, music->main.handle)->cueIndex, 3u);
   StartMusic(service->musicPlayer, 2);  // a kind the data has no cue for
   EXPECT_EQ(music->main.handle, kNoCue);
+  DestroyCueStateService();
+  gCueService = saved;
+}
+
+// The service's cue bank and event-cue player play the cue of the name a
+// cue id builds, the id first mapped by the sound data's remap table: the
+// bank once or into a handle word (the handle plus one, 0 for none), the
+// event player until its stop-all; a name the data lacks stays silent.
+TEST_F(SoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNames) {
+  fixtures::SoundPackSpec plan =
+      fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {4}, sound_test::kToneFrames);
+  plan.cueNames.assign(sound_test::kPackCues, "");
+  plan.cueNames[3] = "1000_0_5";
+  plan.cueNames[4] = "8092_0_0";
+  plan.cueNames[6] = "9050_0_0";
+  for (uint32_t k = 1; k <= 92; ++k) plan.cueRemap.push_back({kCueRemapBase + k, kCueRemapBase + k});
+  plan.cueRemap[91].mapped = 8092;
+  SoundSystem* s = Load(plan);
+  CueStateService* saved = gCueService;
+  gCueService = nullptr;
+  CreateCueStateService(sound_test::kSoundHeap);
+  CueStateService* service = GetCueService();
+  ASSERT_NE(service, nullptr);
+  ASSERT_NE(service->bank, nullptr);
+  ASSERT_NE(service->eventPlayer, nullptr);
+  uint32_t out = 7;
+  EXPECT_EQ(RemapCueId(&out, 100092), 1u);
+  EXPECT_EQ(out, 8092u);
+  EXPECT_EQ(RemapCueId(&out, 100093), 0u);  // past the table
+
+  PlayBankCue(100005);
+  ASSERT_EQ(ActiveRecords(s), 1u);
+  uint32_t handle = 0;
+  PlayBankCueInto(&handle, 100005);
+  ASSERT_NE(handle, 0u);
+  EXPECT_EQ(Record(s, handle - 1)->cueIndex, 3u);
+  Frame(s);
+  EXPECT_EQ(service->bank->HandleActive(&handle), 1u);
+  service->bank->StopHandle(&handle);
+  EXPECT_EQ(handle, 0u);
+  EXPECT_EQ(service->bank->HandleActive(&handle), 0u);
+  uint32_t silent = 5;
+  PlayBankCueInto(&silent, 100006);  // no cue of that name
+  EXPECT_EQ(silent, 0u);
+
+  for (int f = 0; f < 200 && ActiveRecords(s) != 0; ++f) Frame(s);
+  ASSERT_EQ(ActiveRecords(s), 0u);
+  PlayEventCue(100092);  // the looping cue 4, by its mapped name
+  ASSERT_EQ(ActiveRecords(s), 1u);
+  // 9050 names 9050_0_2 first, which the data lacks; the retry's 9050_0_0 plays.
+  PlayEventCue(9050);
+  EXPECT_EQ(ActiveRecords(s), 2u);
+  PlayEventCue(100093);  // 0000_0_0: no such cue
+  EXPECT_EQ(ActiveRecords(s), 2u);
+  Frame(s);
+  service->eventPlayer->StopAll();
+  for (int f = 0; f < 200 && ActiveRecords(s) != 0; ++f) Frame(s);
+  EXPECT_EQ(ActiveRecords(s), 0u);
   DestroyCueStateService();
   gCueService = saved;
 }

@@ -1,0 +1,78 @@
+// The single cues the game names, through the program: on the sample data
+// the pause menu's opening and closing play their bank cues, whose ids the
+// sound data's remap table serves and whose names (built from the ids) its
+// cue name table holds, so each reaches the sound output as a cue.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+
+namespace {
+
+using process_support::CountOf;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+// A run of this road ends well within this, under the sanitizers too.
+constexpr int kRunTimeoutSeconds = 600;
+// The fight has begun and runs by this frame of the road.
+constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+// Frames the pause menu stays open before B closes it.
+constexpr int kOpenFrames = 300;
+// Frames the road runs on after the menu closed.
+constexpr int kAfterFrames = 200;
+
+class CueSoundsTest : public process_support::GameRunFixture {
+ protected:
+  CueSoundsTest() : GameRunFixture("cue_sounds") {}
+
+  RunResult Run(const std::string& script) const {
+    std::ofstream(dir_ / "road.txt") << script;
+    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
+    run.userData = dir_ / "users";
+    run.flags = {"--log_level=debug"};
+    return process_support::RunGame(run);
+  }
+};
+
+// The number after `prefix` in the first line holding it after `from`, -1
+// when there is none.
+int NumberAfter(const std::string& log, const std::string& prefix, size_t from = 0) {
+  const size_t at = log.find(prefix, from);
+  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + prefix.size());
+}
+
+// START in the fight opens the pause menu and plays the opening's cue; B
+// closes it, playing the closing's as the fight resumes: each name is a cue
+// of the sound data, and that cue plays.
+TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
+  const scripted_roads::ScriptPress pause[] = {{kPauseFrame, "START"}, {kPauseFrame + kOpenFrames, "B"}};
+  scripted_roads::AppendPresses(&script, pause);
+  scripted_roads::AppendClose(&script, kPauseFrame + kOpenFrames + kAfterFrames);
+  const RunResult r = Run(script);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  ExpectInOrder(r.log,
+                {"in-game flow: pause menu opened for controller 0", "sound: cue name 1000_0_5 is cue ",
+                 "sound: cue name 1000_0_6 is cue ", "in-game flow: pause menu left, the fight resumes"});
+  if (HasFatalFailure()) return;
+  const int opening = NumberAfter(r.log, "sound: cue name 1000_0_5 is cue ");
+  const int closing = NumberAfter(r.log, "sound: cue name 1000_0_6 is cue ");
+  ASSERT_GE(opening, 0);
+  ASSERT_GE(closing, 0);
+  EXPECT_NE(opening, closing);
+  // Each named cue reaches the sound output, right after its name.
+  for (int cue : {opening, closing}) {
+    const std::string named = "is cue " + std::to_string(cue);
+    ExpectInOrder(r.log, {named, "sound: cue " + std::to_string(cue) + " plays"});
+  }
+  EXPECT_EQ(CountOf(r.log, "sound: cue name 1000_0_5"), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, "sound: cue name 1000_0_6"), 1u) << r.log;
+}
+
+}  // namespace
