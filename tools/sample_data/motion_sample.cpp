@@ -6,10 +6,12 @@
 // action opens the winner screen as it starts (camera opcode 163, code 101)
 // and moves it on once the victory has been shown (code 1); a knocked-out
 // loser's finishing actions hide the fight's HUD as the camera takes over
-// (code 2). The fighters' own actions play from the same tables: the stance,
-// the punch and the kick, and the round-end action, each a motion of its own
-// length whose event track may hand the fighter back to navigation at its
-// last key (FighterMotions() below).
+// (code 2), and the victory's camera also begins a short pale colour fade
+// (the stage effect command, code 2). The fighters' own actions play
+// from the same tables: the stance, the punch and the kick, and the
+// round-end action, each a motion of its own length whose event track may
+// hand the fighter back to navigation at its last key (FighterMotions()
+// below).
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -35,6 +37,7 @@ std::array<uint8_t, 256> SampleEventLengths() {
   lengths[kSampleControlEntryOpcode] = 2;  // the opcode and its field number
   lengths[kSampleCmopStreamOpcode] = 6;    // the opcode, the track, the stream, the delay
   lengths[kSampleCmopModeOpcode] = 2;      // the opcode and the mode
+  lengths[kSampleStageEffectOpcode] = 3;   // the opcode, the code, the duration
   return lengths;
 }
 
@@ -256,7 +259,9 @@ std::vector<uint8_t> SampleMotionBlockTable() {
 std::vector<uint8_t> SampleMotionEventTable() {
   const uint8_t op = kSampleCameraFlowOpcode;
   std::vector<fixtures::EventTrackSpec> tracks = {
-      Track(uint16_t(kDefaultVictoryAction), {op, kSampleWinnerScreenCode},
+      Track(uint16_t(kDefaultVictoryAction),
+            {op, kSampleWinnerScreenCode, kSampleStageEffectOpcode, kSampleStageEffectCode,
+             kSampleStageEffectFrames},
             {{kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
   for (uint16_t action : kSampleFinishingActions)
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));

@@ -142,6 +142,14 @@ inline constexpr uint8_t kSampleMoveOnCode = 1;
 inline constexpr uint8_t kSampleHideHudCode = 2;
 inline constexpr uint32_t kSampleVictoryShownTime = 60;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
+// The victory's camera event also starts the stage effect command (opcode
+// 58) with code 2, the 'COBL' colour fade, over kSampleStageEffectFrames
+// frames (a quarter of them in, three quarters out): a short pale wash as
+// the winner is shown (its task runs; the renderer draws no screen effect
+// yet, so the picture keeps its colours).
+inline constexpr uint8_t kSampleStageEffectOpcode = 58;
+inline constexpr uint8_t kSampleStageEffectCode = 2;
+inline constexpr uint8_t kSampleStageEffectFrames = 32;
 // Their shot and the victory's (every key the same): kSampleShotSide beside
 // the fighter the camera follows, kSampleShotAhead in front of it and
 // kSampleShotHeight above the floor, turned kSampleShotYaw (radians) across

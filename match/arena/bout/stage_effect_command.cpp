@@ -1,5 +1,6 @@
 #include "match/arena/bout/stage_effect_command.h"
 
+#include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/task_cmsl.h"
@@ -31,7 +32,8 @@ void StartColourEffect(int32_t d) {
   record.actorIndex = -1;
   record.nodeSlot = kStageEffectCoblMode;
   RemoveTaskCOBL();
-  BuildCobl(&record);
+  if (BuildCobl(&record) != nullptr)
+    EngineLog().debug("stage effect: 'COBL' colour fade in {} frames, out in {}", first, second);
 }
 
 }  // namespace
