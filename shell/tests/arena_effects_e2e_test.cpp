@@ -1,6 +1,7 @@
-// The sample ring's effects through the program on the whole scripted
-// match: the stage effects its camera scripts start, named in the debug
-// log.
+// The sample ring's effects and stage models through the program, named in
+// the debug log: the stage effects the whole scripted match's camera
+// scripts start, and the morph target of a stage model the title's stage
+// builds.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -34,6 +35,20 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
     run.flags = {"--log_level=debug"};
     return process_support::RunGame(run);
   }
+
+  // The title's road to its presses, then a close: the title's stage is
+  // built long before.
+  RunResult RunTitle() {
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    scripted_roads::AppendClose(&script, scripted_roads::kTitlePressLast + 300);
+    const fs::path scriptFile = dir_ / "script.txt";
+    std::ofstream(scriptFile) << script;
+    process_support::GameRun run = RunOf(scriptFile, dir_ / "game.log", kRunTimeoutSeconds);
+    run.userData = UserData();
+    run.flags = {"--log_level=debug"};
+    return process_support::RunGame(run);
+  }
 };
 
 // The victory's camera event runs the stage effect command with the colour
@@ -48,6 +63,16 @@ TEST_F(ArenaEffectsTest, TheVictorysCameraStartsAColourFadeTask) {
   EXPECT_EQ(CountOf(r.log, fade), 1) << fade << "\n" << r.log;
   ExpectInOrder(r.log, {"victory: fighter ", fmt::format(" -> {}", kDefaultVictoryAction), fade,
                         "draws the winner screen"});
+}
+
+// The stage's glass pane carries a morph target: its batch gets a second
+// vertex stream of deltas beside the base shape, and no stream fails.
+TEST_F(ArenaEffectsTest, TheStagesGlassPaneIsBuiltWithItsMorphTarget) {
+  const RunResult r = RunTitle();
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  // The pane is one box of eight corners.
+  EXPECT_EQ(CountOf(r.log, "render node: batch 0 of 8 vertices has 1 morph targets"), 1) << r.log;
+  EXPECT_EQ(r.log.find("render node: stream buffer"), std::string::npos) << r.log;
 }
 
 }  // namespace

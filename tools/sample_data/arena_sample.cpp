@@ -173,9 +173,18 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   models.push_back({1, SampleBoxModel({{{0.0f, SampleHeight(150.0f), -1100.0f},
                                         {1200.0f, 280.0f, 10.0f},
                                         {kWall[0], kWall[1], kWall[2], kWall[3]}}})});
-  models.push_back(
-      {2, SampleBoxModel(
-              {{{0.0f, SampleHeight(40.0f), 1100.0f}, {600.0f, 120.0f, 2.0f}, {0.5f, 0.6f, 0.7f, 1.0f}}})});
+  // The glass pane has a morph target: the same pane bowed outwards by
+  // kSamplePaneBow (its weight stays 0, so the pane is drawn flat).
+  {
+    fixtures::ModelBatchSpec pane = SampleBoxBatch(
+        {{0.0f, SampleHeight(40.0f), 1100.0f}, {600.0f, 120.0f, 2.0f}, {0.5f, 0.6f, 0.7f, 1.0f}});
+    std::vector<fixtures::ModelVertex> bowed = pane.streams[0];
+    for (fixtures::ModelVertex& v : bowed) v.position[2] += kSamplePaneBow;
+    pane.streams.push_back(std::move(bowed));
+    fixtures::ModelNodeDataSpec model;
+    model.batches = {std::move(pane)};
+    models.push_back({2, fixtures::WriteModelDataFile(model)});
+  }
   models.push_back(
       {3, SampleBoxModel({{{0.0f, 0.0f, 0.0f}, {10.0f, 10.0f, 10.0f}, {1.0f, 0.95f, 0.7f, 1.0f}}})});
   // The ring base: the canvas on the apron, down to the hall's floor; the

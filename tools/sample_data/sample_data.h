@@ -846,9 +846,11 @@ std::vector<uint8_t> SampleSoundPack();
 fixtures::DiscDirectorySpec SampleSoundDirectory();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
 // The stage's models by pack key: the four objects (the hall's floor and
-// back wall, a glass pane, the spot), the ring base with its settle joint,
+// back wall, a glass pane with a morph target kSamplePaneBow further out,
+// the spot), the ring base with its settle joint,
 // the ropes of each side and the two corner posts.
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels();
+inline constexpr float kSamplePaneBow = 6.0f;
 // The sample stage's pack (stage 1). Its 'TRIP' shape data holds one
 // collision region: a triangle kSampleTripRegionDepth under the floor,
 // reaching kSampleTripRegionHalf either way, so the collision pass tests the

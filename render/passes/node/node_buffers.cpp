@@ -193,6 +193,9 @@ void BuildBatchVertexBuffers(ModelRenderNode* node, uint32_t b) {
     YieldDevice();
     device->UnlockVertexBuffer(buffer);
   }
+  if (view.streamCount > 1)
+    EngineLog().debug("render node: batch {} of {} vertices has {} morph targets", b, vertices,
+                      view.streamCount - 1);
 }
 
 uint8_t* WriteBatchVertex(ModelRenderNode* node, uint8_t* destination, uint32_t stream, uint32_t batch,
