@@ -913,6 +913,10 @@ void MatchControlSelectStep(MatchMenuControl* c) {
   if ((pressed & row[3]) != 0 || (pressed & md::kBackButton) != 0) {
     CueCallA(md::kCueBack);
     GoBackLevel(c);
+    // Backing out of the first page closes the menu: its transition runs
+    // down again, so whatever waits for the menu to settle (the leave
+    // question of BACK, the session's end) does not wait for ever.
+    if (c->selectedId == 0) StartMenuTransition(c);
     UpdateSubEntryLayout(c);
     FitMenuLayout(c);
   }

@@ -205,6 +205,52 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   EXPECT_GT(SkinPixels(fight), pixels / 1000);
 }
 
+// START opens the menu's page and B backs out of it to the fight; BACK then
+// asks whether to leave, in its box, B answers no, and the menu answers
+// START again: the page opens and A on its entry ends the session.
+TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheMenuAnswersAgain) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::string script = scripted_roads::ExhibitionSessionRoad();
+  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
+  ASSERT_NE(script.find(close), std::string::npos);
+  script.erase(script.find(close));
+  const int gap = scripted_roads::kSessionMenuGap;
+  const int first = scripted_roads::kExhibitionCloseFrame;
+  const scripted_roads::ScriptPress presses[] = {{first, "START"},           {first + gap, "B"},
+                                                 {first + 2 * gap, "BACK"},  {first + 3 * gap, "B"},
+                                                 {first + 4 * gap, "START"}, {first + 5 * gap, "A"}};
+  scripted_roads::AppendPresses(&script, presses);
+  scripted_roads::AppendClose(&script, first + 7 * gap);
+  std::ofstream(dir_ / "road.txt") << script;
+  const int asked = presses[2].frame + gap / 4;
+
+  const fs::path shots = Shots();
+  const process_support::GameRun run =
+      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds, std::to_string(asked));
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: set-up step 4", "match menu: selection 1 taken at depth 0",
+            "match menu: back to selection 0 at depth -1", "request hub: kind 2 text 24999",
+            "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
+            "match menu: selection 1500 taken at depth 0", "match session: end phase 7",
+            "match session: the menu ends with exit code 2"}));
+  EXPECT_EQ(process_support::CountOf(log, "request hub: kind 2 text 24999"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "match menu: the leave question answered"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
+  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+
+  // The question's box, with its answers' labels, covers the fight.
+  const std::vector<uint8_t> box = Screenshot(shots, asked);
+  ASSERT_FALSE(box.empty());
+  const size_t pixels = box.size() / 4;
+  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
+  EXPECT_GT(LightPixels(box), 0u);
+  EXPECT_EQ(SkinPixels(box), 0u);
+}
+
 // After the session the menu's exit hands over to the online choice screen,
 // on a game manager brought up again; B there backs out to the front end,
 // whose mode menu answers the next press (the screen changes).

@@ -169,6 +169,45 @@ TEST_F(MatchMenuTest, OpenCommitAndBackWalkThePagesWithTheirCues) {
   EXPECT_EQ(c_->confirmedId, -1);
 }
 
+// Backing out of the first page runs the menu's transition down, so the
+// leave question that the close button starts gets past its wait for the
+// menu to settle.
+TEST_F(MatchMenuTest, BackingOutOfTheFirstPageLetsTheMenuSettleForTheCloseButton) {
+  EnterSequence(kMatchSessionSequenceId);
+  Press(md::kOpenButton);
+  Press(md::kConfirmButton);
+  ASSERT_EQ(c_->selectedId, 2);
+  // The job's runs until the transition stands at the level (and a few
+  // frames after, which the settled test counts).
+  const auto runTo = [this](float level) {
+    for (int run = 0; run < 100000 && c_->transitionLevel.load() != level; ++run) MatchControlJobRun(c_);
+    for (int run = 0; run < 4; ++run) MatchControlJobRun(c_);
+  };
+  // Open: the transition rises to its top.
+  runTo(md::kFadeTop);
+  ASSERT_EQ(c_->transitionLevel.load(), md::kFadeTop);
+  ASSERT_EQ(IsMenuPhaseDone(c_), 0);
+  // A step back between pages keeps the menu open.
+  Press(md::kBackButton);
+  ASSERT_EQ(c_->selectedId, 1);
+  EXPECT_GT(c_->stepFactor.load(), 0.0f);
+  // Out of the first page: the closing transition.
+  Press(md::kBackButton);
+  ASSERT_EQ(c_->selectedId, 0);
+  EXPECT_LT(c_->stepFactor.load(), 0.0f);
+  runTo(md::kZero);
+  EXPECT_EQ(c_->transitionLevel.load(), md::kZero);
+  EXPECT_EQ(IsMenuPhaseDone(c_), 1);
+  // The close button's leave question now gets past its first step.
+  Press(md::kCloseButton);
+  ASSERT_EQ(c_->selectedId, 101);
+  MatchMenuPresenter* p = c_->presenter;
+  p->mode = 7;
+  p->modeSevenStep = 0;
+  ModeSevenStep(p);
+  EXPECT_EQ(p->modeSevenStep, 1);
+}
+
 TEST_F(MatchMenuTest, TheCloseButtonAndTheToggleFollowTheReArmFlag) {
   EnterSequence(kMatchSessionSequenceId);
   Press(md::kCloseButton);
