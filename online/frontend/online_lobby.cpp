@@ -958,6 +958,8 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
     for (uint32_t n = 0; n < count; ++n) {
       if (IsUserSlotInUse(n) != 0 && GetUserKey(n) == key) {
         lobby::ResetUserSlotRecord(GetUserSlotRecord(n));
+        // From here the record reads as empty: its id is 0 to every reader.
+        OnlineLog().debug("lobby: peer {} left; record {} is free", key, n);
         BroadcastRecord(n);
         break;
       }

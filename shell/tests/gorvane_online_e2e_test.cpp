@@ -507,12 +507,19 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       // The set-up went the normal way: no leave.
       EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
       // At the match's end the console hands the session's standings to the
-      // library once, under the host's id (slot 0) and the other's.
+      // library once, under the host's id (slot 0) and the other's. The
+      // guest may write its own and end its game before the host fills its
+      // standings: its departure then frees its lobby record on the host,
+      // and from then on the host reads its id as 0.
       EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode "), 1u) << who << "\n"
                                                                                      << run->log;
       const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
       const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
-      EXPECT_NE(run->log.find("standings " + hostId + " 0 and " + guestId + " 0"), std::string::npos)
+      const size_t standings = run->log.find("session statistics: mode ");
+      const bool guestGone = run == &host && run->log.find("; record 1 is free") < standings;
+      EXPECT_NE(run->log.find("standings " + hostId + " 0 and " + (guestGone ? std::string("0x0") : guestId) +
+                              " 0"),
+                std::string::npos)
           << who << "\n"
           << run->log;
       // Both fighters punch on each console: each from its own console's Y.
