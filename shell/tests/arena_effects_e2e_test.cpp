@@ -5,8 +5,6 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "match/flow/flow_data.h"
@@ -16,7 +14,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using process_support::CountOf;
 using process_support::ExpectInOrder;
 using process_support::RunResult;
@@ -27,14 +24,7 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
  protected:
   ArenaEffectsTest() : GameRunFixture("arena_effects") {}
 
-  RunResult RunWholeMatch() {
-    const fs::path scriptFile = dir_ / "script.txt";
-    std::ofstream(scriptFile) << scripted_roads::WholeMatchScript();
-    process_support::GameRun run = RunOf(scriptFile, dir_ / "game.log", kRunTimeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
-    return process_support::RunGame(run);
-  }
+  RunResult RunWholeMatch() { return RunScript(scripted_roads::WholeMatchScript(), kRunTimeoutSeconds); }
 
   // The title's road to its presses, then a close: the title's stage is
   // built long before.
@@ -42,12 +32,7 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     scripted_roads::AppendClose(&script, scripted_roads::kTitlePressLast + 300);
-    const fs::path scriptFile = dir_ / "script.txt";
-    std::ofstream(scriptFile) << script;
-    process_support::GameRun run = RunOf(scriptFile, dir_ / "game.log", kRunTimeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
-    return process_support::RunGame(run);
+    return RunScript(script, kRunTimeoutSeconds);
   }
 };
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
 #include "shell/tests/game_run_fixture.h"
@@ -30,13 +29,7 @@ class CueSoundsTest : public process_support::GameRunFixture {
  protected:
   CueSoundsTest() : GameRunFixture("cue_sounds") {}
 
-  RunResult Run(const std::string& script) const {
-    std::ofstream(dir_ / "road.txt") << script;
-    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
-    run.userData = dir_ / "users";
-    run.flags = {"--log_level=debug"};
-    return process_support::RunGame(run);
-  }
+  RunResult Run(const std::string& script) const { return RunScript(script, kRunTimeoutSeconds); }
 };
 
 // The number after `prefix` in the first line holding it after `from`, -1

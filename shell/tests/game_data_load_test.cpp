@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "shell/tests/game_run_fixture.h"
@@ -17,7 +15,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using process_support::CountOf;
 using process_support::RunResult;
 
@@ -34,12 +31,7 @@ class GameDataLoadTest : public process_support::GameRunFixture {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     scripted_roads::AppendClose(&script, kCloseFrame);
-    const fs::path scriptFile = dir_ / "script.txt";
-    std::ofstream(scriptFile) << script;
-    process_support::GameRun run = RunOf(scriptFile, dir_ / "game.log", kRunTimeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
-    return process_support::RunGame(run);
+    return RunScript(script, kRunTimeoutSeconds);
   }
 };
 

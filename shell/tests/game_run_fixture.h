@@ -186,6 +186,16 @@ class GameRunFixture : public ::testing::Test {
   std::filesystem::path UserData() const { return dir_ / "user"; }
   std::filesystem::path Shots() const { return dir_ / "shots"; }
 
+  // A run of `script` (written to road.txt) on the sample data, undrawn,
+  // with the test's own user folder and its debug log in game.log.
+  RunResult RunScript(const std::string& script, int timeoutSeconds) const {
+    std::ofstream(dir_ / "road.txt") << script;
+    GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", timeoutSeconds);
+    run.userData = UserData();
+    run.flags = {"--log_level=debug"};
+    return RunGame(run);
+  }
+
   // A run on the sample data drawn on `display` by the GPU plug-in, with the
   // test's own user and data-home folders, its debug log in game.log and its
   // standard error in stderr.txt, taking the pictures of `shotFrames` (a
