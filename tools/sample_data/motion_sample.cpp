@@ -22,6 +22,8 @@
 #include "match/fighter/keyed_tables.h"
 #include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
+#include "match/motion/task_atts.h"
+#include "match/ring/task_ring.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -38,6 +40,12 @@ std::array<uint8_t, 256> SampleEventLengths() {
   lengths[kSampleCmopStreamOpcode] = 6;    // the opcode, the track, the stream, the delay
   lengths[kSampleCmopModeOpcode] = 2;      // the opcode and the mode
   lengths[kSampleStageEffectOpcode] = 3;   // the opcode, the code, the duration
+  // The ropes' layer commands: the code and its operands.
+  lengths[kAttsCodeStartMotionByte] = 2;
+  lengths[kAttsCodeStartMotion] = 3;
+  lengths[kAttsCodeSetTime] = 2;
+  lengths[kAttsCodeSetTimeScaled] = 3;
+  lengths[kAttsCodeFadeOutToEnd] = 1;
   return lengths;
 }
 
@@ -253,6 +261,15 @@ std::vector<uint8_t> SampleMotionBlockTable() {
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
   for (const fixtures::MotionRecordSpec& m : NavigationMotions()) motions.push_back(m);
+  // The ropes' layer motion (its length is what its fade reads) and the
+  // still motion it hands the layer to.
+  for (uint16_t id : {kSampleRingLayerMotion, uint16_t(kSampleRingStillMotion)}) {
+    fixtures::MotionRecordSpec ropeLayer;
+    ropeLayer.id = id;
+    ropeLayer.baseKeys = kSampleRingLayerKeys;
+    ropeLayer.tracks = {StandingHips(kSampleRingLayerKeys)};
+    motions.push_back(ropeLayer);
+  }
   return fixtures::WriteMotionBlockTable(kMotionJoints, motions);
 }
 
@@ -293,6 +310,23 @@ std::vector<uint8_t> SampleMotionEventTable() {
       tracks.push_back(intro);
     }
   }
+  // The ring's motion on the ropes starts their layer motion (the bank the
+  // ring plays on this stage); that motion's commands act on the layer.
+  fixtures::EventTrackSpec ring;
+  ring.id = uint16_t(kRingMotionId);
+  ring.bank = 1;
+  ring.startEvents = {kAttsCodeStartMotion, uint8_t(kSampleRingLayerMotion & 0xFF),
+                      uint8_t(kSampleRingLayerMotion >> 8)};
+  tracks.push_back(ring);
+  fixtures::EventTrackSpec ropeLayer;
+  ropeLayer.id = kSampleRingLayerMotion;
+  ropeLayer.records = {{kSampleRingLayerJumpAt, {kAttsCodeSetTime, kSampleRingLayerJumpKey}},
+                       {kSampleRingLayerScaledAt,
+                        {kAttsCodeSetTimeScaled, uint8_t(kSampleRingLayerScaledTime & 0xFF),
+                         uint8_t(kSampleRingLayerScaledTime >> 8)}},
+                       {kSampleRingLayerFadeAt, {kAttsCodeFadeOutToEnd}},
+                       {kSampleRingLayerStillAt, {kAttsCodeStartMotionByte, kSampleRingStillMotion}}};
+  tracks.push_back(ropeLayer);
   return fixtures::WriteEventBareTable(SampleEventLengths(), tracks);
 }
 

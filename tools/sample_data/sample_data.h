@@ -150,6 +150,22 @@ inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
 inline constexpr uint8_t kSampleStageEffectOpcode = 58;
 inline constexpr uint8_t kSampleStageEffectCode = 2;
 inline constexpr uint8_t kSampleStageEffectFrames = 32;
+// The ropes' layer motion: the ring's motion (on every rope's 'MotS' task)
+// starts it on the ropes' event layer as it starts; its event track then
+// moves its own time forward twice (to kSampleRingLayerJumpKey, then to
+// kSampleRingLayerScaledTime x the command time scale), fades the layer out
+// towards its end and starts the ropes' still motion (a motion id of one
+// byte, with no events), each time the ring is reset. The ropes carry no
+// joints the motions key, so they stand still.
+inline constexpr uint16_t kSampleRingLayerMotion = 120;
+inline constexpr uint8_t kSampleRingStillMotion = 121;
+inline constexpr uint16_t kSampleRingLayerKeys = 40;
+inline constexpr uint32_t kSampleRingLayerJumpAt = 2;
+inline constexpr uint8_t kSampleRingLayerJumpKey = 8;
+inline constexpr uint32_t kSampleRingLayerScaledAt = 10;
+inline constexpr uint16_t kSampleRingLayerScaledTime = 1600;
+inline constexpr uint32_t kSampleRingLayerFadeAt = 18;
+inline constexpr uint32_t kSampleRingLayerStillAt = 20;
 // Their shot and the victory's (every key the same): kSampleShotSide beside
 // the fighter the camera follows, kSampleShotAhead in front of it and
 // kSampleShotHeight above the floor, turned kSampleShotYaw (radians) across
