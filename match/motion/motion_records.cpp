@@ -187,8 +187,12 @@ float MotionLastFrame(const PackedRecordView& motion) {
 }
 
 int32_t AdvanceChannel(ChannelBlock* c, const MotionLibrary* library) {
-  if (PackedRecordWalk(library, c->motionId, c->motionBank, c->motionVariant, &c->motionRef) == 0)
-    c->motionRef = PackedRecordView{};
+  // The layer's own key; the match's tables through the layer's look-up.
+  const bool found =
+      library == gPackedRecordTables
+          ? MotionLayerFindRecord(c, c->motionId, c->motionBank, c->motionVariant) != 0
+          : PackedRecordWalk(library, c->motionId, c->motionBank, c->motionVariant, &c->motionRef) != 0;
+  if (!found) c->motionRef = PackedRecordView{};
   c->ended = 0;
   const float before = c->position;
   c->position = std::fma(c->speed, MotionTimeStep(), c->position);
