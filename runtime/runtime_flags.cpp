@@ -8,6 +8,9 @@ ZORN_DEFINE_STRING(user_data_root, "", "Storage", "Folder for saves and profiles
 ZORN_DEFINE_STRING(update_data_root, "", "Storage", "Folder holding title update data");
 ZORN_DEFINE_STRING(cache_root, "", "Storage", "Folder for caches; empty: <user_data_root>/cache");
 ZORN_DEFINE_STRING(metadata_root, "", "Storage", "Folder holding title metadata");
+ZORN_DEFINE_INT32(content_arrival_scan, 0, "Storage",
+                  "The content enumeration (from 1) at which the game data's arriving packages finish "
+                  "downloading to the default device; 0: never");
 
 ZORN_DEFINE_STRING(log_file, "", "Logging", "Log file; empty: logs/<app>.log beside the program");
 ZORN_DEFINE_STRING(log_level, "info", "Logging", "Log level: trace, debug, info, warn, error, off");

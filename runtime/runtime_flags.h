@@ -12,6 +12,7 @@ ZORN_DECLARE_FLAG(std::string, user_data_root);
 ZORN_DECLARE_FLAG(std::string, update_data_root);
 ZORN_DECLARE_FLAG(std::string, cache_root);
 ZORN_DECLARE_FLAG(std::string, metadata_root);
+ZORN_DECLARE_FLAG(int32_t, content_arrival_scan);
 // Logging.
 ZORN_DECLARE_FLAG(std::string, log_file);
 ZORN_DECLARE_FLAG(std::string, log_level);

@@ -177,9 +177,12 @@ void RebuildDisplaySlots() {
   Scene2DElement kept[md::kKeptDisplayRecordCount] = {};
   for (int32_t k = 0; k < md::kKeptDisplayRecordCount; ++k)
     CopyDisplayRecord(&kept[k], Object2DElement(hub->currentDisplay, md::kFirstKeptDisplayRecord + k));
+  int32_t rebuilt = 0;
   for (int32_t slot = 0; slot < int32_t(kDisplaySlotCount); ++slot) {
     Object2D* object = GetIndexedEntry13(hub, slot);
-    if (object != nullptr) Build2DObjectFromResource(object, 0, 1);
+    if (object == nullptr) continue;
+    Build2DObjectFromResource(object, 0, 1);
+    ++rebuilt;
   }
   // The rebuild gives the records their resource's layout again: put back
   // what the screen had set on them.
@@ -191,6 +194,8 @@ void RebuildDisplaySlots() {
     record->content = kept[k].content;
     record->numberShown = 0;
   }
+  EngineLog().debug("display slots rebuilt: {} of {}, the current display's {}", rebuilt, kDisplaySlotCount,
+                    hub->currentDisplay != nullptr ? "records kept" : "absent");
 }
 
 int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot) {

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "runtime/runtime_flags.h"
 #include "runtime/storage_guard.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xdevice.h"
@@ -226,6 +228,57 @@ TEST_F(XFileTest, PackagesOfTheGameDataDownloadsAreListedAndOpenedReadOnly) {
     EXPECT_EQ(XamEnumerate(e, 0, records, sizeof records, &count, nullptr), ERROR_NO_MORE_FILES);
     CloseHandle(e);
   }
+}
+
+// A package of the game data's arrivals finishes downloading as the
+// enumeration the flag counts begins: from then on it is listed on the
+// default device and stays there; an earlier enumeration does not list it,
+// and a package of that name already on the device is kept as it was.
+TEST_F(XFileTest, AnArrivingPackageIsInstalledOnTheDefaultDeviceAtItsEnumeration) {
+  const DWORD type = 2;
+  const fs::path arrivals = root_ / "game" / "arrivals" / "00000002";
+  fs::create_directories(arrivals / "PKG_NEW");
+  fs::create_directories(arrivals / "PKG_OWN");
+  std::ofstream(arrivals / "PKG_NEW" / "catalog.dlcc") << "arrived";
+  std::ofstream(arrivals / "PKG_OWN" / "catalog.dlcc") << "arrived own";
+  const fs::path own = zorn::xapi::StorageDeviceFolder(1) / "00000002";
+  fs::create_directories(own / "PKG_OWN");
+  std::ofstream(own / "PKG_OWN" / "catalog.dlcc") << "device own";
+  zorn::xapi::ResetContentArrivals();
+  const int32_t before = FLAGS_content_arrival_scan_storage_();
+  FLAGS_content_arrival_scan_storage_() = 2;
+  auto listed = [&] {
+    std::vector<std::string> names;
+    HANDLE e = nullptr;
+    EXPECT_EQ(XamContentCreateEnumerator(0, 0, type, 0, 8, nullptr, &e), 0u);
+    XCONTENT_DATA records[8];
+    DWORD count = 0;
+    if (XamEnumerate(e, 0, records, sizeof records, &count, nullptr) == 0)
+      for (DWORD i = 0; i < count; ++i) names.emplace_back(records[i].szFileName);
+    CloseHandle(e);
+    return names;
+  };
+  EXPECT_EQ(listed(), std::vector<std::string>{"PKG_OWN"});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"PKG_NEW", "PKG_OWN"}));
+  EXPECT_EQ(listed(), (std::vector<std::string>{"PKG_NEW", "PKG_OWN"}));
+  FLAGS_content_arrival_scan_storage_() = before;
+  auto text = [](const fs::path& p) {
+    std::ifstream in(p);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(text(own / "PKG_NEW" / "catalog.dlcc"), "arrived");
+  EXPECT_EQ(text(own / "PKG_OWN" / "catalog.dlcc"), "device own");
+  // Installed, the package opens from the device.
+  XCONTENT_DATA c;
+  c.DeviceID = 1;
+  c.dwContentType = type;
+  std::strcpy(c.szFileName, "PKG_NEW");
+  ASSERT_EQ(XamContentCreateEx(0, "dlc0", &c, XCONTENTFLAG_OPENEXISTING, nullptr, nullptr, 0, 0, nullptr),
+            0u);
+  HANDLE f = CreateFileA("dlc0:\\catalog.dlcc", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  CloseHandle(f);
+  EXPECT_EQ(XamContentClose("dlc0", nullptr), 0u);
 }
 
 TEST_F(XFileTest, DeviceSelectorCompletesAndNotifies) {

@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
 #include "runtime/storage_guard.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
@@ -57,6 +59,44 @@ fs::path DownloadsTypeFolder(DWORD type) {
   char typeName[16];
   std::snprintf(typeName, sizeof typeName, "%08X", type);
   return gameData / "downloads" / typeName;
+}
+
+// Packages on their way to the console: <game data>/arrivals/<type>/<name>.
+// Their download finishes as the content enumeration that the
+// content_arrival_scan flag counts (from 1) begins: each is then installed
+// on the default device, where it stays, as a finished download would.
+uint32_t gEnumerations = 0;
+
+void InstallArrivals() {
+  const fs::path gameData = zorn::xapi::Roots().gameData;
+  if (gameData.empty()) return;
+  static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
+  std::error_code ec;
+  for (auto type = fs::directory_iterator(gameData / "arrivals", ec); !ec && type != fs::directory_iterator();
+       type.increment(ec)) {
+    if (!type->is_directory(ec)) continue;
+    const fs::path device =
+        zorn::xapi::StorageDeviceFolder(zorn::xapi::kDefaultStorageDeviceId) / type->path().filename();
+    std::error_code pec;
+    for (auto package = fs::directory_iterator(type->path(), pec);
+         !pec && package != fs::directory_iterator(); package.increment(pec)) {
+      if (!package->is_directory(pec)) continue;
+      const fs::path installed = device / package->path().filename();
+      std::error_code cec;
+      // A package already on the device is the device's own: never overwritten.
+      if (fs::exists(installed, cec)) continue;
+      fs::create_directories(device, cec);
+      if (!cec) fs::copy(package->path(), installed, fs::copy_options::recursive, cec);
+      if (cec) {
+        fs::remove_all(installed, cec);
+        ZORN_LOG(category, spdlog::level::warn, "content: the download of {} could not be installed",
+                 package->path().filename().string());
+        continue;
+      }
+      ZORN_LOG(category, spdlog::level::debug, "content: the download of {} finished",
+               package->path().filename().string());
+    }
+  }
 }
 
 // The folder an existing content is opened from: the device's own, else
@@ -200,6 +240,14 @@ DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD
                                  DWORD* bufferSize, HANDLE* enumerator) {
   if (DWORD e = zorn::xapi::TakeInjectedError("XamContentCreateEnumerator")) return e;
   if (!enumerator || itemCount == 0) return ERROR_CONTENT_INVALID_ARG_HRESULT;
+  bool arrive = false;
+  {
+    std::lock_guard lock(gContentMutex);
+    ++gEnumerations;
+    const int32_t arrival = FLAGS_content_arrival_scan_storage_();
+    arrive = arrival > 0 && gEnumerations == uint32_t(arrival);
+  }
+  if (arrive) InstallArrivals();
   std::vector<uint32_t> devices;
   if (deviceId == 0) {
     for (const auto& d : zorn::xapi::ListStorageDevices())
@@ -251,6 +299,11 @@ DWORD XamContentCreateEnumerator(DWORD, DWORD deviceId, DWORD contentType, DWORD
   if (bufferSize) *bufferSize = itemCount * kXContentDataRecordSize;
   *enumerator = zorn::xapi::InsertHandle(e);
   return ERROR_SUCCESS;
+}
+
+void zorn::xapi::ResetContentArrivals() {
+  std::lock_guard lock(gContentMutex);
+  gEnumerations = 0;
 }
 
 DWORD XamEnumerate(HANDLE enumerator, DWORD, void* buffer, DWORD bufferSize, DWORD* itemsReturned,

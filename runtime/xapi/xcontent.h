@@ -63,7 +63,10 @@ DWORD XamContentCreateEx(DWORD userIndex, const char* rootName, const XCONTENT_D
                          OVERLAPPED* overlapped);
 DWORD XamContentClose(const char* rootName, OVERLAPPED* overlapped);
 DWORD XamContentDelete(DWORD userIndex, const XCONTENT_DATA* contentData, OVERLAPPED* overlapped);
-// Device 0 enumerates every present device.
+// Device 0 enumerates every present device. The enumeration that the
+// content_arrival_scan flag counts (from 1) first installs the game data's
+// arriving packages (<game data>/arrivals/<type>/<name>) on the default
+// device, each one not already there.
 DWORD XamContentCreateEnumerator(DWORD userIndex, DWORD deviceId, DWORD contentType, DWORD flags,
                                  DWORD itemCount, DWORD* bufferSize, HANDLE* enumerator);
 // Fills up to bufferSize / kXContentDataRecordSize records (XCONTENT_DATA
@@ -83,4 +86,8 @@ DWORD XamContentResolve(DWORD userIndex, const XCONTENT_DATA* contentData, char*
 DWORD XamContentGetDeviceState(DWORD deviceId, OVERLAPPED* overlapped);
 // Bytes a content of `bytes` data bytes in `directories` folders takes on a device.
 ULONGLONG XContentCalculateSize(ULONGLONG bytes, DWORD directories);
+namespace zorn::xapi {
+// Counts the enumerations from 0 again (a test's fresh start).
+void ResetContentArrivals();
+}  // namespace zorn::xapi
 static_assert(sizeof(XCONTENT_DATA) == kXContentDataRecordSize);

@@ -4,7 +4,11 @@
 // start creates carries the installed content's key stamp. A saved
 // game that needs content no longer installed is refused by the load's
 // consistency check, the player is asked whether to repair it, and the file
-// stays as it was while nobody answers.
+// stays as it was while nobody answers. A package whose download finishes
+// while the game runs is found by the next scan: its content pack is
+// loaded behind the loading indicator and the save is stamped with it; it
+// stays installed for the next start. A damaged or missing content pack is
+// named and loads nothing, and the saved game is kept.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -66,11 +70,17 @@ class ContentPackageTest : public process_support::GameRunFixture {
  protected:
   ContentPackageTest() : GameRunFixture("content_package") {}
 
-  RunResult Run(const fs::path& users, const std::string& presses, int closeFrame) {
+  RunResult Run(const fs::path& users, const std::string& presses, int closeFrame, int arrivalScan = 0) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     script += presses;
     scripted_roads::AppendClose(&script, closeFrame);
+    return RunScriptOf(users, script, arrivalScan);
+  }
+
+  // `arrivalScan` above 0: the content enumeration at which the arriving
+  // packages finish downloading.
+  RunResult RunScriptOf(const fs::path& users, const std::string& script, int arrivalScan) {
     const fs::path scriptFile = dir_ / "script.txt";
     const fs::path log = dir_ / "game.log";
     std::ofstream(scriptFile) << script;
@@ -80,6 +90,7 @@ class ContentPackageTest : public process_support::GameRunFixture {
     // The content is listed for a player signed in online: user 0 has an
     // online identity.
     run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
+    if (arrivalScan > 0) run.flags.push_back(fmt::format("--content_arrival_scan={}", arrivalScan));
     return process_support::RunGame(run);
   }
 
@@ -117,6 +128,17 @@ class ContentPackageTest : public process_support::GameRunFixture {
   fs::path Package(const char* name) const {
     return SampleData() / sample_data::kSampleDownloadsFolder / fmt::format("{:08X}", kContentTypePackage) /
            name;
+  }
+
+  fs::path ArrivingPackage() const {
+    return SampleData() / sample_data::kSampleArrivalsFolder / fmt::format("{:08X}", kContentTypePackage) /
+           sample_data::kSampleArrivingPackage;
+  }
+
+  // The arriving package once installed on the user's default device.
+  static fs::path InstalledArrival(const fs::path& users) {
+    return users / "devices" / "dev1" / fmt::format("{:08X}", kContentTypePackage) /
+           sample_data::kSampleArrivingPackage;
   }
 };
 
@@ -213,6 +235,107 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
     EXPECT_NE(run.log.find(asked), std::string::npos) << run.log;
     // Nothing stored is lost: the file is as it was.
     EXPECT_EQ(ReadBytes(save), stored);
+  }
+}
+
+// The road of a download that finishes during the start-up: the rescans
+// after it read the package, register its pack's files and show the loading
+// indicator (the display slots rebuilt as it goes) and take the records'
+// snapshot; the save the first start creates names the package's key and
+// level. The next start, with no download, finds the package on the device,
+// loads its pack before the save and loads the save as it is.
+TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNextStart) {
+  const fs::path users = dir_ / "users";
+  const RunResult first =
+      RunScriptOf(users, scripted_roads::ContentArrivalRoad(), scripted_roads::kContentArrivalScan);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const std::string arrived =
+      fmt::format("content: the download of {} finished", sample_data::kSampleArrivingPackage);
+  EXPECT_EQ(CountOf(first.log, arrived), 1u) << first.log;
+  std::vector<std::string> order = {
+      "content enumeration: 2 packages listed", arrived, "content enumeration: 3 packages listed",
+      fmt::format("content package \"{}\" (", sample_data::kSampleArrivingPackage),
+      fmt::format("catalog of order key {}, level {}", sample_data::kSampleArrivingOrderKey,
+                  sample_data::kSampleArrivingLevel)};
+  for (const char* file : sample_data::kSampleArrivingFiles)
+    order.push_back(fmt::format(":\\{} registered", file));
+  for (const char* line :
+       {"content2.pak: 2 files registered", "display slots rebuilt: ", "record snapshot: the records of ",
+        "THERE IS NO SAVED GAME. CREATE ONE?", "A NEW SAVED GAME WAS CREATED."})
+    order.emplace_back(line);
+  process_support::ExpectInOrder(first.log, order);
+  EXPECT_EQ(first.log.find("none of its files is loaded"), std::string::npos) << first.log;
+  EXPECT_TRUE(fs::is_regular_file(InstalledArrival(users) / kContentPackFileName2));
+  const fs::path save = SaveFile(users);
+  ASSERT_FALSE(save.empty()) << first.log;
+  const Bytes image = ReadBytes(save);
+  ASSERT_EQ(image.size(), SaveImageLayout::kSize);
+  const uint32_t keys = (1u << sample_data::kSampleContentOrderKey) |
+                        (1u << sample_data::kSampleExtraContentOrderKey) |
+                        (1u << sample_data::kSampleArrivingOrderKey);
+  EXPECT_EQ(StampOf(image), std::make_pair(keys, uint32_t(sample_data::kSampleArrivingLevel)));
+
+  const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
+  EXPECT_EQ(next.exitCode, 0) << next.log;
+  EXPECT_EQ(next.log.find("the download of"), std::string::npos) << next.log;
+  process_support::ExpectInOrder(next.log, {"content enumeration: 3 packages listed",
+                                            "content2.pak: 2 files registered", "display slots rebuilt: "});
+  EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
+  EXPECT_EQ(ReadBytes(save), image);
+}
+
+// A saved game, then a package arriving whose content pack is damaged or
+// missing: the pack is named, none of its files is loaded (no loading
+// indicator then), the rest of the content is read, the save loads and its
+// file stays as it was.
+TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIsKept) {
+  const fs::path fresh = dir_ / "fresh";
+  const RunResult created = FirstStart(fresh);
+  ASSERT_EQ(created.exitCode, 0) << created.log;
+  const fs::path freshSave = SaveFile(fresh);
+  ASSERT_FALSE(freshSave.empty()) << created.log;
+  const Bytes stored = ReadBytes(freshSave);
+
+  // A pack whose first record claims more words than the pack holds.
+  fixtures::PackRecordSpec record;
+  record.units = {1, 2};
+  Bytes runsPast = fixtures::WritePackRecord(record);
+  runsPast[4] = 0x7F;
+  struct Case {
+    const char* name;
+    bool remove;
+    Bytes pack;
+    const char* named;
+  };
+  const Case cases[] = {{"a record runs past the end", false, runsPast, "content2.pak is damaged"},
+                        {"the pack is missing", true, {}, "content2.pak is missing"}};
+  const fs::path pack = ArrivingPackage() / kContentPackFileName2;
+  const Bytes sound = ReadBytes(pack);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path users = dir_ / "users";
+    fs::remove_all(users);
+    fs::copy(fresh, users, fs::copy_options::recursive);
+    if (c.remove)
+      fs::remove(pack);
+    else
+      WriteBytes(pack, c.pack);
+    const RunResult run = Run(users, "", kLoadAskedBy + kFramesAfterPress, 1);
+    WriteBytes(pack, sound);
+    EXPECT_EQ(run.exitCode, 0) << run.log;
+    process_support::ExpectInOrder(
+        run.log, {fmt::format("content package \"{}\" (", sample_data::kSampleArrivingPackage),
+                  fmt::format("{}; none of its files is loaded", c.named)});
+    EXPECT_EQ(run.log.find("files registered"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("display slots rebuilt"), std::string::npos) << run.log;
+    // Every scan reads all three catalogs and names the pack once.
+    const size_t scans = CountOf(run.log, "content enumeration: 3 packages listed");
+    EXPECT_GE(scans, 1u) << run.log;
+    EXPECT_EQ(CountOf(run.log, "catalog of order key"), 3 * scans) << run.log;
+    EXPECT_EQ(CountOf(run.log, "none of its files is loaded"), scans) << run.log;
+    EXPECT_EQ(run.log.find("saved data refused"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    EXPECT_EQ(ReadBytes(SaveFile(users)), stored);
   }
 }
 

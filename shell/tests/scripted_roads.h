@@ -666,4 +666,21 @@ inline std::string SessionMenuRoad() {
   return script;
 }
 
+// A package's download finishes during the start-up (the sample's arriving
+// package, at the content enumeration kContentArrivalScan): the rescans
+// after it load its content pack and show the loading indicator before the
+// load, so the first start's question opens at kContentArrivalQuestionFrame;
+// its boxes are answered on the frame after each opens, and the road
+// closes once the front end has come.
+inline constexpr int kContentArrivalScan = 2;
+inline constexpr int kContentArrivalQuestionFrame = 1373;
+inline constexpr int kContentArrivalCloseFrame = LastFirstStartBoxPress(kContentArrivalQuestionFrame) + 300;
+inline std::string ContentArrivalRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script, kContentArrivalQuestionFrame);
+  AppendClose(&script, kContentArrivalCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -690,6 +690,18 @@ std::vector<Road> AllRoads() {
                      script,
                      {"player record 0 named \"Q1\"", "front end: step 9"}});
   }
+  roads.push_back(
+      {"content_arrival",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice --content_arrival_scan=" +
+           std::to_string(scripted_roads::kContentArrivalScan),
+       "With an online identity: a package's download finishes during the start-up; the rescans load its "
+       "content pack behind the loading indicator, and the first start's save is created.",
+       scripted_roads::ContentArrivalRoad(),
+       {"content enumeration: 2 packages listed", "content: the download of SAMPLE_ARRIVAL finished",
+        "content enumeration: 3 packages listed", "content package \"SAMPLE_ARRIVAL\" (",
+        "catalog of order key 4, level 2", "content2.pak: 2 files registered",
+        "display slots rebuilt: ", "record snapshot: the records of ", "THERE IS NO SAVED GAME",
+        "A NEW SAVED GAME WAS CREATED", "front end: step 25"}});
   return roads;
 }
 

@@ -3,8 +3,12 @@
 // (<folder>/downloads/<content type>/<package>), which the storage
 // stand-in lists on that device. Each is a catalog with item records of
 // the package itself, of level 1: nothing of it is loaded beyond the
-// catalog, so the start-up shows no loading indicator.
+// catalog, so the start-up shows no loading indicator. A third, of level 2,
+// waits in the game data's arrivals folder for a run that lets its
+// download finish.
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "tools/fixtures/system_service_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -35,6 +39,43 @@ fixtures::CatalogSpec PackageCatalog(uint8_t key, std::vector<fixtures::CatalogI
   return plan;
 }
 
+// The arriving package's pack image: one segment per named file, each a
+// record or two of placeholder words.
+std::vector<uint8_t> ArrivingPack() {
+  fixtures::PackRecordSpec first;
+  first.firstWord = 0x00010001;
+  first.units = {0x41524E41, 0x00000002};
+  fixtures::PackRecordSpec second;
+  second.firstWord = 0x00010002;
+  second.thirdWord = 1;
+  second.units = {0x4C4F4F4B};
+  fixtures::PackRecordSpec third;
+  third.firstWord = 0x00020001;
+  return fixtures::WriteContentPack({{first, second}, {third}});
+}
+
+bool WriteArrivingPackage(const std::filesystem::path& folder, std::string& error) {
+  fixtures::CatalogSpec plan = PackageCatalog(
+      kSampleArrivingOrderKey, {PackageItem(4, 3, 13, kSampleArrivingOrderKey, "Arrived arena"),
+                                PackageItem(5, 5, 9, kSampleArrivingOrderKey, "Arrived look")});
+  plan.level = kSampleArrivingLevel;
+  // Segment k of either pack is named by the text record whose keys are k.
+  for (int16_t k = 0; k < int16_t(std::size(kSampleArrivingFiles)); ++k)
+    plan.texts.push_back({k, k, kSampleArrivingFiles[k]});
+  const std::vector<uint8_t> pack = ArrivingPack();
+  const std::filesystem::path package = fixtures::WritePackageFolder(
+      folder / kSampleArrivalsFolder, kContentTypePackage, kSampleArrivingPackage,
+      {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)},
+       {kContentPackFileName1, pack},
+       {kContentPackFileName2, pack}});
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(package / kContentPackFileName2, ec)) {
+    error = "cannot write " + (package / kContentPackFileName2).string();
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool WriteContentSample(const std::filesystem::path& folder, std::string& error) {
@@ -56,7 +97,7 @@ bool WriteContentSample(const std::filesystem::path& folder, std::string& error)
       return false;
     }
   }
-  return true;
+  return WriteArrivingPackage(folder, error);
 }
 
 }  // namespace sample_data

@@ -44,6 +44,16 @@ inline constexpr const char* kSampleExtraContentPackage = "SAMPLE_EXTRA";
 inline constexpr uint8_t kSampleContentOrderKey = 1;
 inline constexpr uint8_t kSampleContentLevel = 1;
 inline constexpr uint8_t kSampleExtraContentOrderKey = 2;
+// A package on its way (the game data's arrivals folder, which the storage
+// stand-in installs on the default device when the content_arrival_scan
+// flag says): of level 2, so a scan that finds it loads its content pack
+// (both pack names, the named files of its two segments) and shows the
+// loading indicator.
+inline constexpr const char* kSampleArrivalsFolder = "arrivals";
+inline constexpr const char* kSampleArrivingPackage = "SAMPLE_ARRIVAL";
+inline constexpr uint8_t kSampleArrivingOrderKey = 4;
+inline constexpr uint8_t kSampleArrivingLevel = 2;
+inline constexpr const char* kSampleArrivingFiles[] = {"arrival_arena.bin", "arrival_look.bin"};
 // One of the writers: the start-up's content scan finds and reads these
 // packages for a player signed in online.
 bool WriteContentSample(const std::filesystem::path& folder, std::string& error);

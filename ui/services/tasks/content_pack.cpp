@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
@@ -33,6 +34,7 @@ void RegisterPackSegment(void* context, uint32_t k, ContentPackSegment segment) 
   // A path cut short could collide with another segment's: it counts as unnamed.
   if (!named || BuildEntryFilePath(r->entry, path, sizeof(path), text->text) == 0) {
     BuildEntryFilePath(r->entry, path, sizeof(path), kContentSegmentDefaultName);
+    EngineLog().warn("content pack segment {}: the catalog gives it no name that fits", k);
     r->complete = false;
   }
   const uint32_t id = RegisterMemoryFile(nullptr, r->image + segment.offset, segment.length, path);
@@ -40,6 +42,7 @@ void RegisterPackSegment(void* context, uint32_t k, ContentPackSegment segment) 
     r->complete = false;
     return;
   }
+  EngineLog().debug("content pack file {} registered ({} bytes)", path, segment.length);
   if (r->registered == 0) r->descriptor->firstId = id;
   r->descriptor->lastId = id;
   ++r->registered;
@@ -98,10 +101,15 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   if (BuildEntryFilePath(entry, path, sizeof(path), packName) == 0) return 0;
   FileServicePort* port = GetFileServicePort();
   void* file = port->Open(path, kCatalogOpenMode, kCatalogOpenShare);
-  if (file == nullptr) return 0;
+  if (file == nullptr) {
+    EngineLog().warn("content pack {} is missing; none of its files is loaded", path);
+    return 0;
+  }
   const uint64_t size = port->Size(file);
   if (size == 0 || size > kMaxContentPackBytes) {
     port->Close(file);
+    EngineLog().warn("content pack {} is empty or too large ({} bytes); none of its files is loaded", path,
+                     size);
     return 0;
   }
   const uint32_t aligned =
@@ -116,6 +124,7 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   port->Close(file);
   if (sectors == 0 || bytesRead == 0) {
     HeapFree(image, kAllocPlain);
+    EngineLog().warn("content pack {} cannot be read; none of its files is loaded", path);
     return 0;
   }
   descriptor->buffer = image;
@@ -125,9 +134,11 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   const uint32_t ended = WalkContentPack(image, walked, RegisterPackSegment, &registration);
   if (ended == 1 && registration.complete) {
     FlushFileSystemCaches();
+    EngineLog().info("content pack {}: {} files registered", path, registration.registered);
     return 1;
   }
   ReleaseContentPack(descriptor);
+  EngineLog().warn("content pack {} is damaged; none of its files is loaded", path);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
@@ -60,13 +61,16 @@ void ForEachSnapshotId(Copy copy) {
   }
 }
 
-void SaveInto(SnapshotBlock* block) {
+void SaveInto(SnapshotBlock* block, const char* which) {
   if (block == nullptr) return;
-  ForEachSnapshotId([block](uint32_t slot, const SnapshotRecords& r) {
+  uint32_t saved = 0;
+  ForEachSnapshotId([block, &saved](uint32_t slot, const SnapshotRecords& r) {
     if (r.side != nullptr) std::memcpy(block->sideRecords[slot], r.side, kSnapshotSideRecordBytes);
     if (r.main != nullptr) std::memcpy(block->mainRecords[slot], r.main, kSnapshotMainRecordBytes);
+    if (r.side != nullptr || r.main != nullptr) ++saved;
   });
   block->valid = 1;
+  EngineLog().debug("record snapshot: the records of {} ids saved into the {} block", saved, which);
 }
 
 }  // namespace
@@ -92,9 +96,9 @@ void FreeSnapshotBlocks(ScratchBlockPair* pair) {
   FreeSpareSnapshotBlock(pair);
 }
 
-void SaveRecordSnapshot(ScratchBlockPair* pair) { SaveInto(pair->scratch); }
+void SaveRecordSnapshot(ScratchBlockPair* pair) { SaveInto(pair->scratch, "scratch"); }
 
-void SaveSpareSnapshot(ScratchBlockPair* pair) { SaveInto(pair->spare); }
+void SaveSpareSnapshot(ScratchBlockPair* pair) { SaveInto(pair->spare, "spare"); }
 
 void RestoreSpareSnapshot(ScratchBlockPair* pair) {
   SnapshotBlock* block = pair->spare;
