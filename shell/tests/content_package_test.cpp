@@ -259,8 +259,11 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
                   sample_data::kSampleArrivingLevel)};
   for (const char* file : sample_data::kSampleArrivingFiles)
     order.push_back(fmt::format(":\\{} registered", file));
+  // A rescan after that releases the pack's files before it reads the
+  // pack again; the start-up's load asks its question after the scans.
   for (const char* line :
        {"content2.pak: 2 files registered", "display slots rebuilt: ", "record snapshot: the records of ",
+        "content pack files ", " unregistered", "content2.pak: 2 files registered",
         "THERE IS NO SAVED GAME. CREATE ONE?", "A NEW SAVED GAME WAS CREATED."})
     order.emplace_back(line);
   process_support::ExpectInOrder(first.log, order);

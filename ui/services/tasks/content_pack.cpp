@@ -145,6 +145,7 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
 void ReleaseContentPack(ContentPackDescriptor* descriptor) {
   if (descriptor == nullptr) return;
   if (descriptor->lastId != 0 && descriptor->firstId != 0) {
+    EngineLog().debug("content pack files {} to {} unregistered", descriptor->firstId, descriptor->lastId);
     UnregisterMemoryFiles(descriptor->lastId, descriptor->firstId);
     descriptor->lastId = 0;
     descriptor->firstId = 0;
