@@ -5,7 +5,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/runtime_flags.h"
@@ -38,6 +40,16 @@ class XFileTest : public ::testing::Test {
   }
   fs::path root_;
 };
+
+// Package folders in a content type's folder, each holding a catalog file
+// of the given text.
+void WritePackages(const fs::path& typeFolder,
+                   std::initializer_list<std::pair<const char*, const char*>> packages) {
+  for (const auto& [name, text] : packages) {
+    fs::create_directories(typeFolder / name);
+    std::ofstream(typeFolder / name / "catalog.dlcc") << text;
+  }
+}
 
 }  // namespace
 
@@ -173,14 +185,10 @@ TEST_F(XFileTest, ContentCreateEnumerateDelete) {
 TEST_F(XFileTest, PackagesOfTheGameDataDownloadsAreListedAndOpenedReadOnly) {
   const DWORD type = 2;
   const fs::path downloads = root_ / "game" / "downloads" / "00000002";
-  fs::create_directories(downloads / "PKG_B");
-  fs::create_directories(downloads / "PKG_C");
-  std::ofstream(downloads / "PKG_B" / "catalog.dlcc") << "shipped";
-  std::ofstream(downloads / "PKG_C" / "catalog.dlcc") << "shipped C";
+  WritePackages(downloads, {{"PKG_B", "shipped"}, {"PKG_C", "shipped C"}});
   const fs::path own = zorn::xapi::StorageDeviceFolder(1) / "00000002";
   fs::create_directories(own / "PKG_A");
-  fs::create_directories(own / "PKG_C");
-  std::ofstream(own / "PKG_C" / "catalog.dlcc") << "device C";
+  WritePackages(own, {{"PKG_C", "device C"}});
 
   HANDLE e = nullptr;
   ASSERT_EQ(XamContentCreateEnumerator(0, 0, type, 0, 8, nullptr, &e), 0u);
@@ -237,13 +245,9 @@ TEST_F(XFileTest, PackagesOfTheGameDataDownloadsAreListedAndOpenedReadOnly) {
 TEST_F(XFileTest, AnArrivingPackageIsInstalledOnTheDefaultDeviceAtItsEnumeration) {
   const DWORD type = 2;
   const fs::path arrivals = root_ / "game" / "arrivals" / "00000002";
-  fs::create_directories(arrivals / "PKG_NEW");
-  fs::create_directories(arrivals / "PKG_OWN");
-  std::ofstream(arrivals / "PKG_NEW" / "catalog.dlcc") << "arrived";
-  std::ofstream(arrivals / "PKG_OWN" / "catalog.dlcc") << "arrived own";
+  WritePackages(arrivals, {{"PKG_NEW", "arrived"}, {"PKG_OWN", "arrived own"}});
   const fs::path own = zorn::xapi::StorageDeviceFolder(1) / "00000002";
-  fs::create_directories(own / "PKG_OWN");
-  std::ofstream(own / "PKG_OWN" / "catalog.dlcc") << "device own";
+  WritePackages(own, {{"PKG_OWN", "device own"}});
   zorn::xapi::ResetContentArrivals();
   const int32_t before = FLAGS_content_arrival_scan_storage_();
   FLAGS_content_arrival_scan_storage_() = 2;

@@ -115,6 +115,15 @@ class ContentPackageTest : public process_support::GameRunFixture {
     return Run(users, boxes, scripted_roads::kBoxWindowLast + kFramesAfterPress);
   }
 
+  // A first start on `users`; its save's bytes (none when it made no save).
+  Bytes FirstStartSave(const fs::path& users) {
+    const RunResult first = FirstStart(users);
+    EXPECT_EQ(first.exitCode, 0) << first.log;
+    const fs::path save = SaveFile(users);
+    EXPECT_FALSE(save.empty()) << first.log;
+    return save.empty() ? Bytes{} : ReadBytes(save);
+  }
+
   // A package beside the sample's whose catalog is not one ('DLCC' wrong).
   void AddDamagedPackage() {
     fixtures::CatalogSpec damaged;
@@ -191,11 +200,8 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
 // whether to repair it, and while nobody answers the file is kept.
 TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept) {
   const fs::path fresh = dir_ / "fresh";
-  const RunResult first = FirstStart(fresh);
-  ASSERT_EQ(first.exitCode, 0) << first.log;
-  const fs::path freshSave = SaveFile(fresh);
-  ASSERT_FALSE(freshSave.empty()) << first.log;
-  const Bytes sound = ReadBytes(freshSave);
+  const Bytes sound = FirstStartSave(fresh);
+  ASSERT_FALSE(sound.empty());
   ASSERT_EQ(CheckSaveImage(sound.data(), sound.size()), kSaveImageApplied);
   const std::string asked = fmt::format("\"{}\"", sample_data::SampleTextOf(kInconsistentQuestion));
   ASSERT_NE(asked, "\"\"");
@@ -293,11 +299,8 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
 // file stays as it was.
 TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIsKept) {
   const fs::path fresh = dir_ / "fresh";
-  const RunResult created = FirstStart(fresh);
-  ASSERT_EQ(created.exitCode, 0) << created.log;
-  const fs::path freshSave = SaveFile(fresh);
-  ASSERT_FALSE(freshSave.empty()) << created.log;
-  const Bytes stored = ReadBytes(freshSave);
+  const Bytes stored = FirstStartSave(fresh);
+  ASSERT_FALSE(stored.empty());
 
   // A pack whose first record claims more words than the pack holds.
   fixtures::PackRecordSpec record;
