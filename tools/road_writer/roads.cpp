@@ -699,9 +699,9 @@ std::vector<Road> AllRoads() {
        scripted_roads::ContentArrivalRoad(),
        {"content enumeration: 2 packages listed", "content: the download of SAMPLE_ARRIVAL finished",
         "content enumeration: 3 packages listed", "content package \"SAMPLE_ARRIVAL\" (",
-        "catalog of order key 4, level 2", "content2.pak: 2 files registered",
-        "display slots rebuilt: ", "record snapshot: the records of ", "THERE IS NO SAVED GAME",
-        "A NEW SAVED GAME WAS CREATED", "front end: step 25"}});
+        "catalog of order key 4, level 2", "content2.pak: 2 files registered", "display slots rebuilt: ",
+        "record snapshot: the records of ", " unregistered", "content2.pak: 2 files registered",
+        "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", "front end: step 25"}});
   return roads;
 }
 
