@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "render/appearance/appearance_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -51,7 +52,10 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + kShopFrames);
   const RunResult r = RunScript(script, kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
+  // The images have the component's preset size: nothing is clipped.
   const uint32_t size = sample_data::kSampleSkinSize;
+  EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][0], size);
+  EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][1], size);
   const uint32_t first = (TintedBase(0) & 0xFF000000u) | (sample_data::kSampleSkinLayerColour & 0xFFFFFFu);
   const uint32_t last = TintedBase(255);
   const std::string painted = fmt::format(

@@ -549,7 +549,7 @@ inline constexpr uint32_t kSampleDefaultItemPack = 0;
 // descriptor's mode), and its base-asset pack kSampleSkinBasePack holds
 // skin component kSampleSkinComponent's palette image, its variant pack
 // kSampleSkinLayerId one overlay layer (the same id selects the layer's
-// combine rule: replace). The sizes are the component's preset size.
+// combine rule: replace). Both images have the component's preset size.
 // The base image's texel (x, y) is palette index x; entry i of its
 // palette is kSampleSkinBaseEntry(i). The catalogue's extra record gives
 // one base range over every index with colour kSampleSkinBaseColour (the
@@ -561,7 +561,7 @@ inline constexpr uint32_t kSampleSkinCategory = 2;
 inline constexpr uint16_t kSampleSkinBasePack = 1;
 inline constexpr uint16_t kSampleSkinLayerId = 2;
 inline constexpr uint32_t kSampleSkinComponent = 0;
-inline constexpr uint32_t kSampleSkinSize = 256;
+inline constexpr uint32_t kSampleSkinSize = 256;  // component 0's preset: 256 x 256
 inline constexpr uint32_t SampleSkinBaseEntry(uint32_t i) {
   return 0xFF000000u | i << 16 | (255 - i / 2) << 8 | 0x80u;
 }
