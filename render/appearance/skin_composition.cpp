@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/text/string_utils.h"
 #include "render/appearance/character_skin.h"
 #include "render/resources/texture_object.h"
@@ -48,6 +49,24 @@ Target LockTarget(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
 
 void Unlock(const Target& t) {
   if (t.texture) t.texture->UnlockTexture();
+}
+
+uint32_t TexelWord(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// Names the painted component, its layers and its first and last texels as
+// the work texture holds them (alpha, red, green, blue).
+void LogPaintedComponent(const SkinComponentEntry& entry, int32_t i, const Target& t) {
+  if (entry.width == 0 || entry.height == 0) return;
+  uint32_t layers = 0;
+  for (const AssetHolder* layer : entry.layerImages) layers += GetHeldImage(layer) != nullptr;
+  const uint8_t* last = t.destination + 4 * (size_t(entry.height - 1) * t.pitch + entry.width - 1);
+  EngineLog().debug(
+      "skin: component {} painted from its palette image, {} x {} texels, {} layers; first texel {:08X}, "
+      "last "
+      "texel {:08X}",
+      i, entry.width, entry.height, layers, TexelWord(t.destination), TexelWord(last));
 }
 
 void Fail(char* message, const char* text) {
@@ -145,12 +164,27 @@ void PaintSkinComponent(CharacterSkin* skin, int32_t i) {
   message[0] = 0;
   if (GetHeldImage(entry.baseImage) == nullptr) return;
   const Target t = LockTarget(skin, entry.textureIndex, entry.x, entry.y);
-  if (t.texture == nullptr) return;
-  // Mended: the component is clipped to the texture and to its base image.
-  entry.width = uint16_t(std::min<uint32_t>({entry.width, t.roomX, GetHeldImageWidth(entry.baseImage)}));
-  entry.height = uint16_t(std::min<uint32_t>({entry.height, t.roomY, GetHeldImageHeight(entry.baseImage)}));
-  if (IsPaintedSkinMode(record->descriptor->Mode()))
+  if (t.texture == nullptr) {
+    EngineLog().warn("skin: component {} at ({}, {}) lies outside its work texture {}; it is not painted", i,
+                     entry.x, entry.y, entry.textureIndex);
+    return;
+  }
+  // Mended: the component is clipped to the texture and to its base image,
+  // whose rows it would otherwise read past their end.
+  const uint32_t width = std::min<uint32_t>({entry.width, t.roomX, GetHeldImageWidth(entry.baseImage)});
+  const uint32_t height = std::min<uint32_t>({entry.height, t.roomY, GetHeldImageHeight(entry.baseImage)});
+  if (width != entry.width || height != entry.height)
+    EngineLog().warn(
+        "skin: component {} of {} x {} texels is clipped to {} x {} by its base image ({} x {}) "
+        "and its work texture",
+        i, entry.width, entry.height, width, height, GetHeldImageWidth(entry.baseImage),
+        GetHeldImageHeight(entry.baseImage));
+  entry.width = uint16_t(width);
+  entry.height = uint16_t(height);
+  if (IsPaintedSkinMode(record->descriptor->Mode())) {
     PaintPaletteComponent(skin, entry, t.destination, message, t.pitch);
+    LogPaintedComponent(entry, i, t);
+  }
   Unlock(t);
 }
 

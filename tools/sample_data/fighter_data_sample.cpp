@@ -18,6 +18,7 @@
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/model_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
+#include "tools/fixtures/palette_image_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/tga_writer.h"
@@ -35,6 +36,53 @@ uint32_t SampleItemNameText(int32_t slot, int32_t k) {
 }
 
 int32_t SampleItemPrice(int32_t slot, int32_t k) { return k == 0 ? 0 : kSampleItemPriceStep * slot; }
+
+namespace {
+
+// The skinned item's packs and appearance: its base-asset pack and its
+// first layer's pack (the layer id), one base range over every index
+// (the extra record's first range end) in the base colour, stored x, y,
+// z, w (red, green, blue, alpha), and an opaque recolouring (the extra's
+// level B, the recolouring's alpha).
+void SkinItem(fixtures::CatalogueItemSpec* item, std::array<uint8_t, 40>* extra) {
+  item->words[1] = kSampleSkinBasePack;
+  item->words[3] = kSampleSkinLayerId;
+  (*extra)[2] = 255;
+  for (uint32_t c = 0; c < 3; ++c) (*extra)[13 + c] = uint8_t(kSampleSkinBaseColour >> (16 - 8 * c));
+  (*extra)[16] = uint8_t(kSampleSkinBaseColour >> 24);
+  (*extra)[29] = 255;
+}
+
+// Pack `pack` of the skinned item's place, in the directory of its kind.
+void AddSkinPack(fixtures::DiscDirectorySpec* directory, const char* format, uint16_t pack,
+                 std::vector<uint8_t> bytes) {
+  char name[state_data::kPackNameSize];
+  std::snprintf(name, sizeof name, format, unsigned(kSampleSkinCategory), unsigned(pack));
+  directory->files.push_back({std::string(name).substr(directory->name.size() + 1), 0, std::move(bytes)});
+}
+
+}  // namespace
+
+std::vector<uint8_t> SampleSkinBasePack() {
+  std::vector<uint8_t> indices(kSampleSkinSize * kSampleSkinSize);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i % kSampleSkinSize);
+  std::vector<uint32_t> palette(256);
+  for (uint32_t i = 0; i < 256; ++i) palette[i] = SampleSkinBaseEntry(i);
+  fixtures::ItemBaseAssetSpec record;
+  record.k = int32_t(kSampleSkinComponent);
+  record.holders[0] = fixtures::WriteColourMappedImage(kSampleSkinSize, kSampleSkinSize, indices, palette);
+  return fixtures::WriteItemBaseAssetPack({record});
+}
+
+std::vector<uint8_t> SampleSkinLayerPack() {
+  std::vector<uint8_t> indices(kSampleSkinSize * kSampleSkinSize, 0);
+  std::fill(indices.begin(), indices.begin() + indices.size() / 2, uint8_t(1));
+  std::vector<uint32_t> palette(256, 0);
+  palette[1] = kSampleSkinLayerColour;
+  return fixtures::WriteItemVariantPack(
+      {{int32_t(kSampleSkinComponent),
+        fixtures::WriteColourMappedImage(kSampleSkinSize, kSampleSkinSize, indices, palette)}});
+}
 
 std::vector<uint8_t> SampleCatalogueBlob() {
   std::vector<fixtures::CatalogueCellSpec> cells;
@@ -54,8 +102,10 @@ std::vector<uint8_t> SampleCatalogueBlob() {
           item.words[0] = uint16_t(kSampleFighterPacks[k]);
         item.groupFlag = 1;
         if (row == 0) item.nameTextId = SampleItemNameText(slot, k);
+        std::array<uint8_t, 40> extra{};
+        if (row == 0 && uint32_t(slot) == kSampleSkinCategory && k == 0) SkinItem(&item, &extra);
         cell.items.push_back(item);
-        cell.extras.push_back({});
+        cell.extras.push_back(extra);
       }
       cells.push_back(cell);
     }
@@ -144,6 +194,11 @@ std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories() {
         pack = fixtures::WriteItemVariantPack({});
       directory.files.push_back({path.substr(slash + 1), 0, pack});
     }
+    // The skinned item's own packs.
+    if (format == state_data::kPackNameFormatB)
+      AddSkinPack(&directory, format, kSampleSkinBasePack, SampleSkinBasePack());
+    else if (format == state_data::kPackNameFormatC)
+      AddSkinPack(&directory, format, kSampleSkinLayerId, SampleSkinLayerPack());
     directories.push_back(directory);
   }
   return directories;

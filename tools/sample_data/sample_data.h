@@ -554,6 +554,31 @@ bool WriteFighterDataSample(const std::filesystem::path& folder, std::string& er
 // (variant assets), one disc directory per kind. Each is an empty pack of
 // its kind, except the fighter place's parts: fighter 0's part pack.
 inline constexpr uint32_t kSampleDefaultItemPack = 0;
+// The skin of the second place's item 0 (what every sample fighter wears
+// there): its appearance selects the palette painter (the place is its
+// descriptor's mode), and its base-asset pack kSampleSkinBasePack holds
+// skin component kSampleSkinComponent's palette image, its variant pack
+// kSampleSkinLayerId one overlay layer (the same id selects the layer's
+// combine rule: replace). Both images have the component's preset size.
+// The base image's texel (x, y) is palette index x; entry i of its
+// palette is kSampleSkinBaseEntry(i). The catalogue's extra record gives
+// one base range over every index with colour kSampleSkinBaseColour (the
+// tint of each channel: value x colour / 255) and an opaque recolouring.
+// The layer's upper half is index 1 (kSampleSkinLayerColour, opaque), its
+// lower half index 0 (transparent): the upper half shows the layer's colour
+// under the base's alpha, the lower half the tinted base.
+inline constexpr uint32_t kSampleSkinCategory = 2;
+inline constexpr uint16_t kSampleSkinBasePack = 1;
+inline constexpr uint16_t kSampleSkinLayerId = 2;
+inline constexpr uint32_t kSampleSkinComponent = 0;
+inline constexpr uint32_t kSampleSkinSize = 256;  // component 0's preset: 256 x 256
+inline constexpr uint32_t SampleSkinBaseEntry(uint32_t i) {
+  return 0xFF000000u | i << 16 | (255 - i / 2) << 8 | 0x80u;
+}
+inline constexpr uint32_t kSampleSkinBaseColour = 0xFFFF80FFu;  // alpha, red, green, blue
+inline constexpr uint32_t kSampleSkinLayerColour = 0xFF1428C8u;
+std::vector<uint8_t> SampleSkinBasePack();
+std::vector<uint8_t> SampleSkinLayerPack();
 // The two placeholder fighters' data files, at the paths of the first two
 // rows of the fighter-data table (fighter_data.h), in the disc index: each
 // a model pack of every key the model pack loader reads, the fighters'

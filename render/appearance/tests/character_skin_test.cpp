@@ -6,13 +6,18 @@
 #include "render/appearance/character_skin.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 #include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "render/appearance/palette_ops.h"
@@ -308,6 +313,125 @@ TEST_F(CharacterSkinTest, TheTexelRulesKeepTheUnderColourBelowAlphaThree) {
   }
 }
 
+// A palette range recoloured by one of the two methods: method 1 flattens
+// over the colours given, method 2 tints; both in mode 0 with the
+// descriptor's parameter as their alpha.
+struct Recolouring {
+  uint32_t first, last;
+  int method;
+  std::array<uint8_t, 4> colour;
+  const uint8_t* colours;  // method 1's background
+};
+
+std::vector<uint8_t> Recoloured(const std::vector<uint8_t>& source, const std::vector<Recolouring>& steps,
+                                uint32_t parameter) {
+  std::vector<uint8_t> out = source;
+  for (const Recolouring& r : steps) {
+    if (r.method == 1)
+      FlattenPaletteRange(out.data(), source.data(), r.first, r.last, r.colour.data(), 0, r.colours,
+                          parameter);
+    else
+      TintPaletteRange(out.data(), source.data(), r.first, r.last, r.colour.data(), 0, parameter);
+  }
+  return out;
+}
+
+std::vector<uint8_t> RainbowPalette() {
+  std::vector<uint8_t> p(kPaletteBytes);
+  for (uint32_t i = 0; i < kPaletteEntries; ++i) {
+    p[4 * i] = uint8_t(255 - i / 3);
+    p[4 * i + 1] = uint8_t(i);
+    p[4 * i + 2] = uint8_t(i * 7);
+    p[4 * i + 3] = uint8_t(255 - i);
+  }
+  return p;
+}
+
+// The base ranges run from 0 (or the end before + 1) to their ends up to the
+// first end of 0; the tail after the last range takes {byte 5, 255, 255,
+// 255} by method 2, or white by method 1 when bit 4 is set.
+TEST_F(CharacterSkinTest, TheBasePaletteIsRecolouredRangeByRange) {
+  AppearanceDescriptor d{};
+  d.bytes[5] = 200;
+  d.bytes[6] = 230;
+  const std::array<uint8_t, 4> c0 = {255, 128, 64, 32}, c1 = {200, 10, 250, 90}, c2 = {255, 255, 0, 255},
+                               white = {255, 255, 255, 255}, tail = {200, 255, 255, 255};
+  for (int k = 0; k < 4; ++k) {
+    const std::array<uint8_t, 4> colour = k == 0 ? c0 : k == 1 ? c1 : c2;
+    std::memcpy(&d.bytes[24 + 4 * k], colour.data(), 4);
+  }
+  const uint8_t* colours = &d.bytes[24];
+  struct Row {
+    const char* name;
+    std::array<uint8_t, 4> ends;
+    uint8_t bits;
+    std::vector<Recolouring> steps;
+  } rows[] = {
+      {"no ranges: the tail from 0", {0, 9, 9, 9}, 0x00, {{0, 255, 2, tail, nullptr}}},
+      {"no ranges, flattened tail", {0, 0, 0, 0}, 0x10, {{0, 255, 1, white, colours}}},
+      {"two ranges and the tail",
+       {40, 100, 0, 0},
+       0x02,
+       {{0, 40, 2, c0, nullptr}, {41, 100, 1, c1, colours}, {101, 255, 2, tail, nullptr}}},
+      {"a last range ending at 255 leaves no tail",
+       {100, 255, 0, 0},
+       0x11,
+       {{0, 100, 1, c0, colours}, {101, 255, 2, c1, nullptr}}},
+      {"ends after 255 recolour nothing, but the tail starts after the last of them",
+       {100, 255, 7, 7},
+       0x11,
+       {{0, 100, 1, c0, colours}, {101, 255, 2, c1, nullptr}, {8, 255, 1, white, colours}}},
+      {"a range below its start recolours nothing and moves the start",
+       {100, 50, 0, 0},
+       0x00,
+       {{0, 100, 2, c0, nullptr}, {51, 255, 2, tail, nullptr}}},
+  };
+  const std::vector<uint8_t> source = RainbowPalette();
+  for (const Row& r : rows) {
+    std::memcpy(&d.bytes[60], r.ends.data(), 4);
+    d.bytes[94] = r.bits;
+    std::vector<uint8_t> out = source;
+    RecolourBasePalette(out.data(), source.data(), d);
+    EXPECT_EQ(out, Recoloured(source, r.steps, d.bytes[6])) << r.name;
+  }
+}
+
+// A layer's range covers indices 0 to its end in the layer's colour (method
+// 1 with that colour as background when bit 0 of byte 94 is set); its id
+// 0xFFFF or an end of 0 leaves the whole palette to the tail.
+TEST_F(CharacterSkinTest, TheLayerPaletteIsRecolouredInItsRangeAndTail) {
+  AppearanceDescriptor d{};
+  d.bytes[5] = 90;
+  d.bytes[6] = 255;
+  const std::array<uint8_t, 4> colour = {255, 30, 160, 220}, tail = {90, 255, 255, 255};
+  const int k = 2;
+  std::memcpy(&d.bytes[44 + 4 * k], colour.data(), 4);
+  const uint8_t* own = &d.bytes[44 + 4 * k];
+  struct Row {
+    const char* name;
+    uint8_t end;
+    uint16_t id;
+    uint8_t bits;
+    std::vector<Recolouring> steps;
+  } rows[] = {
+      {"its range, then the tail", 80, 1, 0x00, {{0, 80, 2, colour, nullptr}, {81, 255, 2, tail, nullptr}}},
+      {"method 1 over its own colour", 80, 1, 0x01, {{0, 80, 1, colour, own}, {81, 255, 2, tail, nullptr}}},
+      {"a range to 255 leaves no tail", 255, 4, 0x00, {{0, 255, 2, colour, nullptr}}},
+      {"no range: the tail from 0", 0, 1, 0x01, {{0, 255, 2, tail, nullptr}}},
+      {"id 0xFFFF: the tail from 0", 80, 0xFFFF, 0x01, {{0, 255, 2, tail, nullptr}}},
+  };
+  const std::vector<uint8_t> source = RainbowPalette();
+  for (const Row& r : rows) {
+    d.bytes[68 + k] = r.end;
+    d.bytes[80 + 2 * k] = uint8_t(r.id >> 8);
+    d.bytes[81 + 2 * k] = uint8_t(r.id);
+    d.bytes[94] = r.bits;
+    std::vector<uint8_t> out = source;
+    RecolourLayerPalette(out.data(), source.data(), d, k);
+    EXPECT_EQ(out, Recoloured(source, r.steps, d.bytes[6])) << r.name;
+  }
+}
+
 TEST_F(CharacterSkinTest, AlphaRangesMakeTheirEntriesOpaque) {
   struct Row {
     uint8_t ends[4];
@@ -414,7 +538,20 @@ TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
   record.components[3] = SkinComponentEntry{40, 40, edge, 0, 1, {}, big, big, big, big, {big, small}};
   // Texture index 7: its passes 2 to 4 would need textures 9, 11 and 13.
   record.components[4] = SkinComponentEntry{8, 8, 0, 0, 7, {}, small, small, small, small, {}};
+  std::ostringstream lines;
+  EngineLog().sinks().push_back(std::make_shared<spdlog::sinks::ostream_sink_mt>(lines));
   ComposeSkin(skin, &record, 2);
+  EngineLog().sinks().pop_back();
+  // Each component whose size the data gets wrong is named.
+  const std::string log = lines.str();
+  EXPECT_NE(log.find("skin: component 0 of 600 x 600 texels is clipped to 4 x 4 by its base image (8 x 8)"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("skin: component 1 at (60000, 3) lies outside its work texture 0"), std::string::npos)
+      << log;
+  EXPECT_NE(log.find("skin: component 3 of 40 x 40 texels is clipped to 4 x 40"), std::string::npos) << log;
+  EXPECT_EQ(log.find("skin: component 2"), std::string::npos) << log;
+  EXPECT_EQ(log.find("skin: component 4"), std::string::npos) << log;
   // The clipped corner of component 0 is painted; nothing else crashed or
   // wrote past a texture (checked by the sanitizer builds).
   EXPECT_EQ(WorkTexel(skin, 0, kSkinSizes[0] - 1, kSkinSizes[0] - 1), 0xFF445566u);

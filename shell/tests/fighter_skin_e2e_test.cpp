@@ -1,0 +1,71 @@
+// The sample fighter's skin through the program: once the new player's
+// saved game is made, the game state loads the items the fighter wears,
+// and the one of the skinned place composes its skin component from its
+// palette image, recoloured by its appearance, and its overlay layer. The
+// debug log names the painted component with the first and last texels its
+// work texture holds.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "render/appearance/appearance_data.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+using process_support::CountOf;
+using process_support::RunResult;
+
+// The new player's shop shows the fighter well within this many frames of
+// the last box press.
+constexpr int kShopFrames = 400;
+constexpr int kRunTimeoutSeconds = 600;
+
+uint32_t Channel(uint32_t word, int c) { return word >> (24 - 8 * c) & 0xFF; }
+
+// Base palette entry i tinted by the appearance's base colour with an
+// opaque recolouring: each channel times the colour's over 255, the alpha
+// also times the recolouring's 255 over 255.
+uint32_t TintedBase(uint32_t i) {
+  const uint32_t entry = sample_data::SampleSkinBaseEntry(i), colour = sample_data::kSampleSkinBaseColour;
+  uint32_t word = (Channel(entry, 0) * Channel(colour, 0) * 255 / 65025) << 24;
+  for (int c = 1; c < 4; ++c) word |= (Channel(entry, c) * Channel(colour, c) / 255) << (24 - 8 * c);
+  return word;
+}
+
+class FighterSkinTest : public process_support::GameRunFixture {
+ protected:
+  FighterSkinTest() : GameRunFixture("fighter_skin") {}
+};
+
+// The upper half of the component takes the layer's colour under the base's
+// alpha (the layer replaces); the lower half, where the layer is
+// transparent, the tinted base: its last texel is base index 255.
+TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
+  std::string script;
+  scripted_roads::AppendTitlePresses(&script);
+  scripted_roads::AppendFirstStartBoxPresses(&script);
+  scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + kShopFrames);
+  const RunResult r = RunScript(script, kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  // The images have the component's preset size: nothing is clipped.
+  const uint32_t size = sample_data::kSampleSkinSize;
+  EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][0], size);
+  EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][1], size);
+  const uint32_t first = (TintedBase(0) & 0xFF000000u) | (sample_data::kSampleSkinLayerColour & 0xFFFFFFu);
+  const uint32_t last = TintedBase(255);
+  const std::string painted = fmt::format(
+      "skin: component {} painted from its palette image, {} x {} texels, 1 layers; first texel {:08X}, last "
+      "texel {:08X}",
+      sample_data::kSampleSkinComponent, size, size, first, last);
+  EXPECT_GE(CountOf(r.log, painted), 1) << painted << "\n" << r.log;
+  // The plain palette would have left the last texel's green at its own.
+  EXPECT_NE(last, sample_data::SampleSkinBaseEntry(255));
+  EXPECT_EQ(CountOf(r.log, "skin: component "), CountOf(r.log, painted)) << r.log;
+}
+
+}  // namespace
