@@ -89,6 +89,17 @@ size_t LightPixels(const std::vector<uint8_t>& rgba) {
   return n;
 }
 
+// The leave question's box, with its answers' labels, covers the fight: a
+// panel's colour over much of the frame, the labels' light text, and none
+// of the fighters' skin.
+void ExpectTheLeaveQuestionsBoxCoversTheFight(const std::vector<uint8_t>& box) {
+  ASSERT_FALSE(box.empty());
+  const size_t pixels = box.size() / 4;
+  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
+  EXPECT_GT(LightPixels(box), 0u);
+  EXPECT_EQ(SkinPixels(box), 0u);
+}
+
 TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
@@ -192,17 +203,13 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
   EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
 
-  // The question's box with its answers' labels is drawn; after the answer
-  // the fight's fighters are back on the screen.
+  // The question's box is drawn; after the answer the fight's fighters are
+  // back on the screen.
   const std::vector<uint8_t> box = Screenshot(shots, asked);
   const std::vector<uint8_t> fight = Screenshot(shots, answered);
-  ASSERT_FALSE(box.empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheLeaveQuestionsBoxCoversTheFight(box));
   ASSERT_EQ(box.size(), fight.size());
-  const size_t pixels = box.size() / 4;
-  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
-  EXPECT_GT(LightPixels(box), 0u);
-  EXPECT_EQ(SkinPixels(box), 0u);
-  EXPECT_GT(SkinPixels(fight), pixels / 1000);
+  EXPECT_GT(SkinPixels(fight), box.size() / 4 / 1000);
 }
 
 // START opens the menu's page and B backs out of it to the fight; BACK then
@@ -242,13 +249,7 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
   EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
 
-  // The question's box, with its answers' labels, covers the fight.
-  const std::vector<uint8_t> box = Screenshot(shots, asked);
-  ASSERT_FALSE(box.empty());
-  const size_t pixels = box.size() / 4;
-  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
-  EXPECT_GT(LightPixels(box), 0u);
-  EXPECT_EQ(SkinPixels(box), 0u);
+  ExpectTheLeaveQuestionsBoxCoversTheFight(Screenshot(shots, asked));
 }
 
 // After the session the menu's exit hands over to the online choice screen,
