@@ -43,6 +43,7 @@
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 #include "ui/records/player_record_services.h"
@@ -56,7 +57,6 @@ using scripted_roads::AppendPresses;
 using scripted_roads::AppendRepeatedA;
 using scripted_roads::AppendTitlePresses;
 using scripted_roads::kMatchPressEvery;
-using scripted_roads::kTwoMatchesCloseFrame;
 using scripted_roads::kWholeMatchCloseFrame;
 using scripted_roads::kWholeMatchLastPress;
 using scripted_roads::MatchSceneRoadScript;
@@ -64,7 +64,6 @@ using scripted_roads::NamedPlayerRoad;
 using scripted_roads::OnlineChoiceScript;
 using scripted_roads::OnlineMenuRoad;
 using scripted_roads::ScriptPress;
-using scripted_roads::TwoMatchesScript;
 using scripted_roads::WholeMatchScript;
 
 struct Result {
@@ -80,6 +79,11 @@ struct Result {
 // outstanding for several frames.
 constexpr int kRunTimeoutSeconds = 300;
 
+// The frame the road to the match scene is closed on: the naming, the save,
+// the front end's menus, the record screen and the match scene's first
+// frames.
+constexpr int kMatchSceneCloseFrame = 4230;
+
 using process_support::Quote;
 using process_support::ReadFile;
 
@@ -89,6 +93,42 @@ std::string TitleRoad() {
   AppendTitlePresses(&script);
   scripted_roads::AppendFirstStartBoxPresses(&script);
   return script;
+}
+
+// The size of the saved game a run left in its data-home folder `users`
+// (the storage stand-in's content folder of the save); -1 when there is
+// none.
+std::intmax_t SavedGameBytesIn(const fs::path& users) {
+  std::error_code ec;
+  if (!fs::is_directory(users)) return -1;
+  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
+        it->is_regular_file())
+      return std::intmax_t(it->file_size());
+  }
+  return -1;
+}
+
+// A check made on a scripted run: its result, its frame hashes' lines and
+// the data-home folder its save went to.
+using RunCheck = void (*)(const Result& r, const std::vector<std::string>& lines, const fs::path& dataHome);
+struct NamedRunCheck {
+  const char* what;
+  RunCheck check;
+};
+
+// The road `name` of tools/roads/ is `script`, run with the debug log (so
+// its file's checks are made on this run of the script, and the road test
+// need not run it again), and the run reaches what the road says.
+void ExpectTheRoadFileReachesWhatItSays(const Result& r, const std::string& name, const std::string& script) {
+  const std::vector<road_writer::Road> roads = road_writer::AllRoads();
+  const auto road =
+      std::find_if(roads.begin(), roads.end(), [&](const road_writer::Road& w) { return w.name == name; });
+  ASSERT_NE(road, roads.end()) << name;
+  EXPECT_EQ(road->script, script) << name;
+  EXPECT_EQ(road->flags, "--log_level=debug") << name;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  process_support::ExpectInOrder(r.log, road->reaches, name);
 }
 
 class GorvaneProcessTest : public ::testing::Test {
@@ -170,19 +210,9 @@ class GorvaneProcessTest : public ::testing::Test {
     return n;
   }
 
-  // The size of the saved game the run left in its user folder (the
-  // storage stand-in's content folder of the save); -1 when there is none.
-  std::intmax_t SavedGameBytes() {
-    std::error_code ec;
-    const fs::path users = dir_ / "xdg";
-    if (!fs::is_directory(users)) return -1;
-    for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
-          it->is_regular_file())
-        return std::intmax_t(it->file_size());
-    }
-    return -1;
-  }
+  // The size of the saved game the run left in its user folder; -1 when
+  // there is none.
+  std::intmax_t SavedGameBytes() { return SavedGameBytesIn(dir_ / "xdg"); }
 
   static bool HasLine(const std::string& text, const std::string& line) {
     std::istringstream in(text);
@@ -621,11 +651,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
 // record screen's choices; the record screen names the animations its
 // layer lacks instead of waiting for them, and the mode switch starts the
 // match scene (Sequence 6), whose match flow runs.
-TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
-  constexpr int kCloseFrame = 4230;
-  const fs::path hashes = dir_ / "hashes.txt";
-  const std::string script = MatchSceneRoadScript(kCloseFrame);
-  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r,
+                                                                 const std::vector<std::string>& lines,
+                                                                 const fs::path&) {
+  constexpr int kCloseFrame = kMatchSceneCloseFrame;
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
@@ -652,7 +681,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
     EXPECT_NE(first, std::string::npos) << missing << "\n" << r.log;
     EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
   }
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
 }
@@ -678,11 +706,9 @@ std::optional<int> StepFrame(const std::string& log, const std::string& line) {
 // player's press confirms it, the winner and the results screens follow,
 // the match flow ends and the front end comes back through its records
 // step to its mode menu.
-TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack) {
+void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack(
+    const Result& r, const std::vector<std::string>& lines, const fs::path&) {
   constexpr int kCloseFrame = kWholeMatchCloseFrame;
-  const std::string script = WholeMatchScript();
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
@@ -726,7 +752,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
   EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
   const std::string breakLine = "match flow: step kind 9 -> 10";
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
   EXPECT_EQ(r.log.find("front end: step 10", r.log.find("match flow: step kind 17 -> 0")), std::string::npos);
@@ -893,9 +918,8 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
 // "Q1"), as the log says (a win or a loss), and in the record store's
 // totals, a new save's first match; the front end's records step saved
 // them, and the statics' changed mark was cleared as the save began.
-TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, const std::vector<std::string>&,
+                                                           const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -917,7 +941,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
   EXPECT_TRUE(won || outcome == "loss (wins 0, losses 1, special wins 0)") << outcome;
   std::vector<uint8_t> image;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::recursive_directory_iterator it(dataHome, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
       const std::string bytes = ReadFile(it->path());
       image.assign(bytes.begin(), bytes.end());
@@ -967,10 +991,8 @@ std::string AfterInLine(const std::string& log, const std::string& text) {
 // the judging, winner and results screens go on by themselves. The fight
 // sequence then hands back to the title's table, which shows the title
 // screen again. Nobody's record is touched: no saved game is made.
-TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle) {
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r =
-      RunScript(fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame), hashes, {}, {"--log_level=debug"});
+void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle(
+    const Result& r, const std::vector<std::string>& lines, const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   int stage = 0, fighterA = 0, fighterB = 0;
@@ -1029,9 +1051,8 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
   }
   // The front end never came, and nothing was saved.
   EXPECT_EQ(r.log.find("front end: step"), std::string::npos) << r.log;
-  EXPECT_EQ(SavedGameBytes(), -1);
+  EXPECT_EQ(SavedGameBytesIn(dataHome), -1);
   // The frames: the title's table, the fight, then the title's table again.
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
   std::vector<std::string> road;
   for (const std::string& line : lines) {
@@ -1159,12 +1180,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 // runs its decisions come one after another, each move named in the log:
 // the sample behaviour's walk, punch and kick, again and again. The player's
 // fighter makes no decisions of the computer's.
-TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
-  constexpr int kCloseFrame = 5130;
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
   std::vector<std::string> lines = {
@@ -1189,12 +1205,7 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
 // while the match-time slot is the first that holds, so decisions take it;
 // every decision is one of the sample trigger's slots and plays the
 // behaviour's moves in order.
-TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds) {
-  constexpr int kCloseFrame = 5130;
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
   const auto& late = sample_data::kSampleCmifLateSlotConditions;
   const size_t matchTimeSlot = std::size(sample_data::kSampleCmifSlotConditions) + 1 +
                                size_t(std::find(std::begin(late), std::end(late), 10) - std::begin(late));
@@ -1204,7 +1215,7 @@ TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHol
       fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, matchTimeSlot);
   size_t decisions = 0;
   bool tookMatchTime = false;
-  for (const std::string& line : Lines(r.log)) {
+  for (const std::string& line : process_support::Lines(r.log)) {
     const size_t at = line.find(taken);
     if (at == std::string::npos) continue;
     ++decisions;
@@ -1226,72 +1237,31 @@ TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHol
   }
 }
 
-// Two matches in a row from the front end: after the first match comes back
-// to the mode menu, the player takes the same road again, shifted in time.
-// The first match's release closes the in-game flow's end-of-match screens
-// and its set-up's objects go with it, so the second visit of the record
-// screen and the second match find nothing of the first on the re-carved
-// heaps.
-// Both matches run to the judges' decision and the results, and the front
-// end comes back to its mode menu after each; nothing of the first match is
-// freed by the second.
-TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesBackAfterEach) {
+// The road to the match scene and its first seconds of the fight, where the
+// computer fighter's decisions come.
+TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesByTheFirstSlotOfItsRoutineThatHolds) {
+  constexpr int kCloseFrame = 5130;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(TwoMatchesScript(), hashes, {}, {"--log_level=debug"});
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("is not a block of the engine heaps"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("is still registered while its memory is taken back"), std::string::npos) << r.log;
-  // Each match's end releases what its set-up made, so the second set-up
-  // finds nothing of the first one's left in the globals.
-  EXPECT_EQ(CountOf(r.log, "match scene: the set-up's objects are released"), 2u) << r.log;
-  EXPECT_EQ(r.log.find("match set-up: the last match left"), std::string::npos) << r.log;
-  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
-  const std::string sides =
-      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
-  const std::vector<std::string> match = {sides,
-                                          "match flow: step kind 5 -> 6",
-                                          "match flow: step kind 8 -> 9",   // round one
-                                          "match flow: step kind 9 -> 10",  // the break
-                                          "match flow: step kind 8 -> 9",   // round two
-                                          "match flow: step kind 9 -> 18",  // the judges' cards
-                                          "match flow: step kind 18 -> 19",
-                                          "match flow: step kind 19 -> 20",
-                                          "match flow: step kind 17 -> 0",
-                                          "front end: step 0",
-                                          "front end: step 4",   // the records step
-                                          "front end: step 9"};  // the mode menu
-  std::vector<std::string> steps = {"player record 0 named \"Q1\""};
-  for (int k = 0; k < 2; ++k) {
-    // The road from the mode menu: category, opponent, the record screen.
-    if (k == 1)
-      steps.insert(steps.end(), {"front end: step 10", "front end: step 11", "front end: step 15",
-                                 "front end: step 16", "front end: step 17", "front end: step 25"});
-    steps.insert(steps.end(), match.begin(), match.end());
+  {
+    SCOPED_TRACE("its moves in the match");
+    ExpectTheComputerFighterDecidesItsMovesInTheMatch(r);
   }
-  size_t at = 0;
-  for (const std::string& line : steps) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  {
+    SCOPED_TRACE("the first slot of its routine that holds");
+    ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(r);
   }
-  // Two matches, each with one break, and no third.
-  const std::string ended = "match flow: step kind 17 -> 0";
-  EXPECT_EQ(r.log.find(ended, r.log.find(ended) + 1), r.log.rfind(ended)) << r.log;
-  const std::string breakLine = "match flow: step kind 9 -> 10";
-  EXPECT_EQ(r.log.find(breakLine, r.log.find(breakLine) + 1), r.log.rfind(breakLine)) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(kTwoMatchesCloseFrame + 1));
-  EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
 }
 
 // The record screen's fighter preview: the screen asks the fighter slot
 // controller for both sides' participants (the player's record and the
 // chosen opponent), and each side is spawned, loaded, attached and shown
 // while the screen is up, before the match starts.
-TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
-  constexpr int kCloseFrame = 4230;
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+void ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch(const Result& r,
+                                                               const std::vector<std::string>&,
+                                                               const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const size_t screen = r.log.find("front end: step 16");
@@ -1423,6 +1393,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
     EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
     EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
   }
+  ExpectTheRoadFileReachesWhatItSays(r, "knock_out", script);
 }
 
 // --- the fight is seen -------------------------------------------------------
@@ -1650,13 +1621,15 @@ TEST_F(ScriptedRunTest, TheFightersCastTheirShadowsOnTheCanvas) {
   }
 }
 
+namespace {
+
 // At the bell of a round that is not the last both fighters reach a
 // round-end state (their stance, or the round-end action a move hands them
 // to as it ends), so the round goes to the break without the fight step
 // giving up on a fighter, and the rounds follow each other.
-TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+void ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow(const Result& r,
+                                                                       const std::vector<std::string>&,
+                                                                       const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("reached no round-end state"), std::string::npos) << r.log;
   size_t at = 0;
@@ -1667,6 +1640,8 @@ TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFol
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
 }
+
+}  // namespace
 
 // The fighters' moves: the road to the match, then presses on the player's
 // pad while the first round runs. A press of Y (pad button 4) asks the
@@ -1690,163 +1665,73 @@ std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
 }
 
 // The player's presses: Y turns the fighter from its stance to its punch
-// once the round runs, A to its kick; without a press it stays in its
-// stance.
+// once the round runs, A to its kick (without a press it stays in its
+// stance: the computer's punches test below).
 TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
   const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
   struct Case {
     const char* button;
-    uint16_t move;  // 0: none
+    uint16_t move;
   };
-  for (const Case& c : {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction},
-                        Case{nullptr, 0}}) {
-    SCOPED_TRACE(c.button != nullptr ? c.button : "no press");
+  for (const Case& c :
+       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+    SCOPED_TRACE(c.button);
     const fs::path hashes = dir_ / "hashes.txt";
     Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
     const size_t round = r.log.find("match flow: step kind 8 -> 9");
     ASSERT_NE(round, std::string::npos) << r.log;
-    if (c.move != 0) {
-      const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
-      const size_t at = r.log.find(move, round);
-      ASSERT_NE(at, std::string::npos) << r.log;
-      // One press, one move, and no other in the fight (the introduction's
-      // motions come before it).
-      EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
-      EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
-    } else {
-      EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
-    }
+    const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+    const size_t at = r.log.find(move, round);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    // One press, one move, and no other in the fight (the introduction's
+    // motions come before it).
+    EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }
 }
 
-// The computer fighter's decided punch is played: after the behaviour
-// issues its punch (move 12), its fighter goes from its stance to its punch.
-TEST_F(ScriptedRunTest, TheComputerFightersDecidedPunchTurnsItsFighterFromItsStanceToItsPunch) {
+// The road without the player's presses in the fight: the player's fighter
+// stays in its stance, while the computer fighter's decided punch is
+// played: after the behaviour issues its punch (move 12), its fighter goes
+// from its stance to its punch. Its punches end as well: after its first
+// decided punch it is back in its stance and punches again from there.
+TEST_F(ScriptedRunTest,
+       TheComputerFightersDecidedPunchesComeFromItsStanceAgainWhileTheUnpressedPlayerStands) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const uint16_t punchMove = sample_data::kSampleCmifMoves[1].moveCode;
-  size_t at = r.log.find("match flow: step kind 8 -> 9");
-  ASSERT_NE(at, std::string::npos) << r.log;
-  for (const std::string& line :
-       {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
-        ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  const size_t round = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(round, std::string::npos) << r.log;
+  {
+    SCOPED_TRACE("no press");
+    const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+    EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
+    EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+  }
+  {
+    SCOPED_TRACE("the computer's decided punch");
+    const uint16_t punchMove = sample_data::kSampleCmifMoves[1].moveCode;
+    size_t at = round;
+    for (const std::string& line :
+         {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
+          ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
+      at = r.log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+    }
+  }
+  {
+    SCOPED_TRACE("the computer's punch again");
+    const std::string punch =
+        ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
+    const size_t at = r.log.find(punch, round);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
   }
 }
-namespace {
-
-// --- twins: one script run twice, byte for byte ---------------------------
-
-// A script run twice on the fixed clock: the boot's seed, every timer and
-// every background load land on the same frames, so both runs write the
-// same frame-hash file, byte for byte. The second run can put the job
-// workers on the game thread (a run's frames must not follow how their
-// groups are spread), and the first can log at debug level (the log must
-// not change the frames either).
-struct TwinCase {
-  const char* name;
-  std::string script;
-  int closeFrame;
-  bool secondInline = false;             // the second run's job workers run inline
-  const char* firstDebugLine = nullptr;  // the first run logs at debug level and holds this line
-  const char* sequenceSeen = nullptr;    // a sequence some frame's line names
-  const char* lastSequence = nullptr;    // the sequence of the last frame's line
-};
-
-std::vector<TwinCase> TwinCases() {
-  // The road into the front end: the title screen, its START (pressed
-  // every few frames, so the frame it is taken on shows), the start-up
-  // flow, the front end's menus taking A and DOWN, and the new player's
-  // screens, whose item set shop loads another set's appearance on a DOWN,
-  // opens its question on an A and buys the set on LEFT and A, then hand
-  // back to the front end.
-  std::string frontEnd;
-  for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
-  frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
-  // The start-up's two boxes (no saved game yet: create it; it was created).
-  scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
-  frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
-  constexpr int kMatchSceneCloseFrame = 4230;
-  const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
-  return {
-      // A few presses at the title screen.
-      {"AShortScript", presses + "60 close\n", 60},
-      {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
-      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
-      // The naming on the keyboard, the save, the front end's menus, the
-      // record screen and the match scene's first frames.
-      {"TheRoadToTheMatchScene", MatchSceneRoadScript(kMatchSceneCloseFrame), kMatchSceneCloseFrame, false,
-       nullptr, nullptr, "FightScene"},
-      {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
-       kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
-      // The start gate, both rounds, the break and the judges' cards.
-      {"TheMatchAgainstTheComputer", WholeMatchScript(), kWholeMatchCloseFrame, false, nullptr, "FightScene",
-       "Sequence"},
-      // The second road, the second match's rounds, break and judges' cards.
-      {"TwoMatchesInARow", TwoMatchesScript(), kTwoMatchesCloseFrame, false, nullptr, "FightScene",
-       "Sequence"},
-      // The attract time, the computer's fighting, the rounds, the decision
-      // and the return to the title.
-      {"TheAutomaticMatch", fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame),
-       kAutomaticMatchCloseFrame, false, nullptr, "FightScene", "ScreenTable"},
-  };
-}
-
-// The case's name in the test's listing, not its bytes.
-void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
-
-class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
-
-TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
-  const TwinCase& c = GetParam();
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  const std::vector<std::string> firstFlags = c.firstDebugLine != nullptr
-                                                  ? std::vector<std::string>{"--log_level=debug"}
-                                                  : std::vector<std::string>{};
-  Result a = RunScript(c.script, first, {}, firstFlags);
-  Result b =
-      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "");
-  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
-  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
-  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
-  EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
-  // Neither run gave up waiting for background work on the fixed clock.
-  for (const Result* r : {&a, &b})
-    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
-  if (c.firstDebugLine != nullptr) {
-    EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
-  }
-  const std::string hashesA = ReadFile(first);
-  const std::vector<std::string> lines = Lines(hashesA);
-  ASSERT_EQ(lines.size(), size_t(c.closeFrame + 1)) << hashesA;
-  if (c.sequenceSeen != nullptr) {
-    EXPECT_NE(hashesA.find(fmt::format(" {} ", c.sequenceSeen)), std::string::npos);
-  }
-  if (c.lastSequence != nullptr) {
-    EXPECT_NE(lines.back().find(fmt::format(" {} ", c.lastSequence)), std::string::npos) << lines.back();
-  }
-  const std::string hashesB = ReadFile(second);
-  if (hashesA == hashesB) return;
-  // Name the first frame the runs part on.
-  const std::vector<std::string> linesB = Lines(hashesB);
-  size_t k = 0;
-  while (k < lines.size() && k < linesB.size() && lines[k] == linesB[k]) ++k;
-  ADD_FAILURE() << "the runs part at line " << k << ": \"" << (k < lines.size() ? lines[k] : "")
-                << "\" against \"" << (k < linesB.size() ? linesB[k] : "") << "\"";
-}
-
-INSTANTIATE_TEST_SUITE_P(Roads, TwinRunTest, ::testing::ValuesIn(TwinCases()),
-                         [](const ::testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
-
-}  // namespace
-
 // A move ends: its motion hands the fighter back to navigation at its last
 // key, so the fighter stands in its stance again and a second press of the
 // same button throws the same move a second time (each move is taken from
@@ -1881,21 +1766,6 @@ TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMo
     EXPECT_EQ(r.log.find(anyMove, first + 1), second) << r.log;
     EXPECT_EQ(r.log.find(anyMove, second + 1), std::string::npos) << r.log;
   }
-}
-
-// The computer fighter's punches end as well: after its first decided punch
-// it is back in its stance and punches again from there.
-TEST_F(ScriptedRunTest, TheComputerFighterPunchesAgainFromItsStanceAfterItsFirstPunch) {
-  Result r = RunScript(FighterMovesScript(nullptr), dir_ / "hashes.txt", {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string punch =
-      ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
-  size_t at = r.log.find("match flow: step kind 8 -> 9");
-  ASSERT_NE(at, std::string::npos) << r.log;
-  at = r.log.find(punch, at);
-  ASSERT_NE(at, std::string::npos) << r.log;
-  EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
 }
 
 namespace {
@@ -2083,12 +1953,15 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
   }
 }
 
+namespace {
+
 // The stage's registry records build its light sets every match: the
 // sample stage's records (the spot set's id and the stage objects' default
 // key) make two light sets while the stage loads, before the fight, and
 // nothing in the match complains of them.
-TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords) {
-  Result r = RunScript(WholeMatchScript(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result& r,
+                                                                    const std::vector<std::string>&,
+                                                                    const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::string built =
@@ -2104,6 +1977,14 @@ TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords
        {"stage registry records", "motion bank", "light sets: no room", "'CMOL' channel"})
     EXPECT_EQ(r.log.find(complaint), std::string::npos) << complaint << "\n" << r.log;
 }
+
+// The whole-match road of tools/roads/ is this match's script.
+void ExpectTheWholeMatchRoadReachesWhatItSays(const Result& r, const std::vector<std::string>&,
+                                              const fs::path&) {
+  ExpectTheRoadFileReachesWhatItSays(r, "whole_match", WholeMatchScript());
+}
+
+}  // namespace
 
 // ---- The records list ------------------------------------------------------
 
@@ -2202,3 +2083,138 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
     EXPECT_GT(ink, size_t(200)) << "no text";
   }
 }
+
+namespace {
+
+// --- twins: one script run twice, byte for byte ---------------------------
+
+// A script run twice on the fixed clock: the boot's seed, every timer and
+// every background load land on the same frames, so both runs write the
+// same frame-hash file, byte for byte. The second run can put the job
+// workers on the game thread (a run's frames must not follow how their
+// groups are spread), and the first can log at debug level (the log must
+// not change the frames either). A road's other checks are made on its
+// first run, at debug level, so that the road runs no more often than its
+// twins need; the two-match road's twins run in the second-match test.
+struct TwinCase {
+  const char* name;
+  std::string script;
+  int closeFrame;
+  bool secondInline = false;             // the second run's job workers run inline
+  const char* firstDebugLine = nullptr;  // the first run logs at debug level and holds this line
+  const char* sequenceSeen = nullptr;    // a sequence some frame's line names
+  const char* lastSequence = nullptr;    // the sequence of the last frame's line
+  // Checks made on the first run, which then logs at debug level; each is
+  // named in its failures.
+  std::vector<NamedRunCheck> firstRunChecks = {};
+};
+
+std::vector<TwinCase> TwinCases() {
+  // The road into the front end: the title screen, its START (pressed
+  // every few frames, so the frame it is taken on shows), the start-up
+  // flow, the front end's menus taking A and DOWN, and the new player's
+  // screens, whose item set shop loads another set's appearance on a DOWN,
+  // opens its question on an A and buys the set on LEFT and A, then hand
+  // back to the front end.
+  std::string frontEnd;
+  for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
+  // The start-up's two boxes (no saved game yet: create it; it was created).
+  scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
+  frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
+  const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
+  return {
+      // A few presses at the title screen.
+      {"AShortScript", presses + "60 close\n", 60},
+      {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
+      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
+      // The naming on the keyboard, the save, the front end's menus, the
+      // record screen and the match scene's first frames.
+      {"TheRoadToTheMatchScene",
+       MatchSceneRoadScript(kMatchSceneCloseFrame),
+       kMatchSceneCloseFrame,
+       false,
+       nullptr,
+       nullptr,
+       "FightScene",
+       {{"the chosen opponent's match scene loads",
+         &ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads},
+        {"the record screen shows both sides' fighters",
+         &ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch}}},
+      {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
+       kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
+      // The start gate, both rounds, the break and the judges' cards.
+      {"TheMatchAgainstTheComputer",
+       WholeMatchScript(),
+       kWholeMatchCloseFrame,
+       false,
+       nullptr,
+       "FightScene",
+       "Sequence",
+       {{"the match runs to the decision and the front end comes back",
+         &ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack},
+        {"the match is counted in the saved records", &ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords},
+        {"both fighters reach a round-end state at each bell",
+         &ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow},
+        {"the stage's light sets are built", &ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords},
+        {"the whole-match road file", &ExpectTheWholeMatchRoadReachesWhatItSays}}},
+      // The attract time, the computer's fighting, the rounds, the decision
+      // and the return to the title.
+      {"TheAutomaticMatch",
+       fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame),
+       kAutomaticMatchCloseFrame,
+       false,
+       nullptr,
+       "FightScene",
+       "ScreenTable",
+       {{"the automatic match runs to its decision and back to the title",
+         &ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle}}},
+  };
+}
+
+// The case's name in the test's listing, not its bytes.
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+
+class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
+
+TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
+  const TwinCase& c = GetParam();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  const std::vector<std::string> firstFlags = c.firstDebugLine != nullptr || !c.firstRunChecks.empty()
+                                                  ? std::vector<std::string>{"--log_level=debug"}
+                                                  : std::vector<std::string>{};
+  Result a = RunScript(c.script, first, {}, firstFlags);
+  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
+  const std::string hashesA = ReadFile(first);
+  const std::vector<std::string> lines = Lines(hashesA);
+  // Before the second run, which starts again without a saved game.
+  for (const NamedRunCheck& check : c.firstRunChecks) {
+    SCOPED_TRACE(check.what);
+    check.check(a, lines, dir_ / "xdg");
+  }
+  Result b =
+      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "");
+  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
+  EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
+  // Neither run gave up waiting for background work on the fixed clock.
+  for (const Result* r : {&a, &b})
+    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+  if (c.firstDebugLine != nullptr) {
+    EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
+  }
+  ASSERT_EQ(lines.size(), size_t(c.closeFrame + 1)) << hashesA;
+  if (c.sequenceSeen != nullptr) {
+    EXPECT_NE(hashesA.find(fmt::format(" {} ", c.sequenceSeen)), std::string::npos);
+  }
+  if (c.lastSequence != nullptr) {
+    EXPECT_NE(lines.back().find(fmt::format(" {} ", c.lastSequence)), std::string::npos) << lines.back();
+  }
+  process_support::ExpectSameFrameHashes(hashesA, ReadFile(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TwinRunTest, ::testing::ValuesIn(TwinCases()),
+                         [](const ::testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +22,22 @@ namespace fs = std::filesystem;
 using process_support::ExpectInOrder;
 using process_support::GameRunFixture;
 using process_support::ReadFile;
+using process_support::Words;
 
-// The longest road (two whole matches) ends well within this, also under
+// The longest road ends well within this, also under
 // the sanitizers.
 constexpr int kRunTimeoutSeconds = 1500;
 
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
+// Every road but those another test runs for checks of its own and makes
+// this test's checks on too: the two-match road (the second-match test),
+// the whole-match road (the twin runs of the scripted-run test) and the
+// knock-out road (the scripted-run test's knock-out).
+std::vector<road_writer::Road> RoadsRunHere() {
+  std::vector<road_writer::Road> roads = road_writer::AllRoads();
+  std::erase_if(roads, [](const road_writer::Road& road) {
+    return road.name == "two_matches" || road.name == "whole_match" || road.name == "knock_out";
+  });
+  return roads;
 }
 
 class RoadFileTest : public GameRunFixture, public ::testing::WithParamInterface<road_writer::Road> {
@@ -56,7 +61,7 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   ExpectInOrder(r.log, road.reaches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(road_writer::AllRoads()),
+INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(RoadsRunHere()),
                          [](const ::testing::TestParamInfo<road_writer::Road>& info) {
                            return info.param.name;
                          });

@@ -1,6 +1,8 @@
 // Small helpers of the tests that run `gorvane` as a child process.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +30,36 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+// The log holds `lines` in order; `who` names the run in a failure.
+inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines,
+                          const std::string& who = {}) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << (who.empty() ? "" : who + ": ") << line << "\n" << log;
+  }
+}
+
+// The words of `text`, split at white space (a road file's flags).
+inline std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// Two runs of one script wrote the same frame-hash files, byte for byte;
+// otherwise the failure names the first line they part on.
+inline void ExpectSameFrameHashes(const std::string& first, const std::string& second) {
+  if (first == second) return;
+  const std::vector<std::string> a = Lines(first);
+  const std::vector<std::string> b = Lines(second);
+  size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+  ADD_FAILURE() << "the runs part at line " << k << ": \"" << (k < a.size() ? a[k] : "") << "\" against \""
+                << (k < b.size() ? b[k] : "") << "\"";
 }
 
 }  // namespace process_support
