@@ -25,8 +25,6 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
  protected:
   ArenaEffectsTest() : GameRunFixture("arena_effects") {}
 
-  RunResult RunWholeMatch() { return RunScript(scripted_roads::WholeMatchScript(), kRunTimeoutSeconds); }
-
   // The title's road to its presses, then a close: the title's stage is
   // built long before.
   RunResult RunTitle() {
@@ -40,9 +38,7 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
 // The victory's camera event runs the stage effect command with the colour
 // code: it builds a 'COBL' colour fade task, a quarter of its frames in and
 // three quarters out, once, as the winner is shown.
-TEST_F(ArenaEffectsTest, TheVictorysCameraStartsAColourFadeTask) {
-  const RunResult r = RunWholeMatch();
-  ASSERT_EQ(r.exitCode, 0) << r.log;
+void ExpectTheVictorysCameraStartsAColourFadeTask(const RunResult& r) {
   const int frames = sample_data::kSampleStageEffectFrames;
   const std::string fade =
       fmt::format("stage effect: 'COBL' colour fade in {} frames, out in {}", frames / 4, frames * 3 / 4);
@@ -66,9 +62,7 @@ TEST_F(ArenaEffectsTest, TheStagesGlassPaneIsBuiltWithItsMorphTarget) {
 // sets the layer's time, sets it again by the scaled command, fades the
 // layer out towards its end and hands it to the still motion, in that order,
 // as often as the ring's motion starts it.
-TEST_F(ArenaEffectsTest, TheRingsMotionRunsTheLayerCommandsOnItsRopes) {
-  const RunResult r = RunWholeMatch();
-  ASSERT_EQ(r.exitCode, 0) << r.log;
+void ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes(const RunResult& r) {
   const auto line = [](uint8_t code) {
     return fmt::format("ATTS: record {} acts on layer 1 of its 'MotS' task", code);
   };
@@ -82,6 +76,21 @@ TEST_F(ArenaEffectsTest, TheRingsMotionRunsTheLayerCommandsOnItsRopes) {
   for (const std::string& next : {scaled, fade, still})
     EXPECT_EQ(CountOf(r.log, next), CountOf(r.log, setTime)) << next << "\n" << r.log;
   ExpectInOrder(r.log, {start, setTime, scaled, fade, still});
+}
+
+// The whole scripted match, run once for the effects of its camera and of
+// its ring.
+TEST_F(ArenaEffectsTest, TheWholeMatchsCameraAndRingRunTheirEffects) {
+  const RunResult r = RunScript(scripted_roads::WholeMatchScript(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  {
+    SCOPED_TRACE("the victory's camera");
+    ExpectTheVictorysCameraStartsAColourFadeTask(r);
+  }
+  {
+    SCOPED_TRACE("the ring's motion");
+    ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes(r);
+  }
 }
 
 }  // namespace

@@ -65,15 +65,13 @@ class MatchIntroTest : public process_support::GameRunFixture {
 
 // Nobody presses while the introduction runs: both solo motions play to
 // their ends, then the pair's, and the fight opens.
-TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTheFightOpens) {
-  const RunResult r = Run(QuietRoad());
-  ASSERT_EQ(r.exitCode, 0) << r.log;
+void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   ExpectInOrder(
       r.log, {"match intro: begun", "actor sounds: started", "match flow: step kind 6 -> 7",
               "match intro step: state 1 -> 2", "match intro: state 1 -> 2 (fighter 1)",
               "match intro: state 2 -> 3 (fighter 2)", "match intro: state 3 -> 4",
               "match intro: state 4 -> 5", "match intro step: state 4 -> 5", "match flow: step kind 7 -> 8"});
-  if (HasFatalFailure()) return;
+  if (::testing::Test::HasFatalFailure()) return;
   // The solo motions raise each fighter's arm; the pair's motions follow.
   for (const char* motion : {"fighter 0: action 20500 -> 9000", "fighter 1: action 20500 -> 9001",
                              "fighter 0: action 20500 -> 8000", "fighter 1: action 20500 -> 8001"})
@@ -98,9 +96,7 @@ TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTh
 // has attached it, each fighter's introduction motions and stand start its
 // face stream and its two hand streams, from their start again every time
 // one of these motions plays.
-TEST_F(MatchIntroTest, TheFightersStandsPlayTheirFaceAndHandStreamsFromTheMatchData) {
-  const RunResult r = Run(QuietRoad());
-  ASSERT_EQ(r.exitCode, 0) << r.log;
+void ExpectTheStandsPlayTheFaceAndHandStreams(const RunResult& r) {
   auto plays = [](int32_t stream) { return "CMOP: stream " + std::to_string(stream) + " 0 0 plays"; };
   ExpectInOrder(r.log,
                 {"match data: key-stream bank 1 attached", "match intro: begun", plays(kCmopFaceStream)});
@@ -111,6 +107,20 @@ TEST_F(MatchIntroTest, TheFightersStandsPlayTheirFaceAndHandStreamsFromTheMatchD
   }
   EXPECT_EQ(CountOf(r.log, "key-stream bank 1 attached"), 1u);
   EXPECT_EQ(r.log.find("key-stream bank 1 is no bank"), std::string::npos);
+}
+
+// The quiet road, run once for both of its checks.
+TEST_F(MatchIntroTest, UnpressedTheSoloMotionsPlayToTheirEndsAndTheStandsPlayTheirFaceAndHandStreams) {
+  const RunResult r = Run(QuietRoad());
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  {
+    SCOPED_TRACE("each solo motion to its end");
+    ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(r);
+  }
+  {
+    SCOPED_TRACE("the face and hand streams");
+    ExpectTheStandsPlayTheFaceAndHandStreams(r);
+  }
 }
 
 // The whole match's presses: the player's presses cut the solo motions
