@@ -160,6 +160,26 @@ void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) 
   EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
 }
 
+// The front end's mode menu, back after the online choice screen, is up
+// before the picture of frame `before` and answers the last press, A,
+// before that of `after`: the screen changes.
+void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path& shots, int before,
+                                          int after) {
+  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
+  ASSERT_NE(menuAt, std::string::npos);
+  const size_t frameAt = log.find("at frame ", menuAt);
+  ASSERT_NE(frameAt, std::string::npos);
+  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
+  const std::vector<uint8_t> menu = Screenshot(shots, before);
+  const std::vector<uint8_t> answered = Screenshot(shots, after);
+  ASSERT_FALSE(menu.empty());
+  ASSERT_EQ(menu.size(), answered.size());
+  size_t changed = 0;
+  for (size_t i = 0; i + 3 < menu.size(); i += 4)
+    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
+  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+}
+
 // After the session the menu's exit hands over to the online choice screen,
 // on a game manager brought up again; B there backs out to the front end,
 // whose mode menu answers the next press (the screen changes).
@@ -170,20 +190,7 @@ void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& 
             "online screens: screen 2 in state 5", "front end: step 0", "front end: step 8",
             "front end: step 9"}));
   EXPECT_EQ(process_support::CountOf(log, "online screens: screen 2 opened"), 1u);
-  // The front end's mode menu is up before the last press, and answers it.
-  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
-  ASSERT_NE(menuAt, std::string::npos);
-  const size_t frameAt = log.find("at frame ", menuAt);
-  ASSERT_NE(frameAt, std::string::npos);
-  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), kMenuShotFrame) << log;
-  const std::vector<uint8_t> menu = Screenshot(shots, kMenuShotFrame);
-  const std::vector<uint8_t> answered = Screenshot(shots, kAnsweredShotFrame);
-  ASSERT_FALSE(menu.empty());
-  ASSERT_EQ(menu.size(), answered.size());
-  size_t changed = 0;
-  for (size_t i = 0; i + 3 < menu.size(); i += 4)
-    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
-  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+  ExpectTheModeMenuAnswersTheLastPress(log, shots, kMenuShotFrame, kAnsweredShotFrame);
 }
 
 // What the screens after the session draw: the online choice screen its
@@ -381,25 +388,12 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
        "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
        "online screens: screen 2 in state 4", "online screens: screen 2 in state 5", "front end: step 9"}));
   EXPECT_EQ(log.find("online screens: screen 3 opened"), std::string::npos) << log;
-  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
-  ASSERT_NE(menuAt, std::string::npos);
-  const size_t frameAt = log.find("at frame ", menuAt);
-  ASSERT_NE(frameAt, std::string::npos);
-  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
   // The notice is drawn: its text over its box.
   const std::vector<uint8_t> noticed = Screenshot(shots, notice);
   ASSERT_FALSE(noticed.empty());
   EXPECT_GT(LightPixels(noticed), 0u);
   EXPECT_GT(LargestNonBlackColour(noticed), noticed.size() / 4 / 20);
-  // The mode menu answers A: the screen changes.
-  const std::vector<uint8_t> menu = Screenshot(shots, before);
-  const std::vector<uint8_t> answered = Screenshot(shots, after);
-  ASSERT_FALSE(menu.empty());
-  ASSERT_EQ(menu.size(), answered.size());
-  size_t changed = 0;
-  for (size_t i = 0; i + 3 < menu.size(); i += 4)
-    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
-  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+  ExpectTheModeMenuAnswersTheLastPress(log, shots, before, after);
 }
 
 }  // namespace
