@@ -34,13 +34,6 @@
 
 namespace process_support {
 
-// The times `part` stands in `text`, the ones that overlap aside.
-inline size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
 // The frames from `first` on, `every` apart, below `end`: a list for the
 // screenshot frames' variable.
 inline std::string FramesEvery(int first, int every, int end) {

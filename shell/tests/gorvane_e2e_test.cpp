@@ -30,8 +30,10 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/service_request.h"
 #include "match/arena/arena_data.h"
+#include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
+#include "match/motion/task_atts.h"
 #include "match/ring_data.h"
 #include "render/effects/effect_data.h"
 #include "runtime/host/tests/golden_image.h"
@@ -41,9 +43,9 @@
 #include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
+#include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
-#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 #include "ui/records/player_record_services.h"
@@ -116,20 +118,6 @@ struct NamedRunCheck {
   const char* what;
   RunCheck check;
 };
-
-// The road `name` of tools/roads/ is `script`, run with the debug log (so
-// its file's checks are made on this run of the script, and the road test
-// need not run it again), and the run reaches what the road says.
-void ExpectTheRoadFileReachesWhatItSays(const Result& r, const std::string& name, const std::string& script) {
-  const std::vector<road_writer::Road> roads = road_writer::AllRoads();
-  const auto road =
-      std::find_if(roads.begin(), roads.end(), [&](const road_writer::Road& w) { return w.name == name; });
-  ASSERT_NE(road, roads.end()) << name;
-  EXPECT_EQ(road->script, script) << name;
-  EXPECT_EQ(road->flags, "--log_level=debug") << name;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  process_support::ExpectInOrder(r.log, road->reaches, name);
-}
 
 class GorvaneProcessTest : public ::testing::Test {
  protected:
@@ -1393,7 +1381,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
     EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
     EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
   }
-  ExpectTheRoadFileReachesWhatItSays(r, "knock_out", script);
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "knock_out", script);
 }
 
 // --- the fight is seen -------------------------------------------------------
@@ -1978,10 +1966,69 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
     EXPECT_EQ(r.log.find(complaint), std::string::npos) << complaint << "\n" << r.log;
 }
 
+// The victory's camera event runs the stage effect command with the colour
+// code: it builds a 'COBL' colour fade task, a quarter of its frames in and
+// three quarters out, once, as the winner is shown.
+void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::vector<std::string>&,
+                                                  const fs::path&) {
+  const int frames = sample_data::kSampleStageEffectFrames;
+  const std::string fade =
+      fmt::format("stage effect: 'COBL' colour fade in {} frames, out in {}", frames / 4, frames * 3 / 4);
+  EXPECT_EQ(process_support::CountOf(r.log, fade), 1) << fade << "\n" << r.log;
+  process_support::ExpectInOrder(r.log, {"victory: fighter ", fmt::format(" -> {}", kDefaultVictoryAction),
+                                         fade, "draws the winner screen"});
+}
+
+// The ring's motion starts the ropes' layer motion on each rope's event
+// layer as the ring is built; in the match that motion's event track then
+// sets the layer's time, sets it again by the scaled command, fades the
+// layer out towards its end and hands it to the still motion, in that order,
+// as often as the ring's motion starts it.
+void ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes(const Result& r, const std::vector<std::string>&,
+                                                        const fs::path&) {
+  const auto line = [](uint8_t code) {
+    return fmt::format("ATTS: record {} acts on layer 1 of its 'MotS' task", code);
+  };
+  const std::string start = line(kAttsCodeStartMotion);
+  const std::string setTime = line(kAttsCodeSetTime);
+  const std::string scaled = line(kAttsCodeSetTimeScaled);
+  const std::string fade = line(kAttsCodeFadeOutToEnd);
+  const std::string still = line(kAttsCodeStartMotionByte);
+  ASSERT_GT(process_support::CountOf(r.log, setTime), 0) << r.log;
+  EXPECT_GE(process_support::CountOf(r.log, start), process_support::CountOf(r.log, setTime)) << r.log;
+  for (const std::string& next : {scaled, fade, still})
+    EXPECT_EQ(process_support::CountOf(r.log, next), process_support::CountOf(r.log, setTime)) << next << "\n"
+                                                                                               << r.log;
+  process_support::ExpectInOrder(r.log, {start, setTime, scaled, fade, still});
+}
+
+// The whole match's presses: the player's presses cut the introduction's
+// solo motions short, and the match after the introduction plays to its
+// results and back to the front end; the crowd and the fighters' sounds
+// played.
+void ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults(const Result& r,
+                                                                        const std::vector<std::string>&,
+                                                                        const fs::path&) {
+  process_support::ExpectInOrder(
+      r.log, {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
+              "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
+              "match flow: step kind 7 -> 8", "match flow: step kind 17 -> 0", "front end: step 0"});
+  if (::testing::Test::HasFatalFailure()) return;
+  const int second = process_support::FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
+  const int pair = process_support::FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
+  // The presses come every kMatchPressEvery frames: each solo motion ends
+  // at the next one, sooner than it would run.
+  EXPECT_LE(pair - second, scripted_roads::kMatchPressEvery) << r.log;
+  EXPECT_LT(pair - second, 2 * int(sample_data::kSampleIntroSoloKeys) - 2) << r.log;
+  // The crowd's first loop (the stage's flag byte 0 picks the plain list).
+  EXPECT_NE(r.log.find("sound: cue 40117 plays"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
+}
+
 // The whole-match road of tools/roads/ is this match's script.
 void ExpectTheWholeMatchRoadReachesWhatItSays(const Result& r, const std::vector<std::string>&,
                                               const fs::path&) {
-  ExpectTheRoadFileReachesWhatItSays(r, "whole_match", WholeMatchScript());
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "whole_match", WholeMatchScript());
 }
 
 }  // namespace
@@ -2157,7 +2204,12 @@ std::vector<TwinCase> TwinCases() {
         {"both fighters reach a round-end state at each bell",
          &ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow},
         {"the stage's light sets are built", &ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords},
-        {"the whole-match road file", &ExpectTheWholeMatchRoadReachesWhatItSays}}},
+        {"the whole-match road file", &ExpectTheWholeMatchRoadReachesWhatItSays},
+        {"the victory's camera starts a colour fade task", &ExpectTheVictorysCameraStartsAColourFadeTask},
+        {"the ring's motion runs the layer commands on its ropes",
+         &ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes},
+        {"the presses cut the introduction's solo motions short",
+         &ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults}}},
       // The attract time, the computer's fighting, the rounds, the decision
       // and the return to the title.
       {"TheAutomaticMatch",

@@ -3,7 +3,9 @@
 // close and its debug log shows the road went where it says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -28,14 +30,19 @@ using process_support::Words;
 // the sanitizers.
 constexpr int kRunTimeoutSeconds = 1500;
 
-// Every road but those another test runs for checks of its own and makes
-// this test's checks on too: the two-match road (the second-match test),
-// the whole-match road (the twin runs of the scripted-run test) and the
-// knock-out road (the scripted-run test's knock-out).
+// The roads another test runs for checks of its own and makes this test's
+// checks on too: the two-match road (the second-match test), the
+// whole-match road (the twin runs of the scripted-run test), the knock-out
+// road (the scripted-run test's knock-out) and the pause's settings road
+// (the pause settings test's run without a screen).
+constexpr const char* kRoadsRunElsewhere[] = {"two_matches", "whole_match", "knock_out", "pause_settings"};
+
+// Every road but those.
 std::vector<road_writer::Road> RoadsRunHere() {
   std::vector<road_writer::Road> roads = road_writer::AllRoads();
   std::erase_if(roads, [](const road_writer::Road& road) {
-    return road.name == "two_matches" || road.name == "whole_match" || road.name == "knock_out";
+    return std::find(std::begin(kRoadsRunElsewhere), std::end(kRoadsRunElsewhere), road.name) !=
+           std::end(kRoadsRunElsewhere);
   });
   return roads;
 }

@@ -3,8 +3,9 @@
 // fighter's solo motion plays (to its end when nobody presses, cut short by
 // the player's press otherwise), then the pair's, and the fight opens after
 // it; the fighters' sounds start with the introduction and follow both
-// fighters, the hall's crowd murmurs, and the match goes on to its results
-// and back to the front end.
+// fighters, and the hall's crowd murmurs. (The whole match's presses cut
+// the solo motions short: a check of the scripted-run test's whole-match
+// twins, which run that road.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,25 +21,16 @@ namespace {
 
 using process_support::CountOf;
 using process_support::ExpectInOrder;
+using process_support::FrameOf;
 using process_support::RunResult;
 
-// A run of the whole match ends well within this, under the sanitizers too.
+// A run of the quiet road ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 900;
 // Frames after the match scene's last press that the quiet road runs: the
 // introduction unskipped and the fight's first seconds.
 constexpr int kQuietRoadFrames = 900;
 // The crowd's first loop (the stage's flag byte 0 picks the plain list).
 constexpr const char* kCrowdMurmur = "sound: cue 40117 plays";
-
-// The frame of the first debug line after `from` that holds `line`
-// ("... at frame N"); -1 when there is none.
-int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
-  const size_t at = log.find(line, from);
-  if (at == std::string::npos) return -1;
-  const size_t note = log.find(" at frame ", at);
-  if (note == std::string::npos) return -1;
-  return std::atoi(log.c_str() + note + 10);
-}
 
 // The road on which nobody presses once the match scene is up: the
 // introduction unskipped and the fight's first seconds.
@@ -121,27 +113,6 @@ TEST_F(MatchIntroTest, UnpressedTheSoloMotionsPlayToTheirEndsAndTheStandsPlayThe
     SCOPED_TRACE("the face and hand streams");
     ExpectTheStandsPlayTheFaceAndHandStreams(r);
   }
-}
-
-// The whole match's presses: the player's presses cut the solo motions
-// short, and the match after the introduction plays to its results and
-// back to the front end; the crowd and the fighters' sounds played.
-TEST_F(MatchIntroTest, PressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults) {
-  const RunResult r = Run(scripted_roads::WholeMatchScript());
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  ExpectInOrder(r.log,
-                {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
-                 "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
-                 "match flow: step kind 7 -> 8", "match flow: step kind 17 -> 0", "front end: step 0"});
-  if (HasFatalFailure()) return;
-  const int second = FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
-  const int pair = FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
-  // The presses come every kMatchPressEvery frames: each solo motion ends
-  // at the next one, sooner than it would run.
-  EXPECT_LE(pair - second, scripted_roads::kMatchPressEvery) << r.log;
-  EXPECT_LT(pair - second, 2 * int(sample_data::kSampleIntroSoloKeys) - 2) << r.log;
-  EXPECT_NE(r.log.find(kCrowdMurmur), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +32,23 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+// The times `part` stands in `text`, the ones that overlap aside.
+inline size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// The frame of the first debug line after `from` that holds `line`
+// ("... at frame N"); -1 when there is none.
+inline int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
+  const size_t at = log.find(line, from);
+  if (at == std::string::npos) return -1;
+  const size_t note = log.find(" at frame ", at);
+  if (note == std::string::npos) return -1;
+  return std::atoi(log.c_str() + note + 10);
 }
 
 // The log holds `lines` in order; `who` names the run in a failure.
