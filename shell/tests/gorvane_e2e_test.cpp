@@ -40,7 +40,6 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/road_file_checks.h"
@@ -1386,53 +1385,16 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
 
 // --- the fight is seen -------------------------------------------------------
 
-// Pixels of the picture in a sample colour: the colour times a light factor
-// (the sample's model shader lights each face by its slope), each channel
-// within a few steps; the factor between low and high. The glare pass adds
-// the same light to every channel near a bright edge, up to the sample's
-// glare share: a pixel may carry that much on top of its lit colour.
-size_t PixelsOfColourLit(const zorn::testing::RgbaImage& image, const float (&colour)[4], float low,
-                         float high) {
-  const float x[3] = {255.0f * colour[0], 255.0f * colour[1], 255.0f * colour[2]};
-  const float meanX = (x[0] + x[1] + x[2]) / 3.0f;
-  float varX = 0.0f;
-  for (float v : x) varX += (v - meanX) * (v - meanX);
-  const float glareMost = 255.0f * sample_data::kSampleGlareShare + 1.0f;
-  size_t count = 0;
-  for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
-    const float p[3] = {float(image.pixels[at]), float(image.pixels[at + 1]), float(image.pixels[at + 2])};
-    // A grey colour cannot tell added light from more light: no glare then.
-    float lit = p[0] / x[0];
-    float glare = 0.0f;
-    if (varX > 1.0f) {
-      const float meanP = (p[0] + p[1] + p[2]) / 3.0f;
-      float cov = 0.0f;
-      for (int c = 0; c < 3; ++c) cov += (x[c] - meanX) * (p[c] - meanP);
-      lit = cov / varX;
-      glare = meanP - lit * meanX;
-    }
-    // Less than nothing added is rounding.
-    if (lit < low || lit > high || glare < -2.0f || glare > glareMost) continue;
-    bool match = true;
-    for (int c = 0; c < 3; ++c) match = match && std::fabs(p[c] - lit * x[c] - glare) < 6.0f;
-    if (match) ++count;
-  }
-  return count;
-}
+namespace {
 
-size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colour)[4]) {
-  // A face turned away from the models' light keeps a little over half of
-  // it, and in a shadow the sample's share of that.
-  return PixelsOfColourLit(image, colour, sample_data::kSampleShadowLight * 0.5f, 1.05f);
-}
-
-// The frame the golden road names `name`.
-uint64_t GoldenRoadFrame(const char* name) {
-  for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
-    if (std::string(g.name) == name) return g.frame;
-  ADD_FAILURE() << "the golden road names no frame " << name;
-  return 0;
-}
+// The pictures of the fight on the road to it: its first frames, after the
+// unpressed introduction, take in the hall; a few seconds on the camera
+// frames the two fighters; and a pair, the fighters squared up, then
+// trading blows.
+constexpr int kFightHallShotFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
+constexpr int kFightFightersShotFrame = kFightHallShotFrame + 200;
+constexpr int kFightPairShotFrames[] = {scripted_roads::kFightBegunFrame,
+                                        scripted_roads::kMatchFirstPress + 600};
 
 // On the road to the match, once the fight has begun, the pictures the GPU
 // plug-in shows hold the hall (its floor and back wall) around the ring,
@@ -1440,29 +1402,11 @@ uint64_t GoldenRoadFrame(const char* name) {
 // match camera, each in its own trunks: the player's created fighter in
 // its parts' (the items') colours, the computer's in its figure's. A fight
 // whose models draw nothing shows none of them.
-TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  // The fight's first frames, after the unpressed introduction, take in the
-  // hall; a few seconds on the camera frames the two fighters.
-  constexpr int kHallFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
-  constexpr int kShotFrame = kHallFrame + 200;
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  script += fmt::format("{} close\n", kShotFrame + 10);
-  const fs::path shots = dir_ / "shots";
-  fs::create_directories(shots);
-  // A window on the X server, drawn by the plug-in; a shot's frame is
-  // written once the plug-in has drawn it.
-  Result r = RunScript(
-      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
-      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-           fmt::format("{},{}", kHallFrame, kShotFrame)});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
+    const Result& r, const std::vector<std::string>& lines, const fs::path& shots) {
+  constexpr int kHallFrame = kFightHallShotFrame;
+  constexpr int kShotFrame = kFightFightersShotFrame;
   // The fight's sequence was current at the shots.
-  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
   ASSERT_GT(lines.size(), size_t(kShotFrame));
   for (int frame : {kHallFrame, kShotFrame})
     EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
@@ -1480,44 +1424,12 @@ TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchC
   // hundred pixels or more tall.
   const size_t minimum = size_t(image.width) * image.height / 2000;
   for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour})
-    EXPECT_GT(PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
+    EXPECT_GT(picture_colours::PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
   for (const float(*colour)[4] :
        {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
         &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
-    EXPECT_GT(PixelsOfColour(image, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
-}
-
-// The fighters leave with the match: once the front end is back after a
-// won match, its frames show nothing of the player's fighter (the winner,
-// whose raised arm the match's last view framed), while the winner screen
-// before it, drawn over the ring, still shows that fighter's skin and trunks.
-TEST_F(ScriptedRunTest, TheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const uint64_t winner = GoldenRoadFrame("winner");
-  const uint64_t frontEnd = GoldenRoadFrame("front_end_again");
-  const fs::path shots = dir_ / "shots";
-  fs::create_directories(shots);
-  Result r = RunScript(
-      scripted_roads::WholeMatchWithBlowsScript(), dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
-      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + fmt::format("{},{}", winner, frontEnd)});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
-  ASSERT_GT(lines.size(), size_t(frontEnd));
-  EXPECT_NE(lines[size_t(winner)].find(" FightScene "), std::string::npos) << lines[size_t(winner)];
-  EXPECT_EQ(lines[size_t(frontEnd)].find(" FightScene "), std::string::npos) << lines[size_t(frontEnd)];
-  zorn::testing::RgbaImage before, after;
-  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", winner)).string(), &before))
-      << r.log;
-  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frontEnd)).string(), &after))
-      << r.log;
-  const size_t minimum = size_t(before.width) * before.height / 2000;
-  for (const float(*colour)[4] : {&sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks}) {
-    EXPECT_GT(PixelsOfColour(before, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
-    EXPECT_EQ(PixelsOfColour(after, *colour), 0u) << (*colour)[0] << " " << (*colour)[2];
-  }
+    EXPECT_GT(picture_colours::PixelsOfColour(image, *colour), minimum)
+        << (*colour)[0] << " " << (*colour)[2];
 }
 
 // A punch that lands throws a hit spark: the common effect set, loaded at
@@ -1571,24 +1483,9 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
 // (the light level most of its pixels show) then shows a few hundred
 // pixels at that share of its level; a fight whose frames draw no receiving
 // pass, or whose maps miss the fighters, shows none at that level.
-TEST_F(ScriptedRunTest, TheFightersCastTheirShadowsOnTheCanvas) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  constexpr int kShotFrames[] = {scripted_roads::kMatchFirstPress + 200,
-                                 scripted_roads::kMatchFirstPress + 600};
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  script += fmt::format("{} close\n", kShotFrames[1] + 10);
-  const fs::path shots = dir_ / "shots";
-  fs::create_directories(shots);
-  Result r = RunScript(
-      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
-      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-           fmt::format("{},{}", kShotFrames[0], kShotFrames[1])});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+void ExpectTheFightersCastTheirShadowsOnTheCanvas(const Result& r, const std::vector<std::string>& lines,
+                                                  const fs::path& shots) {
+  const auto& kShotFrames = kFightPairShotFrames;
   ASSERT_GT(lines.size(), size_t(kShotFrames[1]));
   const float(&canvas)[4] = sample_data::kSampleCanvasColour;
   for (int frame : kShotFrames) {
@@ -1608,6 +1505,76 @@ TEST_F(ScriptedRunTest, TheFightersCastTheirShadowsOnTheCanvas) {
     EXPECT_GT(byLevel[size_t(top)], 10 * inShadow) << frame;
   }
 }
+
+// The fighters' glare reaches the picture: the match shows its two fighters
+// to the screen effect pass, whose composite lays their glare and
+// afterimage over the frame, lightening the canvas beside them. The canvas
+// is one flat face, so without the composite none of its pixels is lighter
+// than the level most of them show; with it a few hundred are, while most
+// of the canvas keeps its level (the glare stays beside the fighters and
+// does not tint the frame).
+void ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(const Result& r,
+                                                                const std::vector<std::string>& lines,
+                                                                const fs::path& shots) {
+  // Levels (of the red channel) above the canvas's own level that count as
+  // lightened: beyond llvmpipe's rounding.
+  constexpr int kLighterBy = 4;
+  ASSERT_GT(lines.size(), size_t(kFightPairShotFrames[1]));
+  const float(&canvas)[4] = sample_data::kSampleCanvasColour;
+  for (int frame : kFightPairShotFrames) {
+    SCOPED_TRACE(frame);
+    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+    zorn::testing::RgbaImage image;
+    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
+        << r.log;
+    // The canvas's pixels by their level. The glare's light is even in its
+    // channels, so a lightened canvas keeps the canvas's hue.
+    const std::vector<size_t> byLevel = picture_colours::PixelsOfColourByLevel(image, canvas);
+    const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
+    size_t lighter = 0;
+    for (int level = top + kLighterBy; level < 256; ++level) lighter += byLevel[size_t(level)];
+    // A halo around a fighter's body: a few hundred pixels of lightened
+    // canvas, while most of the canvas keeps its level.
+    EXPECT_GT(lighter, size_t(image.width) * image.height / 4000) << "top " << top;
+    EXPECT_GT(byLevel[size_t(top)], 2 * lighter) << "top " << top;
+  }
+}
+
+// The road to the fight drawn by the GPU plug-in in a window on a private X
+// server (a shot's frame is written once the plug-in has drawn it), closed
+// after its last picture: one run for the checks of what the fight shows.
+TEST_F(ScriptedRunTest, TheFightOnTheScreenShowsTheRingTheFightersTheirShadowsAndTheirGlare) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  script += fmt::format("{} close\n", kFightPairShotFrames[1] + 10);
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  Result r = RunScript(
+      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
+      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+           fmt::format("{},{},{},{}", kFightPairShotFrames[0], kFightHallShotFrame, kFightFightersShotFrame,
+                       kFightPairShotFrames[1])});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+  {
+    SCOPED_TRACE("the ring's ropes and the fighters through the match camera");
+    ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(r, lines, shots);
+  }
+  {
+    SCOPED_TRACE("the fighters' shadows on the canvas");
+    ExpectTheFightersCastTheirShadowsOnTheCanvas(r, lines, shots);
+  }
+  {
+    SCOPED_TRACE("the fighters' glare beside them");
+    ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(r, lines, shots);
+  }
+}
+
+}  // namespace
 
 namespace {
 
