@@ -1476,6 +1476,34 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   EXPECT_GT(quads, 0u);
 }
 
+// The canvas in the picture of the fight's `frame` (whose hash line names
+// the fight): its pixels by their light level, in steps of the red channel
+// (none when there is no picture), the level most of them show, and the
+// picture's pixels.
+struct CanvasLevels {
+  std::vector<size_t> byLevel;
+  int top = 0;
+  size_t pixels = 0;
+};
+CanvasLevels CanvasLevelsOfTheFight(const Result& r, const std::vector<std::string>& lines,
+                                    const fs::path& shots, int frame) {
+  if (lines.size() <= size_t(frame)) {
+    ADD_FAILURE() << "no hash line of frame " << frame;
+    return {};
+  }
+  EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+  zorn::testing::RgbaImage image;
+  if (!zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image)) {
+    ADD_FAILURE() << "no picture of frame " << frame << "\n" << r.log;
+    return {};
+  }
+  CanvasLevels c;
+  c.byLevel = picture_colours::PixelsOfColourByLevel(image, sample_data::kSampleCanvasColour);
+  c.top = int(std::max_element(c.byLevel.begin(), c.byLevel.end()) - c.byLevel.begin());
+  c.pixels = size_t(image.width) * image.height;
+  return c;
+}
+
 // In the fight the fighters cast their shadows on the canvas: the shadow
 // maps hold them from the stage light's view and the canvas, drawn with the
 // shadow-receiving passes, keeps only the sample's shadow share of its
@@ -1485,24 +1513,17 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
 // pass, or whose maps miss the fighters, shows none at that level.
 void ExpectTheFightersCastTheirShadowsOnTheCanvas(const Result& r, const std::vector<std::string>& lines,
                                                   const fs::path& shots) {
-  const auto& kShotFrames = kFightPairShotFrames;
-  ASSERT_GT(lines.size(), size_t(kShotFrames[1]));
-  const float(&canvas)[4] = sample_data::kSampleCanvasColour;
-  for (int frame : kShotFrames) {
-    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
-    zorn::testing::RgbaImage image;
-    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
-        << r.log;
-    // The canvas's pixels by their light level, in steps of the red channel.
-    const std::vector<size_t> byLevel = picture_colours::PixelsOfColourByLevel(image, canvas);
-    const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
-    const int shaded = int(std::lround(float(top) * sample_data::kSampleShadowLight));
+  for (int frame : kFightPairShotFrames) {
+    SCOPED_TRACE(frame);
+    const CanvasLevels canvas = CanvasLevelsOfTheFight(r, lines, shots, frame);
+    ASSERT_FALSE(canvas.byLevel.empty());
+    const int shaded = int(std::lround(float(canvas.top) * sample_data::kSampleShadowLight));
     size_t inShadow = 0;
-    for (int red = shaded - 2; red <= shaded + 2; ++red) inShadow += byLevel[size_t(red)];
+    for (int red = shaded - 2; red <= shaded + 2; ++red) inShadow += canvas.byLevel[size_t(red)];
     // A shadow of a fighter's body: a few hundred pixels of shaded canvas,
     // while most of the canvas stays lit.
-    EXPECT_GT(inShadow, size_t(image.width) * image.height / 4000) << frame << " top " << top;
-    EXPECT_GT(byLevel[size_t(top)], 10 * inShadow) << frame;
+    EXPECT_GT(inShadow, canvas.pixels / 4000) << frame << " top " << canvas.top;
+    EXPECT_GT(canvas.byLevel[size_t(canvas.top)], 10 * inShadow) << frame;
   }
 }
 
@@ -1519,24 +1540,18 @@ void ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(const Result& r,
   // Levels (of the red channel) above the canvas's own level that count as
   // lightened: beyond llvmpipe's rounding.
   constexpr int kLighterBy = 4;
-  ASSERT_GT(lines.size(), size_t(kFightPairShotFrames[1]));
-  const float(&canvas)[4] = sample_data::kSampleCanvasColour;
   for (int frame : kFightPairShotFrames) {
     SCOPED_TRACE(frame);
-    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
-    zorn::testing::RgbaImage image;
-    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
-        << r.log;
-    // The canvas's pixels by their level. The glare's light is even in its
-    // channels, so a lightened canvas keeps the canvas's hue.
-    const std::vector<size_t> byLevel = picture_colours::PixelsOfColourByLevel(image, canvas);
-    const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
+    // The glare's light is even in its channels, so a lightened canvas
+    // keeps the canvas's hue.
+    const CanvasLevels canvas = CanvasLevelsOfTheFight(r, lines, shots, frame);
+    ASSERT_FALSE(canvas.byLevel.empty());
     size_t lighter = 0;
-    for (int level = top + kLighterBy; level < 256; ++level) lighter += byLevel[size_t(level)];
+    for (int level = canvas.top + kLighterBy; level < 256; ++level) lighter += canvas.byLevel[size_t(level)];
     // A halo around a fighter's body: a few hundred pixels of lightened
     // canvas, while most of the canvas keeps its level.
-    EXPECT_GT(lighter, size_t(image.width) * image.height / 4000) << "top " << top;
-    EXPECT_GT(byLevel[size_t(top)], 2 * lighter) << "top " << top;
+    EXPECT_GT(lighter, canvas.pixels / 4000) << "top " << canvas.top;
+    EXPECT_GT(canvas.byLevel[size_t(canvas.top)], 2 * lighter) << "top " << canvas.top;
   }
 }
 
