@@ -3,8 +3,9 @@
 // "xenos" GPU plug-in on Mesa's software rasteriser and the fixed clock, and
 // writes the pictures of the frames of golden_road_frames.h; each matches
 // its golden, and none is a single colour. The same road without the
-// plug-in gives the same frame hashes: drawing changes no game state. The
-// front end back after the won match shows nothing of the match's fighters.
+// plug-in gives the same frame hashes: drawing changes no game state; that
+// run reaches what the trading-blows road file says. The front end back
+// after the won match shows nothing of the match's fighters.
 // GORVANE_WRITE_GOLDENS=1 writes the goldens (and the README's pictures)
 // instead, to be looked at before they are committed.
 #include <fmt/format.h>
@@ -28,6 +29,7 @@
 #include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
+#include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -145,7 +147,9 @@ class GoldenRoadTest : public ::testing::Test {
   }
 
   // One run of the road in its own folder; answers the exit code. With a
-  // display the plug-in draws and the golden frames are written.
+  // display the plug-in draws and the golden frames are written; without
+  // one the run logs at debug level, as the road's file says (its checks
+  // are made on that run).
   int RunRoad(const std::string& name, const std::string& display) {
     const fs::path run = dir_ / name;
     fs::create_directories(run);
@@ -167,6 +171,7 @@ class GoldenRoadTest : public ::testing::Test {
     command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
                " --game_data_root=" + Quote((dir_ / "sample").string()) +
                " --gpu_plugin=" + (display.empty() ? "" : "xenos") +
+               (display.empty() ? " --log_level=debug" : "") +
                " --log_file=" + Quote((run / "game.log").string()) + " </dev/null >/dev/null 2>" +
                Quote((run / "stderr.txt").string());
     const int status = std::system(command.c_str());
@@ -197,6 +202,11 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
       << "the runs part at \"" << (parted.first != drawnHashes.end() ? *parted.first : "") << "\" against \""
       << (parted.second != plainHashes.end() ? *parted.second : "") << "\"";
 
+  {
+    SCOPED_TRACE("the trading-blows road file");
+    process_support::ExpectTheRoadReachesWhatItSays(ReadFile(dir_ / "plain" / "game.log"), "trading_blows",
+                                                    scripted_roads::WholeMatchWithBlowsScript());
+  }
   {
     SCOPED_TRACE("the front end after the won match shows nothing of the match's fighters");
     ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(dir_ / "drawn");
