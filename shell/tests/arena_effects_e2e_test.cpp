@@ -1,22 +1,18 @@
-// The sample ring's effects and stage models through the program, named in
-// the debug log: the stage effects the whole scripted match's camera
-// scripts start, and the morph target of a stage model the title's stage
-// builds, and the layer commands the ring's motion runs on its ropes.
-#include <fmt/format.h>
+// The sample stage's models through the program, named in the debug log:
+// the morph target of a stage model the title's stage builds. (The stage
+// effects the whole scripted match's camera scripts start and the layer
+// commands the ring's motion runs on its ropes are checks of the
+// scripted-run test's whole-match twins, which run that road.)
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "match/flow/flow_data.h"
-#include "match/motion/task_atts.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
-#include "tools/sample_data/sample_data.h"
 
 namespace {
 
 using process_support::CountOf;
-using process_support::ExpectInOrder;
 using process_support::RunResult;
 
 constexpr int kRunTimeoutSeconds = 900;
@@ -24,8 +20,6 @@ constexpr int kRunTimeoutSeconds = 900;
 class ArenaEffectsTest : public process_support::GameRunFixture {
  protected:
   ArenaEffectsTest() : GameRunFixture("arena_effects") {}
-
-  RunResult RunWholeMatch() { return RunScript(scripted_roads::WholeMatchScript(), kRunTimeoutSeconds); }
 
   // The title's road to its presses, then a close: the title's stage is
   // built long before.
@@ -37,20 +31,6 @@ class ArenaEffectsTest : public process_support::GameRunFixture {
   }
 };
 
-// The victory's camera event runs the stage effect command with the colour
-// code: it builds a 'COBL' colour fade task, a quarter of its frames in and
-// three quarters out, once, as the winner is shown.
-TEST_F(ArenaEffectsTest, TheVictorysCameraStartsAColourFadeTask) {
-  const RunResult r = RunWholeMatch();
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  const int frames = sample_data::kSampleStageEffectFrames;
-  const std::string fade =
-      fmt::format("stage effect: 'COBL' colour fade in {} frames, out in {}", frames / 4, frames * 3 / 4);
-  EXPECT_EQ(CountOf(r.log, fade), 1) << fade << "\n" << r.log;
-  ExpectInOrder(r.log, {"victory: fighter ", fmt::format(" -> {}", kDefaultVictoryAction), fade,
-                        "draws the winner screen"});
-}
-
 // The stage's glass pane carries a morph target: its batch gets a second
 // vertex stream of deltas beside the base shape, and no stream fails.
 TEST_F(ArenaEffectsTest, TheStagesGlassPaneIsBuiltWithItsMorphTarget) {
@@ -59,29 +39,6 @@ TEST_F(ArenaEffectsTest, TheStagesGlassPaneIsBuiltWithItsMorphTarget) {
   // The pane is one box of eight corners.
   EXPECT_EQ(CountOf(r.log, "render node: batch 0 of 8 vertices has 1 morph targets"), 1) << r.log;
   EXPECT_EQ(r.log.find("render node: stream buffer"), std::string::npos) << r.log;
-}
-
-// The ring's motion starts the ropes' layer motion on each rope's event
-// layer as the ring is built; in the match that motion's event track then
-// sets the layer's time, sets it again by the scaled command, fades the
-// layer out towards its end and hands it to the still motion, in that order,
-// as often as the ring's motion starts it.
-TEST_F(ArenaEffectsTest, TheRingsMotionRunsTheLayerCommandsOnItsRopes) {
-  const RunResult r = RunWholeMatch();
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  const auto line = [](uint8_t code) {
-    return fmt::format("ATTS: record {} acts on layer 1 of its 'MotS' task", code);
-  };
-  const std::string start = line(kAttsCodeStartMotion);
-  const std::string setTime = line(kAttsCodeSetTime);
-  const std::string scaled = line(kAttsCodeSetTimeScaled);
-  const std::string fade = line(kAttsCodeFadeOutToEnd);
-  const std::string still = line(kAttsCodeStartMotionByte);
-  ASSERT_GT(CountOf(r.log, setTime), 0) << r.log;
-  EXPECT_GE(CountOf(r.log, start), CountOf(r.log, setTime)) << r.log;
-  for (const std::string& next : {scaled, fade, still})
-    EXPECT_EQ(CountOf(r.log, next), CountOf(r.log, setTime)) << next << "\n" << r.log;
-  ExpectInOrder(r.log, {start, setTime, scaled, fade, still});
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using process_support::RunResult;
 // A run of this road ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 600;
 // The fight has begun and runs by this frame of the road.
-constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
 // Frames the pause menu stays open before B closes it.
 constexpr int kOpenFrames = 300;
 // Frames the road runs on after the menu closed.

@@ -34,23 +34,6 @@
 
 namespace process_support {
 
-// The times `part` stands in `text`, the ones that overlap aside.
-inline size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
-
-// The log holds `lines` in order; `who` names the run in a failure.
-inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines,
-                          const std::string& who = {}) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    at = log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << (who.empty() ? "" : who + ": ") << line << "\n" << log;
-  }
-}
-
 // The frames from `first` on, `every` apart, below `end`: a list for the
 // screenshot frames' variable.
 inline std::string FramesEvery(int first, int every, int end) {

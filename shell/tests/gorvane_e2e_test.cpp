@@ -30,17 +30,19 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/service_request.h"
 #include "match/arena/arena_data.h"
+#include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/joints/refl_shape_defs.h"
+#include "match/motion/task_atts.h"
 #include "match/ring_data.h"
 #include "render/effects/effect_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
+#include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -56,7 +58,6 @@ using scripted_roads::AppendPresses;
 using scripted_roads::AppendRepeatedA;
 using scripted_roads::AppendTitlePresses;
 using scripted_roads::kMatchPressEvery;
-using scripted_roads::kTwoMatchesCloseFrame;
 using scripted_roads::kWholeMatchCloseFrame;
 using scripted_roads::kWholeMatchLastPress;
 using scripted_roads::MatchSceneRoadScript;
@@ -64,7 +65,6 @@ using scripted_roads::NamedPlayerRoad;
 using scripted_roads::OnlineChoiceScript;
 using scripted_roads::OnlineMenuRoad;
 using scripted_roads::ScriptPress;
-using scripted_roads::TwoMatchesScript;
 using scripted_roads::WholeMatchScript;
 
 struct Result {
@@ -80,6 +80,11 @@ struct Result {
 // outstanding for several frames.
 constexpr int kRunTimeoutSeconds = 300;
 
+// The frame the road to the match scene is closed on: the naming, the save,
+// the front end's menus, the record screen and the match scene's first
+// frames.
+constexpr int kMatchSceneCloseFrame = 4230;
+
 using process_support::Quote;
 using process_support::ReadFile;
 
@@ -90,6 +95,28 @@ std::string TitleRoad() {
   scripted_roads::AppendFirstStartBoxPresses(&script);
   return script;
 }
+
+// The size of the saved game a run left in its data-home folder `users`
+// (the storage stand-in's content folder of the save); -1 when there is
+// none.
+std::intmax_t SavedGameBytesIn(const fs::path& users) {
+  std::error_code ec;
+  if (!fs::is_directory(users)) return -1;
+  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
+        it->is_regular_file())
+      return std::intmax_t(it->file_size());
+  }
+  return -1;
+}
+
+// A check made on a scripted run: its result, its frame hashes' lines and
+// the data-home folder its save went to.
+using RunCheck = void (*)(const Result& r, const std::vector<std::string>& lines, const fs::path& dataHome);
+struct NamedRunCheck {
+  const char* what;
+  RunCheck check;
+};
 
 class GorvaneProcessTest : public ::testing::Test {
  protected:
@@ -170,19 +197,9 @@ class GorvaneProcessTest : public ::testing::Test {
     return n;
   }
 
-  // The size of the saved game the run left in its user folder (the
-  // storage stand-in's content folder of the save); -1 when there is none.
-  std::intmax_t SavedGameBytes() {
-    std::error_code ec;
-    const fs::path users = dir_ / "xdg";
-    if (!fs::is_directory(users)) return -1;
-    for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
-          it->is_regular_file())
-        return std::intmax_t(it->file_size());
-    }
-    return -1;
-  }
+  // The size of the saved game the run left in its user folder; -1 when
+  // there is none.
+  std::intmax_t SavedGameBytes() { return SavedGameBytesIn(dir_ / "xdg"); }
 
   static bool HasLine(const std::string& text, const std::string& line) {
     std::istringstream in(text);
@@ -621,11 +638,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
 // record screen's choices; the record screen names the animations its
 // layer lacks instead of waiting for them, and the mode switch starts the
 // match scene (Sequence 6), whose match flow runs.
-TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
-  constexpr int kCloseFrame = 4230;
-  const fs::path hashes = dir_ / "hashes.txt";
-  const std::string script = MatchSceneRoadScript(kCloseFrame);
-  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r,
+                                                                 const std::vector<std::string>& lines,
+                                                                 const fs::path&) {
+  constexpr int kCloseFrame = kMatchSceneCloseFrame;
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
@@ -652,7 +668,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads) {
     EXPECT_NE(first, std::string::npos) << missing << "\n" << r.log;
     EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
   }
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
 }
@@ -678,11 +693,9 @@ std::optional<int> StepFrame(const std::string& log, const std::string& line) {
 // player's press confirms it, the winner and the results screens follow,
 // the match flow ends and the front end comes back through its records
 // step to its mode menu.
-TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack) {
+void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack(
+    const Result& r, const std::vector<std::string>& lines, const fs::path&) {
   constexpr int kCloseFrame = kWholeMatchCloseFrame;
-  const std::string script = WholeMatchScript();
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
@@ -726,7 +739,6 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchAgainstTheComputerRunsToTheDecision
   EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
   const std::string breakLine = "match flow: step kind 9 -> 10";
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
   EXPECT_EQ(r.log.find("front end: step 10", r.log.find("match flow: step kind 17 -> 0")), std::string::npos);
@@ -893,9 +905,8 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
 // "Q1"), as the log says (a win or a loss), and in the record store's
 // totals, a new save's first match; the front end's records step saved
 // them, and the statics' changed mark was cleared as the save began.
-TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, const std::vector<std::string>&,
+                                                           const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -917,7 +928,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersMatchIsCountedInTheSavedRecords) {
   EXPECT_TRUE(won || outcome == "loss (wins 0, losses 1, special wins 0)") << outcome;
   std::vector<uint8_t> image;
   std::error_code ec;
-  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::recursive_directory_iterator it(dataHome, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
       const std::string bytes = ReadFile(it->path());
       image.assign(bytes.begin(), bytes.end());
@@ -967,10 +978,8 @@ std::string AfterInLine(const std::string& log, const std::string& text) {
 // the judging, winner and results screens go on by themselves. The fight
 // sequence then hands back to the title's table, which shows the title
 // screen again. Nobody's record is touched: no saved game is made.
-TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle) {
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r =
-      RunScript(fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame), hashes, {}, {"--log_level=debug"});
+void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle(
+    const Result& r, const std::vector<std::string>& lines, const fs::path& dataHome) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   int stage = 0, fighterA = 0, fighterB = 0;
@@ -1029,9 +1038,8 @@ TEST_F(ScriptedRunTest, NobodyPressingStartRunsTheAutomaticMatchToItsDecisionAnd
   }
   // The front end never came, and nothing was saved.
   EXPECT_EQ(r.log.find("front end: step"), std::string::npos) << r.log;
-  EXPECT_EQ(SavedGameBytes(), -1);
+  EXPECT_EQ(SavedGameBytesIn(dataHome), -1);
   // The frames: the title's table, the fight, then the title's table again.
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
   std::vector<std::string> road;
   for (const std::string& line : lines) {
@@ -1159,12 +1167,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 // runs its decisions come one after another, each move named in the log:
 // the sample behaviour's walk, punch and kick, again and again. The player's
 // fighter makes no decisions of the computer's.
-TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
-  constexpr int kCloseFrame = 5130;
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
   std::vector<std::string> lines = {
@@ -1189,12 +1192,7 @@ TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesInTheMatch) {
 // while the match-time slot is the first that holds, so decisions take it;
 // every decision is one of the sample trigger's slots and plays the
 // behaviour's moves in order.
-TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds) {
-  constexpr int kCloseFrame = 5130;
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
   const auto& late = sample_data::kSampleCmifLateSlotConditions;
   const size_t matchTimeSlot = std::size(sample_data::kSampleCmifSlotConditions) + 1 +
                                size_t(std::find(std::begin(late), std::end(late), 10) - std::begin(late));
@@ -1204,7 +1202,7 @@ TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHol
       fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, matchTimeSlot);
   size_t decisions = 0;
   bool tookMatchTime = false;
-  for (const std::string& line : Lines(r.log)) {
+  for (const std::string& line : process_support::Lines(r.log)) {
     const size_t at = line.find(taken);
     if (at == std::string::npos) continue;
     ++decisions;
@@ -1226,72 +1224,31 @@ TEST_F(ScriptedRunTest, TheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHol
   }
 }
 
-// Two matches in a row from the front end: after the first match comes back
-// to the mode menu, the player takes the same road again, shifted in time.
-// The first match's release closes the in-game flow's end-of-match screens
-// and its set-up's objects go with it, so the second visit of the record
-// screen and the second match find nothing of the first on the re-carved
-// heaps.
-// Both matches run to the judges' decision and the results, and the front
-// end comes back to its mode menu after each; nothing of the first match is
-// freed by the second.
-TEST_F(ScriptedRunTest, TwoMatchesInARowBothReachTheDecisionAndTheFrontEndComesBackAfterEach) {
+// The road to the match scene and its first seconds of the fight, where the
+// computer fighter's decisions come.
+TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesByTheFirstSlotOfItsRoutineThatHolds) {
+  constexpr int kCloseFrame = 5130;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(TwoMatchesScript(), hashes, {}, {"--log_level=debug"});
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("is not a block of the engine heaps"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("is still registered while its memory is taken back"), std::string::npos) << r.log;
-  // Each match's end releases what its set-up made, so the second set-up
-  // finds nothing of the first one's left in the globals.
-  EXPECT_EQ(CountOf(r.log, "match scene: the set-up's objects are released"), 2u) << r.log;
-  EXPECT_EQ(r.log.find("match set-up: the last match left"), std::string::npos) << r.log;
-  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
-  const std::string sides =
-      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
-  const std::vector<std::string> match = {sides,
-                                          "match flow: step kind 5 -> 6",
-                                          "match flow: step kind 8 -> 9",   // round one
-                                          "match flow: step kind 9 -> 10",  // the break
-                                          "match flow: step kind 8 -> 9",   // round two
-                                          "match flow: step kind 9 -> 18",  // the judges' cards
-                                          "match flow: step kind 18 -> 19",
-                                          "match flow: step kind 19 -> 20",
-                                          "match flow: step kind 17 -> 0",
-                                          "front end: step 0",
-                                          "front end: step 4",   // the records step
-                                          "front end: step 9"};  // the mode menu
-  std::vector<std::string> steps = {"player record 0 named \"Q1\""};
-  for (int k = 0; k < 2; ++k) {
-    // The road from the mode menu: category, opponent, the record screen.
-    if (k == 1)
-      steps.insert(steps.end(), {"front end: step 10", "front end: step 11", "front end: step 15",
-                                 "front end: step 16", "front end: step 17", "front end: step 25"});
-    steps.insert(steps.end(), match.begin(), match.end());
+  {
+    SCOPED_TRACE("its moves in the match");
+    ExpectTheComputerFighterDecidesItsMovesInTheMatch(r);
   }
-  size_t at = 0;
-  for (const std::string& line : steps) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  {
+    SCOPED_TRACE("the first slot of its routine that holds");
+    ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(r);
   }
-  // Two matches, each with one break, and no third.
-  const std::string ended = "match flow: step kind 17 -> 0";
-  EXPECT_EQ(r.log.find(ended, r.log.find(ended) + 1), r.log.rfind(ended)) << r.log;
-  const std::string breakLine = "match flow: step kind 9 -> 10";
-  EXPECT_EQ(r.log.find(breakLine, r.log.find(breakLine) + 1), r.log.rfind(breakLine)) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(hashes));
-  ASSERT_EQ(lines.size(), size_t(kTwoMatchesCloseFrame + 1));
-  EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
 }
 
 // The record screen's fighter preview: the screen asks the fighter slot
 // controller for both sides' participants (the player's record and the
 // chosen opponent), and each side is spawned, loaded, attached and shown
 // while the screen is up, before the match starts.
-TEST_F(ScriptedRunTest, TheRecordScreenShowsBothSidesFightersBeforeTheMatch) {
-  constexpr int kCloseFrame = 4230;
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+void ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch(const Result& r,
+                                                               const std::vector<std::string>&,
+                                                               const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const size_t screen = r.log.find("front end: step 16");
@@ -1423,57 +1380,21 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
     EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
     EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
   }
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "knock_out", script);
 }
 
 // --- the fight is seen -------------------------------------------------------
 
-// Pixels of the picture in a sample colour: the colour times a light factor
-// (the sample's model shader lights each face by its slope), each channel
-// within a few steps; the factor between low and high. The glare pass adds
-// the same light to every channel near a bright edge, up to the sample's
-// glare share: a pixel may carry that much on top of its lit colour.
-size_t PixelsOfColourLit(const zorn::testing::RgbaImage& image, const float (&colour)[4], float low,
-                         float high) {
-  const float x[3] = {255.0f * colour[0], 255.0f * colour[1], 255.0f * colour[2]};
-  const float meanX = (x[0] + x[1] + x[2]) / 3.0f;
-  float varX = 0.0f;
-  for (float v : x) varX += (v - meanX) * (v - meanX);
-  const float glareMost = 255.0f * sample_data::kSampleGlareShare + 1.0f;
-  size_t count = 0;
-  for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
-    const float p[3] = {float(image.pixels[at]), float(image.pixels[at + 1]), float(image.pixels[at + 2])};
-    // A grey colour cannot tell added light from more light: no glare then.
-    float lit = p[0] / x[0];
-    float glare = 0.0f;
-    if (varX > 1.0f) {
-      const float meanP = (p[0] + p[1] + p[2]) / 3.0f;
-      float cov = 0.0f;
-      for (int c = 0; c < 3; ++c) cov += (x[c] - meanX) * (p[c] - meanP);
-      lit = cov / varX;
-      glare = meanP - lit * meanX;
-    }
-    // Less than nothing added is rounding.
-    if (lit < low || lit > high || glare < -2.0f || glare > glareMost) continue;
-    bool match = true;
-    for (int c = 0; c < 3; ++c) match = match && std::fabs(p[c] - lit * x[c] - glare) < 6.0f;
-    if (match) ++count;
-  }
-  return count;
-}
+namespace {
 
-size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colour)[4]) {
-  // A face turned away from the models' light keeps a little over half of
-  // it, and in a shadow the sample's share of that.
-  return PixelsOfColourLit(image, colour, sample_data::kSampleShadowLight * 0.5f, 1.05f);
-}
-
-// The frame the golden road names `name`.
-uint64_t GoldenRoadFrame(const char* name) {
-  for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
-    if (std::string(g.name) == name) return g.frame;
-  ADD_FAILURE() << "the golden road names no frame " << name;
-  return 0;
-}
+// The pictures of the fight on the road to it: its first frames, after the
+// unpressed introduction, take in the hall; a few seconds on the camera
+// frames the two fighters; and a pair, the fighters squared up, then
+// trading blows.
+constexpr int kFightHallShotFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
+constexpr int kFightFightersShotFrame = kFightHallShotFrame + 200;
+constexpr int kFightPairShotFrames[] = {scripted_roads::kFightBegunFrame,
+                                        scripted_roads::kMatchFirstPress + 600};
 
 // On the road to the match, once the fight has begun, the pictures the GPU
 // plug-in shows hold the hall (its floor and back wall) around the ring,
@@ -1481,29 +1402,11 @@ uint64_t GoldenRoadFrame(const char* name) {
 // match camera, each in its own trunks: the player's created fighter in
 // its parts' (the items') colours, the computer's in its figure's. A fight
 // whose models draw nothing shows none of them.
-TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  // The fight's first frames, after the unpressed introduction, take in the
-  // hall; a few seconds on the camera frames the two fighters.
-  constexpr int kHallFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
-  constexpr int kShotFrame = kHallFrame + 200;
-  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
-  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  script += fmt::format("{} close\n", kShotFrame + 10);
-  const fs::path shots = dir_ / "shots";
-  fs::create_directories(shots);
-  // A window on the X server, drawn by the plug-in; a shot's frame is
-  // written once the plug-in has drawn it.
-  Result r = RunScript(
-      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
-      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-           fmt::format("{},{}", kHallFrame, kShotFrame)});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
+    const Result& r, const std::vector<std::string>& lines, const fs::path& shots) {
+  constexpr int kHallFrame = kFightHallShotFrame;
+  constexpr int kShotFrame = kFightFightersShotFrame;
   // The fight's sequence was current at the shots.
-  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
   ASSERT_GT(lines.size(), size_t(kShotFrame));
   for (int frame : {kHallFrame, kShotFrame})
     EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
@@ -1521,44 +1424,12 @@ TEST_F(ScriptedRunTest, TheFightShowsTheRingsRopesAndTheFightersThroughTheMatchC
   // hundred pixels or more tall.
   const size_t minimum = size_t(image.width) * image.height / 2000;
   for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour})
-    EXPECT_GT(PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
+    EXPECT_GT(picture_colours::PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
   for (const float(*colour)[4] :
        {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
         &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
-    EXPECT_GT(PixelsOfColour(image, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
-}
-
-// The fighters leave with the match: once the front end is back after a
-// won match, its frames show nothing of the player's fighter (the winner,
-// whose raised arm the match's last view framed), while the winner screen
-// before it, drawn over the ring, still shows that fighter's skin and trunks.
-TEST_F(ScriptedRunTest, TheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const uint64_t winner = GoldenRoadFrame("winner");
-  const uint64_t frontEnd = GoldenRoadFrame("front_end_again");
-  const fs::path shots = dir_ / "shots";
-  fs::create_directories(shots);
-  Result r = RunScript(
-      scripted_roads::WholeMatchWithBlowsScript(), dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
-      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + fmt::format("{},{}", winner, frontEnd)});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
-  ASSERT_GT(lines.size(), size_t(frontEnd));
-  EXPECT_NE(lines[size_t(winner)].find(" FightScene "), std::string::npos) << lines[size_t(winner)];
-  EXPECT_EQ(lines[size_t(frontEnd)].find(" FightScene "), std::string::npos) << lines[size_t(frontEnd)];
-  zorn::testing::RgbaImage before, after;
-  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", winner)).string(), &before))
-      << r.log;
-  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frontEnd)).string(), &after))
-      << r.log;
-  const size_t minimum = size_t(before.width) * before.height / 2000;
-  for (const float(*colour)[4] : {&sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks}) {
-    EXPECT_GT(PixelsOfColour(before, *colour), minimum) << (*colour)[0] << " " << (*colour)[2];
-    EXPECT_EQ(PixelsOfColour(after, *colour), 0u) << (*colour)[0] << " " << (*colour)[2];
-  }
+    EXPECT_GT(picture_colours::PixelsOfColour(image, *colour), minimum)
+        << (*colour)[0] << " " << (*colour)[2];
 }
 
 // A punch that lands throws a hit spark: the common effect set, loaded at
@@ -1605,6 +1476,34 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   EXPECT_GT(quads, 0u);
 }
 
+// The canvas in the picture of the fight's `frame` (whose hash line names
+// the fight): its pixels by their light level, in steps of the red channel
+// (none when there is no picture), the level most of them show, and the
+// picture's pixels.
+struct CanvasLevels {
+  std::vector<size_t> byLevel;
+  int top = 0;
+  size_t pixels = 0;
+};
+CanvasLevels CanvasLevelsOfTheFight(const Result& r, const std::vector<std::string>& lines,
+                                    const fs::path& shots, int frame) {
+  if (lines.size() <= size_t(frame)) {
+    ADD_FAILURE() << "no hash line of frame " << frame;
+    return {};
+  }
+  EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+  zorn::testing::RgbaImage image;
+  if (!zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image)) {
+    ADD_FAILURE() << "no picture of frame " << frame << "\n" << r.log;
+    return {};
+  }
+  CanvasLevels c;
+  c.byLevel = picture_colours::PixelsOfColourByLevel(image, sample_data::kSampleCanvasColour);
+  c.top = int(std::max_element(c.byLevel.begin(), c.byLevel.end()) - c.byLevel.begin());
+  c.pixels = size_t(image.width) * image.height;
+  return c;
+}
+
 // In the fight the fighters cast their shadows on the canvas: the shadow
 // maps hold them from the stage light's view and the canvas, drawn with the
 // shadow-receiving passes, keeps only the sample's shadow share of its
@@ -1612,51 +1511,95 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
 // (the light level most of its pixels show) then shows a few hundred
 // pixels at that share of its level; a fight whose frames draw no receiving
 // pass, or whose maps miss the fighters, shows none at that level.
-TEST_F(ScriptedRunTest, TheFightersCastTheirShadowsOnTheCanvas) {
+void ExpectTheFightersCastTheirShadowsOnTheCanvas(const Result& r, const std::vector<std::string>& lines,
+                                                  const fs::path& shots) {
+  for (int frame : kFightPairShotFrames) {
+    SCOPED_TRACE(frame);
+    const CanvasLevels canvas = CanvasLevelsOfTheFight(r, lines, shots, frame);
+    ASSERT_FALSE(canvas.byLevel.empty());
+    const int shaded = int(std::lround(float(canvas.top) * sample_data::kSampleShadowLight));
+    size_t inShadow = 0;
+    for (int red = shaded - 2; red <= shaded + 2; ++red) inShadow += canvas.byLevel[size_t(red)];
+    // A shadow of a fighter's body: a few hundred pixels of shaded canvas,
+    // while most of the canvas stays lit.
+    EXPECT_GT(inShadow, canvas.pixels / 4000) << frame << " top " << canvas.top;
+    EXPECT_GT(canvas.byLevel[size_t(canvas.top)], 10 * inShadow) << frame;
+  }
+}
+
+// The fighters' glare reaches the picture: the match shows its two fighters
+// to the screen effect pass, whose composite lays their glare and
+// afterimage over the frame, lightening the canvas beside them. The canvas
+// is one flat face, so without the composite none of its pixels is lighter
+// than the level most of them show; with it a few hundred are, while most
+// of the canvas keeps its level (the glare stays beside the fighters and
+// does not tint the frame).
+void ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(const Result& r,
+                                                                const std::vector<std::string>& lines,
+                                                                const fs::path& shots) {
+  // Levels (of the red channel) above the canvas's own level that count as
+  // lightened: beyond llvmpipe's rounding.
+  constexpr int kLighterBy = 4;
+  for (int frame : kFightPairShotFrames) {
+    SCOPED_TRACE(frame);
+    // The glare's light is even in its channels, so a lightened canvas
+    // keeps the canvas's hue.
+    const CanvasLevels canvas = CanvasLevelsOfTheFight(r, lines, shots, frame);
+    ASSERT_FALSE(canvas.byLevel.empty());
+    size_t lighter = 0;
+    for (int level = canvas.top + kLighterBy; level < 256; ++level) lighter += canvas.byLevel[size_t(level)];
+    // A halo around a fighter's body: a few hundred pixels of lightened
+    // canvas, while most of the canvas keeps its level.
+    EXPECT_GT(lighter, canvas.pixels / 4000) << "top " << canvas.top;
+    EXPECT_GT(canvas.byLevel[size_t(canvas.top)], 2 * lighter) << "top " << canvas.top;
+  }
+}
+
+// The road to the fight drawn by the GPU plug-in in a window on a private X
+// server (a shot's frame is written once the plug-in has drawn it), closed
+// after its last picture: one run for the checks of what the fight shows.
+TEST_F(ScriptedRunTest, TheFightOnTheScreenShowsTheRingTheFightersTheirShadowsAndTheirGlare) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  constexpr int kShotFrames[] = {scripted_roads::kMatchFirstPress + 200,
-                                 scripted_roads::kMatchFirstPress + 600};
   std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
   script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
-  script += fmt::format("{} close\n", kShotFrames[1] + 10);
+  script += fmt::format("{} close\n", kFightPairShotFrames[1] + 10);
   const fs::path shots = dir_ / "shots";
   fs::create_directories(shots);
   Result r = RunScript(
       script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
       {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
        std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
-           fmt::format("{},{}", kShotFrames[0], kShotFrames[1])});
+           fmt::format("{},{},{},{}", kFightPairShotFrames[0], kFightHallShotFrame, kFightFightersShotFrame,
+                       kFightPairShotFrames[1])});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
-  ASSERT_GT(lines.size(), size_t(kShotFrames[1]));
-  const float(&canvas)[4] = sample_data::kSampleCanvasColour;
-  for (int frame : kShotFrames) {
-    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
-    zorn::testing::RgbaImage image;
-    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
-        << r.log;
-    // The canvas's pixels by their light level, in steps of the red channel.
-    const std::vector<size_t> byLevel = picture_colours::PixelsOfColourByLevel(image, canvas);
-    const int top = int(std::max_element(byLevel.begin(), byLevel.end()) - byLevel.begin());
-    const int shaded = int(std::lround(float(top) * sample_data::kSampleShadowLight));
-    size_t inShadow = 0;
-    for (int red = shaded - 2; red <= shaded + 2; ++red) inShadow += byLevel[size_t(red)];
-    // A shadow of a fighter's body: a few hundred pixels of shaded canvas,
-    // while most of the canvas stays lit.
-    EXPECT_GT(inShadow, size_t(image.width) * image.height / 4000) << frame << " top " << top;
-    EXPECT_GT(byLevel[size_t(top)], 10 * inShadow) << frame;
+  {
+    SCOPED_TRACE("the ring's ropes and the fighters through the match camera");
+    ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(r, lines, shots);
+  }
+  {
+    SCOPED_TRACE("the fighters' shadows on the canvas");
+    ExpectTheFightersCastTheirShadowsOnTheCanvas(r, lines, shots);
+  }
+  {
+    SCOPED_TRACE("the fighters' glare beside them");
+    ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(r, lines, shots);
   }
 }
+
+}  // namespace
+
+namespace {
 
 // At the bell of a round that is not the last both fighters reach a
 // round-end state (their stance, or the round-end action a move hands them
 // to as it ends), so the round goes to the break without the fight step
 // giving up on a fighter, and the rounds follow each other.
-TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow) {
-  const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(WholeMatchScript(), hashes, {}, {"--log_level=debug"});
+void ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow(const Result& r,
+                                                                       const std::vector<std::string>&,
+                                                                       const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("reached no round-end state"), std::string::npos) << r.log;
   size_t at = 0;
@@ -1667,6 +1610,8 @@ TEST_F(ScriptedRunTest, AtEachBellBothFightersReachARoundEndStateAndTheRoundsFol
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
 }
+
+}  // namespace
 
 // The fighters' moves: the road to the match, then presses on the player's
 // pad while the first round runs. A press of Y (pad button 4) asks the
@@ -1690,163 +1635,73 @@ std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
 }
 
 // The player's presses: Y turns the fighter from its stance to its punch
-// once the round runs, A to its kick; without a press it stays in its
-// stance.
+// once the round runs, A to its kick (without a press it stays in its
+// stance: the computer's punches test below).
 TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
   const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
   struct Case {
     const char* button;
-    uint16_t move;  // 0: none
+    uint16_t move;
   };
-  for (const Case& c : {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction},
-                        Case{nullptr, 0}}) {
-    SCOPED_TRACE(c.button != nullptr ? c.button : "no press");
+  for (const Case& c :
+       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+    SCOPED_TRACE(c.button);
     const fs::path hashes = dir_ / "hashes.txt";
     Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
     const size_t round = r.log.find("match flow: step kind 8 -> 9");
     ASSERT_NE(round, std::string::npos) << r.log;
-    if (c.move != 0) {
-      const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
-      const size_t at = r.log.find(move, round);
-      ASSERT_NE(at, std::string::npos) << r.log;
-      // One press, one move, and no other in the fight (the introduction's
-      // motions come before it).
-      EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
-      EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
-    } else {
-      EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
-    }
+    const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+    const size_t at = r.log.find(move, round);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    // One press, one move, and no other in the fight (the introduction's
+    // motions come before it).
+    EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }
 }
 
-// The computer fighter's decided punch is played: after the behaviour
-// issues its punch (move 12), its fighter goes from its stance to its punch.
-TEST_F(ScriptedRunTest, TheComputerFightersDecidedPunchTurnsItsFighterFromItsStanceToItsPunch) {
+// The road without the player's presses in the fight: the player's fighter
+// stays in its stance, while the computer fighter's decided punch is
+// played: after the behaviour issues its punch (move 12), its fighter goes
+// from its stance to its punch. Its punches end as well: after its first
+// decided punch it is back in its stance and punches again from there.
+TEST_F(ScriptedRunTest,
+       TheComputerFightersDecidedPunchesComeFromItsStanceAgainWhileTheUnpressedPlayerStands) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const uint16_t punchMove = sample_data::kSampleCmifMoves[1].moveCode;
-  size_t at = r.log.find("match flow: step kind 8 -> 9");
-  ASSERT_NE(at, std::string::npos) << r.log;
-  for (const std::string& line :
-       {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
-        ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
-    at = r.log.find(line, at);
-    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  const size_t round = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(round, std::string::npos) << r.log;
+  {
+    SCOPED_TRACE("no press");
+    const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+    EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
+    EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+  }
+  {
+    SCOPED_TRACE("the computer's decided punch");
+    const uint16_t punchMove = sample_data::kSampleCmifMoves[1].moveCode;
+    size_t at = round;
+    for (const std::string& line :
+         {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
+          ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
+      at = r.log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+    }
+  }
+  {
+    SCOPED_TRACE("the computer's punch again");
+    const std::string punch =
+        ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
+    const size_t at = r.log.find(punch, round);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
   }
 }
-namespace {
-
-// --- twins: one script run twice, byte for byte ---------------------------
-
-// A script run twice on the fixed clock: the boot's seed, every timer and
-// every background load land on the same frames, so both runs write the
-// same frame-hash file, byte for byte. The second run can put the job
-// workers on the game thread (a run's frames must not follow how their
-// groups are spread), and the first can log at debug level (the log must
-// not change the frames either).
-struct TwinCase {
-  const char* name;
-  std::string script;
-  int closeFrame;
-  bool secondInline = false;             // the second run's job workers run inline
-  const char* firstDebugLine = nullptr;  // the first run logs at debug level and holds this line
-  const char* sequenceSeen = nullptr;    // a sequence some frame's line names
-  const char* lastSequence = nullptr;    // the sequence of the last frame's line
-};
-
-std::vector<TwinCase> TwinCases() {
-  // The road into the front end: the title screen, its START (pressed
-  // every few frames, so the frame it is taken on shows), the start-up
-  // flow, the front end's menus taking A and DOWN, and the new player's
-  // screens, whose item set shop loads another set's appearance on a DOWN,
-  // opens its question on an A and buys the set on LEFT and A, then hand
-  // back to the front end.
-  std::string frontEnd;
-  for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
-  frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
-  // The start-up's two boxes (no saved game yet: create it; it was created).
-  scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
-  frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
-  constexpr int kMatchSceneCloseFrame = 4230;
-  const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
-  return {
-      // A few presses at the title screen.
-      {"AShortScript", presses + "60 close\n", 60},
-      {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
-      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
-      // The naming on the keyboard, the save, the front end's menus, the
-      // record screen and the match scene's first frames.
-      {"TheRoadToTheMatchScene", MatchSceneRoadScript(kMatchSceneCloseFrame), kMatchSceneCloseFrame, false,
-       nullptr, nullptr, "FightScene"},
-      {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
-       kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
-      // The start gate, both rounds, the break and the judges' cards.
-      {"TheMatchAgainstTheComputer", WholeMatchScript(), kWholeMatchCloseFrame, false, nullptr, "FightScene",
-       "Sequence"},
-      // The second road, the second match's rounds, break and judges' cards.
-      {"TwoMatchesInARow", TwoMatchesScript(), kTwoMatchesCloseFrame, false, nullptr, "FightScene",
-       "Sequence"},
-      // The attract time, the computer's fighting, the rounds, the decision
-      // and the return to the title.
-      {"TheAutomaticMatch", fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame),
-       kAutomaticMatchCloseFrame, false, nullptr, "FightScene", "ScreenTable"},
-  };
-}
-
-// The case's name in the test's listing, not its bytes.
-void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
-
-class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
-
-TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
-  const TwinCase& c = GetParam();
-  const fs::path first = dir_ / "first.txt";
-  const fs::path second = dir_ / "second.txt";
-  const std::vector<std::string> firstFlags = c.firstDebugLine != nullptr
-                                                  ? std::vector<std::string>{"--log_level=debug"}
-                                                  : std::vector<std::string>{};
-  Result a = RunScript(c.script, first, {}, firstFlags);
-  Result b =
-      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "");
-  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
-  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
-  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
-  EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
-  // Neither run gave up waiting for background work on the fixed clock.
-  for (const Result* r : {&a, &b})
-    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
-  if (c.firstDebugLine != nullptr) {
-    EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
-  }
-  const std::string hashesA = ReadFile(first);
-  const std::vector<std::string> lines = Lines(hashesA);
-  ASSERT_EQ(lines.size(), size_t(c.closeFrame + 1)) << hashesA;
-  if (c.sequenceSeen != nullptr) {
-    EXPECT_NE(hashesA.find(fmt::format(" {} ", c.sequenceSeen)), std::string::npos);
-  }
-  if (c.lastSequence != nullptr) {
-    EXPECT_NE(lines.back().find(fmt::format(" {} ", c.lastSequence)), std::string::npos) << lines.back();
-  }
-  const std::string hashesB = ReadFile(second);
-  if (hashesA == hashesB) return;
-  // Name the first frame the runs part on.
-  const std::vector<std::string> linesB = Lines(hashesB);
-  size_t k = 0;
-  while (k < lines.size() && k < linesB.size() && lines[k] == linesB[k]) ++k;
-  ADD_FAILURE() << "the runs part at line " << k << ": \"" << (k < lines.size() ? lines[k] : "")
-                << "\" against \"" << (k < linesB.size() ? linesB[k] : "") << "\"";
-}
-
-INSTANTIATE_TEST_SUITE_P(Roads, TwinRunTest, ::testing::ValuesIn(TwinCases()),
-                         [](const ::testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
-
-}  // namespace
-
 // A move ends: its motion hands the fighter back to navigation at its last
 // key, so the fighter stands in its stance again and a second press of the
 // same button throws the same move a second time (each move is taken from
@@ -1881,21 +1736,6 @@ TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMo
     EXPECT_EQ(r.log.find(anyMove, first + 1), second) << r.log;
     EXPECT_EQ(r.log.find(anyMove, second + 1), std::string::npos) << r.log;
   }
-}
-
-// The computer fighter's punches end as well: after its first decided punch
-// it is back in its stance and punches again from there.
-TEST_F(ScriptedRunTest, TheComputerFighterPunchesAgainFromItsStanceAfterItsFirstPunch) {
-  Result r = RunScript(FighterMovesScript(nullptr), dir_ / "hashes.txt", {}, {"--log_level=debug"});
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string punch =
-      ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
-  size_t at = r.log.find("match flow: step kind 8 -> 9");
-  ASSERT_NE(at, std::string::npos) << r.log;
-  at = r.log.find(punch, at);
-  ASSERT_NE(at, std::string::npos) << r.log;
-  EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
 }
 
 namespace {
@@ -2083,12 +1923,15 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
   }
 }
 
+namespace {
+
 // The stage's registry records build its light sets every match: the
 // sample stage's records (the spot set's id and the stage objects' default
 // key) make two light sets while the stage loads, before the fight, and
 // nothing in the match complains of them.
-TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords) {
-  Result r = RunScript(WholeMatchScript(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result& r,
+                                                                    const std::vector<std::string>&,
+                                                                    const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::string built =
@@ -2104,6 +1947,73 @@ TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords
        {"stage registry records", "motion bank", "light sets: no room", "'CMOL' channel"})
     EXPECT_EQ(r.log.find(complaint), std::string::npos) << complaint << "\n" << r.log;
 }
+
+// The victory's camera event runs the stage effect command with the colour
+// code: it builds a 'COBL' colour fade task, a quarter of its frames in and
+// three quarters out, once, as the winner is shown.
+void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::vector<std::string>&,
+                                                  const fs::path&) {
+  const int frames = sample_data::kSampleStageEffectFrames;
+  const std::string fade =
+      fmt::format("stage effect: 'COBL' colour fade in {} frames, out in {}", frames / 4, frames * 3 / 4);
+  EXPECT_EQ(process_support::CountOf(r.log, fade), 1) << fade << "\n" << r.log;
+  process_support::ExpectInOrder(r.log, {"victory: fighter ", fmt::format(" -> {}", kDefaultVictoryAction),
+                                         fade, "draws the winner screen"});
+}
+
+// The ring's motion starts the ropes' layer motion on each rope's event
+// layer as the ring is built; in the match that motion's event track then
+// sets the layer's time, sets it again by the scaled command, fades the
+// layer out towards its end and hands it to the still motion, in that order,
+// as often as the ring's motion starts it.
+void ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes(const Result& r, const std::vector<std::string>&,
+                                                        const fs::path&) {
+  const auto line = [](uint8_t code) {
+    return fmt::format("ATTS: record {} acts on layer 1 of its 'MotS' task", code);
+  };
+  const std::string start = line(kAttsCodeStartMotion);
+  const std::string setTime = line(kAttsCodeSetTime);
+  const std::string scaled = line(kAttsCodeSetTimeScaled);
+  const std::string fade = line(kAttsCodeFadeOutToEnd);
+  const std::string still = line(kAttsCodeStartMotionByte);
+  ASSERT_GT(process_support::CountOf(r.log, setTime), 0) << r.log;
+  EXPECT_GE(process_support::CountOf(r.log, start), process_support::CountOf(r.log, setTime)) << r.log;
+  for (const std::string& next : {scaled, fade, still})
+    EXPECT_EQ(process_support::CountOf(r.log, next), process_support::CountOf(r.log, setTime)) << next << "\n"
+                                                                                               << r.log;
+  process_support::ExpectInOrder(r.log, {start, setTime, scaled, fade, still});
+}
+
+// The whole match's presses: the player's presses cut the introduction's
+// solo motions short, and the match after the introduction plays to its
+// results and back to the front end; the crowd and the fighters' sounds
+// played.
+void ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults(const Result& r,
+                                                                        const std::vector<std::string>&,
+                                                                        const fs::path&) {
+  process_support::ExpectInOrder(
+      r.log, {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
+              "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
+              "match flow: step kind 7 -> 8", "match flow: step kind 17 -> 0", "front end: step 0"});
+  if (::testing::Test::HasFatalFailure()) return;
+  const int second = process_support::FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
+  const int pair = process_support::FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
+  // The presses come every kMatchPressEvery frames: each solo motion ends
+  // at the next one, sooner than it would run.
+  EXPECT_LE(pair - second, scripted_roads::kMatchPressEvery) << r.log;
+  EXPECT_LT(pair - second, 2 * int(sample_data::kSampleIntroSoloKeys) - 2) << r.log;
+  // The crowd's first loop (the stage's flag byte 0 picks the plain list).
+  EXPECT_NE(r.log.find("sound: cue 40117 plays"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
+}
+
+// The whole-match road of tools/roads/ is this match's script.
+void ExpectTheWholeMatchRoadReachesWhatItSays(const Result& r, const std::vector<std::string>&,
+                                              const fs::path&) {
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "whole_match", WholeMatchScript());
+}
+
+}  // namespace
 
 // ---- The records list ------------------------------------------------------
 
@@ -2202,3 +2112,143 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
     EXPECT_GT(ink, size_t(200)) << "no text";
   }
 }
+
+namespace {
+
+// --- twins: one script run twice, byte for byte ---------------------------
+
+// A script run twice on the fixed clock: the boot's seed, every timer and
+// every background load land on the same frames, so both runs write the
+// same frame-hash file, byte for byte. The second run can put the job
+// workers on the game thread (a run's frames must not follow how their
+// groups are spread), and the first can log at debug level (the log must
+// not change the frames either). A road's other checks are made on its
+// first run, at debug level, so that the road runs no more often than its
+// twins need; the two-match road's twins run in the second-match test.
+struct TwinCase {
+  const char* name;
+  std::string script;
+  int closeFrame;
+  bool secondInline = false;             // the second run's job workers run inline
+  const char* firstDebugLine = nullptr;  // the first run logs at debug level and holds this line
+  const char* sequenceSeen = nullptr;    // a sequence some frame's line names
+  const char* lastSequence = nullptr;    // the sequence of the last frame's line
+  // Checks made on the first run, which then logs at debug level; each is
+  // named in its failures.
+  std::vector<NamedRunCheck> firstRunChecks = {};
+};
+
+std::vector<TwinCase> TwinCases() {
+  // The road into the front end: the title screen, its START (pressed
+  // every few frames, so the frame it is taken on shows), the start-up
+  // flow, the front end's menus taking A and DOWN, and the new player's
+  // screens, whose item set shop loads another set's appearance on a DOWN,
+  // opens its question on an A and buys the set on LEFT and A, then hand
+  // back to the front end.
+  std::string frontEnd;
+  for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
+  frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
+  // The start-up's two boxes (no saved game yet: create it; it was created).
+  scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
+  frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
+  const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
+  return {
+      // A few presses at the title screen.
+      {"AShortScript", presses + "60 close\n", 60},
+      {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
+      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
+      // The naming on the keyboard, the save, the front end's menus, the
+      // record screen and the match scene's first frames.
+      {"TheRoadToTheMatchScene",
+       MatchSceneRoadScript(kMatchSceneCloseFrame),
+       kMatchSceneCloseFrame,
+       false,
+       nullptr,
+       nullptr,
+       "FightScene",
+       {{"the chosen opponent's match scene loads",
+         &ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads},
+        {"the record screen shows both sides' fighters",
+         &ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch}}},
+      {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
+       kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
+      // The start gate, both rounds, the break and the judges' cards.
+      {"TheMatchAgainstTheComputer",
+       WholeMatchScript(),
+       kWholeMatchCloseFrame,
+       false,
+       nullptr,
+       "FightScene",
+       "Sequence",
+       {{"the match runs to the decision and the front end comes back",
+         &ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEndComesBack},
+        {"the match is counted in the saved records", &ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords},
+        {"both fighters reach a round-end state at each bell",
+         &ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow},
+        {"the stage's light sets are built", &ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords},
+        {"the whole-match road file", &ExpectTheWholeMatchRoadReachesWhatItSays},
+        {"the victory's camera starts a colour fade task", &ExpectTheVictorysCameraStartsAColourFadeTask},
+        {"the ring's motion runs the layer commands on its ropes",
+         &ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes},
+        {"the presses cut the introduction's solo motions short",
+         &ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults}}},
+      // The attract time, the computer's fighting, the rounds, the decision
+      // and the return to the title.
+      {"TheAutomaticMatch",
+       fmt::format("0 0\n{} close\n", kAutomaticMatchCloseFrame),
+       kAutomaticMatchCloseFrame,
+       false,
+       nullptr,
+       "FightScene",
+       "ScreenTable",
+       {{"the automatic match runs to its decision and back to the title",
+         &ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle}}},
+  };
+}
+
+// The case's name in the test's listing, not its bytes.
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+
+class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
+
+TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
+  const TwinCase& c = GetParam();
+  const fs::path first = dir_ / "first.txt";
+  const fs::path second = dir_ / "second.txt";
+  const std::vector<std::string> firstFlags = c.firstDebugLine != nullptr || !c.firstRunChecks.empty()
+                                                  ? std::vector<std::string>{"--log_level=debug"}
+                                                  : std::vector<std::string>{};
+  Result a = RunScript(c.script, first, {}, firstFlags);
+  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
+  const std::string hashesA = ReadFile(first);
+  const std::vector<std::string> lines = Lines(hashesA);
+  // Before the second run, which starts again without a saved game.
+  for (const NamedRunCheck& check : c.firstRunChecks) {
+    SCOPED_TRACE(check.what);
+    check.check(a, lines, dir_ / "xdg");
+  }
+  Result b =
+      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "");
+  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
+  EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
+  // Neither run gave up waiting for background work on the fixed clock.
+  for (const Result* r : {&a, &b})
+    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+  if (c.firstDebugLine != nullptr) {
+    EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
+  }
+  ASSERT_EQ(lines.size(), size_t(c.closeFrame + 1)) << hashesA;
+  if (c.sequenceSeen != nullptr) {
+    EXPECT_NE(hashesA.find(fmt::format(" {} ", c.sequenceSeen)), std::string::npos);
+  }
+  if (c.lastSequence != nullptr) {
+    EXPECT_NE(lines.back().find(fmt::format(" {} ", c.lastSequence)), std::string::npos) << lines.back();
+  }
+  process_support::ExpectSameFrameHashes(hashesA, ReadFile(second));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, TwinRunTest, ::testing::ValuesIn(TwinCases()),
+                         [](const ::testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+
+}  // namespace

@@ -3,9 +3,12 @@
 // "xenos" GPU plug-in on Mesa's software rasteriser and the fixed clock, and
 // writes the pictures of the frames of golden_road_frames.h; each matches
 // its golden, and none is a single colour. The same road without the
-// plug-in gives the same frame hashes: drawing changes no game state.
+// plug-in gives the same frame hashes: drawing changes no game state; that
+// run reaches what the trading-blows road file says. The front end back
+// after the won match shows nothing of the match's fighters.
 // GORVANE_WRITE_GOLDENS=1 writes the goldens (and the README's pictures)
 // instead, to be looked at before they are committed.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +22,16 @@
 #include <string>
 #include <vector>
 
+#include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/golden_road_frames.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
+#include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -91,6 +98,39 @@ std::string Compare(const Picture& golden, const Picture& drawn) {
          std::to_string(golden_road::kGoldenRoadTolerance) + " (the most " + std::to_string(worst) + ")";
 }
 
+// The frame the golden road names `name`.
+uint64_t GoldenRoadFrame(const char* name) {
+  for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
+    if (std::string(g.name) == name) return g.frame;
+  ADD_FAILURE() << "the golden road names no frame " << name;
+  return 0;
+}
+
+// The fighters leave with the match: once the front end is back after a
+// won match, its frames show nothing of the player's fighter (the winner,
+// whose raised arm the match's last view framed), while the winner screen
+// before it, drawn over the ring, still shows that fighter's skin and
+// trunks. `run` is the drawn run's folder.
+void ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(const fs::path& run) {
+  const uint64_t winner = GoldenRoadFrame("winner");
+  const uint64_t frontEnd = GoldenRoadFrame("front_end_again");
+  const fs::path shots = run / "shots";
+  const std::vector<std::string> lines = Lines(ReadFile(run / "hashes.txt"));
+  ASSERT_GT(lines.size(), size_t(frontEnd));
+  EXPECT_NE(lines[size_t(winner)].find(" FightScene "), std::string::npos) << lines[size_t(winner)];
+  EXPECT_EQ(lines[size_t(frontEnd)].find(" FightScene "), std::string::npos) << lines[size_t(frontEnd)];
+  zorn::testing::RgbaImage before, after;
+  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", winner)).string(), &before));
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frontEnd)).string(), &after));
+  const size_t minimum = size_t(before.width) * before.height / 2000;
+  for (const float(*colour)[4] : {&sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks}) {
+    EXPECT_GT(picture_colours::PixelsOfColour(before, *colour), minimum)
+        << (*colour)[0] << " " << (*colour)[2];
+    EXPECT_EQ(picture_colours::PixelsOfColour(after, *colour), 0u) << (*colour)[0] << " " << (*colour)[2];
+  }
+}
+
 class GoldenRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +147,9 @@ class GoldenRoadTest : public ::testing::Test {
   }
 
   // One run of the road in its own folder; answers the exit code. With a
-  // display the plug-in draws and the golden frames are written.
+  // display the plug-in draws and the golden frames are written; without
+  // one the run logs at debug level, as the road's file says (its checks
+  // are made on that run).
   int RunRoad(const std::string& name, const std::string& display) {
     const fs::path run = dir_ / name;
     fs::create_directories(run);
@@ -129,6 +171,7 @@ class GoldenRoadTest : public ::testing::Test {
     command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
                " --game_data_root=" + Quote((dir_ / "sample").string()) +
                " --gpu_plugin=" + (display.empty() ? "" : "xenos") +
+               (display.empty() ? " --log_level=debug" : "") +
                " --log_file=" + Quote((run / "game.log").string()) + " </dev/null >/dev/null 2>" +
                Quote((run / "stderr.txt").string());
     const int status = std::system(command.c_str());
@@ -158,6 +201,16 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
   EXPECT_TRUE(parted.first == drawnHashes.end() && parted.second == plainHashes.end())
       << "the runs part at \"" << (parted.first != drawnHashes.end() ? *parted.first : "") << "\" against \""
       << (parted.second != plainHashes.end() ? *parted.second : "") << "\"";
+
+  {
+    SCOPED_TRACE("the trading-blows road file");
+    process_support::ExpectTheRoadReachesWhatItSays(ReadFile(dir_ / "plain" / "game.log"), "trading_blows",
+                                                    scripted_roads::WholeMatchWithBlowsScript());
+  }
+  {
+    SCOPED_TRACE("the front end after the won match shows nothing of the match's fighters");
+    ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(dir_ / "drawn");
+  }
 
   const fs::path goldens = fs::path(GORVANE_GOLDEN_DIR) / "road";
   const fs::path docs = fs::path(GORVANE_DOCS_SCREENS_DIR);

@@ -89,21 +89,40 @@ size_t LightPixels(const std::vector<uint8_t>& rgba) {
   return n;
 }
 
-TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const std::string script = scripted_roads::ExhibitionSessionRoad();
-  std::ofstream(dir_ / "road.txt") << script;
+// The leave question's box, with its answers' labels, covers the fight: a
+// panel's colour over much of the frame, the labels' light text, and none
+// of the fighters' skin.
+void ExpectTheLeaveQuestionsBoxCoversTheFight(const std::vector<uint8_t>& box) {
+  ASSERT_FALSE(box.empty());
+  const size_t pixels = box.size() / 4;
+  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
+  EXPECT_GT(LightPixels(box), 0u);
+  EXPECT_EQ(SkinPixels(box), 0u);
+}
 
-  const fs::path shots = Shots();
-  const process_support::GameRun run =
-      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds, std::to_string(kSessionShotFrame));
-  const process_support::RunResult result = process_support::RunGame(run);
-  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
-  // The log is the restarted game's: its box told of the restart, its
-  // start-up ended in the routine of a user's relaunch, the transition to
-  // the match session, which went through its set-up steps.
-  const std::string& log = result.log;
+// The exhibition road without its close, then the session's presses: START
+// opens the session's menu at the road's close, A on its entry ends the
+// session, B backs out of the online choice screen after it and A is
+// pressed on the front end's mode menu. The choice screen has opened, and
+// settled, well within three gaps after the entry's A, the front end's mode
+// menu well within three after B.
+constexpr int kOpenFrame = scripted_roads::kExhibitionCloseFrame;
+constexpr int kLeaveFrame = kOpenFrame + kMenuPressGap;
+constexpr int kBackFrame = kLeaveFrame + 3 * kMenuPressGap;
+constexpr int kAnswerFrame = kBackFrame + 3 * kMenuPressGap;
+// The session road's pictures: the fight's own frame before START (which
+// shows the fighters the later frames must not), the choice screen before
+// B, the mode menu before and after its A.
+constexpr int kFightShotFrame = kOpenFrame - kMenuPressGap;
+constexpr int kChoiceShotFrame = kBackFrame - kMenuPressGap / 2;
+constexpr int kMenuShotFrame = kAnswerFrame - kMenuPressGap / 2;
+constexpr int kAnsweredShotFrame = kAnswerFrame + kMenuPressGap;
+
+// The log is the restarted game's: its box told of the restart, its
+// start-up ended in the routine of a user's relaunch, the transition to the
+// match session, which went through its set-up steps; the session's scene
+// reaches the screen: no one colour fills the frame.
+void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {"routine table: 5 routines read", "message box opened at frame", "screen table: entry 8",
             "routine table: launch kind 1 runs routine 4", "match session: set-up step 0",
@@ -111,8 +130,6 @@ TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
   EXPECT_EQ(process_support::CountOf(log, "match session: set-up step 4"), 1u);
   EXPECT_EQ(process_support::CountOf(log, "routine table: launch kind"), 1u);
   EXPECT_EQ(log.find("[error] routine table"), std::string::npos) << log;
-
-  // The session's scene reaches the screen: no one colour fills the frame.
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgba;
   char file[32];
@@ -133,26 +150,7 @@ TEST_F(MatchSessionProcessTest, TheExhibitionRestartOpensTheMatchSession) {
 // START opens the menu's first page (the fight is held), A on its entry
 // ends the session with its exit code through every end phase, and the
 // menu hands over to the next sequence.
-TEST_F(MatchSessionProcessTest, TheSessionMenuOpensAndItsEntryEndsTheSession) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  // The exhibition road without its close, then the session's presses.
-  std::string script = scripted_roads::ExhibitionSessionRoad();
-  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.find(close), std::string::npos);
-  script.erase(script.find(close));
-  const int open = scripted_roads::kExhibitionCloseFrame;
-  const int leave = open + kMenuPressGap;
-  for (const auto& [frame, button] : {std::pair<int, const char*>{open, "START"}, {leave, "A"}})
-    script += std::to_string(frame) + " 0 " + button + "\n" +
-              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, leave + kMenuPressGap);
-  std::ofstream(dir_ / "road.txt") << script;
-
-  const process_support::GameRun run = ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds);
-  const process_support::RunResult result = process_support::RunGame(run);
-  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
-  const std::string& log = result.log;
+void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log,
       {"match session: set-up step 4", "hold notice", "match session: end phase 0",
@@ -160,6 +158,109 @@ TEST_F(MatchSessionProcessTest, TheSessionMenuOpensAndItsEntryEndsTheSession) {
        "match scene: the set-up's objects are released", "match session: the menu ends with exit code 2"}));
   EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
   EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
+}
+
+// The front end's mode menu, back after the online choice screen, is up
+// before the picture of frame `before` and answers the last press, A,
+// before that of `after`: the screen changes.
+void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path& shots, int before,
+                                          int after) {
+  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
+  ASSERT_NE(menuAt, std::string::npos);
+  const size_t frameAt = log.find("at frame ", menuAt);
+  ASSERT_NE(frameAt, std::string::npos);
+  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
+  const std::vector<uint8_t> menu = Screenshot(shots, before);
+  const std::vector<uint8_t> answered = Screenshot(shots, after);
+  ASSERT_FALSE(menu.empty());
+  ASSERT_EQ(menu.size(), answered.size());
+  size_t changed = 0;
+  for (size_t i = 0; i + 3 < menu.size(); i += 4)
+    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
+  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+}
+
+// After the session the menu's exit hands over to the online choice screen,
+// on a game manager brought up again; B there backs out to the front end,
+// whose mode menu answers the next press (the screen changes).
+void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& log, const fs::path& shots) {
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
+            "online screens: screen 2 in state 2", "online screens: screen 2 in state 4",
+            "online screens: screen 2 in state 5", "front end: step 0", "front end: step 8",
+            "front end: step 9"}));
+  EXPECT_EQ(process_support::CountOf(log, "online screens: screen 2 opened"), 1u);
+  ExpectTheModeMenuAnswersTheLastPress(log, shots, kMenuShotFrame, kAnsweredShotFrame);
+}
+
+// What the screens after the session draw: the online choice screen its
+// status box and none of the session's fighters, the front end's mode menu
+// (after B) its texts and no fighters either.
+void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::string& log,
+                                                                   const fs::path& shots) {
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
+            "online screens: screen 2 in state 5", "front end: step 9"}));
+  const std::vector<uint8_t> fought = Screenshot(shots, kFightShotFrame);
+  const std::vector<uint8_t> chosen = Screenshot(shots, kChoiceShotFrame);
+  const std::vector<uint8_t> menued = Screenshot(shots, kMenuShotFrame);
+  ASSERT_FALSE(fought.empty());
+  ASSERT_EQ(chosen.size(), fought.size());
+  ASSERT_EQ(menued.size(), fought.size());
+  const size_t pixels = fought.size() / 4;
+  // The check sees the fighters where they are drawn.
+  EXPECT_GT(SkinPixels(fought), pixels / 1000);
+  EXPECT_EQ(SkinPixels(chosen), 0u);
+  EXPECT_EQ(SkinPixels(menued), 0u);
+  // The status box: a panel of one colour over a good part of the frame.
+  EXPECT_GT(LargestNonBlackColour(chosen), pixels / 20);
+  // The mode menu's labels, title and caption.
+  EXPECT_GT(LightPixels(menued), pixels / 200);
+}
+
+// The exhibition restart's session, ended by its menu's entry, then the
+// screens after it: one run of the road, for the checks of each of its
+// stops.
+TEST_F(MatchSessionProcessTest, TheRestartsSessionEndsByItsMenuAndTheScreensAfterItAnswerAndDrawTheirOwn) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::string script = scripted_roads::ExhibitionSessionRoad();
+  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
+  ASSERT_NE(script.find(close), std::string::npos);
+  script.erase(script.find(close));
+  for (const auto& [frame, button] : {std::pair<int, const char*>{kOpenFrame, "START"},
+                                      {kLeaveFrame, "A"},
+                                      {kBackFrame, "B"},
+                                      {kAnswerFrame, "A"}})
+    script += std::to_string(frame) + " 0 " + button + "\n" +
+              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+  scripted_roads::AppendClose(&script, kAnsweredShotFrame + kMenuPressGap);
+  std::ofstream(dir_ / "road.txt") << script;
+
+  const fs::path shots = Shots();
+  std::string frames;
+  for (int frame : {kSessionShotFrame, kFightShotFrame, kChoiceShotFrame, kMenuShotFrame, kAnsweredShotFrame})
+    frames += (frames.empty() ? "" : ",") + std::to_string(frame);
+  const process_support::GameRun run =
+      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds, frames);
+  const process_support::RunResult result = process_support::RunGame(run);
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  {
+    SCOPED_TRACE("the exhibition restart opens the match session");
+    ExpectTheExhibitionRestartOpensTheMatchSession(result.log, shots);
+  }
+  {
+    SCOPED_TRACE("the session menu's entry ends the session");
+    ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(result.log);
+  }
+  {
+    SCOPED_TRACE("B backs out to the front end, which answers");
+    ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(result.log, shots);
+  }
+  {
+    SCOPED_TRACE("the screens after the session draw their own parts");
+    ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(result.log, shots);
+  }
 }
 
 // The session's menu road: BACK in the fight asks whether to leave, in a
@@ -192,17 +293,13 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
   EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
 
-  // The question's box with its answers' labels is drawn; after the answer
-  // the fight's fighters are back on the screen.
+  // The question's box is drawn; after the answer the fight's fighters are
+  // back on the screen.
   const std::vector<uint8_t> box = Screenshot(shots, asked);
   const std::vector<uint8_t> fight = Screenshot(shots, answered);
-  ASSERT_FALSE(box.empty());
+  ASSERT_NO_FATAL_FAILURE(ExpectTheLeaveQuestionsBoxCoversTheFight(box));
   ASSERT_EQ(box.size(), fight.size());
-  const size_t pixels = box.size() / 4;
-  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
-  EXPECT_GT(LightPixels(box), 0u);
-  EXPECT_EQ(SkinPixels(box), 0u);
-  EXPECT_GT(SkinPixels(fight), pixels / 1000);
+  EXPECT_GT(SkinPixels(fight), box.size() / 4 / 1000);
 }
 
 // START opens the menu's page and B backs out of it to the fight; BACK then
@@ -242,127 +339,7 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
   EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
 
-  // The question's box, with its answers' labels, covers the fight.
-  const std::vector<uint8_t> box = Screenshot(shots, asked);
-  ASSERT_FALSE(box.empty());
-  const size_t pixels = box.size() / 4;
-  EXPECT_GT(LargestNonBlackColour(box), pixels / 20);
-  EXPECT_GT(LightPixels(box), 0u);
-  EXPECT_EQ(SkinPixels(box), 0u);
-}
-
-// After the session the menu's exit hands over to the online choice screen,
-// on a game manager brought up again; B there backs out to the front end,
-// whose mode menu answers the next press (the screen changes).
-TEST_F(MatchSessionProcessTest, AfterTheSessionBBacksOutToTheFrontEndWhichAnswers) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  std::string script = scripted_roads::ExhibitionSessionRoad();
-  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.find(close), std::string::npos);
-  script.erase(script.find(close));
-  const int open = scripted_roads::kExhibitionCloseFrame;
-  const int leave = open + kMenuPressGap;
-  // The choice screen and the front end have opened well within three gaps.
-  const int back = leave + 3 * kMenuPressGap;
-  const int answer = back + 3 * kMenuPressGap;
-  const int before = answer - kMenuPressGap / 2;
-  const int after = answer + kMenuPressGap;
-  for (const auto& [frame, button] :
-       {std::pair<int, const char*>{open, "START"}, {leave, "A"}, {back, "B"}, {answer, "A"}})
-    script += std::to_string(frame) + " 0 " + button + "\n" +
-              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, after + kMenuPressGap);
-  std::ofstream(dir_ / "road.txt") << script;
-
-  const fs::path shots = Shots();
-  const process_support::GameRun run = ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
-                                                   std::to_string(before) + "," + std::to_string(after));
-  const process_support::RunResult result = process_support::RunGame(run);
-  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
-  const std::string& log = result.log;
-  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
-            "online screens: screen 2 in state 2", "online screens: screen 2 in state 4",
-            "online screens: screen 2 in state 5", "front end: step 0", "front end: step 8",
-            "front end: step 9"}));
-  EXPECT_EQ(process_support::CountOf(log, "online screens: screen 2 opened"), 1u);
-  // The front end's mode menu is up before the last press, and answers it.
-  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
-  ASSERT_NE(menuAt, std::string::npos);
-  const size_t frameAt = log.find("at frame ", menuAt);
-  ASSERT_NE(frameAt, std::string::npos);
-  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
-  const auto picture = [&shots, &log](int frame) {
-    uint32_t width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    char file[32];
-    std::snprintf(file, sizeof file, "frame-%06d.png", frame);
-    EXPECT_TRUE(zorn::ReadPngRgba((shots / file).string(), &width, &height, &rgba)) << log;
-    return rgba;
-  };
-  const std::vector<uint8_t> menu = picture(before);
-  const std::vector<uint8_t> answered = picture(after);
-  ASSERT_FALSE(menu.empty());
-  ASSERT_EQ(menu.size(), answered.size());
-  size_t changed = 0;
-  for (size_t i = 0; i + 3 < menu.size(); i += 4)
-    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
-  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
-}
-
-// What the screens after the session draw: the online choice screen its
-// status box and none of the session's fighters, the front end's mode menu
-// (after B) its texts and no fighters either.
-TEST_F(MatchSessionProcessTest, AfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  std::string script = scripted_roads::ExhibitionSessionRoad();
-  const std::string close = std::to_string(scripted_roads::kExhibitionCloseFrame) + " close\n";
-  ASSERT_NE(script.find(close), std::string::npos);
-  script.erase(script.find(close));
-  const int open = scripted_roads::kExhibitionCloseFrame;
-  const int leave = open + kMenuPressGap;
-  const int back = leave + 3 * kMenuPressGap;
-  // The choice screen has settled well before B, the mode menu well within
-  // three gaps after it.
-  const int choice = back - kMenuPressGap / 2;
-  const int menu = back + 3 * kMenuPressGap;
-  for (const auto& [frame, button] : {std::pair<int, const char*>{open, "START"}, {leave, "A"}, {back, "B"}})
-    script += std::to_string(frame) + " 0 " + button + "\n" +
-              std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, menu + kMenuPressGap);
-  std::ofstream(dir_ / "road.txt") << script;
-
-  const fs::path shots = Shots();
-  // The fight's own frame, before START, shows the fighters the later
-  // frames must not.
-  const int fight = open - kMenuPressGap;
-  const process_support::GameRun run =
-      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
-                  std::to_string(fight) + "," + std::to_string(choice) + "," + std::to_string(menu));
-  const process_support::RunResult result = process_support::RunGame(run);
-  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
-  const std::string& log = result.log;
-  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
-            "online screens: screen 2 in state 5", "front end: step 9"}));
-
-  const std::vector<uint8_t> fought = Screenshot(shots, fight);
-  const std::vector<uint8_t> chosen = Screenshot(shots, choice);
-  const std::vector<uint8_t> menued = Screenshot(shots, menu);
-  ASSERT_FALSE(fought.empty());
-  ASSERT_EQ(chosen.size(), fought.size());
-  ASSERT_EQ(menued.size(), fought.size());
-  const size_t pixels = fought.size() / 4;
-  // The check sees the fighters where they are drawn.
-  EXPECT_GT(SkinPixels(fought), pixels / 1000);
-  EXPECT_EQ(SkinPixels(chosen), 0u);
-  EXPECT_EQ(SkinPixels(menued), 0u);
-  // The status box: a panel of one colour over a good part of the frame.
-  EXPECT_GT(LargestNonBlackColour(chosen), pixels / 20);
-  // The mode menu's labels, title and caption.
-  EXPECT_GT(LightPixels(menued), pixels / 200);
+  ExpectTheLeaveQuestionsBoxCoversTheFight(Screenshot(shots, asked));
 }
 
 // A player without an online identity is signed in locally only and holds
@@ -411,25 +388,12 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
        "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
        "online screens: screen 2 in state 4", "online screens: screen 2 in state 5", "front end: step 9"}));
   EXPECT_EQ(log.find("online screens: screen 3 opened"), std::string::npos) << log;
-  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
-  ASSERT_NE(menuAt, std::string::npos);
-  const size_t frameAt = log.find("at frame ", menuAt);
-  ASSERT_NE(frameAt, std::string::npos);
-  EXPECT_LT(std::stoi(log.substr(frameAt + 9)), before) << log;
   // The notice is drawn: its text over its box.
   const std::vector<uint8_t> noticed = Screenshot(shots, notice);
   ASSERT_FALSE(noticed.empty());
   EXPECT_GT(LightPixels(noticed), 0u);
   EXPECT_GT(LargestNonBlackColour(noticed), noticed.size() / 4 / 20);
-  // The mode menu answers A: the screen changes.
-  const std::vector<uint8_t> menu = Screenshot(shots, before);
-  const std::vector<uint8_t> answered = Screenshot(shots, after);
-  ASSERT_FALSE(menu.empty());
-  ASSERT_EQ(menu.size(), answered.size());
-  size_t changed = 0;
-  for (size_t i = 0; i + 3 < menu.size(); i += 4)
-    if (menu[i] != answered[i] || menu[i + 1] != answered[i + 1] || menu[i + 2] != answered[i + 2]) ++changed;
-  EXPECT_GT(changed, menu.size() / 4 / 100) << "the front end's menu did not answer A";
+  ExpectTheModeMenuAnswersTheLastPress(log, shots, before, after);
 }
 
 }  // namespace

@@ -3,9 +3,10 @@
 // close and its debug log shows the road went where it says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,16 +24,29 @@ namespace fs = std::filesystem;
 using process_support::ExpectInOrder;
 using process_support::GameRunFixture;
 using process_support::ReadFile;
+using process_support::Words;
 
-// The longest road (two whole matches) ends well within this, also under
+// The longest road ends well within this, also under
 // the sanitizers.
 constexpr int kRunTimeoutSeconds = 1500;
 
-std::vector<std::string> Words(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<std::string> words;
-  for (std::string w; in >> w;) words.push_back(w);
-  return words;
+// The roads another test runs for checks of its own and makes this test's
+// checks on too: the two-match road (the second-match test), the
+// whole-match road (the twin runs of the scripted-run test), the knock-out
+// road (the scripted-run test's knock-out), the pause's settings road (the
+// pause settings test's run without a screen) and the trading-blows road
+// (the golden road test's run without a screen).
+constexpr const char* kRoadsRunElsewhere[] = {"two_matches", "whole_match", "knock_out", "pause_settings",
+                                              "trading_blows"};
+
+// Every road but those.
+std::vector<road_writer::Road> RoadsRunHere() {
+  std::vector<road_writer::Road> roads = road_writer::AllRoads();
+  std::erase_if(roads, [](const road_writer::Road& road) {
+    return std::find(std::begin(kRoadsRunElsewhere), std::end(kRoadsRunElsewhere), road.name) !=
+           std::end(kRoadsRunElsewhere);
+  });
+  return roads;
 }
 
 class RoadFileTest : public GameRunFixture, public ::testing::WithParamInterface<road_writer::Road> {
@@ -56,7 +70,7 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   ExpectInOrder(r.log, road.reaches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(road_writer::AllRoads()),
+INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(RoadsRunHere()),
                          [](const ::testing::TestParamInfo<road_writer::Road>& info) {
                            return info.param.name;
                          });

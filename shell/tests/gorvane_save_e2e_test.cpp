@@ -47,7 +47,8 @@ class SaveRestartTest : public process_support::GameRunFixture {
  protected:
   SaveRestartTest() : GameRunFixture("save_e2e") {}
 
-  fs::path UserData() const { return dir_ / "user"; }
+  // The user folder the runs share (kept from run to run).
+  fs::path UserData() const { return dir_ / user_; }
 
   // One scripted run of the program on the sample data and the test's user
   // folder (kept from run to run), with further NAME=value entries.
@@ -121,48 +122,17 @@ class SaveRestartTest : public process_support::GameRunFixture {
     if (eight == std::string::npos && seven == std::string::npos) return "none";
     return eight < seven ? "player in use" : "new player";
   }
+
+  // A copy of the user folder beside it, named `name`.
+  void CopyUserData(const std::string& name) const {
+    fs::copy(UserData(), dir_ / name, fs::copy_options::recursive);
+  }
+  // The runs and checks from here on use the user folder `name`.
+  void UseUserData(const std::string& name) { user_ = name; }
+
+ private:
+  std::string user_ = "user";
 };
-
-// The player names the record "Q1" and plays a match: the next start loads
-// that save (the log names the record in use), the front end skips the new
-// player's screens, the save stays as it was, and the frame hash of the
-// loaded front end differs from a fresh user folder's at the same frame.
-TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestart) {
-  const RunResult first = Start(scripted_roads::WholeMatchScript(), "first");
-  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  ASSERT_NE(first.log.find("player record 0 named \"Q1\""), std::string::npos) << first.log;
-  ASSERT_NE(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
-  ASSERT_EQ(SavedName(), "Q1");
-  const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
-  EXPECT_EQ(wins + losses, 1);
-  // The first save made the content; the naming's and the match's saves
-  // replaced it, and the one before the last is the backup.
-  const std::map<std::string, std::string> saved = SaveFiles();
-  EXPECT_EQ(saved.count(DataFileName(storage_data::kBackupDataFilePathFormat)), 1u);
-  EXPECT_EQ(saved.count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
-
-  const RunResult second = Start(RestartScript(true), "second");
-  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
-                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
-  EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
-  EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
-  EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
-  // Nothing replaced the loaded save.
-  EXPECT_EQ(SaveFiles(), saved);
-  EXPECT_EQ(SavedName(), "Q1");
-  EXPECT_EQ(SavedCounter(0), wins);
-  EXPECT_EQ(SavedCounter(1), losses);
-
-  // A fresh user folder on the same script: its front end is the new
-  // player's, and its hash lines differ once the save is loaded.
-  const RunResult fresh = Start(RestartScript(false), "fresh", {}, dir_ / "fresh_user");
-  EXPECT_EQ(FrontEndRoad(fresh.log), "new player") << fresh.log;
-  ASSERT_EQ(second.frameHashLines.size(), size_t(kRestartCloseFrame + 1));
-  ASSERT_EQ(fresh.frameHashLines.size(), second.frameHashLines.size());
-  EXPECT_NE(second.frameHashLines.back(), fresh.frameHashLines.back());
-}
 
 // A save that fails between its steps, as a kill there would stop it: the
 // first start's own save and the naming's are made, the match's save fails
@@ -223,37 +193,90 @@ INSTANTIATE_TEST_SUITE_P(KillPoints, SaveKillTest,
                            return std::string(info.param.api);
                          });
 
-// What a real kill leaves: during a save, its new file half written beside
-// the data file, which the next start never reads; during the very first
-// save, a save folder with no data file, which the next start takes as no
-// saved game (said once) and replaces with a new save instead of looping.
-TEST_F(SaveRestartTest, WhatAKilledSaveLeavesIsNeverTakenForTheSave) {
+// The player names the record "Q1" and plays a match, once: the checks of
+// the restart run on that save, those of what a kill leaves on a copy.
+TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledSaveIsNeverTaken) {
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first");
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  ASSERT_EQ(SavedName(), "Q1");
-  const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
-  std::ofstream(DataFile(storage_data::kNewDataFilePathFormat), std::ios::binary)
-      << image.substr(0, image.size() / 2);
+  // The killed save's checks change the save: theirs is a copy.
+  CopyUserData("user_killed");
+  // The player names the record "Q1" and plays a match: the next start loads
+  // that save (the log names the record in use), the front end skips the new
+  // player's screens, the save stays as it was, and the frame hash of the
+  // loaded front end differs from a fresh user folder's at the same frame.
+  const auto survives = [&] {
+    ASSERT_NE(first.log.find("player record 0 named \"Q1\""), std::string::npos) << first.log;
+    ASSERT_NE(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
+    ASSERT_EQ(SavedName(), "Q1");
+    const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
+    EXPECT_EQ(wins + losses, 1);
+    // The first save made the content; the naming's and the match's saves
+    // replaced it, and the one before the last is the backup.
+    const std::map<std::string, std::string> saved = SaveFiles();
+    EXPECT_EQ(saved.count(DataFileName(storage_data::kBackupDataFilePathFormat)), 1u);
+    EXPECT_EQ(saved.count(DataFileName(storage_data::kNewDataFilePathFormat)), 0u);
 
-  const RunResult second = Start(RestartScript(true), "second");
-  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", "front end: step 8"});
-  EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
+    const RunResult second = Start(RestartScript(true), "second");
+    EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+    EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+    ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
+                               "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+    EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
+    EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
+    // Nothing replaced the loaded save.
+    EXPECT_EQ(SaveFiles(), saved);
+    EXPECT_EQ(SavedName(), "Q1");
+    EXPECT_EQ(SavedCounter(0), wins);
+    EXPECT_EQ(SavedCounter(1), losses);
 
-  // The very first save killed: only its new file is there.
-  fs::remove(DataFile(storage_data::kDataFilePathFormat));
-  fs::remove(DataFile(storage_data::kBackupDataFilePathFormat));
-  const RunResult third = Start(RestartScript(false), "third");
-  EXPECT_EQ(third.exitCode, 0) << third.stderrText;
-  EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
-  EXPECT_EQ(process_support::CountOf(third.log, "has no data file"), 1u) << third.log;
-  ExpectInOrder(third.log,
-                {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
-                 "start-up flow: system flow 6 ended with result 1", "front end: step 2"});
-  EXPECT_EQ(FrontEndRoad(third.log), "new player") << third.log;
-  // A new save took its place.
-  EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)).size(), SaveImageLayout::kSize);
-  EXPECT_EQ(SavedName(), "");
+    // A fresh user folder on the same script: its front end is the new
+    // player's, and its hash lines differ once the save is loaded.
+    const RunResult fresh = Start(RestartScript(false), "fresh", {}, dir_ / "fresh_user");
+    EXPECT_EQ(FrontEndRoad(fresh.log), "new player") << fresh.log;
+    ASSERT_EQ(second.frameHashLines.size(), size_t(kRestartCloseFrame + 1));
+    ASSERT_EQ(fresh.frameHashLines.size(), second.frameHashLines.size());
+    EXPECT_NE(second.frameHashLines.back(), fresh.frameHashLines.back());
+  };
+  // What a real kill leaves: during a save, its new file half written beside
+  // the data file, which the next start never reads; during the very first
+  // save, a save folder with no data file, which the next start takes as no
+  // saved game (said once) and replaces with a new save instead of looping.
+  const auto killed = [&] {
+    ASSERT_EQ(SavedName(), "Q1");
+    const std::string image = ReadFile(DataFile(storage_data::kDataFilePathFormat));
+    std::ofstream(DataFile(storage_data::kNewDataFilePathFormat), std::ios::binary)
+        << image.substr(0, image.size() / 2);
+
+    const RunResult second = Start(RestartScript(true), "killed_second");
+    EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+    ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", "front end: step 8"});
+    EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
+
+    // The very first save killed: only its new file is there.
+    fs::remove(DataFile(storage_data::kDataFilePathFormat));
+    fs::remove(DataFile(storage_data::kBackupDataFilePathFormat));
+    const RunResult third = Start(RestartScript(false), "killed_third");
+    EXPECT_EQ(third.exitCode, 0) << third.stderrText;
+    EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
+    EXPECT_EQ(process_support::CountOf(third.log, "has no data file"), 1u) << third.log;
+    ExpectInOrder(third.log,
+                  {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
+                   "start-up flow: system flow 6 ended with result 1", "front end: step 2"});
+    EXPECT_EQ(FrontEndRoad(third.log), "new player") << third.log;
+    // A new save took its place.
+    EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)).size(), SaveImageLayout::kSize);
+    EXPECT_EQ(SavedName(), "");
+  };
+  {
+    SCOPED_TRACE("the restart");
+    survives();
+  }
+  {
+    SCOPED_TRACE("what a killed save leaves");
+    UseUserData("user_killed");
+    killed();
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,17 +14,24 @@
 
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using process_support::CountOf;
+using process_support::ExpectInOrder;
 using process_support::Lines;
+using process_support::ReadFile;
+using process_support::Words;
 using namespace scripted_roads;
 
 // A run that takes longer is stuck (the shell's timeout ends it with 124).
 constexpr int kRunTimeoutSeconds = 600;
+
+// The road of tools/roads/ that plays two whole matches in a row.
+constexpr char kTwoMatchesRoad[] = "two_matches";
 
 // The knock-out, then a second match: the road to the match scene, the
 // player walking at the computer's fighter and punching (the stick to the
@@ -82,49 +91,20 @@ std::vector<MatchLog> SplitMatches(const std::string& log) {
   return matches;
 }
 
-struct SecondMatchCase {
-  const char* name;
-  std::string (*script)();
-  const char* firstOutcome;  // the match flow's step after the first match's fight
-  // Both fighters start the second match as the first (the player's presses
-  // fall on the same frames of both matches), or only the computer's.
-  bool bothFighters;
-};
-
-class SecondMatchTest : public process_support::GameRunFixture,
-                        public ::testing::WithParamInterface<SecondMatchCase> {
- protected:
-  SecondMatchTest() : GameRunFixture("second_match") {}
-
-  // The scripted program on the sample data, on the fixed clock, with the
-  // debug log, from a console without a saved game.
-  process_support::RunResult Run(const std::string& script) {
-    const fs::path scriptFile = dir_ / "script.txt";
-    const fs::path log = dir_ / "game.log";
-    std::ofstream(scriptFile) << script;
-    fs::remove(log);
-    std::error_code ignored;
-    fs::remove_all(dir_ / "xdg", ignored);
-    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
-    run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string()};
-    run.flags = {"--log_level=debug"};
-    return process_support::RunGame(run);
-  }
-};
-
-// Two matches in a row from the front end, after a knock-out and after a
-// decision: in each the computer's fighter goes through its behaviour's
-// moves in order (the sample's walk, punch and kick), and the second
-// match's fight starts with the fighters standing, posed and conditioned as
-// at the first's (their places, actions, conditions and every bone).
-TEST_P(SecondMatchTest, TheComputersFighterMovesInBothMatchesFromTheSameStart) {
-  const SecondMatchCase& c = GetParam();
-  const process_support::RunResult r = Run(c.script());
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::vector<MatchLog> matches = SplitMatches(r.log);
-  ASSERT_EQ(matches.size(), 2u) << r.log;
-  EXPECT_NE(matches[0].text.find(c.firstOutcome), std::string::npos) << matches[0].text;
+// Two matches in a row from the front end: in each the computer's fighter
+// goes through its behaviour's moves in order (the sample's walk, punch and
+// kick), and the second match's fight starts with the fighters standing,
+// posed and conditioned as at the first's (their places, actions,
+// conditions and every bone). `firstOutcome` is the match flow's step after
+// the first match's fight; `bothFighters`: both fighters start the second
+// match as the first (the player's presses fall on the same frames of both
+// matches), or only the computer's.
+void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::string& log,
+                                                                 const std::string& firstOutcome,
+                                                                 bool bothFighters) {
+  const std::vector<MatchLog> matches = SplitMatches(log);
+  ASSERT_EQ(matches.size(), 2u) << log;
+  EXPECT_NE(matches[0].text.find(firstOutcome), std::string::npos) << matches[0].text;
   // The second match runs to the judges' cards.
   EXPECT_NE(matches[1].text.find("match flow: step kind 9 -> 18"), std::string::npos) << matches[1].text;
   for (size_t m = 0; m < matches.size(); ++m) {
@@ -145,22 +125,134 @@ TEST_P(SecondMatchTest, TheComputersFighterMovesInBothMatchesFromTheSameStart) {
     }
   }
   for (int fighter : {0, 1}) {
-    if (fighter == 0 && !c.bothFighters) continue;
+    if (fighter == 0 && !bothFighters) continue;
     SCOPED_TRACE(fmt::format("fighter {}", fighter));
     for (size_t line = 0; line < 2; ++line)
       EXPECT_EQ(matches[1].fightStarts[fighter][line], matches[0].fightStarts[fighter][line]);
   }
   // Two matches and no third.
-  EXPECT_EQ(CountOf(r.log, "match flow: step kind 17 -> 0"), 2u);
+  EXPECT_EQ(CountOf(log, "match flow: step kind 17 -> 0"), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, SecondMatchTest,
-                         ::testing::Values(SecondMatchCase{"AfterADecision", &TwoMatchesScript,
-                                                           "match flow: step kind 9 -> 18", true},
-                                           SecondMatchCase{"AfterAKnockOut", &KnockOutThenDecisionScript,
-                                                           "match flow: step kind 9 -> 19", false}),
-                         [](const ::testing::TestParamInfo<SecondMatchCase>& info) {
-                           return std::string(info.param.name);
-                         });
+// Both matches of the two-match road run to the judges' decision and the
+// results, and the front end comes back to its mode menu after each. The
+// first match's release closes the in-game flow's end-of-match screens and
+// its set-up's objects go with it, so the second visit of the record screen
+// and the second match find nothing of the first on the re-carved heaps;
+// nothing of the first match is freed by the second.
+void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
+    const std::string& log, const std::vector<std::string>& hashes) {
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+  EXPECT_EQ(log.find("is not a block of the engine heaps"), std::string::npos) << log;
+  EXPECT_EQ(log.find("is still registered while its memory is taken back"), std::string::npos) << log;
+  // Each match's end releases what its set-up made, so the second set-up
+  // finds nothing of the first one's left in the globals.
+  EXPECT_EQ(CountOf(log, "match scene: the set-up's objects are released"), 2u) << log;
+  EXPECT_EQ(log.find("match set-up: the last match left"), std::string::npos) << log;
+  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  const std::string sides =
+      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
+  const std::vector<std::string> match = {sides,
+                                          "match flow: step kind 5 -> 6",
+                                          "match flow: step kind 8 -> 9",   // round one
+                                          "match flow: step kind 9 -> 10",  // the break
+                                          "match flow: step kind 8 -> 9",   // round two
+                                          "match flow: step kind 9 -> 18",  // the judges' cards
+                                          "match flow: step kind 18 -> 19",
+                                          "match flow: step kind 19 -> 20",
+                                          "match flow: step kind 17 -> 0",
+                                          "front end: step 0",
+                                          "front end: step 4",   // the records step
+                                          "front end: step 9"};  // the mode menu
+  std::vector<std::string> steps = {"player record 0 named \"Q1\""};
+  for (int k = 0; k < 2; ++k) {
+    // The road from the mode menu: category, opponent, the record screen.
+    if (k == 1)
+      steps.insert(steps.end(), {"front end: step 10", "front end: step 11", "front end: step 15",
+                                 "front end: step 16", "front end: step 17", "front end: step 25"});
+    steps.insert(steps.end(), match.begin(), match.end());
+  }
+  ExpectInOrder(log, steps);
+  // Two matches, each with one break, and no third.
+  EXPECT_EQ(CountOf(log, "match flow: step kind 17 -> 0"), 2u) << log;
+  EXPECT_EQ(CountOf(log, "match flow: step kind 9 -> 10"), 2u) << log;
+  ASSERT_EQ(hashes.size(), size_t(kTwoMatchesCloseFrame + 1));
+  EXPECT_NE(hashes.back().find(" Sequence "), std::string::npos) << hashes.back();
+}
+
+class SecondMatchTest : public process_support::GameRunFixture {
+ protected:
+  SecondMatchTest() : GameRunFixture("second_match") {}
+
+  // The scripted program on the sample data, on the fixed clock, from a
+  // console without a saved game (its own user and data-home folders under
+  // `name`), with the given flags and its frame hashes in <name>.hashes.
+  process_support::RunResult Run(const fs::path& scriptFile, const std::string& name,
+                                 const std::vector<std::string>& flags) {
+    process_support::GameRun run = RunOf(scriptFile, dir_ / (name + ".log"), kRunTimeoutSeconds);
+    run.userData = dir_ / name / "user";
+    run.environment = {"XDG_DATA_HOME=" + (dir_ / name / "xdg").string()};
+    run.flags = flags;
+    run.frameHashFile = dir_ / (name + ".hashes");
+    run.stderrFile = dir_ / (name + ".stderr");
+    return process_support::RunGame(run);
+  }
+};
+
+// The knock-out, then a second match after a decision.
+TEST_F(SecondMatchTest, AfterAKnockOutTheComputersFighterMovesInBothMatchesFromTheSameStart) {
+  std::ofstream(dir_ / "script.txt") << KnockOutThenDecisionScript();
+  const process_support::RunResult r = Run(dir_ / "script.txt", "run", {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(r.log, "match flow: step kind 9 -> 19", false);
+}
+
+// The two-match road of tools/roads/, run twice on the fixed clock: once
+// with the flags of its file (the debug log), once at the default log
+// level. The boot's seed, every timer and every background load land on the
+// same frames, so both runs write the same frame-hash file, byte for byte
+// (the log must not change the frames). The first run's log serves every
+// check of the road: it reaches what the road file says, both matches run
+// to the decision with the front end back after each, and the computer's
+// fighter moves in both from the same start.
+TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesRunToTheirDecisions) {
+  const std::vector<road_writer::Road> roads = road_writer::AllRoads();
+  const auto road = std::find_if(roads.begin(), roads.end(),
+                                 [](const road_writer::Road& r) { return r.name == kTwoMatchesRoad; });
+  ASSERT_NE(road, roads.end());
+  const fs::path file = fs::path(GORVANE_ROADS_DIR) / (road->name + ".txt");
+  const std::string flags = road_writer::FlagsOfRoadFile(ReadFile(file));
+  EXPECT_EQ(flags, road->flags);
+  const process_support::RunResult first = Run(file, "first", Words(flags));
+  const process_support::RunResult second = Run(file, "second", {});
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+  const std::string hashes = ReadFile(dir_ / "first.hashes");
+  const std::vector<std::string> lines = Lines(hashes);
+  {
+    SCOPED_TRACE("the same frames twice");
+    for (const process_support::RunResult* r : {&first, &second}) {
+      EXPECT_EQ(r->log.find("job workers inline"), std::string::npos) << r->log;
+      // Neither run gave up waiting for background work on the fixed clock.
+      EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+    }
+    EXPECT_NE(hashes.find(" FightScene "), std::string::npos);
+    process_support::ExpectSameFrameHashes(hashes, ReadFile(dir_ / "second.hashes"));
+  }
+  {
+    SCOPED_TRACE("the road file reaches what it says");
+    ExpectInOrder(first.log, road->reaches);
+  }
+  {
+    SCOPED_TRACE("both matches reach the decision");
+    ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(first.log, lines);
+  }
+  {
+    SCOPED_TRACE("the computer's fighter in both matches");
+    ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(first.log, "match flow: step kind 9 -> 18",
+                                                                true);
+  }
+}
 
 }  // namespace

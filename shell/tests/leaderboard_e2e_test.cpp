@@ -55,7 +55,7 @@ Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view, const int32
 
 // The pause opens in the fight as on the pause road; offline the row
 // before the leaderboard's is enabled, so three rows down.
-constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
 constexpr int kOpenFrame = scripted_roads::LeaderboardOpenFrame(kPauseFrame);
 constexpr int kLoadFrames = scripted_roads::kLeaderboardLoadFrames;
 constexpr int kCloseFrame = kOpenFrame + kLoadFrames + 4 * scripted_roads::kPausePageStep;

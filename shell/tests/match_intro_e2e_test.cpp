@@ -3,8 +3,9 @@
 // fighter's solo motion plays (to its end when nobody presses, cut short by
 // the player's press otherwise), then the pair's, and the fight opens after
 // it; the fighters' sounds start with the introduction and follow both
-// fighters, the hall's crowd murmurs, and the match goes on to its results
-// and back to the front end.
+// fighters, and the hall's crowd murmurs. (The whole match's presses cut
+// the solo motions short: a check of the scripted-run test's whole-match
+// twins, which run that road.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,25 +21,16 @@ namespace {
 
 using process_support::CountOf;
 using process_support::ExpectInOrder;
+using process_support::FrameOf;
 using process_support::RunResult;
 
-// A run of the whole match ends well within this, under the sanitizers too.
+// A run of the quiet road ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 900;
 // Frames after the match scene's last press that the quiet road runs: the
 // introduction unskipped and the fight's first seconds.
 constexpr int kQuietRoadFrames = 900;
 // The crowd's first loop (the stage's flag byte 0 picks the plain list).
 constexpr const char* kCrowdMurmur = "sound: cue 40117 plays";
-
-// The frame of the first debug line after `from` that holds `line`
-// ("... at frame N"); -1 when there is none.
-int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
-  const size_t at = log.find(line, from);
-  if (at == std::string::npos) return -1;
-  const size_t note = log.find(" at frame ", at);
-  if (note == std::string::npos) return -1;
-  return std::atoi(log.c_str() + note + 10);
-}
 
 // The road on which nobody presses once the match scene is up: the
 // introduction unskipped and the fight's first seconds.
@@ -65,15 +57,13 @@ class MatchIntroTest : public process_support::GameRunFixture {
 
 // Nobody presses while the introduction runs: both solo motions play to
 // their ends, then the pair's, and the fight opens.
-TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTheFightOpens) {
-  const RunResult r = Run(QuietRoad());
-  ASSERT_EQ(r.exitCode, 0) << r.log;
+void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   ExpectInOrder(
       r.log, {"match intro: begun", "actor sounds: started", "match flow: step kind 6 -> 7",
               "match intro step: state 1 -> 2", "match intro: state 1 -> 2 (fighter 1)",
               "match intro: state 2 -> 3 (fighter 2)", "match intro: state 3 -> 4",
               "match intro: state 4 -> 5", "match intro step: state 4 -> 5", "match flow: step kind 7 -> 8"});
-  if (HasFatalFailure()) return;
+  if (::testing::Test::HasFatalFailure()) return;
   // The solo motions raise each fighter's arm; the pair's motions follow.
   for (const char* motion : {"fighter 0: action 20500 -> 9000", "fighter 1: action 20500 -> 9001",
                              "fighter 0: action 20500 -> 8000", "fighter 1: action 20500 -> 8001"})
@@ -98,9 +88,7 @@ TEST_F(MatchIntroTest, UnpressedTheIntroductionPlaysEachSoloMotionToItsEndThenTh
 // has attached it, each fighter's introduction motions and stand start its
 // face stream and its two hand streams, from their start again every time
 // one of these motions plays.
-TEST_F(MatchIntroTest, TheFightersStandsPlayTheirFaceAndHandStreamsFromTheMatchData) {
-  const RunResult r = Run(QuietRoad());
-  ASSERT_EQ(r.exitCode, 0) << r.log;
+void ExpectTheStandsPlayTheFaceAndHandStreams(const RunResult& r) {
   auto plays = [](int32_t stream) { return "CMOP: stream " + std::to_string(stream) + " 0 0 plays"; };
   ExpectInOrder(r.log,
                 {"match data: key-stream bank 1 attached", "match intro: begun", plays(kCmopFaceStream)});
@@ -113,25 +101,18 @@ TEST_F(MatchIntroTest, TheFightersStandsPlayTheirFaceAndHandStreamsFromTheMatchD
   EXPECT_EQ(r.log.find("key-stream bank 1 is no bank"), std::string::npos);
 }
 
-// The whole match's presses: the player's presses cut the solo motions
-// short, and the match after the introduction plays to its results and
-// back to the front end; the crowd and the fighters' sounds played.
-TEST_F(MatchIntroTest, PressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults) {
-  const RunResult r = Run(scripted_roads::WholeMatchScript());
+// The quiet road, run once for both of its checks.
+TEST_F(MatchIntroTest, UnpressedTheSoloMotionsPlayToTheirEndsAndTheStandsPlayTheirFaceAndHandStreams) {
+  const RunResult r = Run(QuietRoad());
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  ExpectInOrder(r.log,
-                {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
-                 "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
-                 "match flow: step kind 7 -> 8", "match flow: step kind 17 -> 0", "front end: step 0"});
-  if (HasFatalFailure()) return;
-  const int second = FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
-  const int pair = FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
-  // The presses come every kMatchPressEvery frames: each solo motion ends
-  // at the next one, sooner than it would run.
-  EXPECT_LE(pair - second, scripted_roads::kMatchPressEvery) << r.log;
-  EXPECT_LT(pair - second, 2 * int(sample_data::kSampleIntroSoloKeys) - 2) << r.log;
-  EXPECT_NE(r.log.find(kCrowdMurmur), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
+  {
+    SCOPED_TRACE("each solo motion to its end");
+    ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(r);
+  }
+  {
+    SCOPED_TRACE("the face and hand streams");
+    ExpectTheStandsPlayTheFaceAndHandStreams(r);
+  }
 }
 
 }  // namespace

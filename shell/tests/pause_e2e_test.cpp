@@ -20,7 +20,7 @@
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
-#include "shell/tests/process_support.h"
+#include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
@@ -28,6 +28,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using process_support::CountOf;
 using process_support::Lines;
 using process_support::Quote;
 using process_support::ReadFile;
@@ -35,17 +36,11 @@ using process_support::ReadFile;
 // A run of these roads ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
 // The fight has begun and runs by this frame of the roads.
-constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
 // Frames the menu stays open before the player acts on it.
 constexpr int kOpenFrames = 300;
 // Frames the menu's pages take to answer a press.
 constexpr int kPageFrames = 50;
-
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
-  return n;
-}
 
 // The number after `prefix` on the n-th (from 0) line that holds it.
 std::optional<int> NumberAfter(const std::string& text, const std::string& prefix, int n = 0) {

@@ -18,6 +18,7 @@
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/road_file_checks.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 
@@ -130,6 +131,9 @@ TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValu
     ASSERT_FALSE(before.empty() || after.empty()) << row;
     EXPECT_EQ(after.front(), before.front()) << row;
   }
+  // The run is the road file's, with its flags: what the road says it
+  // reaches comes.
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "pause_settings");
 }
 
 // What reaches the screen: each page the first panel turns to draws its

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/host/tests/golden_image.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace picture_colours {
 
@@ -24,6 +25,46 @@ inline std::vector<size_t> PixelsOfColourByLevel(const zorn::testing::RgbaImage&
   }
   byLevel[0] = 0;
   return byLevel;
+}
+
+// Pixels of the picture in a sample colour: the colour times a light factor
+// (the sample's model shader lights each face by its slope), each channel
+// within a few steps; the factor between low and high. The glare pass adds
+// the same light to every channel near a bright edge, up to the sample's
+// glare share: a pixel may carry that much on top of its lit colour.
+inline size_t PixelsOfColourLit(const zorn::testing::RgbaImage& image, const float (&colour)[4], float low,
+                                float high) {
+  const float x[3] = {255.0f * colour[0], 255.0f * colour[1], 255.0f * colour[2]};
+  const float meanX = (x[0] + x[1] + x[2]) / 3.0f;
+  float varX = 0.0f;
+  for (float v : x) varX += (v - meanX) * (v - meanX);
+  const float glareMost = 255.0f * sample_data::kSampleGlareShare + 1.0f;
+  size_t count = 0;
+  for (size_t at = 0; at + 4 <= image.pixels.size(); at += 4) {
+    const float p[3] = {float(image.pixels[at]), float(image.pixels[at + 1]), float(image.pixels[at + 2])};
+    // A grey colour cannot tell added light from more light: no glare then.
+    float lit = p[0] / x[0];
+    float glare = 0.0f;
+    if (varX > 1.0f) {
+      const float meanP = (p[0] + p[1] + p[2]) / 3.0f;
+      float cov = 0.0f;
+      for (int c = 0; c < 3; ++c) cov += (x[c] - meanX) * (p[c] - meanP);
+      lit = cov / varX;
+      glare = meanP - lit * meanX;
+    }
+    // Less than nothing added is rounding.
+    if (lit < low || lit > high || glare < -2.0f || glare > glareMost) continue;
+    bool match = true;
+    for (int c = 0; c < 3; ++c) match = match && std::fabs(p[c] - lit * x[c] - glare) < 6.0f;
+    if (match) ++count;
+  }
+  return count;
+}
+
+inline size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float (&colour)[4]) {
+  // A face turned away from the models' light keeps a little over half of
+  // it, and in a shadow the sample's share of that.
+  return PixelsOfColourLit(image, colour, sample_data::kSampleShadowLight * 0.5f, 1.05f);
 }
 
 }  // namespace picture_colours

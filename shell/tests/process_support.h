@@ -1,6 +1,10 @@
 // Small helpers of the tests that run `gorvane` as a child process.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -28,6 +32,53 @@ inline std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
   return lines;
+}
+
+// The times `part` stands in `text`, the ones that overlap aside.
+inline size_t CountOf(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
+
+// The frame of the first debug line after `from` that holds `line`
+// ("... at frame N"); -1 when there is none.
+inline int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
+  const size_t at = log.find(line, from);
+  if (at == std::string::npos) return -1;
+  const size_t note = log.find(" at frame ", at);
+  if (note == std::string::npos) return -1;
+  return std::atoi(log.c_str() + note + 10);
+}
+
+// The log holds `lines` in order; `who` names the run in a failure.
+inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines,
+                          const std::string& who = {}) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << (who.empty() ? "" : who + ": ") << line << "\n" << log;
+  }
+}
+
+// The words of `text`, split at white space (a road file's flags).
+inline std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// Two runs of one script wrote the same frame-hash files, byte for byte;
+// otherwise the failure names the first line they part on.
+inline void ExpectSameFrameHashes(const std::string& first, const std::string& second) {
+  if (first == second) return;
+  const std::vector<std::string> a = Lines(first);
+  const std::vector<std::string> b = Lines(second);
+  size_t k = 0;
+  while (k < a.size() && k < b.size() && a[k] == b[k]) ++k;
+  ADD_FAILURE() << "the runs part at line " << k << ": \"" << (k < a.size() ? a[k] : "") << "\" against \""
+                << (k < b.size() ? b[k] : "") << "\"";
 }
 
 }  // namespace process_support

@@ -245,6 +245,9 @@ inline constexpr int kWholeMatchCloseFrame = 12630 + kIntroRoadShift - kStartGat
 inline constexpr int kWholeMatchLastPress = 11970 + kIntroRoadShift - kStartGateRoadShift;
 inline constexpr int kMatchFirstPress = 4330 - kStartGateRoadShift;
 inline constexpr int kMatchPressEvery = 40;
+// A frame of these roads by which the fight has begun and runs: where the
+// roads that pause the fight open the pause menu.
+inline constexpr int kFightBegunFrame = kMatchFirstPress + 200;
 
 // A on pad 0 every `every` frames from `from` to `to`, each held for a few
 // frames.

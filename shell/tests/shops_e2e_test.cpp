@@ -148,97 +148,27 @@ class ShopsTest : public process_support::GameRunFixture {
   }
 };
 
-TEST_F(ShopsTest, ItemsBoughtSoldAndEquippedReachTheListsAndTheSaveAndSurviveARestart) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const sr::ShopRoadPanel& shop = sr::kShopRoadPanels[0];
-  const sr::ShopRoadPanel& sell = sr::kShopRoadPanels[1];
-  const sr::ShopRoadPanel& place = sr::kShopRoadPanels[2];
-  // The sale: the sell list's question answered yes (LEFT, then A), shifted.
-  int sale = 0;
-  bool yes = false;
-  for (const scripted_roads::ScriptPress& p : sr::kShopRoadPresses) {
-    const int frame = p.frame + sr::kStartingSetShift;
-    if (frame <= sell.frame || sale != 0) continue;
-    if (std::string(p.button) == "LEFT") yes = true;
-    if (yes && std::string(p.button) == "A") sale = frame;
-  }
-  ASSERT_GT(sale, 0);
-  const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames};
-  const fs::path shots = Shots();
-  fs::create_directories(shots);
-  RunResult r;
-  ASSERT_NO_FATAL_FAILURE(RunOnScreen(sr::ShopRoadScript(), xvfb.display(),
-                                      fmt::format("{},{},{}", frames[0], frames[1], frames[2]), &r));
-  const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
-  ExpectInOrder(
-      r.log,
-      {fmt::format("screen set B: panel kind {} at frame {}", shop.kind, shop.frame), trade, trade,
-       fmt::format("screen set B: panel kind {} at frame {}", sell.kind, sell.frame), trade,
-       fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
-       fmt::format("screen set A: panel kind {} at frame {}", place.kind, place.frame),
-       fmt::format("sound: cue {} ", set_b_data::kEquipCue),
-       "player data flow: the player's data were saved"});
-  // The shop lists the place's items; the sell list the two bought copies
-  // (the worn one is not for sale), then one.
-  zorn::testing::RgbaImage pictures[3];
-  for (int i = 0; i < 3; ++i)
-    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frames[i])).string(),
-                                           &pictures[i]))
-        << r.log;
-  EXPECT_EQ(ShownListRows(pictures[0]), sample_data::kSampleCatalogueItemsPerCell);
-  EXPECT_EQ(ShownListRows(pictures[1]), 2);
-  EXPECT_EQ(ShownListRows(pictures[2]), 1);
-
-  // The save: the set's ten items and the one bought copy kept, two of the
-  // free gloves, the kept copy worn; the free items cost nothing, so the
-  // new player's money is what it was.
-  const std::string image = SavedImage();
-  ASSERT_FALSE(image.empty());
-  const SavedPlace saved = SavedPlaceOf(image, kGloves, kFreeGloves);
-  EXPECT_EQ(saved.owned, sample_data::kSampleCatalogueLastSlot - sample_data::kSampleCatalogueFirstSlot + 2);
-  ASSERT_EQ(saved.entries.size(), 2u);
-  EXPECT_EQ(saved.worn, saved.entries[1]);
-  EXPECT_EQ(saved.balance, kNewPlayerMoney - 2 * sample_data::SampleItemPrice(kGloves, 0));
-
-  // A restart on the same folder loads the save and keeps it.
-  if (!RestartOnTheSave()) return;
-  EXPECT_EQ(SavedImage(), image);
+// The menu opens on the way to the sell list: pictures every few frames
+// before the sell list opens, the menu's the first one after it settled.
+constexpr int kOwnedMenuShotEvery = 10, kOwnedMenuShotWindow = 200;
+std::string OwnedMenuShotFrames() {
+  const int sellFrame = sr::kShopRoadPanels[1].frame;
+  return process_support::FramesEvery(sellFrame - kOwnedMenuShotWindow, kOwnedMenuShotEvery, sellFrame);
 }
 
 // The owned items' category menu of set B (the entry menu's second
 // category row) shows its six rows in its own box, each lit behind its
 // label, and nothing of the item lists beside it.
-TEST_F(ShopsTest, TheOwnedItemsMenuShowsItsRowsClearOfTheLists) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  // The menu opens on the way to the sell list: pictures every few frames
-  // before the sell list opens, the menu's the first one after it settled.
-  constexpr int kEvery = 10, kWindow = 200;
+void ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(const RunResult& r, const fs::path& shots) {
   const int sellFrame = sr::kShopRoadPanels[1].frame;
-  std::string frames;
-  for (int f = sellFrame - kWindow; f < sellFrame; f += kEvery)
-    frames += (frames.empty() ? "" : ",") + std::to_string(f);
-  const fs::path shots = dir_ / "shots";
-  fs::create_directories(shots);
-  const fs::path script = dir_ / "road.txt";
-  std::ofstream(script) << sr::ShopRoadScript();
-  process_support::GameRun run = RunOf(script, dir_ / "run.log", kRunTimeoutSeconds);
-  run.userData = UserData();
-  run.display = xvfb.display();
-  run.gpuPlugin = "xenos";
-  run.flags = {"--log_level=debug"};
-  run.environment = {std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
-  const RunResult r = process_support::RunGame(run);
-  ASSERT_EQ(r.exitCode, 0) << r.log;
   const std::string opens = fmt::format("screen set B: panel kind {} at frame ", set_b_data::kOwnedMenuKind);
   const size_t at = r.log.find(opens);
   ASSERT_NE(at, std::string::npos) << r.log;
   const int opened = std::atoi(r.log.c_str() + at + opens.size());
-  const int first = sellFrame - kWindow;
+  const int first = sellFrame - kOwnedMenuShotWindow;
   ASSERT_GE(opened, first) << r.log;
-  const int shot = first + (opened + kSettledFrames - first + kEvery - 1) / kEvery * kEvery;
+  const int shot = first + (opened + kSettledFrames - first + kOwnedMenuShotEvery - 1) / kOwnedMenuShotEvery *
+                               kOwnedMenuShotEvery;
   ASSERT_LT(shot, sellFrame) << r.log;
   zorn::testing::RgbaImage image;
   ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", shot)).string(), &image));
@@ -295,6 +225,74 @@ TEST_F(ShopsTest, TheOwnedItemsMenuShowsItsRowsClearOfTheLists) {
       for (uint32_t x = from; x < to; ++x)
         beside += near(x, y, row) || near(x, y, panel) || near(x, y, lit) ? 1 : 0;
   EXPECT_EQ(beside, 0u) << "frame " << shot;
+}
+
+// The shop road drawn, once for both: its trades reach the lists, the save
+// and a restart, and the owned items' menu on the way stands clear of the
+// lists.
+TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedItemsMenuItsOwnBox) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const sr::ShopRoadPanel& shop = sr::kShopRoadPanels[0];
+  const sr::ShopRoadPanel& sell = sr::kShopRoadPanels[1];
+  const sr::ShopRoadPanel& place = sr::kShopRoadPanels[2];
+  // The sale: the sell list's question answered yes (LEFT, then A), shifted.
+  int sale = 0;
+  bool yes = false;
+  for (const scripted_roads::ScriptPress& p : sr::kShopRoadPresses) {
+    const int frame = p.frame + sr::kStartingSetShift;
+    if (frame <= sell.frame || sale != 0) continue;
+    if (std::string(p.button) == "LEFT") yes = true;
+    if (yes && std::string(p.button) == "A") sale = frame;
+  }
+  ASSERT_GT(sale, 0);
+  const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames};
+  const fs::path shots = Shots();
+  fs::create_directories(shots);
+  RunResult r;
+  // The pictures' frames go in order: the owned items' menu opens between
+  // the shop's and the sell list's.
+  ASSERT_NO_FATAL_FAILURE(
+      RunOnScreen(sr::ShopRoadScript(), xvfb.display(),
+                  fmt::format("{},{},{},{}", frames[0], OwnedMenuShotFrames(), frames[1], frames[2]), &r));
+  {
+    SCOPED_TRACE("the owned items menu");
+    ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(r, shots);
+  }
+  const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
+  ExpectInOrder(
+      r.log,
+      {fmt::format("screen set B: panel kind {} at frame {}", shop.kind, shop.frame), trade, trade,
+       fmt::format("screen set B: panel kind {} at frame {}", sell.kind, sell.frame), trade,
+       fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
+       fmt::format("screen set A: panel kind {} at frame {}", place.kind, place.frame),
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue),
+       "player data flow: the player's data were saved"});
+  // The shop lists the place's items; the sell list the two bought copies
+  // (the worn one is not for sale), then one.
+  zorn::testing::RgbaImage pictures[3];
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frames[i])).string(),
+                                           &pictures[i]))
+        << r.log;
+  EXPECT_EQ(ShownListRows(pictures[0]), sample_data::kSampleCatalogueItemsPerCell);
+  EXPECT_EQ(ShownListRows(pictures[1]), 2);
+  EXPECT_EQ(ShownListRows(pictures[2]), 1);
+
+  // The save: the set's ten items and the one bought copy kept, two of the
+  // free gloves, the kept copy worn; the free items cost nothing, so the
+  // new player's money is what it was.
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  const SavedPlace saved = SavedPlaceOf(image, kGloves, kFreeGloves);
+  EXPECT_EQ(saved.owned, sample_data::kSampleCatalogueLastSlot - sample_data::kSampleCatalogueFirstSlot + 2);
+  ASSERT_EQ(saved.entries.size(), 2u);
+  EXPECT_EQ(saved.worn, saved.entries[1]);
+  EXPECT_EQ(saved.balance, kNewPlayerMoney - 2 * sample_data::SampleItemPrice(kGloves, 0));
+
+  // A restart on the same folder loads the save and keeps it.
+  if (!RestartOnTheSave()) return;
+  EXPECT_EQ(SavedImage(), image);
 }
 
 // A won match's reward buys the dear gloves in the named player's own shop

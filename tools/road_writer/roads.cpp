@@ -50,7 +50,7 @@ struct PressRun {
 // out of its page to the menu and out of the menu into the fight; the
 // second pause leaves the match by the menu's last row (quit to the menu),
 // whose message box is answered, and the front end comes back.
-constexpr int kPauseFrame = scripted_roads::kMatchFirstPress + 200;
+constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
 constexpr int kPauseStep = 50;         // frames the menu's pages take to answer a press
 constexpr int kPausePageFrames = 150;  // frames the settings page stays open
 constexpr int kPauseRows = 6;

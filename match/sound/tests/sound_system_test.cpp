@@ -303,16 +303,39 @@ TEST_F(SoundTest, ANamedCuePlaysStopsAndLevelsTheCueOfItsName) {
   EXPECT_EQ(ActiveRecords(s), 0u);
 }
 
-TEST_F(SoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
+// The cue state service's tests on a loaded sound system: the running
+// service is swapped out for a fresh one made on it, which the tear-down
+// destroys before the running one comes back.
+class CueServiceOnSoundTest : public SoundTest {
+ protected:
+  // The fresh service, made on the sound system loaded before.
+  CueStateService* FreshCueService() {
+    saved_ = gCueService;
+    swapped_ = true;
+    gCueService = nullptr;
+    CreateCueStateService(sound_test::kSoundHeap);
+    return GetCueService();
+  }
+  void TearDown() override {
+    if (swapped_) {
+      DestroyCueStateService();
+      gCueService = saved_;
+    }
+    SoundTest::TearDown();
+  }
+
+ private:
+  CueStateService* saved_ = nullptr;
+  bool swapped_ = false;
+};
+
+TEST_F(CueServiceOnSoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
   fixtures::SoundPackSpec plan =
       fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {3}, sound_test::kToneFrames);
   plan.cueNames.assign(sound_test::kPackCues, "");
   plan.cueNames[3] = "music_match";
   SoundSystem* s = Load(plan);
-  CueStateService* saved = gCueService;
-  gCueService = nullptr;
-  CreateCueStateService(sound_test::kSoundHeap);
-  CueStateService* service = GetCueService();
+  CueStateService* service = FreshCueService();
   ASSERT_NE(service, nullptr);
   EXPECT_EQ(service->soundSystem, static_cast<CueSoundSystem*>(s));
   EXPECT_EQ(SetCueState(service, 16), 1);  // the state hook takes it
@@ -326,15 +349,13 @@ TEST_F(SoundTest, TheServiceMadeAfterTheSoundSystemPlaysItsMusicThroughIt) {
   EXPECT_EQ(Record(s, music->main.handle)->cueIndex, 3u);
   StartMusic(service->musicPlayer, 2);  // a kind the data has no cue for
   EXPECT_EQ(music->main.handle, kNoCue);
-  DestroyCueStateService();
-  gCueService = saved;
 }
 
 // The service's cue bank and event-cue player play the cue of the name a
 // cue id builds, the id first mapped by the sound data's remap table: the
 // bank once or into a handle word (the handle plus one, 0 for none), the
 // event player until its stop-all; a name the data lacks stays silent.
-TEST_F(SoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNames) {
+TEST_F(CueServiceOnSoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNames) {
   fixtures::SoundPackSpec plan =
       fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {4}, sound_test::kToneFrames);
   plan.cueNames.assign(sound_test::kPackCues, "");
@@ -344,10 +365,7 @@ TEST_F(SoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNames) {
   for (uint32_t k = 1; k <= 92; ++k) plan.cueRemap.push_back({kCueRemapBase + k, kCueRemapBase + k});
   plan.cueRemap[91].mapped = 8092;
   SoundSystem* s = Load(plan);
-  CueStateService* saved = gCueService;
-  gCueService = nullptr;
-  CreateCueStateService(sound_test::kSoundHeap);
-  CueStateService* service = GetCueService();
+  CueStateService* service = FreshCueService();
   ASSERT_NE(service, nullptr);
   ASSERT_NE(service->bank, nullptr);
   ASSERT_NE(service->eventPlayer, nullptr);
@@ -384,24 +402,19 @@ TEST_F(SoundTest, TheServicesBankAndEventPlayerPlayTheCuesOfTheirNames) {
   service->eventPlayer->StopAll();
   for (int f = 0; f < 200 && ActiveRecords(s) != 0; ++f) Frame(s);
   EXPECT_EQ(ActiveRecords(s), 0u);
-  DestroyCueStateService();
-  gCueService = saved;
 }
 
 // The service's slot player holds a cue per slot: an unnamed slot is
 // silent (empty for its operations' answers), a named one plays its cue
 // through the sound system; slot 0 only takes a start request. The stream
 // player is asked for by code 9 but stays off without a sound output.
-TEST_F(SoundTest, TheServicesSlotAndStreamPlayersWorkOnTheSoundSystem) {
+TEST_F(CueServiceOnSoundTest, TheServicesSlotAndStreamPlayersWorkOnTheSoundSystem) {
   fixtures::SoundPackSpec plan =
       fixtures::ToneSoundPack(sound_test::kPackCues, 2, 0, {3}, sound_test::kToneFrames);
   plan.cueNames.assign(sound_test::kPackCues, "");
   plan.cueNames[3] = "slot_tone";
   SoundSystem* s = Load(plan);
-  CueStateService* saved = gCueService;
-  gCueService = nullptr;
-  CreateCueStateService(sound_test::kSoundHeap);
-  CueStateService* service = GetCueService();
+  CueStateService* service = FreshCueService();
   ASSERT_NE(service, nullptr);
   ASSERT_NE(service->slotPlayer, nullptr);
   auto* slots = static_cast<GameCueSlotPlayer*>(service->slotPlayer);
@@ -432,8 +445,6 @@ TEST_F(SoundTest, TheServicesSlotAndStreamPlayersWorkOnTheSoundSystem) {
   EXPECT_EQ(stream->secondVoice, 1u);
   SetCueState(service, 22);
   EXPECT_EQ(stream->secondVoice, 0u);
-  DestroyCueStateService();
-  gCueService = saved;
 }
 
 }  // namespace
