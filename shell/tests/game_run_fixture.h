@@ -179,6 +179,19 @@ class GameRunFixture : public ::testing::Test {
     return RunGame(run);
   }
 
+  // A run of `script` (written to NAME.pad.txt) on the sample data, undrawn,
+  // with the test's own user folder, its debug log in NAME.log and its
+  // standard error in NAME.stderr.txt.
+  RunResult RunNamedScript(const std::string& script, const std::string& name, int timeoutSeconds) const {
+    const std::filesystem::path scriptFile = dir_ / (name + ".pad.txt");
+    std::ofstream(scriptFile) << script;
+    GameRun run = RunOf(scriptFile, dir_ / (name + ".log"), timeoutSeconds);
+    run.userData = UserData();
+    run.flags = {"--log_level=debug"};
+    run.stderrFile = dir_ / (name + ".stderr.txt");
+    return RunGame(run);
+  }
+
   // A run on the sample data drawn on `display` by the GPU plug-in, with the
   // test's own user and data-home folders, its debug log in game.log and its
   // standard error in stderr.txt, taking the pictures of `shotFrames` (a

@@ -19,9 +19,9 @@
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/state_records.h"
-#include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
@@ -31,7 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using process_support::ExpectInOrder;
-using process_support::ReadFile;
 using process_support::RunResult;
 using scripted_roads::ScriptPress;
 
@@ -115,29 +114,12 @@ class NamedPlayerSaveTest : public process_support::GameRunFixture,
  protected:
   NamedPlayerSaveTest() : GameRunFixture("named_save") {}
 
-  fs::path UserData() const { return dir_ / "user"; }
-
   RunResult Start(const std::string& script, const std::string& name) {
-    const fs::path scriptFile = dir_ / (name + ".pad.txt");
-    std::ofstream(scriptFile) << script;
-    process_support::GameRun run = RunOf(scriptFile, dir_ / (name + ".log"), kRunTimeoutSeconds);
-    run.userData = UserData();
-    run.flags = {"--log_level=debug"};
-    run.stderrFile = dir_ / (name + ".stderr.txt");
-    return process_support::RunGame(run);
+    return RunNamedScript(script, name, kRunTimeoutSeconds);
   }
 
   // The saved image (empty when there is none of the right size).
-  std::string SavedImage() const {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(UserData(), ec), end; !ec && it != end; it.increment(ec)) {
-      if (!it->is_directory() || it->path().filename() != storage_data::kMainSaveFileName) continue;
-      const std::string format = storage_data::kDataFilePathFormat;
-      const std::string image = ReadFile(it->path() / format.substr(format.rfind('\\') + 1));
-      return image.size() == SaveImageLayout::kSize ? image : std::string();
-    }
-    return {};
-  }
+  std::string SavedImage() const { return process_support::SavedGameImage(UserData()); }
 
   // Player record 0's whole name field in the saved image.
   static std::string SavedNameField(const std::string& image) {

@@ -686,4 +686,27 @@ inline std::string ContentArrivalRoad() {
   return script;
 }
 
+// The profile menu's move lists (presses shifted by kStartingSetShift):
+// after the starting set's purchase, out of the new player's screens to the
+// slot menu and its profile menu; its walk-in row (the walk-in list, panel
+// kind 20): the list's second move taken; its stance row (kind 21): the
+// first move taken; both menus left, which saves the player.
+inline constexpr ScriptPress kMoveListPresses[] = {
+    {1500, "B"},    {1600, "B"}, {1700, "B"},                  // the new player's screens
+    {1900, "UP"},   {1950, "A"},                               // the profile menu
+    {2050, "DOWN"}, {2100, "A"}, {2200, "DOWN"}, {2250, "A"},  // the second walk-in
+    {2350, "DOWN"}, {2400, "A"}, {2500, "A"},                  // the first stance
+    {2600, "B"},    {2700, "B"}};                              // saved
+inline constexpr int kMoveListSaved = 2700 + kStartingSetShift + kNamingSaveFrames;
+inline constexpr int kMoveListCloseFrame = kMoveListSaved + 300;
+inline std::string MoveListRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kMoveListPresses, kStartingSetShift);
+  AppendClose(&script, kMoveListCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -21,12 +21,12 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
-#include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
@@ -136,16 +136,7 @@ class ShopsTest : public process_support::GameRunFixture {
   }
 
   // The saved image (empty when there is none of the right size).
-  std::string SavedImage() const {
-    std::error_code ec;
-    for (fs::recursive_directory_iterator it(UserData(), ec), end; !ec && it != end; it.increment(ec)) {
-      if (!it->is_directory() || it->path().filename() != storage_data::kMainSaveFileName) continue;
-      const std::string format = storage_data::kDataFilePathFormat;
-      const std::string image = process_support::ReadFile(it->path() / format.substr(format.rfind('\\') + 1));
-      return image.size() == SaveImageLayout::kSize ? image : std::string();
-    }
-    return {};
-  }
+  std::string SavedImage() const { return process_support::SavedGameImage(UserData()); }
 };
 
 // The menu opens on the way to the sell list: pictures every few frames

@@ -633,6 +633,15 @@ std::vector<Road> AllRoads() {
                       "screen set A: slot 1 lists 1 owned items: ", "screen set A: panel kind 3 ",
                       "screen set A: panel kind 9 ", "screen set A: panel kind 3 "}});
   }
+  roads.push_back({"set_a_move_lists",
+                   kDebugLog,
+                   "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
+                   "in each, and the save.",
+                   scripted_roads::MoveListRoad(),
+                   {"screen set A: panel kind 19 ",
+                    "screen set A: category 5 lists 2 items: ", "screen set A: panel kind 20 puts item ",
+                    "screen set A: category 3 lists 2 items: ", "screen set A: panel kind 21 puts item ",
+                    "player data flow: the player's data were saved"}});
   {
     // The starting set bought, then the player named on the profile's
     // keyboard: the purchase's answered question no longer holds the keys.

@@ -73,7 +73,16 @@ std::vector<uint8_t> SampleMoveTable() {
   fixtures::TableAEntrySpec preview;
   preview.id = kSamplePreviewMotionAction;
   preview.listKind = 1;
-  return fixtures::WriteTableAFile({punch, preview});
+  std::vector<fixtures::TableAEntrySpec> entries = {punch, preview};
+  for (const SampleListedMove& m : kSampleListedMoves) {
+    fixtures::TableAEntrySpec listed;
+    listed.id = m.id;
+    listed.category = m.category;
+    listed.lookupKey = m.lookupKey;
+    listed.nameTextId = uint16_t(m.nameText);
+    entries.push_back(listed);
+  }
+  return fixtures::WriteTableAFile(entries);
 }
 
 namespace {

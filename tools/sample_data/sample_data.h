@@ -768,6 +768,27 @@ inline constexpr uint16_t kSamplePunchDamage = 100;
 // frame.
 inline constexpr uint16_t kSamplePunchFlagFrame = 6;
 inline constexpr uint16_t kSamplePunchClearFrame = 12;
+// The moves the profile's category lists offer (none of them named by a
+// fighter's action table, none with a motion of its own): two stances
+// (category 3, the stance list), two walk-ins (category 5, the walk-in
+// list, lookup keys 1 and 2) and the bow that goes with the second walk-in
+// (category 4, lookup key 2), each with a name text.
+struct SampleListedMove {
+  uint16_t id;
+  uint16_t category;
+  uint16_t lookupKey;
+  uint32_t nameText;
+  const char* name;
+};
+inline constexpr uint32_t kSampleMoveNameTexts = 29840;
+inline constexpr uint16_t kSampleStanceCategory = 3, kSampleWalkInCategory = 5, kSampleBowCategory = 4;
+inline constexpr SampleListedMove kSampleListedMoves[] = {
+    {2601, kSampleStanceCategory, 0, kSampleMoveNameTexts + 0, "LOW GUARD"},
+    {2602, kSampleStanceCategory, 0, kSampleMoveNameTexts + 1, "HIGH GUARD"},
+    {2611, kSampleWalkInCategory, 1, kSampleMoveNameTexts + 2, "SLOW WALK-IN"},
+    {2612, kSampleWalkInCategory, 2, kSampleMoveNameTexts + 3, "FAST WALK-IN"},
+    {2621, kSampleBowCategory, 2, kSampleMoveNameTexts + 4, "DEEP BOW"},
+};
 // The move table's entries.
 std::vector<uint8_t> SampleMoveTable();
 // A placeholder mesh: a box about its centre with half its extent on each

@@ -414,6 +414,12 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleItemNameTexts + 17, "CHEST ANCHOR"},
     {kSampleItemNameTexts + 18, "BACK WINGS"},
     {kSampleItemNameTexts + 19, "BACK DRAGON"},
+    // The moves of the profile's category lists.
+    {kSampleListedMoves[0].nameText, kSampleListedMoves[0].name},
+    {kSampleListedMoves[1].nameText, kSampleListedMoves[1].name},
+    {kSampleListedMoves[2].nameText, kSampleListedMoves[2].name},
+    {kSampleListedMoves[3].nameText, kSampleListedMoves[3].name},
+    {kSampleListedMoves[4].nameText, kSampleListedMoves[4].name},
     // The shops' and owned lists' orders, and their dialogs: <$ARGn> is the
     // dialog's n-th text (the item, the copies owned, the price, the money
     // after it; for the equip question the item and the player).

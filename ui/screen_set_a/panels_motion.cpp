@@ -1,6 +1,9 @@
 #include "ui/screen_set_a/panels_motion.h"
 
+#include <string>
+
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "engine/foundation/table_a.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/hmcl_facade.h"
@@ -58,6 +61,11 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
   ownRequest.requestWord44 = sad::kEntryKind20;
   for (CategoryItemEntry& e : entries) e = CategoryItemEntry{nullptr, 0, 0};
   entryCount = FillCategoryEntries(this, entries, sad::kCategoryCapacity, category);
+  std::string ids;
+  for (int32_t i = 0; i < entryCount; ++i)
+    if (entries[i].entry != nullptr)
+      ids += (ids.empty() ? "" : " ") + std::to_string(TableAEntryId(*entries[i].entry));
+  EngineLog().debug("screen set A: category {} lists {} items: {}", category, entryCount, ids);
   SetListState(&list, ListState{1, 1, entryCount, 13, 0, 0, 2, 10});
   for (int32_t i = 0; i < entryCount; ++i) {
     if (entries[i].entry == nullptr || int32_t(TableAEntryId(*entries[i].entry)) != request->params[0])
@@ -124,6 +132,7 @@ void CategoryItemListPanel::SelectionChanged() {
 }
 
 void CategoryItemListPanel::ApplyCategoryItem(int32_t position, int32_t itemId, int32_t key) {
+  EngineLog().debug("screen set A: panel kind {} puts item {} (key {}) into the profile", kind, itemId, key);
   SetProfileChanged(1);
   const int32_t* table = kind == 24 ? sad::kSlotKeysKind22 : sad::kSlotKeysKind23;
   switch (kind) {

@@ -225,14 +225,18 @@ void NotifyProfileWritten(PlayerDataFlow* flow) {
 
 int32_t ProfileMetric(float value) { return TruncateSaturating(value); }
 
-void TakeDefaultActionTable(uint8_t* record) {
+void TakeDefaultActionTable(uint8_t* record, bool inUse) {
   if (record == nullptr) return;
   uint8_t* table = record + PlayerRecordLayout::kExtension;
-  // A record whose stance (entry 0) is set has its own table.
-  if (LoadBE16(table) != 0) return;
+  // A record in use whose stance (entry 0) is set has its own table.
+  if (inUse && LoadBE16(table) != 0) return;
   const uint8_t* defaults = GetRecordByIdChecked(state_data::kDefaultProfileRecordId);
   if (defaults == nullptr) return;
-  std::memcpy(table, defaults, kActionTableBytes);
+  // The moves a new player chose on the profile's lists before the first
+  // save stay; every entry left empty takes the default one, so choosing a
+  // stance does not cost the fighter its other moves.
+  for (size_t v = 0; v < kActionTableBytes / 2; ++v)
+    if (LoadBE16(table + 2 * v) == 0) StoreBE16(table + 2 * v, LoadBE16(defaults + 2 * v));
 }
 
 void CreatePlayerProfile(PlayerDataFlow* flow) {
@@ -254,8 +258,8 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (const uint8_t* current = GetPlayerRecord(i))
     std::memcpy(copy.data(), current, PlayerRecordLayout::kSize);
   if (s != nullptr) ApplyStateToPlayerRecord(copy.data(), GetCurrentParticipantRecord(s));
-  TakeDefaultActionTable(copy.data());
   const bool wasActive = IsPlayerRecordActive(i) != 0;
+  TakeDefaultActionTable(copy.data(), wasActive);
   SetPlayerRecord(i, copy.data());
   // A record that takes its first name comes into use: the front end's
   // road changes with it, so it is named in the log.

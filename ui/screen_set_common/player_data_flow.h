@@ -129,10 +129,12 @@ void NotifyProfileWritten(PlayerDataFlow* flow);
 // record from the state, its profile figure, the store's words and the
 // saved-data block.
 // The fighter's action-id table of a record (the first 64 halfwords of its
-// extension): a record without one (its stance entry 0) takes the default
-// profile's, so a new player's fighter has a stance and moves.
+// extension): a record without one (its stance entry 0), or one not yet in
+// use (a new player's), takes the default profile's entries where its own
+// are empty, so a new player's fighter has a stance and moves beside the
+// ones chosen for it.
 inline constexpr size_t kActionTableBytes = 128;
-void TakeDefaultActionTable(uint8_t* record);
+void TakeDefaultActionTable(uint8_t* record, bool inUse);
 void CreatePlayerProfile(PlayerDataFlow* flow);
 // The profile figure of a float: saturating, NaN the smallest value.
 int32_t ProfileMetric(float value);

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/log.h"
@@ -176,6 +177,36 @@ TEST_F(GameDataFilesTest, TheMoveTableHoldsThePunchAndItsDamage) {
   TableAEntry punch;
   ASSERT_EQ(CopyTableAEntryIdAB(sample_data::kSamplePunchAction, 0, 0, &punch), 1);
   EXPECT_EQ(TableAEntryListKind(punch), 1);
+}
+
+// The profile's move lists' categories list the sample's moves of each, in
+// the table's order with their names and lookup keys; the categories set B's
+// catalogue shop and the unlock notices walk (1 and 2) list none.
+TEST_F(GameDataFilesTest, TheMoveTableListsTheProfilesMovesByCategory) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  for (uint16_t category : {uint16_t(1), uint16_t(2), sample_data::kSampleStanceCategory,
+                            sample_data::kSampleBowCategory, sample_data::kSampleWalkInCategory}) {
+    TableAListItem items[8] = {};
+    TableAList list{items, 0, 8};
+    ASSERT_GE(ForEachTableAEntry(&list, 0, category, 0), 0);
+    std::vector<uint16_t> listed, expected;
+    for (uint32_t i = 0; i < list.count; ++i) {
+      listed.push_back(TableAEntryId(*items[i].entry));
+      EXPECT_NE(items[i].nameTextId, 0u) << category;
+    }
+    for (const sample_data::SampleListedMove& m : sample_data::kSampleListedMoves) {
+      if (m.category != category) continue;
+      expected.push_back(m.id);
+      TableAEntry entry;
+      ASSERT_EQ(CopyTableAEntryIdAB(m.id, 0, 0, &entry), 1);
+      EXPECT_EQ(TableAEntryLookupKey(entry), m.lookupKey);
+      EXPECT_EQ(TableAEntryNameTextId(entry), m.nameText);
+    }
+    EXPECT_EQ(listed, expected) << category;
+  }
+  EXPECT_EQ(
+      FindTableAIdByLookupKey(sample_data::kSampleBowCategory, sample_data::kSampleListedMoves[3].lookupKey),
+      sample_data::kSampleListedMoves[4].id);
 }
 
 // Each data file of the sample damaged in turn (emptied, cut to half,

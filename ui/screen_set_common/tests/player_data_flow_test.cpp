@@ -31,28 +31,50 @@ class DefaultActionTableTest : public ::testing::Test {
     RunRecordStoreInitialisers();
   }
   void TearDown() override { DestroyPlayerRecordStore(); }
+  // The default profile's table, entry v holding 20500 + v.
+  static const uint8_t* NumberedDefaults() {
+    uint8_t* defaults = GetRecordByIdChecked(state_data::kDefaultProfileRecordId);
+    if (defaults != nullptr)
+      for (size_t v = 0; v < kActionTableBytes / 2; ++v) StoreBE16(defaults + 2 * v, uint16_t(20500 + v));
+    return defaults;
+  }
   engine_test::ArenaHeaps heaps_;
 };
 
 TEST_F(DefaultActionTableTest, ARecordWithoutAStanceTakesTheDefaultProfilesTable) {
-  uint8_t* defaults = GetRecordByIdChecked(state_data::kDefaultProfileRecordId);
+  const uint8_t* defaults = NumberedDefaults();
   ASSERT_NE(defaults, nullptr);
-  for (size_t v = 0; v < kActionTableBytes / 2; ++v) StoreBE16(defaults + 2 * v, uint16_t(20500 + v));
   std::vector<uint8_t> record(PlayerRecordLayout::kSize, 0);
   uint8_t* table = record.data() + PlayerRecordLayout::kExtension;
   // The bytes after the table are not the table's.
   table[kActionTableBytes] = 0x77;
-  TakeDefaultActionTable(record.data());
+  TakeDefaultActionTable(record.data(), true);
   EXPECT_EQ(std::memcmp(table, defaults, kActionTableBytes), 0);
   EXPECT_EQ(table[kActionTableBytes], 0x77u);
-  // A record with its own stance keeps its table.
+  // A record in use with its own stance keeps its table, empty entries too.
   std::vector<uint8_t> own(PlayerRecordLayout::kSize, 0);
   StoreBE16(own.data() + PlayerRecordLayout::kExtension, 20501);
   StoreBE16(own.data() + PlayerRecordLayout::kExtension + 2, 9);
-  TakeDefaultActionTable(own.data());
+  TakeDefaultActionTable(own.data(), true);
   EXPECT_EQ(LoadBE16(own.data() + PlayerRecordLayout::kExtension), 20501u);
   EXPECT_EQ(LoadBE16(own.data() + PlayerRecordLayout::kExtension + 2), 9u);
-  TakeDefaultActionTable(nullptr);  // nothing to take into
+  EXPECT_EQ(LoadBE16(own.data() + PlayerRecordLayout::kExtension + 4), 0u);
+  TakeDefaultActionTable(nullptr, false);  // nothing to take into
+}
+
+TEST_F(DefaultActionTableTest, ANewPlayersChosenMovesStayOverTheDefaultTable) {
+  const uint8_t* defaults = NumberedDefaults();
+  ASSERT_NE(defaults, nullptr);
+  // A stance and a walk-in chosen before the record's first save.
+  std::vector<uint8_t> record(PlayerRecordLayout::kSize, 0);
+  uint8_t* table = record.data() + PlayerRecordLayout::kExtension;
+  StoreBE16(table, 2601);
+  StoreBE16(table + 2 * 54, 2612);
+  TakeDefaultActionTable(record.data(), false);
+  EXPECT_EQ(LoadBE16(table), 2601u);
+  EXPECT_EQ(LoadBE16(table + 2 * 54), 2612u);
+  for (size_t v : {size_t(1), size_t(2), size_t(53), size_t(63)})
+    EXPECT_EQ(LoadBE16(table + 2 * v), 20500u + v) << v;
 }
 
 class PlayerDataFlowControllerTest : public manager_test::ManagerFixture {

@@ -1,0 +1,95 @@
+// The profile menu's move lists on the sample: after the new player buys the
+// starting set, the walk-in list and the stance list list the sample's moves
+// of their categories, a move taken in each goes into the player's action
+// table (the walk-in with the bow of its lookup key), and leaving the menus
+// saves them beside the default table's other moves; the next start loads
+// the saved game.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "base/blob.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "flow/manager/save_image.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+#include "ui/screen_set_a/set_a_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sd = sample_data;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+// A run that takes longer is stuck (the shell's timeout ends it with 124).
+constexpr int kRunTimeoutSeconds = 300;
+// The second start: the title, the load and its box, the front end.
+constexpr int kRestartCloseFrame = 2000;
+
+class SetAMoveListsTest : public process_support::GameRunFixture {
+ protected:
+  SetAMoveListsTest() : GameRunFixture("set_a_moves") {}
+
+  RunResult Start(const std::string& script, const std::string& name) {
+    return RunNamedScript(script, name, kRunTimeoutSeconds);
+  }
+  std::string SavedImage() const { return process_support::SavedGameImage(UserData()); }
+
+  // Entry k of player record 0's action table in the saved image.
+  static uint16_t SavedAction(const std::string& image, int32_t k) {
+    const size_t at = SaveImageLayout::kSection1 + RecordStoreSectionLayout::kPlayerRecords +
+                      PlayerRecordLayout::kExtension + 2 * size_t(k);
+    return LoadBE16(reinterpret_cast<const uint8_t*>(image.data()) + at);
+  }
+};
+
+TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultMoves) {
+  const RunResult run = Start(scripted_roads::MoveListRoad(), "lists");
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  const sd::SampleListedMove* stances = &sd::kSampleListedMoves[0];
+  const sd::SampleListedMove* walkIns = &sd::kSampleListedMoves[2];
+  const sd::SampleListedMove& bow = sd::kSampleListedMoves[4];
+  auto lists = [](const sd::SampleListedMove* m, uint16_t category) {
+    return "screen set A: category " + std::to_string(category) +
+           " lists 2 items: " + std::to_string(m[0].id) + " " + std::to_string(m[1].id);
+  };
+  ExpectInOrder(run.log, {"screen set A: panel kind 19 ", lists(walkIns, sd::kSampleWalkInCategory),
+                          "screen set A: panel kind 20 puts item " + std::to_string(walkIns[1].id) +
+                              " (key " + std::to_string(walkIns[1].lookupKey) + ")",
+                          "screen set A: panel kind 19 ", lists(stances, sd::kSampleStanceCategory),
+                          "screen set A: panel kind 21 puts item " + std::to_string(stances[0].id),
+                          "screen set A: panel kind 19 ", "player data flow: the player's data were saved"});
+
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  EXPECT_EQ(SavedAction(image, set_a_data::kKind21KeyEntry), stances[0].id);
+  EXPECT_EQ(SavedAction(image, set_a_data::kKind20KeyEntry), walkIns[1].id);
+  // The walk-in's lookup key finds the bow; no move of the other two kinds
+  // has it.
+  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[0]), bow.id);
+  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[1]), 0u);
+  EXPECT_EQ(SavedAction(image, set_a_data::kKind20ExtraEntries[2]), 0u);
+  // The moves not chosen are the default table's: the punch and the kick.
+  EXPECT_EQ(SavedAction(image, 1), sd::kSamplePunchAction);
+  EXPECT_EQ(SavedAction(image, 2), sd::kSampleKickAction);
+
+  std::string restart;
+  scripted_roads::AppendTitlePresses(&restart);
+  scripted_roads::AppendLoadedBoxPress(&restart);
+  scripted_roads::AppendClose(&restart, kRestartCloseFrame);
+  const RunResult second = Start(restart, "restart");
+  EXPECT_EQ(second.exitCode, 0) << second.stderrText;
+  EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
+  ExpectInOrder(second.log,
+                {"saved game: player record 0 ", "start-up flow: system flow 6 ended with result 1"});
+  EXPECT_EQ(SavedImage(), image);
+}
+
+}  // namespace
