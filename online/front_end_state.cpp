@@ -141,7 +141,11 @@ int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) { return StatusE
 
 int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 3); }
 
-int32_t BeginKind5Request(FrontEndState* state) { return BeginFrontEndRequestOfKind(state, kRequestKind5); }
+// The hand-off's lookup: the session the hand-off block names, looked up
+// by the library in user 0's slot and listed in the table's list.
+int32_t BeginKind5Request(FrontEndState* state) {
+  return state != nullptr ? int32_t(BeginHandoffRequest()) : 0;
+}
 
 // The library's requests in user 0's slot: 0 while the slot is busy or
 // without the library.

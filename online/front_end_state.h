@@ -97,7 +97,6 @@ struct FrontEndState {
 };
 
 // The request kinds the front end starts (the command codes' requests).
-inline constexpr int32_t kRequestKind5 = 5;
 inline constexpr int32_t kRequestKindChoice = 15;
 inline constexpr int32_t kRequestKind29 = 29;
 inline constexpr int32_t kRequestKind30 = 30;
@@ -157,6 +156,8 @@ int32_t GetEntry16Word28(const FrontEndState* state, int32_t i);
 
 // Starts the request of that kind: non-zero when started, 0 when refused
 // (no state object, or the layer is busy). A started request is running.
+// `BeginKind5Request` is `BeginHandoffRequest` (online/frontend/
+// session_requests.h) in user 0's slot.
 int32_t BeginKind5Request(FrontEndState* state);
 int32_t BeginVarKindARequest(FrontEndState* state);
 int32_t BeginKind53Request(FrontEndState* state);

@@ -14,10 +14,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,8 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/fixtures/broker_query.h"
+#include "tools/fixtures/launch_record_writer.h"
 #include "tools/fixtures/peer_process.h"
 
 namespace process_support {
@@ -365,27 +369,46 @@ class ConsolesFixture : public GameRunFixture {
   // turns true once both consoles have ended.
   using Beside = std::function<void(const std::atomic<bool>& ended)>;
 
+  // The two consoles' online identities (Alice, the host; Bob, the other)
+  // and their flags on the port base beside the broker at `broker`.
+  static constexpr uint64_t kHostUserId = 0x0009000000000101;
+  static constexpr uint64_t kGuestUserId = 0x0009000000000202;
+  std::vector<std::string> ConsoleFlags(bool hostConsole, const std::string& broker) const {
+    char id[40];
+    std::snprintf(id, sizeof id, "--online_xuid=0x%016llX",
+                  static_cast<unsigned long long>(hostConsole ? kHostUserId : kGuestUserId));
+    return {id, hostConsole ? "--online_name=Alice" : "--online_name=Bob",
+            hostConsole ? "--net_ip=127.0.0.2" : "--net_ip=127.0.0.3", "--broker=" + broker,
+            "--net_port_base=" + std::to_string(portBase_)};
+  }
+
+  // A free port base and the broker started on it; false, with nothing run,
+  // when the test is skipped (the two addresses cannot be bound here) or the
+  // broker did not start. The broker's "host:port" in `broker`.
+  bool StartPairServices(std::string* broker) {
+    portBase_ = FreePortBase();
+    if (portBase_ < 0) {
+      [] { GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here"; }();
+      return false;
+    }
+    *broker = StartBroker();
+    if (broker->empty()) {
+      ADD_FAILURE() << "the session broker did not say its port";
+      return false;
+    }
+    return true;
+  }
+
   // Runs the pair side by side under their scripts, beside a broker started
   // for them on a free port base (PortBase() while they run), and expects
   // both to exit with 0. False, with nothing run, when the test is skipped
   // (the two addresses cannot be bound here) or the broker did not start.
   bool RunPair(const std::string& hostScript, const std::string& guestScript, ConsoleRun* host,
                ConsoleRun* guest, const Beside& beside = {}, const Screen& guestScreen = {}) {
-    portBase_ = FreePortBase();
-    if (portBase_ < 0) {
-      [] { GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here"; }();
-      return false;
-    }
-    const std::string broker = StartBroker();
-    if (broker.empty()) {
-      ADD_FAILURE() << "the session broker did not say its port";
-      return false;
-    }
-    const std::string base = "--net_port_base=" + std::to_string(portBase_);
-    const std::vector<std::string> hostFlags = {"--online_xuid=0x0009000000000101", "--online_name=Alice",
-                                                "--net_ip=127.0.0.2", "--broker=" + broker, base};
-    const std::vector<std::string> guestFlags = {"--online_xuid=0x0009000000000202", "--online_name=Bob",
-                                                 "--net_ip=127.0.0.3", "--broker=" + broker, base};
+    std::string broker;
+    if (!StartPairServices(&broker)) return false;
+    const std::vector<std::string> hostFlags = ConsoleFlags(true, broker);
+    const std::vector<std::string> guestFlags = ConsoleFlags(false, broker);
     std::atomic<bool> ended{false};
     std::thread hostRun([&] { *host = RunConsole("host", hostScript, hostFlags); });
     std::thread guestRun([&] { *guest = RunConsole("guest", guestScript, guestFlags, guestScreen); });
@@ -399,6 +422,64 @@ class ConsolesFixture : public GameRunFixture {
     EXPECT_EQ(host->exitCode, 0) << host->stderrText;
     EXPECT_EQ(guest->exitCode, 0) << guest->stderrText;
     return true;
+  }
+
+  // The last frame a console's frame-hash file names so far (0 before its
+  // first).
+  static int LastFrame(const std::filesystem::path& hashes) {
+    const std::string text = ReadFile(hashes);
+    const size_t end = text.rfind('\n');
+    if (end == std::string::npos) return 0;
+    const size_t start = text.rfind('\n', end - 1);
+    return std::atoi(text.c_str() + (start == std::string::npos ? 0 : start + 1));
+  }
+
+  // Runs the host under its script beside a broker, and the other console
+  // only once the broker has the host's user in a session and the host has
+  // run `guestFromHostFrame` frames: the other is started as a relaunch into
+  // the host's session would start it, with launch data of the online kind
+  // (a file written for it) for its user 0 whose accepted record names that
+  // session. The host's session id in `sessionId`. Both are expected to
+  // exit with 0; false, with nothing run, as RunPair; false too, after a
+  // failure, when the host's session never showed.
+  bool RunPairWithLateGuest(const std::string& hostScript, int guestFromHostFrame,
+                            const std::string& guestScript, ConsoleRun* host, ConsoleRun* guest,
+                            std::array<uint8_t, 8>* sessionId) {
+    std::string broker;
+    if (!StartPairServices(&broker)) return false;
+    const std::vector<std::string> hostFlags = ConsoleFlags(true, broker);
+    std::vector<std::string> guestFlags = ConsoleFlags(false, broker);
+    std::atomic<bool> hostEnded{false};
+    std::thread hostRun([&] {
+      *host = RunConsole("host", hostScript, hostFlags);
+      hostEnded = true;
+    });
+    // The host's session as the broker has it, once the host is far enough.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    bool found = false;
+    while (!hostEnded && std::chrono::steady_clock::now() < deadline) {
+      found = LastFrame(Home("host") / "hashes.txt") >= guestFromHostFrame &&
+              fixtures::BrokerSessionOfUser(broker, kHostUserId, sessionId);
+      if (found) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    if (found) {
+      const std::filesystem::path launch = Home("guest") / "launch_data.bin";
+      std::filesystem::create_directories(launch.parent_path());
+      const std::vector<uint8_t> record =
+          fixtures::WriteOnlineLaunchRecord(0, kGuestUserId, sessionId->data());
+      std::ofstream(launch, std::ios::binary)
+          .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+      guestFlags.push_back("--launch_data_file=" + launch.string());
+      *guest = RunConsole("guest", guestScript, guestFlags);
+    }
+    hostRun.join();
+    EXPECT_TRUE(found) << "the host's session never showed in the broker\n" << host->log;
+    EXPECT_EQ(host->exitCode, 0) << host->stderrText;
+    if (found) {
+      EXPECT_EQ(guest->exitCode, 0) << guest->stderrText;
+    }
+    return found;
   }
 
   int PortBase() const { return portBase_; }

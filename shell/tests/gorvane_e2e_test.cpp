@@ -866,7 +866,9 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // over, written here from its big-endian offsets: kind, user, online user,
 // match flag, device, the 84-byte block, three words) keeps the record's
 // block pending: the online choice opens the online menu at its join
-// screen (screen 6) instead of its first screen.
+// screen (screen 6) instead of its first screen. Without a session service
+// the join screen's look-up of the block's session fails, and the screen
+// leaves to the menu's first screen (screen 2).
 TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   constexpr int kCloseFrame = 3830;
   constexpr size_t kLaunchRecordBytes = 116;
@@ -890,11 +892,13 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened"}) {
+       {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened",
+        "online layer: the request of kind 17 in user 0's slot failed", "online screens: screen 6 in state 4",
+        "online screens: screen 2 opened"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("online screens: screen 2"), std::string::npos) << r.log;
+  EXPECT_LT(r.log.find("online screens: screen 6 opened"), r.log.find("online screens: screen 2")) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
 }

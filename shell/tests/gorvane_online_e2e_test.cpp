@@ -833,3 +833,87 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
 }
 
 }  // namespace
+
+namespace {
+
+class RelaunchJoinConsolesTest : public OnlineMatchConsolesTest {};
+
+// The relaunch join: the host takes a session of its own and waits in its
+// lobby; only then is the other console started, as a relaunch into that
+// session starts it: launch data of the online kind for its user 0, whose
+// accepted record names the host's session (its id asked of the broker once
+// the host is in it). Its online choice opens the online menu straight at
+// the join screen, whose settings fetch is the library's look-up of that
+// session through the session service (the broker) and the probe of its
+// host; the join goes through without the entry search, and both consoles
+// play the match to its judging, leave the session and are back on the
+// entry search, with no error and no warning. At every match clock both
+// consoles reached they agree.
+TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItAndBothPlayTheMatch) {
+  const road_writer::RoadPair road = PairRoad("online_relaunch_join");
+  ConsoleRun host, guest;
+  std::array<uint8_t, 8> session{};
+  if (!RunPairWithLateGuest(road.host.script, scripted_roads::kRelaunchGuestFromHostFrame, road.guest.script,
+                            &host, &guest, &session))
+    return;
+  ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  // The other console joined through the join screen alone: its menu opened
+  // there and went to the session screen, no search listed anything, and
+  // the look-up found the one session it names.
+  ExpectInOrder(
+      guest.log,
+      {"online screens: screen 6 opened", "online services: probing 1 listed hosts: started",
+       "online screens: screen 6 in state 2 at step 29", "online screens: screen 6 in state 2 at step 32",
+       "online screens: screen 5 opened", "online screens: lobby records in states 9 and 4"},
+      "guest");
+  const size_t joined = guest.log.find("online screens: screen 5 opened");
+  EXPECT_GT(guest.log.find("online screens: screen 3 opened"), joined) << guest.log;
+  EXPECT_EQ(guest.log.find("online screens: screen 2 opened"), std::string::npos) << guest.log;
+  EXPECT_GT(guest.log.find("entry search"), joined) << guest.log;
+  EXPECT_EQ(guest.log.find("the request of kind 17"), std::string::npos) << guest.log;
+  // The host's session was there for the whole join: the host never went
+  // back from its lobby before the match.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(hostFight, std::string::npos) << host.log;
+  EXPECT_GT(
+      host.log.find("online screens: screen 3 opened", host.log.find("online screens: screen 5 opened")),
+      hostFight);
+  // Both read the same words at every common exchange clock, the other's
+  // Y among them, and the frame hashes agree at every common match clock.
+  const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
+  const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
+  size_t common = 0;
+  for (const auto& [clock, words] : hostFrames) {
+    const auto other = guestFrames.find(clock);
+    if (other == guestFrames.end()) continue;
+    ++common;
+    EXPECT_EQ(words, other->second) << "clock " << clock;
+  }
+  EXPECT_GT(common, 0u);
+  const std::vector<std::string> guestWords = PublishedWords(guest.log);
+  ASSERT_FALSE(guestWords.empty()) << guest.log;
+  bool guestSeen = false;
+  for (const auto& [clock, words] : hostFrames)
+    guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
+  EXPECT_TRUE(guestSeen) << guestWords.back();
+  const auto hostStates = StateByMatchClock(host.frameHashes);
+  const auto guestStates = StateByMatchClock(guest.frameHashes);
+  ASSERT_FALSE(hostStates.empty());
+  ASSERT_FALSE(guestStates.empty());
+  const size_t shared = SharedClocksAgreeing(hostStates, guestStates);
+  EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
+  EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
+  // The judges' cards and the winner are the same on both.
+  for (const std::string& line : {std::string("judging screen: "), std::string("victory: ")}) {
+    const size_t h = host.log.find(line), g = guest.log.find(line);
+    ASSERT_NE(h, std::string::npos) << line << "\n" << host.log;
+    ASSERT_NE(g, std::string::npos) << line << "\n" << guest.log;
+    EXPECT_EQ(host.log.substr(h, host.log.find('\n', h) - h),
+              guest.log.substr(g, guest.log.find('\n', g) - g));
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace

@@ -709,4 +709,43 @@ inline std::string MoveListRoad() {
   return script;
 }
 
+// The relaunch join: the host takes a session of its own and waits in its
+// lobby, its record locked in; the other console is started only once the
+// host's session exists and the host has run kRelaunchGuestFromHostFrame
+// frames, with launch data of the online kind naming that session (a
+// relaunch into an accepted invitation). Its mode menu's online choice then
+// opens the online menu at its join screen, which looks the session up and
+// joins it; A chooses and locks its record in the lobby, Y in the fight,
+// and from the bell A every 40 frames, then A and B, take it through the end
+// screens to the entry search's menu. Its fight begins sooner after its
+// start than on the pair roads (no search waits for the host's session). Its frames count from its own
+// start, the host's from the host's: the host's fight comes the later
+// console's road later than on the pair roads, by as much as the two
+// consoles' paces differ, so the host presses A every 40 frames from its
+// lobby (where its record is locked in and A changes nothing) through the
+// fight, the end screens and on the entry search it comes back to.
+inline constexpr int kRelaunchGuestFromHostFrame = 4900;
+inline constexpr ScriptPress kRelaunchGuestPresses[] = {
+    {4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {7030, "Y"}};
+inline constexpr int kRelaunchGuestFirstA = 9330;
+inline constexpr int kRelaunchGuestLastA = 10530;
+inline constexpr ScriptPress kRelaunchGuestSettlePresses[] = {{11130, "A"}, {11530, "B"}};
+inline constexpr int kRelaunchGuestCloseFrame = 13630;
+inline constexpr int kRelaunchHostFirstA = 9500;
+inline constexpr int kRelaunchHostLastA = 21000;
+inline constexpr int kRelaunchHostCloseFrame = 24000;
+inline std::string RelaunchJoinHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kRelaunchHostCloseFrame, kRelaunchHostFirstA,
+                           kRelaunchHostLastA, kPairAfterMatchEvery);
+}
+inline std::string RelaunchJoinGuestScript() {
+  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendPresses(&script, kRelaunchGuestPresses);
+  AppendRepeatedA(&script, kRelaunchGuestFirstA, kRelaunchGuestLastA, kPairAfterMatchEvery);
+  AppendPresses(&script, kRelaunchGuestSettlePresses);
+  AppendClose(&script, kRelaunchGuestCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -714,6 +714,31 @@ std::vector<Road> AllRoads() {
   return roads;
 }
 
+namespace {
+
+// What each console's log shows of an online match it hosts or joins, from
+// the lobby on: both records committed, the online set-up, the fight to its
+// bell and the judges' cards, the end screens, the session left and
+// deleted, and the entry search again.
+std::vector<std::string> OnlineMatchReaches() {
+  return {"online screens: lobby records in states 19 and 19",
+          "match flow: step kind 2 -> 4",
+          "online match: state 5 -> 6",
+          "match flow: step kind 8 -> 9",
+          "online match: every participant ended at ",
+          "online match: state 12 -> 13",
+          "judging screen: 1 rounds on the cards",
+          "match flow: step kind 9 -> 18",
+          "match flow: step kind 19 -> 20",
+          "match flow: step kind 17 -> 0",
+          "online screens: screen 11 opened",
+          "online session: left the session; deleting it",
+          "online session: the session is deleted (code 0x0)",
+          "online screens: screen 3 opened"};
+}
+
+}  // namespace
+
 std::vector<RoadPair> AllRoadPairs() {
   // The two online identities: Alice on the first console, Bob on the other.
   const std::string alice = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
@@ -727,24 +752,7 @@ std::vector<RoadPair> AllRoadPairs() {
   };
   std::vector<RoadPair> pairs;
   {
-    // What each console's log shows of a match it hosts or joins, from the
-    // lobby on: both records committed, the online set-up, the fight to its
-    // bell and the judges' cards, the end screens, the session left and
-    // deleted, and the entry search again.
-    const std::vector<std::string> match = {"online screens: lobby records in states 19 and 19",
-                                            "match flow: step kind 2 -> 4",
-                                            "online match: state 5 -> 6",
-                                            "match flow: step kind 8 -> 9",
-                                            "online match: every participant ended at ",
-                                            "online match: state 12 -> 13",
-                                            "judging screen: 1 rounds on the cards",
-                                            "match flow: step kind 9 -> 18",
-                                            "match flow: step kind 19 -> 20",
-                                            "match flow: step kind 17 -> 0",
-                                            "online screens: screen 11 opened",
-                                            "online session: left the session; deleting it",
-                                            "online session: the session is deleted (code 0x0)",
-                                            "online screens: screen 3 opened"};
+    const std::vector<std::string> match = OnlineMatchReaches();
     const std::vector<std::string> hosting = {
         "online screens: record selection phase 5",
         "online services: 128 reply bytes for probes of this host: published",
@@ -857,6 +865,35 @@ std::vector<RoadPair> AllRoadPairs() {
        scripted_roads::DepartureGuestScript(),
        {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
         "online layer: the online library stopped", "Title terminated; hard-exiting process."}}));
+  {
+    // The relaunch join: the host's session joined by the other console's
+    // start-up, and the match played to its end on both.
+    const std::vector<std::string> match = OnlineMatchReaches();
+    std::vector<std::string> host = {
+        "online layer: the online library is running", "online screens: record selection phase 5",
+        "online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\""};
+    std::vector<std::string> guest = {"online layer: the online library is running",
+                                      "player record 0 named \"Q1\"", "online screens: screen 6 opened",
+                                      "online services: a listed host answered (128 reply bytes)",
+                                      "online screens: screen 5 opened"};
+    host.insert(host.end(), match.begin(), match.end());
+    guest.insert(guest.end(), match.begin(), match.end());
+    pairs.push_back(pair(
+        "online_relaunch_join",
+        {"", "",
+         "A session of its own from the online menu's entry search, its record locked in, waiting in its "
+         "lobby "
+         "for the other console, which is started later and joins it at its start-up; the match to its "
+         "judging, the session's leave and the entry search again.",
+         scripted_roads::RelaunchJoinHostScript(), host},
+        {"", "",
+         "Started as a relaunch into the other console's session (launch data of the online kind naming it, "
+         "written once the session exists): the online choice opens the online menu at its join screen, "
+         "which "
+         "looks the session up through the session service and joins it; the match to its judging, the "
+         "session's leave and the entry search.",
+         scripted_roads::RelaunchJoinGuestScript(), guest}));
+  }
   return pairs;
 }
 

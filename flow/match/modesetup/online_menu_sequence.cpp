@@ -124,6 +124,11 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       break;
     }
     case 2:
+      // The hand-off's join starts the sign-in watch afresh, as the first
+      // entry does: the title cleared the active player on its way here,
+      // which the watch took for a lost sign-in and latched, and the latch
+      // would fail the join's every request.
+      ResetOnlineLayerWords();
       ForwardFloatToManagerS98(md::kOnlineEntryValue);
       part->words[GameRootPart::kSessionKind] = 2;
       part->words[GameRootPart::kFlowWord4] = 0;

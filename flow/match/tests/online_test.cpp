@@ -223,6 +223,25 @@ TEST_F(OnlineTest, TheScreensExitsWalkTheStatesAndRememberTheirChoices) {
   EXPECT_EQ(s->state, 4);
 }
 
+// The hand-off's entry opens the join screen (state 6) as a session of kind
+// 2, with the online layer's sign-in watch started afresh: a loss the watch
+// latched before (the title clears the active player) would fail the join.
+TEST_F(OnlineTest, TheHandOffEntryOpensTheJoinScreenWithAFreshSignInWatch) {
+  ASSERT_NE(gOnlineLayer, nullptr);
+  gOnlineLayer->signinWatch = 2;
+  gOnlineLayer->userSeen = 1;
+  gOnlineLayer->error = 1;
+  OnlineMenuSequence* s = MakeMenu(2);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->state, 6);
+  EXPECT_EQ(s->screens[6].previous, 2);
+  EXPECT_EQ(s->screens[2].result, 1);
+  EXPECT_EQ(Flow(GameRootPart::kSessionKind), 2u);
+  EXPECT_EQ(IsLayerErrorSet(gOnlineLayer), 0u);
+  EXPECT_EQ(gOnlineLayer->signinWatch, 0u);
+  EXPECT_EQ(gOnlineLayer->userSeen, 0u);
+}
+
 TEST_F(OnlineTest, TheMatchStartHandsOverToTheIdThreeSequence) {
   OnlineMenuSequence* s = MakeMenu(0);
   s->state = 5;

@@ -7,9 +7,11 @@
 #include "online/per_user_online_table.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
+#include "ui/frontend/frontend_wrappers.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/online_user_commands.h"
+#include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
 #include "ui/paired_handler_host.h"
 #include "ui/records/player_record_services.h"
@@ -44,6 +46,9 @@ SessionJoinScreen::SessionJoinScreen(ListStatePanel* panel, ModeSetupContext* ow
   }
   ownerContext = owner;
   ResetSettingsHolder(&settingsHolder);
+  // The session screen the join leads to keeps the player-record session's
+  // record screen open; on this way no entry search made the session.
+  EnsurePlayerRecordSession();
   RequestScreenCode(fd::kStepFirst);
 }
 
@@ -216,6 +221,15 @@ void SessionJoinScreen::RunJoinPhase() {
     default:
       break;
   }
+}
+
+void SessionJoinScreen::FinishJoin() {
+  // As the entry search's finish: not while a profile notice or the
+  // library's first operation is still pending.
+  if (CheckProfileNotice() != 0 || OnlineOpZeroPending() != 0) return;
+  stepHeld = 0;
+  RequestScreenCode(fd::kStepIdle);
+  FinishScreen();
 }
 
 void SessionJoinScreen::DrawScreen() {

@@ -28,11 +28,18 @@ class SessionJoinScreen final : public FrontEndScreen {
   void ResumeStep() override;
   void StartLeaving() override { RestartParamB(); }
   void LeaveScreen() override { EnterScreenState4(); }
+  void FinishScreen() override { EnterScreenState3(); }
+  // The screen holds no screens of its own: it may leave at once, after a
+  // join as after a failed one.
+  int32_t IsReadyToLeave() override { return 1; }
   // The check flow's result (code 23) and RestartJoin (code 24).
   void OnStepCode23() override;
   void OnStepCode24() override { RestartJoin(); }
   // RunJoinPhase, while the screen is idle.
   void OnStepCode10() override { RunJoinPhase(); }
+  // The join's entry command ended well (the base's wait for code 29
+  // enters code 32): the screen leaves with its choice, for the session.
+  void OnStepCode32() override { FinishJoin(); }
   void DrawScreen() override;
   // The relay: SelectionChanged with the relay word.
   void Relay() { SelectionChanged(relayWord); }
@@ -45,6 +52,7 @@ class SessionJoinScreen final : public FrontEndScreen {
   void ShowJoinFailure(int32_t consult);
   void LeaveAfterJoinFailure();
   void RunJoinPhase();
+  void FinishJoin();
 
   int32_t relayWord = 0;
   int32_t joinPhase = 0;

@@ -86,30 +86,34 @@ TEST_F(FrontEndCommandObjectTest, WithoutTheLibraryNothingStarts) {
   EXPECT_EQ(object_.command, 9);
 }
 
-TEST_F(FrontEndCommandObjectTest, Kind5NeedsWordAAndGivesTheFollowUp) {
+// Command 5 is the hand-off's lookup, the library's request in user 0's
+// slot, begun only while word A says a hand-off is pending and the library
+// runs. The test's library has no session service: the lookup fails at its
+// poll, and the command's code stays for the screen to take its outcome.
+TEST_F(FrontEndCommandObjectTest, Kind5LooksTheHandOffUpInUserZerosSlotWhileWordAIsSet) {
+  state_.handoffPending = 1;
+  EXPECT_EQ(StartCommandKind5(&object_), 0);  // no library
+  EXPECT_EQ(object_.command, 0);
+  online_test::LibraryInSession library(0);
   state_.handoffPending = 0;
   EXPECT_EQ(StartCommandKind5(&object_), 0);
-  EXPECT_EQ(state_.requestKind, 0);
   EXPECT_EQ(object_.command, 0);
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);
 
-  struct Case {
-    int32_t followUp;
-    int32_t command;
-  };
-  for (const Case& c : {Case{3, fc::kFollowUpYes}, Case{0, fc::kFollowUpNo}}) {
-    state_.handoffPending = 1;
-    state_.requestOutcome = 0;
-    ASSERT_EQ(StartCommandKind5(&object_), 1);
-    EXPECT_EQ(object_.command, fc::kKind5);
-    state_.followUpAnswer = c.followUp;
-    state_.requestOutcome = 1;
-    object_.Run();
-    EXPECT_EQ(object_.pending, fp::kFollowUp);
-    EXPECT_EQ(object_.command, c.command);
-    // No longer command 5: the outcome is not taken.
-    EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 0);
-    EXPECT_EQ(object_.pending, fp::kFollowUp);
-  }
+  state_.handoffPending = 1;
+  ASSERT_EQ(StartCommandKind5(&object_), 1);
+  EXPECT_EQ(object_.command, fc::kKind5);
+  EXPECT_EQ(object_.pending, fp::kRunning);
+  EXPECT_EQ(IsUserSlotBusy(0), 1u);
+  // One request at a time.
+  FrontEndCommandObject other;
+  EXPECT_EQ(StartCommandKind5(&other), 0);
+  for (int i = 0; i < 4 && object_.pending == fp::kRunning; ++i) object_.Run();
+  EXPECT_EQ(object_.pending, fp::kFailed);
+  EXPECT_EQ(object_.command, fc::kKind5);
+  EXPECT_EQ(IsUserSlotBusy(0), 0u);
+  EXPECT_EQ(TakeCommand5Outcome(&object_, 2), 1);
+  EXPECT_EQ(object_.command, 0);
 }
 
 TEST_F(FrontEndCommandObjectTest, TakingTheOutcomeOfCommand5) {

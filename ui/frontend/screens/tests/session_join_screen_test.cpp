@@ -23,6 +23,7 @@
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
+#include "ui/frontend/player_record_session.h"
 #include "ui/paired_handler_host.h"
 
 namespace {
@@ -52,6 +53,7 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     xapi::SetUserPrivilege(0, XPRIVILEGE_USER_CREATED_CONTENT, true);
   }
   void TearDown() override {
+    DestroyPlayerRecordSession();
     ReleaseOnlineTable(&gOnlineContextHolder);
     listed_.reset();
     gFrontEndCommandObject = nullptr;
@@ -62,8 +64,12 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     xapi::ResetConfigForTests();
     ManagerFixture::TearDown();
   }
-  // To the idle code with the settings fetch started.
+  // To the idle code with the settings fetch started: the library's lookup
+  // of the hand-off's session in user 0's slot.
   void StartJoin(SessionJoinScreen& s) {
+    if (listed_ == nullptr) listed_ = std::make_unique<online_test::ListedSessions>();
+    ASSERT_TRUE(listed_->Ready());
+    ASSERT_TRUE(listed_->StartLibrary());
     s.ObjectFrameRun();  // code 1: host ready, opening
     ASSERT_EQ(s.state, 1);
     s.params.elements[0].finished = 1;
@@ -75,12 +81,12 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     ASSERT_EQ(s.stepCode, 10);
     ASSERT_EQ(s.joinPhase, 1);
     ASSERT_EQ(command_.command, frontend_command::kKind5);
+    ASSERT_EQ(GetUserRequestHandle(0).kind, 17u);  // the library's hand-off lookup
   }
-  // The fetch ends with the follow-up and the settings of the join record.
-  // The library lists the one session of the join with those settings.
+  // The fetch ends with the follow-up and the settings of the join record:
+  // the library's lookup lists the one session of the join with those
+  // settings and succeeds.
   void Settings(int32_t kind, int32_t counter, int32_t available = 1) {
-    if (listed_ == nullptr) listed_ = std::make_unique<online_test::ListedSessions>();
-    ASSERT_TRUE(listed_->Ready());
     OnlineUserRecord settings{};
     settings.xuid = 0x55;
     settings.answered = 1;
@@ -91,9 +97,7 @@ class SessionJoinTest : public manager_test::ManagerFixture {
     settings.entries[5] = 11;
     settings.entries[6] = counter;
     listed_->List({settings});
-    ASSERT_TRUE(listed_->StartLibrary());
-    online_.followUpAnswer = 1;
-    online_.requestOutcome = 1;
+    online_test::ListedSessions::SettleUserZero(true);
   }
   PairedHandlerHost host_{};
   std::unique_ptr<online_test::ListedSessions> listed_;
@@ -116,11 +120,14 @@ TEST_F(SessionJoinTest, RefusedAtStartWithTheStoreOrRecordNotice) {
   SessionJoinScreen b(&panel_, &context_);
   EXPECT_EQ(b.refusedAtStart, 1);
   EXPECT_EQ(gRequestHub->textId, fdj::kScreenNoticeTexts[4]);
+  EXPECT_EQ(gPlayerRecordSession, nullptr);
 }
 
 TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   SessionJoinScreen s(&panel_, &context_);
   ASSERT_EQ(s.refusedAtStart, 0);
+  // The player-record session the session screen after the join works with.
+  EXPECT_NE(gPlayerRecordSession, nullptr);
   StartJoin(s);
   EXPECT_EQ(panel_.value, fdj::kJoinPanelText);
   s.ObjectFrameRun();
@@ -147,6 +154,22 @@ TEST_F(SessionJoinTest, AcceptedSettingsAreAppliedAndTheEntryFlowJoins) {
   EXPECT_EQ(online_.sessionSettings.xuid, 0x55u);
 }
 
+// Once the join's entry command has ended well (code 32, which the wait
+// for code 29 enters), the screen leaves with its choice: the session
+// screen follows.
+TEST_F(SessionJoinTest, AJoinThatEndedWellLeavesWithItsChoice) {
+  SessionJoinScreen s(&panel_, &context_);
+  ASSERT_EQ(s.refusedAtStart, 0);
+  EXPECT_EQ(s.exitCode, 0);
+  s.OnStepCode32();
+  EXPECT_EQ(s.exitCode, screen_exit::kChoice);
+  EXPECT_EQ(s.state, 3);
+  EXPECT_EQ(s.stepCode, frontend_data::kStepIdle);
+  // Its leave does not wait: the fade out starts on the third frame.
+  for (int i = 0; i < 3; ++i) s.ObjectFrameRun();
+  EXPECT_EQ(s.choiceLeaveStep, 4);
+}
+
 TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
   struct Case {
     int32_t kind, counter;
@@ -159,7 +182,6 @@ TEST_F(SessionJoinTest, SettingsChecksMapToTheirNotices) {
     xapi::SetUserPrivilege(0, XPRIVILEGE_USER_CREATED_CONTENT, c.content);
     command_.command = 0;
     command_.pending = 0;
-    online_.requestOutcome = 0;
     online_.handoffPending = 1;  // the screen before cleared it
     SessionJoinScreen s(&panel_, &context_);
     StartJoin(s);
@@ -189,8 +211,9 @@ TEST_F(SessionJoinTest, SettingsWithoutTheirSecondWordAnswer3) {
 TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   SessionJoinScreen s(&panel_, &context_);
   StartJoin(s);
-  online_.followUpAnswer = 0;  // command 7
-  online_.requestOutcome = 1;
+  // The lookup found no session: command 7.
+  listed_->List({});
+  online_test::ListedSessions::SettleUserZero(true);
   command_.Run();
   s.ObjectFrameRun();
   EXPECT_EQ(s.joinPhase, 3);
@@ -202,6 +225,9 @@ TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   s.ObjectFrameRun();
   EXPECT_EQ(s.state, 4);
   EXPECT_EQ(s.joinPhase, 3);
+  // The screen leaves: its back leave goes on to the fade out.
+  for (int i = 0; i < 4; ++i) s.ObjectFrameRun();
+  EXPECT_GE(s.backLeaveStep, 3);
 }
 
 }  // namespace
