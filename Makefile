@@ -2,6 +2,12 @@
 # Both install what is missing (tools/setup-deps.sh), configure and build.
 
 JOBS          ?= $(shell nproc)
+# The suites that run the program reserve the cores their runs may use at
+# most, but an undrawn run waits on its own threads for much of each frame
+# (about 0.6 of a core): the process phase takes twice as many slots as
+# there are cores, fewer where memory is short (about 0.7 GB a run).
+PROCESS_JOBS  ?= $(shell m=$$(awk '/MemAvailable/ {print int($$2 / 700000)}' /proc/meminfo); \
+                   j=$$(( $(JOBS) * 2 )); [ "$$m" -gt 0 ] 2>/dev/null && [ "$$m" -lt "$$j" ] && j=$$m; echo $$j)
 BUILD_RELEASE ?= build/release
 BUILD_TEST    ?= build/test
 BUILD_TSAN    ?= build/tsan
@@ -59,7 +65,7 @@ test-asan:
 	@mkdir -p $(BUILD_TEST)/Testing/Temporary && \
 	  { [ -f $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt ] || \
 	    cp tools/ctest_costs.txt $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt; }
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300 -L process; \
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process; \
 	  a=$$?; ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process; b=$$?; \
 	  test $$a -eq 0 -a $$b -eq 0
 
