@@ -690,6 +690,16 @@ std::vector<Road> AllRoads() {
                      script,
                      {"player record 0 named \"Q1\"", "front end: step 9"}});
   }
+  roads.push_back({"click_move",
+                   kDebugLog,
+                   "The fighter's move of the left stick's click (the kick's second form) in the fight, "
+                   "twice: its motion's events (a "
+                   "limb lock, the partner, contacts, a rope hold, a turn, its sub-states) and its camera "
+                   "event (retargets).",
+                   scripted_roads::ClickMoveRoad(),
+                   {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2400",
+                    "gRAT: fighter 0 holds body point 0", "match camera: retargeted on a pair",
+                    "fighter 0: turned by", "fighter 0: action 20500 -> 2400", "fighter 0: turned by"}});
   return roads;
 }
 
