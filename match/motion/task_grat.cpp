@@ -108,6 +108,8 @@ void TaskgRATUpdate(TaskgRAT* task) {
     if (h > 2) continue;  // a level the ring does not have
     const float dy = y - (RingTopRopeHeight - float(h) * kRopeLevelSpacing);
     PlaceOnRingSide(&p, -side);
+    EngineLog().debug("gRAT: fighter {} presses rope {} of ring side {}", actor->tableIndex, int32_t(h),
+                      side);
     gRopeContactSink(task->rope, side, h, p.x, dy, ringHalfSize + p.z);
   }
 }

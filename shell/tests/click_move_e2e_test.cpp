@@ -47,10 +47,8 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
   const uint16_t move = sample_data::kSampleClickMoveAction;
   const int sub = sample_data::kSampleClickMoveSubState;
   const std::vector<std::string> events = {
-      start,
-      Fighter0(fmt::format("limb lock {} on", sample_data::kSampleClickLimb - 1)),
-      Fighter0(fmt::format("event value {}", sample_data::kSampleClickEventValue)),
-      "input: pad 0 vibrates",
+      start, Fighter0(fmt::format("limb lock {} on", sample_data::kSampleClickLimb - 1)),
+      Fighter0(fmt::format("event value {}", sample_data::kSampleClickEventValue)), "input: pad 0 vibrates",
       Fighter0("partner slot 1, fighter 1"),
       // The partner's figure has no contact spots: the channel keeps no
       // spot; the chosen target is found, the second slot's cleared again.
@@ -61,13 +59,14 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       Fighter0("opponent chain 1 to fighter 1"),
       fmt::format("gRAT: fighter 0 holds body point {} at rope level {} (on the ring's ropes)",
                   sample_data::kSampleClickRopePoint - 1, sample_data::kSampleClickRopeLevel),
+      // While the hold lasts, the fighter's body point presses the rope.
+      fmt::format("gRAT: fighter 0 presses rope {} of ring side", sample_data::kSampleClickRopeLevel),
       Fighter0("'COBL' colour task built"),
       Fighter0(fmt::format("motion time set to {}", 2 * sample_data::kSampleClickJumpKey)),
       Fighter0("contact slot 0 ends"),
       Fighter0(fmt::format("limb lock {} off", sample_data::kSampleClickLimb - 1)),
       fmt::format("gRAT: fighter 0 lets body point {} go", sample_data::kSampleClickRopePoint - 1),
-      Fighter0("looks at fighter -1"),
-      Fighter0("partner slot 1, fighter 1"),
+      Fighter0("looks at fighter -1"), Fighter0("partner slot 1, fighter 1"),
       Fighter0(fmt::format("action {} goes on in sub-state {}", move, sub)),
       Fighter0(fmt::format("turned by {:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
       Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1))};
@@ -86,9 +85,10 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
   const size_t at = r.log.find(start);
   ASSERT_NE(at, std::string::npos) << r.log;
   ExpectInOrder(r.log.substr(at),
-                {"match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1", "match camera: retargeted by rule 1",
-                 "match camera: retargeted by rule 0", "match camera: retargeted by rule 1",
-                 "match camera: retargeted on a pair by rule 1", "match camera: back to its default"});
+                {"match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
+                 "match camera: retargeted by rule 1", "match camera: retargeted by rule 0",
+                 "match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
+                 "match camera: back to its default"});
 }
 
 }  // namespace
