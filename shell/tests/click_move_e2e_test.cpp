@@ -31,7 +31,8 @@ std::string Fighter0(const std::string& what) { return "fighter 0: " + what; }
 
 // A click of the left stick takes the player's fighter from its stance into
 // the move, as often as it is clicked; each time the move's events run in
-// their order, and the fighter is back in its stance for the next click.
+// their order, its parts follow each other, and the fighter is back in its
+// stance for the next click.
 TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAndItsPartner) {
   const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
@@ -69,7 +70,11 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       Fighter0("looks at fighter -1"), Fighter0("partner slot 1, fighter 1"),
       Fighter0(fmt::format("action {} goes on in sub-state {}", move, sub)),
       Fighter0(fmt::format("turned by {:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
-      Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1))};
+      Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1)),
+      // The last key asks for the follow-through, which asks for the last
+      // part, which hands the fighter back.
+      Fighter0(fmt::format("action {} -> {}", move, move)),
+      Fighter0(fmt::format("action {} -> {}", move, move))};
   std::vector<std::string> twice = events;
   twice.insert(twice.end(), events.begin(), events.end());
   ExpectInOrder(r.log.substr(fight), twice);

@@ -23,6 +23,7 @@
 #include "match/fighter/keyed_tables.h"
 #include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
+#include "match/motion/motion_data.h"
 #include "match/motion/task_atts.h"
 #include "match/ring/task_ring.h"
 #include "match/scene_data.h"
@@ -73,7 +74,10 @@ constexpr uint8_t kClickMoveOpcodes[] = {kS4atOpRestartMotion,
                                          kS4atOpSetActionFrames,
                                          kS4atOpApplyToSelf,
                                          kS4atOpApplyToTarget,
-                                         kS4atOpPassPartner};
+                                         kS4atOpPassPartner,
+                                         kS4atOpSetRequestState,
+                                         kS4atOpRequestMotion,
+                                         kS4atOpRequestMotionB};
 // The match camera's codes the click move's camera event uses.
 constexpr uint8_t kCameraBlur = 22;
 constexpr uint8_t kCameraRetarget = 113, kCameraRetargetTimed = 116, kCameraReturnToDefault = 128;
@@ -174,8 +178,8 @@ constexpr uint8_t kOtherFighterSlot = 1;
 // set again; the event goes to the fighter and to its partner, and the
 // partner is not passed on, which ends the key's walk. Key 14: a turn,
 // taken as the sub-state is reset (to its own); key 16: the motion
-// restarts in the next sub-state. The last key hands the fighter back to
-// navigation.
+// restarts in the next sub-state. The last key asks for the follow-through
+// (the kick in sub-state kSampleClickFollowSubState).
 std::vector<FighterMotionEvent> ClickMoveEvents() {
   const int32_t streams[3] = {kCmopFaceStream, kCmopHandStreamsA[0], kCmopHandStreamsB[0]};
   return {
@@ -189,7 +193,8 @@ std::vector<FighterMotionEvent> ClickMoveEvents() {
                 {kS4atOpSaraStep},
                 {kS4atOpRequestVibration, kSampleClickVibration},
                 {kS4atOpSetThirdActionWord, 0},
-                {kS4atOpPostActorEvent, 1, 0, 2}})},
+                {kS4atOpPostActorEvent, 1, 0, 2},
+                {kS4atOpSetRequestState, kRequestStateDirect, 0}})},
       {3, Join({{kS4atOpSetPartnerSlot, kOtherFighterSlot},
                 ContactRecord(kS4atOpContact, 1, 1, 0, -100, 0, 4, 0),
                 ContactRecord(kS4atOpTargetContact, 2, 1, 0, -100, 0, 4, 0),
@@ -221,9 +226,18 @@ std::vector<FighterMotionEvent> ClickMoveEvents() {
       {14, Join({{kS4atOpSetPendingTurn, Low(kSampleClickMoveTurn), High(kSampleClickMoveTurn)},
                  {kS4atOpSubStateReset, kSampleClickMoveSubState}})},
       {16, {kS4atOpRestartMotion}},
-      {kSampleClickMoveKeys, {kSampleHandBackOpcode}},
+      {kSampleClickMoveKeys,
+       {kS4atOpRequestMotionB, Low(kSampleClickMoveAction), High(kSampleClickMoveAction),
+        kSampleClickFollowSubState, 0}},
   };
 }
+// The follow-through asks for the last part, which hands the fighter back
+// at its last key.
+const std::vector<FighterMotionEvent> kClickFollowEvents = {
+    {2,
+     {kS4atOpRequestMotion, Low(kSampleClickMoveAction), High(kSampleClickMoveAction),
+      kSampleClickLastSubState}}};
+const std::vector<FighterMotionEvent> kClickLastEvents = {{kSampleClickPartKeys, {kSampleHandBackOpcode}}};
 
 std::vector<FighterMotion> FighterMotions() {
   std::vector<FighterMotion> motions = {
@@ -233,6 +247,8 @@ std::vector<FighterMotion> FighterMotions() {
       {kSampleRoundEndAction, kSampleRoundEndKeys, kRoundEndEvents},
       {uint16_t(kDefaultVictoryAction), kSampleVictoryKeys, kNoEvents},
       {kSampleClickMoveAction, kSampleClickMoveKeys, ClickMoveEvents(), kSampleClickMoveSubState},
+      {kSampleClickMoveAction, kSampleClickPartKeys, kClickFollowEvents, kSampleClickFollowSubState},
+      {kSampleClickMoveAction, kSampleClickPartKeys, kClickLastEvents, kSampleClickLastSubState},
   };
   // The introduction's solo motion of each fighter and the pair's motion.
   for (uint32_t fighter = 0; fighter < 2; ++fighter) {

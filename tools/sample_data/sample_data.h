@@ -841,13 +841,20 @@ inline constexpr uint16_t kSampleKickAction = 2400;
 // hold the rope and let it go, set the motion time to key
 // kSampleClickJumpKey, turn the fighter by kSampleClickMoveTurn (16-bit
 // angle units) as its sub-state is reset, restart it in the next sub-state
-// and hand the fighter back to navigation at the last key. Its camera event
+// and ask for its follow-through at the last key. Its camera event
 // (variant kSampleCameraVariant) frames the opponent, the pair and the
 // default again, and asks for the blur over kSampleClickBlurFrames frames
 // (which only a scene with a blur task takes).
 inline constexpr uint16_t kSampleClickMoveAction = kSampleKickAction;
 inline constexpr uint8_t kSampleClickMoveSubState = uint8_t(kClickMoveSubState);
 inline constexpr uint16_t kSampleClickMoveKeys = 24;
+// Its last key asks for the follow-through (sub-state
+// kSampleClickFollowSubState, kSampleClickPartKeys keys), which asks for the
+// last part (kSampleClickLastSubState), which hands the fighter back to
+// navigation at its last key.
+inline constexpr uint8_t kSampleClickFollowSubState = kSampleClickMoveSubState + 2;
+inline constexpr uint8_t kSampleClickLastSubState = kSampleClickMoveSubState + 3;
+inline constexpr uint16_t kSampleClickPartKeys = 8;
 inline constexpr uint8_t kSampleClickJumpKey = 8;
 inline constexpr uint8_t kSampleClickEventValue = 7;
 inline constexpr uint8_t kSampleClickLimb = 1;
