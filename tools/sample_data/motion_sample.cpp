@@ -77,7 +77,9 @@ constexpr uint8_t kClickMoveOpcodes[] = {kS4atOpRestartMotion,
                                          kS4atOpPassPartner,
                                          kS4atOpSetRequestState,
                                          kS4atOpRequestMotion,
-                                         kS4atOpRequestMotionB};
+                                         kS4atOpRequestMotionB,
+                                         kS4atOpClearWordA,
+                                         kS4atOpClearGate};
 // The match camera's codes the click move's camera event uses.
 constexpr uint8_t kCameraBlur = 22;
 constexpr uint8_t kCameraRetarget = 113, kCameraRetargetTimed = 116, kCameraReturnToDefault = 128;
@@ -167,11 +169,12 @@ constexpr uint8_t kOtherFighterSlot = 1;
 // The click move's events. Key 2: the fighter's own words and flags (the
 // control word, a limb lock, the event value, the request count, the
 // accumulated float, the owner word, the flag bytes, the 'SARA' step, a pad
-// pulse, the third action word, a posted event). Key 3: the partner is the
-// other fighter; the contacts on it (a channel on the partner's spot, one
-// on a chosen target, an 'IKTE' chain value, the second slot's target
-// cleared), the solver's opponent and table chains and a target from the
-// pose data. Key 4: the control bits and a rope hold. Key 5: the 'CMOP'
+// pulse, the third action word, a posted event, the motion control's
+// request state, the task's event word and its gate). Key 3: the partner
+// is the other fighter; the contacts on it (a channel on the partner's
+// spot, one on a chosen target, an 'IKTE' chain value, the second slot's
+// target cleared), the solver's opponent and table chains and a target from
+// the pose data. Key 4: the control bits and a rope hold. Key 5: the 'CMOP'
 // tracks again, the sub-models, the solver's step, a colour task, then the
 // action frames and the motion time of key 8. Key 10: the contact ends, the
 // limb is free, the rope let go. Key 12: the look stops and the partner is
@@ -194,7 +197,9 @@ std::vector<FighterMotionEvent> ClickMoveEvents() {
                 {kS4atOpRequestVibration, kSampleClickVibration},
                 {kS4atOpSetThirdActionWord, 0},
                 {kS4atOpPostActorEvent, 1, 0, 2},
-                {kS4atOpSetRequestState, kRequestStateDirect, 0}})},
+                {kS4atOpSetRequestState, kRequestStateDirect, 0},
+                {kS4atOpClearWordA},
+                {kS4atOpClearGate}})},
       {3, Join({{kS4atOpSetPartnerSlot, kOtherFighterSlot},
                 ContactRecord(kS4atOpContact, 1, 1, 0, -100, 0, 4, 0),
                 ContactRecord(kS4atOpTargetContact, 2, 1, 0, -100, 0, 4, 0),
