@@ -15,8 +15,10 @@
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/events/task_s4at.h"
 #include "match/joints/refl_shape_defs.h"
+#include "match/navigation/navigation_data.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/pad_commands.h"
+#include "match/pad/task_gpad.h"
 #include "match/render_service_ports.h"
 #include "match/shapes/actor_shape_set_base.h"
 #include "match/sound/cue_state_service.h"
@@ -156,12 +158,20 @@ void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
 // The navigator's pad reaction rows: a press of pad button 4 (the face
 // button the computer control's punch presses too) requests entry 1 of the
 // fighter's action-id table, its punch; button 6 (the control's kick)
-// requests entry 2, its kick; neither while the fighter is held.
+// requests entry 2, its kick; a fresh click of the left stick (pad word
+// bit 14, which no pad command and no move of the computer control sets)
+// requests the kick's second form (sub-state kClickMoveSubState); none
+// while the fighter is held.
 int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
+constexpr uint32_t kLeftStickClickBit = 1u << 14;
+int32_t PadLeftStickClicked(const TaskgPAD* pad) {
+  return (pad->padWord & kLeftStickClickBit) != 0 && (pad->previousPadWord & kLeftStickClickBit) == 0 ? 1 : 0;
+}
 
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
     {&PadCommand4, 1, 0, 0, 0, 0, 1},
     {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
+    {&PadLeftStickClicked, 2, kClickMoveSubState, 0, 0, 0, 1},
 };
 
 void InstallFighterMoveSeams() {

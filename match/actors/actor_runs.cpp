@@ -82,11 +82,12 @@ void ActorFrameRun(Actor* a) {
   }
   if (a->roleCode != 4) a->PreFrameUpdate();
   if (!active) return;
-  // The second and mode-5 lists are plain list heads: their visit is the
-  // visit of their active members ('COPE', 'CHP ', 'JdgP', ...).
+  // The second, mode-5 and motion lists are plain list heads: their visit
+  // is the visit of their active members ('COPE', 'CHP ', 'JdgP', ...; the
+  // motion list's 'MotP', 'gRAT' and 'LFAC').
   if (GameModeWord == 1 && a->auxTaskList != nullptr) VisitActiveTasks(a->auxTaskList);
   if (GameModeWord == 5 && a->taskListE != nullptr) VisitActiveTasks(a->taskListE);
-  if (a->motionTaskList != nullptr) a->motionTaskList->Visit();
+  if (a->motionTaskList != nullptr) VisitActiveTasks(a->motionTaskList);
   VisitActiveTasks(&a->taskRoot);
   // The third and fourth lists ('ExAC', 'KidB', 'SATK'; 'ESub', 'RopA')
   // hang under their own anchors, outside the task root: their per-frame

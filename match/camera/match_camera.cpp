@@ -656,6 +656,13 @@ bool SelectActor(MatchCamera* c, uint32_t selector, bool pair) {
   }
 }
 
+// The debug log's line of a retarget: what the camera frames now (the
+// rule, or the pair's rules as 16 x first + second).
+void LogFraming(const MatchCamera* c, const char* what, uint32_t rule) {
+  EngineLog().debug("match camera: {} by rule {}, framing actors {} and {} (mode actors {} and {})", what,
+                    rule, c->framedActors[0], c->framedActors[1], c->modeActors[0], c->modeActors[1]);
+}
+
 int32_t OrderOf(const MatchCamera* c, uint32_t selector) {
   return selector < 9 ? c->actorOrder[selector] : -1;
 }
@@ -677,6 +684,7 @@ void RetargetCamera(MatchCamera* c, uint32_t selector, int32_t duration, int32_t
   c->pitchTrack.start = c->pitchTrack.end;
   c->heightTrack.start = c->heightTrack.end;
   if (flag == 1) c->heightTrack.end = c->framingBase;
+  LogFraming(c, "retargeted", selector);
 }
 
 void ReturnCameraToDefault(MatchCamera* c, int32_t duration) {
@@ -690,6 +698,7 @@ void ReturnCameraToDefault(MatchCamera* c, int32_t duration) {
     c->framedActors[0] = c->modeActors[0] = c->defaultActors[0];
     c->framedActors[1] = c->modeActors[1] = c->defaultActors[1];
   }
+  LogFraming(c, "back to its default", 0);
 }
 
 void RetargetCameraPair(MatchCamera* c, uint32_t selectorA, uint32_t selectorB, int32_t flag) {
@@ -722,6 +731,7 @@ void RetargetCameraPair(MatchCamera* c, uint32_t selectorA, uint32_t selectorB, 
   c->heightTrack.start = c->heightTrack.end;
   if (flag == 1) c->heightTrack.end = c->framingBase;
   RestartTracks(c, 0);
+  LogFraming(c, "retargeted on a pair", selectorA * 16 + selectorB);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "match/events/blur_timing.h"
 
+#include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
 #include "flow/ingame/task_blur.h"
 #include "match/events/events_data.h"
@@ -26,4 +27,6 @@ void SetBlurTiming(TaskBLUR* blur, uint32_t a, uint32_t b) {
     blur->blurTimed = 0;
   }
   blur->blurStarted = 1;
+  EngineLog().debug("blur: timed {} for {} frames, its effect {}", blur->blurTimed, blur->blurFrames,
+                    int32_t(2u * uint32_t(frameCountB)));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
 #include "match/actor_presets.h"
@@ -17,6 +18,7 @@
 #include "match/fighter/control_record.h"
 #include "match/fighter/heading_turn.h"
 #include "match/fighter/keyed_tables.h"
+#include "match/fighter/record_ops.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
 #include "match/flow/judged_reaction.h"
@@ -38,8 +40,6 @@ int32_t targetSlotTable[kTargetSlotTableSize] = {-1, -1, -1, -1, -1, -1, -1, -1,
 namespace {
 
 // The control record's words that the operations write by position.
-constexpr uint32_t kControlWordOne = 1;
-constexpr uint32_t kControlWordThirteen = 13;
 constexpr uint32_t kControlWordThirty = 30;
 constexpr int32_t kAllControlBits = 63;
 // The 'CMOP' side exchange of a mirrored action.
@@ -47,6 +47,9 @@ constexpr int32_t kMirrorSideShift = 200;
 constexpr int32_t kLastCmopTrack = 4;
 
 TaskBase* RootOf(Actor* actor) { return actor != nullptr ? &actor->taskRoot : nullptr; }
+
+// The debug log names a fighter by its actor-table index (-1: none).
+int32_t IndexOf(const Actor* actor) { return actor != nullptr ? actor->tableIndex : -1; }
 
 Actor* AsActor(MotionObject* object) { return dynamic_cast<Actor*>(object); }
 
@@ -162,20 +165,22 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record) {
     if (mc->actionIdRef != nullptr) character->previousActionId = int32_t(*mc->actionIdRef);
     VisitAttackTasks(character);
     RefreshMotionEntry(mc, character);
+    EngineLog().debug("fighter {}: action {} goes on in sub-state {}", IndexOf(character),
+                      int32_t(character->actionId), int32_t(character->actionSubState));
   }
   ApplyPendingTurn(task->character);
   return 1;
 }
 
 int32_t EventSetControlWord1(TaskS4AT* task, EventRecord) {
-  if (Actor* actor = task->actor) actor->controlRecord[kControlWordOne] = 1;
+  if (Actor* actor = task->actor) StoreWordAt4(&actor->controlRecord, 1);
   return 1;
 }
 
 int32_t EventClearControlWord30(TaskS4AT* task, EventRecord record) {
   Actor* actor = task->actor;
   if (actor == nullptr) return 1;
-  actor->controlRecord[kControlWordThirty] = 0;
+  StoreWordAtC(&actor->controlRecord, 0);
   task->S4atActorEvent(task->character, task->eventTarget, record);
   return 1;
 }
@@ -200,7 +205,7 @@ int32_t EventSetControlBits(TaskS4AT* task, EventRecord record) {
             ((bits & 32) != 0 ? 16 : 0);
   }
   character->controlRecord[kControlWordThirty] = value;
-  character->controlRecord[kControlWordThirteen] = 0;
+  StoreWordAt52(&character->controlRecord, 0);
   if (TaskBase* cata = FindTaskByTag(&character->taskRoot, kTagCATA)) cata->Visit();
   return 1;
 }
@@ -274,6 +279,7 @@ int32_t EventSetPartnerSlot(TaskS4AT* task, EventRecord record) {
     character->opponentSlot = slot;
     character->opponent = partner;
   }
+  EngineLog().debug("fighter {}: partner slot {}, fighter {}", IndexOf(actor), slot, IndexOf(partner));
   return 1;
 }
 
@@ -337,6 +343,7 @@ int32_t EventSetValue(TaskS4AT* task, EventRecord record) {
   if (character == nullptr) return 1;
   character->eventValueSet = 1;
   character->eventValue = record[1];
+  EngineLog().debug("fighter {}: event value {}", IndexOf(character), int32_t(character->eventValue));
   return 1;
 }
 
@@ -346,7 +353,10 @@ int32_t EventSetSwitch(TaskS4AT* task, EventRecord record) {
   const int32_t n = record[1];
   if (n == 1) character->limbLockRequest[1] = 0;
   if (n == 2) character->limbLockRequest[0] = 0;
-  if (n >= 1 && n <= int32_t(kLimbCount)) character->limbLockRequest[n - 1] = 1;
+  if (n >= 1 && n <= int32_t(kLimbCount)) {
+    character->limbLockRequest[n - 1] = 1;
+    EngineLog().debug("fighter {}: limb lock {} on", IndexOf(character), n - 1);
+  }
   return 1;
 }
 
@@ -354,7 +364,10 @@ int32_t EventClearSwitch(TaskS4AT* task, EventRecord record) {
   Actor* character = task->character;
   if (character == nullptr) return 1;
   const int32_t n = record[1];
-  if (n >= 1 && n <= int32_t(kLimbCount)) character->limbLockRequest[n - 1] = 0;
+  if (n >= 1 && n <= int32_t(kLimbCount)) {
+    character->limbLockRequest[n - 1] = 0;
+    EngineLog().debug("fighter {}: limb lock {} off", IndexOf(character), n - 1);
+  }
   return 1;
 }
 
@@ -404,7 +417,13 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
 int32_t EventIkOpponentChain(TaskS4AT* task, EventRecord record) {
   Actor* character = task->character;
   if (character == nullptr) return 1;
-  if (character->opponent != nullptr && BodyLevelOrActionTest(character->opponent) != 0) return 1;
+  if (character->opponent != nullptr && BodyLevelOrActionTest(character->opponent) != 0) {
+    EngineLog().debug("fighter {}: opponent chain {} left, the opponent is down", IndexOf(character),
+                      int32_t(record[1]));
+    return 1;
+  }
+  EngineLog().debug("fighter {}: opponent chain {} to fighter {}", IndexOf(character), int32_t(record[1]),
+                    IndexOf(character->opponent));
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot))
     IkteOpponentChain(ikte, record[1], record[2], (2 * record[3]) & 255);
   return 1;
@@ -420,8 +439,10 @@ int32_t EventIkTableChain(TaskS4AT* task, EventRecord record) {
 
 int32_t EventEndContact(TaskS4AT*, Actor* character, EventRecord record) {
   if (character == nullptr) return 1;
-  if (TaskCNSP* cnsp = GetTaskCNSP(&character->taskRoot))
+  if (TaskCNSP* cnsp = GetTaskCNSP(&character->taskRoot)) {
     EndContact(cnsp, int32_t(record[1]) - 1, float(int32_t(record[2]) + 1));
+    EngineLog().debug("fighter {}: contact slot {} ends", IndexOf(character), int32_t(record[1]) - 1);
+  }
   return 1;
 }
 
@@ -431,6 +452,7 @@ int32_t ScriptSetMotionTime(TaskS4AT* task, EventRecord record) {
   const int32_t time = 2 * record[1];
   SetMctlTime(mc, time);
   SetLinkedPose(task->character, float(time));
+  EngineLog().debug("fighter {}: motion time set to {}", IndexOf(task->character), time);
   return 1;
 }
 
@@ -486,6 +508,8 @@ int32_t ScriptRestartMotion(TaskS4AT* task, EventRecord) {
   if (Actor* character = task->character) {
     VisitAttackTasks(character);
     RefreshMotionEntry(mc, character);
+    EngineLog().debug("fighter {}: action {} restarts in sub-state {}", IndexOf(character),
+                      int32_t(character->actionId), int32_t(character->actionSubState));
   }
   ApplyPendingTurn(task->character);
   return 1;
@@ -566,7 +590,9 @@ int32_t ScriptSpawnCobl(TaskS4AT* task, EventRecord record) {
   descriptor.colourB = record[7];
   descriptor.alpha = kCoblFlagWord;
   descriptor.actorIndex = task->character != nullptr ? task->character->tableIndex : -1;
-  BuildCobl(&descriptor);
+  const bool built = BuildCobl(&descriptor) != nullptr;
+  EngineLog().debug("fighter {}: 'COBL' colour task {}", descriptor.actorIndex,
+                    built ? "built" : "not built");
   return 1;
 }
 
@@ -576,6 +602,7 @@ void ApplyPendingTurn(Actor* actor) {
   if (turn == kFloatZero) return;
   MoHoS3mwUpdate(actor, &actor->taskRoot, turn);
   actor->frameBlock.pendingTurn = kFloatZero;
+  EngineLog().debug("fighter {}: turned by {:.4f}", IndexOf(actor), turn);
 }
 
 int32_t ApplyTargetReaction(Actor* target) {
@@ -621,6 +648,8 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
     StartCnspChannel(cnsp, slot, record[2], &offset, frames);
     SetContactTarget(cnsp, slot, -1);
   }
+  EngineLog().debug("fighter {}: contact record {} on slot {}: spot {}, target slot {}", IndexOf(character),
+                    int32_t(opcode), slot, cnsp->spotIndex[slot], int32_t(cnsp->targetSlot[slot]));
   return 1;
 }
 
@@ -646,6 +675,8 @@ int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) 
     Actor* t = b < kTargetSlotTableSize ? GetActorTableEntry(targetSlotTable[b]) : nullptr;
     if (t != character) character->opponent = t;
   }
+  EngineLog().debug("fighter {}: looks at fighter {} at rate {:.4f}", IndexOf(character),
+                    IndexOf(character->opponent), rate);
   if (character->opponent == nullptr) return 1;
   if (look != nullptr) {
     look->turnSpeed = rate;

@@ -44,6 +44,11 @@ TaskLkCl* DeleteTaskLkCl(TaskLkCl* task, uint32_t flags);
 
 // `StoreWordAt4`: word 1 of a control record = value.
 inline void StoreWordAt4(ControlRecord* record, int32_t value) { (*record)[1] = value; }
+// `StoreWordAt52`: word 13 of a control record = value.
+inline void StoreWordAt52(ControlRecord* record, int32_t value) { (*record)[13] = value; }
+// `StoreWordAtC`: word 30 of a control record (a word no field number
+// reaches) = value.
+inline void StoreWordAtC(ControlRecord* record, int32_t value) { (*record)[30] = value; }
 
 // `SetModeFlag`: the object's `modeFlag` = 0 while the play mode is
 // kModeFlagClearingPlayMode, else 1; nothing for no object. One operation

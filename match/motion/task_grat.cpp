@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
@@ -72,9 +73,12 @@ void SetGratEntry(Actor* actor, int32_t value, int32_t slot) {
   }
   if (free) {
     grat->hold[slot - kRopeHoldFreeBase] = kRopeHoldFree;
+    EngineLog().debug("gRAT: fighter {} lets body point {} go", actor->tableIndex, slot - kRopeHoldFreeBase);
   } else {
     grat->hold[slot] = uint8_t(value);
     grat->savedAction = grat->actor->actionId;
+    EngineLog().debug("gRAT: fighter {} holds body point {} at rope level {} ({})", actor->tableIndex, slot,
+                      value, grat->rope != nullptr ? "on the ring's ropes" : "no ropes");
   }
 }
 
@@ -104,6 +108,8 @@ void TaskgRATUpdate(TaskgRAT* task) {
     if (h > 2) continue;  // a level the ring does not have
     const float dy = y - (RingTopRopeHeight - float(h) * kRopeLevelSpacing);
     PlaceOnRingSide(&p, -side);
+    EngineLog().debug("gRAT: fighter {} presses rope {} of ring side {}", actor->tableIndex, int32_t(h),
+                      side);
     gRopeContactSink(task->rope, side, h, p.x, dy, ringHalfSize + p.z);
   }
 }

@@ -78,6 +78,9 @@ inline constexpr float kNavWalkRateSlope = 0.5f;
 // The pad reaction rows come with the game data and no row of ours stands
 // in for them: until their owner installs them, no pad press reacts.
 inline constexpr YNavReactionTable kDefaultYNavReactionTable{};
+// The sub-state the match's reaction row of the left stick's click asks
+// for the fighter's kick in: the kick's second form, a motion of its own.
+inline constexpr int32_t kClickMoveSubState = 3;
 // The placement data (the records of LoadPlacementRecords), read at boot
 // from the game data folder.
 inline constexpr const char* kPlacementDataFile = "data/placement.pac";

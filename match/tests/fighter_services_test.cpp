@@ -309,10 +309,17 @@ TEST(RecordOpsTest, HeaderBlocksAndCursors) {
 
 // The one-word setters store into their own word and nothing else.
 TEST(RecordOpsTest, SettersStoreOneWord) {
-  ControlRecord record;
-  record.Clear();
-  StoreWordAt4(&record, -9);
-  for (uint32_t w = 0; w < kControlRecordWords; ++w) EXPECT_EQ(record[w], w == 1 ? -9 : 0) << w;
+  struct Case {
+    void (*setter)(ControlRecord*, int32_t);
+    uint32_t word;
+  };
+  for (const Case& c : {Case{&StoreWordAt4, 1}, Case{&StoreWordAt52, 13}, Case{&StoreWordAtC, 30}}) {
+    SCOPED_TRACE(c.word);
+    ControlRecord record;
+    record.Clear();
+    c.setter(&record, -9);
+    for (uint32_t w = 0; w < kControlRecordWords; ++w) EXPECT_EQ(record[w], w == c.word ? -9 : 0) << w;
+  }
 
   struct Setters {
     uint32_t before = 11;

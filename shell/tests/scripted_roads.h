@@ -748,4 +748,21 @@ inline std::string RelaunchJoinGuestScript() {
   return script;
 }
 
+// The fighters' click move: the road to the match scene; from the
+// fight's start the player walks at the computer's fighter (the stick to
+// the right) and, once there, presses the left stick's click (the click move,
+// which no other road presses) at each of kClickMovePresses, walking on
+// between them; closed at kClickMoveCloseFrame.
+inline constexpr int kClickMovePresses[] = {4600, 4800};
+inline constexpr int kClickMoveCloseFrame = 5000;
+inline std::string ClickMoveRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (int f : kClickMovePresses)
+    script += std::to_string(f) + " 0 LS LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kClickMoveCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -711,6 +711,16 @@ std::vector<Road> AllRoads() {
         "catalog of order key 4, level 2", "content2.pak: 2 files registered", "display slots rebuilt: ",
         "record snapshot: the records of ", " unregistered", "content2.pak: 2 files registered",
         "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", "front end: step 25"}});
+  roads.push_back({"click_move",
+                   kDebugLog,
+                   "The fighter's move of the left stick's click (the kick's second form) in the fight, "
+                   "twice: its motion's events (a "
+                   "limb lock, the partner, contacts, a rope hold, a turn, its sub-states) and its camera "
+                   "event (retargets).",
+                   scripted_roads::ClickMoveRoad(),
+                   {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2400",
+                    "gRAT: fighter 0 holds body point 0", "match camera: retargeted on a pair",
+                    "fighter 0: turned by", "fighter 0: action 20500 -> 2400", "fighter 0: turned by"}});
   return roads;
 }
 

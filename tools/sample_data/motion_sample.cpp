@@ -11,7 +11,8 @@
 // from the same tables: the stance, the punch and the kick, and the
 // round-end action, each a motion of its own length whose event track may
 // hand the fighter back to navigation at its last key (FighterMotions()
-// below).
+// below), and the kick's second form, the click move, whose events and
+// camera event act on the fighter, its partner, the ropes and the camera.
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -22,8 +23,10 @@
 #include "match/fighter/keyed_tables.h"
 #include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
+#include "match/motion/motion_data.h"
 #include "match/motion/task_atts.h"
 #include "match/ring/task_ring.h"
+#include "match/scene_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -31,6 +34,59 @@
 namespace sample_data {
 
 namespace {
+
+// The 'S4AT' events the click move's motion carries.
+constexpr uint8_t kClickMoveOpcodes[] = {kS4atOpRestartMotion,
+                                         kS4atOpSetControlWord1,
+                                         kS4atOpClearControlWord30,
+                                         kS4atOpSetControlBits,
+                                         kS4atOpSetGratEntry,
+                                         kS4atOpClearGratEntry,
+                                         kS4atOpSetPartnerSlot,
+                                         kS4atOpCountRequest,
+                                         kS4atOpSetValue,
+                                         kS4atOpSubStateReset,
+                                         kS4atOpSetSwitch,
+                                         kS4atOpClearSwitch,
+                                         kS4atOpSetPendingTurn,
+                                         kS4atOpContact,
+                                         kS4atOpEndContact,
+                                         kS4atOpIkOpponentChain,
+                                         kS4atOpTargetContact,
+                                         kS4atOpIkTableChain,
+                                         kS4atOpPostActorEvent,
+                                         kS4atOpAddActorFloat,
+                                         kS4atOpSetOwnerWord,
+                                         kS4atOpRequestVibration,
+                                         kS4atOpSetActorFlags,
+                                         kS4atOpSaraStep,
+                                         kS4atOpScriptCmopParam,
+                                         kS4atOpScriptCmopParams,
+                                         kS4atOpSubModelFollow,
+                                         kS4atOpSubModelVisible,
+                                         kS4atOpIkteStep,
+                                         kS4atOpSpawnCobl,
+                                         kS4atOpLook,
+                                         kS4atOpSetMotionTime,
+                                         kS4atOpSetThirdActionWord,
+                                         kS4atOpClearContactTarget,
+                                         kS4atOpIkTargetFromData,
+                                         kS4atOpSetActionFrames,
+                                         kS4atOpApplyToSelf,
+                                         kS4atOpApplyToTarget,
+                                         kS4atOpPassPartner,
+                                         kS4atOpSetRequestState,
+                                         kS4atOpRequestMotion,
+                                         kS4atOpRequestMotionB,
+                                         kS4atOpClearWordA,
+                                         kS4atOpClearGate};
+// The match camera's codes the click move's camera event uses.
+constexpr uint8_t kCameraBlur = 22;
+constexpr uint8_t kCameraRetarget = 113, kCameraRetargetTimed = 116, kCameraReturnToDefault = 128;
+constexpr uint8_t kCameraRetargetPair = 129, kCameraRetargetRaised = 130, kCameraRetargetRaisedTimed = 131;
+constexpr uint8_t kCameraRetargetPairRaised = 132;
+// The camera's rules: the framed fighter itself, its opponent.
+constexpr uint8_t kCameraRuleSelf = 0, kCameraRuleOpponent = 1;
 
 std::array<uint8_t, 256> SampleEventLengths() {
   std::array<uint8_t, 256> lengths{};
@@ -46,6 +102,15 @@ std::array<uint8_t, 256> SampleEventLengths() {
   lengths[kAttsCodeSetTime] = 2;
   lengths[kAttsCodeSetTimeScaled] = 3;
   lengths[kAttsCodeFadeOutToEnd] = 1;
+  // The click move's events, as long as the fighters' event records are.
+  for (uint8_t op : kClickMoveOpcodes) lengths[op] = kS4atRecordLengths[op];
+  // Its camera event's codes: the blur (frames, effect frames), the
+  // retargets (rule, and a duration or a second rule) and the return to the
+  // default (duration).
+  for (uint8_t op : {kCameraRetarget, kCameraRetargetRaised, kCameraReturnToDefault}) lengths[op] = 2;
+  for (uint8_t op : {kCameraBlur, kCameraRetargetTimed, kCameraRetargetPair, kCameraRetargetRaisedTimed,
+                     kCameraRetargetPairRaised})
+    lengths[op] = 3;
   return lengths;
 }
 
@@ -81,6 +146,104 @@ const std::vector<FighterMotionEvent> kRoundEndEvents = {
 
 const std::vector<FighterMotionEvent> kNoEvents = {};
 
+uint8_t Low(int32_t v) { return uint8_t(uint32_t(v) & 0xFF); }
+uint8_t High(int32_t v) { return uint8_t((uint32_t(v) >> 8) & 0xFF); }
+
+// A contact record (opcodes 67, 74 and 229): the slot (counted from 1), the
+// spot, the offset (tenths, x y z), the blend frames less one and the
+// target's id (255 on opcode 74: an 'IKTE' chain value instead).
+std::vector<uint8_t> ContactRecord(uint8_t opcode, uint8_t slot, uint8_t spot, int16_t x, int16_t y,
+                                   int16_t z, uint8_t frames, uint8_t target) {
+  return {opcode, slot, spot, Low(x), High(x), Low(y), High(y), Low(z), High(z), frames, target};
+}
+
+std::vector<uint8_t> Join(std::initializer_list<std::vector<uint8_t>> records) {
+  std::vector<uint8_t> out;
+  for (const std::vector<uint8_t>& r : records) out.insert(out.end(), r.begin(), r.end());
+  return out;
+}
+
+// The fighter's partner and opponent: the other fighter's slot.
+constexpr uint8_t kOtherFighterSlot = 1;
+
+// The click move's events. Key 2: the fighter's own words and flags (the
+// control word, a limb lock, the event value, the request count, the
+// accumulated float, the owner word, the flag bytes, the 'SARA' step, a pad
+// pulse, the third action word, a posted event, the motion control's
+// request state, the task's event word and its gate). Key 3: the partner
+// is the other fighter; the contacts on it (a channel on the partner's
+// spot, one on a chosen target, an 'IKTE' chain value, the second slot's
+// target cleared), the solver's opponent and table chains and a target from
+// the pose data. Key 4: the control bits and a rope hold. Key 5: the 'CMOP'
+// tracks again, the sub-models, the solver's step, a colour task, then the
+// action frames and the motion time of key 8. Key 10: the contact ends, the
+// limb is free, the rope let go. Key 12: the look stops and the partner is
+// set again; the event goes to the fighter and to its partner, and the
+// partner is not passed on, which ends the key's walk. Key 14: a turn,
+// taken as the sub-state is reset (to its own); key 16: the motion
+// restarts in the next sub-state. The last key asks for the follow-through
+// (the kick in sub-state kSampleClickFollowSubState).
+std::vector<FighterMotionEvent> ClickMoveEvents() {
+  const int32_t streams[3] = {kCmopFaceStream, kCmopHandStreamsA[0], kCmopHandStreamsB[0]};
+  return {
+      {2, Join({{kS4atOpSetControlWord1},
+                {kS4atOpSetSwitch, kSampleClickLimb},
+                {kS4atOpSetValue, kSampleClickEventValue},
+                {kS4atOpCountRequest},
+                {kS4atOpAddActorFloat, 4},
+                {kS4atOpSetOwnerWord, 1},
+                {kS4atOpSetActorFlags},
+                {kS4atOpSaraStep},
+                {kS4atOpRequestVibration, kSampleClickVibration},
+                {kS4atOpSetThirdActionWord, 0},
+                {kS4atOpPostActorEvent, 1, 0, 2},
+                {kS4atOpSetRequestState, kRequestStateDirect, 0},
+                {kS4atOpClearWordA},
+                {kS4atOpClearGate}})},
+      {3, Join({{kS4atOpSetPartnerSlot, kOtherFighterSlot},
+                ContactRecord(kS4atOpContact, 1, 1, 0, -100, 0, 4, 0),
+                ContactRecord(kS4atOpTargetContact, 2, 1, 0, -100, 0, 4, 0),
+                ContactRecord(kS4atOpTargetContact, 1, 0, 0, 0, 0, 3, 255),
+                ContactRecord(kS4atOpClearContactTarget, 2, 0, 0, 0, 0, 0, 0),
+                {kS4atOpIkOpponentChain, 1, 2, 3},
+                {kS4atOpIkTableChain, 1, 2},
+                {kS4atOpIkTargetFromData, 4}})},
+      {4, Join({{kS4atOpSetControlBits, 0x05},
+                {kS4atOpSetGratEntry, kSampleClickRopeLevel, kSampleClickRopePoint}})},
+      {5, Join({{kS4atOpScriptCmopParam, 0, Low(streams[0]), High(streams[0])},
+                {kS4atOpScriptCmopParams, Low(streams[0]), High(streams[0]), Low(streams[1]),
+                 High(streams[1]), Low(streams[2]), High(streams[2]), 0},
+                {kS4atOpSubModelFollow, 0, 0, 0},
+                {kS4atOpSubModelVisible, 0, 0, 1},
+                {kS4atOpIkteStep, 0, 0},
+                {kS4atOpSpawnCobl, 0, 8, 8, 255, 255, 200, 100},
+                {kS4atOpSetActionFrames, kSampleClickJumpKey, 0},
+                {kS4atOpSetMotionTime, kSampleClickJumpKey}})},
+      {10, Join({{kS4atOpEndContact, 1, 3},
+                 {kS4atOpClearSwitch, kSampleClickLimb},
+                 {kS4atOpClearGratEntry, kSampleClickRopePoint},
+                 {kS4atOpClearControlWord30}})},
+      {12, Join({{kS4atOpLook, 0, 0, 0},
+                 {kS4atOpSetPartnerSlot, kOtherFighterSlot},
+                 {kS4atOpApplyToSelf},
+                 {kS4atOpApplyToTarget},
+                 {kS4atOpPassPartner, 0}})},
+      {14, Join({{kS4atOpSetPendingTurn, Low(kSampleClickMoveTurn), High(kSampleClickMoveTurn)},
+                 {kS4atOpSubStateReset, kSampleClickMoveSubState}})},
+      {16, {kS4atOpRestartMotion}},
+      {kSampleClickMoveKeys,
+       {kS4atOpRequestMotionB, Low(kSampleClickMoveAction), High(kSampleClickMoveAction),
+        kSampleClickFollowSubState, 0}},
+  };
+}
+// The follow-through asks for the last part, which hands the fighter back
+// at its last key.
+const std::vector<FighterMotionEvent> kClickFollowEvents = {
+    {2,
+     {kS4atOpRequestMotion, Low(kSampleClickMoveAction), High(kSampleClickMoveAction),
+      kSampleClickLastSubState}}};
+const std::vector<FighterMotionEvent> kClickLastEvents = {{kSampleClickPartKeys, {kSampleHandBackOpcode}}};
+
 std::vector<FighterMotion> FighterMotions() {
   std::vector<FighterMotion> motions = {
       {kSampleStanceAction, kSampleStanceKeys, kStanceEvents},
@@ -88,6 +251,9 @@ std::vector<FighterMotion> FighterMotions() {
       {kSampleKickAction, kSampleKickKeys, kKickEvents},
       {kSampleRoundEndAction, kSampleRoundEndKeys, kRoundEndEvents},
       {uint16_t(kDefaultVictoryAction), kSampleVictoryKeys, kNoEvents},
+      {kSampleClickMoveAction, kSampleClickMoveKeys, ClickMoveEvents(), kSampleClickMoveSubState},
+      {kSampleClickMoveAction, kSampleClickPartKeys, kClickFollowEvents, kSampleClickFollowSubState},
+      {kSampleClickMoveAction, kSampleClickPartKeys, kClickLastEvents, kSampleClickLastSubState},
   };
   // The introduction's solo motion of each fighter and the pair's motion.
   for (uint32_t fighter = 0; fighter < 2; ++fighter) {
@@ -198,6 +364,7 @@ fixtures::MotionRecordSpec FighterKeys(const FighterMotion& m) {
 fixtures::EventTrackSpec FighterTrack(const FighterMotion& m) {
   fixtures::EventTrackSpec track;
   track.id = m.action;
+  track.bank = m.bank;
   for (const FighterMotionEvent& e : m.events) track.records.push_back({e.time, e.events});
   return track;
 }
@@ -232,22 +399,22 @@ std::vector<fixtures::MotionRecordSpec> NavigationMotions() {
 // across its front and looking down (the shot's angles, its field of view,
 // then its place), so that the ground in front of the fighter, where an
 // opponent it has knocked down lies, is in the picture.
-fixtures::MotionRecordSpec CameraKeys(uint16_t action) {
+fixtures::MotionRecordSpec CameraKeys(uint16_t action, int count = kSampleCameraKeys, uint8_t bank = 0) {
   fixtures::MotionRecordSpec keys;
   keys.id = action;
-  keys.bank = 0;
+  keys.bank = bank;
   keys.variant = uint8_t(kSampleCameraVariant);
-  for (int k = 0; k < kSampleCameraKeys; ++k)
+  for (int k = 0; k < count; ++k)
     keys.cameraKeys.push_back({kSampleShotPitch, kSampleShotYaw, 0.0f, kSampleShotFieldOfView,
                                kSampleShotSide, SampleHeight(kSampleShotHeight), kSampleShotAhead});
   return keys;
 }
 
 fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
-                               std::vector<fixtures::EventRecordSpec> records) {
+                               std::vector<fixtures::EventRecordSpec> records, uint8_t bank = 0) {
   fixtures::EventTrackSpec track;
   track.id = action;
-  track.bank = 0;
+  track.bank = bank;
   track.variant = uint8_t(kSampleCameraVariant);
   track.startEvents = std::move(start);
   track.records = std::move(records);
@@ -259,6 +426,7 @@ fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
 std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
+  motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
   for (const fixtures::MotionRecordSpec& m : NavigationMotions()) motions.push_back(m);
   // The ropes' layer motion (its length is what its fade reads) and the
@@ -282,6 +450,19 @@ std::vector<uint8_t> SampleMotionEventTable() {
             {{kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
   for (uint16_t action : kSampleFinishingActions)
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
+  // The click move's camera: the opponent framed at once, the blur asked
+  // for and the pair framed, the opponent over a few frames with the raised
+  // framing, then the default again.
+  tracks.push_back(Track(
+      kSampleClickMoveAction, {kCameraRetarget, kCameraRuleOpponent},
+      {{4,
+        {kCameraBlur, kSampleClickBlurFrames, 4, kCameraRetargetPair, kCameraRuleSelf, kCameraRuleOpponent}},
+       {8,
+        {kCameraRetargetTimed, kCameraRuleOpponent, 6, kCameraRetargetRaised, kCameraRuleSelf,
+         kCameraRetargetRaisedTimed, kCameraRuleOpponent, 6, kCameraRetargetPairRaised, kCameraRuleSelf,
+         kCameraRuleOpponent}},
+       {16, {kCameraReturnToDefault, 6}}},
+      kSampleClickMoveSubState));
   for (const FighterMotion& m : FighterMotions())
     if (!m.events.empty()) tracks.push_back(FighterTrack(m));
   fixtures::EventTrackSpec stand;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "match/navigation/navigation_data.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -888,6 +889,36 @@ inline constexpr uint8_t kSampleOnlineRoundCount = 1;
 // above).
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
+// The click move: the kick (kSampleKickAction) in sub-state
+// kClickMoveSubState, its own motion (the motion's bank), which a click of
+// the left stick requests (the computer control never sets that button).
+// Its motion's events lock and free a limb, set the fighter's event value,
+// make the other fighter its partner and start and end contacts on it,
+// hold the rope and let it go, set the motion time to key
+// kSampleClickJumpKey, turn the fighter by kSampleClickMoveTurn (16-bit
+// angle units) as its sub-state is reset, restart it in the next sub-state
+// and ask for its follow-through at the last key. Its camera event
+// (variant kSampleCameraVariant) frames the opponent, the pair and the
+// default again, and asks for the blur over kSampleClickBlurFrames frames
+// (which only a scene with a blur task takes).
+inline constexpr uint16_t kSampleClickMoveAction = kSampleKickAction;
+inline constexpr uint8_t kSampleClickMoveSubState = uint8_t(kClickMoveSubState);
+inline constexpr uint16_t kSampleClickMoveKeys = 24;
+// Its last key asks for the follow-through (sub-state
+// kSampleClickFollowSubState, kSampleClickPartKeys keys), which asks for the
+// last part (kSampleClickLastSubState), which hands the fighter back to
+// navigation at its last key.
+inline constexpr uint8_t kSampleClickFollowSubState = kSampleClickMoveSubState + 2;
+inline constexpr uint8_t kSampleClickLastSubState = kSampleClickMoveSubState + 3;
+inline constexpr uint16_t kSampleClickPartKeys = 8;
+inline constexpr uint8_t kSampleClickJumpKey = 8;
+inline constexpr uint8_t kSampleClickEventValue = 7;
+inline constexpr uint8_t kSampleClickLimb = 1;
+inline constexpr uint8_t kSampleClickRopeLevel = 0;  // the top rope, the one with nodes to press
+inline constexpr uint8_t kSampleClickRopePoint = 1;  // the data's point byte: body point 0
+inline constexpr int16_t kSampleClickMoveTurn = 2048;
+inline constexpr uint8_t kSampleClickVibration = 0;
+inline constexpr uint8_t kSampleClickBlurFrames = 20;
 inline constexpr int32_t kSampleDefaultProfileId = 201;
 inline constexpr int32_t kSampleAutomaticFighterId = 100;
 // The id records' profiles pack (front_end_helpers_data's

@@ -1,0 +1,99 @@
+// The fighter's click move through the real program, on the sample data:
+// in the fight the player walks at the computer's fighter and clicks the
+// left stick, and its fighter plays the kick's second form. The events of
+// its motion act on the fighter, its partner and the ropes, its camera
+// event on the match camera, and the debug log names what each did.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "match/events/events_data.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+using process_support::CountOf;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+constexpr int kRunTimeoutSeconds = 900;
+
+class ClickMoveTest : public process_support::GameRunFixture {
+ protected:
+  ClickMoveTest() : GameRunFixture("click_move") {}
+};
+
+std::string Fighter0(const std::string& what) { return "fighter 0: " + what; }
+
+// A click of the left stick takes the player's fighter from its stance into
+// the move, as often as it is clicked; each time the move's events run in
+// their order, its parts follow each other, and the fighter is back in its
+// stance for the next click.
+TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAndItsPartner) {
+  const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string start = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+                                        sample_data::kSampleClickMoveAction);
+  EXPECT_EQ(CountOf(r.log, start), std::size(scripted_roads::kClickMovePresses)) << r.log;
+  // The computer's fighter never sets the button: only the player's
+  // fighter plays the move.
+  EXPECT_EQ(CountOf(r.log, "limb lock 0 on"), std::size(scripted_roads::kClickMovePresses)) << r.log;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const uint16_t move = sample_data::kSampleClickMoveAction;
+  const int sub = sample_data::kSampleClickMoveSubState;
+  const std::vector<std::string> events = {
+      start, Fighter0(fmt::format("limb lock {} on", sample_data::kSampleClickLimb - 1)),
+      Fighter0(fmt::format("event value {}", sample_data::kSampleClickEventValue)), "input: pad 0 vibrates",
+      Fighter0("partner slot 1, fighter 1"),
+      // The partner's figure has no contact spots: the channel keeps no
+      // spot; the chosen target is found, the second slot's cleared again.
+      Fighter0("contact record 67 on slot 0: spot 0, target slot -1"),
+      Fighter0("contact record 74 on slot 1: spot 0, target slot 0"),
+      Fighter0("contact record 229 on slot 1: spot 0, target slot -1"),
+      // The opponent stands: the solver's opponent chain is set.
+      Fighter0("opponent chain 1 to fighter 1"),
+      fmt::format("gRAT: fighter 0 holds body point {} at rope level {} (on the ring's ropes)",
+                  sample_data::kSampleClickRopePoint - 1, sample_data::kSampleClickRopeLevel),
+      // While the hold lasts, the fighter's body point presses the rope.
+      fmt::format("gRAT: fighter 0 presses rope {} of ring side", sample_data::kSampleClickRopeLevel),
+      Fighter0("'COBL' colour task built"),
+      Fighter0(fmt::format("motion time set to {}", 2 * sample_data::kSampleClickJumpKey)),
+      Fighter0("contact slot 0 ends"),
+      Fighter0(fmt::format("limb lock {} off", sample_data::kSampleClickLimb - 1)),
+      fmt::format("gRAT: fighter 0 lets body point {} go", sample_data::kSampleClickRopePoint - 1),
+      Fighter0("looks at fighter -1"), Fighter0("partner slot 1, fighter 1"),
+      Fighter0(fmt::format("action {} goes on in sub-state {}", move, sub)),
+      Fighter0(fmt::format("turned by {:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
+      Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1)),
+      // The last key asks for the follow-through, which asks for the last
+      // part, which hands the fighter back.
+      Fighter0(fmt::format("action {} -> {}", move, move)),
+      Fighter0(fmt::format("action {} -> {}", move, move))};
+  std::vector<std::string> twice = events;
+  twice.insert(twice.end(), events.begin(), events.end());
+  ExpectInOrder(r.log.substr(fight), twice);
+}
+
+// The move's camera event frames the opponent at once, then the pair,
+// retargets with the raised framing and comes back to its default.
+TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefault) {
+  const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const std::string start = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+                                        sample_data::kSampleClickMoveAction);
+  const size_t at = r.log.find(start);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  ExpectInOrder(r.log.substr(at),
+                {"match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
+                 "match camera: retargeted by rule 1", "match camera: retargeted by rule 0",
+                 "match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
+                 "match camera: back to its default"});
+}
+
+}  // namespace
