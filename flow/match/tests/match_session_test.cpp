@@ -368,6 +368,8 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
   MakeHandler();
   Actor a;
   Actor b;
+  a.computerControlled = 1;
+  b.computerControlled = 1;
   TaskBase cmifA(kTagCMIF);
   a.auxTaskList = &cmifA;
   b.auxTaskList = nullptr;
@@ -409,10 +411,36 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
   b.auxTaskList = nullptr;
 }
 
+// A player's fighter has no 'CMIF' task: the placement waits only for the
+// computer's fighters.
+TEST_F(MatchSessionTest, ThePlacementDoesNotWaitForAPlayersFighter) {
+  MakeControl();
+  MakeHandler();
+  Actor player;
+  Actor computer;
+  computer.computerControlled = 1;
+  TaskBase cmif(kTagCMIF);
+  computer.auxTaskList = nullptr;
+  SetActorTableEntry(0, &player);
+  SetActorTableEntry(1, &computer);
+  handler_->stage = 2;
+  handler_->step = 8;
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 8);  // the computer's fighter has none yet
+  computer.auxTaskList = &cmif;
+  RunPlacementStep(handler_);
+  EXPECT_EQ(handler_->step, 11);
+  EXPECT_EQ(MatchExitCode, 0);
+  SetActorTableEntry(0, nullptr);
+  SetActorTableEntry(1, nullptr);
+  computer.auxTaskList = nullptr;
+}
+
 TEST_F(MatchSessionTest, AFighterThatNeverGetsItsCmifTaskEndsTheMatchAfterTheBound) {
   MakeControl();
   MakeHandler();
   Actor a;
+  a.computerControlled = 1;
   SetActorTableEntry(0, &a);
   handler_->stage = 2;
   handler_->step = 8;
