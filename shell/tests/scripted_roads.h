@@ -666,4 +666,33 @@ inline std::string SessionMenuRoad() {
   return script;
 }
 
+// The match session's menu page's further entries, on the exhibition
+// road's session: START opens the page, DOWN and A take its second entry
+// (the fight's operation closed and the fighters placed again); the page
+// comes back on that entry once they are placed, and DOWN and A take its
+// third (the record values stored and the fighters placed again); once the
+// page is back again, DOWN (round to the first entry) and A end the session.
+inline constexpr int kSessionEntriesGap = kSessionMenuGap;
+inline constexpr int kSessionEntriesPlaced = 2 * kSessionMenuGap;  // the page is back by then
+inline constexpr int kSessionEntriesFirst = kExhibitionCloseFrame;
+inline constexpr int kSessionEntriesSecond =
+    kSessionEntriesFirst + 2 * kSessionEntriesGap + kSessionEntriesPlaced;
+inline constexpr int kSessionEntriesLast = kSessionEntriesSecond + kSessionEntriesGap + kSessionEntriesPlaced;
+inline constexpr ScriptPress kSessionEntriesPresses[] = {
+    {kSessionEntriesFirst, "START"},
+    {kSessionEntriesFirst + kSessionEntriesGap, "DOWN"},
+    {kSessionEntriesFirst + 2 * kSessionEntriesGap, "A"},  // the second entry
+    {kSessionEntriesSecond, "DOWN"},
+    {kSessionEntriesSecond + kSessionEntriesGap, "A"},  // the third entry
+    {kSessionEntriesLast, "DOWN"},
+    {kSessionEntriesLast + kSessionEntriesGap, "A"}};  // the first entry
+inline constexpr int kSessionEntriesCloseFrame = kSessionEntriesLast + 3 * kSessionEntriesGap;
+inline std::string SessionMenuEntriesRoad() {
+  std::string script = ExhibitionSessionRoad();
+  script.erase(script.find(std::to_string(kExhibitionCloseFrame) + " close\n"));
+  AppendPresses(&script, kSessionEntriesPresses);
+  AppendClose(&script, kSessionEntriesCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

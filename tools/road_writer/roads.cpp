@@ -690,6 +690,18 @@ std::vector<Road> AllRoads() {
                      script,
                      {"player record 0 named \"Q1\"", "front end: step 9"}});
   }
+  roads.push_back(
+      {"session_menu_entries",
+       kDebugLog,
+       "The match session's menu page: its second entry closes the fight's operation and its third stores "
+       "the record values, each placing the fighters again; its first then ends the session.",
+       scripted_roads::SessionMenuEntriesRoad(),
+       {"match session: set-up step 4", "match menu: selection 1314 taken at depth 0",
+        "match scene: placement step 8 -> 11",
+        "match menu: the operation's close ends with the fighters placed",
+        "match menu: selection 1321 taken at depth 0", "match scene: placement step 8 -> 11",
+        "match menu: the values' store ends with the fighters placed",
+        "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
   return roads;
 }
 
