@@ -2140,6 +2140,45 @@ TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackTo
       << r.log;
 }
 
+// ---- The system page ---------------------------------------------------------
+
+// The mode menu's settings row opens the four-item menu; its last item, the
+// system page, answers the pad: DOWN walks its three items (and round to
+// the first), RIGHT and LEFT on the last item turn its option off and on
+// again (the option's line taking the text of each value), B leaves the
+// page for the four-item menu and B leaves that for the mode menu.
+TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndIsLeftWithB) {
+  Result r = RunScript(scripted_roads::SystemPageRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string on = std::to_string(hmcl_data::kSystemOptionOnText);
+  const std::string off = std::to_string(hmcl_data::kSystemOptionOffText);
+  const std::vector<std::string> lines = {"player record 0 named \"Q1\"",
+                                          "front end: step 9",
+                                          "front end: step 23",
+                                          "front end: step 24",
+                                          "system page: opened on item 0, option 1",
+                                          "system page: move 2: item 1, option 1 (text " + on + ")",
+                                          "system page: move 2: item 2, option 1 (text " + on + ")",
+                                          "system page: move 8: item 2, option 0 (text " + off + ")",
+                                          "system page: move 4: item 2, option 1 (text " + on + ")",
+                                          "system page: move 2: item 0, option 1 (text " + on + ")",
+                                          "system page: left",
+                                          "front end: step 8",
+                                          "front end: step 9"};
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  const size_t opened = r.log.find("system page: opened");
+  EXPECT_EQ(r.log.find("system page: opened", opened + 1), std::string::npos) << r.log;
+  // Left without a choice: no flow of the page ran and nothing was saved.
+  const size_t left = r.log.find("system page: left");
+  EXPECT_EQ(r.log.find("system flow", left), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("front end: step 23", left), std::string::npos) << r.log;
+}
+
 // The screens of the scripted road are drawn: under a private X server with
 // the GPU plug-in, the picture of a frame on each screen (the logos, the
 // notice, the title screen, the new player's shop, the profile menu and

@@ -695,4 +695,42 @@ inline std::string SessionMenuEntriesRoad() {
   return script;
 }
 
+// The mode menu's settings row opens the four-item menu, whose last item
+// is the system page: the cursor down over its three items and round to
+// the first, the option of its last item turned both ways, then B back to
+// the four-item menu and B back to the mode menu.
+inline constexpr int kSystemPageStep = 50;        // the menus answer a press within this
+inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
+inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
+inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
+inline constexpr int kSystemPageFirstPress = kMatchPresses[0].frame;
+inline constexpr int kSystemPageMenuFrame =
+    kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
+inline constexpr int kSystemPagePageFrame =
+    kSystemPageMenuFrame + kSystemPageOpen + kSystemPageItem * kSystemPageStep;  // the system page taken
+inline constexpr int kSystemPageBackFrame = kSystemPagePageFrame + kSystemPageOpen + 6 * kSystemPageStep;
+inline constexpr int kSystemPageCloseFrame = kSystemPageBackFrame + 2 * kSystemPageOpen;
+inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) {
+  std::string script = NamedPlayerRoad(questionFrame);
+  int frame = kSystemPageFirstPress;
+  const auto press = [&](int at, const char* button) {
+    const ScriptPress one[] = {{at, button}};
+    AppendPresses(&script, one);
+  };
+  for (int row = 0; row < kSystemPageSettingsRow; ++row, frame += kSystemPageStep) press(frame, "DOWN");
+  press(kSystemPageMenuFrame, "A");
+  frame = kSystemPageMenuFrame + kSystemPageOpen;
+  for (int item = 0; item < kSystemPageItem; ++item, frame += kSystemPageStep) press(frame, "DOWN");
+  press(kSystemPagePageFrame, "A");
+  frame = kSystemPagePageFrame + kSystemPageOpen;
+  for (const char* button : {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"}) {
+    press(frame, button);
+    frame += kSystemPageStep;
+  }
+  press(kSystemPageBackFrame, "B");
+  press(kSystemPageBackFrame + kSystemPageOpen, "B");
+  AppendClose(&script, kSystemPageCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -702,6 +702,15 @@ std::vector<Road> AllRoads() {
         "match menu: selection 1321 taken at depth 0", "match scene: placement step 8 -> 11",
         "match menu: the values' store ends with the fighters placed",
         "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
+  roads.push_back(
+      {"system_page",
+       kDebugLog,
+       "The mode menu's settings row, its four-item menu's system page: the cursor over its items, "
+       "the option turned both ways, then B twice back to the mode menu.",
+       scripted_roads::SystemPageRoad(),
+       {"player record 0 named \"Q1\"", "front end: step 23", "system page: opened on item 0",
+        "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
+        "front end: step 8", "front end: step 9"}});
   return roads;
 }
 
