@@ -2146,8 +2146,10 @@ TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackTo
 // system page, answers the pad: DOWN walks its three items (and round to
 // the first), RIGHT and LEFT on the last item turn its option off and on
 // again (the option's line taking the text of each value), B leaves the
-// page for the four-item menu and B leaves that for the mode menu.
-TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndIsLeftWithB) {
+// page for the four-item menu; opened again, its option turned off and A
+// on that item close the page with the option stored; B then leaves the
+// four-item menu for the mode menu.
+TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt) {
   Result r = RunScript(scripted_roads::SystemPageRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -2164,6 +2166,9 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndIsLeftWithB) 
                                           "system page: move 4: item 2, option 1 (text " + on + ")",
                                           "system page: move 2: item 0, option 1 (text " + on + ")",
                                           "system page: left",
+                                          "system page: opened on item 0, option 1",
+                                          "system page: move 8: item 2, option 0 (text " + off + ")",
+                                          "system page: closed with option 0 (stored)",
                                           "front end: step 8",
                                           "front end: step 9"};
   size_t at = 0;
@@ -2171,12 +2176,17 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndIsLeftWithB) 
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  const size_t opened = r.log.find("system page: opened");
-  EXPECT_EQ(r.log.find("system page: opened", opened + 1), std::string::npos) << r.log;
-  // Left without a choice: no flow of the page ran and nothing was saved.
-  const size_t left = r.log.find("system page: left");
-  EXPECT_EQ(r.log.find("system flow", left), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("front end: step 23", left), std::string::npos) << r.log;
+  // The page was left once and closed once; the four-item menu was opened
+  // once and left once.
+  const auto count = [&r](const std::string& line) {
+    size_t n = 0;
+    for (size_t p = r.log.find(line); p != std::string::npos; p = r.log.find(line, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("system page: opened"), 2u);
+  EXPECT_EQ(count("system page: left"), 1u);
+  EXPECT_EQ(count("system page: closed"), 1u);
+  EXPECT_EQ(count("front end: step 23"), 1u);
 }
 
 // The screens of the scripted road are drawn: under a private X server with

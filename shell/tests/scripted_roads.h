@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -697,8 +698,10 @@ inline std::string SessionMenuEntriesRoad() {
 
 // The mode menu's settings row opens the four-item menu, whose last item
 // is the system page: the cursor down over its three items and round to
-// the first, the option of its last item turned both ways, then B back to
-// the four-item menu and B back to the mode menu.
+// the first, the option of its last item turned off and on again, then B
+// back to the four-item menu; A opens the page again, the cursor goes down
+// to its last item, whose option is turned off, and A there closes the page
+// with it; B then leaves the four-item menu for the mode menu.
 inline constexpr int kSystemPageStep = 50;        // the menus answer a press within this
 inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
 inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
@@ -709,26 +712,34 @@ inline constexpr int kSystemPageMenuFrame =
 inline constexpr int kSystemPagePageFrame =
     kSystemPageMenuFrame + kSystemPageOpen + kSystemPageItem * kSystemPageStep;  // the system page taken
 inline constexpr int kSystemPageBackFrame = kSystemPagePageFrame + kSystemPageOpen + 6 * kSystemPageStep;
-inline constexpr int kSystemPageCloseFrame = kSystemPageBackFrame + 2 * kSystemPageOpen;
+inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageOpen;  // opened again
+inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
+inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
+inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
 inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) {
   std::string script = NamedPlayerRoad(questionFrame);
-  int frame = kSystemPageFirstPress;
   const auto press = [&](int at, const char* button) {
     const ScriptPress one[] = {{at, button}};
     AppendPresses(&script, one);
   };
+  const auto presses = [&](int from, std::initializer_list<const char*> buttons) {
+    for (const char* button : buttons) {
+      press(from, button);
+      from += kSystemPageStep;
+    }
+  };
+  int frame = kSystemPageFirstPress;
   for (int row = 0; row < kSystemPageSettingsRow; ++row, frame += kSystemPageStep) press(frame, "DOWN");
   press(kSystemPageMenuFrame, "A");
   frame = kSystemPageMenuFrame + kSystemPageOpen;
   for (int item = 0; item < kSystemPageItem; ++item, frame += kSystemPageStep) press(frame, "DOWN");
   press(kSystemPagePageFrame, "A");
-  frame = kSystemPagePageFrame + kSystemPageOpen;
-  for (const char* button : {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"}) {
-    press(frame, button);
-    frame += kSystemPageStep;
-  }
+  presses(kSystemPagePageFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
   press(kSystemPageBackFrame, "B");
-  press(kSystemPageBackFrame + kSystemPageOpen, "B");
+  press(kSystemPageAgainFrame, "A");
+  presses(kSystemPageAgainFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT"});
+  press(kSystemPageChooseFrame, "A");
+  press(kSystemPageLeaveFrame, "B");
   AppendClose(&script, kSystemPageCloseFrame);
   return script;
 }

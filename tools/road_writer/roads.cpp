@@ -706,11 +706,13 @@ std::vector<Road> AllRoads() {
       {"system_page",
        kDebugLog,
        "The mode menu's settings row, its four-item menu's system page: the cursor over its items, "
-       "the option turned both ways, then B twice back to the mode menu.",
+       "the option turned both ways, B back; the page again, its option turned off and A closing "
+       "the page with it, then B back to the mode menu.",
        scripted_roads::SystemPageRoad(),
        {"player record 0 named \"Q1\"", "front end: step 23", "system page: opened on item 0",
         "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
-        "front end: step 8", "front end: step 9"}});
+        "system page: opened on item 0", "system page: closed with option 0 (stored)", "front end: step 8",
+        "front end: step 9"}});
   return roads;
 }
 

@@ -274,7 +274,10 @@ void StartSystemFlowB(SystemFlowController* controller) {
 
 void SystemPanelCommit(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
-  if (DiffersFromStatics(panel)) StoreIntoStatics(panel);
+  const bool changed = DiffersFromStatics(panel);
+  if (changed) StoreIntoStatics(panel);
+  EngineLog().debug("system page: closed with option {} ({}){}", panel->workingOptions[hd::kSystemOptionByte],
+                    changed ? "stored" : "unchanged", ScriptFrameNote());
   // The frame's confirmed close: pad input off, the fade out, state 3.
   panel->HmclPanelState::EnterClosingConfirmed();
 }
