@@ -363,15 +363,15 @@ TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {
   gFrontEndLinkHolder = nullptr;
 }
 
-TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
+// A player's fighter has no 'CMIF' task: the placement waits for those of
+// the computer's fighters only.
+TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForTheComputerFightersCmifTasks) {
   MakeControl();
   MakeHandler();
-  Actor a;
+  Actor a;  // the player's
   Actor b;
-  a.computerControlled = 1;
   b.computerControlled = 1;
-  TaskBase cmifA(kTagCMIF);
-  a.auxTaskList = &cmifA;
+  a.auxTaskList = nullptr;
   b.auxTaskList = nullptr;
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
@@ -396,7 +396,7 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
   EXPECT_EQ(handler_->countdown, 0);
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 8);
-  // Fighter 1 has no 'CMIF' task yet.
+  // The computer's fighter has no 'CMIF' task yet.
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 8);
   TaskBase cmifB(kTagCMIF);
@@ -409,31 +409,6 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
   // The lists are the test's own.
   a.auxTaskList = nullptr;
   b.auxTaskList = nullptr;
-}
-
-// A player's fighter has no 'CMIF' task: the placement waits only for the
-// computer's fighters.
-TEST_F(MatchSessionTest, ThePlacementDoesNotWaitForAPlayersFighter) {
-  MakeControl();
-  MakeHandler();
-  Actor player;
-  Actor computer;
-  computer.computerControlled = 1;
-  TaskBase cmif(kTagCMIF);
-  computer.auxTaskList = nullptr;
-  SetActorTableEntry(0, &player);
-  SetActorTableEntry(1, &computer);
-  handler_->stage = 2;
-  handler_->step = 8;
-  RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 8);  // the computer's fighter has none yet
-  computer.auxTaskList = &cmif;
-  RunPlacementStep(handler_);
-  EXPECT_EQ(handler_->step, 11);
-  EXPECT_EQ(MatchExitCode, 0);
-  SetActorTableEntry(0, nullptr);
-  SetActorTableEntry(1, nullptr);
-  computer.auxTaskList = nullptr;
 }
 
 TEST_F(MatchSessionTest, AFighterThatNeverGetsItsCmifTaskEndsTheMatchAfterTheBound) {
