@@ -37,6 +37,12 @@ constexpr int kMenuPressGap = 200;
 class MatchSessionProcessTest : public process_support::GameRunFixture {
  protected:
   MatchSessionProcessTest() : GameRunFixture("match_session") {}
+  // The run of road.txt on the display, with pictures of the frames given.
+  process_support::RunResult RunRoadWithShots(const std::string& display, const std::vector<int>& frames) {
+    std::string list;
+    for (const int f : frames) list += (list.empty() ? "" : ",") + std::to_string(f);
+    return process_support::RunGame(ScreenRunOf(dir_ / "road.txt", display, kRunTimeoutSeconds, list));
+  }
 };
 
 // A screenshot's pixels, RGBA.
@@ -449,11 +455,7 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
   const int placed = scripted_roads::kSessionEntriesSecond - scripted_roads::kSessionEntriesGap / 2;
   const int stored = scripted_roads::kSessionEntriesLast - scripted_roads::kSessionEntriesGap / 2;
 
-  const fs::path shots = Shots();
-  const process_support::GameRun run =
-      ScreenRunOf(dir_ / "road.txt", xvfb.display(), kRunTimeoutSeconds,
-                  std::to_string(fight) + "," + std::to_string(placed) + "," + std::to_string(stored));
-  const process_support::RunResult result = process_support::RunGame(run);
+  const process_support::RunResult result = RunRoadWithShots(xvfb.display(), {fight, placed, stored});
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
@@ -488,6 +490,7 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
 
   // The fighters are on the screen in the fight and again after each
   // placement.
+  const fs::path shots = Shots();
   const std::vector<uint8_t> fought = Screenshot(shots, fight);
   ASSERT_FALSE(fought.empty());
   const size_t pixels = fought.size() / 4;

@@ -659,12 +659,18 @@ inline constexpr ScriptPress kSessionMenuPresses[] = {{kExhibitionCloseFrame, "B
                                                       {kExhibitionCloseFrame + 4 * kSessionMenuGap, "START"},
                                                       {kExhibitionCloseFrame + 5 * kSessionMenuGap, "A"}};
 inline constexpr int kSessionMenuCloseFrame = kExhibitionCloseFrame + 7 * kSessionMenuGap;
-inline std::string SessionMenuRoad() {
+// The exhibition road's session, the presses given in it, closed at the
+// frame given.
+template <size_t N>
+std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
   std::string script = ExhibitionSessionRoad();
   script.erase(script.find(std::to_string(kExhibitionCloseFrame) + " close\n"));
-  AppendPresses(&script, kSessionMenuPresses);
-  AppendClose(&script, kSessionMenuCloseFrame);
+  AppendPresses(&script, presses);
+  AppendClose(&script, closeFrame);
   return script;
+}
+inline std::string SessionMenuRoad() {
+  return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);
 }
 
 // The match session's menu page's further entries, on the exhibition
@@ -689,11 +695,7 @@ inline constexpr ScriptPress kSessionEntriesPresses[] = {
     {kSessionEntriesLast + kSessionEntriesGap, "A"}};  // the first entry
 inline constexpr int kSessionEntriesCloseFrame = kSessionEntriesLast + 3 * kSessionEntriesGap;
 inline std::string SessionMenuEntriesRoad() {
-  std::string script = ExhibitionSessionRoad();
-  script.erase(script.find(std::to_string(kExhibitionCloseFrame) + " close\n"));
-  AppendPresses(&script, kSessionEntriesPresses);
-  AppendClose(&script, kSessionEntriesCloseFrame);
-  return script;
+  return SessionPressesRoad(kSessionEntriesPresses, kSessionEntriesCloseFrame);
 }
 
 // The mode menu's settings row opens the four-item menu, whose last item
