@@ -2108,34 +2108,34 @@ TEST_F(ScriptedRunTest, EveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords
 // ---- The records list ------------------------------------------------------
 
 // The category menu's records list (its seventh row) opens the two-player
-// record screen. On the sample the first side takes the one fighter on
-// offer, the first user's guest is left nothing it may choose, and the
-// screen backs out with its line instead of waiting for good (or starting a
-// match with an empty fighter slot): the front end comes back to its
-// category menu, no match starts, and the run ends at its close.
-TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackToTheMenu) {
-  constexpr int kCloseFrame = 5030;
-  std::string script = NamedPlayerRoad();
-  const ScriptPress toRecordsList[] = {{3330, "A"},    {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"},
-                                       {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
-  AppendPresses(&script, toRecordsList);
-  AppendRepeatedA(&script, 3930, 4010, kMatchPressEvery);  // the first side's choice, and on
-  AppendClose(&script, kCloseFrame);
-  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+// record screen: the player takes the named record and the player's guest
+// the sample's first fighter, and the match starts. At its end the results
+// offer no reward on the records list, and their first choice starts the
+// match's scene again: the scene start sequence runs through its states
+// (the arena reset, the fades to black and back, the flow's text step) and
+// the fight begins anew.
+TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
+  Result r =
+      RunScript(scripted_roads::RecordsListRematchRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = r.log.find("front end: step 11");
-  for (const char* line : {"front end: step 14", "front end: step 16",
-                           "record screen: side 1 has no fighter it can choose; the screen backs out",
-                           "front end: step 18", "front end: step 10", "front end: step 11"}) {
+  for (const char* line :
+       {"front end: step 14", "front end: step 16", "front end: step 17", "front end: the match starts",
+        "match flow: step kind 8 -> 9", "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 13",
+        "scene start: state 0 -> 1", "scene start: state 1 -> 2", "scene start: state 3 -> 4",
+        "scene start: state 4 -> 5", "scene start: state 5 -> 6", "scene start: state 6 -> 7",
+        "scene start: state 7 -> 8", "scene start: state 8 -> 9", "match flow: step kind 13 -> 8",
+        "match flow: step kind 8 -> 9"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("front end: the match starts"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("match flow: step kind"), std::string::npos) << r.log;
-  // The front end stays at its menu to the close, which ends the run.
-  EXPECT_EQ(r.log.find("front end: step", at + 1), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+  EXPECT_EQ(r.log.find("has no fighter it can choose"), std::string::npos) << r.log;
+  // The match went on: the front end did not come back before the close.
+  EXPECT_EQ(r.log.find("front end: step", r.log.find("match flow: step kind 20 -> 13")), std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}",
+                                   scripted_roads::kRecordsListCloseFrame)),
             std::string::npos)
       << r.log;
 }

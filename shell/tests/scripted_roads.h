@@ -746,4 +746,23 @@ inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) 
   return script;
 }
 
+// The mode menu's first row, the category menu's records list (its seventh
+// row): the two-player record screen, where the player takes a fighter and
+// the player's guest the other; A every kMatchPressEvery frames confirms
+// the screen, goes through the match and its end screens and takes the
+// results' first choice, which on the records list gives no reward and
+// starts the match's scene again; closed in the new fight.
+inline constexpr ScriptPress kRecordsListPresses[] = {
+    {3330, "A"}, {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"}, {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
+inline constexpr int kRecordsListFirstA = 3930;
+inline constexpr int kRecordsListLastA = 11900;  // the results' choice is taken by then
+inline constexpr int kRecordsListCloseFrame = 12300;
+inline std::string RecordsListRematchRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kRecordsListPresses);
+  AppendRepeatedA(&script, kRecordsListFirstA, kRecordsListLastA, kMatchPressEvery);
+  AppendClose(&script, kRecordsListCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

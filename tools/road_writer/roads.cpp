@@ -713,6 +713,15 @@ std::vector<Road> AllRoads() {
         "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
         "system page: opened on item 0", "system page: closed with option 0 (stored)", "front end: step 8",
         "front end: step 9"}});
+  roads.push_back(
+      {"records_list_rematch",
+       kDebugLog,
+       "The category menu's records list: the player and the player's guest take a fighter each and "
+       "fight; the results' first choice, without a reward, starts the match's scene again.",
+       scripted_roads::RecordsListRematchRoad(),
+       {"player record 0 named \"Q1\"", "front end: step 14", "front end: the match starts",
+        "match flow: step kind 20 -> 13", "scene start: state 0 -> 1", "scene start: state 8 -> 9",
+        "match flow: step kind 13 -> 8", "match flow: step kind 8 -> 9"}});
   return roads;
 }
 

@@ -162,6 +162,13 @@ std::vector<uint8_t> SampleIdProfilesPack() {
     std::vector<uint8_t> record(IdRecordLayout::kSize, 0);
     std::memcpy(record.data() + IdRecordLayout::kName, fighter.name, std::strlen(fighter.name));
     std::memcpy(record.data() + IdRecordLayout::kSecondText, fighter.second, std::strlen(fighter.second));
+    // The first fighter is open to the records list's two-player screen
+    // (its state 1), in a group of its own (group 1, big-endian), so the
+    // player's guest can take it beside the player's own record.
+    if (fighter.id == kSampleAutomaticFighterId) {
+      record[IdRecordLayout::kState] = 1;
+      record[IdRecordLayout::kGroup + 1] = 1;
+    }
     entries.push_back({uint16_t(fighter.id), 1, uint16_t(IdRecordLayout::kSize + 4), record});
   }
   return fixtures::WriteIdRecordPack(entries);
