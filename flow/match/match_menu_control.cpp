@@ -874,6 +874,10 @@ void MatchControlSelectStep(MatchMenuControl* c) {
   const uint32_t* row = NavigationRow(c);
   const uint32_t pressed = c->pressed;
   if ((pressed & row[0]) != 0 || (pressed & row[2]) != 0) {
+    // The cursor wraps over the open page's own entries: the highlight's
+    // update after the last move left the count of the entry's sub-entries
+    // in the word, which is 0 for a command and would pin the cursor.
+    CountMatchPageItems(c);
     if ((pressed & row[0]) != 0) {
       RaiseEvent(c, md::kEventPrevious);
       c->selectedSubKey = c->selectedSubKey - 1;

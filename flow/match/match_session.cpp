@@ -527,8 +527,9 @@ void StartPlacementStage(MatchSceneHandler* h) {
   NotifyFlowOfHold();
 }
 
-void RunPlacementStep(MatchSceneHandler* h) {
-  if (h == nullptr) return;
+namespace {
+
+void PlacementStep(MatchSceneHandler* h) {
   switch (h->step) {
     case 1:
       PrepareSceneActors(h);
@@ -559,10 +560,13 @@ void RunPlacementStep(MatchSceneHandler* h) {
       }
       break;
     case 8: {
+      // Only a fighter under the computer's control is given a 'CMIF' task
+      // by its set-up; a player's fighter never has one, and waiting for
+      // it would hold the set-up until the bound ends the match.
       bool all = true;
       for (int32_t k = 0; k < kActorTableSize && all; ++k) {
         Actor* actor = GetActorTableEntry(k);
-        if (actor != nullptr && GetTaskCMIF(actor) == nullptr) all = false;
+        if (actor != nullptr && actor->IsComputerActor() != 0 && GetTaskCMIF(actor) == nullptr) all = false;
       }
       if (all) {
         h->step = 11;
@@ -581,6 +585,17 @@ void RunPlacementStep(MatchSceneHandler* h) {
     default:
       break;
   }
+}
+
+}  // namespace
+
+// Each change of the placement's step names its frame in the debug log.
+void RunPlacementStep(MatchSceneHandler* h) {
+  if (h == nullptr) return;
+  const int32_t entered = h->step;
+  PlacementStep(h);
+  if (h->step != entered)
+    EngineLog().debug("match scene: placement step {} -> {}{}", entered, h->step, ScriptFrameNote());
 }
 
 void RunReleaseStep(MatchSceneHandler* h) {
@@ -626,6 +641,7 @@ void DetachMatchActors(MatchSceneHandler* h) {
   }
   SlotManagerCallAB();
   h->reservedB = 1;
+  EngineLog().debug("match scene: the fighters are taken out of play{}", ScriptFrameNote());
 }
 
 void SetSceneVisible(MatchSceneHandler* h, int32_t value) {

@@ -452,6 +452,8 @@ void PresenterModeFourStep(MatchMenuPresenter* p) {
       if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 0) break;
       DeleteDialog(&p->dialog);
       p->modeFourStep = 3;
+      EngineLog().debug("match menu: the operation is closed; the fighters are placed again{}",
+                        ScriptFrameNote());
       if (p->sceneHandler != nullptr) {
         DetachMatchActors(p->sceneHandler);
         StartPlacementStage(p->sceneHandler);
@@ -462,6 +464,8 @@ void PresenterModeFourStep(MatchMenuPresenter* p) {
       CloseNotification();
       p->mode = 0;
       p->modeFourStep = 4;
+      EngineLog().debug("match menu: the operation's close ends with the fighters placed{}",
+                        ScriptFrameNote());
       break;
     default:
       break;
@@ -476,6 +480,15 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       p->modeFiveStep = 1;
       p->pendingNotify = 0;
       if (p->sceneHandler != nullptr) DetachMatchActors(p->sceneHandler);
+      break;
+    case 1:
+    case 3:
+      // The record operations these steps wait for are placed by the
+      // screen that runs them; nothing in the game places one, and
+      // waiting here would leave the fighters detached and the menu shut
+      // for good. The step goes on to its answer, which counts a missing
+      // operation as failed.
+      if (p->dialog == nullptr) p->modeFiveStep = p->modeFiveStep + 1;
       break;
     case 2:
     case 4: {
@@ -504,6 +517,8 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       } else {
         p->modeFiveStep = 5;
       }
+      EngineLog().debug("match menu: record values {} {}{}", first ? "A" : "B",
+                        success ? "stored" : "not stored: the operation failed", ScriptFrameNote());
       DeleteDialog(&p->dialog);
       Notify(p);
       break;
@@ -523,9 +538,10 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       CloseNotification();
       p->mode = 0;
       p->modeFiveStep = 8;
+      EngineLog().debug("match menu: the values' store ends with the fighters placed{}", ScriptFrameNote());
       break;
     default:
-      break;  // 1 and 3 wait for the records screen
+      break;
   }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/core/thread_update_queue.h"
 #include "engine/game_root.h"
+#include "match/actor_table.h"
 #include "match/cmif/cmif_brain.h"
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
@@ -101,10 +102,13 @@ void CmifManagerJoin(CmifManagerThread* manager) {
 }
 
 void NameCmifMoves() {
-  for (const CmifActorSnapshot& snap : gCmifSnapshot.actors) {
-    // The snapshot's task may have been deleted since the kick: only the
-    // actor's current one is read.
-    TaskCMIF* task = snap.actor != nullptr ? FindActorCmifTask(snap.actor) : nullptr;
+  for (int32_t k = 0; k < kActorTableSize; ++k) {
+    const CmifActorSnapshot& snap = gCmifSnapshot.actors[k];
+    // The snapshot's actor may have left its slot and been deleted since
+    // the kick (the fighters placed again): only an actor still in its
+    // table slot is read, and only its current task.
+    if (snap.actor == nullptr || GetActorTableEntry(k) != snap.actor) continue;
+    TaskCMIF* task = FindActorCmifTask(snap.actor);
     if (task == nullptr || task != snap.cmifTask || task->brain == nullptr || task->brain->profile == nullptr)
       continue;
     const CmifInputRecord* record = task->brain->profile->profileBlock;

@@ -2022,36 +2022,85 @@ void ExpectTheWholeMatchRoadReachesWhatItSays(const Result& r, const std::vector
 // ---- The records list ------------------------------------------------------
 
 // The category menu's records list (its seventh row) opens the two-player
-// record screen. On the sample the first side takes the one fighter on
-// offer, the first user's guest is left nothing it may choose, and the
-// screen backs out with its line instead of waiting for good (or starting a
-// match with an empty fighter slot): the front end comes back to its
-// category menu, no match starts, and the run ends at its close.
-TEST_F(ScriptedRunTest, TheRecordsListWithNoSecondFighterToChooseIsSkippedBackToTheMenu) {
-  constexpr int kCloseFrame = 5030;
-  std::string script = NamedPlayerRoad();
-  const ScriptPress toRecordsList[] = {{3330, "A"},    {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"},
-                                       {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
-  AppendPresses(&script, toRecordsList);
-  AppendRepeatedA(&script, 3930, 4010, kMatchPressEvery);  // the first side's choice, and on
-  AppendClose(&script, kCloseFrame);
-  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+// record screen: the player takes the named record and the player's guest
+// the sample's first fighter, and the match starts. At its end the results
+// offer no reward on the records list, and their first choice starts the
+// match's scene again: the scene start sequence runs through its states
+// (the arena reset, the fades to black and back, the flow's text step) and
+// the fight begins anew.
+TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
+  Result r =
+      RunScript(scripted_roads::RecordsListRematchRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = r.log.find("front end: step 11");
-  for (const char* line : {"front end: step 14", "front end: step 16",
-                           "record screen: side 1 has no fighter it can choose; the screen backs out",
-                           "front end: step 18", "front end: step 10", "front end: step 11"}) {
+  for (const char* line :
+       {"front end: step 14", "front end: step 16", "front end: step 17", "front end: the match starts",
+        "match flow: step kind 8 -> 9", "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 13",
+        "scene start: state 0 -> 1", "scene start: state 1 -> 2", "scene start: state 3 -> 4",
+        "scene start: state 4 -> 5", "scene start: state 5 -> 6", "scene start: state 6 -> 7",
+        "scene start: state 7 -> 8", "scene start: state 8 -> 9", "match flow: step kind 13 -> 8",
+        "match flow: step kind 8 -> 9"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("front end: the match starts"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("match flow: step kind"), std::string::npos) << r.log;
-  // The front end stays at its menu to the close, which ends the run.
-  EXPECT_EQ(r.log.find("front end: step", at + 1), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
+  EXPECT_EQ(r.log.find("has no fighter it can choose"), std::string::npos) << r.log;
+  // The match went on: the front end did not come back before the close.
+  EXPECT_EQ(r.log.find("front end: step", r.log.find("match flow: step kind 20 -> 13")), std::string::npos)
+      << r.log;
+  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}",
+                                   scripted_roads::kRecordsListCloseFrame)),
             std::string::npos)
       << r.log;
+}
+
+// ---- The system page ---------------------------------------------------------
+
+// The mode menu's settings row opens the four-item menu; its last item, the
+// system page, answers the pad: DOWN walks its three items (and round to
+// the first), RIGHT and LEFT on the last item turn its option off and on
+// again (the option's line taking the text of each value), B leaves the
+// page for the four-item menu; opened again, its option turned off and A
+// on that item close the page with the option stored; B then leaves the
+// four-item menu for the mode menu.
+TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt) {
+  Result r = RunScript(scripted_roads::SystemPageRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string on = std::to_string(hmcl_data::kSystemOptionOnText);
+  const std::string off = std::to_string(hmcl_data::kSystemOptionOffText);
+  const std::vector<std::string> lines = {"player record 0 named \"Q1\"",
+                                          "front end: step 9",
+                                          "front end: step 23",
+                                          "front end: step 24",
+                                          "system page: opened on item 0, option 1",
+                                          "system page: move 2: item 1, option 1 (text " + on + ")",
+                                          "system page: move 2: item 2, option 1 (text " + on + ")",
+                                          "system page: move 8: item 2, option 0 (text " + off + ")",
+                                          "system page: move 4: item 2, option 1 (text " + on + ")",
+                                          "system page: move 2: item 0, option 1 (text " + on + ")",
+                                          "system page: left",
+                                          "system page: opened on item 0, option 1",
+                                          "system page: move 8: item 2, option 0 (text " + off + ")",
+                                          "system page: closed with option 0 (stored)",
+                                          "front end: step 8",
+                                          "front end: step 9"};
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // The page was left once and closed once; the four-item menu was opened
+  // once and left once.
+  const auto count = [&r](const std::string& line) {
+    size_t n = 0;
+    for (size_t p = r.log.find(line); p != std::string::npos; p = r.log.find(line, p + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("system page: opened"), 2u);
+  EXPECT_EQ(count("system page: left"), 1u);
+  EXPECT_EQ(count("system page: closed"), 1u);
+  EXPECT_EQ(count("front end: step 23"), 1u);
 }
 
 // The screens of the scripted road are drawn: under a private X server with

@@ -37,6 +37,12 @@ constexpr int kMenuPressGap = 200;
 class MatchSessionProcessTest : public process_support::GameRunFixture {
  protected:
   MatchSessionProcessTest() : GameRunFixture("match_session") {}
+  // The run of road.txt on the display, with pictures of the frames given.
+  process_support::RunResult RunRoadWithShots(const std::string& display, const std::vector<int>& frames) {
+    std::string list;
+    for (const int f : frames) list += (list.empty() ? "" : ",") + std::to_string(f);
+    return process_support::RunGame(ScreenRunOf(dir_ / "road.txt", display, kRunTimeoutSeconds, list));
+  }
 };
 
 // A screenshot's pixels, RGBA.
@@ -394,6 +400,70 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   EXPECT_GT(LightPixels(noticed), 0u);
   EXPECT_GT(LargestNonBlackColour(noticed), noticed.size() / 4 / 20);
   ExpectTheModeMenuAnswersTheLastPress(log, shots, before, after);
+}
+
+// The session menu page's further entries: its second entry closes the
+// fight's operation and its third stores the record values; each takes the
+// fighters out of play and places them again (the ten frames' count, then
+// the computer's fighter's controller task), after which the page comes
+// back on the entry taken and the fighters are on the screen again. The
+// values' store has no record operation to wait for and stores none. The
+// page's first entry then ends the session as before.
+TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainAndTheSessionGoesOn) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::ofstream(dir_ / "road.txt") << scripted_roads::SessionMenuEntriesRoad();
+  // The fight before the page opens, and the page back after each entry's
+  // placement (before the next press).
+  const int fight = scripted_roads::kSessionEntriesFirst - scripted_roads::kSessionEntriesGap / 2;
+  const int placed = scripted_roads::kSessionEntriesSecond - scripted_roads::kSessionEntriesGap / 2;
+  const int stored = scripted_roads::kSessionEntriesLast - scripted_roads::kSessionEntriesGap / 2;
+
+  const process_support::RunResult result = RunRoadWithShots(xvfb.display(), {fight, placed, stored});
+  ASSERT_EQ(result.exitCode, 0) << result.stderrText;
+  const std::string& log = result.log;
+  EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+  const std::string closeEntry =
+      "match menu: selection " + std::to_string(sample_data::kSampleMenuPlaceAgainId) + " taken at depth 0";
+  const std::string storeEntry =
+      "match menu: selection " + std::to_string(sample_data::kSampleMenuStoreValuesId) + " taken at depth 0";
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      log, {"match session: set-up step 4", "match menu: selection 1 taken at depth 0", closeEntry,
+            "match menu: the operation is closed; the fighters are placed again",
+            "match scene: the fighters are taken out of play", "match scene: placement step 1 -> 2",
+            "match scene: placement step 2 -> 9", "match scene: placement step 9 -> 8",
+            "match scene: placement step 8 -> 11", "match menu: back to selection 1 at depth 0",
+            "match menu: the operation's close ends with the fighters placed", storeEntry,
+            "match scene: the fighters are taken out of play", "match menu: record values A not stored",
+            "match scene: placement step 8 -> 11", "match menu: back to selection 1 at depth 0",
+            "match menu: the values' store ends with the fighters placed",
+            "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}));
+  EXPECT_EQ(process_support::CountOf(log, "match scene: the fighters are taken out of play"), 2u);
+  EXPECT_EQ(process_support::CountOf(log, "match scene: placement step 8 -> 11"), 2u);
+  EXPECT_EQ(process_support::CountOf(log, "match menu: record values B"), 0u);
+  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+
+  // The ten frames' count: step 9 begins and ends eleven frames apart.
+  const auto frameOf = [&log](const std::string& line) {
+    const size_t at = log.find(line);
+    const size_t frame = at == std::string::npos ? at : log.find("at frame ", at);
+    return frame == std::string::npos ? -1 : std::stoi(log.substr(frame + 9));
+  };
+  EXPECT_EQ(frameOf("match scene: placement step 9 -> 8") - frameOf("match scene: placement step 2 -> 9"),
+            11);
+
+  // The fighters are on the screen in the fight and again after each
+  // placement.
+  const fs::path shots = Shots();
+  const std::vector<uint8_t> fought = Screenshot(shots, fight);
+  ASSERT_FALSE(fought.empty());
+  const size_t pixels = fought.size() / 4;
+  EXPECT_GT(SkinPixels(fought), pixels / 1000);
+  for (const int frame : {placed, stored}) {
+    const std::vector<uint8_t> shot = Screenshot(shots, frame);
+    ASSERT_EQ(shot.size(), fought.size()) << frame;
+    EXPECT_GT(SkinPixels(shot), pixels / 1000) << frame;
+  }
 }
 
 }  // namespace

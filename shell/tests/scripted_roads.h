@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -661,11 +662,109 @@ inline constexpr ScriptPress kSessionMenuPresses[] = {{kExhibitionCloseFrame, "B
                                                       {kExhibitionCloseFrame + 4 * kSessionMenuGap, "START"},
                                                       {kExhibitionCloseFrame + 5 * kSessionMenuGap, "A"}};
 inline constexpr int kSessionMenuCloseFrame = kExhibitionCloseFrame + 7 * kSessionMenuGap;
-inline std::string SessionMenuRoad() {
+// The exhibition road's session, the presses given in it, closed at the
+// frame given.
+template <size_t N>
+std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
   std::string script = ExhibitionSessionRoad();
   script.erase(script.find(std::to_string(kExhibitionCloseFrame) + " close\n"));
-  AppendPresses(&script, kSessionMenuPresses);
-  AppendClose(&script, kSessionMenuCloseFrame);
+  AppendPresses(&script, presses);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+inline std::string SessionMenuRoad() {
+  return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);
+}
+
+// The match session's menu page's further entries, on the exhibition
+// road's session: START opens the page, DOWN and A take its second entry
+// (the fight's operation closed and the fighters placed again); the page
+// comes back on that entry once they are placed, and DOWN and A take its
+// third (the record values stored and the fighters placed again); once the
+// page is back again, DOWN (round to the first entry) and A end the session.
+inline constexpr int kSessionEntriesGap = kSessionMenuGap;
+inline constexpr int kSessionEntriesPlaced = 2 * kSessionMenuGap;  // the page is back by then
+inline constexpr int kSessionEntriesFirst = kExhibitionCloseFrame;
+inline constexpr int kSessionEntriesSecond =
+    kSessionEntriesFirst + 2 * kSessionEntriesGap + kSessionEntriesPlaced;
+inline constexpr int kSessionEntriesLast = kSessionEntriesSecond + kSessionEntriesGap + kSessionEntriesPlaced;
+inline constexpr ScriptPress kSessionEntriesPresses[] = {
+    {kSessionEntriesFirst, "START"},
+    {kSessionEntriesFirst + kSessionEntriesGap, "DOWN"},
+    {kSessionEntriesFirst + 2 * kSessionEntriesGap, "A"},  // the second entry
+    {kSessionEntriesSecond, "DOWN"},
+    {kSessionEntriesSecond + kSessionEntriesGap, "A"},  // the third entry
+    {kSessionEntriesLast, "DOWN"},
+    {kSessionEntriesLast + kSessionEntriesGap, "A"}};  // the first entry
+inline constexpr int kSessionEntriesCloseFrame = kSessionEntriesLast + 3 * kSessionEntriesGap;
+inline std::string SessionMenuEntriesRoad() {
+  return SessionPressesRoad(kSessionEntriesPresses, kSessionEntriesCloseFrame);
+}
+
+// The mode menu's settings row opens the four-item menu, whose last item
+// is the system page: the cursor down over its three items and round to
+// the first, the option of its last item turned off and on again, then B
+// back to the four-item menu; A opens the page again, the cursor goes down
+// to its last item, whose option is turned off, and A there closes the page
+// with it; B then leaves the four-item menu for the mode menu.
+inline constexpr int kSystemPageStep = 50;        // the menus answer a press within this
+inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
+inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
+inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
+inline constexpr int kSystemPageFirstPress = kMatchPresses[0].frame;
+inline constexpr int kSystemPageMenuFrame =
+    kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
+inline constexpr int kSystemPagePageFrame =
+    kSystemPageMenuFrame + kSystemPageOpen + kSystemPageItem * kSystemPageStep;  // the system page taken
+inline constexpr int kSystemPageBackFrame = kSystemPagePageFrame + kSystemPageOpen + 6 * kSystemPageStep;
+inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageOpen;  // opened again
+inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
+inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
+inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
+inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) {
+  std::string script = NamedPlayerRoad(questionFrame);
+  const auto press = [&](int at, const char* button) {
+    const ScriptPress one[] = {{at, button}};
+    AppendPresses(&script, one);
+  };
+  const auto presses = [&](int from, std::initializer_list<const char*> buttons) {
+    for (const char* button : buttons) {
+      press(from, button);
+      from += kSystemPageStep;
+    }
+  };
+  int frame = kSystemPageFirstPress;
+  for (int row = 0; row < kSystemPageSettingsRow; ++row, frame += kSystemPageStep) press(frame, "DOWN");
+  press(kSystemPageMenuFrame, "A");
+  frame = kSystemPageMenuFrame + kSystemPageOpen;
+  for (int item = 0; item < kSystemPageItem; ++item, frame += kSystemPageStep) press(frame, "DOWN");
+  press(kSystemPagePageFrame, "A");
+  presses(kSystemPagePageFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
+  press(kSystemPageBackFrame, "B");
+  press(kSystemPageAgainFrame, "A");
+  presses(kSystemPageAgainFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT"});
+  press(kSystemPageChooseFrame, "A");
+  press(kSystemPageLeaveFrame, "B");
+  AppendClose(&script, kSystemPageCloseFrame);
+  return script;
+}
+
+// The mode menu's first row, the category menu's records list (its seventh
+// row): the two-player record screen, where the player takes a fighter and
+// the player's guest the other; A every kMatchPressEvery frames confirms
+// the screen, goes through the match and its end screens and takes the
+// results' first choice, which on the records list gives no reward and
+// starts the match's scene again; closed in the new fight.
+inline constexpr ScriptPress kRecordsListPresses[] = {
+    {3330, "A"}, {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"}, {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
+inline constexpr int kRecordsListFirstA = 3930;
+inline constexpr int kRecordsListLastA = 11900;  // the results' choice is taken by then
+inline constexpr int kRecordsListCloseFrame = 12300;
+inline std::string RecordsListRematchRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kRecordsListPresses);
+  AppendRepeatedA(&script, kRecordsListFirstA, kRecordsListLastA, kMatchPressEvery);
+  AppendClose(&script, kRecordsListCloseFrame);
   return script;
 }
 

@@ -721,6 +721,38 @@ std::vector<Road> AllRoads() {
                    {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2400",
                     "gRAT: fighter 0 holds body point 0", "match camera: retargeted on a pair",
                     "fighter 0: turned by", "fighter 0: action 20500 -> 2400", "fighter 0: turned by"}});
+  roads.push_back(
+      {"session_menu_entries",
+       kDebugLog,
+       "The match session's menu page: its second entry closes the fight's operation and its third stores "
+       "the record values, each placing the fighters again; its first then ends the session.",
+       scripted_roads::SessionMenuEntriesRoad(),
+       {"match session: set-up step 4", "match menu: selection 1314 taken at depth 0",
+        "match scene: placement step 8 -> 11",
+        "match menu: the operation's close ends with the fighters placed",
+        "match menu: selection 1321 taken at depth 0", "match scene: placement step 8 -> 11",
+        "match menu: the values' store ends with the fighters placed",
+        "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
+  roads.push_back(
+      {"system_page",
+       kDebugLog,
+       "The mode menu's settings row, its four-item menu's system page: the cursor over its items, "
+       "the option turned both ways, B back; the page again, its option turned off and A closing "
+       "the page with it, then B back to the mode menu.",
+       scripted_roads::SystemPageRoad(),
+       {"player record 0 named \"Q1\"", "front end: step 23", "system page: opened on item 0",
+        "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
+        "system page: opened on item 0", "system page: closed with option 0 (stored)", "front end: step 8",
+        "front end: step 9"}});
+  roads.push_back(
+      {"records_list_rematch",
+       kDebugLog,
+       "The category menu's records list: the player and the player's guest take a fighter each and "
+       "fight; the results' first choice, without a reward, starts the match's scene again.",
+       scripted_roads::RecordsListRematchRoad(),
+       {"player record 0 named \"Q1\"", "front end: step 14", "front end: the match starts",
+        "match flow: step kind 20 -> 13", "scene start: state 0 -> 1", "scene start: state 8 -> 9",
+        "match flow: step kind 13 -> 8", "match flow: step kind 8 -> 9"}});
   return roads;
 }
 

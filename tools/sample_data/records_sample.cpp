@@ -162,6 +162,13 @@ std::vector<uint8_t> SampleIdProfilesPack() {
     std::vector<uint8_t> record(IdRecordLayout::kSize, 0);
     std::memcpy(record.data() + IdRecordLayout::kName, fighter.name, std::strlen(fighter.name));
     std::memcpy(record.data() + IdRecordLayout::kSecondText, fighter.second, std::strlen(fighter.second));
+    // The first fighter is open to the records list's two-player screen
+    // (its state 1), in a group of its own (group 1, big-endian), so the
+    // player's guest can take it beside the player's own record.
+    if (fighter.id == kSampleAutomaticFighterId) {
+      record[IdRecordLayout::kState] = 1;
+      record[IdRecordLayout::kGroup + 1] = 1;
+    }
     entries.push_back({uint16_t(fighter.id), 1, uint16_t(IdRecordLayout::kSize + 4), record});
   }
   return fixtures::WriteIdRecordPack(entries);
@@ -180,20 +187,24 @@ fixtures::DiscDirectorySpec SampleIdRecordsDirectory() {
 namespace {
 
 // The match session's menu (the menu-entry table): the root's entry opens
-// page 1, whose one entry (1500) ends the session with exit code 2.
+// page 1, whose first entry (1500) ends the session with exit code 2; its
+// second (1314) closes the fight's operation and places the fighters
+// again, its third (1321) stores the record values and places them again.
 std::vector<uint8_t> SampleMatchMenuPack() {
-  auto entry = [](int32_t key, int32_t group, int32_t value, int32_t tag) {
+  auto entry = [](int32_t key, int32_t group, int32_t value, int32_t tag, bool last) {
     fixtures::MenuFileRecordSpec r;
     r.key = key;
     r.groupKey = group;
     r.kind = 1;
     r.tag = tag;
     r.flagId = int32_t(kSampleMenuUnlockId);
-    r.options = 0x4 | 0x2;  // a direct value; the group's last entry
+    r.options = 0x4 | (last ? 0x2 : 0x0);  // a direct value; the group's last entry
     r.params[0] = value;
     return r;
   };
-  return fixtures::WriteMenuRecordPack({entry(10, 0, 1, 0), entry(11, 1, 1500, 10)});
+  return fixtures::WriteMenuRecordPack({entry(10, 0, 1, 0, true), entry(11, 1, 1500, 10, false),
+                                        entry(12, 1, kSampleMenuPlaceAgainId, 10, false),
+                                        entry(13, 1, kSampleMenuStoreValuesId, 10, true)});
 }
 
 }  // namespace

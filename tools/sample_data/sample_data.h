@@ -260,6 +260,11 @@ std::vector<uint8_t> SampleCmopKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
 fixtures::DiscDirectorySpec SampleMatchMenuDirectory();
+// The values of its page's second and third entries: one that closes the
+// fight's operation and places the fighters again, one that stores the
+// record values and places them again.
+inline constexpr int32_t kSampleMenuPlaceAgainId = 1314;
+inline constexpr int32_t kSampleMenuStoreValuesId = 1321;
 // The in-game screens' scenes on the disc: display slot 10 (loader 4, the
 // fighter choice screen) and slot 11 (loader 5, the end-of-match screens:
 // judging, statistics, results, winner), each with its keyed elements'

@@ -3,7 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
@@ -19,6 +21,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/flow/front_end_services.h"
 #include "ui/ag2d/ag2d_instance.h"
+#include "ui/input/listener_input.h"
 #include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
@@ -83,6 +86,8 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
   RequestHmclState(hd::kSystemHmclState);
   SetHmclTargetById(hd::kSystemTargetBase + CurrentItem(), 1);
   SystemPanelPulse(this);
+  EngineLog().debug("system page: opened on item {}, option {}{}", CurrentItem(),
+                    workingOptions[hd::kSystemOptionByte], ScriptFrameNote());
 }
 
 HmclSystemPanel::~HmclSystemPanel() = default;
@@ -94,10 +99,18 @@ HmclSystemPanel* ConstructHmclSystemPanel(void* memory, HandlerGroup group, int3
 
 void DeleteHmclSystemPanel(HmclSystemPanel* panel, uint32_t flags) { DeleteHeapObject(panel, flags); }
 
-void HmclSystemPanel::OnActive() { SystemPanelStep(this); }
+void HmclSystemPanel::OnActive() {
+  // The frame's pads first: A and B reach the block's handlers, the cursor
+  // buttons move the two axes (SystemPanelMoved follows a move).
+  UpdateListenerInput(this);
+  NamedParamBlockUpdate(this);
+  if (state == kStateActive) SystemPanelStep(this);
+}
+void HmclSystemPanel::ButtonAction10() { SystemPanelChoose(this); }
+void HmclSystemPanel::ButtonAction11() { SystemPanelBack(this); }
 void HmclSystemPanel::EnterClosingConfirmed() { SystemPanelCommit(this); }
 void HmclSystemPanel::DrawState() { DrawHmclSystemPanel(this); }
-int32_t HmclSystemPanel::CurrentItem() { return CursorOf(this); }
+int32_t HmclSystemPanel::CurrentItem() { return axisA.cursor; }
 void HmclSystemPanel::SetCursorAxis1(int32_t count, int32_t cursorValue, int32_t wrap) {
   ::SetCursorAxis1(this, count, cursorValue, wrap);
 }
@@ -111,7 +124,9 @@ void RefreshSystemPanelOptionText(HmclSystemPanel* panel) {
 }
 
 void SystemPanelBack(HmclSystemPanel* panel) {
-  if (panel != nullptr) panel->EnterClosingDismissed();
+  if (panel == nullptr) return;
+  EngineLog().debug("system page: left{}", ScriptFrameNote());
+  panel->EnterClosingDismissed();
 }
 
 void SystemPanelDefaults(HmclSystemPanel* panel) {
@@ -127,7 +142,7 @@ void SystemPanelDefaults(HmclSystemPanel* panel) {
 
 void SystemPanelMoved(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
-  const uint32_t moved = uint32_t(panel->flagWord);
+  const uint32_t moved = panel->moved;
   if ((moved & 3u) != 0) {
     if (panel->CurrentItem() == 2) {
       panel->SetCursorAxis1(2, panel->workingOptions[hd::kSystemOptionByte], 1);
@@ -136,6 +151,9 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
     SystemPanelItemHighlight(panel);
     SetHmclTargetById(hd::kSystemTargetBase + panel->CurrentItem(), 1);
     EvalFloatParamKey(&panel->keys, 0);
+    EngineLog().debug("system page: move {}: item {}, option {} (text {}){}", moved, panel->CurrentItem(),
+                      panel->workingOptions[hd::kSystemOptionByte], panel->items[2].textId,
+                      ScriptFrameNote());
     return;
   }
   if ((moved & 4u) != 0) {
@@ -149,6 +167,8 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
     panel->workingOptions[hd::kSystemOptionByte] = uint8_t(panel->axisB.cursor);
     RefreshSystemPanelOptionText(panel);
   }
+  EngineLog().debug("system page: move {}: item {}, option {} (text {}){}", moved, panel->CurrentItem(),
+                    panel->workingOptions[hd::kSystemOptionByte], panel->items[2].textId, ScriptFrameNote());
 }
 
 void SystemPanelItemHighlight(HmclSystemPanel* panel) {
@@ -254,7 +274,10 @@ void StartSystemFlowB(SystemFlowController* controller) {
 
 void SystemPanelCommit(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
-  if (DiffersFromStatics(panel)) StoreIntoStatics(panel);
+  const bool changed = DiffersFromStatics(panel);
+  if (changed) StoreIntoStatics(panel);
+  EngineLog().debug("system page: closed with option {} ({}){}", panel->workingOptions[hd::kSystemOptionByte],
+                    changed ? "stored" : "unchanged", ScriptFrameNote());
   // The frame's confirmed close: pad input off, the fade out, state 3.
   panel->HmclPanelState::EnterClosingConfirmed();
 }

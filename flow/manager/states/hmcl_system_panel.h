@@ -44,6 +44,11 @@ class HmclSystemPanel final : public HmclPanelState {
   virtual void SetCursorAxis1(int32_t count, int32_t cursor, int32_t wrap);
   // The block's moved-word handler: SystemPanelMoved.
   void OnMovedThisFrame() override;
+  // A: SystemPanelChoose; B: SystemPanelBack.
+  int32_t CanButtonAction10() override { return 1; }
+  void ButtonAction10() override;
+  int32_t CanButtonAction11() override { return 1; }
+  void ButtonAction11() override;
   // While the block is busy (its state word 2): SystemPanelPulse.
   void InputReaction() override;
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
@@ -16,6 +17,7 @@
 #include "flow/manager/states/hmcl_sub_panels.h"
 #include "flow/manager/states/hmcl_system_panel.h"
 #include "ui/front_end_helpers_data.h"
+#include "ui/input/listener_input.h"
 #include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
@@ -113,9 +115,16 @@ void DeleteHmclItemMenu(MenuStateObject* menu, uint32_t flags) { DeleteHeapObjec
 void MenuStateObject::OnOpening() { ItemMenuFadeInStep(this); }
 
 void MenuStateObject::OnActive() {
+  // The frame's pads first: their A and B reach the block's handlers.
+  UpdateListenerInput(this);
+  if (state != kStateActive) return;
   UpdateItemMenu(this);
   if (state == kStateActive && listenState != 0) MoveMenuCursor(this);
 }
+
+int32_t MenuStateObject::CanButtonAction10() { return int32_t(CanActivateMenuItem(this)); }
+void MenuStateObject::ButtonAction10() { ActivateMenuItem(this); }
+void MenuStateObject::ButtonAction11() { EnterClosingDismissed(); }
 
 void MenuStateObject::OnClosingConfirmed() { UpdateItemMenu(this); }
 void MenuStateObject::OnClosingDismissed() { ItemMenuFadeOutStep(this); }

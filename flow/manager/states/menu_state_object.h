@@ -51,6 +51,12 @@ class MenuStateObject final : public HmclStateClass, public NamedParamBlock, pub
   virtual int32_t CurrentItem();
   // 21: DrawItemMenu.
   void DrawState() override;
+  // The block's handlers: A asks CanActivateMenuItem and then runs
+  // ActivateMenuItem; B leaves the menu (EnterClosingDismissed).
+  int32_t CanButtonAction10() override;
+  void ButtonAction10() override;
+  int32_t CanButtonAction11() override { return 1; }
+  void ButtonAction11() override;
 
   HmclPanelState* page = nullptr;
   Object2D* object2D = nullptr;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/core/heap_object.h"
 #include "flow/manager/request_hub.h"
 #include "flow/match/match_data.h"
 #include "flow/match/menu_panels.h"
@@ -109,6 +110,37 @@ TEST_F(MatchFaultsTest, ModesFourAndFiveWithoutTheirDialogFinishAndFail) {
   p->modeFiveStep = 4;
   PresenterModeFiveStep(p);
   EXPECT_EQ(p->modeFiveStep, 5);
+}
+
+// The values' store waits in its steps 1 and 3 while a record operation is
+// held there for its screen to move on; with none held (nothing in the game
+// places one) it goes on to the answer, which counts the missing operation
+// as failed, instead of holding the menu for good.
+TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOperation) {
+  MatchMenuControl* c = MakeControl();
+  MatchMenuPresenter* p = c->presenter;
+  ASSERT_EQ(p->dialog, nullptr);
+  p->mode = 5;
+  for (const int32_t waiting : {1, 3}) {
+    p->modeFiveStep = waiting;
+    p->dialog = NewHeapObject<MenuDialog>();
+    ASSERT_NE(p->dialog, nullptr);
+    PresenterModeFiveStep(p);
+    EXPECT_EQ(p->modeFiveStep, waiting) << "held: waits";
+    DeleteHeapObject(p->dialog, 1);
+    p->dialog = nullptr;
+    PresenterModeFiveStep(p);
+    EXPECT_EQ(p->modeFiveStep, waiting + 1) << "none held: on to the answer";
+    PresenterModeFiveStep(p);
+    EXPECT_EQ(p->modeFiveStep, 5);  // failed
+  }
+  EXPECT_EQ(p->storedA[2], -1);
+  EXPECT_EQ(p->storedB[2], -1);
+  // Without a scene handler the store closes at once.
+  PresenterModeFiveStep(p);
+  EXPECT_EQ(p->modeFiveStep, 7);
+  PresenterModeFiveStep(p);
+  EXPECT_EQ(p->mode, 0);
 }
 
 TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {

@@ -134,15 +134,15 @@ TEST_F(MatchMenuTest, OpenCommitAndBackWalkThePagesWithTheirCues) {
   EXPECT_EQ(c_->cursor[0], 1);
   EXPECT_GT(c_->stepFactor.load(), 0.0f);  // the opening transition
   EXPECT_EQ(c_->state, 3);                 // the hand-off follows the commit
-  // Page 1 has three entries; next and previous wrap over them.
+  // Page 1 has three entries; next and previous wrap over them, whatever
+  // the highlight's update left in the count word.
   CountMatchPageItems(c_);
   EXPECT_EQ(c_->subEntryCount, 3);
   const uint32_t* row = md::kNavigationMaskTable[4];
-  c_->subEntryCount = 3;
+  c_->subEntryCount = 0;
   Press(row[0]);  // previous from 0: the last item
   EXPECT_EQ(c_->selectedSubKey, 2);
   EXPECT_EQ(c_->confirmedId, 1500);
-  c_->subEntryCount = 3;
   Press(row[2]);  // next from the last: 0
   EXPECT_EQ(c_->selectedSubKey, 0);
   EXPECT_EQ(c_->confirmedId, 2);

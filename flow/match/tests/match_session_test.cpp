@@ -363,13 +363,15 @@ TEST_F(MatchSessionTest, TheStagedIntroWaitsForTheStagingAndTheIntroCamera) {
   gFrontEndLinkHolder = nullptr;
 }
 
-TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
+// A player's fighter has no 'CMIF' task: the placement waits for those of
+// the computer's fighters only.
+TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForTheComputerFightersCmifTasks) {
   MakeControl();
   MakeHandler();
-  Actor a;
+  Actor a;  // the player's
   Actor b;
-  TaskBase cmifA(kTagCMIF);
-  a.auxTaskList = &cmifA;
+  b.computerControlled = 1;
+  a.auxTaskList = nullptr;
   b.auxTaskList = nullptr;
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
@@ -394,7 +396,7 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForEveryCmifTask) {
   EXPECT_EQ(handler_->countdown, 0);
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 8);
-  // Fighter 1 has no 'CMIF' task yet.
+  // The computer's fighter has no 'CMIF' task yet.
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 8);
   TaskBase cmifB(kTagCMIF);
@@ -413,6 +415,7 @@ TEST_F(MatchSessionTest, AFighterThatNeverGetsItsCmifTaskEndsTheMatchAfterTheBou
   MakeControl();
   MakeHandler();
   Actor a;
+  a.computerControlled = 1;
   SetActorTableEntry(0, &a);
   handler_->stage = 2;
   handler_->step = 8;

@@ -1,6 +1,8 @@
 #include "match/arena/bout/scene_start_sequence.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/global_task_list.h"
+#include "engine/core/log.h"
 #include "engine/core/mutex_record.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_screen.h"
@@ -101,7 +103,23 @@ void SceneRefreshSlotsAndParts() {
   SwitchAllStageParts(1);
 }
 
+namespace {
+
+void SceneStartStep(SceneStartSequence* s);
+
+}  // namespace
+
+// Each change of the sequence's state names its frame in the debug log.
 void SceneStartSequenceStep(SceneStartSequence* s) {
+  const int32_t entered = s->phase;
+  SceneStartStep(s);
+  if (s->phase != entered)
+    EngineLog().debug("scene start: state {} -> {}{}", entered, s->phase, ScriptFrameNote());
+}
+
+namespace {
+
+void SceneStartStep(SceneStartSequence* s) {
   switch (s->phase) {
     case 0:
       if (SceneStartCheckA() != 0) SceneStartActionA();
@@ -176,3 +194,5 @@ void SceneStartSequenceStep(SceneStartSequence* s) {
       break;
   }
 }
+
+}  // namespace

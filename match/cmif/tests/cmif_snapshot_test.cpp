@@ -7,6 +7,7 @@
 #include "engine/core/global_task_list.h"
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
+#include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_predicates.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/cmif/tests/cmif_test_support.h"
@@ -151,6 +152,27 @@ TEST_F(CmifSnapshotTest, WritesForAnActorThatLeftItsSlotAreDropped) {
   SetActorTableEntry(0, nullptr);
   CmifApplySnapshotWrites();
   EXPECT_EQ(a->opponentSlot, -1);
+}
+
+// The join names each fighter's new move; an actor that left its table
+// slot after the kick (and may be deleted by then) is not read.
+TEST_F(CmifSnapshotTest, TheJoinNamesMovesOnlyOfActorsStillInTheirSlots) {
+  Actor* a = AddFighter(0, 1);
+  AddFighter(1, 0);
+  CmifTakeSnapshot();
+  TaskCMIF* task = FindActorCmifTask(a);
+  ASSERT_NE(task, nullptr);
+  ASSERT_NE(task->brain, nullptr);
+  ASSERT_NE(task->brain->profile, nullptr);
+  CmifInputRecord* record = task->brain->profile->profileBlock;
+  ASSERT_NE(record, nullptr);
+  record->moveCode = 12;
+  SetActorTableEntry(0, nullptr);
+  NameCmifMoves();
+  EXPECT_EQ(task->namedMove, 0);
+  SetActorTableEntry(0, a);
+  NameCmifMoves();
+  EXPECT_EQ(task->namedMove, 12);
 }
 
 TEST_F(CmifSnapshotTest, EventLatchSeesAnEventForExactlyOnePass) {

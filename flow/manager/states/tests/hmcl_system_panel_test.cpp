@@ -110,7 +110,7 @@ TEST_F(SystemPanelTest, SecondAxisPreviewsTheOptionOnItemTwoOnly) {
   for (const Case& c : cases) {
     SetCursorAxis0(panel_, 3, c.item);
     panel_->axisB.cursor = c.value;
-    panel_->flagWord = int32_t(c.moved);
+    panel_->moved = c.moved;
     panel_->OnMovedThisFrame();
     EXPECT_EQ(panel_->workingOptions[kByte], c.byte);
     EXPECT_EQ(panel_->items[2].textId, c.textId);
@@ -126,7 +126,7 @@ TEST_F(SystemPanelTest, FirstAxisRetargetsAndRebindsTheSecondAxisOnItemTwo) {
   Make(0);
   panel_->workingOptions[kByte] = 1;
   SetCursorAxis0(panel_, 3, 2);
-  panel_->flagWord = 2;
+  panel_->moved = 2;
   SystemPanelMoved(panel_);
   EXPECT_EQ(panel_->axisB.cursor, 1);
   EXPECT_EQ(panel_->axisB.wrap, 1);
