@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,6 @@ constexpr uint8_t kClickMoveOpcodes[] = {kS4atOpRestartMotion,
                                          kS4atOpPassPartner,
                                          kS4atOpSetRequestState,
                                          kS4atOpRequestMotion,
-                                         kS4atOpRequestMotionB,
                                          kS4atOpClearWordA,
                                          kS4atOpClearGate};
 // The match camera's codes the click move's camera event uses.
@@ -90,27 +90,35 @@ constexpr uint8_t kCameraRuleSelf = 0, kCameraRuleOpponent = 1;
 
 std::array<uint8_t, 256> SampleEventLengths() {
   std::array<uint8_t, 256> lengths{};
-  lengths[kSampleCameraFlowOpcode] = 2;    // the opcode and its code
-  lengths[kSampleHandBackOpcode] = 1;      // the opcode alone
-  lengths[kSampleControlEntryOpcode] = 2;  // the opcode and its field number
-  lengths[kSampleCmopStreamOpcode] = 6;    // the opcode, the track, the stream, the delay
-  lengths[kSampleCmopModeOpcode] = 2;      // the opcode and the mode
-  lengths[kSampleStageEffectOpcode] = 3;   // the opcode, the code, the duration
+  // One table serves every event track, the ropes' layer commands and the
+  // fighters' events alike: an opcode two of them use must be as long in
+  // both, or one track is read out of step.
+  const auto set = [&lengths](uint8_t op, uint8_t length) {
+    if (lengths[op] != 0 && lengths[op] != length)
+      throw std::logic_error("sample event opcode " + std::to_string(op) + " given two lengths");
+    lengths[op] = length;
+  };
+  set(kSampleCameraFlowOpcode, 2);    // the opcode and its code
+  set(kSampleHandBackOpcode, 1);      // the opcode alone
+  set(kSampleControlEntryOpcode, 2);  // the opcode and its field number
+  set(kSampleCmopStreamOpcode, 6);    // the opcode, the track, the stream, the delay
+  set(kSampleCmopModeOpcode, 2);      // the opcode and the mode
+  set(kSampleStageEffectOpcode, 3);   // the opcode, the code, the duration
   // The ropes' layer commands: the code and its operands.
-  lengths[kAttsCodeStartMotionByte] = 2;
-  lengths[kAttsCodeStartMotion] = 3;
-  lengths[kAttsCodeSetTime] = 2;
-  lengths[kAttsCodeSetTimeScaled] = 3;
-  lengths[kAttsCodeFadeOutToEnd] = 1;
+  set(kAttsCodeStartMotionByte, 2);
+  set(kAttsCodeStartMotion, 3);
+  set(kAttsCodeSetTime, 2);
+  set(kAttsCodeSetTimeScaled, 3);
+  set(kAttsCodeFadeOutToEnd, 1);
   // The click move's events, as long as the fighters' event records are.
-  for (uint8_t op : kClickMoveOpcodes) lengths[op] = kS4atRecordLengths[op];
+  for (uint8_t op : kClickMoveOpcodes) set(op, kS4atRecordLengths[op]);
   // Its camera event's codes: the blur (frames, effect frames), the
   // retargets (rule, and a duration or a second rule) and the return to the
   // default (duration).
-  for (uint8_t op : {kCameraRetarget, kCameraRetargetRaised, kCameraReturnToDefault}) lengths[op] = 2;
+  for (uint8_t op : {kCameraRetarget, kCameraRetargetRaised, kCameraReturnToDefault}) set(op, 2);
   for (uint8_t op : {kCameraBlur, kCameraRetargetTimed, kCameraRetargetPair, kCameraRetargetRaisedTimed,
                      kCameraRetargetPairRaised})
-    lengths[op] = 3;
+    set(op, 3);
   return lengths;
 }
 
@@ -232,8 +240,8 @@ std::vector<FighterMotionEvent> ClickMoveEvents() {
                  {kS4atOpSubStateReset, kSampleClickMoveSubState}})},
       {16, {kS4atOpRestartMotion}},
       {kSampleClickMoveKeys,
-       {kS4atOpRequestMotionB, Low(kSampleClickMoveAction), High(kSampleClickMoveAction),
-        kSampleClickFollowSubState, 0}},
+       {kS4atOpRequestMotion, Low(kSampleClickMoveAction), High(kSampleClickMoveAction),
+        kSampleClickFollowSubState}},
   };
 }
 // The follow-through asks for the last part, which hands the fighter back
