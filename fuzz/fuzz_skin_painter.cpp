@@ -1,13 +1,14 @@
 // The skin composition's painter and copy routines over images read from
 // the input (palette image files, checked by their loader) and a component
-// of any size: every write stays inside the destination, every read inside
-// its image.
+// of any size, with layer rules from the input in the catalogue: every
+// write stays inside the destination, every read inside its image.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/slots/slot_catalogue.h"
 #include "fuzz/fuzz_heaps.h"
 #include "render/appearance/character_skin.h"
 
@@ -27,6 +28,32 @@ AssetHolder* NextImage(ByteView in, size_t* at, AssetHolder* holder) {
   return holder;
 }
 
+// The layer rules the painter finds: in the catalogue's row-1 cell of the
+// descriptor's mode, one item per layer id, with `records` extra records of
+// the first items (the rest have none) naming rule (rules >> 2k) & 3.
+struct RuleCatalogue {
+  SlotCatalogue catalogue{};
+  uint8_t items[kSkinLayerCount * CatalogueItemLayout::kSize] = {};
+  uint8_t extras[kSkinLayerCount * CatalogueExtraLayout::kSize] = {};
+
+  void Fill(const AppearanceDescriptor& d, uint8_t rules, uint8_t records) {
+    catalogue = SlotCatalogue{};
+    const int32_t slot = d.Mode();
+    if (slot >= kSlotsPerRow) return;
+    for (uint32_t k = 0; k < kSkinLayerCount; ++k) {
+      StoreBE16(items + k * CatalogueItemLayout::kSize + CatalogueItemLayout::kItemId, d.LayerId(int(k)));
+      extras[k * CatalogueExtraLayout::kSize + CatalogueExtraLayout::kLayerRule] =
+          uint8_t(rules >> (2 * k) & 3);
+    }
+    CatalogueCell& cell = catalogue.Cells[kSkinLayerRuleRow * kSlotsPerRow + slot];
+    cell.Count = kSkinLayerCount;
+    cell.Items = items;
+    CatalogueExtraCell& extra = catalogue.ExtraCells[kSkinLayerRuleRow * kSlotsPerRow + slot];
+    extra.Count = uint16_t(records % (kSkinLayerCount + 1));
+    extra.Records = extra.Count ? extras : nullptr;
+  }
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -37,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static CharacterSkin* skin = new CharacterSkin(nullptr, kSkinKindCount, 0, 1);  // no load, no textures
   AppearanceDescriptor descriptor{};
   for (size_t i = 0; i < sizeof descriptor.bytes; ++i) descriptor.bytes[i] = in.U8(i).value_or(0);
+  static RuleCatalogue* rules = new RuleCatalogue;
+  rules->Fill(descriptor, in.U8(106).value_or(0), in.U8(107).value_or(0));
+  gSlotCatalogue = &rules->catalogue;
   AppearanceRecord record;
   record.descriptor = &descriptor;
   skin->appearanceRecord = &record;
@@ -69,5 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReleaseHeldBlocks(&holder);
   }
   skin->appearanceRecord = nullptr;
+  gSlotCatalogue = nullptr;
   return 0;
 }

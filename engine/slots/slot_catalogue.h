@@ -41,6 +41,11 @@ using CatalogueItemRef = RecordRef<CatalogueItemLayout::kSize>;
 struct CatalogueExtraLayout {
   static constexpr size_t kSize = 40;
   static constexpr size_t kPartNumbers = 2;  // 4 x u8: the item's 1-based part numbers (0: none)
+  // Of a skin layer's item (row 1): how the layer combines with the skin's
+  // base, kLayerRuleMultiply or kLayerRuleReplace; any other value skips it.
+  static constexpr size_t kLayerRule = 1;
+  static constexpr uint8_t kLayerRuleMultiply = 1;
+  static constexpr uint8_t kLayerRuleReplace = 2;
 };
 
 struct CatalogueCell {

@@ -143,17 +143,10 @@ inline constexpr uint8_t kKeyedPaletteAlpha = 3;
 inline constexpr uint8_t kLayerRuleAlpha = 2;
 inline constexpr uint32_t kSkinCompositionModes = 3;
 
-// --- Appearance data: the layer rule tables, by descriptor mode 1 to 7.
-// Each list's records give a layer id; the rule at the same position has
-// its combine rule in its second byte (1 multiply, 2 replace).
-struct AppearanceRuleEntry {
-  uint16_t id;
-  uint8_t rule;
-};
-inline constexpr AppearanceRuleEntry kAppearanceRules[] = {
-    {1, 1}, {2, 2}, {3, 1}, {4, 2}, {5, 0}, {0xFFFF, 1},
-};
-inline constexpr uint32_t kAppearanceRuleBytes = 40;
+// --- Layer rules: a layer's combine rule is a byte of the catalogue extra
+// record (CatalogueExtraLayout::kLayerRule) of the layer's item, the item
+// of the layer id in this row, in the slot of the descriptor's mode.
+inline constexpr int32_t kSkinLayerRuleRow = 1;
 
 // --- Snapshot handler and loaders.
 inline constexpr uint32_t kAppearanceChunkCount = 11;

@@ -3,10 +3,11 @@
 // The colours come from recoloured copies of the images' palettes: the
 // appearance descriptor divides each palette into index ranges with a
 // colour and a recolouring method each; overlay layers combine with the
-// base by a rule looked up in the appearance data. Every texel costs one
-// table lookup, or one rule call for a layered component.
+// base by a rule its item's catalogue extra record names. Every texel costs
+// one table lookup, or one rule call for a layered component.
 #include <cstring>
 
+#include "engine/slots/slot_catalogue.h"
 #include "render/appearance/character_skin.h"
 #include "render/appearance/palette_ops.h"
 
@@ -161,9 +162,14 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
     const uint64_t vstep = uint64_t(layer->height / height) * layer->width;
     uint32_t mask[kPaletteEntries];
     BuildRangeMask(d, k, mask);
-    const uint8_t* rule = LookupAppearanceRule(nullptr, 1, d.Mode(), d.LayerId(k));
-    if (rule == nullptr || (rule[1] != 1 && rule[1] != 2)) continue;
-    const auto combine = rule[1] == 1 ? &MultiplyLayerTexel : &ReplaceLayerTexel;
+    // No catalogue, or no extra record in the mode's cell, leaves the layer
+    // out, as does a rule of neither kind.
+    const uint8_t* extra = FindCatalogueExtraAt(gSlotCatalogue, kSkinLayerRuleRow, d.Mode(), d.LayerId(k));
+    const uint8_t rule = extra ? extra[CatalogueExtraLayout::kLayerRule] : 0;
+    if (rule != CatalogueExtraLayout::kLayerRuleMultiply && rule != CatalogueExtraLayout::kLayerRuleReplace)
+      continue;
+    const auto combine =
+        rule == CatalogueExtraLayout::kLayerRuleMultiply ? &MultiplyLayerTexel : &ReplaceLayerTexel;
     const uint8_t* layerTexels = layer->LockTexels();
     if (layerTexels == nullptr || layer->bytesPerTexel != 1) {
       if (layerTexels) layer->UnlockTexels();

@@ -135,24 +135,10 @@ uint32_t GetHeldImageHeight(const AssetHolder* holder) {
   return image ? image->height : 0;
 }
 
-// --- Appearance record and rules.
+// --- Appearance record.
 
 SkinComponentEntry* GetComponentEntry(AppearanceRecord* record, int32_t i) {
   return record && i >= 0 && uint32_t(i) < kSkinComponentCount ? &record->components[i] : nullptr;
-}
-
-const uint8_t* LookupAppearanceRule(const void*, int32_t, int32_t mode, uint16_t id) {
-  static const auto rules = [] {
-    struct Records {
-      uint8_t bytes[std::size(kAppearanceRules)][kAppearanceRuleBytes];
-    } r{};
-    for (size_t i = 0; i < std::size(kAppearanceRules); ++i) r.bytes[i][1] = kAppearanceRules[i].rule;
-    return r;
-  }();
-  if (mode < 1 || mode > 7) return nullptr;
-  for (size_t i = 0; i < std::size(kAppearanceRules); ++i)
-    if (kAppearanceRules[i].id == id) return rules.bytes[i];
-  return rules.bytes[0];
 }
 
 void StoreWordAt(uint32_t* address, uint32_t value) {

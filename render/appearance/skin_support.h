@@ -113,11 +113,6 @@ struct AppearanceRecord {
 };
 SkinComponentEntry* GetComponentEntry(AppearanceRecord* record, int32_t i);
 
-// The 40-byte rule record of mode's table at the position of the first
-// list record whose id equals id (the first record when none does); null
-// when mode has no rule table (0, or above 7). Its second byte is the rule.
-const uint8_t* LookupAppearanceRule(const void* appearanceData, int32_t group, int32_t mode, uint16_t id);
-
 // The recolouring methods and the image halving are the palette operations
 // (render/appearance/palette_ops.h): method 1 is FlattenPaletteRange (the
 // colours are its background), method 2 TintPaletteRange, both in mode 0

@@ -43,8 +43,9 @@ class FighterSkinTest : public process_support::GameRunFixture {
 };
 
 // The upper half of the component takes the layer's colour under the base's
-// alpha (the layer replaces); the lower half, where the layer is
-// transparent, the tinted base: its last texel is base index 255.
+// alpha: the layer replaces, the rule its item's catalogue record names;
+// the lower half, where the layer is transparent, the tinted base: its last
+// texel is base index 255.
 TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
@@ -63,6 +64,14 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
       "texel {:08X}",
       sample_data::kSampleSkinComponent, size, size, first, last);
   EXPECT_GE(CountOf(r.log, painted), 1) << painted << "\n" << r.log;
+  // The place's other layer item multiplies: a look-up that missed the
+  // layer's item would have given its first texel the product.
+  uint32_t multiplied = TintedBase(0) & 0xFF000000u;
+  for (int c = 1; c < 4; ++c)
+    multiplied |= (Channel(sample_data::SampleSkinBaseEntry(0), c) *
+                   Channel(sample_data::kSampleSkinLayerColour, c) / 255)
+                  << (24 - 8 * c);
+  EXPECT_NE(first, multiplied);
   // The plain palette would have left the last texel's green at its own.
   EXPECT_NE(last, sample_data::SampleSkinBaseEntry(255));
   EXPECT_EQ(CountOf(r.log, "skin: component "), CountOf(r.log, painted)) << r.log;

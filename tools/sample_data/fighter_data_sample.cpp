@@ -10,6 +10,7 @@
 
 #include "engine/slots/fighter_data.h"
 #include "engine/slots/game_data_files.h"
+#include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data.h"
 #include "match/condition_data.h"
 #include "match/shapes/actor_shape_set_base.h"
@@ -26,10 +27,6 @@
 #include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
-
-uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k) {
-  return uint16_t(kSampleCatalogueIdBase * (row + 1) + kSampleCatalogueIdStride * slot + k + 1);
-}
 
 uint32_t SampleItemNameText(int32_t slot, int32_t k) {
   return kSampleItemNameTexts + uint32_t(kSampleCatalogueItemsPerCell * (slot - 1) + k);
@@ -104,6 +101,11 @@ std::vector<uint8_t> SampleCatalogueBlob() {
         if (row == 0) item.nameTextId = SampleItemNameText(slot, k);
         std::array<uint8_t, 40> extra{};
         if (row == 0 && uint32_t(slot) == kSampleSkinCategory && k == 0) SkinItem(&item, &extra);
+        // The skin's layer items: the sample's layer replaces, the other multiplies.
+        if (row == 1 && uint32_t(slot) == kSampleSkinCategory)
+          extra[CatalogueExtraLayout::kLayerRule] = k == kSampleSkinLayerItem
+                                                        ? CatalogueExtraLayout::kLayerRuleReplace
+                                                        : CatalogueExtraLayout::kLayerRuleMultiply;
         cell.items.push_back(item);
         cell.extras.push_back(extra);
       }

@@ -483,7 +483,9 @@ inline constexpr int32_t kSampleCatalogueItemsPerCell = 2;
 // Item ids: 1000 x (row + 1) + 10 x slot + k + 1, so an id shows its place.
 inline constexpr int32_t kSampleCatalogueIdBase = 1000, kSampleCatalogueIdStride = 10;
 inline constexpr uint16_t kSampleCatalogueNoPack = 0xFFFF;
-uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k);
+inline constexpr uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k) {
+  return uint16_t(kSampleCatalogueIdBase * (row + 1) + kSampleCatalogueIdStride * slot + k + 1);
+}
 // The shops' goods: row 0's items carry a name text
 // (kSampleItemNameTexts + kSampleCatalogueItemsPerCell x (slot - 1) + k),
 // and a price in the slot-item table; every one is offered without an
@@ -564,8 +566,11 @@ inline constexpr uint32_t kSampleDefaultItemPack = 0;
 // there): its appearance selects the palette painter (the place is its
 // descriptor's mode), and its base-asset pack kSampleSkinBasePack holds
 // skin component kSampleSkinComponent's palette image, its variant pack
-// kSampleSkinLayerId one overlay layer (the same id selects the layer's
-// combine rule: replace). Both images have the component's preset size.
+// kSampleSkinLayerId one overlay layer. The layer id is that of item
+// kSampleSkinLayerItem of the catalogue's row 1 in the same place, whose
+// extra record names the layer's combine rule (replace); the place's other
+// row-1 item, the one an unknown id would fall back to, names multiply.
+// Both images have the component's preset size.
 // The base image's texel (x, y) is palette index x; entry i of its
 // palette is kSampleSkinBaseEntry(i). The catalogue's extra record gives
 // one base range over every index with colour kSampleSkinBaseColour (the
@@ -575,7 +580,9 @@ inline constexpr uint32_t kSampleDefaultItemPack = 0;
 // under the base's alpha, the lower half the tinted base.
 inline constexpr uint32_t kSampleSkinCategory = 2;
 inline constexpr uint16_t kSampleSkinBasePack = 1;
-inline constexpr uint16_t kSampleSkinLayerId = 2;
+inline constexpr int32_t kSampleSkinLayerItem = 1;
+inline constexpr uint16_t kSampleSkinLayerId =
+    SampleCatalogueItemId(1, int32_t(kSampleSkinCategory), kSampleSkinLayerItem);
 inline constexpr uint32_t kSampleSkinComponent = 0;
 inline constexpr uint32_t kSampleSkinSize = 256;  // component 0's preset: 256 x 256
 inline constexpr uint32_t SampleSkinBaseEntry(uint32_t i) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -259,6 +260,10 @@ TEST_F(SlotCatalogueTest, LookupsAnswerTheFirstItemForAnIdNoItemCarries) {
   EXPECT_EQ(FindCatalogueExtra(c, 0, 42), nullptr);
   EXPECT_EQ(FindCatalogueExtraAt(c, 0, 3, 40)[0], 1);
   EXPECT_EQ(FindCatalogueExtraAt(c, 1, 0, 77), nullptr);
+  // Cells outside the two rows of eleven slots, and no catalogue, have none.
+  for (const auto& [row, slot] : {std::pair{0, 11}, {0, -1}, {2, 3}, {-1, 3}})
+    EXPECT_EQ(FindCatalogueExtraAt(c, row, slot, 40), nullptr) << row << ", " << slot;
+  EXPECT_EQ(FindCatalogueExtraAt(nullptr, 0, 3, 40), nullptr);
   EXPECT_EQ(GetU16AtA(c, 0, 3), 2u);
 
   struct Case {

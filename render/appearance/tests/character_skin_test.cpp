@@ -20,6 +20,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/slots/tests/catalogue_test_support.h"
 #include "render/appearance/palette_ops.h"
 #include "render/appearance/tests/appearance_test_support.h"
 #include "render/resources/graphics_resource.h"
@@ -246,6 +247,33 @@ TEST_F(CharacterSkinTest, ModesChooseTheComponentsAndAModeByteOfZeroComposesNoth
   EXPECT_EQ(skin->compositionMode, 9u);
 }
 
+// The catalogue's row-1 cell of a mode: items of the ids, the extra record
+// of each naming its combine rule; `records` extra records of the first
+// ones (none: the cell has no extra entry).
+fixtures::CatalogueCellSpec RuleCell(int32_t slot, const std::vector<std::pair<uint16_t, uint8_t>>& items,
+                                     size_t records) {
+  fixtures::CatalogueCellSpec cell;
+  cell.row = kSkinLayerRuleRow;
+  cell.slot = slot;
+  for (size_t i = 0; i < items.size(); ++i) {
+    fixtures::CatalogueItemSpec item;
+    item.id = items[i].first;
+    cell.items.push_back(item);
+    if (i >= records) continue;
+    std::array<uint8_t, 40> extra{};
+    extra[CatalogueExtraLayout::kLayerRule] = items[i].second;
+    cell.extras.push_back(extra);
+  }
+  return cell;
+}
+
+// A cell of row 0 whose one item has a replace rule in its extra record.
+fixtures::CatalogueCellSpec RowZeroRuleCell(int32_t slot, uint16_t id) {
+  fixtures::CatalogueCellSpec cell = RuleCell(slot, {{id, CatalogueExtraLayout::kLayerRuleReplace}}, 1);
+  cell.row = 0;
+  return cell;
+}
+
 TEST_F(CharacterSkinTest, LayersMultiplyOrReplaceInsideTheirRanges) {
   CharacterSkin* skin = Skin(0);
   // Base indices: the left half below 128 (range 0), the right half from 128.
@@ -260,9 +288,15 @@ TEST_F(CharacterSkinTest, LayersMultiplyOrReplaceInsideTheirRanges) {
   for (int c = 0; c < 4; ++c) d.bytes[28 + c] = 255;  // colour of range 1: white
   d.bytes[64] = 255;                                  // alpha range 0 over every index, made opaque
   d.bytes[95] = 1;
-  d.bytes[80] = 0, d.bytes[81] = 1;  // layer 0: rule 1 (multiply)
-  d.bytes[82] = 0, d.bytes[83] = 2;  // layer 1: rule 2 (replace)
-  d.bytes[84] = 0, d.bytes[85] = 5;  // layer 2: rule 0: skipped
+  // The rules of mode 1's layer items: item 1 multiplies, 2 replaces, 5
+  // names neither; layer 3's id 0 is no item and takes the first record.
+  catalogue_test::InstalledCatalogue catalogue({RuleCell(
+      1,
+      {{1, CatalogueExtraLayout::kLayerRuleMultiply}, {2, CatalogueExtraLayout::kLayerRuleReplace}, {5, 0}},
+      3)});
+  d.bytes[80] = 0, d.bytes[81] = 1;  // layer 0: multiply
+  d.bytes[82] = 0, d.bytes[83] = 2;  // layer 1: replace
+  d.bytes[84] = 0, d.bytes[85] = 5;  // layer 2: skipped
   const std::vector<uint32_t> grey(256, 0xFF808080u), paint(256, 0xFF0A141Eu), faint(256, 0x02FFFFFFu);
   AppearanceRecord record;
   record.descriptor = &d;
@@ -287,6 +321,61 @@ TEST_F(CharacterSkinTest, LayersMultiplyOrReplaceInsideTheirRanges) {
   EXPECT_EQ(WorkTexel(skin, 0, 1, 0), multiplied);
   // Right: replaced by layer 1's colour under the base's alpha.
   EXPECT_EQ(WorkTexel(skin, 0, 6, 2), (basePalette[206] & 0xFF000000u) | 0x0A141Eu);
+}
+
+// A layer's combine rule is found in the catalogue: the extra record of the
+// item of its id in row 1, in the cell of the descriptor's mode. An id the
+// cell does not list takes the cell's first record; no record (no
+// catalogue, a cell without extra records, an item past the end of its
+// cell's extra list) and a rule of neither kind leave the layer out.
+TEST_F(CharacterSkinTest, TheLayerRuleIsTheExtraRecordOfTheLayersCatalogueItem) {
+  const std::vector<uint32_t> grey(256, 0xFF808080u), colour(256, 0xFF336699u);
+  const uint32_t multiplied =
+      0xFF000000u | (0x80 * 0x33 / 255) << 16 | (0x80 * 0x66 / 255) << 8 | 0x80 * 0x99 / 255;
+  const uint32_t replaced = 0xFF336699u, unwritten = 0;
+  // The layer's colour over a grey base, painted under the descriptor's
+  // mode with the layer id.
+  auto paint = [&](uint8_t mode, uint16_t id) {
+    CharacterSkin* skin = Skin(0);
+    AppearanceDescriptor d = PlainDescriptor(mode);
+    d.bytes[80] = uint8_t(id >> 8), d.bytes[81] = uint8_t(id);
+    AppearanceRecord record;
+    record.descriptor = &d;
+    record.components[0] = SkinComponentEntry{
+        4, 4, 0, 0, 0, {}, Indexed(4, 4, {}, grey), nullptr, nullptr, nullptr, {Indexed(4, 4, {}, colour)}};
+    ComposeSkin(skin, &record, 2);
+    return WorkTexel(skin, 0, 2, 3);
+  };
+  {
+    catalogue_test::InstalledCatalogue catalogue({
+        RuleCell(1,
+                 {{7, CatalogueExtraLayout::kLayerRuleMultiply},
+                  {8, CatalogueExtraLayout::kLayerRuleReplace},
+                  {9, 3}},
+                 3),
+        RuleCell(2, {{8, CatalogueExtraLayout::kLayerRuleReplace}}, 0),
+        RuleCell(
+            3, {{7, CatalogueExtraLayout::kLayerRuleMultiply}, {8, CatalogueExtraLayout::kLayerRuleReplace}},
+            1),
+        RowZeroRuleCell(4, 8),
+    });
+    struct Case {
+      const char* what;
+      uint8_t mode;
+      uint16_t id;
+      uint32_t texel;
+    } cases[] = {
+        {"multiply", 1, 7, multiplied},
+        {"replace", 1, 8, replaced},
+        {"a rule of neither kind", 1, 9, unwritten},
+        {"an id the cell does not list: its first record", 1, 99, multiplied},
+        {"a cell without extra records", 2, 8, unwritten},
+        {"an item past its cell's extra list", 3, 8, unwritten},
+        {"a mode whose row-1 cell is empty (row 0's is not read)", 4, 8, unwritten},
+    };
+    for (const Case& c : cases) EXPECT_EQ(paint(c.mode, c.id), c.texel) << c.what;
+  }
+  EXPECT_EQ(paint(1, 8), unwritten) << "no catalogue";
 }
 
 TEST_F(CharacterSkinTest, TheTexelRulesKeepTheUnderColourBelowAlphaThree) {
