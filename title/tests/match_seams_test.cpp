@@ -41,6 +41,7 @@
 #include "match/joints/refl_shape_defs.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/task_list_anchors.h"
+#include "match/navigation/navigation_data.h"
 #include "match/navigation/ynav_reactions.h"
 #include "match/pad/task_gpad.h"
 #include "match/scene_view_object.h"
@@ -521,30 +522,40 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
 }  // namespace
 
 // The boot's pad reaction rows: a press of pad button 4 requests the punch
-// entry of the fighter's action-id table, button 6 the kick entry, neither
-// while the fighter is held; removing the seams empties the table.
+// entry of the fighter's action-id table, button 6 the kick entry, a fresh
+// click of the left stick the kick's second form, none while the fighter is
+// held; removing the seams empties the table.
 TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
   InstallMatchSeams();
-  const int32_t rows[] = {1, 2};  // the action-id table entries
+  struct Row {
+    int32_t action;    // the action-id table entry
+    int32_t subState;  // the second form's sub-state, 0 for the first
+    uint32_t button;   // the pad word bit that fires it
+  };
+  const Row rows[] = {{1, 0, 1u << 4}, {2, 0, 1u << 6}, {2, kClickMoveSubState, 1u << 14}};
   TaskgPAD pad(nullptr);
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
     const YNavReactionRow& row = gYNavReactionTable.rows[i];
     ASSERT_NE(row.rowTest, nullptr);
-    EXPECT_EQ(row.actionIndex, rows[i]);
-    EXPECT_EQ(row.altActionIndex, 0);
+    EXPECT_EQ(row.actionIndex, rows[i].action);
+    EXPECT_EQ(row.altActionIndex, rows[i].subState);
     EXPECT_EQ(row.notifyCcbo, 0);
     EXPECT_NE(row.guarded, 0);
   }
-  // Each row's test holds for its own button's press and not for the other's.
-  const uint32_t buttons[] = {1u << 4, 1u << 6};
+  // Each row's test holds for its own button's fresh press and not for the
+  // others'.
   for (size_t i = 0; i < std::size(rows); ++i) {
-    for (size_t b = 0; b < std::size(buttons); ++b) {
-      pad.padWord = buttons[b];
-      pad.pressedNow = buttons[b];
+    for (size_t b = 0; b < std::size(rows); ++b) {
+      pad.padWord = rows[b].button;
+      pad.pressedNow = rows[b].button;
+      pad.previousPadWord = 0;
       EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad) != 0, i == b) << i << " " << b;
     }
   }
+  // A click held from the frame before is no fresh click.
+  pad.padWord = pad.previousPadWord = pad.pressedNow = rows[2].button;
+  EXPECT_EQ(gYNavReactionTable.rows[2].rowTest(&pad), 0);
   for (size_t i = std::size(rows); i < size_t(kYNavReactionRows); ++i)
     EXPECT_EQ(gYNavReactionTable.rows[i].rowTest, nullptr) << i;
   RemoveMatchSeams();
