@@ -539,7 +539,8 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
     const YNavReactionRow& row = gYNavReactionTable.rows[i];
     ASSERT_NE(row.rowTest, nullptr);
     EXPECT_EQ(row.actionIndex, rows[i].action);
-    EXPECT_EQ(row.altActionIndex, rows[i].subState);
+    EXPECT_EQ(row.requestWordA, rows[i].subState);
+    EXPECT_EQ(row.altActionIndex, 0);
     EXPECT_EQ(row.notifyCcbo, 0);
     EXPECT_NE(row.guarded, 0);
   }
