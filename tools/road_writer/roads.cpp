@@ -711,6 +711,14 @@ std::vector<Road> AllRoads() {
         "catalog of order key 4, level 2", "content2.pak: 2 files registered", "display slots rebuilt: ",
         "record snapshot: the records of ", " unregistered", "content2.pak: 2 files registered",
         "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", "front end: step 25"}});
+  roads.push_back(
+      {"set_b_catalogue_list",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the new player's screens' menu hub, its first catalogue list, "
+       "the cursor moved down and the sort changed twice, then B back to the hub.",
+       scripted_roads::CatalogueListScript(),
+       {"online layer: the online library is running", "screen set B: panel kind 27",
+        "screen set B: panel kind 29", "set B catalogue list: category ", "screen set B: panel kind 27"}});
   return roads;
 }
 
