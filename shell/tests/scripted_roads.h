@@ -864,4 +864,27 @@ inline std::string ClickMoveRoad() {
   return script;
 }
 
+// The hub's second item, the first catalogue list (panel kind 29), on the
+// hub road's way in: the cursor down twice, the sort changed twice (X),
+// then B back to the hub. kCatalogueListPanelFrames names the frame each
+// panel opens on.
+inline constexpr ScriptPress kCatalogueListPresses[] = {{1900, "DOWN"}, {1950, "A"},     // the catalogue list
+                                                        {2100, "DOWN"}, {2200, "DOWN"},  // the cursor
+                                                        {2300, "X"},    {2400, "X"},     // the sort
+                                                        {2550, "B"}};                    // the hub again
+inline constexpr SetBHubPanel kCatalogueListPanelFrames[] = {{27, 1768}, {29, 1968}, {27, 2568}};
+inline constexpr int kCatalogueListCloseFrame = 2800;
+inline std::string CatalogueListScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  // The hub road's presses up to the hub's opening (its fourth).
+  for (int i = 0; i < 4; ++i)
+    script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
+              std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
+  AppendPresses(&script, kCatalogueListPresses);
+  AppendClose(&script, kCatalogueListCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

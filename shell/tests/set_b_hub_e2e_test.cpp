@@ -96,7 +96,7 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   std::vector<std::string> lines = {
       "screen set B: panel kind 0",
       fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[0].frame),
-      fmt::format("set B catalogue: {} entries listed", std::size(sample_data::kSampleCatalogueKinds))};
+      fmt::format("set B catalogue: {} entries listed", sample_data::kSampleCatalogueEntryCount)};
   for (size_t i = 1; i < std::size(sr::kSetBHubPanelFrames); ++i)
     lines.push_back(fmt::format("screen set B: panel kind {} at frame {}", sr::kSetBHubPanelFrames[i].kind,
                                 sr::kSetBHubPanelFrames[i].frame));

@@ -753,6 +753,14 @@ std::vector<Road> AllRoads() {
        {"player record 0 named \"Q1\"", "front end: step 14", "front end: the match starts",
         "match flow: step kind 20 -> 13", "scene start: state 0 -> 1", "scene start: state 8 -> 9",
         "match flow: step kind 13 -> 8", "match flow: step kind 8 -> 9"}});
+  roads.push_back(
+      {"set_b_catalogue_list",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the new player's screens' menu hub, its first catalogue list, "
+       "the cursor moved down and the sort changed twice, then B back to the hub.",
+       scripted_roads::CatalogueListScript(),
+       {"online layer: the online library is running", "screen set B: panel kind 27",
+        "screen set B: panel kind 29", "set B catalogue list: category ", "screen set B: panel kind 27"}});
   return roads;
 }
 

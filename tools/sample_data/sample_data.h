@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <span>
 #include <string>
 #include <utility>
@@ -740,6 +741,21 @@ inline constexpr size_t kSampleTitleNewsRecords = 3;
 // gallery's; each entry's value is its position times the step.
 inline constexpr int32_t kSampleCatalogueKinds[] = {21, 13, 11, 15, 17, 12, 18, 3, 1};
 inline constexpr int32_t kSampleCatalogueValueStep = 100;
+// The first catalogue list's category (the hub's second item) holds these
+// entries besides its kind's one above, listed after the kinds' entries
+// (their values go on from those), each keyed to an item record of its own
+// (that one's is the second): a list to move through and sort.
+struct SampleCatalogueListEntry {
+  const char* name;
+  uint32_t key;
+};
+inline constexpr int32_t kSampleCatalogueListCategory = 13;
+inline constexpr SampleCatalogueListEntry kSampleCatalogueListEntries[] = {
+    {"Rowan", kSampleItemRecordFirstKey},
+    {"Alder", kSampleItemRecordFirstKey + 2},
+    {"Maple", kSampleItemRecordFirstKey + 3}};
+inline constexpr size_t kSampleCatalogueEntryCount =
+    std::size(kSampleCatalogueKinds) + std::size(kSampleCatalogueListEntries);
 // The motion preview's entry (kind 3) and the motion record it names: the
 // first value of the item record the entry is keyed to, which holds that
 // record's position among the item records.

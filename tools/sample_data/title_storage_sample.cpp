@@ -4,7 +4,7 @@
 // block once an online identity is signed in; the game reads its version.
 // Set B's catalogue lists the title's catalogue file: one entry for each
 // kind the menu hub's items and the gallery ask for, keyed to the sample's
-// item records.
+// item records, and the first catalogue list's further entries.
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -19,25 +19,33 @@ namespace sample_data {
 namespace {
 
 static_assert(kSampleCatalogueKinds[kSamplePreviewCatalogueIndex] == set_b_data::kMotionPreviewCategory);
+static_assert(kSampleCatalogueListCategory == set_b_data::kCatalogueListLow.categories[0]);
 
-// The catalogue's records: key, category, value, the two flags and the
-// name's bytes in values 3..11.
+// Catalogue record i: key, category, value, the two flags and the name's
+// bytes in values 3..11.
+fixtures::TitleStorageRecordFields SampleCatalogueRecord(size_t i, uint32_t key, int32_t category,
+                                                         const std::string& name) {
+  fixtures::TitleStorageRecordFields r;
+  r.word = key;
+  r.halfWords[0] = uint16_t(category);
+  r.halfWords[1] = uint16_t(kSampleCatalogueValueStep * (i + 1));
+  r.halfWords[2] = uint16_t(i % 2);
+  r.halfWords[3] = uint16_t((i + 1) % 2);
+  for (size_t c = 0; c < name.size() && c < 17; ++c) {
+    uint16_t& half = r.halfWords[4 + c / 2];
+    half = uint16_t(half | uint16_t(uint8_t(name[c])) << (8 * (c % 2)));
+  }
+  return r;
+}
+
 std::vector<uint8_t> SampleCatalogueBlock() {
   std::vector<fixtures::TitleStorageRecordFields> records;
-  for (size_t i = 0; i < std::size(kSampleCatalogueKinds); ++i) {
-    fixtures::TitleStorageRecordFields r;
-    r.word = kSampleItemRecordFirstKey + uint32_t(i % kSampleItemRecords);
-    r.halfWords[0] = uint16_t(kSampleCatalogueKinds[i]);
-    r.halfWords[1] = uint16_t(kSampleCatalogueValueStep * (i + 1));
-    r.halfWords[2] = uint16_t(i % 2);
-    r.halfWords[3] = uint16_t((i + 1) % 2);
-    const std::string name = "Entry " + std::to_string(kSampleCatalogueKinds[i]);
-    for (size_t c = 0; c < name.size() && c < 17; ++c) {
-      uint16_t& half = r.halfWords[4 + c / 2];
-      half = uint16_t(half | uint16_t(uint8_t(name[c])) << (8 * (c % 2)));
-    }
-    records.push_back(r);
-  }
+  for (size_t i = 0; i < std::size(kSampleCatalogueKinds); ++i)
+    records.push_back(SampleCatalogueRecord(i, kSampleItemRecordFirstKey + uint32_t(i % kSampleItemRecords),
+                                            kSampleCatalogueKinds[i],
+                                            "Entry " + std::to_string(kSampleCatalogueKinds[i])));
+  for (const SampleCatalogueListEntry& e : kSampleCatalogueListEntries)
+    records.push_back(SampleCatalogueRecord(records.size(), e.key, kSampleCatalogueListCategory, e.name));
   return fixtures::WriteTitleStorageBlock(0, kSampleTitleDataVersion, records);
 }
 

@@ -492,9 +492,11 @@ namespace set_b_data {
 // The catalogue list panels (`CatalogueListPanelLow` for kinds 29..35,
 // `CatalogueListPanelHigh` for 36..38): the constants the two differ in.
 // Their rows: {frame, highlight, record picture, name, value, grade
-// picture, spare, marker}, seven records a row (no spare), the Low rows
-// from 250 and the High rows from 490 (over other panels' rows: the panels
-// are never shown together).
+// picture, spare, marker} on the same screen layout as the shops' and the
+// owned lists' rows of six records (the Low rows the paired shop's from
+// 250, the High rows the item shop's from 490, in the same display objects
+// 131 and 133): frame, highlight, picture, name and value are theirs, the
+// marker stands on their badge and there is no grade picture or spare.
 struct CatalogueListConfig {
   int32_t firstKind, lastKind;
   int32_t categories[7];  // by kind - firstKind
@@ -517,8 +519,8 @@ struct CatalogueListRowRecords {
   int32_t frame, highlight, recordPicture, name, value, gradePicture, spare, marker;
 };
 constexpr CatalogueListRowRecords CatalogueListRowRecordsOf(int32_t first, int32_t row) {
-  const int32_t r = first + 7 * row;
-  return CatalogueListRowRecords{r, r + 1, r + 2, r + 3, r + 4, r + 5, -1, r + 6};
+  const int32_t r = first + 6 * row;
+  return CatalogueListRowRecords{r, r + 1, r + 2, r + 3, r + 4, -1, -1, r + 5};
 }
 inline constexpr int32_t kCatalogueListSortModes = 4;
 inline constexpr int32_t kCatalogueListCaptions[kCatalogueListSortModes] = {13653, 13654, 15007, 13655};

@@ -231,7 +231,7 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
 
 void CatalogueGalleryPanel::LayoutGalleryRows() {
   Object2D* d = displayObject;
-  const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   float text[3];
   panel_elements::RecordColour(sbd::kGalleryTextColourRecord, scd::kTintScale, text);
   const bool running = poller != nullptr && poller->state == 1;
@@ -258,6 +258,7 @@ void CatalogueGalleryPanel::LayoutGalleryRows() {
     panel_elements::SetTint(d, r.name, text[0], text[1], text[2]);
     const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
     panel_elements::SetHidden(d, r.value, uint32_t(flag));
+    if (inOrder) CatalogueFormatValueText(cat, e);
     panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
     panel_elements::SetTint(d, r.value, text[0], text[1], text[2]);
     panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);

@@ -1,10 +1,14 @@
 #include "ui/screen_set_b/panels/catalogue_list_panel.h"
 
 #include <cstring>
+#include <string>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/slots/slot_catalogue.h"
 #include "match/state/game_state_singleton.h"
+#include "ui/draw2d/scene2d_records.h"
 #include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
@@ -75,8 +79,9 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   AddToSlotTable50(this, config.columnPicture);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
     const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
-    AddToSlotTable50(this, r.recordPicture);
-    AddToSlotTable50(this, r.gradePicture);
+    // A row without one of the pictures has nothing to release.
+    for (const int32_t item : {r.recordPicture, r.gradePicture})
+      if (item >= 0) AddToSlotTable50(this, item);
   }
   namedParams.buttonMask |= sbd::kCatalogueListOptionBit;
   PanelEnterState1(this);
@@ -182,6 +187,7 @@ void CatalogueListPanel::PublishCurrentEntry(int32_t show) {
 
 void CatalogueListPanel::LiveStep() {
   UpdateCatalogueList();
+  LogShownList();
   if (messageMode >= 1 && messageMode <= 4) {
     DispatchMessageMode(this);
     return;
@@ -190,6 +196,37 @@ void CatalogueListPanel::LiveStep() {
 }
 
 void CatalogueListPanel::InputUpdate() { ListInputStep(this); }
+
+void CatalogueListPanel::LogShownList() {
+  const int32_t shown[3] = {sortMode, listState.scrollOffset, listState.cursorRow};
+  if (std::memcmp(shown, lastLogged, sizeof(shown)) == 0) return;
+  std::memcpy(lastLogged, shown, sizeof(shown));
+  // Read back from the display records: what the screen shows.
+  Object2D* d = displayObject;
+  const auto text = [d](int32_t n) {
+    const Scene2DElement* e = panel_elements::Element(d, n);
+    return std::string(e != nullptr && e->content != nullptr ? e->content : "");
+  };
+  const auto number = [d](int32_t n) {
+    const Scene2DElement* e = panel_elements::Element(d, n);
+    return e != nullptr ? e->numberValue : 0;
+  };
+  std::string rows;
+  for (int32_t k = 0; k < sbd::kListRows; ++k) {
+    const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(config.firstRowRecord, k);
+    const Scene2DElement* name = panel_elements::Element(d, r.name);
+    if (name == nullptr || name->hidden != 0) continue;
+    const Scene2DElement* highlight = panel_elements::Element(d, r.highlight);
+    const Scene2DElement* value = panel_elements::Element(d, r.value);
+    rows += rows.empty() ? "" : ", ";
+    if (highlight != nullptr && highlight->hidden == 0) rows += ">";
+    rows += text(r.name);
+    if (value != nullptr && value->hidden == 0) rows += " " + text(r.value);
+  }
+  EngineLog().debug("set B catalogue list: category {} {} {} of {}: {}{}", CategoryOfKind(ownDesc.kind),
+                    text(config.captionRecord), number(config.positionRecord), number(config.totalRecord),
+                    rows, ScriptFrameNote());
+}
 
 void CatalogueListPanel::UpdateCatalogueList() {
   RefreshCatalogueRows();
@@ -206,7 +243,7 @@ void CatalogueListPanel::UpdateCatalogueList() {
 
 void CatalogueListPanel::RefreshCatalogueRows() {
   Object2D* d = displayObject;
-  const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   float colour0[3];
   panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
   const bool running = poller != nullptr && poller->state == 1;
@@ -234,6 +271,7 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
     const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
     panel_elements::SetHidden(d, r.value, uint32_t(flag));
+    if (inOrder) CatalogueFormatValueText(cat, e);
     panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
     panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
     panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);

@@ -52,6 +52,9 @@ class CatalogueListPanel : public CatalogueListBase {
   void BackOutOfCatalogue();
   // The current entry's order pair (pair 0 outside 0..999).
   const EntryPair& CurrentOrderPair() const;
+  // Logs what the list shows (caption, position, total, the rows' names
+  // and values, the cursor's row marked) when its order or cursor moved.
+  void LogShownList();
 
   const set_b_data::CatalogueListConfig& config;
   CatalogueListRowState rowFlags[8];
@@ -59,6 +62,8 @@ class CatalogueListPanel : public CatalogueListBase {
   int32_t sortMode = 4;
   EntryPair orderPairs[set_b_data::kListEntries];
   int32_t entryCount = 0;
+  // The sort mode, first entry and cursor row of the last logged list.
+  int32_t lastLogged[3] = {-1, -1, -1};
 };
 
 ScreenSetBPanel* MakeCatalogueListPanelLow(const PanelDesc* desc);

@@ -173,7 +173,7 @@ void MotionPreviewPanel::UpdateRecordList() {
 
 void MotionPreviewPanel::RefreshRecordListRows() {
   Object2D* d = displayObject;
-  const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   float colour0[3];
   panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
   const bool running = poller != nullptr && poller->state == 1;
@@ -204,6 +204,7 @@ void MotionPreviewPanel::RefreshRecordListRows() {
     panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
     const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
     panel_elements::SetHidden(d, r.value, uint32_t(flag));
+    if (inOrder) CatalogueFormatValueText(cat, e);
     panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
     panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
     panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);

@@ -206,6 +206,10 @@ TEST_F(CatalogueGalleryTest, RowsShowTheEntriesAndTheirFlags) {
     const int32_t flag = k % 2;
     EXPECT_EQ(Rec(r.value).hidden, uint32_t(flag));
     EXPECT_EQ(Rec(r.marker).hidden, uint32_t(1 - flag));
+    // The value in words (each entry's value is its number, its id 1200 on).
+    const char* value = Rec(r.value).content;
+    EXPECT_EQ(std::string(value != nullptr ? value : ""),
+              std::to_string(CatalogueEntryId(gScreenSetBCatalogue, k) - 1200) + sbd::kValueTextUnit);
   }
 }
 

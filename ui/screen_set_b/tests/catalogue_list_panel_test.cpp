@@ -170,9 +170,36 @@ TEST_F(CatalogueListPanelTest, RowsAndCountersShowTheListedEntries) {
     EXPECT_EQ(Rec(r.frame).hidden, k == 1 ? 1u : 0u);
     EXPECT_EQ(Rec(r.highlight).hidden, k == 1 ? 0u : 1u);
     EXPECT_EQ(Rec(r.value).hidden, 0u);
+    // The value in words (values fall from 100 as the ids rise from 700).
+    const int32_t value = 100 - int32_t(CatalogueEntryId(gScreenSetBCatalogue, k) - 700);
+    EXPECT_EQ(TextOf(r.value), std::to_string(value) + sbd::kValueTextUnit);
     EXPECT_EQ(Rec(r.marker).hidden, 1u);
   }
   EXPECT_EQ(Rec(sbd::kCatalogueListLow.captionRecord).contentId, sbd::kCatalogueListCaptions[p->sortMode]);
+}
+
+// The lists' rows stand on the shops' rows of the same display object: the
+// Low list's on the paired shop's, the High list's on the item shop's.
+TEST_F(CatalogueListPanelTest, RowsStandOnTheShopRowsOfTheirDisplayObject) {
+  struct Case {
+    const sbd::CatalogueListConfig& list;
+    const sbd::ShopListConfig& shop;
+  };
+  for (const Case& c : {Case{sbd::kCatalogueListLow, sbd::kPairedShopConfig},
+                        Case{sbd::kCatalogueListHigh, sbd::kItemShopConfig}}) {
+    EXPECT_EQ(c.list.elementIndex, c.shop.elementIndex);
+    for (int32_t k = 0; k < sbd::kListRows; ++k) {
+      SCOPED_TRACE(k);
+      const sbd::CatalogueListRowRecords r = sbd::CatalogueListRowRecordsOf(c.list.firstRowRecord, k);
+      const sbd::ShopRowRecords s = sbd::ListRowRecords(c.shop.firstRowRecord, k);
+      EXPECT_EQ(r.frame, s.normal);
+      EXPECT_EQ(r.highlight, s.highlight);
+      EXPECT_EQ(r.recordPicture, s.picture);
+      EXPECT_EQ(r.name, s.name);
+      EXPECT_EQ(r.value, s.value);
+      EXPECT_EQ(r.marker, s.badge);
+    }
+  }
 }
 
 TEST_F(CatalogueListPanelTest, SortModesCycleAndSkipTheRecordOrdersWithoutTasks) {

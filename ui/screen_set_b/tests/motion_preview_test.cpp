@@ -139,6 +139,13 @@ TEST_F(MotionPreviewTest, TheEntriesNameTheirRecords) {
   EXPECT_EQ(Rec(sbd::kMotionPreviewCountRecord).numberValue, 4);
   for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k)
     EXPECT_EQ(Rec(sbd::GalleryRowRecordsOf(k).name).hidden, k < 4 ? 0u : 1u) << k;
+  // Each shown entry's value in words (its number, its id 1500 on).
+  for (int32_t k = 0; k < 4; ++k) {
+    const char* value = Rec(sbd::GalleryRowRecordsOf(k).value).content;
+    EXPECT_EQ(std::string(value != nullptr ? value : ""),
+              std::to_string(CatalogueEntryId(gScreenSetBCatalogue, k) - 1500) + sbd::kValueTextUnit)
+        << k;
+  }
 }
 
 TEST_F(MotionPreviewTest, LeavingWithoutAPreviewActorOnlyChangesState) {
