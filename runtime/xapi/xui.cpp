@@ -190,6 +190,9 @@ DWORD ShowSignin(DWORD flags) {
     gUi.signins.push_back(
         OpenSignin{std::max(gUi.signinScript.closeAfterPolls, 1), gUi.signinScript.signInUser, state});
   }
+  ZORN_LOG(
+      UiLog(), spdlog::level::info, "sign-in screen opened{}: {}", FrameNote(),
+      (flags & XSSUI_FLAGS_SHOWONLYONLINEENABLED) != 0 ? "online-enabled profiles only" : "local sign-in");
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_SUCCESS;
 }

@@ -887,4 +887,27 @@ inline std::string CatalogueListScript() {
   return script;
 }
 
+// The title's START from a second controller that no profile is signed in
+// on: the title opens the console's sign-in screen for it, nobody signs in
+// there, and the title's notice says so; A on the first controller closes
+// the notice, and its START (through the usual window, later) starts the
+// game as far as the first start's question. Pad 1 presses START every
+// few frames from the usual window's start until the notice is up.
+inline constexpr int kSignInPadPressLast = 872;
+inline constexpr int kSignInNoticeAnswer = 950;
+inline constexpr int kSignInTitlePressFirst = 1100;
+inline constexpr int kSignInTitlePressLast = 1400;
+inline constexpr int kSignInCloseFrame = 1500;
+inline std::string TitleSignInScript() {
+  std::string script;
+  for (int f = kTitlePressFirst; f <= kSignInPadPressLast; f += kTitlePressEvery)
+    script += std::to_string(f) + " 1 START\n" + std::to_string(f + 2) + " 1\n";
+  const ScriptPress answer[] = {{kSignInNoticeAnswer, "A"}};
+  AppendPresses(&script, answer);
+  for (int f = kSignInTitlePressFirst; f <= kSignInTitlePressLast; f += kTitlePressEvery)
+    script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  AppendClose(&script, kSignInCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

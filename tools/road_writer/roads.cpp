@@ -761,6 +761,17 @@ std::vector<Road> AllRoads() {
        scripted_roads::CatalogueListScript(),
        {"online layer: the online library is running", "screen set B: panel kind 27",
         "screen set B: panel kind 29", "set B catalogue list: category ", "screen set B: panel kind 27"}});
+  roads.push_back(
+      {"title_sign_in",
+       kDebugLog,
+       "START at the title from a second controller that no profile is signed in on: the console's "
+       "sign-in screen opens, nobody signs in, the title's notice says so and A closes it; then "
+       "START from the first controller starts the game to the first start's question.",
+       scripted_roads::TitleSignInScript(),
+       {"screen table: entry 5", "sign-in screen opened", ": local sign-in",
+        "request hub: kind 0 text 30528 \"NO PROFILE IS SIGNED IN ON THIS CONTROLLER.\"",
+        "screen table: entry 6", "screen table: entry 7", "message box opened",
+        "\"THERE IS NO SAVED GAME. CREATE ONE?\""}});
   return roads;
 }
 

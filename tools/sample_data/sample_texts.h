@@ -32,6 +32,9 @@ inline constexpr SampleText kSampleTexts[] = {
     {20031, "NO"},
     {20032, "OK"},
     {30114, "A NEW SAVED GAME WAS CREATED."},
+    // The title's notice to a controller that no profile came to after the
+    // console's sign-in.
+    {30528, "NO PROFILE IS SIGNED IN ON THIS CONTROLLER."},
     // The system flows' messages, questions and notices (save, load,
     // sign-in, storage device and content).
     {30101, "CHECKING THE STORAGE DEVICE."},
