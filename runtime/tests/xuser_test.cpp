@@ -101,6 +101,38 @@ TEST_F(XUserTable, PrivilegesForOneUserOrEverySignedInUser) {
   EXPECT_EQ(XUserCheckPrivilege(255, XPRIVILEGE_COMMUNICATIONS, &answer), ERROR_NOT_LOGGED_ON);
 }
 
+// The flag's privileges are denied to user 0's online account alone; the
+// others stay held, and an entry that is no number denies nothing.
+TEST_F(XUserTable, TheDeniedPrivilegesFlagDeniesThemToUserZero) {
+  struct Case {
+    const char* list;
+    BOOL multiplayer;
+    BOOL content;
+  };
+  const Case cases[] = {
+      {"", TRUE, TRUE},        {"254", FALSE, TRUE}, {"247,254", FALSE, FALSE},
+      {"x,254,", FALSE, TRUE}, {"2540", TRUE, TRUE},
+  };
+  xapi::SetSigninState(0, eXUserSigninState_SignedInToLive);
+  xapi::SetSigninState(1, eXUserSigninState_SignedInToLive);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("list \"") + c.list + "\"");
+    ASSERT_TRUE(zorn::cvar::SetFlagByName("online_denied_privileges", c.list));
+    BOOL answer = -1;
+    ASSERT_EQ(XamUserCheckPrivilege(0, XPRIVILEGE_MULTIPLAYER_SESSIONS, &answer), ERROR_SUCCESS);
+    EXPECT_EQ(answer, c.multiplayer);
+    ASSERT_EQ(XamUserCheckPrivilege(0, XPRIVILEGE_USER_CREATED_CONTENT, &answer), ERROR_SUCCESS);
+    EXPECT_EQ(answer, c.content);
+    ASSERT_EQ(XamUserCheckPrivilege(1, XPRIVILEGE_MULTIPLAYER_SESSIONS, &answer), ERROR_SUCCESS);
+    EXPECT_EQ(answer, TRUE);
+    // Every signed-in user together holds what user 0 is denied only when
+    // nobody is denied it.
+    ASSERT_EQ(XamUserCheckPrivilege(255, XPRIVILEGE_MULTIPLAYER_SESSIONS, &answer), ERROR_SUCCESS);
+    EXPECT_EQ(answer, c.multiplayer);
+  }
+  ASSERT_TRUE(zorn::cvar::SetFlagByName("online_denied_privileges", ""));
+}
+
 TEST_F(XUserTable, FriendsAreAskedOfTheUsersList) {
   xapi::SetUserFriends(0, {0x10, 0x11});
   const uint64_t both[] = {0x10, 0x11};

@@ -117,12 +117,31 @@ DWORD GetSigninInfo(DWORD userIndex, XUSER_SIGNIN_INFO* info) {
   return ERROR_SUCCESS;
 }
 
+// Whether the online_denied_privileges flag names the privilege for user 0
+// (an account whose settings deny it, such as online play). Entries that are
+// not decimal numbers are ignored.
+bool DeniedByFlag(DWORD privilege) {
+  const std::string& list = FLAGS_online_denied_privileges_storage_();
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string entry = list.substr(start, end - start);
+    if (!entry.empty() && entry.size() <= 3 && entry.find_first_not_of("0123456789") == std::string::npos &&
+        DWORD(std::stoul(entry)) == privilege)
+      return true;
+    start = end + 1;
+  }
+  return false;
+}
+
 // Whether the user holds the privilege, gConfigMutex held. The privileges
 // are the online service account's: a profile signed in locally only holds
 // none of them, as on the console; one signed in to the service holds all
 // but those denied to it.
 bool HoldsPrivilegeLocked(DWORD userIndex, DWORD privilege) {
   if (privilege > 0xFF || SigninStateLocked(userIndex) != eXUserSigninState_SignedInToLive) return false;
+  if (userIndex == 0 && DeniedByFlag(privilege)) return false;
   return !gConfig.denied[userIndex].test(privilege);
 }
 

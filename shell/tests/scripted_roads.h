@@ -910,4 +910,18 @@ inline std::string TitleSignInScript() {
   return script;
 }
 
+// The online menu of a player whose online account may not play online
+// (the multiplayer privilege denied): its first two choices are locked, so
+// A on the first shows the notice instead and the menu is idle again once
+// it has gone; the same on the second; then B back to the front end.
+inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
+inline constexpr int kLockedChoiceCloseFrame = 4900;
+inline std::string LockedOnlineChoicesScript() {
+  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendPresses(&script, kLockedChoicePresses);
+  AppendClose(&script, kLockedChoiceCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

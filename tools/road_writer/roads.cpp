@@ -772,6 +772,21 @@ std::vector<Road> AllRoads() {
         "request hub: kind 0 text 30528 \"NO PROFILE IS SIGNED IN ON THIS CONTROLLER.\"",
         "screen table: entry 6", "screen table: entry 7", "message box opened",
         "\"THERE IS NO SAVED GAME. CREATE ONE?\""}});
+  roads.push_back(
+      {"online_menu_locked",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice "
+       "--online_denied_privileges=254",
+       "With an online identity whose account may not play online: the online menu's first two "
+       "choices are locked; A on each shows the notice and the menu is idle again after it; B back "
+       "to the front end.",
+       scripted_roads::LockedOnlineChoicesScript(),
+       {"online layer: the online library is running", "online screens: screen 2 opened",
+        "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
+        "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 12",
+        "online screens: screen 2 in state 2 at step 10",
+        "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
+        "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
+        "online screens: screen 2 in state 4", "front end: step 9"}});
   return roads;
 }
 
