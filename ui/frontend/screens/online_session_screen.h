@@ -44,13 +44,16 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // The bindings to the base: the opening step runs from the first step
   // code, the per-frame update while idle, states 20 to 22 while the roster
   // panel is open (code 35), the restart into the match-start states once
-  // it has closed (code 36). The idle entry goes idle and re-enters; the
-  // finish leaves with the session's choice; the back leave's last step
-  // runs the fighter rebuild, whose end (`ScreenHookC`) ends the leave.
+  // it has closed (code 36), the resume with the selected entry once the
+  // other player's card has closed (code 39). The idle entry goes idle and
+  // re-enters; the finish leaves with the session's choice; the back
+  // leave's last step runs the fighter rebuild, whose end (`ScreenHookC`)
+  // ends the leave.
   void OnStepCode1() override { RunSessionOpening(); }
   void OnStepCode10() override { UpdateOnlineSessionScreen(); }
   void OnStepCode35() override { StepSessionStates20To22(); }
   void OnStepCode36() override { RestartSession(); }
+  void OnStepCode39() override { ResumeWithSelectedEntry(); }
   void ResumeStep() override;
   void ReenterIdle() override;
   // The cursor reset as the screen opens.

@@ -271,6 +271,21 @@ TEST_F(OnlineSessionScreenTest, RestartEntersTheMatchStartStates) {
   EXPECT_EQ(s.sessionState, fd::kSessionStateRestart);
 }
 
+// Once the other player's card (code 38) has closed, code 39 resumes the
+// screen idle with the record screen's entry selected and the session back
+// at its entry state, so the lobby takes presses again.
+TEST_F(OnlineSessionScreenTest, TheClosedPlayerCardResumesWithTheSelectedEntry) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 10;
+  s.stepHeld = 1;
+  s.stepCode = 39;
+  DispatchStepCode(&s);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
+  EXPECT_EQ(s.stepHeld, 1);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
+  EXPECT_EQ(gPlayerRecordSession->state, PlayerRecordSession::kWaitEntryDone);
+}
+
 TEST_F(OnlineSessionScreenTest, NoticeCheckBySignInAndShownFlags) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   GetGameRootPart()->words[GameRootPart::kSignInChangeFlag] = 1;
