@@ -206,8 +206,10 @@ DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
     gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid, {}});
     gUi.screens.push_back(OpenScreen{std::max(gUi.screenPolls, 1)});
   }
-  ZORN_LOG(UiLog(), spdlog::level::info, "system screen opened{}: {} for user {}", FrameNote(), name,
-           userIndex);
+  // A screen about another player names that player's id.
+  const std::string about = xuid != 0 ? fmt::format(" (player 0x{:016X})", xuid) : std::string();
+  ZORN_LOG(UiLog(), spdlog::level::info, "system screen opened{}: {} for user {}{}", FrameNote(), name,
+           userIndex, about);
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_SUCCESS;
 }

@@ -275,6 +275,28 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// On the list of the entry search, X on the listed session's row opens
+// the console's card of the player who hosts it (Alice, the host's user
+// id) while the list is up; the card closes again and the road goes on as
+// the list pick's: the row picked, the session joined, the countdown run.
+TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
+  const road_writer::RoadPair road = PairRoad("online_player_card");
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  const std::string card =
+      fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", kHostUserId);
+  ExpectInOrder(guest.log,
+                {"online screens: entry search step 6", card, "online screens: entry search step 8"},
+                "guest");
+  // One card, opened by the one press; the host shows none.
+  EXPECT_EQ(guest.log.find("system screen opened", guest.log.find(card) + 1), std::string::npos) << guest.log;
+  EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {
