@@ -88,6 +88,18 @@ class OnlineConsolesTest : public process_support::ConsolesFixture {
       ExpectOnlyExpectedWarnings(run->log, who);
     }
   }
+
+  // The pair road `name` run side by side: both consoles exit with 0, log
+  // cleanly and reach what the road says. False, with nothing run, as
+  // RunPair.
+  bool RunCleanPairRoad(const std::string& name, ConsoleRun* host, ConsoleRun* guest) {
+    const road_writer::RoadPair road = PairRoad(name);
+    if (!RunPair(road.host.script, road.guest.script, host, guest)) return false;
+    ExpectCleanLogs(*host, *guest);
+    ExpectInOrder(host->log, road.host.reaches, "host");
+    ExpectInOrder(guest->log, road.guest.reaches, "guest");
+    return true;
+  }
 };
 
 // The host console goes from the title through the online menu to a
@@ -249,12 +261,8 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
 // on both. The joining console closes first; its departure takes the host
 // out of the session and back to the entry search before its own close.
 TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
-  const road_writer::RoadPair road = PairRoad("online_list_pick");
   ConsoleRun host, guest;
-  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
-  ExpectCleanLogs(host, guest);
-  ExpectInOrder(host.log, road.host.reaches, "host");
-  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  if (!RunCleanPairRoad("online_list_pick", &host, &guest)) return;
   ExpectInOrder(guest.log,
                 {"online screens: screen 3 opened", "online screens: entry search listed 1 sessions",
                  "online screens: entry search step 5", "online screens: entry search step 6",
@@ -280,12 +288,8 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
 // id) while the list is up; the card closes again and the road goes on as
 // the list pick's: the row picked, the session joined, the countdown run.
 TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
-  const road_writer::RoadPair road = PairRoad("online_player_card");
   ConsoleRun host, guest;
-  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
-  ExpectCleanLogs(host, guest);
-  ExpectInOrder(host.log, road.host.reaches, "host");
-  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  if (!RunCleanPairRoad("online_player_card", &host, &guest)) return;
   const std::string card =
       fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", kHostUserId);
   ExpectInOrder(guest.log,
@@ -678,12 +682,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // again), with no error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
   constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
-  const road_writer::RoadPair road = PairRoad("online_departure");
   ConsoleRun host, guest;
-  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
-  ExpectCleanLogs(host, guest);
-  ExpectInOrder(host.log, road.host.reaches, "host");
-  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  if (!RunCleanPairRoad("online_departure", &host, &guest)) return;
   // The guest's close stops its online library before the hard exit.
   ExpectInOrder(
       guest.log,
