@@ -9,6 +9,7 @@
 
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
@@ -173,7 +174,10 @@ void PostGaugeNotice(FighterGaugePanel* panel, uint32_t key, int32_t amount) {
   if (queue->count != 0) {
     auto* head = static_cast<GaugeNotice*>(RingQueueAt(queue, 0));
     if (head->key == key) {
-      head->amount += amount;
+      // The sum wraps at 32 bits: scored points near the limit must not
+      // overflow.
+      head->amount =
+          static_cast<int32_t>(static_cast<uint32_t>(head->amount) + static_cast<uint32_t>(amount));
       return;
     }
   }
@@ -195,6 +199,8 @@ void StepGaugeNotice(FighterGaugePanel* panel) {
       panel->noticeTimer = kGaugeNoticeShownSteps;
       panel->noticeState = kNoticeFadingIn;
       RingQueuePop(queue);
+      EngineLog().debug("gauge notice: side {} shows key {} amount {}", panel->side == 1 ? 1 : 0,
+                        panel->noticeKey, panel->noticeAmount);
       break;
     }
     case kNoticeFadingIn:

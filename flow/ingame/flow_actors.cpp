@@ -134,10 +134,12 @@ FighterGaugePanel* FindFighterPanel(InGameFlowTask* flow, Actor* actor) {
 
 namespace {
 
-FighterGaugePanel* PanelOfActor(Actor* actor) {
+// The fighters' panels follow the actor table: the HUD side of a fighter is
+// its table slot.
+FighterGaugePanel* PanelOfActor(const Actor* actor) {
   InGameFlowTask* flow = InGameFlowHolder;
   if (flow == nullptr || actor == nullptr) return nullptr;
-  const int32_t i = actor->hudSideIndex;
+  const int32_t i = actor->tableIndex;
   if (i != 0 && i != 1) return nullptr;
   return flow->fighterPanels[i];
 }
@@ -148,7 +150,7 @@ int32_t RecordTextId(int32_t record) { return record; }
 
 }  // namespace
 
-void QueueFighterNotice(Actor* actor, int32_t key, int32_t amount) {
+void QueueFighterNotice(const Actor* actor, int32_t key, int32_t amount) {
   if (FighterGaugePanel* panel = PanelOfActor(actor)) PostGaugeNotice(panel, key, amount);
 }
 

@@ -231,7 +231,7 @@ void BuildFlowActorList(InGameFlowTask* flow, Actor* const* actors, int32_t coun
 void ReadSideFlags(InGameFlowTask* flow);
 uint32_t PanelMatchesActor(InGameFlowTask* flow, FighterGaugePanel* panel, Actor* actor);
 FighterGaugePanel* FindFighterPanel(InGameFlowTask* flow, Actor* actor);
-void QueueFighterNotice(Actor* actor, int32_t key, int32_t amount);
+void QueueFighterNotice(const Actor* actor, int32_t key, int32_t amount);
 void FeedFighterPanel(Actor* actor);
 void FlowObjectListStep();
 void ResetFlowOverlay(InGameFlowTask* flow);

@@ -244,7 +244,6 @@ class Actor : public Character {
   // Read by the in-game flow (its actor list, pause and fighter panels).
   int32_t controllerWord = 0;                   // the controller index a player plays the actor with
   uint32_t sideWord = 0;                        // lowest bit: the panel side when the role code is 2
-  int32_t hudSideIndex = -1;                    // 0 or 1: the fighter panel of the actor
   FighterRecordHolder* recordHolder = nullptr;  // its current record (0 = none)
   int32_t rootSlotIndex = -1;                   // entry of the game root's slot table
   int32_t playerWord = 0;                       // the player the actor belongs to

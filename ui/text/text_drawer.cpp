@@ -65,7 +65,7 @@ struct IconScaling {
     }
   }
   void BeforePlacing(GlyphLayout* pen, uint32_t code) {
-    if (code >= kFirstIconCode) {
+    if (IsPrivateUseCode(nullptr, static_cast<int32_t>(code)) != 0) {
       pen->scaleX = iconX;
       pen->scaleY = iconY;
       pen->baseline = startOffset;

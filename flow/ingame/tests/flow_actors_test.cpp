@@ -89,7 +89,7 @@ TEST_F(FlowActors, FindFighterPanelAndTheFighterEntryPoints) {
   EXPECT_EQ(FindFighterPanel(flow_, actors_[1].get()), flow_->fighterPanels[1]);
   QueueFighterNotice(actors_[1].get(), 3, 20);
   EXPECT_EQ(flow_->fighterPanels[1]->notices.queue.count, 1u);
-  actors_[1]->hudSideIndex = 2;
+  actors_[1]->tableIndex = 2;  // no fighter panel on that slot
   QueueFighterNotice(actors_[1].get(), 3, 20);
   EXPECT_EQ(flow_->fighterPanels[1]->notices.queue.count, 1u);
 

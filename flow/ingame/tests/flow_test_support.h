@@ -80,7 +80,7 @@ class FlowTest : public ::testing::Test {
       GiveGaugeTasks(actors_[k].get());
       fighters_[k].controllerWord = k;
       fighters_[k].playerWord = k;
-      fighters_[k].hudSideIndex = k;
+      fighters_[k].tableIndex = k;  // the table slot: also the fighter panel's side
       fighters_[k].roleCode = 0;
       SetActorTableEntry(k, actors_[k].get());
     }

@@ -78,6 +78,15 @@ TEST_F(GaugePanel, NoticesMergeWithTheHeadOnly) {
   EXPECT_EQ(NoticeAt(panel, 2).key, 7u);
 }
 
+TEST_F(GaugePanel, AMergedAmountWrapsAtThirtyTwoBits) {
+  FighterGaugePanel panel(GetGameStatics());
+  PostGaugeNotice(&panel, 5, 0x7FFFFFFF);
+  PostGaugeNotice(&panel, 5, 0x7FFFFFFF);
+  EXPECT_EQ(NoticeAt(panel, 0).amount, -2);
+  PostGaugeNotice(&panel, 5, 3);
+  EXPECT_EQ(NoticeAt(panel, 0).amount, 1);
+}
+
 TEST_F(GaugePanel, AFullQueueDropsAllButTheHeadKey) {
   FighterGaugePanel panel(GetGameStatics());
   for (uint32_t i = 0; i < kGaugeNoticeCapacity; ++i) PostGaugeNotice(&panel, i, 1);

@@ -13,7 +13,6 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/event_statistics.h"
-#include "match/flow/fighter_event_log.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
 namespace arena_test {
@@ -38,8 +37,6 @@ class ArenaTest : public ::testing::Test {
     ClearActorTable();
     gMatchEventStats = nullptr;
     gSlotDataTables = &gameData_;
-    gFighterEventLogs[0] = &logs_[0];
-    gFighterEventLogs[1] = &logs_[1];
     GetGameStatics()->Zero();
     SetSequenceCode(12);
   }
@@ -47,7 +44,6 @@ class ArenaTest : public ::testing::Test {
     DestroyMatchEventStats();
     ClearActorTable();
     gSlotDataTables = nullptr;
-    gFighterEventLogs[0] = gFighterEventLogs[1] = nullptr;
     GetGameStatics()->Zero();
   }
   static void SetSequenceCode(int32_t code) {
@@ -64,7 +60,6 @@ class ArenaTest : public ::testing::Test {
   }
   engine_test::ArenaHeaps heaps_{size_t(8) << 20, 12, 256};
   SlotDataTables gameData_;
-  FighterEventLog logs_[2];
   Actor a_, b_;
 };
 

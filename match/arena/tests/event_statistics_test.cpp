@@ -2,8 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "engine/containers/ring_queue.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/in_game_flow_task.h"
+#include "flow/screens/elements/display_node.h"
 #include "match/arena/tests/arena_test_support.h"
 
 namespace {
@@ -11,12 +19,37 @@ namespace {
 using arena_test::ArenaTest;
 using arena_test::EventScoringImage;
 
+// The in-game flow with the two fighters' gauge panels, to which the
+// scored events go as notices.
 class EventStatisticsTest : public ArenaTest {
  protected:
   EventStatisticsTest() {
     PlaceFighters();
     RestartMatchEventStats();
+    flow_ = CreateInGameFlowTask();
+    for (FighterGaugePanel*& panel : flow_->fighterPanels)
+      panel = NewHeapObject<FighterGaugePanel>(GetGameStatics());
   }
+  ~EventStatisticsTest() override {
+    for (FighterGaugePanel*& panel : flow_->fighterPanels) {
+      DeleteDisplayNode(panel, 1);
+      panel = nullptr;
+    }
+    DeleteInGameFlowTask(flow_, 1);
+    InGameFlowHolder = nullptr;
+  }
+  // The notices queued on panel `side`, oldest first, as (key, amount).
+  std::vector<std::pair<uint32_t, int32_t>> Notices(int side) {
+    RingQueue* queue = &flow_->fighterPanels[side]->notices.queue;
+    std::vector<std::pair<uint32_t, int32_t>> out;
+    for (uint32_t k = 0; k < queue->count; ++k) {
+      const auto* notice = static_cast<const GaugeNotice*>(RingQueueAt(queue, k));
+      out.emplace_back(notice->key, notice->amount);
+    }
+    return out;
+  }
+  using Queued = std::vector<std::pair<uint32_t, int32_t>>;
+  InGameFlowTask* flow_ = nullptr;
 };
 
 TEST_F(EventStatisticsTest, NothingIsCountedWithoutStatisticsOrActor) {
@@ -70,12 +103,23 @@ TEST_F(EventStatisticsTest, OnlyTheFirstMatchingEntryScoresAndLogs) {
   EXPECT_EQ(gMatchEventStats->categoryTotals[2][0], 20);
   EXPECT_EQ(gMatchEventStats->categoryTotals[3][0], 0);
   EXPECT_EQ(gMatchEventStats->categoryTotals[1][1], 5);
-  // The log adds to its first entry when the key repeats.
-  ASSERT_EQ(logs_[0].count, 1);
-  EXPECT_EQ(logs_[0].entries[0].key, 77);
-  EXPECT_EQ(logs_[0].entries[0].amount, 20);
-  ASSERT_EQ(logs_[1].count, 1);
-  EXPECT_EQ(logs_[1].entries[0].key, 66);
+  // Each fighter's panel queues its notices; a repeated key adds to the
+  // waiting one.
+  EXPECT_EQ(Notices(0), (Queued{{77u, 20}}));
+  EXPECT_EQ(Notices(1), (Queued{{66u, 5}}));
+}
+
+TEST_F(EventStatisticsTest, ANoticeWithoutThePanelOrTheFlowIsDropped) {
+  ASSERT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{4, 2, 10, 77}})));
+  DeleteDisplayNode(flow_->fighterPanels[1], 1);
+  flow_->fighterPanels[1] = nullptr;
+  RecordActorEvent(4, &b_);  // no panel on its side
+  EXPECT_EQ(gMatchEventStats->categoryTotals[2][1], 10);
+  InGameFlowHolder = nullptr;
+  RecordActorEvent(4, &a_);  // no flow
+  EXPECT_EQ(gMatchEventStats->categoryTotals[2][0], 10);
+  InGameFlowHolder = flow_;
+  EXPECT_TRUE(Notices(0).empty());
 }
 
 TEST_F(EventStatisticsTest, ScoringRunsOnlyInItsSequences) {
@@ -88,12 +132,13 @@ TEST_F(EventStatisticsTest, ScoringRunsOnlyInItsSequences) {
        {Case{12, true}, Case{0, true}, Case{10, true}, Case{5, false}, Case{11, false}, Case{-1, false}}) {
     SCOPED_TRACE(c.sequence);
     RestartMatchEventStats();
-    logs_[0] = FighterEventLog{};
+    while (flow_->fighterPanels[0]->notices.queue.count != 0)
+      RingQueuePop(&flow_->fighterPanels[0]->notices.queue);
     SetSequenceCode(c.sequence);
     RecordActorEvent(9, &a_);
     EXPECT_EQ(GetActorEventCount(9, &a_), 1);
     EXPECT_EQ(gMatchEventStats->categoryTotals[0][0], c.scores ? 3 : 0);
-    EXPECT_EQ(logs_[0].count, c.scores ? 1 : 0);
+    EXPECT_EQ(Notices(0).size(), c.scores ? 1u : 0u);
   }
 }
 
@@ -140,11 +185,15 @@ TEST_F(EventStatisticsTest, CloseKeepsTheMatchWordOnceWhileRecording) {
   matchWord = 0;
 }
 
-TEST_F(EventStatisticsTest, AFullLogDropsNewKeys) {
+TEST_F(EventStatisticsTest, AFullQueueDropsNewKeysAndStillScores) {
   ASSERT_TRUE(LoadEventScoringTable(&gameData_, EventScoringImage({{2, 0, 1, 500}})));
-  logs_[0].count = kFighterEventLogCapacity;
+  RingQueue* queue = &flow_->fighterPanels[0]->notices.queue;
+  for (uint32_t k = 0; k < kGaugeNoticeCapacity; ++k) {
+    const GaugeNotice filler{k + 1000, 1};
+    RingQueuePush(queue, &filler);
+  }
   RecordActorEvent(2, &a_);
-  EXPECT_EQ(logs_[0].count, kFighterEventLogCapacity);
+  EXPECT_EQ(queue->count, kGaugeNoticeCapacity);
   EXPECT_EQ(gMatchEventStats->categoryTotals[0][0], 1);
 }
 

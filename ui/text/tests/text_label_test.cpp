@@ -20,6 +20,7 @@
 #include "ui/text/font_data.h"
 #include "ui/text/glyph_quad_list.h"
 #include "ui/text/text_data.h"
+#include "ui/text/text_drawer.h"
 
 namespace {
 
@@ -251,6 +252,33 @@ TEST_F(TextLabelTest, DeleteWithoutTheFreeFlagKeepsTheMemory) {
   TextLabelDelete(label, 1);
   GetHeapInfo(0, &after);
   EXPECT_EQ(after.freeBytes, before.freeBytes);
+}
+
+// A drawer whose destructor says it ran, deleted as a plain drawer.
+int gDerivedDestroyed = 0;
+class DerivedDrawer : public TextDrawer {
+ public:
+  ~DerivedDrawer() override { ++gDerivedDestroyed; }
+};
+
+TEST_F(TextLabelTest, TheDrawersDeleteRunsTheWholeDestructorAndFreesOnlyWithTheFlag) {
+  HeapInfo before{}, after{};
+  GetHeapInfo(0, &before);
+  gDerivedDestroyed = 0;
+  TextDrawer* drawer = NewHeapObject<DerivedDrawer>();
+  ASSERT_NE(drawer, nullptr);
+  drawer->SetGlyphQuadCount(3);
+  EXPECT_EQ(TextDrawerDelete(drawer, 0), drawer);
+  EXPECT_EQ(gDerivedDestroyed, 1);
+  HeapFree(drawer, kAllocObject);  // still ours
+  drawer = NewHeapObject<DerivedDrawer>();
+  ASSERT_NE(drawer, nullptr);
+  drawer->SetGlyphQuadCount(4);
+  TextDrawerDelete(drawer, 1);
+  EXPECT_EQ(gDerivedDestroyed, 2);
+  GetHeapInfo(0, &after);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);  // the drawer and its quads
+  EXPECT_EQ(TextDrawerDelete(nullptr, 1), nullptr);
 }
 
 // ----- update, sprites, services -----
