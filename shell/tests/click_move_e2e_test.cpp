@@ -2,7 +2,9 @@
 // in the fight the player walks at the computer's fighter and clicks the
 // left stick, and its fighter plays the kick's second form. The events of
 // its motion act on the fighter, its partner and the ropes, its camera
-// event on the match camera, and the debug log names what each did.
+// event on the match camera, and the debug log names what each did. On the
+// same walk, each press of a D-pad direction throws the punch (up, down)
+// or the kick (right, left).
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +96,30 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
                  "match camera: retargeted by rule 1", "match camera: retargeted by rule 0",
                  "match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
                  "match camera: back to its default"});
+}
+
+class DpadMovesTest : public process_support::GameRunFixture {
+ protected:
+  DpadMovesTest() : GameRunFixture("dpad_moves") {}
+};
+
+// Each press takes the player's fighter from its stance into its move, in
+// the order pressed, and nothing else in the fight does: walking alone
+// throws neither move.
+TEST_F(DpadMovesTest, EachDpadDirectionThrowsItsMoveOnceWhenPressed) {
+  const RunResult r = RunScript(scripted_roads::DpadMovesRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const std::string inFight = r.log.substr(fight);
+  const std::string punch = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+                                        sample_data::kSamplePunchAction);
+  const std::string kick = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+                                       sample_data::kSampleKickAction);
+  ExpectInOrder(inFight, {punch, kick, punch, kick});
+  EXPECT_EQ(CountOf(inFight, punch), 2u) << inFight;
+  EXPECT_EQ(CountOf(inFight, kick), 2u) << inFight;
 }
 
 }  // namespace

@@ -887,4 +887,22 @@ inline std::string CatalogueListScript() {
   return script;
 }
 
+// The fighters' D-pad moves: the click move's road, with a press of each
+// D-pad direction (its command 45 to 48) in place of the clicks, walking on
+// between them: up and down throw the punch, right and left the kick;
+// closed at kDpadMovesCloseFrame.
+inline constexpr ScriptPress kDpadMovePresses[] = {
+    {4600, "UP"}, {4800, "RIGHT"}, {5000, "DOWN"}, {5200, "LEFT"}};
+inline constexpr int kDpadMovesCloseFrame = 5400;
+inline std::string DpadMovesRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (const ScriptPress& p : kDpadMovePresses)
+    script += std::to_string(p.frame) + " 0 " + p.button + " LX=24000\n" +
+              std::to_string(p.frame + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kDpadMovesCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads
