@@ -762,13 +762,14 @@ std::vector<Road> AllRoads() {
        {"online layer: the online library is running", "screen set B: panel kind 27",
         "screen set B: panel kind 29", "set B catalogue list: category ", "screen set B: panel kind 27"}});
   roads.push_back(
-      {"dpad_moves",
+      {"pad_moves",
        kDebugLog,
-       "The fighter's D-pad moves in the fight: up and down throw the punch, right and left the "
-       "kick.",
-       scripted_roads::DpadMovesRoad(),
+       "The fighter's pad moves in the fight: the D-pad's up and down throw the punch, its right and left "
+       "the kick; A with the stick tilted, twice, the stance command's move.",
+       scripted_roads::PadMovesRoad(),
        {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
-        "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400"}});
+        "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
+        "fighter 0: action 20500 -> 2020", "fighter 0: action 20500 -> 2020"}});
   return roads;
 }
 
