@@ -160,8 +160,10 @@ void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
 // fighter's action-id table, its punch; button 6 (the control's kick)
 // requests entry 2, its kick; a fresh click of the left stick (pad word
 // bit 14, which no pad command and no move of the computer control sets)
-// requests the kick's second form (sub-state kClickMoveSubState); none
-// while the fighter is held.
+// requests the kick's second form (sub-state kClickMoveSubState); a fresh
+// press of the D-pad (commands 45 to 48, one per direction) throws the
+// punch for up and down and the kick for right and left; none while the
+// fighter is held.
 int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
 constexpr uint32_t kLeftStickClickBit = 1u << 14;
 int32_t PadLeftStickClicked(const TaskgPAD* pad) {
@@ -172,6 +174,10 @@ constexpr YNavReactionRow kMatchYNavReactionRows[] = {
     {&PadCommand4, 1, 0, 0, 0, 0, 1},
     {&PadButton6Pressed, 2, 0, 0, 0, 0, 1},
     {&PadLeftStickClicked, 2, kClickMoveSubState, 0, 0, 0, 1},
+    {&PadStreamTest45, 1, 0, 0, 0, 0, 1},
+    {&PadStreamTest46, 2, 0, 0, 0, 0, 1},
+    {&PadStreamTest47, 1, 0, 0, 0, 0, 1},
+    {&PadStreamTest48, 2, 0, 0, 0, 0, 1},
 };
 
 void InstallFighterMoveSeams() {

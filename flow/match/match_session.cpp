@@ -29,6 +29,7 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
 #include "match/camera/camera_object.h"
+#include "match/camera/fixed_shot_camera.h"
 #include "match/collision/task_rctl.h"
 #include "match/collision/task_refl.h"
 #include "match/cue_service.h"
@@ -662,7 +663,12 @@ int32_t IsManagedIntroReady(MatchSceneHandler*) {
   return managed->doneWord != 0 ? 1 : 0;
 }
 
-void RequestManagedIntro(MatchSceneHandler*) {
+void RequestManagedIntro(MatchSceneHandler* h) {
+  // The intro shot goes to the fixed-shot camera first (nothing while there
+  // is none), then the intro camera is made current.
+  const int32_t record[3] = {md::kManagedIntroId, 0, md::kManagedIntroValue};
+  const float values[5] = {md::kZero, md::kZero, md::kZero, md::kZero, md::kZero};
+  StartFixedCameraShot(h, record, values, 0, 1);
   if (gCameraManager != nullptr) ManagerObjectsRun(gCameraManager, md::kManagedIntroId);
 }
 

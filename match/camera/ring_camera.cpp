@@ -634,6 +634,6 @@ void RingCameraPlaceNow(RingCamera* c) {
   c->viewBlock.secondVector = c->lookDirection;
   c->viewBlock.viewMatrix = scratchViewMatrix;
   UpdateActorDepthRange();
-  cameraSnap = 1;
-  cameraSnapFrames = 4;
+  // The next updates place the camera without blending too.
+  RequestCameraSnap(1, 4);
 }

@@ -18,13 +18,11 @@
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
+#include "match/pad/direction_bytes.h"
 #include "match/pad/task_gpad.h"
 #include "render/display_timing.h"
 
 namespace {
-
-constexpr uint32_t kDirectionShift = 16;
-constexpr uint32_t kLevelShift = 24;
 
 // The directions of the direction codes 2..9.
 int32_t FixedDirection(int32_t code) {
@@ -381,14 +379,16 @@ int32_t PadDirectionForHeading(uint32_t angle) { return OctantToPadCode(int32_t(
 
 // --- codes --------------------------------------------------------------------------------
 
+// The pad task's direction-byte writers: the direction goes to byte 1, the
+// level to byte 0 as a quarter.
 uint32_t EncodeDirectionByte(uint32_t word, int32_t direction) {
-  const uint32_t byte = direction == 0 ? 0u : 0x80u + uint32_t((direction - 1) & 7) * 16u;
-  return (word & ~(0xFFu << kDirectionShift)) | (byte << kDirectionShift);
+  EncodeDirection8Byte1(&word, uint32_t(direction));
+  return word;
 }
 
 uint32_t EncodeLevelByte(uint32_t word, int32_t level) {
-  const uint32_t byte = level == 0 ? 0u : 0x80u + uint32_t((level - 1) & 3) * 32u;
-  return (word & ~(0xFFu << kLevelShift)) | (byte << kLevelShift);
+  EncodeDirection4Byte0(&word, uint32_t(level));
+  return word;
 }
 
 uint32_t PadButtonsFromCode(int32_t code, uint32_t mask) {

@@ -2,7 +2,10 @@
 // in the fight the player walks at the computer's fighter and clicks the
 // left stick, and its fighter plays the kick's second form. The events of
 // its motion act on the fighter, its partner and the ropes, its camera
-// event on the match camera, and the debug log names what each did.
+// event on the match camera, and the debug log names what each did. On the
+// same walk, each press of a D-pad direction throws the punch (up, down)
+// or the kick (right, left), and A with the stick tilted the stance
+// command's move.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -94,6 +97,34 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
                  "match camera: retargeted by rule 1", "match camera: retargeted by rule 0",
                  "match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
                  "match camera: back to its default"});
+}
+
+class PadMovesTest : public process_support::GameRunFixture {
+ protected:
+  PadMovesTest() : GameRunFixture("pad_moves") {}
+};
+
+// Each press takes the player's fighter from its stance into its move, in
+// the order pressed, and nothing else in the fight does: walking alone
+// throws no move. Each move hands the fighter back to its stance, so the
+// second command move starts from the stance as the first did.
+TEST_F(PadMovesTest, EachPadMoveStartsFromTheStanceOnceWhenPressed) {
+  const RunResult r = RunScript(scripted_roads::PadMovesRoad(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const std::string inFight = r.log.substr(fight);
+  const auto fromStance = [](uint16_t action) {
+    return fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction, action);
+  };
+  const std::string punch = fromStance(sample_data::kSamplePunchAction);
+  const std::string kick = fromStance(sample_data::kSampleKickAction);
+  const std::string command = fromStance(sample_data::kSampleCommandAction);
+  ExpectInOrder(inFight, {punch, kick, punch, kick, command, command});
+  EXPECT_EQ(CountOf(inFight, punch), 2u) << inFight;
+  EXPECT_EQ(CountOf(inFight, kick), 2u) << inFight;
+  EXPECT_EQ(CountOf(inFight, command), 2u) << inFight;
 }
 
 }  // namespace

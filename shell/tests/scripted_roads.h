@@ -936,4 +936,23 @@ inline std::string PlayerCardGuestScript() {
   return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
 }
 
+// The fighters' pad moves: the click move's road, with a press of each
+// D-pad direction (its command 45 to 48) in place of the clicks, walking on
+// between them: up and down throw the punch, right and left the kick; then
+// A twice with the stick still tilted, the stance command's move (action
+// kSampleCommandAction) each time; closed at kPadMovesCloseFrame.
+inline constexpr ScriptPress kPadMovePresses[] = {{4600, "UP"},   {4800, "RIGHT"}, {5000, "DOWN"},
+                                                  {5200, "LEFT"}, {5400, "A"},     {5600, "A"}};
+inline constexpr int kPadMovesCloseFrame = 5800;
+inline std::string PadMovesRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (const ScriptPress& p : kPadMovePresses)
+    script += std::to_string(p.frame) + " 0 " + p.button + " LX=24000\n" +
+              std::to_string(p.frame + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kPadMovesCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

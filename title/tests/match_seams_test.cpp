@@ -523,8 +523,9 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
 
 // The boot's pad reaction rows: a press of pad button 4 requests the punch
 // entry of the fighter's action-id table, button 6 the kick entry, a fresh
-// click of the left stick the kick's second form, none while the fighter is
-// held; removing the seams empties the table.
+// click of the left stick the kick's second form, the D-pad's up and down
+// (buttons 0 and 2) the punch and its right and left (1 and 3) the kick,
+// none while the fighter is held; removing the seams empties the table.
 TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
   InstallMatchSeams();
   struct Row {
@@ -532,7 +533,9 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
     int32_t subState;  // the second form's sub-state, 0 for the first
     uint32_t button;   // the pad word bit that fires it
   };
-  const Row rows[] = {{1, 0, 1u << 4}, {2, 0, 1u << 6}, {2, kClickMoveSubState, 1u << 14}};
+  const Row rows[] = {{1, 0, 1u << 4}, {2, 0, 1u << 6}, {2, kClickMoveSubState, 1u << 14},
+                      {1, 0, 1u << 0}, {2, 0, 1u << 1}, {1, 0, 1u << 2},
+                      {2, 0, 1u << 3}};
   TaskgPAD pad(nullptr);
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);

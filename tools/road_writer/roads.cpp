@@ -787,6 +787,15 @@ std::vector<Road> AllRoads() {
         "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
         "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
         "online screens: screen 2 in state 4", "front end: step 9"}});
+  roads.push_back(
+      {"pad_moves",
+       kDebugLog,
+       "The fighter's pad moves in the fight: the D-pad's up and down throw the punch, its right and left "
+       "the kick; A with the stick tilted, twice, the stance command's move.",
+       scripted_roads::PadMovesRoad(),
+       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
+        "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
+        "fighter 0: action 20500 -> 2020", "fighter 0: action 20500 -> 2020"}});
   return roads;
 }
 

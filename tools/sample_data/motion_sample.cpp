@@ -148,6 +148,9 @@ const std::vector<FighterMotionEvent> kPunchEvents = {
 const std::vector<FighterMotionEvent> kKickEvents = {
     {kSampleKickKeys, {kSampleHandBackOpcode}},
 };
+const std::vector<FighterMotionEvent> kCommandEvents = {
+    {kSampleCommandKeys, {kSampleHandBackOpcode}},
+};
 const std::vector<FighterMotionEvent> kRoundEndEvents = {
     {kSampleRoundEndKeys, {kSampleHandBackOpcode}},
 };
@@ -263,6 +266,8 @@ std::vector<FighterMotion> FighterMotions() {
       {kSampleClickMoveAction, kSampleClickPartKeys, kClickFollowEvents, kSampleClickFollowSubState},
       {kSampleClickMoveAction, kSampleClickPartKeys, kClickLastEvents, kSampleClickLastSubState},
   };
+  for (uint8_t bank = 0; bank < kSampleCommandBanks; ++bank)
+    motions.push_back({kSampleCommandAction, kSampleCommandKeys, kCommandEvents, bank});
   // The introduction's solo motion of each fighter and the pair's motion.
   for (uint32_t fighter = 0; fighter < 2; ++fighter) {
     motions.push_back({uint16_t(kIntroSoloBase + fighter), kSampleIntroSoloKeys, kNoEvents});

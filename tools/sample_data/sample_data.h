@@ -202,6 +202,12 @@ inline constexpr uint16_t kSamplePunchKeys = 16;
 inline constexpr uint16_t kSampleKickKeys = 20;
 inline constexpr uint16_t kSampleRoundEndAction = 2081;
 inline constexpr uint16_t kSampleRoundEndKeys = 16;
+// The stance command's move (A held with the stick tilted): action 2020, its
+// bank the stick's quarter around the fighter's facing (0..3), each as long
+// as the punch and ending the same way.
+inline constexpr uint16_t kSampleCommandAction = 2020;
+inline constexpr uint16_t kSampleCommandKeys = 16;
+inline constexpr uint8_t kSampleCommandBanks = 4;
 // The fighters' poses: every fighter motion keys the hips at the figure's
 // hip height (the figure's root has no height of its own in a pose). The
 // punch carries the punching arm's chain out to kSampleArmReach over

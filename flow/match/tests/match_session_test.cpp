@@ -24,6 +24,7 @@
 #include "match/actors/figure_resource_table.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/stage/task_spds.h"
+#include "match/camera/fixed_shot_camera.h"
 #include "match/match_sequence.h"
 #include "match/motion/match_setup_job.h"
 #include "match/motion/sequence_part.h"
@@ -204,6 +205,28 @@ TEST_F(MatchSessionTest, ThePreparationGoesStraightToTheFadeInWithoutTheIntro) {
   EXPECT_EQ(MatchIntroActive.load(), 0u);
   RunPreparationStep(handler_);
   EXPECT_EQ(handler_->step, 11);
+}
+
+// The staged intro's request: the fixed-shot camera takes the intro shot
+// (id, second key 0, value 50; five zero values; count 0, parameter 1) and
+// is left waiting for it; without such a camera the request starts nothing.
+TEST_F(MatchSessionTest, TheIntroRequestStartsTheIntroShotOnTheFixedShotCamera) {
+  RequestManagedIntro(nullptr);  // no fixed-shot camera, no manager: nothing to reach
+  FixedShotCamera camera;
+  camera.doneWord = 1;
+  camera.shotValues[3] = 7.0f;
+  FixedShotCameraInstance = &camera;
+  RequestManagedIntro(nullptr);
+  FixedShotCameraInstance = nullptr;
+  EXPECT_EQ(camera.shotKey, md::kManagedIntroId);
+  EXPECT_EQ(camera.shotKeyB, 0);
+  EXPECT_EQ(camera.shotKeyC, md::kManagedIntroValue);
+  EXPECT_EQ(camera.shotValues[3], 0.0f);
+  EXPECT_EQ(camera.shotCount, 0.0f);
+  EXPECT_EQ(camera.shotPositive, 0u);
+  EXPECT_EQ(camera.shotArgument, 1);
+  EXPECT_EQ(camera.shotFlagA, 1u);
+  EXPECT_EQ(camera.doneWord, 0u);
 }
 
 // A job that counts its steps and is finished at the given one.

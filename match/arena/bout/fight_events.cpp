@@ -25,7 +25,7 @@ void CreateTaskMspt(Actor* actor, int32_t mode) {
   SetThreadHeap(LastHeapIndex());
   TaskBase* list = actor->auxTaskList;
   if (TaskBase* old = FindTaskByTag(list, kTagMspt)) DeleteTask(old, 1);
-  TaskMspt* task = NewHeapObject<TaskMspt>(actor, mode);
+  TaskMspt* task = ConstructTaskMspt(AllocHeapBlock(uint32_t(sizeof(TaskMspt)), kAllocObject), actor, mode);
   if (task != nullptr && list != nullptr) {
     TaskAppend(list, task);
   } else if (task != nullptr) {

@@ -49,7 +49,7 @@ TaskSPDS* NewSpotMapTask() {
 StageResource::StageResource(const uint32_t paramRecord[4], uint32_t stageNumber, uint32_t wordB,
                              uint32_t wordC)
     : stageNumber(stageNumber), wordB(wordB), wordC(wordC) {
-  if (paramRecord != nullptr) SetConfig(this, paramRecord);
+  if (paramRecord != nullptr) BootRegistryEntrySet(this, paramRecord);
 }
 
 void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]) { SetConfig(resource, record); }
