@@ -258,6 +258,26 @@ std::vector<uint8_t> SampleMatchDataPack();
 // The second shared key-stream bank (match data pack key 201): the streams
 // the fighters' 'CMOP' tracks play.
 std::vector<uint8_t> SampleCmopKeyStreamBank();
+// The first shared key-stream bank (match data pack key 200, the match's
+// default motion table): the 'MoDt' key stream of the stage figures' plain
+// action (kFigurePlainActionId, which every figure plays from its build),
+// which sets the figures' joint rotations and translations with every
+// byte-coded opcode on the keys of kSampleFigureStreamStepKeys: an arm
+// raised kSampleFigureStreamArmAngle (16-bit angle units) about its joint's
+// y axis and lowered again, the head turned, a hand moved, and the rest pose
+// at the last of them, kSampleFigureStreamKeys keys in all. (The sample's
+// figures are not drawn: their scene data keeps drawing off.)
+inline constexpr uint16_t kSampleFigureStreamKeys = 14;
+inline constexpr uint16_t kSampleFigureStreamStepKeys[] = {0, 2, 4, 6, 8, 10, 12};
+inline constexpr int16_t kSampleFigureStreamArmAngle = 8192;
+inline constexpr int16_t kSampleFigureStreamHeadAngle = 4096;
+// The joints it turns (the motion holder's joint numbers): the left arm,
+// its forearm and the head; and the hand it moves.
+inline constexpr uint8_t kSampleFigureStreamArmJoint = 6;
+inline constexpr uint8_t kSampleFigureStreamForeArmJoint = 7;
+inline constexpr uint8_t kSampleFigureStreamHeadJoint = 4;
+inline constexpr uint8_t kSampleFigureStreamHandJoint = 8;
+std::vector<uint8_t> SampleFigureKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
 fixtures::DiscDirectorySpec SampleMatchMenuDirectory();
