@@ -937,6 +937,13 @@ inline constexpr uint8_t kSampleOnlineRoundCount = 1;
 // above).
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
+// The action record banks (one bank): a record (sub-keys 0, 0; its words
+// and events none) for each of the fighters' own actions, the stance, the
+// punch and the kick, which the action setter then finds (the other
+// sub-states of an id take its record as their fallback).
+inline constexpr uint16_t kSampleActionRecordIds[] = {kSampleStanceAction, kSamplePunchAction,
+                                                      kSampleKickAction};
+std::vector<uint8_t> SampleActionBanks();
 // The click move: the kick (kSampleKickAction) in sub-state
 // kClickMoveSubState, its own motion (the motion's bank), which a click of
 // the left stick requests (the computer control never sets that button).
