@@ -139,14 +139,13 @@ TEST_F(MatchIntroTest, TheStageFiguresPlayTheirKeyStreamIntoTheirJoints) {
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   using namespace sample_data;
-  const int arm = kSampleFigureStreamArmJoint, foreArm = kSampleFigureStreamForeArmJoint;
-  const int head = kSampleFigureStreamHeadJoint, hand = kSampleFigureStreamHandJoint;
+  const int spine = kSampleFigureStreamSpineJoint, head = kSampleFigureStreamHeadJoint;
   // Per step: the joints given a rotation key, the joints given a translation.
   const std::pair<std::string, std::string> steps[] = {{AllJoints(), "0"},
-                                                       {JointList({arm, foreArm}), "0"},
-                                                       {JointList({arm, foreArm}), "0"},
-                                                       {JointList({head}), JointList({hand})},
-                                                       {"none", JointList({0, hand})},
+                                                       {JointList({spine, head}), "0"},
+                                                       {JointList({spine, head}), "0"},
+                                                       {JointList({head}), JointList({spine})},
+                                                       {"none", JointList({0, spine})},
                                                        {AllJoints(), "0"},
                                                        {AllJoints(), "0"}};
   static_assert(std::size(steps) == std::size(kSampleFigureStreamStepKeys));

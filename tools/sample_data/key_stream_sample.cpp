@@ -146,32 +146,33 @@ std::vector<uint8_t> HolderJointKinds() {
 }
 
 // Lengths in the data's fixed step (1/64 unit): the hips' height and the
-// hand's small offset from its rest place.
+// spine's small offset from its rest place.
 int16_t FixedUnits(float v) { return int16_t(v / kFixedStep); }
-constexpr float kStreamHandOffset = 4.0f;
+constexpr float kStreamSpineOffset = 4.0f;
 
-fixtures::JointAngles ArmRaised(int16_t share) {
+// The spine bent by a share (in quarters) of the full bend.
+fixtures::JointAngles SpineBent(int16_t quarters) {
   fixtures::JointAngles a;
-  a.y = uint16_t(int32_t(kSampleFigureStreamArmAngle) * share / 4);
+  a.y = uint16_t(int32_t(kSampleFigureStreamBendAngle) * quarters / 4);
   return a;
 }
 
 // One opcode form after another, a step on each of
-// kSampleFigureStreamStepKeys: a whole pose (16-bit root; the arm raised, the
+// kSampleFigureStreamStepKeys: a whole pose (16-bit root; the spine bent, the
 // head turned), a masked pose (float root) and one with a 16-bit root
-// lowering the arm, the hand's translation with a skipped item and the
-// head's single key back to rest, a root translation and the hand's
+// straightening the spine, the spine's translation with a skipped item and
+// the head's single key back to rest, a root translation and the spine's
 // translation from the key buffer, the compact masked and whole poses, and
 // the rest pose again (float root). The root keeps the hips' height.
 fixtures::MotionSpec FigureStream() {
   const std::vector<uint8_t> kinds = HolderJointKinds();
-  const float hipHeight = SampleHeight(kSampleHipHeight);
-  const int16_t hip = FixedUnits(hipHeight);
+  const int16_t hip = FixedUnits(SampleHeight(kSampleFigureHipHeight));
   std::vector<fixtures::JointAngles> rest(kMoHoJointCount);
-  std::vector<fixtures::JointAngles> raised = rest;
-  raised[kSampleFigureStreamArmJoint] = ArmRaised(4);
-  raised[kSampleFigureStreamHeadJoint].y = uint16_t(kSampleFigureStreamHeadAngle);
-  const uint32_t armMask = (1u << kSampleFigureStreamArmJoint) | (1u << kSampleFigureStreamForeArmJoint);
+  std::vector<fixtures::JointAngles> bent = rest;
+  bent[kSampleFigureStreamSpineJoint] = SpineBent(4);
+  bent[kSampleFigureStreamHeadJoint].y = uint16_t(kSampleFigureStreamHeadAngle);
+  const uint32_t mask = (1u << kSampleFigureStreamSpineJoint) | (1u << kSampleFigureStreamHeadJoint);
+  const fixtures::JointAngles turned = bent[kSampleFigureStreamHeadJoint];
   fixtures::MotionSpec s;
   s.id = uint16_t(kFigurePlainActionId);
   s.frameCount = kSampleFigureStreamKeys;
@@ -182,24 +183,24 @@ fixtures::MotionSpec FigureStream() {
     s.blocks[kSampleFigureStreamStepKeys[i]] = bytes;
   };
   fixtures::MotionStepWriter w0(kinds);
-  w0.PoseShort(0, 0, hip, 0, raised);
+  w0.PoseShort(0, 0, hip, 0, bent);
   step(0, w0);
   fixtures::MotionStepWriter w1(kinds);
-  w1.MaskedFloat(1, 0.0f, float(hip), 0.0f, armMask, {ArmRaised(3), {}});
+  w1.MaskedFloat(1, 0.0f, float(hip), 0.0f, mask, {SpineBent(3), turned});
   step(1, w1);
   fixtures::MotionStepWriter w2(kinds);
-  w2.MaskedShort(1, 0, hip, 0, armMask, {ArmRaised(2), {}});
+  w2.MaskedShort(1, 0, hip, 0, mask, {SpineBent(2), turned});
   step(2, w2);
   fixtures::MotionStepWriter w3(kinds);
-  w3.JointShort(kSampleFigureStreamHandJoint, 1, 0, FixedUnits(kStreamHandOffset), 0)
+  w3.JointShort(kSampleFigureStreamSpineJoint, 1, 0, FixedUnits(SampleHeight(kStreamSpineOffset)), 0)
       .Skip(1, 1)
       .JointKey(kSampleFigureStreamHeadJoint, 1, {});
   step(3, w3);
   fixtures::MotionStepWriter w4(kinds);
-  w4.RootShort(1, 0, hip, 0).JointBuffer(kSampleFigureStreamHandJoint, 1);
+  w4.RootShort(1, 0, hip, 0).JointBuffer(kSampleFigureStreamSpineJoint, 1);
   step(4, w4);
   fixtures::MotionStepWriter w5(kinds);
-  w5.MaskedFloat(1, 0.0f, float(hip), 0.0f, armMask, {ArmRaised(1), {}}, true)
+  w5.MaskedFloat(1, 0.0f, float(hip), 0.0f, mask, {SpineBent(1), {}}, true)
       .PoseShort(1, 0, hip, 0, rest, true);
   step(5, w5);
   fixtures::MotionStepWriter w6(kinds);

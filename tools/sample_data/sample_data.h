@@ -262,21 +262,23 @@ std::vector<uint8_t> SampleCmopKeyStreamBank();
 // default motion table): the 'MoDt' key stream of the stage figures' plain
 // action (kFigurePlainActionId, which every figure plays from its build),
 // which sets the figures' joint rotations and translations with every
-// byte-coded opcode on the keys of kSampleFigureStreamStepKeys: an arm
-// raised kSampleFigureStreamArmAngle (16-bit angle units) about its joint's
-// y axis and lowered again, the head turned, a hand moved, and the rest pose
-// at the last of them, kSampleFigureStreamKeys keys in all. (The sample's
-// figures are not drawn: their scene data keeps drawing off.)
+// byte-coded opcode on the keys of kSampleFigureStreamStepKeys: the spine
+// bent forward by kSampleFigureStreamBendAngle (16-bit angle units) about
+// its joint's y axis and straightened again, the head turned by
+// kSampleFigureStreamHeadAngle and back, the spine moved a little, the hips
+// kept at the figure's hip height (kSampleFigureHipHeight, the height of the
+// figures' skeleton's hips bone), and the rest pose at the last of them,
+// kSampleFigureStreamKeys keys in all. (The sample's figures are not drawn:
+// their scene data keeps drawing off.)
+inline constexpr float kSampleFigureHipHeight = 90.0f;
 inline constexpr uint16_t kSampleFigureStreamKeys = 14;
 inline constexpr uint16_t kSampleFigureStreamStepKeys[] = {0, 2, 4, 6, 8, 10, 12};
-inline constexpr int16_t kSampleFigureStreamArmAngle = 8192;
+inline constexpr int16_t kSampleFigureStreamBendAngle = 8192;
 inline constexpr int16_t kSampleFigureStreamHeadAngle = 4096;
-// The joints it turns (the motion holder's joint numbers): the left arm,
-// its forearm and the head; and the hand it moves.
-inline constexpr uint8_t kSampleFigureStreamArmJoint = 6;
-inline constexpr uint8_t kSampleFigureStreamForeArmJoint = 7;
+// The joints it turns and moves (the motion holder's joint numbers, the
+// joints the figures' skeleton has bones for): the spine and the head.
+inline constexpr uint8_t kSampleFigureStreamSpineJoint = 1;
 inline constexpr uint8_t kSampleFigureStreamHeadJoint = 4;
-inline constexpr uint8_t kSampleFigureStreamHandJoint = 8;
 std::vector<uint8_t> SampleFigureKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
