@@ -182,6 +182,9 @@ void ReloadActionBanks(const uint8_t* blob, uint32_t blobSize) {
   if (!gEntryCache16) return;
   ClearActionBanks(gEntryCache16);
   LoadActionBanks(gEntryCache16, blob, blobSize, 0);
+  uint32_t records = 0;
+  for (uint32_t i = 0; i < gEntryCache16->bankCount; ++i) records += gEntryCache16->banks[i].recordCount;
+  EngineLog().info("action banks: {} loaded, {} records", gEntryCache16->bankCount, records);
 }
 
 void DispatchActionEvents(const ActionRecord* record, int32_t key, void* target) {

@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/game_data_checks.h"
 #include "engine/records/mode_table.h"
@@ -121,6 +122,7 @@ uint32_t LoadGameDataFiles() {
   files.push_back({game_data_files::kSlotCatalogueFile, &LoadSlotCatalogue});
   files.push_back({game_data_files::kSlotItemsFile, &LoadSlotItemTable});
   files.push_back({game_data_files::kMoveTableFile, &ReloadTableA});
+  files.push_back({game_data_files::kActionBanksFile, &ReloadActionBanks});
   files.push_back({game_data_files::kFighterFigureFile, &LoadFighterFigure});
   files.push_back({game_data_files::kFighterPartsFile, &LoadFighterParts});
   uint32_t loaded = 0;

@@ -24,6 +24,10 @@ inline constexpr const char* kSlotItemsFile = "data/slot_items.pac";
 // record; its load callback: ReloadTableA), read at boot with the tables.
 inline constexpr const char* kMoveTableFile = "data/move_table.pac";
 
+// The action record banks (a pack of banks of action records; its load
+// callback: ReloadActionBanks), read at boot with the tables.
+inline constexpr const char* kActionBanksFile = "data/action_banks.pac";
+
 // The fighters' figure (a node data file of bones; its load callback:
 // LoadFighterFigure), read at boot with the tables.
 inline constexpr const char* kFighterFigureFile = "data/fighter_figure.mdl";

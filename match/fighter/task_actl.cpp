@@ -37,7 +37,8 @@ TaskACTL* GetTaskACTL() {
 
 void EnsureTaskACTL() {
   if (GetTaskACTL() != nullptr || GlobalTaskListFirst() == nullptr) return;
-  if (TaskACTL* actl = NewHeapObject<TaskACTL>()) GlobalTaskListAppend(actl);
+  if (TaskACTL* actl = ConstructTaskACTL(AllocHeapBlock(uint32_t(sizeof(TaskACTL)), kAllocObject)))
+    GlobalTaskListAppend(actl);
 }
 
 void RegisterAttackMember(TaskCATA* cata) {

@@ -10,6 +10,7 @@
 #include "match/figures/skin_sub_mesh.h"
 #include "match/figures/skinning_kernels.h"
 #include "match/figures/task_cmad.h"
+#include "match/motion/stage/point_groups.h"
 #include "render/commands/render_commands.h"
 #include "render/models/skeleton_model.h"
 #include "render/render_service.h"
@@ -299,6 +300,9 @@ void SkinFigureMeshes(FigureSceneData** holder) {
     }
     if (data->skinState == 3) data->skinState = 4;
   }
+  // The point groups' cull ends the job, under the same lock: it fills the
+  // half of the point buffers the drawing does not read this frame.
+  CullPointGroups();
   data->busyFlag = 0;
 }
 

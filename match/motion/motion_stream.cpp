@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
 #include "match/fighter/motion_object.h"
 #include "match/motion/joint_rotation.h"
 #include "match/motion/motion_data.h"
@@ -269,10 +271,34 @@ uint32_t ReadJointRotationKey(TaskMoDt* task, int32_t jointIndex, const uint8_t*
   return JointKeyBytes(j.kind);
 }
 
+namespace {
+
+// The joints a 60 Hz step gave new keys, for its debug line: bit j = joint j.
+struct StepKeys {
+  bool open = false;
+  uint32_t rotation = 0;
+  uint32_t translation = 0;
+};
+thread_local StepKeys tStepKeys;
+
+void NoteKey(uint32_t* mask, int32_t joint) {
+  if (tStepKeys.open && joint >= 0 && joint < 32) *mask |= 1u << joint;
+}
+
+std::string JointList(uint32_t mask) {
+  std::string out;
+  for (int32_t j = 0; j < 32; ++j)
+    if ((mask & (1u << j)) != 0) out += (out.empty() ? "" : " ") + std::to_string(j);
+  return out.empty() ? "none" : out;
+}
+
+}  // namespace
+
 uint32_t ApplyJointRotationKey(TaskMoDt* task, int32_t joint, const uint8_t* key, uint32_t available,
                                int32_t duration) {
   uint8_t bytes[6];
   if (task == nullptr || !ResolveKey(task, &joint, key, available, bytes)) return 0;
+  NoteKey(&tStepKeys.rotation, joint);
   MoHoJoint& j = HolderOf(task)->joints[joint];
   j.rotationKey = KeyVector(bytes, j.kind);
   j.pendingRotationDuration = 0.0f;
@@ -307,6 +333,7 @@ void StartRootTranslation(TaskMoDt* task, const Vector4& target, int32_t duratio
   j.translationTarget = Vector4{target.x, target.y, target.z, 1.0f};
   j.translationDuration = float(duration);
   StartJointTranslation(&j, task->motionControl != nullptr ? task->motionControl->horizontalScale : 0.0f);
+  NoteKey(&tStepKeys.translation, 0);
 }
 
 // A joint's translation relative to its rest position, taken at once.
@@ -384,6 +411,7 @@ int64_t DecodeOpcode(TaskMoDt* task, const uint8_t* data, uint32_t length, uint3
     keyBuffer->z = keyBuffer->z + j.restMatrix.at(3, 2);
     const int32_t duration = KeyBase(op[2], fixedCount, motionFrame, false) * divider;
     StartJointTranslationKey(&j, *keyBuffer, duration);
+    NoteKey(&tStepKeys.translation, joint);
     return pos + size;
   }
   if (code == 0x7D || code == 0x7C || (code >= 0x60 && code <= 0x6F)) {
@@ -443,6 +471,7 @@ int32_t DecodeMotionStep(TaskMoDt* task, const uint8_t* data, uint32_t length, i
   length -= skip;
   const bool mirror = MirrorOf(task);
   Vector4 keyBuffer{0.0f, 0.0f, 0.0f, 1.0f};
+  tStepKeys = StepKeys{true, 0, 0};
   uint32_t pos = 0;
   while (pos < length - 1) {
     if (task->streamMode == 1) {
@@ -459,6 +488,13 @@ int32_t DecodeMotionStep(TaskMoDt* task, const uint8_t* data, uint32_t length, i
       pos = uint32_t(next);
     }
   }
+  const StepKeys keys = tStepKeys;
+  tStepKeys = StepKeys{};
+  const MotionObject* actor = task->motionControl->actor;
+  EngineLog().debug(
+      "motion data: action {} at frame {}{}: rotation keys for joints {}; translations of joints {}",
+      actor != nullptr ? int32_t(actor->actionId) : -1, motionFrame, mirror ? ", mirrored" : "",
+      JointList(keys.rotation), JointList(keys.translation));
   return 0;
 }
 

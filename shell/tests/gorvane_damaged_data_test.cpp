@@ -230,8 +230,8 @@ TEST_F(DamagedDataTest, AFileTheGameCanDoWithoutIsNamedAndTheRoadGoesOn) {
   std::vector<std::string> named = {kBootFileName, files_data::kIndexImageNameAlt};
   for (const char* file :
        {kPlacementDataFile, game_data_files::kTablesPack, game_data_files::kSlotCatalogueFile,
-        game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile, game_data_files::kFighterFigureFile,
-        game_data_files::kFighterPartsFile})
+        game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile, game_data_files::kActionBanksFile,
+        game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
     named.push_back(GameDataConsolePath(file));
   for (const std::string& n : named)
     for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})

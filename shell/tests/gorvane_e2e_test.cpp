@@ -532,7 +532,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"game data: 12 of 12 data files loaded",
+  for (const char* line : {"action banks: 1 loaded, 3 records",
+                           "game data: 13 of 13 data files loaded",
                            "start-up flow: system flow 6 ended with result 1",
                            "screen table: entry 8",
                            "front end: step 0",

@@ -11,7 +11,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "match/figures/figure_data.h"
 #include "match/joints/joint_element_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -113,6 +116,49 @@ TEST_F(MatchIntroTest, UnpressedTheSoloMotionsPlayToTheirEndsAndTheStandsPlayThe
     SCOPED_TRACE("the face and hand streams");
     ExpectTheStandsPlayTheFaceAndHandStreams(r);
   }
+}
+
+// The match's default motion table holds the stage figures' key stream:
+// each figure plays it as it starts its plain action, a step on each of the
+// stream's keys, and each step gives its joints the rotation and
+// translation keys the data names.
+std::string JointList(std::initializer_list<int> joints) {
+  std::string out;
+  for (int j : joints) out += (out.empty() ? "" : " ") + std::to_string(j);
+  return out;
+}
+
+std::string AllJoints() {
+  std::string out;
+  for (int j = 0; j <= 20; ++j) out += (out.empty() ? "" : " ") + std::to_string(j);
+  return out;
+}
+
+TEST_F(MatchIntroTest, TheStageFiguresPlayTheirKeyStreamIntoTheirJoints) {
+  const RunResult r = Run(QuietRoad());
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  using namespace sample_data;
+  const int spine = kSampleFigureStreamSpineJoint, head = kSampleFigureStreamHeadJoint;
+  // Per step: the joints given a rotation key, the joints given a translation.
+  const std::pair<std::string, std::string> steps[] = {{AllJoints(), "0"},
+                                                       {JointList({spine, head}), "0"},
+                                                       {JointList({spine, head}), "0"},
+                                                       {JointList({head}), JointList({spine})},
+                                                       {"none", JointList({0, spine})},
+                                                       {AllJoints(), "0"},
+                                                       {AllJoints(), "0"}};
+  static_assert(std::size(steps) == std::size(kSampleFigureStreamStepKeys));
+  std::vector<std::string> lines = {"match data: key-stream bank 0 attached"};
+  for (size_t i = 0; i < std::size(steps); ++i)
+    lines.push_back("motion data: action " + std::to_string(kFigurePlainActionId) + " at frame " +
+                    std::to_string(2 * kSampleFigureStreamStepKeys[i]) + ": rotation keys for joints " +
+                    steps[i].first + "; translations of joints " + steps[i].second);
+  ExpectInOrder(r.log, lines);
+  // Every figure that starts the stream plays each of its steps once.
+  const size_t starts = CountOf(r.log, lines[1]);
+  EXPECT_GE(starts, 1u) << r.log;
+  for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(CountOf(r.log, lines[i]), starts) << lines[i];
 }
 
 }  // namespace

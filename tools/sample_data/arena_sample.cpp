@@ -262,7 +262,7 @@ std::vector<uint8_t> SampleStagePack() {
   // The stage figures: their texture set and the shared figure, a small
   // skeleton that every kind's model node takes its bones from.
   fixtures::ModelNodeDataSpec figure;
-  figure.bones = {{"Hips", {0.0f, SampleHeight(90.0f), 0.0f}, {0, 0, 0}, -1},
+  figure.bones = {{"Hips", {0.0f, SampleHeight(kSampleFigureHipHeight), 0.0f}, {0, 0, 0}, -1},
                   {"Spine", {0.0f, SampleHeight(15.0f), 0.0f}, {0, 0, 0}, 0},
                   {"Head", {0.0f, SampleHeight(25.0f), 0.0f}, {0, 0, 0}, 1}};
   recipe.otherEntries.push_back(

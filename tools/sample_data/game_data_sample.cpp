@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
 #include "base/blob.h"
+#include "engine/foundation/action_banks.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/game_data_members.h"
 #include "match/fighter/fighter_data.h"
@@ -83,6 +85,19 @@ std::vector<uint8_t> SampleMoveTable() {
     entries.push_back(listed);
   }
   return fixtures::WriteTableAFile(entries);
+}
+
+std::vector<uint8_t> SampleActionBanks() {
+  // One bank: its header (record size, record count), the records sorted by
+  // id, no event items.
+  std::vector<uint16_t> ids(std::begin(kSampleActionRecordIds), std::end(kSampleActionRecordIds));
+  std::sort(ids.begin(), ids.end());
+  std::vector<uint8_t> bank(kActionBankHeaderSize + ids.size() * kActionRecordSize, 0);
+  StoreLE32(bank.data(), kActionRecordSize);
+  StoreLE32(bank.data() + 4, uint32_t(ids.size()));
+  for (size_t i = 0; i < ids.size(); ++i)
+    StoreLE16(bank.data() + kActionBankHeaderSize + i * kActionRecordSize, ids[i]);
+  return fixtures::WritePack({{0, fixtures::PackEntryKind::Plain, bank}});
 }
 
 namespace {
@@ -261,6 +276,7 @@ std::vector<fixtures::GameDataPresetRow> SampleItemSets() {
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error) {
   if (!WriteGameDataMemberFiles(folder, error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kMoveTableFile, SampleMoveTable(), error)) return false;
+  if (!WriteSampleFile(folder / game_data_files::kActionBanksFile, SampleActionBanks(), error)) return false;
   if (!WriteSampleFile(folder / game_data_files::kFighterFigureFile, SampleFighterFigure(), error))
     return false;
   if (!WriteSampleFile(folder / game_data_files::kFighterPartsFile, SampleFighterParts(), error))

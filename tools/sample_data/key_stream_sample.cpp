@@ -10,7 +10,9 @@
 // and carry placeholder angles.
 #include <vector>
 
+#include "match/figures/figure_data.h"
 #include "match/joints/joint_element_data.h"
+#include "match/motion/motion_data.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -128,7 +130,93 @@ fixtures::MotionSpec HandStream(uint16_t id, uint8_t op) {
   return s;
 }
 
+// ---------------------------------------------------------------------------
+// The stage figures' 'MoDt' stream.
+
+// The kinds the motion holder gives its joints (skeleton mode 1): the table's,
+// joints 15 and 19 free, the compact kinds widened (10 to 2, 14 to 6).
+std::vector<uint8_t> HolderJointKinds() {
+  std::vector<uint8_t> kinds(kJointKindTable, kJointKindTable + kMoHoJointCount);
+  for (int32_t i = 0; i < kMoHoJointCount; ++i) {
+    if (i == 15 || i == 19) kinds[i] = 23;
+    if (kinds[i] == 10) kinds[i] = 2;
+    if (kinds[i] == 14) kinds[i] = 6;
+  }
+  return kinds;
+}
+
+// Lengths in the data's fixed step (1/64 unit): the hips' height and the
+// spine's small offset from its rest place.
+int16_t FixedUnits(float v) { return int16_t(v / kFixedStep); }
+constexpr float kStreamSpineOffset = 4.0f;
+
+// The spine bent by a share (in quarters) of the full bend.
+fixtures::JointAngles SpineBent(int16_t quarters) {
+  fixtures::JointAngles a;
+  a.y = uint16_t(int32_t(kSampleFigureStreamBendAngle) * quarters / 4);
+  return a;
+}
+
+// One opcode form after another, a step on each of
+// kSampleFigureStreamStepKeys: a whole pose (16-bit root; the spine bent, the
+// head turned), a masked pose (float root) and one with a 16-bit root
+// straightening the spine, the spine's translation with a skipped item and
+// the head's single key back to rest, a root translation and the spine's
+// translation from the key buffer, the compact masked and whole poses, and
+// the rest pose again (float root). The root keeps the hips' height.
+fixtures::MotionSpec FigureStream() {
+  const std::vector<uint8_t> kinds = HolderJointKinds();
+  const int16_t hip = FixedUnits(SampleHeight(kSampleFigureHipHeight));
+  std::vector<fixtures::JointAngles> rest(kMoHoJointCount);
+  std::vector<fixtures::JointAngles> bent = rest;
+  bent[kSampleFigureStreamSpineJoint] = SpineBent(4);
+  bent[kSampleFigureStreamHeadJoint].y = uint16_t(kSampleFigureStreamHeadAngle);
+  const uint32_t mask = (1u << kSampleFigureStreamSpineJoint) | (1u << kSampleFigureStreamHeadJoint);
+  const fixtures::JointAngles turned = bent[kSampleFigureStreamHeadJoint];
+  fixtures::MotionSpec s;
+  s.id = uint16_t(kFigurePlainActionId);
+  s.frameCount = kSampleFigureStreamKeys;
+  auto step = [&](size_t i, const fixtures::MotionStepWriter& w) {
+    std::vector<uint8_t> bytes = w.bytes();
+    // The decoder never reads a step's last byte.
+    bytes.push_back(0xFF);
+    s.blocks[kSampleFigureStreamStepKeys[i]] = bytes;
+  };
+  fixtures::MotionStepWriter w0(kinds);
+  w0.PoseShort(0, 0, hip, 0, bent);
+  step(0, w0);
+  fixtures::MotionStepWriter w1(kinds);
+  w1.MaskedFloat(1, 0.0f, float(hip), 0.0f, mask, {SpineBent(3), turned});
+  step(1, w1);
+  fixtures::MotionStepWriter w2(kinds);
+  w2.MaskedShort(1, 0, hip, 0, mask, {SpineBent(2), turned});
+  step(2, w2);
+  fixtures::MotionStepWriter w3(kinds);
+  w3.JointShort(kSampleFigureStreamSpineJoint, 1, 0, FixedUnits(SampleHeight(kStreamSpineOffset)), 0)
+      .Skip(1, 1)
+      .JointKey(kSampleFigureStreamHeadJoint, 1, {});
+  step(3, w3);
+  fixtures::MotionStepWriter w4(kinds);
+  w4.RootShort(1, 0, hip, 0).JointBuffer(kSampleFigureStreamSpineJoint, 1);
+  step(4, w4);
+  fixtures::MotionStepWriter w5(kinds);
+  w5.MaskedFloat(1, 0.0f, float(hip), 0.0f, mask, {SpineBent(1), {}}, true)
+      .PoseShort(1, 0, hip, 0, rest, true);
+  step(5, w5);
+  fixtures::MotionStepWriter w6(kinds);
+  w6.PoseFloat(1, 0.0f, float(hip), 0.0f, rest);
+  step(6, w6);
+  return s;
+}
+
 }  // namespace
+
+std::vector<uint8_t> SampleFigureKeyStreamBank() {
+  fixtures::MotionBankSpec bank;
+  bank.lengthTable.assign(256, 0);
+  bank.motions = {FigureStream()};
+  return fixtures::WriteMotionBank(bank);
+}
 
 std::vector<uint8_t> SampleCmopKeyStreamBank() {
   fixtures::MotionBankSpec bank;

@@ -528,6 +528,7 @@ std::vector<uint8_t> SampleMatchDataPack() {
   fixtures::MatchDataPackSpec pack;
   pack.tables[0] = SampleMotionBlockTable();
   pack.tableB = SampleMotionEventTable();
+  pack.keyStreamBanks[0] = SampleFigureKeyStreamBank();
   pack.keyStreamBanks[kCmopKeyStreamBank] = SampleCmopKeyStreamBank();
   return fixtures::WriteMatchDataPack(pack);
 }

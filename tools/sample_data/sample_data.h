@@ -264,6 +264,28 @@ std::vector<uint8_t> SampleMatchDataPack();
 // The second shared key-stream bank (match data pack key 201): the streams
 // the fighters' 'CMOP' tracks play.
 std::vector<uint8_t> SampleCmopKeyStreamBank();
+// The first shared key-stream bank (match data pack key 200, the match's
+// default motion table): the 'MoDt' key stream of the stage figures' plain
+// action (kFigurePlainActionId, which every figure plays from its build),
+// which sets the figures' joint rotations and translations with every
+// byte-coded opcode on the keys of kSampleFigureStreamStepKeys: the spine
+// bent forward by kSampleFigureStreamBendAngle (16-bit angle units) about
+// its joint's y axis and straightened again, the head turned by
+// kSampleFigureStreamHeadAngle and back, the spine moved a little, the hips
+// kept at the figure's hip height (kSampleFigureHipHeight, the height of the
+// figures' skeleton's hips bone), and the rest pose at the last of them,
+// kSampleFigureStreamKeys keys in all. (The sample's figures are not drawn:
+// their scene data keeps drawing off.)
+inline constexpr float kSampleFigureHipHeight = 90.0f;
+inline constexpr uint16_t kSampleFigureStreamKeys = 14;
+inline constexpr uint16_t kSampleFigureStreamStepKeys[] = {0, 2, 4, 6, 8, 10, 12};
+inline constexpr int16_t kSampleFigureStreamBendAngle = 8192;
+inline constexpr int16_t kSampleFigureStreamHeadAngle = 4096;
+// The joints it turns and moves (the motion holder's joint numbers, the
+// joints the figures' skeleton has bones for): the spine and the head.
+inline constexpr uint8_t kSampleFigureStreamSpineJoint = 1;
+inline constexpr uint8_t kSampleFigureStreamHeadJoint = 4;
+std::vector<uint8_t> SampleFigureKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
 fixtures::DiscDirectorySpec SampleMatchMenuDirectory();
@@ -923,6 +945,13 @@ inline constexpr uint8_t kSampleOnlineRoundCount = 1;
 // above).
 inline constexpr uint16_t kSampleStanceAction = 20500;
 inline constexpr uint16_t kSampleKickAction = 2400;
+// The action record banks (one bank): a record (sub-keys 0, 0; its words
+// and events none) for each of the fighters' own actions, the stance, the
+// punch and the kick, which the action setter then finds (the other
+// sub-states of an id take its record as their fallback).
+inline constexpr uint16_t kSampleActionRecordIds[] = {kSampleStanceAction, kSamplePunchAction,
+                                                      kSampleKickAction};
+std::vector<uint8_t> SampleActionBanks();
 // The click move: the kick (kSampleKickAction) in sub-state
 // kClickMoveSubState, its own motion (the motion's bank), which a click of
 // the left stick requests (the computer control never sets that button).

@@ -18,6 +18,7 @@
 #include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/files/pach.h"
+#include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/game_data_checks.h"
 #include "engine/records/records_game_data.h"
@@ -70,7 +71,7 @@ class GameDataFilesTest : public ::testing::Test {
   std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
 };
 
-constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 6;
+constexpr uint32_t kDataFiles = std::size(game_data_files::kMemberFiles) + 7;
 
 TEST_F(GameDataFilesTest, TheSampleFilesAllLoadAndTheCatalogueNamesTheFightersParts) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
@@ -214,12 +215,36 @@ TEST_F(GameDataFilesTest, TheMoveTableListsTheProfilesMovesByCategory) {
 // its loader is not given it, it is not counted, and the others still load.
 // The stage records are a plain block any bytes make, so only their
 // neighbours are damaged here.
+// The action banks file reaches the entry cache the boot made: the action
+// setter's look-up finds each of the sample's records, and a sub-state the
+// bank does not hold takes its id's record.
+TEST_F(GameDataFilesTest, TheActionBanksFileFillsTheEntryCache) {
+  CreateEntryCache16();
+  ASSERT_NE(gEntryCache16, nullptr);
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  EXPECT_NE(lines_.str().find(fmt::format("action banks: 1 loaded, {} records",
+                                          std::size(sample_data::kSampleActionRecordIds))),
+            std::string::npos)
+      << lines_.str();
+  for (uint16_t id : sample_data::kSampleActionRecordIds) {
+    SCOPED_TRACE(id);
+    const ActionRecord* record = GetCachedEntry(id, 0, 0);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->id, id);
+    EXPECT_EQ(gEntryCache16->slots[0], record);
+    const ActionRecord* other = GetCachedEntry(id, 3, 0);
+    EXPECT_EQ(other, record);
+  }
+  EXPECT_EQ(GetCachedEntry(uint16_t(sample_data::kSampleRoundEndAction), 0, 0), nullptr);
+  DestroyEntryCache16Singleton();
+}
+
 TEST_F(GameDataFilesTest, ADamagedFileIsNamedOnceWithWhatFailedAndIsNotCounted) {
   std::vector<std::string> names;
   for (const GameDataFileCallback& callback : kGameDataFileCallbacks) names.push_back(callback.fileName);
-  for (const char* name :
-       {game_data_files::kSlotCatalogueFile, game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile,
-        game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
+  for (const char* name : {game_data_files::kSlotCatalogueFile, game_data_files::kSlotItemsFile,
+                           game_data_files::kMoveTableFile, game_data_files::kActionBanksFile,
+                           game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
     names.push_back(name);
   ASSERT_EQ(names.size(), kDataFiles);
   enum class Damage { kEmpty, kHalf, kOtherBytes };

@@ -110,7 +110,8 @@ void TaskAUEM::Reset() { ResetTaskAUEM(this); }
 
 void CreateTaskAUEM(TaskC3DD* owner) {
   ScopedThreadHeap heap{uint32_t(HeapIndex12())};
-  TaskAUEM* task = NewHeapObject<TaskAUEM>(owner);
+  void* memory = AllocHeapBlock(uint32_t(sizeof(TaskAUEM)), kAllocObject);
+  TaskAUEM* task = memory != nullptr ? ConstructTaskAUEM(memory, owner) : nullptr;
   if (task != nullptr && owner != nullptr) TaskAppend(owner, task);
 }
 

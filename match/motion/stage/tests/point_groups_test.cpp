@@ -7,9 +7,11 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "engine/core/tests/test_heaps.h"
+#include "match/figures/figure_scene_data.h"
 #include "match/motion/stage/placement_table.h"
 #include "match/motion/stage/tests/stage_test_support.h"
 #include "match/scene_view_object.h"
@@ -106,6 +108,30 @@ TEST_F(PointGroupTest, TheCullWritesOnlyTheOtherHalf) {
   FlipPointGroupParity();
   EXPECT_EQ(&DrawnPointGroupHalf(), &culled);
   FlipPointGroupParity();
+}
+
+// The figures' skinning job ends with the cull: a ready figure set, even
+// without a write set to skin into, leaves the culled half filled.
+TEST_F(PointGroupTest, TheFiguresSkinningJobEndsWithTheCull) {
+  CameraRig rig;
+  PointGroupHalf& drawn = DrawnPointGroupHalf();
+  PointGroupHalf& culled = CulledPointGroupHalf();
+  drawn.counts[0] = 1;
+  drawn.positions[0] = Vector4{0.0f, 0.0f, 100.0f, 0.0f};
+  drawn.scales[0] = 1.0f;
+  culled.states[0] = kPointHidden;
+  auto data = std::make_unique<FigureSceneData>();
+  data->readyFlag = 1;
+  data->writeSetSelector = -1;
+  FigureSceneData* holder = data.get();
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(culled.states[0] & kPointHidden, 0u);
+  EXPECT_EQ(culled.levels[0], 0u);
+  // A figure set not yet ready runs no job at all.
+  culled.states[0] = kPointHidden;
+  data->readyFlag = 0;
+  SkinFigureMeshes(&holder);
+  EXPECT_EQ(culled.states[0], kPointHidden);
 }
 
 TEST_F(PointGroupTest, TheProjectedDiscAndTheNearLimit) {
