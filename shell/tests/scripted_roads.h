@@ -887,4 +887,43 @@ inline std::string CatalogueListScript() {
   return script;
 }
 
+// The profile's item editing (presses shifted by kStartingSetShift): after
+// the starting set's purchase, out of the new player's screens to the slot
+// menu, its fifth row (the list of the skin's place, panel kind 4) and A on
+// its item, which puts it on the fighter; the owned item menu's edit row
+// (kind 9 to the edit mode menu, kind 15, the item having one part); its
+// second row, the part's entry list (kind 18), which puts its first entry
+// on the part, then its second after the cursor's move (each repaints the
+// fighter's skin: the first has no layer, the second one); A on it, the
+// colour editor (kind 17): its preset row opened, the next preset taken,
+// its saved colours' row opened and left, its reset row; then B back
+// through the panels to the list. kEditItemPanels names the frame each
+// panel opens on (shifted).
+inline constexpr ScriptPress kEditItemPresses[] = {
+    {1500, "B"},    {1600, "B"},     {1700, "B"},                                   // the slot menu
+    {1945, "DOWN"}, {1995, "DOWN"},  {2045, "DOWN"},  {2095, "DOWN"}, {2145, "A"},  // the skin's list
+    {2295, "A"},    {2495, "A"},                                                    // kinds 9 and 15
+    {2645, "DOWN"}, {2695, "A"},     {2795, "DOWN"},  {2895, "A"},                  // kinds 18 and 17
+    {3045, "A"},    {3095, "RIGHT"}, {3145, "A"},                                   // a preset taken
+    {3195, "DOWN"}, {3245, "A"},     {3295, "RIGHT"}, {3345, "B"},                  // the saved colours
+    {3395, "DOWN"}, {3445, "DOWN"},  {3495, "DOWN"},  {3545, "DOWN"}, {3595, "DOWN"},
+    {3645, "DOWN"}, {3695, "A"},                                     // reset
+    {3795, "B"},    {3945, "B"},     {4045, "B"},     {4145, "B"}};  // back to the list
+struct EditItemPanel {
+  int kind;
+  int frame;
+};
+inline constexpr EditItemPanel kEditItemPanels[] = {
+    {4, 2163}, {9, 2313}, {15, 2513}, {18, 2713}, {17, 2913}, {18, 3813}, {15, 3963}, {9, 4063}, {4, 4163}};
+inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
+inline std::string EditItemRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kEditItemPresses, kStartingSetShift);
+  AppendClose(&script, kEditItemCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads
