@@ -117,6 +117,18 @@ inline constexpr int kStartingSetShift = 505;
 inline constexpr ScriptPress kBoughtSetSavePresses[] = {{1500, "B"}, {1600, "B"}, {1700, "B"}, {1900, "UP"},
                                                         {1950, "A"}, {2050, "B"}, {2150, "B"}};
 
+// From the title: the starting set bought, then `presses` (shifted by
+// kStartingSetShift), closed at `closeFrame`.
+template <size_t N>
+inline std::string BoughtSetRoadScript(const ScriptPress (&presses)[N], int closeFrame) {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, presses, kStartingSetShift);
+  AppendClose(&script, closeFrame);
+  return script;
+}
 // From the title: the starting set bought and the player saved (no close).
 inline std::string BoughtStartingSetRoad() {
   std::string script;
@@ -186,15 +198,7 @@ inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 2173}, {'B', 18, 35
 // The player is saved by this frame (shifted); the road closes later.
 inline constexpr int kShopRoadSaved = 4895 + kStartingSetShift + kNamingSaveFrames;
 inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
-inline std::string ShopRoadScript() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kShopRoadPresses, kStartingSetShift);
-  AppendClose(&script, kShopRoadCloseFrame);
-  return script;
-}
+inline std::string ShopRoadScript() { return BoughtSetRoadScript(kShopRoadPresses, kShopRoadCloseFrame); }
 
 // From the title to the front end's mode menu with the new player named
 // (no close); `questionFrame` is the start-up's question's frame.
@@ -798,15 +802,7 @@ inline constexpr ScriptPress kMoveListPresses[] = {
     {2600, "B"},    {2700, "B"}};                              // saved
 inline constexpr int kMoveListSaved = 2700 + kStartingSetShift + kNamingSaveFrames;
 inline constexpr int kMoveListCloseFrame = kMoveListSaved + 300;
-inline std::string MoveListRoad() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kMoveListPresses, kStartingSetShift);
-  AppendClose(&script, kMoveListCloseFrame);
-  return script;
-}
+inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses, kMoveListCloseFrame); }
 
 // The relaunch join: the host takes a session of its own and waits in its
 // lobby, its record locked in; the other console is started only once the
@@ -916,14 +912,6 @@ struct EditItemPanel {
 inline constexpr EditItemPanel kEditItemPanels[] = {
     {4, 2163}, {9, 2313}, {15, 2513}, {18, 2713}, {17, 2913}, {18, 3813}, {15, 3963}, {9, 4063}, {4, 4163}};
 inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
-inline std::string EditItemRoad() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kEditItemPresses, kStartingSetShift);
-  AppendClose(&script, kEditItemCloseFrame);
-  return script;
-}
+inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseFrame); }
 
 }  // namespace scripted_roads
