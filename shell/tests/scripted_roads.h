@@ -117,6 +117,18 @@ inline constexpr int kStartingSetShift = 505;
 inline constexpr ScriptPress kBoughtSetSavePresses[] = {{1500, "B"}, {1600, "B"}, {1700, "B"}, {1900, "UP"},
                                                         {1950, "A"}, {2050, "B"}, {2150, "B"}};
 
+// From the title: the starting set bought, then `presses` (shifted by
+// kStartingSetShift), closed at `closeFrame`.
+template <size_t N>
+inline std::string BoughtSetRoadScript(const ScriptPress (&presses)[N], int closeFrame) {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, presses, kStartingSetShift);
+  AppendClose(&script, closeFrame);
+  return script;
+}
 // From the title: the starting set bought and the player saved (no close).
 inline std::string BoughtStartingSetRoad() {
   std::string script;
@@ -186,15 +198,7 @@ inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 2173}, {'B', 18, 35
 // The player is saved by this frame (shifted); the road closes later.
 inline constexpr int kShopRoadSaved = 4895 + kStartingSetShift + kNamingSaveFrames;
 inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
-inline std::string ShopRoadScript() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kShopRoadPresses, kStartingSetShift);
-  AppendClose(&script, kShopRoadCloseFrame);
-  return script;
-}
+inline std::string ShopRoadScript() { return BoughtSetRoadScript(kShopRoadPresses, kShopRoadCloseFrame); }
 
 // From the title to the front end's mode menu with the new player named
 // (no close); `questionFrame` is the start-up's question's frame.
@@ -798,15 +802,7 @@ inline constexpr ScriptPress kMoveListPresses[] = {
     {2600, "B"},    {2700, "B"}};                              // saved
 inline constexpr int kMoveListSaved = 2700 + kStartingSetShift + kNamingSaveFrames;
 inline constexpr int kMoveListCloseFrame = kMoveListSaved + 300;
-inline std::string MoveListRoad() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kMoveListPresses, kStartingSetShift);
-  AppendClose(&script, kMoveListCloseFrame);
-  return script;
-}
+inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses, kMoveListCloseFrame); }
 
 // The relaunch join: the host takes a session of its own and waits in its
 // lobby, its record locked in; the other console is started only once the
@@ -954,5 +950,36 @@ inline std::string PadMovesRoad() {
   AppendClose(&script, kPadMovesCloseFrame);
   return script;
 }
+
+// The profile's item editing (presses shifted by kStartingSetShift): after
+// the starting set's purchase, out of the new player's screens to the slot
+// menu, its fifth row (the list of the skin's place, panel kind 4) and A on
+// its item, which puts it on the fighter; the owned item menu's edit row
+// (kind 9 to the edit mode menu, kind 15, the item having one part); its
+// second row, the part's entry list (kind 18), which puts its first entry
+// on the part, then its second after the cursor's move (each repaints the
+// fighter's skin: the first has no layer, the second one); A on it, the
+// colour editor (kind 17): its preset row opened, the next preset taken,
+// its saved colours' row opened and left, its reset row; then B back
+// through the panels to the list. kEditItemPanels names the frame each
+// panel opens on (shifted).
+inline constexpr ScriptPress kEditItemPresses[] = {
+    {1500, "B"},    {1600, "B"},     {1700, "B"},                                   // the slot menu
+    {1945, "DOWN"}, {1995, "DOWN"},  {2045, "DOWN"},  {2095, "DOWN"}, {2145, "A"},  // the skin's list
+    {2295, "A"},    {2495, "A"},                                                    // kinds 9 and 15
+    {2645, "DOWN"}, {2695, "A"},     {2795, "DOWN"},  {2895, "A"},                  // kinds 18 and 17
+    {3045, "A"},    {3095, "RIGHT"}, {3145, "A"},                                   // a preset taken
+    {3195, "DOWN"}, {3245, "A"},     {3295, "RIGHT"}, {3345, "B"},                  // the saved colours
+    {3395, "DOWN"}, {3445, "DOWN"},  {3495, "DOWN"},  {3545, "DOWN"}, {3595, "DOWN"},
+    {3645, "DOWN"}, {3695, "A"},                                     // reset
+    {3795, "B"},    {3945, "B"},     {4045, "B"},     {4145, "B"}};  // back to the list
+struct EditItemPanel {
+  int kind;
+  int frame;
+};
+inline constexpr EditItemPanel kEditItemPanels[] = {
+    {4, 2163}, {9, 2313}, {15, 2513}, {18, 2713}, {17, 2913}, {18, 3813}, {15, 3963}, {9, 4063}, {4, 4163}};
+inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
+inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseFrame); }
 
 }  // namespace scripted_roads

@@ -4,9 +4,11 @@
 // the owned item menu.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -59,6 +61,48 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
                              " lists 1 owned items: " + std::to_string(item);
   ExpectInOrder(run.log, {"screen set B: command 15", "screen set A: panel kind 1 ", listed,
                           "screen set A: panel kind 3 ", "screen set A: panel kind 9 "});
+}
+
+// The colour editor's log text of a preset colour: red, green and blue.
+std::string PresetText(uint32_t row, uint32_t column) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06X",
+                unsigned(sample_data::SamplePresetColour(row, column) & 0xFFFFFFu));
+  return text;
+}
+
+TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter) {
+  const RunResult run = Start(scripted_roads::EditItemRoad());
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  // Every entry the list puts on the part has its packs in the sample.
+  EXPECT_EQ(run.log.find("could not be read"), std::string::npos) << run.log;
+  const int slot = int(sample_data::kSampleSkinCategory);
+  const std::string part = " into part 0 of slot " + std::to_string(slot);
+  const std::string first = std::to_string(sample_data::SampleCatalogueItemId(1, slot, 0));
+  const std::string second = std::to_string(sample_data::kSampleSkinLayerId);
+  // The entry list's part is the sub-item's (edit mode 2).
+  const std::string colour =
+      "screen set A: colour edit of part 0 of slot " + std::to_string(slot) + " (mode 2) puts colour ";
+  std::vector<std::string> expected;
+  for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
+    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + " at frame " +
+                       std::to_string(p.frame + scripted_roads::kStartingSetShift));
+    if (p.kind == 18 && expected.size() == 4) {
+      // The list applies its first entry at once, then the second after the
+      // cursor's move: the skin loses its layer and takes the second's.
+      expected.push_back("screen set A: entry list puts entry " + first + part);
+      expected.push_back("skin: component 0 painted from its palette image, 256 x 256 texels, 0 layers");
+      expected.push_back("screen set A: entry list puts entry " + second + part);
+      expected.push_back("skin: component 0 painted from its palette image, 256 x 256 texels, 1 layers");
+    }
+    if (p.kind == 17) {
+      // The preset row shows the mode's first preset, the move the next.
+      expected.push_back(colour + PresetText(2, 0) + " at frame");
+      expected.push_back(colour + PresetText(2, 1) + " at frame");
+    }
+  }
+  ExpectInOrder(run.log, expected);
 }
 
 }  // namespace

@@ -796,6 +796,18 @@ std::vector<Road> AllRoads() {
        {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
         "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
         "fighter 0: action 20500 -> 2020", "fighter 0: action 20500 -> 2020"}});
+  roads.push_back(
+      {"set_a_edit_item",
+       kDebugLog,
+       "The starting set bought, then the profile's list of the skin's place: its item put on the "
+       "fighter, the owned item menu's edit row, the part's entry list and the colour editor (a preset "
+       "taken, the saved colours opened and left, the reset), then back to the list.",
+       scripted_roads::EditItemRoad(),
+       {"screen set A: panel kind 4 ", "screen set A: panel kind 9 ", "screen set A: panel kind 15 ",
+        "screen set A: panel kind 18 ", "screen set A: entry list puts entry ",
+        "screen set A: panel kind 17 ", "screen set A: colour edit of part 0 ",
+        "screen set A: panel kind 18 ", "screen set A: panel kind 15 ", "screen set A: panel kind 9 ",
+        "screen set A: panel kind 4 "}});
   return roads;
 }
 

@@ -111,7 +111,15 @@ std::vector<uint8_t> SampleCatalogueBlob() {
       }
       cells.push_back(cell);
     }
-  return fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells)});
+  // The colour editor's presets: ten colours per edit mode (opaque; the
+  // mode's row sets the blue, the column the red and green), in the file's
+  // order, where word 6c + 2r is column c of row r; the writer stores words
+  // low byte first and the block is read byte by byte, alpha first.
+  std::vector<uint32_t> block(kCatalogueBlockWords, 0);
+  for (uint32_t r = 0; r < kSamplePresetRows; ++r)
+    for (uint32_t c = 0; c < kSamplePresetColumns; ++c)
+      block[6 * c + 2 * r] = __builtin_bswap32(SamplePresetColour(r, c));
+  return fixtures::WriteCatalogueBlob({fixtures::WriteCataloguePack(cells, &block)});
 }
 
 namespace {
@@ -199,8 +207,13 @@ std::vector<fixtures::DiscDirectorySpec> SampleDefaultItemDirectories() {
     // The skinned item's own packs.
     if (format == state_data::kPackNameFormatB)
       AddSkinPack(&directory, format, kSampleSkinBasePack, SampleSkinBasePack());
-    else if (format == state_data::kPackNameFormatC)
+    else if (format == state_data::kPackNameFormatC) {
       AddSkinPack(&directory, format, kSampleSkinLayerId, SampleSkinLayerPack());
+      // The place's other row-1 item (the multiplying one) has a variant
+      // pack too, with no layer: an edit that takes it loads nothing.
+      AddSkinPack(&directory, format, SampleCatalogueItemId(1, int32_t(kSampleSkinCategory), 0),
+                  fixtures::WriteItemVariantPack({}));
+    }
     directories.push_back(directory);
   }
   return directories;

@@ -40,15 +40,20 @@ namespace {
 // carry the unlock table's always-unlocked bit.
 constexpr size_t kSampleMenuUnlockId = 1;
 constexpr uint8_t kAlwaysUnlockedFlags = 0x08;
+constexpr size_t kSampleEditUnlockId = 70;
 
-// A small, consistent set: twenty unlock ids (stage 2 behind id 15, which
-// unlocking id 3 also unlocks), three stages, and modes whose first entries
-// use each stage rule.
+// A small, consistent set: twenty unlock ids and the item editing's (70)
+// (stage 2 behind id 15, which unlocking id 3 also unlocks), three stages,
+// and modes whose first entries use each stage rule.
 std::vector<fixtures::UnlockIdSpec> SampleUnlockIds() {
   std::vector<fixtures::UnlockIdSpec> ids(20);
   for (size_t i = 0; i < ids.size(); ++i) ids[i].messageId = uint16_t(30000 + i);
   ids[0].defaultFlags = 1;
   ids[kSampleMenuUnlockId].defaultFlags = kAlwaysUnlockedFlags;
+  // The profile's item editing stands behind id 70, always unlocked; the
+  // ids between are not defined, so they unlock nothing and show no notice.
+  ids.resize(kSampleEditUnlockId + 1, fixtures::UnlockIdSpec{0, 0, 0});
+  ids[kSampleEditUnlockId] = {1, kAlwaysUnlockedFlags, uint16_t(30000 + kSampleEditUnlockId)};
   return ids;
 }
 

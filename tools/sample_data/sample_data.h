@@ -515,6 +515,13 @@ inline constexpr uint16_t kSampleCatalogueNoPack = 0xFFFF;
 inline constexpr uint16_t SampleCatalogueItemId(int32_t row, int32_t slot, int32_t k) {
   return uint16_t(kSampleCatalogueIdBase * (row + 1) + kSampleCatalogueIdStride * slot + k + 1);
 }
+// The catalogue's block: the colour editor's presets, for each of the
+// first three edit modes (rows) ten colours (columns), each opaque, alpha
+// first.
+inline constexpr uint32_t kSamplePresetRows = 3, kSamplePresetColumns = 10;
+inline constexpr uint32_t SamplePresetColour(uint32_t row, uint32_t column) {
+  return 0xFF000000u | (20 + 25 * column) << 16 | (200 - 15 * column) << 8 | (60 + 60 * row);
+}
 // The shops' goods: row 0's items carry a name text
 // (kSampleItemNameTexts + kSampleCatalogueItemsPerCell x (slot - 1) + k),
 // and a price in the slot-item table; every one is offered without an

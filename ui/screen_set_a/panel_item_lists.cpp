@@ -320,7 +320,12 @@ void RunStateChange(int32_t entry, const uint8_t* record, const int32_t* check, 
 int32_t ApplyStateSlotA(ScreenSetAPanel*, int32_t slot, int32_t value) {
   StateModule* s = GetCurrentStateWord28();
   if (s == nullptr) return 0;
-  const int32_t q = StateEntryOfSlot(slot);
+  // The slot's entry as the state's sequence gives it: a slot that holds
+  // nothing yet still names an entry (the first), so an item can be put
+  // into an empty place.
+  StateEntry e;
+  EvaluateItemCategory(s, &e, slot, 0, 1);
+  const int32_t q = int32_t(e.MatchIndex);
   ItemRecord result;
   ComposeItemRecord(s, result.data(), slot, value, 0, 0, 0);
   int32_t check[7];

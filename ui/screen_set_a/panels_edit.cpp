@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/unlock_store.h"
@@ -623,8 +625,11 @@ int32_t ColourEditPanel::CommitColourEdit() {
     SetItemSubColour(cur.data(), i, 0, word);
     StoreByte20(cur.data(), i, levelByte);
   }
-  if (std::memcmp(orig.data(), cur.data(), ItemRecordLayout::kSize) != 0)
-    RunStateChange(q, cur.data(), check, 1);
+  const bool changed = std::memcmp(orig.data(), cur.data(), ItemRecordLayout::kSize) != 0;
+  if (changed) RunStateChange(q, cur.data(), check, 1);
+  EngineLog().debug(
+      "screen set A: colour edit of part {} of slot {} (mode {}) puts colour {:02X}{:02X}{:02X}{}{}", i, slot,
+      mode, word[1], word[2], word[3], changed ? "" : " (unchanged)", ScriptFrameNote());
   return 1;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/records/player_record_store.h"
 #include "engine/slots/slot_catalogue.h"
@@ -580,8 +581,12 @@ int32_t ScreenSetAPanelKind18::ApplyKind18Entry() {
   // The part names one of the record's four sub-items: one outside them
   // would write past them.
   if (part < 0 || part > 3) return 0;
-  SetItemRecordSubItem(w.data(), part, int32_t(entries[SelectedListIndex(this, 512)].itemKey), nullptr);
-  if (std::memcmp(b.data(), w.data(), ItemRecordLayout::kSize) != 0) RunStateChange(q, w.data(), check, 1);
+  const int32_t key = int32_t(entries[SelectedListIndex(this, 512)].itemKey);
+  SetItemRecordSubItem(w.data(), part, key, nullptr);
+  const bool changed = std::memcmp(b.data(), w.data(), ItemRecordLayout::kSize) != 0;
+  if (changed) RunStateChange(q, w.data(), check, 1);
+  EngineLog().debug("screen set A: entry list puts entry {} into part {} of slot {}{}{}", key, part, slot,
+                    changed ? "" : " (unchanged)", ScriptFrameNote());
   return 1;
 }
 

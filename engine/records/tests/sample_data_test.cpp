@@ -40,6 +40,12 @@ TEST(RecordsSampleData, TablesLoadAndAgree) {
 
   EXPECT_EQ(StageCount(), 3);
   EXPECT_EQ(IsStageAvailable(records_data::kLockedStageCode), 0);
+  // The profile's item editing (id 70) is open from the start; the ids
+  // between it and the first twenty are not defined, so the flags the game
+  // sets on them change nothing and announce nothing.
+  EXPECT_EQ(TestIdFlag(70, 1), 1);
+  SetIdFlagBits(36, 1);
+  EXPECT_EQ(TestIdFlag(36, 1), 0);
   SetIdFlagBits(3, 1);  // the sample links id 3 to the stage's unlock id
   EXPECT_EQ(IsStageAvailable(records_data::kLockedStageCode), 1);
   EXPECT_EQ(IsStageAllowedForMode(3, 1), 0);  // rule 1: stage 3 is not selectable

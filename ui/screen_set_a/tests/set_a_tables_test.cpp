@@ -771,4 +771,30 @@ TEST_F(SetATablesTest, PanelsRunWithoutTheCompanionAndOfferNoPriceWithoutItemDat
   }
 }
 
+// A new player's fighter wears nothing in the state yet.
+class SetAEmptyStateTest : public set_a_test::SetAWorld {
+ protected:
+  void SetUp() override {
+    SetAWorld::SetUp();
+    MakeSetObjects();
+    SettleState();
+  }
+};
+
+TEST_F(SetAEmptyStateTest, AnItemPutIntoAnEmptyPlaceIsWornAndReplacedInItsEntry) {
+  ASSERT_EQ(StateSlotRecord(3), nullptr);
+  EXPECT_EQ(ApplyStateSlotA(nullptr, 3, ItemId(3, 0)), 1);
+  SettleState();
+  const uint8_t* worn = StateSlotRecord(3);
+  ASSERT_NE(worn, nullptr);
+  EXPECT_EQ(LoadBE16(worn + ItemRecordLayout::kItemId), ItemId(3, 0));
+  const int32_t entry = StateEntryOfSlot(3);
+  EXPECT_GE(entry, 0);
+  // The place's other item replaces it in the same entry.
+  EXPECT_EQ(ApplyStateSlotA(nullptr, 3, ItemId(3, 1)), 1);
+  SettleState();
+  EXPECT_EQ(StateSlotItemId(3), ItemId(3, 1));
+  EXPECT_EQ(StateEntryOfSlot(3), entry);
+}
+
 }  // namespace
