@@ -887,4 +887,17 @@ inline std::string CatalogueListScript() {
   return script;
 }
 
+// The relaunch join whose session look-up fails: started, as the relaunch
+// join's later console is, into a session its launch data names, its online
+// choice opens the join screen, whose look-up the session service refuses;
+// the join screen's notice shows for its five seconds and the screen leaves
+// to the online menu, where the console stays until kLookUpFailedCloseFrame.
+inline constexpr int kLookUpFailedCloseFrame = 4200;
+inline std::string RelaunchLookUpFailedScript() {
+  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendClose(&script, kLookUpFailedCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads
