@@ -894,10 +894,7 @@ inline std::string CatalogueListScript() {
 // to the online menu, where the console stays until kLookUpFailedCloseFrame.
 inline constexpr int kLookUpFailedCloseFrame = 4200;
 inline std::string RelaunchLookUpFailedScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
-  AppendPresses(&script, kOnlineChoicePresses);
-  AppendClose(&script, kLookUpFailedCloseFrame);
-  return script;
+  return OnlineChoiceScript(kLookUpFailedCloseFrame, kOnlineQuestionFrame);
 }
 
 }  // namespace scripted_roads
