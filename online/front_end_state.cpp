@@ -123,11 +123,6 @@ int32_t IsFrontEndOnlineReady() {
 
 namespace {
 
-int32_t StatusEntryWord(const FrontEndState* state, int32_t i, int32_t word) {
-  if (state == nullptr || i < 0 || i >= kFrontEndStateEntryCount) return 0;
-  return state->entries[i].words[word];
-}
-
 int32_t BeginFrontEndRequestOfKind(FrontEndState* state, int32_t kind) {
   if (state == nullptr || state->requestsRefused != 0) return 0;
   state->requestKind = kind;
@@ -137,9 +132,17 @@ int32_t BeginFrontEndRequestOfKind(FrontEndState* state, int32_t kind) {
 
 }  // namespace
 
-int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 1); }
+// The front end reads a user's last failure from the entry the library's
+// outcome step writes: its class (the error word) and its message.
+int32_t GetEntry16Word20(const FrontEndState* state, int32_t i) {
+  if (state == nullptr || i < 0 || uint32_t(i) >= kOutcomeUsers) return 0;
+  return int32_t(state->outcomes[i].outcomeClass);
+}
 
-int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) { return StatusEntryWord(state, i, 3); }
+int32_t GetEntry16Word28(const FrontEndState* state, int32_t i) {
+  if (state == nullptr || i < 0 || uint32_t(i) >= kOutcomeUsers) return 0;
+  return int32_t(state->outcomes[i].message);
+}
 
 // The hand-off's lookup: the session the hand-off block names, looked up
 // by the library in user 0's slot and listed in the table's list.

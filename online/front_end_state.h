@@ -1,12 +1,10 @@
 // The online front end's state object (`FrontEndStateObject`), as far as the
 // engine and the front end read it: the hand-off pending word (non-zero while
 // a hand-off block waits to be used), the state word (4 once the online
-// front end is ready), the table of four-word status entries (entry 0 holds
-// the error word and the notice text of the last failure) and the one
-// request the front end has running. Least form: the online layer's
-// managers are not built, so what they would report (the request's outcome,
-// its follow-up answer, the user manager's state and notices) are words of
-// the object that the online layer (and tests) write.
+// front end is ready), the five users' outcome entries (a user's last
+// failed request: its class, which the front end reads as the error word,
+// and its message, the notice text) and the one request the front end has
+// running.
 #pragma once
 
 #include <array>
@@ -15,15 +13,8 @@
 #include "online/frontend/online_layer.h"
 #include "online/online_user_records.h"
 
-inline constexpr int32_t kFrontEndStateEntryCount = 4;
 // The handoff block belongs to one of the console's four local users.
 inline constexpr uint32_t kFrontEndStateUsers = 4;
-
-// One status entry: the second word is the error word, the fourth the
-// notice text id.
-struct FrontEndStateEntry {
-  int32_t words[4];
-};
 
 // A user's outcome of the last failed request: the outcome class (0 none),
 // whether there is one, and the message number to show.
@@ -48,7 +39,6 @@ struct FrontEndState {
   // start settles, then the library stops.
   int32_t stopAfterStart = 0;
   int32_t moreWords[2] = {};
-  FrontEndStateEntry entries[kFrontEndStateEntryCount] = {};
 
   // The front end's request: the kind of the last one started (0 none) and
   // its outcome as the root's and the state object's steps leave it

@@ -22,7 +22,7 @@ uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* so
   }
   if (ok) {
     list->firstWord = source->firstWord;
-    DestroyArrayElements20(&list->items);
+    PropertyListDestroyItems(list);
     list->secondWord = source->secondWord;
     for (uint32_t i = 0; i < source->items.count && ok; ++i) {
       if (!PropertyListItemsAppend(&list->items, &source->items.data[i])) ok = false;

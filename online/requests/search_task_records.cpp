@@ -213,10 +213,8 @@ void DestroyElements16B(SessionSearchVector* v) {
   ClassVectorDestroyAll<SessionSearchEntry, SearchEntryOps>(v);
 }
 
-TaskReply5::~TaskReply5() {
-  DestroyElements16B(&results);
-  PtrVectorFree(&results);
-}
+// The destructor is the clear; only the class pointer differs.
+TaskReply5::~TaskReply5() { TaskReply5Clear(this); }
 
 void TaskReply5::Reset() {
   TaskReply5Clear(this);

@@ -20,7 +20,7 @@ constexpr uint32_t kLinkRoomMargin = 256;
 // Status word cleared, connection disconnected, link ended.
 void EndLink(PeerLink* link) {
   link->connection.closeReason = 0;
-  ConnectionDisconnect(&link->connection);
+  PeerTransportClose(&link->connection);
   link->linkState = kLinkEnded;
 }
 
@@ -36,7 +36,7 @@ void StartLink(PeerLink* link) {
   PeerTransportSetOwnAddress(c, &link->info.local);
   MessageListClear(&link->messages);
   const uint32_t started =
-      link->info.listen ? ConnectionListen(c, 0) : ConnectionConnect(c, &link->info.peer, 0);
+      link->info.listen ? PeerTransportOpen(c, 0) : ConnectionConnect(c, &link->info.peer, 0);
   if (started) {
     link->linkState = kLinkStarting;
   } else {
@@ -54,7 +54,7 @@ void RearmLink(PeerLink* link) {
   params.words[2] = 2048;
   std::memcpy(params.keyId, link->info.keyId, sizeof(params.keyId));
   std::memcpy(params.key, link->info.key, sizeof(params.key));
-  if (ConnectionConfigure(c, &params)) {
+  if (PeerTransportConfigure(c, &params)) {
     link->connected = 0;
     link->addressKnown = 0;  // the next peer announces its own
     // A link that carried a member reports its loss (the peer closed) and
@@ -67,7 +67,7 @@ void RearmLink(PeerLink* link) {
   if (ServiceManagerD10* d10 = GetServiceManagerD10()) d10->ReportLinkFailure(link->linkCode);
   PeerLinkMapConnectionState(link);
   c->closeReason = 0;
-  ConnectionDisconnect(c);
+  PeerTransportClose(c);
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ uint32_t PeerLinkDisconnect(PeerLink* link) {
   if (link->info.loopback) link->linkState = kLinkIdle;
   if (link->linkState == kLinkStarting || link->linkState == kLinkConnected) {
     link->linkState = kLinkEnded;
-    ConnectionDisconnect(&link->connection);
+    PeerTransportClose(&link->connection);
   }
   MessageListClear(&link->messages);
   link->stop = 1;
@@ -192,7 +192,7 @@ uint32_t PeerLinkOpen(PeerLink* link, const PeerDescription* params) {
   settings.words[2] = link->info.datagramSize;
   std::memcpy(settings.keyId, link->info.keyId, sizeof(settings.keyId));
   std::memcpy(settings.key, link->info.key, sizeof(settings.key));
-  if (!ConnectionConfigure(&link->connection, &settings)) return 0;
+  if (!PeerTransportConfigure(&link->connection, &settings)) return 0;
   link->linkState = kLinkIdle;
   link->connected = 0;
   link->linkCode = 0;
@@ -203,7 +203,7 @@ void PeerLinkClose(PeerLink* link) {
   if (link->info.loopback) link->linkState = kLinkIdle;
   if (link->linkState == kLinkStarting || link->linkState == kLinkConnected) {
     link->linkState = kLinkEnded;
-    ConnectionDisconnect(&link->connection);
+    PeerTransportClose(&link->connection);
   }
   link->info.peer.Clear();
   link->addressKnown = 0;  // the address went with the peer
@@ -263,7 +263,7 @@ void PeerLinkStep(PeerLink* link) {
     default:
       break;
   }
-  ConnectionStep(c);
+  PeerTransportUpdate(c);
 }
 
 uint32_t PeerLinkSendMessage(PeerLink* link, const uint8_t* tag, const MessageBuffer* message) {

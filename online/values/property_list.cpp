@@ -9,7 +9,7 @@ PropertyList::PropertyList() { PropertyListClear(this); }
 
 PropertyList::~PropertyList() {
   firstWord = secondWord = thirdWord = 0;
-  DestroyArrayElements20(&items);
+  PropertyListDestroyItems(this);
   OnlineArrayFree(this);
   PtrVectorFree(&items);
 }
@@ -20,7 +20,7 @@ void PropertyList::Reset() { PropertyListClear(this); }
 
 void PropertyListClear(PropertyList* list) {
   list->firstWord = list->secondWord = list->thirdWord = 0;
-  DestroyArrayElements20(&list->items);
+  PropertyListDestroyItems(list);
   OnlineArrayFree(list);
 }
 

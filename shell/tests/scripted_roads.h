@@ -982,4 +982,14 @@ inline constexpr EditItemPanel kEditItemPanels[] = {
 inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
 inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseFrame); }
 
+// The relaunch join whose session look-up fails: started, as the relaunch
+// join's later console is, into a session its launch data names, its online
+// choice opens the join screen, whose look-up the session service refuses;
+// the join screen's notice shows for its five seconds and the screen leaves
+// to the online menu, where the console stays until kLookUpFailedCloseFrame.
+inline constexpr int kLookUpFailedCloseFrame = 4200;
+inline std::string RelaunchLookUpFailedScript() {
+  return OnlineChoiceScript(kLookUpFailedCloseFrame, kOnlineQuestionFrame);
+}
+
 }  // namespace scripted_roads

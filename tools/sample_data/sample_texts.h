@@ -202,6 +202,19 @@ inline constexpr SampleText kSampleTexts[] = {
     // privileges refused its online choices.
     {uint32_t(frontend_data::kChoiceNoticeMultiplayer), "THIS PROFILE CANNOT PLAY ONLINE."},
     {uint32_t(frontend_data::kChoiceNoticeContent), "THIS PROFILE CANNOT SHARE WHAT PLAYERS MADE."},
+    // The notices of a failed online request, by its outcome: the general
+    // one, the not-signed-in one, a full session, a session that cannot be
+    // found or joined, and the create, search, stopped search, stopped join
+    // and player-record read failures.
+    {30200, "THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER."},
+    {30201, "YOU ARE NOT CONNECTED TO THE ONLINE SERVICE."},
+    {30202, "THE SESSION IS FULL."},
+    {30203, "THE SESSION COULD NOT BE FOUND OR JOINED."},
+    {30204, "THE SESSION COULD NOT BE CREATED."},
+    {30205, "THE SESSIONS COULD NOT BE SEARCHED."},
+    {30206, "THE SEARCH WAS STOPPED."},
+    {30207, "THE JOIN WAS STOPPED."},
+    {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
     // The mode menu's messages for a row it cannot take now: the online
     // rows of a profile off the online service, the row that waits for the
     // console's own task.

@@ -1,54 +1,35 @@
-// A raw client of the session broker for its tests: requests as frames
-// over TCP on 127.0.0.1, each waiting for its reply.
+// A client of the session broker for its tests: requests as frames over
+// TCP on 127.0.0.1, each waiting for its reply, on the broker's line.
 #pragma once
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "base/blob.h"
+#include "runtime/broker/broker_line.h"
 #include "runtime/broker/broker_protocol.h"
 
 namespace broker_test {
 
 using broker::Bytes;
 
+// Long enough for any reply of a broker in the same test; a reply that
+// never comes fails the call rather than hanging the test.
+inline constexpr int kClientTimeoutMs = 30000;
+
 class Client {
  public:
-  explicit Client(uint16_t port) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(port);
-    ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  }
-  ~Client() { Close(); }
-  void Close() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-  }
-  bool ok() const { return ok_; }
-  void SendRaw(const uint8_t* bytes, size_t n) { EXPECT_EQ(::send(fd_, bytes, n, 0), ssize_t(n)); }
+  explicit Client(uint16_t port) : line_(port, kClientTimeoutMs) {}
+  void Close() { line_.Close(); }
+  bool ok() const { return line_.ok(); }
+  void SendRaw(const uint8_t* bytes, size_t n) { EXPECT_TRUE(line_.SendRaw(bytes, n)); }
   // Sends a request and waits for its reply's body.
   Bytes Call(uint16_t op, const Bytes& body) {
-    broker::BrokerFrame f{op, ++id_, body};
-    const Bytes wire = broker::EncodeFrame(f);
-    EXPECT_EQ(::send(fd_, wire.data(), wire.size(), 0), ssize_t(wire.size()));
     broker::BrokerFrame reply;
-    for (;;) {
-      if (decoder_.Next(&reply) == 1) break;
-      uint8_t buffer[4096];
-      const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
-      if (n <= 0) return {};
-      decoder_.Append(buffer, size_t(n));
-    }
+    if (!line_.Exchange(op, body, &reply)) return {};
     EXPECT_EQ(reply.op, op | broker::kBrokerReplyBit);
-    EXPECT_EQ(reply.requestId, id_);
+    EXPECT_EQ(reply.requestId, line_.LastRequestId());
     return reply.body;
   }
   uint32_t Status(uint16_t op, const Bytes& body, Bytes* rest = nullptr) {
@@ -71,10 +52,7 @@ class Client {
   }
 
  private:
-  int fd_ = -1;
-  bool ok_ = false;
-  uint32_t id_ = 0;
-  broker::FrameDecoder decoder_;
+  broker::BrokerLine line_;
 };
 
 }  // namespace broker_test

@@ -177,9 +177,9 @@ TEST_F(FrontEndCommandObjectTest, PostedCommandsAndTheSessionPick) {
 }
 
 TEST_F(FrontEndCommandObjectTest, FailureClassesAndNoticeTexts) {
-  state_.entries[0].words[3] = 30444;
+  state_.outcomes[0].message = 30444;
   // Not ready: class 6 and the generic notice, whatever the words hold.
-  state_.entries[0].words[1] = 1;
+  state_.outcomes[0].outcomeClass = 1;
   EXPECT_EQ(GetOnlineFailureClass(&object_), frontend_data::kFailureClassNotReady);
   EXPECT_EQ(GetOnlineFailureTextId(&object_), frontend_data::kFailureTextNotReady);
   state_.stateWord = 4;
@@ -190,7 +190,7 @@ TEST_F(FrontEndCommandObjectTest, FailureClassesAndNoticeTexts) {
   };
   for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{2, 2}, Case{3, 3}, Case{4, 4}, Case{5, 5}, Case{6, 2},
                         Case{7, 0}, Case{8, 7}, Case{9, 6}, Case{-1, 6}}) {
-    state_.entries[0].words[1] = c.error;
+    state_.outcomes[0].outcomeClass = uint32_t(c.error);
     EXPECT_EQ(GetOnlineFailureClass(&object_), c.failureClass) << c.error;
   }
 }

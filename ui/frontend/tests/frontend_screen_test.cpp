@@ -490,7 +490,7 @@ TEST_F(FrontEndScreenTest, TheFailureNoticeComesOnlyWithTheLayersLostSignIn) {
 
 TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
   online_.stateWord = 4;
-  online_.entries[0].words[3] = 30450;
+  online_.outcomes[0].message = 30450;
   struct Case {
     int32_t error, code;
     uint32_t failureFlag;
@@ -503,7 +503,7 @@ TEST_F(FrontEndScreenTest, CommandFailuresByClass) {
     Part()->words[GameRootPart::kFailureNoticeFlag] = 0;
     ResetRequestHub(gRequestHub);
     gRequestHub->textId = 0;
-    online_.entries[0].words[1] = c.error;
+    online_.outcomes[0].outcomeClass = uint32_t(c.error);
     ProbeScreen s(nullptr, 0, 0);
     MakeIdle(s);
     s.HoldCode(17);
@@ -541,7 +541,7 @@ TEST_F(FrontEndScreenTest, AFailureThatMovesNothingIsGivenUpInTime) {
 
 TEST_F(FrontEndScreenTest, Class2WithARefusedPostIssuesNothing) {
   online_.stateWord = 4;
-  online_.entries[0].words[1] = 2;
+  online_.outcomes[0].outcomeClass = 2;
   ProbeScreen s(nullptr, 0, 0);
   MakeIdle(s);
   s.stepCode = 15;  // a code PostScreenCode refuses to leave

@@ -831,8 +831,8 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
     FrontEndState online{};
     online.stateWord = 4;
     online.requestOutcome = -1;
-    online.entries[0].words[1] = c.error;
-    online.entries[0].words[3] = 4321;
+    online.outcomes[0].outcomeClass = uint32_t(c.error);
+    online.outcomes[0].message = 4321;
     gFrontEndState = &online;
     FrontEndCommandObject command;
     gFrontEndCommandObject = &command;
