@@ -11,6 +11,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
@@ -185,8 +186,13 @@ struct SkinWorld {
     std::vector<uint8_t> indices(256 * 256);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 13 / 7);
     const auto held = [&](const std::vector<uint8_t>& file) {
-      holders.push_back(AssetHolder{LoadPaletteImage(file.data(), uint32_t(file.size())), nullptr, 0});
-      return &holders.back();
+      TgaFileHolder& holder = holders.emplace_back();
+      holder.fileSize = uint32_t(file.size());
+      holder.fileBuffer = static_cast<uint8_t*>(AllocHeapBlock(holder.fileSize, kAllocPlain));
+      std::memcpy(holder.fileBuffer, file.data(), file.size());
+      holder.image = NewHeapObject<TgaImage>(1u, 1u);
+      holder.image->AttachTgaFile(0, std::span<uint8_t>(holder.fileBuffer, holder.fileSize), 0);
+      return &holder;
     };
     const auto indexed = [&](uint32_t w, uint32_t h) {
       return held(fixtures::WriteColourMappedImage(w, h, indices, palette));
@@ -229,7 +235,7 @@ struct SkinWorld {
   CharacterSkin* skin = nullptr;
   AppearanceDescriptor descriptor;
   AppearanceRecord record;
-  std::deque<AssetHolder> holders;
+  std::deque<TgaFileHolder> holders;
   int64_t texels = 0;
 };
 

@@ -1,13 +1,17 @@
 // The skin composition's painter and copy routines over images read from
-// the input (palette image files, checked by their loader) and a component
+// the input (TGA files, checked by the images over them) and a component
 // of any size, with layer rules from the input in the catalogue: every
 // write stays inside the destination, every read inside its image.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <span>
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "engine/slots/slot_catalogue.h"
 #include "fuzz/fuzz_heaps.h"
 #include "render/appearance/character_skin.h"
@@ -15,16 +19,21 @@
 namespace {
 
 // The next holder of the input: a 16-bit little-endian length, then a file
-// (no holder for length 0; a holder without an image for a file that is
-// none, as a pack entry that is no image gives).
-AssetHolder* NextImage(ByteView in, size_t* at, AssetHolder* holder) {
+// (no holder for length 0; a holder without an image the skin reads for a
+// file that is none, as a pack entry that is no image gives).
+TgaFileHolder* NextImage(ByteView in, size_t* at, TgaFileHolder* holder) {
   const uint16_t length = in.LE16(*at).value_or(0);
   *at += 2;
   auto file = in.Sub(*at, length);
   *at += length;
   if (!file || length == 0) return nullptr;
-  std::vector<uint8_t> copy(file->data(), file->data() + file->size());
-  holder->graphics = LoadPaletteImage(copy.data(), uint32_t(copy.size()));
+  holder->fileSize = uint32_t(file->size());
+  holder->fileBuffer = static_cast<uint8_t*>(AllocHeapBlock(holder->fileSize, kAllocPlain));
+  if (holder->fileBuffer == nullptr) return holder;
+  std::memcpy(holder->fileBuffer, file->data(), holder->fileSize);
+  holder->image = NewHeapObject<TgaImage>(1u, 1u);
+  if (holder->image != nullptr)
+    holder->image->AttachTgaFile(0, std::span<uint8_t>(holder->fileBuffer, holder->fileSize), 0);
   return holder;
 }
 
@@ -76,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The destination: pitch x rows texels, at most 256 square.
   const uint32_t pitch = 1 + in.U8(104).value_or(0), rows = 1 + in.U8(105).value_or(0);
   size_t at = 108;
-  AssetHolder holders[8] = {};
+  TgaFileHolder holders[8] = {};
   entry.baseImage = NextImage(in, &at, &holders[0]);
   entry.detailImage = NextImage(in, &at, &holders[1]);
   entry.thirdImage = NextImage(in, &at, &holders[2]);
@@ -94,10 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CopyKeyedPaletteImage(skin, destination.data(), pitch, pitch, rows, entry, message);
   CopyPaletteImage(skin, destination.data(), pitch, pitch, rows, entry, message);
   CopyFourthImage(skin, destination.data(), pitch, pitch, rows, entry, message);
-  for (AssetHolder& holder : holders) {
-    if (holder.graphics && holder.graphics->locks != 0) __builtin_trap();  // every lock was given back
-    ReleaseHeldBlocks(&holder);
-  }
+  for (TgaFileHolder& holder : holders) ReleaseHeldBlocks(&holder);
   skin->appearanceRecord = nullptr;
   gSlotCatalogue = nullptr;
   return 0;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_heaps.h"
-#include "match/motion/presented/tga_image.h"
+#include "render/resources/tga_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

@@ -1,7 +1,7 @@
 // The asset holders of the motion tasks that the game state's item entries
 // fill from item packs: a part member and a three-word part block. (The
-// item entries' image holders, AssetHolder, are the appearance module's:
-// render/appearance/skin_support.h.)
+// item entries' image holders are TGA file holders:
+// render/resources/tga_image.h.)
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@ void FreePlain(uint8_t*& block) {
   block = nullptr;
 }
 
-void FreeHolder(AssetHolder*& holder) {
+void FreeHolder(TgaFileHolder*& holder) {
   if (!holder) return;
   ReleaseHeldBlocks(holder);
   HeapFree(holder, kAllocObject);
@@ -35,12 +35,12 @@ bool PartIndexValid(int32_t k) { return k >= 0 && k < kItemEntryParts; }
 // The holder procedure: the slot's old holder goes; a new one holds entry
 // `index` of the view and its image (the slot stays empty when it cannot be
 // allocated).
-void LoadHolder(AssetHolder*& slot, const PachHandle* view, int32_t index) {
+void LoadHolder(TgaFileHolder*& slot, const PachHandle* view, int32_t index) {
   FreeHolder(slot);
-  void* memory = AllocHeapBlock(uint32_t(sizeof(AssetHolder)), kAllocObject);
+  void* memory = AllocHeapBlock(uint32_t(sizeof(TgaFileHolder)), kAllocObject);
   if (!memory) return;
-  auto* holder = new (memory) AssetHolder();
-  LoadAssetFromPack(holder, view, index);
+  auto* holder = new (memory) TgaFileHolder();
+  LoadTgaFileHolder(holder, view, index);
   slot = holder;
 }
 
@@ -90,13 +90,13 @@ void MovePartRecord(PartRecord& dest, PartRecord& src) {
 
 // The base holders of a variant record in phase-1 order: base, detail,
 // third and fourth image.
-constexpr AssetHolder* SkinComponentEntry::*kBaseAssets[kVariantHolders] = {
+constexpr TgaFileHolder* SkinComponentEntry::*kBaseAssets[kVariantHolders] = {
     &SkinComponentEntry::baseImage, &SkinComponentEntry::detailImage, &SkinComponentEntry::thirdImage,
     &SkinComponentEntry::fourthImage};
 
-void ForEachHolder(SkinComponentEntry& v, void (*f)(AssetHolder*&)) {
-  for (AssetHolder* SkinComponentEntry::*h : kBaseAssets) f(v.*h);
-  for (AssetHolder*& h : v.layerImages) f(h);
+void ForEachHolder(SkinComponentEntry& v, void (*f)(TgaFileHolder*&)) {
+  for (TgaFileHolder* SkinComponentEntry::*h : kBaseAssets) f(v.*h);
+  for (TgaFileHolder*& h : v.layerImages) f(h);
 }
 
 }  // namespace
@@ -201,7 +201,7 @@ void AssignItemEntry(ItemEntry* dest, ItemEntry* src) {
   for (int32_t k = 0; k < kItemEntryParts; ++k) MovePartRecord(dest->PartRecords[k], src->PartRecords[k]);
   for (int32_t k = 0; k < kItemEntryVariantRecords; ++k) {
     dest->components[k] = src->components[k];
-    ForEachHolder(src->components[k], [](AssetHolder*& h) { h = nullptr; });
+    ForEachHolder(src->components[k], [](TgaFileHolder*& h) { h = nullptr; });
   }
   if (src->CatalogueItemCopy) SetCatalogueItemCopy(dest, src->CatalogueItemCopy);
   if (src->CatalogueExtraCopy) SetCatalogueExtraCopy(dest, src->CatalogueExtraCopy);
@@ -322,8 +322,8 @@ void SetLinkFlag(ItemEntry* entry, uint32_t value) {
   if (entry) entry->LinkFlag = value;
 }
 
-uint32_t HeldObjectCountA(const AssetHolder* holder) { return GetHeldImageWidth(holder); }
-uint32_t HeldObjectCountB(const AssetHolder* holder) { return GetHeldImageHeight(holder); }
+uint32_t HeldObjectCountA(const TgaFileHolder* holder) { return GetHeldImageWidth(holder); }
+uint32_t HeldObjectCountB(const TgaFileHolder* holder) { return GetHeldImageHeight(holder); }
 
 void FormatItemPackName(char* out, uint32_t size, const char* format, uint32_t category, uint32_t pack) {
   FormatString(out, size, format, category, pack);

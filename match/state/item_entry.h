@@ -135,8 +135,8 @@ uint32_t GetLinkFlag(const ItemEntry* entry);
 void SetLinkFlag(ItemEntry* entry, uint32_t value);
 // The held graphics object's two count words: its image's width and height
 // (0 without one).
-uint32_t HeldObjectCountA(const AssetHolder* holder);
-uint32_t HeldObjectCountB(const AssetHolder* holder);
+uint32_t HeldObjectCountA(const TgaFileHolder* holder);
+uint32_t HeldObjectCountB(const TgaFileHolder* holder);
 
 // Pack loading.
 //

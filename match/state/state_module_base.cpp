@@ -95,20 +95,15 @@ StateModuleBase::StateModuleBase(HandlerGroup group, int32_t moduleHeap, int32_t
       DrawSetHeap(drawSetHeap) {
   MutexInit(&lock);
   ClearSlotBindingTable(&SlotBindings);
-  SyncDrawingStateHeaps(this);
 }
 
-StatePartBlock* StateModuleBase::PartBlock() { return &SlotBindings; }
+StatePartBlock* StateModuleBase::PartBlock() { return GetSlotBindingTable(this); }
+uint32_t StateModuleBase::HeapA() const { return uint32_t(GetWordA(this)); }
+int32_t StateModuleBase::WorkHeap() const { return GetSecondaryHeap(this); }
+uint32_t StateModuleBase::HeapB() const { return uint32_t(GetDrawSetHeap(this)); }
 void StateModuleBase::ReleaseSlotData(int32_t slot) { ReleaseEntryBuffers(this, slot); }
 const AppearanceRecord* StateModuleBase::Participant(uint32_t i) const {
   return GetIntArray60Entry(this, int32_t(i));
-}
-
-void SyncDrawingStateHeaps(StateModuleBase* m) {
-  if (!m) return;
-  m->heapA = uint32_t(m->ModuleHeap);
-  m->workHeap = m->SecondaryHeap;
-  m->heapB = uint32_t(m->DrawSetHeap);
 }
 
 StateModuleBase::~StateModuleBase() {
@@ -193,7 +188,6 @@ void CopyStateModuleBaseFields(StateModuleBase* dest, const StateModuleBase* src
   dest->ModuleHeap = src->ModuleHeap;
   dest->SecondaryHeap = src->SecondaryHeap;
   dest->DrawSetHeap = src->DrawSetHeap;
-  SyncDrawingStateHeaps(dest);
   dest->ExtraItemIndex = src->ExtraItemIndex;
 }
 

@@ -61,9 +61,10 @@ struct SlotBindingTable : StatePartBlock {
 // drop a job that has not started and wait for one that runs.
 struct StateJobTicket;
 
-// The module is the drawing side's character state object: its heaps (A the
-// module heap, the work heap the secondary one, B the draw-set heap) are
-// mirrored into that view whenever they are set (SyncDrawingStateHeaps).
+// The module is the drawing side's character state object: the drawing side
+// reads its heaps through the module's accessors (A the module heap, the
+// work heap the secondary one, B the draw-set heap) and its part block is
+// the slot-binding table.
 class StateModuleBase : public FrameHandler, public CharacterStateObject {
  public:
   // ConstructStateModuleBase: frame handler with the group (enabled); state
@@ -83,6 +84,9 @@ class StateModuleBase : public FrameHandler, public CharacterStateObject {
   // participants' kept data of a slot is the entries' buffers
   // (ReleaseEntryBuffers).
   StatePartBlock* PartBlock() override;
+  uint32_t HeapA() const override;
+  int32_t WorkHeap() const override;
+  uint32_t HeapB() const override;
   void ReleaseSlotData(int32_t slot) override;
   const AppearanceRecord* Participant(uint32_t i) const override;
   // The address of item 10 of the source record's items (0 without a source).
@@ -130,9 +134,6 @@ SlotBindingTable* GetSlotBindingTable(StateModuleBase* module);
 // Entry i (0..10); null outside.
 ItemEntry* GetIntArray60Entry(const StateModuleBase* module, int32_t i);
 void RequestStateStop(StateModuleBase* module);
-
-// The module's heaps into its drawing-side view.
-void SyncDrawingStateHeaps(StateModuleBase* module);
 
 void ClearSlotBindingTable(SlotBindingTable* table);
 void SetSlotBinding(SlotBindingTable* table, int32_t i, PartRecord* recordRef, const uint8_t* block);

@@ -166,9 +166,13 @@ void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterSt
   holder->UpdateStep6();
 }
 
-uint32_t GetWordA(const CharacterStateObject* state) { return state ? state->heapA : 0; }
-int32_t GetStateWorkHeapIndex(const CharacterStateObject* state) { return state ? state->workHeap : -1; }
-uint32_t GetStateHeapIndex(const CharacterStateObject* state) { return state ? state->heapB : 0; }
+uint32_t CharacterStateObject::HeapA() const { return heapA; }
+int32_t CharacterStateObject::WorkHeap() const { return workHeap; }
+uint32_t CharacterStateObject::HeapB() const { return heapB; }
+
+uint32_t GetWordA(const CharacterStateObject* state) { return state ? state->HeapA() : 0; }
+int32_t GetStateWorkHeapIndex(const CharacterStateObject* state) { return state ? state->WorkHeap() : -1; }
+uint32_t GetStateHeapIndex(const CharacterStateObject* state) { return state ? state->HeapB() : 0; }
 StatePartBlock* GetStatePartBlock(CharacterStateObject* state) {
   return state ? state->PartBlock() : nullptr;
 }

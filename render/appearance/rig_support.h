@@ -150,9 +150,16 @@ class CharacterStateObject {
   // Participant entry i (GetIntArray60Entry), null when absent.
   virtual const AppearanceRecord* Participant(uint32_t i) const;
 
-  uint32_t heapA = 0;     // GetWordA: heap A of a skin
-  int32_t workHeap = -1;  // GetStateWorkHeapIndex: -1 when none
-  uint32_t heapB = 0;     // GetStateHeapIndex: rig objects and heap-B buffers
+  // Its three heap words: A (GetWordA: heap A of a skin), the work heap
+  // (GetStateWorkHeapIndex: -1 when none) and B (GetStateHeapIndex: rig
+  // objects and heap-B buffers). This form keeps them in the words below.
+  virtual uint32_t HeapA() const;
+  virtual int32_t WorkHeap() const;
+  virtual uint32_t HeapB() const;
+
+  uint32_t heapA = 0;
+  int32_t workHeap = -1;
+  uint32_t heapB = 0;
 };
 uint32_t GetWordA(const CharacterStateObject* state);
 int32_t GetStateWorkHeapIndex(const CharacterStateObject* state);

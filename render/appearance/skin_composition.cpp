@@ -60,7 +60,7 @@ uint32_t TexelWord(const uint8_t* p) {
 void LogPaintedComponent(const SkinComponentEntry& entry, int32_t i, const Target& t) {
   if (entry.width == 0 || entry.height == 0) return;
   uint32_t layers = 0;
-  for (const AssetHolder* layer : entry.layerImages) layers += GetHeldImage(layer) != nullptr;
+  for (const TgaFileHolder* layer : entry.layerImages) layers += GetHeldImage(layer) != nullptr;
   const uint8_t* last = t.destination + 4 * (size_t(entry.height - 1) * t.pitch + entry.width - 1);
   EngineLog().debug(
       "skin: component {} painted from its palette image, {} x {} texels, {} layers; first texel {:08X}, "
@@ -83,34 +83,33 @@ void Reversed(uint8_t* d, const uint8_t* s) {
 
 uint32_t CopyPalette(uint8_t* destination, uint32_t pitch, uint32_t width, uint32_t height,
                      const SkinComponentEntry& entry, char* message, bool keyed) {
-  PaletteImage* third = GetHeldImage(entry.thirdImage);
+  TgaImage* third = GetHeldImage(entry.thirdImage);
   if (third == nullptr) {
     Fail(message, kSkinMessageNoThird);
     return 0;
   }
-  uint8_t* texels = third->LockTexels();
-  uint8_t* palette = third->LockPalette();
+  uint8_t* texels = LockTgaPixels(third);
+  uint8_t* palette = LockTgaPalette(third);
   uint32_t result = 0;
-  if (texels == nullptr || palette == nullptr || third->bytesPerTexel != 1) {
+  if (texels == nullptr || palette == nullptr || HeldImageTexelBytes(third) != 1) {
     Fail(message, kSkinMessageThirdMissing);
   } else {
-    const uint32_t w = std::min(width, third->width), h = std::min(height, third->height);
+    const uint32_t w = std::min<uint32_t>(width, third->header.width),
+                   h = std::min<uint32_t>(height, third->header.height);
     for (uint32_t r = 0; r < h; ++r)
       for (uint32_t c = 0; c < w; ++c) {
-        const uint8_t* p = palette + 4 * texels[size_t(r) * third->width + c];
+        const uint8_t* p = palette + 4 * texels[size_t(r) * third->header.width + c];
         if (!keyed || p[0] > kKeyedPaletteAlpha) std::memcpy(destination + 4 * (size_t(r) * pitch + c), p, 4);
       }
     result = 1;
   }
-  if (palette) third->UnlockPalette();
-  if (texels) third->UnlockTexels();
   return result;
 }
 
 // Pass 2, 3 or 4 for every component whose flag is set.
 template <typename Copy>
 void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
-              AssetHolder* SkinComponentEntry::*second, Copy copy) {
+              TgaFileHolder* SkinComponentEntry::*second, Copy copy) {
   AppearanceRecord* record = skin->appearanceRecord;
   if (record == nullptr) return;
   for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
@@ -190,8 +189,8 @@ void PaintSkinComponent(CharacterSkin* skin, int32_t i) {
 
 uint32_t CopyMaskedDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
                                uint32_t height, const SkinComponentEntry& entry, char* message) {
-  PaletteImage* base = GetHeldImage(entry.baseImage);
-  PaletteImage* detail = GetHeldImage(entry.detailImage);
+  TgaImage* base = GetHeldImage(entry.baseImage);
+  TgaImage* detail = GetHeldImage(entry.detailImage);
   if (base == nullptr) {
     Fail(message, kSkinMessageNoBase);
     return 0;
@@ -200,16 +199,17 @@ uint32_t CopyMaskedDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pi
     Fail(message, kSkinMessageNoDetail);
     return 0;
   }
-  uint8_t* palette = base->LockPalette();
-  uint8_t* baseTexels = base->LockTexels();
-  uint8_t* detailTexels = detail->LockTexels();
+  uint8_t* palette = LockTgaPalette(base);
+  uint8_t* baseTexels = LockTgaPixels(base);
+  uint8_t* detailTexels = LockTgaPixels(detail);
   uint32_t result = 0;
   // Mended: a detail image of no height would divide the row step by zero.
-  if (palette && baseTexels && detailTexels && detail->height > 0 && base->bytesPerTexel == 1 &&
-      detail->bytesPerTexel == 4) {
-    const uint64_t baseTexelCount = uint64_t(base->width) * base->height;
-    const uint64_t rowStep = uint64_t(base->height / detail->height) * base->width;
-    const uint32_t w = std::min(width, detail->width), h = std::min(height, detail->height);
+  if (palette && baseTexels && detailTexels && detail->header.height > 0 && HeldImageTexelBytes(base) == 1 &&
+      HeldImageTexelBytes(detail) == 4) {
+    const uint64_t baseTexelCount = uint64_t(base->header.width) * base->header.height;
+    const uint64_t rowStep = uint64_t(base->header.height / detail->header.height) * base->header.width;
+    const uint32_t w = std::min<uint32_t>(width, detail->header.width),
+                   h = std::min<uint32_t>(height, detail->header.height);
     for (uint32_t r = 0; r < h; ++r)
       for (uint32_t c = 0; c < w; ++c) {
         const uint64_t at = r * rowStep + 2 * uint64_t(c);
@@ -217,13 +217,10 @@ uint32_t CopyMaskedDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pi
         const uint8_t* p = palette + 4 * baseTexels[at];
         if (p[0] > kMaskedDetailAlpha)
           Reversed(destination + 4 * (size_t(r) * pitch + c),
-                   detailTexels + 4 * (size_t(r) * detail->width + c));
+                   detailTexels + 4 * (size_t(r) * detail->header.width + c));
       }
     result = 1;
   }
-  if (detailTexels) detail->UnlockTexels();
-  if (baseTexels) base->UnlockTexels();
-  if (palette) base->UnlockPalette();
   return result;
 }
 
@@ -233,21 +230,21 @@ uint32_t CopyDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, u
     Fail(message, kSkinMessageNoBase);
     return 0;
   }
-  PaletteImage* detail = GetHeldImage(entry.detailImage);
+  TgaImage* detail = GetHeldImage(entry.detailImage);
   if (detail == nullptr) {
     Fail(message, kSkinMessageNoDetail);
     return 0;
   }
-  uint8_t* texels = detail->LockTexels();
-  if (texels == nullptr || detail->bytesPerTexel != 4) {
-    if (texels) detail->UnlockTexels();
+  uint8_t* texels = LockTgaPixels(detail);
+  if (texels == nullptr || HeldImageTexelBytes(detail) != 4) {
     return 0;
   }
-  const uint32_t w = std::min(width, detail->width), h = std::min(height, detail->height);
+  const uint32_t w = std::min<uint32_t>(width, detail->header.width),
+                 h = std::min<uint32_t>(height, detail->header.height);
   for (uint32_t r = 0; r < h; ++r)
     for (uint32_t c = 0; c < w; ++c)
-      Reversed(destination + 4 * (size_t(r) * pitch + c), texels + 4 * (size_t(r) * detail->width + c));
-  detail->UnlockTexels();
+      Reversed(destination + 4 * (size_t(r) * pitch + c),
+               texels + 4 * (size_t(r) * detail->header.width + c));
   return 1;
 }
 
@@ -263,21 +260,21 @@ uint32_t CopyPaletteImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, 
 
 uint32_t CopyFourthImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
                          uint32_t height, const SkinComponentEntry& entry, char* message) {
-  PaletteImage* fourth = GetHeldImage(entry.fourthImage);
+  TgaImage* fourth = GetHeldImage(entry.fourthImage);
   if (fourth == nullptr) {
     Fail(message, kSkinMessageNoFourth);
     return 0;
   }
-  uint8_t* texels = fourth->LockTexels();
-  if (texels == nullptr || fourth->bytesPerTexel != 4) {
-    if (texels) fourth->UnlockTexels();
+  uint8_t* texels = LockTgaPixels(fourth);
+  if (texels == nullptr || HeldImageTexelBytes(fourth) != 4) {
     return 0;
   }
-  const uint32_t w = std::min(width, fourth->width), h = std::min(height, fourth->height);
+  const uint32_t w = std::min<uint32_t>(width, fourth->header.width),
+                 h = std::min<uint32_t>(height, fourth->header.height);
   for (uint32_t r = 0; r < h; ++r)
     for (uint32_t c = 0; c < w; ++c)
-      Reversed(destination + 4 * (size_t(r) * pitch + c), texels + 4 * (size_t(r) * fourth->width + c));
-  fourth->UnlockTexels();
+      Reversed(destination + 4 * (size_t(r) * pitch + c),
+               texels + 4 * (size_t(r) * fourth->header.width + c));
   return 1;
 }
 

@@ -114,16 +114,16 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
                                char*, uint32_t pitch) {
   const AppearanceDescriptor* descriptor =
       skin->appearanceRecord ? skin->appearanceRecord->descriptor : nullptr;
-  PaletteImage* base = GetHeldImage(entry.baseImage);
+  TgaImage* base = GetHeldImage(entry.baseImage);
   if (descriptor == nullptr || base == nullptr || destination == nullptr) return 1;
   const AppearanceDescriptor& d = *descriptor;
   const uint32_t width = entry.width, height = entry.height;
   const size_t rowBytes = size_t(pitch) * 4;  // mended: the texture's own pitch
   // Mended: a layer holder without an image counts as no holder.
   bool layered = false;
-  for (const AssetHolder* layer : entry.layerImages) layered = layered || GetHeldImage(layer) != nullptr;
+  for (const TgaFileHolder* layer : entry.layerImages) layered = layered || GetHeldImage(layer) != nullptr;
 
-  uint8_t* palette = base->LockPalette();
+  uint8_t* palette = LockTgaPalette(base);
   if (palette == nullptr) return 1;  // mended: an image without a palette paints nothing
   alignas(16) uint8_t p1[kPaletteBytes], p2[kPaletteBytes];
   std::memcpy(p2, palette, kPaletteBytes);
@@ -132,34 +132,30 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
     std::memcpy(p1, palette, kPaletteBytes);
     SetPaletteRangeAlpha(p1, d);
   }
-  base->UnlockPalette();
-  const uint8_t* texels = base->LockTexels();
-  if (texels == nullptr || base->bytesPerTexel != 1) {
-    if (texels) base->UnlockTexels();
+  const uint8_t* texels = LockTgaPixels(base);
+  if (texels == nullptr || HeldImageTexelBytes(base) != 1) {
     return 1;
   }
   if (!layered) {
     for (uint32_t r = 0; r < height; ++r) {
-      const uint8_t* s = texels + size_t(r) * base->width;
+      const uint8_t* s = texels + size_t(r) * base->header.width;
       uint8_t* out = destination + r * rowBytes;
       for (uint32_t c = 0; c < width; ++c) std::memcpy(out + 4 * c, p2 + 4 * s[c], 4);
     }
-    base->UnlockTexels();
     return 1;
   }
 
   bool first = true;
   for (int32_t k = 0; k < 4; ++k) {
-    PaletteImage* layer = GetHeldImage(entry.layerImages[k]);
+    TgaImage* layer = GetHeldImage(entry.layerImages[k]);
     if (layer == nullptr || width == 0 || height == 0) continue;  // mended: no division by an empty size
-    uint8_t* layerPalette = layer->LockPalette();
+    uint8_t* layerPalette = LockTgaPalette(layer);
     if (layerPalette == nullptr) continue;
     alignas(16) uint8_t p3[kPaletteBytes];
     std::memcpy(p3, layerPalette, kPaletteBytes);
     RecolourLayerPalette(p3, layerPalette, d, k);
-    layer->UnlockPalette();
-    const uint64_t hstep = layer->width / width;
-    const uint64_t vstep = uint64_t(layer->height / height) * layer->width;
+    const uint64_t hstep = layer->header.width / width;
+    const uint64_t vstep = uint64_t(layer->header.height / height) * layer->header.width;
     uint32_t mask[kPaletteEntries];
     BuildRangeMask(d, k, mask);
     // No catalogue, or no extra record in the mode's cell, leaves the layer
@@ -170,14 +166,13 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
       continue;
     const auto combine =
         rule == CatalogueExtraLayout::kLayerRuleMultiply ? &MultiplyLayerTexel : &ReplaceLayerTexel;
-    const uint8_t* layerTexels = layer->LockTexels();
-    if (layerTexels == nullptr || layer->bytesPerTexel != 1) {
-      if (layerTexels) layer->UnlockTexels();
+    const uint8_t* layerTexels = LockTgaPixels(layer);
+    if (layerTexels == nullptr || HeldImageTexelBytes(layer) != 1) {
       continue;
     }
-    const uint64_t layerBytes = uint64_t(layer->width) * layer->height;
+    const uint64_t layerBytes = uint64_t(layer->header.width) * layer->header.height;
     for (uint32_t r = 0; r < height; ++r) {
-      const uint8_t* s = texels + size_t(r) * base->width;
+      const uint8_t* s = texels + size_t(r) * base->header.width;
       uint8_t* out = destination + r * rowBytes;
       const uint64_t rowStart = r * vstep;
       for (uint32_t c = 0; c < width; ++c) {
@@ -189,9 +184,7 @@ uint32_t PaintPaletteComponent(CharacterSkin* skin, const SkinComponentEntry& en
         combine(texel, p1 + 4 * b, under, p3 + 4 * layerTexels[at], mask[b]);
       }
     }
-    layer->UnlockTexels();
     first = false;
   }
-  base->UnlockTexels();
   return 1;
 }

@@ -16,124 +16,30 @@
 
 namespace {}  // namespace
 
-// --- Palette images.
-
-PaletteImage::~PaletteImage() {
-  if (texels) HeapFree(texels, kAllocPlain);
-  if (palette) HeapFree(palette, kAllocPlain);
-}
-
-uint8_t* PaletteImage::LockTexels() {
-  if (texels == nullptr) return nullptr;
-  ++locks;
-  return texels;
-}
-void PaletteImage::UnlockTexels() {
-  if (locks) --locks;
-}
-uint8_t* PaletteImage::LockPalette() {
-  if (palette == nullptr) return nullptr;
-  ++locks;
-  return palette;
-}
-void PaletteImage::UnlockPalette() {
-  if (locks) --locks;
-}
-
-PaletteImage* NewPaletteImage(uint32_t width, uint32_t height, bool indexed) {
-  if (width == 0 || height == 0 || width > 0xFFFF || height > 0xFFFF) return nullptr;
-  const uint32_t bpp = indexed ? 1 : 4;
-  const uint64_t bytes = uint64_t(width) * height * bpp;
-  auto* image = NewHeapObject<PaletteImage>();
-  if (image == nullptr) return nullptr;
-  image->width = width;
-  image->height = height;
-  image->bytesPerTexel = bpp;
-  image->texels = static_cast<uint8_t*>(AllocHeapBlock(uint32_t(bytes), kAllocPlain));
-  if (indexed) image->palette = static_cast<uint8_t*>(AllocHeapBlock(kPaletteBytes, kAllocPlain));
-  if (image->texels == nullptr || (indexed && image->palette == nullptr)) {
-    DeletePaletteImage(image);
-    return nullptr;
-  }
-  std::memset(image->texels, 0, size_t(bytes));
-  if (image->palette) std::memset(image->palette, 0, kPaletteBytes);
-  return image;
-}
-
-void DeletePaletteImage(PaletteImage* image) { DeleteHeapObject(image, 1); }
-
-PaletteImage* LoadPaletteImage(const uint8_t* data, uint32_t size) {
-  ByteView view(data, data ? size : 0);
-  const auto fail = [](const char* why) -> PaletteImage* {
-    EngineLog().error("palette image: {}", why);
-    return nullptr;
-  };
-  if (view.size() < kPaletteImageHeaderBytes) return fail("shorter than its header");
-  const uint8_t idLength = view.U8(0).value_or(0);
-  const uint8_t mapType = view.U8(1).value_or(0);
-  const uint8_t imageType = view.U8(2).value_or(0);
-  const uint16_t mapFirst = view.LE16(3).value_or(1);
-  const uint16_t mapLength = view.LE16(5).value_or(0);
-  const uint8_t mapBits = view.U8(7).value_or(0);
-  const uint16_t width = view.LE16(12).value_or(0);
-  const uint16_t height = view.LE16(14).value_or(0);
-  const uint8_t texelBits = view.U8(16).value_or(0);
-  const bool indexed = imageType == 1;
-  if (!(indexed && mapType == 1 && mapFirst == 0 && mapLength == kPaletteEntries && mapBits == 32 &&
-        texelBits == 8) &&
-      !(imageType == 2 && mapType == 0 && texelBits == 32))
-    return fail("neither an 8-bit colour-mapped nor a 32-bit image");
-  if (width == 0 || height == 0) return fail("an empty image");
-  const uint64_t paletteAt = kPaletteImageHeaderBytes + uint64_t(idLength);
-  const uint64_t texelsAt = paletteAt + (indexed ? kPaletteBytes : 0);
-  const uint64_t texelBytes = uint64_t(width) * height * (indexed ? 1 : 4);
-  if (texelsAt + texelBytes > view.size()) return fail("cut short");
-  PaletteImage* image = NewPaletteImage(width, height, indexed);
-  if (image == nullptr) return fail("no room on the heap");
-  const auto argb = [](const uint8_t* bgra, uint8_t* out) {
-    out[0] = bgra[3];
-    out[1] = bgra[2];
-    out[2] = bgra[1];
-    out[3] = bgra[0];
-  };
-  if (indexed)
-    for (uint32_t i = 0; i < kPaletteEntries; ++i) argb(data + paletteAt + 4 * i, image->palette + 4 * i);
-  std::memcpy(image->texels, data + texelsAt, size_t(texelBytes));  // 32-bit texels keep the file's order
-  return image;
-}
-
 // --- Asset holders.
 
-void ReleaseHeldBlocks(AssetHolder* holder) {
-  if (holder == nullptr) return;
-  if (holder->graphics) DeletePaletteImage(holder->graphics);
-  holder->graphics = nullptr;
-  if (holder->data) HeapFree(holder->data, kAllocPlain);
-  holder->data = nullptr;
-  holder->size = 0;
+TgaImage* GetHeldImage(const TgaFileHolder* holder) {
+  if (holder == nullptr || holder->image == nullptr) return nullptr;
+  TgaImage* image = holder->image;
+  const TgaHeader& h = image->header;
+  const bool indexed = h.imageType == kTgaColourMapped && h.colourMapType == 1 && h.colourMapFirst == 0 &&
+                       h.colourMapLength == kPaletteEntries && h.colourMapEntryBits == 32 &&
+                       h.pixelDepth == 8;
+  const bool trueColour = h.imageType == kTgaTrueColour && h.colourMapType == 0 && h.pixelDepth == 32;
+  if (!indexed && !trueColour) return nullptr;
+  if (h.width == 0 || h.height == 0 || image->Pixels() == nullptr) return nullptr;
+  if (indexed && image->Palette() == nullptr) return nullptr;
+  return image;
 }
-
-void LoadAssetFromPack(AssetHolder* holder, const PachHandle* view, int32_t index) {
-  if (holder == nullptr) return;
-  ReleaseHeldBlocks(holder);
-  holder->size = PachEntryUnpackedSize(view, index);
-  holder->data = PachExtractEntry(view, index);
-  if (holder->data == nullptr) {
-    holder->size = 0;
-    return;
-  }
-  holder->graphics = LoadPaletteImage(holder->data, holder->size);
+uint32_t GetHeldImageWidth(const TgaFileHolder* holder) {
+  const TgaImage* image = GetHeldImage(holder);
+  return image ? image->header.width : 0;
 }
-
-PaletteImage* GetHeldImage(const AssetHolder* holder) { return holder ? holder->graphics : nullptr; }
-uint32_t GetHeldImageWidth(const AssetHolder* holder) {
-  const PaletteImage* image = GetHeldImage(holder);
-  return image ? image->width : 0;
+uint32_t GetHeldImageHeight(const TgaFileHolder* holder) {
+  const TgaImage* image = GetHeldImage(holder);
+  return image ? image->header.height : 0;
 }
-uint32_t GetHeldImageHeight(const AssetHolder* holder) {
-  const PaletteImage* image = GetHeldImage(holder);
-  return image ? image->height : 0;
-}
+uint32_t HeldImageTexelBytes(const TgaImage* image) { return image ? image->header.pixelDepth / 8u : 0; }
 
 // --- Appearance record.
 

@@ -1,6 +1,6 @@
 // What the character skin needs of its neighbours, as far as it uses them:
-// the skin texture set (the motion code's), the palette images and their
-// file form, the asset holders that keep them, the appearance record,
+// the skin texture set (the motion code's), the TGA file holders that keep
+// its images, the appearance record,
 // descriptor and rule lookup (the game state's), and the word store of the
 // record screens.
 //
@@ -12,71 +12,28 @@
 #include <cstdint>
 
 #include "render/appearance/appearance_data.h"
+#include "render/resources/tga_image.h"
 
 class TextureObject;
 class GraphicsResource;
 struct PachHandle;
 
-// --- Palette images: 8-bit indices with a 256-entry palette, or 32-bit
-// texels. Rows follow each other without gaps (row length = width).
-class PaletteImage {
- public:
-  PaletteImage() = default;
-  virtual ~PaletteImage();
-  PaletteImage(const PaletteImage&) = delete;
-  PaletteImage& operator=(const PaletteImage&) = delete;
-
-  // Slots 12 and 13: the texels (null when the image has none), then done.
-  virtual uint8_t* LockTexels();
-  virtual void UnlockTexels();
-  // Slots 18 and 19: the 256 four-byte palette entries (null for a 32-bit
-  // image), then done.
-  virtual uint8_t* LockPalette();
-  virtual void UnlockPalette();
-
-  uint32_t width = 0;
-  uint32_t height = 0;
-  uint32_t bytesPerTexel = 0;  // 1 (indexed) or 4
-  uint8_t* texels = nullptr;   // engine-heap blocks (plain kind) the image owns
-  uint8_t* palette = nullptr;
-  uint32_t locks = 0;  // locks not yet unlocked
-};
-
-// The file form of the images (a TGA-style header, little-endian): 18
-// bytes {id length 0, colour-map type (1 with a palette), image type (1
-// colour-mapped, 2 true colour), first entry u16 0, entries u16 256, entry
-// bits 32, x and y origin u16, width u16, height u16, texel bits 8 or 32,
-// descriptor 0x28 (top-left origin, 8 alpha bits)}, then the palette and the
-// texels, each four-byte value stored blue, green, red, alpha (palette
-// entries are turned into alpha, red, green, blue; 32-bit texels are kept).
-inline constexpr uint32_t kPaletteImageHeaderBytes = 18;
-// The image of the file on the calling thread's current heap, or null (the
-// reason logged) for a file that is not one or is cut short.
-PaletteImage* LoadPaletteImage(const uint8_t* data, uint32_t size);
-// An image of the given shape with zeroed texels (and palette); null when
-// the heap has no room or the shape is empty.
-PaletteImage* NewPaletteImage(uint32_t width, uint32_t height, bool indexed);
-void DeletePaletteImage(PaletteImage* image);
-
-// --- Asset holders: one pack entry unpacked (a plain block of the current
-// heap) and its graphics object, the palette image read from it. A holder
-// whose entry is no image keeps the data without a graphics object. The
-// game state's item entries fill them by phase; the skin reads their images.
-struct AssetHolder {
-  PaletteImage* graphics = nullptr;
-  uint8_t* data = nullptr;
-  uint32_t size = 0;
-};
-// Releases what the holder held, then holds pack entry `index` unpacked and
-// the image read from it (each null when it cannot be had).
-void LoadAssetFromPack(AssetHolder* holder, const PachHandle* view, int32_t index);
-// Deletes the image and frees the data block; the holder stays.
-void ReleaseHeldBlocks(AssetHolder* holder);
-// The holder's image: null for no holder or a holder without one.
-PaletteImage* GetHeldImage(const AssetHolder* holder);
+// --- Asset holders: a skin component's images are TGA file holders (one
+// pack entry unpacked and the TGA image over it, render/resources/
+// tga_image.h). The skin paints two forms of image: 8-bit indices with a
+// 256-entry palette of 32-bit entries (alpha, red, green, blue once the
+// holder has swapped them) or 32-bit texels (kept in the file's order:
+// blue, green, red, alpha). Rows follow each other without gaps.
+//
+// The holder's image when it is one of those two forms with texels and a
+// size; null otherwise (no holder, no image, another form, an entry that is
+// no image or is cut short).
+TgaImage* GetHeldImage(const TgaFileHolder* holder);
 // The image's width / height word, 0 for a holder without an image.
-uint32_t GetHeldImageWidth(const AssetHolder* holder);
-uint32_t GetHeldImageHeight(const AssetHolder* holder);
+uint32_t GetHeldImageWidth(const TgaFileHolder* holder);
+uint32_t GetHeldImageHeight(const TgaFileHolder* holder);
+// Bytes a texel of a held image: 1 (indexed) or 4.
+uint32_t HeldImageTexelBytes(const TgaImage* image);
 
 // --- The appearance descriptor: a 100-byte block read by byte offsets
 // (16-bit fields big-endian). The game state's item record is one: its item
@@ -98,11 +55,11 @@ struct SkinComponentEntry {
   uint16_t width, height, x, y;
   uint16_t textureIndex;  // 0 or 1
   uint16_t halfwords[3];
-  AssetHolder* baseImage;
-  AssetHolder* detailImage;
-  AssetHolder* thirdImage;
-  AssetHolder* fourthImage;
-  AssetHolder* layerImages[kSkinLayerCount];
+  TgaFileHolder* baseImage;
+  TgaFileHolder* detailImage;
+  TgaFileHolder* thirdImage;
+  TgaFileHolder* fourthImage;
+  TgaFileHolder* layerImages[kSkinLayerCount];
 };
 
 // The record a skin composes: the game state's item entry is one, with its

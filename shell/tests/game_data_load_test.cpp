@@ -1,8 +1,8 @@
-// The sample's rule grid and stage collision regions through the program:
-// the start-up's game data load fills the rule set's record grid from the
-// cells its file holds, and the stage built for the title makes its 'TRIP'
-// task from the stage pack's shape data, bounded by one sphere round every
-// region.
+// The sample's game data through the program: the start-up's game data load
+// fills the rule set's record grid from the cells its file holds, the stage
+// built for the title makes its 'TRIP' task from the stage pack's shape data,
+// bounded by one sphere round every region, and the boot sets the file
+// cache up.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -50,6 +50,15 @@ TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
                                         half * std::sqrt(2.0f), sample_data::kSampleTripRegionDepth);
   EXPECT_EQ(CountOf(r.log, stage), 1) << stage << "\n" << r.log;
   EXPECT_EQ(r.log.find("'TRIP' shape data:"), std::string::npos) << r.log;
+}
+
+// The boot's background job makes the file cache controller with the
+// boot's block, restarts it with the same block, gives it its two name
+// lists and leaves it idle; the desktop cache's status asks for no checks.
+TEST_F(GameDataLoadTest, TheBootStartsTheFileCacheGivesItItsListsAndSetsItIdle) {
+  const RunResult r = RunTitle();
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(CountOf(r.log, "file cache: started, 0 copies checked, 2 name lists applied, idle"), 1) << r.log;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/dispatcher.h"
+#include "engine/file_service/file_cache_controller.h"
 #include "runtime/xapi/xnotify.h"
 
 // Frame group of the locked task host and the notification service: the
@@ -98,21 +99,23 @@ inline constexpr int32_t kStatusIndicatorLocatorSet = 56;
 // --- the background disk-cache set-up ----------------------------------------
 
 namespace boot_services_data {
-// The cache's seven parameter words: flags, its 4 MB size, its base, five
-// file groups, a 1 MB block, no limit, 4 KB sectors.
-inline constexpr uint32_t kDiskCacheParams[7] = {0xC0000020u, 0x400000u, 0x60000000u, 5,
-                                                 0x100000u,   0,         0x1000u};
-// The information block's third word from which the cached copies are
-// checked, and the two files checked (the second first).
+// The file cache's seven parameter words: flags, its 4 MB size, its base,
+// five file groups, a 1 MB block, no limit, 4 KB sectors.
+inline constexpr FileCacheParams kDiskCacheParams = {
+    {0xC0000020u, 0x400000u, 0x60000000u, 5, 0x100000u, 0, 0x1000u}};
+// The status block's third word from which the cached copies are checked,
+// and the two files checked (the second first).
 inline constexpr uint32_t kDiskCacheCheckLevel = 3;
 inline constexpr const char* kDiskCacheFileA = "DATA/BOOTPACK";
 inline constexpr const char* kDiskCacheFileB = "TEXT/MAIN";
-// The two tables the cache is given: the boot files' groups (id 4, two
-// entries) and the game files' groups (id 8, 145 entries), one word each.
+// The two name lists the cache is given: the boot files (kind 4, two
+// names) and the game files' groups of the data image (kind 8, 145 names,
+// one per group slot, "GROUP000" on).
 inline constexpr uint32_t kDiskCacheTableAId = 4;
 inline constexpr uint32_t kDiskCacheTableACount = 2;
 inline constexpr uint32_t kDiskCacheTableBId = 8;
 inline constexpr uint32_t kDiskCacheTableBCount = 145;
+inline constexpr const char* kDiskCacheGroupNamePrefix = "GROUP";
 // The paired handler host's mode handler: its frame group (the system
 // services' step objects' group), the heap it is made on, and the state a
 // mode change starts it in (working: neither "not started" nor "finished").

@@ -5,10 +5,10 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "match/motion/presented/tga_image.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
+#include "render/resources/tga_image.h"
 
 namespace {
 

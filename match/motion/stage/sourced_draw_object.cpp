@@ -6,8 +6,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "match/motion/presented/tga_image.h"
 #include "match/state/draw_source.h"
+#include "render/resources/tga_image.h"
 #include "render/scene/render_node_b.h"
 
 namespace {
@@ -72,26 +72,6 @@ SourcedDrawObject* ConstructSourcedDrawObject(void* memory, uint32_t baseWord, u
 
 SourcedDrawObject* DeleteSourcedDrawObject(SourcedDrawObject* object, uint32_t flags) {
   return DeleteHeapObject(object, flags);
-}
-
-void LoadTgaFileHolder(TgaFileHolder* holder, const PachHandle* pack, int32_t index) {
-  if (holder == nullptr) return;
-  ReleaseHeldBlocks(holder);
-  holder->fileSize = PachEntryUnpackedSize(pack, index);
-  holder->fileBuffer = static_cast<uint8_t*>(AllocHeapBlock(holder->fileSize, kAllocPlain));
-  // Mended: the unpack is bounded by the buffer's size.
-  if (holder->fileBuffer != nullptr) PachUnpackEntry(pack, holder->fileBuffer, index, holder->fileSize);
-  holder->image = NewHeapObject<TgaImage>(1u, 1u);
-  if (holder->image != nullptr && holder->fileBuffer != nullptr)
-    holder->image->AttachTgaFile(index, std::span<uint8_t>(holder->fileBuffer, holder->fileSize), 0);
-}
-
-void ReleaseHeldBlocks(TgaFileHolder* holder) {
-  if (holder == nullptr) return;
-  if (holder->fileBuffer != nullptr) HeapFree(holder->fileBuffer, kAllocPlain);
-  holder->fileBuffer = nullptr;
-  if (holder->image != nullptr) DeleteTgaImage(holder->image, 1);
-  holder->image = nullptr;
 }
 
 void ReleaseSizedArray(SizedArray* array) {

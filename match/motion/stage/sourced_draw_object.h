@@ -12,7 +12,6 @@
 #include "match/state/node_loader.h"
 
 class DrawSource;
-class TgaImage;
 struct PachHandle;
 
 using DrawNodeObject = NodeLoader;
@@ -46,21 +45,6 @@ class SourcedDrawObject : public DrawNodeObject {
 SourcedDrawObject* ConstructSourcedDrawObject(void* memory, uint32_t baseWord, uint32_t key, uint32_t arg,
                                               RenderNodeB* node);
 SourcedDrawObject* DeleteSourcedDrawObject(SourcedDrawObject* object, uint32_t flags);
-
-// The TGA file holder: the image over the loaded file, the file's bytes and
-// their size.
-struct TgaFileHolder {
-  TgaImage* image = nullptr;
-  uint8_t* fileBuffer = nullptr;  // plain kind
-  uint32_t fileSize = 0;
-};
-// What the holder held released, then pack entry `index` unpacked (within
-// its size) and wrapped as an image that flips on attach and swaps its
-// palette. A buffer or image the heap cannot give stays null, and the steps
-// that need it are skipped.
-void LoadTgaFileHolder(TgaFileHolder* holder, const PachHandle* pack, int32_t index);
-// The buffer freed and the image deleted; fileSize stays.
-void ReleaseHeldBlocks(TgaFileHolder* holder);
 
 // A sized array: its data (array kind) and two words.
 struct SizedArray {

@@ -207,7 +207,7 @@ TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
   item_.SetU16(ItemRecordLayout::kPhase1Pack, 40);
   fixtures::ItemBaseAssetSpec rec2;
   rec2.k = 2;
-  rec2.holders[0] = Bytes(16, 1);  // no image: held without a graphics object
+  rec2.holders[0] = Bytes(16, 1);  // no image: held without an image the skin reads
   const std::vector<uint32_t> palette(256, 0xFF102030u);
   rec2.holders[2] = fixtures::WriteColourMappedImage(6, 4, std::vector<uint8_t>(24, 7), palette);
   fixtures::ItemBaseAssetSpec rec4;  // 1104 without 1004: nothing
@@ -217,17 +217,17 @@ TEST_F(ItemEntryTest, PhaseOneNeedsKey1000ForARecordAndGivesItItsWords) {
   ASSERT_TRUE(DeliverPack(module_->PackLoader, fixtures::WriteItemBaseAssetPack({rec2, rec4})));
   const SkinComponentEntry& v2 = entry_->components[2];
   ASSERT_NE(v2.baseImage, nullptr);
-  EXPECT_EQ(v2.baseImage->size, 16u);
-  EXPECT_EQ(v2.baseImage->graphics, nullptr);
+  EXPECT_EQ(v2.baseImage->fileSize, 16u);
+  EXPECT_EQ(GetHeldImage(v2.baseImage), nullptr);
   EXPECT_EQ(v2.detailImage, nullptr);
   ASSERT_NE(v2.thirdImage, nullptr);
-  const uint32_t fileSize = uint32_t(rec2.holders[2]->size());
-  EXPECT_EQ(v2.thirdImage->size, fileSize);
-  EXPECT_EQ(std::memcmp(v2.thirdImage->data, rec2.holders[2]->data(), fileSize), 0);
-  // The graphics object is the image read from the entry.
-  ASSERT_NE(v2.thirdImage->graphics, nullptr);
-  EXPECT_EQ(v2.thirdImage->graphics->width, 6u);
-  EXPECT_EQ(v2.thirdImage->graphics->texels[23], 7);
+  EXPECT_EQ(v2.thirdImage->fileSize, uint32_t(rec2.holders[2]->size()));
+  // The image is the TGA image over the entry's bytes.
+  TgaImage* third = GetHeldImage(v2.thirdImage);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->header.width, 6u);
+  EXPECT_EQ(LockTgaPixels(third)[23], 7);
+  EXPECT_EQ(LockTgaPalette(third)[1], 0x10);  // alpha, red, green, blue
   EXPECT_EQ(HeldObjectCountA(v2.thirdImage), 6u);
   EXPECT_EQ(HeldObjectCountB(v2.thirdImage), 4u);
   EXPECT_EQ(HeldObjectCountA(v2.baseImage), 0u);

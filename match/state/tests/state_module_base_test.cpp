@@ -61,6 +61,32 @@ class StateModuleBaseTest : public state_test::StateWorld {
   StateModuleBase* module_ = nullptr;
 };
 
+// The drawing side sees the module's own heap words and slot bindings:
+// heap A is the module heap, the work heap the secondary one (-1: none)
+// and heap B the draw-set heap, also in a module whose bookkeeping was
+// copied from another.
+TEST_F(StateModuleBaseTest, TheDrawingSideReadsTheModulesHeapsAndSlotBindings) {
+  const struct { int32_t module, secondary, drawSet; } cases[] = {{2, -1, 3}, {3, 1, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.module);
+    StateModuleBase* m = NewHeapObject<StateModuleBase>(kSceneModuleGroup, c.module, c.secondary, c.drawSet,
+                                                        nullptr, &source_);
+    ASSERT_NE(m, nullptr);
+    const CharacterStateObject* seen = m;
+    EXPECT_EQ(GetWordA(seen), uint32_t(c.module));
+    EXPECT_EQ(GetStateWorkHeapIndex(seen), c.secondary);
+    EXPECT_EQ(GetStateHeapIndex(seen), uint32_t(c.drawSet));
+    EXPECT_EQ(GetStatePartBlock(m), GetSlotBindingTable(m));
+    StateModuleBase* copy = NewHeapObject<StateModuleBase>(kSceneModuleGroup, 0, -1, 0, nullptr, &source_);
+    ASSERT_NE(copy, nullptr);
+    CopyStateModuleBaseFields(copy, m);
+    EXPECT_EQ(GetStateHeapIndex(copy), uint32_t(c.drawSet));
+    EXPECT_EQ(GetStateWorkHeapIndex(copy), c.secondary);
+    DeleteStateModuleBase(copy, 1);
+    DeleteStateModuleBase(m, 1);
+  }
+}
+
 TEST_F(StateModuleBaseTest, ABuilderThatIsNotReadyKeepsTheModuleUnloaded) {
   Make();
   EXPECT_EQ(module_->State, 1u);

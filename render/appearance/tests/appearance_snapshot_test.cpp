@@ -213,7 +213,7 @@ TEST_F(AppearanceSnapshotTest, ColourPresetsCopyEightValuesAndIgnoreUnknownIndic
     return std::vector<uint16_t>{e.width,        e.height,       e.x,           e.y, e.textureIndex,
                                  e.halfwords[0], e.halfwords[1], e.halfwords[2]};
   };
-  AssetHolder image;
+  TgaFileHolder image;
   SkinComponentEntry out{9, 9, 9, 9, 9, {9, 9, 9}, &image, nullptr, nullptr, nullptr, {}};
   CopySkinColourPreset(nullptr, 2, &out);
   EXPECT_EQ(words(out),

@@ -48,7 +48,7 @@ class CharacterSkinTest : public AppearanceWorld {
   }
   void TearDown() override {
     for (CharacterSkin* s : skins) DeleteCharacterSkin(s, 1);
-    for (AssetHolder& h : holders) ReleaseHeldBlocks(&h);
+    for (TgaFileHolder& h : holders) ReleaseHeldBlocks(&h);
     AppearanceWorld::TearDown();
   }
   // A skin of the kind with its pack loaded (entry 40: a 4 x 4 image).
@@ -69,19 +69,23 @@ class CharacterSkinTest : public AppearanceWorld {
     EXPECT_EQ(skin->OnData(blob, uint32_t(pack.size())), 0u);
     return skin;
   }
-  // A holder of the image read from the file (as an item entry's holders
-  // hold theirs).
-  AssetHolder* Held(const std::vector<uint8_t>& file) {
-    PaletteImage* image = LoadPaletteImage(file.data(), uint32_t(file.size()));
-    EXPECT_NE(image, nullptr);
-    holders.push_back(AssetHolder{image, nullptr, 0});
+  // A holder of the file as an item entry's holders hold theirs: loaded
+  // from a pack entry.
+  TgaFileHolder* Held(const std::vector<uint8_t>& file) {
+    const std::vector<uint8_t> pack = fixtures::WritePack({{1, fixtures::PackEntryKind::Plain, file}});
+    PachHandle view;
+    PachOpen(&view, pack.data(), uint32_t(pack.size()), 0);
+    holders.emplace_back();
+    LoadTgaFileHolder(&holders.back(), &view, PachFindEntry(&view, 1));
+    PachRelease(&view);
+    EXPECT_NE(GetHeldImage(&holders.back()), nullptr);
     return &holders.back();
   }
-  AssetHolder* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
-                       const std::vector<uint32_t>& palette) {
+  TgaFileHolder* Indexed(uint32_t w, uint32_t h, const std::vector<uint8_t>& indices,
+                         const std::vector<uint32_t>& palette) {
     return Held(fixtures::WriteColourMappedImage(w, h, indices, palette));
   }
-  AssetHolder* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
+  TgaFileHolder* TrueColour(uint32_t w, uint32_t h, const std::vector<uint32_t>& texels) {
     return Held(fixtures::WriteTrueColourImage(w, h, texels));
   }
   // The work texture's texel (x, y) as a 0xAARRGGBB word.
@@ -112,7 +116,7 @@ class CharacterSkinTest : public AppearanceWorld {
 
   CharacterStateObject owner;
   std::vector<CharacterSkin*> skins;
-  std::deque<AssetHolder> holders;
+  std::deque<TgaFileHolder> holders;
 };
 
 TEST_F(CharacterSkinTest, EachKindMakesItsRenderItemsAndTextures) {
@@ -606,8 +610,8 @@ TEST_F(CharacterSkinTest, OversizedAndEmptyComponentsStayInsideTheirTextures) {
   AppearanceRecord record;
   record.descriptor = &d;
   const std::vector<uint32_t> palette(256, 0xFF445566u);
-  AssetHolder* small = Indexed(8, 8, {}, palette);
-  AssetHolder* big = Indexed(64, 64, {}, palette);
+  TgaFileHolder* small = Indexed(8, 8, {}, palette);
+  TgaFileHolder* big = Indexed(64, 64, {}, palette);
   const uint16_t edge = uint16_t(kSkinSizes[0] - 4);
   // Larger than its image, reaching past the texture's edge, outside it,
   // empty, layered with a layer larger than the component.
@@ -656,8 +660,8 @@ TEST_F(CharacterSkinTest, HoldersWithoutAnImageCountAsMissing) {
   AppearanceRecord record;
   record.descriptor = &d;
   const std::vector<uint32_t> palette(256, 0xFF123456u);
-  holders.push_back(AssetHolder{});
-  AssetHolder* none = &holders.back();
+  holders.push_back(TgaFileHolder{});
+  TgaFileHolder* none = &holders.back();
   EXPECT_EQ(GetHeldImage(none), nullptr);
   EXPECT_EQ(GetHeldImageWidth(none), 0u);
   EXPECT_EQ(GetHeldImageHeight(nullptr), 0u);
@@ -684,9 +688,10 @@ TEST_F(CharacterSkinTest, HoldersWithoutAnImageCountAsMissing) {
   EXPECT_EQ(WorkTexel(skin, 2, 4, 0), 0u);  // a detail holder without an image: no copy
 }
 
-// A holder loaded from a pack keeps the entry unpacked and the image read
-// from it; loading again replaces both; a release empties it.
-TEST_F(CharacterSkinTest, AssetHoldersKeepTheEntryAndTheImageReadFromIt) {
+// A holder loaded from a pack keeps the entry unpacked and the image over
+// it, its palette turned into alpha, red, green, blue; loading again
+// replaces both; a release empties it.
+TEST_F(CharacterSkinTest, HoldersKeepTheEntryAndTheImageOverIt) {
   const std::vector<uint8_t> image = fixtures::WriteColourMappedImage(3, 2, {1, 2, 3, 4, 5, 6}, Palette());
   const std::vector<uint8_t> pack = fixtures::WritePack(
       {{10, fixtures::PackEntryKind::Zlib, image}, {11, fixtures::PackEntryKind::Plain, {1, 2, 3}}});
@@ -694,32 +699,37 @@ TEST_F(CharacterSkinTest, AssetHoldersKeepTheEntryAndTheImageReadFromIt) {
   PachOpen(&view, pack.data(), uint32_t(pack.size()), 0);
   struct Row {
     uint32_t key;
-    uint32_t size, width;
-    bool data;
+    uint32_t width;
   } rows[] = {
-      {10, uint32_t(image.size()), 3, true},  // an image (stored packed)
-      {11, 3, 0, true},                       // no image: the data without a graphics object
-      {12, 0, 0, false},                      // no such entry
+      {10, 3},  // an image (stored packed)
+      {11, 0},  // no image: the data without an image the skin reads
+      {12, 0},  // no such entry
   };
-  AssetHolder holder;
+  TgaFileHolder holder;
   for (const Row& r : rows) {
-    LoadAssetFromPack(&holder, &view, PachFindEntry(&view, r.key));
-    EXPECT_EQ(holder.size, r.size) << r.key;
-    EXPECT_EQ(holder.data != nullptr, r.data) << r.key;
+    LoadTgaFileHolder(&holder, &view, PachFindEntry(&view, r.key));
     EXPECT_EQ(GetHeldImageWidth(&holder), r.width) << r.key;
+    EXPECT_EQ(GetHeldImage(&holder) != nullptr, r.width != 0) << r.key;
+    if (r.key == 11) {
+      EXPECT_EQ(holder.fileSize, 3u);
+      ASSERT_NE(holder.fileBuffer, nullptr);
+    }
     if (r.width) {
-      EXPECT_EQ(std::memcmp(holder.data, image.data(), image.size()), 0);
+      EXPECT_EQ(holder.fileSize, image.size());
       EXPECT_EQ(GetHeldImageHeight(&holder), 2u);
-      EXPECT_EQ(GetHeldImage(&holder)->texels[5], 6);
+      TgaImage* held = GetHeldImage(&holder);
+      EXPECT_EQ(HeldImageTexelBytes(held), 1u);
+      EXPECT_EQ(LockTgaPixels(held)[5], 6);
+      EXPECT_EQ(LockTgaPalette(held)[4 * 3 + 1], 3);  // entry 3's red
     }
   }
-  LoadAssetFromPack(&holder, &view, PachFindEntry(&view, 10));
+  LoadTgaFileHolder(&holder, &view, PachFindEntry(&view, 10));
   ReleaseHeldBlocks(&holder);
-  EXPECT_EQ(holder.graphics, nullptr);
-  EXPECT_EQ(holder.data, nullptr);
-  EXPECT_EQ(holder.size, 0u);
-  LoadAssetFromPack(nullptr, &view, 0);
-  ReleaseHeldBlocks(static_cast<AssetHolder*>(nullptr));
+  EXPECT_EQ(holder.image, nullptr);
+  EXPECT_EQ(holder.fileBuffer, nullptr);
+  EXPECT_EQ(GetHeldImage(&holder), nullptr);
+  LoadTgaFileHolder(nullptr, &view, 0);
+  ReleaseHeldBlocks(static_cast<TgaFileHolder*>(nullptr));
   PachRelease(&view);
 }
 
@@ -835,15 +845,15 @@ TEST_F(CharacterSkinTest, BindingHandsTheTargetItsTexturesAndTheRenderItem) {
   GraphicsResourceDelete(target, 1);
 }
 
-TEST_F(CharacterSkinTest, PaletteImageFilesAreCheckedBeforeTheyAreRead) {
+// The skin takes only its two forms of image, whole: a held file that is
+// another form, is cut short or has no size gives no image.
+TEST_F(CharacterSkinTest, HeldImagesAreOnlyTheSkinsTwoFormsWhole) {
   const std::vector<uint8_t> good =
       fixtures::WriteColourMappedImage(4, 2, {1, 2, 3, 4, 5, 6, 7, 8}, Palette());
-  PaletteImage* image = LoadPaletteImage(good.data(), uint32_t(good.size()));
+  TgaImage* image = GetHeldImage(Held(good));
   ASSERT_NE(image, nullptr);
-  EXPECT_EQ(image->width, 4u);
-  EXPECT_EQ(image->texels[5], 6);
-  EXPECT_EQ(image->palette[4 * 3 + 1], 3);  // entry 3's red
-  DeletePaletteImage(image);
+  EXPECT_EQ(image->header.width, 4u);
+  EXPECT_NE(GetHeldImage(Held(fixtures::WriteTrueColourImage(2, 3, std::vector<uint32_t>(6, 1)))), nullptr);
   struct Row {
     const char* name;
     std::vector<uint8_t> bytes;
@@ -865,9 +875,15 @@ TEST_F(CharacterSkinTest, PaletteImageFilesAreCheckedBeforeTheyAreRead) {
        }()},
       {"no size", fixtures::WriteTrueColourImage(0, 3, {})},
   };
-  for (const Row& r : rows)
-    EXPECT_EQ(LoadPaletteImage(r.bytes.data(), uint32_t(r.bytes.size())), nullptr) << r.name;
-  EXPECT_EQ(LoadPaletteImage(nullptr, 100), nullptr);
+  for (const Row& r : rows) {
+    const std::vector<uint8_t> pack = fixtures::WritePack({{1, fixtures::PackEntryKind::Plain, r.bytes}});
+    PachHandle view;
+    PachOpen(&view, pack.data(), uint32_t(pack.size()), 0);
+    holders.emplace_back();
+    LoadTgaFileHolder(&holders.back(), &view, PachFindEntry(&view, 1));
+    PachRelease(&view);
+    EXPECT_EQ(GetHeldImage(&holders.back()), nullptr) << r.name;
+  }
 }
 
 // Random components and images: the composition stays inside its textures
@@ -882,7 +898,7 @@ TEST_F(CharacterSkinTest, RandomComponentsComposeWithinTheirData) {
     d.bytes[2] = uint8_t(1 + random() % 9);
     AppearanceRecord record;
     record.descriptor = &d;
-    const auto image = [&](bool indexed) -> AssetHolder* {
+    const auto image = [&](bool indexed) -> TgaFileHolder* {
       if (random() % 4 == 0) return nullptr;
       const uint32_t w = 1 + random() % 70, h = 1 + random() % 70;
       return indexed ? Indexed(w, h, std::vector<uint8_t>(w * h, uint8_t(random())), palette)

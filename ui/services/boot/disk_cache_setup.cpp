@@ -1,26 +1,36 @@
 #include "ui/services/boot/disk_cache_setup.h"
 
 #include <array>
+#include <cstdio>
 
 #include "base/blob.h"
 #include "engine/core/async_job_queue.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
-#include "engine/files/disk_cache.h"
+#include "engine/file_service/file_cache_controller.h"
+#include "engine/file_service/file_cache_library.h"
 #include "ui/services/boot_services_data.h"
 
 namespace {
 
 namespace bsd = boot_services_data;
 
-template <uint32_t N>
-constexpr std::array<uint32_t, N> CacheGroupTable() {
-  std::array<uint32_t, N> table{};
-  for (uint32_t i = 0; i < N; ++i) table[i] = i;
-  return table;
-}
-constexpr auto kCacheTableA = CacheGroupTable<bsd::kDiskCacheTableACount>();
-constexpr auto kCacheTableB = CacheGroupTable<bsd::kDiskCacheTableBCount>();
+constexpr std::array<const char*, bsd::kDiskCacheTableACount> kBootFileList = {bsd::kDiskCacheFileA,
+                                                                               bsd::kDiskCacheFileB};
+
+// The data image's group slots, one name each.
+struct GroupNameList {
+  char text[bsd::kDiskCacheTableBCount][16] = {};
+  const char* names[bsd::kDiskCacheTableBCount] = {};
+  GroupNameList() {
+    for (uint32_t i = 0; i < bsd::kDiskCacheTableBCount; ++i) {
+      std::snprintf(text[i], sizeof text[i], "%s%03u", bsd::kDiskCacheGroupNamePrefix, i);
+      names[i] = text[i];
+    }
+  }
+};
+const GroupNameList kGroupFileList;
 
 uint32_t RunCacheSetupJob(uintptr_t argument) {
   CacheSetupJob(reinterpret_cast<std::atomic<int32_t>*>(argument));
@@ -43,25 +53,34 @@ void CacheSetupJob(std::atomic<int32_t>* done) {
 
 void SetUpDiskCache() {
   ScopedThreadHeap onHeap0{0};
-  DiskCache* cache = gDiskCache;
-  if (cache == nullptr) cache = NewHeapObject<DiskCache>(bsd::kDiskCacheParams);
+  FileCacheController* cache = gFileCacheController;
+  if (cache == nullptr) cache = NewHeapObject<FileCacheController>(&bsd::kDiskCacheParams);
   if (cache == nullptr) return;
-  if (cache->ready.load() != 0) {
-    uint8_t info[kDiskCacheInfoBytes] = {};
-    DiskCacheGetInfo(cache, info);
-    if (LoadBE32(info + 8) >= bsd::kDiskCacheCheckLevel) {
+  uint32_t checked = 0;
+  int32_t listsApplied = 0;
+  if (cache->started != 0) {
+    uint8_t status[kFileCacheStatusBytes] = {};
+    QueryFileCacheStatus(cache, status);
+    if (LoadBE32(status + 8) >= bsd::kDiskCacheCheckLevel) {
       ScopedThreadHeap onLast{LastHeapIndex()};
       uint32_t identical = 0;
-      const int32_t answer = DiskCacheCheckFile(cache, bsd::kDiskCacheFileB, &identical);
+      const int32_t answer = VerifyCachedFile(cache, bsd::kDiskCacheFileB, &identical);
+      checked = 1;
       if (answer != 0 || identical != 0) {
         identical = 0;
-        DiskCacheCheckFile(cache, bsd::kDiskCacheFileA, &identical);
+        VerifyCachedFile(cache, bsd::kDiskCacheFileA, &identical);
+        checked = 2;
       }
     }
-    DiskCacheResetConfig(cache);
-    DiskCacheConfigure(cache, bsd::kDiskCacheParams);
-    DiskCacheRegisterTable(cache, bsd::kDiskCacheTableAId, kCacheTableA.data(), bsd::kDiskCacheTableACount);
-    DiskCacheRegisterTable(cache, bsd::kDiskCacheTableBId, kCacheTableB.data(), bsd::kDiskCacheTableBCount);
+    StopFileCache(cache);
+    StartFileCache(cache, &bsd::kDiskCacheParams);
+    listsApplied += ApplyFileCacheList(cache, bsd::kDiskCacheTableAId, kBootFileList.data(),
+                                       bsd::kDiskCacheTableACount) == 0;
+    listsApplied += ApplyFileCacheList(cache, bsd::kDiskCacheTableBId, kGroupFileList.names,
+                                       bsd::kDiskCacheTableBCount) == 0;
   }
-  DiskCacheEnable(cache, 1);
+  const int32_t idle = SetFileCacheIdle(cache, 1);
+  EngineLog().debug("file cache: {}, {} copies checked, {} name lists applied, {}",
+                    cache->started != 0 ? "started" : "not started", checked, listsApplied,
+                    idle == 0 ? "idle" : "not idle");
 }

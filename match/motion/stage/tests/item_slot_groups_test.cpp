@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "engine/core/thread_heap.h"
-#include "match/motion/presented/tga_image.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
+#include "render/resources/tga_image.h"
 #include "render/tests/render_test_support.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
-#include "engine/files/disk_cache.h"
+#include "engine/file_service/file_cache_controller.h"
 #include "engine/launch_data.h"
 #include "match/cmif/cmif_data_object.h"
 #include "render/effects/effect_data.h"
@@ -68,7 +68,7 @@ class ServiceStartTest : public ::testing::Test {
   void TearDown() override {
     gAsyncJobQueue = savedQueue_;
     DestroyAsyncJobQueue(&queue_);
-    if (gDiskCache != nullptr) DeleteHeapObject(gDiskCache, 1);
+    if (gFileCacheController != nullptr) DeleteFileCacheController(gFileCacheController, 1);
     if (gCmifDataObject != nullptr) DeleteHeapObject(gCmifDataObject, 1);
     gCmifDataObject = nullptr;
     CmifDataLoadHeld = 0;
@@ -113,7 +113,7 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   EXPECT_EQ(step->phase, 2);  // the job has not run
   RunAsyncJob(&queue_);
   EXPECT_EQ(CacheSetupDoneWord->load(), 1);
-  EXPECT_NE(gDiskCache, nullptr);
+  EXPECT_NE(gFileCacheController, nullptr);
   Update(step, 2);
   EXPECT_EQ(step->phase, 4);
   CmifDataLoadHeld = 1;

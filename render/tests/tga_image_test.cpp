@@ -1,7 +1,7 @@
 // TGA images: attaching files from the project's writer (flips, palette
 // reversal, the checks that keep a malformed file out), images over caller
 // buffers, owned images and their headers.
-#include "match/motion/presented/tga_image.h"
+#include "render/resources/tga_image.h"
 
 #include <gtest/gtest.h>
 

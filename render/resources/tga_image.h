@@ -11,6 +11,8 @@
 
 #include "render/resources/graphics_object.h"
 
+struct PachHandle;
+
 inline constexpr uint32_t kTgaHeaderBytes = 18;
 inline constexpr uint8_t kTgaColourMapped = 1;
 inline constexpr uint8_t kTgaTrueColour = 2;
@@ -111,3 +113,18 @@ TgaHeader BuildTgaHeader(TgaHeader* destination, uint32_t format, uint16_t width
 void FlipTgaImageToTopLeft(TgaImage* image);
 // DeleteTgaImage: destructor, then bit 0 of flags frees the object.
 TgaImage* DeleteTgaImage(TgaImage* image, uint32_t flags);
+
+// The TGA file holder: the image over the loaded file, the file's bytes and
+// their size. The item entries keep their images in such holders.
+struct TgaFileHolder {
+  TgaImage* image = nullptr;
+  uint8_t* fileBuffer = nullptr;  // plain kind
+  uint32_t fileSize = 0;
+};
+// What the holder held released, then pack entry `index` unpacked (within
+// its size) and wrapped as an image that flips on attach and swaps its
+// palette. A buffer or image the heap cannot give stays null, and the steps
+// that need it are skipped.
+void LoadTgaFileHolder(TgaFileHolder* holder, const PachHandle* pack, int32_t index);
+// The buffer freed and the image deleted; fileSize stays.
+void ReleaseHeldBlocks(TgaFileHolder* holder);

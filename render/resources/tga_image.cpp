@@ -1,4 +1,4 @@
-#include "match/motion/presented/tga_image.h"
+#include "render/resources/tga_image.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 
 namespace {
 
@@ -223,3 +224,23 @@ void FlipTgaImageToTopLeft(TgaImage* image) {
 }
 
 TgaImage* DeleteTgaImage(TgaImage* image, uint32_t flags) { return DeleteHeapObject(image, flags); }
+
+void LoadTgaFileHolder(TgaFileHolder* holder, const PachHandle* pack, int32_t index) {
+  if (holder == nullptr) return;
+  ReleaseHeldBlocks(holder);
+  holder->fileSize = PachEntryUnpackedSize(pack, index);
+  holder->fileBuffer = static_cast<uint8_t*>(AllocHeapBlock(holder->fileSize, kAllocPlain));
+  // Mended: the unpack is bounded by the buffer's size.
+  if (holder->fileBuffer != nullptr) PachUnpackEntry(pack, holder->fileBuffer, index, holder->fileSize);
+  holder->image = NewHeapObject<TgaImage>(1u, 1u);
+  if (holder->image != nullptr && holder->fileBuffer != nullptr)
+    holder->image->AttachTgaFile(index, std::span<uint8_t>(holder->fileBuffer, holder->fileSize), 0);
+}
+
+void ReleaseHeldBlocks(TgaFileHolder* holder) {
+  if (holder == nullptr) return;
+  if (holder->fileBuffer != nullptr) HeapFree(holder->fileBuffer, kAllocPlain);
+  holder->fileBuffer = nullptr;
+  if (holder->image != nullptr) DeleteTgaImage(holder->image, 1);
+  holder->image = nullptr;
+}
