@@ -868,10 +868,11 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // match flag, device, the 84-byte block, three words) keeps the record's
 // block pending: the online choice opens the online menu at its join
 // screen (screen 6) instead of its first screen. Without a session service
-// the join screen's look-up of the block's session fails, and the screen
-// leaves to the menu's first screen (screen 2).
+// the join screen's look-up of the block's session fails: the service's
+// notice shows for its time and the screen leaves to the menu's first
+// screen (screen 2).
 TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
-  constexpr int kCloseFrame = 3830;
+  constexpr int kCloseFrame = scripted_roads::kLookUpFailedCloseFrame;
   constexpr size_t kLaunchRecordBytes = 116;
   std::string record(kLaunchRecordBytes, '\0');
   auto putWord = [&record](size_t at, uint32_t value) {
@@ -887,15 +888,15 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   std::vector<std::string> flags = kOnlineIdentityFlags;
   flags.push_back("--launch_data_file=" + launch.string());
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r =
-      RunScript(OnlineChoiceScript(kCloseFrame, scripted_roads::kOnlineQuestionFrame), hashes, {}, flags);
+  Result r = RunScript(scripted_roads::RelaunchLookUpFailedScript(), hashes, {}, flags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
        {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened",
-        "online layer: the request of kind 17 in user 0's slot failed", "online screens: screen 6 in state 4",
-        "online screens: screen 2 opened"}) {
+        "online layer: the request of kind 17 in user 0's slot failed",
+        "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
+        "online screens: screen 6 in state 4", "online screens: screen 2 opened"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
