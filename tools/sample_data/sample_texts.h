@@ -202,6 +202,10 @@ inline constexpr SampleText kSampleTexts[] = {
     // privileges refused its online choices.
     {uint32_t(frontend_data::kChoiceNoticeMultiplayer), "THIS PROFILE CANNOT PLAY ONLINE."},
     {uint32_t(frontend_data::kChoiceNoticeContent), "THIS PROFILE CANNOT SHARE WHAT PLAYERS MADE."},
+    // The lobby's question once its player backed out of the record screen:
+    // in a session one joined, in one's own.
+    {uint32_t(frontend_data::kQuestionConfirm), "LEAVE THE LOBBY?"},
+    {uint32_t(frontend_data::kQuestionConfirmSession), "LEAVE THE LOBBY AND CLOSE YOUR SESSION?"},
     // The mode menu's messages for a row it cannot take now: the online
     // rows of a profile off the online service, the row that waits for the
     // console's own task.
