@@ -301,6 +301,45 @@ TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The other console joins and, in the lobby, before it has chosen a record,
+// takes RT: the card of the host's player (the lobby's user 0) opens, closes
+// again and the lobby is back on its record's choice, listening. Then B backs
+// out of the record screen: the lobby asks whether to leave, LEFT and A
+// answer yes, the console leaves and deletes its session, and on the way out
+// the lobby gives actor slot 0 the fighter of parameter record 1 (released,
+// set up again, rebuilt) before it goes back to the entry search. (The
+// joining console's one player record never reaches its fighter slot, so
+// the record it sets up again holds no fighter.) The host, which keeps its
+// record locked in, neither shows a card nor asks.
+TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWithoutARecord) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_lobby_leave", &host, &guest)) return;
+  const std::string card =
+      fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", kHostUserId);
+  ExpectInOrder(
+      guest.log,
+      {"online screens: screen 5 opened", "online screens: session state 6", card,
+       "online screens: screen 5 in state 2 at step 38", "online screens: screen 5 in state 2 at step 39",
+       "online screens: screen 5 in state 2 at step 10",
+       // B: the record screen ended without a record, and the question.
+       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
+       "online screens: screen 5 in state 2 at step 33",
+       // Yes: the back leave, the session left, the fighter rebuild.
+       "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+       "online screens: session state 29", "online screens: session state 30",
+       "online screens: session state 31", "online screens: actor slot 0 set up again for fighter",
+       "online screens: session state 32", "online screens: session state 33",
+       "online screens: session state 34", "online screens: screen 5 in state 5",
+       "online screens: screen 3 opened"},
+      "guest");
+  // One card, the one press's; no answer of no.
+  EXPECT_EQ(guest.log.find("system screen opened", guest.log.find(card) + 1), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find("online screens: screen 5 in state 2 at step 34"), std::string::npos) << guest.log;
+  EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {

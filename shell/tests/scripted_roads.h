@@ -992,4 +992,22 @@ inline std::string RelaunchLookUpFailedScript() {
   return OnlineChoiceScript(kLookUpFailedCloseFrame, kOnlineQuestionFrame);
 }
 
+// The joining console that leaves the lobby without a record: it starts its
+// search once the host's session surely exists, so the first search lists it
+// and the next A joins; in the lobby, while its record is still to choose,
+// RT opens the card of the host's player, which closes again; then B backs
+// out of the record screen, the lobby asks whether to leave the session and
+// LEFT, A answers yes (the question starts on no): the lobby puts the session's fighter back in actor slot 0
+// and goes back. The host, its record locked in, closes
+// kPairHostAfterGuest frames after this console.
+inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
+    {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
+inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
+inline std::string LobbyLeaveGuestScript() {
+  return OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame);
+}
+inline std::string LobbyLeaveHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
+}
+
 }  // namespace scripted_roads

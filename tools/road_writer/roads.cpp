@@ -1015,6 +1015,31 @@ std::vector<RoadPair> AllRoadPairs() {
         "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
         "online screens: entry search step 8", "online screens: entry search step 10",
         "online screens: screen 5 opened", "online screens: session state 15"}}));
+  pairs.push_back(pair(
+      "online_lobby_leave",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other "
+       "console joins and leaves the lobby again without a record.",
+       scripted_roads::LobbyLeaveHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"",
+        "online screens: lobby records in states 9 and 4",
+        "online screens: lobby records in states 9 and 0"}},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+       "record is chosen, RT opens the host's player card, which closes again; B backs out of the record "
+       "screen, the lobby asks whether to leave and LEFT, A answer yes: the session is left, actor slot 0 "
+       "is set up again from parameter record 1 and the lobby goes back to the entry search.",
+       scripted_roads::LobbyLeaveGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
+        "online screens: entry search step 10", "online screens: screen 5 opened",
+        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
+        "online session: the session is deleted (code 0x0)", "online screens: session state 31",
+        "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
+        "online screens: screen 3 opened"}}));
   return pairs;
 }
 

@@ -215,6 +215,10 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // The lobby's question once its player backed out of the record screen:
+    // in a session one joined, in one's own.
+    {uint32_t(frontend_data::kQuestionConfirm), "LEAVE THE LOBBY?"},
+    {uint32_t(frontend_data::kQuestionConfirmSession), "LEAVE THE LOBBY AND CLOSE YOUR SESSION?"},
     // The mode menu's messages for a row it cannot take now: the online
     // rows of a profile off the online service, the row that waits for the
     // console's own task.

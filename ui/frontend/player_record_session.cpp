@@ -56,11 +56,18 @@ void ResetPlayerEntryBuffer(LocalPlayerEntry* entry) {
   entry->trailingWord = 0;
 }
 
+// The record screen ended without a choice: its participant backed out, so
+// its choosing phase stopped on the return ending. (Its state word stays
+// that of its run: only its phase tells a back-out.)
+bool RecordScreenBackedOut(const RecordScreen* screen) {
+  return screen != nullptr && screen->phase == kRecordScreenReturnEnding;
+}
+
 void StepWaitEntryDone(Session* s) {
   if (RecordScreenEntryDone(s->screen, s->entryId) != 0) {
     if (s->screen != nullptr) RecordScreenEntryNotifyA(s->screen, s->entryId);
     s->state = s->skipOnlineFlow != 0 ? Session::kWaitEntryReset : Session::kStartQuery;
-  } else if (s->screen != nullptr && s->screen->state == 6) {
+  } else if (RecordScreenBackedOut(s->screen)) {
     s->state = Session::kScreenEnded;
   }
 }

@@ -459,6 +459,7 @@ void OnlineSessionScreen::SetUpSlotZeroParams() {
     longRecord->heapIndex = uint32_t(HeapIndexFrom29(0));
     longRecord->taskVariant = 1;
     ScanEntries80B(gSceneLoadDirector, 0, 1);
+    EngineLog().debug("online screens: actor slot 0 set up again for fighter {}", fighterId);
   }
   sessionState = fd::kSessionStateSlotWait;
 }
@@ -479,6 +480,14 @@ void OnlineSessionScreen::SessionState34() {
 }
 
 void OnlineSessionScreen::StepSessionRebuild() {
+  const int32_t before = sessionState;
+  StepSessionRebuildState();
+  // The back leave steps these states without the per-frame update that
+  // names the others.
+  if (sessionState != before) EngineLog().debug("online screens: session state {}", sessionState);
+}
+
+void OnlineSessionScreen::StepSessionRebuildState() {
   switch (sessionState) {
     case fd::kSessionStateRelease:
       CommitSessionSelection();

@@ -87,9 +87,15 @@ void OnlineSessionScreen::RestartSession() {
   sessionState = fd::kSessionStateRestart;
 }
 
+// Selecting the entry turns its input off; a player who looked at a card
+// while choosing would be left unable to choose or back out, so the entry
+// that is still choosing takes input again.
 void OnlineSessionScreen::ResumeWithSelectedEntry() {
   ResumeToIdle(this);
-  if (gPlayerRecordSession != nullptr) SessionSelectEntry(gPlayerRecordSession);
+  if (PlayerRecordSession* session = gPlayerRecordSession) {
+    SessionSelectEntry(session);
+    if (SessionEntryReady(session) != 0) SessionNotifyEntryB(session);
+  }
   sessionState = fd::kSessionStateSelected;
 }
 

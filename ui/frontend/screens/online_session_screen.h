@@ -118,6 +118,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void SessionState33();
   void SessionState34();
   void StepSessionRebuild();
+  void StepSessionRebuildState();
   // The countdown's sub-steps: both fighters' parameters ready, the
   // selection's record checked, the host idle.
   void WaitFighterEntries();

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/foundation/heap_new.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
 #include "flow/manager/tests/manager_test_support.h"
@@ -126,9 +127,46 @@ TEST_F(PlayerRecordSessionTest, WithTheSkipFlagTheEntryIsOnlyWaitedFor) {
   EXPECT_EQ(table_.link.CountSent(lobby_wire::kChoice), 0u);
   EXPECT_EQ(GetTableOpStatus(&table_.lobby, kOnlineOpRecordQuery), 0);
   // The screen ending while no entry is done.
-  S()->screen->state = 6;
+  S()->screen->phase = kRecordScreenReturnEnding;
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 11);
+}
+
+// B on the session's entry while it chooses: the participant fades out and
+// the record screen's own step ends its choosing on the return ending,
+// which the session takes for a screen ended without a record, so its
+// holder can ask and leave.
+TEST_F(PlayerRecordSessionTest, AParticipantBackingOutEndsTheScreenWithoutARecord) {
+  CreateSessionRecordScreen(S(), 1, 0, 1, 1);
+  RecordScreen* screen = S()->screen;
+  ASSERT_NE(screen, nullptr);
+  GiveRecordScreenParts(screen, &layer_, 1);
+  screen->confirmFlags = static_cast<int32_t*>(HeapNew2(sizeof(int32_t)));
+  ASSERT_NE(screen->confirmFlags, nullptr);
+  screen->confirmFlags[0] = 0;
+  SetObjectState1(screen);
+  RecordEntry& entry = screen->entries[0];
+  entry.entryState = kRecordEntryChoosing;
+  entry.choices.count = 1;  // one record it could lock in
+  entry.choices.ids[0] = 0;
+  entry.choices.flags[0] = 1;
+  SessionSelectEntry(S());
+  ASSERT_EQ(S()->state, 2);
+  EXPECT_EQ(SessionEntryReady(S()), 1);
+  RecordEntryBack(&entry);
+  RecordScreenSelectStep(screen);
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 2);  // still fading out: nothing ended yet
+  entry.fade.finished = 1;
+  RecordScreenSelectStep(screen);
+  EXPECT_EQ(screen->phase, kRecordScreenReturnEnding);
+  EXPECT_EQ(screen->state, 1);  // the screen's own state word stays that of its run
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, PlayerRecordSession::kScreenEnded);
+  EXPECT_EQ(SessionIsScreenEnded(S()), 1);
+  // The ended session stays ended.
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, PlayerRecordSession::kScreenEnded);
 }
 
 TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {

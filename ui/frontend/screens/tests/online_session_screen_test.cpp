@@ -273,17 +273,29 @@ TEST_F(OnlineSessionScreenTest, RestartEntersTheMatchStartStates) {
 
 // Once the other player's card (code 38) has closed, code 39 resumes the
 // screen idle with the record screen's entry selected and the session back
-// at its entry state, so the lobby takes presses again.
+// at its entry state, so the lobby takes presses again: an entry that is
+// still choosing listens again (its player can choose or back out), a
+// locked one stays without input.
 TEST_F(OnlineSessionScreenTest, TheClosedPlayerCardResumesWithTheSelectedEntry) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.sessionState = 10;
-  s.stepHeld = 1;
-  s.stepCode = 39;
-  DispatchStepCode(&s);
-  EXPECT_EQ(s.stepCode, fd::kStepIdle);
-  EXPECT_EQ(s.stepHeld, 1);
-  EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
-  EXPECT_EQ(gPlayerRecordSession->state, PlayerRecordSession::kWaitEntryDone);
+  s.SessionState0();
+  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
+  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
+  RecordEntry* entry = RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  ASSERT_NE(entry, nullptr);
+  for (const int32_t entryState : {int32_t(kRecordEntryChoosing), int32_t(kRecordEntryDone)}) {
+    entry->entryState = entryState;
+    entry->listenState = 0;  // the card took the player's presses
+    s.sessionState = 10;
+    s.stepHeld = 1;
+    s.stepCode = 39;
+    DispatchStepCode(&s);
+    EXPECT_EQ(s.stepCode, fd::kStepIdle);
+    EXPECT_EQ(s.stepHeld, 1);
+    EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
+    EXPECT_EQ(gPlayerRecordSession->state, PlayerRecordSession::kWaitEntryDone);
+    EXPECT_EQ(entry->listenState, entryState == kRecordEntryChoosing ? 1 : 0) << entryState;
+  }
 }
 
 TEST_F(OnlineSessionScreenTest, NoticeCheckBySignInAndShownFlags) {

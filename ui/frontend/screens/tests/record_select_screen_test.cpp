@@ -169,7 +169,7 @@ TEST_F(RecordSelectTest, AHandedOnRecordSetsTheSessionFlagAndTheCategory) {
 TEST_F(RecordSelectTest, AnEndedRecordScreenLeavesOnceItsEntryIsChecked) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ToMainStep(s);
-  gPlayerRecordSession->screen->state = 6;
+  gPlayerRecordSession->screen->phase = kRecordScreenReturnEnding;
   s.ObjectFrameRun();  // the session sees the screen ended
   s.ObjectFrameRun();
   EXPECT_EQ(s.phase, 6);
