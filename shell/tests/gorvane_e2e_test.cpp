@@ -868,9 +868,9 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // match flag, device, the 84-byte block, three words) keeps the record's
 // block pending: the online choice opens the online menu at its join
 // screen (screen 6) instead of its first screen. Without a session service
-// the join screen's look-up of the block's session fails: the service's
-// notice shows for its time and the screen leaves to the menu's first
-// screen (screen 2).
+// the join screen's look-up of the block's session fails with the general
+// failure: the service's notice shows, and the screen holds its failure
+// notice's step (8), which none of the online screens takes further.
 TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   constexpr int kCloseFrame = scripted_roads::kLookUpFailedCloseFrame;
   constexpr size_t kLaunchRecordBytes = 116;
@@ -896,11 +896,12 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
        {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened",
         "online layer: the request of kind 17 in user 0's slot failed",
         "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
-        "online screens: screen 6 in state 4", "online screens: screen 2 opened"}) {
+        "online screens: screen 6 in state 2 at step 8"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_LT(r.log.find("online screens: screen 6 opened"), r.log.find("online screens: screen 2")) << r.log;
+  EXPECT_EQ(r.log.find("online screens: screen 6 in state", at + 1), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("online screens: screen 2 opened"), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
 }
