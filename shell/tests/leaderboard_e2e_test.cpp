@@ -257,7 +257,9 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
       const size_t departed = section.find(" left; record 1 is free");
       const bool goneAtLoad = departed < loaded, goneAtStandings = departed < made;
       // Only the host frees a record, and only after the match.
-      if (run == &guest) EXPECT_EQ(departed, std::string::npos) << section;
+      if (run == &guest) {
+        EXPECT_EQ(departed, std::string::npos) << section;
+      }
       EXPECT_EQ(section.substr(loaded, section.find('\n', loaded) - loaded),
                 "session statistics: 2 rows loaded, ids 0x9000000000101 and " +
                     std::string(goneAtLoad ? "0x0" : guestId));

@@ -441,6 +441,7 @@ class SessionStatsDepartureTest : public SessionStatsTest {
     }
     return states;
   }
+  bool Logged(const std::string& text) const { return lines_.str().find(text) != std::string::npos; }
   static constexpr uint32_t kLeaverKey = 7;
   std::ostringstream lines_;
   std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
@@ -462,18 +463,14 @@ TEST_F(SessionStatsDepartureTest, APlayerWhoLeftBeforeTheLoadHasNoRowWritten) {
   // active user's own row.
   EXPECT_EQ(requestKind_, 36u);
   EXPECT_EQ(handedView0_, (std::pair<uint64_t, int32_t>{0x100, 300}));
-  const std::string log = lines_.str();
-  EXPECT_NE(
-      log.find("session statistics: view 0 rows 0x100 score 300; row 1 is not written, its player has left"),
-      std::string::npos)
-      << log;
-  EXPECT_NE(log.find("session statistics: view 1 rows 0x100 score 300; row 1 is not written"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("session statistics: mode 1 standings 0x100 1; row 1 is not written"), std::string::npos)
-      << log;
-  EXPECT_EQ(log.find("0x0 "), std::string::npos) << log;
-  EXPECT_EQ(log.find(" not begun"), std::string::npos) << log;
+  EXPECT_TRUE(
+      Logged("session statistics: view 0 rows 0x100 score 300; row 1 is not written, its player has left"))
+      << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: view 1 rows 0x100 score 300; row 1 is not written"))
+      << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: mode 1 standings 0x100 1; row 1 is not written")) << lines_.str();
+  EXPECT_FALSE(Logged("0x0 ")) << lines_.str();
+  EXPECT_FALSE(Logged(" not begun")) << lines_.str();
 }
 
 TEST_F(SessionStatsDepartureTest, APlayerWhoLeavesAfterTheLoadKeepsItsRowsButNotItsStanding) {
@@ -481,12 +478,8 @@ TEST_F(SessionStatsDepartureTest, APlayerWhoLeavesAfterTheLoadKeepsItsRowsButNot
   StartStatsSubmitter(&s);
   Leave();  // before the standings are made
   EXPECT_EQ(WriteAll(&s), kAllWrites);
-  const std::string log = lines_.str();
-  EXPECT_NE(log.find("session statistics: view 0 rows 0x100 score 300 and 0x101 score 40\n"),
-            std::string::npos)
-      << log;
-  EXPECT_NE(log.find("session statistics: mode 1 standings 0x100 1; row 1 is not written"), std::string::npos)
-      << log;
+  EXPECT_TRUE(Logged("session statistics: view 0 rows 0x100 score 300 and 0x101 score 40\n")) << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: mode 1 standings 0x100 1; row 1 is not written")) << lines_.str();
   // After the standings are made the departure changes nothing written.
   lines_.str({});
   table_.Join(1, "P1", 1, kLeaverKey);
@@ -497,12 +490,10 @@ TEST_F(SessionStatsDepartureTest, APlayerWhoLeavesAfterTheLoadKeepsItsRowsButNot
   StepStatsSubmitter(&whole);
   Leave();
   EXPECT_EQ(WriteAll(&whole), std::vector<int32_t>(kAllWrites.begin() + 2, kAllWrites.end()));
-  EXPECT_NE(lines_.str().find("session statistics: mode 1 standings 0x100 1 and 0x101 1\n"),
-            std::string::npos)
-      << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: mode 1 standings 0x100 1 and 0x101 1\n")) << lines_.str();
 }
 
-// No player left at all: nothing to write, the submitter fails.
+// No row or standing with a player: nothing is handed to the library.
 TEST_F(SessionStatsDepartureTest, NoRowWithAPlayerIsNoWrite) {
   SessionStatsSet set;
   set.sets[2][0].id = 0;
