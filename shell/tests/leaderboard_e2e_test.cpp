@@ -237,20 +237,46 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find("[warning]"), std::string::npos) << who << "\n" << run->log;
     // Each ranked match writes both views and the standings, in this order,
-    // with the host's row (slot 0) first.
-    const std::string hostRow = " rows 0x9000000000101 score ", guestRow = " and 0x9000000000202 score ";
+    // with the host's row (slot 0) first. The other player may leave the
+    // session first (the two run at their own pace): the host then frees
+    // its record, and a row made after that names nobody and is not
+    // written (that player's own console wrote it). The views' rows are
+    // made as the statistics are loaded, the standings a little later.
+    const std::string hostRow = " rows 0x9000000000101 score ", guestId = "0x9000000000202";
+    const std::string left = "; row 1 is not written, its player has left";
+    const size_t secondMatch =
+        run->log.find("match flow: step kind 8 -> 9", run->log.find("session statistics: mode 1"));
+    ASSERT_NE(secondMatch, std::string::npos) << run->log;
     for (int match = 0; match < 2; ++match) {
       SCOPED_TRACE(testing::Message() << who << " match " << match + 1);
-      const size_t from = match == 0 ? 0
-                                     : run->log.find("match flow: step kind 8 -> 9",
-                                                     run->log.find("session statistics: mode 1"));
-      ASSERT_NE(from, std::string::npos) << run->log;
-      ExpectInOrder(run->log.substr(from),
+      const std::string section = match == 0 ? run->log.substr(0, secondMatch) : run->log.substr(secondMatch);
+      const size_t loaded = section.find("session statistics: 2 rows loaded, ids 0x9000000000101 and ");
+      const size_t made = section.find("session statistics: standings made for 0x9000000000101 and ");
+      ASSERT_NE(loaded, std::string::npos) << section;
+      ASSERT_NE(made, std::string::npos) << section;
+      const size_t departed = section.find(" left; record 1 is free");
+      const bool goneAtLoad = departed < loaded, goneAtStandings = departed < made;
+      // Only the host frees a record, and only after the match.
+      if (run == &guest) {
+        EXPECT_EQ(departed, std::string::npos) << section;
+      }
+      EXPECT_EQ(section.substr(loaded, section.find('\n', loaded) - loaded),
+                "session statistics: 2 rows loaded, ids 0x9000000000101 and " +
+                    std::string(goneAtLoad ? "0x0" : guestId));
+      EXPECT_EQ(section.substr(made, section.find('\n', made) - made),
+                "session statistics: standings made for 0x9000000000101 and " +
+                    std::string(goneAtStandings ? "0x0" : guestId));
+      const std::string guestRow = goneAtLoad ? left + "\n" : " and " + guestId + " score ";
+      ExpectInOrder(section,
                     {"match flow: step kind 8 -> 9", "victory: fighter ",
                      "session statistics: view 0" + hostRow, guestRow, "session statistics: view 1" + hostRow,
                      guestRow, "session statistics: mode 1 standings 0x9000000000101 ",
-                     " and 0x9000000000202 ", "online session: the session is deleted (code 0x0)"},
+                     goneAtStandings ? left + "\n" : " and " + guestId + " ",
+                     "online session: the session is deleted (code 0x0)"},
                     who);
+      // No row of id 0 reaches the broker.
+      for (const char* zero : {" rows 0x0 ", " standings 0x0 ", " and 0x0 "})
+        EXPECT_EQ(section.find(zero), std::string::npos) << zero << "\n" << section;
     }
     EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), 2u) << run->log;
     EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;

@@ -1,10 +1,15 @@
 #include "ui/frontend/session_stats.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/session_requests.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
@@ -30,6 +35,12 @@ int32_t StatsSessionRows(const OnlineLobby* table) {
 }
 
 bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
+
+// A player who left before the statistics were made has no record in the
+// table any more, so its row (or standing) carries the id 0. Such a row
+// names nobody and is not written; the player's own console wrote it.
+bool RowHasPlayer(const OnlineRecord& row) { return row.id != 0; }
+bool StandingHasPlayer(const StandingRecord& standing) { return standing.playerId != 0; }
 
 void AddStatsCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
   if (set == nullptr || !ValidStatsRow(row)) return;
@@ -67,6 +78,8 @@ void LoadSessionStatsSet(SessionStatsSet* set) {
     ClearRecordCounts(&set->sets[3][p]);
     ClearStandingRecord(&set->standings[p]);
   }
+  EngineLog().debug("session statistics: {} rows loaded, ids {:#x} and {:#x}", n, set->sets[0][0].id,
+                    set->sets[0][1].id);
 }
 
 void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, int32_t standing,
@@ -107,11 +120,27 @@ int32_t WriteStatsView(SessionStatsSet* set, int32_t kind, int32_t row) {
     case 1:
       return ValidStatsRow(row) ? WriteStatRecords(kind, &set->sets[kind][row], 1) : 0;
     case 2:
-    case 3:
-      return row == -1 ? WriteStatRecords(kind - 2, set->sets[kind], 2) : 0;
-    case 4:
-      return row == -1 && gFrontEndState != nullptr ? WriteSessionStandings(gFrontEndState, set->standings, 2)
-                                                    : 0;
+    case 3: {
+      if (row != -1) return 0;
+      const OnlineRecord* rows = set->sets[kind];
+      if (RowHasPlayer(rows[0]) && RowHasPlayer(rows[1])) return WriteStatRecords(kind - 2, rows, 2);
+      // One row under its id (a single record would be the active user's
+      // own row).
+      for (int32_t r = 0; r < 2; ++r) {
+        if (RowHasPlayer(rows[r]))
+          return gFrontEndState != nullptr ? int32_t(BeginRecordWriteRequest(uint32_t(kind - 2), &rows[r], 1))
+                                           : 0;
+      }
+      return 0;
+    }
+    case 4: {
+      if (row != -1 || gFrontEndState == nullptr) return 0;
+      StandingRecord kept[2];
+      int32_t count = 0;
+      for (const StandingRecord& standing : set->standings)
+        if (StandingHasPlayer(standing)) kept[count++] = standing;
+      return count != 0 ? WriteSessionStandings(gFrontEndState, kept, count) : 0;
+    }
     default:
       return 0;
   }
@@ -174,6 +203,8 @@ void FillStandings(SessionStatsSubmitter* s) {
     }
     SetStandingRecord(&s->set, p, GetPlayerIdForSlot(gFrontEndState, p), standing, p);
   }
+  EngineLog().debug("session statistics: standings made for {:#x} and {:#x}", s->set.standings[0].playerId,
+                    s->set.standings[1].playerId);
 }
 
 void ApplySessionResults(SessionStatsSubmitter* s) {
@@ -208,17 +239,37 @@ void ApplySessionResults(SessionStatsSubmitter* s) {
 
 namespace {
 
+// The rows a write hands over, as "<id> <value>" joined by " and ", then
+// the rows left out for want of a player.
+template <typename Row, typename Has, typename Text>
+std::string WrittenRowsText(const Row (&rows)[2], Has has, Text text) {
+  std::string written, left;
+  for (int32_t r = 0; r < 2; ++r) {
+    if (has(rows[r])) {
+      written += (written.empty() ? "" : " and ") + text(rows[r]);
+    } else {
+      left += fmt::format("; row {} is not written, its player has left", r);
+    }
+  }
+  return written + left;
+}
+
 void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) {
   const bool begun = WriteStatsView(&s->set, kind, -1) != 0;
   if (kind == 4) {
-    EngineLog().debug("session statistics: mode {} standings {:#x} {} and {:#x} {}{}", s->mode,
-                      s->set.standings[0].playerId, s->set.standings[0].entries[0],
-                      s->set.standings[1].playerId, s->set.standings[1].entries[0],
+    EngineLog().debug("session statistics: mode {} standings {}{}", s->mode,
+                      WrittenRowsText(s->set.standings, StandingHasPlayer,
+                                      [](const StandingRecord& r) {
+                                        return fmt::format("{:#x} {}", r.playerId, r.entries[0]);
+                                      }),
                       begun ? "" : " not begun");
   } else {
-    const auto& rows = s->set.sets[kind];
-    EngineLog().debug("session statistics: view {} rows {:#x} score {} and {:#x} score {}{}", kind - 2,
-                      rows[0].id, rows[0].stats[0], rows[1].id, rows[1].stats[0], begun ? "" : " not begun");
+    EngineLog().debug("session statistics: view {} rows {}{}", kind - 2,
+                      WrittenRowsText(s->set.sets[kind], RowHasPlayer,
+                                      [](const OnlineRecord& r) {
+                                        return fmt::format("{:#x} score {}", r.id, r.stats[0]);
+                                      }),
+                      begun ? "" : " not begun");
   }
   s->state = begun ? waitState : ss::kFailed;
 }

@@ -6,12 +6,17 @@
 #include "ui/frontend/session_stats.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <chrono>
 #include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
@@ -214,6 +219,8 @@ TEST_F(SessionStatsTest, WritesGoOutOnlyInTheirRowForm) {
   SessionStatsSet set;
   set.sets[3][0].stats[0] = 7;
   set.sets[3][1].stats[0] = 8;
+  SetStandingRecord(&set, 0, 0x100, 1, 0);
+  SetStandingRecord(&set, 1, 0x101, 0, 1);
   // One row is the active user's own row (kind 35), both rows and the
   // standings are records under their players' ids (kind 36).
   struct Case {
@@ -390,6 +397,113 @@ TEST_F(SessionStatsTest, TheResultsAndStandingsAreTheSessionsSummary) {
   EXPECT_EQ(s.set.standings[1].entries[0], 1);  // the winner: n - 1
   EXPECT_EQ(s.set.standings[0].entries[0], 0);  // the loser is the second index
   DestroySlotRecordHolderSingleton();
+}
+
+// The host frees the record of a player who leaves once the match is over;
+// its row then names nobody (id 0). Such a row is not written: the views
+// and the standings carry only the players still there, under their ids.
+class SessionStatsDepartureTest : public SessionStatsTest {
+ protected:
+  void SetUp() override {
+    SessionStatsTest::SetUp();
+    table_.link.host = 1;
+    table_.Join(1, "P1", 1, kLeaverKey);
+    Result(0, 1, 300);
+    Result(1, 2, 40);
+    session_.summary.indexKind1 = 0;
+    session_.localRecord = 0;
+    sink_ = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines_);
+    EngineLog().sinks().push_back(sink_);
+    level_ = EngineLog().level();
+    EngineLog().set_level(spdlog::level::debug);
+  }
+  void TearDown() override {
+    EngineLog().set_level(level_);
+    EngineLog().sinks().pop_back();
+    SessionStatsTest::TearDown();
+  }
+  void Leave() {
+    table_.lobby.OnPeerLeft(kLeaverKey);
+    ASSERT_EQ(table_.lobby.GetUserId64(1), 0u) << "the record is free";
+  }
+  // Steps through the three writes, each settled as done; the states seen.
+  std::vector<int32_t> WriteAll(SessionStatsSubmitter* s) {
+    std::vector<int32_t> states;
+    for (int i = 0; i < 12 && IsStatsSubmitterFinished(s) == 0; ++i) {
+      StepStatsSubmitter(s);
+      states.push_back(s->state);
+      if (s->state == ss::kWaitView0) {
+        handedView0_ = {Handed(0).id, Handed(0).stats[0]};
+        requestKind_ = GetUserRequestHandle(0).kind;
+      }
+      if (s->state == ss::kWaitView0 || s->state == ss::kWaitView1 || s->state == ss::kWaitStandings)
+        Settle(0);
+    }
+    return states;
+  }
+  bool Logged(const std::string& text) const { return lines_.str().find(text) != std::string::npos; }
+  static constexpr uint32_t kLeaverKey = 7;
+  std::ostringstream lines_;
+  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
+  spdlog::level::level_enum level_ = spdlog::level::info;
+  std::pair<uint64_t, int32_t> handedView0_{};
+  uint32_t requestKind_ = 0;
+};
+
+const std::vector<int32_t> kAllWrites = {ss::kApply,         ss::kWriteView0, ss::kWaitView0,
+                                         ss::kWriteView1,    ss::kWaitView1,  ss::kWriteStandings,
+                                         ss::kWaitStandings, ss::kFinished};
+
+TEST_F(SessionStatsDepartureTest, APlayerWhoLeftBeforeTheLoadHasNoRowWritten) {
+  Leave();
+  SessionStatsSubmitter s(1);
+  StartStatsSubmitter(&s);
+  EXPECT_EQ(WriteAll(&s), kAllWrites);
+  // The remaining row goes out alone under its player's id, not as the
+  // active user's own row.
+  EXPECT_EQ(requestKind_, 36u);
+  EXPECT_EQ(handedView0_, (std::pair<uint64_t, int32_t>{0x100, 300}));
+  EXPECT_TRUE(
+      Logged("session statistics: view 0 rows 0x100 score 300; row 1 is not written, its player has left"))
+      << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: view 1 rows 0x100 score 300; row 1 is not written"))
+      << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: mode 1 standings 0x100 1; row 1 is not written")) << lines_.str();
+  EXPECT_FALSE(Logged("0x0 ")) << lines_.str();
+  EXPECT_FALSE(Logged(" not begun")) << lines_.str();
+}
+
+TEST_F(SessionStatsDepartureTest, APlayerWhoLeavesAfterTheLoadKeepsItsRowsButNotItsStanding) {
+  SessionStatsSubmitter s(1);
+  StartStatsSubmitter(&s);
+  Leave();  // before the standings are made
+  EXPECT_EQ(WriteAll(&s), kAllWrites);
+  EXPECT_TRUE(Logged("session statistics: view 0 rows 0x100 score 300 and 0x101 score 40\n")) << lines_.str();
+  EXPECT_TRUE(Logged("session statistics: mode 1 standings 0x100 1; row 1 is not written")) << lines_.str();
+  // After the standings are made the departure changes nothing written.
+  lines_.str({});
+  table_.Join(1, "P1", 1, kLeaverKey);
+  table_.SetUserId(1, 0x101);
+  SessionStatsSubmitter whole(1);
+  StartStatsSubmitter(&whole);
+  StepStatsSubmitter(&whole);
+  StepStatsSubmitter(&whole);
+  Leave();
+  EXPECT_EQ(WriteAll(&whole), std::vector<int32_t>(kAllWrites.begin() + 2, kAllWrites.end()));
+  EXPECT_TRUE(Logged("session statistics: mode 1 standings 0x100 1 and 0x101 1\n")) << lines_.str();
+}
+
+// No row or standing with a player: nothing is handed to the library.
+TEST_F(SessionStatsDepartureTest, NoRowWithAPlayerIsNoWrite) {
+  SessionStatsSet set;
+  set.sets[2][0].id = 0;
+  set.sets[2][1].id = 0;
+  set.standings[0].playerId = 0;
+  set.standings[1].playerId = 0;
+  const uint32_t before = GetUserRequestHandle(0).id;
+  EXPECT_EQ(WriteStatsView(&set, 2, -1), 0);
+  EXPECT_EQ(WriteStatsView(&set, 4, -1), 0);
+  EXPECT_EQ(GetUserRequestHandle(0).id, before);
 }
 
 }  // namespace
