@@ -430,20 +430,9 @@ inline constexpr BoxCameraPreset kBoxCameraPresetTables[2][1] = {
     {{0, {-120.0f, 80.0f, -360.0f}, {120.0f, 180.0f, -260.0f}, {0.1f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}}}};
 
 // ---------------------------------------------------------------------------
-// Node names and part tables of the drawing module.
+// Node value arrays of the drawing module (node numbers and part tables:
+// render/appearance/appearance_data.h).
 
-inline constexpr int32_t kNodeNameCount = 193;
-inline constexpr int32_t kNoNode = 193;
-// Six part records of six words, the first the record's id.
-inline constexpr int32_t kNodePartRecordCount = 6;
-inline constexpr int32_t kPartRecordTable[kNodePartRecordCount][6] = {
-    {10, 0, 1, 2, 3, 4}, {11, 5, 6, 7, 8, 9}, {12, 1, 1, 1, 1, 1},
-    {20, 2, 2, 2, 2, 2}, {21, 3, 3, 3, 3, 3}, {30, 4, 4, 4, 4, 4}};
-// The node of each of the eight parts, and each part's parent (8: none).
-inline constexpr int32_t kPartCount = 8;
-inline constexpr int32_t kNoPart = 8;
-inline constexpr int32_t kPartNodeTable[kPartCount] = {0, 1, 2, 4, 6, 10, 13, 17};
-inline constexpr int32_t kPartParentTable[kPartCount] = {8, 0, 1, 2, 2, 2, 0, 0};
 // Node value records: groups 0..11 in loaded data.
 inline constexpr int32_t kNodeValueGroups = 12;
 

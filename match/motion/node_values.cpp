@@ -1,9 +1,6 @@
 #include "match/motion/node_values.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
-#include <vector>
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
@@ -11,28 +8,6 @@
 #include "engine/files/pach.h"
 
 namespace {
-
-uint64_t Word(const void* p, int half) {
-  uint64_t w;
-  std::memcpy(&w, static_cast<const uint8_t*>(p) + 8 * half, 8);
-  return w;
-}
-
-bool SameName(const void* a, const void* b) { return Word(a, 0) == Word(b, 0) && Word(a, 1) == Word(b, 1); }
-
-// The names: the bone map's names first, then numbered nodes.
-struct NodeNameFill {
-  NodeNameFill(NodeName* table) {
-    for (int32_t k = 0; k < kNodeNameCount; ++k) {
-      std::memset(table[k].bytes, 0, sizeof(table[k].bytes));
-      if (k < int32_t(kBoneMapSlotCount)) {
-        std::strncpy(table[k].bytes, kBoneNameTable[k], sizeof(table[k].bytes));
-      } else {
-        std::snprintf(table[k].bytes, sizeof(table[k].bytes), "Node%03d", k);
-      }
-    }
-  }
-};
 
 NodeValueEntry* NewEntries(int32_t n) {
   if (n <= 0 || n > 214748364) return nullptr;
@@ -45,69 +20,6 @@ NodeValueEntry* NewEntries(int32_t n) {
 }  // namespace
 
 static_assert(sizeof(NodeValueEntry) == kNodeValueRecordBytes);
-
-NodeName NodeNameTable[kNodeNameCount];
-static NodeNameFill gNodeNameFill(NodeNameTable);
-
-const NodeName* GetNodeNameEntry(int32_t k) {
-  return k >= 0 && k < kNodeNameCount ? &NodeNameTable[k] : nullptr;
-}
-
-int32_t* InitNodeIndexMap(int32_t map[kNodeNameCount]) {
-  std::fill(map, map + kNodeNameCount, -1);
-  return map;
-}
-
-void BuildNodeIndexMap(int32_t map[kNodeNameCount], ModelNodeList* list) {
-  const uint8_t* first = list != nullptr ? list->FirstEntry(0) : nullptr;
-  const int32_t n = first != nullptr ? list->Count() : 0;
-  for (int32_t k = 0; k < kNodeNameCount; ++k) {
-    map[k] = -1;
-    for (int32_t j = 0; j < n; ++j) {
-      if (SameName(first + size_t(j) * kModelNodeEntryBytes, NodeNameTable[k].bytes)) {
-        map[k] = j;
-        break;
-      }
-    }
-  }
-}
-
-int32_t FindNodeNameIndex(const uint8_t* name) {
-  if (name == nullptr) return -1;
-  for (int32_t k = 0; k < kNodeNameCount; ++k) {
-    if (SameName(name, NodeNameTable[k].bytes)) return k;
-  }
-  return -1;
-}
-
-int32_t FindPartRecord(int32_t out[6], int32_t id) {
-  for (const auto& record : kPartRecordTable) {
-    if (record[0] != id) continue;
-    std::copy(record, record + 6, out);
-    return 1;
-  }
-  return 0;
-}
-
-int32_t PartNodeIndex(int32_t part) {
-  return part >= 0 && part < kPartCount ? kPartNodeTable[part] : kNoNode;
-}
-
-int32_t IsPartAncestor(int32_t part, int32_t target) {
-  int32_t a = part;
-  // The chain is followed at most once around the table, so a table with a
-  // loop ends too.
-  for (int32_t step = 0; step <= kPartCount; ++step) {
-    a = a >= 0 && a < kPartCount ? kPartParentTable[a] : kNoPart;
-    if (a == target) return 1;
-    if (a == kNoPart) return 0;
-  }
-  return 0;
-}
-
-int32_t IsMarkedNodeName(const uint8_t* n) {
-  return n != nullptr && n[0] == 'c' && n[1] == 'y' && n[5] == '_' && n[6] == 'n' && n[2] == 'B' ? 1 : 0;
-}
 
 NodeValueArray::~NodeValueArray() { DestroyNodeValueArray(this); }
 

@@ -1,47 +1,16 @@
-// The drawing module's node numbering and node value arrays. Nodes of a
-// character model are numbered by a fixed table of 193 names
-// (`NodeNameTable`, `GlobalBoneNameTable`); `BuildNodeIndexMap` maps each
-// number to the index of the same-named node of a loaded model. A node
-// value array (`NodeValueArray`) holds records of a group, a node number
-// and three floats; it loads from a pack entry (little-endian records) and
-// sorts by group, and `MergedNodeValues` merges up to eight arrays.
+// The drawing module's node value arrays (its node numbering:
+// render/appearance/node_names.h). A node value array (`NodeValueArray`)
+// holds records of a group, a node number and three floats; it loads from a
+// pack entry (little-endian records) and sorts by group, and
+// `MergedNodeValues` merges up to eight arrays.
 #pragma once
 
 #include <cstdint>
 
 #include "match/motion/motion_data.h"
+#include "render/appearance/node_names.h"
 
 struct PachHandle;
-
-// The 193 names, 16 bytes each (compared as two 64-bit words).
-struct NodeName {
-  char bytes[16];
-};
-extern NodeName NodeNameTable[kNodeNameCount];
-
-// A model's node list: entries of 80 bytes that begin with the node's name.
-class ModelNodeList {
- public:
-  virtual ~ModelNodeList() = default;
-  virtual int32_t Count() = 0;
-  // The first entry (argument 0), null when there is none.
-  virtual const uint8_t* FirstEntry(int32_t zero) = 0;
-};
-inline constexpr uint32_t kModelNodeEntryBytes = 80;
-
-// Entry k, or null outside 0..192.
-const NodeName* GetNodeNameEntry(int32_t k);
-int32_t* InitNodeIndexMap(int32_t map[kNodeNameCount]);
-// `BuildBoneIndexMap`: entry k = the first list index with node k's name,
-// or -1 (every entry -1 for a null or empty list).
-void BuildNodeIndexMap(int32_t map[kNodeNameCount], ModelNodeList* list);
-int32_t FindNodeNameIndex(const uint8_t* name);
-// 1 after copying the record with the id; 0 when none has it.
-int32_t FindPartRecord(int32_t out[6], int32_t id);
-int32_t PartNodeIndex(int32_t part);
-int32_t IsPartAncestor(int32_t part, int32_t target);
-// c, y, B at bytes 0..2, underscore at 5, n at 6.
-int32_t IsMarkedNodeName(const uint8_t* name);
 
 struct NodeValueEntry {
   int32_t group = -1;

@@ -1,6 +1,6 @@
 // Values of the appearance module (the character rig and skin) that live in
-// the game's constant data: the global bone names and the rig's node and
-// link tables, the part slots' pack keys, the skin's texture descriptions,
+// the game's constant data: the node names and the part tables (the
+// rig's nodes), the part slots' pack keys, the skin's texture descriptions,
 // names and messages, the colour presets. Each is chosen once here with a
 // one-line reason; tests read them from this header.
 #pragma once
@@ -10,12 +10,16 @@
 #include "engine/math/math_data.h"
 #include "render/scene/render_node_b.h"  // kBoneRecordBytes
 
-// --- Global bones.
-inline constexpr uint32_t kGlobalBoneCount = 193;
-inline constexpr int32_t kNoBone = 193;  // "none" in the node and link tables
+// --- Node numbers: 193 named nodes; the number 193 stands for no node.
+inline constexpr int32_t kNodeNameCount = 193;
+inline constexpr int32_t kNoNode = kNodeNameCount;
+// The rig's bone table holds one record per node number (its global bones).
+inline constexpr uint32_t kGlobalBoneCount = uint32_t(kNodeNameCount);
+// "None" in the part tables.
+inline constexpr int32_t kNoBone = kNoNode;
 inline constexpr uint32_t kBoneTableBytes = kGlobalBoneCount * kBoneRecordBytes;  // 15,440
 inline constexpr uint32_t kBoneNameBytes = 16;
-// The named bones: index and name. Every other index g is named "bn" and
+// The named nodes: number and name. Every other number g is named "bn" and
 // its three decimal digits ("bn007"). Each name's parent stands before it
 // (the table is in hierarchy order); the four "cyB" names are the cloth
 // bones that the assembly re-parents to bone 4.
@@ -32,23 +36,28 @@ inline constexpr NamedBone kNamedBones[] = {
     {181, "cyB02_n1"}, {182, "cyB03_n2"},  {183, "cyB04_n3"},
 };
 
-// --- Rig nodes: node 0 the character, 1 the body, 2 to 7 the part slots.
-inline constexpr uint32_t kRigNodeCount = 8;
-// The global bone of each node (8 skips the node in the assembly's bone
-// step; the body node has none of its own).
-inline constexpr int32_t kNodeBones[kRigNodeCount] = {0, 8, 6, 4, 10, 14, 17, 20};
-// The parent of each node (8 ends a walk): the parts hang under the body,
+// --- Parts (the rig's nodes): part 0 the character, 1 the body, 2 to 7 the
+// part slots; 8 stands for no part.
+inline constexpr int32_t kPartCount = 8;
+inline constexpr int32_t kNoPart = kPartCount;
+inline constexpr uint32_t kRigNodeCount = uint32_t(kPartCount);
+// The node number of each part (8 skips the part in the assembly's bone
+// step; the body has none of its own).
+inline constexpr int32_t kPartNodeTable[kPartCount] = {0, 8, 6, 4, 10, 14, 17, 20};
+// The parent of each part (8 ends a walk): the slots hang under the body,
 // the body under the character.
-inline constexpr int32_t kNodeParents[kRigNodeCount] = {8, 0, 1, 1, 1, 1, 1, 1};
-// Link adjust rows: the chain-point pair key, four bones the pair's offset
-// moves (193 = none) and the node whose vertices it carries (8 = none).
-struct LinkAdjustEntry {
-  int32_t key;
+inline constexpr int32_t kPartParentTable[kPartCount] = {8, 0, 1, 1, 1, 1, 1, 1};
+// Part records: the chain-point pair id, four node numbers the pair's
+// offset moves (193 = none) and the part whose vertices it carries (8 =
+// none).
+struct PartTableRecord {
+  int32_t id;
   int32_t bones[4];
   int32_t node;
 };
-inline constexpr uint32_t kLinkAdjustRows = 6;
-inline constexpr LinkAdjustEntry kLinkAdjustTable[kLinkAdjustRows] = {
+static_assert(sizeof(PartTableRecord) == 24);
+inline constexpr int32_t kNodePartRecordCount = 6;
+inline constexpr PartTableRecord kPartRecordTable[kNodePartRecordCount] = {
     {1, {6, 51, 193, 193}, 2}, {3, {10, 193, 193, 193}, 4}, {5, {14, 193, 193, 193}, 5},
     {7, {17, 52, 32, 193}, 6}, {9, {20, 193, 193, 193}, 7}, {11, {193, 193, 193, 193}, 8},
 };

@@ -174,11 +174,11 @@ void FreeRigMaps(CharacterRig* rig) {
 void PrepareRigMaps(CharacterRig* rig, CharacterStateObject*) {
   ScopedThreadHeap heap(LastHeapIndex());
   rig->boneIndexMap =
-      static_cast<BoneIndexMap*>(AllocHeapBlock(uint32_t(sizeof(BoneIndexMap)), kAllocObject));
-  if (rig->boneIndexMap) InitBoneIndexMap(rig->boneIndexMap);
+      static_cast<NodeIndexMap*>(AllocHeapBlock(uint32_t(sizeof(NodeIndexMap)), kAllocObject));
+  if (rig->boneIndexMap) InitNodeIndexMap(rig->boneIndexMap);
   rig->nodeStates =
       static_cast<RigNodeStates*>(AllocHeapBlock(uint32_t(sizeof(RigNodeStates)), kAllocObject));
-  if (rig->boneIndexMap && rig->bodyHolder) BuildBoneIndexMap(rig->boneIndexMap, rig->bodyHolder->model);
+  if (rig->boneIndexMap && rig->bodyHolder) BuildNodeIndexMap(rig->boneIndexMap, rig->bodyHolder->model);
   // Mended: without the node states there is nothing to reset.
   ResetRigNodeStates(rig->nodeStates);
 }
@@ -250,8 +250,8 @@ DualCharacterRig::DualCharacterRig(RenderNodeB* bodyModel) : CharacterRig(bodyMo
   kind = 1;
   secondBodyHolder =
       ConstructBodyModelHolder(AllocHeapBlock(uint32_t(sizeof(BodyModelHolder)), kAllocObject), nullptr, 0);
-  boneIndexMap = static_cast<BoneIndexMap*>(AllocHeapBlock(uint32_t(sizeof(BoneIndexMap)), kAllocObject));
-  if (boneIndexMap) InitBoneIndexMap(boneIndexMap);
+  boneIndexMap = static_cast<NodeIndexMap*>(AllocHeapBlock(uint32_t(sizeof(NodeIndexMap)), kAllocObject));
+  if (boneIndexMap) InitNodeIndexMap(boneIndexMap);
   nodeStates = static_cast<RigNodeStates*>(AllocHeapBlock(uint32_t(sizeof(RigNodeStates)), kAllocObject));
 }
 

@@ -95,7 +95,7 @@ class CharacterRig {
   virtual void DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count);
   virtual void Command(uint32_t a, uint32_t b, void* entries, uint32_t count);
 
-  BoneIndexMap* boneIndexMap = nullptr;
+  NodeIndexMap* boneIndexMap = nullptr;
   RigNodeStates* nodeStates = nullptr;
   BodyModelHolder* bodyHolder = nullptr;
   PartModelHolder* partHolders[6] = {};

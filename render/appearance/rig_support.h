@@ -1,8 +1,7 @@
-// What the character rig needs of its neighbours, as far as it uses them:
-// the global bone names and the rig's node and link tables (the motion
-// code's), the bone index map, chain points, the model holders, the
-// character state object, its part block and participants (the game
-// state's), and the character's part list (the match's figure record,
+// What the character rig needs of its neighbours, as far as it uses them
+// (besides the node names and part tables of node_names.h): chain points,
+// the model holders, the character state object, its part block and
+// participants (the game state's), and the character's part list (the match's figure record,
 // reached through an interface so that this layer never includes the
 // match).
 //
@@ -15,34 +14,11 @@
 
 #include "engine/math/math_types.h"
 #include "render/appearance/appearance_data.h"
+#include "render/appearance/node_names.h"
 
 class RenderNodeB;
 class CharacterStateObject;
 struct StatePartBlock;
-
-// --- Global bones (the motion code's tables).
-// The 16-byte name of global bone g (zero-padded), null outside 0..192.
-const char* GetGlobalBoneName(int32_t g);
-// The first global index whose name equals the 16-byte name, or -1.
-int32_t FindGlobalBoneIndex(const char name[kBoneNameBytes]);
-// The global bone of node 0..7, 193 for any other node.
-int32_t GetNodeBone(int32_t node);
-// 1 when the walk from k through the node parents reaches n before it ends
-// (a node outside 0..7 ends it); k itself is not compared.
-uint32_t IsNodeUnder(int32_t k, int32_t n);
-// 1 when characters 0, 1, 2, 5 and 6 are 'c', 'y', 'B', '_' and 'n'.
-uint32_t IsReparentBoneName(const char name[kBoneNameBytes]);
-// Copies the first row of the link adjust table with the key; 0 when none.
-uint32_t FindLinkAdjustEntry(LinkAdjustEntry* out, int32_t key);
-// The rigid inverse is FloatKernelM (engine/math/matrix.h).
-
-// --- The bone index map: for each global bone the index of the body
-// model's bone of that name, -1 when it has none.
-struct BoneIndexMap {
-  int32_t entries[kGlobalBoneCount];
-};
-void InitBoneIndexMap(BoneIndexMap* map);
-void BuildBoneIndexMap(BoneIndexMap* map, RenderNodeB* model);
 
 // --- Chain points: pairs of target points of the part descriptors.
 struct RigChainPoint {

@@ -149,7 +149,7 @@ int32_t AssembleSkeleton(CharacterRig* rig, CharacterStateObject* state, BodyMod
       std::memcpy(raw, record, kBoneNameBytes);
       Name16 name;
       CopyName16(&name, raw);
-      const int32_t g = FindGlobalBoneIndex(name.text);
+      const int32_t g = FindNodeNameIndex(name.text);
       if (g >= 0) std::memcpy(BoneTableEntry(table, g), record, kBoneRecordBytes);
     }
   });
@@ -174,8 +174,8 @@ int32_t AssembleSkeleton(CharacterRig* rig, CharacterStateObject* state, BodyMod
     Matrix4 p;
     SdkMatrixMultiply(&p, t, LocalMatrix(rec));
     const float dx = a->target.x - p.at(3, 0), dy = a->target.y - p.at(3, 1), dz = a->target.z - p.at(3, 2);
-    LinkAdjustEntry row;
-    if (!FindLinkAdjustEntry(&row, i + 1)) continue;
+    PartTableRecord row;
+    if (!FindPartRecord(&row, i + 1)) continue;
     for (int32_t bone : row.bones) {
       if (bone == kNoBone || !ValidBone(bone)) continue;
       uint8_t* entry = BoneTableEntry(table, bone);
@@ -192,10 +192,10 @@ int32_t AssembleSkeleton(CharacterRig* rig, CharacterStateObject* state, BodyMod
     TransformVectorByTransposeInto(&v, world[a->bone], Vector4{dx, dy, dz, kMatrixZero});
     AddOffset(&nodeOffsets[row.node], v.x, v.y, v.z);
     for (int32_t k = 0; k < int32_t(kRigNodeCount); ++k)
-      if (IsNodeUnder(k, row.node)) AddOffset(&nodeOffsets[k], v.x, v.y, v.z);
+      if (IsPartAncestor(k, row.node)) AddOffset(&nodeOffsets[k], v.x, v.y, v.z);
   }
   for (int32_t k = 0; k < int32_t(kRigNodeCount); ++k) {
-    const int32_t b = GetNodeBone(k);
+    const int32_t b = PartNodeIndex(k);
     if (b == 8 || !ValidBone(b)) continue;  // mended: only bones of the table
     AddOffset(&nodeOffsets[k], world[b].at(3, 0), world[b].at(3, 1), world[b].at(3, 2));
   }
@@ -211,8 +211,8 @@ int32_t AssembleSkeleton(CharacterRig* rig, CharacterStateObject* state, BodyMod
 
   for (uint32_t g = 0; g < kGlobalBoneCount; ++g) {
     Name16 name;
-    CopyName16(&name, GetGlobalBoneName(int32_t(g)));
-    if (IsReparentBoneName(name.text))
+    CopyName16(&name, GetNodeNameEntry(int32_t(g))->bytes);
+    if (IsMarkedNodeName(name.text))
       ReparentBone(int32_t(g), kReparentTarget, world, table, int32_t(kGlobalBoneCount));
   }
 

@@ -34,14 +34,14 @@ class CharacterRigTest : public AppearanceWorld {
   const uint8_t* Entry(const uint8_t* table, const char* name) {
     Name16 n;
     CopyName16(&n, name);
-    const int32_t g = FindGlobalBoneIndex(n.text);
+    const int32_t g = FindNodeNameIndex(n.text);
     EXPECT_GE(g, 0) << name;
     return BoneTableEntry(table, g);
   }
   int32_t G(const char* name) {
     Name16 n;
     CopyName16(&n, name);
-    return FindGlobalBoneIndex(n.text);
+    return FindNodeNameIndex(n.text);
   }
   void UsePart(int32_t slot, PartDescriptor* descriptor) { state.partBlock.SlotRecordRef[slot] = descriptor; }
 
@@ -57,21 +57,21 @@ TEST_F(CharacterRigTest, TheTablesAnswerAsTheirDataSays) {
   EXPECT_EQ(FindNthUsedSlot(&block, 1), 6);
   EXPECT_EQ(FindNthUsedSlot(&block, 2), 8);  // n equal to the used count
   for (int slot = 2; slot <= 7; ++slot) EXPECT_EQ(GetPartSlotKey(slot), kPartSlotKeys[slot - 2]);
-  EXPECT_EQ(GetNodeBone(8), kNoBone);
-  EXPECT_EQ(GetNodeBone(-1), kNoBone);
+  EXPECT_EQ(PartNodeIndex(8), kNoBone);
+  EXPECT_EQ(PartNodeIndex(-1), kNoBone);
   // Node 4 hangs under the body (1) and so under the character (0).
-  EXPECT_EQ(IsNodeUnder(4, 1), 1u);
-  EXPECT_EQ(IsNodeUnder(4, 0), 1u);
-  EXPECT_EQ(IsNodeUnder(1, 4), 0u);
-  EXPECT_EQ(IsNodeUnder(4, 4), 0u);  // the node itself is not compared
+  EXPECT_EQ(IsPartAncestor(4, 1), 1);
+  EXPECT_EQ(IsPartAncestor(4, 0), 1);
+  EXPECT_EQ(IsPartAncestor(1, 4), 0);
+  EXPECT_EQ(IsPartAncestor(4, 4), 0);  // the node itself is not compared
   char name[16] = "cyBxx_n";
-  EXPECT_EQ(IsReparentBoneName(name), 1u);
+  EXPECT_EQ(IsMarkedNodeName(name), 1);
   name[6] = 'm';
-  EXPECT_EQ(IsReparentBoneName(name), 0u);
-  LinkAdjustEntry row;
-  EXPECT_EQ(FindLinkAdjustEntry(&row, kLinkAdjustTable[2].key), 1u);
-  EXPECT_EQ(row.bones[0], kLinkAdjustTable[2].bones[0]);
-  EXPECT_EQ(FindLinkAdjustEntry(&row, 2), 0u);
+  EXPECT_EQ(IsMarkedNodeName(name), 0);
+  PartTableRecord row;
+  EXPECT_EQ(FindPartRecord(&row, kPartRecordTable[2].id), 1);
+  EXPECT_EQ(row.bones[0], kPartRecordTable[2].bones[0]);
+  EXPECT_EQ(FindPartRecord(&row, 2), 0);
   // Every named bone is found under its index; the others by their number.
   for (const NamedBone& b : kNamedBones) EXPECT_EQ(G(b.name), int32_t(b.index)) << b.name;
   EXPECT_EQ(G("bn100"), 100);
@@ -303,7 +303,7 @@ TEST_F(AssemblyTest, NodeBonesCarryThePartVertices) {
   Build();
   rig->Assemble(&state);
   // Node 2 (part slot 2) moves by the world translation of its node bone.
-  const Vector4 t = WorldTranslation(rig->boneTable, kNodeBones[2]);
+  const Vector4 t = WorldTranslation(rig->boneTable, kPartNodeTable[2]);
   ASSERT_GT(t.x * t.x + t.y * t.y + t.z * t.z, kRigOffsetThreshold);
   for (uint32_t list = 0; list < 2; ++list) {
     EXPECT_EQ(headMeshes.Position(0, list, 1).y, 1.0f + t.y) << list;

@@ -13,6 +13,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/pach.h"
 #include "match/motion/part_assets.h"
+#include "render/scene/render_node_b.h"
 #include "tools/fixtures/node_value_writer.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -25,15 +26,18 @@ class NodeValueTest : public ::testing::Test {
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
 };
 
-class ListOf : public ModelNodeList {
+// A model whose node list (its bone records) holds the names given.
+class ListOf : public RenderNodeB {
  public:
-  explicit ListOf(std::vector<const char*> names) : bytes_(names.size() * kModelNodeEntryBytes, 0) {
+  explicit ListOf(std::vector<const char*> names) : bytes_(names.size() * kNodeElementBytesA, 0) {
     for (size_t i = 0; i < names.size(); ++i)
-      std::strncpy(reinterpret_cast<char*>(&bytes_[i * 80]), names[i], 16);
+      std::strncpy(reinterpret_cast<char*>(&bytes_[i * kNodeElementBytesA]), names[i], 16);
     count_ = int32_t(names.size());
   }
-  int32_t Count() override { return count_; }
-  const uint8_t* FirstEntry(int32_t) override { return count_ > 0 ? bytes_.data() : nullptr; }
+  int32_t CountA() override { return count_; }
+  uint8_t* ElementA(int32_t i) override {
+    return i >= 0 && i < count_ ? &bytes_[size_t(i) * kNodeElementBytesA] : nullptr;
+  }
 
  private:
   std::vector<uint8_t> bytes_;
@@ -41,26 +45,31 @@ class ListOf : public ModelNodeList {
 };
 
 TEST_F(NodeValueTest, NodeNamesAndPartTables) {
-  int32_t map[kNodeNameCount];
-  InitNodeIndexMap(map);
-  EXPECT_EQ(map[192], -1);
-  ListOf list({"Spine", NodeNameTable[0].bytes, "Other", NodeNameTable[0].bytes});
-  BuildNodeIndexMap(map, &list);
-  EXPECT_EQ(map[0], 1);  // the lower of two equal names
-  EXPECT_EQ(map[1], 0);
-  EXPECT_EQ(map[2], -1);
-  BuildNodeIndexMap(map, nullptr);
-  EXPECT_EQ(map[0], -1);
-  uint8_t name[16] = {};
+  NodeIndexMap map;
+  EXPECT_EQ(InitNodeIndexMap(&map), &map);
+  EXPECT_EQ(map.entries[192], -1);
+  ListOf list({NodeNameTable[1].bytes, NodeNameTable[0].bytes, "Other", NodeNameTable[0].bytes});
+  BuildNodeIndexMap(&map, &list);
+  EXPECT_EQ(map.entries[0], 1);  // the lower of two equal names
+  EXPECT_EQ(map.entries[1], 0);
+  EXPECT_EQ(map.entries[2], -1);
+  BuildNodeIndexMap(&map, nullptr);
+  EXPECT_EQ(map.entries[0], -1);
+  map.entries[0] = 5;
+  ListOf empty({});
+  BuildNodeIndexMap(&map, &empty);
+  EXPECT_EQ(map.entries[0], -1);
+  char name[16] = {};
   std::memcpy(name, NodeNameTable[40].bytes, 16);
   EXPECT_EQ(FindNodeNameIndex(name), 40);
   name[15] ^= 1;  // differs only in the second word
   EXPECT_EQ(FindNodeNameIndex(name), -1);
   EXPECT_EQ(GetNodeNameEntry(193), nullptr);
-  int32_t record[6] = {};
-  EXPECT_EQ(FindPartRecord(record, kPartRecordTable[3][0]), 1);
-  EXPECT_EQ(record[5], kPartRecordTable[3][5]);
-  EXPECT_EQ(FindPartRecord(record, -7), 0);
+  PartTableRecord record{};
+  EXPECT_EQ(FindPartRecord(&record, kPartRecordTable[3].id), 1);
+  EXPECT_EQ(record.id, kPartRecordTable[3].id);  // the id is copied too
+  EXPECT_EQ(record.node, kPartRecordTable[3].node);
+  EXPECT_EQ(FindPartRecord(&record, -7), 0);
   EXPECT_EQ(PartNodeIndex(3), kPartNodeTable[3]);
   EXPECT_EQ(PartNodeIndex(8), kNoNode);
   EXPECT_EQ(PartNodeIndex(-1), kNoNode);
@@ -73,8 +82,8 @@ TEST_F(NodeValueTest, NodeNamesAndPartTables) {
       EXPECT_EQ(IsPartAncestor(i, parent), 1) << i;
     }
   }
-  const uint8_t marked[] = {'c', 'y', 'B', '1', '2', '_', 'n', 0};
-  const uint8_t unmarked[] = {'c', 'y', 'A', '1', '2', '_', 'n', 0};
+  const char marked[] = {'c', 'y', 'B', '1', '2', '_', 'n', 0};
+  const char unmarked[] = {'c', 'y', 'A', '1', '2', '_', 'n', 0};
   EXPECT_EQ(IsMarkedNodeName(marked), 1);
   EXPECT_EQ(IsMarkedNodeName(unmarked), 0);
 }
