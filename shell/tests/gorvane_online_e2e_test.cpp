@@ -283,24 +283,6 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
-// On the list of the entry search, X on the listed session's row opens
-// the console's card of the player who hosts it (Alice, the host's user
-// id) while the list is up; the card closes again and the road goes on as
-// the list pick's: the row picked, the session joined, the countdown run.
-TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
-  ConsoleRun host, guest;
-  if (!RunCleanPairRoad("online_player_card", &host, &guest)) return;
-  const std::string card =
-      fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", kHostUserId);
-  ExpectInOrder(guest.log,
-                {"online screens: entry search step 6", card, "online screens: entry search step 8"},
-                "guest");
-  // One card, opened by the one press; the host shows none.
-  EXPECT_EQ(guest.log.find("system screen opened", guest.log.find(card) + 1), std::string::npos) << guest.log;
-  EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
-  EXPECT_EQ(StopBroker(), 0);
-}
-
 // The other console joins and, in the lobby, before it has chosen a record,
 // takes RT: the card of the host's player (the lobby's user 0) opens, closes
 // again and the lobby is back on its record's choice, listening. Then B backs

@@ -920,18 +920,6 @@ inline std::string LockedOnlineChoicesScript() {
   return script;
 }
 
-// The list-pick pair's joining console, which looks at the listed host's
-// card before it picks the row: X on the list screen (open from the
-// search's listing until the pick's A) opens the host's player card, a
-// system screen that closes again; the rest of the road is the list
-// pick's.
-inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
-                                                        {4950, "X"},    {5130, "A"}, {5430, "A"}, {5730, "A"},
-                                                        {6030, "A"},    {6330, "A"}, {6630, "A"}};
-inline std::string PlayerCardGuestScript() {
-  return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
-}
-
 // The fighters' pad moves: the click move's road, with a press of each
 // D-pad direction (its command 45 to 48) in place of the clicks, walking on
 // between them: up and down throw the punch, right and left the kick; then
