@@ -127,6 +127,17 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
   }
   overlay_test::OverlayScene overlay_;
   RecordScreenLayer layer_;
+  // Opens the session (state 0) and gives its record screen the parts it
+  // draws with: the session's own participant entry, null when missing.
+  RecordEntry* OpenSessionEntry(OnlineSessionScreen* s) {
+    s->SessionState0();
+    if (gPlayerRecordSession->screen == nullptr) {
+      ADD_FAILURE() << "the session has no record screen";
+      return nullptr;
+    }
+    GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
+    return RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  }
   // Shows the hub's message and answers it.
   void AnswerHub(int32_t choice) {
     for (int i = 0; i < 1000 && gRequestHub->state != 2; ++i) HubFrame();
@@ -278,10 +289,7 @@ TEST_F(OnlineSessionScreenTest, RestartEntersTheMatchStartStates) {
 // locked one stays without input.
 TEST_F(OnlineSessionScreenTest, TheClosedPlayerCardResumesWithTheSelectedEntry) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
-  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
-  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
-  RecordEntry* entry = RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  RecordEntry* entry = OpenSessionEntry(&s);
   ASSERT_NE(entry, nullptr);
   for (const int32_t entryState : {int32_t(kRecordEntryChoosing), int32_t(kRecordEntryDone)}) {
     entry->entryState = entryState;
@@ -537,10 +545,7 @@ TEST_F(OnlineSessionScreenTest, AReplacedNameIsNoticedBeforeTheWait) {
 
 TEST_F(OnlineSessionScreenTest, ARecordScreenEndedWithoutARecordLeaves) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
-  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
-  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
-  RecordEntry* entry = RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  RecordEntry* entry = OpenSessionEntry(&s);
   ASSERT_NE(entry, nullptr);
   entry->listenState = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
@@ -665,10 +670,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveOperationsOutcome) {
 
 TEST_F(OnlineSessionScreenTest, LeavingTheSessionReturnsToTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
-  ASSERT_NE(gPlayerRecordSession->screen, nullptr);
-  GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
-  RecordEntry* entry = RecordScreenFindEntry(gPlayerRecordSession->screen, gPlayerRecordSession->entryId);
+  RecordEntry* entry = OpenSessionEntry(&s);
   ASSERT_NE(entry, nullptr);
   entry->listenState = 0;
   s.sessionState = 14;
