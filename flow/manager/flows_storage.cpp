@@ -15,7 +15,53 @@ namespace md = manager_data;
 
 using namespace flow_steps;
 
+namespace {
+
+// The report of a failed open or delete: the text for a removed device and
+// for any other failure, the step that takes the answer, the show step.
+struct CommandFailure {
+  uint32_t goneText, failedText, answerStep, showStep;
+};
+
+// The device marked lost when it was removed, the hub's wait let go, and the
+// failure's text scheduled.
+void ReportCommandFailure(SystemFlowController* c, bool deviceGone, const CommandFailure& f) {
+  if (deviceGone) c->deviceLost = 1;
+  PumpSystemFlowOp(c);
+  Schedule(c, 1, deviceGone ? f.goneText : f.failedText, nullptr, 0, f.answerStep);
+  c->flowStep = f.showStep;
+}
+
+// The open of the slot's content: true when it was read or found damaged;
+// else the failure is reported.
+bool SlotOpened(SystemFlowController* c, const CommandFailure& f) {
+  const uint32_t r = StorageResult();
+  if (r == StorageReadDone || r == StorageCorrupt) return true;
+  ReportCommandFailure(c, r == StorageReadDeviceGone, f);
+  return false;
+}
+
+// The delete of the slot's content: true when it is gone; else the failure
+// is reported.
+bool SlotDeleted(SystemFlowController* c, const CommandFailure& f) {
+  const uint32_t r = StorageResult();
+  if (r == StorageDeleted) return true;
+  ReportCommandFailure(c, r == StorageDeleteDeviceGone, f);
+  return false;
+}
+
+// The free space missing on the device, in MB, as the fallback message's one
+// argument; the flow moves to `shownStep` once the box is up.
+void ShowMissingSpace(SystemFlowController* c, uint32_t shownStep) {
+  SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
+  c->pending.argList[0] = c->pending.numberText;
+  if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = shownStep;
+}
+
+}  // namespace
+
 void ContentUpdateFlowMachine(SystemFlowController* c) {
+  static constexpr CommandFailure kUpdateFailure = {30102, 30103, 10, 8};
   switch (c->flowStep) {
     case 0:
       SwitchToFlowDevice(c);
@@ -35,37 +81,19 @@ void ContentUpdateFlowMachine(SystemFlowController* c) {
       if (Post(120)) c->flowStep = 3;
       break;
     }
-    case 3: {
-      if (!StorageIdle()) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageReadDone || r == StorageCorrupt) {
-        c->flowStep = 4;
-        break;
-      }
-      PumpSystemFlowOp(c);
-      if (r == StorageReadDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, r == StorageReadDeviceGone ? 30102 : 30103, nullptr, 0, 10);
-      c->flowStep = 8;
+    case 3:
+      if (StorageIdle() && SlotOpened(c, kUpdateFailure)) c->flowStep = 4;
       break;
-    }
     case 4:
       if (Post(124)) c->flowStep = 5;
       break;
-    case 5: {
-      if (!StorageIdle()) break;
+    case 5:
+      if (!StorageIdle() || !SlotDeleted(c, kUpdateFailure)) break;
       PumpSystemFlowOp(c);
-      const uint32_t r = StorageResult();
-      if (r == StorageDeleted) {
-        c->result = 1;
-        Schedule(c, 1, 30168, nullptr, 0, 9);
-        c->flowStep = 7;
-        break;
-      }
-      if (r == StorageDeleteDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, r == StorageDeleteDeviceGone ? 30102 : 30103, nullptr, 0, 10);
-      c->flowStep = 8;
+      c->result = 1;
+      Schedule(c, 1, 30168, nullptr, 0, 9);
+      c->flowStep = 7;
       break;
-    }
     case 6:
       ShowScheduled(c);
       break;
@@ -112,9 +140,7 @@ void FreeSpaceFlowMachine(SystemFlowController* c) {
       }
       break;
     case 2:
-      SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
-      c->pending.argList[0] = c->pending.numberText;
-      if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = 3;
+      ShowMissingSpace(c, 3);
       break;
     case 3:
       if (IsSystemFlowOpDone(c) != 0) c->flowStep = 4;
@@ -199,8 +225,14 @@ uint32_t Alt(const SystemFlowController* c, uint32_t alternate, uint32_t normal)
   return c->altTexts != 0 ? alternate : normal;
 }
 
-// A failure of the first write: reported, then the retry-or-leave question.
-void FirstWriteFailure(SystemFlowController* c, uint32_t storageResult, bool inWrite) {
+// The first write's result: on success the flow moves to `next`; a failure
+// is reported, then the retry-or-leave question.
+void FirstWriteResult(SystemFlowController* c, uint32_t next, bool inWrite) {
+  const uint32_t storageResult = StorageResult();
+  if (storageResult == StorageWritten) {
+    c->flowStep = next;
+    return;
+  }
   PumpSystemFlowOp(c);
   uint32_t text = Alt(c, 30149, 30103);
   if (storageResult == StorageWriteDeviceGone) {
@@ -251,6 +283,30 @@ void SetSlotParams(const SystemFlowController* c) {
   StorageSetDirectPackage(gStorageManager, c->storageParams[2]);
 }
 
+// Posts the command that writes or opens the flow's slot, holding the title's
+// storage bit from then on; the flow moves to `next` once it was taken.
+void PostSlotCommand(SystemFlowController* c, uint32_t code, uint32_t next) {
+  SetSlotParams(c);
+  if (Post(code)) {
+    SetTitleControlFlag(md::kHoldStorage);
+    c->flowStep = next;
+  }
+}
+
+// The notice before a slot command, up for the long countdown.
+void ScheduleLongNotice(SystemFlowController* c, uint32_t textId, uint32_t next, uint32_t showStep) {
+  Schedule(c, md::kNoticeKind, textId, nullptr, 0, next);
+  c->countdown = md::kCountdownLong;
+  c->flowStep = showStep;
+}
+
+// The save image's write (command 101) once the hub is free.
+void PostImageWrite(SystemFlowController* c, uint32_t length, uint32_t next) {
+  if (HubBusy(c)) return;
+  StorageSetWriteBuffer(gStorageManager, c->buffer, length);
+  PostHeld(c, 101, md::kCountdownLong, next);
+}
+
 }  // namespace
 
 void SaveFlowMachine(SystemFlowController* c) {
@@ -289,28 +345,14 @@ void SaveFlowMachine(SystemFlowController* c) {
       }
       break;
     case 4:
-      Schedule(c, md::kNoticeKind, Alt(c, 30153, 30159), nullptr, 0, 5);
-      c->countdown = md::kCountdownLong;
-      c->flowStep = 12;
+      ScheduleLongNotice(c, Alt(c, 30153, 30159), 5, 12);
       break;
     case 5:
-      if (HubBusy(c)) break;
-      SetSlotParams(c);
-      if (Post(132)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 6;
-      }
+      if (!HubBusy(c)) PostSlotCommand(c, 132, 6);
       break;
-    case 6: {
-      if (!CountedDown(c) || !StorageIdle()) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        c->flowStep = 7;
-      } else {
-        FirstWriteFailure(c, r, false);
-      }
+    case 6:
+      if (CountedDown(c) && StorageIdle()) FirstWriteResult(c, 7, false);
       break;
-    }
     case 7:
       StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
       if (Post(135)) c->flowStep = 8;
@@ -318,15 +360,9 @@ void SaveFlowMachine(SystemFlowController* c) {
     case 8:
       if (StorageIdle()) c->flowStep = 9;
       break;
-    case 9: {
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
-        c->flowStep = 10;
-      } else {
-        FirstWriteFailure(c, r, true);
-      }
+    case 9:
+      FirstWriteResult(c, 10, true);
       break;
-    }
     case 10:
       if (Post(134)) c->flowStep = 11;
       break;
@@ -350,9 +386,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       c->flowStep = 12;
       break;
     case 18:
-      if (HubBusy(c)) break;
-      StorageSetWriteBuffer(gStorageManager, c->buffer, c->WriteLength());
-      PostHeld(c, 101, md::kCountdownLong, 19);
+      PostImageWrite(c, c->WriteLength(), 19);
       break;
     case 19:
       if (HeldSettled(c)) c->flowStep = 20;
@@ -493,17 +527,15 @@ void ContentEndStep(SystemFlowController* c, const MessageTail& tail) {
   }
 }
 
-// A content command's result step: on `done` the success step; else the
-// device-lost mark, the fallback message, and `failStep`.
-void ContentResultStep(SystemFlowController* c, uint32_t done, uint32_t deviceGone, uint32_t failStep) {
+// A content or item command's result: true on `done`; else the device-lost
+// mark, the fallback message (answered at step 5), `failStep`, and false.
+bool CommandDone(SystemFlowController* c, uint32_t done, uint32_t deviceGone, uint32_t failStep) {
   const uint32_t r = StorageResult();
-  if (r == done) {
-    c->flowStep = 4;
-    return;
-  }
+  if (r == done) return true;
   if (r == deviceGone) c->deviceLost = 1;
   Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
   c->flowStep = failStep;
+  return false;
 }
 
 }  // namespace
@@ -557,9 +589,7 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
       c->flowStep = 8;
       break;
     case 6:
-      SetSizeArgument(c, CalcContentSizeMB(gStorageManager, c->auxWord), md::kSizeFormatMB);
-      c->pending.argList[0] = c->pending.numberText;
-      if (ShowSystemMessageBox(c, 1, md::kItemFallbackText, c->pending.argList, 1) != 0) c->flowStep = 7;
+      ShowMissingSpace(c, 7);
       break;
     case 7:
       if (IsSystemFlowOpDone(c) != 0) c->flowStep = 8;
@@ -624,7 +654,7 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
       if (StorageIdle()) c->flowStep = 3;
       break;
     case 3:
-      ContentResultStep(c, StorageWritten, StorageWriteDeviceGone, 6);
+      if (CommandDone(c, StorageWritten, StorageWriteDeviceGone, 6)) c->flowStep = 4;
       break;
     default:
       ContentEndStep(c, {6, EndFlow, EndWithClose});
@@ -653,7 +683,7 @@ void ContentReadFlowMachine(SystemFlowController* c) {
       c->flowStep = 3;
       break;
     case 3:
-      ContentResultStep(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 12 : 7);
+      if (CommandDone(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 12 : 7)) c->flowStep = 4;
       break;
     default:
       ContentEndStep(c, {7, EndFlow, EndWithClose});
@@ -730,25 +760,15 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       break;
     case 3:
-      SetSlotParams(c);
-      if (Post(family.storeRequest)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 4;
-      }
+      PostSlotCommand(c, family.storeRequest, 4);
       break;
-    case 4: {
+    case 4:
       if (!StorageIdle()) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageWritten) {
+      if (CommandDone(c, StorageWritten, StorageWriteDeviceGone, 8)) {
         c->result = 1;
         c->flowStep = 12;
-        break;
       }
-      if (r == StorageWriteDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = 8;
       break;
-    }
     case 5:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 0;
@@ -762,19 +782,13 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
         c->flowStep = 7;
       }
       break;
-    case 7: {
+    case 7:
       if (!StorageIdle()) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageReadDone) {
+      if (CommandDone(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 13 : 8)) {
         c->result = 1;
         c->flowStep = 12;
-        break;
       }
-      if (r == StorageReadDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = c->quiet != 0 ? 13 : 8;
       break;
-    }
     default:
       MessageTailStep(c, {8, EndItemFlow, EndItemFlow});
       break;
@@ -782,6 +796,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
 }
 
 void ItemDeleteResaveFlow(SystemFlowController* c) {
+  static constexpr CommandFailure kDeleteFailure = {30170, 30173, 14, 12};
   switch (c->flowStep) {
     case 0:
       SwitchToFlowDevice(c);
@@ -804,49 +819,23 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       }
       break;
     case 6:
-      Schedule(c, md::kNoticeKind, 30177, nullptr, 0, 7);
-      c->countdown = md::kCountdownLong;
-      c->flowStep = 11;
+      ScheduleLongNotice(c, 30177, 7, 11);
       break;
     case 7:
-      if (HubBusy(c)) break;
-      SetSlotParams(c);
-      if (Post(133)) {
-        SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 8;
-      }
+      if (!HubBusy(c)) PostSlotCommand(c, 133, 8);
       break;
-    case 8: {
-      if (!CountedDown(c) || !StorageIdle()) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageReadDone || r == StorageCorrupt) {
-        c->flowStep = 9;
-        break;
-      }
-      if (r == StorageReadDeviceGone) c->deviceLost = 1;
-      PumpSystemFlowOp(c);
-      Schedule(c, 1, r == StorageReadDeviceGone ? 30170 : 30173, nullptr, 0, 14);
-      c->flowStep = 12;
+    case 8:
+      if (CountedDown(c) && StorageIdle() && SlotOpened(c, kDeleteFailure)) c->flowStep = 9;
       break;
-    }
     case 9:
       if (Post(137)) c->flowStep = 10;
       break;
-    case 10: {
-      if (!StorageIdle()) break;
-      const uint32_t r = StorageResult();
-      if (r == StorageDeleted) {
-        RestoreDevice(c);
-        ClearTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 16;
-        break;
-      }
-      if (r == StorageDeleteDeviceGone) c->deviceLost = 1;
-      PumpSystemFlowOp(c);
-      Schedule(c, 1, r == StorageDeleteDeviceGone ? 30170 : 30173, nullptr, 0, 14);
-      c->flowStep = 12;
+    case 10:
+      if (!StorageIdle() || !SlotDeleted(c, kDeleteFailure)) break;
+      RestoreDevice(c);
+      ClearTitleControlFlag(md::kHoldStorage);
+      c->flowStep = 16;
       break;
-    }
     case 16:
       AllocateFlowBuffer(c, c->bufferHeap);
       // No buffer: nothing to save; the flow ends with result 0.
@@ -855,9 +844,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       c->flowStep = 17;
       break;
     case 17:
-      if (HubBusy(c)) break;
-      StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      PostHeld(c, 101, md::kCountdownLong, 18);
+      PostImageWrite(c, c->SaveSize(), 18);
       break;
     case 18:
       if (HeldSettled(c)) c->flowStep = 19;
