@@ -719,117 +719,122 @@ uint32_t OnlineLobby::OnJoin(const SessionMessageRecord& message) {
   return 1;
 }
 
+template <class Change>
+uint32_t OnlineLobby::AnswerRequest(uint32_t key, uint32_t k, bool granted, Change change,
+                                    void (OnlineLobby::*sync)(uint32_t),
+                                    uint32_t (OnlineLobby::*reply)(uint32_t, uint32_t)) {
+  uint32_t answer = lw::kRefused;
+  if (granted) {
+    change();
+    (this->*sync)(k);
+    answer = lw::kAccepted;
+  }
+  (this->*reply)(key, answer);
+  return 1;
+}
+
 uint32_t OnlineLobby::OnChoice(const SessionMessageRecord& message) {
   const uint32_t sender = SenderRecord(message);
   const uint32_t id = LoadBE32(message.data);
   const uint32_t aux = LoadBE32(message.data + 4);
-  uint32_t answer = lw::kRefused;
-  if (sender < lw::kRecordCount && IsIdFreeForUsers(id) != 0) {
-    SetUserIdPair(sender, id, aux);
-    BroadcastRecord(sender);
-    answer = lw::kAccepted;
-  }
-  ReplyChoice(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, sender, sender < lw::kRecordCount && IsIdFreeForUsers(id) != 0,
+      [&] { SetUserIdPair(sender, id, aux); }, &OnlineLobby::BroadcastRecord, &OnlineLobby::ReplyChoice);
 }
 
 uint32_t OnlineLobby::OnUnchoose(const SessionMessageRecord& message) {
   const uint32_t k = LoadBE32(message.data);
-  uint32_t answer = lw::kRefused;
-  if (IsRecordAtLevel(k, 3) != 0) {
+  const auto reset = [&] {
     uint8_t pair[lw::kIdPairBytes];
     lobby::ResetIdPair(pair);
     SetUserIdPair(k, LoadBE32(pair), LoadBE32(pair + 4));
-    BroadcastRecord(k);
-    answer = lw::kAccepted;
-  }
-  ReplyUnchoose(message.key, answer);
-  return 1;
+  };
+  return AnswerRequest(message.key, k, IsRecordAtLevel(k, 3) != 0, reset, &OnlineLobby::BroadcastRecord,
+                       &OnlineLobby::ReplyUnchoose);
 }
 
 uint32_t OnlineLobby::OnPlayerData(const SessionMessageRecord& message) {
   const uint32_t sender = SenderRecord(message);
-  uint32_t answer = lw::kRefused;
-  if (sender < lw::kRecordCount) {
-    StoreReceivedRecordImage(sender, message.data);
-    BroadcastRecord(sender);
-    answer = lw::kAccepted;
-  }
-  ReplyPlayerData(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, sender, sender < lw::kRecordCount, [&] { StoreReceivedRecordImage(sender, message.data); },
+      &OnlineLobby::BroadcastRecord, &OnlineLobby::ReplyPlayerData);
 }
 
 uint32_t OnlineLobby::OnReady(const SessionMessageRecord& message) {
   const uint32_t sender = SenderRecord(message);
-  uint32_t answer = lw::kRefused;
-  if (sender < lw::kRecordCount) {
-    SetUserState(sender, lw::kStateReady);
-    BroadcastState(sender);
-    answer = lw::kAccepted;
-  }
-  ReplyReady(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, sender, sender < lw::kRecordCount, [&] { SetUserState(sender, lw::kStateReady); },
+      &OnlineLobby::BroadcastState, &OnlineLobby::ReplyReady);
 }
 
 uint32_t OnlineLobby::OnUnready(const SessionMessageRecord& message) {
   const uint32_t k = LoadBE32(message.data);
-  uint32_t answer = lw::kRefused;
-  if (IsRecordAtLevel(k, 4) != 0) {
-    SetUserState(k, lw::kStateData);
-    BroadcastState(k);
-    answer = lw::kAccepted;
-  }
-  ReplyUnready(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, k, IsRecordAtLevel(k, 4) != 0, [&] { SetUserState(k, lw::kStateData); },
+      &OnlineLobby::BroadcastState, &OnlineLobby::ReplyUnready);
 }
 
 uint32_t OnlineLobby::OnLock(const SessionMessageRecord& message) {
   const uint32_t sender = SenderRecord(message);
-  uint32_t answer = lw::kRefused;
-  if (sender < lw::kRecordCount) {
-    SetUserState(sender, lw::kStateLocked);
-    BroadcastRecord(sender);
-    answer = lw::kAccepted;
-  }
-  ReplyLock(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, sender, sender < lw::kRecordCount, [&] { SetUserState(sender, lw::kStateLocked); },
+      &OnlineLobby::BroadcastRecord, &OnlineLobby::ReplyLock);
 }
 
 uint32_t OnlineLobby::OnUnlock(const SessionMessageRecord& message) {
   const uint32_t k = LoadBE32(message.data);
-  uint32_t answer = lw::kRefused;
-  if (IsRecordAtLevel(k, 5) != 0) {
-    SetUserState(k, lw::kStateData);
-    BroadcastRecord(k);
-    answer = lw::kAccepted;
-  }
-  ReplyUnlock(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, k, IsRecordAtLevel(k, 5) != 0, [&] { SetUserState(k, lw::kStateData); },
+      &OnlineLobby::BroadcastRecord, &OnlineLobby::ReplyUnlock);
 }
 
 uint32_t OnlineLobby::OnCommit(const SessionMessageRecord& message) {
   const uint32_t sender = SenderRecord(message);
-  uint32_t answer = lw::kRefused;
-  if (sender < lw::kRecordCount) {
-    SetUserStateByFlag(sender, 1);
-    BroadcastState(sender);
-    answer = lw::kAccepted;
-  }
-  ReplyCommit(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, sender, sender < lw::kRecordCount, [&] { SetUserStateByFlag(sender, 1); },
+      &OnlineLobby::BroadcastState, &OnlineLobby::ReplyCommit);
 }
 
 uint32_t OnlineLobby::OnUncommit(const SessionMessageRecord& message) {
   const uint32_t sender = SenderRecord(message);
-  uint32_t answer = lw::kRefused;
-  if (sender < lw::kRecordCount && AllRecordsCommitted() == 0) {
-    SetUserStateByFlag(sender, 0);
-    BroadcastRecord(sender);
-    answer = lw::kAccepted;
-  }
-  ReplyUncommit(message.key, answer);
-  return 1;
+  return AnswerRequest(
+      message.key, sender, sender < lw::kRecordCount && AllRecordsCommitted() == 0,
+      [&] { SetUserStateByFlag(sender, 0); }, &OnlineLobby::BroadcastRecord, &OnlineLobby::ReplyUncommit);
 }
+
+namespace {
+
+// The receivers of the messages that carry no record index in their id.
+struct LobbyReceiver {
+  uint32_t id;
+  uint32_t (OnlineLobby::*receive)(const SessionMessageRecord&);
+};
+constexpr LobbyReceiver kLobbyReceivers[] = {
+    {lw::kHello, &OnlineLobby::OnHello},
+    {lw::kHelloReply, &OnlineLobby::OnHelloReply},
+    {lw::kJoin, &OnlineLobby::OnJoin},
+    {lw::kJoinReply, &OnlineLobby::OnJoinReply},
+    {lw::kChoice, &OnlineLobby::OnChoice},
+    {lw::kChoiceReply, &OnlineLobby::OnChoiceReply},
+    {lw::kUnchoose, &OnlineLobby::OnUnchoose},
+    {lw::kUnchooseReply, &OnlineLobby::OnUnchooseReply},
+    {lw::kPlayerData, &OnlineLobby::OnPlayerData},
+    {lw::kPlayerDataReply, &OnlineLobby::OnPlayerDataReply},
+    {lw::kReady, &OnlineLobby::OnReady},
+    {lw::kReadyReply, &OnlineLobby::OnReadyReply},
+    {lw::kUnready, &OnlineLobby::OnUnready},
+    {lw::kUnreadyReply, &OnlineLobby::OnUnreadyReply},
+    {lw::kLock, &OnlineLobby::OnLock},
+    {lw::kLockReply, &OnlineLobby::OnLockReply},
+    {lw::kUnlock, &OnlineLobby::OnUnlock},
+    {lw::kUnlockReply, &OnlineLobby::OnUnlockReply},
+    {lw::kCommit, &OnlineLobby::OnCommit},
+    {lw::kCommitReply, &OnlineLobby::OnCommitReply},
+    {lw::kUncommit, &OnlineLobby::OnUncommit},
+    {lw::kUncommitReply, &OnlineLobby::OnUncommitReply},
+};
+
+}  // namespace
 
 uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) {
   uint32_t result = 0;
@@ -841,9 +846,6 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
                      expected);
   } else {
     switch (message.id) {
-      case lw::kHello:
-        result = OnHello(message);
-        break;
       case lw::kRecordSync0:
       case lw::kRecordSync1:
         result = OnRecordSync(message, message.id - lw::kRecordSync0);
@@ -852,70 +854,13 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
       case lw::kStateSync1:
         result = OnStateSync(message, message.id - lw::kStateSync0);
         break;
-      case lw::kHelloReply:
-        result = OnHelloReply(message);
-        break;
-      case lw::kJoin:
-        result = OnJoin(message);
-        break;
-      case lw::kJoinReply:
-        result = OnJoinReply(message);
-        break;
-      case lw::kChoice:
-        result = OnChoice(message);
-        break;
-      case lw::kChoiceReply:
-        result = OnChoiceReply(message);
-        break;
-      case lw::kUnchoose:
-        result = OnUnchoose(message);
-        break;
-      case lw::kUnchooseReply:
-        result = OnUnchooseReply(message);
-        break;
-      case lw::kPlayerData:
-        result = OnPlayerData(message);
-        break;
-      case lw::kPlayerDataReply:
-        result = OnPlayerDataReply(message);
-        break;
-      case lw::kReady:
-        result = OnReady(message);
-        break;
-      case lw::kReadyReply:
-        result = OnReadyReply(message);
-        break;
-      case lw::kUnready:
-        result = OnUnready(message);
-        break;
-      case lw::kUnreadyReply:
-        result = OnUnreadyReply(message);
-        break;
-      case lw::kLock:
-        result = OnLock(message);
-        break;
-      case lw::kLockReply:
-        result = OnLockReply(message);
-        break;
-      case lw::kUnlock:
-        result = OnUnlock(message);
-        break;
-      case lw::kUnlockReply:
-        result = OnUnlockReply(message);
-        break;
-      case lw::kCommit:
-        result = OnCommit(message);
-        break;
-      case lw::kCommitReply:
-        result = OnCommitReply(message);
-        break;
-      case lw::kUncommit:
-        result = OnUncommit(message);
-        break;
-      case lw::kUncommitReply:
-        result = OnUncommitReply(message);
-        break;
       default:
+        for (const LobbyReceiver& receiver : kLobbyReceivers) {
+          if (receiver.id == message.id) {
+            result = (this->*receiver.receive)(message);
+            break;
+          }
+        }
         break;
     }
   }

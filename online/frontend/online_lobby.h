@@ -298,6 +298,13 @@ class OnlineLobby {
   void BroadcastRecord(uint32_t n);
   void BroadcastState(uint32_t n);
   uint32_t OnReply(const SessionMessageRecord& message);
+  // A member's request on record k, answered once: when `granted` the change
+  // is made, the record (`sync`) or its state sent to every console, and the
+  // answer is accepted; else refused.
+  template <class Change>
+  uint32_t AnswerRequest(uint32_t key, uint32_t k, bool granted, Change change,
+                         void (OnlineLobby::*sync)(uint32_t),
+                         uint32_t (OnlineLobby::*reply)(uint32_t, uint32_t));
   // The sender's record (`FindUserByKey` of its key).
   uint32_t SenderRecord(const SessionMessageRecord& message) const;
   // Logs the records' image hashes once each time all records in use
