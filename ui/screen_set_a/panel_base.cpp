@@ -18,6 +18,7 @@
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/model_view.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/panel_fades.h"
@@ -352,6 +353,22 @@ void LeavePanel(ScreenSetAPanel* p, int32_t kind, int32_t direction) {
   } else {
     p->MoveBackward();
   }
+}
+
+void BindSlotTitle(ScreenSetAPanel* p, int32_t slot, int32_t imageElement, int32_t nameElementA,
+                   int32_t nameElementB) {
+  panel_elements::SetImage(p->display, imageElement, GetSlotImage(gScreenSetAController, slot));
+  const int32_t t = GetTable11Entry(slot);
+  panel_elements::SetTextId(p->display, nameElementA, t);
+  panel_elements::SetTextId(p->display, nameElementB, t);
+}
+
+void BindCountAndPosition(ScreenSetAPanel* p, int32_t count, int32_t countElement, char* countText,
+                          int32_t positionElement, char* positionText) {
+  FormatString(countText, 8, sad::kNumberFormat, count);
+  panel_elements::SetText(p->display, countElement, countText);
+  FormatString(positionText, 8, sad::kNumberFormat, ItemSelectionWord(4) + 1);
+  panel_elements::SetText(p->display, positionElement, positionText);
 }
 
 void RefreshOptionRow(ScreenSetAPanel* p, int32_t normalElement, int32_t highlightElement,

@@ -215,6 +215,13 @@ float PanelFadeTint(const ScreenSetAPanel* panel);
 // numbers: no such element).
 void RefreshOptionRow(ScreenSetAPanel* panel, int32_t normalElement, int32_t highlightElement,
                       int32_t tintElement, int32_t selected, int32_t enabled, float grey);
+// A list slot's picture and its name in both name elements.
+void BindSlotTitle(ScreenSetAPanel* panel, int32_t slot, int32_t imageElement, int32_t nameElementA,
+                   int32_t nameElementB);
+// An entry's count and its 1-based place in the list (selection word 4),
+// each in its 8-byte text.
+void BindCountAndPosition(ScreenSetAPanel* panel, int32_t count, int32_t countElement, char* countText,
+                          int32_t positionElement, char* positionText);
 // The panel's request words for leaving: kind and direction, then slot 6
 // (forward) or 7 (back).
 void LeavePanel(ScreenSetAPanel* panel, int32_t kind, int32_t direction);

@@ -74,6 +74,65 @@ void ShowHeldMarker(ScreenSetAPanel* p, const int32_t elements[2], int32_t slot,
   pe::SetHidden(p->display, elements[0], held ? 0 : 1);
 }
 
+// A dialog's option rows: the cursor's row selected, each row drawn with the
+// fade grey; then the item's name in the held colour while it is equipped,
+// and the held marker.
+template <size_t N>
+void RefreshItemOptions(ScreenSetAPanel* p, const sad::OptionRow (&rows)[N], PanelItemFlags (&flags)[N],
+                        int32_t nameElement, const int32_t heldElements[2], int32_t slot, int32_t index,
+                        char* playerText) {
+  const float grey = PanelFadeTint(p);
+  const int32_t c = p->input.axisA.cursor;
+  for (size_t i = 0; i < N; ++i) flags[i].selected = c == int32_t(i) ? 1 : 0;
+  for (size_t i = 0; i < N; ++i) {
+    RefreshOptionRow(p, rows[i].normalElement, rows[i].highlightElement, rows[i].tintElement,
+                     flags[i].selected, flags[i].enabled, grey);
+  }
+  pe::SetTintFromRecord(p->display, nameElement,
+                        IsItemEquipped(p, index) != 0 ? sad::kColourHeld : sad::kColourNormal,
+                        scd::kTintScale);
+  ShowHeldMarker(p, heldElements, slot, index, playerText);
+}
+
+// The sale price, dimmed while the sale is not offered.
+void ShowSalePrice(ScreenSetAPanel* p, char (&text)[16], int32_t element, int32_t price, int32_t offered) {
+  FormatInteger(text, sizeof(text), price, 1, 0);
+  pe::SetText(p->display, element, text);
+  pe::SetTintFromRecord(p->display, element, offered != 0 ? sad::kColourNormal : sad::kColourDim,
+                        scd::kTintScale);
+}
+
+// Info page `page` of entry `index` of the slot (`amount`: page 3's value).
+void ShowEntryPage(int32_t page, int32_t slot, int32_t index, int32_t amount = -1) {
+  PanelIdRecord r;
+  r.slot = slot;
+  r.idB0 = index;
+  r.idB1 = index;
+  r.idE = amount;
+  ShowInfoPage(CompanionInfoHost(), page, &r);
+}
+
+// The sale of an owned entry: the cue, the balance after it, the entry gone,
+// the slot's context refreshed and the info page emptied.
+void SellEntry(ScreenSetAPanel* p, int32_t slot, int32_t entryIndex, int32_t balanceAfter) {
+  FacadeQuerySlot2(uint16_t(sad::kSaleCue));
+  SetRecordStoreBalance(ClampBalance(balanceAfter));
+  RemoveIdEntry(GetRecordStoreBase(), entryIndex);
+  SetProfileChanged(1);
+  if (IsParticipantId(0) != 0) p->RefreshContext(0, slot);
+  const PanelIdRecord empty;
+  ShowInfoPage(CompanionInfoHost(), 0, &empty);
+}
+
+// The entry put in the player's slot: the cue and its info page.
+void EquipEntry(int32_t slot, int32_t index) {
+  FacadeQuerySlot2(uint16_t(sad::kEquipCue));
+  ClearParticipantIds();
+  ShowEntryPage(2, slot, index);
+  SetSlotEntryId(GetPlayerRecord(GetControllerPlayer()), slot, uint16_t(index));
+  SetProfileChanged(1);
+}
+
 }  // namespace
 
 // ---- The owned item menu (kind 9) -------------------------------------------
@@ -139,27 +198,11 @@ void OwnedItemMenuPanel::LeaveForEditPart() {
 }
 
 void OwnedItemMenuPanel::SellOwnedItem() {
-  FacadeQuerySlot2(uint16_t(sad::kSaleCue));
-  SetRecordStoreBalance(ClampBalance(moneyAfterSale));
-  RemoveIdEntry(GetRecordStoreBase(), entryIndexCopy);
-  SetProfileChanged(1);
-  if (IsParticipantId(0) != 0) RefreshContext(0, contextId);
-  const PanelIdRecord empty;
-  ShowInfoPage(CompanionInfoHost(), 0, &empty);
+  SellEntry(this, contextId, entryIndexCopy, moneyAfterSale);
   saleDone = 1;
 }
 
-void OwnedItemMenuPanel::EquipKind9Item() {
-  FacadeQuerySlot2(uint16_t(sad::kEquipCue));
-  ClearParticipantIds();
-  PanelIdRecord r;
-  r.slot = contextId;
-  r.idB0 = entryIndex;
-  r.idB1 = entryIndex;
-  ShowInfoPage(CompanionInfoHost(), 2, &r);
-  SetSlotEntryId(GetPlayerRecord(GetControllerPlayer()), contextId, uint16_t(entryIndex));
-  SetProfileChanged(1);
-}
+void OwnedItemMenuPanel::EquipKind9Item() { EquipEntry(contextId, entryIndex); }
 
 void OwnedItemMenuPanel::Confirm() {
   switch (input.axisA.cursor) {
@@ -241,38 +284,20 @@ void OwnedItemMenuPanel::UpdateLive() {
 void OwnedItemMenuPanel::BindKind9Display() {
   pe::SetGroupHidden(display, sad::kItemMenuShownGroup, 1);
   for (int32_t g : sad::kItemMenuHiddenGroups) pe::SetGroupHidden(display, g, 0);
-  pe::SetImage(display, sad::kItemMenuSlotImage, GetSlotImage(gScreenSetAController, contextId));
-  const int32_t t = GetTable11Entry(contextId);
-  pe::SetTextId(display, sad::kItemMenuSlotNameA, t);
-  pe::SetTextId(display, sad::kItemMenuSlotNameB, t);
+  BindSlotTitle(this, contextId, sad::kItemMenuSlotImage, sad::kItemMenuSlotNameA, sad::kItemMenuSlotNameB);
   BindItemInfoBlock(this, contextId, itemId, entryIndex, levelText);
-  FormatString(countText, sizeof(countText), sad::kNumberFormat, shownNumber);
-  pe::SetText(display, sad::kItemMenuCount, countText);
-  FormatString(positionText, sizeof(positionText), sad::kNumberFormat, ItemSelectionWord(4) + 1);
-  pe::SetText(display, sad::kItemMenuPosition, positionText);
+  BindCountAndPosition(this, shownNumber, sad::kItemMenuCount, countText, sad::kItemMenuPosition,
+                       positionText);
   RefreshDisplay();
 }
 
 void OwnedItemMenuPanel::RefreshKind9Options() {
-  const float grey = PanelFadeTint(this);
-  const int32_t c = input.axisA.cursor;
-  for (int32_t i = 0; i < 4; ++i) modeEntries[i].selected = c == i ? 1 : 0;
-  for (int32_t i = 0; i < 4; ++i) {
-    const sad::OptionRow& r = sad::kItemMenuOptions[i];
-    RefreshOptionRow(this, r.normalElement, r.highlightElement, r.tintElement, modeEntries[i].selected,
-                     modeEntries[i].enabled, grey);
-  }
-  pe::SetTintFromRecord(display, sad::kInfoItemName,
-                        IsItemEquipped(this, entryIndex) != 0 ? sad::kColourHeld : sad::kColourNormal,
-                        scd::kTintScale);
-  ShowHeldMarker(this, sad::kItemMenuHeld, contextId, entryIndex, playerNumberText);
+  RefreshItemOptions(this, sad::kItemMenuOptions, modeEntries, sad::kInfoItemName, sad::kItemMenuHeld,
+                     contextId, entryIndex, playerNumberText);
 }
 
 void OwnedItemMenuPanel::RefreshKind9SalePrice() {
-  FormatInteger(salePriceText, sizeof(salePriceText), saleValue, 1, 0);
-  pe::SetText(display, sad::kItemMenuPrice, salePriceText);
-  pe::SetTintFromRecord(display, sad::kItemMenuPrice,
-                        modeEntries[3].enabled != 0 ? sad::kColourNormal : sad::kColourDim, scd::kTintScale);
+  ShowSalePrice(this, salePriceText, sad::kItemMenuPrice, saleValue, modeEntries[3].enabled);
 }
 
 void OwnedItemMenuPanel::RefreshDisplay() {
@@ -292,12 +317,7 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
   SetKind10QuantityLimit(IdTableEntryLevel(itemIndex));
   input.axisA = ListenerAxis{0, 3, 1, 1};
   quantityBase = quantityLimit < 0 ? quantityLimit : 0;
-  PanelIdRecord r;
-  r.slot = listSlot;
-  r.idB0 = itemIndex;
-  r.idB1 = itemIndex;
-  r.idE = quantityBase;
-  ShowInfoPage(CompanionInfoHost(), 3, &r);
+  ShowEntryPage(3, listSlot, itemIndex, quantityBase);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   BindKind10Display();
   input.holdState = 0;
@@ -311,11 +331,7 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
 ScreenSetAPanelKind10::~ScreenSetAPanelKind10() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
   EnterHmclState0();
-  PanelIdRecord r;
-  r.slot = listSlot;
-  r.idB0 = itemIndex;
-  r.idB1 = itemIndex;
-  ShowInfoPage(CompanionInfoHost(), 2, &r);
+  ShowEntryPage(2, listSlot, itemIndex);
 }
 
 void ScreenSetAPanelKind10::SetKind10QuantityLimit(int32_t n) {
@@ -351,14 +367,6 @@ void ScreenSetAPanelKind10::CheckKind10Prices() {
 
 void ScreenSetAPanelKind10::RefreshKind10Display() {
   Object2D* d = display;
-  const float grey = PanelFadeTint(this);
-  const int32_t c = input.axisA.cursor;
-  for (int32_t i = 0; i < 3; ++i) itemFlags[i].selected = c == i ? 1 : 0;
-  for (int32_t i = 0; i < 3; ++i) {
-    const sad::OptionRow& r = sad::kLevelOptions[i];
-    RefreshOptionRow(this, r.normalElement, r.highlightElement, r.tintElement, itemFlags[i].selected,
-                     itemFlags[i].enabled, grey);
-  }
   const int32_t level = IdTableEntryLevel(itemIndex);
   pe::SetHidden(d, sad::kLevelText, 0);
   FormatString(levelText, sizeof(levelText), sad::kNumberFormat, level);
@@ -380,11 +388,9 @@ void ScreenSetAPanelKind10::RefreshKind10Display() {
   const int32_t pointsColour = itemFlags[2].enabled != 0 ? sad::kColourNormal : sad::kColourDim;
   pe::SetTintFromRecord(d, sad::kLevelCost, pointsColour, scd::kTintScale);
   for (int32_t e : sad::kLevelCostFrames) pe::SetTintFromRecord(d, e, pointsColour, scd::kTintScale);
-  pe::SetTintFromRecord(d, sad::kLevelItemName,
-                        IsItemEquipped(this, itemIndex) != 0 ? sad::kColourHeld : sad::kColourNormal,
-                        scd::kTintScale);
   const int32_t held[2] = {sad::kLevelPlayerMark, sad::kLevelPlayer};
-  ShowHeldMarker(this, held, listSlot, itemIndex, playerText);
+  RefreshItemOptions(this, sad::kLevelOptions, itemFlags, sad::kLevelItemName, held, listSlot, itemIndex,
+                     playerText);
 }
 
 void ScreenSetAPanelKind10::RefreshDisplay() {
@@ -394,20 +400,12 @@ void ScreenSetAPanelKind10::RefreshDisplay() {
 
 void ScreenSetAPanelKind10::BindKind10Display() {
   Object2D* d = display;
-  ScreenSetAController* c = gScreenSetAController;
-  const uint8_t* r = CatalogueRecord(0, itemKey);
-  const SlotItemRecord* s = SlotTableRecordOf(0, itemKey);
-  pe::SetHidden(d, sad::kLevelFrameA, 0);
-  pe::SetHidden(d, sad::kLevelFrameB, 0);
-  pe::SetTintFromRecord(d, sad::kLevelFrameB, sad::kColourNormal, scd::kTintScale);
-  pe::SetHidden(d, sad::kLevelItemImage, 0);
-  pe::SetImage(d, sad::kLevelItemImage, GetSlotItemImage(c, listSlot, itemKey));
-  pe::SetHidden(d, sad::kLevelItemName, 0);
-  if (r != nullptr) pe::SetTextId(d, sad::kLevelItemName, RecordNameTextId(r));
+  BindItemPicture(this,
+                  {sad::kLevelFrameA, sad::kLevelFrameB, sad::kLevelItemImage, sad::kLevelItemName,
+                   sad::kLevelGradeImage},
+                  listSlot, itemKey);
   pe::SetHidden(d, sad::kLevelGradeFrame, 0);
-  pe::SetHidden(d, sad::kLevelGradeImage, 0);
-  pe::SetImage(d, sad::kLevelGradeImage, s != nullptr ? GetGradeImage(c, s->gradeIndex) : nullptr);
-  pe::SetImage(d, sad::kLevelExtraImage, GetExtraImage(c, 0));
+  pe::SetImage(d, sad::kLevelExtraImage, GetExtraImage(gScreenSetAController, 0));
   SetKind10TabState(0);
   RefreshDisplay();
 }
@@ -499,12 +497,7 @@ void ScreenSetAPanelKind10::SelectionChanged() {
   }
   SetKind10QuantityBase(sad::kLevelStep * input.axisB.cursor);
   SetKind10TabState(pageUp ? 2 : 3);
-  PanelIdRecord r;
-  r.slot = listSlot;
-  r.idB0 = itemIndex;
-  r.idB1 = itemIndex;
-  r.idE = quantityBase;
-  ShowInfoPage(CompanionInfoHost(), 3, &r);
+  ShowEntryPage(3, listSlot, itemIndex, quantityBase);
 }
 
 void ScreenSetAPanelKind10::UpdateLive() {
@@ -642,74 +635,31 @@ void ScreenSetAPanelKind14::UpdateLive() {
 }
 
 void ScreenSetAPanelKind14::SellItem() {
-  FacadeQuerySlot2(uint16_t(sad::kSaleCue));
-  SetRecordStoreBalance(ClampBalance(balanceAfterSale));
-  RemoveIdEntry(GetRecordStoreBase(), entryIndex);
-  SetProfileChanged(1);
-  if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
-  const PanelIdRecord empty;
-  ShowInfoPage(CompanionInfoHost(), 0, &empty);
+  SellEntry(this, listSlot, entryIndex, balanceAfterSale);
   closeRequested = 1;
 }
 
-void ScreenSetAPanelKind14::EquipItem() {
-  FacadeQuerySlot2(uint16_t(sad::kEquipCue));
-  ClearParticipantIds();
-  PanelIdRecord r;
-  r.slot = listSlot;
-  r.idB0 = itemIndex;
-  r.idB1 = itemIndex;
-  ShowInfoPage(CompanionInfoHost(), 2, &r);
-  SetSlotEntryId(GetPlayerRecord(GetControllerPlayer()), listSlot, uint16_t(itemIndex));
-  SetProfileChanged(1);
-}
+void ScreenSetAPanelKind14::EquipItem() { EquipEntry(listSlot, itemIndex); }
 
 void ScreenSetAPanelKind14::FillItemActionDisplay() {
-  Object2D* d = display;
-  ScreenSetAController* c = gScreenSetAController;
-  pe::SetImage(d, sad::kActionSlotImage, GetSlotImage(c, listSlot));
-  const int32_t t = GetTable11Entry(listSlot);
-  pe::SetTextId(d, sad::kActionSlotNameA, t);
-  pe::SetTextId(d, sad::kActionSlotNameB, t);
-  const uint8_t* r = CatalogueRecord(0, itemKey);
-  const SlotItemRecord* s = SlotTableRecordOf(0, itemKey);
-  pe::SetHidden(d, sad::kActionFrameA, 0);
-  pe::SetHidden(d, sad::kActionFrameB, 0);
-  pe::SetTintFromRecord(d, sad::kActionFrameB, sad::kColourNormal, scd::kTintScale);
-  pe::SetHidden(d, sad::kActionItemImage, 0);
-  pe::SetImage(d, sad::kActionItemImage, GetSlotItemImage(c, listSlot, itemKey));
-  pe::SetHidden(d, sad::kActionItemName, 0);
-  if (r != nullptr) pe::SetTextId(d, sad::kActionItemName, RecordNameTextId(r));
-  pe::SetHidden(d, sad::kActionGradeImage, 0);
-  pe::SetImage(d, sad::kActionGradeImage, s != nullptr ? GetGradeImage(c, s->gradeIndex) : nullptr);
-  for (int32_t e : sad::kActionHeld) pe::SetHidden(d, e, 0);
-  FormatString(itemCountText, sizeof(itemCountText), sad::kNumberFormat, itemCount);
-  pe::SetText(d, sad::kActionCount, itemCountText);
-  FormatString(listPositionText, sizeof(listPositionText), sad::kNumberFormat, ItemSelectionWord(4) + 1);
-  pe::SetText(d, sad::kActionPosition, listPositionText);
+  BindSlotTitle(this, listSlot, sad::kActionSlotImage, sad::kActionSlotNameA, sad::kActionSlotNameB);
+  BindItemPicture(this,
+                  {sad::kActionFrameA, sad::kActionFrameB, sad::kActionItemImage, sad::kActionItemName,
+                   sad::kActionGradeImage},
+                  listSlot, itemKey);
+  for (int32_t e : sad::kActionHeld) pe::SetHidden(display, e, 0);
+  BindCountAndPosition(this, itemCount, sad::kActionCount, itemCountText, sad::kActionPosition,
+                       listPositionText);
   RefreshDisplay();
 }
 
 void ScreenSetAPanelKind14::RefreshItemOptions() {
-  const float grey = PanelFadeTint(this);
-  const int32_t c = input.axisA.cursor;
-  for (int32_t i = 0; i < 2; ++i) itemFlags[i].selected = c == i ? 1 : 0;
-  for (int32_t i = 0; i < 2; ++i) {
-    const sad::OptionRow& r = sad::kItemActionOptions[i];
-    RefreshOptionRow(this, r.normalElement, r.highlightElement, r.tintElement, itemFlags[i].selected,
-                     itemFlags[i].enabled, grey);
-  }
-  pe::SetTintFromRecord(display, sad::kActionItemName,
-                        IsItemEquipped(this, itemIndex) != 0 ? sad::kColourHeld : sad::kColourNormal,
-                        scd::kTintScale);
-  ShowHeldMarker(this, sad::kActionHeld, listSlot, itemIndex, playerNumberText);
+  ::RefreshItemOptions(this, sad::kItemActionOptions, itemFlags, sad::kActionItemName, sad::kActionHeld,
+                       listSlot, itemIndex, playerNumberText);
 }
 
 void ScreenSetAPanelKind14::RefreshSalePrice() {
-  FormatInteger(salePriceText, sizeof(salePriceText), salePrice, 1, 0);
-  pe::SetText(display, sad::kActionPrice, salePriceText);
-  pe::SetTintFromRecord(display, sad::kActionPrice,
-                        itemFlags[1].enabled != 0 ? sad::kColourNormal : sad::kColourDim, scd::kTintScale);
+  ShowSalePrice(this, salePriceText, sad::kActionPrice, salePrice, itemFlags[1].enabled);
 }
 
 void ScreenSetAPanelKind14::RefreshDisplay() {

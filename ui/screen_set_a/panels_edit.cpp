@@ -62,15 +62,9 @@ void BindEditHeader(ScreenSetAPanel* p, int32_t layoutGroup, char* levelText, ch
   for (int32_t k = 0; k < 4; ++k)
     pe::SetGroupHidden(p->display, sad::kEditLayoutGroups[k], k == layoutGroup ? 0 : 1);
   const int32_t slot = ItemSelectionWord(0);
-  pe::SetImage(p->display, sad::kEditHeaderImage, GetSlotImage(gScreenSetAController, slot));
-  const int32_t t = GetTable11Entry(slot);
-  pe::SetTextId(p->display, sad::kEditSlotNameA, t);
-  pe::SetTextId(p->display, sad::kEditSlotNameB, t);
+  BindSlotTitle(p, slot, sad::kEditHeaderImage, sad::kEditSlotNameA, sad::kEditSlotNameB);
   BindItemInfoBlock(p, slot, ItemSelectionWord(1), ItemSelectionWord(2), levelText);
-  FormatString(countText, 8, sad::kNumberFormat, ItemSelectionWord(5));
-  pe::SetText(p->display, sad::kEditCount, countText);
-  FormatString(positionText, 8, sad::kNumberFormat, ItemSelectionWord(4) + 1);
-  pe::SetText(p->display, sad::kEditPosition, positionText);
+  BindCountAndPosition(p, ItemSelectionWord(5), sad::kEditCount, countText, sad::kEditPosition, positionText);
 }
 
 PartCount PartsOfSlot(int32_t slot) {
@@ -778,14 +772,10 @@ void ColourEditPanel::FillColourEditInfo() {
   ScreenSetAController* c = gScreenSetAController;
   if (c == nullptr) return;
   const int32_t context = ItemSelectionWord(0), idA = ItemSelectionWord(1), index = ItemSelectionWord(2);
-  pe::SetImage(display, sad::kColourEditInfoName, GetSlotImage(c, context));
-  const int32_t t = GetTable11Entry(context);
-  pe::SetTextId(display, sad::kColourEditSlotNameA, t);
-  pe::SetTextId(display, sad::kColourEditSlotNameB, t);
+  BindSlotTitle(this, context, sad::kColourEditInfoName, sad::kColourEditSlotNameA,
+                sad::kColourEditSlotNameB);
   BindItemInfoBlock(this, context, idA, index, infoTexts[0]);
-  FormatString(infoTexts[1], 8, sad::kNumberFormat, ItemSelectionWord(5));
-  pe::SetText(display, sad::kColourEditCount, infoTexts[1]);
-  FormatString(infoTexts[2], 8, sad::kNumberFormat, ItemSelectionWord(4) + 1);
-  pe::SetText(display, sad::kColourEditPosition, infoTexts[2]);
+  BindCountAndPosition(this, ItemSelectionWord(5), sad::kColourEditCount, infoTexts[1],
+                       sad::kColourEditPosition, infoTexts[2]);
   RefreshDisplay();
 }

@@ -38,21 +38,29 @@ void RetargetSelectedItem(ScreenSetAPanel*, uint32_t itemKey, int32_t mode) {
   if (const uint8_t* r = CatalogueRecord(0, int32_t(itemKey))) SetHmclTargetById(RecordTargetId(r), mode);
 }
 
-void BindItemInfoBlock(ScreenSetAPanel* p, int32_t listSlot, int32_t itemKey, int32_t itemIndex,
-                       char* levelText) {
+void BindItemPicture(ScreenSetAPanel* p, const ItemPictureElements& e, int32_t listSlot, int32_t itemKey) {
   Object2D* d = p->display;
   ScreenSetAController* c = gScreenSetAController;
   const uint8_t* r = CatalogueRecord(0, itemKey);
   const SlotItemRecord* s = SlotTableRecordOf(0, itemKey);
+  pe::SetHidden(d, e.frameA, 0);
+  pe::SetHidden(d, e.frameB, 0);
+  pe::SetTintFromRecord(d, e.frameB, sad::kColourNormal, scd::kTintScale);
+  pe::SetHidden(d, e.itemImage, 0);
+  pe::SetImage(d, e.itemImage, GetSlotItemImage(c, listSlot, itemKey));
+  pe::SetHidden(d, e.itemName, 0);
+  if (r != nullptr) pe::SetTextId(d, e.itemName, RecordNameTextId(r));
+  pe::SetHidden(d, e.gradeImage, 0);
+  pe::SetImage(d, e.gradeImage, s != nullptr ? GetGradeImage(c, s->gradeIndex) : nullptr);
+}
+
+void BindItemInfoBlock(ScreenSetAPanel* p, int32_t listSlot, int32_t itemKey, int32_t itemIndex,
+                       char* levelText) {
+  Object2D* d = p->display;
   const int32_t level = IdTableEntryLevel(itemIndex);
-  pe::SetHidden(d, sad::kInfoFrameA, 0);
-  pe::SetHidden(d, sad::kInfoFrameB, 0);
-  pe::SetTintFromRecord(d, sad::kInfoFrameB, sad::kColourNormal, scd::kTintScale);
-  pe::SetHidden(d, sad::kInfoItemImage, 0);
-  pe::SetImage(d, sad::kInfoItemImage, GetSlotItemImage(c, listSlot, itemKey));
-  pe::SetHidden(d, sad::kInfoItemName, 0);
-  // A key the catalogue does not know shows no name.
-  if (r != nullptr) pe::SetTextId(d, sad::kInfoItemName, RecordNameTextId(r));
+  BindItemPicture(
+      p, {sad::kInfoFrameA, sad::kInfoFrameB, sad::kInfoItemImage, sad::kInfoItemName, sad::kInfoGradeImage},
+      listSlot, itemKey);
   pe::SetTintFromRecord(d, sad::kInfoItemName,
                         IsItemEquipped(p, itemIndex) != 0 ? sad::kColourHeld : sad::kColourNormal,
                         scd::kTintScale);
@@ -64,8 +72,6 @@ void BindItemInfoBlock(ScreenSetAPanel* p, int32_t listSlot, int32_t itemKey, in
   pe::SetTintFromRecord(d, sad::kInfoLevelText, band, scd::kTintScale);
   pe::SetHidden(d, sad::kInfoLevelColour, 0);
   pe::SetTintFromRecord(d, sad::kInfoLevelColour, band, scd::kTintScale);
-  pe::SetHidden(d, sad::kInfoGradeImage, 0);
-  pe::SetImage(d, sad::kInfoGradeImage, s != nullptr ? GetGradeImage(c, s->gradeIndex) : nullptr);
 }
 
 int32_t FindSlotHolder(int32_t slot, int32_t itemIndex, int32_t except) {
@@ -174,10 +180,7 @@ void SlotItemListPanel::ShowSelectedItemDetail(int32_t show) {
 void SlotItemListPanel::ShowSlotHeader() {
   for (int32_t g : sad::kSlotListShownGroups) pe::SetGroupHidden(display, g, 0);
   pe::SetGroupHidden(display, sad::kSlotListHiddenGroup, 1);
-  pe::SetImage(display, sad::kSlotListNameText, GetSlotImage(gScreenSetAController, contextId));
-  const int32_t t = GetTable11Entry(contextId);
-  pe::SetTextId(display, sad::kSlotListSlotNameA, t);
-  pe::SetTextId(display, sad::kSlotListSlotNameB, t);
+  BindSlotTitle(this, contextId, sad::kSlotListNameText, sad::kSlotListSlotNameA, sad::kSlotListSlotNameB);
   RedrawSlotItemList();
 }
 
@@ -392,10 +395,7 @@ void ScreenSetAPanelKind11::ShowSelectedItemInfo(int32_t show) {
 }
 
 void ScreenSetAPanelKind11::RefreshItemListHeader() {
-  pe::SetImage(display, sad::kItemListSlotImage, GetSlotImage(gScreenSetAController, listSlot));
-  const int32_t t = GetTable11Entry(listSlot);
-  pe::SetTextId(display, sad::kItemListSlotNameA, t);
-  pe::SetTextId(display, sad::kItemListSlotNameB, t);
+  BindSlotTitle(this, listSlot, sad::kItemListSlotImage, sad::kItemListSlotNameA, sad::kItemListSlotNameB);
   RefreshDisplay();
 }
 
@@ -551,10 +551,7 @@ ScreenSetAPanelKind18::~ScreenSetAPanelKind18() {
 void ScreenSetAPanelKind18::BindKind18Display() {
   if (gScreenSetAController == nullptr) return;
   const int32_t slot = ItemSelectionWord(0), key = ItemSelectionWord(1), index = ItemSelectionWord(2);
-  pe::SetImage(display, sad::kEntryListSlotImage, GetSlotImage(gScreenSetAController, slot));
-  const int32_t t = GetTable11Entry(slot);
-  pe::SetTextId(display, sad::kEntryListSlotNameA, t);
-  pe::SetTextId(display, sad::kEntryListSlotNameB, t);
+  BindSlotTitle(this, slot, sad::kEntryListSlotImage, sad::kEntryListSlotNameA, sad::kEntryListSlotNameB);
   BindItemInfoBlock(this, slot, key, index, valueText);
   RefreshKind18Page();
 }

@@ -111,6 +111,14 @@ void RetargetSelectedItem(ScreenSetAPanel* panel, uint32_t itemKey, int32_t mode
 // entry index), with its level text in `levelText`.
 void BindItemInfoBlock(ScreenSetAPanel* panel, int32_t listSlot, int32_t itemKey, int32_t itemIndex,
                        char* levelText);
+// The elements of an item's picture block.
+struct ItemPictureElements {
+  int32_t frameA, frameB, itemImage, itemName, gradeImage;
+};
+// An item's frames, picture, name (none for a key the catalogue does not
+// know) and grade picture, all shown.
+void BindItemPicture(ScreenSetAPanel* panel, const ItemPictureElements& elements, int32_t listSlot,
+                     int32_t itemKey);
 // The slot evaluation of the current player's slot set with `itemKey` in
 // `listSlot`: 0 within the limits, 1 over by the first ratio, 2 by the
 // second (each strictly above the limit); a slot outside 0..10 is refused
