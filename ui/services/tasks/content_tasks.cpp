@@ -10,9 +10,7 @@
 
 int32_t ContentOpenAllTask::Begin() {
   itemCounter = 0;
-  done = 0;
-  state = 1;
-  return 1;
+  return BeginSteps();
 }
 
 void ContentOpenAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
@@ -36,8 +34,7 @@ void ContentOpenAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
       state = static_cast<uint32_t>(itemCounter) == manager->GetContentCount() ? 3 : 1;
       break;
     case 3:
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
@@ -46,9 +43,7 @@ void ContentOpenAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
 
 int32_t ContentCloseAllTask::Begin() {
   itemCounter = 0;
-  done = 0;
-  state = 1;
-  return 1;
+  return BeginSteps();
 }
 
 void ContentCloseAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
@@ -71,19 +66,14 @@ void ContentCloseAllTask::Update(SystemServiceHub* hub, SystemTaskManager* manag
       state = 1;
       break;
     case 3:
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
   }
 }
 
-int32_t ContentCloseOneTask::Begin() {
-  done = 0;
-  state = 1;
-  return 1;
-}
+int32_t ContentCloseOneTask::Begin() { return BeginSteps(); }
 
 void ContentCloseOneTask::Update(SystemServiceHub*, SystemTaskManager* manager) {
   switch (state) {
@@ -99,8 +89,7 @@ void ContentCloseOneTask::Update(SystemServiceHub*, SystemTaskManager* manager) 
       if (manager->PollCloseContent() == 0) state = 3;
       break;
     case 3:
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
@@ -145,13 +134,28 @@ void SetRecordHostStateQuery(RecordHostStateQuery query) { gRecordHostStateQuery
 
 RecordHostStateQuery GetRecordHostStateQuery() { return gRecordHostStateQuery; }
 
-ContentSettleTask::~ContentSettleTask() { FreeTaskStatusIndicator(&indicator); }
+ContentIndicatorTask::~ContentIndicatorTask() { FreeTaskStatusIndicator(&indicator); }
 
-int32_t ContentSettleTask::Begin() {
+int32_t ContentIndicatorTask::Begin() {
   subStep = 0;
-  done = 0;
-  state = 1;
-  return 1;
+  return BeginSteps();
+}
+
+void ContentIndicatorTask::IndicatorStep(int32_t kind, int32_t next) {
+  if (subStep == 0) {
+    indicator = CreateTaskStatusIndicator(kind);
+    subStep = 1;
+  } else if (IsStatusIndicatorReady(indicator) != 0) {
+    TearDownTaskStatusIndicator(&indicator);
+    subStep = 0;
+    state = next;
+  }
+}
+
+bool ContentIndicatorTask::FilesQuiet() {
+  if (subStep == 0 || PendingFileRequestCount() != 0) return false;
+  subStep = 0;
+  return true;
 }
 
 void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
@@ -161,40 +165,22 @@ void ContentSettleTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
       state = HubAnyEntryActive(hub) != 0 ? 3 : 4;
       break;
     case 3:
-      if (subStep == 0) {
-        indicator = CreateTaskStatusIndicator(1);
-        subStep = 1;
-      } else if (IsStatusIndicatorReady(indicator) != 0) {
-        TearDownTaskStatusIndicator(&indicator);
-        subStep = 0;
-        state = 4;
-      }
+      IndicatorStep(1, 4);
       break;
     case 4:
       if (subStep == 0) {
         subStep = 1;
-      } else if (PendingFileRequestCount() == 0) {
-        subStep = 0;
+      } else if (FilesQuiet()) {
         state = 5;
       }
       break;
     case 5:
       subStep = 0;
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
   }
-}
-
-ContentRefreshTask::~ContentRefreshTask() { FreeTaskStatusIndicator(&indicator); }
-
-int32_t ContentRefreshTask::Begin() {
-  subStep = 0;
-  done = 0;
-  state = 1;
-  return 1;
 }
 
 void SetTaskWords20And24(ContentRefreshTask* task, int32_t delayFlag, int32_t parameter) {
@@ -216,49 +202,35 @@ void ContentRefreshTask::Update(SystemServiceHub* hub, SystemTaskManager*) {
       state = HubAnyEntryActive(hub) != 0 ? 3 : 5;
       break;
     case 3:
-      if (subStep == 0) {
-        indicator = CreateTaskStatusIndicator(0);
-        subStep = 1;
-      } else if (IsStatusIndicatorReady(indicator) != 0) {
-        TearDownTaskStatusIndicator(&indicator);
-        subStep = 0;
-        state = 4;
-      }
+      IndicatorStep(0, 4);
       break;
     case 4:
       if (subStep == 0) {
         PrepareRefreshRecords(hub);
         subStep = 1;
-      } else if (PendingFileRequestCount() == 0) {
+      } else if (FilesQuiet()) {
         RefreshIdRecords(hub);
-        subStep = 0;
         state = 5;
       }
       break;
     case 5:
       if (subStep == 0) {
         if (RecordHostState() != kRecordHostBusy) subStep = 1;
-      } else if (PendingFileRequestCount() == 0) {
-        subStep = 0;
+      } else if (FilesQuiet()) {
         state = 6;
       }
       break;
     case 6:
       StoreEntryKeyStamp();
       subStep = 0;
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
   }
 }
 
-int32_t ContentScanTask::Begin() {
-  state = 1;
-  done = 0;
-  return 1;
-}
+int32_t ContentScanTask::Begin() { return BeginSteps(); }
 
 void SetTaskWords16And20(ContentScanTask* task, int32_t delayFlag, int32_t parameter) {
   task->delayFlag = delayFlag;
@@ -321,8 +293,7 @@ void ContentScanTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) 
       state = 7;
       break;
     case 7:
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
@@ -330,10 +301,8 @@ void ContentScanTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) 
 }
 
 int32_t ContentReleaseTask::Begin() {
-  state = 1;
-  done = 0;
   itemIndex = 0;
-  return 1;
+  return BeginSteps();
 }
 
 void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) {
@@ -380,8 +349,7 @@ void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
       break;
     case 6:
       HubClearEntryList(hub);
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;
@@ -389,10 +357,8 @@ void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
 }
 
 int32_t ContentRescanTask::Begin() {
-  state = 1;
-  done = 0;
   keyMask = gSystemServiceHub != nullptr ? HubEntryKeyMask(gSystemServiceHub) : 0;
-  return 1;
+  return BeginSteps();
 }
 
 void ContentRescanTask::Update(SystemServiceHub*, SystemTaskManager*) {
@@ -418,8 +384,7 @@ void ContentRescanTask::Update(SystemServiceHub*, SystemTaskManager*) {
       state = 4;
       break;
     case 4:
-      done = 1;
-      state = 0;
+      Finish();
       break;
     default:
       break;

@@ -7,41 +7,74 @@
 
 #include "ui/services/tasks/system_task.h"
 
-class ContentOpenAllTask final : public SystemTask {
+struct StatusIndicator;
+
+// What every content task has: its step (0 idle) and the done word its poll
+// answers.
+class ContentStepTask : public SystemTask {
  public:
   int32_t Poll() override { return done; }
+
+  int32_t state = 0;
+  int32_t done = 0;
+
+ protected:
+  // A new run from step 1; accepted.
+  int32_t BeginSteps() {
+    done = 0;
+    state = 1;
+    return 1;
+  }
+  // The last step: done, no step left.
+  void Finish() {
+    done = 1;
+    state = 0;
+  }
+};
+
+class ContentOpenAllTask final : public ContentStepTask {
+ public:
   int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
   int32_t itemCounter = 0;
-  int32_t done = 0;
-  int32_t state = 0;
 };
 
-class ContentCloseAllTask final : public SystemTask {
+class ContentCloseAllTask final : public ContentStepTask {
  public:
-  int32_t Poll() override { return done; }
   int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
   int32_t skipInUse = 0;  // 1: items a hub entry uses stay open
   int32_t itemCounter = 0;
-  int32_t done = 0;
-  int32_t state = 0;
 };
 
-class ContentCloseOneTask final : public SystemTask {
+class ContentCloseOneTask final : public ContentStepTask {
  public:
-  int32_t Poll() override { return done; }
   int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
   int32_t itemIndex = -1;  // -1: no item
-  int32_t done = 0;
-  int32_t state = 0;
 };
 
-struct StatusIndicator;
+// A content task that shows the status indicator while hub entries are
+// active and waits, a step at a time, for the file system to become quiet.
+class ContentIndicatorTask : public ContentStepTask {
+ public:
+  ~ContentIndicatorTask() override;
+  int32_t Begin() override;
+
+  int32_t subStep = 0;
+  StatusIndicator* indicator = nullptr;  // owned while set
+
+ protected:
+  // The indicator of `kind`: created on the step's first frame, torn down
+  // once ready; then the task moves to `next`.
+  void IndicatorStep(int32_t kind, int32_t next);
+  // After the step's first frame, true once no file request is pending
+  // (the sub-step is then back at 0 for the next step).
+  bool FilesQuiet();
+};
 
 // The record host as the content tasks wait for it (it lives above the
 // services; the boot installs the query): 0 there is none, 1 it exists but
@@ -55,49 +88,31 @@ RecordHostStateQuery GetRecordHostStateQuery();
 
 // Shows the status indicator while hub entries are active, then waits for
 // the file system to become quiet.
-class ContentSettleTask final : public SystemTask {
+class ContentSettleTask final : public ContentIndicatorTask {
  public:
-  ~ContentSettleTask() override;
-  int32_t Poll() override { return done; }
-  int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
-
-  int32_t state = 0;
-  int32_t subStep = 0;
-  int32_t done = 0;
-  StatusIndicator* indicator = nullptr;  // owned while set
 };
 
 // Around a content change: the indicator, the record snapshots (the spare
 // block carries the records over a rescan), the content key stamp, and the
 // quiet waits between them.
-class ContentRefreshTask final : public SystemTask {
+class ContentRefreshTask final : public ContentIndicatorTask {
  public:
-  ~ContentRefreshTask() override;
-  int32_t Poll() override { return done; }
-  int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
-  int32_t state = 0;
-  int32_t subStep = 0;
-  int32_t done = 0;
   int32_t delayFlag = 0;  // 1: the first step only moves on (one frame more)
   int32_t parameter = 0;  // stored, not read by the step
-  StatusIndicator* indicator = nullptr;
 };
 void SetTaskWords20And24(ContentRefreshTask* task, int32_t delayFlag, int32_t parameter);
 
 // Enumerates the content, opens every item (an entry per opened item),
 // builds the hub's table, refreshes the records and closes the items no
 // entry uses. Result code 2: the enumeration could not be started.
-class ContentScanTask final : public SystemTask {
+class ContentScanTask final : public ContentStepTask {
  public:
-  int32_t Poll() override { return done; }
   int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
-  int32_t state = 0;
-  int32_t done = 0;
   int32_t delayFlag = 0;
   int32_t parameter = 0;
   ContentOpenAllTask openAll;
@@ -108,14 +123,11 @@ void SetTaskWords16And20(ContentScanTask* task, int32_t delayFlag, int32_t param
 
 // Closes the items the entries hold, settles, releases the entries and
 // empties the entry list.
-class ContentReleaseTask final : public SystemTask {
+class ContentReleaseTask final : public ContentStepTask {
  public:
-  int32_t Poll() override { return done; }
   int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
-  int32_t state = 0;
-  int32_t done = 0;
   ContentCloseOneTask closeOne;
   ContentSettleTask settle;
   int32_t itemIndex = 0;
@@ -123,14 +135,11 @@ class ContentReleaseTask final : public SystemTask {
 
 // A release, then a scan that carries the records over (delay flag 1, the
 // key mask the entries had before).
-class ContentRescanTask final : public SystemTask {
+class ContentRescanTask final : public ContentStepTask {
  public:
-  int32_t Poll() override { return done; }
   int32_t Begin() override;
   void Update(SystemServiceHub* hub, SystemTaskManager* manager) override;
 
-  int32_t state = 0;
-  int32_t done = 0;
   uint32_t keyMask = 0;
   ContentReleaseTask release;
   ContentScanTask scan;
