@@ -2,7 +2,12 @@
 
 #include <map>
 
+#include "engine/text/integer_text.h"
 #include "engine/text/string_utils.h"
+#include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/screen_set_b_panel.h"
+#include "ui/screen_set_b/scene/screen_set_b_controller.h"
+#include "ui/screen_set_b/scene/set_b_accessors.h"
 #include "ui/screen_set_common/list_state.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -45,4 +50,72 @@ int32_t ClampMoney(int64_t money) {
   if (money < 0) return 0;
   if (money > sbd::kMoneyLimit) return sbd::kMoneyLimit;
   return int32_t(money);
+}
+
+ListState ItemListWords(int32_t count, int32_t row, int32_t first) {
+  return ListState{1, 1, count, sbd::kListRows, row, first, sbd::kListUpperMargin, sbd::kListLowerMargin};
+}
+
+namespace {
+
+void ShowTinted(Object2D* d, int32_t record, const float* tint) {
+  panel_elements::SetHidden(d, record, 0);
+  panel_elements::SetTint(d, record, tint[0], tint[1], tint[2]);
+}
+
+}  // namespace
+
+void ShowItemListRow(Object2D* d, const sbd::ShopRowRecords& r, int32_t highlighted, float pulse,
+                     SpriteView* picture, int32_t nameTextId, int32_t value, char (&valueText)[32],
+                     SpriteView* badge, const ItemRowTints& tints) {
+  ShowListRowLooks(d, r, highlighted, pulse);
+  panel_elements::SetImage(d, r.picture, picture);
+  ShowTinted(d, r.picture, tints.picture);
+  panel_elements::SetTextId(d, r.name, nameTextId);
+  ShowTinted(d, r.name, tints.name);
+  FormatInteger(valueText, sizeof(valueText), value, 1, 0);
+  panel_elements::SetText(d, r.value, valueText);
+  ShowTinted(d, r.value, tints.value);
+  panel_elements::SetImage(d, r.badge, badge);
+  ShowTinted(d, r.badge, tints.badge);
+}
+
+void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord) {
+  AddToSlotTable50(panel, headerPicture);
+  for (int32_t k = 0; k < sbd::kListRows; ++k) {
+    const sbd::ShopRowRecords r = sbd::ListRowRecords(firstRowRecord, k);
+    AddToSlotTable50(panel, r.picture);
+    AddToSlotTable50(panel, r.badge);
+  }
+}
+
+void SaveItemListPlace(ScreenSetBPanel* panel, const EntryPair& selected, int32_t entryCount) {
+  ScreenSetBController* ctl = gScreenSetBController;
+  const int32_t own = panel->ownDesc.kind;
+  SetPanelWord(ctl, own, sbd::kSavedItemWord, int32_t(selected.itemKey));
+  SetPanelWord(ctl, own, sbd::kSavedMarkWord, selected.itemIndex);
+  SetPanelWord(ctl, own, sbd::kSavedCountWord, entryCount);
+  SetPanelWord(ctl, own, sbd::kSavedRowWord, panel->listState.cursorRow);
+  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, panel->listState.scrollOffset);
+}
+
+void RestoreItemListPlace(ScreenSetBPanel* panel, const EntryPair (&entries)[sbd::kListEntries],
+                          int32_t entryCount) {
+  ScreenSetBController* ctl = gScreenSetBController;
+  const int32_t own = panel->ownDesc.kind;
+  const int32_t id = GetPanelWord(ctl, own, sbd::kSavedItemWord);
+  const int32_t mark = GetPanelWord(ctl, own, sbd::kSavedMarkWord);
+  const int32_t count = GetPanelWord(ctl, own, sbd::kSavedCountWord);
+  int32_t row = GetPanelWord(ctl, own, sbd::kSavedRowWord);
+  int32_t first = GetPanelWord(ctl, own, sbd::kSavedOffsetWord);
+  if (id == -1 || mark == -1 || count != entryCount) row = first = 0;
+  SetListState(panel, ItemListWords(entryCount, row, first));
+  for (int32_t i = 0; i < sbd::kListEntries; ++i) {
+    if (int32_t(entries[i].itemKey) != id || entries[i].itemIndex != mark) continue;
+    if (i != panel->listState.Selected()) {
+      SetListState(panel, ItemListWords(entryCount, 0, 0));
+      for (int32_t k = 0; k < i; ++k) MoveListCursor(panel, 0, 1, 0, 0, 0);
+    }
+    break;
+  }
 }

@@ -8,10 +8,13 @@
 
 #include <cstdint>
 
+#include "ui/screen_set_b/panels/entry_collectors.h"
 #include "ui/screen_set_b/set_b_data.h"
+#include "ui/screen_set_common/list_state.h"
 
 class Object2D;
-struct ListState;
+class ScreenSetBPanel;
+struct SpriteView;
 
 // The texts one row table's refresh writes.
 struct ListRowTexts {
@@ -34,3 +37,30 @@ void ShowListRowLooks(Object2D* d, const set_b_data::ShopRowRecords& row, int32_
 int32_t SelectedListEntryIndex(const ListState& list);
 // A debit or credit kept inside 0..999,999,900.
 int32_t ClampMoney(int64_t money);
+
+// The list words of the item lists: wrapping rows, the rows and margins of
+// the row table.
+ListState ItemListWords(int32_t count, int32_t row, int32_t first);
+// The colours of one item row's picture, name, value and badge.
+struct ItemRowTints {
+  const float* picture;
+  const float* name;
+  const float* value;
+  const float* badge;
+};
+// One item row: its looks, then the item's picture, name, value (written
+// into `valueText`) and grade badge, each shown in its colour.
+void ShowItemListRow(Object2D* d, const set_b_data::ShopRowRecords& row, int32_t highlighted, float pulse,
+                     SpriteView* picture, int32_t nameTextId, int32_t value, char (&valueText)[32],
+                     SpriteView* badge, const ItemRowTints& tints);
+// The header picture and every row's picture and badge in the slot table.
+void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord);
+// An item list's place kept in the panel's words for its return: the
+// selected entry's item and mark, the entry count, the cursor row and the
+// scroll offset.
+void SaveItemListPlace(ScreenSetBPanel* panel, const EntryPair& selected, int32_t entryCount);
+// The kept place brought back on a list of `entryCount` entries: its row
+// and offset when an entry was kept and the count is the same, then the
+// cursor moved down onto the kept entry (the same item and mark).
+void RestoreItemListPlace(ScreenSetBPanel* panel, const EntryPair (&entries)[set_b_data::kListEntries],
+                          int32_t entryCount);

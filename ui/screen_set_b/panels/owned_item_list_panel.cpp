@@ -34,10 +34,6 @@ namespace {
 
 constexpr OwnedListEntry kEmptyOwnedEntry{uint32_t(-1), -1};
 
-ListState OwnedListWords(int32_t count, int32_t row, int32_t first) {
-  return ListState{1, 1, count, sbd::kListRows, row, first, sbd::kListUpperMargin, sbd::kListLowerMargin};
-}
-
 // The five list orders by mode; ties by item id in each.
 ItemComparison OwnedListOrder(int32_t mode) {
   switch (mode) {
@@ -79,45 +75,19 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
   listKind = ctl != nullptr ? ctl->sharedRow[0] : 0;
   RebuildOwnedList(ctl != nullptr ? ctl->sharedRow[config.sortWord] : 0);
 
-  const int32_t own = ownDesc.kind;
-  const int32_t id = GetPanelWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t owned = GetPanelWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t count = GetPanelWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetPanelWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetPanelWord(ctl, own, sbd::kSavedOffsetWord);
-  if (id == -1 || owned == -1 || count != entryCount) row = first = 0;
-  SetListState(this, OwnedListWords(entryCount, row, first));
-  for (int32_t i = 0; i < sbd::kListEntries; ++i) {
-    if (entries[i].itemIndex != owned || OwnedItemId(entries[i]) != id) continue;
-    if (i != listState.Selected()) {
-      SetListState(this, OwnedListWords(entryCount, 0, 0));
-      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-    }
-    break;
-  }
+  RestoreItemListPlace(this, entries, entryCount);
   SetFloatParamKey(&paramKeys, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   InitOwnedListHeader();
   namedParams.holdWord = 0;
   EnterHmclState50();
   TargetSelectedOwnedItem(0);
-  AddToSlotTable50(this, config.headerPicture);
-  for (int32_t k = 0; k < sbd::kListRows; ++k) {
-    const sbd::ShopRowRecords r = sbd::ListRowRecords(config.firstRowRecord, k);
-    AddToSlotTable50(this, r.picture);
-    AddToSlotTable50(this, r.badge);
-  }
+  AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
   PanelEnterState1(this);
 }
 
 OwnedItemListPanel::~OwnedItemListPanel() {
   ScreenSetBController* ctl = gScreenSetBController;
-  const int32_t own = ownDesc.kind;
-  const OwnedListEntry e = SelectedOwnedEntry();
-  SetPanelWord(ctl, own, sbd::kSavedItemWord, OwnedItemId(e));
-  SetPanelWord(ctl, own, sbd::kSavedMarkWord, e.itemIndex);
-  SetPanelWord(ctl, own, sbd::kSavedCountWord, entryCount);
-  SetPanelWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
-  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  SaveItemListPlace(this, SelectedOwnedEntry(), entryCount);
   if (ctl != nullptr) {
     int32_t row[sbd::kSharedRowWords];
     std::memcpy(row, ctl->sharedRow, sizeof(row));
@@ -181,22 +151,11 @@ void OwnedItemListPanel::RefreshOwnedItemRows() {
     const SlotItemRecord* item = SlotTableRecordOf(0, OwnedItemId(e));
     if (item == nullptr) continue;
     const int32_t value = GetIdEntryValue(store, e.itemIndex, OwnedItemId(e));
-    const sbd::ShopRowRecords r = sbd::ListRowRecords(config.firstRowRecord, int32_t(k));
-    ShowListRowLooks(d, r, rowStates[k].highlighted, pulse);
-    panel_elements::SetHidden(d, r.picture, 0);
-    panel_elements::SetImage(d, r.picture,
-                             ControllerPictureForItem(gScreenSetBController, listKind, OwnedItemId(e)));
-    panel_elements::SetTint(d, r.picture, normal[0], normal[1], normal[2]);
-    panel_elements::SetHidden(d, r.name, 0);
-    panel_elements::SetTextId(d, r.name, RecordNameTextId(catalogue));
-    panel_elements::SetTint(d, r.name, normal[0], normal[1], normal[2]);
-    panel_elements::SetHidden(d, r.value, 0);
-    FormatInteger(texts->values[k], sizeof(texts->values[k]), value, 1, 0);
-    panel_elements::SetText(d, r.value, texts->values[k]);
-    panel_elements::SetTint(d, r.value, normal[0], normal[1], normal[2]);
-    panel_elements::SetHidden(d, r.badge, 0);
-    panel_elements::SetImage(d, r.badge, ControllerPictureExtra(gScreenSetBController, item->gradeIndex));
-    panel_elements::SetTint(d, r.badge, normal[0], normal[1], normal[2]);
+    ShowItemListRow(d, sbd::ListRowRecords(config.firstRowRecord, int32_t(k)), rowStates[k].highlighted,
+                    pulse, ControllerPictureForItem(gScreenSetBController, listKind, OwnedItemId(e)),
+                    RecordNameTextId(catalogue), value, texts->values[k],
+                    ControllerPictureExtra(gScreenSetBController, item->gradeIndex),
+                    {normal, normal, normal, normal});
   }
 }
 

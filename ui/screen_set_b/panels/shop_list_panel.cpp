@@ -40,10 +40,6 @@ namespace scd = screen_set_common_data;
 
 namespace {
 
-ListState ShopListWords(int32_t count, int32_t row, int32_t first) {
-  return ListState{1, 1, count, sbd::kListRows, row, first, sbd::kListUpperMargin, sbd::kListLowerMargin};
-}
-
 ItemComparison ShopListOrder(int32_t mode) {
   switch (mode) {
     case 1:
@@ -77,8 +73,6 @@ void CopyPlayerName(char* dst, int32_t size) {
   const size_t n = strnlen(name, IdRecordLayout::kNameSize - 1);
   FormatString(dst, uint32_t(size), sbd::kDialogNameFormat, std::string(name, n).c_str());
 }
-
-void TintRecord(Object2D* d, int32_t n, const float c[3]) { panel_elements::SetTint(d, n, c[0], c[1], c[2]); }
 
 }  // namespace
 
@@ -116,46 +110,20 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
   listKind = ctl != nullptr ? ctl->sharedRow[0] : 0;
   RebuildShopList(ctl != nullptr ? ctl->sharedRow[config.sortWord] : 0);
 
-  const int32_t own = ownDesc.kind;
-  const int32_t id = GetPanelWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t tag = GetPanelWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t count = GetPanelWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetPanelWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetPanelWord(ctl, own, sbd::kSavedOffsetWord);
-  if (id == -1 || tag == -1 || count != entryCount) row = first = 0;
-  SetListState(this, ShopListWords(entryCount, row, first));
-  for (int32_t i = 0; i < sbd::kListEntries; ++i) {
-    if (ShopItemId(entries[i]) != id || entries[i].itemIndex != tag) continue;
-    if (i != listState.Selected()) {
-      SetListState(this, ShopListWords(entryCount, 0, 0));
-      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-    }
-    break;
-  }
+  RestoreItemListPlace(this, entries, entryCount);
   SetFloatParamKey(&paramKeys, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   ShowItemInfo(1);
   InitShopHeader();
   namedParams.holdWord = 0;
   EnterHmclState50();
   TargetSelectedItem(0);
-  AddToSlotTable50(this, config.headerPicture);
-  for (int32_t k = 0; k < sbd::kListRows; ++k) {
-    const sbd::ShopRowRecords r = sbd::ListRowRecords(config.firstRowRecord, k);
-    AddToSlotTable50(this, r.picture);
-    AddToSlotTable50(this, r.badge);
-  }
+  AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
   PanelEnterState1(this);
 }
 
 ShopListPanel::~ShopListPanel() {
   ScreenSetBController* ctl = gScreenSetBController;
-  const int32_t own = ownDesc.kind;
-  const ShopListEntry e = SelectedShopEntry();
-  SetPanelWord(ctl, own, sbd::kSavedItemWord, ShopItemId(e));
-  SetPanelWord(ctl, own, sbd::kSavedMarkWord, e.itemIndex);
-  SetPanelWord(ctl, own, sbd::kSavedCountWord, entryCount);
-  SetPanelWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
-  SetPanelWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  SaveItemListPlace(this, SelectedShopEntry(), entryCount);
   if (ctl != nullptr) ctl->sharedRow[config.sortWord] = sortMode;
   EnterHmclState0();
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
@@ -224,21 +192,11 @@ void ShopListPanel::RefreshItemShopRows() {
       nameTint = fresh;
     }
     if (unaffordable) priceTint = dimmed;
-    const sbd::ShopRowRecords r = sbd::ListRowRecords(config.firstRowRecord, int32_t(k));
-    ShowListRowLooks(d, r, rowStates[k].highlighted, pulse);
-    panel_elements::SetHidden(d, r.picture, 0);
-    panel_elements::SetImage(d, r.picture, ControllerPictureForItem(gScreenSetBController, listKind, id));
-    TintRecord(d, r.picture, pictureTint);
-    panel_elements::SetHidden(d, r.name, 0);
-    panel_elements::SetTextId(d, r.name, RecordNameTextId(catalogue));
-    TintRecord(d, r.name, nameTint);
-    panel_elements::SetHidden(d, r.value, 0);
-    FormatInteger(texts->values[k], sizeof(texts->values[k]), item->baseQuantity, 1, 0);
-    panel_elements::SetText(d, r.value, texts->values[k]);
-    TintRecord(d, r.value, priceTint);
-    panel_elements::SetHidden(d, r.badge, 0);
-    panel_elements::SetImage(d, r.badge, ControllerPictureExtra(gScreenSetBController, item->gradeIndex));
-    TintRecord(d, r.badge, pictureTint);
+    ShowItemListRow(d, sbd::ListRowRecords(config.firstRowRecord, int32_t(k)), rowStates[k].highlighted,
+                    pulse, ControllerPictureForItem(gScreenSetBController, listKind, id),
+                    RecordNameTextId(catalogue), item->baseQuantity, texts->values[k],
+                    ControllerPictureExtra(gScreenSetBController, item->gradeIndex),
+                    {pictureTint, nameTint, priceTint, pictureTint});
   }
 }
 
