@@ -68,6 +68,27 @@ void StorageTaskBase::Fail(uint32_t hr) {
   SetStep(kStorageStepDone);
 }
 
+void StorageTaskBase::EndWith(uint32_t result) {
+  SetResult(result, 0);
+  SetStep(kStorageStepDone);
+}
+
+uint32_t StorageTaskBase::Issued(uint32_t hr) {
+  if (hr != 0 && hr != ERROR_IO_PENDING) return Fail(hr), 0;
+  StartTimer();
+  SetStep(kStorageStepWait);
+  return 0;
+}
+
+uint32_t StorageTaskBase::Completed() {
+  if (request.Internal == ERROR_IO_PENDING) return 0;
+  DWORD transferred = 0;
+  const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
+  if (r != 0) return Fail(r), 0;
+  SetStep(kStorageStepWaited);
+  return 0;
+}
+
 uint32_t StorageTaskBase::BuildServerPath(uint32_t storageKind, uint8_t userIndex, const char* name,
                                           bool nameRequired, bool allowPattern, uint64_t ownerId,
                                           const uint32_t* key) {
@@ -91,13 +112,11 @@ uint32_t StorageTaskBase::BuildServerPath(uint32_t storageKind, uint8_t userInde
   }
   if (failure == 0 && nameRequired && !named) failure = kTaskResultBadParams;
   if (failure != 0) {
-    SetResult(failure, 0);
-    SetStep(kStorageStepDone);
+    EndWith(failure);
     return 0;
   }
   if (XUserGetSigninState(userIndex) != eXUserSigninState_SignedInToLive) {
-    SetResult(0x80003, 0);
-    SetStep(kStorageStepDone);
+    EndWith(0x80003);
     return 0;
   }
   std::memset(serverPath, 0, sizeof serverPath);
@@ -139,12 +158,7 @@ uint32_t StorageTaskBase::WaitForRequest(TaskWorkItem* cancelWorker, bool cancel
     }
     return 0;
   }
-  if (request.Internal == ERROR_IO_PENDING) return 0;
-  DWORD transferred = 0;
-  const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
-  if (r != 0) return Fail(r), 0;
-  SetStep(kStorageStepWaited);
-  return 0;
+  return Completed();
 }
 
 void StorageTaskBase::StopCancelWorker(TaskWorkItem* cancelWorker) {
@@ -182,11 +196,9 @@ uint32_t StorageEnumerateTask::Process() {
   switch (GetStep()) {
     case kStorageStepPath:
       if (IsCancelled()) {
-        SetResult(kTaskResultCancelled, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultCancelled);
       } else if (params->word != 0) {
-        SetResult(kTaskResultNotCreated, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultNotCreated);
       } else {
         BuildServerPath(0, params->flag, params->text.data, false, true, 0, nullptr);
       }
@@ -212,10 +224,7 @@ uint32_t StorageEnumerateTask::Process() {
       request = OVERLAPPED{};
       const uint32_t r = XStorageEnumerate(params->flag, PathOf(serverPath), params->extraA, params->extraB,
                                            resultsSize, results, &request);
-      if (r != 0 && r != ERROR_IO_PENDING) return Fail(r), 0;
-      StartTimer();
-      SetStep(kStorageStepWait);
-      return 0;
+      return Issued(r);
     }
     case kStorageStepWait:
       return WaitForRequest(&cancelWorker, true);
@@ -292,8 +301,7 @@ uint32_t StoragePathRequestTask::Process() {
   switch (GetStep()) {
     case kStorageStepPath:
       if (params->word != 2) {
-        SetResult(kTaskResultNotCreated, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultNotCreated);
       } else {
         BuildServerPath(2, params->flag, params->text.data, true, false, 0, nullptr);
       }
@@ -305,10 +313,7 @@ uint32_t StoragePathRequestTask::Process() {
     case kStorageStepIssue: {
       request = OVERLAPPED{};
       const uint32_t r = StoragePathRequest(params->flag, PathOf(serverPath), &request);
-      if (r != 0 && r != ERROR_IO_PENDING) return Fail(r), 0;
-      StartTimer();
-      SetStep(kStorageStepWait);
-      return 0;
+      return Issued(r);
     }
     case kStorageStepWait:
       // Only the time-out: a cancel message does not shorten this request.
@@ -360,8 +365,7 @@ uint32_t StorageDownloadTask::Process() {
   switch (GetStep()) {
     case kStorageStepPath:
       if (params->word > 2) {
-        SetResult(kTaskResultBadParams, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultBadParams);
       } else {
         BuildServerPath(params->word, params->flag, params->word == 1 ? nullptr : params->text.data,
                         params->word != 1, false, params->word == 0 ? 0 : params->userId.value,
@@ -371,23 +375,20 @@ uint32_t StorageDownloadTask::Process() {
     case 1:
     case 2:
       if (IsCancelled()) {
-        SetResult(kTaskResultCancelled, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultCancelled);
       } else {
         SetStep(GetStep() + 1);
       }
       return 0;
     case kStorageStepIssue: {
       if (IsCancelled()) {
-        SetResult(kTaskResultCancelled, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultCancelled);
         return 0;
       }
       // The caller's buffer is a registered block of the size it names.
       uint8_t* buffer = zorn::xapi::MessageBlockData(params->parameterA, params->parameterB);
       if (buffer == nullptr) {
-        SetResult(kTaskResultBadParams, 0);
-        SetStep(kStorageStepDone);
+        EndWith(kTaskResultBadParams);
         return 0;
       }
       request = OVERLAPPED{};
@@ -397,25 +398,16 @@ uint32_t StorageDownloadTask::Process() {
       StoreBE32(transferResult, out.dwBytesTotal);
       StoreBE64(transferResult + 4, out.xuidOwner);
       StoreBE64(transferResult + 12, out.ftCreated);
-      if (r != 0 && r != ERROR_IO_PENDING) return Fail(r), 0;
-      StartTimer();
-      SetStep(kStorageStepWait);
-      return 0;
+      return Issued(r);
     }
     case kStorageStepWait: {
       // Cancelled on the game thread: this task has no worker.
       if (IsCancelled() || IsTimedOut()) {
         XCancelOverlapped(&request);
-        SetResult(IsCancelled() ? kTaskResultCancelled : kTaskResultTimedOut, 0);
-        SetStep(kStorageStepDone);
+        EndWith(IsCancelled() ? kTaskResultCancelled : kTaskResultTimedOut);
         return 0;
       }
-      if (request.Internal == ERROR_IO_PENDING) return 0;
-      DWORD transferred = 0;
-      const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
-      if (r != 0) return Fail(r), 0;
-      SetStep(kStorageStepWaited);
-      return 0;
+      return Completed();
     }
     case kStorageStepWaited:
       if (IsCancelled()) SetResult(kTaskResultCancelled, 0);

@@ -37,6 +37,14 @@ class StorageTaskBase : public OnlineTask {
   uint32_t BuildServerPath(uint32_t storageKind, uint8_t userIndex, const char* name, bool nameRequired,
                            bool allowPattern, uint64_t ownerId, const uint32_t* key);
   void Fail(uint32_t hr);
+  // The task ends at once with the result code.
+  void EndWith(uint32_t result);
+  // The issue step's end: a request refused at once fails the task; one
+  // that was taken starts the timer and the wait step. Answers 0.
+  uint32_t Issued(uint32_t hr);
+  // The wait step's end: 0 while the request is pending; a failed one
+  // fails the task, a finished one moves on to the waited step.
+  uint32_t Completed();
   // The wait for the posted request (the wait step): a cancel worker that
   // runs is serviced to its end; a time-out (and a cancel message, when it
   // may shorten the request) sets its result and cancels the request on
