@@ -8,6 +8,7 @@
 #include "ui/screen_set_b/panels/screen_set_b_panel.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
+#include "ui/screen_set_b/set_b_shared_routines.h"
 #include "ui/screen_set_common/list_state.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -52,6 +53,16 @@ int32_t ClampMoney(int64_t money) {
   return int32_t(money);
 }
 
+int32_t NextSortMode(int32_t mode, int32_t modes) {
+  int32_t m = mode + 1;
+  if (m < 0) {
+    m += modes;
+  } else if (m >= modes) {
+    m -= modes;
+  }
+  return m;
+}
+
 ListState ItemListWords(int32_t count, int32_t row, int32_t first) {
   return ListState{1, 1, count, sbd::kListRows, row, first, sbd::kListUpperMargin, sbd::kListLowerMargin};
 }
@@ -78,6 +89,14 @@ void ShowItemListRow(Object2D* d, const sbd::ShopRowRecords& r, int32_t highligh
   ShowTinted(d, r.value, tints.value);
   panel_elements::SetImage(d, r.badge, badge);
   ShowTinted(d, r.badge, tints.badge);
+}
+
+void ShowItemListHeader(Object2D* d, const int32_t (&layers)[2], int32_t picture, const int32_t (&titles)[2],
+                        int32_t listKind) {
+  for (const int32_t layer : layers) panel_elements::SetGroupHidden(d, layer, 0);
+  panel_elements::SetImage(d, picture, ControllerPictureForContext(gScreenSetBController, listKind));
+  const int32_t t = GetTable11Entry(listKind);
+  for (const int32_t record : titles) panel_elements::SetTextId(d, record, t);
 }
 
 void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord) {

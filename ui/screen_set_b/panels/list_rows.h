@@ -38,6 +38,8 @@ int32_t SelectedListEntryIndex(const ListState& list);
 // A debit or credit kept inside 0..999,999,900.
 int32_t ClampMoney(int64_t money);
 
+// The sort mode after `mode` of `modes` orders, wrapping to the first.
+int32_t NextSortMode(int32_t mode, int32_t modes);
 // The list words of the item lists: wrapping rows, the rows and margins of
 // the row table.
 ListState ItemListWords(int32_t count, int32_t row, int32_t first);
@@ -53,6 +55,10 @@ struct ItemRowTints {
 void ShowItemListRow(Object2D* d, const set_b_data::ShopRowRecords& row, int32_t highlighted, float pulse,
                      SpriteView* picture, int32_t nameTextId, int32_t value, char (&valueText)[32],
                      SpriteView* badge, const ItemRowTints& tints);
+// An item list's header: its layers shown, the list kind's picture and the
+// kind's name in both title records.
+void ShowItemListHeader(Object2D* d, const int32_t (&layers)[2], int32_t picture, const int32_t (&titles)[2],
+                        int32_t listKind);
 // The header picture and every row's picture and badge in the slot table.
 void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord);
 // An item list's place kept in the panel's words for its return: the

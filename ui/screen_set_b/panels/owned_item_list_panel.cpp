@@ -114,12 +114,7 @@ void OwnedItemListPanel::RebuildOwnedList(int32_t mode) {
 }
 
 void OwnedItemListPanel::InitOwnedListHeader() {
-  Object2D* d = displayObject;
-  for (const int32_t layer : config.headerLayers) panel_elements::SetGroupHidden(d, layer, 0);
-  panel_elements::SetImage(d, config.headerPicture,
-                           ControllerPictureForContext(gScreenSetBController, listKind));
-  const int32_t t = GetTable11Entry(listKind);
-  for (const int32_t record : config.titleRecords) panel_elements::SetTextId(d, record, t);
+  ShowItemListHeader(displayObject, config.headerLayers, config.headerPicture, config.titleRecords, listKind);
   RefreshOwnedListPanel();
 }
 
@@ -229,13 +224,7 @@ void OwnedItemListPanel::HandleSellDialogResult() {
 }
 
 void OwnedItemListPanel::CycleOwnedSortMode() {
-  int32_t m = sortMode + 1;
-  if (m < 0) {
-    m += sbd::kOwnedSortModes;
-  } else if (m >= sbd::kOwnedSortModes) {
-    m -= sbd::kOwnedSortModes;
-  }
-  RebuildOwnedList(m);
+  RebuildOwnedList(NextSortMode(sortMode, sbd::kOwnedSortModes));
   if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
   TargetSelectedOwnedItem(1);
 }

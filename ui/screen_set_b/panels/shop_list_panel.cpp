@@ -149,12 +149,7 @@ void ShopListPanel::RefreshShopPanel() {
 }
 
 void ShopListPanel::InitShopHeader() {
-  Object2D* d = displayObject;
-  for (const int32_t layer : config.headerLayers) panel_elements::SetGroupHidden(d, layer, 0);
-  panel_elements::SetImage(d, config.headerPicture,
-                           ControllerPictureForContext(gScreenSetBController, listKind));
-  const int32_t t = GetTable11Entry(listKind);
-  for (const int32_t record : config.titleRecords) panel_elements::SetTextId(d, record, t);
+  ShowItemListHeader(displayObject, config.headerLayers, config.headerPicture, config.titleRecords, listKind);
   RefreshShopPanel();
 }
 
@@ -237,13 +232,7 @@ void ShopListPanel::ItemShopPanelResume() {
 void ShopListPanel::InputUpdate() { ListInputStep(this); }
 
 void ShopListPanel::CycleSortMode() {
-  int32_t m = sortMode + 1;
-  if (m < 0) {
-    m += sbd::kShopSortModes;
-  } else if (m >= sbd::kShopSortModes) {
-    m -= sbd::kShopSortModes;
-  }
-  RebuildShopList(m);
+  RebuildShopList(NextSortMode(sortMode, sbd::kShopSortModes));
   if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
   TargetSelectedItem(1);
 }
@@ -363,50 +352,94 @@ void ShopListPanel::ReportEquippedRecords() {
       ApplyColumnRecord(0, pending[i].category, pending[i].itemId, i == last ? 1 : 0);
 }
 
-// ---- The item shop (panel ids 10..12) ----------------------------------------
+// ---- The dialogs both shops share ---------------------------------------------
 
-void ItemShopPanel::ConfirmShopItem() {
+int32_t ShopListPanel::ConfirmDialogTag(const ShopDialogTags& tags) {
   const int32_t id = ShopItemId(SelectedShopEntry());
   // An empty list has no item to buy.
-  if (entryCount == 0) return;
-  if (TestItemStateBits(listKind, id, sbd::kItemOffered) != 0) {
-    SetItemStateBits(listKind, id, sbd::kItemSeen);
-  } else {
-    OpenShopDialog(int32_t(sbd::kShopTagRequirements));
+  if (entryCount == 0) return -1;
+  if (TestItemStateBits(listKind, id, sbd::kItemOffered) == 0) return int32_t(tags.requirements);
+  SetItemStateBits(listKind, id, sbd::kItemSeen);
+  if (ItemPrice(listKind, id) > GetRecordStoreBalance()) return int32_t(tags.moneyShort);
+  if (uint32_t(CountFilledEntryPairs(GetRecordStoreBase()) + 1) >= uint32_t(sbd::kIdEntries))
+    return int32_t(tags.tableFull);
+  return int32_t(tags.buy);
+}
+
+void ShopListPanel::FormatBuyTexts(const char* name, int32_t category, int32_t itemId) {
+  const int32_t price = ItemPrice(category, itemId);
+  FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, name);
+  FormatString(textBuffers[1], sbd::kTextBufferBytes, sbd::kDialogNumberFormat,
+               RecountEntryPairs(GetRecordStoreBase(), category, itemId));
+  FormatInteger(textBuffers[2], sbd::kTextBufferBytes, price, 1, 0);
+  FormatInteger(textBuffers[3], sbd::kTextBufferBytes, GetRecordStoreBalance() - price, 1, 0);
+}
+
+void ShopListPanel::FormatEquipTexts(int32_t category, int32_t itemId) {
+  FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, ItemNameText(category, itemId));
+  CopyPlayerName(textBuffers[1], sbd::kTextBufferBytes);
+}
+
+int32_t ShopListPanel::AnswerEquipDialogs(uint32_t tag, bool yes, const ShopDialogTags& tags) {
+  if (tag == tags.equip) {
+    if (yes && pendingTop >= 0) {
+      const int32_t check = RunEquipCheck(pending[pendingTop]);
+      const int32_t texts[5] = {0, sbd::kRefusedTextA, sbd::kRefusedTextB, sbd::kWarnTextA, sbd::kWarnTextB};
+      const uint32_t answerTags[5] = {0, tags.refusedA, tags.refusedB, tags.warnA, tags.warnB};
+      if (check == 1 || check == 2) {
+        OpenShopNotice(texts[check], answerTags[check]);
+        return 1;
+      }
+      if (check == 3 || check == 4) {
+        OpenShopQuestion(texts[check], answerTags[check]);
+        return 1;
+      }
+      pending[pendingTop].equip = 1;
+    }
+  } else if (tag == tags.warnA || tag == tags.warnB) {
+    if (yes && pendingTop >= 0) pending[pendingTop].equip = 1;
+  } else if (tag != tags.refusedA && tag != tags.refusedB) {
+    return -1;
+  }
+  applyPending = 1;
+  return 0;
+}
+
+// ---- The item shop (panel ids 10..12) ----------------------------------------
+
+namespace {
+
+constexpr ShopDialogTags kItemShopTags = {
+    sbd::kShopTagRequirements, sbd::kShopTagBuy,       sbd::kShopTagEquip,
+    sbd::kShopTagRefusedA,     sbd::kShopTagRefusedB,  sbd::kShopTagWarnA,
+    sbd::kShopTagWarnB,        sbd::kShopTagTableFull, sbd::kShopTagMoneyShort};
+constexpr ShopDialogTags kPairedShopTags = {
+    sbd::kPairedTagRequirements, sbd::kPairedTagBuy,       sbd::kPairedTagEquip,
+    sbd::kPairedTagRefusedA,     sbd::kPairedTagRefusedB,  sbd::kPairedTagWarnA,
+    sbd::kPairedTagWarnB,        sbd::kPairedTagTableFull, sbd::kPairedTagMoneyShort};
+
+}  // namespace
+
+void ItemShopPanel::ConfirmShopItem() {
+  const int32_t tag = ConfirmDialogTag(kItemShopTags);
+  if (tag < 0) return;
+  OpenShopDialog(tag);
+  if (tag == int32_t(sbd::kShopTagRequirements) || tag == int32_t(sbd::kShopTagBuy))
     GiveButtonFeedback(this, sbd::kShopAcceptBit, 0);
-    return;
-  }
-  if (ItemPrice(listKind, id) > GetRecordStoreBalance()) {
-    OpenShopDialog(int32_t(sbd::kShopTagMoneyShort));
-    return;
-  }
-  if (uint32_t(CountFilledEntryPairs(GetRecordStoreBase()) + 1) >= uint32_t(sbd::kIdEntries)) {
-    OpenShopDialog(int32_t(sbd::kShopTagTableFull));
-    return;
-  }
-  OpenShopDialog(int32_t(sbd::kShopTagBuy));
-  GiveButtonFeedback(this, sbd::kShopAcceptBit, 0);
 }
 
 void ItemShopPanel::OpenShopDialog(int32_t mode) {
   const int32_t id = ShopItemId(SelectedShopEntry());
-  const int32_t price = ItemPrice(listKind, id);
-  const int32_t after = GetRecordStoreBalance() - price;
   switch (uint32_t(mode)) {
     case sbd::kShopTagRequirements:
       OpenRequirementsDialog(sbd::kShopTagRequirements);
       break;
     case sbd::kShopTagBuy:
-      FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, ItemNameText(listKind, id));
-      FormatString(textBuffers[1], sbd::kTextBufferBytes, sbd::kDialogNumberFormat,
-                   RecountEntryPairs(GetRecordStoreBase(), listKind, id));
-      FormatInteger(textBuffers[2], sbd::kTextBufferBytes, price, 1, 0);
-      FormatInteger(textBuffers[3], sbd::kTextBufferBytes, after, 1, 0);
+      FormatBuyTexts(ItemNameText(listKind, id), listKind, id);
       OpenShopQuestion(sbd::kBuyText, sbd::kShopTagBuy);
       break;
     case sbd::kShopTagEquip:
-      FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, ItemNameText(listKind, id));
-      CopyPlayerName(textBuffers[1], sbd::kTextBufferBytes);
+      FormatEquipTexts(listKind, id);
       OpenShopQuestion(sbd::kBoughtEquipText, sbd::kShopTagEquip);
       break;
     case sbd::kShopTagTableFull:
@@ -445,35 +478,8 @@ void ItemShopPanel::HandleShopDialogResult() {
           }
         }
         break;
-      case sbd::kShopTagEquip:
-        if (yes && pendingTop >= 0) {
-          const int32_t check = RunEquipCheck(pending[pendingTop]);
-          static constexpr int32_t kTexts[5] = {0, sbd::kRefusedTextA, sbd::kRefusedTextB, sbd::kWarnTextA,
-                                                sbd::kWarnTextB};
-          static constexpr uint32_t kTags[5] = {0, sbd::kShopTagRefusedA, sbd::kShopTagRefusedB,
-                                                sbd::kShopTagWarnA, sbd::kShopTagWarnB};
-          if (check == 1 || check == 2) {
-            OpenShopNotice(kTexts[check], kTags[check]);
-            return;
-          }
-          if (check == 3 || check == 4) {
-            OpenShopQuestion(kTexts[check], kTags[check]);
-            return;
-          }
-          pending[pendingTop].equip = 1;
-        }
-        applyPending = 1;
-        break;
-      case sbd::kShopTagRefusedA:
-      case sbd::kShopTagRefusedB:
-        applyPending = 1;
-        break;
-      case sbd::kShopTagWarnA:
-      case sbd::kShopTagWarnB:
-        if (yes && pendingTop >= 0) pending[pendingTop].equip = 1;
-        applyPending = 1;
-        break;
       default:
+        if (AnswerEquipDialogs(tag, yes, kItemShopTags) > 0) return;
         break;
     }
   }
@@ -493,45 +499,23 @@ void ItemShopPanel::HandleShopDialogResult() {
 // ---- The paired item shop (panel ids 3..9) ------------------------------------
 
 void PairedItemShopPanel::ConfirmShopItem() {
-  const int32_t id = ShopItemId(SelectedShopEntry());
-  if (entryCount == 0) return;
-  if (TestItemStateBits(listKind, id, sbd::kItemOffered) != 0) {
-    SetItemStateBits(listKind, id, sbd::kItemSeen);
-  } else {
-    OpenShopDialog(int32_t(sbd::kPairedTagRequirements));
+  const int32_t tag = ConfirmDialogTag(kPairedShopTags);
+  if (tag < 0) return;
+  OpenShopDialog(tag);
+  if (tag == int32_t(sbd::kPairedTagRequirements) || tag == int32_t(sbd::kPairedTagBuy))
     GiveButtonFeedback(this, sbd::kShopAcceptBit, 0);
-    return;
-  }
-  if (ItemPrice(listKind, id) > GetRecordStoreBalance()) {
-    OpenShopDialog(int32_t(sbd::kPairedTagMoneyShort));
-    return;
-  }
-  if (uint32_t(CountFilledEntryPairs(GetRecordStoreBase()) + 1) >= uint32_t(sbd::kIdEntries)) {
-    OpenShopDialog(int32_t(sbd::kPairedTagTableFull));
-    return;
-  }
-  OpenShopDialog(int32_t(sbd::kPairedTagBuy));
-  GiveButtonFeedback(this, sbd::kShopAcceptBit, 0);
 }
 
 void PairedItemShopPanel::OpenShopDialog(int32_t mode) {
   const int32_t k = listKind;
   const int32_t id = ShopItemId(SelectedShopEntry());
-  const int32_t money = GetRecordStoreBalance();
-  const int32_t price = ItemPrice(k, id);
   const int32_t pk = PairedKind(k);
-  const int32_t pairPrice = pk >= 0 ? ItemPrice(pk, id) : 0;
-  uint8_t* store = GetRecordStoreBase();
   switch (uint32_t(mode)) {
     case sbd::kPairedTagRequirements:
       OpenRequirementsDialog(sbd::kPairedTagRequirements);
       break;
     case sbd::kPairedTagBuy:
-      FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, ItemNameText(k, id));
-      FormatString(textBuffers[1], sbd::kTextBufferBytes, sbd::kDialogNumberFormat,
-                   RecountEntryPairs(store, k, id));
-      FormatInteger(textBuffers[2], sbd::kTextBufferBytes, price, 1, 0);
-      FormatInteger(textBuffers[3], sbd::kTextBufferBytes, money - price, 1, 0);
+      FormatBuyTexts(ItemNameText(k, id), k, id);
       OpenShopQuestion(sbd::kBuyText, sbd::kPairedTagBuy);
       break;
     case sbd::kPairedTagOfferA:
@@ -539,17 +523,12 @@ void PairedItemShopPanel::OpenShopDialog(int32_t mode) {
       const bool first = mode == int32_t(sbd::kPairedTagOfferA);
       if (first ? (k != 4 && k != 5) : (k != 6 && k != 7)) break;
       const int32_t label = (k == 4 || k == 6) ? sbd::kPairLabelForFour : sbd::kPairLabelForFive;
-      FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, ShopTextOrEmpty(label));
-      FormatString(textBuffers[1], sbd::kTextBufferBytes, sbd::kDialogNumberFormat,
-                   RecountEntryPairs(store, pk, id));
-      FormatInteger(textBuffers[2], sbd::kTextBufferBytes, pairPrice, 1, 0);
-      FormatInteger(textBuffers[3], sbd::kTextBufferBytes, money - pairPrice, 1, 0);
+      FormatBuyTexts(ShopTextOrEmpty(label), pk, id);
       OpenShopQuestion(first ? sbd::kPairOfferTextA : sbd::kPairOfferTextB, uint32_t(mode));
       break;
     }
     case sbd::kPairedTagEquip:
-      FormatString(textBuffers[0], sbd::kTextBufferBytes, sbd::kDialogNameFormat, ItemNameText(k, id));
-      CopyPlayerName(textBuffers[1], sbd::kTextBufferBytes);
+      FormatEquipTexts(k, id);
       OpenShopQuestion(sbd::kBoughtEquipText, sbd::kPairedTagEquip);
       break;
     case sbd::kPairedTagTableFull:
@@ -609,35 +588,8 @@ void PairedItemShopPanel::HandleShopDialogResult() {
         }
         break;
       }
-      case sbd::kPairedTagEquip:
-        if (yes && pendingTop >= 0) {
-          const int32_t check = RunEquipCheck(pending[pendingTop]);
-          static constexpr int32_t kTexts[5] = {0, sbd::kRefusedTextA, sbd::kRefusedTextB, sbd::kWarnTextA,
-                                                sbd::kWarnTextB};
-          static constexpr uint32_t kTags[5] = {0, sbd::kPairedTagRefusedA, sbd::kPairedTagRefusedB,
-                                                sbd::kPairedTagWarnA, sbd::kPairedTagWarnB};
-          if (check == 1 || check == 2) {
-            OpenShopNotice(kTexts[check], kTags[check]);
-            return;
-          }
-          if (check == 3 || check == 4) {
-            OpenShopQuestion(kTexts[check], kTags[check]);
-            return;
-          }
-          pending[pendingTop].equip = 1;
-        }
-        applyPending = 1;
-        break;
-      case sbd::kPairedTagRefusedA:
-      case sbd::kPairedTagRefusedB:
-        applyPending = 1;
-        break;
-      case sbd::kPairedTagWarnA:
-      case sbd::kPairedTagWarnB:
-        if (yes && pendingTop >= 0) pending[pendingTop].equip = 1;
-        applyPending = 1;
-        break;
       default:
+        if (AnswerEquipDialogs(t, yes, kPairedShopTags) > 0) return;
         break;
     }
   }

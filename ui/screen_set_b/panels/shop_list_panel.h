@@ -30,6 +30,11 @@ struct PendingShopRecord {
   int32_t equip = 0;
 };
 
+// The tags of the dialogs each shop's chain has in common with the other's.
+struct ShopDialogTags {
+  uint32_t requirements, buy, equip, refusedA, refusedB, warnA, warnB, tableFull, moneyShort;
+};
+
 class ShopListPanel : public ScreenSetBPanel {
  public:
   // The construction both shops share (ItemShopPanelInit's steps).
@@ -81,6 +86,20 @@ class ShopListPanel : public ScreenSetBPanel {
   // Every pending record with its equip flag reported, the last one as the
   // last of the series.
   void ReportEquippedRecords();
+
+  // The dialog a confirm opens on the selected item (-1 for an empty list):
+  // the requirements while it is not offered (else it is marked seen), the
+  // shortfall, the full table, or the purchase question.
+  int32_t ConfirmDialogTag(const ShopDialogTags& tags);
+  // The purchase question's texts: the name, the copies owned, the item's
+  // price in the category and the money after it.
+  void FormatBuyTexts(const char* name, int32_t category, int32_t itemId);
+  // The equip question's texts: the item's name and the player's name.
+  void FormatEquipTexts(int32_t category, int32_t itemId);
+  // The answers to the equip question and the refusals and warnings after
+  // it: 1 when a further dialog opened (the frame ends there), 0 when the
+  // answer was taken, -1 for another tag.
+  int32_t AnswerEquipDialogs(uint32_t tag, bool yes, const ShopDialogTags& tags);
 
   const set_b_data::ShopListConfig& config;
   ShopRowState rowStates[set_b_data::kListRows];
