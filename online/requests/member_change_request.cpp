@@ -52,10 +52,7 @@ uint32_t MemberChangeFlags(const IdSessionRecordB* record) { return IdSessionRec
 
 uint32_t AbortTask(TaskRequest* request) {
   if (request->lifecyclePhase != kRequestStateWorking) return 1;
-  if (request->taskService == nullptr) return 0;
-  if (!request->taskService->IsTaskRunning(&request->task)) return 1;
-  const TaskSignalMessage stop(0);
-  return request->taskService->SendTaskMessage(&request->task, &stop) != 0 ? 1 : 0;
+  return SignalTaskStop(request, &request->task, 0);
 }
 
 uint32_t RebuildMemberLists(RequestBase*, IdSessionRecordB* record) {

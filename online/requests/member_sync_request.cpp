@@ -249,18 +249,7 @@ uint32_t MemberSyncRequest::RequestUpdate() {
   return 0;
 }
 
-uint32_t MemberSyncRequest::RequestCancelHook(uint32_t) {
-  NetworkCoreManager* core = GetNetworkCoreManager();
-  if (core == nullptr) return 0;
-  if (IsNetworkBusy(core)) {
-    NetworkCoreQueryD04(core, 1);
-    return 0;
-  }
-  if (taskService == nullptr) return 0;
-  if (!taskService->IsTaskRunning(&taskHandle)) return 1;
-  const TaskSignalMessage stop(cancelReason);
-  return taskService->SendTaskMessage(&taskHandle, &stop) != 0 ? 1 : 0;
-}
+uint32_t MemberSyncRequest::RequestCancelHook(uint32_t) { return CancelNetworkThenTask(this, &taskHandle); }
 
 uint32_t MemberSyncRequest::FilterFinalStatus(uint32_t status) { return MemberSyncMapStatus(this, status); }
 

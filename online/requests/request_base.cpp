@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/service_manager_d0c.h"
@@ -174,4 +175,21 @@ uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
   const uint32_t code = service->GetTaskResultCode(&request->task);
   CompleteRequest(request, request->RequestMapReplyCode(code), value);
   return 1;
+}
+
+uint32_t SignalTaskStop(RequestBase* request, const TaskHandle* task, uint32_t reason) {
+  if (request->taskService == nullptr) return 0;
+  if (!request->taskService->IsTaskRunning(task)) return 1;
+  const TaskSignalMessage stop(reason);
+  return request->taskService->SendTaskMessage(task, &stop) != 0 ? 1 : 0;
+}
+
+uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task) {
+  NetworkCoreManager* core = GetNetworkCoreManager();
+  if (core == nullptr) return 0;
+  if (IsNetworkBusy(core)) {
+    NetworkCoreQueryD04(core, 1);
+    return 0;
+  }
+  return SignalTaskStop(request, task, request->cancelReason);
 }

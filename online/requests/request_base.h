@@ -96,6 +96,14 @@ inline uint32_t CancelViaVirtual(RequestBase* request, uint32_t code) {
   request->RequestBase::RequestFire(code);
   return 0;
 }
+// The stop signal (with `reason`) for the request's task: 1 when the task
+// no longer runs or took the signal; 0 without the task service or when it
+// refused the signal.
+uint32_t SignalTaskStop(RequestBase* request, const TaskHandle* task, uint32_t reason);
+// The cancel of a request that runs a network operation or a task: a busy
+// network is asked to stop and the request goes on until it has (0); else
+// the task is signalled with the request's cancel reason.
+uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task);
 // Answers 0 and does nothing: installed where an operation must answer.
 inline uint32_t ReturnZero(const void*) { return 0; }
 // The base table alone (LiveReplyCode -> status).

@@ -236,10 +236,7 @@ void RequestKind6Step11(RequestKind6* request) {
 
 uint32_t RequestKind6::RequestCancelHook(uint32_t) {
   if (step < 1 || step > 3) return 1;
-  if (taskService == nullptr) return 0;
-  if (!taskService->IsTaskRunning(&task)) return 1;
-  const TaskSignalMessage stop(0);
-  return taskService->SendTaskMessage(&task, &stop) != 0 ? 1 : 0;
+  return SignalTaskStop(this, &task, 0);
 }
 
 uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return RequestKind6MapStatus(status); }

@@ -108,20 +108,7 @@ uint32_t SessionEndRequest::RequestUpdate() {
   return 0;
 }
 
-uint32_t SessionEndRequest::RequestCancelHook(uint32_t) {
-  NetworkCoreManager* core = GetNetworkCoreManager();
-  if (core == nullptr) return 0;
-  if (IsNetworkBusy(core)) {
-    // The network operation is asked to stop; the request goes on until it
-    // has.
-    NetworkCoreQueryD04(core, 1);
-    return 0;
-  }
-  if (taskService == nullptr) return 0;
-  if (!taskService->IsTaskRunning(&task)) return 1;
-  const TaskSignalMessage stop(cancelReason);
-  return taskService->SendTaskMessage(&task, &stop) != 0 ? 1 : 0;
-}
+uint32_t SessionEndRequest::RequestCancelHook(uint32_t) { return CancelNetworkThenTask(this, &task); }
 
 uint32_t SessionEndRequest::FilterFinalStatus(uint32_t status) { return SessionEndMapStatus(this, status); }
 
