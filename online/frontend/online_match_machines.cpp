@@ -150,6 +150,24 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
 
 namespace {
 
+// The leave steps both machines run: the leave begun, awaited, and back to
+// running.
+void StepLeave(OnlineMatchSession* session) {
+  switch (session->state) {
+    case kMatchBeginLeave:
+      session->state = StepBeginLeave(session);
+      break;
+    case kMatchAwaitLeave:
+      session->state = StepAwaitLeave(session);
+      break;
+    case kMatchLeft:
+      session->state = kMatchRunning;
+      break;
+    default:
+      break;
+  }
+}
+
 uint32_t SetupStepOnce(OnlineMatchSession* session) {
   switch (session->state) {
     case kMatchFresh:
@@ -172,16 +190,8 @@ uint32_t SetupStepOnce(OnlineMatchSession* session) {
       break;
     case kMatchRunning:
       return 1;
-    case kMatchBeginLeave:
-      session->state = StepBeginLeave(session);
-      break;
-    case kMatchAwaitLeave:
-      session->state = StepAwaitLeave(session);
-      break;
-    case kMatchLeft:
-      session->state = kMatchRunning;
-      break;
     default:
+      StepLeave(session);
       break;
   }
   return 0;
@@ -192,21 +202,13 @@ uint32_t RunStepOnce(OnlineMatchSession* session) {
     case kMatchRunning:
       session->state = StepMatchRunning(session);
       break;
-    case kMatchBeginLeave:
-      session->state = StepBeginLeave(session);
-      break;
-    case kMatchAwaitLeave:
-      session->state = StepAwaitLeave(session);
-      break;
-    case kMatchLeft:
-      session->state = kMatchRunning;
-      break;
     case kMatchAwaitEnd:
       session->state = StepAwaitEnd(session);
       break;
     case kMatchFinished:
       return 1;
     default:
+      StepLeave(session);
       break;
   }
   return 0;

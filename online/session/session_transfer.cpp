@@ -346,7 +346,16 @@ uint32_t AssembleChunk(ServiceManagerAA8* m, uint32_t, ChunkMessage* chunk, Frag
   return 1;
 }
 
-uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+namespace {
+
+using MessageDispatch = uint32_t (OnlineEventDispatcher::*)(uint32_t sender, uint32_t type,
+                                                            const uint8_t* data, uint32_t length);
+
+// A received message handed to the dispatcher with its type and payload
+// (the second part when it has one); a bad sender or a malformed message
+// aborts the manager instead.
+uint32_t DispatchTypedMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer,
+                              MessageDispatch dispatch) {
   TypedMessage message;
   if (sender >= m->peerCount || buffer->firstLength < 4 ||
       !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
@@ -358,24 +367,18 @@ uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer*
   const uint8_t* data = extra ? message.second : ServiceMessage4Payload(&message);
   const uint32_t length = extra ? message.secondLength : ServiceMessagePayloadLength(&message);
   if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-    d->DispatchGameMessage(sender, TypedMessageType(&message), data, length);
+    (d->*dispatch)(sender, TypedMessageType(&message), data, length);
   return 1;
 }
 
+}  // namespace
+
+uint32_t HandleGameMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
+  return DispatchTypedMessage(m, sender, buffer, &OnlineEventDispatcher::DispatchGameMessage);
+}
+
 uint32_t HandleServiceMessage(ServiceManagerAA8* m, uint32_t sender, MessageBuffer* buffer) {
-  TypedMessage message;
-  if (sender >= m->peerCount || buffer->firstLength < 4 ||
-      !ServiceMessage4SetRaw(&message, buffer->first, buffer->firstLength) ||
-      !ServiceMessageSetSecond(&message, buffer->second, buffer->secondLength)) {
-    ServiceAA8Abort(m, 0x20000006);
-    return 0;
-  }
-  const bool extra = message.secondLength != 0;
-  const uint8_t* data = extra ? message.second : ServiceMessage4Payload(&message);
-  const uint32_t length = extra ? message.secondLength : ServiceMessagePayloadLength(&message);
-  if (OnlineEventDispatcher* d = GetOnlineEventDispatcher())
-    d->DispatchServiceMessage(sender, TypedMessageType(&message), data, length);
-  return 1;
+  return DispatchTypedMessage(m, sender, buffer, &OnlineEventDispatcher::DispatchServiceMessage);
 }
 
 void RemoveReceiveBuffer(ServiceManagerAA8* m, uint32_t peer) {
