@@ -352,25 +352,9 @@ int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* c) {
   const int32_t k0 =
       c->prevFrame < kBlendZero ? -1 : TruncateSaturating(std::fma(c->prevFrame, kKeyRateFactor, kFrameBias));
   if (k1 == k0) return 1;
-  MotionEventTrack track;
-  if (!FindMotionEventTrack(c, &track)) return 1;
   const uint8_t* eventLength = LibraryEventLength(gPackedRecordTables);
-  const uint8_t* p = track.data + track.startLength;
-  const uint8_t* end = track.data + track.end;
-  int64_t time = 0;
-  while (p < end) {
-    uint32_t dt = 0;
-    uint32_t n = 0;
-    if (!ReadMotionEventNumber(p, end, &dt) || !ReadMotionEventNumber(p, end, &n)) return 1;
-    time += dt;
-    if (time > int64_t(k1) + 1) return 1;
-    // A record's payload never reaches past the track.
-    if (n > uint32_t(end - p)) n = uint32_t(end - p);
-    if (time > int64_t(k0) + 1) {
-      if (!DeliverRun(task, p, int32_t(n), eventLength, 0)) return 1;
-    }
-    p += n;
-  }
+  ForEachTimedMotionEvent(
+      c, k0, k1, [&](const uint8_t* p, int32_t n) -> bool { return DeliverRun(task, p, n, eventLength, 0); });
   return 1;
 }
 

@@ -332,24 +332,10 @@ int32_t DispatchMotSEvents(TaskMotS* task, ChannelBlock* c) {
   const int32_t cur = KeyOf(c->frame);
   const int32_t prev = c->prevFrame < kBlendZero ? -1 : KeyOf(c->prevFrame);
   if (cur == prev) return 1;
-  MotionEventTrack track;
-  if (!FindMotionEventTrack(c, &track)) return 1;
   const uint8_t* eventLength = LibraryEventLength(gPackedRecordTables);
-  const uint8_t* p = track.data + track.startLength;
-  const uint8_t* end = track.data + track.end;
-  int64_t time = 0;
-  while (p < end) {
-    uint32_t step = 0;
-    uint32_t length = 0;
-    if (!ReadMotionEventNumber(p, end, &step) || !ReadMotionEventNumber(p, end, &length)) return 1;
-    time += step;
-    if (time > int64_t(cur) + 1) return 1;
-    if (length > uint32_t(end - p)) length = uint32_t(end - p);
-    if (time > int64_t(prev) + 1) {
-      if (!DispatchBlock(task, p, int32_t(length), eventLength)) return 1;
-    }
-    p += length;
-  }
+  ForEachTimedMotionEvent(c, prev, cur, [&](const uint8_t* p, int32_t length) -> bool {
+    return DispatchBlock(task, p, length, eventLength);
+  });
   return 1;
 }
 
