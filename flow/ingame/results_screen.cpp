@@ -497,26 +497,7 @@ void StepResultsPulse(ResultsScreen* screen) {
 void ResultsScreen::Draw() {
   ++draws;
   if (drawEnabled == 0) return;
-  const int32_t level = WinnerFadeLevel(fade.Current());
-  if (level == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  uint32_t savedA = 0;
-  uint32_t savedB = 0;
-  if (ri != nullptr) {
-    savedA = RenderContextWord76(ri);
-    savedB = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
-  }
-  if (SceneReady(sceneObject)) {
-    drawLevel = static_cast<float>(level) * kResultsDrawScale;
-    sceneObject->colourFactors[3] = drawLevel;
-    Draw2DObject(sceneObject, kResultsDrawNode, 1, 0);
-  }
-  if (ri != nullptr) {
-    RenderContextOp15(ri, savedA);
-    RenderContextOp16(ri, savedB);
-  }
+  DrawFadedScene(sceneObject, fade.Current(), kResultsDrawScale, kResultsDrawNode, &drawLevel);
 }
 
 namespace {

@@ -104,10 +104,8 @@ int32_t WinnerFadeLevel(float value) {
   return static_cast<int32_t>(value);
 }
 
-void WinnerScreen::Draw() {
-  ++draws;
-  if (drawFlag == 0) return;
-  const int32_t level = WinnerFadeLevel(fade.Current());
+void DrawFadedScene(Object2D* scene, float fade, float scale, int32_t node, float* drawLevel) {
+  const int32_t level = WinnerFadeLevel(fade);
   if (level == 0) return;
   RenderInterface* ri = gRenderInterface;
   uint32_t savedA = 0;
@@ -118,16 +116,22 @@ void WinnerScreen::Draw() {
     RenderContextOp15(ri, 0);
     RenderContextOp16(ri, 0);
   }
-  if (Ready(sceneObject)) {
-    drawLevel = static_cast<float>(level) * kFlowColourScale;
+  if (Ready(scene)) {
+    *drawLevel = static_cast<float>(level) * scale;
     // The object's alpha factor is what its drawing fades by.
-    sceneObject->colourFactors[3] = drawLevel;
-    Draw2DObject(sceneObject, kWinnerDrawNode, 1, 0);
+    scene->colourFactors[3] = *drawLevel;
+    Draw2DObject(scene, node, 1, 0);
   }
   if (ri != nullptr) {
     RenderContextOp15(ri, savedA);
     RenderContextOp16(ri, savedB);
   }
+}
+
+void WinnerScreen::Draw() {
+  ++draws;
+  if (drawFlag == 0) return;
+  DrawFadedScene(sceneObject, fade.Current(), kFlowColourScale, kWinnerDrawNode, &drawLevel);
 }
 
 void MoveWinnerScreenOn(WinnerScreen* screen) {

@@ -53,3 +53,8 @@ void RestartWinnerIntro(WinnerScreen* screen);
 // The fade level as the draw reads it: truncated toward zero, NaN the most
 // negative value, values at or above 2^31 - 1 that value.
 int32_t WinnerFadeLevel(float value);
+// A faded scene's draw: nothing at fade level 0; else, with the render
+// context's two draw words cleared for it, the built scene's alpha set to
+// the level times `scale` (kept in `drawLevel`) and the scene drawn from
+// `node`.
+void DrawFadedScene(Object2D* scene, float fade, float scale, int32_t node, float* drawLevel);
