@@ -352,9 +352,10 @@ int32_t DispatchDominantEvents(TasklMoG* task, ChannelBlock* c) {
   const int32_t k0 =
       c->prevFrame < kBlendZero ? -1 : TruncateSaturating(std::fma(c->prevFrame, kKeyRateFactor, kFrameBias));
   if (k1 == k0) return 1;
-  const uint8_t* eventLength = LibraryEventLength(gPackedRecordTables);
-  ForEachTimedMotionEvent(
-      c, k0, k1, [&](const uint8_t* p, int32_t n) -> bool { return DeliverRun(task, p, n, eventLength, 0); });
+  // The library is looked up only for a track that has events.
+  ForEachTimedMotionEvent(c, k0, k1, [&](const uint8_t* p, int32_t n) -> bool {
+    return DeliverRun(task, p, n, LibraryEventLength(gPackedRecordTables), 0);
+  });
   return 1;
 }
 

@@ -332,9 +332,9 @@ int32_t DispatchMotSEvents(TaskMotS* task, ChannelBlock* c) {
   const int32_t cur = KeyOf(c->frame);
   const int32_t prev = c->prevFrame < kBlendZero ? -1 : KeyOf(c->prevFrame);
   if (cur == prev) return 1;
-  const uint8_t* eventLength = LibraryEventLength(gPackedRecordTables);
+  // The library is looked up only for a track that has events.
   ForEachTimedMotionEvent(c, prev, cur, [&](const uint8_t* p, int32_t length) -> bool {
-    return DispatchBlock(task, p, length, eventLength);
+    return DispatchBlock(task, p, length, LibraryEventLength(gPackedRecordTables));
   });
   return 1;
 }
