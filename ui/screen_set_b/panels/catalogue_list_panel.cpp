@@ -99,12 +99,7 @@ CatalogueListPanel::~CatalogueListPanel() {
   SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
-  if (ctl != nullptr) {
-    int32_t row[sbd::kSharedRowWords];
-    std::memcpy(row, ctl->sharedRow, sizeof(row));
-    row[config.sortWord] = sortMode;
-    std::memcpy(ctl->sharedRow, row, sizeof(row));
-  }
+  SetSharedRowWord(config.sortWord, sortMode);
   EnterHmclState0();
   if (has) ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }

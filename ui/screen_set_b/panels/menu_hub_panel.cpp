@@ -203,13 +203,8 @@ void MenuHubPanel::ConfirmMenuHubItem() {
     if (leaf.page != p || leaf.cursor != c) continue;
     handoverDesc.kind = leaf.next;
     handoverDesc.argD = 0;
-    if (ScreenSetBController* ctl = gScreenSetBController) {
-      int32_t row[sbd::kSharedRowWords];
-      std::memcpy(row, ctl->sharedRow, sizeof(row));
-      row[0] = leaf.selection;
-      row[3] = leaf.variant;
-      std::memcpy(ctl->sharedRow, row, sizeof(row));
-    }
+    SetSharedRowWord(0, leaf.selection);
+    SetSharedRowWord(3, leaf.variant);
     FinishWithResult();
     return;
   }

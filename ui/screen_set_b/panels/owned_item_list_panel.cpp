@@ -86,14 +86,8 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
 }
 
 OwnedItemListPanel::~OwnedItemListPanel() {
-  ScreenSetBController* ctl = gScreenSetBController;
   SaveItemListPlace(this, SelectedOwnedEntry(), entryCount);
-  if (ctl != nullptr) {
-    int32_t row[sbd::kSharedRowWords];
-    std::memcpy(row, ctl->sharedRow, sizeof(row));
-    row[config.sortWord] = sortMode;
-    std::memcpy(ctl->sharedRow, row, sizeof(row));
-  }
+  SetSharedRowWord(config.sortWord, sortMode);
   EnterHmclState0();
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }

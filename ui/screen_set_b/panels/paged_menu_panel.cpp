@@ -194,13 +194,8 @@ void PagedMenuPanel::ConfirmMenuItem() {
     if (next < 0) return;
     handoverDesc.kind = next;
     handoverDesc.argD = 0;
-    if (ScreenSetBController* ctl = gScreenSetBController) {
-      int32_t row[sbd::kSharedRowWords];
-      std::memcpy(row, ctl->sharedRow, sizeof(row));
-      row[0] = leaf.selection;
-      row[3] = leaf.variant;
-      std::memcpy(ctl->sharedRow, row, sizeof(row));
-    }
+    SetSharedRowWord(0, leaf.selection);
+    SetSharedRowWord(3, leaf.variant);
     FinishWithResult();
     return;
   }

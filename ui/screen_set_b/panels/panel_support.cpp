@@ -76,3 +76,9 @@ void GiveButtonFeedback(ScreenSetBPanel* p, uint32_t mask, int32_t refused) {
   EmitPadButtonFeedback(&p->namedParams, mask, refused);
   p->namedParams.pressed = saved;
 }
+
+void SetSharedRowWord(int32_t index, int32_t value) {
+  ScreenSetBController* ctl = gScreenSetBController;
+  if (ctl == nullptr || index < 0 || index >= sbd::kSharedRowWords) return;
+  ctl->sharedRow[index] = value;
+}

@@ -36,4 +36,7 @@ uint16_t GetSelectedIdPartner(ScreenSetBPanel* panel, int32_t column);
 // pressed this frame (the refusal's when refused is non-zero).
 void GiveButtonFeedback(ScreenSetBPanel* panel, uint32_t mask, int32_t refused);
 inline void IgnoreEvent(ScreenSetBPanel*) {}
+// Word `index` of the controller's shared row set (the rows the panels
+// hand on to each other); nothing without the controller or outside the row.
+void SetSharedRowWord(int32_t index, int32_t value);
 inline int32_t AnswerTrue(ScreenSetBPanel*) { return 1; }

@@ -122,9 +122,8 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
 }
 
 ShopListPanel::~ShopListPanel() {
-  ScreenSetBController* ctl = gScreenSetBController;
   SaveItemListPlace(this, SelectedShopEntry(), entryCount);
-  if (ctl != nullptr) ctl->sharedRow[config.sortWord] = sortMode;
+  SetSharedRowWord(config.sortWord, sortMode);
   EnterHmclState0();
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
