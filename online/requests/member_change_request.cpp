@@ -43,9 +43,7 @@ const SessionMemberRecord* UserMemberWithKey(const UserManager* users, uint32_t 
 }  // namespace
 
 IdSessionRecordB* MemberChangeArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kIdSessionRecordBType) return nullptr;
-  return static_cast<IdSessionRecordB*>(record);
+  return RequestArgumentOf<IdSessionRecordB>(request, kIdSessionRecordBType);
 }
 
 uint32_t MemberChangeFlags(const IdSessionRecordB* record) { return IdSessionRecordBGetWord(record); }

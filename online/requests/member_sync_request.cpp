@@ -45,9 +45,7 @@ bool SendTagged(ServiceManagerAA8* peers, uint32_t kind, Write write) {
 }  // namespace
 
 SessionInfoBuffer* MemberSyncArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kSessionInfoBufferType) return nullptr;
-  return static_cast<SessionInfoBuffer*>(record);
+  return RequestArgumentOf<SessionInfoBuffer>(request, kSessionInfoBufferType);
 }
 
 // The words as the member update's body writes them: B and C the two modes

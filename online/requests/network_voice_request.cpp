@@ -11,10 +11,7 @@
 namespace {
 
 SignOnPayload* NetworkVoiceArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kSignOnPayloadType || request->taskService == nullptr)
-    return nullptr;
-  return static_cast<SignOnPayload*>(record);
+  return TaskArgumentOf<SignOnPayload>(request, kSignOnPayloadType);
 }
 
 // The network is gone: nothing more can be asked of it.

@@ -10,15 +10,11 @@
 namespace {
 
 Kind53Params* PendingDrainArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kType18PayloadType) return nullptr;
-  return static_cast<Kind53Params*>(record);
+  return RequestArgumentOf<Kind53Params>(request, kType18PayloadType);
 }
 
 Type15Payload* SignInCheckArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kType15PayloadType) return nullptr;
-  return static_cast<Type15Payload*>(record);
+  return RequestArgumentOf<Type15Payload>(request, kType15PayloadType);
 }
 
 }  // namespace

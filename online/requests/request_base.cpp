@@ -155,6 +155,10 @@ uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage
     CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
+  return StartRequestTask(request, kind, message);
+}
+
+uint32_t StartRequestTask(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
   request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
   if (!TaskHandleIsSet(request->task)) {
     CompleteRequest(request, kRequestStatusNoStorage, 0);

@@ -12,6 +12,7 @@
 #include "online/managers/event_dispatcher.h"
 #include "online/online_data.h"
 #include "online/online_timer.h"
+#include "online/request_payload.h"
 #include "online/requests/online_request.h"
 #include "online/requests/task_message.h"
 
@@ -104,6 +105,20 @@ uint32_t SignalTaskStop(RequestBase* request, const TaskHandle* task, uint32_t r
 // network is asked to stop and the request goes on until it has (0); else
 // the task is signalled with the request's cancel reason.
 uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task);
+// The request's argument record as its payload class when it has `type`;
+// null for none or another type.
+template <typename Payload>
+Payload* RequestArgumentOf(RequestBase* request, uint32_t type) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != type) return nullptr;
+  return static_cast<Payload*>(record);
+}
+// The same for a request that works through its task service: null too
+// without the service.
+template <typename Payload>
+Payload* TaskArgumentOf(RequestBase* request, uint32_t type) {
+  return request->taskService != nullptr ? RequestArgumentOf<Payload>(request, type) : nullptr;
+}
 // Answers 0 and does nothing: installed where an operation must answer.
 inline uint32_t ReturnZero(const void*) { return 0; }
 // The base table alone (LiveReplyCode -> status).
@@ -124,6 +139,10 @@ class TaskRequest : public RequestBase {
 // The common task start: cancelled -> 0x10000009; no task service -> the
 // unusable code; a table that took no task -> 0x10000001; else 1.
 uint32_t TaskRequestStart(TaskRequest* request, uint32_t kind, const TaskMessage* message);
+// The request's task started and its handle kept: 1; a task table that took
+// no task completes the request with kRequestStatusNoStorage (nothing would
+// ever end a task that was not started): 0.
+uint32_t StartRequestTask(TaskRequest* request, uint32_t kind, const TaskMessage* message);
 // The common task update: 0 while the task runs; then the reply into
 // `reply` (1, status 0) or the mapped result code and value (1).
 uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply);

@@ -8,21 +8,7 @@
 namespace {
 
 Type12Payload* ServiceArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kType12PayloadType || request->taskService == nullptr)
-    return nullptr;
-  return static_cast<Type12Payload*>(record);
-}
-
-// The started task's handle kept; a table that took no task completes the
-// request (nothing would ever end a task that was not started).
-uint32_t ServiceStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
-  if (!TaskHandleIsSet(request->task)) {
-    CompleteRequest(request, kRequestStatusNoStorage, 0);
-    return 0;
-  }
-  return 1;
+  return TaskArgumentOf<Type12Payload>(request, kType12PayloadType);
 }
 
 uint32_t ServiceRefuse(RequestBase* request, uint32_t status) {
@@ -46,7 +32,7 @@ uint32_t RequestKind39::RequestStart() {
   message.extraB = record->secondPair[1];
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return ServiceStart(this, kKind39TaskKind, &message);
+  return StartRequestTask(this, kKind39TaskKind, &message);
 }
 
 uint32_t RequestKind39::RequestUpdate() {
@@ -91,7 +77,7 @@ uint32_t RequestKind38::RequestStart() {
   message.userId.value = record->descriptor.userId.value;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return ServiceStart(this, kKind38TaskKind, &message);
+  return StartRequestTask(this, kKind38TaskKind, &message);
 }
 
 uint32_t RequestKind38::RequestUpdate() {
@@ -113,7 +99,7 @@ uint32_t RequestKind37::RequestStart() {
   message.flag = record->userIndex;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return ServiceStart(this, kKind37TaskKind, &message);
+  return StartRequestTask(this, kKind37TaskKind, &message);
 }
 
 uint32_t RequestKind37::RequestUpdate() {
@@ -139,7 +125,7 @@ uint32_t RequestKind34To36::RequestStart() {
   message.descriptor = record->descriptor.secondWord;
   if (!OnlineStringCopy(&message.text, &record->descriptor.text))
     return ServiceRefuse(this, kRequestStatusNoStorage);
-  return ServiceStart(this, kKind34To36TaskKind, &message);
+  return StartRequestTask(this, kKind34To36TaskKind, &message);
 }
 
 uint32_t RequestKind34To36::RequestUpdate() {
@@ -174,7 +160,7 @@ uint32_t RequestKind32::RequestStart() {
     return ServiceRefuse(this, kRequestStatusUnusable);
   TaskMessage38 message;
   message.word = static_cast<Type11Payload*>(record)->ownerWord;
-  return ServiceStart(this, kKind32TaskKind, &message);
+  return StartRequestTask(this, kKind32TaskKind, &message);
 }
 
 uint32_t RequestKind32::RequestUpdate() {

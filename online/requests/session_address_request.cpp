@@ -9,9 +9,7 @@
 namespace {
 
 IdSessionRecord* SessionAddressArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kIdSessionRecordType) return nullptr;
-  return static_cast<IdSessionRecord*>(record);
+  return RequestArgumentOf<IdSessionRecord>(request, kIdSessionRecordType);
 }
 
 IdSessionRecord* SessionAddressRecordOf(RequestKind6* request) {

@@ -42,9 +42,7 @@ TaskMessage* TaskParams35::Clone() const {
 }
 
 SessionInfoBuffer* SessionEndArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kSessionInfoBufferType) return nullptr;
-  return static_cast<SessionInfoBuffer*>(record);
+  return RequestArgumentOf<SessionInfoBuffer>(request, kSessionInfoBufferType);
 }
 
 uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer) { return buffer->wordD; }

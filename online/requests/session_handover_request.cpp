@@ -99,9 +99,7 @@ ServiceManagerAA8* Kind13SyncChecks(RequestKind13* request) {
 }  // namespace
 
 JoinParams* Kind13Argument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kJoinParamsType) return nullptr;
-  return static_cast<JoinParams*>(record);
+  return RequestArgumentOf<JoinParams>(request, kJoinParamsType);
 }
 
 uint32_t Kind13PeerKey(const JoinParams* record) { return record->peer; }

@@ -9,20 +9,7 @@
 namespace {
 
 IdSessionRecord* SessionKeyArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kIdSessionRecordType || request->taskService == nullptr)
-    return nullptr;
-  return static_cast<IdSessionRecord*>(record);
-}
-
-uint32_t SessionKeyStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
-  if (!TaskHandleIsSet(request->task)) {
-    // Nothing would ever end a task that was not started.
-    CompleteRequest(request, kRequestStatusNoStorage, 0);
-    return 0;
-  }
-  return 1;
+  return TaskArgumentOf<IdSessionRecord>(request, kIdSessionRecordType);
 }
 
 }  // namespace
@@ -42,7 +29,7 @@ uint32_t RequestKind11::RequestStart() {
   message.user.value = record->id64.value;
   message.sessionId = *OnlineFieldAddr80(&record->session);
   message.key = *OnlineFieldAddr92(&record->session);
-  return SessionKeyStart(this, kKind11TaskKind, &message);
+  return StartRequestTask(this, kKind11TaskKind, &message);
 }
 
 uint32_t RequestKind11::RequestUpdate() { return RequestKind11Update(this); }
@@ -66,7 +53,7 @@ uint32_t RequestKind8::RequestStart() {
   message.value = record->word;
   message.sessionId = *OnlineFieldAddr80(&record->session);
   message.key = *OnlineFieldAddr92(&record->session);
-  return SessionKeyStart(this, kKind8TaskKind, &message);
+  return StartRequestTask(this, kKind8TaskKind, &message);
 }
 
 uint32_t RequestKind8::RequestUpdate() { return RequestKind11Update(this); }

@@ -68,9 +68,7 @@ bool NetModeC(SessionNetworkRequest* request, uint32_t* modeC) {
 }  // namespace
 
 SessionInfoBuffer* SessionNetworkArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kSessionInfoBufferType) return nullptr;
-  return static_cast<SessionInfoBuffer*>(record);
+  return RequestArgumentOf<SessionInfoBuffer>(request, kSessionInfoBufferType);
 }
 
 uint32_t SessionNetworkModeC(const SessionInfoBuffer* buffer) { return buffer->wordC; }

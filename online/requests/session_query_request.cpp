@@ -10,10 +10,7 @@
 namespace {
 
 Kind4Params* SessionQueryArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kKind4ParamsType || request->taskService == nullptr)
-    return nullptr;
-  return static_cast<Kind4Params*>(record);
+  return TaskArgumentOf<Kind4Params>(request, kKind4ParamsType);
 }
 
 // The query's member entries and properties into the message; the status to

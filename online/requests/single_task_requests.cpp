@@ -12,29 +12,7 @@ namespace {
 
 // The type-6 argument record, or null when the request cannot use it.
 Type6Payload* SingleTaskType6Argument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kType6PayloadType || request->taskService == nullptr)
-    return nullptr;
-  return static_cast<Type6Payload*>(record);
-}
-
-// The argument record of the type, or null when the request cannot use it.
-template <typename Payload>
-Payload* SingleTaskArgumentOf(RequestBase* request, uint32_t type) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != type || request->taskService == nullptr) return nullptr;
-  return static_cast<Payload*>(record);
-}
-
-// The started task's handle kept; a full task table completes the request
-// (nothing would ever end a task that was not started).
-uint32_t SingleTaskStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
-  if (!TaskHandleIsSet(request->task)) {
-    CompleteRequest(request, kRequestStatusNoStorage, 0);
-    return 0;
-  }
-  return 1;
+  return TaskArgumentOf<Type6Payload>(request, kType6PayloadType);
 }
 
 }  // namespace
@@ -47,7 +25,7 @@ uint32_t RequestKind17::RequestStart() {
   }
   TaskMessage24 message;
   message.flag = record->userIndex;
-  return SingleTaskStart(this, kKind17TaskKind, &message);
+  return StartRequestTask(this, kKind17TaskKind, &message);
 }
 
 uint32_t RequestKind17::RequestUpdate() {
@@ -86,7 +64,7 @@ uint32_t RequestKind16::RequestStart() {
       return 0;
     }
   }
-  return SingleTaskStart(this, kKind16TaskKind, &message);
+  return StartRequestTask(this, kKind16TaskKind, &message);
 }
 
 uint32_t RequestKind16::RequestUpdate() {
@@ -95,7 +73,7 @@ uint32_t RequestKind16::RequestUpdate() {
 }
 
 uint32_t RequestKind29::RequestStart() {
-  auto* record = SingleTaskArgumentOf<Type17Payload>(this, kType17PayloadType);
+  auto* record = TaskArgumentOf<Type17Payload>(this, kType17PayloadType);
   if (record == nullptr) {
     CompleteRequest(this, kRequestStatusUnusable, 0);
     return 0;
@@ -106,7 +84,7 @@ uint32_t RequestKind29::RequestStart() {
   message.wordA = record->words[0];
   message.wordB = record->words[1];
   message.value.value = record->id.value;
-  return SingleTaskStart(this, kKind29TaskKind, &message);
+  return StartRequestTask(this, kKind29TaskKind, &message);
 }
 
 uint32_t RequestKind29::RequestUpdate() {
@@ -150,7 +128,7 @@ uint32_t RequestKind15::RequestStart() {
     CompleteRequest(this, kRequestStatusCancelled, 0);
     return 0;
   }
-  auto* record = SingleTaskArgumentOf<Type8Payload>(this, kType8PayloadType);
+  auto* record = TaskArgumentOf<Type8Payload>(this, kType8PayloadType);
   if (record == nullptr || record->elements.count == 0 || record->elements.data == nullptr) {
     CompleteRequest(this, kRequestStatusUnusable, 0);
     return 0;
@@ -176,7 +154,7 @@ uint32_t RequestKind15::RequestStart() {
     message.value8 = session.sessionId;
     message.value16 = session.sessionKey;
   }
-  return SingleTaskStart(this, kKind15TaskKind, &message);
+  return StartRequestTask(this, kKind15TaskKind, &message);
 }
 
 uint32_t RequestKind15::RequestUpdate() {
@@ -232,7 +210,7 @@ void RequestKind14SendStep(RequestKind14* request) {
   }
   TaskMessage17 message;
   message.word = record->sendWord;
-  if (!SingleTaskStart(request, kKind14TaskKind, &message)) {
+  if (!StartRequestTask(request, kKind14TaskKind, &message)) {
     request->step = 3;
     return;
   }

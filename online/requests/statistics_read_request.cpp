@@ -7,10 +7,7 @@
 namespace {
 
 Type11Payload* StatisticsArgument(RequestBase* request) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != kType11PayloadType || request->taskService == nullptr)
-    return nullptr;
-  return static_cast<Type11Payload*>(record);
+  return TaskArgumentOf<Type11Payload>(request, kType11PayloadType);
 }
 
 // The query type and the ids the mode asks for; the status to complete with

@@ -7,23 +7,6 @@
 
 namespace {
 
-template <typename Payload>
-Payload* TitleTaskArgument(RequestBase* request, uint32_t type) {
-  auto* record = static_cast<RequestPayload*>(request->operation);
-  if (record == nullptr || record->typeCode != type || request->taskService == nullptr) return nullptr;
-  return static_cast<Payload*>(record);
-}
-
-uint32_t TitleTaskStart(TaskRequest* request, uint32_t kind, const TaskMessage* message) {
-  request->task = request->taskService->StartTask(kind, message, OnlineGetFloat28(request));
-  if (!TaskHandleIsSet(request->task)) {
-    // Nothing would ever end a task that was not started.
-    CompleteRequest(request, kRequestStatusNoStorage, 0);
-    return 0;
-  }
-  return 1;
-}
-
 uint32_t TitleTaskRefuse(RequestBase* request, uint32_t status) {
   CompleteRequest(request, status, 0);
   return 0;
@@ -32,7 +15,7 @@ uint32_t TitleTaskRefuse(RequestBase* request, uint32_t status) {
 }  // namespace
 
 uint32_t RequestKind49::RequestStart() {
-  auto* record = TitleTaskArgument<Type14Payload>(this, kType14PayloadType);
+  auto* record = TaskArgumentOf<Type14Payload>(this, kType14PayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
   TaskParams47 message;
   message.userIndex = record->userIndex;
@@ -43,7 +26,7 @@ uint32_t RequestKind49::RequestStart() {
     OnlineStringFromText(&copy, OnlineStringText(&record->body.texts.data[i]), message.texts.allocationTag);
     if (!TextVectorPushBack(&message.texts, &copy)) return TitleTaskRefuse(this, kRequestStatusNoStorage);
   }
-  return TitleTaskStart(this, kKind49TaskKind, &message);
+  return StartRequestTask(this, kKind49TaskKind, &message);
 }
 
 uint32_t RequestKind49::RequestUpdate() {
@@ -75,12 +58,12 @@ uint32_t FilterStatusKind49(uint32_t status) {
 
 uint32_t RequestKind50::RequestStart() {
   if (cancelRequested) return TitleTaskRefuse(this, kRequestStatusCancelled);
-  auto* record = TitleTaskArgument<Type15Payload>(this, kType15PayloadType);
+  auto* record = TaskArgumentOf<Type15Payload>(this, kType15PayloadType);
   if (record == nullptr || record->resultWord == nullptr)
     return TitleTaskRefuse(this, kRequestStatusUnusable);
   TaskParams48 message;
   message.userIndex = record->userIndex;
-  return TitleTaskStart(this, kKind50TaskKind, &message);
+  return StartRequestTask(this, kKind50TaskKind, &message);
 }
 
 uint32_t RequestKind50::RequestUpdate() {
@@ -111,14 +94,14 @@ uint32_t RequestKind50CancelEntry(RequestKind50* request, uint32_t code) {
 }
 
 uint32_t RequestKind51::RequestStart() {
-  auto* record = TitleTaskArgument<Type16Payload>(this, kType16PayloadType);
+  auto* record = TaskArgumentOf<Type16Payload>(this, kType16PayloadType);
   if (record == nullptr) return TitleTaskRefuse(this, kRequestStatusUnusable);
   TaskParams50 message;
   message.userIndex = record->userIndex;
   message.value.value = record->body.holder.value;
   if (!OnlineStringCopy(&message.text, &record->body.text))
     return TitleTaskRefuse(this, kRequestStatusNoStorage);
-  return TitleTaskStart(this, kKind51TaskKind, &message);
+  return StartRequestTask(this, kKind51TaskKind, &message);
 }
 
 uint32_t RequestKind51::RequestUpdate() {
