@@ -17,6 +17,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/list_rows.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
@@ -95,21 +96,12 @@ void CatalogueGalleryPanel::EnterGalleryList() {
   for (const int32_t record : sbd::kGalleryTextRecords)
     panel_elements::SetTextId(displayObject, record, sbd::kGalleryText);
   LayoutFilled();
-  const ScreenSetBController* ctl = gScreenSetBController;
-  const int32_t own = ownDesc.kind;
-  const int32_t w8 = GetKindTableWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t w9 = GetKindTableWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t w10 = GetKindTableWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetKindTableWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetKindTableWord(ctl, own, sbd::kSavedOffsetWord);
-  if (w8 == -1 || w9 == -1 || w10 != itemCount) row = first = 0;
-  SetListState(this, GalleryListWords(itemCount, row, first));
+  const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, itemCount);
+  SetListState(this, GalleryListWords(itemCount, kept.row, kept.first));
   // Word 9 is never written, so the saved row and offset never come back:
   // step down to the saved entry when it is still listed.
-  if (w8 >= 0 && w8 < itemCount && w8 != listState.Selected()) {
-    SetListState(this, GalleryListWords(itemCount, 0, 0));
-    for (int32_t k = 0; k < w8; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-  }
+  if (kept.item >= 0 && kept.item < itemCount)
+    StepListCursorTo(this, GalleryListWords(itemCount, 0, 0), kept.item);
   ShowGalleryEntry();
   SelectionChanged(0);
   PanelEnterState1(this);

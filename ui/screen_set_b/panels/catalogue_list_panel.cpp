@@ -14,6 +14,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/list_rows.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
@@ -54,20 +55,11 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   int32_t mode = ctl != nullptr ? ctl->sharedRow[config.sortWord] : 1;
   if (tasksAvailable == 0 && (mode == 0 || mode == 3)) mode = 1;
   BuildCatalogueOrder(mode);
-  const int32_t own = ownDesc.kind;
-  const int32_t w8 = GetKindTableWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t w9 = GetKindTableWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t w10 = GetKindTableWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetKindTableWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetKindTableWord(ctl, own, sbd::kSavedOffsetWord);
-  if (w8 == -1 || w9 == -1 || w10 != entryCount) row = first = 0;
-  SetListState(this, CatalogueListStateWords(entryCount, row, first));
+  const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, entryCount);
+  SetListState(this, CatalogueListStateWords(entryCount, kept.row, kept.first));
   for (int32_t i = 0; i < sbd::kListEntries; ++i) {
-    if (int32_t(orderPairs[i].itemKey) != w8 || orderPairs[i].itemIndex != w9) continue;
-    if (i != listState.Selected()) {
-      SetListState(this, CatalogueListStateWords(entryCount, 0, 0));
-      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-    }
+    if (int32_t(orderPairs[i].itemKey) != kept.item || orderPairs[i].itemIndex != kept.mark) continue;
+    StepListCursorTo(this, CatalogueListStateWords(entryCount, 0, 0), i);
     break;
   }
   SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);

@@ -81,20 +81,11 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
   ScreenSetBController* ctl = gScreenSetBController;
   category = ctl != nullptr ? ctl->sharedRow[sbd::kCatalogueCategoryWord] : 0;
   count = FillCatalogueList(this, list, int32_t(sizeof(list)), category);
-  const int32_t own = ownDesc.kind;
-  const int32_t id = GetPanelWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t mark = GetPanelWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t saved = GetPanelWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetPanelWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetPanelWord(ctl, own, sbd::kSavedOffsetWord);
-  if (id == -1 || mark == -1 || saved != count) row = first = 0;
-  SetListState(this, CatalogueListWords(count, row, first));
+  const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, count);
+  SetListState(this, CatalogueListWords(count, kept.row, kept.first));
   for (int32_t i = 0; i < count; ++i) {
-    if (CatalogueItemId(list[i].entry) != id) continue;
-    if (i != listState.Selected()) {
-      SetListState(this, CatalogueListWords(count, 0, 0));
-      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-    }
+    if (CatalogueItemId(list[i].entry) != kept.item) continue;
+    StepListCursorTo(this, CatalogueListWords(count, 0, 0), i);
     break;
   }
   // Without the preview block there is no preset to choose.

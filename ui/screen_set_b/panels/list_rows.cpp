@@ -118,23 +118,30 @@ void SaveItemListPlace(ScreenSetBPanel* panel, const EntryPair& selected, int32_
   SetPanelWord(ctl, own, sbd::kSavedOffsetWord, panel->listState.scrollOffset);
 }
 
+KeptListPlace LoadKeptListPlace(int32_t panelKind, int32_t entryCount) {
+  const ScreenSetBController* ctl = gScreenSetBController;
+  KeptListPlace place{GetKindTableWord(ctl, panelKind, sbd::kSavedItemWord),
+                      GetKindTableWord(ctl, panelKind, sbd::kSavedMarkWord),
+                      GetKindTableWord(ctl, panelKind, sbd::kSavedRowWord),
+                      GetKindTableWord(ctl, panelKind, sbd::kSavedOffsetWord)};
+  const int32_t count = GetKindTableWord(ctl, panelKind, sbd::kSavedCountWord);
+  if (place.item == -1 || place.mark == -1 || count != entryCount) place.row = place.first = 0;
+  return place;
+}
+
+void StepListCursorTo(ScreenSetBPanel* panel, const ListState& topWords, int32_t index) {
+  if (index == panel->listState.Selected()) return;
+  SetListState(panel, topWords);
+  for (int32_t k = 0; k < index; ++k) MoveListCursor(panel, 0, 1, 0, 0, 0);
+}
+
 void RestoreItemListPlace(ScreenSetBPanel* panel, const EntryPair (&entries)[sbd::kListEntries],
                           int32_t entryCount) {
-  ScreenSetBController* ctl = gScreenSetBController;
-  const int32_t own = panel->ownDesc.kind;
-  const int32_t id = GetPanelWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t mark = GetPanelWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t count = GetPanelWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetPanelWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetPanelWord(ctl, own, sbd::kSavedOffsetWord);
-  if (id == -1 || mark == -1 || count != entryCount) row = first = 0;
-  SetListState(panel, ItemListWords(entryCount, row, first));
+  const KeptListPlace kept = LoadKeptListPlace(panel->ownDesc.kind, entryCount);
+  SetListState(panel, ItemListWords(entryCount, kept.row, kept.first));
   for (int32_t i = 0; i < sbd::kListEntries; ++i) {
-    if (int32_t(entries[i].itemKey) != id || entries[i].itemIndex != mark) continue;
-    if (i != panel->listState.Selected()) {
-      SetListState(panel, ItemListWords(entryCount, 0, 0));
-      for (int32_t k = 0; k < i; ++k) MoveListCursor(panel, 0, 1, 0, 0, 0);
-    }
+    if (int32_t(entries[i].itemKey) != kept.item || entries[i].itemIndex != kept.mark) continue;
+    StepListCursorTo(panel, ItemListWords(entryCount, 0, 0), i);
     break;
   }
 }

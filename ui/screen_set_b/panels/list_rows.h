@@ -61,6 +61,16 @@ void ShowItemListHeader(Object2D* d, const int32_t (&layers)[2], int32_t picture
                         int32_t listKind);
 // The header picture and every row's picture and badge in the slot table.
 void AddItemListPictures(ScreenSetBPanel* panel, int32_t headerPicture, int32_t firstRowRecord);
+// A list's place as a panel kind's words keep it: the item and mark words,
+// and the cursor row and offset (both 0 when no entry was kept or the list
+// no longer has the kept count).
+struct KeptListPlace {
+  int32_t item, mark, row, first;
+};
+KeptListPlace LoadKeptListPlace(int32_t panelKind, int32_t entryCount);
+// The cursor stepped down from the top (the list set to `topWords`) onto
+// entry `index`; nothing when it is there already.
+void StepListCursorTo(ScreenSetBPanel* panel, const ListState& topWords, int32_t index);
 // An item list's place kept in the panel's words for its return: the
 // selected entry's item and mark, the entry count, the cursor row and the
 // scroll offset.

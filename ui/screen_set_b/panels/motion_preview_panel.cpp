@@ -8,6 +8,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/list_rows.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"
@@ -56,23 +57,14 @@ MotionPreviewPanel::MotionPreviewPanel(const PanelDesc* desc) : CatalogueListBas
   CatalogueOrderByCategories(cat, list, 1);
   entryCount = cat != nullptr ? cat->displayOrderCount : 0;
   FillRecordEntries(records, int32_t(sizeof(records)));
-  const int32_t own = ownDesc.kind;
-  const int32_t w8 = GetKindTableWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t w9 = GetKindTableWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t w10 = GetKindTableWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetKindTableWord(ctl, own, sbd::kSavedRowWord);
-  int32_t first = GetKindTableWord(ctl, own, sbd::kSavedOffsetWord);
-  if (w8 == -1 || w9 == -1 || w10 != entryCount) row = first = 0;
-  SetListState(this, RecordListWords(entryCount, row, first));
+  const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, entryCount);
+  SetListState(this, RecordListWords(entryCount, kept.row, kept.first));
   // Word 9 is never written: the saved row and offset never come back, so
   // the cursor steps down to the saved record wherever it now stands.
   const int32_t n = entryCount < sbd::kMotionPreviewEntries ? entryCount : sbd::kMotionPreviewEntries;
-  for (int32_t i = 0; i < n && w8 != -1; ++i) {
-    if (RecordId(records[i]) != w8) continue;
-    if (i != listState.Selected()) {
-      SetListState(this, RecordListWords(entryCount, 0, 0));
-      for (int32_t k = 0; k < i; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-    }
+  for (int32_t i = 0; i < n && kept.item != -1; ++i) {
+    if (RecordId(records[i]) != kept.item) continue;
+    StepListCursorTo(this, RecordListWords(entryCount, 0, 0), i);
     break;
   }
   SetPreviewPreset(sbd::kPreviewPreset);

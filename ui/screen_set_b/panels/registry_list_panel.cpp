@@ -11,6 +11,7 @@
 #include "ui/screen_set_b/catalogue/screen_set_b_catalogue.h"
 #include "ui/screen_set_b/catalogue/system_task_poller.h"
 #include "ui/screen_set_b/panels/list_navigation.h"
+#include "ui/screen_set_b/panels/list_rows.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/holder_display.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
@@ -48,21 +49,12 @@ RegistryListPanel::RegistryListPanel(const PanelDesc* desc) : CatalogueListBase(
   CatalogueOrderByCategories(cat, kinds, 1);
   entryCount = cat != nullptr ? cat->displayOrderCount : 0;
 
-  const ScreenSetBController* ctl = gScreenSetBController;
-  const int32_t own = sbd::kRegistryListKind;
-  const int32_t w8 = GetKindTableWord(ctl, own, sbd::kSavedItemWord);
-  const int32_t w9 = GetKindTableWord(ctl, own, sbd::kSavedMarkWord);
-  const int32_t w10 = GetKindTableWord(ctl, own, sbd::kSavedCountWord);
-  int32_t row = GetKindTableWord(ctl, own, sbd::kSavedRowWord);
-  int32_t offset = GetKindTableWord(ctl, own, sbd::kSavedOffsetWord);
-  if (w8 == -1 || w9 == -1 || w10 != entryCount) row = offset = 0;
-  SetListState(this, RegistryListWords(entryCount, row, offset));
+  const KeptListPlace kept = LoadKeptListPlace(sbd::kRegistryListKind, entryCount);
+  SetListState(this, RegistryListWords(entryCount, kept.row, kept.first));
   // The saved row and offset are lost when the count changed (and word 9
   // is never written): step down to the saved entry from the top.
-  if (entryCount > 0 && w8 >= 0 && w8 < entryCount && w8 != listState.Selected()) {
-    SetListState(this, RegistryListWords(entryCount, 0, 0));
-    for (int32_t k = 0; k < w8; ++k) MoveListCursor(this, 0, 1, 0, 0, 0);
-  }
+  if (entryCount > 0 && kept.item >= 0 && kept.item < entryCount)
+    StepListCursorTo(this, RegistryListWords(entryCount, 0, 0), kept.item);
   SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
   for (const int32_t layer : sbd::kRegistryShownLayers)
     panel_elements::SetGroupHidden(displayObject, layer, 0);
