@@ -351,24 +351,12 @@ int32_t RunDueCameraEvents(MatchCamera* c) {
   CameraEventTrack track;
   if (!FindCameraEvents(c, &track)) return 0;
   const uint8_t* table = LibraryEventLength(c->scriptSource);
-  const uint8_t* p = track.data + track.opening;
-  const uint8_t* limit = track.data + track.total;
-  int64_t t = 0;
-  while (p < limit) {
-    uint32_t delta = 0;
-    uint32_t size = 0;
-    if (!ReadMotionEventNumber(p, limit, &delta) || !ReadMotionEventNumber(p, limit, &size)) return 0;
-    t += delta;
-    if (t > end) return 0;
-    if (size > uint32_t(limit - p)) size = uint32_t(limit - p);
-    if (t > start) {
-      bool stopped = false;
-      WalkRun(c, p, int32_t(size), table, &stopped);
-      if (stopped) return 1;
-    }
-    p += size;
-  }
-  return 0;
+  const auto run = [&](const uint8_t* p, int32_t size) {
+    bool stopped = false;
+    WalkRun(c, p, size, table, &stopped);
+    return !stopped;
+  };
+  return WalkTimedEvents(track.data + track.opening, track.data + track.total, start, end, run) ? 1 : 0;
 }
 
 int32_t GetCameraKeyAtTime(const MatchCamera* c, CameraKey* key, float time) {

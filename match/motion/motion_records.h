@@ -138,26 +138,33 @@ bool FindMotionEventTrack(const ChannelBlock* channel, MotionEventTrack* track);
 // A number of the event track: every 0xFF adds 255 and continues, the first
 // byte below 0xFF adds its value and ends it. False when the bytes end first.
 bool ReadMotionEventNumber(const uint8_t*& p, const uint8_t* end, uint32_t* out);
-// The timed events of the channel's track whose time is past prevKey + 1
-// and at most key + 1, in order: each record's bytes (never past the track)
-// handed to `deliver`, which answers false to stop the walk.
+// The timed event records from `p` to `end` (each a time step, a length
+// and its bytes, never past `end`) whose time is past `after` and at most
+// `upTo`, in order, handed to `deliver`, which answers false to stop the
+// walk. True when `deliver` stopped it.
 template <class Deliver>
-void ForEachTimedMotionEvent(const ChannelBlock* channel, int32_t prevKey, int32_t key, Deliver deliver) {
-  MotionEventTrack track;
-  if (!FindMotionEventTrack(channel, &track)) return;
-  const uint8_t* p = track.data + track.startLength;
-  const uint8_t* end = track.data + track.end;
+bool WalkTimedEvents(const uint8_t* p, const uint8_t* end, int64_t after, int64_t upTo, Deliver deliver) {
   int64_t time = 0;
   while (p < end) {
     uint32_t step = 0;
     uint32_t length = 0;
-    if (!ReadMotionEventNumber(p, end, &step) || !ReadMotionEventNumber(p, end, &length)) return;
+    if (!ReadMotionEventNumber(p, end, &step) || !ReadMotionEventNumber(p, end, &length)) return false;
     time += step;
-    if (time > int64_t(key) + 1) return;
+    if (time > upTo) return false;
     if (length > uint32_t(end - p)) length = uint32_t(end - p);
-    if (time > int64_t(prevKey) + 1 && !deliver(p, int32_t(length))) return;
+    if (time > after && !deliver(p, int32_t(length))) return true;
     p += length;
   }
+  return false;
+}
+// The timed events of the channel's track whose time is past prevKey + 1
+// and at most key + 1.
+template <class Deliver>
+void ForEachTimedMotionEvent(const ChannelBlock* channel, int32_t prevKey, int32_t key, Deliver deliver) {
+  MotionEventTrack track;
+  if (!FindMotionEventTrack(channel, &track)) return;
+  WalkTimedEvents(track.data + track.startLength, track.data + track.end, int64_t(prevKey) + 1,
+                  int64_t(key) + 1, deliver);
 }
 
 // The motion tasks' other names for the same operations.
