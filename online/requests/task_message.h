@@ -20,6 +20,13 @@ class TaskMessage {
 };
 using TaskRecord = TaskMessage;
 void TaskMessageDelete(TaskMessage* message, uint32_t flags);
+// A task's result object as its reply class when it is of the task's kind;
+// null for none, another kind or another class.
+template <class Reply>
+Reply* ReplyOfKind(void* results, uint32_t kind) {
+  auto* message = static_cast<TaskMessage*>(results);
+  return message != nullptr && message->typeCode == kind ? dynamic_cast<Reply*>(message) : nullptr;
+}
 
 // The reply of a task that answers with its result alone; the base of the
 // reply records. Its reset clears the type code.

@@ -108,9 +108,7 @@ uint32_t FriendListTask::Finish() {
 }
 
 uint32_t FriendListTask::GetResults(void* results) {
-  auto* out = static_cast<TaskMessage*>(results);
-  auto* reply =
-      out != nullptr && out->typeCode == kFriendListTaskKind ? dynamic_cast<TaskReply44*>(out) : nullptr;
+  auto* reply = ReplyOfKind<TaskReply44>(results, kFriendListTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

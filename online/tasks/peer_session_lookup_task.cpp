@@ -259,10 +259,7 @@ uint32_t PeerSessionLookupTask::Process() {
 }
 
 uint32_t PeerSessionLookupTask::GetResults(void* results) {
-  auto* out = static_cast<TaskMessage*>(results);
-  auto* reply = out != nullptr && out->typeCode == kPeerSessionLookupTaskKind
-                    ? dynamic_cast<TaskReply16*>(out)
-                    : nullptr;
+  auto* reply = ReplyOfKind<TaskReply16>(results, kPeerSessionLookupTaskKind);
   if (reply == nullptr || (sessionIdCount != 0 && searchResults == nullptr)) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

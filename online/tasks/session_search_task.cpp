@@ -326,9 +326,7 @@ uint32_t SessionSearchTask::Process() {
 }
 
 uint32_t SessionSearchTask::GetResults(void* results) {
-  auto* out = static_cast<TaskMessage*>(results);
-  auto* reply =
-      out != nullptr && out->typeCode == kSessionSearchTaskKind ? dynamic_cast<TaskReply5*>(out) : nullptr;
+  auto* reply = ReplyOfKind<TaskReply5>(results, kSessionSearchTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -234,10 +234,7 @@ uint32_t StatsReadTask::Process() {
 }
 
 uint32_t StatsReadTask::GetResults(void* out) {
-  auto* message = static_cast<TaskMessage*>(out);
-  auto* reply = message != nullptr && message->typeCode == kStatsReadTaskKind
-                    ? dynamic_cast<TaskReply36*>(message)
-                    : nullptr;
+  auto* reply = ReplyOfKind<TaskReply36>(out, kStatsReadTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;

@@ -239,10 +239,7 @@ uint32_t StorageEnumerateTask::Process() {
 }
 
 uint32_t StorageEnumerateTask::GetResults(void* out) {
-  auto* message = static_cast<TaskMessage*>(out);
-  auto* reply = message != nullptr && message->typeCode == kStorageEnumerateTaskKind
-                    ? dynamic_cast<TaskReply42*>(message)
-                    : nullptr;
+  auto* reply = ReplyOfKind<TaskReply42>(out, kStorageEnumerateTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
@@ -421,10 +418,7 @@ uint32_t StorageDownloadTask::Process() {
 }
 
 uint32_t StorageDownloadTask::GetResults(void* out) {
-  auto* message = static_cast<TaskMessage*>(out);
-  auto* reply = message != nullptr && message->typeCode == kStorageDownloadTaskKind
-                    ? dynamic_cast<TaskResult41*>(message)
-                    : nullptr;
+  auto* reply = ReplyOfKind<TaskResult41>(out, kStorageDownloadTaskKind);
   if (reply == nullptr) {
     SetResult(kTaskResultBadParams, 0);
     return 0;
