@@ -708,6 +708,8 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
            fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
            "bout: fighter 0 placed, figure 0",
            fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
+           "bout placement: actor 0 on side 1 faces actor 1",  // the player and the computer
+           "bout placement: actor 1 on side 0 faces actor 0",  // face each other
            "match flow: step kind 5 -> 6",
            "match flow: step kind 6 -> 7",
            "in-game flow: draws the fight HUD (state 0)",
@@ -999,7 +1001,9 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   for (const std::string& line : std::vector<std::string>{
            "screen table: entry 5", "title screen: no START for ", "screen table: entry 9",
            "automatic match: stage ", fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
-           fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100), "match flow: step kind 5 -> 6",
+           fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100),
+           "bout placement: actor 0 on side 0 faces actor 1",
+           "bout placement: actor 1 on side 1 faces actor 0", "match flow: step kind 5 -> 6",
            "match flow: step kind 6 -> 7",
            "match flow: step kind 8 -> 9",  // round one
        }) {
