@@ -1,11 +1,16 @@
-// The fighters' condition gauge through the program: `gorvane` plays the
-// trading-blows road's match on the sample data, whose fighters have no
-// condition records of their own. Each fighter starts the fight with a full
-// gauge that has room in it, and a fighter is exhausted only when its gauge
-// runs out: each exhaustion is followed by its recovery (in a later frame)
-// or by the fight's end, never by a second one.
+// The fighters' gauge panels and their condition through the program:
+// `gorvane` plays the trading-blows road's match on the sample data, whose
+// fighters have no condition records of their own. Each fighter starts the
+// fight with a full gauge that has room in it, and a fighter is exhausted
+// only when its gauge runs out: each exhaustion is followed by its recovery
+// (in a later frame) or by the fight's end, never by a second one. On the
+// settle road the player's fighter settles out of a walk in the fight, an
+// event the sample scores: the player's gauge panel draws the score as a
+// notice while the fight's gauges are drawn.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -13,6 +18,9 @@
 #include <string>
 
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 
 namespace {
 
@@ -97,6 +105,39 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   ASSERT_NE(lastNote, std::string::npos) << r.log;
   const int lastFrame = FrameOfLine(r.log.substr(lastNote));
   EXPECT_LT(exhaustions * 60, lastFrame) << r.log;
+}
+
+TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaugePanel) {
+  const process_support::RunResult r = RunRoad("settle_notice");
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+
+  // The fight's HUD, gauges and all, is what the in-game flow draws from
+  // the fight's start until the judging.
+  const std::string hud = "in-game flow: draws the fight HUD (state ";
+  const size_t fight = r.log.find(hud);
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const size_t after = r.log.find("in-game flow: draws ", fight + hud.size());
+  ASSERT_NE(after, std::string::npos) << r.log;
+  const std::string during = r.log.substr(fight, after - fight);
+
+  // The one scored event: the player's settle, posted to side 0 (the
+  // player's panel) with its points, then drawn: the amount and its text.
+  const std::string posted =
+      fmt::format("gauge notice: side 0 shows key {} amount {}", sample_data::kSampleSettleNoticeText,
+                  sample_data::kSampleSettlePoints);
+  EXPECT_EQ(CountOf(r.log, "gauge notice: side "), 2u) << r.log;
+  EXPECT_EQ(CountOf(during, posted), 1u) << during;
+  char text[64] = {};
+  std::snprintf(text, sizeof text, sample_data::SampleTextOf(sample_data::kSampleSettleNoticeText).c_str(),
+                int(sample_data::kSampleSettlePoints));
+  const std::string drawn =
+      fmt::format("gauge notice: side 0 draws \"{}\" and \"{}\"", sample_data::kSampleSettlePoints, text);
+  EXPECT_EQ(CountOf(during, drawn), 1u) << during;
+  EXPECT_LT(during.find(posted), during.find(drawn)) << during;
+  // It is drawn in the frame after the settle's press at the earliest.
+  const int press = scripted_roads::kSettleWalkFrame + scripted_roads::kSettleWalkFrames;
+  EXPECT_GT(process_support::FrameOf(during, drawn), press) << during;
 }
 
 }  // namespace
