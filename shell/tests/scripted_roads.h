@@ -290,13 +290,17 @@ inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResume =
     4890 + kIntroRoadShift - kStartGateRoadShift;  // the next of the match's presses after the walk back
+// The blows from kBlowsFirst to kBlowsEnd and the walk back.
+inline void AppendBlowsAndWalkBack(std::string* script) {
+  for (int f = kBlowsFirst; f < kBlowsEnd; f += kBlowsEvery)
+    *script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  *script +=
+      std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
+}
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
-  for (int f = kBlowsFirst; f < kBlowsEnd; f += kBlowsEvery)
-    script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  script +=
-      std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
+  AppendBlowsAndWalkBack(&script);
   AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
   AppendClose(&script, kWholeMatchCloseFrame);
   return script;
@@ -996,6 +1000,30 @@ inline std::string LobbyLeaveGuestScript() {
 }
 inline std::string LobbyLeaveHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
+}
+
+// The trading-blows match with a settle in its fight: after the blows and
+// the walk back the whole match's presses go on until kSettleWalkFrame,
+// where the player walks in (the stick to the right) for kSettleWalkFrames
+// and then lets the stick go as X takes the stance: the fighter settles out
+// of its walk, an event the sample scores, so its gauge panel shows the
+// score as a notice. It walks back as long, and the match's presses go on
+// from kSettleResume; the bout still goes to the judges' cards.
+inline constexpr int kSettleWalkFrame = kBlowsResume + 670;
+inline constexpr int kSettleWalkFrames = 30;
+inline constexpr int kSettleResume = kBlowsResume + 23 * kMatchPressEvery;
+inline std::string SettleNoticeScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendBlowsAndWalkBack(&script);
+  AppendRepeatedA(&script, kBlowsResume, kSettleWalkFrame - kMatchPressEvery, kMatchPressEvery);
+  const int settle = kSettleWalkFrame + kSettleWalkFrames;
+  const int back = settle + kPressHoldFrames;
+  script += std::to_string(kSettleWalkFrame) + " 0 LX=24000\n" + std::to_string(settle) + " 0 X\n" +
+            std::to_string(back) + " 0 LX=-24000\n" + std::to_string(back + kSettleWalkFrames) + " 0\n";
+  AppendRepeatedA(&script, kSettleResume, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
 }
 
 }  // namespace scripted_roads

@@ -808,6 +808,15 @@ std::vector<Road> AllRoads() {
         "screen set A: panel kind 17 ", "screen set A: colour edit of part 0 ",
         "screen set A: panel kind 18 ", "screen set A: panel kind 15 ", "screen set A: panel kind 9 ",
         "screen set A: panel kind 4 "}});
+  roads.push_back(
+      {"settle_notice",
+       kDebugLog,
+       "The trading-blows match with a settle in its fight: the player walks in and lets the "
+       "stick go as X takes the stance; the settle scores, and the player's gauge panel shows "
+       "the score as a notice during the fight.",
+       scripted_roads::SettleNoticeScript(),
+       {"match flow: step kind 8 -> 9", "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
+        "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0"}});
   return roads;
 }
 

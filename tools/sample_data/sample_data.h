@@ -819,6 +819,14 @@ inline constexpr uint8_t kSampleCountLimit = 10;
 // use it.
 inline constexpr int32_t kSampleWinReward = 600;
 inline constexpr int32_t kSampleLossReward = 0;
+// The fight's scored event beside the game data fixture's own scoring rows:
+// a fighter that settles out of a walk as it takes its stance (event 15)
+// scores kSampleSettlePoints in category kSampleSettleCategory, which its
+// gauge panel shows as a notice under the text kSampleSettleNoticeText.
+inline constexpr int16_t kSampleSettleEvent = 15;
+inline constexpr uint16_t kSampleSettleCategory = 3;
+inline constexpr int32_t kSampleSettlePoints = 4;
+inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // The move table's attack: the pad's punch (action 2300) and its hit data.
 // Its total damage is a quarter of a fresh fighter's condition (four parts
 // of 100 without condition records), so a handful of landed punches (at

@@ -565,6 +565,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {20062, "SET THE THIRD VOLUME."},
     {20098, "ON"},
     {20099, "OFF"},
+    // The gauge panel's notice of the fight's scored settle.
+    {kSampleSettleNoticeText, "STEADY %d"},
 };
 
 // The sample's text of id `id`; empty when it holds none.
