@@ -699,8 +699,9 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // go on without the other's words: its run machine ends the match (state
 // 13) with no judging and no results once its library has left and deleted
 // the session, and the host is back on the online front end's entry search,
-// where its presses still answer (a search and its question, again and
-// again), with no error and no warning on the way.
+// where its presses still answer (a search and its question, which asks
+// in the sample's words whether to search again, again and again), with no
+// error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
   constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
   ConsoleRun host, guest;
@@ -721,8 +722,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
        "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
-       "online screens: entry search step 4", "online screens: entry search step 7",
-       "online screens: entry search step 4"},
+       "online screens: entry search step 4",
+       fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
+       "online screens: entry search step 7", "online screens: entry search step 4"},
       "host");
   // The match ended without its judging.
   const size_t fight = host.log.find("match flow: step kind 8 -> 9");
