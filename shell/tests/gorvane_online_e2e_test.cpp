@@ -395,6 +395,79 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// On the list of the entry search, X on the listed session's row opens
+// the console's card of the player who hosts it (Alice, the host's user id)
+// while the list is up; the card closes again and the road goes on as the
+// list pick's: the row picked, the session joined, the countdown run. The
+// joining console presses X after each search it may start, whichever of
+// them lists the host's session: the one X on the list opens the one card,
+// and the others, on the search's question, the summary card, the join and
+// the lobby, open nothing. The host (user id `hostId`) shows no card.
+void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId) {
+  const std::string card = fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", hostId);
+  ExpectInOrder(guest.log,
+                {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
+                 card, "online screens: entry search step 8", "online screens: entry search step 9",
+                 "online screens: entry search step 10", "online screens: screen 5 opened",
+                 "online screens: session state 15", "online screens: session state 16"},
+                "guest");
+  EXPECT_EQ(process_support::CountOf(guest.log, "system screen opened"), 1u) << guest.log;
+  EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
+  // The card opened on one of the road's X presses, with the list up.
+  const int opened = FrameAfter(guest.log, "system screen opened");
+  const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
+  const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
+  const auto& presses = scripted_roads::kPairCardGuestPresses;
+  const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
+    return std::string_view(p.button) == "X" && opened >= p.frame &&
+           opened <= p.frame + scripted_roads::kPressHoldFrames;
+  });
+  EXPECT_TRUE(onAnX) << "the card opened at frame " << opened << "\n" << guest.log;
+  EXPECT_LT(listed, opened) << guest.log;
+  EXPECT_LT(opened, picked) << guest.log;
+  // Each time a search found nothing, its question asked to search again.
+  const size_t asked = process_support::CountOf(guest.log, "request hub: kind 2 text 30220 ");
+  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format("request hub: kind 2 text 30220 \"{}\"",
+                                                            sample_data::kSampleSearchAgainText)),
+            asked)
+      << guest.log;
+}
+
+// The road pair as written: the host's session is created at about the
+// frame of the joining console's second search.
+TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_player_card", &host, &guest)) return;
+  ExpectTheListedHostsCard(host, guest, kHostUserId);
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The same joining console's road beside a host that takes its own session
+// later by the frames given: half a search's interval later the third
+// search lists it, one and a half the fourth; the host's close is the
+// road's.
+class ListCardLateHostTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListCardLateHostTest, TheListsCardButtonShowsTheHostsCardAtALaterSearch) {
+  const road_writer::RoadPair road = PairRoad("online_player_card");
+  std::string hostScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, GetParam());
+  scripted_roads::AppendClose(
+      &hostScript, scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter);
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, road.guest.script, &host, &guest)) return;
+  ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  ExpectTheListedHostsCard(host, guest, kHostUserId);
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostLater, ListCardLateHostTest, ::testing::Values(150, 450),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "By" + std::to_string(info.param) + "Frames";
+                         });
+
 // One console with an online identity takes the entry search's third item
 // (a session of its own) to the record selection on a display: its caption
 // stands over the record screen once the selection has opened, and was not
