@@ -402,8 +402,10 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
 // joining console presses X after each search it may start, whichever of
 // them lists the host's session: the one X on the list opens the one card,
 // and the others, on the search's question, the summary card, the join and
-// the lobby, open nothing. The host (user id `hostId`) shows no card.
-void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId) {
+// the lobby, open nothing. The host (user id `hostId`) shows no card. The
+// joining console's presses came `guestShift` frames after the road's.
+void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId,
+                              int guestShift = 0) {
   const std::string card = fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", hostId);
   ExpectInOrder(guest.log,
                 {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
@@ -419,8 +421,8 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
   const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
   const auto& presses = scripted_roads::kPairCardGuestPresses;
   const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
-    return std::string_view(p.button) == "X" && opened >= p.frame &&
-           opened <= p.frame + scripted_roads::kPressHoldFrames;
+    return std::string_view(p.button) == "X" && opened >= p.frame + guestShift &&
+           opened <= p.frame + guestShift + scripted_roads::kPressHoldFrames;
   });
   EXPECT_TRUE(onAnX) << "the card opened at frame " << opened << "\n" << guest.log;
   EXPECT_LT(listed, opened) << guest.log;
@@ -442,30 +444,37 @@ TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
-// The same joining console's road beside a host that takes its own session
-// later by the frames given: half a search's interval later the third
-// search lists it, one and a half the fourth; the host's close is the
-// road's.
-class ListCardLateHostTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
+// The road's consoles parted: a positive shift takes the host's own
+// presses that many frames later, so its session is created later; a
+// negative one the joining console's whole road (its presses and its
+// close, the host's close with it). Half a search's interval later the
+// third search lists the session, one and a half the fourth; two searches'
+// intervals earlier the first.
+class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ListCardLateHostTest, TheListsCardButtonShowsTheHostsCardAtALaterSearch) {
+TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverSearchListsIt) {
   const road_writer::RoadPair road = PairRoad("online_player_card");
+  const int hostShift = std::max(GetParam(), 0), guestShift = std::max(-GetParam(), 0);
+  const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
   std::string hostScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-  scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, GetParam());
-  scripted_roads::AppendClose(
-      &hostScript, scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter);
+  scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
+  scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
+  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
+  scripted_roads::AppendClose(&guestScript, guestClose);
   ConsoleRun host, guest;
-  if (!RunPair(hostScript, road.guest.script, &host, &guest)) return;
+  if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(host.log, road.host.reaches, "host");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
-  ExpectTheListedHostsCard(host, guest, kHostUserId);
+  ExpectTheListedHostsCard(host, guest, kHostUserId, guestShift);
   EXPECT_EQ(StopBroker(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(HostLater, ListCardLateHostTest, ::testing::Values(150, 450),
+INSTANTIATE_TEST_SUITE_P(Shifts, ListCardPartedConsolesTest, ::testing::Values(-600, 150, 450),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return "By" + std::to_string(info.param) + "Frames";
+                           return info.param < 0 ? "GuestLaterBy" + std::to_string(-info.param)
+                                                 : "HostLaterBy" + std::to_string(info.param);
                          });
 
 // One console with an online identity takes the entry search's third item
