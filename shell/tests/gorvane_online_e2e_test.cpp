@@ -395,6 +395,88 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// On the list of the entry search, X on the listed session's row opens
+// the console's card of the player who hosts it (Alice, the host's user id)
+// while the list is up; the card closes again and the road goes on as the
+// list pick's: the row picked, the session joined, the countdown run. The
+// joining console presses X after each search it may start, whichever of
+// them lists the host's session: the one X on the list opens the one card,
+// and the others, on the search's question, the summary card, the join and
+// the lobby, open nothing. The host (user id `hostId`) shows no card. The
+// joining console's presses came `guestShift` frames after the road's.
+void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId,
+                              int guestShift = 0) {
+  const std::string card = fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", hostId);
+  ExpectInOrder(guest.log,
+                {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
+                 card, "online screens: entry search step 8", "online screens: entry search step 9",
+                 "online screens: entry search step 10", "online screens: screen 5 opened",
+                 "online screens: session state 15", "online screens: session state 16"},
+                "guest");
+  EXPECT_EQ(process_support::CountOf(guest.log, "system screen opened"), 1u) << guest.log;
+  EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
+  // The card opened on one of the road's X presses, with the list up.
+  const int opened = FrameAfter(guest.log, "system screen opened");
+  const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
+  const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
+  const auto& presses = scripted_roads::kPairCardGuestPresses;
+  const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
+    return std::string_view(p.button) == "X" && opened >= p.frame + guestShift &&
+           opened <= p.frame + guestShift + scripted_roads::kPressHoldFrames;
+  });
+  EXPECT_TRUE(onAnX) << "the card opened at frame " << opened << "\n" << guest.log;
+  EXPECT_LT(listed, opened) << guest.log;
+  EXPECT_LT(opened, picked) << guest.log;
+  // Each time a search found nothing, its question asked to search again.
+  const size_t asked = process_support::CountOf(guest.log, "request hub: kind 2 text 30220 ");
+  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format("request hub: kind 2 text 30220 \"{}\"",
+                                                            sample_data::kSampleSearchAgainText)),
+            asked)
+      << guest.log;
+}
+
+// The road pair as written: the host's session is created at about the
+// frame of the joining console's second search.
+TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_player_card", &host, &guest)) return;
+  ExpectTheListedHostsCard(host, guest, kHostUserId);
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The road's consoles parted: a positive shift takes the host's own
+// presses that many frames later, so its session is created later; a
+// negative one the joining console's whole road (its presses and its
+// close, the host's close with it). Half a search's interval later the
+// third search lists the session, one and a half the fourth; two searches'
+// intervals earlier the first.
+class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverSearchListsIt) {
+  const road_writer::RoadPair road = PairRoad("online_player_card");
+  const int hostShift = std::max(GetParam(), 0), guestShift = std::max(-GetParam(), 0);
+  const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
+  std::string hostScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
+  scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
+  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
+  scripted_roads::AppendClose(&guestScript, guestClose);
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest)) return;
+  ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  ExpectTheListedHostsCard(host, guest, kHostUserId, guestShift);
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shifts, ListCardPartedConsolesTest, ::testing::Values(-600, 150, 450),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param < 0 ? "GuestLaterBy" + std::to_string(-info.param)
+                                                 : "HostLaterBy" + std::to_string(info.param);
+                         });
+
 // One console with an online identity takes the entry search's third item
 // (a session of its own) to the record selection on a display: its caption
 // stands over the record screen once the selection has opened, and was not
@@ -699,8 +781,9 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // go on without the other's words: its run machine ends the match (state
 // 13) with no judging and no results once its library has left and deleted
 // the session, and the host is back on the online front end's entry search,
-// where its presses still answer (a search and its question, again and
-// again), with no error and no warning on the way.
+// where its presses still answer (a search and its question, which asks
+// in the sample's words whether to search again, again and again), with no
+// error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
   constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
   ConsoleRun host, guest;
@@ -721,8 +804,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
        "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
-       "online screens: entry search step 4", "online screens: entry search step 7",
-       "online screens: entry search step 4"},
+       "online screens: entry search step 4",
+       fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
+       "online screens: entry search step 7", "online screens: entry search step 4"},
       "host");
   // The match ended without its judging.
   const size_t fight = host.log.find("match flow: step kind 8 -> 9");

@@ -1026,4 +1026,23 @@ inline std::string SettleNoticeScript() {
   return script;
 }
 
+// The list-pick pair's joining console, which looks at the listed host's
+// card before it picks the row. Its A presses are the list pick's, every
+// 300 frames; whichever of them starts the search that lists the host's
+// session (the host creates it at about the same frame as the joining
+// console's second search, so it can be the first, second, third or a
+// later search), the list is up from a few frames after that A to the next
+// one. So an X follows each A that can start that search, 150 frames later,
+// halfway to the next A: exactly one of them lands on the list and opens
+// the host's player card, a system screen that closes again before the
+// pick's A. The others land where X does nothing: the search's question,
+// the summary card, the join's status and the lobby before its countdown
+// runs out.
+inline constexpr ScriptPress kPairCardGuestPresses[] = {
+    {4180, "DOWN"}, {4230, "A"}, {4380, "X"}, {4530, "A"}, {4680, "X"}, {4830, "A"}, {4980, "X"}, {5130, "A"},
+    {5280, "X"},    {5430, "A"}, {5580, "X"}, {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}};
+inline std::string PlayerCardGuestScript() {
+  return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
+}
+
 }  // namespace scripted_roads

@@ -1025,6 +1025,31 @@ std::vector<RoadPair> AllRoadPairs() {
         "online session: the session is deleted (code 0x0)", "online screens: session state 31",
         "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
         "online screens: screen 3 opened"}}));
+  pairs.push_back(pair(
+      "online_player_card",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other console "
+       "looks at this player's card on its list before it joins, the lobby's countdown runs out, and the "
+       "other's departure takes this console out of the session and back to the entry search.",
+       scripted_roads::OnlineConsoleRoad(
+           scripted_roads::kPairOwnSessionPresses,
+           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's entry search by the list, X after each of its searches: the other console's "
+       "session listed, X on its row opens that player's card, which closes again; the row picked, the "
+       "summary card accepted, the lobby's countdown run out.",
+       scripted_roads::PlayerCardGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
+        "online screens: entry search step 6", "system screen opened",
+        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        "online screens: entry search step 8", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "online screens: session state 15",
+        "online screens: session state 16"}}));
   return pairs;
 }
 

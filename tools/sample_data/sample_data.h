@@ -329,6 +329,9 @@ inline constexpr uint32_t kSampleEntryRowFill = 0xFF2E6E62u, kSampleCardFill = 0
 // options' texts (join, back).
 inline constexpr uint32_t kSampleEntryListTitleText = 29600, kSampleEntryColumnTexts = 29601;
 inline constexpr uint32_t kSampleCardCaptionTexts = 29605, kSampleCardOptionTexts = 29610;
+// The entry search's question once a search found no session: yes searches
+// again, no goes back to the search's menu.
+inline constexpr const char* kSampleSearchAgainText = "NO SESSION WAS FOUND. SEARCH AGAIN?";
 std::vector<uint8_t> SampleOnlineScene();
 std::vector<fixtures::DiscFileSpec> SampleOnlineSceneFiles();
 // The boot pack's resource table: colour records the front end tints with.

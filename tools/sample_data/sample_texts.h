@@ -219,6 +219,8 @@ inline constexpr SampleText kSampleTexts[] = {
     // in a session one joined, in one's own.
     {uint32_t(frontend_data::kQuestionConfirm), "LEAVE THE LOBBY?"},
     {uint32_t(frontend_data::kQuestionConfirmSession), "LEAVE THE LOBBY AND CLOSE YOUR SESSION?"},
+    // The entry search's question after a search that listed nothing.
+    {uint32_t(frontend_data::kSearchRetryQuestion), kSampleSearchAgainText},
     // The mode menu's messages for a row it cannot take now: the online
     // rows of a profile off the online service, the row that waits for the
     // console's own task.
