@@ -15,6 +15,9 @@ inline constexpr int32_t kNodeNameCount = 193;
 inline constexpr int32_t kNoNode = kNodeNameCount;
 // The rig's bone table holds one record per node number (its global bones).
 inline constexpr uint32_t kGlobalBoneCount = uint32_t(kNodeNameCount);
+// Node value records (the rig's chain points among them): groups 0..11 in
+// loaded data.
+inline constexpr int32_t kNodeValueGroups = 12;
 // "None" in the part tables.
 inline constexpr int32_t kNoBone = kNoNode;
 inline constexpr uint32_t kBoneTableBytes = kGlobalBoneCount * kBoneRecordBytes;  // 15,440
