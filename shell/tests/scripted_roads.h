@@ -998,4 +998,20 @@ inline std::string LobbyLeaveHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
 }
 
+// The joining console that stays in the lobby after a back-out: as on the
+// leave road it joins and B backs out of the record screen while its record
+// is still to choose, but A answers the lobby's question with no (where it
+// starts); the lobby is back on the record's choice, and the next B backs
+// out again and LEFT, A answers yes: the session is left as on the leave
+// road. The host closes kPairHostAfterGuest frames after this console.
+inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
+    {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
+inline constexpr int kPairLobbyStayCloseFrame = 8630;
+inline std::string LobbyStayGuestScript() {
+  return OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame);
+}
+inline std::string LobbyStayHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
+}
+
 }  // namespace scripted_roads

@@ -1016,6 +1016,30 @@ std::vector<RoadPair> AllRoadPairs() {
         "online session: the session is deleted (code 0x0)", "online screens: session state 31",
         "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
         "online screens: screen 3 opened"}}));
+  pairs.push_back(pair(
+      "online_lobby_stay",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other "
+       "console joins, stays after a back-out and then leaves the lobby without a record.",
+       scripted_roads::LobbyStayHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"",
+        "online screens: lobby records in states 9 and 4",
+        "online screens: lobby records in states 9 and 0"}},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+       "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
+       "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
+       "is left and the lobby goes back to the entry search.",
+       scripted_roads::LobbyStayGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+        "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
+        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+        "online screens: screen 3 opened"}}));
   return pairs;
 }
 
