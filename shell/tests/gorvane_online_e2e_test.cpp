@@ -362,6 +362,41 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The host backs out of its own lobby once the other console has joined:
+// B gives its locked record back (the other sees both records at the join
+// level), the next B backs out of the record screen and the lobby asks
+// whether to leave and close the session; yes leaves: the host's session is
+// left and deleted and the host is back on the entry search. The joining
+// console's library hears the session's host leave.
+TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_host_leaves", &host, &guest)) return;
+  ExpectInOrder(
+      host.log,
+      {"online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\"",
+       "online screens: lobby records in states 9 and 4",
+       // B: the record given back, the host's own back to the join level.
+       "online screens: lobby records in states 4 and 4", "online screens: session state 6",
+       // B: the record screen ended without a record, and the question.
+       "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+       "online screens: session state 28", "online screens: screen 5 in state 2 at step 33",
+       // Yes: the back leave, the session left and deleted.
+       "online screens: screen 5 in state 4 at step 10", "online session: left the session; deleting it",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
+       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+      "host");
+  // The host asked once and never the question of a joining console.
+  EXPECT_EQ(process_support::CountOf(host.log, "text 30215 "), 1u) << host.log;
+  EXPECT_EQ(host.log.find("text 30214 "), std::string::npos) << host.log;
+  ExpectInOrder(guest.log,
+                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4",
+                 "online screens: lobby records in states 4 and 4",
+                 "online layer: peer 0 left the session (code 0x2000000b)"},
+                "guest");
+  EXPECT_EQ(guest.log.find("LEAVE THE LOBBY"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {

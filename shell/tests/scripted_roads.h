@@ -1014,4 +1014,22 @@ inline std::string LobbyStayHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
 }
 
+// The host's way out of its lobby: the host's own session, its record
+// locked in; once the other console has joined (its best session, without
+// choosing a record), B gives the host's record back and the next B backs
+// out of the record screen: the lobby asks whether to leave and close the
+// session, and LEFT, A answer yes. The joining console closes first, the
+// host kPairHostAfterGuest frames later.
+inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                                             {4530, "A"},    {4730, "A"},    {6530, "B"},
+                                                             {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
+inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
+inline constexpr int kPairHostLeavesCloseFrame = 8630;
+inline std::string HostLeavesHostScript() {
+  return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
+}
+inline std::string HostLeavesGuestScript() {
+  return OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame);
+}
+
 }  // namespace scripted_roads

@@ -1040,6 +1040,27 @@ std::vector<RoadPair> AllRoadPairs() {
         "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
         "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
         "online screens: screen 3 opened"}}));
+  pairs.push_back(pair(
+      "online_host_leaves",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; once the other "
+       "console has joined, B gives the record back, B backs out of the record screen and LEFT, A answer "
+       "the lobby's question yes: the session is left and deleted and the lobby goes back to the entry "
+       "search.",
+       scripted_roads::HostLeavesHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"",
+        "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+        "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, without a "
+       "record chosen, the console hears the host leave the session.",
+       scripted_roads::HostLeavesGuestScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
   return pairs;
 }
 
