@@ -991,17 +991,18 @@ std::vector<RoadPair> AllRoadPairs() {
          "session's leave and the entry search.",
          scripted_roads::RelaunchJoinGuestScript(), guest}));
   }
+  // The host of the lobby roads: its record locked in, it sees the other
+  // console join and leave again.
+  const std::vector<std::string> lobbyHost = {
+      "online layer: the online library is running", "online screens: screen 5 opened",
+      "online screens: the banner shows \"Bob HAS JOINED.\"",
+      "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 0"};
   pairs.push_back(pair(
       "online_lobby_leave",
-      {"",
-       "",
+      {"", "",
        "A session of its own from the online menu's entry search, its record locked in; the other "
        "console joins and leaves the lobby again without a record.",
-       scripted_roads::LobbyLeaveHostScript(),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
-        "online screens: the banner shows \"Bob HAS JOINED.\"",
-        "online screens: lobby records in states 9 and 4",
-        "online screens: lobby records in states 9 and 0"}},
+       scripted_roads::LobbyLeaveHostScript(), lobbyHost},
       {"",
        "",
        "The online menu's best session joined once the other console hosts it; in the lobby, before a "
@@ -1018,15 +1019,10 @@ std::vector<RoadPair> AllRoadPairs() {
         "online screens: screen 3 opened"}}));
   pairs.push_back(pair(
       "online_lobby_stay",
-      {"",
-       "",
+      {"", "",
        "A session of its own from the online menu's entry search, its record locked in; the other "
        "console joins, stays after a back-out and then leaves the lobby without a record.",
-       scripted_roads::LobbyStayHostScript(),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
-        "online screens: the banner shows \"Bob HAS JOINED.\"",
-        "online screens: lobby records in states 9 and 4",
-        "online screens: lobby records in states 9 and 0"}},
+       scripted_roads::LobbyStayHostScript(), lobbyHost},
       {"",
        "",
        "The online menu's best session joined once the other console hosts it; in the lobby, before a "
