@@ -322,6 +322,81 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The joining console backs out of the record screen before it has chosen
+// a record and answers the lobby's question with no: the screen does not
+// leave; it is idle again, the lobby back on the record's choice, so the
+// next B backs out again (one question per B) and yes leaves the session as
+// on the leave road. The host keeps its record locked in and sees the
+// other's record leave only once.
+TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_lobby_stay", &host, &guest)) return;
+  ExpectInOrder(
+      guest.log,
+      {"online screens: screen 5 opened", "online screens: session state 6",
+       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+       "online screens: screen 5 in state 2 at step 33",
+       // No: back on the record's choice, in the lobby.
+       "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
+       // The second B: the question again, and yes.
+       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+       "online screens: screen 5 in state 2 at step 33", "online screens: screen 5 in state 4 at step 10",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
+       "online screens: screen 3 opened"},
+      "guest");
+  // One question for each of the two B presses: after no the record screen
+  // waited for the player instead of backing out again at once.
+  EXPECT_EQ(process_support::CountOf(guest.log, "text 30214 "), 2u) << guest.log;
+  // The screen left only after the no.
+  const size_t no = guest.log.find("online screens: screen 5 in state 2 at step 34");
+  ASSERT_NE(no, std::string::npos);
+  EXPECT_GT(guest.log.find("online screens: screen 5 in state 4"), no) << guest.log;
+  // The host saw the other's record go once, at the leave.
+  const size_t joined = host.log.find("online screens: lobby records in states 9 and 4");
+  ASSERT_NE(joined, std::string::npos) << host.log;
+  EXPECT_EQ(
+      process_support::CountOf(host.log.substr(joined), "online screens: lobby records in states 9 and 0"),
+      1u)
+      << host.log;
+  EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The host backs out of its own lobby once the other console has joined:
+// B gives its locked record back (the other sees both records at the join
+// level), the next B backs out of the record screen and the lobby asks
+// whether to leave and close the session; yes leaves: the host's session is
+// left and deleted and the host is back on the entry search. The joining
+// console's library hears the session's host leave.
+TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_host_leaves", &host, &guest)) return;
+  ExpectInOrder(
+      host.log,
+      {"online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\"",
+       "online screens: lobby records in states 9 and 4",
+       // B: the record given back, the host's own back to the join level.
+       "online screens: lobby records in states 4 and 4", "online screens: session state 6",
+       // B: the record screen ended without a record, and the question.
+       "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+       "online screens: session state 28", "online screens: screen 5 in state 2 at step 33",
+       // Yes: the back leave, the session left and deleted.
+       "online screens: screen 5 in state 4 at step 10", "online session: left the session; deleting it",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
+       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+      "host");
+  // The host asked once and never the question of a joining console.
+  EXPECT_EQ(process_support::CountOf(host.log, "text 30215 "), 1u) << host.log;
+  EXPECT_EQ(host.log.find("text 30214 "), std::string::npos) << host.log;
+  ExpectInOrder(guest.log,
+                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4",
+                 "online screens: lobby records in states 4 and 4",
+                 "online layer: peer 0 left the session (code 0x2000000b)"},
+                "guest");
+  EXPECT_EQ(guest.log.find("LEAVE THE LOBBY"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {

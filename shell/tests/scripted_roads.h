@@ -1045,4 +1045,38 @@ inline std::string PlayerCardGuestScript() {
   return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
 }
 
+// The joining console that stays in the lobby after a back-out: as on the
+// leave road it joins and B backs out of the record screen while its record
+// is still to choose, but A answers the lobby's question with no (where it
+// starts); the lobby is back on the record's choice, and the next B backs
+// out again and LEFT, A answers yes: the session is left as on the leave
+// road. The host closes kPairHostAfterGuest frames after this console.
+inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
+    {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
+inline constexpr int kPairLobbyStayCloseFrame = 8630;
+inline std::string LobbyStayGuestScript() {
+  return OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame);
+}
+inline std::string LobbyStayHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
+}
+
+// The host's way out of its lobby: the host's own session, its record
+// locked in; once the other console has joined (its best session, without
+// choosing a record), B gives the host's record back and the next B backs
+// out of the record screen: the lobby asks whether to leave and close the
+// session, and LEFT, A answer yes. The joining console closes first, the
+// host kPairHostAfterGuest frames later.
+inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                                             {4530, "A"},    {4730, "A"},    {6530, "B"},
+                                                             {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
+inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
+inline constexpr int kPairHostLeavesCloseFrame = 8630;
+inline std::string HostLeavesHostScript() {
+  return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
+}
+inline std::string HostLeavesGuestScript() {
+  return OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame);
+}
+
 }  // namespace scripted_roads
