@@ -79,7 +79,8 @@ TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
     const size_t at = line.find(drawnLine);
     if (at == std::string::npos) continue;
     unsigned effects = 0, quads = 0;
-    if (std::sscanf(line.c_str() + at + drawnLine.size(), "%u effects drawn (%u quads)", &effects, &quads) != 2)
+    if (std::sscanf(line.c_str() + at + drawnLine.size(), "%u effects drawn (%u quads)", &effects, &quads) !=
+        2)
       continue;
     if (effects == 0) {
       startedSinceEmpty = 0;
