@@ -7,7 +7,7 @@
 
 #include "engine/files/pach.h"
 #include "fuzz/fuzz_heaps.h"
-#include "match/motion/node_values.h"
+#include "render/appearance/node_values.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

@@ -56,13 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RenderNodeB* part = Model(in, &at, partCount, &keep, &set);
   PartBlockState state;
   PartDescriptor descriptor;
+  ResizeNodeValueArray(&descriptor.Member, int32_t(points));
   for (uint32_t i = 0; i < points; ++i) {
-    RigChainPoint p{
-        0,
-        int32_t(in.BE32(at).value_or(0)),
-        {in.BEFloat(at + 4).value_or(0), in.BEFloat(at + 8).value_or(0), in.BEFloat(at + 12).value_or(0)}};
+    // The points keep their order (group = index); the node is the input's.
+    const NodeValueEntry p{int32_t(i), int32_t(in.BE32(at).value_or(0)), in.BEFloat(at + 4).value_or(0),
+                           in.BEFloat(at + 8).value_or(0), in.BEFloat(at + 12).value_or(0)};
     at += 16;
-    AppendRigChainPoint(&descriptor.chainPoints, p);
+    SetNodeValueEntry(&descriptor.Member, int32_t(i), &p);
   }
   state.partBlock.SlotRecordRef[slot] = &descriptor;
   CharacterRig* rig = new CharacterRig(body);
@@ -73,7 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result != (bodyCount + partCount <= kGlobalBoneCount ? 1 : 0)) __builtin_trap();
   if (result == 1 && rig->boneTable == nullptr) __builtin_trap();
   delete rig;
-  FreeRigChainPointArray(&descriptor.chainPoints);
   RenderNodeBDelete(body, 1);
   RenderNodeBDelete(part, 1);
   return 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -828,6 +829,8 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
     default:
       return;
   }
+  const char* drawnAmount = "";
+  const char* drawnText = "";
   for (int k = 0; k < 6; ++k) {
     ScreenTextItem* item = panel->textObjects[6 + k];
     if (item == nullptr) continue;
@@ -848,5 +851,10 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
     PlaceTextObject(item, origin, kGaugeDefaultScale, record, text);
     item->colour[3] = alpha;
     DrawIfVisible(item);
+    if (text != nullptr && alpha != 0) (k < 4 ? drawnAmount : drawnText) = text;
   }
+  // The first frame the notice stands in full, once a notice.
+  if (panel->noticeState == kNoticeShown && panel->noticeTimer == kGaugeNoticeShownSteps)
+    EngineLog().debug("gauge notice: side {} draws \"{}\" and \"{}\"{}", side, drawnAmount, drawnText,
+                      ScriptFrameNote());
 }

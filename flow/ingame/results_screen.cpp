@@ -91,8 +91,12 @@ bool RewardsSuppressed() {
          ResultsCreditedWord != 0;
 }
 
+// The winner byte and the per-fighter result blocks are kept by table slot
+// (the bout's outcome and the judges' decision write slot 0 or 1); a
+// fighter's side need not be its slot: in a one-on-one the player's fighter
+// stands on side 1.
 bool IsWinner(const Actor* actor) {
-  return actor->side == GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide);
+  return actor->tableIndex == int32_t(GetGameStatics()->U8(FlowStaticsLayout::kWinnerSide));
 }
 
 // A level row is the inventory's meter pair k: points are its meter.
@@ -105,11 +109,12 @@ void WriteLevelRow(uint8_t* store, int32_t k, const LevelRow& value) {
   SetMeterPair(store, k, MeterPair{value.points, value.level});
 }
 
-// The gain of level row k for the actor's side; a side other than 0 or 1
-// has no result record and gains nothing.
+// The gain of level row k from the actor's result block (by table slot); a
+// slot other than 0 or 1 has no result record and gains nothing.
 int32_t SideGain(const Actor* actor, int32_t k) {
-  if (actor->side > 1) return 0;
-  return GetGameStatics()->S32(kSideGainsOffset + actor->side * kSideGainsStride + size_t(k) * 4);
+  if (actor->tableIndex < 0 || actor->tableIndex > 1) return 0;
+  return GetGameStatics()->S32(kSideGainsOffset + size_t(actor->tableIndex) * kSideGainsStride +
+                               size_t(k) * 4);
 }
 
 float PulseStep() {
@@ -223,9 +228,11 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
     for (int32_t marker : kResultsStatMarkers) SetElementOff(scene, marker);
     return;
   }
-  // A side without a fighter entry shows the zero values.
-  const uint8_t* entry =
-      actor->side <= 1 ? GetEntryC(gActorRecordTableHolder, int32_t(actor->side)) : nullptr;
+  // The fighter's entry goes by its table slot, as its name does; a slot
+  // without a fighter entry shows the zero values.
+  const uint8_t* entry = actor->tableIndex >= 0 && actor->tableIndex <= 1
+                             ? GetEntryC(gActorRecordTableHolder, actor->tableIndex)
+                             : nullptr;
   for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
     const int32_t slot = kResultsStatSlots[m];
     int32_t value = 0;

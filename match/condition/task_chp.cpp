@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "engine/game_root.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -29,6 +31,9 @@ void SignalGlms(TaskCHP* chp, int32_t state) {
   if (member == nullptr || member->payload == nullptr) return;
   SetGLMSState(static_cast<TaskGLMS*>(member->payload), state);
 }
+
+// The fighter's table slot for the log, -1 for a task without an actor.
+int32_t SideOf(const TaskCHP* chp) { return chp->actor != nullptr ? chp->actor->tableIndex : -1; }
 
 }  // namespace
 
@@ -150,6 +155,11 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
   }
   float gauge = kChpFloor;
   for (const ChpPart& part : chp->parts) gauge = gauge + part.gaugeShare;
+  // A gauge whose ceiling is not above the floor would be empty and full at
+  // once, so every change of it would exhaust the fighter and recover it in
+  // the same step: a fighter whose data gives it no gauge (no record of its
+  // own, or shares that add up to nothing) keeps the default gauge.
+  if (!(gauge > kChpFloor)) gauge = kChpDefaultGauge;
   chp->gauge = chp->gaugeMax = gauge;
   float current = kChpFloor;
   float maximum = kChpFloor;
@@ -303,12 +313,16 @@ void ChpAddGauge(TaskCHP* chp, float amount) {
       // The match statistics count the fighter's exhaustion (event 1); a
       // fighter that never raised it is marked at the bout's end.
       RecordActorEvent(kExhaustionEvent, chp->actor);
+      EngineLog().debug("condition: fighter {} is exhausted{}", SideOf(chp), ScriptFrameNote());
     }
     chp->exhausted = 1;
     ChpApplyMotionSpeed(chp);
   }
   if (!(chp->gaugeMax > chp->gauge)) {
-    if (chp->exhausted != 0) SignalGlms(chp, 3);
+    if (chp->exhausted != 0) {
+      SignalGlms(chp, 3);
+      EngineLog().debug("condition: fighter {} has recovered{}", SideOf(chp), ScriptFrameNote());
+    }
     if (chp->actor != nullptr) chp->actor->exhaustedWord = 0;
     chp->exhausted = 0;
     ChpApplyMotionSpeed(chp);

@@ -430,13 +430,6 @@ inline constexpr BoxCameraPreset kBoxCameraPresetTables[2][1] = {
     {{0, {-120.0f, 80.0f, -360.0f}, {120.0f, 180.0f, -260.0f}, {0.1f, 0.0f, 0.0f}, {0.5f, 0.5f, 0.5f}}}};
 
 // ---------------------------------------------------------------------------
-// Node value arrays of the drawing module (node numbers and part tables:
-// render/appearance/appearance_data.h).
-
-// Node value records: groups 0..11 in loaded data.
-inline constexpr int32_t kNodeValueGroups = 12;
-
-// ---------------------------------------------------------------------------
 // Stage display base ('C3DD'): instance placement, aim and visibility.
 
 // The turn of an instance toward a point: ((yaw + offset) x scale) to 16

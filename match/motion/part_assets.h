@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "match/motion/node_values.h"
+#include "render/appearance/node_values.h"
 
 struct PachHandle;
 

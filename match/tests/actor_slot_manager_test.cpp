@@ -22,6 +22,7 @@
 #include "match/actors/actor_control.h"
 #include "match/actors/match_builder.h"
 #include "match/actors/param_record.h"
+#include "match/arena/bout/actor_walkers.h"
 #include "match/cmif/task_cmif.h"
 #include "match/contacts/task_drtr.h"
 #include "match/contacts/task_subm.h"
@@ -487,6 +488,38 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(GetActorTableEntry(int32_t(i)), nullptr);
     EXPECT_EQ(manager_.slotTableIndex[i], -1);
   }
+}
+
+// The bout placement reads each actor's side from the root slot its set-up
+// entry named: two fighters whose root slots are on different sides become
+// each other's opponent.
+TEST_F(SlotAssignmentTest, ThePlacedFightersTakeTheirSidesFromTheirRootSlotsAndFaceEachOther) {
+  Actor* first = BuildReady(0);
+  Actor* second = BuildReady(1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  for (int32_t k = 0; k < kActorSetupEntries; ++k) setup_.entries[k].rootSlotId = -1;
+  // Neither root slot is the fighter's table index nor entry 0.
+  const int32_t rootOf[2] = {12, 7};
+  const int8_t sideOf[2] = {1, 0};
+  for (int32_t k = 0; k < 2; ++k) {
+    setup_.entries[k].rootSlotId = int8_t(rootOf[k]);
+    Root(rootOf[k]).SetU32(SlotDataLayout::kVariantCode, 1000);
+    Root(rootOf[k]).SetS8(SlotDataLayout::kSide, sideOf[k]);
+  }
+  Root(0).SetS8(SlotDataLayout::kSide, 1);
+  GameModeWord = 1;
+  AssignActorsFromSlots(&manager_);
+  ASSERT_EQ(GetActorTableEntry(kFirstFighter), first);
+  ASSERT_EQ(GetActorTableEntry(kSecondFighter), second);
+  ActorPlacementRun();
+  EXPECT_EQ(int32_t(first->side), 1);
+  EXPECT_EQ(int32_t(second->side), 0);
+  EXPECT_EQ(first->opponent, second);
+  EXPECT_EQ(first->opponentSlot, kSecondFighter);
+  EXPECT_EQ(second->opponent, first);
+  EXPECT_EQ(second->opponentSlot, kFirstFighter);
+  ActivateSlotsAndClearTable(&manager_);
 }
 
 // Whether the computer controls a placed fighter comes from its root slot:

@@ -80,6 +80,7 @@ uint32_t LayerEventListener::OnJoinRequestEvent(const uint8_t*, uint32_t, uint32
 }
 
 uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
+  OnlineLog().debug("online layer: peer {} left the session (code {:#x})", peer, code);
   if (IsOnlineSessionObjectPresent() != 0) PostDepartureNotice(gOnlineMatchSession, peer);
   FrontEndState* state = gFrontEndState;
   const uint32_t indexA = GetLibraryIndexA(state);

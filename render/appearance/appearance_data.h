@@ -15,6 +15,9 @@ inline constexpr int32_t kNodeNameCount = 193;
 inline constexpr int32_t kNoNode = kNodeNameCount;
 // The rig's bone table holds one record per node number (its global bones).
 inline constexpr uint32_t kGlobalBoneCount = uint32_t(kNodeNameCount);
+// Node value records (the rig's chain points among them): groups 0..11 in
+// loaded data.
+inline constexpr int32_t kNodeValueGroups = 12;
 // "None" in the part tables.
 inline constexpr int32_t kNoBone = kNoNode;
 inline constexpr uint32_t kBoneTableBytes = kGlobalBoneCount * kBoneRecordBytes;  // 15,440
@@ -100,14 +103,14 @@ inline constexpr uint32_t kSkinFormatArgbTiled = 0x18280186;
 inline constexpr uint32_t kSkinFormatArgbLinear = 0x18280086;
 inline constexpr uint32_t kSkinFormatDxt1 = 0x1A200052;
 inline constexpr uint32_t kSkinFormatDxt5 = 0x1A200054;
-// The description records: width, height, format, usage, a spare word, the
-// level count (+20) and the heap (+24). Work textures are linear 32-bit;
-// the full-size components are 512 texels square, the detail and fourth
-// images half that, the third images a quarter.
-struct SkinTextureDescription {
-  uint32_t width, height, format, usage, spare, levels, heap;
-};
-static_assert(sizeof(SkinTextureDescription) == 28);
+// The description records are the texture set's creation records (table,
+// kind, format, width, height, the level count at +20 and the heap at +24):
+// every texture is a render item on the device, one table per texture
+// index, and a table's records follow each other (buffer 0, then buffer 1).
+// Work textures are linear 32-bit; the full-size components are 512 texels
+// square, the detail and fourth images half that, the third images a
+// quarter.
+inline constexpr uint32_t kSkinTextureKind = 1;  // render items
 inline constexpr uint32_t kSkinSizes[kSkinTextureCount] = {512, 512, 256, 256, 128, 128, 256, 256};
 // The four tables' initial contents (copied per skin; the skin writes the
 // level and heap words of its copy).
@@ -117,10 +120,10 @@ inline constexpr uint32_t kSkinTableD2Kind2Records = 12;
 inline constexpr uint32_t kSkinTableW1Records = 8;
 inline constexpr uint32_t kSkinTableW2Records = 8;
 inline constexpr uint32_t kSkinTableW2Kind2Records = 6;
-// Device formats of table D2: the full-size textures with alpha DXT5, the
-// rest DXT1; its second bank 32-bit.
-inline constexpr uint32_t SkinD2Format(uint32_t i) {
-  return i >= 8 ? kSkinFormatArgbTiled : (i < 2 ? kSkinFormatDxt5 : kSkinFormatDxt1);
+// Device formats of table D2 by texture index: the full-size textures with
+// alpha DXT5, the rest DXT1.
+inline constexpr uint32_t SkinD2Format(uint32_t index) {
+  return index < 2 ? kSkinFormatDxt5 : kSkinFormatDxt1;
 }
 // The level count a description starts with, and the default heap.
 inline constexpr uint32_t kSkinDefaultLevels = 1;

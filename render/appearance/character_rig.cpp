@@ -73,7 +73,6 @@ void ResetRigNodeStates(RigNodeStates* s) {
 }
 
 CharacterRig::CharacterRig(RenderNodeB* bodyModel) {
-  ConstructRigChainPointList(&chainPoints);
   FillRigRowTable(&rowTable);
   void* memory = AllocHeapBlock(uint32_t(sizeof(BodyModelHolder)), kAllocObject);
   bodyHolder = ConstructBodyModelHolder(memory, bodyModel, 0);
@@ -90,7 +89,7 @@ CharacterRig::~CharacterRig() {
   bodyHolder = nullptr;
   if (boneTable) HeapFree(boneTable, kAllocArray);
   boneTable = nullptr;
-  DestroyRigChainPointList(&chainPoints);
+  DestroyMergedNodeValues(&chainPoints);
 }
 
 void CharacterRig::Prepare(CharacterStateObject* state) { PrepareRigMaps(this, state); }
@@ -235,15 +234,12 @@ void BuildPartDataEntries(CharacterRig* rig, PartResourceList* list, StatePartBl
 
 void InitRigChainPoints(CharacterRig* rig, CharacterStateObject* state) {
   if (rig == nullptr) return;
-  rig->chainPoints.array.count = 0;
-  StatePartBlock* block = GetStatePartBlock(state);
-  if (block == nullptr) return;
-  for (PartDescriptor* d : block->SlotRecordRef) {
-    if (d == nullptr) continue;
-    for (int32_t i = 0; i < d->chainPoints.count; ++i)
-      if (const RigChainPoint* p = GetRigChainPoint(&d->chainPoints, i))
-        AppendRigChainPoint(&rig->chainPoints.array, *p);
+  NodeValueArray* sources[8] = {};
+  if (StatePartBlock* block = GetStatePartBlock(state)) {
+    for (int k = 0; k < 8; ++k)
+      if (PartDescriptor* d = block->SlotRecordRef[k]) sources[k] = &d->Member;
   }
+  MergeNodeValues(&rig->chainPoints, sources);
 }
 
 DualCharacterRig::DualCharacterRig(RenderNodeB* bodyModel) : CharacterRig(bodyModel) {

@@ -101,7 +101,7 @@ class CharacterRig {
   PartModelHolder* partHolders[6] = {};
   int32_t partCount = 0;
   uint8_t* boneTable = nullptr;  // kBoneTableBytes, array kind
-  RigChainPointList chainPoints;
+  MergedNodeValues chainPoints;  // pairs (2k, 2k + 1) of points in group order
   RigRowTable rowTable;
   float heightScaleA = kRigHeightScaleInitial;
   float heightScaleB = kRigHeightScaleInitial;
@@ -153,8 +153,9 @@ void ResetRigNodeStates(RigNodeStates* states);
 void ResetRigPose(DualCharacterRig* rig, CharacterStateObject* state);
 void CreateDualRigParts(DualCharacterRig* rig, PartResourceList* partList, CharacterStateObject* state);
 int32_t AssembleDualRig(DualCharacterRig* rig, CharacterStateObject* state);
-// Rebuilds the rig's chain points from every set part word of the state's
-// part block, in word order and element order.
+// Rebuilds the rig's chain points: the node value records of every set part
+// word of the state's part block, merged (word order, then element order)
+// and sorted by group.
 void InitRigChainPoints(CharacterRig* rig, CharacterStateObject* state);
 
 // Constructors on caller memory and deleting destructors (bit 0 frees).

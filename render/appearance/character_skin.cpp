@@ -1,6 +1,7 @@
 #include "render/appearance/character_skin.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,8 +18,21 @@
 
 namespace {
 
-SkinTextureDescription Description(uint32_t size, uint32_t format) {
-  return {size, size, format, 0, 0, kSkinDefaultLevels, kSkinDefaultHeap};
+ItemCreationRecord Description(uint32_t table, uint32_t size, uint32_t format) {
+  return ItemCreationRecord{.table = int32_t(table),
+                            .kind = kSkinTextureKind,
+                            .format = int32_t(format),
+                            .width = size,
+                            .height = size,
+                            .renderMode = kSkinDefaultLevels,  // the level count
+                            .heap = kSkinDefaultHeap};
+}
+
+// One group of the texture set from its description table, on the device.
+void BuildSkinGroup(CharacterSkin* skin, int32_t g, uint32_t buffers, uint32_t records,
+                    const ItemCreationRecord* table) {
+  BuildItemSlotGroup(&skin->textureSet, g, int32_t(kSkinTextureCount), int32_t(buffers), int32_t(records),
+                     table);
 }
 
 // The level's texels into the locked level: rows one by one when the
@@ -96,12 +110,14 @@ void ReleaseHeldBlocks(SkinHeldObject* object) {
 CharacterSkin::CharacterSkin(CharacterStateObject* owner, uint32_t kind, uint32_t renderMode,
                              uint32_t levelCount)
     : owner(owner), kind(kind), renderMode(renderMode), levelCount(levelCount) {
-  InitSkinTextureSet(&textureSet);
+  InitItemSlotGroups(&textureSet);
+  // D1: one record per texture; D2: two per texture (both buffers).
   for (uint32_t i = 0; i < kSkinTableD2Records; ++i)
-    deviceTable[i] = kind == 0 && i < kSkinTableD1Records ? Description(kSkinSizes[i], kSkinFormatArgbTiled)
-                                                          : Description(kSkinSizes[i % 8], SkinD2Format(i));
+    deviceTable[i] = kind == 0 && i < kSkinTableD1Records
+                         ? Description(i, kSkinSizes[i], kSkinFormatArgbTiled)
+                         : Description(i / 2, kSkinSizes[i / 2], SkinD2Format(i / 2));
   for (uint32_t i = 0; i < kSkinTableW1Records; ++i)
-    workTable[i] = Description(kSkinSizes[i], kSkinFormatArgbLinear);
+    workTable[i] = Description(i, kSkinSizes[i], kSkinFormatArgbLinear);
   if (kind < kSkinKindCount) {
     ResourceHandleLoad(this, kSkinResourceName, nullptr);
     if (kind == 0) bufferIndexB = 0;
@@ -129,8 +145,8 @@ CharacterSkin::~CharacterSkin() {
     }
     heldObjects[i] = nullptr;
   }
-  ReleaseSkinTextureSetKind(&textureSet, 1);
-  ReleaseSkinTextureSetKind(&textureSet, 0);
+  ReleaseItemSlotGroup(&textureSet, 1);
+  ReleaseItemSlotGroup(&textureSet, 0);
   for (GraphicsResource*& r : graphicsResources) {
     if (r) {
       GraphicsResourceRelease(r);
@@ -138,7 +154,7 @@ CharacterSkin::~CharacterSkin() {
     }
     r = nullptr;
   }
-  DestroySkinTextureSet(&textureSet);
+  ReleaseItemSlotGroups(&textureSet);
 }
 
 uint32_t CharacterSkin::OnData(uint8_t* buffer, uint32_t size) {
@@ -152,6 +168,12 @@ CharacterSkin* ConstructCharacterSkin(void* memory, CharacterStateObject* owner,
 
 CharacterSkin* DeleteCharacterSkin(CharacterSkin* skin, uint32_t flags) {
   return DeleteHeapObject(skin, flags);
+}
+
+TextureObject* GetSkinTexture(const CharacterSkin* skin, int32_t g, uint32_t index, uint32_t buffer) {
+  if (skin == nullptr || index > uint32_t(INT32_MAX) || buffer > uint32_t(INT32_MAX)) return nullptr;
+  // Both groups hold render items only (the description tables' kind).
+  return static_cast<TextureObject*>(GetItemSlotItem(&skin->textureSet, g, int32_t(index), int32_t(buffer)));
 }
 
 uint32_t LoadCharacterSkinPack(CharacterSkin* skin, uint8_t* data, uint32_t size) {
@@ -200,37 +222,40 @@ void CreateSkinRenderItems(CharacterSkin* skin, const PachHandle* pack) {
 }
 
 void ConfigureSkinTextures(CharacterSkin* skin) {
-  SkinTextureSet* set = &skin->textureSet;
+  if (skin->kind >= kSkinKindCount) return;
+  // The textures are made on the device, which the render thread uses too.
+  Renderer* renderer = gRenderer.load();
+  const bool held = OwnsGraphicsDevice(renderer);
+  if (!held) AcquireGraphicsDevice(renderer);
   switch (skin->kind) {
     case 0:
       for (uint32_t i = 0; i < kSkinTableD1Records; ++i) {
-        skin->deviceTable[i].levels = skin->levelCount;
+        skin->deviceTable[i].renderMode = skin->levelCount;
         skin->deviceTable[i].heap = GetStateHeapIndex(skin->owner);
       }
-      ConfigureSkinTextureSet(set, 0, 8, 1, kSkinTableD1Records, skin->deviceTable);
+      BuildSkinGroup(skin, 0, 1, kSkinTableD1Records, skin->deviceTable);
       break;
     case 1:
-      for (SkinTextureDescription& d : skin->deviceTable) d.levels = skin->levelCount;
-      ConfigureSkinTextureSet(set, 0, 8, 2, kSkinTableD2Records, skin->deviceTable);
-      break;
-    case 2:
-      ConfigureSkinTextureSet(set, 0, 8, 2, kSkinTableD2Kind2Records, skin->deviceTable);
+      for (ItemCreationRecord& d : skin->deviceTable) d.renderMode = skin->levelCount;
+      BuildSkinGroup(skin, 0, 2, kSkinTableD2Records, skin->deviceTable);
       break;
     default:
-      return;
+      BuildSkinGroup(skin, 0, 2, kSkinTableD2Kind2Records, skin->deviceTable);
+      break;
   }
   if (skin->kind == 0) {
     const int32_t work = GetStateWorkHeapIndex(skin->owner);
     const uint32_t heap = work == -1 ? GetWordA(skin->owner) : uint32_t(work);
-    for (SkinTextureDescription& d : skin->workTable) {
-      d.levels = skin->levelCount;
+    for (ItemCreationRecord& d : skin->workTable) {
+      d.renderMode = skin->levelCount;
       d.heap = heap;
     }
-    ConfigureSkinTextureSet(set, 1, 8, 1, kSkinTableW1Records, skin->workTable);
+    BuildSkinGroup(skin, 1, 1, kSkinTableW1Records, skin->workTable);
   } else {
-    ConfigureSkinTextureSet(set, 1, 8, 1, skin->kind == 1 ? kSkinTableW2Records : kSkinTableW2Kind2Records,
-                            skin->workTable);
+    BuildSkinGroup(skin, 1, 1, skin->kind == 1 ? kSkinTableW2Records : kSkinTableW2Kind2Records,
+                   skin->workTable);
   }
+  if (!held) ReleaseGraphicsDevice(renderer);
 }
 
 void UploadSkinTextures(CharacterSkin* skin) {
@@ -245,9 +270,9 @@ void UploadSkinTextures(CharacterSkin* skin) {
   const bool held = OwnsGraphicsDevice(renderer);
   if (!held) AcquireGraphicsDevice(renderer);
   for (uint32_t i = 0; i < kSkinTextureCount; ++i) {
-    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, i, 0);
-    TextureObject* device = GetSkinSetTexture(&skin->textureSet, 0, i, skin->bufferIndexB);
-    const uint32_t format = GetSkinSetTextureFormat(&skin->textureSet, 0, i);
+    TextureObject* work = GetSkinTexture(skin, 1, i, 0);
+    TextureObject* device = GetSkinTexture(skin, 0, i, skin->bufferIndexB);
+    const uint32_t format = uint32_t(GetItemSlotTableFormat(&skin->textureSet, 0, int32_t(i)));
     if (format == kSkinFormatArgbTiled || format == kSkinFormatArgbLinear)
       UploadArgbTexture(skin, device, work);
     else if (format == kSkinFormatDxt5 || format == kSkinFormatDxt1)
@@ -280,7 +305,8 @@ void BindSkinToTarget(CharacterSkin* skin, GraphicsResource* target) {
   ScopedThreadHeap heap(GetStateHeapIndex(skin->owner));
   GraphicsResourceAllocArray(target, int32_t(kSkinTargetEntries));
   for (uint32_t i = 0; i < kSkinTextureCount; ++i)
-    BindSkinSetTexture(&skin->textureSet, 0, i, skin->bufferIndexB, kSkinBindingNames[i], int32_t(i), target);
+    BindItemSlotToRenderer(&skin->textureSet, 0, int32_t(i), int32_t(skin->bufferIndexB),
+                           reinterpret_cast<const uint8_t*>(kSkinBindingNames[i]), int32_t(i), target);
   TextureObject*& item = skin->renderItems[0] ? skin->renderItems[0] : skin->renderItems[1];
   if (item) {
     GraphicsResourceSetEntry(target, item, int32_t(kSkinTextureCount));
@@ -296,7 +322,7 @@ void FlipSkinBuffers(CharacterSkin* skin) {
 }
 
 void SetSkinTextureBase(CharacterSkin* skin, uint32_t value) {
-  if (skin) StoreWordAt(&skin->textureSet.baseIndex, value);
+  if (skin) StoreWordAt(reinterpret_cast<uint32_t*>(&skin->textureSet.groupOneBase), value);
 }
 
 void ResetSkinPass(CharacterSkin* skin, uint32_t pass) {

@@ -9,6 +9,10 @@
 // buffers, B (the owner's third) for the render items and the bindings, the
 // work heap (the owner's second, or A) for the work textures of kind 0.
 //
+// The texture set is a pair of item slot groups: group 0 the device
+// textures, group 1 the work textures, eight tables (texture indices) each
+// with a slot per buffer.
+//
 // Decided: each skin keeps its own copy of the texture description tables
 // (the console writes one shared table, so a kind 2 skin took the level
 // count of the last kind 1 skin).
@@ -21,6 +25,7 @@
 #include "render/appearance/appearance_data.h"
 #include "render/appearance/rig_support.h"
 #include "render/appearance/skin_support.h"
+#include "render/resources/item_slot_groups.h"
 
 class TextureObject;
 class GraphicsResource;
@@ -48,7 +53,7 @@ class CharacterSkin : public ResourceHandle {
 
   CharacterStateObject* owner;
   uint32_t kind;
-  SkinTextureSet textureSet;
+  ItemSlotGroups textureSet;
   uint32_t renderMode;
   uint32_t levelCount;
   uint32_t bufferIndexA = 0;
@@ -70,13 +75,17 @@ class CharacterSkin : public ResourceHandle {
   std::atomic<uint32_t> uploadRuns{0};       // finishing runs (UploadSkinTextures), released at their end
   // The skin's copies of the description tables (device: D1 or D2; work:
   // W1 or W2).
-  SkinTextureDescription deviceTable[kSkinTableD2Records] = {};
-  SkinTextureDescription workTable[kSkinTableW1Records] = {};
+  ItemCreationRecord deviceTable[kSkinTableD2Records] = {};
+  ItemCreationRecord workTable[kSkinTableW1Records] = {};
 };
 
 CharacterSkin* ConstructCharacterSkin(void* memory, CharacterStateObject* owner, uint32_t kind,
                                       uint32_t renderMode, uint32_t levelCount);
 CharacterSkin* DeleteCharacterSkin(CharacterSkin* skin, uint32_t flags);
+// Texture `index` of the texture set's group g (0 device, 1 work; the work
+// group's tables are numbered from the set's base index) in buffer b: a
+// render item, or null.
+TextureObject* GetSkinTexture(const CharacterSkin* skin, int32_t g, uint32_t index, uint32_t buffer);
 
 // The load step: a pack handle on the blob, heap A with allocation from
 // the top, the render items, then the textures; answers 0.

@@ -8,35 +8,6 @@
 #include "engine/core/heap_object.h"
 #include "render/scene/render_node_b.h"
 
-void ConstructRigChainPointList(RigChainPointList* list) { *list = RigChainPointList{}; }
-
-void FreeRigChainPointArray(RigChainPointArray* array) {
-  if (array->elements) HeapFree(array->elements, kAllocArray);
-  *array = RigChainPointArray{};
-}
-
-void DestroyRigChainPointList(RigChainPointList* list) { FreeRigChainPointArray(&list->array); }
-
-const RigChainPoint* GetRigChainPoint(const RigChainPointArray* array, int32_t index) {
-  if (array == nullptr || array->elements == nullptr || index < 0 || index >= array->count) return nullptr;
-  return &array->elements[index];
-}
-
-bool AppendRigChainPoint(RigChainPointArray* array, const RigChainPoint& point) {
-  if (array->count == array->capacity) {
-    const int32_t capacity = array->capacity ? array->capacity * 2 : 8;
-    auto* grown =
-        static_cast<RigChainPoint*>(AllocHeapBlock(uint32_t(capacity) * sizeof(RigChainPoint), kAllocArray));
-    if (grown == nullptr) return false;
-    if (array->count) std::memcpy(grown, array->elements, size_t(array->count) * sizeof(RigChainPoint));
-    if (array->elements) HeapFree(array->elements, kAllocArray);
-    array->elements = grown;
-    array->capacity = capacity;
-  }
-  array->elements[array->count++] = point;
-  return true;
-}
-
 ModelHolder::ModelHolder(RenderNodeB* m, uint32_t halt) : model(m), haltFlag(halt) {
   if (model == nullptr) {
     model = AllocRenderNodeB();

@@ -1,7 +1,8 @@
 // What the character rig needs of its neighbours, as far as it uses them
-// (besides the node names and part tables of node_names.h): chain points,
-// the model holders, the character state object, its part block and
-// participants (the game state's), and the character's part list (the match's figure record,
+// (besides the node names and part tables of node_names.h and the node
+// value arrays of node_values.h, which hold its chain points): the model
+// holders, the character state object, its part block and participants (the
+// game state's), and the character's part list (the match's figure record,
 // reached through an interface so that this layer never includes the
 // match).
 //
@@ -15,36 +16,11 @@
 #include "engine/math/math_types.h"
 #include "render/appearance/appearance_data.h"
 #include "render/appearance/node_names.h"
+#include "render/appearance/node_values.h"
 
 class RenderNodeB;
 class CharacterStateObject;
 struct StatePartBlock;
-
-// --- Chain points: pairs of target points of the part descriptors.
-struct RigChainPoint {
-  uint32_t word;  // not read by the rig
-  int32_t bone;   // global bone
-  Vector3 target;
-};
-static_assert(sizeof(RigChainPoint) == 20);
-// A growable array of chain points (storage of the array kind).
-struct RigChainPointArray {
-  int32_t count = 0;
-  RigChainPoint* elements = nullptr;
-  int32_t capacity = 0;
-};
-struct RigChainPointList {
-  uint32_t word = 0;
-  RigChainPointArray array;
-};
-void ConstructRigChainPointList(RigChainPointList* list);
-void DestroyRigChainPointList(RigChainPointList* list);
-// The element, when the array has storage and 0 <= index < count; else null.
-const RigChainPoint* GetRigChainPoint(const RigChainPointArray* array, int32_t index);
-// Appends a copy of the point (the storage doubles when full); false when
-// the storage cannot grow.
-bool AppendRigChainPoint(RigChainPointArray* array, const RigChainPoint& point);
-void FreeRigChainPointArray(RigChainPointArray* array);
 
 // --- Model holders.
 class ModelHolder {
@@ -99,11 +75,13 @@ void RunModelHolderSteps(ModelHolder* holder, StatePartBlock* block, CharacterSt
 // --- The character state object (the game state's).
 // The object of a used part slot: the game state's part record
 // (match/state/item_entry.h) derives from it. The rig reads its data
-// pointer and size (the record's packed data) and its own chain points.
+// pointer and size (the record's packed data) and its own chain points,
+// the node value records of its member (the game state loads them from the
+// part's pack entry).
 struct PartDescriptor {
   uint8_t* PackedData = nullptr;  // plain engine-heap block, owned by the record
   uint32_t PackedSize = 0;
-  RigChainPointArray chainPoints;  // this part's own chain points (set by no game-state loader yet)
+  NodeValueArray Member;
 };
 // Eight words; words 2 to 7 are the part slots (null when empty). The game
 // state's slot-binding table derives from it (its part-record references).

@@ -157,23 +157,25 @@ int32_t AssembleSkeleton(CharacterRig* rig, CharacterStateObject* state, BodyMod
 
   Vector4 nodeOffsets[kRigNodeCount];
   for (Vector4& v : nodeOffsets) v = Vector4{kMatrixZero, kMatrixZero, kMatrixZero, kMatrixOne};
-  const RigChainPointArray* points = &rig->chainPoints.array;
+  // Chain points: node value records, the node their global bone and the
+  // three values their target point.
+  NodeValueArray* points = &rig->chainPoints.values;
   for (int32_t i = 0; i < points->count; i += 2) {
-    const RigChainPoint* a = GetRigChainPoint(points, i);
-    const RigChainPoint* b = GetRigChainPoint(points, i + 1);
+    const NodeValueEntry* a = GetNodeValueEntry(points, i);
+    const NodeValueEntry* b = GetNodeValueEntry(points, i + 1);
     // Mended: bones of the part data outside the table are passed over.
-    if (a == nullptr || b == nullptr || b->bone == -1 || !ValidBone(b->bone) || !ValidBone(a->bone)) continue;
-    const uint8_t* rec = BoneTableEntry(table, b->bone);
-    if (BoneRecordParent(rec) != a->bone) continue;
+    if (a == nullptr || b == nullptr || b->node == -1 || !ValidBone(b->node) || !ValidBone(a->node)) continue;
+    const uint8_t* rec = BoneTableEntry(table, b->node);
+    if (BoneRecordParent(rec) != a->node) continue;
     Matrix4 t;
     MatrixIdentity(&t);
-    t.at(3, 0) = b->target.x;
-    t.at(3, 1) = b->target.y;
-    t.at(3, 2) = b->target.z;
+    t.at(3, 0) = b->valueA;
+    t.at(3, 1) = b->valueB;
+    t.at(3, 2) = b->valueC;
     t.at(3, 3) = kMatrixOne;
     Matrix4 p;
     SdkMatrixMultiply(&p, t, LocalMatrix(rec));
-    const float dx = a->target.x - p.at(3, 0), dy = a->target.y - p.at(3, 1), dz = a->target.z - p.at(3, 2);
+    const float dx = a->valueA - p.at(3, 0), dy = a->valueB - p.at(3, 1), dz = a->valueC - p.at(3, 2);
     PartTableRecord row;
     if (!FindPartRecord(&row, i + 1)) continue;
     for (int32_t bone : row.bones) {
@@ -189,7 +191,7 @@ int32_t AssembleSkeleton(CharacterRig* rig, CharacterStateObject* state, BodyMod
     q = std::fma(dx, dx, q);
     if (!(kRigOffsetThreshold < q)) continue;
     Vector4 v;
-    TransformVectorByTransposeInto(&v, world[a->bone], Vector4{dx, dy, dz, kMatrixZero});
+    TransformVectorByTransposeInto(&v, world[a->node], Vector4{dx, dy, dz, kMatrixZero});
     AddOffset(&nodeOffsets[row.node], v.x, v.y, v.z);
     for (int32_t k = 0; k < int32_t(kRigNodeCount); ++k)
       if (IsPartAncestor(k, row.node)) AddOffset(&nodeOffsets[k], v.x, v.y, v.z);

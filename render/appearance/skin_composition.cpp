@@ -27,7 +27,7 @@ struct Target {
 
 Target LockTarget(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
   Target t;
-  t.texture = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+  t.texture = GetSkinTexture(skin, 1, index, 0);
   if (t.texture == nullptr) return t;
   auto* texels = static_cast<uint8_t*>(t.texture->LockTextureBits());
   if (texels == nullptr) {

@@ -1,5 +1,6 @@
-// What the character skin needs of its neighbours, as far as it uses them:
-// the skin texture set (the motion code's), the TGA file holders that keep
+// What the character skin needs of its neighbours, as far as it uses them
+// (besides its texture set, the item slot tables of
+// render/resources/item_slot_groups.h): the TGA file holders that keep
 // its images, the appearance record,
 // descriptor and rule lookup (the game state's), and the word store of the
 // record screens.
@@ -14,8 +15,6 @@
 #include "render/appearance/appearance_data.h"
 #include "render/resources/tga_image.h"
 
-class TextureObject;
-class GraphicsResource;
 struct PachHandle;
 
 // --- Asset holders: a skin component's images are TGA file holders (one
@@ -76,44 +75,3 @@ SkinComponentEntry* GetComponentEntry(AppearanceRecord* record, int32_t i);
 // with the parameter as their alpha; the halving is Downsample2x.
 
 void StoreWordAt(uint32_t* address, uint32_t value);
-
-// --- The skin texture set: per set kind (0 device textures, 1 work
-// textures) a record count, a buffer count and records {state, id, format,
-// a texture object per buffer}; the base index word offsets set kind 1's
-// indices.
-struct SkinTextureRecord {
-  uint32_t state = 2;
-  int32_t id = -1;
-  uint32_t format = 0;
-  TextureObject* textures[2] = {};
-};
-struct SkinTextureKind {
-  uint32_t recordCount = 0;
-  uint32_t bufferCount = 0;
-  SkinTextureRecord* records = nullptr;  // array kind
-};
-struct SkinTextureSet {
-  uint32_t baseIndex = 0;
-  SkinTextureKind kinds[2];
-};
-void InitSkinTextureSet(SkinTextureSet* set);
-// Stores the counts, allocates the records and creates, per record and
-// buffer, the texture its 28-byte description asks for on the
-// description's heap (under the device lock): a texture object holding a
-// Direct3D texture of that size, format, usage and level count. A texture
-// that cannot be made leaves its place null.
-void ConfigureSkinTextureSet(SkinTextureSet* set, uint32_t kind, uint32_t eight, uint32_t buffers,
-                             uint32_t records, const SkinTextureDescription* table);
-// Null outside the kind's records or buffers.
-TextureObject* GetSkinSetTexture(const SkinTextureSet* set, uint32_t kind, uint32_t index, uint32_t buffer);
-uint32_t GetSkinSetTextureFormat(const SkinTextureSet* set, uint32_t kind, uint32_t index);
-// Every texture of the kind released and deleted, the records freed, the
-// kind's counts cleared.
-void ReleaseSkinTextureSetKind(SkinTextureSet* set, uint32_t kind);
-void DestroySkinTextureSet(SkinTextureSet* set);
-// Binds the texture into entry i of the target: the target owns what it is
-// bound, so it gets a binding object of its own (a texture object over the
-// same Direct3D texture, with a reference of its own) that carries the
-// 16-byte descriptor as its name. Nothing without the texture or target.
-void BindSkinSetTexture(SkinTextureSet* set, uint32_t kind, uint32_t index, uint32_t buffer,
-                        const char descriptor[16], int32_t entry, GraphicsResource* target);

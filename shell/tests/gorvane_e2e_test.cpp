@@ -708,6 +708,8 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
            fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
            "bout: fighter 0 placed, figure 0",
            fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
+           "bout placement: actor 0 on side 1 faces actor 1",  // the player and the computer
+           "bout placement: actor 1 on side 0 faces actor 0",  // face each other
            "match flow: step kind 5 -> 6",
            "match flow: step kind 6 -> 7",
            "in-game flow: draws the fight HUD (state 0)",
@@ -869,8 +871,9 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // block pending: the online choice opens the online menu at its join
 // screen (screen 6) instead of its first screen. Without a session service
 // the join screen's look-up of the block's session fails with the general
-// failure: the service's notice shows, and the screen holds its failure
-// notice's step (8), which none of the online screens takes further.
+// failure: the service's notice shows while the screen holds its failure
+// notice's step (8); once the notice has gone the screen leaves to the
+// online menu, which stays idle without showing the notice again.
 TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   constexpr int kCloseFrame = scripted_roads::kLookUpFailedCloseFrame;
   constexpr size_t kLaunchRecordBytes = 116;
@@ -896,12 +899,14 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
        {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened",
         "online layer: the request of kind 17 in user 0's slot failed",
         "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
-        "online screens: screen 6 in state 2 at step 8"}) {
+        "online screens: screen 6 in state 2 at step 8", "online screens: screen 6 in state 4",
+        "online screens: screen 2 opened", "online screens: screen 2 in state 2 at step 10"}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("online screens: screen 6 in state", at + 1), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("online screens: screen 2 opened"), std::string::npos) << r.log;
+  // The notice shows once: the online menu does not show it again.
+  EXPECT_EQ(process_support::CountOf(r.log, "text 30200 "), 1u) << r.log;
+  EXPECT_EQ(r.log.find("online screens: screen 2 in state", at + 1), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
 }
@@ -999,7 +1004,9 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   for (const std::string& line : std::vector<std::string>{
            "screen table: entry 5", "title screen: no START for ", "screen table: entry 9",
            "automatic match: stage ", fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
-           fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100), "match flow: step kind 5 -> 6",
+           fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100),
+           "bout placement: actor 0 on side 0 faces actor 1",
+           "bout placement: actor 1 on side 1 faces actor 0", "match flow: step kind 5 -> 6",
            "match flow: step kind 6 -> 7",
            "match flow: step kind 8 -> 9",  // round one
        }) {

@@ -322,6 +322,81 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The joining console backs out of the record screen before it has chosen
+// a record and answers the lobby's question with no: the screen does not
+// leave; it is idle again, the lobby back on the record's choice, so the
+// next B backs out again (one question per B) and yes leaves the session as
+// on the leave road. The host keeps its record locked in and sees the
+// other's record leave only once.
+TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_lobby_stay", &host, &guest)) return;
+  ExpectInOrder(
+      guest.log,
+      {"online screens: screen 5 opened", "online screens: session state 6",
+       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+       "online screens: screen 5 in state 2 at step 33",
+       // No: back on the record's choice, in the lobby.
+       "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
+       // The second B: the question again, and yes.
+       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+       "online screens: screen 5 in state 2 at step 33", "online screens: screen 5 in state 4 at step 10",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
+       "online screens: screen 3 opened"},
+      "guest");
+  // One question for each of the two B presses: after no the record screen
+  // waited for the player instead of backing out again at once.
+  EXPECT_EQ(process_support::CountOf(guest.log, "text 30214 "), 2u) << guest.log;
+  // The screen left only after the no.
+  const size_t no = guest.log.find("online screens: screen 5 in state 2 at step 34");
+  ASSERT_NE(no, std::string::npos);
+  EXPECT_GT(guest.log.find("online screens: screen 5 in state 4"), no) << guest.log;
+  // The host saw the other's record go once, at the leave.
+  const size_t joined = host.log.find("online screens: lobby records in states 9 and 4");
+  ASSERT_NE(joined, std::string::npos) << host.log;
+  EXPECT_EQ(
+      process_support::CountOf(host.log.substr(joined), "online screens: lobby records in states 9 and 0"),
+      1u)
+      << host.log;
+  EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The host backs out of its own lobby once the other console has joined:
+// B gives its locked record back (the other sees both records at the join
+// level), the next B backs out of the record screen and the lobby asks
+// whether to leave and close the session; yes leaves: the host's session is
+// left and deleted and the host is back on the entry search. The joining
+// console's library hears the session's host leave.
+TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_host_leaves", &host, &guest)) return;
+  ExpectInOrder(
+      host.log,
+      {"online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\"",
+       "online screens: lobby records in states 9 and 4",
+       // B: the record given back, the host's own back to the join level.
+       "online screens: lobby records in states 4 and 4", "online screens: session state 6",
+       // B: the record screen ended without a record, and the question.
+       "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+       "online screens: session state 28", "online screens: screen 5 in state 2 at step 33",
+       // Yes: the back leave, the session left and deleted.
+       "online screens: screen 5 in state 4 at step 10", "online session: left the session; deleting it",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
+       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+      "host");
+  // The host asked once and never the question of a joining console.
+  EXPECT_EQ(process_support::CountOf(host.log, "text 30215 "), 1u) << host.log;
+  EXPECT_EQ(host.log.find("text 30214 "), std::string::npos) << host.log;
+  ExpectInOrder(guest.log,
+                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4",
+                 "online screens: lobby records in states 4 and 4",
+                 "online layer: peer 0 left the session (code 0x2000000b)"},
+                "guest");
+  EXPECT_EQ(guest.log.find("LEAVE THE LOBBY"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {
@@ -394,6 +469,88 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
       << "frame " << cardShot;
   EXPECT_EQ(StopBroker(), 0);
 }
+
+// On the list of the entry search, X on the listed session's row opens
+// the console's card of the player who hosts it (Alice, the host's user id)
+// while the list is up; the card closes again and the road goes on as the
+// list pick's: the row picked, the session joined, the countdown run. The
+// joining console presses X after each search it may start, whichever of
+// them lists the host's session: the one X on the list opens the one card,
+// and the others, on the search's question, the summary card, the join and
+// the lobby, open nothing. The host (user id `hostId`) shows no card. The
+// joining console's presses came `guestShift` frames after the road's.
+void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId,
+                              int guestShift = 0) {
+  const std::string card = fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", hostId);
+  ExpectInOrder(guest.log,
+                {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
+                 card, "online screens: entry search step 8", "online screens: entry search step 9",
+                 "online screens: entry search step 10", "online screens: screen 5 opened",
+                 "online screens: session state 15", "online screens: session state 16"},
+                "guest");
+  EXPECT_EQ(process_support::CountOf(guest.log, "system screen opened"), 1u) << guest.log;
+  EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
+  // The card opened on one of the road's X presses, with the list up.
+  const int opened = FrameAfter(guest.log, "system screen opened");
+  const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
+  const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
+  const auto& presses = scripted_roads::kPairCardGuestPresses;
+  const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
+    return std::string_view(p.button) == "X" && opened >= p.frame + guestShift &&
+           opened <= p.frame + guestShift + scripted_roads::kPressHoldFrames;
+  });
+  EXPECT_TRUE(onAnX) << "the card opened at frame " << opened << "\n" << guest.log;
+  EXPECT_LT(listed, opened) << guest.log;
+  EXPECT_LT(opened, picked) << guest.log;
+  // Each time a search found nothing, its question asked to search again.
+  const size_t asked = process_support::CountOf(guest.log, "request hub: kind 2 text 30220 ");
+  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format("request hub: kind 2 text 30220 \"{}\"",
+                                                            sample_data::kSampleSearchAgainText)),
+            asked)
+      << guest.log;
+}
+
+// The road pair as written: the host's session is created at about the
+// frame of the joining console's second search.
+TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_player_card", &host, &guest)) return;
+  ExpectTheListedHostsCard(host, guest, kHostUserId);
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The road's consoles parted: a positive shift takes the host's own
+// presses that many frames later, so its session is created later; a
+// negative one the joining console's whole road (its presses and its
+// close, the host's close with it). Half a search's interval later the
+// third search lists the session, one and a half the fourth; two searches'
+// intervals earlier the first.
+class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverSearchListsIt) {
+  const road_writer::RoadPair road = PairRoad("online_player_card");
+  const int hostShift = std::max(GetParam(), 0), guestShift = std::max(-GetParam(), 0);
+  const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
+  std::string hostScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
+  scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
+  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
+  scripted_roads::AppendClose(&guestScript, guestClose);
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest)) return;
+  ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  ExpectTheListedHostsCard(host, guest, kHostUserId, guestShift);
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shifts, ListCardPartedConsolesTest, ::testing::Values(-600, 150, 450),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return info.param < 0 ? "GuestLaterBy" + std::to_string(-info.param)
+                                                 : "HostLaterBy" + std::to_string(info.param);
+                         });
 
 // One console with an online identity takes the entry search's third item
 // (a session of its own) to the record selection on a display: its caption
@@ -699,8 +856,9 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // go on without the other's words: its run machine ends the match (state
 // 13) with no judging and no results once its library has left and deleted
 // the session, and the host is back on the online front end's entry search,
-// where its presses still answer (a search and its question, again and
-// again), with no error and no warning on the way.
+// where its presses still answer (a search and its question, which asks
+// in the sample's words whether to search again, again and again), with no
+// error and no warning on the way.
 TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
   constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
   ConsoleRun host, guest;
@@ -721,8 +879,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
        "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
-       "online screens: entry search step 4", "online screens: entry search step 7",
-       "online screens: entry search step 4"},
+       "online screens: entry search step 4",
+       fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
+       "online screens: entry search step 7", "online screens: entry search step 4"},
       "host");
   // The match ended without its judging.
   const size_t fight = host.log.find("match flow: step kind 8 -> 9");

@@ -25,9 +25,9 @@ namespace {
 using process_support::CountOf;
 using process_support::GameRunFixture;
 
-// The fight's first sparks, the layered ones among them, have come and gone
-// by this frame.
-constexpr int kCloseFrame = 5140;
+// The road's punches and the sparks they throw have come and gone by this
+// frame.
+constexpr int kCloseFrame = scripted_roads::kKnockOutLastPunch + 200;
 // The cut road ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 900;
 
@@ -58,21 +58,35 @@ TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 
-  // The quads of the set's drawing when a spark started last is the only
-  // effect drawn: the most such a spark drew, by item.
+  // The quads of the set's drawing while one spark is the only effect
+  // drawn: the most such a spark drew, by item. Only a spark that started
+  // alone (the set drew nothing before it, and no other spark started
+  // until the set was empty again) can be told from its drawing: when the
+  // two fighters land blows a frame apart, the set's first single effect
+  // may be either.
   const std::string started = "effect spark: item ";
-  const std::string alone = fmt::format("effect set {}: 1 effects drawn (", kEffectFileT3);
+  const std::string drawnLine = fmt::format("effect set {}: ", kEffectFileT3);
   std::map<unsigned, unsigned> mostAlone;
   std::istringstream in(r.log);
   unsigned last = 0;
+  unsigned startedSinceEmpty = 0;
   for (std::string line; std::getline(in, line);) {
     if (const size_t at = line.find(started); at != std::string::npos) {
       last = unsigned(std::atoi(line.c_str() + at + started.size()));
+      ++startedSinceEmpty;
       continue;
     }
-    const size_t at = line.find(alone);
-    if (at == std::string::npos || last == 0) continue;
-    const unsigned quads = unsigned(std::atoi(line.c_str() + at + alone.size()));
+    const size_t at = line.find(drawnLine);
+    if (at == std::string::npos) continue;
+    unsigned effects = 0, quads = 0;
+    if (std::sscanf(line.c_str() + at + drawnLine.size(), "%u effects drawn (%u quads)", &effects, &quads) !=
+        2)
+      continue;
+    if (effects == 0) {
+      startedSinceEmpty = 0;
+      continue;
+    }
+    if (effects != 1 || startedSinceEmpty != 1) continue;
     mostAlone[last] = std::max(mostAlone[last], quads);
   }
   ASSERT_GT(CountOf(r.log, started), 4u) << r.log;

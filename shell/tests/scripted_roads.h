@@ -290,13 +290,17 @@ inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResume =
     4890 + kIntroRoadShift - kStartGateRoadShift;  // the next of the match's presses after the walk back
+// The blows from kBlowsFirst to kBlowsEnd and the walk back.
+inline void AppendBlowsAndWalkBack(std::string* script) {
+  for (int f = kBlowsFirst; f < kBlowsEnd; f += kBlowsEvery)
+    *script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  *script +=
+      std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
+}
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
-  for (int f = kBlowsFirst; f < kBlowsEnd; f += kBlowsEvery)
-    script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  script +=
-      std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
+  AppendBlowsAndWalkBack(&script);
   AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
   AppendClose(&script, kWholeMatchCloseFrame);
   return script;
@@ -996,6 +1000,83 @@ inline std::string LobbyLeaveGuestScript() {
 }
 inline std::string LobbyLeaveHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
+}
+
+// The trading-blows match with a settle in its fight: after the blows and
+// the walk back the whole match's presses go on until kSettleWalkFrame,
+// where the player walks in (the stick to the right) for kSettleWalkFrames
+// and then lets the stick go as X takes the stance: the fighter settles out
+// of its walk, an event the sample scores, so its gauge panel shows the
+// score as a notice. It walks back as long, and the match's presses go on
+// from kSettleResume; the bout still goes to the judges' cards.
+inline constexpr int kSettleWalkFrame = kBlowsResume + 670;
+inline constexpr int kSettleWalkFrames = 30;
+inline constexpr int kSettleResume = kBlowsResume + 23 * kMatchPressEvery;
+inline std::string SettleNoticeScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendBlowsAndWalkBack(&script);
+  AppendRepeatedA(&script, kBlowsResume, kSettleWalkFrame - kMatchPressEvery, kMatchPressEvery);
+  const int settle = kSettleWalkFrame + kSettleWalkFrames;
+  const int back = settle + kPressHoldFrames;
+  script += std::to_string(kSettleWalkFrame) + " 0 LX=24000\n" + std::to_string(settle) + " 0 X\n" +
+            std::to_string(back) + " 0 LX=-24000\n" + std::to_string(back + kSettleWalkFrames) + " 0\n";
+  AppendRepeatedA(&script, kSettleResume, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
+// The list-pick pair's joining console, which looks at the listed host's
+// card before it picks the row. Its A presses are the list pick's, every
+// 300 frames; whichever of them starts the search that lists the host's
+// session (the host creates it at about the same frame as the joining
+// console's second search, so it can be the first, second, third or a
+// later search), the list is up from a few frames after that A to the next
+// one. So an X follows each A that can start that search, 150 frames later,
+// halfway to the next A: exactly one of them lands on the list and opens
+// the host's player card, a system screen that closes again before the
+// pick's A. The others land where X does nothing: the search's question,
+// the summary card, the join's status and the lobby before its countdown
+// runs out.
+inline constexpr ScriptPress kPairCardGuestPresses[] = {
+    {4180, "DOWN"}, {4230, "A"}, {4380, "X"}, {4530, "A"}, {4680, "X"}, {4830, "A"}, {4980, "X"}, {5130, "A"},
+    {5280, "X"},    {5430, "A"}, {5580, "X"}, {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}};
+inline std::string PlayerCardGuestScript() {
+  return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
+}
+
+// The joining console that stays in the lobby after a back-out: as on the
+// leave road it joins and B backs out of the record screen while its record
+// is still to choose, but A answers the lobby's question with no (where it
+// starts); the lobby is back on the record's choice, and the next B backs
+// out again and LEFT, A answers yes: the session is left as on the leave
+// road. The host closes kPairHostAfterGuest frames after this console.
+inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
+    {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
+inline constexpr int kPairLobbyStayCloseFrame = 8630;
+inline std::string LobbyStayGuestScript() {
+  return OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame);
+}
+inline std::string LobbyStayHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
+}
+
+// The host's way out of its lobby: the host's own session, its record
+// locked in; once the other console has joined (its best session, without
+// choosing a record), B gives the host's record back and the next B backs
+// out of the record screen: the lobby asks whether to leave and close the
+// session, and LEFT, A answer yes. The joining console closes first, the
+// host kPairHostAfterGuest frames later.
+inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                                             {4530, "A"},    {4730, "A"},    {6530, "B"},
+                                                             {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
+inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
+inline constexpr int kPairHostLeavesCloseFrame = 8630;
+inline std::string HostLeavesHostScript() {
+  return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
+}
+inline std::string HostLeavesGuestScript() {
+  return OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame);
 }
 
 }  // namespace scripted_roads

@@ -808,6 +808,15 @@ std::vector<Road> AllRoads() {
         "screen set A: panel kind 17 ", "screen set A: colour edit of part 0 ",
         "screen set A: panel kind 18 ", "screen set A: panel kind 15 ", "screen set A: panel kind 9 ",
         "screen set A: panel kind 4 "}});
+  roads.push_back(
+      {"settle_notice",
+       kDebugLog,
+       "The trading-blows match with a settle in its fight: the player walks in and lets the "
+       "stick go as X takes the stance; the settle scores, and the player's gauge panel shows "
+       "the score as a notice during the fight.",
+       scripted_roads::SettleNoticeScript(),
+       {"match flow: step kind 8 -> 9", "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
+        "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0"}});
   return roads;
 }
 
@@ -991,17 +1000,18 @@ std::vector<RoadPair> AllRoadPairs() {
          "session's leave and the entry search.",
          scripted_roads::RelaunchJoinGuestScript(), guest}));
   }
+  // The host of the lobby roads: its record locked in, it sees the other
+  // console join and leave again.
+  const std::vector<std::string> lobbyHost = {
+      "online layer: the online library is running", "online screens: screen 5 opened",
+      "online screens: the banner shows \"Bob HAS JOINED.\"",
+      "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 0"};
   pairs.push_back(pair(
       "online_lobby_leave",
-      {"",
-       "",
+      {"", "",
        "A session of its own from the online menu's entry search, its record locked in; the other "
        "console joins and leaves the lobby again without a record.",
-       scripted_roads::LobbyLeaveHostScript(),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
-        "online screens: the banner shows \"Bob HAS JOINED.\"",
-        "online screens: lobby records in states 9 and 4",
-        "online screens: lobby records in states 9 and 0"}},
+       scripted_roads::LobbyLeaveHostScript(), lobbyHost},
       {"",
        "",
        "The online menu's best session joined once the other console hosts it; in the lobby, before a "
@@ -1016,6 +1026,71 @@ std::vector<RoadPair> AllRoadPairs() {
         "online session: the session is deleted (code 0x0)", "online screens: session state 31",
         "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
         "online screens: screen 3 opened"}}));
+  pairs.push_back(pair(
+      "online_player_card",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other console "
+       "looks at this player's card on its list before it joins, the lobby's countdown runs out, and the "
+       "other's departure takes this console out of the session and back to the entry search.",
+       scripted_roads::OnlineConsoleRoad(
+           scripted_roads::kPairOwnSessionPresses,
+           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's entry search by the list, X after each of its searches: the other console's "
+       "session listed, X on its row opens that player's card, which closes again; the row picked, the "
+       "summary card accepted, the lobby's countdown run out.",
+       scripted_roads::PlayerCardGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
+        "online screens: entry search step 6", "system screen opened",
+        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        "online screens: entry search step 8", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "online screens: session state 15",
+        "online screens: session state 16"}}));
+  pairs.push_back(pair(
+      "online_lobby_stay",
+      {"", "",
+       "A session of its own from the online menu's entry search, its record locked in; the other "
+       "console joins, stays after a back-out and then leaves the lobby without a record.",
+       scripted_roads::LobbyStayHostScript(), lobbyHost},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+       "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
+       "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
+       "is left and the lobby goes back to the entry search.",
+       scripted_roads::LobbyStayGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+        "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
+        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+        "online screens: screen 3 opened"}}));
+  pairs.push_back(pair(
+      "online_host_leaves",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; once the other "
+       "console has joined, B gives the record back, B backs out of the record screen and LEFT, A answer "
+       "the lobby's question yes: the session is left and deleted and the lobby goes back to the entry "
+       "search.",
+       scripted_roads::HostLeavesHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"",
+        "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+        "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, without a "
+       "record chosen, the console hears the host leave the session.",
+       scripted_roads::HostLeavesGuestScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
   return pairs;
 }
 

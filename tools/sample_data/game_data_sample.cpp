@@ -287,6 +287,8 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   std::filesystem::create_directories(path.parent_path(), ec);
   fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
   pack.presets = SampleItemSets();
+  pack.table21.push_back(
+      {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
   const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(pack);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -110,9 +110,13 @@ std::vector<fixtures::ModeSpec> SampleModes() {
   // side, so its two participants reach the match's slots.
   // The records list's bout (definition 14, which the automatic match also
   // rebuilds its slots from) is one-on-one as well.
+  // A participant of side 1 stands on the side of its position within side
+  // 1 (0 for the only one) and a side-0 participant on its position's code:
+  // the player's position takes code 1, so that the two fight each other.
   for (size_t k : {size_t(0), kSampleRecordsListMode}) {
     modes[k].word16 = 2;
     modes[k].slotWords = {1, 2, 0, 0, 0, 0};
+    modes[k].sides[0] = 1;
   }
   return modes;
 }

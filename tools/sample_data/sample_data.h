@@ -329,6 +329,9 @@ inline constexpr uint32_t kSampleEntryRowFill = 0xFF2E6E62u, kSampleCardFill = 0
 // options' texts (join, back).
 inline constexpr uint32_t kSampleEntryListTitleText = 29600, kSampleEntryColumnTexts = 29601;
 inline constexpr uint32_t kSampleCardCaptionTexts = 29605, kSampleCardOptionTexts = 29610;
+// The entry search's question once a search found no session: yes searches
+// again, no goes back to the search's menu.
+inline constexpr const char* kSampleSearchAgainText = "NO SESSION WAS FOUND. SEARCH AGAIN?";
 std::vector<uint8_t> SampleOnlineScene();
 std::vector<fixtures::DiscFileSpec> SampleOnlineSceneFiles();
 // The boot pack's resource table: colour records the front end tints with.
@@ -819,6 +822,14 @@ inline constexpr uint8_t kSampleCountLimit = 10;
 // use it.
 inline constexpr int32_t kSampleWinReward = 600;
 inline constexpr int32_t kSampleLossReward = 0;
+// The fight's scored event beside the game data fixture's own scoring rows:
+// a fighter that settles out of a walk as it takes its stance (event 15)
+// scores kSampleSettlePoints in category kSampleSettleCategory, which its
+// gauge panel shows as a notice under the text kSampleSettleNoticeText.
+inline constexpr int16_t kSampleSettleEvent = 15;
+inline constexpr uint16_t kSampleSettleCategory = 3;
+inline constexpr int32_t kSampleSettlePoints = 4;
+inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // The move table's attack: the pad's punch (action 2300) and its hit data.
 // Its total damage is a quarter of a fresh fighter's condition (four parts
 // of 100 without condition records), so a handful of landed punches (at

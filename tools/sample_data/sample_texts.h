@@ -219,6 +219,8 @@ inline constexpr SampleText kSampleTexts[] = {
     // in a session one joined, in one's own.
     {uint32_t(frontend_data::kQuestionConfirm), "LEAVE THE LOBBY?"},
     {uint32_t(frontend_data::kQuestionConfirmSession), "LEAVE THE LOBBY AND CLOSE YOUR SESSION?"},
+    // The entry search's question after a search that listed nothing.
+    {uint32_t(frontend_data::kSearchRetryQuestion), kSampleSearchAgainText},
     // The mode menu's messages for a row it cannot take now: the online
     // rows of a profile off the online service, the row that waits for the
     // console's own task.
@@ -565,6 +567,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {20062, "SET THE THIRD VOLUME."},
     {20098, "ON"},
     {20099, "OFF"},
+    // The gauge panel's notice of the fight's scored settle.
+    {kSampleSettleNoticeText, "STEADY %d"},
 };
 
 // The sample's text of id `id`; empty when it holds none.

@@ -295,6 +295,12 @@ void SessionSelectEntry(PlayerRecordSession* s) {
   s->state = Session::kWaitEntryDone;
 }
 
+void SessionTakeBackOut(PlayerRecordSession* s) {
+  if (s->state != Session::kScreenEnded) return;
+  RecordScreenTakeBackOut(s->screen);
+  s->state = Session::kWaitEntryDone;
+}
+
 int32_t SessionCloseScreenIfDone(PlayerRecordSession* s) {
   if (s->screen == nullptr) return 1;
   if (RecordScreenEntry(s->screen) != 0) {

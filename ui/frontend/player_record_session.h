@@ -70,6 +70,10 @@ void SetSessionScreenState4(PlayerRecordSession* session);
 void SessionRequestQuery(PlayerRecordSession* session);
 void SessionReloadScreen(PlayerRecordSession* session);
 void SessionSelectEntry(PlayerRecordSession* session);
+// The record screen ended without a record takes its back-out back: its
+// entry chooses again and the session waits for it (state WaitEntryDone).
+// Nothing unless the session is in ScreenEnded.
+void SessionTakeBackOut(PlayerRecordSession* session);
 
 int32_t SessionCloseScreenIfDone(PlayerRecordSession* session);
 int32_t SessionScreenEntry(PlayerRecordSession* session);

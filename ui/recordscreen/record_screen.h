@@ -217,6 +217,11 @@ int32_t RecordScreenIsSideConfirmed(RecordScreen* screen, int32_t side);
 void RecordScreenSideOp4(RecordScreen* screen, int32_t side);
 void RecordScreenSideOp5(RecordScreen* screen, int32_t side);
 void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side);
+// A screen on its return ending takes its back-out back: every entry that
+// left with it joins again (it fades in and chooses, listening), the option
+// list shows again as at the start, and the participants choose (phase 2).
+// Nothing on a screen in another phase.
+void RecordScreenTakeBackOut(RecordScreen* screen);
 int32_t RecordScreenRequestMotion(RecordScreen* screen, int32_t side, int32_t motion, int32_t a, int32_t b);
 void SetActorSubBlockWords(RecordScreen* screen, int32_t actorIndex, int32_t hidden);
 // The first entry, in array order, whose side is `side`; null for none.

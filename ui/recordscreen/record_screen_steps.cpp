@@ -470,6 +470,14 @@ void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side) {
   screen->phase = 2;
 }
 
+void RecordScreenTakeBackOut(RecordScreen* screen) {
+  if (screen == nullptr || screen->phase != kRecordScreenReturnEnding) return;
+  for (int32_t j = 0; j < RecordScreenEntryCount(screen); ++j)
+    if (screen->entries[j].Slot9() != 0) screen->entries[j].Slot4();
+  if (!RecordScreenLocalSingle(screen)) ShowRecordOptionList(screen->optionList);
+  screen->phase = 2;
+}
+
 int32_t RecordScreenRequestMotion(RecordScreen* /*screen*/, int32_t side, int32_t motion, int32_t a,
                                   int32_t b) {
   FighterSlotController* controller = GetFighterSlotController();

@@ -196,6 +196,36 @@ TEST_F(ResultsScreenTest, RewardsByOutcomeAndSequenceCode) {
   }
 }
 
+// In a one-on-one the player's fighter (slot 0) stands on side 1 and the
+// computer's on side 0: the winner byte, the gains and the stat entry go by
+// slot, so the player's win pays the win reward and slot 0's gains, its
+// loss the loss reward, and its rows show its own entry's values.
+TEST_F(ResultsScreenTest, TheRewardGainsAndStatsGoByTheFightersSlotNotItsSide) {
+  fighters_[0].side = 1;
+  fighters_[1].side = 0;
+  fighters_[0].kindId = 100;
+  SetStat(0, kResultsStatSlots[0], 55);
+  SetStat(1, kResultsStatSlots[0], 66);
+  struct Case {
+    const char* name;
+    uint32_t winner;
+    int32_t balance;
+  };
+  for (const Case& c : {Case{"slot 0 wins", 0, 600}, Case{"slot 1 wins", 1, 140}}) {
+    SetBalance(100);
+    SetRow(0, {0, 1});
+    SetGain(0, 0, 30);
+    SetGain(1, 0, 900);
+    SetStatics(c.winner, 500, 40);
+    ResultsCreditedWord = 0;
+    SwitchScreenState5(flow_);
+    EXPECT_EQ(Balance(), c.balance) << c.name;
+    EXPECT_EQ(Row(0).points, 30) << c.name;
+    EXPECT_EQ(flow_->state5Screen->results.levelGainItems[0].targetValue, 30) << c.name;
+    EXPECT_EQ(flow_->state5Screen->results.statItems[0].shownValue, 55) << c.name;
+  }
+}
+
 TEST_F(ResultsScreenTest, LevelGainsRaiseTheRowsAndFillTheirItems) {
   const LevelRow before[kLevelRowCount] = {{800, 5}, {800, 5}, {800, 98}, {10, 99}, {10, 99}};
   const int32_t gains[kLevelRowCount] = {450, 2300, 450, 2000, -5};

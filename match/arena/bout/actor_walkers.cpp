@@ -1,5 +1,6 @@
 #include "match/arena/bout/actor_walkers.h"
 
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_data.h"
 #include "match/actor_table.h"
@@ -22,11 +23,12 @@ void ForEachActor(Visit visit) {
     if (Actor* actor = GetActorTableEntry(k)) visit(actor);
 }
 
-// The actor's entry of the game root's slot table (an index outside 0..32
+// The actor's entry of the game root's slot table, the root slot its set-up
+// entry named (an index outside 0..32, -1 before any assignment included,
 // reads entry 0); null without a game root.
 const RootSlotEntry* SlotEntryOf(const Actor* actor) {
   if (gGameRoot == nullptr) return nullptr;
-  return GetRootSlot(ClampIndex32(actor->participantIndex));
+  return GetRootSlot(ClampIndex32(actor->rootSlot));
 }
 
 int32_t SideOf(const RootSlotEntry* entry) { return entry != nullptr ? entry->S8(SlotDataLayout::kSide) : 0; }
@@ -96,6 +98,10 @@ void ActorPlacementRun() {
     SetSwitch(a->baseParams, kSwitchE, 1);
     SetSwitch(a->baseParams, kSwitchC, 0);
     a->currentParams = a->baseParams;
+  });
+  ForEachActor([](const Actor* a) {
+    EngineLog().debug("bout placement: actor {} on side {} faces actor {}", a->tableIndex, int32_t(a->side),
+                      a->opponent != nullptr ? a->opponent->tableIndex : -1);
   });
 }
 

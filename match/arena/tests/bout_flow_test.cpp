@@ -489,7 +489,7 @@ class PlacementTest : public ArenaTest {
   Actor* Place(int32_t k, int8_t side, int32_t mode = 0) {
     Actor* a = k == 0 ? &a_ : k == 1 ? &b_ : &extra_[k];
     a->tableIndex = k;
-    a->participantIndex = k;
+    a->rootSlot = k;
     a->mode = mode;
     GetRootSlot(k)->SetS8(SlotDataLayout::kSide, side);
     SetActorTableEntry(k, a);
@@ -599,7 +599,7 @@ TEST_F(PlacementTest, AnIndexOutsideTheTableReadsEntryZero) {
   Actor* a = Place(0, 0);
   GetRootSlot(0)->SetS8(SlotDataLayout::kSide, -3);
   for (int32_t index : {40, -1, 0}) {
-    a->participantIndex = index;
+    a->rootSlot = index;
     a->side = 99;
     RefreshActorSides();
     EXPECT_EQ(int32_t(a->side), -3) << index;

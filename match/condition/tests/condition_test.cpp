@@ -4,6 +4,7 @@
 // neutral answers without game data.
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "match/arena/bout/event_statistics.h"
 #include "match/condition/tests/condition_test_support.h"
@@ -89,6 +90,44 @@ TEST_F(ConditionTest, WithoutGameDataTheDefaultsStay) {
   EXPECT_EQ(ChpFatigueAmount(&chp), 0);
   EXPECT_EQ(ChpRandomPause(&chp), 100000);
   EXPECT_EQ(ActorStyleFactor(&b_.actor, 0), kChpFloor);
+}
+
+// A fighter whose data gives it no gauge keeps the default one, and a frame
+// of it neither exhausts the fighter nor counts an exhaustion.
+TEST_F(ConditionTest, AFighterWhoseDataGivesNoGaugeKeepsTheDefaultGauge) {
+  struct Case {
+    const char* what;
+    int32_t recordSlot;  // the slot the data's record is for
+    float share;         // each part's share of the gauge
+  };
+  const Case cases[] = {
+      {"no record of its own", 5, 10.0f},
+      {"shares of nothing", 1, kChpFloor},
+      {"negative shares", 1, -10.0f},
+      {"shares that are no number", 1, std::numeric_limits<float>::quiet_NaN()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    data_.records[1].slot = c.recordSlot;
+    for (ConditionPartData& part : data_.records[1].parts) part.gaugeShare = c.share;
+    MatchEventStats stats;
+    InitMatchEventStats(&stats);
+    b_.MakeChp();
+    TaskCHP* chp = b_.chp.get();
+    EXPECT_EQ(chp->gaugeMax, kChpDefaultGauge);
+    EXPECT_EQ(chp->gauge, chp->gaugeMax);
+    for (int32_t frame = 0; frame < 3; ++frame) TaskCHPUpdate(chp);
+    ChpAddGauge(chp, -1.0f);
+    EXPECT_EQ(chp->exhausted, 0u);
+    EXPECT_EQ(b_.actor.exhaustedWord, 0u);
+    EXPECT_EQ(GetActorEventCount(kExhaustionEvent, &b_.actor), 0);
+    // The gauge still empties into exhaustion, once.
+    ChpAddGauge(chp, -chp->gaugeMax);
+    ChpAddGauge(chp, -1.0f);
+    EXPECT_EQ(chp->exhausted, 1u);
+    EXPECT_EQ(GetActorEventCount(kExhaustionEvent, &b_.actor), 1);
+    gMatchEventStats = nullptr;
+  }
 }
 
 // --- gauge and exhaustion ------------------------------------------------------------

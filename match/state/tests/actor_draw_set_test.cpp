@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource.h"
@@ -24,6 +25,8 @@
 #include "render/passes/pass_object.h"
 #include "render/resources/graphics_resource.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/fixtures/node_value_writer.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -125,6 +128,43 @@ TEST_F(ActorDrawSetTest, ConstructionTakesTheInstanceThroughItsStepsAndCopiesThe
   EXPECT_EQ(IsWordOne(set_), 0);
   ReleaseDrawingModule(dual);
   FreeActorDrawSet(dual);
+}
+
+// The rig's chain points are the node value records that the module's bound
+// part records loaded from their parts' entries (2400 + k), merged in group
+// order across the slots.
+TEST_F(ActorDrawSetTest, TheBoundPartsLoadedNodeValuesBecomeTheRigsChainPointsInGroupOrder) {
+  const std::vector<uint8_t> pack = fixtures::WritePack({
+      {state_data::kPartMemberKey + 2, fixtures::PackEntryKind::Plain,
+       fixtures::WriteNodeValues({{3, 12, 1.0f, 2.0f, 3.0f}, {0, 40, 4.0f, 5.0f, 6.0f}})},
+      {state_data::kPartMemberKey + 5, fixtures::PackEntryKind::Zlib,
+       fixtures::WriteNodeValues({{1, 41, 7.0f, 8.0f, 9.0f}})},
+  });
+  PachHandle view;
+  PachAttach(&view, pack.data(), uint32_t(pack.size()));
+  PartRecord* head = GetPartRecord(module_->Entries[0], 2);
+  PartRecord* hand = GetPartRecord(module_->Entries[1], 5);
+  ASSERT_NE(head, nullptr);
+  ASSERT_NE(hand, nullptr);
+  ASSERT_EQ(LoadPartMember(&head->Member, &view, state_data::kPartMemberKey + 2), 1);
+  ASSERT_EQ(LoadPartMember(&hand->Member, &view, state_data::kPartMemberKey + 5), 1);
+  SetSlotBinding(&module_->SlotBindings, 5, hand, nullptr);
+  SetSlotBinding(&module_->SlotBindings, 2, head, nullptr);
+  ASSERT_NE(Make(0), nullptr);
+  MergedNodeValues& points = set_->DrawingModule->chainPoints;
+  EXPECT_EQ(points.total, 3);
+  ASSERT_EQ(points.values.count, 3);
+  const int32_t groups[3] = {0, 1, 3}, nodes[3] = {40, 41, 12};
+  for (int32_t i = 0; i < 3; ++i) {
+    const NodeValueEntry* e = GetNodeValueEntry(&points.values, i);
+    ASSERT_NE(e, nullptr) << i;
+    EXPECT_EQ(e->group, groups[i]) << i;
+    EXPECT_EQ(e->node, nodes[i]) << i;
+  }
+  EXPECT_EQ(GetNodeValueEntry(&points.values, 1)->valueC, 9.0f);
+  SetSlotBinding(&module_->SlotBindings, 2, nullptr, nullptr);
+  SetSlotBinding(&module_->SlotBindings, 5, nullptr, nullptr);
+  PachRelease(&view);
 }
 
 // The rig reads the module as its character state object and the figure

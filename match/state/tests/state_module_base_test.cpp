@@ -126,7 +126,7 @@ TEST_F(StateModuleBaseTest, BeginTakesTheExtraIndexFromAnIdBelow5000AndEntryTenI
   ASSERT_NE(module_->Entries[10], nullptr);
   EXPECT_EQ(module_->Entries[10]->Item, ItemRecordAt(items_.data(), 10));
   EXPECT_EQ(module_->GetExtraItemBase(), ItemRecordAt(items_.data(), 10));
-  EXPECT_EQ(module_->ModuleBuilder->textureSet.baseIndex, 0u);
+  EXPECT_EQ(module_->ModuleBuilder->textureSet.groupOneBase, 0);
   // An id of 5000 or more leaves the index as it was.
   source_.sourceId = 5004;
   BeginStateLoad(module_);
@@ -316,7 +316,7 @@ class StateModuleSkinTest : public StateModuleBaseTest {
   }
   // Work texture `index`'s texel (x, y) as a 0xAARRGGBB word.
   uint32_t WorkTexel(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
-    TextureObject* t = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    TextureObject* t = GetSkinTexture(skin, 1, index, 0);
     EXPECT_NE(t, nullptr) << index;
     if (t == nullptr) return 0xDEADBEEFu;
     auto* texels = static_cast<const uint8_t*>(t->LockTextureBits());
@@ -338,7 +338,7 @@ TEST_F(StateModuleSkinTest, ALoadedEntryComposesItsComponentsIntoTheSkin) {
   SetItem(0, MakeItem(1, 101, 0xFFFF, 21));  // category 1: a painted mode
   MakeReady();
   CharacterSkin* skin = module_->ModuleBuilder;
-  ASSERT_NE(GetSkinSetTexture(&skin->textureSet, 1, 0, 0), nullptr);
+  ASSERT_NE(GetSkinTexture(skin, 1, 0, 0), nullptr);
   BeginStateLoad(module_);
   StateModuleBaseRun(module_);
   ASSERT_TRUE(IsNotifyingHandleBusy(module_->PackLoader));  // phase 1 requested

@@ -12,11 +12,14 @@
 #include <random>
 
 #include "engine/core/thread_heap.h"
+#include "engine/files/pach.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "engine/text/string_utils.h"
 #include "render/appearance/tests/appearance_test_support.h"
 #include "sdk/d3d/recording_device.h"
+#include "tools/fixtures/node_value_writer.h"
+#include "tools/fixtures/pack_writer.h"
 
 namespace {
 
@@ -44,6 +47,14 @@ class CharacterRigTest : public AppearanceWorld {
     return FindNodeNameIndex(n.text);
   }
   void UsePart(int32_t slot, PartDescriptor* descriptor) { state.partBlock.SlotRecordRef[slot] = descriptor; }
+  // The descriptor's chain points: one node value record per point, in
+  // the order given.
+  static void SetPoints(PartDescriptor* descriptor, const std::vector<NodeValueEntry>& points) {
+    ClearNodeValueArray(&descriptor->Member);
+    ASSERT_EQ(ResizeNodeValueArray(&descriptor->Member, int32_t(points.size())), points.empty() ? 0 : 1);
+    for (size_t i = 0; i < points.size(); ++i)
+      ASSERT_EQ(SetNodeValueEntry(&descriptor->Member, int32_t(i), &points[i]), 1);
+  }
 
   TestStateObject state;
 };
@@ -318,13 +329,22 @@ TEST_F(AssemblyTest, NodeBonesCarryThePartVertices) {
 TEST_F(AssemblyTest, AChainPairMovesItsLinkedBonesAndNodes) {
   Build();
   // Pair 0 (key 1): a on the chest, b on the head whose parent is the chest.
-  const RigChainPoint a{0, G("chest"), {0.5f, 30.0f, 0.0f}};
-  const RigChainPoint b{0, G("head"), {0.0f, 0.0f, 0.0f}};
-  headPart.chainPoints = RigChainPointArray{};
-  ASSERT_TRUE(AppendRigChainPoint(&headPart.chainPoints, a));
-  ASSERT_TRUE(AppendRigChainPoint(&headPart.chainPoints, b));
+  // The head part's point b (group 1) is loaded from its pack entry; a
+  // (group 0) belongs to a later part slot, so only the merge's group order
+  // puts it first.
+  const std::vector<uint8_t> pack = fixtures::WritePack(
+      {{7, fixtures::PackEntryKind::Zlib, fixtures::WriteNodeValues({{1, G("head"), 0.0f, 0.0f, 0.0f}})}});
+  PachHandle handle;
+  PachAttach(&handle, pack.data(), uint32_t(pack.size()));
+  ASSERT_EQ(LoadNodeValueArray(&headPart.Member, &handle, 7), 1);
+  PartDescriptor chestPoint;
+  SetPoints(&chestPoint, {{0, G("chest"), 0.5f, 30.0f, 0.0f}});
+  UsePart(5, &chestPoint);
   InitRigChainPoints(rig, &state);
-  ASSERT_EQ(rig->chainPoints.array.count, 2);
+  UsePart(5, nullptr);
+  ASSERT_EQ(rig->chainPoints.total, 2);
+  ASSERT_EQ(rig->chainPoints.values.count, 2);
+  EXPECT_EQ(GetNodeValueEntry(&rig->chainPoints.values, 0)->node, G("chest"));
   rig->Assemble(&state);
   // p = T(b) x local(head): the head's own position (0, 3, 0); d = a - p.
   const float dx = 0.5f - 0.0f, dy = 30.0f - 3.0f;
@@ -332,21 +352,21 @@ TEST_F(AssemblyTest, AChainPairMovesItsLinkedBonesAndNodes) {
   EXPECT_EQ(BoneRecordPosition(Entry(rig->boneTable, "head")).x, 0.0f + dx);
   EXPECT_EQ(BoneRecordPosition(Entry(rig->boneTable, "head")).y, 3.0f + dy);
   EXPECT_EQ(BoneRecordPosition(Entry(rig->boneTable, "head_top")).y, 2.0f + dy);
-  FreeRigChainPointArray(&headPart.chainPoints);
+  // Merged again without the later slot, b stands alone at the front: the
+  // pair is gone and the head stays.
+  InitRigChainPoints(rig, &state);
+  EXPECT_EQ(rig->chainPoints.total, 1);
+  EXPECT_EQ(GetNodeValueEntry(&rig->chainPoints.values, 0)->node, G("head"));
+  PachRelease(&handle);
 }
 
 TEST_F(AssemblyTest, APairWhoseBoneHasAnotherParentChangesNothing) {
   Build();
-  const RigChainPoint a{0, G("hips"), {5, 5, 5}};
-  const RigChainPoint b{0, G("head"), {0, 0, 0}};
-  AppendRigChainPoint(&headPart.chainPoints, a);
-  AppendRigChainPoint(&headPart.chainPoints, b);
   // An odd last point is ignored; a point on a bone outside the table too.
-  AppendRigChainPoint(&headPart.chainPoints, RigChainPoint{0, 500, {1, 1, 1}});
+  SetPoints(&headPart, {{0, G("hips"), 5, 5, 5}, {1, G("head"), 0, 0, 0}, {2, 500, 1, 1, 1}});
   InitRigChainPoints(rig, &state);
   rig->Assemble(&state);
   EXPECT_EQ(BoneRecordPosition(Entry(rig->boneTable, "head")).y, 3.0f);
-  FreeRigChainPointArray(&headPart.chainPoints);
 }
 
 TEST_F(AssemblyTest, ClothBonesAreReparentedToTheChestKeepingTheirWorldMatrix) {
@@ -590,10 +610,11 @@ TEST_F(CharacterRigTest, RandomModelsAndChainPointsAssembleWithinTheirData) {
     RenderNodeB* body = Model(bodyBones, &meshes);
     TestPartList list(body);
     PartDescriptor part;
+    std::vector<NodeValueEntry> points;
     for (int i = int(random() % 7); i > 0; --i)
-      AppendRigChainPoint(
-          &part.chainPoints,
-          RigChainPoint{0, int32_t(random() % 230) - 20, {float(random() % 5), float(random() % 5), 0.0f}});
+      points.push_back(NodeValueEntry{int32_t(random() % 12), int32_t(random() % 230) - 20,
+                                      float(random() % 5), float(random() % 5), 0.0f});
+    SetPoints(&part, points);
     state.partBlock = StatePartBlock{};
     UsePart(2 + int(random() % 6), &part);
     CharacterRig* rig = random() % 2 ? NewRig(body)
@@ -607,7 +628,6 @@ TEST_F(CharacterRigTest, RandomModelsAndChainPointsAssembleWithinTheirData) {
     EXPECT_EQ(result, bodyBones.size() + partBones.size() <= kGlobalBoneCount ? 1 : 0) << round;
     BuildPartDataEntries(rig, &list, GetStatePartBlock(&state), &state);
     DeleteCharacterRig(rig, 1);
-    FreeRigChainPointArray(&part.chainPoints);
   }
 }
 

@@ -90,7 +90,7 @@ class CharacterSkinTest : public AppearanceWorld {
   }
   // The work texture's texel (x, y) as a 0xAARRGGBB word.
   uint32_t WorkTexel(CharacterSkin* skin, uint32_t index, uint32_t x, uint32_t y) {
-    TextureObject* t = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    TextureObject* t = GetSkinTexture(skin, 1, index, 0);
     auto* texels = static_cast<uint8_t*>(t->LockTextureBits());
     const uint8_t* p = texels + 4 * (size_t(y) * t->textureWidth + x);
     const uint32_t word = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
@@ -120,13 +120,15 @@ class CharacterSkinTest : public AppearanceWorld {
 };
 
 TEST_F(CharacterSkinTest, EachKindMakesItsRenderItemsAndTextures) {
+  // Eight tables a group; the device textures of kind 2 (twelve records,
+  // two a texture) and its six work textures leave textures 6 and 7 out.
   struct Row {
-    uint32_t kind, items, deviceRecords, buffers, workRecords;
+    uint32_t kind, items, tables, buffers, deviceTextures, workTextures;
   } rows[] = {
-      {0, 1, kSkinTableD1Records, 1, kSkinTableW1Records},
-      {1, 2, kSkinTableD2Records, 2, kSkinTableW2Records},
-      {2, 2, kSkinTableD2Kind2Records, 2, kSkinTableW2Kind2Records},
-      {3, 0, 0, 0, 0},
+      {0, 1, 8, 1, 8, 8},
+      {1, 2, 8, 2, 8, 8},
+      {2, 2, 8, 2, 6, 6},
+      {3, 0, 0, 0, 0, 0},
   };
   for (const Row& r : rows) {
     CharacterSkin* skin = Skin(r.kind, 2);
@@ -136,22 +138,34 @@ TEST_F(CharacterSkinTest, EachKindMakesItsRenderItemsAndTextures) {
       EXPECT_STREQ(skin->renderItems[0]->name, kSkinItemName);
       EXPECT_EQ(skin->renderItems[0]->textureWidth, 4u);  // made from pack entry 40
     }
-    EXPECT_EQ(skin->textureSet.kinds[0].recordCount, r.deviceRecords) << r.kind;
-    EXPECT_EQ(skin->textureSet.kinds[0].bufferCount, r.buffers) << r.kind;
-    EXPECT_EQ(skin->textureSet.kinds[1].recordCount, r.workRecords) << r.kind;
+    EXPECT_EQ(skin->textureSet.tableCount[0], int32_t(r.tables)) << r.kind;
+    EXPECT_EQ(skin->textureSet.slotsPerTable[0], int32_t(r.buffers)) << r.kind;
+    EXPECT_EQ(skin->textureSet.tableCount[1], int32_t(r.tables)) << r.kind;
+    EXPECT_EQ(skin->textureSet.slotsPerTable[1], r.kind == 3 ? 0 : 1) << r.kind;
+    for (uint32_t i = 0; i < kSkinTextureCount; ++i) {
+      for (uint32_t b = 0; b < r.buffers; ++b)
+        EXPECT_EQ(GetSkinTexture(skin, 0, i, b) != nullptr, i < r.deviceTextures) << r.kind << " " << i;
+      EXPECT_EQ(GetSkinTexture(skin, 1, i, 0) != nullptr, i < r.workTextures) << r.kind << " " << i;
+    }
     EXPECT_EQ(skin->bufferIndexB, r.kind == 0 ? 0u : 1u);
     if (r.kind == 3) {
       EXPECT_EQ(skin->name.text[0], 0);  // no load was requested
       continue;
     }
-    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, 0, 0);
+    TextureObject* work = GetSkinTexture(skin, 1, 0, 0);
     ASSERT_NE(work, nullptr);
     EXPECT_EQ(work->textureWidth, kSkinSizes[0]);
     EXPECT_EQ(static_cast<d3d::Texture*>(work->GetTexture())->format, kSkinFormatArgbLinear);
-    const uint32_t deviceFormat = GetSkinSetTextureFormat(&skin->textureSet, 0, 0);
+    const uint32_t deviceFormat = uint32_t(GetItemSlotTableFormat(&skin->textureSet, 0, 0));
     EXPECT_EQ(deviceFormat, r.kind == 0 ? kSkinFormatArgbTiled : kSkinFormatDxt5);
+    // Both buffers of a texture have its table's format and size.
+    if (r.buffers == 2) {
+      auto* second = static_cast<d3d::Texture*>(GetSkinTexture(skin, 0, 1, 1)->GetTexture());
+      EXPECT_EQ(second->format, kSkinFormatDxt5);
+      EXPECT_EQ(second->width, kSkinSizes[1]);
+    }
     // Kind 1 writes its level count into its table; kind 2 keeps the table's.
-    auto* device = static_cast<d3d::Texture*>(GetSkinSetTexture(&skin->textureSet, 0, 2, 0)->GetTexture());
+    auto* device = static_cast<d3d::Texture*>(GetSkinTexture(skin, 0, 2, 0)->GetTexture());
     EXPECT_EQ(device->levels, r.kind == 2 ? kSkinDefaultLevels : 2u) << r.kind;
   }
 }
@@ -233,7 +247,7 @@ TEST_F(CharacterSkinTest, ModesChooseTheComponentsAndAModeByteOfZeroComposesNoth
   } rows[] = {{0, {0, 2, 5, 6}}, {1, {1, 3, 4}}, {2, {0, 1, 2, 3, 4, 5, 6}}, {3, {}}};
   for (const Row& r : rows) {
     for (uint32_t i = 0; i < kSkinComponentCount; ++i) {  // clear the texture's first row
-      TextureObject* t = GetSkinSetTexture(&skin->textureSet, 1, 0, 0);
+      TextureObject* t = GetSkinTexture(skin, 1, 0, 0);
       std::memset(t->LockTextureBits(), 0, 4 * t->textureWidth);
       t->UnlockTexture();
     }
@@ -735,7 +749,7 @@ TEST_F(CharacterSkinTest, HoldersKeepTheEntryAndTheImageOverIt) {
 
 TEST_F(CharacterSkinTest, ThirtyTwoBitUploadsWriteEveryLevelHalved) {
   CharacterSkin* skin = Skin(0, 3);
-  TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, 4, 0);  // 128 x 128
+  TextureObject* work = GetSkinTexture(skin, 1, 4, 0);  // 128 x 128
   auto* texels = static_cast<uint8_t*>(work->LockTextureBits());
   const uint32_t w = work->textureWidth;
   for (uint32_t y = 0; y < w; ++y)
@@ -744,7 +758,7 @@ TEST_F(CharacterSkinTest, ThirtyTwoBitUploadsWriteEveryLevelHalved) {
   std::vector<uint8_t> copy(texels, texels + 4 * w * w);
   work->UnlockTexture();
   UploadSkinTextures(skin);
-  auto* device = static_cast<d3d::Texture*>(GetSkinSetTexture(&skin->textureSet, 0, 4, 0)->GetTexture());
+  auto* device = static_cast<d3d::Texture*>(GetSkinTexture(skin, 0, 4, 0)->GetTexture());
   d3d::LockedRect level0, level1, level2;
   ASSERT_EQ(renderer->device->LockRect(device, 0, &level0, nullptr, 0), d3d::kOk);
   EXPECT_EQ(std::memcmp(level0.bits, copy.data(), copy.size()), 0);
@@ -767,7 +781,7 @@ TEST_F(CharacterSkinTest, ThirtyTwoBitUploadsWriteEveryLevelHalved) {
 TEST_F(CharacterSkinTest, CompressedUploadsDecodeCloseToTheWorkTexture) {
   CharacterSkin* skin = Skin(1, 1);
   for (uint32_t index : {0u, 2u}) {  // DXT5, then DXT1
-    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
+    TextureObject* work = GetSkinTexture(skin, 1, index, 0);
     auto* texels = static_cast<uint8_t*>(work->LockTextureBits());
     const uint32_t w = work->textureWidth;
     for (uint32_t y = 0; y < w; ++y)
@@ -782,9 +796,8 @@ TEST_F(CharacterSkinTest, CompressedUploadsDecodeCloseToTheWorkTexture) {
   }
   UploadSkinTextures(skin);
   for (uint32_t index : {0u, 2u}) {
-    TextureObject* work = GetSkinSetTexture(&skin->textureSet, 1, index, 0);
-    auto* device =
-        static_cast<d3d::Texture*>(GetSkinSetTexture(&skin->textureSet, 0, index, 1)->GetTexture());
+    TextureObject* work = GetSkinTexture(skin, 1, index, 0);
+    auto* device = static_cast<d3d::Texture*>(GetSkinTexture(skin, 0, index, 1)->GetTexture());
     ASSERT_EQ(device->format, index == 0 ? kSkinFormatDxt5 : kSkinFormatDxt1);
     d3d::LockedRect blocks;
     ASSERT_EQ(renderer->device->LockRect(device, 0, &blocks, nullptr, 0), d3d::kOk);
@@ -822,8 +835,10 @@ TEST_F(CharacterSkinTest, BindingHandsTheTargetItsTexturesAndTheRenderItem) {
     auto* bound = static_cast<TextureObject*>(GraphicsResourceResolveEntry(target, int32_t(i)));
     ASSERT_NE(bound, nullptr) << i;
     EXPECT_STREQ(bound->name, kSkinBindingNames[i]);
-    EXPECT_EQ(bound->GetTexture(),
-              GetSkinSetTexture(&skin->textureSet, 0, i, skin->bufferIndexB)->GetTexture());
+    // The target's object shares the skin's texture; the skin keeps its own.
+    TextureObject* own = GetSkinTexture(skin, 0, i, skin->bufferIndexB);
+    EXPECT_NE(bound, own);
+    EXPECT_EQ(bound->GetTexture(), own->GetTexture());
   }
   EXPECT_EQ(GraphicsResourceResolveEntry(target, 8), item);
   EXPECT_EQ(skin->renderItems[0], nullptr);  // the target owns it now
@@ -839,10 +854,23 @@ TEST_F(CharacterSkinTest, BindingHandsTheTargetItsTexturesAndTheRenderItem) {
   FlipSkinBuffers(skin);
   EXPECT_EQ(skin->bufferIndexA, 0u);
   EXPECT_EQ(skin->bufferIndexB, 1u);
+  // The work textures are numbered from the base index.
+  TextureObject* workOne = GetSkinTexture(skin, 1, 1, 0);
   SetSkinTextureBase(skin, 3);
-  EXPECT_EQ(skin->textureSet.baseIndex, 3u);
+  EXPECT_EQ(skin->textureSet.groupOneBase, 3);
+  EXPECT_EQ(GetSkinTexture(skin, 1, 4, 0), workOne);
+  EXPECT_EQ(GetSkinTexture(skin, 1, 2, 0), nullptr);
+  SetSkinTextureBase(skin, 0);
   GraphicsResourceRelease(target);  // the target gives up its own references
   GraphicsResourceDelete(target, 1);
+  // The skin's textures live on: a second target is bound to them too.
+  auto* again = NewHeapObject<GraphicsResource>();
+  BindSkinToTarget(skin, again);
+  auto* rebound = static_cast<TextureObject*>(GraphicsResourceResolveEntry(again, 0));
+  ASSERT_NE(rebound, nullptr);
+  EXPECT_EQ(rebound->GetTexture(), GetSkinTexture(skin, 0, 0, skin->bufferIndexB)->GetTexture());
+  GraphicsResourceRelease(again);
+  GraphicsResourceDelete(again, 1);
 }
 
 // The skin takes only its two forms of image, whole: a held file that is

@@ -99,6 +99,11 @@ void OnlineSessionScreen::ResumeWithSelectedEntry() {
   sessionState = fd::kSessionStateSelected;
 }
 
+void OnlineSessionScreen::StayInTheLobby() {
+  if (gPlayerRecordSession != nullptr) SessionTakeBackOut(gPlayerRecordSession);
+  ResumeWithSelectedEntry();
+}
+
 void OnlineSessionScreen::BackLeaveStep6() {
   if (gPlayerRecordSession == nullptr || SessionScreenEntry(gPlayerRecordSession) == 0) return;
   sessionState = fd::kSessionStateRelease;

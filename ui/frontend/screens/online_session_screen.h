@@ -32,6 +32,9 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // selected in the record screen.
   void RestartSession();
   void ResumeWithSelectedEntry();
+  // The leave question answered with no: the record screen takes its
+  // back-out back and the screen resumes as with the selected entry.
+  void StayInTheLobby();
   // The session's own notice check (sign-in change, notice already shown,
   // the command object's notice checks).
   int32_t CheckProfileNotice() override;
@@ -45,12 +48,14 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // code, the per-frame update while idle, states 20 to 22 while the roster
   // panel is open (code 35), the restart into the match-start states once
   // it has closed (code 36), the resume with the selected entry once the
-  // other player's card has closed (code 39). The idle entry goes idle and
-  // re-enters; the finish leaves with the session's choice; the back
+  // other player's card has closed (code 39), the stay in the lobby once
+  // its leave question was answered with no (code 34). The idle entry goes
+  // idle and re-enters; the finish leaves with the session's choice; the back
   // leave's last step runs the fighter rebuild, whose end (`ScreenHookC`)
   // ends the leave.
   void OnStepCode1() override { RunSessionOpening(); }
   void OnStepCode10() override { UpdateOnlineSessionScreen(); }
+  void OnStepCode34() override { StayInTheLobby(); }
   void OnStepCode35() override { StepSessionStates20To22(); }
   void OnStepCode36() override { RestartSession(); }
   void OnStepCode39() override { ResumeWithSelectedEntry(); }

@@ -178,6 +178,13 @@ void SessionJoinScreen::LeaveAfterJoinFailure() {
   LeaveScreen();
 }
 
+void SessionJoinScreen::OnStepCode8() {
+  if (IsServiceMessageShowing() != 0) return;
+  if (GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr)
+    part->words[GameRootPart::kFailureNoticeFlag] = 0;
+  LeaveAfterJoinFailure();
+}
+
 void SessionJoinScreen::RunJoinPhase() {
   switch (joinPhase) {
     case 1: {

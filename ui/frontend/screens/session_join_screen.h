@@ -35,6 +35,10 @@ class SessionJoinScreen final : public FrontEndScreen {
   // The check flow's result (code 23) and RestartJoin (code 24).
   void OnStepCode23() override;
   void OnStepCode24() override { RestartJoin(); }
+  // The online failure notice (code 8): once it has gone the screen
+  // leaves, as after its other failures, and lowers the failure-notice
+  // flag, which would otherwise hold every later session screen.
+  void OnStepCode8() override;
   // RunJoinPhase, while the screen is idle.
   void OnStepCode10() override { RunJoinPhase(); }
   // The join's entry command ended well (the base's wait for code 29

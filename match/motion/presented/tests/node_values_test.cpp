@@ -1,7 +1,7 @@
 // The node numbering (names, index maps, part tables) and node value
 // arrays: sizing, loading from a pack written by the project's writers,
 // the refusal of bad records, sorting and merging.
-#include "match/motion/node_values.h"
+#include "render/appearance/node_values.h"
 
 #include <gtest/gtest.h>
 

@@ -33,6 +33,7 @@
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
+#include "online/tests/library_in_session.h"
 #include "render/display_timing.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/fighters/fighter_slot_controller.h"
@@ -554,6 +555,42 @@ TEST_F(OnlineSessionScreenTest, ARecordScreenEndedWithoutARecordLeaves) {
   EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_EQ(entry->listenState, 0);  // the entry's input is off
+}
+
+// The question of the back-out answered with no: the screen does not
+// leave; it is idle again with the session back at its entry state, the
+// record screen choosing again and the entry, still choosing, listening.
+TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsChoice) {
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  RecordEntry* entry = OpenSessionEntry(&s);
+  ASSERT_NE(entry, nullptr);
+  entry->entryState = kRecordEntryChoosing;
+  entry->Slot7();  // the entry's back-out: it fades out, without input
+  gPlayerRecordSession->screen->phase = kRecordScreenReturnEnding;
+  gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
+  s.sessionState = fd::kSessionStateSelected;
+  s.stepCode = fd::kStepIdle;  // idle: the lobby takes presses
+  online_test::LibraryInSession library(1);
+  s.SessionState6();
+  ASSERT_EQ(s.stepCode, 33);
+  EXPECT_EQ(gRequestHub->textId, fd::kQuestionConfirm);
+  AnswerHub(0);
+  DispatchStepCode(&s);
+  EXPECT_EQ(s.stepCode, 34);
+  DispatchStepCode(&s);
+  EXPECT_EQ(s.stepCode, fd::kStepIdle);
+  EXPECT_EQ(s.stepHeld, 1);
+  EXPECT_NE(s.state, 4);
+  EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
+  EXPECT_EQ(gPlayerRecordSession->state, PlayerRecordSession::kWaitEntryDone);
+  EXPECT_EQ(gPlayerRecordSession->screen->phase, 2);
+  // The entry joins again: once faded in it chooses, listening.
+  EXPECT_EQ(entry->state, 1);
+  EXPECT_EQ(entry->Slot9(), 0);  // no back-out any more
+  entry->fade.finished = 1;
+  entry->ObjectFrameRun();
+  EXPECT_EQ(entry->entryState, kRecordEntryChoosing);
+  EXPECT_EQ(entry->listenState, 1);
 }
 
 TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {

@@ -24,6 +24,7 @@
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/mode_setup_context.h"
 #include "ui/frontend/player_record_session.h"
+#include "ui/frontend/service_requests.h"
 #include "ui/paired_handler_host.h"
 
 namespace {
@@ -228,6 +229,31 @@ TEST_F(SessionJoinTest, AFetchWithoutSettingsShowsTheFailureAndLeaves) {
   // The screen leaves: its back leave goes on to the fade out.
   for (int i = 0; i < 4; ++i) s.ObjectFrameRun();
   EXPECT_GE(s.backLeaveStep, 3);
+}
+
+// The online failure notice on the join screen (class 2: the screen holds
+// the failure notice's step while the service's notice shows and the
+// failure-notice flag is up, as the base's failure routing leaves it):
+// once the notice has gone the flag is down again and the screen leaves,
+// as after its other failures.
+TEST_F(SessionJoinTest, TheOnlineFailureNoticeLeavesOnceItHasGone) {
+  SessionJoinScreen s(&panel_, &context_);
+  StartJoin(s);
+  s.stepHeld = 0;
+  ASSERT_EQ(s.PostScreenCode(fdj::kStepFailureNotice), 1);
+  IssueServiceRequest(fdj::kNoticeFailure, nullptr);
+  GetGameRootPart()->words[GameRootPart::kFailureNoticeFlag] = 1;
+  for (int i = 0; i < 2; ++i) {
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.state, 2);  // the notice is still shown
+    EXPECT_EQ(s.stepCode, fdj::kStepFailureNotice);
+    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kFailureNoticeFlag], 1u);
+  }
+  gRequestHub->remainingTime = 0;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.stepCode, fdj::kStepIdle);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kFailureNoticeFlag], 0u);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // holds records of a group, a node number and three floats; it loads from a
 // pack entry (little-endian records) and sorts by group, and
 // `MergedNodeValues` merges up to eight arrays.
+//
+// The character rig's chain points are such records: a part descriptor's
+// array holds its part's points (group, global bone, target point), and the
+// rig merges the arrays of its part slots, so that the two points of a pair
+// stand next to each other in group order.
 #pragma once
 
 #include <cstdint>
 
-#include "match/motion/motion_data.h"
+#include "render/appearance/appearance_data.h"
 #include "render/appearance/node_names.h"
 
 struct PachHandle;

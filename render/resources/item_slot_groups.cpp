@@ -1,4 +1,4 @@
-#include "match/motion/stage/item_slot_groups.h"
+#include "render/resources/item_slot_groups.h"
 
 #include <cstring>
 #include <limits>
@@ -122,8 +122,27 @@ void BindItemSlotToRenderer(ItemSlotGroups* groups, int32_t g, int32_t t, int32_
   if (table.items == nullptr || j < 0 || j >= table.slotCount || table.items[j] == nullptr) return;
   GraphicsObject* item = table.items[j];
   if (source != nullptr) std::memcpy(item->name, source, sizeof item->name);
-  table.owned[j] = 0;
   if (target == nullptr) return;
+  if (table.kind == kItemKindRender) {
+    // Mended: a render item stays in its slot, where its owner goes on
+    // writing it and may bind it again, so the target is given a render item
+    // of its own over the same texture, with a reference of its own: the
+    // target's release ends only that one.
+    auto* texture = static_cast<TextureObject*>(item);
+    d3d::Texture* d3dTexture = texture->Get2DTexture();
+    if (d3dTexture == nullptr) return;
+    TextureObject* binding = AllocRenderItem();
+    if (binding == nullptr) return;
+    d3dTexture->AddRef();
+    const uint32_t sizes[2] = {texture->textureWidth, texture->textureHeight};
+    binding->WrapTexture(texture->index, d3dTexture, sizes);
+    std::memcpy(binding->name, item->name, sizeof binding->name);
+    GraphicsResourceSetEntry(target, binding, entryWord);
+    return;
+  }
+  // Mended: an item handed over once belongs to its first target.
+  if (table.owned[j] == 0) return;
+  table.owned[j] = 0;
   GraphicsResourceSetEntry(target, item, entryWord);
   // A target that could not keep the item has deleted it.
   if (entryWord >= 0 && entryWord < target->refCount && target->refs != nullptr &&

@@ -1,14 +1,16 @@
 // Item slot tables on the recording renderer: building a group from
 // creation records (the first record types a table, full tables and odd
-// kinds make nothing), the lookups of both groups, handing an item to a
-// graphics resource, and the release of tables and groups.
-#include "match/motion/stage/item_slot_groups.h"
+// kinds make nothing), the lookups of both groups, handing an image to a
+// graphics resource and sharing a render item's texture with one, and the
+// release of tables and groups.
+#include "render/resources/item_slot_groups.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "engine/core/thread_heap.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/texture_object.h"
@@ -31,6 +33,14 @@ class ItemSlotGroupsTest : public RenderWorld {
   ItemCreationRecord Record(int32_t table, uint32_t kind, int32_t format, uint32_t size,
                             uint32_t mode = 1) const {
     return ItemCreationRecord{table, kind, format, size, size, mode, heap};
+  }
+  // The textures handed to the render thread's release lists are released,
+  // as two frame boundaries and a drain do.
+  static void RunReleases() {
+    if (gDeferredReleaseQueue == nullptr) return;
+    AgeReleaseLists(gDeferredReleaseQueue);
+    AgeReleaseLists(gDeferredReleaseQueue);
+    DrainReleaseLists(gDeferredReleaseQueue);
   }
   uint32_t heap = 0;
   ItemSlotGroups groups;
@@ -101,9 +111,9 @@ TEST_F(ItemSlotGroupsTest, LookupsNumberGroupOneFromItsBase) {
   EXPECT_EQ(GetItemSlotItem(nullptr, 0, 0, 0), nullptr);
 }
 
-TEST_F(ItemSlotGroupsTest, AnItemHandedToTheRendererOutlivesItsTable) {
-  const ItemCreationRecord records[] = {Record(0, kItemKindRender, 21, 16),
-                                        Record(0, kItemKindRender, 21, 16)};
+TEST_F(ItemSlotGroupsTest, AnImageHandedToTheRendererOutlivesItsTable) {
+  const ItemCreationRecord records[] = {Record(0, kItemKindImage, int32_t(kTgaFormatArgb32), 16),
+                                        Record(0, kItemKindImage, int32_t(kTgaFormatArgb32), 16)};
   BuildItemSlotGroup(&groups, 0, 1, 2, 2, records);
   GraphicsResource target;
   GraphicsResourceAllocArray(&target, 4);
@@ -115,17 +125,61 @@ TEST_F(ItemSlotGroupsTest, AnItemHandedToTheRendererOutlivesItsTable) {
   EXPECT_EQ(groups.tables[0][0].owned[1], 1u);
   EXPECT_STREQ(item->name, "boundskin");
   EXPECT_EQ(GraphicsResourceResolveEntry(&target, 2), item);
-  // An empty slot or an unknown table binds nothing.
+  // A slot handed over is not handed again; an empty slot or an unknown
+  // table binds nothing.
+  BindItemSlotToRenderer(&groups, 0, 0, 0, name, 3, &target);
   BindItemSlotToRenderer(&groups, 0, 3, 0, name, 1, &target);
   BindItemSlotToRenderer(&groups, 0, 0, 5, name, 1, &target);
+  EXPECT_EQ(GraphicsResourceResolveEntry(&target, 3), nullptr);
   EXPECT_EQ(GraphicsResourceResolveEntry(&target, 1), nullptr);
-  // The table's release leaves the bound item to the resource.
+  // The table's release leaves the bound image to the resource.
   ReleaseItemSlotGroup(&groups, 0);
   EXPECT_EQ(groups.tables[0], nullptr);
   EXPECT_EQ(groups.tableCount[0], 0);
   EXPECT_EQ(groups.slotsPerTable[0], 0);
   EXPECT_EQ(GraphicsResourceResolveEntry(&target, 2), item);
   GraphicsResourceRelease(&target);
+}
+
+TEST_F(ItemSlotGroupsTest, ARenderItemsTextureIsSharedWithEveryTargetItIsBoundTo) {
+  const ItemCreationRecord records[] = {Record(0, kItemKindRender, 21, 16)};
+  BuildItemSlotGroup(&groups, 0, 1, 1, 1, records);
+  auto* item = static_cast<TextureObject*>(groups.tables[0][0].items[0]);
+  ASSERT_NE(item->Get2DTexture(), nullptr);
+  uint8_t name[16] = {};
+  std::memcpy(name, "boundskin", 9);
+  GraphicsResource first, second;
+  GraphicsResourceAllocArray(&first, 2);
+  GraphicsResourceAllocArray(&second, 2);
+  BindItemSlotToRenderer(&groups, 0, 0, 0, name, 1, &first);
+  BindItemSlotToRenderer(&groups, 0, 0, 0, name, 0, &second);
+  for (GraphicsObject* object :
+       {GraphicsResourceResolveEntry(&first, 1), GraphicsResourceResolveEntry(&second, 0)}) {
+    auto* bound = static_cast<TextureObject*>(object);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_NE(bound, item);  // an object of the target's own
+    EXPECT_EQ(bound->Get2DTexture(), item->Get2DTexture());
+    EXPECT_EQ(bound->textureWidth, 16u);
+    EXPECT_STREQ(bound->name, "boundskin");
+  }
+  EXPECT_EQ(groups.tables[0][0].owned[0], 1u);
+  const uint32_t refs = item->Get2DTexture()->RefCount();
+  // A target's release ends its own reference: the table's item keeps its
+  // texture, and the other target its object.
+  GraphicsResourceRelease(&first);
+  RunReleases();
+  EXPECT_EQ(GetItemSlotItem(&groups, 0, 0, 0), item);
+  ASSERT_NE(item->Get2DTexture(), nullptr);
+  EXPECT_EQ(item->Get2DTexture()->RefCount(), refs - 1);
+  // The table's release ends the table's; the second target keeps its own.
+  d3d::Texture* texture = item->Get2DTexture();
+  ReleaseItemSlotGroup(&groups, 0);
+  RunReleases();
+  auto* kept = static_cast<TextureObject*>(GraphicsResourceResolveEntry(&second, 0));
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Get2DTexture(), texture);
+  EXPECT_EQ(texture->RefCount(), refs - 2);
+  GraphicsResourceRelease(&second);
 }
 
 TEST_F(ItemSlotGroupsTest, TablesTheHeapCannotGiveLeaveTheGroupEmpty) {

@@ -3,9 +3,13 @@
 // pointers, each slot with an ownership word. A group is built from
 // creation records (table, kind, format, size, render mode, heap) and torn
 // down group by group or both at once. Items are owned TGA images (kind 0)
-// or render items (kind 1); an item handed to a graphics resource (the
-// renderer target) belongs to that resource from then on, and the table no
-// longer releases it.
+// or render items (kind 1, texture objects). An image handed to a graphics
+// resource (the renderer target) belongs to that resource from then on, and
+// the table no longer releases it; a render item's texture is shared with
+// the resource instead (see BindItemSlotToRenderer).
+//
+// The character skin's texture set is a pair of these groups
+// (render/appearance/character_skin.h).
 #pragma once
 
 #include <cstdint>
@@ -62,9 +66,12 @@ void FillItemSlot(ItemSlotTable* table, uint32_t kind, int32_t format, uint32_t 
 GraphicsObject* GetItemSlotItem(const ItemSlotGroups* groups, int32_t g, int32_t t, int32_t j);
 int32_t GetItemSlotTableFormat(const ItemSlotGroups* groups, int32_t g, int32_t t);
 // Names the item with the 16 bytes and binds it as entry `entryWord` of
-// the target, which keeps it: the slot is no longer owned. Nothing for an
-// empty or unknown slot. A target that cannot keep the item deletes it;
-// the slot is then emptied.
+// the target. An image is handed over: the target keeps it and the slot is
+// no longer owned (a slot handed over binds nothing more; a target that
+// cannot keep the image deletes it, and the slot is then emptied). A render
+// item stays the table's: the target gets a render item of its own over the
+// same texture, with a reference of its own and the same name (nothing
+// without a texture). Nothing for an empty or unknown slot.
 void BindItemSlotToRenderer(ItemSlotGroups* groups, int32_t g, int32_t t, int32_t j, const uint8_t source[16],
                             int32_t entryWord, GraphicsResource* target);
 // Owned items released and deleted, the arrays freed, the table fresh.

@@ -1,4 +1,4 @@
-#include "match/motion/node_values.h"
+#include "render/appearance/node_values.h"
 
 #include <algorithm>
 
