@@ -193,6 +193,50 @@ TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
 }
 
+// A script that names a kind of request fails only requests of that kind:
+// the others before and between them are answered as usual, and a key's
+// QoS data (a notice nobody waits for) is never failed.
+TEST_F(BrokerTest, AScriptOfOneKindFailsOnlyThatKind) {
+  Client a(server_.Port());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  Bytes script;
+  broker::PutU32(&script, 1);
+  broker::PutU32(&script, 0x80156204);
+  broker::PutU32(&script, broker::kOpCreate);
+  ASSERT_EQ(a.Status(broker::kOpScriptFail, script), 0u);
+  const Bytes search{0, 0, 0, 8};
+  const uint8_t key[8] = {4, 4, 4, 4, 4, 4, 4, 4};
+  EXPECT_EQ(a.Status(broker::kOpQosListen, WithId(key, {0, 0})), 0u);
+  EXPECT_EQ(a.Status(broker::kOpQosLookup, Bytes{0, 0, 0, 0}), 0u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+  Bytes create;
+  for (uint32_t w : {broker::kSessionFlagHost, 1u, 1u}) broker::PutU32(&create, w);
+  Bytes created;
+  EXPECT_EQ(a.Status(broker::kOpCreate, create, &created), 0x80156204u);
+  EXPECT_TRUE(created.empty());
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  // The script is used up: the next create makes its session.
+  EXPECT_EQ(a.Status(broker::kOpCreate, create, &created), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+}
+
+// A script whose body does not parse, or names no kind of request the
+// broker has, is refused and scripts nothing.
+TEST_F(BrokerTest, AMalformedScriptIsRefused) {
+  Client a(server_.Port());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  const Bytes search{0, 0, 0, 8};
+  Bytes tooWide;
+  for (uint32_t w : {1u, 0x80155100u, 0x10000u}) broker::PutU32(&tooWide, w);
+  Bytes cut;
+  for (uint32_t w : {1u, 0x80155100u}) broker::PutU32(&cut, w);
+  cut.push_back(0);
+  for (const Bytes& body : {Bytes{0, 0, 0, 1}, tooWide, cut}) {
+    EXPECT_EQ(a.Status(broker::kOpScriptFail, body), broker::kBrokerBadRequest);
+    EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+  }
+}
+
 TEST_F(BrokerTest, AHeldRequestIsNeverAnswered) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
