@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "online/frontend/frontend_data.h"
+#include "runtime/broker/broker_protocol.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -32,6 +33,7 @@
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 
 namespace {
 
@@ -1002,5 +1004,76 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
+
+}  // namespace
+
+namespace {
+
+// A session request of a console's own road that the session service
+// refuses: the broker fails the console's first request of one kind with a
+// code of the service. The front end's request kind and the result code
+// the library makes of the service's answer give the failure's class and
+// notice: the screen that made the request shows the notice for its whole
+// time, then goes back.
+struct RefusedRequestCase {
+  const char* name;
+  bool hostConsole;
+  uint16_t brokerOp;  // the broker's kind of request that fails
+  uint32_t serviceCode;
+  std::string (*script)();
+  uint32_t requestKind;  // the front end's request in user 0's slot
+  uint32_t resultCode;   // the library's result in the request's handle
+  uint32_t noticeText;
+  int screen;  // the screen that made the request
+  int backTo;  // the screen it goes back to
+  const char* neverLogged;
+};
+
+class RefusedRequestConsoleTest : public OnlineConsolesTest,
+                                  public testing::WithParamInterface<RefusedRequestCase> {};
+
+// The host's create, refused as a request the service cannot do now, shows
+// the create's notice on the record selection, which goes back to the entry
+// search; the session screen never opens. The search, refused as the
+// service's own failure, shows the search's notice on the entry search,
+// which goes back to the online menu; nothing is listed.
+const RefusedRequestCase kRefusedRequests[] = {
+    {"Create", true, broker::kOpCreate, 0x80155100, scripted_roads::CreateRefusedScript, 13, 0x40000008,
+     30204, 4, 3, "online screens: screen 5 opened"},
+    {"Search", false, broker::kOpSearch, 0x80156204, scripted_roads::SearchRefusedScript, 16, 0x40000006,
+     30205, 3, 2, "entry search listed"},
+};
+
+TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesBack) {
+  const RefusedRequestCase& c = GetParam();
+  std::string broker;
+  if (!StartPairServices(&broker)) return;
+  ASSERT_TRUE(fixtures::BrokerScriptFailures(broker, 1, c.serviceCode, c.brokerOp));
+  const std::string name = c.hostConsole ? "host" : "guest";
+  const ConsoleRun run = RunConsole(name, c.script(), ConsoleFlags(c.hostConsole, broker));
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+  const std::string text = sample_data::SampleTextOf(c.noticeText);
+  ASSERT_FALSE(text.empty());
+  ExpectInOrder(
+      run.log,
+      {fmt::format("online screens: screen {} opened", c.screen),
+       fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
+                   c.requestKind, c.resultCode),
+       fmt::format("text {} \"{}\"", c.noticeText, text),
+       fmt::format("online screens: screen {} in state 4", c.screen),
+       fmt::format("online screens: screen {} opened", c.backTo)},
+      name);
+  // Only the one request failed, and nothing came of it.
+  EXPECT_EQ(process_support::CountOf(run.log, "user 0's slot failed"), 1u) << run.log;
+  EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionService, RefusedRequestConsoleTest, testing::ValuesIn(kRefusedRequests),
+                         [](const testing::TestParamInfo<RefusedRequestCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
