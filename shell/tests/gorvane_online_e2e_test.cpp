@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -1073,6 +1074,85 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
 
 INSTANTIATE_TEST_SUITE_P(SessionService, RefusedRequestConsoleTest, testing::ValuesIn(kRefusedRequests),
                          [](const testing::TestParamInfo<RefusedRequestCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
+
+namespace {
+
+// The joining console's join of the host's listed session, refused by the
+// session service: the broker fails the other console's session create (its
+// join of a known session) once the host's session exists. The join's
+// result code gives the failure's class and notice: a session that cannot
+// be found (class 3) shows its notice and the entry search goes back to the
+// online menu; one that cannot be joined now (class 4) or is full (class 5)
+// shows its notice and the entry search's menu takes an item again. Either
+// way the player's next presses search again, join the session and start
+// the match.
+struct RefusedJoinCase {
+  const char* name;
+  uint32_t serviceCode;
+  uint32_t resultCode;  // the library's result in the join's handle
+  uint32_t noticeText;
+  const char* back;  // where the console goes once the notice has gone
+};
+
+class RefusedJoinConsolesTest : public OnlineConsolesTest,
+                                public testing::WithParamInterface<RefusedJoinCase> {};
+
+const RefusedJoinCase kRefusedJoins[] = {
+    {"NotFound", 0x80155201, 0x40000003, 30203, "online screens: screen 2 opened"},
+    {"NotJoinedNow", 0x80155100, 0x40000008, 30203, "online screens: entry search step 2"},
+    {"Full", 0x80155202, 0x20000003, 30202, "online screens: entry search step 2"},
+};
+
+TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
+  const RefusedJoinCase& c = GetParam();
+  // The joining console closes in the fight, the host once that departure
+  // has been dealt with.
+  constexpr int kCloseFrame = scripted_roads::kPairJoinCloseFrame;
+  std::atomic<bool> scripted{false};
+  const auto refuseTheJoin = [&](const std::atomic<bool>& ended) {
+    std::array<uint8_t, 8> session{};
+    while (!ended) {
+      if (fixtures::BrokerSessionOfUser(BrokerAddress(), kHostUserId, &session)) {
+        scripted = fixtures::BrokerScriptFailures(BrokerAddress(), 1, c.serviceCode, broker::kOpCreate);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
+               OnlineConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest, refuseTheJoin))
+    return;
+  ASSERT_TRUE(scripted);
+  ExpectCleanLogs(host, guest);
+  const std::string text = sample_data::SampleTextOf(c.noticeText);
+  ASSERT_FALSE(text.empty());
+  ExpectInOrder(
+      guest.log,
+      {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+       fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
+                   c.resultCode),
+       fmt::format("text {} \"{}\"", c.noticeText, text), c.back, "online screens: entry search step 10",
+       "online screens: screen 5 opened", "match flow: step kind 2 -> 4"},
+      "guest");
+  // The refused join never reached the session screen.
+  const size_t failed = guest.log.find("the request of kind 18 in user 0's slot failed");
+  ASSERT_NE(failed, std::string::npos);
+  EXPECT_GT(guest.log.find("online screens: screen 5 opened"), failed) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
+  // The host's lobby takes the joining console's record once it is in.
+  ExpectInOrder(host.log,
+                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4"},
+                "host");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionService, RefusedJoinConsolesTest, testing::ValuesIn(kRefusedJoins),
+                         [](const testing::TestParamInfo<RefusedJoinCase>& info) {
                            return std::string(info.param.name);
                          });
 
