@@ -136,10 +136,15 @@ class LeaderboardE2eTest : public GameRunFixture {
   }
 };
 
-TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
-  const process_support::RunResult r = RunWithRows();
+// The run ended by its close and logged no error.
+void ExpectCleanExit(const process_support::RunResult& r) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
+TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
+  const process_support::RunResult r = RunWithRows();
+  ExpectCleanExit(r);
   ExpectInOrder(
       r.log,
       {"online layer: the online library is running", "in-game flow: pause menu opened for controller 0",
@@ -162,8 +167,7 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
 // menu, which takes the player back to the fight.
 TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   const process_support::RunResult r = RunWithRows({}, {}, 0x80151003);
-  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ExpectCleanExit(r);
   ExpectInOrder(
       r.log,
       {"in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",

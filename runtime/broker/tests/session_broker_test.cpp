@@ -28,6 +28,7 @@ namespace {
 
 using broker::Bytes;
 using broker_test::Client;
+using broker_test::Words;
 
 Bytes WithId(const uint8_t* id, std::initializer_list<uint32_t> words = {}) {
   Bytes b(id, id + 8);
@@ -181,10 +182,7 @@ TEST_F(BrokerTest, ASearchByIdsAnswersTheKnownSessionsInTheirOrder) {
 TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
-  Bytes script;
-  broker::PutU32(&script, 2);
-  broker::PutU32(&script, 0x80155100);
-  ASSERT_EQ(a.Status(broker::kOpScriptFail, script), 0u);
+  ASSERT_EQ(a.Status(broker::kOpScriptFail, Words({2, 0x80155100})), 0u);
   const Bytes search{0, 0, 0, 8};
   // The notices nobody waits for are not counted.
   EXPECT_EQ(a.Status(broker::kOpUserContext, Context(0, 0x800A, 1)), 0u);
@@ -199,18 +197,12 @@ TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
 TEST_F(BrokerTest, AScriptOfOneKindFailsOnlyThatKind) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
-  Bytes script;
-  broker::PutU32(&script, 1);
-  broker::PutU32(&script, 0x80156204);
-  broker::PutU32(&script, broker::kOpCreate);
-  ASSERT_EQ(a.Status(broker::kOpScriptFail, script), 0u);
-  const Bytes search{0, 0, 0, 8};
+  ASSERT_EQ(a.Status(broker::kOpScriptFail, Words({1, 0x80156204, broker::kOpCreate})), 0u);
   const uint8_t key[8] = {4, 4, 4, 4, 4, 4, 4, 4};
   EXPECT_EQ(a.Status(broker::kOpQosListen, WithId(key, {0, 0})), 0u);
-  EXPECT_EQ(a.Status(broker::kOpQosLookup, Bytes{0, 0, 0, 0}), 0u);
-  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
-  Bytes create;
-  for (uint32_t w : {broker::kSessionFlagHost, 1u, 1u}) broker::PutU32(&create, w);
+  EXPECT_EQ(a.Status(broker::kOpQosLookup, Words({0})), 0u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, Words({8})), 0u);
+  const Bytes create = Words({broker::kSessionFlagHost, 1, 1});
   Bytes created;
   EXPECT_EQ(a.Status(broker::kOpCreate, create, &created), 0x80156204u);
   EXPECT_TRUE(created.empty());
@@ -225,15 +217,11 @@ TEST_F(BrokerTest, AScriptOfOneKindFailsOnlyThatKind) {
 TEST_F(BrokerTest, AMalformedScriptIsRefused) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
-  const Bytes search{0, 0, 0, 8};
-  Bytes tooWide;
-  for (uint32_t w : {1u, 0x80155100u, 0x10000u}) broker::PutU32(&tooWide, w);
-  Bytes cut;
-  for (uint32_t w : {1u, 0x80155100u}) broker::PutU32(&cut, w);
+  Bytes cut = Words({1, 0x80155100});
   cut.push_back(0);
-  for (const Bytes& body : {Bytes{0, 0, 0, 1}, tooWide, cut}) {
+  for (const Bytes& body : {Words({1}), Words({1, 0x80155100, 0x10000}), cut}) {
     EXPECT_EQ(a.Status(broker::kOpScriptFail, body), broker::kBrokerBadRequest);
-    EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+    EXPECT_EQ(a.Status(broker::kOpSearch, Words({8})), 0u);
   }
 }
 
