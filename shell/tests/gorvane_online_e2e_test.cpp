@@ -1030,6 +1030,12 @@ struct RefusedRequestCase {
   const char* neverLogged;
 };
 
+// A table case's test is named by the case.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
 class RefusedRequestConsoleTest : public OnlineConsolesTest,
                                   public testing::WithParamInterface<RefusedRequestCase> {};
 
@@ -1073,9 +1079,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionService, RefusedRequestConsoleTest, testing::ValuesIn(kRefusedRequests),
-                         [](const testing::TestParamInfo<RefusedRequestCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName<RefusedRequestCase>);
 
 }  // namespace
 
@@ -1152,8 +1156,41 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SessionService, RefusedJoinConsolesTest, testing::ValuesIn(kRefusedJoins),
-                         [](const testing::TestParamInfo<RefusedJoinCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName<RefusedJoinCase>);
+
+}  // namespace
+
+namespace {
+
+class RefusedStandingsConsolesTest : public OnlineConsolesTest {};
+
+// One online match whose standings the statistics service refuses at its
+// end: each console's write of the standings (request kind 36) ends failed
+// with the service's answer as the library gives it, the console writes
+// nothing more and shows no notice for it, and both go on through the
+// judging and results to the session's leave and the entry search.
+TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesGoOn) {
+  std::atomic<bool> scripted{false};
+  const auto refuseTheWrites = [&](const std::atomic<bool>&) {
+    scripted = fixtures::BrokerScriptFailures(BrokerAddress(), 2, 0x80150007, broker::kOpStatsWrite);
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(scripted_roads::SwappingRolesScript(0, 1), scripted_roads::SwappingRolesScript(1, 1), &host,
+               &guest, refuseTheWrites))
+    return;
+  ASSERT_TRUE(scripted);
+  ExpectCleanLogs(host, guest);
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    ExpectInOrder(run->log,
+                  {"match flow: step kind 8 -> 9", "session statistics: mode ",
+                   "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
+                   "the rest is not written", "online session: the session is deleted",
+                   "online screens: screen 3 opened"},
+                  who);
+    EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
 
 }  // namespace
