@@ -39,10 +39,11 @@ enum BrokerOp : uint16_t {
   kOpQosListen = 10,
   kOpQosLookup = 11,
   kOpHostChange = 12,
-  // Tests: {u32 count, u32 code}: the next `count` requests (of any
-  // client; the scripts, the hello and the notices nobody waits for, a
-  // user's context and property and the consoles' list, excepted) fail
-  // with `code`.
+  // Tests: {u32 count, u32 code[, u32 op]}: the next `count` requests (of
+  // any client; the scripts, the hello and the notices nobody waits for, a
+  // user's context and property, a key's QoS data and the consoles' list,
+  // excepted) of kind `op` (of any kind without it, or with 0) fail with
+  // `code`; the others are answered as usual.
   kOpScriptFail = 13,
   // {u32 count, count session ids} -> the known ones among them, as a
   // search answers them (any host's, filled or not).

@@ -68,9 +68,9 @@ std::string BrokerServer::Dump() {
   return broker_.Dump();
 }
 
-void BrokerServer::ScriptFail(uint32_t count, uint32_t code) {
+void BrokerServer::ScriptFail(uint32_t count, uint32_t code, uint16_t op) {
   std::lock_guard lock(mutex_);
-  broker_.ScriptFail(count, code);
+  broker_.ScriptFail(count, code, op);
 }
 
 void BrokerServer::ScriptHold(uint32_t count) {

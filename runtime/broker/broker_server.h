@@ -28,7 +28,7 @@ class BrokerServer {
   // The broker's dump, taken under its lock.
   std::string Dump();
   size_t SessionCount();
-  void ScriptFail(uint32_t count, uint32_t code);
+  void ScriptFail(uint32_t count, uint32_t code, uint16_t op = 0);
   void ScriptHold(uint32_t count);
 
  private:

@@ -20,9 +20,11 @@ constexpr uint8_t kQosReached = 0x03;
 constexpr uint8_t kQosUnknown = 0x01;
 
 // The requests a script holds or fails: those a caller waits on (not the
-// hello, nor the notices of a user's values and the consoles' list).
+// hello, nor the notices of a user's values, a key's QoS data and the
+// consoles' list).
 bool Scripted(uint16_t op) {
-  return op != kOpHello && op != kOpUserContext && op != kOpUserProperty && op != kOpInstances;
+  return op != kOpHello && op != kOpUserContext && op != kOpUserProperty && op != kOpQosListen &&
+         op != kOpInstances;
 }
 
 }  // namespace
@@ -42,13 +44,19 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   if (op != kOpHello && !clients_[client].hello) {
     status = kBrokerNoHello;
   } else if (op == kOpScriptFail) {
-    status = r.U32(&failNext_) && r.U32(&failCode_) ? kBrokerOk : kBrokerBadRequest;
+    uint32_t count = 0, code = 0, only = 0;
+    // The request kind is optional: without it any request fails.
+    const bool read = r.U32(&count) && r.U32(&code) && (r.Left() == 0 || r.U32(&only));
+    if (read && only <= 0xFFFF) {
+      ScriptFail(count, code, uint16_t(only));
+      status = kBrokerOk;
+    }
   } else if (op == kOpScriptHold) {
     status = r.U32(&holdNext_) ? kBrokerOk : kBrokerBadRequest;
   } else if (holdNext_ != 0 && Scripted(op)) {
     --holdNext_;
     return {};
-  } else if (failNext_ != 0 && Scripted(op)) {
+  } else if (failNext_ != 0 && Scripted(op) && (failOp_ == 0 || failOp_ == op)) {
     --failNext_;
     status = failCode_;
   } else {

@@ -98,10 +98,12 @@ class SessionBroker {
   // every client left.
   std::string Dump() const;
   size_t SessionCount() const { return sessions_.size(); }
-  // The next `count` requests fail with `code` (tests).
-  void ScriptFail(uint32_t count, uint32_t code) {
+  // The next `count` requests fail with `code`: those of kind `op` only,
+  // or of any kind when it is 0 (tests).
+  void ScriptFail(uint32_t count, uint32_t code, uint16_t op = 0) {
     failNext_ = count;
     failCode_ = code;
+    failOp_ = op;
   }
   // The next `count` requests are never answered (tests).
   void ScriptHold(uint32_t count) { holdNext_ = count; }
@@ -138,6 +140,7 @@ class SessionBroker {
   std::map<uint32_t, std::vector<BrokerStatsRow>> stats_;  // by view; rows in the order first written
   uint32_t failNext_ = 0;                                  // requests still to fail (a test's script)
   uint32_t failCode_ = 0;
+  uint16_t failOp_ = 0;    // the kind of request the script fails (0: any)
   uint32_t holdNext_ = 0;  // requests still to hold (a test's script)
 };
 

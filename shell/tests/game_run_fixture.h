@@ -315,8 +315,13 @@ class ConsolesFixture : public GameRunFixture {
       port.push_back(ch);
     }
     ::close(out[0]);
-    return port.empty() ? std::string() : "127.0.0.1:" + port;
+    brokerAddress_ = port.empty() ? std::string() : "127.0.0.1:" + port;
+    return brokerAddress_;
   }
+
+  // The "host:port" of the broker started last (empty before one said its
+  // port): what a test beside a pair's run talks to.
+  const std::string& BrokerAddress() const { return brokerAddress_; }
 
   // The broker's exit code after SIGTERM; -1 when it had to be killed (or
   // none runs).
@@ -488,6 +493,7 @@ class ConsolesFixture : public GameRunFixture {
   std::string brokerProgram_;
   PortBases portBases_;
   pid_t broker_ = -1;
+  std::string brokerAddress_;
   int portBase_ = -1;
 };
 

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "online/frontend/frontend_data.h"
+#include "runtime/broker/broker_protocol.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -32,6 +34,7 @@
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 
 namespace {
 
@@ -1159,6 +1162,193 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   ASSERT_NE(notice, std::string::npos);
   EXPECT_GT(guest.log.find("online screens: screen 6 in state 4", notice), notice);
   EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A session request of a console's own road that the session service
+// refuses: the broker fails the console's first request of one kind with a
+// code of the service. The front end's request kind and the result code
+// the library makes of the service's answer give the failure's class and
+// notice: the screen that made the request shows the notice for its whole
+// time, then goes back.
+struct RefusedRequestCase {
+  const char* name;
+  bool hostConsole;
+  uint16_t brokerOp;  // the broker's kind of request that fails
+  uint32_t serviceCode;
+  std::string (*script)();
+  uint32_t requestKind;  // the front end's request in user 0's slot
+  uint32_t resultCode;   // the library's result in the request's handle
+  uint32_t noticeText;
+  int screen;  // the screen that made the request
+  int backTo;  // the screen it goes back to
+  const char* neverLogged;
+};
+
+// A table case's test is named by the case.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+class RefusedRequestConsoleTest : public OnlineConsolesTest,
+                                  public testing::WithParamInterface<RefusedRequestCase> {};
+
+// The host's create, refused as a request the service cannot do now, shows
+// the create's notice on the record selection, which goes back to the entry
+// search; the session screen never opens. The search, refused as the
+// service's own failure, shows the search's notice on the entry search,
+// which goes back to the online menu; nothing is listed.
+const RefusedRequestCase kRefusedRequests[] = {
+    {"Create", true, broker::kOpCreate, 0x80155100, scripted_roads::CreateRefusedScript, 13, 0x40000008,
+     30204, 4, 3, "online screens: screen 5 opened"},
+    {"Search", false, broker::kOpSearch, 0x80156204, scripted_roads::SearchRefusedScript, 16, 0x40000006,
+     30205, 3, 2, "entry search listed"},
+};
+
+TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesBack) {
+  const RefusedRequestCase& c = GetParam();
+  std::string broker;
+  if (!StartPairServices(&broker)) return;
+  ASSERT_TRUE(fixtures::BrokerScriptFailures(broker, 1, c.serviceCode, c.brokerOp));
+  const std::string name = c.hostConsole ? "host" : "guest";
+  const ConsoleRun run = RunConsole(name, c.script(), ConsoleFlags(c.hostConsole, broker));
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+  const std::string text = sample_data::SampleTextOf(c.noticeText);
+  ASSERT_FALSE(text.empty());
+  ExpectInOrder(
+      run.log,
+      {fmt::format("online screens: screen {} opened", c.screen),
+       fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
+                   c.requestKind, c.resultCode),
+       fmt::format("text {} \"{}\"", c.noticeText, text),
+       fmt::format("online screens: screen {} in state 4", c.screen),
+       fmt::format("online screens: screen {} opened", c.backTo)},
+      name);
+  // Only the one request failed, and nothing came of it.
+  EXPECT_EQ(process_support::CountOf(run.log, "user 0's slot failed"), 1u) << run.log;
+  EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionService, RefusedRequestConsoleTest, testing::ValuesIn(kRefusedRequests),
+                         CaseName<RefusedRequestCase>);
+
+}  // namespace
+
+namespace {
+
+// The joining console's join of the host's listed session, refused by the
+// session service: the broker fails the other console's session create (its
+// join of a known session) once the host's session exists. The join's
+// result code gives the failure's class and notice: a session that cannot
+// be found (class 3) shows its notice and the entry search goes back to the
+// online menu; one that cannot be joined now (class 4) or is full (class 5)
+// shows its notice and the entry search's menu takes an item again. Either
+// way the player's next presses search again, join the session and start
+// the match.
+struct RefusedJoinCase {
+  const char* name;
+  uint32_t serviceCode;
+  uint32_t resultCode;  // the library's result in the join's handle
+  uint32_t noticeText;
+  const char* back;  // where the console goes once the notice has gone
+};
+
+class RefusedJoinConsolesTest : public OnlineConsolesTest,
+                                public testing::WithParamInterface<RefusedJoinCase> {};
+
+const RefusedJoinCase kRefusedJoins[] = {
+    {"NotFound", 0x80155201, 0x40000003, 30203, "online screens: screen 2 opened"},
+    {"NotJoinedNow", 0x80155100, 0x40000008, 30203, "online screens: entry search step 2"},
+    {"Full", 0x80155202, 0x20000003, 30202, "online screens: entry search step 2"},
+};
+
+TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
+  const RefusedJoinCase& c = GetParam();
+  // The joining console closes in the fight, the host once that departure
+  // has been dealt with.
+  constexpr int kCloseFrame = scripted_roads::kPairJoinCloseFrame;
+  std::atomic<bool> scripted{false};
+  const auto refuseTheJoin = [&](const std::atomic<bool>& ended) {
+    std::array<uint8_t, 8> session{};
+    while (!ended) {
+      if (fixtures::BrokerSessionOfUser(BrokerAddress(), kHostUserId, &session)) {
+        scripted = fixtures::BrokerScriptFailures(BrokerAddress(), 1, c.serviceCode, broker::kOpCreate);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
+               OnlineConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest, refuseTheJoin))
+    return;
+  ASSERT_TRUE(scripted);
+  ExpectCleanLogs(host, guest);
+  const std::string text = sample_data::SampleTextOf(c.noticeText);
+  ASSERT_FALSE(text.empty());
+  ExpectInOrder(
+      guest.log,
+      {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+       fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
+                   c.resultCode),
+       fmt::format("text {} \"{}\"", c.noticeText, text), c.back, "online screens: entry search step 10",
+       "online screens: screen 5 opened", "match flow: step kind 2 -> 4"},
+      "guest");
+  // The refused join never reached the session screen.
+  const size_t failed = guest.log.find("the request of kind 18 in user 0's slot failed");
+  ASSERT_NE(failed, std::string::npos);
+  EXPECT_GT(guest.log.find("online screens: screen 5 opened"), failed) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
+  // The host's lobby takes the joining console's record once it is in.
+  ExpectInOrder(host.log,
+                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4"},
+                "host");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionService, RefusedJoinConsolesTest, testing::ValuesIn(kRefusedJoins),
+                         CaseName<RefusedJoinCase>);
+
+}  // namespace
+
+namespace {
+
+class RefusedStandingsConsolesTest : public OnlineConsolesTest {};
+
+// One online match whose standings the statistics service refuses at its
+// end: each console's write of the standings (request kind 36) ends failed
+// with the service's answer as the library gives it, the console writes
+// nothing more and shows no notice for it, and both go on through the
+// judging and results to the session's leave and the entry search.
+TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesGoOn) {
+  std::atomic<bool> scripted{false};
+  const auto refuseTheWrites = [&](const std::atomic<bool>&) {
+    scripted = fixtures::BrokerScriptFailures(BrokerAddress(), 2, 0x80150007, broker::kOpStatsWrite);
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(scripted_roads::SwappingRolesScript(0, 1), scripted_roads::SwappingRolesScript(1, 1), &host,
+               &guest, refuseTheWrites))
+    return;
+  ASSERT_TRUE(scripted);
+  ExpectCleanLogs(host, guest);
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    ExpectInOrder(run->log,
+                  {"match flow: step kind 8 -> 9", "session statistics: mode ",
+                   "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
+                   "the rest is not written", "online session: the session is deleted",
+                   "online screens: screen 3 opened"},
+                  who);
+    EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
+  }
   EXPECT_EQ(StopBroker(), 0);
 }
 

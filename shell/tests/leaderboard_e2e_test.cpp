@@ -6,6 +6,7 @@
 // the view's row count, their texts drawn over the pause menu, and the way
 // back to the menu and the fight. And the rows a ranked match between two
 // consoles wrote, shown by one of them in the next match's fight.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/match/match_data.h"
 #include "online/frontend/frontend_data.h"
 #include "runtime/broker/broker_protocol.h"
 #include "runtime/broker/broker_server.h"
@@ -26,6 +28,7 @@
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 
 namespace {
 
@@ -97,7 +100,8 @@ class LeaderboardE2eTest : public GameRunFixture {
   // on a console signed in with an online identity (drawing on the display
   // when one is given, with the further environment entries).
   process_support::RunResult RunWithRows(const std::string& display = {},
-                                         const std::vector<std::string>& environment = {}) {
+                                         const std::vector<std::string>& environment = {},
+                                         uint32_t failedReadCode = 0) {
     broker::BrokerServer server;
     EXPECT_TRUE(server.Start(0));
     broker_test::Client alice(server.Port());
@@ -116,6 +120,8 @@ class LeaderboardE2eTest : public GameRunFixture {
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
     }
+    // The console's first read of a view's rows is refused with the code.
+    if (failedReadCode != 0) server.ScriptFail(1, failedReadCode, broker::kOpStatsRead);
     const std::filesystem::path script = dir_ / "road.txt";
     std::ofstream(script) << LeaderboardRoad();
     process_support::GameRun run = RunOf(script, dir_ / "game.log", 600);
@@ -130,10 +136,15 @@ class LeaderboardE2eTest : public GameRunFixture {
   }
 };
 
-TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
-  const process_support::RunResult r = RunWithRows();
+// The run ended by its close and logged no error.
+void ExpectCleanExit(const process_support::RunResult& r) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
+TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
+  const process_support::RunResult r = RunWithRows();
+  ExpectCleanExit(r);
   ExpectInOrder(
       r.log,
       {"online layer: the online library is running", "in-game flow: pause menu opened for controller 0",
@@ -147,6 +158,26 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: category 0 has no rows"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: the load of category"), std::string::npos) << r.log;
+}
+
+// The leaderboard whose read of the player's own row the statistics
+// service refuses: the read (request kind 38) ends failed with the
+// service's answer as the library gives it, the leaderboard shows its
+// notice that the statistics could not be read and goes back to the pause
+// menu, which takes the player back to the fight.
+TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
+  const process_support::RunResult r = RunWithRows({}, {}, 0x80151003);
+  ExpectCleanExit(r);
+  ExpectInOrder(
+      r.log,
+      {"in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
+       "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+       "leaderboard: the load of category 0 failed at step 4",
+       fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
+                   sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
+       "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes"});
+  EXPECT_EQ(r.log.find("leaderboard: category 0 row 0 shows"), std::string::npos) << r.log;
+  EXPECT_FALSE(sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats)).empty());
 }
 
 // What reaches the screen: the leaderboard's panel over the pause menu

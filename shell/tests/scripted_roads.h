@@ -1079,4 +1079,26 @@ inline std::string HostLeavesGuestScript() {
   return OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame);
 }
 
+// The host whose session create the session service refuses: the entry
+// search's third item opens the record selection, whose A locks the
+// player's record in and creates the session; the create's notice shows and
+// the record selection goes back to the entry search, where the console
+// stays until kCreateRefusedCloseFrame.
+inline constexpr ScriptPress kCreateRefusedPresses[] = {
+    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
+inline constexpr int kCreateRefusedCloseFrame = 5400;
+inline std::string CreateRefusedScript() {
+  return OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame);
+}
+
+// The console whose session search the session service refuses: the entry
+// search's first item (the best session) starts the search; its notice
+// shows and the entry search goes back to the online menu, where the
+// console stays until kSearchRefusedCloseFrame.
+inline constexpr ScriptPress kSearchRefusedPresses[] = {{4230, "A"}};
+inline constexpr int kSearchRefusedCloseFrame = 5000;
+inline std::string SearchRefusedScript() {
+  return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
+}
+
 }  // namespace scripted_roads

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/match/match_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/frontend/frontend_data.h"
@@ -215,6 +216,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // The leaderboard's notice once the statistics service refused a read.
+    {uint32_t(match_data::kMessageNoStats), "THE STATISTICS COULD NOT BE READ."},
     // The lobby's question once its player backed out of the record screen:
     // in a session one joined, in one's own.
     {uint32_t(frontend_data::kQuestionConfirm), "LEAVE THE LOBBY?"},

@@ -281,11 +281,7 @@ TEST_F(BrokerClientTest, QosProbesGoThroughTheBroker) {
 // with herself in one.
 constexpr uint64_t kAlice = 0x0009000000000101ull;
 
-broker::Bytes Words(std::initializer_list<uint32_t> words) {
-  broker::Bytes b;
-  for (uint32_t w : words) broker::PutU32(&b, w);
-  return b;
-}
+using broker_test::Words;
 
 broker::Bytes AliceHosts(broker_test::Client* alice) {
   EXPECT_EQ(alice->Hello(kAlice, "Alice", 2), 0u);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "base/blob.h"
@@ -11,6 +12,13 @@
 #include "runtime/broker/broker_protocol.h"
 
 namespace broker_test {
+
+// A body of 32-bit words.
+inline broker::Bytes Words(std::initializer_list<uint32_t> words) {
+  broker::Bytes b;
+  for (uint32_t w : words) broker::PutU32(&b, w);
+  return b;
+}
 
 using broker::Bytes;
 

@@ -28,6 +28,7 @@ namespace {
 
 using broker::Bytes;
 using broker_test::Client;
+using broker_test::Words;
 
 Bytes WithId(const uint8_t* id, std::initializer_list<uint32_t> words = {}) {
   Bytes b(id, id + 8);
@@ -181,16 +182,47 @@ TEST_F(BrokerTest, ASearchByIdsAnswersTheKnownSessionsInTheirOrder) {
 TEST_F(BrokerTest, AScriptFailsTheNextRequests) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
-  Bytes script;
-  broker::PutU32(&script, 2);
-  broker::PutU32(&script, 0x80155100);
-  ASSERT_EQ(a.Status(broker::kOpScriptFail, script), 0u);
+  ASSERT_EQ(a.Status(broker::kOpScriptFail, Words({2, 0x80155100})), 0u);
   const Bytes search{0, 0, 0, 8};
   // The notices nobody waits for are not counted.
   EXPECT_EQ(a.Status(broker::kOpUserContext, Context(0, 0x800A, 1)), 0u);
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
   EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+}
+
+// A script that names a kind of request fails only requests of that kind:
+// the others before and between them are answered as usual, and a key's
+// QoS data (a notice nobody waits for) is never failed.
+TEST_F(BrokerTest, AScriptOfOneKindFailsOnlyThatKind) {
+  Client a(server_.Port());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(a.Status(broker::kOpScriptFail, Words({1, 0x80156204, broker::kOpCreate})), 0u);
+  const uint8_t key[8] = {4, 4, 4, 4, 4, 4, 4, 4};
+  EXPECT_EQ(a.Status(broker::kOpQosListen, WithId(key, {0, 0})), 0u);
+  EXPECT_EQ(a.Status(broker::kOpQosLookup, Words({0})), 0u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, Words({8})), 0u);
+  const Bytes create = Words({broker::kSessionFlagHost, 1, 1});
+  Bytes created;
+  EXPECT_EQ(a.Status(broker::kOpCreate, create, &created), 0x80156204u);
+  EXPECT_TRUE(created.empty());
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  // The script is used up: the next create makes its session.
+  EXPECT_EQ(a.Status(broker::kOpCreate, create, &created), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+}
+
+// A script whose body does not parse, or names no kind of request the
+// broker has, is refused and scripts nothing.
+TEST_F(BrokerTest, AMalformedScriptIsRefused) {
+  Client a(server_.Port());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  Bytes cut = Words({1, 0x80155100});
+  cut.push_back(0);
+  for (const Bytes& body : {Words({1}), Words({1, 0x80155100, 0x10000}), cut}) {
+    EXPECT_EQ(a.Status(broker::kOpScriptFail, body), broker::kBrokerBadRequest);
+    EXPECT_EQ(a.Status(broker::kOpSearch, Words({8})), 0u);
+  }
 }
 
 TEST_F(BrokerTest, AHeldRequestIsNeverAnswered) {

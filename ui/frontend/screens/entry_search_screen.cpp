@@ -376,6 +376,14 @@ void EntrySearchScreen::RunSearchStep() {
   }
 }
 
+// Without a body of its own the screen would hold the notice's step for
+// ever, its menu dead: the player takes an item again instead.
+void EntrySearchScreen::QuestionAnswered() {
+  HoldCode(fd::kStepIdle);
+  modeWord = 1;
+  searchStep = 1;
+}
+
 void EntrySearchScreen::CommitChosenEntry() {
   if (CheckProfileNotice() != 0 || OnlineOpZeroPending() != 0) return;
   const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;

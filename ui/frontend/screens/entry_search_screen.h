@@ -39,6 +39,8 @@ class EntrySearchScreen final : public FrontEndScreen {
   void OnStepCode10() override;
   void OnStepCode24() override { CheckFlowEnded(); }
   void OnStepCode32() override { CommitChosenEntry(); }
+  // The notice of a join that failed (or the full session's) has gone.
+  void QuestionAnswered() override;
   // Button 0x10: ConfirmSearchItem.
   void ButtonAction10() override;
   void DrawScreen() override { DrawSearchMenu(); }

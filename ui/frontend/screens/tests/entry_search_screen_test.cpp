@@ -468,4 +468,45 @@ TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
   }
 }
 
+// A join that failed with a class whose notice keeps the player on the
+// screen (4: the session could not be joined, 5: it is full) holds the
+// notice's step while the notice shows; once it has gone the menu takes an
+// item again.
+TEST_F(EntrySearchTest, AFailedJoinsNoticeGivesTheMenuBack) {
+  struct Case {
+    uint32_t outcomeClass;
+    int32_t stepCode;
+    int32_t noticeText;
+  };
+  for (const Case c : {Case{4, 31, 30203}, Case{5, 30, 30202}}) {
+    SCOPED_TRACE(c.outcomeClass);
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+    Open(s);
+    s.ObjectFrameRun();
+    ASSERT_EQ(s.searchStep, 2);
+    s.searchStep = 10;
+    online_.stateWord = 4;
+    online_.outcomes[0].outcomeClass = c.outcomeClass;
+    s.HoldCode(29);
+    command_.command = frontend_command::kJoinEntry;
+    command_.pending = frontend_pending::kFailed;
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.stepCode, c.stepCode);
+    EXPECT_EQ(gRequestHub->textId, c.noticeText);
+    gRequestHub->state = 2;  // showing
+    for (int i = 0; i < 3; ++i) s.ObjectFrameRun();
+    EXPECT_EQ(s.stepCode, c.stepCode);
+    EXPECT_EQ(s.searchStep, 10);
+    gRequestHub->remainingTime = 0;
+    gRequestHub->state = 5;  // gone
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.stepCode, fds::kStepIdle);
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.searchStep, 2);  // the menu again
+    s.ConfirmSearchItem();
+    EXPECT_EQ(s.searchStep, 3);  // a new search
+    gRequestHub->state = 0;
+  }
+}
+
 }  // namespace
