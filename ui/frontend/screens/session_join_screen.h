@@ -39,6 +39,10 @@ class SessionJoinScreen final : public FrontEndScreen {
   // leaves, as after its other failures, and lowers the failure-notice
   // flag, which would otherwise hold every later session screen.
   void OnStepCode8() override;
+  // The notice of a join refused as not possible now (code 31) or as full
+  // (code 30) has gone: the screen leaves as after its other failures
+  // instead of holding that step for good.
+  void QuestionAnswered() override { LeaveAfterJoinFailure(); }
   // RunJoinPhase, while the screen is idle.
   void OnStepCode10() override { RunJoinPhase(); }
   // The join's entry command ended well (the base's wait for code 29

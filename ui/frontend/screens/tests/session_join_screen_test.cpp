@@ -256,4 +256,35 @@ TEST_F(SessionJoinTest, TheOnlineFailureNoticeLeavesOnceItHasGone) {
   EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kFailureNoticeFlag], 0u);
 }
 
+// A join refused as not possible now (code 31) or as full (code 30) holds
+// its notice's step while the notice shows, then leaves.
+void ExpectRefusedJoinNoticeLeaves(SessionJoinScreen& s, int32_t code) {
+  s.stepHeld = 0;
+  ASSERT_EQ(code == 30 ? s.StartEntryQuestion() : s.StartNoticeCode31(), 1);
+  gRequestHub->state = 2;  // showing
+  for (int i = 0; i < 2; ++i) {
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.state, 2);
+    EXPECT_EQ(s.stepCode, code);
+  }
+  gRequestHub->remainingTime = 0;
+  gRequestHub->state = 5;  // gone
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.stepCode, fdj::kStepIdle);
+  gRequestHub->state = 0;
+}
+
+TEST_F(SessionJoinTest, AFullSessionsNoticeLeavesOnceItHasGone) {
+  SessionJoinScreen s(&panel_, &context_);
+  StartJoin(s);
+  ExpectRefusedJoinNoticeLeaves(s, 30);
+}
+
+TEST_F(SessionJoinTest, ANotNowJoinsNoticeLeavesOnceItHasGone) {
+  SessionJoinScreen s(&panel_, &context_);
+  StartJoin(s);
+  ExpectRefusedJoinNoticeLeaves(s, 31);
+}
+
 }  // namespace
