@@ -279,6 +279,14 @@ RootServicePart* GetRootServicePart();
 RootWordPair* GetRootWordPair();
 inline RootWordPair* GetRootCyclePart() { return GetRootWordPair(); }
 GameRootPart* GetGameRootPart();
+// The root's last part, null while there is no game root (before the boot
+// makes it, and in tests without one).
+inline GameRootPart* FindGameRootPart() { return gGameRoot != nullptr ? GetGameRootPart() : nullptr; }
+// A word of that part, 0 while there is no game root.
+inline uint32_t GameRootPartWord(int32_t word) {
+  const GameRootPart* part = FindGameRootPart();
+  return part != nullptr ? part->words[word] : 0;
+}
 GameStatics* GetGameStatics();
 // 0 for an index outside the block.
 uint8_t GetGameStaticsByte(int32_t index);

@@ -72,7 +72,7 @@ void ResetFlowStatics() {
 
 void ManagerPartUpdate() {
   if (FreezeStepPending == 0) return;
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   if (part != nullptr && part->onlineSessionWord != 0) {
     FreezeFrameCount = 0;
   } else if (FreezeFrameCount < 0) {

@@ -34,7 +34,7 @@ namespace {
 int32_t StatsActiveUser() { return gGameRoot != nullptr ? GetActiveUser(GetGameRoot()) : 0; }
 
 uint32_t StatsOnlineMode() {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   return part != nullptr ? part->sharedFrameMode : 0;
 }
 

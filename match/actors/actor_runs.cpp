@@ -74,7 +74,7 @@ void ActorFrameRun(Actor* a) {
   if (HeldBack(a)) return;
   if (a->padOverrideCountdown > 0) {
     if (auto* pad = static_cast<TaskgPAD*>(a->taskLinks[kTaskLinkgPAD])) {
-      const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+      const GameRootPart* part = FindGameRootPart();
       const uint32_t v = part != nullptr && part->onlineSessionWord != 0 ? pad->padWord & 0x8000u : 0u;
       SetPadWord(pad, v);
     }

@@ -14,7 +14,7 @@ void TaskCCAL::Run() { CcalFrameUpdate(this); }
 void CcalFrameUpdate(TaskCCAL* task) {
   if (task == nullptr || task->actor == nullptr) return;
   Actor* actor = task->actor;
-  const GameRootPart* root = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* root = FindGameRootPart();
   const bool forced = root != nullptr && root->onlineSessionWord != 0;
   if (!forced) {
     if (GameModeWord == 1 && PlayModeAux != 0) return;

@@ -56,7 +56,7 @@ int32_t SamplePadInput(uint32_t* out, uint32_t key, uint32_t flags) {
   };
   for (const ButtonAsk& a : (flags & kSampleCrossFace) ? kFaceCrossed : kFaceStraight) ask(a);
   for (const ButtonAsk& a : (flags & kSampleCrossShoulders) ? kShoulderCrossed : kShoulderStraight) ask(a);
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   if (part == nullptr || part->onlineSessionWord == 0) {
     if (device->ButtonDown((flags & kSampleCrossShoulders) ? 14 : 15) != 0) word |= 0x8000;
   } else {

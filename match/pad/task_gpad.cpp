@@ -21,8 +21,6 @@ bool PadRoleStopped(const Actor* actor) {
   return role == 4 || role == 5 || role == 6 || role == 10;
 }
 
-const GameRootPart* RootPart() { return gGameRoot != nullptr ? GetGameRootPart() : nullptr; }
-
 // Steps 8-10 of the update: edges, stick index, view stick index.
 void DerivePadFields(TaskgPAD* pad) {
   const uint16_t held = PadButtons(pad->padWord);
@@ -106,7 +104,7 @@ void GpadUpdate(TaskgPAD* pad) {
   } else {
     const uint32_t key = ActorControlWord(actor);
     pad->controlConfig = int8_t(GetGameStaticsByte(pad_data::kInputConfigStaticsByte + int32_t(key)));
-    const GameRootPart* part = RootPart();
+    const GameRootPart* part = FindGameRootPart();
     if (part != nullptr && part->onlineSessionWord != 0) {
       const RootSlotEntry* slot = GetRootSlot(ClampIndex32(actor->rootSlotIndex));
       const uint8_t session = slot != nullptr ? slot->data()[SlotDataLayout::kSlotNumber] : 2;

@@ -307,7 +307,7 @@ void DwmgHoldPhase(TaskDWMG* t) {
 
 void DwmgModeStep(TaskDWMG* t, Actor* a) {
   if (a->resultByte != 0) return;
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   if (part != nullptr && part->onlineSessionWord != 0) {
     const OnlineLobby* table = GetGlobalContextEntry();
     const Actor* local = table != nullptr ? GetActorTableEntry(int32_t(table->localUserSlot)) : nullptr;

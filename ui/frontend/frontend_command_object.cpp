@@ -100,7 +100,7 @@ int32_t StartCommandKind53B(FrontEndCommandObject* object) {
 }
 
 int32_t StartCommandKind53Pick(FrontEndCommandObject* object) {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   const bool session = part != nullptr && part->words[GameRootPart::kOperationVariant] != 0;
   return session ? StartCommandKind53(object) : StartCommandKind53B(object);
 }

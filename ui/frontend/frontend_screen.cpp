@@ -26,11 +26,6 @@ int32_t ScreenActiveUser() {
   return root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
 }
 
-uint32_t ScreenRootWord(int32_t word) {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
-  return part != nullptr ? part->words[word] : 0;
-}
-
 }  // namespace
 
 FrontEndScreen::FrontEndScreen(ListStatePanel* panel, int32_t param, int32_t variant, int32_t panelCloseMode)
@@ -51,7 +46,7 @@ FrontEndScreen::FrontEndScreen(ListStatePanel* panel, int32_t param, int32_t var
   for (int32_t i = 0; i < 4; ++i) screenMaterial.colour[i] = fd::kScreenMaterialColour[i];
   if (standardScreen == 0) {
     recordCheck = OnlineUserStateActive(gFrontEndCommandObject);
-    if (ScreenRootWord(GameRootPart::kRecordFlag) != 0) recordCheck = 0;
+    if (GameRootPartWord(GameRootPart::kRecordFlag) != 0) recordCheck = 0;
   }
   displayObject = GetDisplaySlotObject(gDisplaySlotHub, fd::kFrontEndDisplaySlot);
 }
@@ -311,7 +306,7 @@ void FrontEndScreen::BackLeaveStep3() {
   if (StartCommandKind53Pick(gFrontEndCommandObject) == 0) return;
   int32_t text = fd::kPanelTextRecord;
   int32_t code = screen_exit::kRecord;
-  if (ScreenRootWord(GameRootPart::kOperationVariant) != 0) {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) != 0) {
     text = fd::kPanelTextRecordSession;
     code = screen_exit::kRecordSession;
   }
@@ -382,11 +377,11 @@ int32_t FrontEndScreen::CheckScreenSettled() {
 }
 
 void FrontEndScreen::CheckScreenRecordState() {
-  if (ScreenRootWord(GameRootPart::kFailureNoticeFlag) != 0) {
+  if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) != 0) {
     NoticeFollowUp();
     return;
   }
-  if (recordCheck == 0 || ScreenRootWord(GameRootPart::kNoticeShownFlag) != 0) return;
+  if (recordCheck == 0 || GameRootPartWord(GameRootPart::kNoticeShownFlag) != 0) return;
   if (FrontEndNoticeCheckB(gFrontEndCommandObject) != 0 || FrontEndNoticeCheckA(gFrontEndCommandObject) != 0)
     ReturnToCode9();
 }

@@ -24,15 +24,8 @@ namespace fp = frontend_pending;
 
 namespace {
 
-GameRootPart* StepRootPart() { return gGameRoot != nullptr ? GetGameRootPart() : nullptr; }
-
-uint32_t StepRootWord(int32_t word) {
-  const GameRootPart* part = StepRootPart();
-  return part != nullptr ? part->words[word] : 0;
-}
-
 void RaiseStepRootWord(int32_t word) {
-  if (GameRootPart* part = StepRootPart()) part->words[word] = 1;
+  if (GameRootPart* part = FindGameRootPart()) part->words[word] = 1;
 }
 
 int32_t StepActiveUser() {
@@ -96,7 +89,8 @@ int32_t FrontEndScreen::StartCheckFlow(int32_t checkId, int32_t flag) {
 }
 
 int32_t FrontEndScreen::PostSessionConfirm() {
-  if (StepRootWord(GameRootPart::kOperationVariant) == 0 || AnyUserRecordBusy() != 0 || !Admits()) return 0;
+  if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || AnyUserRecordBusy() != 0 || !Admits())
+    return 0;
   HoldCode(27);
   OpenPanel(fd::kPanelTextSession);
   LeaveStep();
@@ -104,7 +98,8 @@ int32_t FrontEndScreen::PostSessionConfirm() {
 }
 
 int32_t FrontEndScreen::StartEntryFlow() {
-  if (StepRootWord(GameRootPart::kOperationVariant) != 0 || AnyUserRecordBusy() != 0 || !Admits()) return 0;
+  if (GameRootPartWord(GameRootPart::kOperationVariant) != 0 || AnyUserRecordBusy() != 0 || !Admits())
+    return 0;
   HoldCode(29);
   OpenPanel(fd::kPanelTextEntry);
   RequestHmclState(3);
@@ -133,9 +128,9 @@ int32_t FrontEndScreen::AskConfirmQuestion() {
       !Admits())
     return 0;
   HoldCode(33);
-  IssueChoiceRequest(
-      StepRootWord(GameRootPart::kOperationVariant) != 0 ? fd::kQuestionConfirmSession : fd::kQuestionConfirm,
-      nullptr);
+  IssueChoiceRequest(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? fd::kQuestionConfirmSession
+                                                                            : fd::kQuestionConfirm,
+                     nullptr);
   LeaveStep();
   return 1;
 }
@@ -260,7 +255,7 @@ void FrontEndScreen::LeaveWithExit6() {
 }
 
 void FrontEndScreen::CheckSignInChange() {
-  if (StepRootWord(GameRootPart::kSignInChangeFlag) != 0) {
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0) {
     if (standardScreen == 1 && stepCode == fd::kStepProfileNotice) AbandonServiceWait();
     return;
   }
@@ -275,7 +270,7 @@ void FrontEndScreen::CheckSignInChange() {
 void FrontEndScreen::AbandonServiceWait() {
   if (IsServiceMessageShowing() == 0) return;
   RequestHub* hub = gRequestHub;
-  if (StepRootWord(GameRootPart::kSignInChangeFlag) != 0 && HubMayBeAbandoned(hub) != 0)
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0 && HubMayBeAbandoned(hub) != 0)
     PumpServiceWait(hub, 0);
   HoldCode(fd::kStepIdle);
 }
@@ -297,7 +292,7 @@ void FrontEndScreen::ShowFailureNotice() {
 }
 
 void FrontEndScreen::CheckOnlineLayerNotice() {
-  if (StepRootWord(GameRootPart::kFailureNoticeFlag) == 0 && OnlineLayerReady() != 0) NoticeFollowUp();
+  if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) == 0 && OnlineLayerReady() != 0) NoticeFollowUp();
 }
 
 void FrontEndScreen::ReturnToCode9() {
@@ -307,8 +302,8 @@ void FrontEndScreen::ReturnToCode9() {
 }
 
 int32_t FrontEndScreen::CheckProfileNotice() {
-  if (StepRootWord(GameRootPart::kSignInChangeFlag) != 0) return 0;
-  if (StepRootWord(GameRootPart::kNoticeShownFlag) != 0) return 1;
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0) return 0;
+  if (GameRootPartWord(GameRootPart::kNoticeShownFlag) != 0) return 1;
   if (FrontEndNoticeCheckB(gFrontEndCommandObject) == 0 && FrontEndNoticeCheckA(gFrontEndCommandObject) == 0)
     return 0;
   if (IsInterruptible() == 0) return 1;
@@ -464,7 +459,7 @@ void DispatchStepCode(FrontEndScreen* s) {
 }
 
 int32_t FrontEndScreen::BeginPlayerUiForUser(int32_t user) {
-  if (StepRootWord(GameRootPart::kRecordFlag) == 0 && IsOnlineUserListed(user) == 0) return 0;
+  if (GameRootPartWord(GameRootPart::kRecordFlag) == 0 && IsOnlineUserListed(user) == 0) return 0;
   const uint64_t id = GetOnlineUserId(user);
   if (GetOnlineTableUser() != user && CanViewPlayerProfile(id) == 0) return 0;
   if (!Admits()) return 0;

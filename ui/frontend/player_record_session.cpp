@@ -398,7 +398,7 @@ void SessionActivatePanelItem(PlayerRecordSession* s, int32_t item) {
 int32_t SessionRequestPersistentRecord(PlayerRecordSession* s) {
   FighterSlotController* block = GetPersistentRecords();
   if (block == nullptr || RecordScreenPanel(s->screen) == nullptr) return 0;
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   const int32_t u = part != nullptr && part->words[GameRootPart::kOperationVariant] != 0 ? 1 : 0;
   const SideIdRef request{GetUserRecordWordA(GetGlobalContextEntry(), u), 0, 0, 0xff, 1};
   return PersistentUserRequest(block, u, request, 0);

@@ -25,7 +25,7 @@ const int32_t OptionCellTable[kOptionListRows * kOptionListColumns] = {
 namespace {
 
 bool OptionListOnline() {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   return part != nullptr && part->sharedFrameMode != 0;
 }
 

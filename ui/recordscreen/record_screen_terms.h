@@ -8,7 +8,7 @@
 #include "ui/recordscreen/record_screen.h"
 
 inline bool RecordScreenOnline() {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   return part != nullptr && part->sharedFrameMode != 0;
 }
 

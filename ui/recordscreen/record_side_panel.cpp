@@ -22,7 +22,7 @@ bool PanelSideValid(const RecordSidePanel* panel, int32_t side) {
 }
 
 bool PanelOnline() {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
+  const GameRootPart* part = FindGameRootPart();
   return part != nullptr && part->sharedFrameMode != 0;
 }
 

@@ -39,10 +39,8 @@ namespace fp = frontend_pending;
 
 namespace {
 
-GameRootPart* SearchRootPart() { return gGameRoot != nullptr ? GetGameRootPart() : nullptr; }
-
 void SetSearchModeWord(int32_t mode) {
-  if (GameRootPart* part = SearchRootPart()) part->words[GameRootPart::kSessionKind] = uint32_t(mode);
+  if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kSessionKind] = uint32_t(mode);
 }
 
 int32_t SearchPending() {
@@ -361,7 +359,7 @@ void EntrySearchScreen::RunSearchStep() {
       }
       break;
     case 10: {
-      if (GameRootPart* part = SearchRootPart()) part->words[GameRootPart::kOperationVariant] = 0;
+      if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kOperationVariant] = 0;
       if (StartEntryFlow() == 0) break;
       const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
       const int32_t s = choiceSource[index];

@@ -34,11 +34,6 @@ namespace fd = frontend_data;
 
 namespace {
 
-uint32_t MatchStartRootWord(int32_t word) {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
-  return part != nullptr ? part->words[word] : 0;
-}
-
 // The actor slot manager's release-pending word of an actor slot (0
 // without a manager).
 uint32_t SlotReleasePending(int32_t slot) {
@@ -221,7 +216,7 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   ShowNextTableEvent();
   const int32_t before = sessionState;
   const int32_t subBefore = sessionSubState;
-  if (MatchStartRootWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
+  if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
     DispatchSessionState();
   if (sessionState != before) EngineLog().debug("online screens: session state {}", sessionState);
   if (sessionSubState != subBefore)
@@ -236,7 +231,7 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
 
 void OnlineSessionScreen::RunSessionOpening() {
   if (params.elements[0].finished != 0) ResumeStep();
-  if (MatchStartRootWord(GameRootPart::kOperationVariant) != 0) {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) != 0) {
     sessionState = 2;
     ResumeStep();
     return;
@@ -246,7 +241,7 @@ void OnlineSessionScreen::RunSessionOpening() {
 
 void OnlineSessionScreen::RefreshSessionRoster() {
   PlayerRecordSession* session = gPlayerRecordSession;
-  const bool sessionSide = MatchStartRootWord(GameRootPart::kOperationVariant) != 0;
+  const bool sessionSide = GameRootPartWord(GameRootPart::kOperationVariant) != 0;
   const int32_t u = sessionSide ? 1 : 0;
   const int32_t st = GetTableUserState(GetGlobalContextEntry(), u);
   if (sessionSide) {
@@ -294,7 +289,7 @@ void OnlineSessionScreen::ShowNextTableEvent() {
 }
 
 void OnlineSessionScreen::StepSessionStates20To22() {
-  if (MatchStartRootWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
+  if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
   switch (sessionState) {
     case 20:
       SessionState20();
@@ -397,7 +392,7 @@ void OnlineSessionScreen::SessionState27() {
 
 void OnlineSessionScreen::CommitSessionSelection() {
   if (GetFieldAt64() != 0) return;
-  if (MatchStartRootWord(GameRootPart::kOperationVariant) == 0) {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) == 0) {
     if (GetPersistentRecords() != nullptr) CallPersistentSlot();
     sessionState = fd::kSessionStateReleaseSlot;
     return;

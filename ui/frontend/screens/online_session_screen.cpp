@@ -32,11 +32,6 @@ namespace fd = frontend_data;
 
 namespace {
 
-uint32_t SessionRootWord(int32_t word) {
-  const GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr;
-  return part != nullptr ? part->words[word] : 0;
-}
-
 // Without a table the counts read as equal: nobody is missing.
 bool SessionCountsEqual() {
   const OnlineLobby* table = GetGlobalContextEntry();
@@ -58,7 +53,7 @@ OnlineSessionScreen::OnlineSessionScreen(ListStatePanel* panel, ModeSetupContext
   sessionCaption = NewHeapObject<FadeElement>(FadeElement::Bound{});
   busyIndicator = NewHeapObject<BusyIndicator>();
   buttonMask = fd::kSessionScreenButtons;
-  if (SessionRootWord(GameRootPart::kOperationVariant) == 0 && gOverlayAnim != nullptr)
+  if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 && gOverlayAnim != nullptr)
     StartOverlay(gOverlayAnim, fd::kSessionScreenOverlayKind, 1);
 }
 
@@ -128,8 +123,8 @@ void OnlineSessionScreen::BackLeaveStep4() {
 }
 
 int32_t OnlineSessionScreen::CheckProfileNotice() {
-  if (SessionRootWord(GameRootPart::kSignInChangeFlag) != 0) return 0;
-  if (SessionRootWord(GameRootPart::kNoticeShownFlag) != 0) return 1;
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0) return 0;
+  if (GameRootPartWord(GameRootPart::kNoticeShownFlag) != 0) return 1;
   FrontEndCommandObject* object = gFrontEndCommandObject;
   if (FrontEndNoticeCheckB(object) == 0 && FrontEndNoticeCheckA(object) == 0) return 0;
   if (IsInterruptible() == 0) return 0;
@@ -146,7 +141,7 @@ int32_t OnlineSessionScreen::CheckProfileNotice() {
 void OnlineSessionScreen::ButtonAction3() {
   if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
     return;
-  if (SessionRootWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
+  if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) return;
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[0]) : 0;
   if (BeginProfileRequest42(user) != 0) HideShownFadeElement(sessionCaption);
@@ -156,7 +151,7 @@ void OnlineSessionScreen::ButtonAction6() {
   if (sessionState > 10 || gPlayerRecordSession == nullptr || SessionEntryReady(gPlayerRecordSession) == 0)
     return;
   if (!SessionCountsEqual()) return;
-  if (BeginPlayerUiForUser(SessionRootWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
+  if (BeginPlayerUiForUser(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
     HideShownFadeElement(sessionCaption);
   else
     FacadeQuerySlot2(fd::kSessionPlayerUiRefusedCue);
@@ -170,7 +165,7 @@ void OnlineSessionScreen::DrawScreen() {
 }
 
 void OnlineSessionScreen::SessionState0() {
-  const int32_t entry = SessionRootWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
+  const int32_t entry = GameRootPartWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
   ResetHmclTargets();
   UpdateSessionRoute();
   const SelectionBlock* selection = ownerContext != nullptr ? ownerContext->selection : nullptr;
@@ -194,7 +189,7 @@ void OnlineSessionScreen::SessionState2() {
     else if (screenVariant == 2 || screenVariant == 3)
       SessionSetPanelValue(gPlayerRecordSession, 1);
   }
-  const int32_t fresh = SessionRootWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
+  const int32_t fresh = GameRootPartWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListEnter, fresh) != 0) sessionState = 3;
 }
 
@@ -212,7 +207,7 @@ void OnlineSessionScreen::SessionState3() {
 }
 
 void OnlineSessionScreen::SessionState4() {
-  if (SessionRootWord(GameRootPart::kOperationVariant) != 0) {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) != 0) {
     if (gPlayerRecordSession != nullptr) SessionRequestQuery(gPlayerRecordSession);
     sessionState = fd::kSessionStateSelected;
   } else {
@@ -229,7 +224,7 @@ void OnlineSessionScreen::SessionState5() {
 // record, then the wait (after the name-replaced notice when it applies).
 void OnlineSessionScreen::SessionState6() {
   PlayerRecordSession* session = gPlayerRecordSession;
-  const bool fresh = SessionRootWord(GameRootPart::kOperationVariant) == 0;
+  const bool fresh = GameRootPartWord(GameRootPart::kOperationVariant) == 0;
   if (fresh && session != nullptr) SessionResetScreenDetail(session);
   if (session == nullptr) return;
   if (SessionIsWaitingEntryReset(session) != 0) {
@@ -468,7 +463,7 @@ void OnlineSessionScreen::UpdateSessionRoute() {
   }
   const bool waiting =
       gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0;
-  if (SessionRootWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || SessionCountsEqual()) {
     RequestHmclState(waiting ? fd::kSessionRouteAllWaiting : fd::kSessionRouteAll);
     return;
   }

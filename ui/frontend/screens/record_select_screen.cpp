@@ -147,8 +147,7 @@ void RecordSelectScreen::MainStep() {
       break;
     }
     case 5:
-      if (GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr)
-        part->words[GameRootPart::kOperationVariant] = 1;
+      if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kOperationVariant] = 1;
       if (PostSessionConfirm() != 0) {
         RequestHmclState(1);
         SubmitSelectionRecord(selection);

@@ -130,7 +130,7 @@ int32_t SessionJoinScreen::CheckHeldSettings() {
   InitPrivilegeSnapshot(&snapshot);
   FillPrivilegeSnapshot(&snapshot);
   RefreshHeldSettings(&settingsHolder, 0);
-  if (GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr) {
+  if (GameRootPart* part = FindGameRootPart()) {
     part->words[GameRootPart::kSessionKind] = uint32_t(HeldSettingsMode(&settingsHolder));
     SetWord16(part, HeldSettingsOption(&settingsHolder));
   }
@@ -180,8 +180,7 @@ void SessionJoinScreen::LeaveAfterJoinFailure() {
 
 void SessionJoinScreen::OnStepCode8() {
   if (IsServiceMessageShowing() != 0) return;
-  if (GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr)
-    part->words[GameRootPart::kFailureNoticeFlag] = 0;
+  if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kFailureNoticeFlag] = 0;
   LeaveAfterJoinFailure();
 }
 
@@ -208,8 +207,7 @@ void SessionJoinScreen::RunJoinPhase() {
       if (r == 1) {
         ClosePanel();
         joinPhase = 0;
-        if (GameRootPart* part = gGameRoot != nullptr ? GetGameRootPart() : nullptr)
-          part->words[GameRootPart::kOperationVariant] = 0;
+        if (GameRootPart* part = FindGameRootPart()) part->words[GameRootPart::kOperationVariant] = 0;
         if (StartEntryFlow() != 0 && RequestJoinEntry(gFrontEndCommandObject, 0) == 0) {
           stepHeld = 0;
           StartEntryQuestion();
