@@ -49,8 +49,9 @@ void ArenaManagerStep(int32_t recordIndex, int32_t flag);
 void ApplyDefaultPlacement();
 
 // The statistics table of the fighters (a row per ActorTable slot, a
-// 16-bit counter per column). Least form: the booking that fills it is not
-// built, so the game has none (null).
+// 16-bit counter per column). Least form: a table of its own that nothing
+// in the game makes (null, so every counter reads 0); the match event
+// statistics keep their own 16-bit counts (event_statistics.h).
 inline constexpr int32_t kActorCounterCount = 8;
 struct ActorStatisticsTable {
   uint16_t counters[9][kActorCounterCount];
