@@ -1,8 +1,8 @@
 // What the sound code reads of the per-actor task subsystem: the two match
 // state words its manager reset clears, and whether the round's time is up.
 // Least form: nothing in the game advances RoundFrameCounter (tests do), so
-// the round's time is never up; the fight's own frame count is
-// FightTickWord (match/flow_statics.h).
+// the round's time is never up; the running round's frames are counted in
+// MatchClockFrames (flow/ingame/in_game_flow_task.h).
 #pragma once
 
 #include <cstdint>
