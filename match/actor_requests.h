@@ -1,6 +1,7 @@
 // The request manager's and the cue service's entry points that the 'S4AT'
-// event operations call with their task. Least forms: the request manager
-// and the cue requests are not built yet, so a request is dropped.
+// event operations call with their task. Least forms: every request is
+// dropped; nothing here hands it to the effect request queue
+// (render/effects/effect_request_queue.h) or its end and stop commands.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,10 @@
 class TaskS4AT;
 
 // A request {kind, id, variant, the owner's actor slot, ...} for the request
-// manager: not built yet, dropped.
+// manager: dropped.
 void PostActorEvent(TaskS4AT* owner, int32_t kind, int32_t id, int32_t variant);
 // A cue request for the task's character from three operand bytes (254 and
-// 255 in a select two other paths): not built yet, dropped.
+// 255 in a select two other paths): dropped.
 void PostCueRequest(TaskS4AT* task, int32_t a, int32_t b, int32_t c);
-// The same with a position offset of three floats: not built yet, dropped.
+// The same with a position offset of three floats: dropped.
 void PostCueRequestAt(TaskS4AT* task, int32_t a, int32_t b, int32_t c, const float offset[3]);

@@ -24,7 +24,7 @@ void SetActorTableEntry(int32_t k, Actor* actor);
 void ClearActorTable();
 
 // `ActorPoolTable`: the pool of actor objects the scene unload clears the
-// display marks of (null entries are empty). Least form: nothing fills it yet.
+// display marks of (null entries are empty). Nothing in the game fills it.
 inline constexpr int32_t kActorPoolSize = 72;
 inline Actor* ActorPoolTable[kActorPoolSize] = {};
 // The table index that holds actor, or -1.

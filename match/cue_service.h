@@ -18,9 +18,10 @@ class CueObject {
 // Null while the service does not exist.
 extern CueService* gCueService;
 // The boot makes the service after the sound system, on the sound heap,
-// and the shutdown deletes it before the sound system. Least forms of the
-// cue code's creator and destroyer: the service is made with no players;
-// its sound system takes every state code (answers 1) and is never busy.
+// and the shutdown deletes it before the sound system. The service is made
+// with the game's music, cue-slot, stream and event-cue players and its cue
+// bank, and plays through the boot's sound system (without one, through a
+// silent one that takes every state code and is never busy).
 void CreateCueStateService(uint32_t heapIndex);
 void DestroyCueStateService();
 

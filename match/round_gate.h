@@ -1,8 +1,8 @@
 // The round gate and the network match object: global objects of the
 // match's task code that the match-flow steps test and reset, each keeping
 // the words asked for. The match flow's early step makes the network match
-// object; nothing makes the round gate yet (least form: null, so a fight
-// start is never held by it). Game thread.
+// object; nothing in the game makes the round gate, so it stays null and a
+// fight start is never held by it. Game thread.
 #pragma once
 
 #include <cstdint>

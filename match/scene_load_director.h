@@ -113,9 +113,9 @@ inline void PostSceneRequest(int32_t a, int32_t b, int32_t c, int32_t d, int32_t
   RequestScene(a, b, c, d, e, f, g);
 }
 inline int32_t ScanEntries36() { return AllSlotsReady(); }
-// `ScanRegistryTable`'s least form: the registry table scan of the boot
-// resource set is not built; the calls are counted. `resourceSetBusy`: the
-// set's busy word, which nothing sets yet.
+// `ScanRegistryTable`: the boot resource set keeps no registry table of its
+// own, so the scan only counts its calls. `resourceSetBusy`: the set's busy
+// word, which nothing in the game raises.
 inline uint32_t gRegistryTableScans = 0;
 inline void ScanRegistryTable() { ++gRegistryTableScans; }
 inline uint32_t gResourceSetBusy = 0;

@@ -3,7 +3,8 @@
 // makes sure it exists (restarting the one there, or making one), after a
 // pending action request and the count of the 2800..2850 events;
 // RebuildYNav replaces the whole list by a fresh 'YNav' task. Beside them
-// an actor byte test of the navigation code (not built: it answers 0).
+// an actor byte test of the navigation code (least form: it makes sure of
+// nothing and answers 0).
 #pragma once
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Element classes of the online managers that carry lists in request
 // payloads: a list of 16-byte elements with a word and two texts, a small
 // holder of one value, and the payload element (a named property record).
-// Least forms: they hold and copy their contents; the managers that fill
-// them add their own operations.
+// They hold and copy their contents; the managers that fill them add their
+// own operations.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // The game's layer over the online library as match control and the online
 // front end call it: the active user handed to the online root, the layer's
 // words reset, the online session object made and freed, the statistics
-// access of the active user, and the session descriptor reset (still a
-// least form: it counts the resets, and the statistics access is a fixed
-// word). The online root is the online layer (online/online_layer.h);
-// without it the calls do nothing and answer 0.
+// access of the active user, and the session descriptor reset (which only
+// counts its resets; the statistics access answers a word tests set, 1
+// while the root exists). The online root is the online layer
+// (online/online_layer.h); without it the calls do nothing and answer 0.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,7 @@ using OnlineSessionObject = OnlineMatchSession;
 OnlineSessionObject* CreateOnlineSessionObject();
 // Frees the object CreateOnlineSessionObject made and clears its global.
 void FreeOnlineSessionObject();
-// The session's side object: least form, the two values it was made for.
+// The session's side object: the two values it was made for.
 struct OnlineSideObject {
   int32_t first = 0;
   int32_t second = 0;

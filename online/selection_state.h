@@ -1,8 +1,8 @@
 // What the scene load director reads of the online front end's selection
 // state: whether the state object is in one of its first three states, and
-// the second word of an entry of its list of two-word entries. Least form:
-// nothing in the game makes the object yet (neither CreateOnlineListObject
-// nor the user block list has a caller), so it is null outside tests.
+// the second word of an entry of its list of two-word entries. Nothing in
+// the game makes the object (neither CreateOnlineListObject nor the user
+// block list has a caller), so it is null outside tests.
 #pragma once
 
 #include <cstdint>

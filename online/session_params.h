@@ -1,6 +1,7 @@
 // SessionParams, the parameters of a network session as the local member
-// started or joined it: least form (the fields, reset and assignment), grown
-// by the session start. The session key is never logged.
+// started or joined it: the fields, their reset and assignment (the
+// struct's own copy); the session start fills them. The session key is
+// never logged.
 #pragma once
 
 #include <cstdint>

@@ -17,7 +17,7 @@ struct RenderFrameHook {
 extern RenderFrameHook gRenderFrameHook;
 
 // The renderer's ready word that a scene load waits for (`RenderReadyObject`).
-// Least form: nothing makes the object yet; while it is absent the renderer
+// Nothing in the renderer makes the object; while it is absent the renderer
 // counts as ready, so a scene load does not wait for it for ever.
 struct RenderReadyObject {
   std::atomic<uint32_t> ready{0};
@@ -25,8 +25,8 @@ struct RenderReadyObject {
 extern std::atomic<RenderReadyObject*> gRenderReadyObject;
 uint32_t IsRenderReady();
 // `CreateStageRenderObject`: the scene's stage render object made from its
-// four-byte parameter record. Least form: the renderer's object is not
-// built; the parameter word is kept and the calls are counted.
+// four-byte parameter record. Nothing reads the object the record would
+// build, so the parameter word is kept and the calls are counted.
 struct StageRenderObjectRecord {
   std::atomic<uint32_t> parameter{0};
   std::atomic<uint32_t> creations{0};

@@ -1,6 +1,6 @@
 // The arena area's seams: the port tables of the stage and the bout code.
-// The slots the boot leaves empty wait for a neighbour that is not built
-// yet (the ones whose neighbour is built became direct calls); the report
+// The slots the boot leaves empty wait for a neighbour the game does not
+// have (the ones whose neighbour exists became direct calls); the report
 // names each with what it waits for. The ones the boot installs are the
 // stage resource's report to the scene load director (which the director
 // also installs when it is made), the rendering-service word the stage's

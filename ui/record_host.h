@@ -10,7 +10,7 @@ inline SoundSystem*& gRecordHost = gSoundSystem;
 
 inline SoundSystem* GetRecordHost() { return gSoundSystem; }
 // The record host's state block: the running word and the two levels the
-// round break lowers and restores. The sound system has no such block yet,
+// round break lowers and restores. The sound system keeps no such block,
 // so the words live beside it.
 struct RecordHostStateBlock {
   uint32_t hostRunning = 1;

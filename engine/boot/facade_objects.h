@@ -1,8 +1,8 @@
 // The two facade objects of the boot-created subsystems that the match
 // set-up makes for a match: facade object A holds a list of entries, each
 // with an operation that is run before the list is freed; facade object B
-// holds nothing the match reads. Least forms: the facades' own operations
-// come with their subsystem; no code adds an entry yet.
+// holds nothing the match reads. Nothing in the game adds an entry to A,
+// so its release runs none.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // `MarkHandleGroups`: the scene unload's mark on the handle groups of the
-// foundation's handle table (under the table's lock). Least form: the
-// groups are not built; the last value is kept and the calls are counted.
+// foundation's handle table (under the table's lock). Nothing in the game
+// puts entries in the groups, so the mark keeps the last value and counts
+// the calls.
 #pragma once
 
 #include <atomic>

@@ -57,8 +57,8 @@ int32_t SaturateQueryValue(double value);
 uint32_t ResolveVariantCode(int32_t id, int32_t variant, int32_t flag);
 
 // The keyed record service's answer for a pair (first, second): its key is
-// (first + 20) x 100,000 + second. The service is not built yet: a query the
-// owner installs (null: every key answers 0).
+// (first + 20) x 100,000 + second. The game keeps no such records: the
+// boot installs a query that answers 0 for every key (null: the same).
 using KeyedRecordQueryFn = int32_t (*)(int32_t key);
 void SetKeyedRecordQuery(KeyedRecordQueryFn query);
 int32_t PairKeyedTest(int32_t first, int32_t second);

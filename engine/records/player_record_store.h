@@ -28,8 +28,8 @@ struct IdRecordBlockLayout {
   static constexpr size_t kSize = kExtensions + 175 * IdRecordExtensionLayout::kSize;
 };
 
-// The store's settings block (least form: the words the front end clears
-// before a service request; the fifth is the service word).
+// The store's settings block: eight words, of which only the fifth (the
+// service word) is read; the front end clears it before a service request.
 struct RecordStoreSettingsBlock {
   static constexpr int32_t kWords = 8;
   static constexpr int32_t kServiceWord = 4;

@@ -1,6 +1,7 @@
 // The slot-record host's notification, which the match flow's set-up and
-// results steps send. The host's embedded sub-object and the operation the
-// notice forwards to are not built yet: the least form counts the notices.
+// results steps send. The notice would go on to the host's embedded
+// sub-object, which has nothing to do with it in this game: the notices are
+// only counted.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,8 @@
 // The six member objects of the game data tables, each filled from a file of
-// its own by its load callback. The record containers and their loaders
-// belong to the pad-driven and flow code that reads them; until that code
-// grows them these are their least forms: each member keeps a heap-0 copy of
-// its file's bytes (member 4 also reads them as 12-byte pair-key records,
-// which the 'CHPA' task searches).
+// its own by its load callback: the record table set, the stage code's
+// record block (its file's bytes, kept on heap 0), the record grid, two
+// record arrays (member 4's 12-byte pair-key records, which the 'CHPA' task
+// searches, and member 5's wide records) and the resource pair.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,8 @@ class RecordPackLoader {
   virtual uint32_t Loaded() = 0;
 };
 
-// The current variant index of the record sets (least form: the variant
-// table's word 0, 0 until it is built).
+// The current variant index of the record sets: word 0 of the variant
+// table, 0 once the table is built; nothing in the game changes it.
 extern uint32_t gRecordVariantIndex;
 
 inline constexpr int32_t kNoRecordBlock = -1;

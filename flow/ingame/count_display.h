@@ -1,7 +1,8 @@
 // The count display of the in-game screen: the number the bout outcome
 // task counts while a fighter is down, shown, finished or hidden, each with
-// its facade cue. Least form of the screen's count element: it keeps what
-// is shown; nothing draws it yet.
+// its facade cue. The record keeps what is shown (number, style and
+// whether it is visible); the flow's display tree has no count element, so
+// nothing draws it.
 #pragma once
 
 #include <cstdint>

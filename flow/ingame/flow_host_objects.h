@@ -1,9 +1,10 @@
 // The in-game flow's host object and its state holder as the system
 // services' demonstration scene makes sure of them before it loads: the host
 // object's flow state word (15 once finished) and overlay list, the holder's
-// busy word. Least forms: the flow screen build, its update and its list
-// reset are the in-game flow's and not built yet, so the holder is never
-// busy and the operations change nothing.
+// busy word. Least forms: these are objects of their own, not joined to the
+// in-game flow's resource holder and flow pack loader
+// (flow_resource_holder.h, flow_shared_resource.h), so the holder is never
+// busy and the update, list reset and screen build change nothing.
 #pragma once
 
 #include <atomic>

@@ -1,10 +1,10 @@
 // The in-game screen operations the bout control and the engagement task
 // use. The in-game screen object is the in-game flow (`InGameScreenInstance`
 // is `InGameFlowHolder`); its child is the flow's child screen, its three
-// words the flow's two handler switches and its HUD flag. The panel
-// the engagement opens, the text step and the visibility step belong to the
-// in-game screens, which do not have them yet: least forms that keep what
-// was asked.
+// words the flow's two handler switches and its HUD flag. The flow has no
+// panel object, timer words, text or visibility step of its own for the
+// engagement to drive: those operations keep what was asked
+// (gInGameScreenRequests), and the text step is finished at once.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,7 @@ inline void SetWords8_24_48(InGameFlowTask* screen, uint32_t value) {
 }
 // The screen's 13th word (its cleared word).
 void SetScreenWord13(InGameFlowTask* screen, uint32_t value);
-// Non-zero once the round's text step has finished (the least form has no
-// text: at once).
+// Non-zero once the round's text step has finished: there is no text to
+// show, so at once.
 uint32_t FlowScreenText();
 void ScreenVisibilityStep(int32_t roundIndex, uint32_t value);

@@ -85,5 +85,5 @@ uint32_t ShowFightEndNotice() {
       return 1;
   }
   gFightEndNotice.lastNotice = notice;
-  return 1;  // the notice has no animation yet: done at once
+  return 1;  // the notice has no animation: done at once
 }

@@ -1,8 +1,8 @@
 // The in-game flow's pieces of the match introduction: the display object of
 // each introduced fighter (a frame handler of group 4 with a drawing job
 // handler of group 46), the screen animation the introduction waits for and
-// the round caption. The displays' presentation animations and the caption
-// animation are not built yet: the least forms keep what was asked (the
+// the round caption. The displays have no presentation animations and the
+// flow's screen no caption animation, so each keeps what was asked (the
 // presentation started last, the caption shown last). Game thread.
 #pragma once
 
@@ -36,14 +36,14 @@ void IntroDisplayOff(IntroDisplay* display);
 void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags);
 
 // 1 when the flow's current screen animation has no frames or has played to
-// its last frame; no screen has a caption animation yet: 1.
+// its last frame; no screen has a caption animation: 1.
 uint32_t IsFlowScreenAnimDone();
 
 class InGameFlowTask;
 
-// The round break's screen. The break screen's class is not built yet: the
-// least form keeps whether it is open; with no screen object the flow's
-// screen counts as done.
+// The round break's screen. The flow has no break screen class: the record
+// keeps whether it is open, and with no screen object the flow's screen
+// counts as done.
 struct BreakScreenRecord {
   uint32_t open = 0;
   uint32_t opens = 0;
@@ -56,9 +56,9 @@ void CloseFlowScreen(InGameFlowTask* flow);
 // 1 when the flow shows no screen or its screen has run out.
 uint32_t IsFlowScreenDone(InGameFlowTask* flow);
 
-// The flow's side panels and its fight-end notice. Neither is built yet:
-// the least forms count the closes and keep the notice asked for, which is
-// done at once.
+// The flow's side panels and its fight-end notice. The flow has neither a
+// panel sub-object nor a notice animation: the record counts the closes and
+// keeps the notice asked for, which is done at once.
 struct FightEndNoticeRecord {
   uint32_t sidePanelCloses = 0;
   int32_t lastNotice = 0;

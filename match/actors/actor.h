@@ -232,7 +232,7 @@ class Actor : public Character {
   float breakFactor = 0.0f;
   const ActorProfileBlock* profileBlock = nullptr;
   // The figure the screen sets' profile creation stores for the player
-  // (its height; nothing here writes it yet).
+  // (its height; nothing in the game writes it, so it reads 0).
   float profileFloat = 0.0f;
   // Two state words of the actor that the limb solver and its height
   // requests test (a posture state and a contact state).

@@ -64,6 +64,6 @@ uint32_t ActorControllerMode(Actor* actor);
 // 'CATA' task's callbacks (at most five; ReturnTrue,
 // match/events/s4at_event_operations.h).
 void AddCataCallbackForActor(int32_t index);
-// The float of the data's table for two table indices (least form: every
-// pair has the default pair value).
+// The float of the data's table for two table indices: the game's table
+// gives every pair the same value (kPairDefault).
 float PairTableValue(int32_t indexA, int32_t indexB);

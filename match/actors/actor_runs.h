@@ -23,14 +23,15 @@ extern uint8_t ActorUpdateSwitch;
 extern uint32_t gActorViewLockWord;
 
 // The stage object as the actors' models read it: the word their models
-// receive (operations 18 and 19). Null while no stage exists.
+// receive (operations 18 and 19). Null while no stage exists; nothing in the
+// game makes one, so outside tests it stays null.
 struct StageObject {
   // The first word: the demonstration scene's request sets it to 1
-  // (`MarkStageObject`); the stage's own readers of it are not built.
+  // (`MarkStageObject`); nothing reads it.
   uint32_t firstWord = 0;
   const void* modelWord = nullptr;
-  // `ResetStageObject`'s least form: the stage's reset is not built; the
-  // value and the calls are kept.
+  // What `ResetStageObject` was asked: the value and the calls are kept,
+  // the object having nothing else to reset.
   int32_t resetValue = 0;
   uint32_t resets = 0;
 };

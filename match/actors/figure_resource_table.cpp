@@ -134,8 +134,8 @@ void ReleaseMatchRecordAttachments(FigureResourceTable* table) {
   for (int32_t entry = 0; HasRequest(table, entry); ++entry) {
     if (table->releaseRequests[entry] == 0) continue;
     table->releaseRequests[entry] = 0;
-    // The computer-control manager hears which entry goes once its tables
-    // exist; they are not built yet.
+    // The computer-control manager keeps no controller table, so it has
+    // nothing to clear for the entry.
     FigureResource* record = &table->resources[entry];
     if (ActorDrawSet* attachment = record->attachment) {
       record->attachment = nullptr;

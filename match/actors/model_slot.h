@@ -1,6 +1,6 @@
 // The model slot that the model build slots fill, and the request record
-// they serve (least forms of the slot manager's objects: the fields and
-// operations the build slots and the pack loader use). A slot holds the
+// they serve (the slot manager's objects as the build slots and the pack
+// loader use them: their fields and operations). A slot holds the
 // built object, the model object that takes the pack's own data, the
 // graphics holder with the textures of the pack's graphics resource sets,
 // the resource entries and paired entries the pack names and the held

@@ -1,7 +1,7 @@
 // The fixed-shot camera that the match control starts before it makes
-// camera 1 current. Its class belongs to another part of the game; this is
-// its least form: the shot fields FixedShotStart writes and the event start
-// at the place the match camera has StartCameraEvent (nothing here).
+// camera 1 current: the shot fields FixedShotStart writes and the event
+// start at the place the match camera has StartCameraEvent, which does
+// nothing in this class.
 #pragma once
 
 #include <cstdint>

@@ -4,5 +4,5 @@
 
 uint32_t FighterSlotChanged(const void*, const ShortParamRecord* record) {
   if (record == nullptr || record->slot > 1) return 0;
-  return 0;  // no per-fighter state object exists yet
+  return 0;  // the manager keeps no per-fighter state object
 }

@@ -1,7 +1,6 @@
 // What the scene load director asks of the 'CMIF' manager: whether the
-// state object it keeps for a fighter's slot has a change pending. Least
-// form: the manager's per-fighter state objects are not built; nothing is
-// pending until they are.
+// state object it keeps for a fighter's slot has a change pending. The
+// manager keeps no per-fighter state objects, so nothing is ever pending.
 #pragma once
 
 #include <cstdint>

@@ -98,7 +98,7 @@ class TaskCHP : public TaskBase {
   // nothing writes it otherwise.
   float stepScale = kChpUnitStepScale;
   // `blockerLevel`: the level the navigation's locomotion turns into the
-  // actor's move stance (plus 2); 0, and nothing writes it yet.
+  // actor's move stance (plus 2); 0, and nothing in the game writes it.
   int32_t blockerLevel = 0;
   // 1 from the hit that takes the total to the floor until the fighter is
   // down (the bout's knock-down watch clears it) or the total is restored.

@@ -1,7 +1,7 @@
 // The scene code's match-control object: an object in a global whose
 // sub-record carries a count word (compared by the computer control with 60
-// and 10). The scene code that fills it is not built yet; this least form is
-// the object, its sub-record and the global.
+// and 10): the object, its sub-record and the global. Nothing in the game
+// makes the object, so the count reads 0.
 #pragma once
 
 #include <cstdint>

@@ -404,7 +404,7 @@ int32_t EventIkTargetFromData(TaskS4AT* task, EventRecord record) {
   FloatBlockB blockB;
   InitFloatBlockC(&blockA);
   InitFloatBlockB(&blockB);
-  // The linked record's byte-coded pose data is not kept by its least form.
+  // The linked record carries no byte-coded pose data: block A starts empty.
   ParseByteRecord(&blockA, nullptr);
   SetIkKeyFromAction(&blockA, int32_t(character->actionId) & 0xFFFF,
                      int32_t(character->actionSubState) & 0xFF, int32_t(character->actionParam) & 0xFF);

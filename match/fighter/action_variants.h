@@ -1,9 +1,10 @@
-// Fighter queries the match flow asks that the fighter code does not have
-// yet. `ActorRecordLoop`: the fighter's variant of an action, which the
-// round break asks for its placement actions; the variant tables are not
-// built, so the plain variant 0. `ActorActionCheckAfterMath`: the fighter
-// is in its after-math state; its own state routine is not built, so only
-// the after-math actions 2050, 2051 and 2089 count.
+// Fighter queries the match flow asks. `ActorRecordLoop`: the fighter's
+// variant of an action, which the round break asks for its placement
+// actions; least form: always the plain variant 0 (PickRandomActionVariant,
+// match/fighter/motion_requests.h, draws one from the packed records).
+// `ActorActionCheckAfterMath`: the fighter is in its after-math state, that
+// is in one of the after-math actions 2050, 2051 and 2089 (the actor has no
+// state routine of its own that answers it).
 #pragma once
 
 #include <cstdint>

@@ -33,8 +33,9 @@ TaskBase* ActorReflTask(Actor* actor);
 void SwitchSceneCollisionOn();
 // One visit of the actor's task list.
 void VisitActorTasks(Actor* actor);
-// The ring camera's ring-list cue (its operation 13) is not built: the cues
-// fired are counted. Nothing without a ring camera.
+// The ring camera's ring-list cue (its operation 13) asks nothing of the
+// game's ring camera: the cues fired are only counted. Nothing without a
+// ring camera.
 extern uint32_t gRingListCues;
 void FireRingListCue();
 // One run of the view director's frame operation; nothing without one.

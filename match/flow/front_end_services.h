@@ -1,6 +1,6 @@
-// Least forms of the match flow's services that the front end calls: the
-// text manager's list test, the link state test, the stage look-ups run when
-// the record screens return, and the no-op step of the front-end sequence.
+// The match flow's services that the front end calls: the text manager's
+// list test, the link state test and the stage look-ups run when the record
+// screens return.
 #pragma once
 
 #include <cstdint>

@@ -120,8 +120,8 @@ void RegisterSlotDamage(Actor* source, Actor* actor) {
     if (actor->sourceSlot < 0 || actor->sourceSlot >= kActorTableSize) return;
     source = GetActorTableEntry(actor->sourceSlot);
     if (source == nullptr || HitBlockerOf(source) == nullptr) return;
-    // The source's own update of its hit lies with the condition code, which
-    // keeps no per-source record yet.
+    // The source's own gauge update from the damage record is left out: the
+    // condition task has no operation for it.
   }
   if (TaskJdgP* card = GetTaskJdgP(source->auxTaskList)) AddJudgeClassCount(card, kSlotDamageJudgeClass, 1);
 }

@@ -22,8 +22,8 @@ struct MatchIntro {
   int32_t introState = 1;  // 1 .. 5
 };
 
-// The ring camera's ring-list cue (its operation 13) is not built: the cues
-// fired are counted.
+// The ring camera's ring-list cue (its operation 13) asks nothing of the
+// game's ring camera: the cues fired are only counted.
 extern uint32_t gRingListCues;
 
 void ConstructMatchIntro(MatchIntro* record);

@@ -1,7 +1,6 @@
 // The guard of a contact between two actors: the motion-data driver decides
 // from the two actors' aim and the chosen action whether a guard stops the
-// contact. That evaluation is not built yet: until it is, no guard stops a
-// contact.
+// contact. The game has no guard rule, so no guard stops a contact.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +8,7 @@
 class Actor;
 
 // 0 when either actor is null; otherwise non-zero when the guard stops the
-// contact: 0 while the guard is not built.
+// contact: 0, having no guard rule.
 // inFront is FloatKernelT(partner, owner) (match/motion/float_kernels.h).
 int32_t ContactGuardTest(const Actor* owner, const Actor* partner, uint32_t inFront, int32_t actionId,
                          int32_t a, int32_t b);

@@ -147,8 +147,9 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   }
   CreateFacadeObjectA();
   CreateSceneViewObject();
-  // The overlay setting (the callback object's answer for the match's
-  // overlay object) comes with the overlay object, which is not built.
+  // The overlay setting (the callback object's answer handed to the
+  // match's overlay object with 18 and 44) is left out: the match keeps no
+  // overlay object of its own.
   CreateFacadeObjectB();
   {
     ScopedThreadHeap heap0(0);

@@ -1,6 +1,6 @@
 // Pieces of the motion services' scene set-up and helpers that the scene's
-// event code uses. The rest of the scene set-up belongs to the motion tasks,
-// which are not built yet.
+// event code uses; the rest of the set-up is the match set-up job's
+// (match_setup_job.h).
 #pragma once
 
 class TaskFADE;

@@ -1,6 +1,5 @@
-// The ring's word pair that the end of the match introduction clears. The
-// ring code that reads the words is not built yet; the least form keeps
-// them. Game thread.
+// The ring's word pair that the end of the match introduction clears. No
+// ring code reads the words; they are only kept. Game thread.
 #pragma once
 
 #include <cstdint>

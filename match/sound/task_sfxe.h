@@ -1,7 +1,7 @@
 // The 'SFXE' task: an actor's sound effects, driven by the cue-state
-// service. Least form: the partner cue that the 'S4AT' event operations
-// call, a virtual operation that does nothing yet; the cue players belong to
-// the cue-state service, which is made without players.
+// service. The task plays nothing itself: its partner cue (which the 'S4AT'
+// event operations call) and its full stop are virtual operations with empty
+// bodies; the cue players are the cue-state service's.
 #pragma once
 
 #include <cstdint>

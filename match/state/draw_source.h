@@ -1,8 +1,8 @@
 // The drawing module's source objects (`CreateDrawSource`): an object built
 // from a data key with a scratch buffer, whose two outputs a draw object
 // links into its render node and whose 180-byte elements it copies there.
-// Least form: the operations the draw objects call; no builder of the
-// source kinds installs a factory yet, so no source is made.
+// Here: the operations the draw objects call. Nothing in the game builds
+// a source kind, so no factory is installed and no source is made.
 #pragma once
 
 #include <cstdint>

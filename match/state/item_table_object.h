@@ -1,6 +1,6 @@
-// The item-table object, in its least form: the counted-prize table that
-// gives each counted prize its text. Nothing loads it from the game data
-// yet, so the global stays null and no counted prize is shown. (The
+// The item-table object: the counted-prize table that gives each counted
+// prize its text. The game data carries no such table, so nothing makes the
+// object: the global stays null and no counted prize is shown. (The
 // prizes themselves are the rule set's choices, match/data/rule_choices.h.)
 #pragma once
 

@@ -1,7 +1,6 @@
 // The 44-byte and 48-byte element classes of the per-actor tasks, and the
 // array-delete operations of the match module over them. The elements hold
-// nothing that needs releasing yet: their destructors are the classes' own,
-// which the tasks that fill them grow.
+// nothing that needs releasing: their destructors do nothing.
 #pragma once
 
 #include <cstdint>

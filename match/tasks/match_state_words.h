@@ -1,7 +1,8 @@
 // What the sound code reads of the per-actor task subsystem: the two match
 // state words its manager reset clears, and whether the round's time is up.
-// Least forms: the round's frame counter belongs to that subsystem's round
-// task, which is not built; it and tests advance RoundFrameCounter.
+// Least form: nothing in the game advances RoundFrameCounter (tests do), so
+// the round's time is never up; the running round's frames are counted in
+// MatchClockFrames (flow/ingame/in_game_flow_task.h).
 #pragma once
 
 #include <cstdint>

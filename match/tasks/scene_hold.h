@@ -1,15 +1,15 @@
 // What the sound, stage and record code read of the 'FADE' / 'gPAD' /
 // 'CCBO' / 'CDmR' / 'GLMS' tasks' state block: the scene hold word, the
-// shared record block A and the record block. Least forms: the block's own
-// match code sets the hold word; the sub-blocks of block A are that code's.
+// shared record block A and the record block. Nothing in the game raises
+// the hold word (it stays 0 outside tests), and nothing reads block A's
+// sub-blocks.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 
-// Set to 1 by the block's match code when its end conditions hold, cleared
-// by the block's reset. While non-zero the music fades out, the crowd and
-// timed loops stop and stopping all cues stops them at once.
+// The scene hold: while non-zero the music fades out, the crowd and timed
+// loops stop and stopping all cues stops them at once.
 extern uint32_t SceneHoldWord;
 
 // Shared record block A: its words and three sub-blocks cleared by the

@@ -1,6 +1,7 @@
 // The scene object manager of the arena managers: a current object (may be
-// null) with an id and a value operation. Least form: what the 'CMVB' task
-// and the node-tree refresh use; its objects belong to the arena managers.
+// null) with an id and a value operation, as the 'CMVB' task and the
+// node-tree refresh use it. Nothing in the game makes the manager, so both
+// find it absent.
 #pragma once
 
 #include <cstdint>

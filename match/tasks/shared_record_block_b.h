@@ -1,7 +1,8 @@
 // What the sound and record code read of the task-update subsystem's shared
 // record block B: its slot-evaluation block and its link to the current
-// arena's crowd setting. Least form: the arena code that fills the link and
-// the evaluation block is not built; tests and that code set them.
+// arena's crowd setting. The stage's crowd code links the current arena's
+// crowd setting (match/arena/stage/stage_crowd.h); nothing in the game
+// gives the block a slot evaluation, so the cues that need one are skipped.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The stage objects' object tasks: 'OBJM', the stage-prop animator, and
-// 'OBJB' (a body object; least form: its construction arguments).
+// 'OBJB', the axial billboard.
 //
 // A `TaskOBJM` animates one model of the arena (`ModelInstance`): it keeps
 // one element per animated node (found through the node key table), steps

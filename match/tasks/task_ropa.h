@@ -1,5 +1,5 @@
-// The 'RopA' task, one of the small per-actor tasks. This form holds the tag and the owning actor; the task's
-// work belongs to the per-actor task code, which is not built yet.
+// The 'RopA' task, one of the small per-actor tasks: nothing but its
+// task-list member and the owning actor.
 #pragma once
 
 #include <new>

@@ -1,4 +1,5 @@
-// The peer transport's least form over real UDP: each console binds one
+// A peer connection with datagram calls of its own over real UDP, which the
+// lockstep and session tests run two consoles on: each console binds one
 // socket on its instance's address (net_ip) at net_port_base + its id, and
 // one connection per remote console sends whole datagrams to that console's
 // port. Datagrams read from the socket are handed to the connection whose

@@ -89,10 +89,10 @@ class UserManager {
   // The sign-on configuration's first setting, kept by the sign-on body.
   uint32_t configSetting = 0;
   // Non-zero: a member change reports the slot fills instead of the slot
-  // counts to its task (nothing turns it on yet).
+  // counts to its task (nothing in the game turns it on).
   uint32_t fillReport = 0;
   // Key list A of the session network requests: its members in play are
-  // not counted for the start (nothing fills it yet).
+  // not counted for the start (nothing in the game fills it).
   WordArray keyListA;
   // Cleared when a member synchronisation is built.
   uint32_t exchangeWord = 0;

@@ -375,8 +375,8 @@ int32_t TransportReadPacket(PeerConnection* t, uint8_t* destination, uint32_t ca
 }
 
 int32_t TransportSend(PeerConnection* t, const uint8_t* bytes, uint32_t length) {
-  // A user of a port's socket sends on it; the least connections have their
-  // own datagram call.
+  // A user of a port's socket sends on it; any other connection has its own
+  // datagram call.
   if (t->layer.attached) return PortTransportSend(t, bytes, length);
   t->SendDatagram(bytes, length, 0);
   return int32_t(length);

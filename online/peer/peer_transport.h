@@ -4,11 +4,15 @@
 // buffer of packets (the peer packet header of the peer buffers), packed into
 // datagrams below 1024 bytes, and its ring of received packets.
 //
-// The delivery layer under it is this module's least form: connect, answer
-// and close travel as control packets (packet flags 1, 2, 5) over the
-// connection's own datagram calls (SendDatagram / ReceiveDatagram); there is
-// no retransmission. Received datagrams are untrusted: a datagram goes into
-// the ring only when it is a whole sequence of well-formed packets that fits.
+// Two delivery layers lie under it. A connection on the UDP layer
+// (UdpPeerTransport, the one every peer link holds) goes through its
+// reliable channel and its port's shared socket
+// (online/transport/udp_connection.h). A connection with datagram calls of
+// its own (SendDatagram / ReceiveDatagram: the test and lockstep ones)
+// carries connect, answer and close as control packets (packet flags 1, 2,
+// 5), without retransmission; its received datagrams are untrusted: one goes
+// into the ring only when it is a whole sequence of well-formed packets that
+// fits.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// OnlineResult: base of the request result classes (least form): its
-// result type word. The user-service operations hand bare instances to the
+// OnlineResult: base of the request result classes: its result type word,
+// nothing more. The user-service operations hand bare instances to the
 // client callbacks beside each payload.
 #pragma once
 

@@ -1,6 +1,6 @@
 // The parameter and result records of the quality-of-service manager tasks
 // (kinds 31-33) and the voice roster tasks (kinds 18-22). The request side
-// owns them; these are their least forms, with the fields the tasks read.
+// owns them; they carry the fields the tasks read.
 // Borrowed pointers (the target entries, the reply data) stay the request's:
 // a clone copies the pointer, never the bytes.
 #pragma once

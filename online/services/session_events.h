@@ -1,7 +1,7 @@
 // The session service's events as the notification manager receives them
-// (least form of the session-services group): the records of the six kinds
-// and the sink interface the manager registers with the session service
-// object. The records belong to the event source; the sink only reads them.
+// from the session-services group: the records of the six kinds and the
+// sink interface the manager registers with the session service object.
+// The records belong to the event source; the sink only reads them.
 #pragma once
 
 #include <cstdint>

@@ -88,8 +88,8 @@ class CharacterRig {
                                    const Vector4* proportions, const int32_t* links);
   // Operations 5 to 8 as the game state's draw sets call them: a refresh,
   // the actor the set belongs to, a node with two values and the draw
-  // entries, a command of two values with the draw entries. What they do
-  // to the rig has no description yet: they keep what they are handed.
+  // entries, a command of two values with the draw entries. They keep what
+  // they are handed; the rig itself does nothing with it.
   virtual void Refresh();
   virtual void AttachActor(void* actor);
   virtual void DrawNode(PassObject* node, uint32_t a, uint32_t b, void* entries, uint32_t count);

@@ -114,10 +114,9 @@ class RenderNodeB : public RenderNodeBBase {
   virtual void ReleaseData();
 
   // The operations the game state's node loaders use (match/state/
-  // node_loader.h). A node is not built from its model data yet: these
-  // keep what they are handed and answer from the model data
-  // (its 16-byte header's words 0 and 1 are the first and second model
-  // value, then the material table of render/models/model_params.h).
+  // node_loader.h). They keep the model data they are handed and answer
+  // from it (its 16-byte header's words 0 and 1 are the first and second
+  // model value, then the material table of render/models/model_params.h).
   // build (expanded model data, flag): keeps a copy of the model data.
   virtual void Build(const uint8_t* bytes, uint32_t size, uint32_t flag);
   // Non-zero when the node holds usable model data.

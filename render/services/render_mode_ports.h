@@ -2,9 +2,9 @@
 // renderer object and its record writers: the video settings the device
 // set-up fills, the post-effect target the render mode jobs request the
 // post effect through, and the screen-surface pair whose surface the quad
-// job draws. The renderer's own parts that make and read them are not built
-// yet: the settings keep their defaults, and the target and the pair stay
-// absent (the jobs that need them then do nothing).
+// job draws. Nothing in the game fills the settings or makes the target or
+// the pair: the settings keep their defaults, and the target and the pair
+// stay absent (the jobs that need them then do nothing).
 #pragma once
 
 #include <atomic>
@@ -29,6 +29,6 @@ struct ScreenSurfacePair {
 };
 extern std::atomic<ScreenSurfacePair*> gScreenSurfacePair;
 
-// Draws the screen surface (nothing for a null surface; the surface objects
-// are not built yet, so nothing is drawn).
+// Draws the screen surface: there is no surface object in the game (the
+// pair is never made), so nothing is drawn.
 void DrawScreenSurface(void* surface);

@@ -2,7 +2,8 @@
 // word and three blend values, the effect switch, value, centre, scale and
 // colour) that game-thread tasks ('COBL', 'CMSL') and the 'gGsf' job write
 // without a lock: each word is a relaxed atomic. The object and its reset;
-// nothing in the renderer draws from these words yet.
+// nothing in the game makes the object and nothing in the renderer draws
+// from these words.
 #pragma once
 
 #include <atomic>

@@ -85,6 +85,6 @@ void WriteRecordStatsPage(RecordStatsPanel* panel, Object2D* scene, const SlotSt
 // A float as the panel shows it: truncated toward zero, saturated, NaN the
 // lowest integer.
 int32_t PanelFloatToInt(float value);
-// The text id of summary entry n (least form: the summary table of the slot
-// data is not built, so the ids follow the game data's base).
+// The text id of summary entry n: the game data's summary texts are
+// numbered on from their base, so entry n is the base plus n.
 uint16_t GetSummaryTextId(int32_t n);

@@ -251,8 +251,8 @@ void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack
   const int32_t kind = int32_t(GetGameRootPart()->words[GameRootPart::kSessionKind]);
   void* scene = gDisplaySlotHub != nullptr ? GetIndexedEntry13(gDisplaySlotHub, 12) : nullptr;
   ScopedThreadHeap last(LastHeapIndex());
-  // The boot's screen factory builds the front end's screens; without it
-  // the least forms stand in.
+  // The boot's screen factory builds the front end's screens; without one
+  // (tests) the plain screens of online_screens.h take their place.
   if (newState >= 2 && newState <= 6) {
     OnlineScreenArgs args;
     args.scene = scene;

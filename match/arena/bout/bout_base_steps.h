@@ -1,6 +1,5 @@
-// The least form of the intermediate step classes under the bout's set-up
-// and release steps (the arena managers' step classes are not built): their
-// versions of the steps carry the match scene's load and unload phase
+// The intermediate step classes under the bout's set-up and release steps:
+// their versions of the steps carry the match scene's load and unload phase
 // operations, in the step table of the arena data header, so that the bout's
 // set-up loads the fighters' data, builds their actors and switches the
 // scene on, and its release switches it off. And the bout build's flow list:

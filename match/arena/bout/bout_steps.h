@@ -14,9 +14,9 @@
 // in-game flow's flow list and sub-screen holder, the arena managers' scene
 // holder and their intermediate step class. The boot installs them; each is
 // null until then (the step then skips it, or takes the answer given), and
-// the scene holder and the arena scene's release have no provider yet. The
-// display slot hub, the text manager and the cue-state service are called
-// directly.
+// the scene holder and the arena scene's release have no provider in the
+// game, so they stay null. The display slot hub, the text manager and the
+// cue-state service are called directly.
 struct BoutStepPorts {
   // The arena scene's load-request object has a non-zero first word; null: no.
   int32_t (*loadRequested)() = nullptr;

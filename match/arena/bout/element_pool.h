@@ -1,9 +1,9 @@
 // The element pool: a container of drawable elements with three parallel
 // arrays (one 4x4 matrix, one four-word record and one 16-bit flag word per
 // element), allocated on heap 12, and its drawing, which emits the pool's
-// render command records for its slot of the render table object. The pool
-// base of the motion code owns the common fields (least form here: the
-// fields themselves).
+// render command records for its slot of the render table object. The
+// common fields belong to the motion code's pool base; the pool declares
+// them itself.
 #pragma once
 
 #include <cstdint>
@@ -39,7 +39,7 @@ class PoolElement {
 };
 
 // The render table object's per-slot entries and what the pool's drawing
-// reads of it (the fighter code's object; least form: these fields).
+// reads of it (the fighter code's object, as far as these fields).
 struct RenderTableSlot {
   HandleRef viewEntry{0, nullptr};               // command 34's object
   uint32_t rendererSecondWord = 0;               // non-zero: command 34 again with argument 2

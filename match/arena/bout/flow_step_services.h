@@ -19,12 +19,13 @@ struct FlowStepServiceCalls {
 extern FlowStepServiceCalls gFlowStepServiceCalls;
 
 // `CopyFightTicks`: copies the fight's ticks into the statics when the
-// object of its global and its flag word are set in network play. That
-// object has no owner yet, so nothing is copied.
+// object of its global and its flag word are set in network play. Nothing
+// in the game makes that object, so nothing is copied.
 void CopyFightTicks();
 // Book the finished match into the per-player records (the local fighter's
-// parameter growth, ApplyParameterGrowth) and the user tables (not built:
-// only counted). Both calls are counted for the flow's tests.
+// parameter growth, ApplyParameterGrowth) and the user tables (which keep
+// no match records: only counted). Both calls are counted for the flow's
+// tests.
 void PlayerRecordTableRun();
 void UserTableRun();
 // `CopyRootSlotBytes`: every present actor takes a byte of its root slot
@@ -49,8 +50,9 @@ void ArenaManagerStep(int32_t recordIndex, int32_t flag);
 void ApplyDefaultPlacement();
 
 // The statistics table of the fighters (a row per ActorTable slot, a
-// 16-bit counter per column). Least form: the booking that fills it is not
-// built, so the game has none (null).
+// 16-bit counter per column). Least form: a table of its own that nothing
+// in the game makes (null, so every counter reads 0); the match event
+// statistics keep their own 16-bit counts (event_statistics.h).
 inline constexpr int32_t kActorCounterCount = 8;
 struct ActorStatisticsTable {
   uint16_t counters[9][kActorCounterCount];
@@ -78,5 +80,5 @@ void DestroyMatchIntro();
 void RecordFightStatistics();
 
 // `ReadStaticsWord64`: the attribute byte of the table entry the statics'
-// selection word names. That table is not built, so there is no entry: 0.
+// selection word names. The game has no such table: 0.
 int32_t ReadStaticsWord64();

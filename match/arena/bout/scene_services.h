@@ -3,9 +3,8 @@
 // scene service objects (A, B, C), each published in its own global; the
 // refresh (run by the fade code) makes the stage's 'STFL' task and loads
 // the data the statics' scene id names; DestroySceneStfl deletes that task
-// again. The services' own work is the arena's: least forms here (A looks
-// the scene's file up by name; B counts its sub-object releases and
-// creations).
+// again. The services do what the match asks of them: A looks the scene's
+// file up by name; B counts its sub-object releases and creations.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,7 @@
 // The scene's per-character table object: one 16-bit entry per character
 // code, non-zero for a character whose round end plays no cue of its own.
-// Least form of the arena managers' object: the table and its two steps.
+// The arena managers' object: the table and its two steps. Nothing writes
+// an entry, so every present fighter's round end plays its cue.
 #pragma once
 
 #include <cstdint>

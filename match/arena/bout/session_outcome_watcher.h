@@ -11,8 +11,8 @@
 #include "match/arena/bout/flow_gate.h"
 #include "match/flow_statics.h"
 
-// The session watch's class (the arena's; least form: the base's
-// operations).
+// The session watch's class: the base's operations, with none of its own
+// (its ready test answers 0, so it never reports).
 class SessionWatch : public SessionOutcomeWatcher {};
 
 // `SessionWatchGlobal` (= the second shared object): null when absent.

@@ -43,8 +43,9 @@ void LoadStageResource(StageResource* resource);
 void BootRegistryEntrySet(StageResource* resource, const uint32_t record[4]);
 void BootRegistryName(StageResource* resource, const char* name);
 
-// The boot-created registry of loadable entries: its first word heads its
-// list. Least form: that word (null while there is no registry).
+// The boot-created registry of loadable entries as the stage builder sees
+// it: its first word heads its list. Nothing in the game makes this object,
+// so the global stays null and clearing its head does nothing.
 struct BootRegistryObject {
   uintptr_t head = 0;
 };

@@ -1,8 +1,8 @@
 // Two stage flags the sound code reads: a flag byte of the current stage's
 // record (it picks the crowd loop list) and the record store's flag for the
-// id the game statics hold (it lets the event cue of key 1800 play). Least
-// forms: the stage records that carry them are not built; the stage code
-// and tests set the words.
+// id the game statics hold (it lets the event cue of key 1800 play). The
+// game keeps no keyed stage records to take them from: nothing sets the
+// words, so both read 0 outside tests.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The stage part list (`StagePartList`): per primary display group the
 // group's render record and its drawable texture, and the stage part
 // entries that the stage display draws with the thread's render state.
-// Least form: the arrays and the four operations the stage display calls;
-// nothing publishes a list in gStagePartList yet, and while it is null the
-// stage display draws no parts.
+// Here: the arrays and the four operations the stage display calls.
+// Nothing in the game publishes a list in gStagePartList, so it stays null
+// and the stage display draws no parts.
 #pragma once
 
 #include <cstdint>

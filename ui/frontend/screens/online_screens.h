@@ -1,10 +1,11 @@
-// Least forms of the front-end screens and helpers of online play that the
-// mode set-up and match control use where the boot's screen factory
-// (front_end_screen_factory.h) gives no screen: the list state objects (the
-// service task and the list item), the online front-end screens with their
-// exit codes and chosen entries, the online menu data and record holder,
-// the user and statistics readers of the online layer. Every answer a real
-// screen or reader would give is a plain field tests script.
+// The front-end screens and helpers of online play that the mode set-up and
+// match control use: the list state objects (the service task and the list
+// item), the online screens' base with their exit codes and chosen entries,
+// the online menu data and record holder, the user and statistics readers
+// of the online layer. The front end's real screens derive from the base and
+// come from the screen factory the boot installs (front_end_screen_factory.h);
+// without a factory (tests) a plain screen of each kind takes their place,
+// its every answer a field the tests script.
 #pragma once
 
 #include <cstdint>
@@ -121,7 +122,8 @@ inline constexpr int32_t kOnlineSceneScreenKind = 11;
 using OnlineScreenFactory = OnlineScreenBase* (*)(int32_t kind, const OnlineScreenArgs& args);
 void InstallOnlineScreenFactory(OnlineScreenFactory factory);
 OnlineScreenFactory InstalledOnlineScreenFactory();
-// The screen of a kind: the installed factory's, else the least form.
+// The screen of a kind: the installed factory's, else the plain screen of
+// that kind.
 OnlineScreenBase* BuildOnlineScreen(int32_t kind, const OnlineScreenArgs& args);
 
 // The screens built so far, newest last (tests find the screen a step

@@ -22,7 +22,8 @@ struct StatusIndicator {
   int32_t mode = 0;
   // Null when its allocation failed (nothing to wait for then).
   PartBundle* bundle = nullptr;
-  // A second resource waited for after the bundle; nothing sets it yet.
+  // A second resource waited for after the bundle; nothing in the game sets
+  // it.
   ResourceHandle* extra = nullptr;
 };
 

@@ -101,8 +101,9 @@ namespace {
 // A finished child's failure (its status word) becomes the parent's.
 void CopyChildResult(SystemTask* parent, const SystemTask* child) { parent->status = child->status; }
 
-// The front end's resource objects a refresh starts loading are not built
-// yet; only the record work of the step runs.
+// The two self-loading front-end resource objects a refresh would start
+// have no resource of their own in this game; only the record work of the
+// step runs.
 void PrepareRefreshRecords(SystemServiceHub* hub) {
   if (HubGetScanParameter(hub) == 1) {
     ScratchBlockPair* pair = HubGetScratchBlock(hub);
