@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/game_root.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/tasks/match_state_words.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "render/display_timing.h"
@@ -12,7 +13,6 @@ uint32_t SceneHoldWord = 0;
 SharedRecordBlockA* gSharedRecordBlockA = nullptr;
 SharedRecordBlockB* gSharedRecordBlockB = nullptr;
 uint32_t MatchStateWords[2] = {};
-uint32_t RoundFrameCounter = 0;
 
 SharedRecordBlockA* ConstructSharedRecordBlockA(void* memory) { return new (memory) SharedRecordBlockA(); }
 
@@ -39,5 +39,5 @@ void DestroySharedRecordBlockB(SharedRecordBlockB* block) {
 bool RoundTimeElapsed() {
   const uint32_t length =
       uint32_t(GetGameStatics()->U8(GameStaticsLayout::kRoundLengthByte)) * gDisplayTiming.frameRate * 60u;
-  return length != 0 && RoundFrameCounter >= length;
+  return length != 0 && MatchClockFrames >= length;
 }

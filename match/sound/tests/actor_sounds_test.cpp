@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/game_root.h"
+#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/event_cues.h"
 #include "match/sound/tests/sound_test_support.h"
 #include "match/tasks/match_state_words.h"
 #include "match/tasks/shared_record_block_b.h"
+#include "render/display_timing.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ class ActorSoundsTest : public SoundTest {
   void TearDown() override {
     gSharedRecordBlockB = nullptr;
     MatchStateWords[0] = MatchStateWords[1] = 0;
+    MatchClockFrames = 0;
+    GetGameStatics()->SetU8(GameStaticsLayout::kRoundLengthByte, 0);
     SoundTest::TearDown();
   }
   void Step(int32_t action) {
@@ -91,6 +96,32 @@ TEST_F(ActorSoundsTest, HoldWordBStartsLoopDOnceHoldWordCRestartsIt) {
   Step(2079);
   // Key 401 selects loop D's cue (the event table's row of 401).
   EXPECT_EQ(Plays(xaudio::AudioCallTrace(), uint32_t(SelectCue(nullptr, 401, nullptr) % 10000)), 2u);
+}
+
+// The round's time is up once the fight's round clock reaches the round
+// length (minutes times the refresh rate times 60): from then on a hold
+// starts no loop.
+TEST_F(ActorSoundsTest, AHoldStartsNoLoopOnceTheRoundClockReachesTheRoundLength) {
+  const uint8_t savedLength = GetGameStatics()->U8(GameStaticsLayout::kRoundLengthByte);
+  const uint32_t savedRate = gDisplayTiming.frameRate;
+  GetGameStatics()->SetU8(GameStaticsLayout::kRoundLengthByte, 2);
+  gDisplayTiming.frameRate = 1;
+  const uint32_t length = 2u * 1u * 60u;
+  struct Case {
+    uint32_t clock;
+    bool loopStarts;
+  };
+  for (const Case& c : {Case{length - 1, true}, Case{length, false}, Case{length + 500, false}}) {
+    actor.holdWordB = 0;
+    Step(2079);
+    Step(2079);
+    MatchClockFrames = c.clock;
+    actor.holdWordB = 1;
+    Step(2079);
+    EXPECT_EQ(table->records[0].loopD != kNoCue, c.loopStarts) << "clock " << c.clock;
+  }
+  gDisplayTiming.frameRate = savedRate;
+  GetGameStatics()->SetU8(GameStaticsLayout::kRoundLengthByte, savedLength);
 }
 
 TEST_F(ActorSoundsTest, AHeavyHitHoldsTheCrowdAndFadesItsLoops) {
