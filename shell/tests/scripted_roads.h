@@ -1101,4 +1101,27 @@ inline std::string SearchRefusedScript() {
   return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
 }
 
+// The menu hub's gallery, straight from the hub's opening on the hub
+// road's way in: the cursor down to the hub's ninth item and A; the
+// gallery stays open until kSetBGalleryBackFrame, then B goes back to the
+// hub. kSetBGalleryPanelFrames names the frame each panel opens on.
+inline constexpr int kSetBGalleryBackFrame = 2500;
+inline constexpr ScriptPress kSetBGalleryPresses[] = {
+    {1900, "DOWN"}, {1920, "DOWN"}, {1940, "DOWN"}, {1960, "DOWN"}, {1980, "DOWN"},
+    {2000, "DOWN"}, {2020, "DOWN"}, {2040, "DOWN"}, {2100, "A"},    {kSetBGalleryBackFrame, "B"}};
+inline constexpr SetBHubPanel kSetBGalleryPanelFrames[] = {{27, 1768}, {40, 2118}, {27, 2518}};
+inline constexpr int kSetBGalleryCloseFrame = 2700;
+inline std::string SetBGalleryScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  // The hub road's presses up to the hub's opening (its fourth).
+  for (int i = 0; i < 4; ++i)
+    script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
+              std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
+  AppendPresses(&script, kSetBGalleryPresses);
+  AppendClose(&script, kSetBGalleryCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads
