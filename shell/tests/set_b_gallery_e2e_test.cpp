@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
@@ -191,7 +192,8 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   size_t differing = 0;
   for (int dy = 0; dy < line; ++dy)
     for (int x = left; x < edge; ++x)
-      differing += IsText(PixelAt(gallery, x, top[0] + dy)) != IsText(PixelAt(gallery, x, top[1] + dy)) ? 1 : 0;
+      differing +=
+          IsText(PixelAt(gallery, x, top[0] + dy)) != IsText(PixelAt(gallery, x, top[1] + dy)) ? 1 : 0;
   EXPECT_LE(differing, size_t(line));
   // The cursor's row is cut at the same edge: its highlight up to there,
   // the frame's centre after it.
@@ -199,7 +201,8 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   const Rgb highlight = PixelAt(gallery, edge - 2 * kInset, rowY);
   EXPECT_FALSE(Near(highlight, Piece(4))) << Hex(highlight);
   EXPECT_TRUE(Near(PixelAt(gallery, (left + edge) / 2, rowY), highlight));
-  EXPECT_TRUE(Near(PixelAt(gallery, edge + 2 * kInset, rowY), Piece(4))) << Hex(PixelAt(gallery, edge + 2 * kInset, rowY));
+  EXPECT_TRUE(Near(PixelAt(gallery, edge + 2 * kInset, rowY), Piece(4)))
+      << Hex(PixelAt(gallery, edge + 2 * kInset, rowY));
 }
 
 }  // namespace
