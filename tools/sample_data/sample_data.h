@@ -19,6 +19,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
+#include "ui/draw2d/draw2d_data.h"
 #include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
@@ -381,10 +382,9 @@ inline constexpr uint32_t kSampleFigureTexts = 29960;  // eleven figure labels
 // clip ends) and, in a second frame, the placeholder sheet's second cell
 // (the sample's entries have no pictures of their own). Both frames are the
 // object's own: their nine pieces are the pictures of elements 0 to 8, one
-// colour each (0xAARRGGBB), row by row from the top left,
-// kSampleFramePieceSize texels square (the 2D layer's piece size until the
-// data give one).
-inline constexpr uint32_t kSampleFramePieceSize = 16;
+// colour each (0xAARRGGBB), row by row from the top left, as many texels
+// square as the 2D layer draws a piece until the data give another size.
+inline constexpr uint32_t kSampleFramePieceSize = uint32_t(draw2d_data::kDefaultPieceSize);
 inline constexpr const char* kSampleFramePieceNames[9] = {
     "frame_tl", "frame_t", "frame_tr", "frame_l", "frame_c", "frame_r", "frame_bl", "frame_b", "frame_br"};
 inline constexpr uint32_t kSampleFramePieceColours[9] = {0xFFE04040u, 0xFFD0D0D0u, 0xFF40C040u,
