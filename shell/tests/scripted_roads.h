@@ -874,14 +874,18 @@ inline constexpr ScriptPress kCatalogueListPresses[] = {{1900, "DOWN"}, {1950, "
                                                         {2550, "B"}};                    // the hub again
 inline constexpr SetBHubPanel kCatalogueListPanelFrames[] = {{27, 1768}, {29, 1968}, {27, 2568}};
 inline constexpr int kCatalogueListCloseFrame = 2800;
-inline std::string CatalogueListScript() {
+// The hub road up to the hub's opening (its fourth press).
+inline std::string SetBHubOpeningScript() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
-  // The hub road's presses up to the hub's opening (its fourth).
   for (int i = 0; i < 4; ++i)
     script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
               std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
+  return script;
+}
+inline std::string CatalogueListScript() {
+  std::string script = SetBHubOpeningScript();
   AppendPresses(&script, kCatalogueListPresses);
   AppendClose(&script, kCatalogueListCloseFrame);
   return script;
@@ -1099,6 +1103,23 @@ inline constexpr ScriptPress kSearchRefusedPresses[] = {{4230, "A"}};
 inline constexpr int kSearchRefusedCloseFrame = 5000;
 inline std::string SearchRefusedScript() {
   return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
+}
+
+// The menu hub's gallery, straight from the hub's opening on the hub
+// road's way in: the cursor down to the hub's ninth item and A; the
+// gallery stays open until kSetBGalleryBackFrame, then B goes back to the
+// hub. kSetBGalleryPanelFrames names the frame each panel opens on.
+inline constexpr int kSetBGalleryBackFrame = 2500;
+inline constexpr ScriptPress kSetBGalleryPresses[] = {
+    {1900, "DOWN"}, {1920, "DOWN"}, {1940, "DOWN"}, {1960, "DOWN"}, {1980, "DOWN"},
+    {2000, "DOWN"}, {2020, "DOWN"}, {2040, "DOWN"}, {2100, "A"},    {kSetBGalleryBackFrame, "B"}};
+inline constexpr SetBHubPanel kSetBGalleryPanelFrames[] = {{27, 1768}, {40, 2118}, {27, 2518}};
+inline constexpr int kSetBGalleryCloseFrame = 2700;
+inline std::string SetBGalleryScript() {
+  std::string script = SetBHubOpeningScript();
+  AppendPresses(&script, kSetBGalleryPresses);
+  AppendClose(&script, kSetBGalleryCloseFrame);
+  return script;
 }
 
 }  // namespace scripted_roads

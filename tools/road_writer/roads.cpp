@@ -817,6 +817,15 @@ std::vector<Road> AllRoads() {
        scripted_roads::SettleNoticeScript(),
        {"match flow: step kind 8 -> 9", "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
         "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0"}});
+  roads.push_back(
+      {"set_b_gallery",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the new player's screens' menu hub, its gallery (its list in a framed "
+       "box, its rows clipped to the list's column, the entry's picture framed) held open, then B back to "
+       "the hub.",
+       scripted_roads::SetBGalleryScript(),
+       {"online layer: the online library is running", "screen set B: panel kind 27",
+        "screen set B: panel kind 40", "screen set B: panel kind 27"}});
   return roads;
 }
 

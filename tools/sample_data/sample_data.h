@@ -19,6 +19,7 @@
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
+#include "ui/draw2d/draw2d_data.h"
 #include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
@@ -375,6 +376,38 @@ inline constexpr float kSampleSetBColumnWidth = 480.0f;
 inline constexpr uint32_t kSampleNewPlayerText = 29950, kSampleItemSetsText = 29951,
                           kSampleShopMenuText = 29952, kSampleOwnedMenuText = 29953;
 inline constexpr uint32_t kSampleFigureTexts = 29960;  // eleven figure labels
+// The gallery (the layer of kind 40): its list in a box drawn as a
+// nine-slice frame, the list's rows clipped to the list's column, a note
+// drawn twice under the rows (once clipped with them, once whole after the
+// clip ends) and, in a second frame, the placeholder sheet's second cell
+// (the sample's entries have no pictures of their own). Both frames are the
+// object's own: their nine pieces are the pictures of elements 0 to 8, one
+// colour each (0xAARRGGBB), row by row from the top left, as many texels
+// square as the 2D layer draws a piece until the data give another size.
+inline constexpr uint32_t kSampleFramePieceSize = uint32_t(draw2d_data::kDefaultPieceSize);
+inline constexpr const char* kSampleFramePieceNames[9] = {
+    "frame_tl", "frame_t", "frame_tr", "frame_l", "frame_c", "frame_r", "frame_bl", "frame_b", "frame_br"};
+inline constexpr uint32_t kSampleFramePieceColours[9] = {0xFFE04040u, 0xFFD0D0D0u, 0xFF40C040u,
+                                                         0xFF40C0C0u, 0xFF182048u, 0xFFC040C0u,
+                                                         0xFF4060E0u, 0xFFA08040u, 0xFFE0C040u};
+// The placeholder sheet: two cells side by side, each kSampleGallerySheetCell
+// texels square, in their own colours.
+inline constexpr const char* kSampleGallerySheetName = "gallery_sheet";
+inline constexpr uint32_t kSampleGallerySheetCell = 32;
+inline constexpr uint32_t kSampleGallerySheetColours[2] = {0xFF8A4A20u, 0xFF305070u};
+inline constexpr uint32_t kSampleSetBGalleryClip = 752, kSampleSetBGalleryClipEnd = 753;
+inline constexpr uint32_t kSampleSetBGalleryNotes[2] = {754, 755};  // clipped, whole
+inline constexpr uint32_t kSampleSetBGalleryListFrame = 756, kSampleSetBGalleryPictureFrame = 757;
+inline constexpr uint32_t kSampleSetBGalleryPlaceholder = 758;
+inline constexpr uint32_t kSampleGalleryNoteText = 29954;
+struct SampleRect {
+  float x, y, w, h;
+};
+inline constexpr SampleRect kSampleGalleryListFrameBox{72, 120, 560, 432};
+inline constexpr SampleRect kSampleGalleryClipBox{88, 176, 150, 360};
+inline constexpr SampleRect kSampleGalleryPictureFrameBox{700, 160, 420, 340};
+inline constexpr SampleRect kSampleGalleryPictureBox{716, 176, 388, 308};
+inline constexpr float kSampleGalleryNoteX = 96, kSampleGalleryNoteY[2] = {484, 516};
 std::vector<uint8_t> SampleScreenSetBScene();
 // Screen set A's scene (screen_set_a_sample.cpp): the profile's screens
 // for the 1280 x 720 frame: the backdrop layer, the statistics strip, the

@@ -13,6 +13,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/frontend/frontend_data.h"
+#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 
@@ -381,6 +382,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {14255, "BUY TATTOOS"},
     {14256, "BUY AN ENTRANCE"},
     {kSampleOwnedMenuText, "OWNED ITEMS"},
+    {set_b_data::kGalleryText, "GALLERY"},
+    {kSampleGalleryNoteText, "THE CATALOGUE"},
     {14300, "TRUNKS"},
     {14301, "GLOVES"},
     {14302, "SHOES >"},

@@ -8,6 +8,7 @@
 // names.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "tools/fixtures/hub_pack_writer.h"
@@ -16,6 +17,7 @@
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene_composer.h"
 #include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_b/set_b_data.h"
 
@@ -26,7 +28,11 @@ namespace {
 using namespace looks;
 
 namespace sbd = set_b_data;
+using fixtures::ClipEndItem;
+using fixtures::ClipItem;
+using fixtures::FrameItem;
 using fixtures::LabelItem;
+using fixtures::PictureItem;
 using fixtures::QuadItem;
 using fixtures::SceneAnchor;
 using fixtures::SceneColour;
@@ -124,6 +130,67 @@ void SetBItemList(SceneComposer& scene, const SetBItemListLayout& c, uint32_t bo
                                   {U(c.firstRowRecord), U(last.badge)}});
 }
 
+// The gallery: its list's box a frame with the title and counters in its
+// head, the rows (in the item lists' places, which the gallery's row
+// records share) and the note clipped to the list's column, the note again
+// whole under them, and the placeholder's cell in a second frame. The
+// frames' pieces are elements 0 to 8, which no layer draws. The gallery's
+// own picture record is left out: the sample's entries have no pictures.
+void SetBGallery(SceneComposer& scene) {
+  for (uint32_t p = 0; p < 9; ++p)
+    scene.Set(p, PictureItem(kSampleFramePieceNames[p], 0, 0, float(kSampleFramePieceSize),
+                             float(kSampleFramePieceSize)));
+  const SampleRect& list = kSampleGalleryListFrameBox;
+  scene.Set(kSampleSetBGalleryListFrame, FrameItem(list.x, list.y, list.w, list.h));
+  const float headY = list.y + 16, right = list.x + list.w - 24;
+  for (const int32_t record : sbd::kGalleryTextRecords)
+    scene.Set(U(record), TextItem(list.x + 24, headY, 0, kLine));
+  scene.Set(U(sbd::kGalleryPositionRecord), TextItem(right - 64, headY, 0, kLine, SceneAnchor::kTopRight));
+  scene.Set(U(sbd::kGalleryCountRecord), TextItem(right, headY, 0, kLine, SceneAnchor::kTopRight));
+  const SampleRect& clip = kSampleGalleryClipBox;
+  scene.Set(kSampleSetBGalleryClip, ClipItem(clip.x, clip.y, clip.w, clip.h));
+  for (uint32_t k = 0; k < 2; ++k)
+    scene.Set(kSampleSetBGalleryNotes[k],
+              LabelItem(kSampleGalleryNoteText, kSampleGalleryNoteX, kSampleGalleryNoteY[k], 0, kLine));
+  scene.Set(kSampleSetBGalleryClipEnd, ClipEndItem());
+  const SampleRect& frame = kSampleGalleryPictureFrameBox;
+  scene.Set(kSampleSetBGalleryPictureFrame, FrameItem(frame.x, frame.y, frame.w, frame.h));
+  const SampleRect& picture = kSampleGalleryPictureBox;
+  fixtures::Scene2DElementSpec& placeholder =
+      scene.Set(kSampleSetBGalleryPlaceholder,
+                PictureItem(kSampleGallerySheetName, picture.x, picture.y, picture.w, picture.h));
+  // The sheet's second cell: left, top, width and height in texels.
+  const uint32_t cell = kSampleGallerySheetCell;
+  const uint32_t cellRect[4] = {cell, 0, cell, cell};
+  std::copy(std::begin(cellRect), std::end(cellRect), placeholder.clipRect);
+  const uint32_t first = U(std::min(sbd::kGalleryTextRecords[0], sbd::kGalleryTextRecords[1]));
+  const sbd::GalleryRowRecords last = sbd::GalleryRowRecordsOf(sbd::kGalleryRows - 1);
+  scene.Layer(U(sbd::kGalleryElementIndex), {{kSampleSetBGalleryListFrame, kSampleSetBGalleryListFrame},
+                                             {first, U(sbd::kGalleryCountRecord)},
+                                             {kSampleSetBGalleryClip, kSampleSetBGalleryClip},
+                                             {U(sbd::kGalleryFirstRowRecord), U(last.marker)},
+                                             {kSampleSetBGalleryNotes[0], kSampleSetBGalleryNotes[0]},
+                                             {kSampleSetBGalleryClipEnd, kSampleSetBGalleryClipEnd},
+                                             {kSampleSetBGalleryNotes[1], kSampleSetBGalleryNotes[1]},
+                                             {kSampleSetBGalleryPictureFrame, kSampleSetBGalleryPictureFrame},
+                                             {kSampleSetBGalleryPlaceholder, kSampleSetBGalleryPlaceholder}});
+}
+
+// The gallery's pictures: the frames' nine pieces, each its one colour,
+// and the placeholder sheet's two cells.
+std::vector<fixtures::ResourceSetEntrySpec> GalleryPictures() {
+  std::vector<fixtures::ResourceSetEntrySpec> pictures;
+  for (uint32_t p = 0; p < 9; ++p) {
+    const SampleCanvas c{kSampleFramePieceSize, kSampleFramePieceSize, kSampleFramePieceColours[p]};
+    pictures.push_back({kSampleFramePieceNames[p], c.Png()});
+  }
+  const int32_t cell = int32_t(kSampleGallerySheetCell);
+  SampleCanvas sheet{2 * kSampleGallerySheetCell, kSampleGallerySheetCell};
+  for (int32_t k = 0; k < 2; ++k) sheet.Fill(k * cell, 0, cell, cell, kSampleGallerySheetColours[k]);
+  pictures.push_back({kSampleGallerySheetName, sheet.Png()});
+  return pictures;
+}
+
 template <typename Config>
 SetBItemListLayout ItemListLayoutOf(const Config& c) {
   return {c.elementIndex,  c.headerPicture,  {c.titleRecords[0], c.titleRecords[1]},
@@ -199,13 +266,15 @@ std::vector<uint8_t> SampleScreenSetBScene() {
   scene.Layer(U(sbd::kEntryElementIndex), {{kSampleSetBEntryBox, kSampleSetBEntryTitle},
                                            {U(sbd::kEntryFirstRecord), U(entrySub - 1)},
                                            {U(entrySub), U(entrySub + 5)}});
+  SetBGallery(scene);
   return scene.Write();
 }
 
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {
   const std::vector<uint8_t> pack = fixtures::WritePack(
       {{0, fixtures::PackEntryKind::Zlib, SampleScreenSetBScene()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
+       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
+        fixtures::WriteResourceSet(GalleryPictures())},
        {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
   return SampleSceneFiles(kScreenSetBSceneLoader, pack);
 }
