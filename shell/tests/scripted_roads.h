@@ -1101,4 +1101,25 @@ inline std::string SearchRefusedScript() {
   return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
 }
 
+// The computer's answer to the stance command thrown backwards: the road to
+// the match scene; in the fight the player holds the stick back and takes
+// the stance command with A (the command's back bank) at each of
+// kStanceAnswerPresses, the stick at rest between them, so the computer's
+// fighter answers each time with its second routine's steps; closed at
+// kStanceAnswerCloseFrame.
+inline constexpr int kStanceAnswerPresses[] = {4600, 5400, 6200};
+inline constexpr int kStanceAnswerBackFrames = 30;
+inline constexpr int kStanceAnswerCloseFrame = 7000;
+inline std::string StanceAnswerRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int f : kStanceAnswerPresses) {
+    const int a = f + kStanceAnswerBackFrames;
+    script += std::to_string(f) + " 0 LY=-24000\n" + std::to_string(a) + " 0 A LY=-24000\n" +
+              std::to_string(a + kPressHoldFrames) + " 0\n";
+  }
+  AppendClose(&script, kStanceAnswerCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

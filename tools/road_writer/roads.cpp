@@ -817,6 +817,16 @@ std::vector<Road> AllRoads() {
        scripted_roads::SettleNoticeScript(),
        {"match flow: step kind 8 -> 9", "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
         "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0"}});
+  roads.push_back(
+      {"stance_answer",
+       kDebugLog,
+       "The computer's answer to the stance command thrown backwards: in the fight the player takes the "
+       "command with the stick held back, three times, and each time the computer's fighter answers with "
+       "its second routine: a punch where it stands, a kick at the player and a step aside each way, each "
+       "step started by its break group and ended by its gate group's waits.",
+       scripted_roads::StanceAnswerRoad(),
+       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+        "CMIF: a decision takes trigger 0 response 0"}});
   return roads;
 }
 
