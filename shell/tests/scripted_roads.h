@@ -1101,9 +1101,10 @@ inline std::string SearchRefusedScript() {
   return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
 }
 
-// The computer's answer to the stance command thrown backwards: the road to
-// the match scene; in the fight the player holds the stick back and takes
-// the stance command with A (the command's back bank) at each of
+// The computer's answer to the stance command taken with the stick held
+// down: the road to the match scene; in the fight the player holds the
+// stick down and takes the stance command with A (the command's bank of
+// that quarter, which no other road's player takes) at each of
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
 // fighter answers each time with its second routine's steps; closed at
 // kStanceAnswerCloseFrame.

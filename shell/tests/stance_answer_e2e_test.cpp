@@ -80,7 +80,8 @@ void ExpectEachStepHeldByItsGate(const std::vector<IssuedMove>& moves, size_t fi
 // decision takes the second routine's trigger, and the computer's next
 // moves, within the command's own frames after the press, are the steps of
 // one of its two answers (walk in and punch when beyond its reach; punch,
-// kick and a step aside each way when within it), one after the other as
+// its own stance command at the player and a step aside each way when
+// within it), one after the other as
 // their gates pass; then its first routine decides again. Both answers are
 // met on the road: the first command is taken from the fight's starting
 // distance, the later ones once the computer has come in. No decision takes

@@ -820,13 +820,15 @@ std::vector<Road> AllRoads() {
   roads.push_back(
       {"stance_answer",
        kDebugLog,
-       "The computer's answer to the stance command thrown backwards: in the fight the player takes the "
-       "command with the stick held back, three times, and each time the computer's fighter answers with "
-       "its second routine: a punch where it stands, a kick at the player and a step aside each way, each "
-       "step started by its break group and ended by its gate group's waits.",
+       "The computer's answer to the stance command taken with the stick held down: in the fight the "
+       "player takes it three times, and each time the computer's fighter answers with "
+       "its second routine: within reach a punch, its stance command at the player and a step aside each "
+       "way; beyond it the walk in and the punch; each step started by its break group and ended by its "
+       "gate group's counter and waits.",
        scripted_roads::StanceAnswerRoad(),
        {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
-        "CMIF: a decision takes trigger 0 response 0"}});
+        "CMIF: a decision takes trigger 0 response ", "CMIF: fighter 1 issues move 10 ",
+        "CMIF: fighter 1 issues move 54 "}});
   return roads;
 }
 

@@ -43,6 +43,7 @@ void AddSampleCmifAnswer(fixtures::CmifSampleSet& set) {
   uint32_t record = 0;
   while (routine.responses.count(record) != 0) ++record;
   const uint16_t slots[][2] = {{kSampleCmifAnswerCondition, kSampleCmifAnswerTallyCondition},
+                               {kSampleCmifAnswerCondition, kSampleCmifAnswerGaugeCondition},
                                {kSampleCmifAnswerCondition, kSampleCmifAnswerHealthyCondition},
                                {kSampleCmifAnswerCondition, 0}};
   for (uint32_t slot = 0; slot < std::size(slots); ++slot, ++record) {

@@ -1142,14 +1142,15 @@ inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 2
 // that command (condition kSampleCmifAnswerCondition, the command's bank
 // the stick held down gives, which no other road's player takes). Its slots
 // ask the fighter's own state too (its tally one short of its threshold,
-// its condition above the first ratio) and start the answer's script (its
+// its gauge at most the first ratio, its condition above it) and start the answer's script (its
 // first node kSampleCmifAnswerNode, after the first routine's node): a wait
 // node whose break groups choose the answer by the distance (within or
 // beyond kSampleCmifAnswerReach), then a sequence of steps, each started
 // by its break group and ended by its gate group's counter and waits. Near:
 // a punch where it stands (ended once its pad command is played and it is
-// out of the round-end action), a kick (ended once played), a step aside
-// each way (ended once it no longer faces the player squarely, and once the
+// out of the round-end action), the kick's button with the stick towards
+// the player (its own stance command when it stands; ended once played), a
+// step aside each way (ended once it no longer faces the player squarely, and once the
 // player no longer faces it). Far: the first routine's walk at the player
 // (its gate record), then, once within reach, the same punch.
 struct SampleCmifAnswerStep {
@@ -1171,6 +1172,7 @@ inline constexpr uint8_t kSampleCmifTurnedAsideWait = 53;
 inline constexpr uint32_t kSampleCmifAnswerTrigger = 0;
 inline constexpr uint16_t kSampleCmifAnswerCondition = 108;
 inline constexpr uint16_t kSampleCmifAnswerTallyCondition = 304;
+inline constexpr uint16_t kSampleCmifAnswerGaugeCondition = 301;
 inline constexpr uint16_t kSampleCmifAnswerHealthyCondition = 320;
 inline constexpr uint16_t kSampleCmifAnswerNode = 1;
 inline constexpr uint16_t kSampleCmifAnswerReach = 200;
