@@ -1,5 +1,6 @@
 #include "match/cmif/cmif_manager.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -115,8 +116,8 @@ void NameCmifMoves() {
     if (record == nullptr || record->moveCode == task->namedMove) continue;
     task->namedMove = record->moveCode;
     if (record->moveCode != 0)
-      EngineLog().debug("CMIF: fighter {} issues move {} (command {})", snap.cmifSide, record->moveCode,
-                        record->commandIndex);
+      EngineLog().debug("CMIF: fighter {} issues move {} (command {}){}", snap.cmifSide, record->moveCode,
+                        record->commandIndex, ScriptFrameNote());
   }
 }
 

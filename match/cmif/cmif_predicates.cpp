@@ -48,15 +48,13 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
       return a->hasChp != 0 ? int32_t(a->chpExhausted) : 0;
     case 1:
       if (a->hasChp != 0 && a->chpExhausted != 0) return 0;
-      return int32_t(AtMost(CmifStatRatioC(a), kCmifRatioK1));
+      return int32_t(AtMost(GetActorStatusRatioB(s, a), kCmifRatioK1));
     case 2:
       return int32_t(Bit(a, kCmifTest2081));
     case 3:
       return int32_t(Bit(a, kCmifTest2080));
     case 4:
-      // Without a 'CHP ' task there is no threshold to be one short of.
-      if (a->hasChp == 0) return 0;
-      return a->chpThreshold == int32_t(a->statusCountA + a->statusCountB + 1) ? 1 : 0;
+      return int32_t(IsActorStatusCountNext(s, a));
     case 5:
     case 6:
     case 7:
@@ -82,13 +80,13 @@ int32_t StateCode(const CmifSituation* s, const CmifActorSnapshot* a, int32_t k)
     case 19:
       return int32_t(AtMost(CmifStatRatioA(a), kCmifRatioK3));
     case 20:
-      return int32_t(Above(CmifStatRatioB(a), kCmifRatioK1));
+      return int32_t(Above(GetActorStatusRatioA(s, a), kCmifRatioK1));
     case 21:
-      return int32_t(AtMost(CmifStatRatioB(a), kCmifRatioK1));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK1));
     case 22:
-      return int32_t(AtMost(CmifStatRatioB(a), kCmifRatioK2));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK2));
     case 23:
-      return int32_t(AtMost(CmifStatRatioB(a), kCmifRatioK3));
+      return int32_t(AtMost(GetActorStatusRatioA(s, a), kCmifRatioK3));
     case 24:
       return int32_t(CmifPositionTest(s, a));
     case 25:

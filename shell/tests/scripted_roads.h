@@ -1122,4 +1122,26 @@ inline std::string SetBGalleryScript() {
   return script;
 }
 
+// The computer's answer to the stance command taken with the stick held
+// down: the road to the match scene; in the fight the player holds the
+// stick down and takes the stance command with A (the command's bank of
+// that quarter, which no other road's player takes) at each of
+// kStanceAnswerPresses, the stick at rest between them, so the computer's
+// fighter answers each time with its second routine's steps; closed at
+// kStanceAnswerCloseFrame.
+inline constexpr int kStanceAnswerPresses[] = {4600, 5400, 6200};
+inline constexpr int kStanceAnswerBackFrames = 30;
+inline constexpr int kStanceAnswerCloseFrame = 7000;
+inline std::string StanceAnswerRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int f : kStanceAnswerPresses) {
+    const int a = f + kStanceAnswerBackFrames;
+    script += std::to_string(f) + " 0 LY=-24000\n" + std::to_string(a) + " 0 A LY=-24000\n" +
+              std::to_string(a + kPressHoldFrames) + " 0\n";
+  }
+  AppendClose(&script, kStanceAnswerCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

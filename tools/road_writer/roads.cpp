@@ -826,6 +826,18 @@ std::vector<Road> AllRoads() {
        scripted_roads::SetBGalleryScript(),
        {"online layer: the online library is running", "screen set B: panel kind 27",
         "screen set B: panel kind 40", "screen set B: panel kind 27"}});
+  roads.push_back(
+      {"stance_answer",
+       kDebugLog,
+       "The computer's answer to the stance command taken with the stick held down: in the fight the "
+       "player takes it three times, and each time the computer's fighter answers with "
+       "its second routine: within reach a punch, its stance command at the player and a step aside each "
+       "way; beyond it the walk in and the punch; each step started by its break group and ended by its "
+       "gate group's counter and waits.",
+       scripted_roads::StanceAnswerRoad(),
+       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+        "CMIF: a decision takes trigger 0 response ", "CMIF: fighter 1 issues move 10 ",
+        "CMIF: fighter 1 issues move 54 "}});
   return roads;
 }
 

@@ -16,6 +16,57 @@ namespace {
 // directory, the next four the file (the content processor's name).
 std::string RecordFileName(const char* chars) { return std::string(chars).substr(4, 4); }
 
+// The steps of a sequence node: step k's move code (its gate record) and
+// break record; a step of a move the data already has keeps its record.
+fixtures::CmifNodeSpec AnswerSequenceNode(fixtures::CmifDataPackSpec& data, const SampleCmifAnswerStep* steps,
+                                          size_t count) {
+  fixtures::CmifNodeSpec node;
+  for (size_t k = 0; k < count; ++k) {
+    const SampleCmifAnswerStep& step = steps[k];
+    node.values[3 * k] = step.moveCode;
+    node.values[3 * k + 1] = step.breakCode;
+    if (data.gates.count(step.moveCode) != 0) continue;
+    fixtures::CmifElementRecordSpec& gate = data.gates[step.moveCode];
+    gate.pairs[0] = {1, step.passes};
+    for (size_t w = 0; w < std::size(step.waits); ++w) gate.codes[w] = step.waits[w];
+  }
+  return node;
+}
+
+// The second routine (sample_data.h): its trigger, slots, commands, script
+// nodes and element records.
+void AddSampleCmifAnswer(fixtures::CmifSampleSet& set) {
+  fixtures::CmifRoutineSpec& routine = set.routine;
+  fixtures::CmifDataPackSpec& data = set.dataSpec;
+  routine.triggers[kSampleCmifAnswerTrigger].ids = {kSampleCmifAlways};
+  // Response records after the first routine's.
+  uint32_t record = 0;
+  while (routine.responses.count(record) != 0) ++record;
+  const uint16_t slots[][2] = {{kSampleCmifAnswerCondition, kSampleCmifAnswerTallyCondition},
+                               {kSampleCmifAnswerCondition, kSampleCmifAnswerGaugeCondition},
+                               {kSampleCmifAnswerCondition, kSampleCmifAnswerHealthyCondition},
+                               {kSampleCmifAnswerCondition, 0}};
+  for (uint32_t slot = 0; slot < std::size(slots); ++slot, ++record) {
+    routine.responses[record].conditions = {slots[slot][0], slots[slot][1]};
+    const uint32_t position = kSampleCmifAnswerTrigger * kCmifResponseSlots + slot;
+    routine.index[position] = uint16_t(record);
+    set.script.lists[position] = {kSampleCmifAnswerNode};
+  }
+  // The wait node: near (successor 1) or far (successor 2).
+  fixtures::CmifNodeSpec choice;
+  choice.values[0] = kSampleCmifWaitNodeKind;
+  choice.values[1] = kSampleCmifAnswerNearBreak;
+  choice.values[4] = kSampleCmifAnswerFarBreak;
+  choice.successors = {1, 2, 0, 0};
+  data.breaks[kSampleCmifAnswerNearBreak].pairs[0] = {kSampleCmifNearerTest, kSampleCmifAnswerReach};
+  data.breaks[kSampleCmifAnswerFarBreak].pairs[0] = {kSampleCmifFartherTest, kSampleCmifAnswerReach};
+  set.script.nodes.resize(kSampleCmifAnswerNode);
+  set.script.nodes.push_back(choice);
+  set.script.nodes.push_back(
+      AnswerSequenceNode(data, kSampleCmifAnswerNear, std::size(kSampleCmifAnswerNear)));
+  set.script.nodes.push_back(AnswerSequenceNode(data, kSampleCmifAnswerFar, std::size(kSampleCmifAnswerFar)));
+}
+
 }  // namespace
 
 fixtures::CmifSampleSet SampleCmifBehaviour() {
@@ -51,6 +102,7 @@ fixtures::CmifSampleSet SampleCmifBehaviour() {
   fixtures::CmifDataPackSpec& data = set.dataSpec;
   for (const SampleCmifMove& move : kSampleCmifMoves) data.gates[move.moveCode].pairs[0] = {1, move.passes};
   data.breaks[kSampleCmifStartAtOnce].codes = {1};
+  AddSampleCmifAnswer(set);
   // The reaction delays: a few passes, longer on the lower levels, and no
   // random spread (its count bytes 0), so the sample's decisions draw no
   // random numbers.

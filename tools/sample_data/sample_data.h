@@ -1168,6 +1168,59 @@ inline constexpr uint16_t kSampleCmifMidRangeNear = 150;
 inline constexpr uint16_t kSampleCmifMidRangeFar = 250;
 inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
 inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}, {52, 40}};
+// The behaviour's second routine, its answer to the player's stance command
+// thrown with the stick held down: trigger kSampleCmifAnswerTrigger (of the
+// first group, which the decisions look at before every other and which
+// takes over a running script) holds while the player's fighter stands in
+// that command (condition kSampleCmifAnswerCondition, the command's bank
+// the stick held down gives, which no other road's player takes). Its slots
+// ask the fighter's own state too (its tally one short of its threshold,
+// its gauge at most the first ratio, its condition above it) and start the answer's script (its
+// first node kSampleCmifAnswerNode, after the first routine's node): a wait
+// node whose break groups choose the answer by the distance (within or
+// beyond kSampleCmifAnswerReach), then a sequence of steps, each started
+// by its break group and ended by its gate group's counter and waits. Near:
+// a punch where it stands (ended once its pad command is played and it is
+// out of the round-end action), the kick's button with the stick towards
+// the player (its own stance command when it stands; ended once played), a
+// step aside each way (ended once it no longer faces the player squarely, and once the
+// player no longer faces it). Far: the first routine's walk at the player
+// (its gate record), then, once within reach, the same punch.
+struct SampleCmifAnswerStep {
+  uint16_t moveCode;
+  uint16_t breakCode;
+  uint16_t passes;   // its gate counter (code 1), frames
+  uint8_t waits[3];  // its gate waits, 0 ends
+};
+// The game's codes the answer uses: the wait node's kind, the break tests
+// within and beyond their distance, the gate waits for the played pad
+// command, for leaving the round-end action and for the two facing tests.
+inline constexpr uint16_t kSampleCmifWaitNodeKind = 4;
+inline constexpr uint16_t kSampleCmifNearerTest = 1;
+inline constexpr uint16_t kSampleCmifFartherTest = 2;
+inline constexpr uint8_t kSampleCmifPlayedWait = 1;
+inline constexpr uint8_t kSampleCmifOutOfRoundEndWait = 100;
+inline constexpr uint8_t kSampleCmifFacedAwayWait = 52;
+inline constexpr uint8_t kSampleCmifTurnedAsideWait = 53;
+inline constexpr uint32_t kSampleCmifAnswerTrigger = 0;
+inline constexpr uint16_t kSampleCmifAnswerCondition = 108;
+inline constexpr uint16_t kSampleCmifAnswerTallyCondition = 304;
+inline constexpr uint16_t kSampleCmifAnswerGaugeCondition = 301;
+inline constexpr uint16_t kSampleCmifAnswerHealthyCondition = 320;
+inline constexpr uint16_t kSampleCmifAnswerNode = 1;
+inline constexpr uint16_t kSampleCmifAnswerReach = 200;
+// Break records: the near and far choices, each a distance test (the near
+// one also starts a step once within reach).
+inline constexpr uint16_t kSampleCmifAnswerNearBreak = 2;
+inline constexpr uint16_t kSampleCmifAnswerFarBreak = 3;
+inline constexpr SampleCmifAnswerStep kSampleCmifAnswerNear[] = {
+    {10, kSampleCmifStartAtOnce, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}},
+    {19, kSampleCmifStartAtOnce, 20, {kSampleCmifPlayedWait, 0, 0}},
+    {53, kSampleCmifStartAtOnce, 30, {kSampleCmifTurnedAsideWait, 0, 0}},
+    {54, kSampleCmifStartAtOnce, 30, {kSampleCmifFacedAwayWait, 0, 0}}};
+inline constexpr SampleCmifAnswerStep kSampleCmifAnswerFar[] = {
+    {51, kSampleCmifStartAtOnce, 40, {0, 0, 0}},
+    {10, kSampleCmifAnswerNearBreak, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}}};
 fixtures::CmifSampleSet SampleCmifBehaviour();
 std::vector<uint8_t> SampleCmifDataPack();
 std::vector<uint8_t> SampleCmifContentTable();

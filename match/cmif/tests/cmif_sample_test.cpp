@@ -26,9 +26,11 @@
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_data_object.h"
+#include "match/cmif/cmif_decider.h"
 #include "match/cmif/cmif_fighter_content.h"
 #include "match/cmif/cmif_manager.h"
 #include "match/cmif/cmif_pad.h"
+#include "match/cmif/cmif_routine.h"
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
@@ -250,6 +252,67 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
   }
   EXPECT_GT(pressed[0], 10) << pressed[0];
   EXPECT_GT(pressed[1], 10) << pressed[1];
+}
+
+// The sample's second routine answers the player's stance command only in
+// the bank the stick held down gives: while the player's fighter stands in
+// the command's other banks (the forward one is the pad road's) the
+// computer keeps to its first routine; in that bank its decision takes the
+// answer's trigger and its next move is the first step of an answer.
+TEST_F(CmifSampleTest, TheSecondRoutineAnswersOnlyTheStanceCommandsDownBank) {
+  BootLoads();
+  Actor* player = NewHeapObject<Actor>();
+  ASSERT_NE(player, nullptr);
+  actors_.push_back(player);
+  player->statusRecord.recordPresent = 1;
+  player->statusRecord.bodyPresent = 1;
+  SetActorTableEntry(0, player);
+  EXPECT_EQ(RequestFighterCmifContent(player, 0, 0), 0u);
+  Actor* computer = AddComputerFighter(1);
+  computer->position = {0.0f, 0.0f, 150.0f, 1.0f};
+  Pump();
+  TaskCMIF* task = AddTask(computer);
+  const CmifDecider* decider = task->brain->decider;
+  const CmifInputRecord* record = task->brain->profile->profileBlock;
+  const auto answering = [decider] {
+    const CmifRoutine* routine = GetCmifCurrentTrigger(decider);
+    return routine != nullptr && routine->committedTrigger == int32_t(sample_data::kSampleCmifAnswerTrigger);
+  };
+  const auto answerMove = [](int32_t move) {
+    for (const auto& step : sample_data::kSampleCmifAnswerNear)
+      if (step.moveCode == move) return true;
+    for (const auto& step : sample_data::kSampleCmifAnswerFar)
+      if (step.moveCode == move) return true;
+    return false;
+  };
+  int32_t frame = 0;
+  // `frames` passes with the player in `action`, bank `bank`: whether a
+  // decision took the answer's trigger on one of them.
+  const auto run = [&](uint16_t action, int32_t bank, int32_t frames) {
+    player->actionId = action;
+    player->actionSubState = bank;
+    bool answered = false;
+    for (int32_t f = 0; f < frames; ++f) {
+      MatchFrameCounter = ++frame;
+      CmifTakeSnapshot();
+      CmifRunPass();
+      CmifApplySnapshotWrites();
+      ApplyCmifPadWord(task);
+      answered = answered || answering();
+    }
+    return answered;
+  };
+  // The fight runs a while on the first routine.
+  EXPECT_FALSE(run(sample_data::kSampleStanceAction, 0, 120));
+  EXPECT_NE(record->moveCode, 0);
+  for (int32_t bank : {0, 1, 3}) {
+    EXPECT_FALSE(run(sample_data::kSampleCommandAction, bank, 60)) << bank;
+    EXPECT_FALSE(run(sample_data::kSampleStanceAction, 0, 60)) << bank;
+  }
+  EXPECT_TRUE(run(sample_data::kSampleCommandAction, 2, 30));
+  run(sample_data::kSampleStanceAction, 0, 10);
+  EXPECT_TRUE(answering());
+  EXPECT_TRUE(answerMove(record->moveCode)) << record->moveCode;
 }
 
 // The model builds' request for a built fighter's slot takes the sample's
