@@ -1074,6 +1074,19 @@ inline constexpr int32_t kSampleStageLightAngleA = -900;
 inline constexpr int32_t kSampleStageLightAngleB = 400;
 inline constexpr int32_t kSampleStageLightLevel = 1000;
 std::vector<uint8_t> SampleStageLightPack();
+// The stage figures' reaction data (the stage pack's nested reaction pack,
+// kStageMotionTablesKey): the settings, whose first count set makes every
+// primary group kind 0, and five range tables of fighter 0's actions. Table
+// 0 (for groups in state 0) holds the fighter's solo introduction motion and
+// hands every group reacting to it the first new state (1, a cheer);
+// table 1 (groups in state 1) holds the pair's motions and hands them state
+// 4. Tables 2..4 hold no records. Every record takes all the candidates
+// (kSampleReactionShare percent, each group's chance the same).
+inline constexpr int8_t kSampleReactionKindCounts[5] = {20, 0, 0, 0, 0};
+inline constexpr int8_t kSampleReactionShare = 100;
+inline constexpr int16_t kSampleCheerState = 1;
+inline constexpr int16_t kSampleCheerToState = 4;
+std::vector<std::vector<uint8_t>> SampleFigureReactionTables();
 
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").
