@@ -122,7 +122,7 @@ TEST_F(MatchIntroTest, UnpressedTheSoloMotionsPlayToTheirEndsAndTheStandsPlayThe
 // The match's default motion table holds the stage figures' key stream:
 // each figure plays it as it starts its plain action, a step on each of the
 // stream's keys, and each step gives its joints the rotation and
-// translation keys the data names.
+// translation keys the data names; at its end the figure turns, mirrored.
 std::string JointList(std::initializer_list<int> joints) {
   std::string out;
   for (int j : joints) out += (out.empty() ? "" : " ") + std::to_string(j);
@@ -157,6 +157,21 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
   const size_t starts = CountOf(r.log, lines[1]);
   EXPECT_GE(starts, 1u) << r.log;
   for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(CountOf(r.log, lines[i]), starts) << lines[i];
+  // Then the stream asks for the turn, played mirrored: the key of the
+  // turning joint lands on the joint of the body's other side (5 and 9 are
+  // a pair of the mirror table). The plain action played again afterwards
+  // stays mirrored.
+  constexpr int kTurnJointOtherSide = 9;
+  static_assert(kSampleFigureTurnJoint == 5);
+  const std::string turn = "motion data: action " + std::to_string(kSampleFigureTurnAction) +
+                           " at frame 0, mirrored: rotation keys for joints " +
+                           std::to_string(kTurnJointOtherSide) + "; translations of joints none";
+  ExpectInOrder(r.log, {lines.back(), turn,
+                        "motion data: action " + std::to_string(kFigurePlainActionId) +
+                            " at frame 0, mirrored: rotation keys for joints " + steps[0].first});
+  EXPECT_EQ(r.log.find("action " + std::to_string(kSampleFigureTurnAction) + " at frame 0:"),
+            std::string::npos)
+      << r.log;
 }
 
 // The stage's reaction data reaches the figures: the settings give every
@@ -189,7 +204,8 @@ void ExpectTheFiguresReactThroughTheirRangeTables(const RunResult& r) {
     EXPECT_EQ(kindList.find(":" + std::to_string(kind)), std::string::npos) << kindList;
   const std::string cheer = ReactionLine(kIntroSoloBase, 0, kSampleCheerState);
   const std::string taken = "figure reactions: group 0 state 0 -> " + std::to_string(kSampleCheerState);
-  const std::string replay = "motion data: action " + std::to_string(kFigurePlainActionId) + " at frame 0:";
+  // (Mirrored or not: the figure's turn may have come before.)
+  const std::string replay = "motion data: action " + std::to_string(kFigurePlainActionId) + " at frame 0";
   ExpectInOrder(r.log, {"match intro: begun", cheer, taken, replay,
                         ReactionLine(kIntroPairBase, 1, kSampleCheerToState)});
   EXPECT_EQ(CountOf(r.log, cheer), 1u) << r.log;

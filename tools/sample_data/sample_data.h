@@ -285,6 +285,17 @@ inline constexpr int16_t kSampleFigureStreamHeadAngle = 4096;
 // joints the figures' skeleton has bones for): the spine and the head.
 inline constexpr uint8_t kSampleFigureStreamSpineJoint = 1;
 inline constexpr uint8_t kSampleFigureStreamHeadJoint = 4;
+// After its last step the plain action's stream asks for the figures'
+// turn (kSampleFigureTurnAction, played mirrored: the 'S4AT' event
+// kS4atOpRequestActionWord on key kSampleFigureTurnRequestKey), a motion of
+// kSampleFigureTurnKeys keys whose one step turns joint
+// kSampleFigureTurnJoint by kSampleFigureStreamHeadAngle; mirrored, the key
+// lands on that joint's other side. The figure keeps playing its actions
+// mirrored from then on.
+inline constexpr uint16_t kSampleFigureTurnAction = 14002;
+inline constexpr uint16_t kSampleFigureTurnRequestKey = 13;
+inline constexpr uint16_t kSampleFigureTurnKeys = 4;
+inline constexpr uint8_t kSampleFigureTurnJoint = 5;
 std::vector<uint8_t> SampleFigureKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
