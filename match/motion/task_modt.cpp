@@ -152,9 +152,9 @@ int32_t MotionDataStep(TaskMoDt* task) {
   // The references are written through: a task without an 'MCTL' task (or
   // one without an owner) has nothing to step.
   if (mc == nullptr || mc->actionIdRef == nullptr || mc->framesRef == nullptr) return 0;
-  const int32_t actionId = *mc->actionIdRef;
-  const int32_t subState = *mc->subStateRef;
-  const int32_t param = *mc->paramRef;
+  int32_t actionId = *mc->actionIdRef;
+  int32_t subState = *mc->subStateRef;
+  int32_t param = *mc->paramRef;
   float& time = *mc->framesRef;
   if (actionId == -1) return 0;
 
@@ -232,6 +232,11 @@ int32_t MotionDataStep(TaskMoDt* task) {
     if (gMotionScriptRun(script, header.length, header.payload, scriptBlock.base, -1, 1) != 0) break;
     task->restart = 1;
     task->stepWord = 1;
+    // A script that asked for another action has the next pass play that
+    // one's frame, not the old motion's under the new action.
+    actionId = *mc->actionIdRef;
+    subState = *mc->subStateRef;
+    param = *mc->paramRef;
     // A script that keeps asking for a new pass would hold the frame for
     // ever (at speed 0 the clock does not move): the pass repeats at most
     // kMaxScriptRestarts times.

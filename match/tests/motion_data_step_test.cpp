@@ -222,6 +222,39 @@ TEST_F(StepTest, ScriptHeadersReachTheReceiversEventRunner) {
   phaseRateFrames = 0;
 }
 
+// A script run that asks the rig's owner for another action from its start,
+// as an action request event does, and for another pass.
+motion_test::MotionRig* gRequestingRig = nullptr;
+int32_t gRequestedAction = 0;
+int32_t RequestingScriptRun(void*, uint32_t, const uint8_t*, const uint8_t*, int32_t, int32_t) {
+  gRequestingRig->owner.actionId = gRequestedAction;
+  gRequestingRig->owner.requestTime = 0.0f;
+  return 0;
+}
+
+// The pass a script's request repeats plays the requested action's frame,
+// not the old motion's, and the step keeps the new action as its last.
+TEST_F(StepTest, AScriptsActionRequestHasTheRepeatedPassPlayTheNewAction) {
+  const std::vector<uint8_t> kinds = MotionRig().Kinds();
+  const std::vector<uint8_t> asking = MotionStepWriter(kinds)
+                                          .ScriptHeader({0x11, 0x22})
+                                          .JointKey(14, 0, JointAngles{0x100, 0x100, 0x100})
+                                          .bytes();
+  Load(Bank({StepMotion(10, 0, 0, 100, {{0, asking}}),
+             StepMotion(11, 0, 0, 100, {{0, KeyBlock(kinds, 14, 0x300)}})}));
+  int scriptTask = 0;
+  rig().modt->motionSource = &scriptTask;
+  gMotionScriptRun = &RequestingScriptRun;
+  gRequestingRig = &rig();
+  gRequestedAction = 11;
+  Request(10);
+  EXPECT_EQ(MotionDataStep(rig().modt), 1);
+  EXPECT_FLOAT_EQ(rig().joint(14).rotationKey.y, float(0x300) * kAngleUnit);
+  EXPECT_EQ(MotionEntryKey(rig().modt->stream), MakeMotionKey(11, 0, 0));
+  EXPECT_EQ(rig().modt->lastActionId, 11);
+  gRequestingRig = nullptr;
+}
+
 TEST_F(StepTest, AScriptThatAlwaysAsksForAnotherPassAtSpeedZeroEnds) {
   const std::vector<uint8_t> kinds = MotionRig().Kinds();
   std::vector<uint8_t> block = MotionStepWriter(kinds).ScriptHeader({0x11, 0x22}).JointKey(14, 0, {}).bytes();

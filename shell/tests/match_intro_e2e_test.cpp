@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "match/figures/figure_data.h"
+#include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -121,7 +122,7 @@ TEST_F(MatchIntroTest, UnpressedTheSoloMotionsPlayToTheirEndsAndTheStandsPlayThe
 // The match's default motion table holds the stage figures' key stream:
 // each figure plays it as it starts its plain action, a step on each of the
 // stream's keys, and each step gives its joints the rotation and
-// translation keys the data names.
+// translation keys the data names; at its end the figure turns, mirrored.
 std::string JointList(std::initializer_list<int> joints) {
   std::string out;
   for (int j : joints) out += (out.empty() ? "" : " ") + std::to_string(j);
@@ -134,10 +135,7 @@ std::string AllJoints() {
   return out;
 }
 
-TEST_F(MatchIntroTest, TheStageFiguresPlayTheirKeyStreamIntoTheirJoints) {
-  const RunResult r = Run(QuietRoad());
-  ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
   using namespace sample_data;
   const int spine = kSampleFigureStreamSpineJoint, head = kSampleFigureStreamHeadJoint;
   // Per step: the joints given a rotation key, the joints given a translation.
@@ -159,6 +157,74 @@ TEST_F(MatchIntroTest, TheStageFiguresPlayTheirKeyStreamIntoTheirJoints) {
   const size_t starts = CountOf(r.log, lines[1]);
   EXPECT_GE(starts, 1u) << r.log;
   for (size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(CountOf(r.log, lines[i]), starts) << lines[i];
+  // Then the stream asks for the turn, played mirrored: the key of the
+  // turning joint lands on the joint of the body's other side (5 and 9 are
+  // a pair of the mirror table). The plain action played again afterwards
+  // stays mirrored.
+  constexpr int kTurnJointOtherSide = 9;
+  static_assert(kSampleFigureTurnJoint == 5);
+  const std::string turn = "motion data: action " + std::to_string(kSampleFigureTurnAction) +
+                           " at frame 0, mirrored: rotation keys for joints " +
+                           std::to_string(kTurnJointOtherSide) + "; translations of joints none";
+  ExpectInOrder(r.log, {lines.back(), turn,
+                        "motion data: action " + std::to_string(kFigurePlainActionId) +
+                            " at frame 0, mirrored: rotation keys for joints " + steps[0].first});
+  EXPECT_EQ(r.log.find("action " + std::to_string(kSampleFigureTurnAction) + " at frame 0:"),
+            std::string::npos)
+      << r.log;
+}
+
+// The stage's reaction data reaches the figures: the settings give every
+// group kind 0, and the range tables answer the first fighter's actions.
+// While its solo introduction motion plays, table 0 hands the groups in
+// state 0 the cheer; each group takes it after its delay and its figure
+// plays its plain action again from its start; the pair's motions that
+// follow find the cheering groups in table 1.
+std::string ReactionLine(uint32_t action, uint32_t table, int32_t state) {
+  const uint32_t first = table == 0 ? kIntroSoloBase : kIntroPairBase;
+  return "figure reactions: fighter action " + std::to_string(action) + " in range " + std::to_string(first) +
+         "-" + std::to_string(first + 1) + " of table " + std::to_string(table) + ": group 0 to state " +
+         std::to_string(state);
+}
+
+void ExpectTheFiguresReactThroughTheirRangeTables(const RunResult& r) {
+  using namespace sample_data;
+  ExpectInOrder(
+      r.log,
+      {"figure reactions: settings loaded", "figure reactions: range table 0 holds 1 records",
+       "figure reactions: range table 1 holds 1 records", "figure reactions: range table 2 holds no records",
+       "figure reactions: range table 3 holds no records",
+       "figure reactions: range table 4 holds no records"});
+  // The first update gives every group present the kind of count set 0.
+  const size_t kinds = r.log.find("figure reactions: count set 0 gives the groups kinds ");
+  ASSERT_NE(kinds, std::string::npos) << r.log;
+  const std::string kindList = r.log.substr(kinds, r.log.find('\n', kinds) - kinds);
+  EXPECT_NE(kindList.find(" 0:0"), std::string::npos) << kindList;
+  for (int32_t kind = 1; kind < 5; ++kind)
+    EXPECT_EQ(kindList.find(":" + std::to_string(kind)), std::string::npos) << kindList;
+  const std::string cheer = ReactionLine(kIntroSoloBase, 0, kSampleCheerState);
+  const std::string taken = "figure reactions: group 0 state 0 -> " + std::to_string(kSampleCheerState);
+  // (Mirrored or not: the figure's turn may have come before.)
+  const std::string replay = "motion data: action " + std::to_string(kFigurePlainActionId) + " at frame 0";
+  ExpectInOrder(r.log, {"match intro: begun", cheer, taken, replay,
+                        ReactionLine(kIntroPairBase, 1, kSampleCheerToState)});
+  EXPECT_EQ(CountOf(r.log, cheer), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, taken), 1u) << r.log;
+}
+
+// The quiet road, run once for the figures' checks.
+TEST_F(MatchIntroTest, TheStageFiguresPlayTheirKeyStreamIntoTheirJoints) {
+  const RunResult r = Run(QuietRoad());
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  {
+    SCOPED_TRACE("the key stream");
+    ExpectTheFiguresPlayTheirKeyStream(r);
+  }
+  {
+    SCOPED_TRACE("the reactions");
+    ExpectTheFiguresReactThroughTheirRangeTables(r);
+  }
 }
 
 }  // namespace

@@ -275,6 +275,8 @@ std::vector<uint8_t> SampleStagePack() {
                              CrowdTable(kSampleCrowdNearFigures, kRingHalfSize * kSampleCrowdNearDistance)},
                             {uint16_t(kFigurePointEntry), fixtures::PackEntryKind::Plain,
                              CrowdTable(kSampleCrowdFarFigures, kRingHalfSize * kSampleCrowdFarDistance)}})});
+  // The figures' reactions to the first fighter.
+  recipe.motionTables = SampleFigureReactionTables();
   // The collision region under the floor: world to local moves the world's
   // y down by the depth (y grows downwards), so the plane lies below it.
   fixtures::TripRegionSpec deep;

@@ -10,9 +10,11 @@
 // and carry placeholder angles.
 #include <vector>
 
+#include "match/fighter/action_request.h"
 #include "match/figures/figure_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/motion/motion_data.h"
+#include "match/scene_data.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -163,7 +165,8 @@ fixtures::JointAngles SpineBent(int16_t quarters) {
 // straightening the spine, the spine's translation with a skipped item and
 // the head's single key back to rest, a root translation and the spine's
 // translation from the key buffer, the compact masked and whole poses, and
-// the rest pose again (float root). The root keeps the hips' height.
+// the rest pose again (float root); then the request for the mirrored
+// turn. The root keeps the hips' height.
 fixtures::MotionSpec FigureStream() {
   const std::vector<uint8_t> kinds = HolderJointKinds();
   const int16_t hip = FixedUnits(SampleHeight(kSampleFigureHipHeight));
@@ -206,6 +209,27 @@ fixtures::MotionSpec FigureStream() {
   fixtures::MotionStepWriter w6(kinds);
   w6.PoseFloat(1, 0.0f, float(hip), 0.0f, rest);
   step(6, w6);
+  // The request for the mirrored turn: a header and no keys.
+  const uint16_t turn = uint16_t(kSampleFigureTurnAction | kActionMirrorBit);
+  fixtures::MotionStepWriter request(kinds);
+  request.ScriptHeader({uint8_t(kS4atOpRequestActionWord), uint8_t(turn), uint8_t(turn >> 8), 0, 0});
+  std::vector<uint8_t> bytes = request.bytes();
+  bytes.push_back(0xFF);
+  s.blocks[kSampleFigureTurnRequestKey] = bytes;
+  return s;
+}
+
+// The figures' turn: one joint's key on its first key.
+fixtures::MotionSpec FigureTurnStream() {
+  const std::vector<uint8_t> kinds = HolderJointKinds();
+  fixtures::MotionSpec s;
+  s.id = kSampleFigureTurnAction;
+  s.frameCount = kSampleFigureTurnKeys;
+  fixtures::MotionStepWriter w(kinds);
+  w.JointKey(kSampleFigureTurnJoint, 1, {0, uint16_t(kSampleFigureStreamHeadAngle), 0});
+  std::vector<uint8_t> bytes = w.bytes();
+  bytes.push_back(0xFF);
+  s.blocks[0] = bytes;
   return s;
 }
 
@@ -214,7 +238,10 @@ fixtures::MotionSpec FigureStream() {
 std::vector<uint8_t> SampleFigureKeyStreamBank() {
   fixtures::MotionBankSpec bank;
   bank.lengthTable.assign(256, 0);
-  bank.motions = {FigureStream()};
+  // The action request: the opcode, the 16-bit request word, the state byte
+  // and the frames.
+  bank.lengthTable[kS4atOpRequestActionWord] = 5;
+  bank.motions = {FigureStream(), FigureTurnStream()};
   return fixtures::WriteMotionBank(bank);
 }
 

@@ -286,6 +286,17 @@ inline constexpr int16_t kSampleFigureStreamHeadAngle = 4096;
 // joints the figures' skeleton has bones for): the spine and the head.
 inline constexpr uint8_t kSampleFigureStreamSpineJoint = 1;
 inline constexpr uint8_t kSampleFigureStreamHeadJoint = 4;
+// After its last step the plain action's stream asks for the figures'
+// turn (kSampleFigureTurnAction, played mirrored: the 'S4AT' event
+// kS4atOpRequestActionWord on key kSampleFigureTurnRequestKey), a motion of
+// kSampleFigureTurnKeys keys whose one step turns joint
+// kSampleFigureTurnJoint by kSampleFigureStreamHeadAngle; mirrored, the key
+// lands on that joint's other side. The figure keeps playing its actions
+// mirrored from then on.
+inline constexpr uint16_t kSampleFigureTurnAction = 14002;
+inline constexpr uint16_t kSampleFigureTurnRequestKey = 13;
+inline constexpr uint16_t kSampleFigureTurnKeys = 4;
+inline constexpr uint8_t kSampleFigureTurnJoint = 5;
 std::vector<uint8_t> SampleFigureKeyStreamBank();
 fixtures::DiscDirectorySpec SampleMatchDataDirectory();
 // The match session's menu-entry table (the match menu's resource slot 0).
@@ -1107,6 +1118,19 @@ inline constexpr int32_t kSampleStageLightAngleA = -900;
 inline constexpr int32_t kSampleStageLightAngleB = 400;
 inline constexpr int32_t kSampleStageLightLevel = 1000;
 std::vector<uint8_t> SampleStageLightPack();
+// The stage figures' reaction data (the stage pack's nested reaction pack,
+// kStageMotionTablesKey): the settings, whose first count set makes every
+// primary group kind 0, and five range tables of fighter 0's actions. Table
+// 0 (for groups in state 0) holds the fighter's solo introduction motion and
+// hands every group reacting to it the first new state (1, a cheer);
+// table 1 (groups in state 1) holds the pair's motions and hands them state
+// 4. Tables 2..4 hold no records. Every record takes all the candidates
+// (kSampleReactionShare percent, each group's chance the same).
+inline constexpr int8_t kSampleReactionKindCounts[5] = {20, 0, 0, 0, 0};
+inline constexpr int8_t kSampleReactionShare = 100;
+inline constexpr int16_t kSampleCheerState = 1;
+inline constexpr int16_t kSampleCheerToState = 4;
+std::vector<std::vector<uint8_t>> SampleFigureReactionTables();
 
 // The common effect set (one effect item per draw mode) and the disc
 // directory and file names of an effect set path ("EFCT/COMMON").

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -87,6 +89,16 @@ int32_t DominantOf(const int32_t counts[kAuemKinds]) {
   return best + 1;
 }
 
+// The kinds of the groups present, for the debug log: "j:kind" each.
+std::string GroupKindList(const TaskAUEM* task) {
+  std::string out;
+  for (int32_t j = 0; j < kAuemGroups; ++j) {
+    if (PrimaryGroup(task, j) == nullptr) continue;
+    out += (out.empty() ? "" : " ") + std::to_string(j) + ":" + std::to_string(task->groupKinds[j]);
+  }
+  return out.empty() ? "none" : out;
+}
+
 bool InLowGroup(int32_t s) { return s == 0 || s == 1 || s == 8; }
 bool InHighGroup(int32_t s) { return s == 2 || s == 3 || s == 4 || s == 9; }
 
@@ -155,6 +167,7 @@ void ResetTaskAUEM(TaskAUEM* task) {
 int32_t LoadAuemSettings(TaskAUEM* task, ByteView data) {
   if (task == nullptr || !data.Has(0, kAuemSettingsBytes)) return 0;
   std::memcpy(task->settings, data.data(), kAuemSettingsBytes);
+  EngineLog().debug("figure reactions: settings loaded");
   return 1;
 }
 
@@ -166,10 +179,14 @@ int32_t LoadAuemRangeTable(TaskAUEM* task, int32_t k, ByteView data) {
   const int16_t count = int16_t(LoadLE16(data.data() + 4));
   if (count <= 0) {
     std::memcpy(table->header, data.data(), kAuemRangeHeaderBytes);
+    EngineLog().debug("figure reactions: range table {} holds no records", k);
     return 1;
   }
   const size_t bytes = size_t(count) * kAuemRangeRecordBytes;
-  if (!data.Has(kAuemRangeHeaderBytes, bytes)) return 0;
+  if (!data.Has(kAuemRangeHeaderBytes, bytes)) {
+    EngineLog().warn("figure reactions: range table {} is shorter than its {} records", k, count);
+    return 0;
+  }
   // Parse apart and commit only when every record passes.
   const uint8_t* base = data.data() + kAuemRangeHeaderBytes;
   int32_t previousLast = INT32_MIN;
@@ -177,7 +194,10 @@ int32_t LoadAuemRangeTable(TaskAUEM* task, int32_t k, ByteView data) {
     const uint8_t* r = base + size_t(i) * kAuemRangeRecordBytes;
     const int16_t first = int16_t(LoadLE16(r));
     const int16_t last = int16_t(LoadLE16(r + 2));
-    if (last < first || first <= previousLast) return 0;
+    if (last < first || first <= previousLast) {
+      EngineLog().warn("figure reactions: range table {} record {} is out of order", k, i);
+      return 0;
+    }
     previousLast = last;
   }
   auto* records = static_cast<AuemRangeRecord*>(
@@ -197,6 +217,7 @@ int32_t LoadAuemRangeTable(TaskAUEM* task, int32_t k, ByteView data) {
   std::memcpy(table->header, data.data(), kAuemRangeHeaderBytes);
   table->count = count;
   table->records = records;
+  EngineLog().debug("figure reactions: range table {} holds {} records", k, count);
   return 1;
 }
 
@@ -225,6 +246,7 @@ void AssignGroupKindsByTable(TaskAUEM* task, int32_t set) {
     ReplayReaction(j, j);
   }
   DominantKindCode = DominantOf(counts);
+  EngineLog().debug("figure reactions: count set {} gives the groups kinds {}", set, GroupKindList(task));
 }
 
 void AssignGroupKindsByGenerator(TaskAUEM* task) {
@@ -243,6 +265,7 @@ void AssignGroupKindsByGenerator(TaskAUEM* task) {
     g->reactionDelay = int16_t(ReactionDrawByte(StepReactionGenerator()) % kReactionDelayModulus);
     ReplayReaction(j, j);
   }
+  EngineLog().debug("figure reactions: the generator gives the groups kinds {}", GroupKindList(task));
 }
 
 int32_t FindAuemRange(const TaskAUEM* task, int32_t actionId, int32_t k) {
@@ -333,6 +356,9 @@ void DispatchAuemReactions(TaskAUEM* task) {
       g->nextState = s;
       g->reactionBusy = 1;
       g->reactionDelay = int16_t(NextReactionByteA() % kReactionDelayModulus);
+      EngineLog().debug(
+          "figure reactions: fighter action {} in range {}-{} of table {}: group {} to state {}", actionId,
+          r.firstId, r.lastId, k, j, s);
     }
   }
 }
@@ -390,6 +416,7 @@ void StepGroupReactions(TaskAUEM* task) {
     }
     if (g->reactionState == 2) g->holdTimer = NextReactionHoldValue();
     g->reactionBusy = 0;
+    EngineLog().debug("figure reactions: group {} state {} -> {}", j, st, g->reactionState);
     ReplayReaction(j, j);
   }
   DominantKindCode = DominantOf(counts);
