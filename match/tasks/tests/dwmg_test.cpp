@@ -3,9 +3,12 @@
 // the facade slots raised toward their targets and restored, and the end of
 // the engagement with its marks cleared.
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include <map>
+#include <sstream>
 
+#include "engine/core/log.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -200,6 +203,64 @@ TEST_F(DwmgTest, TheEngagementCheckMakesOneTaskAgainstTheOpponent) {
   EXPECT_EQ(ActorByteCheckA(&a_), 0);
   EXPECT_EQ(DwmgMembers(a_), 0);
   EXPECT_EQ(a_.engagementRole, 0);
+}
+
+// The debug log names the fighter and its opponent as the engagement
+// begins, reaches a stage, changes its phase and is over: ended by leaving
+// the held action, or released once the fighter has a bout result.
+TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
+  std::ostringstream lines;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
+  sink->set_pattern("%v");
+  EngineLog().sinks().push_back(sink);
+  const spdlog::level::level_enum level = EngineLog().level();
+  EngineLog().set_level(spdlog::level::debug);
+  a_.tableIndex = 1;
+  b_.tableIndex = 0;
+  struct Case {
+    uint8_t result;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0,
+       {"engagement: fighter 1 against fighter 0: begins (gauge)",
+        "engagement: fighter 1 against fighter 0: stage 1",
+        "engagement: fighter 1 against fighter 0: hold -> ending (stage 1)",
+        "engagement: fighter 1 against fighter 0: over in the ending phase (stage 1)"}},
+      {1,
+       {"engagement: fighter 1 against fighter 0: begins (gauge)",
+        "engagement: fighter 1 against fighter 0: hold -> release (stage 0)",
+        "engagement: fighter 1 against fighter 0: over in the release phase (stage 0)"}},
+  };
+  for (const Case& c : cases) {
+    lines.str("");
+    a_.actionId = 2050;
+    a_.actionSubState = 0;
+    ASSERT_EQ(ActorByteCheckA(&a_), 0);
+    TaskDWMG* task = GetTaskDWMG(&a_);
+    ASSERT_NE(task, nullptr);
+    if (c.result == 0) {
+      a_.actionId = 2080;  // held
+      Frame(task, 0);
+      Frame(task, 0x1);  // part 2 chosen
+      for (int f = 0; f < 12 && task->stage == 0; ++f) Frame(task, 0);
+      a_.actionId = 2300;  // up again
+    } else {
+      // Down in the held action's first state: the finishing motion.
+      a_.actionId = 2051;
+      a_.actionSubState = 0;
+    }
+    a_.resultByte = c.result;
+    for (int f = 0; f < 4 && GetTaskDWMG(&a_) != nullptr; ++f) Frame(GetTaskDWMG(&a_), 0);
+    EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
+    a_.resultByte = 0;
+    std::vector<std::string> got;
+    std::istringstream in(lines.str());
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("engagement: ", 0) == 0) got.push_back(line);
+    EXPECT_EQ(got, c.expected);
+  }
+  EngineLog().set_level(level);
+  EngineLog().sinks().pop_back();
 }
 
 TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
