@@ -3,12 +3,10 @@
 // the facade slots raised toward their targets and restored, and the end of
 // the engagement with its marks cleared.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <map>
-#include <sstream>
 
-#include "engine/core/log.h"
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -209,12 +207,7 @@ TEST_F(DwmgTest, TheEngagementCheckMakesOneTaskAgainstTheOpponent) {
 // begins, reaches a stage, changes its phase and is over: ended by leaving
 // the held action, or released once the fighter has a bout result.
 TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
-  std::ostringstream lines;
-  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
-  sink->set_pattern("%v");
-  EngineLog().sinks().push_back(sink);
-  const spdlog::level::level_enum level = EngineLog().level();
-  EngineLog().set_level(spdlog::level::debug);
+  engine_test::DebugLogCapture log;
   a_.tableIndex = 1;
   b_.tableIndex = 0;
   struct Case {
@@ -232,7 +225,7 @@ TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
         "engagement: fighter 1 against fighter 0: over in the release phase (stage 0)"}},
   };
   for (const Case& c : cases) {
-    lines.str("");
+    log.Clear();
     a_.actionId = 2050;
     a_.actionSubState = 0;
     ASSERT_EQ(ActorByteCheckA(&a_), 0);
@@ -253,14 +246,8 @@ TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
     for (int f = 0; f < 4 && GetTaskDWMG(&a_) != nullptr; ++f) Frame(GetTaskDWMG(&a_), 0);
     EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
     a_.resultByte = 0;
-    std::vector<std::string> got;
-    std::istringstream in(lines.str());
-    for (std::string line; std::getline(in, line);)
-      if (line.rfind("engagement: ", 0) == 0) got.push_back(line);
-    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(log.LinesStartingWith("engagement: "), c.expected);
   }
-  EngineLog().set_level(level);
-  EngineLog().sinks().pop_back();
 }
 
 TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
