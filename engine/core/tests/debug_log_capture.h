@@ -16,7 +16,8 @@ namespace engine_test {
 
 class DebugLogCapture {
  public:
-  DebugLogCapture() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)), level_(EngineLog().level()) {
+  DebugLogCapture()
+      : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)), level_(EngineLog().level()) {
     sink_->set_pattern("%v");
     EngineLog().sinks().push_back(sink_);
     EngineLog().set_level(spdlog::level::debug);
