@@ -12,6 +12,7 @@
 #include "match/fighter/control_record.h"
 #include "match/motion/task_lmog.h"
 #include "match/task_tags.h"
+#include "match/tasks/task_dwmg.h"
 
 namespace {
 
@@ -76,4 +77,4 @@ void RebuildYNav(Actor* actor) {
   }
 }
 
-int32_t ActorByteCheckA(Actor*) { return 0; }
+int32_t ActorByteCheckA(Actor* actor) { return actor != nullptr ? TryStartEngagement(actor) : 1; }

@@ -3,8 +3,7 @@
 // makes sure it exists (restarting the one there, or making one), after a
 // pending action request and the count of the 2800..2850 events;
 // RebuildYNav replaces the whole list by a fresh 'YNav' task. Beside them
-// an actor byte test of the navigation code (least form: it makes sure of
-// nothing and answers 0).
+// the navigation code's entry to the engagement: ActorByteCheckA.
 #pragma once
 
 #include <cstdint>
@@ -20,4 +19,10 @@ TaskBase* GetCopeContainer(Actor* actor);
 void ManageYNavTask(Actor* actor);
 // Nothing for an actor without a 'COPE' list.
 void RebuildYNav(Actor* actor);
+// The engagement start of a fighter that is down: when it is free (not
+// engaged, no bout result, its condition words not at the finishing level 3,
+// not already held in action 2051 nor past the first state of action 2050)
+// it gets a 'DWMG' task against its opponent in its second task list, one at
+// most. 0 when it was free (a task made or already there), 1 when not; a
+// null actor is not free.
 int32_t ActorByteCheckA(Actor* actor);

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/game_root.h"
@@ -84,6 +86,36 @@ void RequestStageMotion(Actor* a, int32_t motion) {
   PostMotionRequest(a, uint32_t(int32_t(a->actionId)), motion, 0, kDwmgFloor);
 }
 
+int32_t FighterOf(const Actor* a) { return a != nullptr ? a->tableIndex : -1; }
+
+const char* PhaseName(uint32_t phase) {
+  switch (phase) {
+    case 0:
+      return "hold";
+    case 1:
+      return "ending";
+    case 2:
+      return "release";
+    default:
+      return "none";
+  }
+}
+
+// The debug log follows an engagement through its phases.
+void EnterPhase(TaskDWMG* t, uint32_t phase) {
+  EngineLog().debug("engagement: fighter {} against fighter {}: {} -> {} (stage {}){}", FighterOf(t->actor),
+                    FighterOf(t->opponent), PhaseName(t->phase), PhaseName(phase), t->stage,
+                    ScriptFrameNote());
+  t->phase = phase;
+}
+
+void ReachStage(TaskDWMG* t, int32_t motion) {
+  RequestStageMotion(t->actor, motion);
+  ++t->stage;
+  EngineLog().debug("engagement: fighter {} against fighter {}: stage {}{}", FighterOf(t->actor),
+                    FighterOf(t->opponent), t->stage, ScriptFrameNote());
+}
+
 void AddDmyP(Actor* a) {
   if (a == nullptr || a->auxTaskList == nullptr) return;
   // A failed allocation hands the list nothing.
@@ -157,6 +189,8 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
 }
 
 TaskDWMG::~TaskDWMG() {
+  EngineLog().debug("engagement: fighter {} against fighter {}: over in the {} phase (stage {}){}",
+                    FighterOf(actor), FighterOf(opponent), PhaseName(phase), stage, ScriptFrameNote());
   RestoreOpponentCpro(this);
   if (InGameFlowHolder != nullptr) CloseFlowPanel(InGameFlowHolder);
   actor->recordR2Word = 0;
@@ -198,7 +232,11 @@ int32_t CreateTaskDWMG(Actor* a, Actor* o) {
   void* memory = HeapNew1(sizeof(TaskDWMG));
   TaskDWMG* task = memory != nullptr ? new (memory) TaskDWMG(a, o) : nullptr;
   // A failed allocation hands the list no task.
-  if (task != nullptr && a->auxTaskList != nullptr) a->auxTaskList->Append(task);
+  if (task != nullptr && a->auxTaskList != nullptr) {
+    a->auxTaskList->Append(task);
+    EngineLog().debug("engagement: fighter {} against fighter {}: begins ({}){}", FighterOf(a), FighterOf(o),
+                      task->scripted != 0 ? "scripted" : "gauge", ScriptFrameNote());
+  }
   SetThreadHeap(scope.word0);
   return 1;
 }
@@ -297,11 +335,11 @@ void DwmgHoldPhase(TaskDWMG* t) {
   if (IsActionId2080OrState7(a) != 0 && !requested) return;
   if (InGameFlowHolder != nullptr) CloseFlowPanel(InGameFlowHolder);
   if (a->resultByte == 0) {
-    t->phase = 1;
+    EnterPhase(t, 1);
   } else {
     a->releaseWord = 0;
     if (t->opponent != nullptr) t->opponent->releaseWord = 0;
-    t->phase = 2;
+    EnterPhase(t, 2);
   }
 }
 
@@ -324,8 +362,7 @@ void DwmgModeStep(TaskDWMG* t, Actor* a) {
 void DwmgScriptedStep(TaskDWMG* t) {
   if (t->stage >= 4) return;
   if (uint32_t(GetBoutCountValue()) != t->scriptedThresholds[t->stage]) return;
-  RequestStageMotion(t->actor, kDwmgStageMotions[t->stage]);
-  ++t->stage;
+  ReachStage(t, kDwmgStageMotions[t->stage]);
 }
 
 void DwmgGaugeStep(TaskDWMG* t) {
@@ -416,9 +453,8 @@ void DwmgPartFillStep(TaskDWMG* t) {
     t->effectHandle = kNoFacadeEffect;
   }
   if (t->stage < 4 && t->partDone[k] == 0 && t->parts[k] == kDwmgPartMaximum) {
-    RequestStageMotion(a, kDwmgStageMotions[t->stage]);
     t->partDone[k] = 1;
-    ++t->stage;
+    ReachStage(t, kDwmgStageMotions[t->stage]);
     if (t->effectsEnabled != 0 && FacadeHostPresent() != 0) CallVirtualSlot2At12(kDwmgStageEffect);
   }
 }

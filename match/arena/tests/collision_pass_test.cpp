@@ -4,16 +4,14 @@
 // and the contact bytes, the body list with its 64 entries, and the zone,
 // ring-area and band rules on their own.
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <sstream>
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
-#include "engine/core/log.h"
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/foundation/heap_new.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/task_gstg.h"
@@ -313,42 +311,35 @@ TEST_F(CollisionPassTest, TheRopesHoldAFighterWhereverThePlayAreaHasFollowedTheF
 // however long the hold lasts, and again when it lets it go, with the
 // farthest the actor stood from the ring's centre.
 TEST_F(CollisionPassTest, ThePassNamesAStageHoldAsItBeginsAndAsItEnds) {
-  std::ostringstream lines;
-  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(lines);
-  sink->set_pattern("%v");
-  EngineLog().sinks().push_back(sink);
-  const spdlog::level::level_enum level = EngineLog().level();
-  EngineLog().set_level(spdlog::level::debug);
+  engine_test::DebugLogCapture lines;
   a_.tableIndex = 0;
   b_.tableIndex = 1;
   ring_->halfWidthX = ring_->halfWidthZ = 100.0f;
   Place(0, -110.0f, -20.0f, 0.0f, 10.0f);  // past the play area's x side
   Place(1, 0.0f, -20.0f, 50.0f, 10.0f);
   RctlUpdate(rctl_);
-  EXPECT_EQ(lines.str(), "stage: actor 0 held at (-90.0, 0.0)\n");
+  EXPECT_EQ(lines.Text(), "stage: actor 0 held at (-90.0, 0.0)\n");
   // Pushed out again on the next frames: the same hold.
   for (float x : {-95.0f, -92.0f}) {
     bodies_[0]->shapes.elements[0].centre.x = x - 5.0f;
     a_.position.x = x;
     RctlUpdate(rctl_);
   }
-  EXPECT_EQ(lines.str().find(" held ", 20), std::string::npos) << lines.str();
+  EXPECT_EQ(lines.Text().find(" held ", 20), std::string::npos) << lines.Text();
   // Inside now: let go, the farthest out on x the first frame's place.
   RctlUpdate(rctl_);
-  EXPECT_NE(lines.str().find("stage: actor 0 let go, held at most 90.0 out on x and 0.0 on z\n"),
+  EXPECT_NE(lines.Text().find("stage: actor 0 let go, held at most 90.0 out on x and 0.0 on z\n"),
             std::string::npos)
-      << lines.str();
+      << lines.Text();
   // A body taken out of the pass while held leaves unnamed.
   Place(0, -110.0f, -20.0f, 0.0f, 10.0f);
   RctlUpdate(rctl_);
-  const size_t before = lines.str().size();
+  const size_t before = lines.Text().size();
   RemoveRctlBody(rctl_, bodies_[0]);
   RctlUpdate(rctl_);
-  EXPECT_EQ(lines.str().size(), before) << lines.str();
+  EXPECT_EQ(lines.Text().size(), before) << lines.Text();
   EXPECT_EQ(rctl_->holdCount, 0);
   RegisterReflWithRctl(bodies_[0]);
-  EngineLog().set_level(level);
-  EngineLog().sinks().pop_back();
 }
 
 }  // namespace

@@ -5,17 +5,15 @@
 #include "match/collision/task_refl.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 
 #include <cstring>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
-#include "engine/core/log.h"
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
@@ -431,36 +429,19 @@ TEST_F(ReflTest, ShiftDragsTheSyncLinkedActorsOnTheGroundPlane) {
   }
 }
 
-// The engine log's debug lines, bare, while the object lives.
-struct DebugLines {
-  DebugLines() : sink(std::make_shared<spdlog::sinks::ostream_sink_mt>(lines)), level(EngineLog().level()) {
-    sink->set_pattern("%v");
-    EngineLog().sinks().push_back(sink);
-    EngineLog().set_level(spdlog::level::debug);
-  }
-  ~DebugLines() {
-    EngineLog().set_level(level);
-    EngineLog().sinks().pop_back();
-  }
-  std::ostringstream lines;
-  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink;
-  spdlog::level::level_enum level;
-};
-
 // The debug log names a pair of actors when their bodies begin to push
 // each other apart, once however long they stay in contact, and again when
 // they part, with the closest they came.
 TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
-  DebugLines capture;
-  std::ostringstream& lines = capture.lines;
+  engine_test::DebugLogCapture lines;
   A(0).tableIndex = 0;
   A(1).tableIndex = 1;
   TaskREFL* a = Placed(0, -5.0f, 0.0f, 10.0f);
   TaskREFL* b = Placed(1, 5.0f, 0.0f, 10.0f);
-  lines.str("");      // the set-up lines are not the pass's
+  lines.Clear();      // the set-up lines are not the pass's
   RctlUpdate(rctl_);  // parted: 20 apart
-  EXPECT_EQ(lines.str().rfind("bodies: actors 0 and 1 touch at (-10.0, ", 0), 0u) << lines.str();
-  EXPECT_NE(lines.str().find(" and (10.0, 0.0), 20.0 apart\n"), std::string::npos) << lines.str();
+  EXPECT_EQ(lines.Text().rfind("bodies: actors 0 and 1 touch at (-10.0, ", 0), 0u) << lines.Text();
+  EXPECT_NE(lines.Text().find(" and (10.0, 0.0), 20.0 apart\n"), std::string::npos) << lines.Text();
   // Walked into each other again: still the same contact.
   for (float gap : {16.0f, 12.0f}) {
     A(0).position.x = -gap / 2.0f;
@@ -471,14 +452,14 @@ TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
     UpdateTaskREFL(b);
     RctlUpdate(rctl_);
   }
-  EXPECT_EQ(lines.str().find(" touch ", 10), lines.str().rfind(" touch ")) << lines.str();
-  EXPECT_EQ(lines.str().find(" part,"), std::string::npos) << lines.str();
+  EXPECT_EQ(lines.Text().find(" touch ", 10), lines.Text().rfind(" touch ")) << lines.Text();
+  EXPECT_EQ(lines.Text().find(" part,"), std::string::npos) << lines.Text();
   // Apart again: no push this frame.
   RctlUpdate(rctl_);
-  EXPECT_NE(lines.str().find("bodies: actors 0 and 1 part, 20.0 apart at the closest\n"), std::string::npos)
-      << lines.str();
+  EXPECT_NE(lines.Text().find("bodies: actors 0 and 1 part, 20.0 apart at the closest\n"), std::string::npos)
+      << lines.Text();
   // A body taken out of the pass while in contact leaves unnamed.
-  const size_t before = lines.str().size();
+  const size_t before = lines.Text().size();
   A(0).position.x = -5.0f;
   nodes_[0].at(3, 0) = -5.0f;
   UpdateTaskREFL(a);
@@ -486,8 +467,8 @@ TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
   RemoveRctlBody(rctl_, b);
   RctlUpdate(rctl_);
   EXPECT_EQ(rctl_->contactCount, 0);
-  EXPECT_NE(lines.str().find(" touch ", before), std::string::npos) << lines.str();
-  EXPECT_EQ(lines.str().find(" part,", before), std::string::npos) << lines.str();
+  EXPECT_NE(lines.Text().find(" touch ", before), std::string::npos) << lines.Text();
+  EXPECT_EQ(lines.Text().find(" part,", before), std::string::npos) << lines.Text();
 }
 
 // The introduction and the round break switch the pass off through its
@@ -515,8 +496,7 @@ const SlotItemRecord* BodyItemOf(Actor* actor, int32_t slot) {
 }
 
 TEST_F(ReflTest, AFighterWithItemsHasTheBodyItsItemsDescribeAndOneWithoutTheTemplate) {
-  DebugLines capture;
-  std::ostringstream& lines = capture.lines;
+  engine_test::DebugLogCapture lines;
   for (SlotItemRecord& r : gBodyItems) r = SlotItemRecord{};
   // Slot 3's first shape is the trunk (definition 0), slot 1's four the
   // definitions 1..4: a head sphere on node 4, three shapes left off (-1).
@@ -561,12 +541,12 @@ TEST_F(ReflTest, AFighterWithItemsHasTheBodyItsItemsDescribeAndOneWithoutTheTemp
   EXPECT_FLOAT_EQ(without->shapes.elements[0].centre.y, kReflTrunkSphereHeight);
 
   // Slots 4..7 hold empty records: their nine definitions are the zero shapes.
-  EXPECT_NE(lines.str().find("bodies: actor 0's body takes 13 of its 13 item shapes from its items\n"),
+  EXPECT_NE(lines.Text().find("bodies: actor 0's body takes 13 of its 13 item shapes from its items\n"),
             std::string::npos)
-      << lines.str();
-  EXPECT_NE(lines.str().find("bodies: actor 1's body takes 0 of its 13 item shapes from its items\n"),
+      << lines.Text();
+  EXPECT_NE(lines.Text().find("bodies: actor 1's body takes 0 of its 13 item shapes from its items\n"),
             std::string::npos)
-      << lines.str();
+      << lines.Text();
   A(0).bonePointersA[4] = nullptr;
 }
 

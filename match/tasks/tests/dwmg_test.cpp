@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -18,6 +19,7 @@
 #include "match/tasks/record_facade.h"
 #include "match/tasks/task_dwmg.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/ynav_manager.h"
 #include "ui/record_host.h"
 
 namespace {
@@ -118,6 +120,134 @@ TEST_F(DwmgTest, TheStartTestRefusesEngagedOrFinishedActors) {
   EXPECT_EQ(b_.engagementRole, 2);
   EXPECT_EQ(TryStartEngagement(&a_), 1);  // engaged already
   EXPECT_EQ(CreateTaskDWMG(&a_, &b_), 0);
+}
+
+// The 'DWMG' members of the actor's second list.
+int DwmgMembers(const Actor& a) {
+  int n = 0;
+  for (const TaskBase* m = a.auxTaskList != nullptr ? a.auxTaskList->next : nullptr; m != nullptr;
+       m = m->next)
+    n += m->tag == kTagDWMG ? 1 : 0;
+  return n;
+}
+
+// The navigation code's engagement check starts an engagement only for a
+// free fighter: not engaged, without a bout result, its condition words not
+// at the finishing level, not held in 2051 nor past 2050's first state.
+TEST_F(DwmgTest, TheEngagementCheckEngagesOnlyAFreeFighter) {
+  struct Case {
+    const char* what;
+    int32_t role;
+    uint8_t result;
+    int32_t words[3];  // condition words 1, 2, 3
+    int32_t action, state;
+    bool engages;
+  } cases[] = {
+      {"free", 0, 0, {0, 0, 0}, 2000, 0, true},
+      {"engaged already", 2, 0, {0, 0, 0}, 2000, 0, false},
+      {"with a bout result", 0, 1, {0, 0, 0}, 2000, 0, false},
+      {"condition word 1 at 3", 0, 0, {3, 0, 0}, 2000, 0, false},
+      {"condition words 2 and 3 at 3", 0, 0, {0, 3, 3}, 2000, 0, false},
+      {"condition word 2 alone at 3", 0, 0, {0, 3, 0}, 2000, 0, true},
+      {"condition word 3 alone at 3", 0, 0, {0, 0, 3}, 2000, 0, true},
+      {"condition word 1 at 2", 0, 0, {2, 0, 0}, 2000, 0, true},
+      {"held in 2051", 0, 0, {0, 0, 0}, 2051, 0, false},
+      {"going down in 2050", 0, 0, {0, 0, 0}, 2050, 0, true},
+      {"down in 2050, state 7", 0, 0, {0, 0, 0}, 2050, 7, false},
+      {"down in 2050, state 1", 0, 0, {0, 0, 0}, 2050, 1, false},
+      {"in 2089", 0, 0, {0, 0, 0}, 2089, 0, true},
+  };
+  for (const Case& c : cases) {
+    a_.engagementRole = c.role;
+    a_.resultByte = c.result;
+    a_.gradeWordC = c.words[0];
+    a_.gradeWordA = c.words[1];
+    a_.gradeWordB = c.words[2];
+    a_.actionId = c.action;
+    a_.actionSubState = c.state;
+    EXPECT_EQ(ActorByteCheckA(&a_), c.engages ? 0 : 1) << c.what;
+    EXPECT_EQ(DwmgMembers(a_), c.engages ? 1 : 0) << c.what;
+    if (TaskDWMG* task = GetTaskDWMG(&a_)) {
+      EXPECT_EQ(task->opponent, &b_) << c.what;
+      EXPECT_EQ(b_.engagementRole, 2) << c.what;
+      DeleteTaskDWMG(task, 1);
+    }
+    EXPECT_EQ(b_.engagementRole, 0) << c.what;
+  }
+  EXPECT_EQ(ActorByteCheckA(nullptr), 1);
+}
+
+// A fighter gets one engagement against its opponent: the next checks, in
+// the same frame or later, make no second task, even once its role word no
+// longer says it is engaged; without an opponent there is none.
+TEST_F(DwmgTest, TheEngagementCheckMakesOneTaskAgainstTheOpponent) {
+  a_.actionId = 2089;
+  EXPECT_EQ(ActorByteCheckA(&a_), 0);
+  TaskDWMG* task = GetTaskDWMG(&a_);
+  ASSERT_NE(task, nullptr);
+  EXPECT_EQ(task->actor, &a_);
+  EXPECT_EQ(task->opponent, &b_);
+  EXPECT_EQ(ActorByteCheckA(&a_), 1);
+  a_.engagementRole = 0;
+  a_.actionId = 2089;
+  EXPECT_EQ(ActorByteCheckA(&a_), 0);
+  EXPECT_EQ(DwmgMembers(a_), 1);
+  EXPECT_EQ(GetTaskDWMG(&a_), task);
+  EXPECT_EQ(DwmgMembers(b_), 0);  // the opponent's list holds none
+  DeleteTaskDWMG(task, 1);
+
+  a_.opponent = nullptr;
+  a_.actionId = 2089;
+  EXPECT_EQ(ActorByteCheckA(&a_), 0);
+  EXPECT_EQ(DwmgMembers(a_), 0);
+  EXPECT_EQ(a_.engagementRole, 0);
+}
+
+// The debug log names the fighter and its opponent as the engagement
+// begins, reaches a stage, changes its phase and is over: ended by leaving
+// the held action, or released once the fighter has a bout result.
+TEST_F(DwmgTest, TheEngagementsStartStagesPhasesAndEndReachTheDebugLog) {
+  engine_test::DebugLogCapture log;
+  a_.tableIndex = 1;
+  b_.tableIndex = 0;
+  struct Case {
+    uint8_t result;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {0,
+       {"engagement: fighter 1 against fighter 0: begins (gauge)",
+        "engagement: fighter 1 against fighter 0: stage 1",
+        "engagement: fighter 1 against fighter 0: hold -> ending (stage 1)",
+        "engagement: fighter 1 against fighter 0: over in the ending phase (stage 1)"}},
+      {1,
+       {"engagement: fighter 1 against fighter 0: begins (gauge)",
+        "engagement: fighter 1 against fighter 0: hold -> release (stage 0)",
+        "engagement: fighter 1 against fighter 0: over in the release phase (stage 0)"}},
+  };
+  for (const Case& c : cases) {
+    log.Clear();
+    a_.actionId = 2050;
+    a_.actionSubState = 0;
+    ASSERT_EQ(ActorByteCheckA(&a_), 0);
+    TaskDWMG* task = GetTaskDWMG(&a_);
+    ASSERT_NE(task, nullptr);
+    if (c.result == 0) {
+      a_.actionId = 2080;  // held
+      Frame(task, 0);
+      Frame(task, 0x1);  // part 2 chosen
+      for (int f = 0; f < 12 && task->stage == 0; ++f) Frame(task, 0);
+      a_.actionId = 2300;  // up again
+    } else {
+      // Down in the held action's first state: the finishing motion.
+      a_.actionId = 2051;
+      a_.actionSubState = 0;
+    }
+    a_.resultByte = c.result;
+    for (int f = 0; f < 4 && GetTaskDWMG(&a_) != nullptr; ++f) Frame(GetTaskDWMG(&a_), 0);
+    EXPECT_EQ(GetTaskDWMG(&a_), nullptr);
+    a_.resultByte = 0;
+    EXPECT_EQ(log.LinesStartingWith("engagement: "), c.expected);
+  }
 }
 
 TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
