@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,8 +22,11 @@
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/game_data_checks.h"
+#include "engine/records/player_record_store.h"
 #include "engine/records/records_game_data.h"
 #include "engine/records/tests/records_test_heaps.h"
+#include "engine/records/unlock_items.h"
+#include "engine/records/unlock_notices.h"
 #include "engine/slots/fighter_figure.h"
 #include "engine/slots/game_data_members.h"
 #include "engine/slots/game_data_tables.h"
@@ -169,6 +173,42 @@ TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheShopsItemsAndTheFightersBodies
     }
   }
   EXPECT_EQ(FindSlotItemRecord(table, 1, 3, sample_data::SampleCatalogueItemId(1, 3, 0)), nullptr);
+}
+
+// The locked goods of the sample's locked slot load after the slot's two
+// goods with their requirement bytes and no always-available mark: for a
+// new record (condition words and levels at their start) each has
+// requirements, not all met, and the refresh leaves it unlocked nowhere,
+// while the kind-0 part of the first (condition word 0 at 0) is met.
+TEST_F(GameDataFilesTest, TheLockedGoodsCarryTheirRequirementsAndANewRecordMeetsNoneWhole) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  CreatePlayerRecordStore();
+  SlotTable* table = &gSlotDataTables->itemTable;
+  const int32_t slot = sample_data::kSampleLockedSlot;
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n) {
+    SCOPED_TRACE(n);
+    const uint16_t id = sample_data::SampleLockedItemId(n);
+    const SlotItemRecord* r = FindSlotItemRecord(table, 0, slot, id);
+    ASSERT_NE(r, nullptr);
+    const std::array<uint8_t, 6>& needs = sample_data::kSampleLockedRequirements[n];
+    EXPECT_TRUE(std::equal(needs.begin(), needs.end(), r->extraBytes));
+    EXPECT_EQ(r->extraByte48, 0);
+    EXPECT_EQ(FindRecord12Index(gSlotCatalogue, 0, slot, id), sample_data::kSampleCatalogueItemsPerCell + n);
+    for (int32_t kind = 0; kind < 6; ++kind)
+      EXPECT_EQ(ItemRequirementAbsent(kind, slot, id), needs[size_t(kind)] <= (kind == 0 ? 0 : 1) ? 1 : 0)
+          << kind;
+    EXPECT_EQ(ItemHasNoRequirements(slot, id), 0);
+    EXPECT_EQ(ItemRequirementsMet(slot, id), 0);
+    EXPECT_EQ(ItemBaseRequirementMet(slot, id), 1);
+    EXPECT_EQ(IsItemSelectable(slot, id), 1);
+  }
+  RefreshItemUnlocks();
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n)
+    EXPECT_EQ(TestItemFlag(slot, sample_data::SampleLockedItemId(n), 7), 0) << n;
+  // The goods beside them are offered without an unlock.
+  for (int32_t k = 0; k < sample_data::kSampleCatalogueItemsPerCell; ++k)
+    EXPECT_EQ(TestItemFlag(slot, sample_data::SampleCatalogueItemId(0, slot, k), 1), 1) << k;
+  DestroyPlayerRecordStore();
 }
 
 // The move table reaches TableA: the sample's punch (its hit data is read
