@@ -1101,4 +1101,31 @@ inline std::string SearchRefusedScript() {
   return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
 }
 
+// The locked goods: from the new player's starting set's shop, B to the
+// shop's category menu and A on its first row (the trunks' shop, panel
+// kind 3, whose last two items are locked); the cursor down to the first
+// locked item and A: the requirements dialog, closed with A; the second
+// locked item and its dialog the same; then out of set B and the
+// profile's slot menu's profile menu opened and both left, which saves
+// the player under the default name. kLockedShopPanelFrame is the frame
+// the shop opens on; kLockedDialogPresses the two A's that open dialogs.
+inline constexpr ScriptPress kLockedShopPresses[] = {
+    {1500, "B"},    {1600, "A"},                                // the trunks' shop
+    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "A"},   // the first locked item's dialog
+    {2000, "DOWN"}, {2050, "A"},    {2150, "A"},                // the second's
+    {2250, "B"},    {2350, "B"},    {2450, "B"},                // out of set B
+    {2650, "UP"},   {2700, "A"},    {2800, "B"}, {2900, "B"}};  // saved
+inline constexpr int kLockedShopPanelFrame = 1618;
+inline constexpr int kLockedDialogPresses[] = {1800, 2050};
+inline constexpr int kLockedShopSaved = 2900 + kNamingSaveFrames;
+inline constexpr int kLockedShopCloseFrame = kLockedShopSaved + 300;
+inline std::string LockedShopRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kLockedShopPresses);
+  AppendClose(&script, kLockedShopCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads
