@@ -34,7 +34,10 @@ uint32_t SampleItemNameText(int32_t slot, int32_t k) {
   return kSampleItemNameTexts + uint32_t(kSampleCatalogueItemsPerCell * (slot - 1) + k);
 }
 
-int32_t SampleItemPrice(int32_t slot, int32_t k) { return k == 0 ? 0 : kSampleItemPriceStep * slot; }
+int32_t SampleItemPrice(int32_t slot, int32_t k) {
+  if (k == 0 || (slot == kSampleLockedSlot && k == kSampleCatalogueItemsPerCell)) return 0;
+  return kSampleItemPriceStep * slot;
+}
 
 namespace {
 

@@ -532,7 +532,8 @@ inline constexpr uint32_t SamplePresetColour(uint32_t row, uint32_t column) {
 // and a price in the slot-item table; the first kSampleCatalogueItemsPerCell
 // of a slot are offered without an unlock. Item 0 of a slot (what the starting set gives) is free, so a new
 // player, who has no money, can buy the starting set and a second copy of
-// its items; the others cost kSampleItemPriceStep x slot.
+// its items; the others cost kSampleItemPriceStep x slot, except the
+// first locked item (below), which is free too.
 inline constexpr uint32_t kSampleItemNameTexts = 29800;
 inline constexpr int32_t kSampleItemPriceStep = 100;
 uint32_t SampleItemNameText(int32_t slot, int32_t k);
@@ -541,18 +542,19 @@ int32_t SampleItemPrice(int32_t slot, int32_t k);
 // menu's first row's category, whose shop no other road opens), items
 // k = kSampleCatalogueItemsPerCell.. that carry requirements and no
 // always-available mark, so the shop lists them but offers them only once
-// the player's progress meets them. Neither is met by a new player: the
-// first needs the first ladder's wins (requirement 0, condition word 0,
-// which a new record holds at 0, so that part is met) and level
-// kSampleLockedLevel of the third level row; the second level
-// kSampleLockedLevel + 5 of the fifth. Their names follow the shops' other
-// goods' and their price is the place's dear price.
+// the player's progress meets them. Neither is met by a new player, whose
+// level rows stand at 1 and whose condition words are not 0: the first
+// needs level kSampleLockedLevel of the third level row alone (and is
+// free, so a player who has that level can take it with a new player's
+// money); the second the first ladder's wins (requirement 0, condition
+// word 0 at 0) and level kSampleLockedLevel + 5 of the fifth row, at the
+// place's dear price. Their names follow the shops' other goods'.
 inline constexpr int32_t kSampleLockedSlot = 3;
 inline constexpr int32_t kSampleLockedItems = 2;
 inline constexpr uint32_t kSampleLockedItemNameTexts = 29830;
 inline constexpr uint8_t kSampleLockedLevel = 4;
 inline constexpr std::array<uint8_t, 6> kSampleLockedRequirements[kSampleLockedItems] = {
-    {1, 0, 0, kSampleLockedLevel, 0, 0}, {0, 0, 0, 0, 0, uint8_t(kSampleLockedLevel + 5)}};
+    {0, 0, 0, kSampleLockedLevel, 0, 0}, {1, 0, 0, 0, 0, uint8_t(kSampleLockedLevel + 5)}};
 inline constexpr uint16_t SampleLockedItemId(int32_t n) {
   return SampleCatalogueItemId(0, kSampleLockedSlot, kSampleCatalogueItemsPerCell + n);
 }

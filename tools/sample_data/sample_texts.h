@@ -481,6 +481,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {30241, "THE FOURTH LADDER"},
     {30242, "THE FIFTH LADDER"},
     {30254, "%NAME% LEVEL %A% (YOURS %B%)"},
+    // The front end's notice of newly unlocked items: their names.
+    {30500, "NEW IN THE SHOPS\n<$ARG1>\n<$ARG2>\n<$ARG3>"},
     {30255, "STRENGTH"},
     {30256, "SPEED"},
     {30257, "STAMINA"},
