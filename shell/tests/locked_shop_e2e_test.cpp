@@ -27,6 +27,7 @@
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_restart.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/save_image_writer.h"
@@ -55,8 +56,8 @@ constexpr int kNoInk = 80;
 // The level row the first locked item's level requirement (kind 3) reads.
 constexpr int32_t kFirstItemLevelRow = 2;
 static_assert(sd::kSampleLockedRequirements[0][kFirstItemLevelRow + 1] == sd::kSampleLockedLevel);
-// An item's flag bits.
-constexpr uint8_t kUnlocked = 1, kAnnounced = 2, kSeen = 4;
+// An item's flag bits: unlocked (the shops' offered), announced, seen.
+constexpr uint8_t kUnlocked = set_b_data::kItemOffered, kAnnounced = 2, kSeen = set_b_data::kItemSeen;
 
 std::string Text(uint32_t id) { return sd::SampleTextOf(id); }
 
@@ -172,27 +173,9 @@ int WhiteTextLines(const zorn::testing::RgbaImage& image) {
   return lines;
 }
 
-class LockedShopTest : public process_support::GameRunFixture {
+class LockedShopTest : public process_support::SaveRestartFixture {
  protected:
-  LockedShopTest() : GameRunFixture("gorvane_locked_shop") {}
-
-  bool RestartOnTheSave() const {
-    std::string restart;
-    sr::AppendTitlePresses(&restart);
-    sr::AppendLoadedBoxPress(&restart);
-    sr::AppendClose(&restart, kRestartCloseFrame);
-    const fs::path restartScript = dir_ / "restart.txt";
-    std::ofstream(restartScript) << restart;
-    process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
-    second.userData = UserData();
-    second.flags = {"--log_level=debug"};
-    const RunResult again = process_support::RunGame(second);
-    EXPECT_EQ(again.exitCode, 0) << again.log;
-    if (again.exitCode != 0) return false;
-    EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
-    ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
-    return true;
-  }
+  LockedShopTest() : SaveRestartFixture("gorvane_locked_shop") {}
 };
 
 TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItItIsAnnouncedBoughtAndKept) {
@@ -254,7 +237,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
     EXPECT_EQ(SavedItemFlags(image, kTrunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
   }
 
-  if (!RestartOnTheSave()) return;
+  if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(process_support::SavedGameImage(UserData()), image);
 
   // The player has the first item's level now: the next start announces
@@ -304,7 +287,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell + 1), 0);
   EXPECT_TRUE(SavedCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
 
-  if (!RestartOnTheSave()) return;
+  if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(process_support::SavedGameImage(UserData()), bought);
 }
 
