@@ -585,6 +585,11 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   // run out: a notice is not timed) and checks again once it is closed.
   for (int frame = 0; frame < 2 * kServiceDefaultDisplayTime; ++frame) RunSequence4Step(s);
   EXPECT_EQ(s->step, 3);
+  // Answered and closing (its time already 0), it is not done yet.
+  gRequestHub->remainingTime = 0;
+  SetObjectState3(gRequestHub);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 3);
   CloseRequestHubDialog(gRequestHub);
   ASSERT_NE(gRequestHub->Done(), 0u);
   RunSequence4Step(s);
