@@ -67,9 +67,12 @@ void ResetRequestHub(RequestHub* hub) {
 namespace {
 
 // A shown request the player answers: a message, a question, a choice or
-// the special panel that waits for no issuer's code.
+// the special panel. A waiting special panel too (the front end's unlock
+// notices): its issuer waits for it to be done and gives no code, so the
+// player is the one who closes it.
 bool PlayerAnswers(const RequestHub* hub) {
-  return hub->state == 2 && hub->waitMode == 0 && hub->opKind != 6 && hub->opKind != 7;
+  if (hub->state != 2 || hub->opKind == 6 || hub->opKind == 7) return false;
+  return hub->waitMode == 0 || hub->opKind == kServiceSpecialPanel;
 }
 
 }  // namespace

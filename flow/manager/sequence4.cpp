@@ -128,8 +128,10 @@ void Step1(Sequence4* s) {
   }
 }
 
+// A notice of the service check is shown: back to the check once the hub
+// is done with it (closed by the player, or idle).
 void Step3(Sequence4* s) {
-  if (gRequestHub == nullptr || gRequestHub->remainingTime == 0) s->step = 2;
+  if (gRequestHub == nullptr || gRequestHub->Done() != 0) s->step = 2;
 }
 
 void Step5(Sequence4* s) {

@@ -12,18 +12,25 @@
 
 namespace process_support {
 
-// The saved image under `userData` (empty when there is none of the right
-// size).
-inline std::string SavedGameImage(const std::filesystem::path& userData) {
+// The main save's data file under `userData` (empty when there is none).
+inline std::filesystem::path SavedGameFile(const std::filesystem::path& userData) {
   std::error_code ec;
   for (std::filesystem::recursive_directory_iterator it(userData, ec), end; !ec && it != end;
        it.increment(ec)) {
     if (!it->is_directory() || it->path().filename() != storage_data::kMainSaveFileName) continue;
     const std::string format = storage_data::kDataFilePathFormat;
-    const std::string image = ReadFile(it->path() / format.substr(format.rfind('\\') + 1));
-    return image.size() == SaveImageLayout::kSize ? image : std::string();
+    return it->path() / format.substr(format.rfind('\\') + 1);
   }
   return {};
+}
+
+// The saved image under `userData` (empty when there is none of the right
+// size).
+inline std::string SavedGameImage(const std::filesystem::path& userData) {
+  const std::filesystem::path file = SavedGameFile(userData);
+  if (file.empty()) return {};
+  const std::string image = ReadFile(file);
+  return image.size() == SaveImageLayout::kSize ? image : std::string();
 }
 
 }  // namespace process_support

@@ -1144,4 +1144,66 @@ inline std::string StanceAnswerRoad() {
   return script;
 }
 
+// The locked goods: from the new player's starting set's shop, B to the
+// shop's category menu and A on its first row (the trunks' shop, panel
+// kind 3, whose last two items are locked); the cursor down to the first
+// locked item and A: the requirements dialog, closed with A; the second
+// locked item and its dialog the same; then out of set B and the
+// profile's slot menu's profile menu opened and both left, which saves
+// the player under the default name. kLockedShopPanelFrame is the frame
+// the shop opens on; kLockedDialogPresses the two A's that open dialogs.
+inline constexpr ScriptPress kLockedShopPresses[] = {
+    {1500, "B"},    {1600, "A"},                                // the trunks' shop
+    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "A"},   // the first locked item's dialog
+    {2000, "DOWN"}, {2050, "A"},    {2150, "A"},                // the second's
+    {2250, "B"},    {2350, "B"},    {2450, "B"},                // out of set B
+    {2650, "UP"},   {2700, "A"},    {2800, "B"}, {2900, "B"}};  // saved
+inline constexpr int kLockedShopPanelFrame = 1618;
+inline constexpr int kLockedDialogPresses[] = {1800, 2050};
+inline constexpr int kLockedShopSaved = 2900 + kNamingSaveFrames;
+inline constexpr int kLockedShopCloseFrame = kLockedShopSaved + 300;
+inline std::string LockedShopRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kLockedShopPresses);
+  AppendClose(&script, kLockedShopCloseFrame);
+  return script;
+}
+
+// The locked goods again, on a loaded saved game whose player has what
+// the first locked item needs (the sample's roads earn no levels: its
+// test gives the save the level): the load's box, then the front end's
+// notice of the newly unlocked item closed with A; the mode menu's records
+// row, the record chooser's last row (the player's own screens of set B),
+// its entry menu's shops and the trunks' shop (opening at
+// kLockedBuyShopPanelFrame), the cursor down to the item, bought (LEFT,
+// A) and the equip question answered no; out of set B, the record's
+// profile (its first action), the trunks' place's list, the item picked
+// and equipped; back to the slot menu, its profile menu opened and both
+// left, which saves the changed profile.
+inline constexpr ScriptPress kLockedBuyPresses[] = {
+    {1150, "A"},                  // the notice
+    {1500, "DOWN"}, {1550, "A"},  // the record chooser
+    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"}, {2100, "DOWN"},
+    {2150, "DOWN"}, {2200, "A"},                                                  // its last row: set B
+    {2500, "A"},    {2600, "A"},    {2750, "A"},                                  // the trunks' shop
+    {2850, "DOWN"}, {2900, "DOWN"}, {2950, "A"},    {3050, "LEFT"}, {3100, "A"},  // bought
+    {3200, "A"},                                                                  // not equipped
+    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"},                  // out of set B
+    {3970, "A"},    {4270, "A"},                                                  // the profile
+    {4600, "A"},    {4768, "A"},    {4918, "DOWN"}, {4968, "A"},                  // equipped
+    {5068, "B"},    {5168, "B"},    {5300, "UP"},   {5350, "A"},    {5450, "B"},    {5550, "B"}};  // saved
+inline constexpr int kLockedBuyShopPanelFrame = 2768;
+inline constexpr int kLockedBuySaved = 5550 + kNamingSaveFrames;
+inline constexpr int kLockedBuyCloseFrame = kLockedBuySaved + 300;
+inline std::string LockedBuyRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  AppendPresses(&script, kLockedBuyPresses);
+  AppendClose(&script, kLockedBuyCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -26,6 +26,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_restart.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/front_end_looks.h"
@@ -98,9 +99,9 @@ SavedPlace SavedPlaceOf(const std::string& image, int32_t category, uint16_t ite
   return place;
 }
 
-class ShopsTest : public process_support::GameRunFixture {
+class ShopsTest : public process_support::SaveRestartFixture {
  protected:
-  ShopsTest() : GameRunFixture("gorvane_shops") {}
+  ShopsTest() : SaveRestartFixture("gorvane_shops") {}
 
   // The road `script` drawn on `display`, taking the pictures of
   // `shotFrames` ("N,M,..."; none when empty): it ends by itself with no
@@ -112,27 +113,6 @@ class ShopsTest : public process_support::GameRunFixture {
     *result = process_support::RunGame(ScreenRunOf(file, display, kRunTimeoutSeconds, shotFrames));
     ASSERT_EQ(result->exitCode, 0) << result->log;
     EXPECT_EQ(result->log.find("[error]"), std::string::npos) << result->log;
-  }
-
-  // A restart on the same user folder: the title, the load of the save with
-  // its box, the front end, with no error. False when it did not end by
-  // itself.
-  bool RestartOnTheSave() const {
-    std::string restart;
-    sr::AppendTitlePresses(&restart);
-    sr::AppendLoadedBoxPress(&restart);
-    sr::AppendClose(&restart, kRestartCloseFrame);
-    const fs::path restartScript = dir_ / "restart.txt";
-    std::ofstream(restartScript) << restart;
-    process_support::GameRun second = RunOf(restartScript, dir_ / "restart.log", kRunTimeoutSeconds);
-    second.userData = UserData();
-    second.flags = {"--log_level=debug"};
-    const RunResult again = process_support::RunGame(second);
-    EXPECT_EQ(again.exitCode, 0) << again.log;
-    if (again.exitCode != 0) return false;
-    EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
-    ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
-    return true;
   }
 
   // The saved image (empty when there is none of the right size).
@@ -282,7 +262,7 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
   EXPECT_EQ(saved.balance, kNewPlayerMoney - 2 * sample_data::SampleItemPrice(kGloves, 0));
 
   // A restart on the same folder loads the save and keeps it.
-  if (!RestartOnTheSave()) return;
+  if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(SavedImage(), image);
 }
 
@@ -311,7 +291,7 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
   EXPECT_EQ(saved.owned, 1);
   EXPECT_EQ(saved.worn, saved.entries[0]);
 
-  if (!RestartOnTheSave()) return;
+  if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   const SavedPlace kept = SavedPlaceOf(SavedImage(), kGloves, dearGloves);
   EXPECT_EQ(kept.balance, saved.balance);
   EXPECT_EQ(kept.entries, saved.entries);

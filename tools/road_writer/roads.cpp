@@ -672,6 +672,16 @@ std::vector<Road> AllRoads() {
         "screen set A: slot 1 lists 2 owned items: ", "screen set A: panel kind 9 ", "sound: cue 10011 ",
         "player data flow: the player's data were saved", "front end: step 9"}});
   roads.push_back(
+      {"locked_shop",
+       kDebugLog,
+       "The new player's trunks' shop, whose last two items are locked: A on each shows the "
+       "requirements dialog; then out of set B, the profile menu opened and left, and the save.",
+       scripted_roads::LockedShopRoad(),
+       {"screen set B: panel kind 3 ", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
+        "STAMINA LEVEL 4", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
+        "EVERY WIN OF THE FIRST LADDER", "player data flow: the player's data were saved",
+        "front end: step 9"}});
+  roads.push_back(
       {"profile_rows",
        kDebugLog,
        "The profile menu's rows after naming: each row's screen and back, then the save.",

@@ -29,10 +29,15 @@
 namespace sample_data {
 
 uint32_t SampleItemNameText(int32_t slot, int32_t k) {
+  if (slot == kSampleLockedSlot && k >= kSampleCatalogueItemsPerCell)
+    return kSampleLockedItemNameTexts + uint32_t(k - kSampleCatalogueItemsPerCell);
   return kSampleItemNameTexts + uint32_t(kSampleCatalogueItemsPerCell * (slot - 1) + k);
 }
 
-int32_t SampleItemPrice(int32_t slot, int32_t k) { return k == 0 ? 0 : kSampleItemPriceStep * slot; }
+int32_t SampleItemPrice(int32_t slot, int32_t k) {
+  if (k == 0 || (slot == kSampleLockedSlot && k == kSampleCatalogueItemsPerCell)) return 0;
+  return kSampleItemPriceStep * slot;
+}
 
 namespace {
 
@@ -88,7 +93,8 @@ std::vector<uint8_t> SampleCatalogueBlob() {
       fixtures::CatalogueCellSpec cell;
       cell.row = row;
       cell.slot = slot;
-      for (int32_t k = 0; k < kSampleCatalogueItemsPerCell; ++k) {
+      const int32_t items = row == 0 ? SampleSlotItemCount(slot) : kSampleCatalogueItemsPerCell;
+      for (int32_t k = 0; k < items; ++k) {
         fixtures::CatalogueItemSpec item;
         item.id = SampleCatalogueItemId(row, slot, k);
         item.words.fill(kSampleCatalogueNoPack);
@@ -157,11 +163,14 @@ std::vector<uint8_t> SampleSlotItemsBlob() {
     const int32_t* body = std::find(std::begin(kSampleBodySlots), std::end(kSampleBodySlots), slot);
     const bool hasBody = body != std::end(kSampleBodySlots);
     fixtures::SlotCellSpec cell{0, slot, {}};
-    for (int32_t k = 0; k < kSampleCatalogueItemsPerCell; ++k) {
+    for (int32_t k = 0; k < SampleSlotItemCount(slot); ++k) {
       fixtures::SlotItemSpec item;
       item.zeroTail = true;
       item.fields[set_b_data::kPriceField] = SampleItemPrice(slot, k);
-      item.alwaysAvailable = 1;
+      if (k < kSampleCatalogueItemsPerCell)
+        item.alwaysAvailable = 1;
+      else
+        item.requirements = kSampleLockedRequirements[k - kSampleCatalogueItemsPerCell];
       // Every place's items carry the hit spheres they stand for, so a
       // fighter wearing one is hit where the template says.
       if (k < kSampleBodyItems) FillHitSpheres(&item, slot, k);

@@ -2,6 +2,7 @@
 // file) and one line in the list of sample_writers.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -550,7 +551,8 @@ std::string SampleFighterPackName(uint32_t fighter);
 
 // The slot catalogue (game_data_files' catalogue file): in both rows,
 // slots kSampleCatalogueFirstSlot..kSampleCatalogueLastSlot each hold
-// kSampleCatalogueItemsPerCell items (no extra records, no block). Items
+// kSampleCatalogueItemsPerCell items, and row 0's kSampleLockedSlot the
+// locked goods after them (no extra records, no block). Items
 // name no packs, except in row 0's fighter place (kSampleFighterCategory),
 // where item k names fighter k's part pack as its phase-0 pack.
 inline constexpr int32_t kSampleCatalogueRows = 2;
@@ -571,14 +573,39 @@ inline constexpr uint32_t SamplePresetColour(uint32_t row, uint32_t column) {
 }
 // The shops' goods: row 0's items carry a name text
 // (kSampleItemNameTexts + kSampleCatalogueItemsPerCell x (slot - 1) + k),
-// and a price in the slot-item table; every one is offered without an
-// unlock. Item 0 of a slot (what the starting set gives) is free, so a new
+// and a price in the slot-item table; the first kSampleCatalogueItemsPerCell
+// of a slot are offered without an unlock. Item 0 of a slot (what the starting set gives) is free, so a new
 // player, who has no money, can buy the starting set and a second copy of
-// its items; the others cost kSampleItemPriceStep x slot.
+// its items; the others cost kSampleItemPriceStep x slot, except the
+// first locked item (below), which is free too.
 inline constexpr uint32_t kSampleItemNameTexts = 29800;
 inline constexpr int32_t kSampleItemPriceStep = 100;
 uint32_t SampleItemNameText(int32_t slot, int32_t k);
 int32_t SampleItemPrice(int32_t slot, int32_t k);
+// The locked goods: past the two items of kSampleLockedSlot (the shop
+// menu's first row's category, whose shop no other road opens), items
+// k = kSampleCatalogueItemsPerCell.. that carry requirements and no
+// always-available mark, so the shop lists them but offers them only once
+// the player's progress meets them. Neither is met by a new player, whose
+// level rows stand at 1 and whose condition words are not 0: the first
+// needs level kSampleLockedLevel of the third level row alone (and is
+// free, so a player who has that level can take it with a new player's
+// money); the second the first ladder's wins (requirement 0, condition
+// word 0 at 0) and level kSampleLockedLevel + 5 of the fifth row, at the
+// place's dear price. Their names follow the shops' other goods'.
+inline constexpr int32_t kSampleLockedSlot = 3;
+inline constexpr int32_t kSampleLockedItems = 2;
+inline constexpr uint32_t kSampleLockedItemNameTexts = 29830;
+inline constexpr uint8_t kSampleLockedLevel = 4;
+inline constexpr std::array<uint8_t, 6> kSampleLockedRequirements[kSampleLockedItems] = {
+    {0, 0, 0, kSampleLockedLevel, 0, 0}, {1, 0, 0, 0, 0, uint8_t(kSampleLockedLevel + 5)}};
+inline constexpr uint16_t SampleLockedItemId(int32_t n) {
+  return SampleCatalogueItemId(0, kSampleLockedSlot, kSampleCatalogueItemsPerCell + n);
+}
+// The items a slot of row 0 holds: the two, and the locked ones in theirs.
+inline constexpr int32_t SampleSlotItemCount(int32_t slot) {
+  return kSampleCatalogueItemsPerCell + (slot == kSampleLockedSlot ? kSampleLockedItems : 0);
+}
 // The item sets of the game data pack (its presets), the keys set B's set
 // shop sells: set n takes, in every slot of the catalogue's row 0, item
 // n % kSampleCatalogueItemsPerCell, so each set fills every category; and

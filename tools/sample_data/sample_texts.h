@@ -470,6 +470,27 @@ inline constexpr SampleText kSampleTexts[] = {
     {30525, "THIS ITEM IS HEAVY FOR THE FIGHTER. EQUIP IT?"},
     {30503, "YOU OWN AS MANY ITEMS AS YOU CAN."},
     {30547, "YOU DO NOT HAVE THE MONEY FOR THIS ITEM."},
+    // The locked goods and the shop's requirements dialog: its lines are
+    // the dialog's texts; a ladder's line names the ladder (the position
+    // texts of ladders 1..5), a level's line the level row and the two
+    // levels (%NAME%, %A% needed, %B% the player's).
+    {kSampleLockedItemNameTexts + 0, "CHAMPION TRUNKS"},
+    {kSampleLockedItemNameTexts + 1, "LEGEND TRUNKS"},
+    {30236, "YOU CANNOT BUY THIS ITEM YET. IT NEEDS\n<$ARG1>\n<$ARG2>\n<$ARG3>"},
+    {30237, "EVERY WIN OF %s"},
+    {30238, "THE FIRST LADDER"},
+    {30239, "THE SECOND LADDER"},
+    {30240, "THE THIRD LADDER"},
+    {30241, "THE FOURTH LADDER"},
+    {30242, "THE FIFTH LADDER"},
+    {30254, "%NAME% LEVEL %A% (YOURS %B%)"},
+    // The front end's notice of newly unlocked items: their names.
+    {30500, "NEW IN THE SHOPS\n<$ARG1>\n<$ARG2>\n<$ARG3>"},
+    {30255, "STRENGTH"},
+    {30256, "SPEED"},
+    {30257, "STAMINA"},
+    {30258, "TECHNIQUE"},
+    {30259, "SPIRIT"},
     // Screen set A: the profile's screens.
     {kSampleProfileText, "PLAYER PROFILE"},
     {kSampleProfileItemTexts + 0, "NAME"},

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -21,8 +22,12 @@
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/game_data_checks.h"
+#include "engine/records/item_inventory.h"
+#include "engine/records/player_record_store.h"
 #include "engine/records/records_game_data.h"
 #include "engine/records/tests/records_test_heaps.h"
+#include "engine/records/unlock_items.h"
+#include "engine/records/unlock_notices.h"
 #include "engine/slots/fighter_figure.h"
 #include "engine/slots/game_data_members.h"
 #include "engine/slots/game_data_tables.h"
@@ -169,6 +174,68 @@ TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheShopsItemsAndTheFightersBodies
     }
   }
   EXPECT_EQ(FindSlotItemRecord(table, 1, 3, sample_data::SampleCatalogueItemId(1, 3, 0)), nullptr);
+}
+
+// The locked goods of the sample's locked slot load after the slot's two
+// goods with their requirement bytes and no always-available mark. Against
+// the record store's progress: with its condition words not 0 and its
+// levels at 1 (as a new player's) neither is met and the refresh leaves
+// both locked; with condition word 0 at 0 only the second's base
+// requirement is; with the third level row at the first item's level
+// that item is met, and the refresh unlocks it (and no other).
+TEST_F(GameDataFilesTest, TheLockedGoodsCarryTheirRequirementsAndUnlockOnceTheProgressMeetsThem) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  CreatePlayerRecordStore();
+  SlotTable* table = &gSlotDataTables->itemTable;
+  const int32_t slot = sample_data::kSampleLockedSlot;
+  const uint16_t first = sample_data::SampleLockedItemId(0), second = sample_data::SampleLockedItemId(1);
+  for (int32_t n = 0; n < sample_data::kSampleLockedItems; ++n) {
+    SCOPED_TRACE(n);
+    const uint16_t id = sample_data::SampleLockedItemId(n);
+    const SlotItemRecord* r = FindSlotItemRecord(table, 0, slot, id);
+    ASSERT_NE(r, nullptr);
+    const std::array<uint8_t, 6>& needs = sample_data::kSampleLockedRequirements[n];
+    EXPECT_TRUE(std::equal(needs.begin(), needs.end(), r->extraBytes));
+    EXPECT_EQ(r->extraByte48, 0);
+    EXPECT_EQ(FindRecord12Index(gSlotCatalogue, 0, slot, id), sample_data::kSampleCatalogueItemsPerCell + n);
+    for (int32_t kind = 0; kind < 6; ++kind)
+      EXPECT_EQ(ItemRequirementAbsent(kind, slot, id), needs[size_t(kind)] <= (kind == 0 ? 0 : 1) ? 1 : 0)
+          << kind;
+    EXPECT_EQ(ItemHasNoRequirements(slot, id), 0);
+  }
+  uint8_t* base = GetRecordStoreBase();
+  ASSERT_NE(base, nullptr);
+  constexpr int32_t kUnmetCount = 1;
+  for (int32_t w = 0; w < int32_t(RecordStoreBaseLayout::kConditionWordCount); ++w)
+    StoreBE32(base + RecordStoreBaseLayout::kConditionWords + 4 * size_t(w), uint32_t(kUnmetCount));
+  for (int32_t row = 0; row < RecordStoreInitLayout::kLevelRowCount; ++row)
+    SetMeterPair(base, row, MeterPair{0, 1});
+  EXPECT_EQ(ItemRequirementsMet(slot, first), 0);
+  EXPECT_EQ(ItemRequirementsMet(slot, second), 0);
+  EXPECT_EQ(ItemBaseRequirementMet(slot, first), 1);  // it has no kind-0 requirement
+  EXPECT_EQ(ItemBaseRequirementMet(slot, second), 0);
+  EXPECT_EQ(IsItemSelectable(slot, second), 0);
+  RefreshItemUnlocks();
+  EXPECT_EQ(TestItemFlag(slot, first, 7), 0);
+  EXPECT_EQ(TestItemFlag(slot, second, 7), 0);
+
+  StoreBE32(base + RecordStoreBaseLayout::kConditionWords, 0);
+  EXPECT_EQ(ItemBaseRequirementMet(slot, second), 1);
+  EXPECT_EQ(IsItemSelectable(slot, second), 1);
+  EXPECT_EQ(ItemRequirementsMet(slot, second), 0);  // its level is still short
+
+  SetMeterPair(base, 2, MeterPair{0, sample_data::kSampleLockedLevel});
+  EXPECT_EQ(RequirementProgress(3), sample_data::kSampleLockedLevel);
+  EXPECT_EQ(ItemRequirementsMet(slot, first), 1);
+  RefreshItemUnlocks();
+  EXPECT_EQ(TestItemFlag(slot, first, 7), 1);
+  EXPECT_EQ(TestItemFlag(slot, first, 1), 1);
+  EXPECT_EQ(TestItemFlag(slot, first, 6), 0);  // neither announced nor there from the start
+  EXPECT_EQ(TestItemFlag(slot, second, 7), 0);
+  // The goods beside them are offered without an unlock.
+  for (int32_t k = 0; k < sample_data::kSampleCatalogueItemsPerCell; ++k)
+    EXPECT_EQ(TestItemFlag(slot, sample_data::SampleCatalogueItemId(0, slot, k), 1), 1) << k;
+  DestroyPlayerRecordStore();
 }
 
 // The move table reaches TableA: the sample's punch (its hit data is read

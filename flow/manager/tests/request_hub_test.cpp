@@ -404,6 +404,25 @@ TEST_F(RequestHubInputTest, AChoiceAnswersItsOptionAndADisabledOptionRefuses) {
   EXPECT_EQ(QueryServiceResult(), 2);
 }
 
+// A waiting special panel (an unlock notice) is closed by the player's
+// confirm, not by back; it stays waiting for its issuer, whose code then
+// finishes it.
+TEST_F(RequestHubInputTest, AWaitingSpecialPanelIsClosedByConfirmAndThenByItsIssuer) {
+  Show(kServiceSpecialPanel, 1);
+  Press(kBack);
+  Press(Mask(2));
+  EXPECT_EQ(hub_->state, 2);
+  Press(kConfirm);
+  EXPECT_EQ(hub_->state, 3);
+  ASSERT_TRUE(RunUntil(5));
+  EXPECT_EQ(hub_->waitMode, 1);
+  EXPECT_NE(hub_->Done(), 0u);
+  PumpServiceWait(hub_, 0);
+  EXPECT_EQ(hub_->waitMode, 0);
+  EXPECT_EQ(hub_->state, 4);
+  ASSERT_TRUE(RunUntil(5));
+}
+
 // A message (timed or not) is closed by confirm and by back alike, with
 // the same result; a notice and a waiting request take no answer from the
 // player (their issuer gives it); an idle or opening hub takes none either.

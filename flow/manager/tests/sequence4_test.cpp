@@ -581,6 +581,19 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EXPECT_EQ(TestIdFlag(2, 2), 1);  // announced once
   ASSERT_FALSE(RecordedFacadeCues().empty());
   EXPECT_EQ(RecordedFacadeCues().back(), manager_data::kServiceNoticeCue);
+  // The sequence waits while the notice is shown (its display time does not
+  // run out: a notice is not timed) and checks again once it is closed.
+  for (int frame = 0; frame < 2 * kServiceDefaultDisplayTime; ++frame) RunSequence4Step(s);
+  EXPECT_EQ(s->step, 3);
+  // Answered and closing (its time already 0), it is not done yet.
+  gRequestHub->remainingTime = 0;
+  SetObjectState3(gRequestHub);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 3);
+  CloseRequestHubDialog(gRequestHub);
+  ASSERT_NE(gRequestHub->Done(), 0u);
+  RunSequence4Step(s);
+  EXPECT_EQ(s->step, 2);
   RemoveUnlockNoticeWriter();
   DestroyUnlockStore();
   DestroyRequestHub();

@@ -1,0 +1,294 @@
+// The shops' locked goods through the program, drawn by the "xenos" GPU
+// plug-in on a private X server: the new player's trunks' shop lists the
+// place's two goods and its two locked items, the locked ones dimmed; A on
+// a locked item opens the requirements dialog, whose lines name what the
+// item needs and what the player has; neither is bought and the save keeps
+// them locked. That save given the level the first one needs (no sample
+// road earns levels), the next start announces the item, the shop sells
+// it, the profile wears it, and a restart on the same user folder keeps it.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
+#include "engine/records/unlock_notices.h"
+#include "flow/manager/save_image.h"
+#include "flow/service_request.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/save_restart.h"
+#include "shell/tests/saved_image.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/fixtures/save_image_writer.h"
+#include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
+#include "ui/screen_set_b/set_b_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sd = sample_data;
+namespace sr = scripted_roads;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+constexpr int kRunTimeoutSeconds = 600;
+// Frames after the shop opens, or a dialog is asked for, that its picture
+// is taken (faded in).
+constexpr int kSettledFrames = 60;
+constexpr int kDialogFrames = 40;
+constexpr int kRestartCloseFrame = 2000;
+constexpr uint16_t kFreeMark = 0xFFFF;
+constexpr int32_t kTrunks = sd::kSampleLockedSlot;
+// Below this the whitest texel of a row is the list's own box, no name.
+constexpr int kNoInk = 80;
+// The level row the first locked item's level requirement (kind 3) reads.
+constexpr int32_t kFirstItemLevelRow = 2;
+static_assert(sd::kSampleLockedRequirements[0][kFirstItemLevelRow + 1] == sd::kSampleLockedLevel);
+// An item's flag bits: unlocked (the shops' offered), announced, seen.
+constexpr uint8_t kUnlocked = set_b_data::kItemOffered, kAnnounced = 2, kSeen = set_b_data::kItemSeen;
+
+std::string Text(uint32_t id) { return sd::SampleTextOf(id); }
+
+// The place in the saved image of the player's level in level row `row`
+// (the progress the level requirements are measured against).
+size_t SavedLevelOffset(int32_t row) {
+  return SaveImageLayout::kSection1 + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kLevelRows +
+         size_t(row) * RecordStoreInitLayout::kLevelRowSize + 4;
+}
+int32_t SavedLevel(const std::string& image, int32_t row) {
+  return int32_t(LoadBE32(reinterpret_cast<const uint8_t*>(image.data()) + SavedLevelOffset(row)));
+}
+
+// The saved image with level row `row` at `level`, written again by the
+// project's save writer (sections as they are, the header's sum new).
+std::vector<uint8_t> WithLevel(const std::string& image, int32_t row, int32_t level) {
+  std::vector<uint8_t> bytes(image.begin(), image.end());
+  StoreBE32(bytes.data() + SavedLevelOffset(row), uint32_t(level));
+  auto section = [&](size_t at, size_t size) {
+    return std::vector<uint8_t>(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + size));
+  };
+  return fixtures::WriteSaveImage({section(SaveImageLayout::kSection1, SaveImageLayout::kSection1Size),
+                                   section(SaveImageLayout::kSection2, SaveImageLayout::kSection2Size),
+                                   section(SaveImageLayout::kSection3, SaveImageLayout::kSection3Size)});
+}
+
+// The entry index player record 0 wears in the place.
+int32_t SavedWornEntry(const std::string& image, int32_t place) {
+  const auto* record = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                       RecordStoreSectionLayout::kPlayerRecords;
+  return int32_t(LoadBE16(record + PlayerRecordLayout::kSlotEntries +
+                          PlayerRecordLayout::kSlotEntrySize * size_t(place)));
+}
+
+// The saved flag byte of item `index` (its place in the slot's list) of
+// the slot.
+uint8_t SavedItemFlags(const std::string& image, int32_t slot, int32_t index) {
+  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kItemFlags +
+                       size_t(slot - 1) * RecordStaticsLayout::kItemFlagsPerSlot + size_t(index)]);
+}
+
+// The indices of the owned entries of (slot, item) in the saved image.
+std::vector<int32_t> SavedCopies(const std::string& image, int32_t slot, uint16_t item) {
+  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                     RecordStoreSectionLayout::kBase;
+  std::vector<int32_t> copies;
+  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
+    const uint8_t* e =
+        base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
+    if (LoadBE16(e) != kFreeMark && LoadBE16(e) == slot && LoadBE16(e + 2) == item) copies.push_back(i);
+  }
+  return copies;
+}
+
+// The requirements dialog's lines of locked item n, as the sample's texts
+// make them: a ladder requirement names the ladder, a level requirement
+// the level row, the level needed and the player's (`levels`, by row).
+std::vector<std::string> RequirementLines(int32_t n, const std::array<int32_t, 5>& levels) {
+  const std::array<uint8_t, 6>& needs = sd::kSampleLockedRequirements[n];
+  std::vector<std::string> lines;
+  if (needs[0] != 0) {
+    std::string line = Text(uint32_t(set_b_data::kRequirementLevelFormat));
+    line.replace(line.find("%s"), 2, Text(uint32_t(set_b_data::kRequirementLevelFormat + needs[0])));
+    lines.push_back(line);
+  }
+  for (int32_t j = 1; j < set_b_data::kRequirements; ++j) {
+    if (needs[size_t(j)] <= 1) continue;
+    std::string line = Text(uint32_t(set_b_data::kCountMessageText));
+    const std::string values[3] = {Text(uint32_t(set_b_data::kRequirementLineText + j)),
+                                   std::to_string(needs[size_t(j)]), std::to_string(levels[size_t(j - 1)])};
+    for (int k = 0; k < 3; ++k) {
+      const std::string mark = set_b_data::kCountMessagePlaceholders[k];
+      line.replace(line.find(mark), mark.size(), values[k]);
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The ink of the name in row `row` of the shop's list, over its texels:
+// the whitest (the darkest channel of its brightest texel; a white name is
+// near 255, a dimmed one well below) or the brightest (its brightest
+// channel; a tinted name is bright in its own channel, a dimmed one is not).
+enum class Ink { kWhitest, kBrightest };
+int NameInk(const zorn::testing::RgbaImage& image, int32_t row, Ink ink = Ink::kWhitest) {
+  const uint32_t left = uint32_t(sd::kSampleSetBMainLeft) + 40, right = left + 280;
+  const uint32_t top = uint32_t(sd::kSampleSetBTop + sd::kSampleSetBRowHeight * float(row)) + 4;
+  const uint32_t bottom = top + uint32_t(sd::kSampleSetBRowHeight) - 12;
+  int most = 0;
+  for (uint32_t y = top; y < bottom; ++y)
+    for (uint32_t x = left; x < right; ++x) {
+      const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+      most = std::max(
+          most, int(ink == Ink::kWhitest ? std::min({p[0], p[1], p[2]}) : std::max({p[0], p[1], p[2]})));
+    }
+  return most;
+}
+
+// The lines of white text on the picture: bands of pixel rows that hold a
+// white texel, apart from each other.
+int WhiteTextLines(const zorn::testing::RgbaImage& image) {
+  int lines = 0;
+  bool inLine = false;
+  for (uint32_t y = 0; y < image.height; ++y) {
+    bool white = false;
+    for (uint32_t x = 0; x < image.width && !white; ++x) {
+      const uint8_t* p = &image.pixels[(size_t(y) * image.width + x) * 4];
+      white = std::min({p[0], p[1], p[2]}) > 200;
+    }
+    if (white && !inLine) ++lines;
+    inLine = white;
+  }
+  return lines;
+}
+
+class LockedShopTest : public process_support::SaveRestartFixture {
+ protected:
+  LockedShopTest() : SaveRestartFixture("gorvane_locked_shop") {}
+};
+
+TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItItIsAnnouncedBoughtAndKept) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const int frames[] = {sr::kLockedShopPanelFrame + kSettledFrames,
+                        sr::kLockedDialogPresses[0] + kDialogFrames,
+                        sr::kLockedDialogPresses[1] + kDialogFrames};
+  const fs::path file = dir_ / "road.txt";
+  std::ofstream(file) << sr::LockedShopRoad();
+  const RunResult r = process_support::RunGame(ScreenRunOf(
+      file, xvfb.display(), kRunTimeoutSeconds, fmt::format("{},{},{}", frames[0], frames[1], frames[2])));
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+
+  const std::string image = process_support::SavedGameImage(UserData());
+  ASSERT_FALSE(image.empty()) << r.log;
+  std::array<int32_t, 5> levels{};
+  for (int32_t row = 0; row < 5; ++row) levels[size_t(row)] = SavedLevel(image, row);
+
+  // Each locked item's dialog, with its lines in order.
+  std::vector<std::string> expected = {
+      fmt::format("screen set B: panel kind 3 at frame {}", sr::kLockedShopPanelFrame)};
+  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
+    std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
+    shown = shown.substr(0, shown.find('\n'));
+    for (const std::string& line : RequirementLines(n, levels)) shown += " " + line;
+    expected.push_back(fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel,
+                                   set_b_data::kRequirementsText, shown));
+    expected.push_back(fmt::format("at frame {}", sr::kLockedDialogPresses[n]));
+  }
+  expected.push_back("player data flow: the player's data were saved");
+  ExpectInOrder(r.log, expected);
+  // The level the first one needs is above the player's: it stays locked.
+  EXPECT_LT(levels[2], int32_t(sd::kSampleLockedLevel));
+
+  // The shop lists the two goods and the two locked items, the locked
+  // items' names dimmed beside the second good's (the first is under the
+  // cursor); each dialog shows its text's first line and its item's lines.
+  zorn::testing::RgbaImage pictures[3];
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", frames[i])).string(),
+                                           &pictures[i]))
+        << r.log;
+  const int good = NameInk(pictures[0], 1);
+  EXPECT_GT(good, 200);
+  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
+    const int locked = NameInk(pictures[0], sd::kSampleCatalogueItemsPerCell + n);
+    EXPECT_GT(locked, kNoInk) << "locked item " << n << " is listed";
+    EXPECT_LT(locked, good - 40) << "locked item " << n << " is dimmed";
+  }
+  EXPECT_LT(NameInk(pictures[0], sd::kSampleCatalogueItemsPerCell + sd::kSampleLockedItems), kNoInk);
+  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n)
+    EXPECT_EQ(WhiteTextLines(pictures[1 + n]), 1 + int(RequirementLines(n, levels).size())) << n;
+
+  // Neither locked item was bought, and neither is unlocked or seen.
+  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
+    EXPECT_TRUE(SavedCopies(image, kTrunks, sd::SampleLockedItemId(n)).empty()) << n;
+    EXPECT_EQ(SavedItemFlags(image, kTrunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
+  }
+
+  if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
+  EXPECT_EQ(process_support::SavedGameImage(UserData()), image);
+
+  // The player has the first item's level now: the next start announces
+  // it, the shop offers it (its name no longer dimmed as the second's is),
+  // it is bought at its price and worn, and the save keeps it.
+  const fs::path save = process_support::SavedGameFile(UserData());
+  ASSERT_FALSE(save.empty());
+  const std::vector<uint8_t> progressed = WithLevel(image, kFirstItemLevelRow, sd::kSampleLockedLevel);
+  std::ofstream(save, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(progressed.data()), std::streamsize(progressed.size()));
+  const int shopFrame = sr::kLockedBuyShopPanelFrame + kSettledFrames;
+  const fs::path buyFile = dir_ / "buy.txt";
+  std::ofstream(buyFile) << sr::LockedBuyRoad();
+  process_support::GameRun buy =
+      ScreenRunOf(buyFile, xvfb.display(), kRunTimeoutSeconds, std::to_string(shopFrame));
+  buy.logFile = dir_ / "buy.log";
+  const RunResult b = process_support::RunGame(buy);
+  ASSERT_EQ(b.exitCode, 0) << b.log;
+  EXPECT_EQ(b.log.find("[error]"), std::string::npos) << b.log;
+  const std::string first = Text(sd::kSampleLockedItemNameTexts);
+  const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
+  ExpectInOrder(
+      b.log,
+      {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
+       "front end: step 9",
+       fmt::format("screen set B: panel kind 3 at frame {}", sr::kLockedBuyShopPanelFrame),
+       fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
+       fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+       fmt::format("screen set A: slot {} lists 1 owned items: {}", kTrunks, sd::SampleLockedItemId(0)),
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue),
+       "player data flow: the player's data were saved"});
+  zorn::testing::RgbaImage shop;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));
+  EXPECT_GT(NameInk(shop, sd::kSampleCatalogueItemsPerCell, Ink::kBrightest),
+            NameInk(shop, sd::kSampleCatalogueItemsPerCell + 1, Ink::kBrightest) + 40);
+
+  const std::string bought = process_support::SavedGameImage(UserData());
+  ASSERT_FALSE(bought.empty());
+  const std::vector<int32_t> copies = SavedCopies(bought, kTrunks, sd::SampleLockedItemId(0));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(SavedWornEntry(bought, kTrunks), copies[0]);
+  EXPECT_EQ(SavedLevel(bought, kFirstItemLevelRow), sd::kSampleLockedLevel);
+  // Unlocked, announced and seen; the second still locked and unowned.
+  EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell),
+            kUnlocked | kAnnounced | kSeen);
+  EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell + 1), 0);
+  EXPECT_TRUE(SavedCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
+
+  if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
+  EXPECT_EQ(process_support::SavedGameImage(UserData()), bought);
+}
+
+}  // namespace
