@@ -1101,4 +1101,42 @@ inline std::string SearchRefusedScript() {
   return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
 }
 
+// The other console of a pair road whose console meets a refused request
+// on its own: it goes to the online menu's second choice and waits there,
+// asking the session service for nothing of the refused kinds, until
+// `closeFrame`.
+inline std::string OnlineMenuWaitScript(int closeFrame) {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The join of the host's listed session that the session service refuses:
+// the host takes a session of its own and locks its record in; the joining
+// console takes the best session, its A answering the search's question
+// until the host's session is listed, and the next A's join is refused; its
+// later presses search again and join. The joining console closes in the
+// fight, the host once that departure has been dealt with.
+inline std::string JoinRefusedHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
+}
+inline std::string JoinRefusedGuestScript() {
+  return OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame);
+}
+
+// A match against the computer with an online identity: in the fight the
+// pause menu opens and its leaderboard row is taken (offline the row
+// before it is enabled, so three rows down); once the rows are in, B back
+// to the menu and B again to the fight, which goes on to the close.
+inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
+inline constexpr int kLeaderboardVisitCloseFrame =
+    LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
+inline std::string LeaderboardVisitScript() {
+  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kMatchPresses);
+  AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
+  AppendClose(&script, kLeaderboardVisitCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads
