@@ -36,6 +36,7 @@
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
+#include "ui/frontend/frontend_data.h"
 
 namespace {
 
@@ -1364,6 +1365,56 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
                   who);
     EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
   }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
+
+// The lobbies' member update before the match, refused by the session
+// service: the host's update asks the service to join the other console
+// into its session, and the road's script refuses that join as not possible
+// now. The host's request (kind 42) ends failed with the library's code for
+// it, whose outcome shows the failure's own notice (the session could not
+// be joined) as the layer's notice; the other console's update ends failed
+// in turn and shows the lobby's notice. Neither starts the match: once each
+// notice has gone the session screen leaves, the session is left and
+// deleted, and the entry search is back.
+TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBothConsolesLeaveTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_member_update_refused", &host, &guest)) return;
+  const std::string joinText = sample_data::SampleTextOf(30203);
+  const std::string lobbyText =
+      sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionEntriesFailed));
+  ASSERT_FALSE(joinText.empty());
+  ASSERT_FALSE(lobbyText.empty());
+  ExpectInOrder(host.log,
+                {"online screens: session state 20",
+                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+                 fmt::format("text 30203 \"{}\"", joinText), "online screens: screen 5 in state 2 at step 9",
+                 "online screens: screen 5 in state 4", "online session: left the session; deleting it",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  ExpectInOrder(guest.log,
+                {"online screens: session state 20",
+                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+                 fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
+                 "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
+                 "online screens: screen 3 opened"},
+                "guest");
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    // Only the update failed, once, and no match started.
+    EXPECT_EQ(process_support::CountOf(run->log, "user 0's slot failed"), 1u) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+  }
+  // The host's notice is the failure's own, not the lobby's.
+  EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
+            std::string::npos)
+      << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

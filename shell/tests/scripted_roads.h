@@ -1111,18 +1111,18 @@ inline std::string OnlineMenuWaitScript(int closeFrame) {
   return script;
 }
 
-// The join of the host's listed session that the session service refuses:
-// the host takes a session of its own and locks its record in; the joining
-// console takes the best session, its A answering the search's question
-// until the host's session is listed, and the next A's join is refused; its
-// later presses search again and join. The joining console closes in the
-// fight, the host once that departure has been dealt with.
-inline std::string JoinRefusedHostScript() {
+// Two consoles to one lobby: the host takes a session of its own and locks
+// its record in; the joining console takes the best session, its A
+// answering the search's question until the host's session is listed, then
+// joining it and locking its record in. The joining console closes at
+// kPairJoinCloseFrame (in the fight when the match starts), the host once
+// that departure has been dealt with. The roads of a refused join (whose
+// later presses search again and join) and of a refused member update run
+// on them.
+inline std::string PairLobbyHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
 }
-inline std::string JoinRefusedGuestScript() {
-  return OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame);
-}
+inline std::string PairLobbyGuestScript() { return OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame); }
 
 // A match against the computer with an online identity: in the fight the
 // pause menu opens and its leaderboard row is taken (offline the row
