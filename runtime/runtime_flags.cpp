@@ -58,3 +58,10 @@ ZORN_DEFINE_STRING(online_denied_privileges, "", "Online",
 ZORN_DEFINE_STRING(net_ip, "127.0.0.1", "Online", "The IPv4 address the console's network uses");
 ZORN_DEFINE_INT32(net_port_base, 40000, "Online", "The first UDP port of the console's peer transport");
 ZORN_DEFINE_STRING(broker, "", "Online", "host:port of the session broker; empty: none");
+// A road's scripted refusal: the broker stand-in fails requests as a test
+// beside it would script it, at a point of this console's own requests.
+ZORN_DEFINE_STRING(
+    broker_script_fail, "", "Online",
+    "Tests: COUNT,CODE,KIND[,AT[,NTH]]: just before this console's NTH (1) session broker request "
+    "of kind AT (KIND), the broker is told to fail its next COUNT requests of kind KIND with "
+    "CODE; empty: none");

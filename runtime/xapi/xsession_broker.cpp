@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -16,10 +18,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "base/blob.h"
 #include "runtime/broker/broker_protocol.h"
+#include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
@@ -52,6 +56,25 @@ constexpr DWORD kBrokerLostNotification = 0x02000001;
 // How long a reply may take before the connection counts as lost (ms).
 constexpr int kBrokerReplyWaitMs = 10000;
 
+zorn::LogCategoryId BrokerLog() {
+  static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
+  return category;
+}
+
+// One number of the script flag: decimal or 0x hexadecimal, the whole
+// field, within `most`.
+bool ScriptNumber(std::string_view field, uint64_t most, uint64_t* out) {
+  if (field.empty() || field.size() > 18 || field[0] == '-' || field[0] == '+' || field[0] == ' ')
+    return false;
+  const std::string text(field);
+  char* end = nullptr;
+  errno = 0;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 0);
+  if (errno != 0 || end != text.c_str() + text.size() || v > most) return false;
+  *out = v;
+  return true;
+}
+
 struct BrokerRequest {
   OVERLAPPED* overlapped = nullptr;
   uint16_t op = 0;
@@ -71,6 +94,13 @@ class BrokerClient {
   DWORD Submit(BrokerRequest request) {
     std::unique_lock lock(mutex_);
     if (!EnsureConnected()) return kXmsgNoSessionService;
+    ReadScript();
+    if (scriptArmed_ && request.op == script_.at && ++scriptSeen_ == script_.nth) {
+      // The script goes first on this connection, so it is in place when
+      // this request arrives.
+      scriptArmed_ = false;
+      queue_.push_back(ScriptRequest(script_));
+    }
     if (request.overlapped != nullptr) {
       request.overlapped->InternalHigh = 0;
       request.overlapped->dwExtendedError = 0;
@@ -123,6 +153,9 @@ class BrokerClient {
     ids.clear();
     current.clear();
     stop_ = false;
+    scriptRead_ = false;
+    scriptArmed_ = false;
+    scriptSeen_ = 0;
   }
 
  private:
@@ -167,6 +200,41 @@ class BrokerClient {
     queue_.push_front(std::move(request));
     thread_ = std::thread([this] { Run(); });
     return true;
+  }
+
+  // Under mutex_: the flag's scripted failure, read once (a connection
+  // made again after a lost broker does not script it again).
+  void ReadScript() {
+    if (scriptRead_) return;
+    scriptRead_ = true;
+    const std::string& text = FLAGS_broker_script_fail_storage_();
+    if (text.empty()) return;
+    scriptArmed_ = zorn::xapi::ParseBrokerScriptFail(text, &script_);
+    if (!scriptArmed_)
+      ZORN_LOG(BrokerLog(), spdlog::level::warn,
+               "session broker: --broker_script_fail=\"{}\" is not COUNT,CODE,KIND[,AT[,NTH]]; nothing is "
+               "scripted",
+               text);
+  }
+
+  static BrokerRequest ScriptRequest(const zorn::xapi::BrokerScriptFail& script) {
+    BrokerRequest request;
+    request.op = broker::kOpScriptFail;
+    broker::PutU32(&request.body, script.count);
+    broker::PutU32(&request.body, script.code);
+    broker::PutU32(&request.body, script.kind);
+    request.onReply = [script](DWORD status, const Bytes&) {
+      if (status == 0) {
+        ZORN_LOG(BrokerLog(), spdlog::level::debug,
+                 "session broker: scripted to fail the next {} requests of kind {} with {:#x}", script.count,
+                 script.kind, script.code);
+      } else {
+        ZORN_LOG(BrokerLog(), spdlog::level::warn,
+                 "session broker: the script to fail requests of kind {} was not taken (status {:#x})",
+                 script.kind, status);
+      }
+    };
+    return request;
   }
 
   // Under mutex_: every waiting request ends with the code.
@@ -255,6 +323,10 @@ class BrokerClient {
   int fd_ = -1;
   bool stop_ = false;
   bool inFlight_ = false;
+  zorn::xapi::BrokerScriptFail script_;
+  bool scriptRead_ = false;   // the flag was read
+  bool scriptArmed_ = false;  // its script waits for its request kind
+  uint32_t scriptSeen_ = 0;   // this console's requests of that kind so far
 };
 
 BrokerClient& Client() {
@@ -441,6 +513,32 @@ InstanceCache& Instances() {
 namespace zorn::xapi {
 
 bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
+
+bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out) {
+  constexpr size_t kMostFields = 5;
+  uint64_t values[kMostFields] = {};
+  size_t n = 0;
+  for (size_t from = 0;; from = text.find(',', from) + 1) {
+    if (n == kMostFields) return false;
+    const size_t comma = text.find(',', from);
+    const std::string_view field =
+        text.substr(from, comma == std::string_view::npos ? text.npos : comma - from);
+    // The count and code are 32-bit; the kinds and the NTH 16-bit.
+    const uint64_t most = n < 2 ? 0xFFFFFFFFull : 0xFFFFull;
+    if (!ScriptNumber(field, most, &values[n])) return false;
+    ++n;
+    if (comma == std::string_view::npos) break;
+  }
+  if (n < 3) return false;
+  for (size_t i = 0; i < n; ++i)
+    if (i != 1 && values[i] == 0) return false;
+  out->count = uint32_t(values[0]);
+  out->code = uint32_t(values[1]);
+  out->kind = uint16_t(values[2]);
+  out->at = uint16_t(n > 3 ? values[3] : values[2]);
+  out->nth = uint16_t(n > 4 ? values[4] : 1);
+  return true;
+}
 
 bool BrokerHandlesMessage(DWORD message) {
   switch (message) {

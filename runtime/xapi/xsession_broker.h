@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "runtime/xapi/xapi_types.h"
@@ -19,6 +20,20 @@ namespace zorn::xapi {
 
 // The broker flag names a broker (host 127.0.0.1 and a port).
 bool BrokerConfigured();
+// A scripted broker failure of the tests' flag: just before this console's
+// `nth` request of kind `at`, the broker is told to fail its next `count`
+// requests of kind `kind` (any console's) with `code`.
+struct BrokerScriptFail {
+  uint32_t count = 0;
+  uint32_t code = 0;
+  uint16_t kind = 0;
+  uint16_t at = 0;
+  uint16_t nth = 1;
+};
+// "COUNT,CODE,KIND[,AT[,NTH]]" (decimal or 0x numbers; AT is KIND and NTH 1
+// when not given; all but the code at least 1, the kinds and NTH within
+// 16 bits); false, *out untouched, for anything else.
+bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out);
 // The messages the broker answers.
 bool BrokerHandlesMessage(DWORD message);
 // Hands one session message to the broker: ERROR_IO_PENDING (the record

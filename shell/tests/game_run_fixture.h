@@ -382,10 +382,18 @@ class ConsolesFixture : public GameRunFixture {
     char id[40];
     std::snprintf(id, sizeof id, "--online_xuid=0x%016llX",
                   static_cast<unsigned long long>(hostConsole ? kHostUserId : kGuestUserId));
-    return {id, hostConsole ? "--online_name=Alice" : "--online_name=Bob",
-            hostConsole ? "--net_ip=127.0.0.2" : "--net_ip=127.0.0.3", "--broker=" + broker,
-            "--net_port_base=" + std::to_string(portBase_)};
+    std::vector<std::string> flags = {id, hostConsole ? "--online_name=Alice" : "--online_name=Bob",
+                                      hostConsole ? "--net_ip=127.0.0.2" : "--net_ip=127.0.0.3",
+                                      "--broker=" + broker, "--net_port_base=" + std::to_string(portBase_)};
+    const std::vector<std::string>& own = roadFlags_[hostConsole ? 0 : 1];
+    flags.insert(flags.end(), own.begin(), own.end());
+    return flags;
   }
+
+  // Further flags of each console (the host's first) that a pair road of
+  // tools/roads gives beside the identity ones, such as its broker script;
+  // ConsoleFlags adds them.
+  std::vector<std::string> roadFlags_[2];
 
   // A free port base and the broker started on it; false, with nothing run,
   // when the test is skipped (the two addresses cannot be bound here) or the

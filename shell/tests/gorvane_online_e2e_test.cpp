@@ -21,6 +21,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
+#include "ui/frontend/frontend_data.h"
 
 namespace {
 
@@ -60,6 +62,17 @@ road_writer::RoadPair PairRoad(const std::string& name) {
     if (pair.host.name == name + ".host") return pair;
   ADD_FAILURE() << "no road pair " << name;
   return {};
+}
+
+// The flags of a pair road's console beside those the fixture gives each
+// console (the debug log and the online identity): its broker script.
+std::vector<std::string> OwnRoadFlags(const road_writer::Road& road) {
+  std::vector<std::string> own;
+  for (const std::string& word : process_support::Words(road.flags))
+    if (word.rfind("--log_level=", 0) != 0 && word.rfind("--online_xuid=", 0) != 0 &&
+        word.rfind("--online_name=", 0) != 0)
+      own.push_back(word);
+  return own;
 }
 
 // The picture a console took of `frame` into `shots`.
@@ -92,11 +105,18 @@ class OnlineConsolesTest : public process_support::ConsolesFixture {
     }
   }
 
+  // Each console of the pair road runs with the road's own flags too.
+  void UseRoadFlags(const road_writer::RoadPair& road) {
+    roadFlags_[0] = OwnRoadFlags(road.host);
+    roadFlags_[1] = OwnRoadFlags(road.guest);
+  }
+
   // The pair road `name` run side by side: both consoles exit with 0, log
   // cleanly and reach what the road says. False, with nothing run, as
   // RunPair.
   bool RunCleanPairRoad(const std::string& name, ConsoleRun* host, ConsoleRun* guest) {
     const road_writer::RoadPair road = PairRoad(name);
+    UseRoadFlags(road);
     if (!RunPair(road.host.script, road.guest.script, host, guest)) return false;
     ExpectCleanLogs(*host, *guest);
     ExpectInOrder(host->log, road.host.reaches, "host");
@@ -892,6 +912,13 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The host never counted itself departed.
   EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("online match: state 6 -> 7", fight), std::string::npos) << host.log;
+  // A peer that leaves in order is no fault of the lockstep: its lost
+  // connection only marks it dropped, the session never times out, so no
+  // orderly stop is begun.
+  EXPECT_NE(host.log.find("lockstep: the connection of peer 1 is lost", fight), std::string::npos)
+      << host.log;
+  EXPECT_EQ(host.log.find("lockstep: the session timed out", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("lockstep: stopping the session", fight), std::string::npos) << host.log;
   // It counts the win in its player record.
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
       << host.log;
@@ -1170,17 +1197,15 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
 namespace {
 
 // A session request of a console's own road that the session service
-// refuses: the broker fails the console's first request of one kind with a
-// code of the service. The front end's request kind and the result code
-// the library makes of the service's answer give the failure's class and
-// notice: the screen that made the request shows the notice for its whole
-// time, then goes back.
+// refuses: the road's broker script fails the console's first request of
+// one kind with a code of the service. The front end's request kind and the
+// result code the library makes of the service's answer give the failure's
+// class and notice: the screen that made the request shows the notice for
+// its whole time, then goes back. The console runs alone beside the broker.
 struct RefusedRequestCase {
   const char* name;
-  bool hostConsole;
-  uint16_t brokerOp;  // the broker's kind of request that fails
-  uint32_t serviceCode;
-  std::string (*script)();
+  const char* road;      // the pair road of tools/roads
+  bool hostConsole;      // the road's console that meets the refusal
   uint32_t requestKind;  // the front end's request in user 0's slot
   uint32_t resultCode;   // the library's result in the request's handle
   uint32_t noticeText;
@@ -1204,19 +1229,19 @@ class RefusedRequestConsoleTest : public OnlineConsolesTest,
 // service's own failure, shows the search's notice on the entry search,
 // which goes back to the online menu; nothing is listed.
 const RefusedRequestCase kRefusedRequests[] = {
-    {"Create", true, broker::kOpCreate, 0x80155100, scripted_roads::CreateRefusedScript, 13, 0x40000008,
-     30204, 4, 3, "online screens: screen 5 opened"},
-    {"Search", false, broker::kOpSearch, 0x80156204, scripted_roads::SearchRefusedScript, 16, 0x40000006,
-     30205, 3, 2, "entry search listed"},
+    {"Create", "online_create_refused", true, 13, 0x40000008, 30204, 4, 3, "online screens: screen 5 opened"},
+    {"Search", "online_search_refused", false, 16, 0x40000006, 30205, 3, 2, "entry search listed"},
 };
 
 TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesBack) {
   const RefusedRequestCase& c = GetParam();
+  const road_writer::RoadPair road = PairRoad(c.road);
+  UseRoadFlags(road);
   std::string broker;
   if (!StartPairServices(&broker)) return;
-  ASSERT_TRUE(fixtures::BrokerScriptFailures(broker, 1, c.serviceCode, c.brokerOp));
   const std::string name = c.hostConsole ? "host" : "guest";
-  const ConsoleRun run = RunConsole(name, c.script(), ConsoleFlags(c.hostConsole, broker));
+  const road_writer::Road& own = c.hostConsole ? road.host : road.guest;
+  const ConsoleRun run = RunConsole(name, own.script, ConsoleFlags(c.hostConsole, broker));
   EXPECT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
   EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
@@ -1231,6 +1256,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
        fmt::format("online screens: screen {} in state 4", c.screen),
        fmt::format("online screens: screen {} opened", c.backTo)},
       name);
+  ExpectInOrder(run.log, own.reaches, name);
   // Only the one request failed, and nothing came of it.
   EXPECT_EQ(process_support::CountOf(run.log, "user 0's slot failed"), 1u) << run.log;
   EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
@@ -1245,14 +1271,15 @@ INSTANTIATE_TEST_SUITE_P(SessionService, RefusedRequestConsoleTest, testing::Val
 namespace {
 
 // The joining console's join of the host's listed session, refused by the
-// session service: the broker fails the other console's session create (its
-// join of a known session) once the host's session exists. The join's
+// session service: on the join-refused road the broker fails the other
+// console's session create (its join of a known session), scripted just
+// before that create; each case scripts its own code there. The join's
 // result code gives the failure's class and notice: a session that cannot
-// be found (class 3) shows its notice and the entry search goes back to the
-// online menu; one that cannot be joined now (class 4) or is full (class 5)
-// shows its notice and the entry search's menu takes an item again. Either
-// way the player's next presses search again, join the session and start
-// the match.
+// be found (class 3, the road's own) shows its notice and the entry search
+// goes back to the online menu; one that cannot be joined now (class 4) or
+// is full (class 5) shows its notice and the entry search's menu takes an
+// item again. Either way the player's next presses search again, join the
+// session and start the match.
 struct RefusedJoinCase {
   const char* name;
   uint32_t serviceCode;
@@ -1270,27 +1297,31 @@ const RefusedJoinCase kRefusedJoins[] = {
     {"Full", 0x80155202, 0x20000003, 30202, "online screens: entry search step 2"},
 };
 
+// The flags with the broker script's code (its second number) set to
+// `code`; true when it was that code already.
+bool WithScriptCode(std::vector<std::string>* flags, uint32_t code) {
+  constexpr std::string_view kScript = "--broker_script_fail=";
+  for (std::string& flag : *flags) {
+    if (flag.rfind(kScript, 0) != 0) continue;
+    const size_t first = flag.find(',');
+    const size_t second = flag.find(',', first + 1);
+    if (first == std::string::npos || second == std::string::npos) break;
+    const std::string wanted = fmt::format("{:#x}", code);
+    const bool same = flag.substr(first + 1, second - first - 1) == wanted;
+    flag.replace(first + 1, second - first - 1, wanted);
+    return same;
+  }
+  ADD_FAILURE() << "no broker script among the flags";
+  return false;
+}
+
 TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   const RefusedJoinCase& c = GetParam();
-  // The joining console closes in the fight, the host once that departure
-  // has been dealt with.
-  constexpr int kCloseFrame = scripted_roads::kPairJoinCloseFrame;
-  std::atomic<bool> scripted{false};
-  const auto refuseTheJoin = [&](const std::atomic<bool>& ended) {
-    std::array<uint8_t, 8> session{};
-    while (!ended) {
-      if (fixtures::BrokerSessionOfUser(BrokerAddress(), kHostUserId, &session)) {
-        scripted = fixtures::BrokerScriptFailures(BrokerAddress(), 1, c.serviceCode, broker::kOpCreate);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  };
+  const road_writer::RoadPair road = PairRoad("online_join_refused");
+  UseRoadFlags(road);
+  const bool roadsOwn = WithScriptCode(&roadFlags_[1], c.serviceCode);
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               OnlineConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest, refuseTheJoin))
-    return;
-  ASSERT_TRUE(scripted);
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
   ExpectCleanLogs(host, guest);
   const std::string text = sample_data::SampleTextOf(c.noticeText);
   ASSERT_FALSE(text.empty());
@@ -1302,15 +1333,14 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
        fmt::format("text {} \"{}\"", c.noticeText, text), c.back, "online screens: entry search step 10",
        "online screens: screen 5 opened", "match flow: step kind 2 -> 4"},
       "guest");
+  if (roadsOwn) ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The refused join never reached the session screen.
   const size_t failed = guest.log.find("the request of kind 18 in user 0's slot failed");
   ASSERT_NE(failed, std::string::npos);
   EXPECT_GT(guest.log.find("online screens: screen 5 opened"), failed) << guest.log;
   EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
   // The host's lobby takes the joining console's record once it is in.
-  ExpectInOrder(host.log,
-                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4"},
-                "host");
+  ExpectInOrder(host.log, road.host.reaches, "host");
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -1324,21 +1354,14 @@ namespace {
 class RefusedStandingsConsolesTest : public OnlineConsolesTest {};
 
 // One online match whose standings the statistics service refuses at its
-// end: each console's write of the standings (request kind 36) ends failed
+// end (the road's host scripts the broker to fail both writes): each
+// console's write of the standings (request kind 36) ends failed
 // with the service's answer as the library gives it, the console writes
 // nothing more and shows no notice for it, and both go on through the
 // judging and results to the session's leave and the entry search.
 TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesGoOn) {
-  std::atomic<bool> scripted{false};
-  const auto refuseTheWrites = [&](const std::atomic<bool>&) {
-    scripted = fixtures::BrokerScriptFailures(BrokerAddress(), 2, 0x80150007, broker::kOpStatsWrite);
-  };
   ConsoleRun host, guest;
-  if (!RunPair(scripted_roads::SwappingRolesScript(0, 1), scripted_roads::SwappingRolesScript(1, 1), &host,
-               &guest, refuseTheWrites))
-    return;
-  ASSERT_TRUE(scripted);
-  ExpectCleanLogs(host, guest);
+  if (!RunCleanPairRoad("online_standings_refused", &host, &guest)) return;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     ExpectInOrder(run->log,
@@ -1349,6 +1372,56 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
                   who);
     EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
   }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
+
+// The lobbies' member update before the match, refused by the session
+// service: the host's update asks the service to join the other console
+// into its session, and the road's script refuses that join as not possible
+// now. The host's request (kind 42) ends failed with the library's code for
+// it, whose outcome shows the failure's own notice (the session could not
+// be joined) as the layer's notice; the other console's update ends failed
+// in turn and shows the lobby's notice. Neither starts the match: once each
+// notice has gone the session screen leaves, the session is left and
+// deleted, and the entry search is back.
+TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBothConsolesLeaveTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_member_update_refused", &host, &guest)) return;
+  const std::string joinText = sample_data::SampleTextOf(30203);
+  const std::string lobbyText =
+      sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionEntriesFailed));
+  ASSERT_FALSE(joinText.empty());
+  ASSERT_FALSE(lobbyText.empty());
+  ExpectInOrder(host.log,
+                {"online screens: session state 20",
+                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+                 fmt::format("text 30203 \"{}\"", joinText), "online screens: screen 5 in state 2 at step 9",
+                 "online screens: screen 5 in state 4", "online session: left the session; deleting it",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  ExpectInOrder(guest.log,
+                {"online screens: session state 20",
+                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+                 fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
+                 "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
+                 "online screens: screen 3 opened"},
+                "guest");
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    // Only the update failed, once, and no match started.
+    EXPECT_EQ(process_support::CountOf(run->log, "user 0's slot failed"), 1u) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+  }
+  // The host's notice is the failure's own, not the lobby's.
+  EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
+            std::string::npos)
+      << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -56,19 +56,29 @@ Bytes StatsWrite(const Bytes& session, uint64_t xuid, uint32_t view, const int32
   return b;
 }
 
-// The pause opens in the fight as on the pause road; offline the row
-// before the leaderboard's is enabled, so three rows down.
-constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
-constexpr int kOpenFrame = scripted_roads::LeaderboardOpenFrame(kPauseFrame);
+// The pause opens in the fight as on the pause road and takes the
+// leaderboard's row.
+constexpr int kOpenFrame = scripted_roads::LeaderboardOpenFrame(scripted_roads::kLeaderboardVisitPauseFrame);
 constexpr int kLoadFrames = scripted_roads::kLeaderboardLoadFrames;
-constexpr int kCloseFrame = kOpenFrame + kLoadFrames + 4 * scripted_roads::kPausePageStep;
 
-std::string LeaderboardRoad() {
-  std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
-  scripted_roads::AppendPresses(&script, scripted_roads::kMatchPresses);
-  scripted_roads::AppendLeaderboardVisit(&script, kPauseFrame, 3);
-  scripted_roads::AppendClose(&script, kCloseFrame);
-  return script;
+// The road pair of tools/roads named `name`.
+road_writer::RoadPair PairRoad(const std::string& name) {
+  for (road_writer::RoadPair& pair : road_writer::AllRoadPairs())
+    if (pair.host.name == name + ".host") return pair;
+  ADD_FAILURE() << "no road pair " << name;
+  return {};
+}
+
+// The one whose host's leaderboard read is refused.
+road_writer::RoadPair RefusedReadRoad() { return PairRoad("online_leaderboard_refused"); }
+
+// The flags of that road's console beside its debug log and identity (its
+// broker script).
+std::vector<std::string> RefusedReadFlags() {
+  std::vector<std::string> own;
+  for (const std::string& word : process_support::Words(RefusedReadRoad().host.flags))
+    if (word.rfind("--broker_script_fail=", 0) == 0) own.push_back(word);
+  return own;
 }
 
 // How much of the box (x, y, w, h) of the picture is near the colour.
@@ -101,7 +111,7 @@ class LeaderboardE2eTest : public GameRunFixture {
   // when one is given, with the further environment entries).
   process_support::RunResult RunWithRows(const std::string& display = {},
                                          const std::vector<std::string>& environment = {},
-                                         uint32_t failedReadCode = 0) {
+                                         const std::vector<std::string>& roadFlags = {}) {
     broker::BrokerServer server;
     EXPECT_TRUE(server.Start(0));
     broker_test::Client alice(server.Port());
@@ -120,15 +130,14 @@ class LeaderboardE2eTest : public GameRunFixture {
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kAlice, view, {3, 1, 4, 1, 5})), 0u);
       EXPECT_EQ(alice.Status(broker::kOpStatsWrite, StatsWrite(session, kBob, view, {2, 7, 1, 8, 2})), 0u);
     }
-    // The console's first read of a view's rows is refused with the code.
-    if (failedReadCode != 0) server.ScriptFail(1, failedReadCode, broker::kOpStatsRead);
     const std::filesystem::path script = dir_ / "road.txt";
-    std::ofstream(script) << LeaderboardRoad();
+    std::ofstream(script) << scripted_roads::LeaderboardVisitScript();
     process_support::GameRun run = RunOf(script, dir_ / "game.log", 600);
     run.userData = dir_ / "user";
     run.stderrFile = dir_ / "stderr.txt";
     run.flags = {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Q1",
                  "--broker=127.0.0.1:" + std::to_string(server.Port())};
+    run.flags.insert(run.flags.end(), roadFlags.begin(), roadFlags.end());
     run.display = display;
     if (!display.empty()) run.gpuPlugin = "xenos";
     run.environment = environment;
@@ -161,13 +170,19 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
 }
 
 // The leaderboard whose read of the player's own row the statistics
-// service refuses: the read (request kind 38) ends failed with the
-// service's answer as the library gives it, the leaderboard shows its
-// notice that the statistics could not be read and goes back to the pause
-// menu, which takes the player back to the fight.
+// service refuses (the refused-read road's broker script, at the console's
+// first read): the read (request kind 38) ends failed with the service's
+// answer as the library gives it, the leaderboard shows its notice that the
+// statistics could not be read and goes back to the pause menu, which takes
+// the player back to the fight.
 TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
-  const process_support::RunResult r = RunWithRows({}, {}, 0x80151003);
+  const road_writer::RoadPair road = RefusedReadRoad();
+  EXPECT_EQ(road.host.script, scripted_roads::LeaderboardVisitScript());
+  const std::vector<std::string> flags = RefusedReadFlags();
+  ASSERT_EQ(flags.size(), 1u) << road.host.flags;
+  const process_support::RunResult r = RunWithRows({}, {}, flags);
   ExpectCleanExit(r);
+  ExpectInOrder(r.log, road.host.reaches);
   ExpectInOrder(
       r.log,
       {"in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
@@ -227,12 +242,7 @@ namespace {
 using process_support::ConsoleRun;
 
 // The ranked road pair of tools/roads.
-road_writer::RoadPair RankedRoad() {
-  for (road_writer::RoadPair& pair : road_writer::AllRoadPairs())
-    if (pair.host.name == "online_ranked.host") return pair;
-  ADD_FAILURE() << "no ranked road pair";
-  return {};
-}
+road_writer::RoadPair RankedRoad() { return PairRoad("online_ranked"); }
 
 // The time stamp ("[date time]") of the log line that holds `at`: the
 // consoles log on one clock, so stamps order their lines.

@@ -1206,4 +1206,42 @@ inline std::string LockedBuyRoad() {
   return script;
 }
 
+// The other console of a pair road whose console meets a refused request
+// on its own: it goes to the online menu's second choice and waits there,
+// asking the session service for nothing of the refused kinds, until
+// `closeFrame`.
+inline std::string OnlineMenuWaitScript(int closeFrame) {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// Two consoles to one lobby: the host takes a session of its own and locks
+// its record in; the joining console takes the best session, its A
+// answering the search's question until the host's session is listed, then
+// joining it and locking its record in. The joining console closes at
+// kPairJoinCloseFrame (in the fight when the match starts), the host once
+// that departure has been dealt with. The roads of a refused join (whose
+// later presses search again and join) and of a refused member update run
+// on them.
+inline std::string PairLobbyHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
+}
+inline std::string PairLobbyGuestScript() { return OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame); }
+
+// A match against the computer with an online identity: in the fight the
+// pause menu opens and its leaderboard row is taken (offline the row
+// before it is enabled, so three rows down); once the rows are in, B back
+// to the menu and B again to the fight, which goes on to the close.
+inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
+inline constexpr int kLeaderboardVisitCloseFrame =
+    LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
+inline std::string LeaderboardVisitScript() {
+  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kMatchPresses);
+  AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
+  AppendClose(&script, kLeaderboardVisitCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -874,6 +874,19 @@ std::vector<std::string> OnlineMatchReaches() {
           "online screens: screen 3 opened"};
 }
 
+// The refusals of the refused-request roads: COUNT,CODE,KIND[,AT[,NTH]] of
+// the broker's script (its request kinds: 2 create, 4 join, 9 search, 18
+// statistics write, 19 statistics read) with the session service's codes: a create
+// not possible now, the search service's own failure, a session that
+// cannot be found, the statistics service's write and read failures.
+constexpr char kCreateRefusal[] = "1,0x80155100,2";
+constexpr char kSearchRefusal[] = "1,0x80156204,9";
+constexpr char kJoinRefusal[] = "1,0x80155201,2";
+constexpr char kStandingsRefusal[] = "2,0x80150007,18,2";
+constexpr char kLeaderboardRefusal[] = "1,0x80151003,19";
+// A join not possible now, at this console's second join.
+constexpr char kMemberUpdateRefusal[] = "1,0x80155100,4,4,2";
+
 }  // namespace
 
 std::vector<RoadPair> AllRoadPairs() {
@@ -1122,6 +1135,162 @@ std::vector<RoadPair> AllRoadPairs() {
        scripted_roads::HostLeavesGuestScript(),
        {"online layer: the online library is running", "online screens: screen 5 opened",
         "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
+  // The roads whose session service refuses a request: the flag of the
+  // console that meets the refusal scripts the broker just before that
+  // console's first request of the kind (a create, a search, a statistics
+  // write or read; a join rides on a create of the known session), as the
+  // process tests beside a broker script it.
+  const auto addRefusing = [&](RoadPair p, bool hostRefused, const char* script) {
+    (hostRefused ? p.host : p.guest).flags += std::string(" --broker_script_fail=") + script;
+    pairs.push_back(std::move(p));
+  };
+  const std::string waits = "The online menu's second choice, where the console waits for its close.";
+  const std::vector<std::string> waitReaches = {"online layer: the online library is running",
+                                                "online screens: screen 3 opened"};
+  {
+    addRefusing(
+        pair("online_create_refused",
+             {"",
+              "",
+              "The entry search's third item, whose record selection locks the record in and creates "
+              "a session of its own: the session service refuses the create as not possible now, the "
+              "create's notice shows and the record selection goes back to the entry search.",
+              scripted_roads::CreateRefusedScript(),
+              {"online screens: screen 4 opened",
+               "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155100",
+               "online layer: the request of kind 13 in user 0's slot failed (state 3, code 0x40000008)",
+               "text 30204 \"", "online screens: screen 4 in state 4", "online screens: screen 3 opened"}},
+             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
+              waitReaches}),
+        true, kCreateRefusal);
+  }
+  {
+    addRefusing(
+        pair("online_search_refused",
+             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kSearchRefusedCloseFrame),
+              waitReaches},
+             {"",
+              "",
+              "The entry search's first item (the best session): the session service refuses the "
+              "search with its own failure, the search's notice shows and the entry search goes back "
+              "to the online menu.",
+              scripted_roads::SearchRefusedScript(),
+              {"online screens: screen 3 opened",
+               "session broker: scripted to fail the next 1 requests of kind 9 with 0x80156204",
+               "online layer: the request of kind 16 in user 0's slot failed (state 3, code 0x40000006)",
+               "text 30205 \"", "online screens: screen 3 in state 4", "online screens: screen 2 opened"}}),
+        false, kSearchRefusal);
+  }
+  {
+    addRefusing(
+        pair(
+            "online_join_refused",
+            {"",
+             "",
+             "A session of its own from the online menu's entry search, its record locked in; the other "
+             "console's "
+             "first join of it is refused, its next one joins, and the match starts.",
+             scripted_roads::PairLobbyHostScript(),
+             {"online layer: the online library is running", "online screens: screen 5 opened",
+              "online screens: lobby records in states 9 and 4"}},
+            {"",
+             "",
+             "The online menu's best session, A answering the search's question until the other console's "
+             "session is listed: the session service refuses the join as a session that cannot be found, the "
+             "join's notice shows and the entry search goes back to the online menu; the next presses search "
+             "again, join the session and start the match.",
+             scripted_roads::PairLobbyGuestScript(),
+             {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+              "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155201",
+              "online layer: the request of kind 18 in user 0's slot failed (state 3, code 0x40000003)",
+              "text 30203 \"", "online screens: screen 2 opened", "online screens: entry search step 10",
+              "online screens: screen 5 opened", "match flow: step kind 2 -> 4"}}),
+        false, kJoinRefusal);
+  }
+  {
+    // Both consoles' writes of the standings fail; the host's flag scripts
+    // both at its create, long before either is written.
+    const std::vector<std::string> refused = {
+        "match flow: step kind 8 -> 9",
+        "session statistics: mode ",
+        "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
+        "the rest is not written",
+        "online session: the session is deleted",
+        "online screens: screen 3 opened"};
+    std::vector<std::string> host = {
+        "session broker: scripted to fail the next 2 requests of kind 18 with 0x80150007"};
+    host.insert(host.end(), refused.begin(), refused.end());
+    addRefusing(pair("online_standings_refused",
+                     {"", "",
+                      "An online match hosted from the entry search whose standings the statistics service "
+                      "refuses at its end: no notice, the judging and results, the session's leave and the "
+                      "entry search again.",
+                      scripted_roads::SwappingRolesScript(0, 1), host},
+                     {"", "",
+                      "The other console's online session joined from the entry search, its standings "
+                      "refused at the match's end: no notice, the judging and results, the session's leave "
+                      "and the entry search again.",
+                      scripted_roads::SwappingRolesScript(1, 1), refused}),
+                true, kStandingsRefusal);
+  }
+  {
+    addRefusing(
+        pair(
+            "online_leaderboard_refused",
+            {"",
+             "",
+             "A match against the computer with an online identity, in whose fight the pause menu's "
+             "leaderboard "
+             "row is taken: the statistics service refuses the read of the player's own row, the "
+             "leaderboard's "
+             "notice shows and the pause menu takes the player back to the fight.",
+             scripted_roads::LeaderboardVisitScript(),
+             {"in-game flow: pause menu opened for controller 0",
+              "pause menu: row 3 taken on the menu of kind 0",
+              "session broker: scripted to fail the next 1 requests of kind 19 with 0x80151003",
+              "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+              "leaderboard: the load of category 0 failed at step 4",
+              "pause menu: the menu of kind 0 is cancelled",
+              "in-game flow: pause menu left, the fight resumes"}},
+            {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
+             waitReaches}),
+        true, kLeaderboardRefusal);
+  }
+  {
+    // Once both records are committed, each lobby's request before the
+    // match (the member update) tells the session service who is in: the
+    // host's rides on the join of the other console into its session, its
+    // second join (its first, at its create, is its own).
+    addRefusing(
+        pair("online_member_update_refused",
+             {"",
+              "",
+              "A session of its own from the entry search, both records committed: the session service "
+              "refuses "
+              "the join of the other console that the lobby's member update asks for; the lobby's notice "
+              "shows, "
+              "and once it has gone the session is left and deleted and the entry search comes back.",
+              scripted_roads::PairLobbyHostScript(),
+              {"online screens: session state 20",
+               "session broker: scripted to fail the next 1 requests of kind 4 with 0x80155100",
+               "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+               "text 30203 \"", "online screens: screen 5 in state 2 at step 9",
+               "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
+               "online screens: screen 3 opened"}},
+             {"",
+              "",
+              "The best session joined from the entry search, both records committed: the other console's "
+              "member "
+              "update is refused, so this console's ends failed too; its notice shows and the session is "
+              "left and "
+              "deleted, and the entry search comes back.",
+              scripted_roads::PairLobbyGuestScript(),
+              {"online screens: session state 20",
+               "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+               "text 30222 \"", "online screens: screen 5 in state 4",
+               "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}}),
+        true, kMemberUpdateRefusal);
+  }
   return pairs;
 }
 

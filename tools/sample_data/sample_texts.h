@@ -217,6 +217,8 @@ inline constexpr SampleText kSampleTexts[] = {
     {30206, "THE SEARCH WAS STOPPED."},
     {30207, "THE JOIN WAS STOPPED."},
     {30208, "THE PLAYER RECORDS COULD NOT BE READ."},
+    // The lobby's notice once its request before the match failed.
+    {uint32_t(frontend_data::kNoticeSessionEntriesFailed), "THE MATCH COULD NOT BE STARTED."},
     // The leaderboard's notice once the statistics service refused a read.
     {uint32_t(match_data::kMessageNoStats), "THE STATISTICS COULD NOT BE READ."},
     // The lobby's question once its player backed out of the record screen:

@@ -146,6 +146,8 @@ inline constexpr int32_t kStepForced = 5;
 inline constexpr int32_t kStepFailureNotice = 8;
 inline constexpr int32_t kStepProfileNotice = 9;
 inline constexpr int32_t kStepIdle = 10;
+// The notice's back path once the notice has gone: screen state 4.
+inline constexpr int32_t kStepBackAfterNotice = 14;
 inline constexpr int32_t kStepLast = 45;
 // Panel and notice texts.
 inline constexpr int32_t kPanelTextCheck = 16001;

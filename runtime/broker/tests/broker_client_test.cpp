@@ -607,3 +607,105 @@ TEST(BrokerStatsReplyTest, AShortOrMalformedReplyIsTheReadsFailure) {
 }
 
 }  // namespace
+
+// The tests' script flag: its broker script goes out just before this
+// console's first request of the kind it names, so the other consoles'
+// requests before that are answered as usual.
+class BrokerScriptFlagTest : public BrokerClientTest {
+ protected:
+  void TearDown() override {
+    FLAGS_broker_script_fail_storage_() = "";
+    BrokerClientTest::TearDown();
+  }
+  // Another console's create of a session of its own: its status.
+  static uint32_t OtherCreate(broker_test::Client* other) {
+    broker::Bytes create;
+    for (uint32_t word : {broker::kSessionFlagHost, 2u, 0u, 0u}) broker::PutU32(&create, word);
+    return other->Status(broker::kOpCreate, create);
+  }
+};
+
+TEST_F(BrokerScriptFlagTest, ThisConsolesFirstRequestOfTheKindIsRefusedAndOnlyAsManyAsScripted) {
+  FLAGS_broker_script_fail_storage_() = "1,0x80155100,2";
+  broker_test::Client other(server_.Port());
+  ASSERT_TRUE(other.ok());
+  ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
+  EXPECT_EQ(OtherCreate(&other), 0u);
+  uint8_t identity[60] = {};
+  EXPECT_EQ(Create(7, 0x401, identity), 0x80155100u);
+  EXPECT_EQ(server_.SessionCount(), 1u);  // the other console's only
+  EXPECT_EQ(Create(7, 0x401, identity), 0u);
+  EXPECT_EQ(OtherCreate(&other), 0u);
+  EXPECT_EQ(server_.SessionCount(), 3u);
+}
+
+TEST_F(BrokerScriptFlagTest, AScriptAtAnotherKindFailsAnyConsolesRequestsOfItsKind) {
+  FLAGS_broker_script_fail_storage_() = "2,0x80150007,18,2";
+  broker_test::Client other(server_.Port());
+  ASSERT_TRUE(other.ok());
+  ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
+  // Before this console's create nothing is scripted: the other's (empty,
+  // malformed) write is answered as such.
+  EXPECT_EQ(other.Status(broker::kOpStatsWrite, {}), broker::kBrokerBadRequest);
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 0x401, identity), 0u);
+  EXPECT_EQ(other.Status(broker::kOpStatsWrite, {}), 0x80150007u);
+  EXPECT_EQ(other.Status(broker::kOpStatsWrite, {}), 0x80150007u);
+  EXPECT_EQ(other.Status(broker::kOpStatsWrite, {}), broker::kBrokerBadRequest);
+}
+
+TEST_F(BrokerScriptFlagTest, AScriptAtTheNthRequestLeavesTheEarlierOnesAlone) {
+  FLAGS_broker_script_fail_storage_() = "1,0x80155100,2,2,3";
+  uint8_t identity[60] = {};
+  EXPECT_EQ(Create(7, 0x401, identity), 0u);
+  EXPECT_EQ(Create(8, 0x401, identity), 0u);
+  EXPECT_EQ(Create(9, 0x401, identity), 0x80155100u);
+  EXPECT_EQ(Create(9, 0x401, identity), 0u);
+}
+
+TEST_F(BrokerScriptFlagTest, AMalformedScriptScriptsNothing) {
+  FLAGS_broker_script_fail_storage_() = "1,0x80155100";
+  uint8_t identity[60] = {};
+  EXPECT_EQ(Create(7, 0x401, identity), 0u);
+}
+
+TEST(BrokerScriptFailTest, OnlyCountCodeKindAndAnOptionalAtAreTaken) {
+  struct Case {
+    const char* text;
+    bool taken;
+    zorn::xapi::BrokerScriptFail script;
+  };
+  const Case cases[] = {
+      {"1,0x80155100,2", true, {1, 0x80155100, 2, 2, 1}},
+      {"2,2148859911,18,2", true, {2, 0x80150007, 18, 2, 1}},
+      {"1,0,4,4,2", true, {1, 0, 4, 4, 2}},
+      {"1,5,4,4,0", false, {}},
+      {"1,5,4,4,65536", false, {}},
+      {"1,5,4,4,2,1", false, {}},
+      {"", false, {}},
+      {"1,5", false, {}},
+      {"1,5,2,3,4", true, {1, 5, 2, 3, 4}},
+      {"1,5,2,", false, {}},
+      {"1,,2", false, {}},
+      {"0,5,2", false, {}},
+      {"1,5,0", false, {}},
+      {"1,5,2,0", false, {}},
+      {"1,5,65536", false, {}},
+      {"1,0x100000000,2", false, {}},
+      {"-1,5,2", false, {}},
+      {" 1,5,2", false, {}},
+      {"1,5,2x", false, {}},
+      {"one,5,2", false, {}},
+  };
+  for (const Case& c : cases) {
+    zorn::xapi::BrokerScriptFail script{7, 7, 7, 7, 7};
+    EXPECT_EQ(zorn::xapi::ParseBrokerScriptFail(c.text, &script), c.taken) << c.text;
+    const zorn::xapi::BrokerScriptFail want =
+        c.taken ? c.script : zorn::xapi::BrokerScriptFail{7, 7, 7, 7, 7};
+    EXPECT_EQ(script.count, want.count) << c.text;
+    EXPECT_EQ(script.code, want.code) << c.text;
+    EXPECT_EQ(script.kind, want.kind) << c.text;
+    EXPECT_EQ(script.at, want.at) << c.text;
+    EXPECT_EQ(script.nth, want.nth) << c.text;
+  }
+}

@@ -411,10 +411,22 @@ void OnlineSessionScreen::SessionState21() {
     if (PostScreenCode(fd::kStepProfileNotice) != 0) {
       IssueServiceRequest(GetOnlineFailureTextId(gFrontEndCommandObject), nullptr);
       if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+      lobbyNoticeHeld = 1;
     }
   } else {
     ShowNoticeThenBack(fd::kNoticeSessionEntriesFailed);
   }
+}
+
+// Code 9 after a failed lobby request has no other way on from this
+// screen: once its notice has gone the screen goes back as after the
+// entries' notice, and the notice-shown flag that notice raised stops
+// holding the session's states, whose leave of the session must run.
+void OnlineSessionScreen::OnStepCode9() {
+  if (lobbyNoticeHeld == 0 || IsServiceMessageShowing() != 0) return;
+  lobbyNoticeHeld = 0;
+  if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+  HoldCode(fd::kStepBackAfterNotice);
 }
 
 void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }

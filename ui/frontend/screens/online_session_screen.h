@@ -54,6 +54,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // leave's last step runs the fighter rebuild, whose end (`ScreenHookC`)
   // ends the leave.
   void OnStepCode1() override { RunSessionOpening(); }
+  void OnStepCode9() override;
   void OnStepCode10() override { UpdateOnlineSessionScreen(); }
   void OnStepCode34() override { StayInTheLobby(); }
   void OnStepCode35() override { StepSessionStates20To22(); }
@@ -153,4 +154,6 @@ class OnlineSessionScreen final : public FrontEndScreen {
   int32_t routeKind = 0;
   int32_t rosterShown = 0;
   int32_t partyOutsideSession = 0;
+  // 1 while code 9 holds the notice of a failed lobby request (state 21).
+  int32_t lobbyNoticeHeld = 0;
 };

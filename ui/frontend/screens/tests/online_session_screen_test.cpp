@@ -864,6 +864,21 @@ TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
   gFrontEndState = nullptr;
 }
 
+// The user entries' read failed with the online layer's error word: the
+// layer and command object the screen asks (the outcome's message 4321),
+// no notice showing and the notice-shown flag clear.
+void FailTheUserEntriesRead(FrontEndState* online, FrontEndCommandObject* command, int32_t error) {
+  gRequestHub->textId = kServiceNoText;
+  gRequestHub->remainingTime = 0;
+  online->stateWord = 4;
+  online->requestOutcome = -1;
+  online->outcomes[0].outcomeClass = uint32_t(error);
+  online->outcomes[0].message = 4321;
+  gFrontEndState = online;
+  gFrontEndCommandObject = command;
+  GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+}
+
 TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
   struct Case {
     int32_t error;     // the online layer's error word (8 is class 7)
@@ -877,17 +892,9 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.error * 100 + c.stepCode);
-    gRequestHub->textId = kServiceNoText;
-    gRequestHub->remainingTime = 0;
     FrontEndState online{};
-    online.stateWord = 4;
-    online.requestOutcome = -1;
-    online.outcomes[0].outcomeClass = uint32_t(c.error);
-    online.outcomes[0].message = 4321;
-    gFrontEndState = &online;
     FrontEndCommandObject command;
-    gFrontEndCommandObject = &command;
-    GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+    FailTheUserEntriesRead(&online, &command, c.error);
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = 21;
     s.stepHeld = 1;
@@ -903,6 +910,45 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
     gFrontEndCommandObject = nullptr;
     gFrontEndState = nullptr;
   }
+}
+
+// The notice of a failed lobby request holds code 9: while it shows the
+// screen waits; once it has gone the screen takes the notice's way back
+// (code 14) and the notice-shown flag no longer holds its states. A code 9
+// this screen did not post for that notice (the sign-in notice's) is left
+// alone.
+TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
+  FrontEndState online{};
+  FrontEndCommandObject command;
+  FailTheUserEntriesRead(&online, &command, 8);  // class 7
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  s.sessionState = 21;
+  s.stepHeld = 1;
+  s.stepCode = fd::kStepIdle;
+  table_.lobby.stage = 0;
+  s.SessionState21();
+  ASSERT_EQ(s.stepCode, fd::kStepProfileNotice);
+  ASSERT_EQ(gRequestHub->textId, 4321);
+  gRequestHub->remainingTime = 100;  // the notice shows
+  s.OnStepCode9();
+  EXPECT_EQ(s.stepCode, fd::kStepProfileNotice);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 1u);
+  gRequestHub->remainingTime = 0;  // and has gone
+  s.OnStepCode9();
+  EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice);
+  EXPECT_EQ(s.stepHeld, 1);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
+
+  OnlineSessionScreen other(nullptr, nullptr, 2);
+  other.stepHeld = 1;
+  other.stepCode = fd::kStepProfileNotice;
+  GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+  other.OnStepCode9();
+  EXPECT_EQ(other.stepCode, fd::kStepProfileNotice);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 1u);
+  GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 0;
+  gFrontEndCommandObject = nullptr;
+  gFrontEndState = nullptr;
 }
 
 }  // namespace
