@@ -4,6 +4,8 @@
 // the shell exit. Nothing the player saved is lost on the way.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,22 @@ constexpr int kFrontEndCloseFrame = scripted_roads::kMatchPresses[0].frame - 30;
 constexpr int kMatchCloseFrame = scripted_roads::kFightBegunFrame + 100;
 // The second start: the title, the load and its box, the front end.
 constexpr int kRestartCloseFrame = 2000;
+
+// The time of day, in milliseconds, at the start of the log's first line
+// holding `text` ("[YYYY-MM-DD HH:MM:SS.mmm] ..."), or -1.
+int64_t LineMilliseconds(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text);
+  if (at == std::string::npos) return -1;
+  const size_t start = log.rfind('\n', at);
+  const size_t open = start == std::string::npos ? 0 : start + 1;
+  int hours = 0, minutes = 0, seconds = 0, millis = 0;
+  if (std::sscanf(log.c_str() + open, "[%*d-%*d-%*d %d:%d:%d.%d]", &hours, &minutes, &seconds, &millis) != 4)
+    return -1;
+  return ((int64_t(hours) * 60 + minutes) * 60 + seconds) * 1000 + millis;
+}
+
+// The shutdown after the online stop takes well under a second.
+constexpr int64_t kShutdownLimitMs = 1000;
 
 class CloseShutdownTest : public process_support::GameRunFixture {
  protected:
@@ -55,6 +73,11 @@ class CloseShutdownTest : public process_support::GameRunFixture {
     EXPECT_EQ(run.log.find("Storage write still in progress"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+    const int64_t stopped = LineMilliseconds(run.log, "game thread: the online library stopped at a close");
+    const int64_t done = LineMilliseconds(run.log, "game thread: shut down at a close after ");
+    ASSERT_GE(stopped, 0) << run.log;
+    ASSERT_GE(done, stopped) << run.log;
+    EXPECT_LT(done - stopped, kShutdownLimitMs) << run.log;
     // A close is not the title's own end.
     EXPECT_EQ(run.log.find("game thread: shut down after"), std::string::npos) << run.log;
   }
