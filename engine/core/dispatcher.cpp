@@ -73,35 +73,24 @@ bool ListHolds(const GroupRecord* record, const void* entry) {
   return false;
 }
 
+template <typename T>
+void DeleteIfItsOwnBlock(T* registrant, T* (*deleteRegistrant)(T*, uint32_t)) {
+  if (OwnsItsBlock(registrant)) deleteRegistrant(registrant, 1);
+}
+
 void DeleteRegistrant(void* entry, RegistrantKind kind) {
-  bool own = false;
   switch (kind) {
     case RegistrantKind::kPhase:
-      own = OwnsItsBlock(static_cast<FramePhaseHandler*>(entry));
+      DeleteIfItsOwnBlock(static_cast<FramePhaseHandler*>(entry), &DeleteFramePhaseHandler);
       break;
     case RegistrantKind::kFrame:
-      own = OwnsItsBlock(static_cast<FrameHandler*>(entry));
+      DeleteIfItsOwnBlock(static_cast<FrameHandler*>(entry), &DeleteFrameHandler);
       break;
     case RegistrantKind::kJob:
-      own = OwnsItsBlock(static_cast<JobHandler*>(entry));
+      DeleteIfItsOwnBlock(static_cast<JobHandler*>(entry), &DeleteJobHandler);
       break;
     case RegistrantKind::kSerial:
-      own = OwnsItsBlock(static_cast<SerialHandler*>(entry));
-      break;
-  }
-  if (!own) return;
-  switch (kind) {
-    case RegistrantKind::kPhase:
-      DeleteFramePhaseHandler(static_cast<FramePhaseHandler*>(entry), 1);
-      break;
-    case RegistrantKind::kFrame:
-      DeleteFrameHandler(static_cast<FrameHandler*>(entry), 1);
-      break;
-    case RegistrantKind::kJob:
-      DeleteJobHandler(static_cast<JobHandler*>(entry), 1);
-      break;
-    case RegistrantKind::kSerial:
-      DeleteSerialHandler(static_cast<SerialHandler*>(entry), 1);
+      DeleteIfItsOwnBlock(static_cast<SerialHandler*>(entry), &DeleteSerialHandler);
       break;
   }
 }

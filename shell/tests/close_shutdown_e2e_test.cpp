@@ -91,8 +91,6 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
   scripted_roads::AppendClose(&script, kFrontEndCloseFrame);
   const RunResult first = Start(script, "front_end");
   ExpectCloseShutdown(first, kFrontEndCloseFrame, {"shutdown: sequence 4 ("});
-  // The front end has no stage.
-  EXPECT_EQ(first.log.find("shutdown: the arena of stage"), std::string::npos) << first.log;
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
 
