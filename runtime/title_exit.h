@@ -1,7 +1,8 @@
-// A player's close ends the program at once (a hard exit), but not before
-// the title has told the other consoles it is going: the shell asks the
-// title to end, the title's game thread leaves its frame loop, stops its
-// online library and says so, and the hard exit waits (bounded) for that.
+// A player's close ends the program with a hard exit, but not before the
+// title has shut down: the shell asks the title to end, the title's game
+// thread leaves its frame loop, stops its online library (the other
+// consoles see this one leave), ends its scene and runs its shutdown, and
+// the hard exit waits (bounded) for the title to say it is done.
 #pragma once
 
 #include <chrono>
@@ -14,8 +15,7 @@ void RequestTitleExit();
 void AttachTitleExit();
 // The title, once per frame: true once a close asked it to end.
 bool TitleExitRequested();
-// The title, once its own shutdown of what others see has run (or its
-// frame loop ended by itself).
+// The title, once its shutdown has run (after a close or a normal end).
 void MarkTitleExitReady();
 // The shell: true when no title is attached, or it said so within
 // `timeout`.

@@ -123,9 +123,9 @@ void ZornApp::OnClosing(ui::UIEvent& e) {
   closing_.store(true);
   RequestTitleExit();
   if (runtime_ && runtime_->kernel_state()) runtime_->kernel_state()->TerminateTitle();
-  // The title leaves its frame loop and stops its online library first (the
-  // other consoles see this one leave); a title that does not, in time, is
-  // cut off.
+  // The title leaves its frame loop, stops its online library (the other
+  // consoles see this one leave) and runs its own shutdown; a title that
+  // does not finish in time is cut off.
   if (!WaitForTitleExit(kTitleExitWait))
     CORE_LOG(spdlog::level::warn, "The title did not stop in time; exiting without it");
   // The exit below skips every destructor: let a save being written finish.

@@ -38,6 +38,7 @@
 #include "title/heap_names.h"
 #include "title/io_service_thread.h"
 #include "title/render_side.h"
+#include "title/scene_end.h"
 #include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/thread_params.h"
@@ -280,15 +281,13 @@ DWORD MainLoop(void* argument) {
       DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
     EngineLog().warn("online layer not idle at shutdown; going on");
   }
-  if (zorn::TitleExitRequested()) {
-    // A close: the shell's hard exit ends the program once this is said;
-    // the rest of the shutdown is not raced against it.
+  // A player's close ends the loop with a scene still running: from here
+  // it runs the same shutdown as a normal end, and the shell's hard exit
+  // waits (bounded) for the title to say it is done.
+  const bool closing = zorn::TitleExitRequested();
+  if (closing)
     EngineLog().info("game thread: the online library stopped at a close after {} frames",
                      thread->frameCounter.load());
-    zorn::MarkTitleExitReady();
-    for (;;) Sleep(INFINITE);
-  }
-  zorn::MarkTitleExitReady();
 
   // Its worker is stopped and joined before the object goes.
   if (CmifManager != nullptr) DeleteCmifManagerThread(CmifManager, 1);
@@ -305,11 +304,16 @@ DWORD MainLoop(void* argument) {
   WaitJobWorkers(gJobWorkerPool);
   StopRenderSide();
 
+  // With nothing else running, the scene goes before the services it uses.
+  EndCurrentScene();
   ShutdownSequence();
   DestroyRegionSettings();
   DestroyGameRoot();
   ReleaseLaunchBuffer();
-  EngineLog().info("game thread: shut down after {} frames", thread->frameCounter.load());
+  if (closing)
+    EngineLog().info("game thread: shut down at a close after {} frames", thread->frameCounter.load());
+  else
+    EngineLog().info("game thread: shut down after {} frames", thread->frameCounter.load());
   SetEvent(thread->doneEvent);
   ExitThread(0);
 }

@@ -8,8 +8,10 @@
 #include "engine/file_service/file_service.h"
 #include "engine/launch_data.h"
 #include "runtime/logging.h"
+#include "runtime/title_exit.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xevent.h"
+#include "runtime/xapi/xthread.h"
 #include "title/boot_sequence.h"
 #include "title/file_service_port.h"
 #include "title/io_service_thread.h"
@@ -61,5 +63,10 @@ int GameMain(int, char**) {
   EndIoServiceThread();
   RemoveFileServicePort();
   EndFileServiceThread(gFileService);
+  // The title's own shutdown is over: a close's hard exit may come now (and
+  // ends this thread too, so that nothing runs beside it).
+  zorn::MarkTitleExitReady();
+  if (zorn::TitleExitRequested())
+    for (;;) Sleep(INFINITE);
   return 0;
 }

@@ -2,12 +2,17 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/core/detail/dispatcher.h"
+#include "engine/core/engine_heap.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
@@ -18,19 +23,74 @@ EventDispatcher* gEventDispatcher = nullptr;
 
 namespace {
 
+// Only a registrant that is a heap block of its own is deleted: one that
+// is a member of another object (a layer's tween) is destroyed with its
+// owner, and deleting it here as well would destroy it twice. Its entry is
+// dropped all the same.
+template <typename T>
+bool OwnsItsBlock(T* registrant) {
+  return HeapBlockAllocated(dynamic_cast<void*>(registrant)) != 0;
+}
+
+// The order registrants joined their lists, across every list: at the
+// teardown the oldest go first, so that an owner (which registers in its
+// base's constructor, before it makes its parts) deletes its parts itself
+// instead of the teardown deleting them before it.
+struct RegistrationOrder {
+  std::mutex lock;
+  std::unordered_map<const void*, uint64_t> stamps;
+  uint64_t next = 1;
+};
+
+RegistrationOrder& Registrations() {
+  static RegistrationOrder* order = new RegistrationOrder();  // used up to the process's end
+  return *order;
+}
+
+void StampRegistration(const void* entry) {
+  RegistrationOrder& order = Registrations();
+  std::lock_guard<std::mutex> guard(order.lock);
+  order.stamps[entry] = order.next++;
+}
+
+uint64_t RegistrationStamp(const void* entry) {
+  RegistrationOrder& order = Registrations();
+  std::lock_guard<std::mutex> guard(order.lock);
+  const auto found = order.stamps.find(entry);
+  return found != order.stamps.end() ? found->second : ~uint64_t(0);
+}
+
+void ForgetRegistrations() {
+  RegistrationOrder& order = Registrations();
+  std::lock_guard<std::mutex> guard(order.lock);
+  order.stamps.clear();
+}
+
+bool ListHolds(const GroupRecord* record, const void* entry) {
+  if (record->begin == nullptr) return false;
+  for (void** p = record->begin; p != record->writeEnd; ++p)
+    if (*p == entry) return true;
+  return false;
+}
+
+template <typename T>
+void DeleteIfItsOwnBlock(T* registrant, T* (*deleteRegistrant)(T*, uint32_t)) {
+  if (OwnsItsBlock(registrant)) deleteRegistrant(registrant, 1);
+}
+
 void DeleteRegistrant(void* entry, RegistrantKind kind) {
   switch (kind) {
     case RegistrantKind::kPhase:
-      DeleteFramePhaseHandler(static_cast<FramePhaseHandler*>(entry), 1);
+      DeleteIfItsOwnBlock(static_cast<FramePhaseHandler*>(entry), &DeleteFramePhaseHandler);
       break;
     case RegistrantKind::kFrame:
-      DeleteFrameHandler(static_cast<FrameHandler*>(entry), 1);
+      DeleteIfItsOwnBlock(static_cast<FrameHandler*>(entry), &DeleteFrameHandler);
       break;
     case RegistrantKind::kJob:
-      DeleteJobHandler(static_cast<JobHandler*>(entry), 1);
+      DeleteIfItsOwnBlock(static_cast<JobHandler*>(entry), &DeleteJobHandler);
       break;
     case RegistrantKind::kSerial:
-      DeleteSerialHandler(static_cast<SerialHandler*>(entry), 1);
+      DeleteIfItsOwnBlock(static_cast<SerialHandler*>(entry), &DeleteSerialHandler);
       break;
   }
 }
@@ -133,6 +193,7 @@ EventDispatcher::EventDispatcher(uint32_t phaseCapacity)
   ReserveWordVector(&phaseList, phaseCapacity, RegistrantKind::kPhase);
   SequenceTrackerInit(&tracker);
   MutexInit(&lock);
+  ForgetRegistrations();
 }
 
 EventDispatcher::~EventDispatcher() {
@@ -177,10 +238,46 @@ void ConfigureEventDispatcher(uint32_t frameGroupCount, uint32_t jobGroupCount, 
   ReserveWordVector(&d->serialList, serialCapacity, RegistrantKind::kSerial);
 }
 
+namespace {
+
+void DeleteRegistrantsOldestFirst(EventDispatcher* d) {
+  struct Live {
+    uint64_t stamp;
+    void* entry;
+    RegistrantKind kind;
+    GroupRecord* record;
+  };
+  std::vector<Live> live;
+  const auto gather = [&live](GroupRecord* record, RegistrantKind kind) {
+    if (record->begin == nullptr) return;
+    for (void** p = record->begin; p != record->writeEnd; ++p)
+      if (*p != kRemovedEntry && *p != nullptr) live.push_back({RegistrationStamp(*p), *p, kind, record});
+  };
+  for (GroupRecord* g = d->frameGroups.begin; g != d->frameGroups.end; ++g) gather(g, RegistrantKind::kFrame);
+  for (GroupRecord* g = d->jobGroups.begin; g != d->jobGroups.end; ++g) gather(g, RegistrantKind::kJob);
+  gather(&d->serialList, RegistrantKind::kSerial);
+  gather(&d->phaseList, RegistrantKind::kPhase);
+  std::stable_sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.stamp < b.stamp; });
+  for (const Live& r : live) {
+    // An owner deleted earlier took its parts with it.
+    if (!ListHolds(r.record, r.entry)) continue;
+    DeleteRegistrant(r.entry, r.kind);
+    for (void** p = r.record->begin; p != r.record->writeEnd; ++p) {
+      if (*p != r.entry) continue;
+      *p = kRemovedEntry;
+      r.record->dirty = 1;
+    }
+  }
+}
+
+}  // namespace
+
 // The registrants go first, while the dispatcher is still installed: their
-// destructors unregister through it.
+// destructors unregister through it. The lists are emptied after, for what
+// the registrants' destructors registered.
 void DestroyEventDispatcher() {
   DestroyHeapSingleton(gEventDispatcher, [](EventDispatcher* d) {
+    DeleteRegistrantsOldestFirst(d);
     DeleteAllFrameHandlers();
     DeleteAllJobHandlers();
     DeleteJobGroupObjects();
@@ -453,6 +550,7 @@ void CompactGroupRecord(GroupRecord* record) {
 uint32_t AppendGroupRecord(GroupRecord* record, void* entry) {
   if (record->begin == nullptr || record->writeEnd >= record->capacityEnd) return 0;
   *record->writeEnd++ = entry;
+  StampRegistration(entry);
   return 1;
 }
 

@@ -715,6 +715,18 @@ uint32_t HeapBlockSize(const void* block) {
   return (x - u - 1) * kHeapUnitBytes;
 }
 
+uint32_t HeapBlockAllocated(const void* block) {
+  if (block == nullptr) return 0;
+  const uint32_t h = LocateBlock(block);
+  if (h == kNoHeapIndex) return 0;
+  HeapLockScope lock(&HeapLocks[h]);
+  HeapView heap = ViewOf(h);
+  auto* header = static_cast<const uint8_t*>(block) - kHeapUnitBytes;
+  const HeapDescriptor& d = HeapDescriptors[h];
+  const uint32_t u = (header > d.start && header < d.end) ? heap.UnitOf(header) : 0;
+  return AllocatedBlockValid(heap, u) && (heap.At(u)->heapIndex & 0xFF) == h ? 1 : 0;
+}
+
 uint32_t HeapMemSize(const void* block) {
   if (block == nullptr) return 0xFFFFFFFFu;
   return HeapBlockSize(block);

@@ -77,6 +77,10 @@ void HeapFree(void* block, uint32_t kind);
 uint32_t HeapIndexOfBlock(const void* block);
 // Usable bytes of a block (a multiple of 16); 0 for null or a foreign address.
 uint32_t HeapBlockSize(const void* block);
+// 1 when `block` starts an allocated block of a heap (the check HeapFree
+// makes); 0 for null, an address inside a block, a freed block or a
+// foreign address.
+uint32_t HeapBlockAllocated(const void* block);
 // 0xFFFFFFFF for null, else HeapBlockSize.
 uint32_t HeapMemSize(const void* block);
 // 1 and fills `out` for an existing heap; 0 for an index not below HeapCount.

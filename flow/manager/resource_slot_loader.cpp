@@ -40,7 +40,12 @@ uint32_t ResourceSlotObject::OnData(uint8_t* buffer, uint32_t bytes) {
 ResourceSlotLoader::ResourceSlotLoader(HandlerGroup group, int32_t heapIndex)
     : FrameHandler(group), heapIndex(heapIndex) {}
 
-ResourceSlotLoader::~ResourceSlotLoader() { ReleaseSlotObject(entry); }
+ResourceSlotLoader::~ResourceSlotLoader() {
+  ReleaseSlotObject(entry);
+  // Deleted as a registrant at the end as well as by its destroy function:
+  // the global must not keep it.
+  if (gResourceSlotLoader == this) gResourceSlotLoader = nullptr;
+}
 
 void ResourceSlotLoader::Run() { UpdateResourceSlot(this); }
 

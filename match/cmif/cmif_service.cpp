@@ -87,8 +87,10 @@ void RequestCmifData(CmifDataStore* store) {
   if (store == nullptr) return;
   CmifLockGuard guard(&store->lock);
   if (store->data != nullptr || store->state.load() != kCmifDataIdle) return;
+  // The load lives on the store's heap, as the copy it fills does: the last
+  // heap is re-carved by the front end while the store keeps the load.
   const uint32_t previous = GetThreadHeap();
-  SetThreadHeap(LastHeapIndex());
+  SetThreadHeap(store->heapIndex);
   store->state.store(kCmifDataRequested);
   auto* resource = NewHeapObject<CmifDataResource>(store);
   if (resource != nullptr) {

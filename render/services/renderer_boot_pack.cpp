@@ -23,7 +23,10 @@ RendererBootPack* CreateRendererPack(void* memory, const uint8_t* blob, uint32_t
   if (memory == nullptr) return nullptr;
   auto* pack = new (memory) RendererBootPack();
   if (blob != nullptr && size != 0) {
-    ScopedThreadHeap last(LastHeapIndex());
+    // The entry is kept as long as the pack: on the pack's heap, not on the
+    // last heap, which the front end re-carves.
+    const uint32_t packHeap = HeapIndexOfBlock(memory);
+    ScopedThreadHeap heap(packHeap != kNoHeapIndex ? packHeap : GetThreadHeap());
     PachHandle handle;
     PachOpen(&handle, blob, size, 0);
     const int32_t first = PachFindEntry(&handle, kRendererPackFirstEntryKey);

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
 #include "render/effects/ctrp/ctrp_data.h"
 #include "render/effects/effect_data.h"
 #include "render/passes/pass_data.h"
@@ -145,6 +147,10 @@ TEST_F(SampleEffectArchiveTest, TheStartUpPackBuildsTheGameEffectsFromItsFirstEn
     RendererBootPack* pack = CreateRendererPack(
         AllocHeapBlock(uint32_t(sizeof(RendererBootPack)), kAllocObject), boot.data(), uint32_t(boot.size()));
     ASSERT_NE(pack, nullptr);
+    // The entry is kept with the pack, on its heap: not on the last heap,
+    // which the front end re-carves while the pack keeps the entry.
+    if (pack->firstEntry != nullptr) EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), HeapIndexOfBlock(pack));
+    EXPECT_NE(HeapIndexOfBlock(pack), LastHeapIndex());
     BuildRendererResources(pack);
     EXPECT_EQ(pack->resourcesBuilt, 1u);
     EXPECT_EQ(Find(kMaterialBindingNameA) != nullptr, c.effects);

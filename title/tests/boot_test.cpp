@@ -412,7 +412,9 @@ TEST_F(BootLoaderTest, TheRendererStartStepMakesTheResourceTableHolderFromTheBoo
   ASSERT_GE(second, 0);
   ASSERT_NE(pack->firstEntry, nullptr);
   EXPECT_NE(pack->firstEntry, record_->data);
-  EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), LastHeapIndex());
+  // Kept with the pack, on its heap: the last heap is re-carved by the
+  // front end while the pack still holds the entry.
+  EXPECT_EQ(HeapIndexOfBlock(pack->firstEntry), HeapIndexOfBlock(pack));
   ASSERT_EQ(pack->firstEntrySize, PachEntryUnpackedSize(&handle, first));
   EXPECT_EQ(std::memcmp(pack->firstEntry, PachEntryData(&handle, first), pack->firstEntrySize), 0);
   EXPECT_EQ(pack->secondEntrySize, PachEntryUnpackedSize(&handle, second));

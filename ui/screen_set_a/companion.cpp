@@ -35,6 +35,10 @@ ScreenSetAInfoHost::~ScreenSetAInfoHost() {
     DeleteHeapObject(page, 1);
     page = nullptr;
   }
+  // Deleted as a registrant at the end, before the companion that holds it:
+  // the companion must not keep it (a panel deleted later selects a page).
+  if (gScreenSetACompanion != nullptr && gScreenSetACompanion->infoHost == this)
+    gScreenSetACompanion->infoHost = nullptr;
 }
 
 void ScreenSetAInfoHost::FrameRun() { UpdateInfoHost(this); }

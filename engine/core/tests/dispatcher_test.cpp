@@ -235,6 +235,45 @@ TEST_F(DispatcherTest, DestructionDeletesEveryRegistrant) {
   EXPECT_EQ(gEventDispatcher, nullptr);
 }
 
+// An owner that registers before it makes its part, in a later group than
+// the part's: the teardown deletes the oldest registrant first, so the
+// owner deletes its part itself and nothing is deleted twice.
+class OwningFrameHandler : public NamedFrameHandler {
+ public:
+  OwningFrameHandler(HandlerGroup group, HandlerGroup partGroup)
+      : NamedFrameHandler(group, "owner"), part(NewHeapObject<NamedFrameHandler>(partGroup, "part")) {}
+  ~OwningFrameHandler() override { DeleteFrameHandler(part, 1); }
+  NamedFrameHandler* part;
+};
+
+// A registrant that is a member of an object of its own (no registrant),
+// after the object's first field.
+struct HolderOfAHandler {
+  explicit HolderOfAHandler(HandlerGroup group) : member(group, "member") {}
+  uint64_t word = 0;
+  NamedFrameHandler member;
+};
+
+TEST_F(DispatcherTest, DestructionDeletesTheOldestRegistrantFirstSoAnOwnerTakesItsParts) {
+  Add(20, "a");
+  NewHeapObject<OwningFrameHandler>(30, 2);
+  Add(1, "b");
+  log.clear();
+  DestroyEventDispatcher();
+  EXPECT_EQ(log, (Names{"~a", "~part", "~owner", "~b"}));
+}
+
+TEST_F(DispatcherTest, DestructionLeavesARegistrantThatIsAMemberToItsOwner) {
+  auto* holder = NewHeapObject<HolderOfAHandler>(3);
+  Add(4, "a");
+  log.clear();
+  DestroyEventDispatcher();
+  EXPECT_EQ(log, (Names{"~a"}));
+  // Its owner destroys it, once, with no dispatcher left to leave.
+  DeleteHeapObject(holder, 1);
+  EXPECT_EQ(log, (Names{"~a", "~member"}));
+}
+
 class RecordingJob : public JobHandler {
  public:
   RecordingJob(HandlerGroup group, std::string name) : JobHandler(group), name(std::move(name)) {}

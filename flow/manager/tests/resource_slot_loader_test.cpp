@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/handlers.h"
 #include "engine/core/heap_indices.h"
 #include "flow/manager/tests/manager_test_support.h"
 
@@ -57,6 +58,20 @@ TEST_F(ResourceSlotLoaderTest, ReleaseWhileLoadingWaitsForTheLoad) {
   // A load in state 3 starts again.
   EXPECT_EQ(LoadResourceSlot(loader_, 5, 0), 1u);
   EXPECT_STREQ(GetResourceSlotObject(loader_, 0)->name.text, "");  // indexes above 1 have no name
+}
+
+}  // namespace
+
+namespace {
+
+// The loader is a frame handler: the dispatcher's teardown may delete it
+// before its destroy function runs, and whoever releases a slot after that
+// (a menu control deleted later) must find no loader.
+TEST_F(ResourceSlotLoaderTest, ALoaderDeletedAsAHandlerLeavesNoLoaderBehind) {
+  DeleteFrameHandler(loader_, 1);
+  EXPECT_EQ(gResourceSlotLoader, nullptr);
+  DestroyResourceSlotLoader();  // nothing left to delete
+  EXPECT_EQ(gResourceSlotLoader, nullptr);
 }
 
 }  // namespace

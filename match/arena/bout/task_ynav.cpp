@@ -38,13 +38,16 @@ DmyPFramePart::DmyPFramePart() : FrameHandler(kDmyPFrameGroup) {}
 void DmyPFramePart::Run() { UpdateTaskDmyP(static_cast<TaskDmyP*>(this)); }
 
 TaskDmyP::TaskDmyP(Actor* owner)
-    : TaskBase(kTagDmyP), owner(owner), framesLeft(int32_t(gDisplayTiming.frameRate) - kDmyPFrameShortfall) {
+    : TaskBase(kTagDmyP),
+      owner(owner),
+      ownerCharacter(owner),
+      framesLeft(int32_t(gDisplayTiming.frameRate) - kDmyPFrameShortfall) {
   payload = this;
   if (owner != nullptr) owner->markerActive = 1;
 }
 
 TaskDmyP::~TaskDmyP() {
-  if (owner != nullptr) owner->markerActive = 0;
+  if (owner != nullptr && ownerCharacter->actorPartGone == 0) owner->markerActive = 0;
 }
 
 void UpdateTaskDmyP(TaskDmyP* task) {

@@ -49,6 +49,10 @@ class TaskDmyP : public TaskBase, public DmyPFramePart {
   ~TaskDmyP() override;  // `markerActive` 0
 
   Actor* owner;
+  // The owner's character part, which outlives its actor part: a mark
+  // deleted with the character's tree (a fight closed while it showed)
+  // reads there whether the actor part is gone.
+  Character* ownerCharacter;
   uint32_t markFlag = 1;
   int32_t framesLeft;
 };

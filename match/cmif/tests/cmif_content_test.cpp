@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
 #include "match/cmif/cmif_predicates.h"
 #include "match/cmif/cmif_routine.h"
 #include "match/cmif/cmif_script.h"
@@ -366,6 +368,32 @@ TEST_F(CmifContentTest, ReactionDelayFromTheDelayTable) {
   gCmifSnapshot.frameStep = 2.0f;
   p->level = 0;
   EXPECT_EQ(PickCmifReactionDelay(s), int32_t(sample.dataSpec.delayTable[90]) / 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The data store's load lives as long as the store does, so it is made on
+// the store's heap: the last heap is re-carved by the front end while the
+// store keeps the load, and deleting it from there at the end would read
+// whatever the heap holds by then.
+TEST(CmifDataLoadHeap, TheLoadIsMadeOnTheStoresHeapNotOnTheLastHeap) {
+  engine_test::ArenaHeaps heaps(16u << 20, 1, 4096);
+  CreateEventDispatcher(kPhaseListCapacity);
+  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                           kSerialListCapacity);
+  ASSERT_EQ(LastHeapIndex(), 1u);
+  CmifService* service = CreateCmifService(0);
+  ASSERT_NE(service, nullptr);
+  SetThreadHeap(LastHeapIndex());
+  RequestCmifDataFromService(service);
+  SetThreadHeap(0);
+  ASSERT_NE(service->dataStore->resource, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(service->dataStore->resource), 0u);
+  DeleteCmifService(service, 1);
+  EXPECT_EQ(GetCmifService(), nullptr);
+  DestroyEventDispatcher();
 }
 
 }  // namespace

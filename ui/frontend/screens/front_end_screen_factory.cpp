@@ -25,6 +25,17 @@ namespace {
 constexpr HandlerGroup kFactoryPanelGroup = 3;
 
 ListStatePanel* gFactoryPanel = nullptr;
+
+// The factory's panel, which leaves its global when it is deleted (as a
+// registrant at the end, before the factory is removed).
+class FactoryPanel final : public ListStatePanel {
+ public:
+  using ListStatePanel::ListStatePanel;
+  ~FactoryPanel() override {
+    if (gFactoryPanel == this) gFactoryPanel = nullptr;
+  }
+};
+
 ModeSetupContext* gFactoryContext = nullptr;
 
 }  // namespace
@@ -33,7 +44,7 @@ ListStatePanel* FrontEndStatusPanel() {
   if (gFactoryPanel == nullptr) {
     // Lives across the mode set-up's sequences, so not on the last heap.
     ScopedThreadHeap heap0(0);
-    gFactoryPanel = NewHeapObject<ListStatePanel>(kFactoryPanelGroup);
+    gFactoryPanel = NewHeapObject<FactoryPanel>(kFactoryPanelGroup);
   }
   RebindListStatePanel(gFactoryPanel);
   return gFactoryPanel;

@@ -1,0 +1,115 @@
+// A player's close runs the game's own shutdown before the shell's hard
+// exit: the online library stops, the scene still running is ended (a
+// match's stage torn down with it), the services go, and only then does
+// the shell exit. Nothing the player saved is lost on the way.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
+#include "shell/tests/scripted_roads.h"
+
+namespace {
+
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+// A run that takes longer is stuck (the shell's timeout ends it with 124).
+constexpr int kRunTimeoutSeconds = 300;
+// The named player's road is saved and at the front end's mode menu by
+// this frame (its first press there comes later).
+constexpr int kFrontEndCloseFrame = scripted_roads::kMatchPresses[0].frame - 30;
+// The match road's fight has begun and runs.
+constexpr int kMatchCloseFrame = scripted_roads::kFightBegunFrame + 100;
+// The second start: the title, the load and its box, the front end.
+constexpr int kRestartCloseFrame = 2000;
+
+// The time of day, in milliseconds, at the start of the log's first line
+// holding `text` ("[YYYY-MM-DD HH:MM:SS.mmm] ..."), or -1.
+int64_t LineMilliseconds(const std::string& log, const std::string& text) {
+  const size_t at = log.find(text);
+  if (at == std::string::npos) return -1;
+  const size_t start = log.rfind('\n', at);
+  const size_t open = start == std::string::npos ? 0 : start + 1;
+  int hours = 0, minutes = 0, seconds = 0, millis = 0;
+  if (std::sscanf(log.c_str() + open, "[%*d-%*d-%*d %d:%d:%d.%d]", &hours, &minutes, &seconds, &millis) != 4)
+    return -1;
+  return ((int64_t(hours) * 60 + minutes) * 60 + seconds) * 1000 + millis;
+}
+
+// The shutdown after the online stop takes well under a second.
+constexpr int64_t kShutdownLimitMs = 1000;
+
+class CloseShutdownTest : public process_support::GameRunFixture {
+ protected:
+  CloseShutdownTest() : GameRunFixture("close_shutdown") {}
+
+  RunResult Start(const std::string& script, const std::string& name) {
+    return RunNamedScript(script, name, kRunTimeoutSeconds);
+  }
+
+  std::string SavedImage() const { return process_support::SavedGameImage(UserData()); }
+
+  // The close's lines, in the order the shell and the title say them: the
+  // close, the online stop, `scene` (the scene's end), the title's last
+  // line, then the shell's hard exit.
+  static void ExpectCloseShutdown(const RunResult& run, int closeFrame,
+                                  const std::vector<std::string>& scene) {
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    std::vector<std::string> lines = {
+        "Pad script: window close asked after frame " + std::to_string(closeFrame),
+        "[core] [info] Window closing, shutting down...",
+        "game thread: the online library stopped at a close after "};
+    lines.insert(lines.end(), scene.begin(), scene.end());
+    lines.push_back("game thread: shut down at a close after ");
+    lines.push_back("Title terminated; hard-exiting process.");
+    ExpectInOrder(run.log, lines);
+    // The shutdown finished within the shell's wait, cleanly.
+    EXPECT_EQ(run.log.find("did not stop in time"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("Storage write still in progress"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+    const int64_t stopped = LineMilliseconds(run.log, "game thread: the online library stopped at a close");
+    const int64_t done = LineMilliseconds(run.log, "game thread: shut down at a close after ");
+    ASSERT_GE(stopped, 0) << run.log;
+    ASSERT_GE(done, stopped) << run.log;
+    EXPECT_LT(done - stopped, kShutdownLimitMs) << run.log;
+    // A close is not the title's own end.
+    EXPECT_EQ(run.log.find("game thread: shut down after"), std::string::npos) << run.log;
+  }
+};
+
+// At the front end with the player saved: the close ends the front end's
+// sequence and shuts the title down; the next start on the same user folder
+// loads the save as it was written and saves nothing over it.
+TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
+  std::string script = scripted_roads::NamedPlayerRoad();
+  scripted_roads::AppendClose(&script, kFrontEndCloseFrame);
+  const RunResult first = Start(script, "front_end");
+  ExpectCloseShutdown(first, kFrontEndCloseFrame, {"shutdown: sequence 4 ("});
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+
+  std::string restart;
+  scripted_roads::AppendTitlePresses(&restart);
+  scripted_roads::AppendLoadedBoxPress(&restart);
+  scripted_roads::AppendClose(&restart, kRestartCloseFrame);
+  const RunResult second = Start(restart, "second");
+  ExpectCloseShutdown(second, kRestartCloseFrame, {"shutdown: sequence "});
+  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
+                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+  EXPECT_EQ(SavedImage(), image);
+}
+
+// In a fight: the close ends the fight's sequence, then tears the arena
+// down with its stage parts, before the services go.
+TEST_F(CloseShutdownTest, AMatchCloseEndsTheFightAndTearsTheStageDown) {
+  const RunResult run = Start(scripted_roads::MatchSceneRoadScript(kMatchCloseFrame), "match");
+  ExpectCloseShutdown(run, kMatchCloseFrame, {"shutdown: sequence 6 (", "shutdown: the arena of stage "});
+}
+
+}  // namespace
