@@ -65,8 +65,16 @@ test-asan:
 	@mkdir -p $(BUILD_TEST)/Testing/Temporary && \
 	  { [ -f $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt ] || \
 	    cp tools/ctest_costs.txt $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt; }
-	cd $(BUILD_TEST) && ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process; \
-	  a=$$?; ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process; b=$$?; \
+	@# The names of the failed tests are printed again at the very end, where
+	@# a log cut to its last lines still shows them.
+	cd $(BUILD_TEST) && rm -f Testing/Temporary/LastTestsFailed.log && \
+	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process; \
+	  a=$$?; { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-process.txt; \
+	  rm -f Testing/Temporary/LastTestsFailed.log; \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process; b=$$?; \
+	  { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-unit.txt; \
+	  if [ $$a -ne 0 ]; then echo "== process tests that failed:"; cat failed-process.txt; fi; \
+	  if [ $$b -ne 0 ]; then echo "== unit tests that failed:"; cat failed-unit.txt; fi; \
 	  test $$a -eq 0 -a $$b -eq 0
 
 test-tsan:
