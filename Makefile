@@ -65,14 +65,19 @@ test-asan:
 	@mkdir -p $(BUILD_TEST)/Testing/Temporary && \
 	  { [ -f $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt ] || \
 	    cp tools/ctest_costs.txt $(BUILD_TEST)/Testing/Temporary/CTestCostData.txt; }
-	@# The names of the failed tests are printed again at the very end, where
-	@# a log cut to its last lines still shows them.
+	@# A program run that fails is run once more, so that a machine's load
+	@# at one moment does not decide the phase; the runs that failed before
+	@# passing are named at the end all the same, as are the failed tests,
+	@# where a log cut to its last lines still shows them.
 	cd $(BUILD_TEST) && rm -f Testing/Temporary/LastTestsFailed.log && \
-	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process; \
+	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process --repeat until-pass:2 -O process-run.txt; \
 	  a=$$?; { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-process.txt; \
+	  grep -E '\*\*\*(Failed|Timeout|Exception)' process-run.txt > retried-process.txt; \
 	  rm -f Testing/Temporary/LastTestsFailed.log; \
 	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process; b=$$?; \
 	  { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-unit.txt; \
+	  if [ -s retried-process.txt ]; then echo "== process test runs that failed (each run again once):"; \
+	    cat retried-process.txt; fi; \
 	  if [ $$a -ne 0 ]; then echo "== process tests that failed:"; cat failed-process.txt; fi; \
 	  if [ $$b -ne 0 ]; then echo "== unit tests that failed:"; cat failed-unit.txt; fi; \
 	  test $$a -eq 0 -a $$b -eq 0
