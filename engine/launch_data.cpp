@@ -66,7 +66,14 @@ void ReadLaunchData() {
   // Bytes beyond the data keep their reset values.
   LaunchRecordBytes bytes = EncodeLaunchRecord(CurrentLaunchRecord);
   std::copy(buffer, buffer + size, bytes.begin());
-  CurrentLaunchRecord = DecodeLaunchRecord(bytes);
+  const LaunchRecord read = DecodeLaunchRecord(bytes);
+  // Outside data: a launch of a kind the game does not know would hold the
+  // start-up at the launch kind's step for ever; start as without data.
+  if (read.kind > kLaunchKindNotice) {
+    EngineLog().warn("launch data of the unknown launch kind {} refused", read.kind);
+    return;
+  }
+  CurrentLaunchRecord = read;
   ApplyLaunchData();
 }
 

@@ -67,7 +67,7 @@ Screen* CreateNoStepScreen() { return TitleStepScreen(CreateNoStep()); }
 
 const ScreenTableEntry kTitleScreenTable[] = {
     {&CreateRendererStartScreen, 1, 1, nullptr},     // 0: the renderer's start-up
-    {&CreateServiceStartScreen, 10, 10, nullptr},    // 1: the system services' start (sound data, caches)
+    {&CreateServiceStartScreen, 10, 11, nullptr},    // 1: the system services' start (sound data, caches)
     {&CreateLogoLightScreen, 3, 3, nullptr},         // 2: the light logo (for launches that show it)
     {&CreateLogoDarkScreen, 4, 4, nullptr},          // 3: the dark logo, which starts the demonstration
     {&CreateNoticeStepScreen, 5, 5, nullptr},        // 4: the notice
@@ -85,5 +85,8 @@ const ScreenTableEntry kTitleScreenTable[] = {
     // 10: the host activity: the game's texts (record set 56), loaded once
     // the boot's records service has let its own set go.
     {&CreateHostActivityScreen, 2, 2, nullptr},
+    // 11: a start with launch data (the services' second outcome): the
+    // launch kind's step, then the host activity whatever its outcome.
+    {&CreateServiceLaunchScreen, 10, 10, nullptr},
 };
 const uint32_t kTitleScreenTableLength = sizeof(kTitleScreenTable) / sizeof(kTitleScreenTable[0]);

@@ -163,6 +163,12 @@ TEST_F(CoreStateTest, LaunchDataShortOrMissingOrTooLong) {
   zorn::xapi::SetInitialLaunchData(tooLong);
   ReadLaunchData();  // refused: no overrun, the record stays reset
   EXPECT_EQ(GetLaunchRecord()->kind, 0u);
+
+  zorn::xapi::SetInitialLaunchData({0, 0, 0, 5, 0, 0, 0, 2});  // a kind past the known ones
+  ReadLaunchData();                                            // refused: the record stays reset
+  EXPECT_EQ(GetLaunchRecord()->kind, 0u);
+  EXPECT_EQ(GetLaunchRecord()->user, 0u);
+  EXPECT_EQ(GetLaunchRecord()->wordB, 1u);
 }
 
 TEST_F(CoreStateTest, RegionIndexFromGameRegion) {

@@ -868,8 +868,9 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
 // A run started with a launch record of the online kind (a relaunch's hand
 // over, written here from its big-endian offsets: kind, user, online user,
 // match flag, device, the 84-byte block, three words) keeps the record's
-// block pending: the online choice opens the online menu at its join
-// screen (screen 6) instead of its first screen. Without a session service
+// block pending: the start-up passes the launch kind's step, and the online
+// choice opens the online menu at its join screen (screen 6) instead of its
+// first screen. Without a session service
 // the join screen's look-up of the block's session fails with the general
 // failure: the service's notice shows while the screen holds its failure
 // notice's step (8); once the notice has gone the screen leaves to the
@@ -904,6 +905,12 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
+  // The start-up passed the launch kind's step once: the online kind ends it
+  // with the second outcome, and the host activity follows.
+  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
+      r.log, {"screen table: entry 11", "launch state: launch kind 2 ends with outcome 4",
+              "screen table: entry 10", "screen table: entry 8"}));
+  EXPECT_EQ(process_support::CountOf(r.log, "launch state: launch kind"), 1u) << r.log;
   // The notice shows once: the online menu does not show it again.
   EXPECT_EQ(process_support::CountOf(r.log, "text 30200 "), 1u) << r.log;
   EXPECT_EQ(r.log.find("online screens: screen 2 in state", at + 1), std::string::npos) << r.log;

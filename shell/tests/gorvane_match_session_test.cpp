@@ -124,17 +124,21 @@ constexpr int kChoiceShotFrame = kBackFrame - kMenuPressGap / 2;
 constexpr int kMenuShotFrame = kAnswerFrame - kMenuPressGap / 2;
 constexpr int kAnsweredShotFrame = kAnswerFrame + kMenuPressGap;
 
-// The log is the restarted game's: its box told of the restart, its
-// start-up ended in the routine of a user's relaunch, the transition to the
+// The log is the restarted game's: its start-up passed the launch kind's
+// step (the user's kind, once the game's texts were in), its box told of
+// the restart, the start-up ended in the routine of a user's relaunch, the transition to the
 // match session, which went through its set-up steps; the session's scene
 // reaches the screen: no one colour fills the frame.
 void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"routine table: 5 routines read", "message box opened at frame", "screen table: entry 8",
+      log, {"routine table: 5 routines read", "screen table: entry 11",
+            "launch state: launch kind 1 ends with outcome 3", "screen table: entry 10",
+            "message box opened at frame", "screen table: entry 8",
             "routine table: launch kind 1 runs routine 4", "match session: set-up step 0",
             "match session: set-up step 2", "match session: set-up step 4", "match flow: step kind 1 -> 2"}));
   EXPECT_EQ(process_support::CountOf(log, "match session: set-up step 4"), 1u);
   EXPECT_EQ(process_support::CountOf(log, "routine table: launch kind"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, "launch state: launch kind"), 1u);
   EXPECT_EQ(log.find("[error] routine table"), std::string::npos) << log;
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgba;

@@ -337,6 +337,14 @@ TEST(TitleScreenTables, SuccessorsStayInsideAndTheChainEndsInTheFrontEnd) {
     ASSERT_LT(i, length);
     EXPECT_EQ(t[i].nextOtherwise, t[i].nextWhenDone) << i;
   }
+  // A start with launch data (the services' second outcome) passes the
+  // launch kind's step, which goes on to the host activity either way.
+  const ScreenTableEntry& start = t[1];
+  ASSERT_EQ(start.create, &CreateServiceStartScreen);
+  const ScreenTableEntry& launch = t[start.nextOtherwise];
+  EXPECT_EQ(launch.create, &CreateServiceLaunchScreen);
+  EXPECT_EQ(launch.nextWhenDone, start.nextWhenDone);
+  EXPECT_EQ(launch.nextOtherwise, start.nextWhenDone);
 }
 
 }  // namespace

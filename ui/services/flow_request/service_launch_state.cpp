@@ -1,6 +1,7 @@
 #include "ui/services/flow_request/service_launch_state.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/launch_data.h"
 #include "engine/text/record_locator.h"
@@ -31,13 +32,16 @@ void ServiceLaunchStateDispatch(ServiceLaunchState* state) {
   const ServiceOverlayHolder* holder = gServiceOverlayHolder;
   if (holder == nullptr || holder->overlay == nullptr) return;
   const uint32_t kind = GetLaunchRecord()->kind;
+  uint32_t outcome = 4;
   if (kind == kLaunchKindOnline) {
     SetObjectState4(state);
   } else if (LaunchKindPreloads(kind)) {
     if (IsManagerListNonEmpty() == 0) return;
     SetObjectState3(state);
+    outcome = 3;
   } else {
     return;
   }
+  EngineLog().info("launch state: launch kind {} ends with outcome {}", kind, outcome);
   SetObjectState5(state);
 }
