@@ -45,8 +45,7 @@ PartTreeNode::~PartTreeNode() {
 PartTreeNode* DeletePartTreeNode(PartTreeNode* node, uint32_t flags) { return DeleteHeapObject(node, flags); }
 
 void SetNodeTransform(PartTreeNode* node, const Vector4& first, const Vector4& second) {
-  node->transform[0] = first;
-  node->transform[1] = second;
+  BuildBoxFromMinMax(&node->box, first, second);
 }
 
 void ClearViewCaches(PartTreeNode* node) {
@@ -196,11 +195,4 @@ int32_t PartTreeTest(PartTreeNode* node, int32_t viewIndex, const ViewFrustum* f
   }
   entry.computed = 1;
   return entry.visible;
-}
-
-void ReleaseNodeLink(NodeLink* link) {
-  if (link == nullptr) return;
-  if (link->chain != nullptr) HeapFree(link->chain, kAllocArray);
-  link->chain = nullptr;
-  link->chainCount = 0;
 }
