@@ -412,12 +412,11 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   if (wordB == 0 && linkA[index] != nullptr) {
     valueA = uint32_t(AllPartsPass(linkA[index], 0));
     valueB = (r.flagsA & 0x02) ? uint32_t(AllPartsPass(linkA[index], 1)) : 0;
-    const int8_t inView = valueA != 0 || valueB != 0 ? 1 : 0;
-    if (linkViewLogged[index] != inView + 1) {
-      linkViewLogged[index] = int8_t(inView + 1);
-      EngineLog().debug("stage: object {} {} the view", index, inView != 0 ? "comes into" : "leaves");
-    }
-    if (inView == 0) return;
+    const bool inView = valueA != 0 || valueB != 0;
+    const int8_t said = inView ? 2 : 1;
+    if (linkViewLogged[index].exchange(said, std::memory_order_relaxed) != said)
+      EngineLog().debug("stage: object {} {} the view", index, inView ? "comes into" : "leaves");
+    if (!inView) return;
     if (linkB[index] != nullptr && mode == 2) {
       valueA = uint32_t(AnyPartFails(linkB[index], 0));
       valueB = (r.flagsA & 0x02) ? uint32_t(AnyPartFails(linkB[index], 1)) : 0;

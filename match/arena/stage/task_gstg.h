@@ -96,8 +96,9 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   PartTreeList* linkA[kStageObjectCount] = {};
   PartTreeList* linkB[kStageObjectCount] = {};
   // What the debug log last said of each linked object's view (0 nothing
-  // yet, 1 out of view, 2 in view); the object's draw job alone writes it.
-  int8_t linkViewLogged[kStageObjectCount] = {};
+  // yet, 1 out of view, 2 in view); the draw jobs of an object's lists may
+  // run on several workers at once.
+  std::atomic<int8_t> linkViewLogged[kStageObjectCount] = {};
   uint32_t listedName[kStageObjectCount] = {};
   GraphicsResource* stageTextures = nullptr;     // keys 400-402
   GraphicsResource* reservedTextures = nullptr;  // deleted at tear-down when set
