@@ -5,6 +5,7 @@
 // node to the chain of tree nodes above its leaf. Game thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/math/math_types.h"
@@ -22,9 +23,11 @@ struct ViewFrustum {
   Vector4 planes[6];
 };
 
+// The draw jobs of one object may test its parts on several workers at
+// once: `visible` is stored before `computed`, which publishes it.
 struct PartViewCacheEntry {
-  int32_t computed;
-  int32_t visible;
+  std::atomic<int32_t> computed{0};
+  std::atomic<int32_t> visible{0};
 };
 
 class PartTreeNode {

@@ -219,9 +219,9 @@ TEST_F(NodeTreeTest, HoldersLoadRefreshAndDestroy) {
   EXPECT_EQ(b.refreshBlock, &PartReferenceB);
   PartReferenceA = {};
   PartReferenceB = {};
-  a.rootNode->childArray[0]->viewCache[1].computed = 7;
+  a.rootNode->childArray[0]->viewCache[1].computed.store(7);
   RefreshNodeTreeHolderA(&a);  // no director: the frustum stays
-  EXPECT_EQ(a.rootNode->childArray[0]->viewCache[1].computed, 0);
+  EXPECT_EQ(a.rootNode->childArray[0]->viewCache[1].computed.load(), 0);
   EXPECT_EQ(PartReferenceA.frustum.corners[7].z, 0.0f);
   ManagedObjectHost* host = NewHeapObject<ManagedObjectHost>();
   ASSERT_NE(host, nullptr);
