@@ -8,6 +8,7 @@
 #include "engine/slots/category_ids.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_runs.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/display_record.h"
 #include "match/actors/figure_resource_table.h"
@@ -145,7 +146,12 @@ class BootFighterSideHost final : public FighterSideHost {
     if (gActorSlotManager == nullptr) return;
     SlotManagerAssignActor(uint32_t(side), 1, 0);
     SlotManagerWalkDrtrSubm(uint32_t(side), 1);
-    if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 1, 0, false);
+    Actor* actor = SideActor(side);
+    if (actor == nullptr) return;
+    SetDisplayWords(actor, 1, 0, false);
+    // The front end draws the side's fighter in its own draw groups.
+    MoveActorDrawGroups(actor);
+    movedActor_[side & 1] = actor;
   }
   void Enable(int32_t side) override {
     if (Actor* actor = SideActor(side)) {
@@ -160,6 +166,7 @@ class BootFighterSideHost final : public FighterSideHost {
     SetDisplayWords(SideActor(side), 0, 0, false);
   }
   void ReleaseSlot(int32_t side) override {
+    movedActor_[side & 1] = nullptr;
     if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, uint32_t(side));
   }
   void ResetParams(int32_t side) override {
@@ -180,7 +187,12 @@ class BootFighterSideHost final : public FighterSideHost {
     if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 1, 1, true);
   }
   void RestoreSide(int32_t side, int32_t) override {
-    if (Actor* actor = SideActor(side)) SetDisplayWords(actor, 0, 0, true);
+    Actor* actor = SideActor(side);
+    if (actor == nullptr) return;
+    // Only an actor the attach moved has groups of its own kept to go back to.
+    if (movedActor_[side & 1] == actor) RestoreActorDrawGroups(actor);
+    movedActor_[side & 1] = nullptr;
+    SetDisplayWords(actor, 0, 0, true);
   }
   // The actor's first appearance block is its first placement vector in
   // memory order (PlacementB), the second its next (PlacementA).
@@ -198,6 +210,10 @@ class BootFighterSideHost final : public FighterSideHost {
   void ShowFirst() override {
     if (Actor* actor = SideActor(0)) SetDisplayWords(actor, 1, 1, true);
   }
+
+ private:
+  // The actor each side's attach moved into the front end's draw groups.
+  Actor* movedActor_[2] = {};
 };
 
 BootFighterSideHost gBootFighterSideHost;

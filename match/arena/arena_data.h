@@ -141,8 +141,11 @@ inline constexpr uint32_t kNodeTreeColumnLimit = 100;
 inline constexpr char kNodeTreeKeyword[] = "NODETREE";  // column 0 of a tree's first row
 inline constexpr float kNodeTreeScaleK = 1.0f;          // K: the transform's middle columns
 inline constexpr float kNodeTreeW = 1.0f;               // W
-inline constexpr float kNodeTreeRefreshA = 1.0f;        // holder A's refresh value
-inline constexpr float kNodeTreeRefreshB = 1.0f;        // holder B's initial refresh value
+// The far distances of the holders' frusta: holder A's is the view's own
+// (negative), so that what lies in view is drawn; holder B's reaches a short
+// way past the camera, for the parts that would stand in front of it.
+inline constexpr float kNodeTreeRefreshA = -1.0f;
+inline constexpr float kNodeTreeRefreshB = 300.0f;
 inline constexpr uint32_t kNodeTreeRowsPerNode = 5;
 // The fewest bytes of a row the reader counts: one field character and the
 // line break.

@@ -42,8 +42,8 @@ int32_t SetPartTreeListEntries(PartTreeList* list, PartTreeNode* const* nodes, i
 int32_t AllPartsPass(PartTreeList* list, int32_t viewIndex) {
   if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return 1;
   for (int32_t i = 0; i < list->partCount; ++i) {
-    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceA.frustum, list->partOwner,
-                     list->partAttached) == 0)
+    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceA.frustum,
+                     static_cast<const PartOwner*>(list->partOwner), list->partAttached) == 0)
       return 0;
   }
   return 1;
@@ -52,8 +52,8 @@ int32_t AllPartsPass(PartTreeList* list, int32_t viewIndex) {
 int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex) {
   if (list == nullptr || list->partCount <= 0 || list->partEntries == nullptr) return 0;
   for (int32_t i = 0; i < list->partCount; ++i) {
-    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceB.frustum, list->partOwner,
-                     list->partAttached) == 0)
+    if (PartTreeTest(list->partEntries[i], viewIndex, &PartReferenceB.frustum,
+                     static_cast<const PartOwner*>(list->partOwner), list->partAttached) == 0)
       return 1;
   }
   return 0;
@@ -62,4 +62,8 @@ int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex) {
 void RefreshViewDependentObject(PartReference* reference) {
   if (reference == nullptr || reference->leading[0] == 0) return;
   BuildViewFrustum(&reference->frustum, kPartReferenceFarDistance);
+}
+
+void RefreshNodeTreeBlock(PartReference* reference, float distance) {
+  if (reference != nullptr) BuildViewFrustum(&reference->frustum, distance);
 }

@@ -29,7 +29,9 @@ class PartTreeList {
 
   int32_t partCount = 0;
   PartTreeNode** partEntries = nullptr;  // an array allocation of partCount entries
-  const PartOwner* partOwner = nullptr;  // the matrix owner in attached mode
+  // The object the list belongs to (a stage render node for the stage's
+  // links); read as a PartOwner, for its matrix, only in attached mode.
+  const void* partOwner = nullptr;
   uint32_t partAttached = 0;
 };
 
@@ -52,3 +54,8 @@ int32_t AnyPartFails(PartTreeList* list, int32_t viewIndex);
 // the view director's current view; nothing while the reference's first
 // word is 0 (or for null).
 void RefreshViewDependentObject(PartReference* reference);
+// `RefreshNodeTreeBlock`: a node-tree holder's per-frame refresh of its part
+// reference: the frustum rebuilt from the view director's view with the
+// holder's far distance (negative: the view's own). Nothing without a
+// director or for null.
+void RefreshNodeTreeBlock(PartReference* reference, float distance);

@@ -45,13 +45,15 @@ PartTreeNode::~PartTreeNode() {
 PartTreeNode* DeletePartTreeNode(PartTreeNode* node, uint32_t flags) { return DeleteHeapObject(node, flags); }
 
 void SetNodeTransform(PartTreeNode* node, const Vector4& first, const Vector4& second) {
-  node->transform[0] = first;
-  node->transform[1] = second;
+  BuildBoxFromMinMax(&node->box, first, second);
 }
 
 void ClearViewCaches(PartTreeNode* node) {
   if (node == nullptr) return;
-  std::memset(node->viewCache, 0, sizeof node->viewCache);
+  for (PartViewCacheEntry& entry : node->viewCache) {
+    entry.computed.store(0, std::memory_order_relaxed);
+    entry.visible.store(0, std::memory_order_relaxed);
+  }
   if (node->childArray == nullptr) return;
   for (uint32_t i = 0; i < node->childCount; ++i) ClearViewCaches(node->childArray[i]);
 }
@@ -169,8 +171,8 @@ int32_t PartTreeTest(PartTreeNode* node, int32_t viewIndex, const ViewFrustum* f
       return 0;
   }
   PartViewCacheEntry& entry = node->viewCache[viewIndex];
-  if (entry.computed != 0 && attached == 0) return entry.visible;
-  entry.visible = 1;
+  if (entry.computed.load(std::memory_order_acquire) != 0 && attached == 0)
+    return entry.visible.load(std::memory_order_relaxed);
   PartBox working = node->box;
   if (attached != 0) TransformPartBox(&working, *owner->ownerTransform);
   if (viewIndex == 1) MirrorPartBoxX(&working);
@@ -189,18 +191,12 @@ int32_t PartTreeTest(PartTreeNode* node, int32_t viewIndex, const ViewFrustum* f
     const float inner = std::fma(n.x, center.x - p.x, n.z * (center.z - p.z));
     const float s = std::fma(n.y, center.y - p.y, inner);
     if (!(s > -r)) {
-      entry.computed = 1;
-      entry.visible = 0;
+      entry.visible.store(0, std::memory_order_relaxed);
+      entry.computed.store(1, std::memory_order_release);
       return 0;
     }
   }
-  entry.computed = 1;
-  return entry.visible;
-}
-
-void ReleaseNodeLink(NodeLink* link) {
-  if (link == nullptr) return;
-  if (link->chain != nullptr) HeapFree(link->chain, kAllocArray);
-  link->chain = nullptr;
-  link->chainCount = 0;
+  entry.visible.store(1, std::memory_order_relaxed);
+  entry.computed.store(1, std::memory_order_release);
+  return 1;
 }

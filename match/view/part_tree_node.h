@@ -5,6 +5,7 @@
 // node to the chain of tree nodes above its leaf. Game thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/math/math_types.h"
@@ -22,9 +23,11 @@ struct ViewFrustum {
   Vector4 planes[6];
 };
 
+// The draw jobs of one object may test its parts on several workers at
+// once: `visible` is stored before `computed`, which publishes it.
 struct PartViewCacheEntry {
-  int32_t computed;
-  int32_t visible;
+  std::atomic<int32_t> computed{0};
+  std::atomic<int32_t> visible{0};
 };
 
 class PartTreeNode {
@@ -37,9 +40,8 @@ class PartTreeNode {
   PartTreeNode(const PartTreeNode&) = delete;
   PartTreeNode& operator=(const PartTreeNode&) = delete;
 
-  char nodeName[16] = {};     // not terminated when 16 characters long
-  char secondName[16] = {};   // the stage code's block
-  Vector4 transform[2] = {};  // the stage code's words (SetNodeTransform)
+  char nodeName[16] = {};    // not terminated when 16 characters long
+  char secondName[16] = {};  // the stage code's block
   // `nextNode`: the node one level up (null for a root).
   PartTreeNode* nextNode = nullptr;
   uint32_t childCount = 0;
@@ -50,6 +52,8 @@ class PartTreeNode {
 
 // `DeletePartTreeNode`: bit 0 of flags frees the node.
 PartTreeNode* DeletePartTreeNode(PartTreeNode* node, uint32_t flags);
+// The node-tree text's transform of a node is its box: the first vector the
+// minimum corner, the second the maximum (BuildBoxFromMinMax on `box`).
 void SetNodeTransform(PartTreeNode* node, const Vector4& first, const Vector4& second);
 // `ClearViewCaches`: both cache entries of the node and of every descendant.
 void ClearViewCaches(PartTreeNode* node);
@@ -83,15 +87,3 @@ struct PartOwner {
 // `PartTreeTest`: 1 when the node's box is not outside the frustum.
 int32_t PartTreeTest(PartTreeNode* node, int32_t viewIndex, const ViewFrustum* frustum,
                      const PartOwner* owner, uint32_t attached);
-
-// A stage render node's link to its leaf: the chain from below the root
-// down to the leaf.
-struct NodeLink {
-  uint32_t chainCount = 0;
-  PartTreeNode** chain = nullptr;
-  void* linkedNode = nullptr;
-  uint32_t word = 0;
-};
-
-// Frees the chain array; the link's block is its owner's.
-void ReleaseNodeLink(NodeLink* link);

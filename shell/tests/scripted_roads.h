@@ -1244,4 +1244,11 @@ inline std::string LeaderboardVisitScript() {
   return script;
 }
 
+// The stage's parts in the view: the title left alone into the automatic
+// match, whose introduction shows the ring from its front (the hall's back
+// wall behind the camera) and whose fight, from its start, from the
+// fighters' side; the close comes a few seconds into the fight.
+inline constexpr int kStagePartsViewCloseFrame = 3000;
+inline std::string StagePartsViewScript() { return std::to_string(kStagePartsViewCloseFrame) + " close\n"; }
+
 }  // namespace scripted_roads

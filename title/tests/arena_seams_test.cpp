@@ -44,6 +44,7 @@
 #include "match/flow_statics.h"
 #include "match/navigation/navigation_data.h"
 #include "match/navigation/placement_set.h"
+#include "match/view/part_tree_list.h"
 #include "online/frontend/online_match_session.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
@@ -374,14 +375,13 @@ TEST_F(ArenaStageSeamsTest, TheNodeTreeLinksFindAnObjectByItsModelDataNodesName)
       ASSERT_NE(name, nullptr);
       EXPECT_STREQ(name, c.name);
     }
-    NodeLink* link = MakeNodeLink(&holder, node_);
+    PartTreeList* link = MakeNodeLink(&holder, node_);
     EXPECT_EQ(link != nullptr, std::string(c.what) == "named after the leaf");
     if (link != nullptr) {
-      EXPECT_EQ(link->linkedNode, node_);
-      ASSERT_EQ(link->chainCount, 1u);
-      EXPECT_STREQ(link->chain[0]->nodeName, "wall");
-      ReleaseNodeLink(link);
-      DeleteHeapObject(link, 1);
+      EXPECT_EQ(link->partOwner, node_);
+      ASSERT_EQ(link->partCount, 1);
+      EXPECT_STREQ(link->partEntries[0]->nodeName, "wall");
+      DeletePartTreeList(link, 1);
     }
     node_->entryData = nullptr;
   }

@@ -7,12 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "base/blob.h"
+#include "engine/core/engine_heap.h"
+#include "engine/core/handlers.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/player_record_store.h"
 #include "engine/slots/category_ids.h"
+#include "match/actors/actor.h"
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
+#include "match/contacts/task_drtr.h"
 #include "match/scene_load_director.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
@@ -110,6 +116,46 @@ TEST_F(FighterSideHostTest, TheSlotManagerAnswersReadinessAndReleases) {
   EXPECT_EQ(host_->IsReleasePending(0), 0);
   EXPECT_EQ(host_->IsReleasePending(1), 1);
   gActorSlotManager = saved;
+}
+
+// The attach moves the side's fighter, and its 'DRTR' task, into the front
+// end's draw groups; giving the side back puts their own groups back, once.
+TEST_F(FighterSideHostTest, AnAttachedFighterDrawsInTheFrontEndsGroupsUntilGivenBack) {
+  ActorSlotManager* saved = gActorSlotManager;
+  ActorSlotManager manager;
+  ConstructActorSlotManager(&manager);
+  Actor* actor = NewHeapObject<Actor>();
+  ASSERT_NE(actor, nullptr);
+  auto* drtr = ConstructTaskDRTR(AllocHeapBlock(sizeof(TaskDRTR), kAllocObject), actor);
+  ASSERT_NE(drtr, nullptr);
+  TaskAppend(&actor->taskRoot, drtr);
+  const HandlerGroup ownGroup = actor->jobHandler()->group, ownDrtrGroup = drtr->group;
+  ActorSlot slot;
+  slot.state = kActorSlotReady;
+  Actor* actors[1] = {actor};
+  uint32_t inUse[1] = {1};
+  manager.slots = &slot;
+  manager.slotCount = 1;
+  manager.slotActors = {actors, actors + 1, actors + 1};
+  manager.slotInUse = {inUse, inUse + 1, inUse + 1};
+  gActorSlotManager = &manager;
+  host_->Attach(0);
+  EXPECT_EQ(actor->jobHandler()->group, 75u);
+  EXPECT_EQ(drtr->group, 76u);
+  EXPECT_EQ(actor->statusRecord.recordPresent, 1u);
+  host_->RestoreSide(0, 0);
+  EXPECT_EQ(actor->jobHandler()->group, ownGroup);
+  EXPECT_EQ(drtr->group, ownDrtrGroup);
+  // Given back again without an attach between: its groups stay.
+  SetJobGroup(actor->jobHandler(), 13);
+  host_->RestoreSide(0, 0);
+  EXPECT_EQ(actor->jobHandler()->group, 13u);
+  manager.slots = nullptr;
+  manager.slotCount = 0;
+  manager.slotActors = {};
+  manager.slotInUse = {};
+  gActorSlotManager = saved;
+  DeleteActor(actor, 1);
 }
 
 TEST_F(FighterSideHostTest, ASpawnedSideGetsItsBootEntries) {

@@ -848,6 +848,14 @@ std::vector<Road> AllRoads() {
        {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
         "CMIF: a decision takes trigger 0 response ", "CMIF: fighter 1 issues move 10 ",
         "CMIF: fighter 1 issues move 54 "}});
+  roads.push_back({"stage_parts_view",
+                   kDebugLog,
+                   "The title left alone into the automatic match: the stage's back wall, tested by its part "
+                   "of the stage's node trees, is left out while the introduction's camera looks away from "
+                   "it and drawn once the fight's camera has it in view.",
+                   scripted_roads::StagePartsViewScript(),
+                   {"stage: 'wall' is seen through 1 tree nodes", "stage: object 1 leaves the view",
+                    "match flow: step kind 8 -> 9", "stage: object 1 comes into the view"}});
   return roads;
 }
 

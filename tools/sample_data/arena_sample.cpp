@@ -154,6 +154,14 @@ std::vector<uint8_t> SampleStageLightRecords() {
   return fixtures::WriteMotionBank(bank);
 }
 
+// The hall's back wall, behind the ring, and the name of its model and of
+// its part in the stage's node trees.
+constexpr const char* kSampleWallPartName = "wall";
+constexpr SampleBox kSampleWallBox{
+    {0.0f, SampleHeight(150.0f), -1100.0f},
+    {1200.0f, 280.0f, 10.0f},
+    {kSampleHallWallColour[0], kSampleHallWallColour[1], kSampleHallWallColour[2], kSampleHallWallColour[3]}};
+
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   constexpr float h = kRingHalfSize;
   // The ring stands on the hall's floor; its canvas is the fighters' floor
@@ -162,7 +170,6 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   constexpr const float* kCanvas = kSampleCanvasColour;
   constexpr const float* kApron = kSampleApronColour;
   constexpr const float* kFloor = kSampleHallFloorColour;
-  constexpr const float* kWall = kSampleHallWallColour;
   constexpr const float* kRope = kSampleRopeColour;
   constexpr float kPost[4] = {0.6f, 0.6f, 0.65f, 1.0f};
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> models;
@@ -170,9 +177,13 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   models.push_back({0, SampleBoxModel({{{0.0f, SampleHeight(-125.0f), 0.0f},
                                         {1200.0f, 5.0f, 1200.0f},
                                         {kFloor[0], kFloor[1], kFloor[2], kFloor[3]}}})});
-  models.push_back({1, SampleBoxModel({{{0.0f, SampleHeight(150.0f), -1100.0f},
-                                        {1200.0f, 280.0f, 10.0f},
-                                        {kWall[0], kWall[1], kWall[2], kWall[3]}}})});
+  // The wall's model is named after its leaf of the stage's node trees.
+  {
+    fixtures::ModelNodeDataSpec wall;
+    wall.batches = {SampleBoxBatch(kSampleWallBox)};
+    wall.name = kSampleWallPartName;
+    models.push_back({1, fixtures::WriteModelDataFile(wall)});
+  }
   // The glass pane has a morph target: the same pane bowed outwards by
   // kSamplePaneBow (its weight stays 0, so the pane is drawn flat).
   {
@@ -239,9 +250,22 @@ std::vector<uint8_t> SampleStagePack() {
       {{0, {}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
   fixtures::TreeNodeSpec root;
   root.name = "arena";
+  // The back wall's part: its box (the transform's columns 0, 5, 1 the
+  // minimum corner, 3, 2, 4 the maximum) about the wall's model, so that the
+  // wall is drawn while any of it lies in view.
   fixtures::TreeNodeSpec wall;
-  wall.name = "wall";
-  wall.transform[1] = SampleHeight(150.0f);
+  wall.name = kSampleWallPartName;
+  const SampleBox& wallBox = kSampleWallBox;
+  const float wallMin[3] = {wallBox.centre[0] - wallBox.half[0], wallBox.centre[1] - wallBox.half[1],
+                            wallBox.centre[2] - wallBox.half[2]};
+  const float wallMax[3] = {wallBox.centre[0] + wallBox.half[0], wallBox.centre[1] + wallBox.half[1],
+                            wallBox.centre[2] + wallBox.half[2]};
+  wall.transform[0] = wallMin[0];
+  wall.transform[5] = wallMin[1];
+  wall.transform[1] = wallMin[2];
+  wall.transform[3] = wallMax[0];
+  wall.transform[2] = wallMax[1];
+  wall.transform[4] = wallMax[2];
   root.children.push_back(wall);
   recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
   recipe.treeTextB = recipe.treeTextA;

@@ -4,11 +4,13 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/tasks/text_table.h"
+#include "match/view/part_tree_list.h"
 #include "render/passes/node/model_render_node.h"
 
 NodeTreeHolder* gNodeTreeHolderA = nullptr;
@@ -33,6 +35,7 @@ void DeleteTree(PartTreeNode*& root) {
 
 void InitNodeTreeHolderA(NodeTreeHolder* holder) {
   holder->rootNode = nullptr;
+  holder->refreshBlock = &PartReferenceA;
   holder->entryId = kNodeTreeEntryA;
   gNodeTreeHolderA = holder;
 }
@@ -40,6 +43,7 @@ void InitNodeTreeHolderA(NodeTreeHolder* holder) {
 void InitNodeTreeHolderB(NodeTreeHolder* holder) {
   holder->entryId = kNodeTreeEntryB;
   holder->rootNode = nullptr;
+  holder->refreshBlock = &PartReferenceB;
   holder->refreshValue = kNodeTreeRefreshB;
   gNodeTreeHolderB = holder;
 }
@@ -125,13 +129,13 @@ void LoadNodeTreeHolder(NodeTreeHolder* holder, const PachHandle* pack) {
 void RefreshNodeTreeHolderA(NodeTreeHolder* holder) {
   if (holder == nullptr || holder->rootNode == nullptr) return;
   ClearViewCaches(holder->rootNode);
-  if (gRefreshNodeTreeBlock != nullptr) gRefreshNodeTreeBlock(holder->refreshBlock, kNodeTreeRefreshA);
+  RefreshNodeTreeBlock(holder->refreshBlock, kNodeTreeRefreshA);
 }
 
 void RefreshNodeTreeHolderB(NodeTreeHolder* holder) {
   if (holder == nullptr || holder->rootNode == nullptr) return;
   ClearViewCaches(holder->rootNode);
-  if (gRefreshNodeTreeBlock != nullptr) gRefreshNodeTreeBlock(holder->refreshBlock, holder->refreshValue);
+  RefreshNodeTreeBlock(holder->refreshBlock, holder->refreshValue);
 }
 
 void DestroyNodeTreeHolderA(NodeTreeHolder* holder) {
@@ -144,7 +148,7 @@ void DestroyNodeTreeHolderB(NodeTreeHolder* holder) {
   if (holder != nullptr) DeleteTree(holder->rootNode);
 }
 
-NodeLink* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node) {
+PartTreeList* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node) {
   if (holder == nullptr || node == nullptr || holder->rootNode == nullptr) return nullptr;
   ScopedThreadHeap heap(kStageHeapIndex);
   const char* name = gStageNodePorts.modelName != nullptr ? gStageNodePorts.modelName(node) : nullptr;
@@ -152,14 +156,15 @@ NodeLink* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node) {
   if (leaf == nullptr) return nullptr;
   uint32_t depth = CountFollowingSiblings(leaf);
   if (depth == 0) return nullptr;
-  NodeLink* link = NewHeapObject<NodeLink>();
+  PartTreeList* link = ConstructPartTreeList(AllocHeapBlock(uint32_t(sizeof(PartTreeList)), kAllocObject));
   if (link == nullptr) return nullptr;
-  link->linkedNode = node;
-  link->chain =
+  link->partOwner = node;
+  link->partEntries =
       static_cast<PartTreeNode**>(AllocHeapBlock(depth * uint32_t(sizeof(PartTreeNode*)), kAllocArray));
-  if (link->chain == nullptr) return link;
-  link->chainCount = depth;
+  if (link->partEntries == nullptr) return link;
+  link->partCount = int32_t(depth);
   PartTreeNode* n = leaf;
-  for (uint32_t i = depth; i > 0; --i, n = n->nextNode) link->chain[i - 1] = n;
+  for (uint32_t i = depth; i > 0; --i, n = n->nextNode) link->partEntries[i - 1] = n;
+  EngineLog().debug("stage: '{}' is seen through {} tree nodes", link->partEntries[0]->nodeName, depth);
   return link;
 }

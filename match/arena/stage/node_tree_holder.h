@@ -10,12 +10,17 @@
 #include "match/view/part_tree_node.h"
 
 class ModelRenderNode;
+class PartTreeList;
 struct PachHandle;
+struct PartReference;
 struct TextTableReader;
 
 struct NodeTreeHolder {
   PartTreeNode* rootNode = nullptr;
-  uint32_t refreshBlock[4] = {};
+  // The part reference whose frustum the holder's refresh rebuilds each
+  // frame: PartReferenceA for holder A, PartReferenceB for holder B; the
+  // stage's links of that tree are tested against it.
+  PartReference* refreshBlock = nullptr;
   uint32_t entryId = 0;
   float refreshValue = 0.0f;  // holder B's
 };
@@ -39,9 +44,8 @@ void RefreshNodeTreeHolderA(NodeTreeHolder* holder);
 void RefreshNodeTreeHolderB(NodeTreeHolder* holder);
 void DestroyNodeTreeHolderA(NodeTreeHolder* holder);
 void DestroyNodeTreeHolderB(NodeTreeHolder* holder);
-// The link from the render node to the leaf named like its model; null
-// without a tree, a name, a leaf, or for the root.
-NodeLink* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node);
-
-// The arena managers' refresh of a holder's block; null until installed.
-inline void (*gRefreshNodeTreeBlock)(uint32_t* block, float value) = nullptr;
+// The link from the render node to the leaf named like its model: a part
+// list (owner: the render node) of the chain from below the root down to
+// the leaf, kept by the stage root; null without a tree, a name, a leaf, or
+// for the root.
+PartTreeList* MakeNodeLink(NodeTreeHolder* holder, ModelRenderNode* node);

@@ -33,6 +33,7 @@
 #include "match/stage/stage_collections.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
+#include "match/view/part_tree_list.h"
 #include "render/context/render_interface.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
@@ -133,9 +134,8 @@ TaskgSTG::~TaskgSTG() {
     nodeA[h] = nullptr;
     if (nodeB[h] != nullptr) RenderNodeBDelete(nodeB[h], 1);
     nodeB[h] = nullptr;
-    for (NodeLink** link : {&linkA[h], &linkB[h]}) {
-      ReleaseNodeLink(*link);
-      if (*link != nullptr) DeleteHeapObject(*link, 1);
+    for (PartTreeList** link : {&linkA[h], &linkB[h]}) {
+      if (*link != nullptr) DeletePartTreeList(*link, 1);
       *link = nullptr;
     }
   }
@@ -406,13 +406,20 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     return;  // while word B is set only the objects with the mode's p letter are drawn
   }
   uint32_t valueA = 1, valueB = 1;
-  if (wordB == 0 && linkA[index] != nullptr && gEvaluateNodeLink != nullptr) {
-    valueA = uint32_t(gEvaluateNodeLink(linkA[index], 0, 0));
-    valueB = (r.flagsA & 0x02) ? uint32_t(gEvaluateNodeLink(linkA[index], 0, 1)) : 0;
-    if (valueA == 0 && valueB == 0) return;
+  // Holder A's tree: drawn while every node of the chain lies in the view
+  // (or, with the r letter, in the mirrored view); holder B's in mode 2:
+  // drawn only while one of them leaves its frustum.
+  if (wordB == 0 && linkA[index] != nullptr) {
+    valueA = uint32_t(AllPartsPass(linkA[index], 0));
+    valueB = (r.flagsA & 0x02) ? uint32_t(AllPartsPass(linkA[index], 1)) : 0;
+    const bool inView = valueA != 0 || valueB != 0;
+    const int8_t said = inView ? 2 : 1;
+    if (linkViewLogged[index].exchange(said, std::memory_order_relaxed) != said)
+      EngineLog().debug("stage: object {} {} the view", index, inView ? "comes into" : "leaves");
+    if (!inView) return;
     if (linkB[index] != nullptr && mode == 2) {
-      valueA = uint32_t(gEvaluateNodeLink(linkB[index], 1, 0));
-      valueB = (r.flagsA & 0x02) ? uint32_t(gEvaluateNodeLink(linkB[index], 1, 1)) : 0;
+      valueA = uint32_t(AnyPartFails(linkB[index], 0));
+      valueB = (r.flagsA & 0x02) ? uint32_t(AnyPartFails(linkB[index], 1)) : 0;
       if (valueA == 0 && valueB == 0) return;
     }
   }

@@ -30,7 +30,7 @@ class ModelRenderNode;
 class RenderNodeB;
 class StageAnimObject;
 struct StageConfig;
-struct NodeLink;
+class PartTreeList;
 struct PartObject;
 
 // A part-switch record (pack key 50040), its three little-endian 16-bit
@@ -91,8 +91,14 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   int32_t registryIndex[kStageObjectCount] = {};
   // The arena's crowd setting read from the stage pack (loop count 0: none).
   CrowdSetting crowdSetting;
-  NodeLink* linkA[kStageObjectCount] = {};
-  NodeLink* linkB[kStageObjectCount] = {};
+  // Each object's part lists in node-tree holder A's and B's trees (null:
+  // its model's name has no leaf there).
+  PartTreeList* linkA[kStageObjectCount] = {};
+  PartTreeList* linkB[kStageObjectCount] = {};
+  // What the debug log last said of each linked object's view (0 nothing
+  // yet, 1 out of view, 2 in view); the draw jobs of an object's lists may
+  // run on several workers at once.
+  std::atomic<int8_t> linkViewLogged[kStageObjectCount] = {};
   uint32_t listedName[kStageObjectCount] = {};
   GraphicsResource* stageTextures = nullptr;     // keys 400-402
   GraphicsResource* reservedTextures = nullptr;  // deleted at tear-down when set
@@ -198,8 +204,3 @@ void ResetStageTables(TaskgSTG* stage);
 // Links (non-zero) or unlinks the object to the stage's `extraTextures`;
 // answers 1, or 0 without an object.
 int32_t SetStageLinkOfObject(TaskgSTG* stage, StageLinkable* object, uint32_t link);
-
-// The arena managers' evaluation of an object's link against node-tree
-// holder A (0) or B (1) for selector 0 or 1: 0 means nothing to draw.
-// Installed by them; null until then (every link draws).
-inline int32_t (*gEvaluateNodeLink)(NodeLink* link, int32_t holder, int32_t selector) = nullptr;

@@ -7,10 +7,13 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
+#include "engine/math/matrix.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/view/managed_object_host.h"
+#include "match/view/part_tree_list.h"
 #include "render/passes/node/model_render_node.h"
 #include "tools/fixtures/stage_pack_writer.h"
 
@@ -72,16 +75,18 @@ TEST_F(NodeTreeTest, ATreeIsReadDepthFirstWithItsTransforms) {
   EXPECT_STREQ(arm->childArray[0]->nodeName, "hand");
   EXPECT_EQ(arm->childArray[0]->childArray, nullptr);
   EXPECT_STREQ(tree->childArray[1]->nodeName, "leg");
-  // (c0, K c5, c1, W) and (c3, K c2, c4, W).
-  const Vector4& a = arm->transform[0];
-  const Vector4& b = arm->transform[1];
-  EXPECT_EQ(a.x, 1.0f);
-  EXPECT_EQ(a.y, kNodeTreeScaleK * 6.0f);
-  EXPECT_EQ(a.z, 2.0f);
-  EXPECT_EQ(a.w, kNodeTreeW);
-  EXPECT_EQ(b.x, 4.0f);
-  EXPECT_EQ(b.y, kNodeTreeScaleK * 3.0f);
-  EXPECT_EQ(b.z, 5.0f);
+  // The transform is the node's box: (c0, K c5, c1) its minimum corner and
+  // (c3, K c2, c4) its maximum, every w one, the centre half way.
+  const PartBox& box = arm->box;
+  EXPECT_EQ(box.points[0].x, 1.0f);
+  EXPECT_EQ(box.points[0].y, kNodeTreeScaleK * 6.0f);
+  EXPECT_EQ(box.points[0].z, 2.0f);
+  EXPECT_EQ(box.points[6].x, 4.0f);
+  EXPECT_EQ(box.points[6].y, kNodeTreeScaleK * 3.0f);
+  EXPECT_EQ(box.points[6].z, 5.0f);
+  for (const Vector4& p : box.points) EXPECT_EQ(p.w, 1.0f);
+  EXPECT_EQ(box.points[8].x, 2.5f);
+  EXPECT_EQ(box.points[8].z, 3.5f);
   EXPECT_EQ(HeapIndexOfBlock(tree), kStageHeapIndex);
 }
 
@@ -115,8 +120,8 @@ TEST_F(NodeTreeTest, BlankLinesAndCommentsAreNotRows) {
   PartTreeNode* tree = Parse(text);
   ASSERT_NE(tree, nullptr);
   EXPECT_STREQ(tree->nodeName, "root");
-  EXPECT_EQ(tree->transform[0].x, 1.0f);
-  EXPECT_EQ(tree->transform[1].z, 5.0f);
+  EXPECT_EQ(tree->box.points[0].x, 1.0f);
+  EXPECT_EQ(tree->box.points[6].z, 5.0f);
   ASSERT_EQ(tree->childCount, 1u);
   EXPECT_STREQ(tree->childArray[0]->nodeName, "leaf");
 }
@@ -161,18 +166,19 @@ TEST_F(NodeTreeTest, LinksChainFromBelowTheRootToTheLeaf) {
   for (Case c : {Case{"direct", 1}, Case{"leaf", 3}, Case{"inner", 0}, Case{"root", 0}, Case{"none", 0}}) {
     SCOPED_TRACE(c.name);
     NamedNode node(c.name);
-    NodeLink* link = MakeNodeLink(&holder, &node);
+    PartTreeList* link = MakeNodeLink(&holder, &node);
     if (c.chain == 0) {
       EXPECT_EQ(link, nullptr);
       continue;
     }
     ASSERT_NE(link, nullptr);
-    EXPECT_EQ(link->linkedNode, &node);
-    ASSERT_EQ(link->chainCount, c.chain);
-    EXPECT_STREQ(link->chain[c.chain - 1]->nodeName, c.name);
-    EXPECT_EQ(link->chain[0]->nextNode, tree);
-    ReleaseNodeLink(link);
-    DeleteHeapObject(link, 1);
+    EXPECT_EQ(link->partOwner, &node);
+    EXPECT_EQ(link->partAttached, 0u);
+    ASSERT_EQ(link->partCount, int32_t(c.chain));
+    EXPECT_STREQ(link->partEntries[c.chain - 1]->nodeName, c.name);
+    EXPECT_EQ(link->partEntries[0]->nextNode, tree);
+    EXPECT_EQ(HeapIndexOfBlock(link), kStageHeapIndex);
+    DeletePartTreeList(link, 1);
   }
   NamedNode unnamed(nullptr);
   EXPECT_EQ(MakeNodeLink(&holder, &unnamed), nullptr);
@@ -206,15 +212,30 @@ TEST_F(NodeTreeTest, HoldersLoadRefreshAndDestroy) {
   ASSERT_NE(a.rootNode, nullptr);
   ASSERT_NE(b.rootNode, nullptr);
   EXPECT_EQ(b.rootNode->childCount, 2u);
-  static std::vector<float> refreshed;
-  refreshed.clear();
-  gRefreshNodeTreeBlock = [](uint32_t*, float v) { refreshed.push_back(v); };
-  a.rootNode->childArray[0]->viewCache[1].computed = 7;
+  // Each holder's refresh clears its tree's view caches and rebuilds its
+  // part reference's frustum from the view director's view: holder A's
+  // reaches the view's far plane, holder B's its own distance.
+  EXPECT_EQ(a.refreshBlock, &PartReferenceA);
+  EXPECT_EQ(b.refreshBlock, &PartReferenceB);
+  PartReferenceA = {};
+  PartReferenceB = {};
+  a.rootNode->childArray[0]->viewCache[1].computed.store(7);
+  RefreshNodeTreeHolderA(&a);  // no director: the frustum stays
+  EXPECT_EQ(a.rootNode->childArray[0]->viewCache[1].computed.load(), 0);
+  EXPECT_EQ(PartReferenceA.frustum.corners[7].z, 0.0f);
+  ManagedObjectHost* host = NewHeapObject<ManagedObjectHost>();
+  ASSERT_NE(host, nullptr);
+  MatrixIdentity(&host->view.view);
+  host->view.fieldOfView = 1.0f;
+  host->view.nearPlane = 1.0f;
+  host->view.farPlane = kNodeTreeRefreshB + 500.0f;
   RefreshNodeTreeHolderA(&a);
   RefreshNodeTreeHolderB(&b);
-  EXPECT_EQ(a.rootNode->childArray[0]->viewCache[1].computed, 0);
-  EXPECT_EQ(refreshed, (std::vector<float>{kNodeTreeRefreshA, kNodeTreeRefreshB}));
-  gRefreshNodeTreeBlock = nullptr;
+  EXPECT_EQ(PartReferenceA.frustum.corners[7].z, host->view.farPlane);
+  EXPECT_EQ(PartReferenceB.frustum.corners[7].z, kNodeTreeRefreshB);
+  DeleteManagedObjectHost(host, 1);
+  PartReferenceA = {};
+  PartReferenceB = {};
   DestroyNodeTreeHolderA(&a);
   DestroyNodeTreeHolderB(&b);
   EXPECT_EQ(gNodeTreeHolderA, nullptr);

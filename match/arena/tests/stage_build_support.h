@@ -78,7 +78,6 @@ class StageBuildTest : public ArenaTest {
     gStageBuildPorts = StageBuildPorts{};
     gStageObjectModelLoader = nullptr;
     gRingDrawHelper = nullptr;
-    gEvaluateNodeLink = nullptr;
     gStageNodePorts = StageNodePorts{};
     MatchModeWord = 0;
   }
@@ -90,6 +89,9 @@ class StageBuildTest : public ArenaTest {
     root.name = "root";
     fixtures::TreeNodeSpec leaf;
     leaf.name = "leaf";
+    // Its box, (-1, -1, 4) to (1, 1, 6), lies ahead of a view at the origin.
+    const float box[6] = {-1.0f, 4.0f, 1.0f, 1.0f, 6.0f, -1.0f};
+    for (int i = 0; i < 6; ++i) leaf.transform[i] = box[i];
     root.children.push_back(leaf);
     recipe.treeTextA = fixtures::WriteNodeTreeText(root, kNodeTreeKeyword);
     for (int32_t id : gBuiltIds) recipe.otherEntries.push_back({uint16_t(id), {uint8_t(id)}});

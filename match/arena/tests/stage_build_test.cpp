@@ -9,6 +9,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/math/matrix.h"
 #include "match/arena/stage/node_tree_holder.h"
 #include "match/arena/stage/part_object.h"
 #include "match/arena/stage/stage_builder.h"
@@ -21,6 +22,8 @@
 #include "match/arena/tests/arena_test_support.h"
 #include "match/arena/tests/stage_build_support.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/view/managed_object_host.h"
+#include "match/view/part_tree_list.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/renderer.h"
@@ -31,6 +34,26 @@
 #include "tools/sample_data/sample_data.h"
 
 namespace {
+
+// A view director whose view stands at the origin looking along +z (an
+// angle of one radian, near 1, far 50), for the frusta of the stage's part
+// references; gone with the scope.
+struct ViewAtTheOrigin {
+  ViewAtTheOrigin() : host(NewHeapObject<ManagedObjectHost>()) {
+    MatrixIdentity(&host->view.view);
+    host->view.fieldOfView = 1.0f;
+    host->view.nearPlane = 1.0f;
+    host->view.farPlane = 50.0f;
+  }
+  ~ViewAtTheOrigin() {
+    DeleteManagedObjectHost(host, 1);
+    PartReferenceA = {};
+    PartReferenceB = {};
+  }
+  ViewAtTheOrigin(const ViewAtTheOrigin&) = delete;
+  ViewAtTheOrigin& operator=(const ViewAtTheOrigin&) = delete;
+  ManagedObjectHost* host;
+};
 
 using arena_test::ArenaTest;
 using stage_test::gTrace;
@@ -58,7 +81,7 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   ASSERT_NE(gNodeTreeHolderA, nullptr);
   ASSERT_NE(gNodeTreeHolderA->rootNode, nullptr);
   ASSERT_NE(stage->linkA[7], nullptr);
-  EXPECT_EQ(stage->linkA[7]->chainCount, 1u);
+  EXPECT_EQ(stage->linkA[7]->partCount, 1);
   // Everything off.
   EXPECT_EQ(static_cast<StageFramePart*>(stage)->enabled, 0u);
   EXPECT_EQ(static_cast<StageJobPart*>(stage)->enabled, 0u);
@@ -92,14 +115,16 @@ TEST_F(StageBuildTest, SwitchedOnTheListsDrawTheirObjectsWithTheirPasses) {
   ASSERT_NE(stage, nullptr);
   stage->registryIndex[7] = 4;
   stage->registryIndex[2] = 4;
-  gEvaluateNodeLink = [](NodeLink*, int32_t, int32_t selector) { return selector == 0 ? 3 : 0; };
+  // Object 7 is linked to the tree's leaf, which lies in the view.
+  ViewAtTheOrigin view;
+  RefreshNodeTreeBlock(&PartReferenceA, -1.0f);
   SetArenaDrawEnabled(0, 1);
   SetArenaUpdateEnabled(0, 1);
   ThreadRenderWordAA(77);
   for (const char* tag : {"SDL0", "SDTR", "SDTA", "CSDP", "SDPC"}) List(stage, tag)->Run();
   EXPECT_EQ(ThreadRenderWordAB(), 77u);  // put back by each list
   EXPECT_EQ(gTrace.draws, (std::vector<std::pair<int32_t, int32_t>>{
-                              {7, 3}, {2, 1}, {5, 1}, {9, 1}, {9, 1}, {30, 1}, {398, 1}}));
+                              {7, 1}, {2, 1}, {5, 1}, {9, 1}, {9, 1}, {30, 1}, {398, 1}}));
   // The same registry slot twice in a row is applied once.
   EXPECT_EQ(gTrace.registry.front(), 4);
   EXPECT_EQ(std::count(gTrace.registry.begin(), gTrace.registry.end(), 4), 1);
@@ -111,6 +136,34 @@ TEST_F(StageBuildTest, SwitchedOnTheListsDrawTheirObjectsWithTheirPasses) {
   gTrace.draws.clear();
   SetArenaDrawEnabled(0, 0);
   EXPECT_EQ(List(stage, "SDL0")->JobHandler::enabled, 0u);
+}
+
+// A linked object is drawn while every node of its chain lies in the view
+// the stage's frame last took (its own or, with the r letter, mirrored), and
+// is left out once its part lies behind the view.
+TEST_F(StageBuildTest, ALinkedObjectIsDrawnOnlyWhileItsPartLiesInTheView) {
+  std::vector<uint8_t> pack = Pack();
+  resource_.OnData(pack.data(), uint32_t(pack.size()));
+  TaskgSTG* stage = ArenaObject.load();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(stage->linkA[7], nullptr);
+  ASSERT_EQ(stage->linkA[7]->partCount, 1);
+  ViewAtTheOrigin view;
+  SetArenaDrawEnabled(0, 1);
+  SetArenaUpdateEnabled(0, 1);
+  auto drawsOf7 = [&] {
+    gTrace.draws.clear();
+    static_cast<StageFramePart*>(stage)->Run();  // refreshes the frusta and clears the caches
+    for (const char* tag : {"SDL0", "SDTR", "SDTA", "CSDP", "SDPC"}) List(stage, tag)->Run();
+    return std::count_if(gTrace.draws.begin(), gTrace.draws.end(), [](auto d) { return d.first == 7; });
+  };
+  EXPECT_EQ(drawsOf7(), 1);
+  // Behind the view, in the mirrored view as well.
+  BuildBoxFromMinMax(&stage->linkA[7]->partEntries[0]->box, Vector4{-1.0f, -1.0f, -6.0f, 1.0f},
+                     Vector4{1.0f, 1.0f, -4.0f, 1.0f});
+  EXPECT_EQ(drawsOf7(), 0);
+  // Objects without a link are drawn whatever the view.
+  EXPECT_FALSE(gTrace.draws.empty());
 }
 
 TEST_F(StageBuildTest, DeletingTheStageReturnsTheHeapAndClearsTheGlobals) {

@@ -101,8 +101,8 @@ TEST_F(PartTreeTestFixture, BoxesInFrontAreVisibleAndOthersNot) {
   for (const Case& c : cases) {
     PartTreeNode* node = Leaf("part", c.min, c.max);
     EXPECT_EQ(PartTreeTest(node, 0, &frustum_, nullptr, 0), c.visible) << c.what;
-    EXPECT_EQ(node->viewCache[0].computed, 1) << c.what;
-    EXPECT_EQ(node->viewCache[0].visible, c.visible) << c.what;
+    EXPECT_EQ(node->viewCache[0].computed.load(), 1) << c.what;
+    EXPECT_EQ(node->viewCache[0].visible.load(), c.visible) << c.what;
     DeletePartTreeNode(node, 1);
   }
 }
@@ -180,9 +180,10 @@ TEST_F(PartTreeTestFixture, TheWalksFindTheFirstLeafAndCountTheLevelsAbove) {
   EXPECT_EQ(FindPartLeafByName(root->childArray[2], "same"), root->childArray[2]);
   EXPECT_EQ(CountFollowingSiblings(inner->childArray[0]), 2u);
   EXPECT_EQ(CountFollowingSiblings(root), 0u);
-  root->childArray[2]->viewCache[1] = {1, 1};
+  root->childArray[2]->viewCache[1].computed.store(1);
+  root->childArray[2]->viewCache[1].visible.store(1);
   ClearViewCaches(root);
-  EXPECT_EQ(root->childArray[2]->viewCache[1].computed, 0);
+  EXPECT_EQ(root->childArray[2]->viewCache[1].computed.load(), 0);
   HeapInfo before{}, after{};
   GetHeapInfo(GetThreadHeap(), &before);
   DeletePartTreeNode(root, 1);
@@ -214,9 +215,9 @@ TEST_F(PartTreeTestFixture, PartTreeListsAskAllPassAndAnyFail) {
   PartTreeNode* const failing[] = {out, later};
   ASSERT_EQ(SetPartTreeListEntries(list, failing, 2), 1);
   EXPECT_EQ(AllPartsPass(list, 0), 0);
-  EXPECT_EQ(later->viewCache[0].computed, 0);
+  EXPECT_EQ(later->viewCache[0].computed.load(), 0);
   EXPECT_EQ(AnyPartFails(list, 1), 1);
-  EXPECT_EQ(later->viewCache[1].computed, 0);
+  EXPECT_EQ(later->viewCache[1].computed.load(), 0);
 
   // The two questions use their own frusta: one node passes A and fails B.
   for (Vector4& p : PartReferenceB.frustum.planes) p = Vector4{0.0f, 0.0f, 0.0f, 0.0f};
