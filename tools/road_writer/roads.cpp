@@ -848,6 +848,17 @@ std::vector<Road> AllRoads() {
        {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
         "CMIF: a decision takes trigger 0 response ", "CMIF: fighter 1 issues move 10 ",
         "CMIF: fighter 1 issues move 54 "}});
+  roads.push_back({"chain_punch",
+                   kDebugLog,
+                   "The punch's follow-up in the fight: a click of the right stick throws the punch and "
+                   "opens its window, and the D-pad's up pressed in it chains the punch anew; the second "
+                   "click's window is closed by the stick; the third, running ahead with X held, opens the "
+                   "window of the stance's rows.",
+                   scripted_roads::ChainPunchRoad(),
+                   {"match flow: step kind 8 -> 9", "fighter 0: follow-up window on action 2300 (code 0",
+                    "fighter 0: follow-up action 2300", "fighter 0: action 2300 -> 2300",
+                    "fighter 0: follow-up window closed by the stick",
+                    "fighter 0: follow-up window on action 2300 (code 1"}});
   return roads;
 }
 
