@@ -38,8 +38,10 @@ inline constexpr float kCcboDecisionWeight = 1.0f;
 // answers pad condition 14 + k; rows 0..13 answer request code 0 (the plain
 // follow-ups), rows 14..27 code 1 (those of a stance: the task drops the
 // code once neither stance command 51 nor 52 is held); the
-// next code is k mod 7, the step word the 'CPRO' entry 8 + (k mod 4), the
-// keys k and 0.
+// next code is k mod 7, the step word the 'CPRO' entry (the fighter's
+// action-id table) kCcboStepWordBase + (k mod 4), the keys k and 0: row 0
+// follows up with the fighter's punch (entry 1), row 1 with its kick.
+inline constexpr uint32_t kCcboStepWordBase = 1;
 const std::array<CcboCommandRow, kCcboCommandRows>& CcboCommandTable();
 
 }  // namespace task_data

@@ -162,12 +162,20 @@ void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
 // bit 14, which no pad command and no move of the computer control sets)
 // requests the kick's second form (sub-state kClickMoveSubState); a fresh
 // press of the D-pad (commands 45 to 48, one per direction) throws the
-// punch for up and down and the kick for right and left; none while the
-// fighter is held.
+// punch for up and down and the kick for right and left; a fresh click of
+// the right stick (pad word bit 15, which no pad command and no move of the
+// computer control sets either) throws the punch and opens its 'CCBO'
+// window, in which the CCBO command table's pad conditions chain a
+// follow-up; none while the fighter is held.
 int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
 constexpr uint32_t kLeftStickClickBit = 1u << 14;
 int32_t PadLeftStickClicked(const TaskgPAD* pad) {
   return (pad->padWord & kLeftStickClickBit) != 0 && (pad->previousPadWord & kLeftStickClickBit) == 0 ? 1 : 0;
+}
+constexpr uint32_t kRightStickClickBit = 1u << 15;
+int32_t PadRightStickClicked(const TaskgPAD* pad) {
+  return (pad->padWord & kRightStickClickBit) != 0 && (pad->previousPadWord & kRightStickClickBit) == 0 ? 1
+                                                                                                        : 0;
 }
 
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
@@ -178,6 +186,7 @@ constexpr YNavReactionRow kMatchYNavReactionRows[] = {
     {&PadStreamTest46, 2, 0, 0, 0, 0, 1},
     {&PadStreamTest47, 1, 0, 0, 0, 0, 1},
     {&PadStreamTest48, 2, 0, 0, 0, 0, 1},
+    {&PadRightStickClicked, 1, 0, 0, 1, 1, 1},
 };
 
 void InstallFighterMoveSeams() {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/foundation/logical_input.h"
 
 namespace {
@@ -58,31 +59,11 @@ void ButtonState::SetConnected(int32_t connected) { status = connected != 0 ? 1 
 uint32_t ButtonState::PauseQuery() const { return TestFlagWordBit(2, kInputStart); }
 
 uint32_t ButtonState::TestFlagWordBit(uint32_t group, uint32_t code) const {
-  if (code >= kLogicalInputCodeCount) return 0;
-  uint32_t w = 0;
-  switch (group) {
-    case 0:
-      w = GetFlagWord0();
-      break;
-    case 1:
-      w = GetFlagWord1();
-      break;
-    case 2:
-      w = GetFlagWord2();
-      break;
-    case 3:
-      w = GetFlagWord3();
-      break;
-    case 4:
-      w = GetFlagWord4();
-      break;
-    case 5:
-      w = GetFlagWord5();
-      break;
-    default:
-      return 0;
-  }
-  return (w >> code) & 1u;
+  // The per-code condition queries are the flag predicates, group by group:
+  // each (group, code) is one member of the family's table.
+  static_assert(kFlagBitPredicates == 6 * int32_t(kLogicalInputCodeCount));
+  if (code >= kLogicalInputCodeCount || group >= 6) return 0;
+  return kFlagPredicateFamily[group * kLogicalInputCodeCount + code](this);
 }
 
 namespace {

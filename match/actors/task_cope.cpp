@@ -79,6 +79,8 @@ void UpdateTaskCOPE(TaskCOPE* cope) {
   // mode) has had its step this frame, and the online match may have
   // handed it the exchanged word since: it is not sampled again here.
   if (cope->interpreter != nullptr && PadEnabled(cope->interpreter) == 0) GpadUpdate(cope->interpreter);
+  // The pad's latch keeps the last input for a while, whoever sampled it.
+  if (cope->interpreter != nullptr) UpdatePadLatch(cope->interpreter);
   VisitActiveTasks(&cope->preList);
   CopeSyncStep(cope);
   VisitActiveTasks(&cope->mainList);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/foundation/table_a.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
@@ -51,7 +52,7 @@ int32_t TestThroughAIdOnly(int32_t actionId, TableAEntry* out) {
 int32_t ActionRecordStartFrame(const TableAEntry& record) { return RecordHalfword(record, 36); }
 int32_t ActionRecordEndFrame(const TableAEntry& record) { return RecordHalfword(record, 34); }
 
-int32_t ActorMotionFrame(const Actor* actor) { return TruncateSaturating(actor->actionFrame); }
+int32_t ActorMotionFrame(const Actor* actor) { return TruncateSaturating(actor->motionFrame); }
 
 void ResetTaskCCBO(TaskCCBO* task) {
   task->nextCode = task_data::kCcboIdleNextCode;
@@ -75,6 +76,8 @@ int32_t RequestCcboCommand(TaskCCBO* task, uint32_t code) {
   task->endFrame = WindowFrame(ActionRecordEndFrame(record));
   task->leadFrames = task_data::kCcboLeadFrames;
   task->nextCode = task_data::kCcboIdleNextCode;
+  EngineLog().debug("fighter {}: follow-up window on action {} (code {}, frames {} to {})", a->tableIndex,
+                    a->actionId.load(), code, task->startFrame, task->endFrame);
   return 1;
 }
 
@@ -116,6 +119,8 @@ void StartCcboCommand(TaskCCBO* task, int32_t stepValue, int32_t keyA, int32_t k
   task->endFrame = ActionRecordEndFrame(record);
   task->recordedAction = uint32_t(TableAEntryId(record));
   if (task->state != 0) {
+    EngineLog().debug("fighter {}: follow-up action {} ({}, {})", task->actor->tableIndex, stepValue, keyA,
+                      keyB);
     task->actor->counterWord += 1;
     ActorMotionDecision(task->actor, stepValue, keyA, keyB, task_data::kCcboDecisionWeight);
   }
@@ -149,6 +154,7 @@ void TaskCCBOUpdate(TaskCCBO* task) {
     }
   }
   if (IsStickActiveWithoutCommand51(task->padTask) == 1 && CcboEndReached(task) != 0) {
+    EngineLog().debug("fighter {}: follow-up window closed by the stick", a->tableIndex);
     task->state = 0;
     ManageYNavTask(a);
   }

@@ -10,6 +10,7 @@
 #include "match/flow/cope_handlers.h"
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
+#include "match/pad_data.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 
@@ -130,6 +131,26 @@ TEST_F(CopeTest, AnActiveActorRunsTheListsTheStepAndTheHandlersInOrder) {
     EXPECT_EQ(actor_.frames, c.runs ? 1 : 0);  // the step's FrameUpdate
     EXPECT_EQ(gHandlerCalls, c.handlers);
   }
+}
+
+// The update's pad step keeps the pad's latch: a run of the step latches
+// the input, an idle actor's pad is left as it is.
+TEST_F(CopeTest, ThePadStepKeepsThePadsLatch) {
+  TaskgPAD* pad = cope_->interpreter;
+  ASSERT_NE(pad, nullptr);
+  pad->holdCountdown = 0;
+  pad->latchFlag = 1;
+  pad->pressedNow = 0x0010;
+  UpdateTaskCOPE(cope_);  // copeMode 0, no gate: nothing runs
+  EXPECT_EQ(pad->latchFlag, 1u);
+  actor_.copeMode = 1;
+  UpdateTaskCOPE(cope_);
+  EXPECT_EQ(pad->latchFlag, 0u);
+  // The pad step moved the last frame's press into pressed-before, which
+  // the latch then holds for its full countdown.
+  EXPECT_EQ(pad->pressedBefore, 0x0010);
+  EXPECT_EQ(pad->latchedButtons, 0x0010);
+  EXPECT_EQ(pad->holdCountdown, pad_data::kLatchHoldFrames);
 }
 
 TEST_F(CopeTest, TheStepClearsTheFrameWordsAndCountsTheTimersDown) {

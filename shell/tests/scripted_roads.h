@@ -1251,4 +1251,39 @@ inline std::string LeaderboardVisitScript() {
 inline constexpr int kStagePartsViewCloseFrame = 3000;
 inline std::string StagePartsViewScript() { return std::to_string(kStagePartsViewCloseFrame) + " close\n"; }
 
+// The punch's follow-up: the road to the match scene; from the fight's
+// start the player walks at the computer's fighter (the stick to the
+// right) until kChainStandFrame and stands, the stick at rest; there each
+// click of the right stick at kChainPunchClicks throws the punch and opens
+// its 'CCBO' window (no other road clicks it). kChainUpAfter frames after
+// the first click the D-pad's up (the CCBO command table's first pad
+// condition) chains the punch anew; kChainStickAfter frames after the
+// second the stick is tilted again, past the window's end, which hands
+// the fighter back to its navigation. From kChainRunFrame the player runs
+// at the other fighter (the stick fully tilted) holding X (stance command
+// 51, which no fight of another road holds), and the third click, running
+// ahead, opens the window of the stance's rows, which X held keeps open.
+// Closed at kChainPunchCloseFrame.
+inline constexpr int kChainStandFrame = 4590;
+inline constexpr int kChainPunchClicks[] = {4600, 4800, 4900};
+inline constexpr int kChainUpAfter = 6;
+inline constexpr int kChainStickAfter = 24;
+inline constexpr int kChainRunFrame = 4850;
+inline constexpr int kChainPunchCloseFrame = 5000;
+inline std::string ChainPunchRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n" + std::to_string(kChainStandFrame) + " 0\n";
+  const ScriptPress presses[] = {{kChainPunchClicks[0], "RS"},
+                                 {kChainPunchClicks[0] + kChainUpAfter, "UP"},
+                                 {kChainPunchClicks[1], "RS"}};
+  AppendPresses(&script, presses);
+  script += std::to_string(kChainPunchClicks[1] + kChainStickAfter) + " 0 LX=24000\n";
+  const std::string run = " 0 X LX=32767\n";
+  script += std::to_string(kChainRunFrame) + run + std::to_string(kChainPunchClicks[2]) +
+            " 0 X RS LX=32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
+  AppendClose(&script, kChainPunchCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

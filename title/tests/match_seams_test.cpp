@@ -525,17 +525,21 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
 // entry of the fighter's action-id table, button 6 the kick entry, a fresh
 // click of the left stick the kick's second form, the D-pad's up and down
 // (buttons 0 and 2) the punch and its right and left (1 and 3) the kick,
-// none while the fighter is held; removing the seams empties the table.
+// and a fresh click of the right stick (bit 15) the punch, also while
+// running ahead, with the 'CCBO' task told; none while the fighter is
+// held; removing the seams empties the table.
 TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
   InstallMatchSeams();
   struct Row {
     int32_t action;    // the action-id table entry
     int32_t subState;  // the second form's sub-state, 0 for the first
     uint32_t button;   // the pad word bit that fires it
+    int32_t running;   // the entry taken running ahead, 0 none
+    int32_t notify;    // the 'CCBO' task is told
   };
-  const Row rows[] = {{1, 0, 1u << 4}, {2, 0, 1u << 6}, {2, kClickMoveSubState, 1u << 14},
-                      {1, 0, 1u << 0}, {2, 0, 1u << 1}, {1, 0, 1u << 2},
-                      {2, 0, 1u << 3}};
+  const Row rows[] = {{1, 0, 1u << 4, 0, 0}, {2, 0, 1u << 6, 0, 0}, {2, kClickMoveSubState, 1u << 14, 0, 0},
+                      {1, 0, 1u << 0, 0, 0}, {2, 0, 1u << 1, 0, 0}, {1, 0, 1u << 2, 0, 0},
+                      {2, 0, 1u << 3, 0, 0}, {1, 0, 1u << 15, 1, 1}};
   TaskgPAD pad(nullptr);
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
@@ -543,8 +547,8 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
     ASSERT_NE(row.rowTest, nullptr);
     EXPECT_EQ(row.actionIndex, rows[i].action);
     EXPECT_EQ(row.requestWordA, rows[i].subState);
-    EXPECT_EQ(row.altActionIndex, 0);
-    EXPECT_EQ(row.notifyCcbo, 0);
+    EXPECT_EQ(row.altActionIndex, rows[i].running);
+    EXPECT_EQ(row.notifyCcbo, rows[i].notify);
     EXPECT_NE(row.guarded, 0);
   }
   // Each row's test holds for its own button's fresh press and not for the
@@ -558,8 +562,10 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
     }
   }
   // A click held from the frame before is no fresh click.
-  pad.padWord = pad.previousPadWord = pad.pressedNow = rows[2].button;
-  EXPECT_EQ(gYNavReactionTable.rows[2].rowTest(&pad), 0);
+  for (size_t i : {size_t(2), size_t(7)}) {
+    pad.padWord = pad.previousPadWord = pad.pressedNow = rows[i].button;
+    EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad), 0) << i;
+  }
   for (size_t i = std::size(rows); i < size_t(kYNavReactionRows); ++i)
     EXPECT_EQ(gYNavReactionTable.rows[i].rowTest, nullptr) << i;
   RemoveMatchSeams();

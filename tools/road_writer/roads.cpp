@@ -856,6 +856,17 @@ std::vector<Road> AllRoads() {
                    scripted_roads::StagePartsViewScript(),
                    {"stage: 'wall' is seen through 1 tree nodes", "stage: object 1 leaves the view",
                     "match flow: step kind 8 -> 9", "stage: object 1 comes into the view"}});
+  roads.push_back({"chain_punch",
+                   kDebugLog,
+                   "The punch's follow-up in the fight: a click of the right stick throws the punch and "
+                   "opens its window, and the D-pad's up pressed in it chains the punch anew; the second "
+                   "click's window is closed by the stick; the third, running ahead with X held, opens the "
+                   "window of the stance's rows.",
+                   scripted_roads::ChainPunchRoad(),
+                   {"match flow: step kind 8 -> 9", "fighter 0: follow-up window on action 2300 (code 0",
+                    "fighter 0: follow-up action 2300", "fighter 0: action 2300 -> 2300",
+                    "fighter 0: follow-up window closed by the stick",
+                    "fighter 0: follow-up window on action 2300 (code 1"}});
   return roads;
 }
 

@@ -70,6 +70,8 @@ std::vector<uint8_t> SampleMoveTable() {
   punch.flagFrame = kSamplePunchFlagFrame;
   punch.clearFrame = kSamplePunchClearFrame;
   punch.limbFlags[1] = 1;
+  punch.startFrame = kSamplePunchChainStartFrame;
+  punch.endFrame = kSamplePunchChainEndFrame;
   // The motion preview's record: the director actor's motion, listed by no
   // category list either.
   fixtures::TableAEntrySpec preview;

@@ -914,6 +914,15 @@ inline constexpr uint16_t kSamplePunchDamage = 100;
 // frame.
 inline constexpr uint16_t kSamplePunchFlagFrame = 6;
 inline constexpr uint16_t kSamplePunchClearFrame = 12;
+// The punch's follow-up window (its record's timing window): a click of
+// the right stick throws the punch and opens the fighter's 'CCBO' window on
+// it; a pad condition of the CCBO command table that holds once the motion
+// time reaches the start frame starts the row's follow-up, the action of
+// the fighter's action-id table entry the row's step word names (the first
+// row's: the punch again, thrown anew). Past the end frame a tilted stick
+// hands the fighter back to navigation.
+inline constexpr uint16_t kSamplePunchChainStartFrame = 4;
+inline constexpr uint16_t kSamplePunchChainEndFrame = 14;
 // The moves the profile's category lists offer (none of them named by a
 // fighter's action table, none with a motion of its own): two stances
 // (category 3, the stance list), two walk-ins (category 5, the walk-in

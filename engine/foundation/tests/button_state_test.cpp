@@ -89,3 +89,30 @@ TEST(ButtonState, DefaultMappingAndRecords) {
   SetMappingRecord(9, 1, 1, 1, 1);  // no such controller: ignored
   EXPECT_EQ(GetMappingWord(), 0u);
 }
+
+namespace {
+// An entry whose six condition words are fixed, one distinct word each.
+class FixedWordsEntry : public ButtonState {
+ public:
+  uint32_t GetFlagWord0() const override { return 0x000001u; }
+  uint32_t GetFlagWord1() const override { return 0x800000u; }
+  uint32_t GetFlagWord2() const override { return 0x000003u; }
+  uint32_t GetFlagWord3() const override { return 0x020000u; }
+  uint32_t GetFlagWord4() const override { return 0x0000F0u; }
+  uint32_t GetFlagWord5() const override { return 0xFF000000u; }
+};
+}  // namespace
+
+TEST(ButtonState, PerCodeQueriesReadEachConditionWordThroughItsGroup) {
+  const FixedWordsEntry e;
+  struct Case {
+    uint32_t group, code, expected;
+  };
+  const Case cases[] = {
+      {0, 0, 1},  {0, 1, 0},  {1, 23, 1}, {1, 0, 0}, {2, 1, 1},  {2, 2, 0},
+      {3, 17, 1}, {3, 16, 0}, {4, 4, 1},  {4, 3, 0}, {5, 23, 0},  // bits 24..31 are never tested
+      {6, 0, 0},  {0, 24, 0},                                     // outside the six groups of 24
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(e.TestFlagWordBit(c.group, c.code), c.expected) << c.group << "/" << c.code;
+}

@@ -60,7 +60,7 @@ class CcboTest : public ::testing::Test {
   }
   // One frame: the pad samples the device, then the task runs.
   void Frame(float motionFrame, bool button0) {
-    a_.actionFrame = motionFrame;
+    a_.motionFrame = motionFrame;
     device_.buttons = button0 ? 1u : 0u;
     GpadUpdate(pad_);
     TaskCCBOUpdate(ccbo_);
@@ -136,7 +136,7 @@ TEST_F(CcboTest, ClosingRules) {
 
 TEST_F(CcboTest, TimingQueries) {
   RequestCcboCommand(ccbo_, 1);
-  a_.actionFrame = 5.0f;
+  a_.motionFrame = 5.0f;
   EXPECT_EQ(CcboStartReached(ccbo_), 1);
   EXPECT_EQ(CcboEndReached(ccbo_), 0);
   a_.actionId = 2750;  // no follow-up starts during 2700..2799
@@ -144,10 +144,10 @@ TEST_F(CcboTest, TimingQueries) {
   a_.actionId = kPunch;
   // A start frame of 3 and the lead of 15: the arming threshold is 1.
   ccbo_->startFrame = 3;
-  a_.actionFrame = 1.0f;
+  a_.motionFrame = 1.0f;
   CcboArmNextCode(ccbo_, 4);
   EXPECT_EQ(ccbo_->nextCode, 4u);
-  a_.actionFrame = 0.5f;
+  a_.motionFrame = 0.5f;
   CcboArmNextCode(ccbo_, 6);
   EXPECT_EQ(ccbo_->nextCode, 4u);
   EXPECT_EQ(ActorInCcboAction(nullptr, &a_), 1);
