@@ -289,6 +289,18 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   gTestRecordThroughA = nullptr;
 }
 
+// Object records (pack key 30001) of one animation, id 9: four frames, a
+// root move in frame 0 (duration code 3, to x = 100).
+std::vector<uint8_t> AnimationNineRecords() {
+  fixtures::MotionBankSpec bank;
+  fixtures::MotionSpec animation;
+  animation.id = 9;
+  animation.frameCount = 4;
+  animation.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(3, 100, 0, 0).Block();
+  bank.motions = {animation};
+  return fixtures::WriteMotionBank(bank);
+}
+
 // Without a provider installed, the stage data object over the object
 // records decides: a parameter with a track there gets its 'OBJM' task,
 // which reads the stage data object; it goes with the stage.
@@ -296,15 +308,9 @@ TEST_F(ArenaPartsTest, TheObjectRecordsAreTheStageDataObjectOfTheAnimators) {
   gTestRecordThroughA = nullptr;
   uint32_t flags[kSharedDataSlots];
   CreateSharedDataHolder(flags);
-  fixtures::MotionBankSpec bank;
-  fixtures::MotionSpec animation;
-  animation.id = 9;
-  animation.frameCount = 4;
-  animation.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(0, 100, 0, 0).Block();
-  bank.motions = {animation};
   fixtures::StagePackSpec recipe;
   recipe.layoutText = fixtures::WriteLayoutText({{2, {"m(9)"}}, {5, {"m(8)"}}});
-  recipe.otherEntries = {{2, {1}}, {5, {1}}, {30001, fixtures::WriteMotionBank(bank)}};
+  recipe.otherEntries = {{2, {1}}, {5, {1}}, {30001, AnimationNineRecords()}};
   TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(gStageDataHolder, &stage->stageData);
@@ -329,15 +335,9 @@ TEST_F(ArenaPartsTest, TheObjectRecordsAreTheStageDataObjectOfTheAnimators) {
 TEST_F(ArenaPartsTest, WithoutSharedDataTheStageKeepsTheObjectRecordsForItsAnimators) {
   gTestRecordThroughA = nullptr;
   ASSERT_EQ(gSharedDataHolder, nullptr);
-  fixtures::MotionBankSpec bank;
-  fixtures::MotionSpec animation;
-  animation.id = 9;
-  animation.frameCount = 4;
-  animation.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(3, 100, 0, 0).Block();
-  bank.motions = {animation};
   fixtures::StagePackSpec recipe;
   recipe.layoutText = fixtures::WriteLayoutText({{2, {"m(9)"}}});
-  recipe.otherEntries = {{2, {1}}, {30001, fixtures::WriteMotionBank(bank)}};
+  recipe.otherEntries = {{2, {1}}, {30001, AnimationNineRecords()}};
   TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(gStageDataHolder, &stage->stageData);
