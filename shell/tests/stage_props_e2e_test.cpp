@@ -3,9 +3,8 @@
 // the match switches the stage on it runs the prop's frame blocks from the
 // object records every second update, jumps back to the animation's start
 // at its last frame and runs it again; the stage goes at the close.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <numbers>
 #include <string>
@@ -49,8 +48,9 @@ TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
   const std::string built = PropLine("4 elements over 3 model nodes, 3 bound");
   EXPECT_GE(CountOf(r.log, built), 1u) << r.log;
   const float full = 2.0f * std::numbers::pi_v<float>;
-  const std::string first = FrameLine(
-      0, fmt::format(" 7b:1 7e pose from (0.00, 0.00, 0.00) to (0.00, {:.2f}, 0.00) in 32", kSampleStagePropTurn));
+  const std::string first =
+      FrameLine(0, fmt::format(" 7b:1 7e pose from (0.00, 0.00, 0.00) to (0.00, {:.2f}, 0.00) in 32",
+                               kSampleStagePropTurn));
   // The turn back starts a full turn lower: the short way round.
   const std::string back =
       FrameLine(2 * kSampleStagePropFrameStep,
@@ -60,9 +60,9 @@ TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
       PropLine(fmt::format("frame {} jumps to frame 0", sample_data::kSampleStagePropFrames - 1));
   // Frame 0 again after the jump: the turn from where the turn back ended
   // starts a full turn higher.
-  const std::string again = FrameLine(
-      0, fmt::format(" 7b:1 7e pose from (0.00, {:.2f}, 0.00) to (0.00, {:.2f}, 0.00) in 32",
-                     full - kSampleStagePropTurn, kSampleStagePropTurn));
+  const std::string again =
+      FrameLine(0, fmt::format(" 7b:1 7e pose from (0.00, {:.2f}, 0.00) to (0.00, {:.2f}, 0.00) in 32",
+                               full - kSampleStagePropTurn, kSampleStagePropTurn));
   ExpectInOrder(r.log, {built, first, FrameLine(kSampleStagePropFrameStep, " 7c 7d"), back,
                         FrameLine(3 * kSampleStagePropFrameStep, " 7b:1 7b:2 7b:3"), jump, again});
   // Frames without a block run nothing: only the five blocks are named.
