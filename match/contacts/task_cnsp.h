@@ -65,6 +65,8 @@ class TaskCNSP : public TaskBase {
   // duration is above the threshold and the timer below it, else 1;
   // channelWord = 0 (match/ik/cnsp_progress.cpp).
   virtual void AdvanceChannelRatios();
+  // The per-frame visit of the actor's task list: the channel progress.
+  void Visit() override;
 };
 
 TaskCNSP* ConstructTaskCNSP(void* storage, Actor* actor, const ContactSpotHolder* spots);

@@ -14,3 +14,5 @@ void TaskCNSP::AdvanceChannelRatios() {
     channelWord[k] = 0;
   }
 }
+
+void TaskCNSP::Visit() { AdvanceChannelRatios(); }

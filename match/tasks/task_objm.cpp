@@ -1,6 +1,7 @@
 #include "match/tasks/task_objm.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
@@ -118,12 +119,19 @@ void TaskOBJM::Construct() {
     if (j != -1 && i < count) BindObjectElement(model, &elements[i], j);
   }
   if (!anyKey) BindObjectElement(model, &elements[0], 0);
+  int32_t bound = 0;
+  for (int32_t i = 0; i < count; ++i) bound += elements[i].nodeMatrix != nullptr ? 1 : 0;
+  EngineLog().debug("'OBJM' {}: {} elements over {} model nodes, {} bound", animationId, count,
+                    modelNodeCount, bound);
 }
 
-TaskOBJM::~TaskOBJM() {
-  ObjmFreeArray(matrixCopyA);
-  ObjmFreeArray(matrixCopyB);
-  ObjmFreeArray(elements);
+TaskOBJM::~TaskOBJM() { DestroyTaskOBJM(this); }
+
+void DestroyTaskOBJM(TaskOBJM* task) {
+  if (task == nullptr) return;
+  ObjmFreeArray(task->matrixCopyA);
+  ObjmFreeArray(task->matrixCopyB);
+  ObjmFreeArray(task->elements);
 }
 
 void TaskOBJM::Visit() { UpdateTaskOBJM(this); }
@@ -176,6 +184,7 @@ int32_t StepObjectFrame(TaskOBJM* task) {
       RunObjectFrameCommands(task, data, size, counter);
       return 0;
     }
+    EngineLog().debug("'OBJM' {}: frame {} jumps to frame {}", task->animationId, counter >> 1, jumpTo);
     task->halfFrameCounter = jumpTo * 2;
     if (jumps + 1 >= kObjmMaxJumps) {
       EngineLog().warn("'OBJM' {}: more than {} jumps in one update", task->animationId, kObjmMaxJumps);
@@ -192,6 +201,7 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
   const uint8_t* area = block + start;
   const int32_t length = int32_t(size - start);
   ObjectAnimElement* root = &task->elements[0];
+  std::string ran;  // the commands run, for the debug log
   int32_t offset = 0;
   while (offset < length - 1) {
     const uint8_t* c = area + offset;
@@ -211,6 +221,7 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
           code == kObjmCmdMoveRoot ? float((c[1] + 1) * 2) : float(c[1] + 1) * kObjmStepLength;
       ObjmFirstFrameRule(&root->positionDuration, counter);
       root->positionClock = 0.0f;
+      ran += fmt::format(" {:02x}", code);
       offset += 8;
     } else if (code == kObjmCmdMoveNode) {
       if (left < 9) break;
@@ -226,6 +237,7 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
         e->positionDuration = float((c[2] + 1) * 2);
         ObjmFirstFrameRule(&e->positionDuration, counter);
         e->positionClock = 0.0f;
+        ran += fmt::format(" {:02x}:{}", code, k);
       }
       offset += 9;
     } else if (code == kObjmCmdMoveRootFloat) {
@@ -239,6 +251,7 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
       root->positionDuration = float(c[1] + 1) * kObjmStepLength;
       ObjmFirstFrameRule(&root->positionDuration, counter);
       root->positionClock = 0.0f;
+      ran += fmt::format(" {:02x}", code);
       offset += 14;
     } else if (code <= kObjmLastPoseCode) {
       if (root->nodeMatrix == nullptr) {
@@ -250,11 +263,15 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
       root->rotationClock = root->positionClock = 0.0f;
       ObjmFirstFrameRule(&root->rotationDuration, counter);
       ApplyObjectPoseCommand(task, c + 1, root);
+      ran += fmt::format(" pose from ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, {:.2f}, {:.2f}) in {}",
+                         root->startAngles.x, root->startAngles.y, root->startAngles.z, root->targetAngles.x,
+                         root->targetAngles.y, root->targetAngles.z, root->rotationDuration);
       break;
     } else {
       break;
     }
   }
+  EngineLog().debug("'OBJM' {}: frame {} runs{}", task->animationId, counter >> 1, ran);
   return 0;
 }
 

@@ -59,7 +59,7 @@ class TaskOBJM : public TaskBase {
   // The stage builder's form: the slot's model render node, through a
   // sprite-node model the task keeps.
   TaskOBJM(uint32_t animationId, uint32_t a, uint32_t b, ModelRenderNode* node);
-  // DestroyTaskOBJM: the three arrays freed (kind 2), then the task base.
+  // DestroyTaskOBJM, then the task base (which unlinks the task).
   ~TaskOBJM() override;
   // UpdateTaskOBJM.
   void Visit() override;
@@ -85,6 +85,9 @@ class TaskOBJM : public TaskBase {
   SpriteModelInstance spriteModel_{nullptr};
 };
 
+// The destructor body: the three arrays freed (kind 2) where allocated,
+// each pointer cleared.
+void DestroyTaskOBJM(TaskOBJM* task);
 // The deleting destructor: bit 0 of flags frees the record.
 TaskOBJM* DeleteTaskOBJM(TaskOBJM* task, uint32_t flags);
 void UpdateTaskOBJM(TaskOBJM* task);

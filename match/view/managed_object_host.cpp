@@ -9,6 +9,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
 #include "match/camera/camera_setup_script.h"
+#include "match/motion/transform_record.h"
 #include "match/view/pose_transition.h"
 #include "match/view/view_data.h"
 #include "match/view/view_update.h"
@@ -145,7 +146,7 @@ void SetupManagedObjectHost(ManagedObjectHost* host, const uint32_t descriptor[2
   void* memory = n != 0 && bytes <= UINT32_MAX ? AllocHeapBlock(uint32_t(bytes), kAllocArray) : nullptr;
   if (memory != nullptr) {
     auto* records = static_cast<CameraViewRecord*>(memory);
-    for (uint32_t i = 0; i < n; ++i) CallFloatInitPair(new (&records[i]) CameraViewRecord);
+    for (uint32_t i = 0; i < n; ++i) ConstructTransformRecord(new (&records[i]) TransformRecord);
     host->viewRecords = records;
   }
   PrepareVector(&host->ownedObjects, kViewSourceCapacity);

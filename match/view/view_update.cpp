@@ -6,6 +6,7 @@
 #include "engine/math/quaternion.h"
 #include "engine/math/rotation.h"
 #include "match/camera/camera_object.h"
+#include "match/motion/transform_record.h"
 #include "match/view/managed_object_host.h"
 #include "match/view/pose_transition.h"
 #include "match/view/view_data.h"
@@ -102,16 +103,21 @@ void ApplyView(ManagedObjectHost* host) {
   const float k = kViewAngleScale;
   float angle = record.fieldOfView * k;
   Matrix4 transform = record.viewMatrix;
-  const bool correction = record.words[kViewCorrectionWord] != 0;
+  // The record's correction through its accessors: the switch, the
+  // correction transform, the first value and the two remaining fractions
+  // of the second and third.
+  const bool correction = TransformRecordGetWord(&record) != 0;
   const float a = record.floats[kViewCorrectionA];
-  const float d = record.floats[kViewCorrectionD];
   // The ratios divide by a: a record whose a is 0 (or whose ratios are not
   // numbers) is not corrected at all.
-  const float r = a != 0.0f ? 1.0f - d / a : 0.0f;
-  const float q = a != 0.0f ? (a - d) / a : 0.0f;
-  const bool ratiosUsable = a != 0.0f && std::isfinite(r) && std::isfinite(q);
-  if (host->correctionAllowed != 0 && correction && ratiosUsable)
-    CorrectViewTransform(&transform, record.secondMatrix, r, q * q);
+  const float r = a != 0.0f ? TransformRecordRemaining(&record) : 0.0f;
+  const float q2 = a != 0.0f ? TransformRecordRemainingSquared(&record) : 0.0f;
+  const bool ratiosUsable = a != 0.0f && std::isfinite(r) && std::isfinite(q2);
+  if (host->correctionAllowed != 0 && correction && ratiosUsable) {
+    Matrix4 correctionTransform;
+    TransformRecordGetMatrix(&correctionTransform, &record);
+    CorrectViewTransform(&transform, correctionTransform, r, q2);
+  }
   RenderInterface* context = gRenderInterface;
   if (record.words[kViewRenderValuesWord] == 0) {
     RenderContextOp21(context, kViewRenderModePlain);
@@ -122,7 +128,7 @@ void ApplyView(ManagedObjectHost* host) {
   }
   if (correction && ratiosUsable) {
     const float v = angle;
-    angle = v + (record.floats[kViewCorrectionAngle] * k - v) * r;
+    angle = v + (TransformRecordGetFloatA(&record) * k - v) * r;
   }
   // The embedded view: its lens from the angle, its view matrix the
   // record's transform, rebuilt, then the thread's view.

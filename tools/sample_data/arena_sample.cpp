@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 
 #include "base/blob.h"
@@ -162,6 +163,37 @@ constexpr SampleBox kSampleWallBox{
     {1200.0f, 280.0f, 10.0f},
     {kSampleHallWallColour[0], kSampleHallWallColour[1], kSampleHallWallColour[2], kSampleHallWallColour[3]}};
 
+std::vector<uint8_t> SampleStagePropModel() {
+  fixtures::ModelNodeDataSpec prop;
+  prop.bones = {{"root", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, -1},
+                {"pt01", {0.0f, SampleHeight(50.0f), 0.0f}, {0.0f, 0.0f, 0.0f}, 0},
+                {"pt03", {20.0f, SampleHeight(50.0f), 0.0f}, {0.0f, 0.0f, 0.0f}, 1}};
+  return fixtures::WriteModelDataFile(prop);
+}
+
+std::vector<uint8_t> SampleStagePropRecords() {
+  using fixtures::ObjectFrameWriter;
+  constexpr int32_t step = kSampleStagePropFrameStep;
+  const float still[3] = {0.0f, 0.0f, 0.0f};
+  const float turned[3] = {0.0f, kSampleStagePropTurn, 0.0f};
+  const float back[3] = {0.0f, -kSampleStagePropTurn, 0.0f};
+  fixtures::MotionSpec prop;
+  prop.id = kSampleStagePropAnimation;
+  prop.frameCount = kSampleStagePropFrames;
+  // Positions in hundredths; the pose's durations are 32 updates.
+  prop.blocks[0] =
+      ObjectFrameWriter().MoveNode(1, 7, 0, -2000, 0).MoveRoot(0, 0, 0, 0).Pose(15, still, turned).Block();
+  prop.blocks[step] =
+      ObjectFrameWriter().Retarget(3, 1000, 0, 0).MoveRootFloat(3, 0.0f, 0.0f, 1000.0f).Block();
+  prop.blocks[2 * step] = ObjectFrameWriter().Pose(15, still, back).Block();
+  prop.blocks[3 * step] =
+      ObjectFrameWriter().MoveNode(1, 7, 0, 0, 0).MoveNode(2, 7, 0, 0, 0).MoveNode(3, 7, 0, 0, 0).Block();
+  prop.blocks[kSampleStagePropFrames - 1] = ObjectFrameWriter().BlockWithHeader(fixtures::ObjectJumpByte(0));
+  fixtures::MotionBankSpec bank;
+  bank.motions = {prop};
+  return fixtures::WriteMotionBank(bank);
+}
+
 std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   constexpr float h = kRingHalfSize;
   // The ring stands on the hall's floor; its canvas is the fighters' floor
@@ -247,7 +279,12 @@ std::vector<uint8_t> SampleStagePack() {
   // is), a lit back wall drawn in the second pass, a glass in the third and
   // a placed spot object.
   recipe.layoutText = fixtures::WriteLayoutText(
-      {{0, {}}, {1, {"s", "r"}}, {2, {"a", "pe"}}, {3, {"f(100,200,0)", "i", "lg(100)"}}, {804, {"x"}}});
+      {{0, {}},
+       {1, {"s", "r"}},
+       {2, {"a", "pe"}},
+       {3, {"f(100,200,0)", "i", "lg(100)"}},
+       {kSampleStagePropObject, {"m(" + std::to_string(kSampleStagePropAnimation) + ")"}},
+       {804, {"x"}}});
   fixtures::TreeNodeSpec root;
   root.name = "arena";
   // The back wall's part: its box (the transform's columns 0, 5, 1 the
@@ -281,6 +318,8 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.otherEntries.push_back({403, fixtures::WriteResourceSet({{"logo", SampleStageLogo()}})});
   recipe.configText = fixtures::WriteStageConfigText({{"floor", 1}});
   recipe.otherEntries.push_back({30000, SampleStageLightRecords()});
+  recipe.otherEntries.push_back({uint16_t(kSampleStagePropObject), SampleStagePropModel()});
+  recipe.otherEntries.push_back({30001, SampleStagePropRecords()});
   recipe.otherEntries.push_back(
       {uint16_t(kStageCrowdSettingKey), fixtures::WriteCrowdSettingRecord(SampleCrowdSetting())});
   // The stage figures: their texture set and the shared figure, a small

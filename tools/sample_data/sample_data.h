@@ -1142,6 +1142,24 @@ inline constexpr uint32_t kSampleStageSpots = 2;
 inline constexpr uint32_t kSampleStageLightSets = 2;
 inline constexpr uint32_t kSampleStageLightTracks = kSampleStageSpots + 2;
 std::vector<uint8_t> SampleStageLightRecords();
+// The stage prop: stage object kSampleStagePropObject (its model under the
+// same pack key) with an animator, a model of bones only (nothing of it is
+// drawn, so no road's pictures change): its root, its first part and its
+// third (the animator's node keys "root", "pt01" and "pt03"; its second
+// part's key is not in the model, so that element stays unbound). Its
+// animation kSampleStagePropAnimation lies in the object records (pack
+// entry 30001): a block every kSampleStagePropFrameStep frames, in its last
+// frame a jump back to frame 0. The blocks' commands: the first part moves
+// up and the root turns by kSampleStagePropTurn (frame 0), the root moves
+// by the two other position commands (the next block), turns back the
+// short way round (the third) and the parts move back (the fourth).
+inline constexpr int32_t kSampleStagePropObject = 4;
+inline constexpr uint16_t kSampleStagePropAnimation = 41;
+inline constexpr int32_t kSampleStagePropFrameStep = 30;
+inline constexpr int32_t kSampleStagePropFrames = 4 * kSampleStagePropFrameStep;
+inline constexpr float kSampleStagePropTurn = 3.0f;
+std::vector<uint8_t> SampleStagePropModel();
+std::vector<uint8_t> SampleStagePropRecords();
 // The stage light table (render/services/stage_tables.h, its pack the
 // game data's kStageLightFile): one record, for the key of every match (the
 // sample's modes leave the statics' stage key word 0), applied to the

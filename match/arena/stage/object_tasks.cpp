@@ -40,19 +40,23 @@ void BuildObjectModelTasks(TaskgSTG* stage, const PachHandle* pack) {
   std::memset(records, 0, size);
   if (size != 0) PachUnpackEntry(pack, records, index, size);
   if (gFillSkmySbmyRecord != nullptr) gFillSkmySbmyRecord(records);
-  // The stage's records replace the slot's (freed here: the stage owns them).
+  // The stage's records replace the slot's (freed here: the stage owns
+  // them). Without a shared data holder the stage keeps them itself: the
+  // animators it accepts below read them for as long as the stage lives.
   if (gSharedDataHolder != nullptr) {
     if (gSharedDataHolder->slots[kObjectRecordsSlot] != nullptr)
       HeapFree(gSharedDataHolder->slots[kObjectRecordsSlot], kAllocArray);
     gSharedDataHolder->slots[kObjectRecordsSlot] = records;
+  } else {
+    if (stage->ownObjectRecords != nullptr) HeapFree(stage->ownObjectRecords, kAllocArray);
+    stage->ownObjectRecords = records;
   }
-  // The stage data object: a bank of track records over the records, kept
-  // (and published) only while the shared data keeps the records.
+  // The stage data object: a bank of track records over the records.
   stage->stageDataBank = MotionBank{};
   stage->stageData.banks[0] = nullptr;
   if (FillSkmySbmyRecord(&stage->stageDataBank, ByteView(records, size)))
     stage->stageData.banks[0] = &stage->stageDataBank;
-  gStageDataHolder = gSharedDataHolder != nullptr ? &stage->stageData : nullptr;
+  gStageDataHolder = &stage->stageData;
   for (int32_t k = 0; k < kStageObjectCount; ++k) {
     ModelRenderNode* node = stage->nodeA[k];
     uint16_t key = stage->partRecords[k].objectParam;
@@ -71,11 +75,6 @@ void BuildObjectModelTasks(TaskgSTG* stage, const PachHandle* pack) {
     }
     SetNodeEnabled(node, 1);
     SetNodeEnabled(stage->nodeB[k], 1);
-  }
-  if (gSharedDataHolder == nullptr) {
-    stage->stageData.banks[0] = nullptr;
-    stage->stageDataBank = MotionBank{};
-    HeapFree(records, kAllocArray);
   }
 }
 

@@ -162,6 +162,8 @@ TaskgSTG::~TaskgSTG() {
     HeapFree(gSharedDataHolder->slots[2], kAllocArray);
     gSharedDataHolder->slots[2] = nullptr;
   }
+  if (ownObjectRecords != nullptr) HeapFree(ownObjectRecords, kAllocArray);
+  ownObjectRecords = nullptr;
   if (partObjects != nullptr) {
     for (int32_t k = kStageObjectCount - 1; k >= 0; --k) ReleasePartObject(&partObjects[k]);
     HeapFree(partObjects, kAllocArray);

@@ -128,10 +128,13 @@ class TaskgSTG : public SerialHandler, public StageFramePart, public StageJobPar
   uintptr_t creationParams[3];     // two words and the resource's parameter block
   uint32_t creationParamSize = 0;  // bytes of that block (its reads stay inside)
   StageAnimObject* objectTable[kStageObjectTableSize] = {};
-  // The stage data object over the object records (pack key 30001) while
-  // the shared data keeps them: the animations of the 'OBJM' tasks.
+  // The stage data object over the object records (pack key 30001): the
+  // animations of the 'OBJM' tasks. The shared data keeps the records when
+  // there is a holder; without one the stage keeps them (ownObjectRecords)
+  // and frees them at tear-down.
   MotionBank stageDataBank;
   MotionTable stageData;
+  uint8_t* ownObjectRecords = nullptr;
   ModelRenderNode* specialNodeA = nullptr;  // key 5000
   RenderNodeB* specialNodeB = nullptr;
   StageConfig* configObject = nullptr;  // key 50010

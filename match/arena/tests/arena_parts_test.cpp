@@ -15,6 +15,7 @@
 #include "match/collision/stage_contacts.h"
 #include "match/collision/task_refl.h"
 #include "match/collision/task_trip.h"
+#include "match/stage/stage_anim_data.h"
 #include "match/stage/stage_collections.h"
 #include "match/task_tags.h"
 #include "match/tasks/stage_anim_object.h"
@@ -288,6 +289,18 @@ TEST_F(ArenaPartsTest, ObjectTasksByParameterAndLetter) {
   gTestRecordThroughA = nullptr;
 }
 
+// Object records (pack key 30001) of one animation, id 9: four frames, a
+// root move in frame 0 (duration code 3, to x = 100).
+std::vector<uint8_t> AnimationNineRecords() {
+  fixtures::MotionBankSpec bank;
+  fixtures::MotionSpec animation;
+  animation.id = 9;
+  animation.frameCount = 4;
+  animation.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(3, 100, 0, 0).Block();
+  bank.motions = {animation};
+  return fixtures::WriteMotionBank(bank);
+}
+
 // Without a provider installed, the stage data object over the object
 // records decides: a parameter with a track there gets its 'OBJM' task,
 // which reads the stage data object; it goes with the stage.
@@ -295,15 +308,9 @@ TEST_F(ArenaPartsTest, TheObjectRecordsAreTheStageDataObjectOfTheAnimators) {
   gTestRecordThroughA = nullptr;
   uint32_t flags[kSharedDataSlots];
   CreateSharedDataHolder(flags);
-  fixtures::MotionBankSpec bank;
-  fixtures::MotionSpec animation;
-  animation.id = 9;
-  animation.frameCount = 4;
-  animation.blocks[0] = fixtures::ObjectFrameWriter().MoveRoot(0, 100, 0, 0).Block();
-  bank.motions = {animation};
   fixtures::StagePackSpec recipe;
   recipe.layoutText = fixtures::WriteLayoutText({{2, {"m(9)"}}, {5, {"m(8)"}}});
-  recipe.otherEntries = {{2, {1}}, {5, {1}}, {30001, fixtures::WriteMotionBank(bank)}};
+  recipe.otherEntries = {{2, {1}}, {5, {1}}, {30001, AnimationNineRecords()}};
   TaskgSTG* stage = Build(recipe);
   ASSERT_NE(stage, nullptr);
   EXPECT_EQ(gStageDataHolder, &stage->stageData);
@@ -321,6 +328,29 @@ TEST_F(ArenaPartsTest, TheObjectRecordsAreTheStageDataObjectOfTheAnimators) {
   DeleteStage();
   EXPECT_EQ(gStageDataHolder, nullptr);
   DestroySharedDataHolder(flags);
+}
+
+// Without a shared data holder the stage keeps the object records itself:
+// its animators still run their frames from them, and the stage frees them.
+TEST_F(ArenaPartsTest, WithoutSharedDataTheStageKeepsTheObjectRecordsForItsAnimators) {
+  gTestRecordThroughA = nullptr;
+  ASSERT_EQ(gSharedDataHolder, nullptr);
+  fixtures::StagePackSpec recipe;
+  recipe.layoutText = fixtures::WriteLayoutText({{2, {"m(9)"}}});
+  recipe.otherEntries = {{2, {1}}, {30001, AnimationNineRecords()}};
+  TaskgSTG* stage = Build(recipe);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_EQ(gStageDataHolder, &stage->stageData);
+  EXPECT_NE(stage->ownObjectRecords, nullptr);
+  auto* task = static_cast<TaskOBJM*>(FindTaskByTag(stage, FourCC("OBJM")));
+  ASSERT_NE(task, nullptr);
+  ASSERT_GT(task->elementCount, 0);
+  UpdateTaskOBJM(task);
+  EXPECT_EQ(task->halfFrameCounter, 1);
+  EXPECT_EQ(task->elements[0].targetPosition.x, 100.0f * kObjmPositionScale);
+  EXPECT_EQ(task->elements[0].positionDuration, 8.0f);
+  DeleteStage();
+  EXPECT_EQ(gStageDataHolder, nullptr);
 }
 
 }  // namespace

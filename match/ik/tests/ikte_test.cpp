@@ -334,4 +334,24 @@ TEST(CnspProgress, RatiosStopAtOne) {
   gDisplayTiming.frameStep = saved;
 }
 
+// The actor's task list visit advances the channels once a frame.
+TEST(CnspProgress, TheListVisitAdvancesTheChannels) {
+  engine_test::ArenaHeaps heaps{size_t(1) << 20};
+  const float saved = gDisplayTiming.frameStep;
+  gDisplayTiming.frameStep = 1.0f;
+  TaskBase root(0);
+  TaskCNSP cnsp(nullptr, nullptr);
+  root.ownsFollowers = 0;
+  TaskAppend(&root, &cnsp);
+  cnsp.durationA[0] = 4.0f;
+  cnsp.channelWord[0] = 5;
+  VisitActiveTasks(&root);
+  VisitActiveTasks(&root);
+  EXPECT_EQ(cnsp.timerA[0], 2.0f);
+  EXPECT_EQ(cnsp.ratioA[0], 0.5f);
+  EXPECT_EQ(cnsp.channelWord[0], 0u);
+  TaskUnlink(&cnsp);
+  gDisplayTiming.frameStep = saved;
+}
+
 }  // namespace

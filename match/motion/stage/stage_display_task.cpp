@@ -186,14 +186,7 @@ StageDisplayTask::StageDisplayTask(TaskBase* owner) : TaskC3DD(owner) {
 }
 
 StageDisplayTask::~StageDisplayTask() {
-  for (int32_t i = 0; i < kStagePrimarySlots; ++i) {
-    GroupRenderRecord& r = records[i];
-    if (r.sourceBlock != nullptr) HeapFree(r.sourceBlock, kAllocArray);
-    if (r.matrixBlock != nullptr) HeapFree(r.matrixBlock, kAllocArray);
-    r.sourceBlock = nullptr;
-    r.matrixBlock = nullptr;
-    if (gStagePartList != nullptr) ReleaseStagePartEntry(gStagePartList, i);
-  }
+  DestroyStageDisplayTask(this);
   // The members then go in reverse order: displayMaterial, then the
   // records' materials from 19 down to 0; then the base.
 }
@@ -218,7 +211,15 @@ StageDisplayTask* DeleteStageDisplayTask(StageDisplayTask* task, uint32_t flags)
 }
 
 void DestroyStageDisplayTask(StageDisplayTask* task) {
-  if (task != nullptr) task->~StageDisplayTask();
+  if (task == nullptr) return;
+  for (int32_t i = 0; i < kStagePrimarySlots; ++i) {
+    GroupRenderRecord& r = task->records[i];
+    if (r.sourceBlock != nullptr) HeapFree(r.sourceBlock, kAllocArray);
+    if (r.matrixBlock != nullptr) HeapFree(r.matrixBlock, kAllocArray);
+    r.sourceBlock = nullptr;
+    r.matrixBlock = nullptr;
+    if (gStagePartList != nullptr) ReleaseStagePartEntry(gStagePartList, i);
+  }
 }
 
 void RegisterStageDisplayShaders() {

@@ -71,8 +71,9 @@ StageDisplayTask* CreateStageDisplayTask(TaskBase* owner);
 // The deleting destructor: DestroyStageDisplayTask, then bit 0 frees the
 // task; answers the task's address.
 StageDisplayTask* DeleteStageDisplayTask(StageDisplayTask* task, uint32_t flags);
-// The destructor body run on its own (the object is then gone; its memory
-// stays the caller's).
+// The destructor body: each record's blocks freed (the pointers cleared)
+// and its stage part entry released. The destructor runs it; the members
+// and the base go after it with the object.
 void DestroyStageDisplayTask(StageDisplayTask* task);
 // `InitMotionResources`: both vertex programs made in the shader library
 // (nothing without the library).

@@ -160,6 +160,18 @@ TEST_F(ObjmTest, WithoutAKnownKeyOneElementTakesNodeZero) {
   EXPECT_EQ(head.next, nullptr);
 }
 
+// The destructor body frees the three arrays and clears them, so the
+// destructor after it finds nothing more to free.
+TEST_F(ObjmTest, TheDestructorBodyFreesTheArraysOnce) {
+  FakeModel model({{NodeKey(0), 0}});
+  TaskOBJM task(7, 0, 0, &model);
+  ASSERT_NE(task.elements, nullptr);
+  DestroyTaskOBJM(&task);
+  EXPECT_EQ(task.elements, nullptr);
+  EXPECT_EQ(task.matrixCopyA, nullptr);
+  EXPECT_EQ(task.matrixCopyB, nullptr);
+}
+
 TEST_F(ObjmTest, FramesAreFetchedEverySecondUpdateUntilTheEnd) {
   StageData data({Animation(40, 6, {})});
   FakeModel model({{NodeKey(0), 0}});
