@@ -72,7 +72,11 @@ int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
   return record >= 0 && record < kPlateLayoutRecordCount ? record : -1;
 }
 
-ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index) : actor(actor), index(index) {
+ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
+    : PlateUpdatePart(kPlateFrameGroup, 1, 0),
+      PlateDrawPart(kPlateJobGroup, 1, 0),
+      actor(actor),
+      index(index) {
   profile = ProfileOf(actor);
   auto make = [](int32_t entry, uint32_t style) {
     ScreenTextItem* item = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
@@ -111,7 +115,7 @@ ActorInfoPlate* CreateActorInfoPlate(Actor* actor, int32_t index) {
 }
 
 void ActorInfoPlate::Update() {
-  if (updateEnabled == 0 || (page != 0 && page != 1)) return;
+  if (UpdateEnabled() == 0 || (page != 0 && page != 1)) return;
   const ScreenOrigin origin = PlateOrigin(index, page);
   if (banner != nullptr) {
     const float point[3] = {origin.x, origin.y, origin.z};
@@ -159,7 +163,7 @@ void ActorInfoPlate::Update() {
 }
 
 void ActorInfoPlate::Draw() {
-  if (drawEnabled == 0) return;
+  if (DrawEnabled() == 0) return;
   RenderInterface* ri = gRenderInterface;
   const uint32_t saved = ri != nullptr ? RenderContextWord72(ri) : 0;
   if (ri != nullptr) RenderContextOp16(ri, 0);
@@ -175,8 +179,8 @@ void ActorInfoPlate::Draw() {
 void ShowNextPlatePage(ActorInfoPlate* plate) {
   ++plate->page;
   SetBannerState(plate, kPlateShowStateBase);
-  plate->updateEnabled = 1;
-  plate->drawEnabled = 1;
+  static_cast<FrameHandler*>(plate)->enabled.store(1);
+  static_cast<JobHandler*>(plate)->enabled.store(1);
   FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateHiddenLevel, kPlateHiddenLevel, kPlateShownLevel,
                                                    kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
 }

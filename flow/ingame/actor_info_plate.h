@@ -1,12 +1,15 @@
 // The actor info plate: two pages about one fighter over the match, a
 // banner animation from the holder's scene 0 and text objects filled from
 // the fighter's profile (its 'CPRO' record) and player slot, faded in and
-// out. The match control makes one per present actor and drives it with
-// two requests: the next page and hide. Nothing runs before the first show.
+// out. The match introduction makes one per introduced fighter (the
+// display object of `MakeIntroDisplay`) and drives it with two requests:
+// the next page and hide. Its update is a frame handler of group 4, its
+// draw a job of group 46; neither runs before the first show.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/core/handlers.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/screens/elements/screen_text_item.h"
 #include "ui/float_param.h"
@@ -16,17 +19,34 @@ class Ag2dScreenLayout;
 using FlowSceneObject = Ag2dScreenLayout;
 class TaskCPRO;
 
-class ActorInfoPlate {
+// The plate's two handler parts: each base's run is its own operation.
+class PlateUpdatePart : public FrameHandler {
+ public:
+  using FrameHandler::FrameHandler;
+  void Run() final { RunUpdate(); }
+  virtual void RunUpdate() = 0;
+};
+class PlateDrawPart : public JobHandler {
+ public:
+  using JobHandler::JobHandler;
+  void Run() final { RunDraw(); }
+  virtual void RunDraw() = 0;
+};
+
+class ActorInfoPlate final : public PlateUpdatePart, public PlateDrawPart {
  public:
   // Built on the current heap (the caller makes the screen heap current);
   // a text object or banner that cannot be had stays null and is skipped.
+  // Both handlers are registered switched off.
   ActorInfoPlate(Actor* actor, int32_t index);
-  virtual ~ActorInfoPlate();
-  ActorInfoPlate(const ActorInfoPlate&) = delete;
-  ActorInfoPlate& operator=(const ActorInfoPlate&) = delete;
+  ~ActorInfoPlate() override;
   // The frame and job operations; nothing while their enabled words are 0.
-  virtual void Update();
-  virtual void Draw();
+  void RunUpdate() override { Update(); }
+  void RunDraw() override { Draw(); }
+  void Update();
+  void Draw();
+  uint32_t UpdateEnabled() const { return static_cast<const FrameHandler*>(this)->enabled.load(); }
+  uint32_t DrawEnabled() const { return static_cast<const JobHandler*>(this)->enabled.load(); }
 
   Actor* actor;
   TaskCPRO* profile = nullptr;
@@ -38,8 +58,6 @@ class ActorInfoPlate {
   FloatParam fade{kPlateFrameGroup};
   uint32_t namesDiffer = 0;
   char texts[kPlatePage1Count][98] = {};  // the texts the items show (a root slot text at most)
-  uint32_t updateEnabled = 0;
-  uint32_t drawEnabled = 0;
 };
 
 // Allocates and builds a plate on the current heap; null when it cannot be

@@ -1,6 +1,8 @@
 #include "flow/ingame/intro_display.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -15,23 +17,30 @@ constexpr int32_t kFinalRoundCaption = 10;
 constexpr uint32_t kRoundCaptionSound = 60133;
 }  // namespace
 
-IntroDisplay::IntroDisplay(Actor* owner, int32_t slot)
-    : FrameHandler(kIntroDisplayFrameGroup), JobHandler(kIntroDisplayJobGroup), actor(owner), index(slot) {}
-
 IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index) {
-  return NewHeapObject<IntroDisplay>(actor, index);
+  IntroDisplay* display = CreateActorInfoPlate(actor, index);
+  if (display != nullptr) EngineLog().debug("info plate: fighter {} built{}", index, ScriptFrameNote());
+  return display;
 }
 
 void IntroDisplayOn(IntroDisplay* display) {
-  if (display != nullptr) display->presentation = 1;
+  if (display == nullptr) return;
+  ShowNextPlatePage(display);
+  EngineLog().debug("info plate: fighter {} shows page {}{}", display->index, display->page,
+                    ScriptFrameNote());
 }
 
 void IntroDisplayOff(IntroDisplay* display) {
-  if (display != nullptr) display->presentation = 2;
+  if (display == nullptr) return;
+  HidePlate(display);
+  EngineLog().debug("info plate: fighter {} hides page {}{}", display->index, display->page,
+                    ScriptFrameNote());
 }
 
 void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags) {
-  DeleteHeapObject(static_cast<FrameHandler*>(display), flags);
+  if (display == nullptr) return;
+  EngineLog().debug("info plate: fighter {} released{}", display->index, ScriptFrameNote());
+  DeleteHeapObject(display, flags);
 }
 
 uint32_t IsFlowScreenAnimDone() { return 1; }

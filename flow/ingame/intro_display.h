@@ -1,35 +1,22 @@
 // The in-game flow's pieces of the match introduction: the display object of
-// each introduced fighter (a frame handler of group 4 with a drawing job
-// handler of group 46), the screen animation the introduction waits for and
-// the round caption. The displays have no presentation animations and the
-// flow's screen no caption animation, so each keeps what was asked (the
-// presentation started last, the caption shown last). Game thread.
+// each introduced fighter (its info plate: a frame handler of group 4 with a
+// drawing job handler of group 46), the screen animation the introduction
+// waits for and the round caption. The flow's screen has no caption
+// animation, so the caption keeps what was asked (the caption shown last).
+// Game thread.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/core/handlers.h"
+#include "flow/ingame/actor_info_plate.h"
 
 class Actor;
 
-inline constexpr HandlerGroup kIntroDisplayFrameGroup = 4;
-inline constexpr HandlerGroup kIntroDisplayJobGroup = 46;
-
-class IntroDisplay : public FrameHandler, public JobHandler {
- public:
-  IntroDisplay(Actor* actor, int32_t index);
-  ~IntroDisplay() override = default;
-  void Run() override {}
-
-  Actor* actor;
-  int32_t index;
-  // 0 none yet, 1 the presentation `IntroDisplayOn` starts, 2 the one of
-  // `IntroDisplayOff`.
-  int32_t presentation = 0;
-};
+using IntroDisplay = ActorInfoPlate;
 
 // A new display for the fighter on the current heap, or null.
 IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index);
+// The display's two presentations: its next page shown, and hidden.
 void IntroDisplayOn(IntroDisplay* display);
 void IntroDisplayOff(IntroDisplay* display);
 // Operation 0: the deleting destructor (bit 0 of flags frees the display).

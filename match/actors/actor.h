@@ -426,12 +426,13 @@ class Actor : public Character {
   uint8_t visibilityByte = 0;
 
   // Read by the sound system's actor sounds and event cues (match/sound/):
-  // two more hold words beside `holdWordA`, the crowd word, the posture
-  // word and the reaction byte, the sound parameters (their loop-keep
-  // word), the four sound keys of the actor-kind cues (kinds 0, 10, 20,
-  // 30), the record id the event cues evaluate and the cue bonus flag.
-  // `statusRecord.bodyPresent` is the presence word the sounds test.
-  uint32_t holdWordB = 0;
+  // the third hold word (the first two are the hold and walk/run words,
+  // `frameBlock.wordC` / `wordD`, read with TestActorWordA / TestActorWordB),
+  // the crowd word, the posture word and the reaction byte, the sound
+  // parameters (their loop-keep word), the four sound keys of the
+  // actor-kind cues (kinds 0, 10, 20, 30), the record id the event cues
+  // evaluate and the cue bonus flag. `statusRecord.bodyPresent` is the
+  // presence word the sounds test.
   uint32_t holdWordC = 0;
   uint32_t crowdWord = 0;
   int32_t postureWord = 0;

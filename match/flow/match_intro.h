@@ -8,7 +8,9 @@
 
 #include <cstdint>
 
-class IntroDisplay;
+// Each fighter's display is its info plate.
+class ActorInfoPlate;
+using IntroDisplay = ActorInfoPlate;
 
 // A plain record of nine words.
 struct MatchIntro {
@@ -35,7 +37,8 @@ int32_t StepMatchIntro(MatchIntro* record);
 void EndMatchIntro(MatchIntro* record);
 // Deletes both displays (nulls skipped) and clears them.
 void ReleaseIntroDisplays(MatchIntro* record);
-// The display of the introduced fighter on (flag 1) or off.
+// The display of the introduced fighter on (flag 1: its next page shown)
+// or off (hidden).
 void SwitchIntroDisplay(MatchIntro* record, uint8_t flag);
 
 // The introduction's motions, skip test and hand-over.

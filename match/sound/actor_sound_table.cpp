@@ -188,7 +188,7 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
     r.trigLoopA = r.trigLoopB = r.trigLoopC = r.trigLoopD = 0;
     r.keepLoopD = 0;
 
-    const bool loopD = staticsHold == 0 && !roundOver && SceneHoldWord == 0 && actor->holdWordB != 0;
+    const bool loopD = staticsHold == 0 && !roundOver && SceneHoldWord == 0 && TestActorWordB(actor) != 0;
     if (loopD) {
       if (r.latchLoopD == 0) r.trigLoopD = r.keepLoopD = r.latchLoopD = 1;
       if (actor->holdWordC != 0) r.trigLoopD = 1;
@@ -197,10 +197,10 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
       r.latchLoopD = 0;
     }
 
-    if (staticsHold == 0 && !roundOver && actor->holdWordA != 0) {
+    if (staticsHold == 0 && !roundOver && TestActorWordA(actor) != 0) {
       if (r.latchKey300 == 0) r.latchKey300 = r.trigKey300 = 1;
       r.holdKey300 = 0;
-    } else if (r.latchKey300 != 0 && actor->holdWordA == 0 && r.holdKey300 == 0) {
+    } else if (r.latchKey300 != 0 && TestActorWordA(actor) == 0 && r.holdKey300 == 0) {
       r.latchKey300 = 0;
       r.trigKey301 = 1;
     }

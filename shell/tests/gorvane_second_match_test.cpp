@@ -1,7 +1,8 @@
 // The second match of a session plays like the first: the real program
 // takes the player through two matches in a row from the front end, after a
 // knock-out and after the judges' decision, and the computer's fighter makes
-// its moves in both, starting each fight from the same state.
+// its moves in both, starting each fight from the same state; each match's
+// introduction has its own info plates for its fighters.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -180,6 +181,28 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   EXPECT_NE(hashes.back().find(" Sequence "), std::string::npos) << hashes.back();
 }
 
+// Each match's introduction builds the display of each of its two fighters,
+// its info plate, on the screen heap as it begins, and the match releases
+// both once the introduction is over: the second match builds its own and
+// finds none of the first's.
+void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string& log) {
+  const std::vector<MatchLog> matches = SplitMatches(log);
+  ASSERT_EQ(matches.size(), 2u) << log;
+  for (size_t m = 0; m < matches.size(); ++m) {
+    SCOPED_TRACE(fmt::format("match {}", m + 1));
+    const std::string& text = matches[m].text;
+    ExpectInOrder(text, {"info plate: fighter 0 built", "info plate: fighter 1 built", "match intro: begun",
+                         "info plate: fighter 0 released", "info plate: fighter 1 released",
+                         "match flow: step kind 8 -> 9"});
+    for (int fighter : {0, 1}) {
+      EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} built", fighter)), 1u) << text;
+      EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} released", fighter)), 1u) << text;
+    }
+  }
+  // No plate outside the two matches, and none of another actor.
+  EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u) << log;
+}
+
 class SecondMatchTest : public process_support::GameRunFixture {
  protected:
   SecondMatchTest() : GameRunFixture("second_match") {}
@@ -214,8 +237,9 @@ TEST_F(SecondMatchTest, AfterAKnockOutTheComputersFighterMovesInBothMatchesFromT
 // same frames, so both runs write the same frame-hash file, byte for byte
 // (the log must not change the frames). The first run's log serves every
 // check of the road: it reaches what the road file says, both matches run
-// to the decision with the front end back after each, and the computer's
-// fighter moves in both from the same start.
+// to the decision with the front end back after each, the computer's
+// fighter moves in both from the same start, and each match builds and
+// releases its fighters' info plates.
 TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesRunToTheirDecisions) {
   const std::vector<road_writer::Road> roads = road_writer::AllRoads();
   const auto road = std::find_if(roads.begin(), roads.end(),
@@ -252,6 +276,10 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
     SCOPED_TRACE("the computer's fighter in both matches");
     ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(first.log, "match flow: step kind 9 -> 18",
                                                                 true);
+  }
+  {
+    SCOPED_TRACE("the fighters' info plates in both matches");
+    ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(first.log);
   }
 }
 

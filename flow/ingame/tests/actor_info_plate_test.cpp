@@ -59,8 +59,8 @@ TEST_F(ActorInfoPlateTest, BuiltHiddenAndDisabled) {
   ActorInfoPlate* plate = Plate(&fighters_[0], 0);
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->page, -1);
-  EXPECT_EQ(plate->updateEnabled, 0u);
-  EXPECT_EQ(plate->drawEnabled, 0u);
+  EXPECT_EQ(plate->UpdateEnabled(), 0u);
+  EXPECT_EQ(plate->DrawEnabled(), 0u);
   EXPECT_NE(plate->profile, nullptr);
   for (int32_t o = 0; o < kPlatePage0Count; ++o) {
     ASSERT_NE(plate->page0[o], nullptr);
@@ -92,7 +92,7 @@ TEST_F(ActorInfoPlateTest, RequestsPlayTheBannerStatesOfTheIndex) {
       HidePlate(plate);
       EXPECT_EQ(plate->banner->layoutId, c.hide[p]) << c.index;
       EXPECT_EQ(plate->page, p);
-      EXPECT_EQ(plate->updateEnabled, 1u);
+      EXPECT_EQ(plate->UpdateEnabled(), 1u);
     }
   }
 }
@@ -141,6 +141,27 @@ TEST_F(ActorInfoPlateTest, TheFadeGivesTheAlphaAndPagesDrawTheirObjects) {
   plate->page1[0]->utf8Text = "kept";
   plate->Update();
   EXPECT_STREQ(Text(plate->page1[0]), "kept");
+}
+
+// The plate takes part in the frame as a frame handler of group 4 (its
+// update) and a job of group 46 (its draw), both registered switched off.
+TEST_F(ActorInfoPlateTest, ItsFrameHandlerUpdatesAndItsJobDraws) {
+  ActorInfoPlate* plate = Plate(&fighters_[0], 0);
+  FrameHandler* update = plate;
+  JobHandler* draw = plate;
+  EXPECT_EQ(update->group, HandlerGroup(kPlateFrameGroup));
+  EXPECT_EQ(draw->group, HandlerGroup(kPlateJobGroup));
+  EXPECT_EQ(update->enabled.load(), 0u);
+  EXPECT_EQ(draw->enabled.load(), 0u);
+  ShowNextPlatePage(plate);
+  EXPECT_EQ(update->enabled.load(), 1u);
+  EXPECT_EQ(draw->enabled.load(), 1u);
+  update->Run();
+  EXPECT_STREQ(Text(plate->page0[2]), "Kestrel");
+  draw->Run();
+  // Deleting through the job part deletes the whole plate.
+  plates_.pop_back();
+  DeleteJobHandler(draw, 1);
 }
 
 }  // namespace

@@ -192,14 +192,22 @@ TEST_F(MatchIntroTest, StatesAboveFiveChangeNothingAndTheDisplaySwitchNeedsASolo
   EXPECT_EQ(StepMatchIntro(&intro_), 0);
   EXPECT_EQ(intro_.introState, 6);
   BeginMatchIntro(&intro_);
+  // On shows the plate's next page and switches its drawing on; off fades
+  // it out on that page.
+  IntroDisplay* first = intro_.introDisplays[0];
+  EXPECT_EQ(first->DrawEnabled(), 0u);
   SwitchIntroDisplay(&intro_, 1);
-  EXPECT_EQ(intro_.introDisplays[0]->presentation, 1);
+  EXPECT_EQ(first->page, 0);
+  EXPECT_EQ(first->DrawEnabled(), 1u);
+  EXPECT_EQ(first->fade.target, kPlateShownLevel);
   SwitchIntroDisplay(&intro_, 0);
-  EXPECT_EQ(intro_.introDisplays[0]->presentation, 2);
+  EXPECT_EQ(first->page, 0);
+  EXPECT_EQ(first->fade.target, kPlateHiddenLevel);
   intro_.introFighter = 2;
   SwitchIntroDisplay(&intro_, 1);
-  EXPECT_EQ(intro_.introDisplays[0]->presentation, 2);
-  EXPECT_EQ(intro_.introDisplays[1]->presentation, 0);
+  EXPECT_EQ(first->page, 0);
+  EXPECT_EQ(intro_.introDisplays[1]->page, -1);
+  EXPECT_EQ(intro_.introDisplays[1]->DrawEnabled(), 0u);
 }
 
 TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) {

@@ -80,9 +80,10 @@ TEST_F(ActorSoundsTest, EnteringA2155GuardPlaysItsTwoOneShotsOnce) {
   EXPECT_EQ(Plays(trace, 84), 0u);
 }
 
+// Loop D follows the actor's walk/run word (`holdWordB`).
 TEST_F(ActorSoundsTest, HoldWordBStartsLoopDOnceHoldWordCRestartsIt) {
   Step(2079);
-  actor.holdWordB = 1;
+  actor.frameBlock.wordD = 1;
   Step(2079);
   const ActorSoundRecord& r = table->records[0];
   const uint32_t first = r.loopD;
@@ -96,6 +97,24 @@ TEST_F(ActorSoundsTest, HoldWordBStartsLoopDOnceHoldWordCRestartsIt) {
   Step(2079);
   // Key 401 selects loop D's cue (the event table's row of 401).
   EXPECT_EQ(Plays(xaudio::AudioCallTrace(), uint32_t(SelectCue(nullptr, 401, nullptr) % 10000)), 2u);
+}
+
+// The key-300 pair follows the actor's hold word (`holdWordA`): key 300's
+// cue once as the hold begins, key 301's once as it ends.
+TEST_F(ActorSoundsTest, AHoldPlaysKey300AsItBeginsAndKey301AsItEnds) {
+  Step(2079);
+  const uint32_t begins = uint32_t(SelectCue(nullptr, 300, nullptr) % 10000);
+  const uint32_t ends = uint32_t(SelectCue(nullptr, 301, nullptr) % 10000);
+  ASSERT_NE(begins, ends);
+  xaudio::ClearAudioCallTrace();
+  actor.frameBlock.wordC = 1;
+  for (int i = 0; i < 3; ++i) Step(2079);
+  EXPECT_EQ(Plays(xaudio::AudioCallTrace(), begins), 1u);
+  EXPECT_EQ(Plays(xaudio::AudioCallTrace(), ends), 0u);
+  actor.frameBlock.wordC = 0;
+  for (int i = 0; i < 3; ++i) Step(2079);
+  EXPECT_EQ(Plays(xaudio::AudioCallTrace(), begins), 1u);
+  EXPECT_EQ(Plays(xaudio::AudioCallTrace(), ends), 1u);
 }
 
 // The round's time is up once the fight's round clock reaches the round
@@ -112,11 +131,11 @@ TEST_F(ActorSoundsTest, AHoldStartsNoLoopOnceTheRoundClockReachesTheRoundLength)
     bool loopStarts;
   };
   for (const Case& c : {Case{length - 1, true}, Case{length, false}, Case{length + 500, false}}) {
-    actor.holdWordB = 0;
+    actor.frameBlock.wordD = 0;
     Step(2079);
     Step(2079);
     MatchClockFrames = c.clock;
-    actor.holdWordB = 1;
+    actor.frameBlock.wordD = 1;
     Step(2079);
     EXPECT_EQ(table->records[0].loopD != kNoCue, c.loopStarts) << "clock " << c.clock;
   }
