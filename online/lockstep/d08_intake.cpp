@@ -104,7 +104,7 @@ int32_t ServiceD08OnInputNone(ServiceManagerD08* d08, const uint8_t* holder, con
   if (msg[1] != 4 || left < 4) return 0;
   SessionPeer* sender = d08_detail::TrustedSender(d08, holder);
   if (sender == nullptr) return d08_detail::Drop(d08, "input sender", 4);
-  sender->lastFrame = PeerMessageField(msg);
+  sender->lastFrame = PeekPeerMessageField(msg);
   PeerMessage2 m;
   LoadPeerMessage(&m, msg);
   PeerRecordQueuePush(&d08->ReceivedStore, sender->id, &m);
@@ -118,7 +118,7 @@ int32_t ServiceD08OnInputData(ServiceManagerD08* d08, const uint8_t* holder, con
   if (size < 5 || int32_t(size) > left) return 0;
   SessionPeer* sender = d08_detail::TrustedSender(d08, holder);
   if (sender == nullptr) return d08_detail::Drop(d08, "input sender", int32_t(size));
-  sender->lastFrame = PeerMessageField(msg);
+  sender->lastFrame = PeekPeerMessageField(msg);
   d08->ReceivedStore.AppendInputData(sender->id, msg, 5, msg + 5, size - 5);
   return int32_t(size);
 }
