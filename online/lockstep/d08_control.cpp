@@ -197,7 +197,7 @@ int32_t ServiceD08OnJoinRequest(ServiceManagerD08* d08, const uint8_t* holder, c
     const uint16_t low = v <= y ? d08->inputFrame[0] : vLow;
     const uint16_t high = v <= y ? d08->inputFrame[1] : vHigh;
     WireMessage m = ControlMessage(15, 16);
-    StoreBE16(m.bytes + 8, low);
+    SetPeerControlWord(&m, low);
     StoreBE16(m.bytes + 10, high);
     m.bytes[12] = d;
     d08_detail::Send(d08, m);

@@ -104,13 +104,13 @@ uint32_t ServiceD08SessionStep(ServiceManagerD08* d08) {
   // The tail of the set-up states.
   if (d08->readyMask != 0 && slot) {
     WireMessage m = ControlMessage(8, 12);
-    StoreBE16(m.bytes + 8, d08->readyMask);
+    SetPeerControlWord(&m, d08->readyMask);
     d08_detail::Send(d08, m);
     d08->readyMask = 0;
   }
   if (d08->helloMask != 0) {
     WireMessage m = ControlMessage(1, 12);
-    StoreBE16(m.bytes + 8, d08->helloMask);
+    SetPeerControlWord(&m, d08->helloMask);
     d08_detail::Send(d08, m);
     d08->helloMask = 0;
   }
@@ -142,20 +142,19 @@ void ServiceD08AdvanceFrame(ServiceManagerD08* d08) {
   uint32_t got = 0;
   for (uint32_t r = s.First(); r != kNoRecord; r = s.Next(r)) {
     uint8_t* msg = s.Message(r);
-    if (s.MessageSize(r) < 4 || (msg[0] != kMessageInputData && msg[0] != kMessageInputNone)) continue;
-    uint16_t frame = LoadBE16(msg + 2);
+    const uint8_t category = PeekPeerMessageClass(msg);
+    if (s.MessageSize(r) < 4 || (category != kMessageInputData && category != kMessageInputNone)) continue;
     const uint8_t sender = s.Sender(r);
-    if (frame & 0x8000) {
-      frame &= 0x7FFF;
-      StoreBE16(msg + 2, frame);
-      d08->lateInputList.Add(sender, frame);
-    }
+    // A confirmed frame's flag is taken once, when the input is first seen.
+    const bool late = TakePeerMessageFlag(msg) != 0;
+    const uint16_t frame = PeerMessageField(msg);
+    if (late) d08->lateInputList.Add(sender, frame);
     if (frame != d08->simFrame[0]) continue;
     if (sender < 32 && (ready >> sender) & 1u) {
       d08->frameInputList.Append(r);
       got |= 1u << sender;
     } else {
-      msg[0] = msg[0] == kMessageInputData ? kMessageUsedData : kMessageUsedNone;
+      SetPeerMessageClass(msg, category == kMessageInputData ? kMessageUsedData : kMessageUsedNone);
     }
   }
 
@@ -194,14 +193,17 @@ void ServiceD08AdvanceFrame(ServiceManagerD08* d08) {
     for (uint32_t i = 0; i < d08->frameInputList.count; ++i) {
       const uint32_t r = d08->frameInputList.Get(i);
       // The settled inputs keep the newest frames: the oldest records make
-      // room (a long session would otherwise fill the store and a later stop
-      // could not find the frames it resends).
+      // room one by one (a long session would otherwise fill the store and a
+      // later stop could not find the frames it resends), so the copy finds
+      // the room it asks for.
       MessageStore& settled = d08->settledInputStore;
-      while (settled.First() != kNoRecord && settled.Free() < MessageStore::RecordBytes(s.MessageSize(r)))
+      const uint32_t need = MessageStore::RecordBytes(s.MessageSize(r)) + 8;
+      while (settled.First() != kNoRecord && settled.Capacity() - settled.End() < need)
         settled.Remove(settled.First());
-      settled.CopyRecord(&s, r);
+      PeerRecordQueueCopy(&settled, &s, r);
       uint8_t* msg = s.Message(r);
-      msg[0] = (msg[0] == kMessageInputData || msg[0] == 6) ? kMessageUsedData : kMessageUsedNone;
+      SetPeerMessageClass(msg,
+                          (msg[0] == kMessageInputData || msg[0] == 6) ? kMessageUsedData : kMessageUsedNone);
     }
     ServiceD08SettleReports(d08);
     LockstepFrameAdvance(d08->simFrame);
@@ -253,7 +255,7 @@ void ServiceD08AdaptDelay(ServiceManagerD08* d08) {
     uint32_t delay = uint32_t(d08->inputDelay) + d08->delayStep;
     if (delay > d08->maxDelay) delay = d08->maxDelay;
     WireMessage m = ControlMessage(2, 12);
-    StoreBE16(m.bytes + 8, uint16_t(delay));
+    SetPeerControlWord(&m, uint16_t(delay));
     d08_detail::Send(d08, m);
     d08->inputDelay = uint16_t(delay);
     const uint32_t sim = LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]);
@@ -336,7 +338,7 @@ uint32_t ServiceD08BeginStop(ServiceManagerD08* d08) {
   const uint16_t low = uint16_t(d08->simFrame[0] - 1);
   const uint16_t high = d08->simFrame[1];
   WireMessage m = ControlMessage(11, 12);
-  StoreBE16(m.bytes + 8, low);
+  SetPeerControlWord(&m, low);
   StoreBE16(m.bytes + 10, high);
   d08_detail::Send(d08, m);
   ServiceD08SetState(d08, kLockstepRunning, 11);
@@ -423,7 +425,7 @@ uint32_t ServiceD08ResolveStop(ServiceManagerD08* d08) {
     bool reset = false;
     for (uint32_t r = first; r != kNoRecord; r = s.Next(r)) {
       const uint8_t* msg = s.Message(r);
-      const uint16_t frame = s.MessageSize(r) >= 4 ? uint16_t(LoadBE16(msg + 2) & 0x7FFF) : 0;
+      const uint16_t frame = s.MessageSize(r) >= 4 ? uint16_t(PeerMessageField(msg) & 0x7FFF) : 0;
       if (reset && frame != uint16_t(d08->simFrame[0] - 1)) break;
       if (s.Sender(r) < 32 && (departed >> s.Sender(r)) & 1u)
         ServiceD08QueueMessage(d08, d08->localId, msg, s.MessageSize(r), 0);

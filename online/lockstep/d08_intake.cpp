@@ -90,7 +90,7 @@ uint32_t ConnectionIndex(const ServiceManagerD08* d08, const PeerConnection* c) 
 int32_t ServiceD08DispatchControl(ServiceManagerD08* d08, const uint8_t* holder, const uint8_t* msg,
                                   int32_t left) {
   if (left < 8) return 0;
-  const uint32_t kind = LoadBE32(msg + 4);
+  const uint32_t kind = PeekPeerMessageCode(msg);
   const uint32_t size = ControlSize(kind, msg, left);
   D08Handler handler = ControlHandler(kind);
   // A size byte that differs from the kind's size, or runs past the record,
@@ -104,8 +104,11 @@ int32_t ServiceD08OnInputNone(ServiceManagerD08* d08, const uint8_t* holder, con
   if (msg[1] != 4 || left < 4) return 0;
   SessionPeer* sender = d08_detail::TrustedSender(d08, holder);
   if (sender == nullptr) return d08_detail::Drop(d08, "input sender", 4);
-  sender->lastFrame = LoadBE16(msg + 2);
-  d08->ReceivedStore.AppendInput(sender->id, msg, 4);
+  sender->lastFrame = PeekPeerMessageField(msg);
+  PeerMessage2 m;
+  LoadPeerMessage(&m, msg);
+  PeerRecordQueuePush(&d08->ReceivedStore, sender->id, &m);
+  PeerMessageDestroy(&m);
   return 4;
 }
 
@@ -115,7 +118,7 @@ int32_t ServiceD08OnInputData(ServiceManagerD08* d08, const uint8_t* holder, con
   if (size < 5 || int32_t(size) > left) return 0;
   SessionPeer* sender = d08_detail::TrustedSender(d08, holder);
   if (sender == nullptr) return d08_detail::Drop(d08, "input sender", int32_t(size));
-  sender->lastFrame = LoadBE16(msg + 2);
+  sender->lastFrame = PeekPeerMessageField(msg);
   d08->ReceivedStore.AppendInputData(sender->id, msg, 5, msg + 5, size - 5);
   return int32_t(size);
 }
@@ -125,26 +128,26 @@ uint32_t ServiceD08Intake(ServiceManagerD08* d08) {
   uint32_t record = 0;
   while (q.Used() != record) {
     if (uint64_t(record) + 12 > q.Used()) {  // a torn record: nothing else lies behind it
-      q.Remove(record, q.Used() - record);
+      PeerBufferRemoveRange(&q, record, q.Used() - record);
       break;
     }
     uint8_t holder[12];
-    std::memcpy(holder + 8, q.Address(record), 4);
-    std::memcpy(holder, q.Address(record + 4), 8);
+    std::memcpy(holder + 8, PeerBufferAt(&q, record), 4);
+    std::memcpy(holder, PeerBufferAt(&q, record + 4), 8);
     const uint32_t payload = record + 12;
-    int32_t t = int32_t(LoadBE16(holder + 6) >> 5);
+    int32_t t = int32_t(PeerPacketCount(holder));
     if (uint64_t(payload) + uint32_t(t) > q.Used()) t = int32_t(q.Used() - payload);
     int32_t v = 0;
     while (t - v > 0) {
-      const uint8_t* msg = q.Address(payload + uint32_t(v));
+      const uint8_t* msg = PeerBufferAt(&q, payload + uint32_t(v));
       const int32_t left = t - v;
       if (left < 2) {
-        q.Remove(payload + uint32_t(v), uint32_t(left));
+        PeerBufferRemoveRange(&q, payload + uint32_t(v), uint32_t(left));
         t = v;
         d08_detail::Drop(d08, "short message", 0);
         break;
       }
-      const uint8_t category = msg[0] <= 11 ? msg[0] : 255;
+      const uint8_t category = PeekPeerMessageClass(msg);
       int32_t r = 0;
       switch (category) {
         case kMessageInputNone:
@@ -165,25 +168,24 @@ uint32_t ServiceD08Intake(ServiceManagerD08* d08) {
       }
       if (r > left || -r > left) r = 0;
       if (r > 0) {
-        q.Remove(payload + uint32_t(v), uint32_t(r));
+        PeerBufferRemoveRange(&q, payload + uint32_t(v), uint32_t(r));
         t -= r;
       } else if (r < 0) {
         v += -r;
       } else {
         // No handler can take it: the rest of this record is dropped, so the
         // walk neither stalls nor reads what it does not understand.
-        q.Remove(payload + uint32_t(v), uint32_t(left));
+        PeerBufferRemoveRange(&q, payload + uint32_t(v), uint32_t(left));
         t = v;
         d08_detail::Drop(d08, "unknown or malformed message", 0);
       }
     }
     if (t != 0) {
-      uint8_t* h = q.Address(record + 4);
-      StoreBE16(h + 6, uint16_t((uint32_t(t) << 5) | HolderSender(holder)));
-      StoreBE16(h, uint16_t(t + 6));
+      uint8_t* h = PeerBufferAt(&q, record + 4);
+      PeerPacketSetCount(h, HolderSender(holder), uint32_t(t));
       record = payload + uint32_t(v);
     } else {
-      q.Remove(record, 12);
+      PeerBufferRemoveRange(&q, record, 12);
     }
   }
   return 1;
@@ -211,14 +213,14 @@ uint32_t ServiceD08ReceiveRaw(ServiceManagerD08* d08, const uint8_t* bytes, uint
 
 uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
   ByteQueue& q = d08->incomingQueue;
-  if (q.Base() == nullptr || q.Free() == 0) return 0;
+  if (q.Base() == nullptr || PeerBufferFree(&q, nullptr) == 0) return 0;
   std::vector<uint8_t> buffer(kLockstepReceiveBuffer);
   for (uint32_t c = 0; c < d08->connections.count; ++c) {
     PeerConnection* connection = d08->connections.data[c];
     if (connection->connectionState != kConnectionConnected) continue;
     // Datagrams are only taken while a whole one fits: what does not stay
     // in the connection for a later frame.
-    while (q.Free() >= 12 + kLockstepOutgoingBytes) {
+    while (PeerBufferFree(&q, nullptr) >= 12 + kLockstepOutgoingBytes) {
       std::memset(buffer.data(), 0, buffer.size());
       const int32_t n = PeerConnectionReceive(connection, buffer.data(), uint32_t(buffer.size()));
       if (n < 1) break;
@@ -232,8 +234,10 @@ uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
           break;
         }
         const uint8_t* header = buffer.data() + p;
-        const uint32_t payload = LoadBE16(header + 6) >> 5;
-        if (uint64_t(p) + 8 + payload > len) {
+        const uint32_t payload = PeerPacketCount(header);
+        // A payload that the queue could not hold even empty, or that runs
+        // past the datagram, ends the datagram.
+        if (uint64_t(p) + 8 + payload > len || payload > PeerBufferMaxPayload(&q)) {
           d08_detail::Drop(d08, "datagram length", 0);
           break;
         }
@@ -249,17 +253,17 @@ uint32_t ServiceD08PollConnections(ServiceManagerD08* d08) {
 uint32_t ServiceD08DeliverReceived(ServiceManagerD08* d08) {
   MessageStore& s = d08->ReceivedStore;
   d08->deliveredStore.Clear();  // drops what the game has read
-  uint32_t r = s.First();
-  while (r != kNoRecord && r < s.End()) {
+  uint32_t r = PeerRecordQueueStep(&s, kNoRecord);
+  while (r < s.End()) {
     const uint8_t* msg = s.Message(r);
     const uint32_t size = s.MessageSize(r);
-    const uint8_t category = size > 0 ? msg[0] : 0;
+    const uint8_t category = size > 0 ? PeekPeerMessageClass(msg) : 0;
     if (category == kMessageUsedNone || category == 9) {
       s.Remove(r);
       continue;
     }
     if (category != kMessageUsedData) {
-      r = s.Next(r);
+      r = PeerRecordQueueStep(&s, r);
       continue;
     }
     if (size >= 5) {

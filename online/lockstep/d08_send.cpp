@@ -11,13 +11,13 @@ using d08_detail::LocalPeer;
 using d08_detail::WireMessage;
 
 uint32_t ServiceD08HasRoom(const ServiceManagerD08* d08, uint8_t, const uint8_t*, uint32_t size) {
-  return uint64_t(d08->outgoingQueue.Used()) + size < d08->outgoingQueue.Capacity() ? 1u : 0u;
+  return PeerBufferFree(&d08->outgoingQueue, nullptr) > size ? 1u : 0u;
 }
 
 uint32_t ServiceD08QueueMessage(ServiceManagerD08* d08, uint8_t sender, const uint8_t* message, uint32_t size,
                                 uint32_t noPending) {
   if (!ServiceD08HasRoom(d08, sender, message, size)) return 0;
-  if (!d08->outgoingQueue.AppendMessage(sender, message, size)) return 0;
+  if (!PeerPacketAppend(&d08->outgoingQueue, sender, message, size)) return 0;
   if (noPending == 0) d08->outgoingPending = 1;
   return 1;
 }
@@ -55,7 +55,7 @@ uint32_t ServiceD08SendFrameInputs(ServiceManagerD08* d08) {
     ServiceD08SetState(d08, kLockstepFailed, 0);
     return 0;
   }
-  if (L > 0) {
+  if (PeerRecordTableSum(&d08->gameDataStore, 1, d08->localId) > 0) {
     uint16_t frame = d08->inputFrame[0];
     if (ServiceD08ConfirmListHas(d08, d08->inputFrame[0])) frame |= 0x8000;
     const uint32_t from = d08->ReceivedStore.End();
@@ -63,16 +63,21 @@ uint32_t ServiceD08SendFrameInputs(ServiceManagerD08* d08) {
     QueueStoredFrom(d08, from);
     d08->confirmList.Clear();
   } else if (d08->timingMode == 0 || d08->timingMode == 1) {
-    uint8_t m[4] = {kMessageInputNone, 4, 0, 0};
-    StoreBE16(m + 2, d08->inputFrame[0]);
-    d08->ReceivedStore.AppendInput(d08->localId, m, 4);
-    if (ServiceD08ConfirmListHas(d08, d08->inputFrame[0])) m[2] |= 0x80;
-    if (ServiceD08HasRoom(d08, d08->localId, m, 4)) d08->outgoingQueue.AppendMessage(d08->localId, m, 4);
+    // No game data this frame: a class-2 message names the frame alone; the
+    // copy that goes out carries the confirm flag.
+    PeerMessage2 m;
+    MakePeerMessage2(&m);
+    StoreBE16(m.wire + 2, d08->inputFrame[0]);
+    PeerRecordQueuePush(&d08->ReceivedStore, d08->localId, &m);
+    if (ServiceD08ConfirmListHas(d08, d08->inputFrame[0])) m.wire[2] |= 0x80;
+    if (ServiceD08HasRoom(d08, d08->localId, m.wire, m.Size()))
+      PeerPacketAppend(&d08->outgoingQueue, d08->localId, m.wire, m.Size());
+    PeerMessageDestroy(&m);
     d08->sentThisFrame = 1;
   }
   d08->gameDataStore.Clear();
   const uint32_t R = d08->gameDataStore.PendingBytes(0, d08->localId);
-  if (R > 0 && d08->ReceivedStore.Free() >= R) {
+  if (PeerRecordTableSum(&d08->gameDataStore, 0, d08->localId) > 0 && d08->ReceivedStore.Free() >= R) {
     const uint32_t from = d08->ReceivedStore.End();
     d08->gameDataStore.ToMessages(&d08->ReceivedStore, d08->inputFrame[0], d08->localId, 0);
     QueueStoredFrom(d08, from);
@@ -114,7 +119,7 @@ uint32_t ServiceD08FlushOutgoing(ServiceManagerD08* d08) {
       }
       break;
   }
-  q.Clear();
+  PeerPacketRewind(&q);
   d08->sentThisFrame = 1;
   d08->outgoingPending = 0;
   return 1;
@@ -177,7 +182,7 @@ uint32_t ServiceD08LateJoin(ServiceManagerD08* d08) {
   const uint16_t low = uint16_t(target % 32768u);
   const uint16_t high = uint16_t(target / 32768u);
   WireMessage m = ControlMessage(14, 20);
-  StoreBE16(m.bytes + 8, low);
+  SetPeerControlWord(&m, low);
   StoreBE16(m.bytes + 10, high);
   StoreBE32(m.bytes + 12, 1);
   m.bytes[16] = d08->localId;
@@ -278,23 +283,26 @@ uint32_t ServiceD08SendGameData(ServiceManagerD08* d08, uint8_t channel, const u
   }
   // Inside a category-5 message the 16-byte head leaves 234 data bytes.
   if (length > 234) return 0;
-  WireMessage m = ControlMessage(16, 16 + length);
-  m.bytes[8] = uint8_t(length);
-  m.bytes[9] = channel;
-  m.bytes[10] = d08->localId;
-  m.bytes[11] = 0;
-  StoreBE32(m.bytes + 12, LockstepFrameCount(d08->inputFrame[0], d08->inputFrame[1]));
+  // The game-data head and its data bytes right after it.
+  PeerControl16 m{};
+  MakePeerControl16(&m);
+  SetPeerControlExtra(&m, uint8_t(length));
+  m.wire[9] = channel;
+  m.wire[10] = d08->localId;
+  m.wire[11] = 0;
+  StoreBE32(m.wire + 12, LockstepFrameCount(d08->inputFrame[0], d08->inputFrame[1]));
+  std::memcpy(m.wire + PeerControl16::kWireBytes, data, length);
   if (participant) {
-    std::memcpy(m.bytes + 16, data, length);
-    if (d08->gameDataStore.Write(channel, d08->localId, m.bytes, 16 + length, 1) == 0) return 0;
+    if (d08->gameDataStore.Write(channel, d08->localId, m.wire, m.Size(), 1) == 0) return 0;
+    PeerMessageDestroy(&m);
     return length;
   }
   if (d08->observerSendBusy) return 0;
-  if (!ServiceD08HasRoom(d08, d08->localId, nullptr, 16 + length)) return 0;
+  if (!ServiceD08HasRoom(d08, d08->localId, nullptr, m.Size())) return 0;
   d08->observerSendBusy = 1;
-  std::memcpy(m.bytes + 16, data, length);
-  ServiceD08QueueMessage(d08, d08->localId, m.bytes, 16, 0);
-  d08->outgoingQueue.AppendMessage(d08->localId, m.bytes + 16, length);
+  ServiceD08QueueMessage(d08, d08->localId, m.wire, PeerControl16::kWireBytes, 0);
+  PeerPacketAppend(&d08->outgoingQueue, d08->localId, m.wire + PeerControl16::kWireBytes, length);
+  PeerMessageDestroy(&m);
   return length;
 }
 
@@ -305,7 +313,7 @@ uint32_t ServiceD08Withdraw(ServiceManagerD08* d08) {
   uint16_t v[2] = {d08->inputFrame[0], d08->inputFrame[1]};
   for (uint32_t i = 0; i < d08->inputDelay; ++i) LockstepFrameAdvance(v);
   WireMessage m = ControlMessage(14, 20);
-  StoreBE16(m.bytes + 8, v[0]);
+  SetPeerControlWord(&m, v[0]);
   StoreBE16(m.bytes + 10, v[1]);
   StoreBE32(m.bytes + 12, 0);
   m.bytes[16] = d08->localId;

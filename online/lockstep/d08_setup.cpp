@@ -184,7 +184,7 @@ uint32_t ServiceD08SetupAgree(ServiceManagerD08* d08) {
       }
       d08->inputDelay = delay;
       d08_detail::WireMessage m = ControlMessage(2, 12);
-      StoreBE16(m.bytes + 8, delay);
+      SetPeerControlWord(&m, delay);
       d08_detail::Send(d08, m);
       own->peerState = kPeerAgreed;
       return 1;

@@ -38,12 +38,12 @@ void ByteQueue::Remove(uint32_t offset, uint32_t n) {
 
 uint32_t IncomingQueueWriteEntry(ByteQueue* queue, uint32_t connection, const uint8_t* header,
                                  const uint8_t* payload, uint32_t payloadLength) {
-  if (uint64_t(payloadLength) + 12 > queue->Free()) return 0;
+  if (uint64_t(payloadLength) + 12 > PeerBufferFree(queue, nullptr)) return 0;
   uint8_t word[4];
   StoreLE32(word, connection);
-  queue->Write(word, 4);
-  queue->Write(header, 8);
-  queue->Write(payload, payloadLength);
+  PeerBufferAppend(queue, word, 4);
+  PeerBufferAppend(queue, header, 8);
+  PeerBufferAppend(queue, payload, payloadLength);
   return 1;
 }
 

@@ -164,24 +164,29 @@ uint32_t ServiceD08PartitionBuffer(ServiceManagerD08* d08, uint8_t* address, uin
     size = 0;
   }
   uint32_t top = size;
-  auto take = [&](LockstepContainer* c, uint32_t bytes) {
+  // Each container's own Init binds it to its region from the top down.
+  auto take = [&](auto* c, uint32_t bytes, auto init) {
     if (address == nullptr) {
-      c->GiveMemory(nullptr, 0);
+      init(c, nullptr, 0);
       return;
     }
     top -= bytes;
-    c->GiveMemory(address + top, bytes);
+    init(c, address + top, bytes);
   };
-  take(&d08->frameInputList, kLockstepFrameInputBytes * p);
-  take(&d08->outgoingQueue, kLockstepOutgoingBytes);
-  take(&d08->incomingQueue, kLockstepIncomingBytes * ids);
-  take(&d08->gameDataStore, kLockstepGameDataBytes);
-  take(&d08->deliveredStore, kLockstepDeliveredBytes);
-  take(&d08->settledInputStore, kLockstepSettledBytes * p);
-  take(&d08->confirmList, kLockstepPairListBytes);
-  take(&d08->lateInputList, kLockstepPairListBytes);
-  take(&d08->missingInputList, kLockstepPairListBytes);
-  take(&d08->ReceivedStore, top);
+  const auto storeInit = [](LockstepContainer* c, uint8_t* storage, uint32_t capacity) {
+    c->GiveMemory(storage, capacity);
+    return 1u;
+  };
+  take(&d08->frameInputList, kLockstepFrameInputBytes * p, PeerListInit);
+  take(&d08->outgoingQueue, kLockstepOutgoingBytes, PeerPacketInit);
+  take(&d08->incomingQueue, kLockstepIncomingBytes * ids, PeerBufferInit);
+  take(&d08->gameDataStore, kLockstepGameDataBytes, storeInit);
+  take(&d08->deliveredStore, kLockstepDeliveredBytes, storeInit);
+  take(&d08->settledInputStore, kLockstepSettledBytes * p, storeInit);
+  take(&d08->confirmList, kLockstepPairListBytes, PeerListInit);
+  take(&d08->lateInputList, kLockstepPairListBytes, PeerListInit);
+  take(&d08->missingInputList, kLockstepPairListBytes, PeerListInit);
+  take(&d08->ReceivedStore, top, storeInit);
   return 1;
 }
 

@@ -437,7 +437,11 @@ void PollPeerHeartbeats(ServiceManagerD04* d04) {
   for (uint32_t i = 0; i < n && i < kD04PeerSlots; ++i) {
     if (d04->slots[i].done) continue;
     uint8_t scratch[4];
-    if (ReadPeerGameData(d04, 253, uint32_t(KeyOfPeerId(i)), scratch, 4) == 4) ++d04->heartbeatCount;
+    if (ReadPeerGameData(d04, 253, uint32_t(KeyOfPeerId(i)), scratch, 4) == 4) {
+      ++d04->heartbeatCount;
+      OnlineLog().debug("network session: peer {}'s session message arrived ({} so far)", i,
+                        d04->heartbeatCount);
+    }
   }
 }
 

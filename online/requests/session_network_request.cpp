@@ -2,6 +2,7 @@
 
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
+#include "online/root/online_log.h"
 #include "online/service/notification_manager.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/session_peer_manager.h"
@@ -365,6 +366,7 @@ void SessionNetworkStep5(SessionNetworkRequest* request) {
     }
     const uint8_t body[4] = {};
     if (NetworkCoreForwardD04A(core, kSessionNetworkMessage, body, 4) == 4) {
+      OnlineLog().debug("session network: the message to every peer is queued");
       NetRestartTimer(request);
       request->settleCount = 4u * NetworkCoreForwardD04C(core);
       request->netStep = 6;

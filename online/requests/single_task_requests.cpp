@@ -4,6 +4,7 @@
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
+#include "online/root/online_log.h"
 #include "online/service/operation_params.h"
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
@@ -92,6 +93,7 @@ uint32_t RequestKind29::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   TaskReply44 reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
+  OnlineLog().debug("online request: the user list gave {} ids", reply.entries.entries.count);
   IdTextList* results = static_cast<Type17Payload*>(operation)->results;
   if (results == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.entries.count; ++i) {

@@ -827,6 +827,22 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
           EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
         }
+        // The end request's message goes to every console through the
+        // session's lockstep (a game-data message with its data behind it):
+        // each console queues its own once, and the end request waits until
+        // both consoles' have arrived, the other's among them, before it
+        // finishes (state 13).
+        const size_t queued = run->log.find("session network: the message to every peer is queued");
+        const size_t finished = run->log.find("online match: state 12 -> 13");
+        EXPECT_LT(queued, finished) << who;
+        EXPECT_EQ(process_support::CountOf(run->log, "session network: the message to every peer is queued"),
+                  1u)
+            << who;
+        for (int id = 0; id < 2; ++id) {
+          const std::string arrived = fmt::format("network session: peer {}'s session message arrived", id);
+          EXPECT_EQ(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
+          EXPECT_LT(run->log.find(arrived), finished) << who << ": " << arrived;
+        }
         EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
         const size_t at = run->log.find("judging screen: ");
         if (at != std::string::npos)

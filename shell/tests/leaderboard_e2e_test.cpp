@@ -151,13 +151,16 @@ void ExpectCleanExit(const process_support::RunResult& r) {
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 }
 
+// Before the rows, the leaderboard's load reads the console's user list
+// once (the library's user-list request; this console has no friends, so
+// the list is empty) and waits for it.
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   const process_support::RunResult r = RunWithRows();
   ExpectCleanExit(r);
   ExpectInOrder(
       r.log,
       {"online layer: the online library is running", "in-game flow: pause menu opened for controller 0",
-       "pause menu: row 3 taken on the menu of kind 0",
+       "pause menu: row 3 taken on the menu of kind 0", "online request: the user list gave 0 ids",
        "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
        "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
@@ -165,6 +168,7 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
   EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
+  EXPECT_EQ(process_support::CountOf(r.log, "online request: the user list gave "), 1u) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: category 0 has no rows"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: the load of category"), std::string::npos) << r.log;
 }

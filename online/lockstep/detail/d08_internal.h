@@ -11,8 +11,14 @@
 
 namespace d08_detail {
 
-// A message under construction: its wire bytes and size.
-struct WireMessage {
+// A message under construction: a peer message whose wire bytes have room
+// for any control message and the bytes after it, and its size.
+struct WireMessage : PeerMessage {
+  WireMessage() = default;
+  WireMessage(const WireMessage& other) : PeerMessage(), size(other.size) {
+    std::memcpy(bytes, other.bytes, sizeof(bytes));
+  }
+  uint8_t* Wire() override { return bytes; }
   uint8_t bytes[276] = {};
   uint32_t size = 0;
 };
@@ -33,7 +39,8 @@ inline uint32_t Send(ServiceManagerD08* d08, const WireMessage& m) {
   return ServiceD08QueueMessage(d08, d08->localId, m.bytes, m.size, 0);
 }
 
-inline uint8_t HolderSender(const uint8_t* holder) { return uint8_t(LoadBE16(holder + 6) & 31u); }
+// The sender travels in the packet header's flag bits.
+inline uint8_t HolderSender(const uint8_t* holder) { return uint8_t(PeerPacketFlags(holder)); }
 
 // Counts and logs a dropped peer message; answers the bytes to consume.
 int32_t Drop(ServiceManagerD08* d08, const char* why, int32_t consumed);

@@ -151,7 +151,12 @@ int32_t CountUserEntries6() {
 }
 // The library's user manager, in a session or not.
 int32_t QueryOnlineUserState() { return GetOnlineUserState(gFrontEndState); }
-void StartUserListRequest() { ++gOnlineReaders.userListRequests; }
+// The library's user-list request (at most 100 ids into the stored id
+// array); nothing without the online layer.
+void StartUserListRequest() {
+  ++gOnlineReaders.userListRequests;
+  BeginOnlineRequestKind29(gFrontEndState);
+}
 namespace {
 
 // The view argument is the slot of the user record table whose target word
