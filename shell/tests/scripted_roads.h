@@ -436,8 +436,10 @@ inline constexpr int kPairListPickCloseFrame = 7530;
 // the host's presses in the first match and the joining console's in the
 // second, console 1 the other way round. The online match's one round ends
 // at its bell, some 10,000 frames in (a few hundred frames later when the
-// other's search lists the session one question later); from then on A
-// every 40 frames confirms the judging and the result screens. The entry
+// other's search lists the session one question later, and up to some
+// 1,500 later on a loaded machine, where the lockstep waits many frames for
+// the other console); from then on A every 40 frames confirms the judging
+// and the result screens. The entry
 // search comes back when the results end, and an A there starts a search
 // whose question the next A answers with another search; so once the
 // results are surely over, an A starts a search (or answers the question)
@@ -445,13 +447,13 @@ inline constexpr int kPairListPickCloseFrame = 7530;
 // menu, its cursor on the first item, when the next match's road begins,
 // kPairNextMatchFrames after the match before.
 inline constexpr int kPairMatches = 3;
-inline constexpr int kPairNextMatchFrames = 9400;
+inline constexpr int kPairNextMatchFrames = 10200;
 inline constexpr int kPairAfterMatchFirstA = 10230;
-inline constexpr int kPairAfterMatchLastA = 11430;
+inline constexpr int kPairAfterMatchLastA = 12230;
 inline constexpr int kPairAfterMatchEvery = 40;
-inline constexpr ScriptPress kPairSettlePresses[] = {{12030, "A"}, {12430, "B"}};
+inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}};
 // The first match's close; each further match closes the console later.
-inline constexpr int kPairMatchCloseFrame = 14530;
+inline constexpr int kPairMatchCloseFrame = 15330;
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
   std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
   for (int m = 0; m < matches; ++m) {
@@ -515,13 +517,14 @@ inline void AppendLeaderboardVisit(std::string* script, int pauseFrame, int down
 // search's question, each console on the entry search's menu. In the second
 // match's fight the host opens the pause menu and takes its leaderboard row
 // (online the row before it is disabled, so two rows down), waits for its
-// rows and goes back to the fight.
+// rows and goes back to the fight. As in the matches in a row, the bell may
+// come late on a loaded machine: the confirmations go on long enough.
 inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
-inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 11430, kRankedAfterBellEvery = 40;
-inline constexpr ScriptPress kRankedSettlePresses[] = {{12030, "A"}, {12430, "B"}};
-inline constexpr int kRankedSecondMatchFrames = 9400;
+inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 12230, kRankedAfterBellEvery = 40;
+inline constexpr ScriptPress kRankedSettlePresses[] = {{12830, "A"}, {13230, "B"}};
+inline constexpr int kRankedSecondMatchFrames = 10200;
 inline constexpr int kRankedPauseFrame = 8530 + kRankedSecondMatchFrames + 300;
-inline constexpr int kRankedCloseFrame = 14530 + kRankedSecondMatchFrames;
+inline constexpr int kRankedCloseFrame = 15330 + kRankedSecondMatchFrames;
 
 inline std::string RankedConsoleScript(int console) {
   const bool host = console == 0;
