@@ -1,7 +1,7 @@
 // The request manager's and the cue service's entry points that the 'S4AT'
-// event operations call with their task. Least forms: every request is
-// dropped; nothing here hands it to the effect request queue
-// (render/effects/effect_request_queue.h) or its end and stop commands.
+// event operations call with their task. Every request is dropped: none is
+// handed to the effect request queue (render/effects/effect_request_queue.h)
+// or its end and stop commands, so these events show no effect or cue.
 #pragma once
 
 #include <cstdint>

@@ -196,8 +196,9 @@ int32_t CheckJoinTarget(FrontEndState* state, int32_t target);
 // and game fields only); nothing for a session the list does not have.
 void FillJoinRecord(const FrontEndState* state, OnlineUserRecord* record, int32_t target, int32_t flag);
 
-// The online managers' steps (skipped while user 0's record word is busy,
-// which the least form does not model).
+// The online managers' steps: each run is counted (D also keeps its two
+// arguments); they step no manager, so the skip while user 0's record word
+// is busy has nothing to hold back.
 void RunOnlineStepPair(FrontEndState* state);
 void RunOnlineStepC(FrontEndState* state);
 int32_t RunOnlineStepD(FrontEndState* state, int32_t a, int32_t b, int32_t flag);

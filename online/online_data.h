@@ -120,16 +120,16 @@ inline constexpr uint32_t kVoiceSendRounds = 3;
 // Local voice read per update at most (bytes).
 inline constexpr uint32_t kVoiceCaptureBytes = 1024;
 
-// The game handler stand-in (the hub's handler until the game has its own).
+// The hub's game handler (online/frontend/game_handler_standin.h).
 
-// The data word of the stand-in's peer messages (the notification manager's
+// The data word of the handler's peer messages (the notification manager's
 // type-21 data, its second word the message kind): apart from the small
 // words the game's own data listeners use, so neither takes the other's.
 inline constexpr uint32_t kGameHandlerDataWord = 0x47480001;
-// The consent questions the stand-in answers yes.
+// The consent questions the handler answers yes.
 inline constexpr uint32_t kGameConsentKindA = 8;
 inline constexpr uint32_t kGameConsentKindB = 9;
-// The peer message kind the stand-in answers itself, and its answer.
+// The peer message kind the handler answers itself, and its answer.
 inline constexpr uint32_t kGameHandlerAskKind = 1;
 inline constexpr uint32_t kGameHandlerAnswerKind = 2;
 

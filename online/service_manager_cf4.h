@@ -124,11 +124,10 @@ class ServiceManagerD10 {
   ServiceManagerD10& operator=(const ServiceManagerD10&) = delete;
   virtual ~ServiceManagerD10();
   // A peer link's message to this machine in loop-back mode (the link's id
-  // word and the message); the least form counts them, the listeners are
-  // not told.
+  // word and the message): counted only, the listeners are not told.
   virtual void DeliverLocal(int32_t, const MessageBuffer*) { ++localDeliveries; }
-  // A peer link that could not be re-armed, with its link code; the least
-  // form keeps the last code, the listeners are not told.
+  // A peer link that could not be re-armed, with its link code: the last
+  // code is kept, the listeners are not told.
   virtual void ReportLinkFailure(uint32_t code) { lastLinkFailure = code; }
 
   OnlineArrayHead<PeerSlotSink*> listeners{3, nullptr, 0, 0, 16};

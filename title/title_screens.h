@@ -1,9 +1,10 @@
-// The title's screen table for the id-2 sequence on the sample data: the
-// renderer start step, a boot screen that runs a fixed number of frames,
-// then the end of the chain. The system services' steps enter the table as
-// step screens; the title screen, the flow request step and the start-up
-// flow wait for a player's press and sign-in, which a run without pads
-// cannot give, so the title's table does not hold them yet.
+// The title's screen table for the id-2 sequence: the renderer's start, the
+// system services' start and host activity, the logos and the notice, the
+// title screen, the sign-in check and content scan, the start-up flow, and
+// at its end the launch routine or the automatic match (kTitleScreenTable
+// names each entry's next screens). The system services' steps enter the
+// table as step screens. The boot screen, which only runs a fixed number of
+// frames, is not in the table.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,11 @@
 // The in-game flow's host object and its state holder as the system
 // services' demonstration scene makes sure of them before it loads: the host
 // object's flow state word (15 once finished) and overlay list, the holder's
-// busy word. Least forms: these are objects of their own, not joined to the
-// in-game flow's resource holder and flow pack loader
-// (flow_resource_holder.h, flow_shared_resource.h), so the holder is never
-// busy and the update, list reset and screen build change nothing.
+// busy word. The host object is one of its own, not the in-game flow's
+// resource holder (flow_resource_holder.h), so its update and list reset
+// and the screen build change nothing and load no flow pack
+// (flow_shared_resource.h). The state holder is the one the bout waits on
+// as its sub-screen holder; nothing sets its busy word, so it stays idle.
 #pragma once
 
 #include <atomic>

@@ -1,6 +1,6 @@
 // The arithmetic of the results screen's rewards: the points balance after
-// a reward and the level rows after their gains. The store's rows are passed
-// as values here; where the record store keeps them is not settled yet.
+// a reward and the level rows after their gains, and their application to
+// the record store (its balance word and its five progress meter pairs).
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 // The packed record set: the match's table of packed action records, held
-// in the global word just before the actor table. This form holds the sorted
-// keys that TestPackedRecord searches. Least form: the match set-up makes no
-// set, so the global stays null and every record test answers 0; it is not
-// joined to the packed record tables the match loads
-// (match/data/packed_record_tables.h).
+// in the global word just before the actor table: the sorted keys that
+// TestPackedRecord searches. The match set-up makes no set yet, so the
+// global stays null and every record test answers 0; the packed record
+// tables the match loads (match/data/packed_record_tables.h) do not fill
+// it.
 #pragma once
 
 #include <cstdint>

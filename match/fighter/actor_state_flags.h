@@ -1,7 +1,7 @@
 // The actor's state-flag word, rebuilt from its predicates after the 'CCAL'
 // task's snapshot. Which predicates make up the word belongs to the motion
-// tasks, which do not say yet: this form counts the refreshes and leaves
-// the word as it is.
+// tasks, which do not say: the refreshes are counted and the word is left
+// as it is.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The style caption: the in-game display's caption that names a fighter's
-// style, started by the fighter's condition cues. The in-game display is not
-// built yet: this form keeps the last request (the caption id of the style
-// table row, the display slot and the duration) and counts them.
+// style, started by the fighter's condition cues. Nothing in the in-game
+// display shows the caption yet: the last request is kept (the caption id of
+// the style table row, the display slot and the duration) and counted.
 #pragma once
 
 #include <cstdint>

@@ -23,8 +23,8 @@ uint32_t stageTimerB = 0;
 
 namespace {
 
-// The stage module's follow-up sequence: its steps belong to the stage code;
-// in this form they are done at once.
+// The stage module's follow-up sequence: its steps belong to the stage code,
+// which has none to run, so they are done at once.
 class NextStageSequence final : public LoadStepSequence {
  public:
   using LoadStepSequence::LoadStepSequence;

@@ -1,7 +1,7 @@
 // The two figure loaders of a figure resource entry: the plain loader (ids
-// the category test rejects) and the category loader. This form starts a
-// load the way its callers see it (the record forgets the id it held, and
-// the loader keeps what it was asked to load) and finishes it on the
+// the category test rejects) and the category loader. Each starts a load
+// the way its callers see it (the record forgets the id it held, and the
+// loader keeps what it was asked to load) and finishes it on the
 // figure table's next frame step: the record then holds the id and is in
 // use. Reading a fighter's own files into the record belongs to the model
 // builds, which these loaders do not drive yet: a finished category load

@@ -1,5 +1,5 @@
-// GameHandlerStandin: the notification hub's game handler until the game
-// has its own. Messages the hub gives it go to the peers as the
+// GameHandlerStandin: the game's handler object of the notification hub
+// (the game has no other). Messages the hub gives it go to the peers as the
 // notification manager's data (to every peer, or to one by its user id);
 // the peers' such data comes back as type-1 hub events, delivered to the
 // hub's listeners and the running tasks. It answers the consent questions
@@ -24,7 +24,7 @@ class GameHandlerStandin : public HubGameHandler, public DataListener {
   // To the peer whose user id is `target`; 1 when it was sent.
   uint32_t SendToPeer(uint32_t one, const Id64* target, uint32_t kind, const uint8_t* bytes, uint32_t length,
                       uint32_t flagA, uint32_t flagB, uint32_t last) override;
-  // Only the stand-in's own data word is taken (1): as a hub event of the
+  // Only the handler's own data word is taken (1): as a hub event of the
   // kind from the sender; a peer's ask is answered to that peer. Other
   // words are left to the game's listeners (0).
   uint32_t OnPeerData(uint32_t a, const Id64* senderId, uint32_t b, const uint8_t* block,

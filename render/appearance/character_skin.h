@@ -108,8 +108,8 @@ void UploadCompressedTexture(CharacterSkin* skin, TextureObject* deviceTexture, 
 void BindSkinToTarget(CharacterSkin* skin, GraphicsResource* target);
 void FlipSkinBuffers(CharacterSkin* skin);
 void SetSkinTextureBase(CharacterSkin* skin, uint32_t value);
-// The pass reset with the owner's pass number. What else it resets has no
-// description yet: the skin keeps the number.
+// The pass reset with the owner's pass number: the skin keeps the number
+// and resets nothing else.
 void ResetSkinPass(CharacterSkin* skin, uint32_t pass);
 
 // --- Composition (skin_composition.cpp).

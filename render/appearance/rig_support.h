@@ -92,8 +92,9 @@ struct AppearanceRecord;
 // The game state's state module as the drawing side sees it (the module
 // derives from it): its three heap words, its part block (the slot
 // bindings), its participants (its item entries, each an appearance record)
-// and the release of the data its participants keep per part slot. This
-// form has no part block and no participants.
+// and the release of the data its participants keep per part slot. The
+// base answers no part block and no participants; the state module
+// (match/state/state_module_base.h) gives its own.
 class CharacterStateObject {
  public:
   virtual ~CharacterStateObject() = default;
@@ -106,7 +107,7 @@ class CharacterStateObject {
 
   // Its three heap words: A (GetWordA: heap A of a skin), the work heap
   // (GetStateWorkHeapIndex: -1 when none) and B (GetStateHeapIndex: rig
-  // objects and heap-B buffers). This form keeps them in the words below.
+  // objects and heap-B buffers). The base answers the words below.
   virtual uint32_t HeapA() const;
   virtual int32_t WorkHeap() const;
   virtual uint32_t HeapB() const;

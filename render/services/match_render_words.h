@@ -2,11 +2,11 @@
 // tint the match menu lays over the scene, the device-binding block of the
 // boot rendering service (its render-word-C flag: 0 idle), the device's
 // match-end word and the render effects' match flag. No drawing reads the
-// tint, the match-end word or the match flag; they are kept. Least form of
-// the device-binding block: nothing makes it (the presented actor binds the
-// off-screen view pass instead, render/services/offscreen_view_pass.h), so
-// the boot rendering service never counts as idle. Written on the game
-// thread, read by the drawing jobs: atomic words.
+// tint, the match-end word or the match flag; they are kept. Nothing makes
+// the device-binding block (the presented actor binds the off-screen view
+// pass instead, render/services/offscreen_view_pass.h), so the boot
+// rendering service never counts as idle. Written on the game thread, read
+// by the drawing jobs: atomic words.
 #pragma once
 
 #include <atomic>

@@ -1,9 +1,9 @@
 // The shared view parameter block: 128 32-bit fields (numbered from 0) that
 // the scene parameter application and the view update job write and the
-// scene passes read; floats unless a reader says otherwise. Least form: the
-// block is reached through gViewParamBlock, which nothing in the game makes
-// (null), and its device-dependent fields come from fixed defaults, not
-// from the device's dimensions.
+// scene passes read; floats unless a reader says otherwise. The block is
+// reached through gViewParamBlock, which nothing in the game makes (null,
+// so its writers skip it), and its device-dependent fields come from fixed
+// defaults, not from the device's dimensions.
 #pragma once
 
 #include <bit>

@@ -137,9 +137,10 @@ void StepFinishNameCheck(Session* s) {
 }
 
 void StepSubmitRecord(Session* s) {
-  // The player entry: the record, ten slot records and the 100-byte block;
-  // the store keeps no per-category slot records yet, so those parts stay
-  // zero (as for a record id outside the categories).
+  // The player entry: the record, ten slot records and the 100-byte block.
+  // Only the record is copied: the slot records and the block are not taken
+  // from the category's stored set (GetPlayerStateRecords), so they go out
+  // zero, as for a record id outside the categories.
   uint8_t entry[kOnlinePlayerEntryBytes] = {};
   std::memcpy(entry, s->workingRecord.data(), PlayerRecordLayout::kSize);
   (void)IsValidCategory(SessionRecordId(s));

@@ -1,6 +1,7 @@
-// What the match-flow steps call of the arena that the arena does not have
-// yet: least forms that count their calls (the steps' tests read the
-// counts). Game thread.
+// What the match-flow steps call of the arena: the placements, the match
+// introduction record and the booking of a finished fight. The calls are
+// counted for the steps' tests; where a call's data does not exist in the
+// game, the count is all it does (said at each). Game thread.
 #pragma once
 
 #include <cstdint>
@@ -50,9 +51,9 @@ void ArenaManagerStep(int32_t recordIndex, int32_t flag);
 void ApplyDefaultPlacement();
 
 // The statistics table of the fighters (a row per ActorTable slot, a
-// 16-bit counter per column). Least form: a table of its own that nothing
-// in the game makes (null, so every counter reads 0); the match event
-// statistics keep their own 16-bit counts (event_statistics.h).
+// 16-bit counter per column). Nothing in the game makes this table (null,
+// so every counter reads 0); the match event statistics keep their own
+// 16-bit counts (event_statistics.h).
 inline constexpr int32_t kActorCounterCount = 8;
 struct ActorStatisticsTable {
   uint16_t counters[9][kActorCounterCount];

@@ -18,7 +18,7 @@ struct SceneServiceC {};
 
 // The scene sub-object set that B makes (`CreateSubObjects4c`), kept in
 // gSceneSubObjectSet: its ready word is non-zero once its sub-objects
-// exist. The sub-objects themselves are the arena's; this form makes none,
+// exist. The sub-objects themselves are the arena's; none are made here,
 // so the set is ready when it is made. `mode` is the creation's argument.
 struct SceneSubObjectSet {
   uint32_t ready = 0;

@@ -1,6 +1,7 @@
 // Globals of the match control and the arena managers that the stage
-// drawing tests. Least forms: the words only; their writers belong to the
-// match control and the arena managers.
+// drawing tests. Only the words are kept here: nothing in the game sets the
+// stage switches, so they stay 0 and the parts they gate are not drawn (the
+// w parts only while in a match mode).
 #pragma once
 
 #include <atomic>
