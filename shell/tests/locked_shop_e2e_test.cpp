@@ -29,8 +29,8 @@
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/save_restart.h"
 #include "shell/tests/saved_image.h"
+#include "shell/tests/saved_levels.h"
 #include "shell/tests/scripted_roads.h"
-#include "tools/fixtures/save_image_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 #include "ui/screen_set_b/set_b_data.h"
@@ -42,6 +42,8 @@ namespace sd = sample_data;
 namespace sr = scripted_roads;
 using process_support::ExpectInOrder;
 using process_support::RunResult;
+using process_support::SavedLevel;
+using process_support::WithLevel;
 
 constexpr int kRunTimeoutSeconds = 600;
 // Frames after the shop opens, or a dialog is asked for, that its picture
@@ -60,29 +62,6 @@ static_assert(sd::kSampleLockedRequirements[0][kFirstItemLevelRow + 1] == sd::kS
 constexpr uint8_t kUnlocked = set_b_data::kItemOffered, kAnnounced = 2, kSeen = set_b_data::kItemSeen;
 
 std::string Text(uint32_t id) { return sd::SampleTextOf(id); }
-
-// The place in the saved image of the player's level in level row `row`
-// (the progress the level requirements are measured against).
-size_t SavedLevelOffset(int32_t row) {
-  return SaveImageLayout::kSection1 + RecordStoreSectionLayout::kBase + RecordStoreInitLayout::kLevelRows +
-         size_t(row) * RecordStoreInitLayout::kLevelRowSize + 4;
-}
-int32_t SavedLevel(const std::string& image, int32_t row) {
-  return int32_t(LoadBE32(reinterpret_cast<const uint8_t*>(image.data()) + SavedLevelOffset(row)));
-}
-
-// The saved image with level row `row` at `level`, written again by the
-// project's save writer (sections as they are, the header's sum new).
-std::vector<uint8_t> WithLevel(const std::string& image, int32_t row, int32_t level) {
-  std::vector<uint8_t> bytes(image.begin(), image.end());
-  StoreBE32(bytes.data() + SavedLevelOffset(row), uint32_t(level));
-  auto section = [&](size_t at, size_t size) {
-    return std::vector<uint8_t>(bytes.begin() + ptrdiff_t(at), bytes.begin() + ptrdiff_t(at + size));
-  };
-  return fixtures::WriteSaveImage({section(SaveImageLayout::kSection1, SaveImageLayout::kSection1Size),
-                                   section(SaveImageLayout::kSection2, SaveImageLayout::kSection2Size),
-                                   section(SaveImageLayout::kSection3, SaveImageLayout::kSection3Size)});
-}
 
 // The entry index player record 0 wears in the place.
 int32_t SavedWornEntry(const std::string& image, int32_t place) {

@@ -1289,4 +1289,42 @@ inline std::string ChainPunchRoad() {
   return script;
 }
 
+// The catalogue shop's second category: with an online identity, from the
+// new player's starting set's shop, B to the shop's category menu, its
+// seventh row's page and that page's second row (panel kind 14), which
+// lists the sample's catalogue moves; then B back through the menu to the
+// entry menu, out of set B, and the profile menu opened and left, which
+// saves the player under the default name (with the moves' unlock flags).
+inline constexpr ScriptPress kSecondCataloguePresses[] = {
+    {1500, "B"},    {1600, "DOWN"}, {1620, "DOWN"}, {1640, "DOWN"},
+    {1660, "DOWN"}, {1680, "DOWN"}, {1700, "DOWN"}, {1800, "A"},   // the catalogue page
+    {1900, "DOWN"}, {1950, "A"},                                   // its second row's shop
+    {2250, "B"},    {2450, "B"},    {2650, "B"},    {2850, "B"},   // out of set B
+    {3050, "UP"},   {3100, "A"},    {3200, "B"},    {3300, "B"}};  // saved
+inline constexpr int kSecondCatalogueSaved = 3300 + kNamingSaveFrames;
+inline constexpr int kSecondCatalogueCloseFrame = kSecondCatalogueSaved + 300;
+inline std::string SecondCatalogueRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendPresses(&script, kSecondCataloguePresses);
+  AppendClose(&script, kSecondCatalogueCloseFrame);
+  return script;
+}
+// That road's save again, its player given the locked catalogue move's
+// level (no sample road earns it): the load's box, then the front end's
+// notice of the newly unlocked move closed with A where the locked goods'
+// notice is.
+inline constexpr int kCatalogueMoveNoticePress = kLockedBuyPresses[0].frame;
+inline constexpr int kCatalogueMoveNoticeCloseFrame = kCatalogueMoveNoticePress + 300;
+inline std::string CatalogueMoveNoticeRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  const ScriptPress presses[] = {{kCatalogueMoveNoticePress, "A"}};
+  AppendPresses(&script, presses);
+  AppendClose(&script, kCatalogueMoveNoticeCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

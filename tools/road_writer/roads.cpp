@@ -867,6 +867,16 @@ std::vector<Road> AllRoads() {
                     "fighter 0: follow-up action 2300", "fighter 0: action 2300 -> 2300",
                     "fighter 0: follow-up window closed by the stick",
                     "fighter 0: follow-up window on action 2300 (code 1"}});
+  roads.push_back(
+      {"second_catalogue",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+       "With an online identity: the new player's shop's category menu, its catalogue page's second row "
+       "(the catalogue shop's second category, one move the player's from the start and one locked), "
+       "then back out of set B, the profile menu opened and left, and the save.",
+       scripted_roads::SecondCatalogueRoad(),
+       {"online layer: the online library is running", "set B catalogue shop: category 2 lists 2 items",
+        "screen set B: panel kind 14", "screen set B: panel kind 0",
+        "player data flow: the player's data were saved"}});
   return roads;
 }
 

@@ -86,6 +86,14 @@ std::vector<uint8_t> SampleMoveTable() {
     listed.nameTextId = uint16_t(m.nameText);
     entries.push_back(listed);
   }
+  for (const SampleCatalogueMove& m : kSampleCatalogueMoves) {
+    fixtures::TableAEntrySpec move;
+    move.id = m.id;
+    move.category = kSampleCatalogueMoveCategory;
+    move.nameTextId = uint16_t(m.nameText);
+    move.requirements = m.requirements;
+    entries.push_back(move);
+  }
   return fixtures::WriteTableAFile(entries);
 }
 

@@ -944,6 +944,26 @@ inline constexpr SampleListedMove kSampleListedMoves[] = {
     {2612, kSampleWalkInCategory, 2, kSampleMoveNameTexts + 3, "FAST WALK-IN"},
     {2621, kSampleBowCategory, 2, kSampleMoveNameTexts + 4, "DEEP BOW"},
 };
+// The moves of the catalogue shop's second category (the shop menu's
+// catalogue page's second row; its first category lists nothing): one with
+// no requirements, which the front end's unlock refresh makes the player's
+// from the start, and one that needs level kSampleCatalogueMoveLevel of
+// the fifth level row alone, which neither a new player nor the locked
+// goods' test's save (which has the first locked item's level) has, so the
+// shop lists it locked and no road's notices announce it. Both free; their
+// names follow the listed moves'.
+struct SampleCatalogueMove {
+  uint16_t id;
+  uint32_t nameText;
+  const char* name;
+  std::array<uint8_t, 6> requirements;
+};
+inline constexpr uint16_t kSampleCatalogueMoveCategory = 2;
+inline constexpr uint8_t kSampleCatalogueMoveLevel = kSampleLockedLevel + 5;
+inline constexpr SampleCatalogueMove kSampleCatalogueMoves[] = {
+    {2631, kSampleMoveNameTexts + 10, "OPEN STANCE", {0, 0, 0, 0, 0, 0}},
+    {2632, kSampleMoveNameTexts + 11, "CROSS STEP", {0, 0, 0, 0, 0, kSampleCatalogueMoveLevel}},
+};
 // The move table's entries.
 std::vector<uint8_t> SampleMoveTable();
 // A placeholder mesh: a box about its centre with half its extent on each

@@ -450,6 +450,9 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleListedMoves[2].nameText, kSampleListedMoves[2].name},
     {kSampleListedMoves[3].nameText, kSampleListedMoves[3].name},
     {kSampleListedMoves[4].nameText, kSampleListedMoves[4].name},
+    // The catalogue shop's moves.
+    {kSampleCatalogueMoves[0].nameText, kSampleCatalogueMoves[0].name},
+    {kSampleCatalogueMoves[1].nameText, kSampleCatalogueMoves[1].name},
     // The shops' and owned lists' orders, and their dialogs: <$ARGn> is the
     // dialog's n-th text (the item, the copies owned, the price, the money
     // after it; for the equip question the item and the player).
@@ -486,8 +489,9 @@ inline constexpr SampleText kSampleTexts[] = {
     {30241, "THE FOURTH LADDER"},
     {30242, "THE FIFTH LADDER"},
     {30254, "%NAME% LEVEL %A% (YOURS %B%)"},
-    // The front end's notice of newly unlocked items: their names.
+    // The front end's notices of newly unlocked items and moves: their names.
     {30500, "NEW IN THE SHOPS\n<$ARG1>\n<$ARG2>\n<$ARG3>"},
+    {30501, "NEW MOVES\n<$ARG1>\n<$ARG2>\n<$ARG3>"},
     {30255, "STRENGTH"},
     {30256, "SPEED"},
     {30257, "STAMINA"},

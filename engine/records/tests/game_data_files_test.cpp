@@ -248,8 +248,9 @@ TEST_F(GameDataFilesTest, TheMoveTableHoldsThePunchAndItsDamage) {
 }
 
 // The profile's move lists' categories list the sample's moves of each, in
-// the table's order with their names and lookup keys; the categories set B's
-// catalogue shop and the unlock notices walk (1 and 2) list none.
+// the table's order with their names and lookup keys; of the categories set
+// B's catalogue shop and the unlock notices walk, the first lists none and
+// the second the catalogue moves, with their requirements.
 TEST_F(GameDataFilesTest, TheMoveTableListsTheProfilesMovesByCategory) {
   EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
   for (uint16_t category : {uint16_t(1), uint16_t(2), sample_data::kSampleStanceCategory,
@@ -270,11 +271,60 @@ TEST_F(GameDataFilesTest, TheMoveTableListsTheProfilesMovesByCategory) {
       EXPECT_EQ(TableAEntryLookupKey(entry), m.lookupKey);
       EXPECT_EQ(TableAEntryNameTextId(entry), m.nameText);
     }
+    for (const sample_data::SampleCatalogueMove& m : sample_data::kSampleCatalogueMoves) {
+      if (category != sample_data::kSampleCatalogueMoveCategory) continue;
+      expected.push_back(m.id);
+      TableAEntry entry;
+      ASSERT_EQ(CopyTableAEntryIdAB(m.id, 0, 0, &entry), 1);
+      EXPECT_EQ(TableAEntryNameTextId(entry), m.nameText);
+      EXPECT_TRUE(std::equal(m.requirements.begin(), m.requirements.end(), entry.bytes + 102)) << m.id;
+      EXPECT_EQ(IsTableAEntryAlwaysAvailable(category, m.id), 0) << m.id;
+    }
     EXPECT_EQ(listed, expected) << category;
   }
   EXPECT_EQ(
       FindTableAIdByLookupKey(sample_data::kSampleBowCategory, sample_data::kSampleListedMoves[3].lookupKey),
       sample_data::kSampleListedMoves[4].id);
+}
+
+// The catalogue shop's second category: its first move has no
+// requirements, so a new player's refresh makes it the player's from the
+// start (unlocked, announced, from the start); the second needs the fifth
+// level row's level alone and stays locked until that row has it, when the
+// refresh unlocks it and leaves it to be announced.
+TEST_F(GameDataFilesTest, TheCatalogueMovesUnlockFromTheStartOrOnceTheirLevelIsMet) {
+  EXPECT_EQ(LoadGameDataFiles(), kDataFiles);
+  CreatePlayerRecordStore();
+  const int32_t group = sample_data::kSampleCatalogueMoveCategory;
+  const uint16_t free = sample_data::kSampleCatalogueMoves[0].id;
+  const uint16_t locked = sample_data::kSampleCatalogueMoves[1].id;
+  static_assert(sample_data::kSampleCatalogueMoves[0].requirements == std::array<uint8_t, 6>{});
+  static_assert(sample_data::kSampleCatalogueMoves[1].requirements ==
+                std::array<uint8_t, 6>{0, 0, 0, 0, 0, sample_data::kSampleCatalogueMoveLevel});
+  EXPECT_EQ(TableAHasNoRequirements(group, free), 1);
+  EXPECT_EQ(TableAHasNoRequirements(group, locked), 0);
+  EXPECT_EQ(TableARequirementAbsent(5, locked), 0);
+  EXPECT_EQ(TableARequirementAbsent(3, locked), 1);
+  EXPECT_EQ(TableABaseRequirementMet(group, locked), 1);  // no kind-0 requirement
+  uint8_t* base = GetRecordStoreBase();
+  ASSERT_NE(base, nullptr);
+  for (int32_t row = 0; row < RecordStoreInitLayout::kLevelRowCount; ++row)
+    SetMeterPair(base, row, MeterPair{0, 1});
+  // The locked goods' first item's level does not meet it.
+  SetMeterPair(base, 2, MeterPair{0, sample_data::kSampleLockedLevel});
+  RefreshTableAUnlocks();
+  for (int32_t bit : {1, 2, 4}) EXPECT_EQ(TestTableAFlag(group, free, bit), 1) << bit;
+  EXPECT_EQ(TestTableAFlag(group, locked, 7), 0);
+
+  SetMeterPair(base, 4, MeterPair{0, int32_t(sample_data::kSampleCatalogueMoveLevel) - 1});
+  RefreshTableAUnlocks();
+  EXPECT_EQ(TestTableAFlag(group, locked, 7), 0);  // one level short
+
+  SetMeterPair(base, 4, MeterPair{0, sample_data::kSampleCatalogueMoveLevel});
+  RefreshTableAUnlocks();
+  EXPECT_EQ(TestTableAFlag(group, locked, 1), 1);
+  EXPECT_EQ(TestTableAFlag(group, locked, 6), 0);  // neither announced nor there from the start
+  DestroyPlayerRecordStore();
 }
 
 // Each data file of the sample damaged in turn (emptied, cut to half,

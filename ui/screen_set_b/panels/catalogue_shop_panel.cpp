@@ -96,6 +96,16 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
     panel_elements::SetTextId(displayObject, record, h);
   RefreshCatalogueRows();
   EngineLog().debug("set B catalogue shop: category {} lists {} items{}", category, count, ScriptFrameNote());
+  // Each listed item, and whether the player may buy it or it stays locked
+  // until its requirements are met.
+  for (int32_t i = 0; i < count; ++i) {
+    if (list[i].entry == nullptr) continue;
+    char name[256] = {};
+    RecordDisplayUpdate(&list[i], name, sizeof name);
+    const bool offered =
+        TestTableAFlag(category, CatalogueItemId(list[i].entry), sbd::kCatalogueAvailable) != 0;
+    EngineLog().debug("set B catalogue shop: \"{}\" {}", name, offered ? "offered" : "locked");
+  }
   namedParams.holdWord = 0;
   EnterHmclState50();
   SetHmclTargetById(CatalogueTargetId(SelectedCatalogueItem()), 0);

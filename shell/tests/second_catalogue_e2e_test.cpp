@@ -1,0 +1,123 @@
+// The catalogue shop's second category through the program, with an online
+// identity: entering the new player's screens refreshes the unlocks, which
+// makes the category's move without requirements the player's from the
+// start (unlocked, announced and marked so) and leaves the one that needs a
+// level locked. The shop lists both, offering the first and keeping the
+// second locked, no notice announces either, and the save the profile menu
+// makes holds the moves' flags. That save given the locked move's level,
+// the next start announces that move, and that move alone.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/records/record_layouts.h"
+#include "engine/records/unlock_notices.h"
+#include "flow/manager/save_image.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
+#include "shell/tests/saved_levels.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
+
+namespace {
+
+namespace sr = scripted_roads;
+namespace sd = sample_data;
+using process_support::ExpectInOrder;
+
+constexpr int kRunTimeoutSeconds = 600;
+// The flag bits of a catalogue move: unlocked, announced, the player's
+// from the start.
+constexpr uint8_t kUnlocked = 1, kAnnounced = 2, kFromTheStart = 4;
+// The level row the locked move's level requirement (kind 5) reads.
+constexpr int32_t kLockedMoveLevelRow = 4;
+static_assert(sd::kSampleCatalogueMoves[1].requirements[kLockedMoveLevelRow + 1] ==
+              sd::kSampleCatalogueMoveLevel);
+std::vector<std::string> OnlineFlags() {
+  return {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"};
+}
+// The front end's notice of new moves, as the request hub logs it.
+std::string MovesNotice() {
+  return fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kTableAUnlockNoticeTextId);
+}
+
+// The saved flag byte of the move at `index` among its category's moves.
+uint8_t SavedMoveFlags(const std::string& image, uint16_t category, size_t index) {
+  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kTableAFlags +
+                       size_t(category - 1) * RecordStaticsLayout::kTableAFlagsPerGroup + index]);
+}
+
+class SecondCatalogueTest : public process_support::GameRunFixture {
+ protected:
+  SecondCatalogueTest() : GameRunFixture("gorvane_second_catalogue") {}
+};
+
+TEST_F(SecondCatalogueTest,
+       TheMoveWithoutRequirementsIsThePlayersFromTheStartAndTheOtherIsAnnouncedOnceItsLevelIsMet) {
+  static_assert(sd::kSampleCatalogueMoves[0].requirements == std::array<uint8_t, 6>{});
+  const std::filesystem::path script = dir_ / "road.txt";
+  std::ofstream(script) << sr::SecondCatalogueRoad();
+  process_support::GameRun run = RunOf(script, dir_ / "game.log", kRunTimeoutSeconds);
+  run.userData = UserData();
+  run.flags = OnlineFlags();
+  const process_support::RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The shop of the second row lists the category's two moves in the
+  // table's order: the first offered, the second locked.
+  ExpectInOrder(r.log,
+                {fmt::format("set B catalogue shop: category {} lists {} items at frame",
+                             sd::kSampleCatalogueMoveCategory, std::size(sd::kSampleCatalogueMoves)),
+                 fmt::format("set B catalogue shop: \"{}\" offered", sd::kSampleCatalogueMoves[0].name),
+                 fmt::format("set B catalogue shop: \"{}\" locked", sd::kSampleCatalogueMoves[1].name),
+                 "screen set B: panel kind 14", "screen set B: panel kind 0",
+                 "player data flow: the player's data were saved"});
+  // A move that was the player's from the start is no news: no notice of
+  // new moves is shown.
+  EXPECT_EQ(r.log.find(MovesNotice()), std::string::npos) << r.log;
+  const std::string image = process_support::SavedGameImage(run.userData);
+  ASSERT_FALSE(image.empty()) << r.log;
+  EXPECT_EQ(SavedMoveFlags(image, sd::kSampleCatalogueMoveCategory, 0),
+            kUnlocked | kAnnounced | kFromTheStart);
+  EXPECT_EQ(SavedMoveFlags(image, sd::kSampleCatalogueMoveCategory, 1), 0);
+  // The first category has no moves, so none of its flags is set.
+  for (size_t i = 0; i < RecordStaticsLayout::kTableAFlagsPerGroup; ++i)
+    EXPECT_EQ(SavedMoveFlags(image, 1, i), 0) << i;
+  EXPECT_LT(process_support::SavedLevel(image, kLockedMoveLevelRow), int32_t(sd::kSampleCatalogueMoveLevel));
+
+  // The player has the locked move's level now: the next start (offline,
+  // as the locked goods' notice road runs) unlocks it and the front end's
+  // notice names it alone.
+  const std::filesystem::path save = process_support::SavedGameFile(run.userData);
+  ASSERT_FALSE(save.empty());
+  const std::vector<uint8_t> progressed =
+      process_support::WithLevel(image, kLockedMoveLevelRow, sd::kSampleCatalogueMoveLevel);
+  std::ofstream(save, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(progressed.data()), std::streamsize(progressed.size()));
+  const std::filesystem::path restartScript = dir_ / "notice.txt";
+  std::ofstream(restartScript) << sr::CatalogueMoveNoticeRoad();
+  process_support::GameRun restart = RunOf(restartScript, dir_ / "notice.log", kRunTimeoutSeconds);
+  restart.userData = run.userData;
+  restart.flags = {"--log_level=debug"};
+  const process_support::RunResult n = process_support::RunGame(restart);
+  ASSERT_EQ(n.exitCode, 0) << n.log;
+  EXPECT_EQ(n.log.find("[error]"), std::string::npos) << n.log;
+  const std::string notice = MovesNotice();
+  const std::string heading = sd::SampleTextOf(kTableAUnlockNoticeTextId);
+  ExpectInOrder(n.log,
+                {"saved game: player record 0 ",
+                 notice + heading.substr(0, heading.find('\n')) + " " + sd::kSampleCatalogueMoves[1].name,
+                 "front end: step 8"});
+  // Once only: the move from the start was never news.
+  EXPECT_EQ(n.log.find(notice), n.log.rfind(notice)) << n.log;
+  EXPECT_EQ(n.log.find(sd::kSampleCatalogueMoves[0].name), std::string::npos) << n.log;
+}
+
+}  // namespace
