@@ -186,6 +186,11 @@ void InitMoHoFromSkeleton(TaskMoHo* task, int32_t skeletonMode) {
   copy(7, 7);
 }
 
+void RebindMoHoBoneMatrices(TaskMoHo* task) {
+  if (task == nullptr || task->joints == nullptr) return;
+  for (int32_t i = 0; i < task->jointCount; ++i) task->joints[i].boneMatrix = SlotMatrix(task, i);
+}
+
 int32_t VecDiffersBeyondTolerance(const Vector4& a, const Vector4& b) {
   if (GameModeWord == 1) return 0;
   const float dx = std::fabs(a.x - b.x);

@@ -112,6 +112,12 @@ TaskMoHo* GetTaskMoHo(TaskBase* list);
 // joints (InitMoHoJoints), rest matrices and bone matrices, default
 // rotations, named bones and reference matrices.
 void InitMoHoFromSkeleton(TaskMoHo* task, int32_t skeletonMode);
+// Points every joint's bone matrix into the model of the task's current
+// 'CMMD' task, as the set-up does; the channels and the rest of the set-up
+// are kept. A holder that moves to another character's model (the game
+// state's shared holder) needs it: the matrices it wrote before belong to
+// the character it left, which may be deleted.
+void RebindMoHoBoneMatrices(TaskMoHo* task);
 // Resets every joint and gives it its kind and key mode.
 void InitMoHoJoints(TaskMoHo* task, int32_t mode);
 // One joint to its defaults: the eight vectors (0, 0, 0, 1), phases and

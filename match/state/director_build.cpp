@@ -114,6 +114,10 @@ void BuildActorTasksFromState(StateDirector* d, StateModule* module) {
   } else {
     d->SharedMoHo->command = PayloadOf<TaskCMMD>(root, kTagCMMD);
     d->SharedMoHo->motionControl = PayloadOf<TaskMCTL>(root, kTagMCTL);
+    // Mended: the joints' bone matrices follow the new command's model. Left
+    // in the first actor's model, the holder would pose a hidden actor and,
+    // once that actor is deleted, write into freed blocks of its heap.
+    RebindMoHoBoneMatrices(d->SharedMoHo);
   }
   if (!d->SharedMoHo) {
     // Every later task and the actor use the holder: without it, stop.

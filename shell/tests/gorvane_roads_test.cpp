@@ -1,6 +1,7 @@
 // The scripted player's roads of tools/roads/ through the program: each road
 // file, run with the flags of its first line on the sample data, ends by its
-// close and its debug log shows the road went where it says.
+// close and its debug log shows the road went where it says, with no error
+// and no refused free of the engine heaps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,8 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   const process_support::RunResult r = process_support::RunGame(run);
   EXPECT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // A refused free is a block freed twice or a header overwritten.
+  EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
   ExpectInOrder(r.log, road.reaches);
 }
 

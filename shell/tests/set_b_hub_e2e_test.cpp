@@ -6,6 +6,8 @@
 // The registry list and the motion preview name their entry under the
 // cursor in the help line at the picture's foot, which is empty on the hub;
 // the motion preview plays its entry's motion record.
+// The registry list hands its entry's records to the game state, which
+// builds the fighter again; its rebuilds free each block once.
 // The start-up on that road has read the sample's downloadable packages,
 // and the saved game it creates carries their keys.
 #include <fmt/format.h>
@@ -109,6 +111,20 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
               fmt::format("set B motion preview: record {} played", sample_data::kSamplePreviewMotionAction),
               fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[4].frame)});
   EXPECT_EQ(r.log.find("set B motion preview: nothing to play"), std::string::npos) << r.log;
+  // The registry list hands its entry's ten columns to the game state, in
+  // column order, as it opens; the state takes them and the fighter is
+  // built again (its skin painted anew) on the list. The rebuilds and their
+  // releases free every block once: no free of the engine heaps is refused.
+  std::vector<std::string> commits;
+  for (int32_t column = 1; column <= 10; ++column)
+    commits.push_back(fmt::format("screen set B: column {} takes record ", column));
+  commits.push_back(fmt::format("screen set B: panel kind 28 at frame {}", sr::kSetBHubPanelFrames[1].frame));
+  commits.push_back("skin: component 0 painted");
+  commits.push_back(fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[2].frame));
+  ExpectInOrder(r.log, commits);
+  EXPECT_EQ(process_support::FrameOf(r.log, commits[0]), sr::kSetBHubPanelFrames[1].frame);
+  EXPECT_EQ(r.log.find("the state refuses record"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
   // The content scan read both packages before the new player's screens.
   for (const auto& [name, key] :
        {std::pair{sample_data::kSampleContentPackage, sample_data::kSampleContentOrderKey},

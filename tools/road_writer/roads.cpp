@@ -548,8 +548,9 @@ std::vector<Road> AllRoads() {
                      "the list's first row (its item task), then B back to the hub.",
                      script,
                      {"online layer: the online library is running", "screen set B: panel kind 27",
-                      "screen set B: panel kind 28", "set B item task: started for row 0",
-                      "set B item task: poller state 0", "screen set B: panel kind 27"}});
+                      "screen set B: column 10 takes record", "screen set B: panel kind 28",
+                      "set B item task: started for row 0", "set B item task: poller state 0",
+                      "screen set B: panel kind 27"}});
   }
   {
     // B out of the starting set's shop to the shop's category menu, as on

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/debug_log_capture.h"
+#include "engine/slots/fighter_figure.h"
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource.h"
 #include "match/actors/figure_resource_table.h"
@@ -28,6 +30,7 @@
 #include "render/models/skeleton_model.h"
 #include "render/services/slot_remap_table.h"
 #include "tools/fixtures/model_data_writer.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 
@@ -264,6 +267,56 @@ TEST_F(StateDirectorTest, EveryBuildGivesBackWhatItTookOnTheActorsHeap) {
   director_ = nullptr;
   EXPECT_EQ(GetEntry80(ActorSetupTable, 0)->id, 51200u);
   EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->heapIndex, 0u);
+}
+
+// The matrix the holder's joint i must write: the bone's local matrix in
+// the model of the actor's 'CMMD' task, or the model's root matrix when the
+// joint has no bone.
+Matrix4* JointTarget(Actor* actor, int32_t joint) {
+  SkeletonModel* model = actor->skeletonModel;
+  const int32_t bone = GetBoneIndex(GetTaskCMMD(&actor->taskRoot), joint);
+  return bone >= 0 ? &model->localMatrices[bone] : &model->rootMatrix;
+}
+
+// The shared 'MoHo' task poses the actor it was last built into: with the
+// fighters' figure (bones) every joint writes into the newest actor's
+// model, not the first one's. The first actor is deleted by the third
+// request; the holder's frames after that leave the actors' heaps whole, so
+// the release frees every block once and gives back all it took.
+TEST_F(StateDirectorTest, TheSharedHolderPosesTheNewestActorAndTheReleaseFreesEachBlockOnce) {
+  const std::vector<uint8_t> figure = sample_data::SampleFighterFigure();
+  LoadFighterFigure(figure.data(), uint32_t(figure.size()));
+  const uint32_t heap0 = state_data::kDirectorHeapBase, heap1 = state_data::kDirectorHeapBase + 1;
+  const uint32_t free0 = FreeBytes(heap0), free1 = FreeBytes(heap1);
+  engine_test::DebugLogCapture log;
+  Cycle();
+  Actor* first = Current();
+  ASSERT_NE(first, nullptr);
+  ASSERT_GT(first->skeletonModel->BoneCount(), 0);
+  TaskMoHo* moho = director_->SharedMoHo;
+  ASSERT_NE(moho, nullptr);
+  ASSERT_GT(moho->jointCount, 0);
+  for (int32_t i = 0; i < moho->jointCount; ++i) EXPECT_EQ(moho->joints[i].boneMatrix, JointTarget(first, i));
+  for (int32_t build = 0; build < 3; ++build) {
+    SCOPED_TRACE(build);
+    Cycle();
+    Actor* current = Current();
+    ASSERT_NE(current, nullptr);
+    ASSERT_EQ(director_->SharedMoHo, moho);
+    int32_t withBone = 0;
+    for (int32_t i = 0; i < moho->jointCount; ++i) {
+      EXPECT_EQ(moho->joints[i].boneMatrix, JointTarget(current, i)) << "joint " << i;
+      if (GetBoneIndex(GetTaskCMMD(&current->taskRoot), i) >= 0) ++withBone;
+    }
+    EXPECT_GT(withBone, 0);
+    // The shown actor's frames: the holder writes its joints' matrices.
+    for (int32_t frame = 0; frame < 3; ++frame) UpdateTaskMoHo(moho);
+  }
+  ReleaseDirectorActors(director_);
+  ReleaseFighterFigure();
+  EXPECT_EQ(FreeBytes(heap0), free0);
+  EXPECT_EQ(FreeBytes(heap1), free1);
+  EXPECT_EQ(log.Text().find("HeapFree"), std::string::npos) << log.Text();
 }
 
 TEST_F(StateDirectorTest, ARequestWhileABuildIsOutstandingWaitsForItsSwap) {

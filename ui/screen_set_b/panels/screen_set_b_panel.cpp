@@ -13,6 +13,7 @@
 #include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/panels/panel_support.h"
+#include "ui/screen_set_b/panels/state_commits.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_motion_cue.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
@@ -67,6 +68,10 @@ int32_t ScreenSetBPanel::SelectedIdIndex(int32_t category) {
   if (player == nullptr) return -1;
   const uint16_t index = GetSlotEntryId(player, category);
   return IdTableEntry(index) != nullptr ? int32_t(index) : -1;
+}
+
+void ScreenSetBPanel::ApplyColumnRecord(int32_t a, int32_t column, int32_t key, int32_t last) {
+  CommitStateSelection(this, a, column, key, last);
 }
 
 int32_t ScreenSetBPanel::ColumnRecordKey(int32_t category) {

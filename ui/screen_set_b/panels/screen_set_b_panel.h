@@ -74,9 +74,11 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
   virtual int32_t IsFinished() { return finished; }
   virtual int32_t Result() { return result; }
   virtual int32_t HostFinished() { return result; }
-  virtual void AfterState3or4();                                         // the leave fade
-  virtual void AfterState1();                                            // the fade in
-  virtual void ApplyColumnRecord(int32_t, int32_t, int32_t, int32_t) {}  // `OnItemEquipped`
+  virtual void AfterState3or4();  // the leave fade
+  virtual void AfterState1();     // the fade in
+  // `OnItemEquipped`: the column's record key handed to the game state
+  // (CommitStateSelection); `last` marks the last of a series.
+  virtual void ApplyColumnRecord(int32_t a, int32_t column, int32_t key, int32_t last);
   // `HeldItemId`: the item id of the owned entry the current player holds
   // in the category's slot; -1 when it holds none.
   virtual int32_t ColumnRecordKey(int32_t category);

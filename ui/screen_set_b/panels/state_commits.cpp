@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/text/string_utils.h"
@@ -21,12 +23,20 @@ int32_t CommitStateSelection(ScreenSetBPanel*, int32_t a, int32_t b, int32_t c, 
   StateModule* s = GetCurrentStateWord28();
   if (s == nullptr) return 0;
   BuildCatalogueListing(GetStateGlobalA(), a, b, sbd::kColumnListingMode, sbd::kColumnListingTag);
-  const int32_t entry = StateEntryOfSlot(b);
+  // The column's entry as the state's sequence gives it: a column that
+  // holds nothing yet still names an entry (the first).
+  StateEntry sequence;
+  EvaluateItemCategory(s, &sequence, b, 0, 1);
+  const int32_t entry = int32_t(sequence.MatchIndex);
   ItemRecord record;
   ComposeItemRecord(s, record.data(), b, c, 0, 0, 0);
   int32_t check[7];
-  if (CheckSelectionAllowed(gScreenSetBController, check, entry, record.data(), -1, -1) == 0) return 0;
+  if (CheckSelectionAllowed(gScreenSetBController, check, entry, record.data(), -1, -1) == 0) {
+    EngineLog().debug("screen set B: the state refuses record {} for column {}", c, b);
+    return 0;
+  }
   RunStateChange(entry, record.data(), check, d);
+  EngineLog().debug("screen set B: column {} takes record {}{}", b, c, ScriptFrameNote());
   return 1;
 }
 

@@ -18,6 +18,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/input/input_focus.h"
+#include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/panels/entry_collectors.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/panels/screen_set_b_panel.h"
@@ -216,6 +217,28 @@ TEST_F(SetBSupportTest, TheCountMessageNamesTheRecordAndBothNumbers) {
   FormatCountMessage(nullptr, tiny, int32_t(sizeof tiny), 1, 2, 31000);
   EXPECT_STREQ(tiny, "");  // too long: not written, left the empty text
   FormatCountMessage(nullptr, nullptr, 10, 1, 2, 31000);
+}
+
+// A panel's column record goes to the game state: the state's item of that
+// column becomes the record's, and the last record of a series starts the
+// state's load again (the fighter is rebuilt from it); a record before the
+// last changes the item without a new load.
+TEST_F(SetBCollectorsTest, AColumnRecordTheStateAcceptsBecomesItsItemOfTheColumn) {
+  SetStateItem(0, 3, 0);
+  SetStateItem(1, 4, 0);
+  SettleState();
+  StateModule* state = GetCurrentStateWord28();
+  ASSERT_NE(state, nullptr);
+  ASSERT_EQ(StateSlotItemId(3), set_a_test::ItemId(3, 0));
+  CountingPanel panel(&desc_);
+  panel.ApplyColumnRecord(0, 4, set_a_test::ItemId(4, 1), 0);
+  EXPECT_EQ(StateSlotItemId(4), set_a_test::ItemId(4, 1));
+  EXPECT_EQ(state->Loading.load(), 0u);
+  panel.ApplyColumnRecord(0, 3, set_a_test::ItemId(3, 1), 1);
+  EXPECT_EQ(StateSlotItemId(3), set_a_test::ItemId(3, 1));
+  EXPECT_EQ(StateSlotItemId(4), set_a_test::ItemId(4, 1));
+  EXPECT_EQ(state->Loading.load(), 1u);
+  SettleState();
 }
 
 TEST_F(SetBCollectorsTest, AnUnchangedSlotRecordIsAcceptedWithoutAStateChange) {
