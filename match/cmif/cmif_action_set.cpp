@@ -1,8 +1,10 @@
 #include "match/cmif/cmif_action_set.h"
 
 #include <cstring>
+#include <string>
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
@@ -47,6 +49,24 @@ int32_t StepFrames(uint16_t v) { return TruncateSaturating(float(v) / gCmifSnaps
 
 const CmifDataCells* CellsOf(const CmifProfile* profile) {
   return profile != nullptr ? profile->dataCells : nullptr;
+}
+
+// The fighter a group's debug lines name: its side, -1 without one.
+int32_t SideOf(const CmifSituation* s) {
+  const CmifActorSnapshot* a = s != nullptr ? CmifSituationSnap(s) : nullptr;
+  return a != nullptr ? a->cmifSide : -1;
+}
+
+// A step's gate waits, as the debug log names them when the step starts.
+void LogGateWaits(const CmifGateGroup* group) {
+  std::string codes;
+  for (const CmifGateWait* w : group->waits) {
+    if (w == nullptr) break;
+    codes += (codes.empty() ? "" : ", ") + std::to_string(w->code);
+  }
+  if (!codes.empty())
+    EngineLog().debug("CMIF: fighter {} step {} waits on gate waits {}{}", SideOf(group->situation),
+                      group->kind, codes, ScriptFrameNote());
 }
 
 // The element record of a group, or false when its table does not hold it.
@@ -229,7 +249,11 @@ void UpdateConditionGroup(CmifGateGroup* group) {
   }
   for (CmifGateWait* w : group->waits) {
     if (w == nullptr) break;
+    const uint32_t before = w->state;
     w->Update();
+    if (w->state != before)
+      EngineLog().debug("CMIF: fighter {} step {} gate wait {} state {} -> {}{}", SideOf(group->situation),
+                        group->kind, w->code, before, w->state, ScriptFrameNote());
   }
 }
 
@@ -392,7 +416,10 @@ uint32_t StepSequenceNode(CmifActionSet* set) {
         set->armed = 6;
         continue;
       case 6:
-        if (step != nullptr) IssueMoveCode(step);
+        if (step != nullptr) {
+          IssueMoveCode(step);
+          LogGateWaits(step);
+        }
         IssueStepAction(set);
         set->armed = 7;
         if (branch != nullptr) UpdateBreakGroup(branch);
@@ -400,10 +427,15 @@ uint32_t StepSequenceNode(CmifActionSet* set) {
       case 7:
         if (step != nullptr) UpdateConditionGroup(step);
         if (step != nullptr && AnyConditionTrue(step) != 0) {
+          EngineLog().debug("CMIF: fighter {} step {} gate stops the script{}", SideOf(step->situation),
+                            step->kind, ScriptFrameNote());
           SetCommandIndex(set, 0);
           return 1;
         }
         if (step != nullptr && GateGroupPassed(step) == 0) return 3;
+        if (step != nullptr && step->waits[0] != nullptr)
+          EngineLog().debug("CMIF: fighter {} step {} gate passed{}", SideOf(step->situation), step->kind,
+                            ScriptFrameNote());
         SetCommandIndex(set, 0);
         set->armed = 8;
         return 3;

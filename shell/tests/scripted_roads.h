@@ -1327,4 +1327,28 @@ inline std::string CatalogueMoveNoticeRoad() {
   return script;
 }
 
+// The computer's hold, its answer to the stance command taken with the
+// stick held up: the road to the match scene; in the fight the player
+// holds the stick up and takes the stance command with A (the command's
+// bank of that quarter, which no other road's player takes) at
+// kStanceHoldPresses[0], so the computer's fighter holds its ground with
+// its third routine's step, and then with the stick held down (the second
+// routine's answer, which takes over) at kStanceHoldPresses[1], the stick at
+// rest between them; closed at kStanceHoldCloseFrame.
+inline constexpr int kStanceHoldPresses[] = {4600, 5200};
+inline constexpr int kStanceHoldCloseFrame = 5800;
+inline std::string StanceHoldRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int k = 0; k < 2; ++k) {
+    const int f = kStanceHoldPresses[k];
+    const int a = f + kStanceAnswerBackFrames;
+    const std::string stick = k == 0 ? " LY=24000" : " LY=-24000";
+    script += std::to_string(f) + " 0" + stick + "\n" + std::to_string(a) + " 0 A" + stick + "\n" +
+              std::to_string(a + kPressHoldFrames) + " 0\n";
+  }
+  AppendClose(&script, kStanceHoldCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

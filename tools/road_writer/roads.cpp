@@ -878,6 +878,21 @@ std::vector<Road> AllRoads() {
        {"online layer: the online library is running", "set B catalogue shop: category 2 lists 2 items",
         "screen set B: panel kind 14", "screen set B: panel kind 0",
         "player data flow: the player's data were saved"}});
+  roads.push_back(
+      {"stance_hold",
+       kDebugLog,
+       "The computer's hold, its answer to the stance command taken with the stick held up: "
+       "in the fight the player takes it and the computer's fighter holds its ground with its "
+       "third routine's step, its gate group waiting on word A toggling, word A, an exchange and the "
+       "opponent past its action mark; the command taken with the stick held "
+       "down then has the second routine's answer take over.",
+       scripted_roads::StanceHoldRoad(),
+       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+        "CMIF: a decision takes trigger 0 response 4",
+        "CMIF: fighter 1 step 50 waits on gate waits 10, 2, 50, 51",
+        "CMIF: fighter 1 step 50 gate wait 10 state 1 -> 2", "CMIF: fighter 1 issues move 50 ",
+        "fighter 0: action 20500 -> 2020", "CMIF: a decision takes trigger 0 response ",
+        "CMIF: fighter 1 issues move 10 "}});
   return roads;
 }
 

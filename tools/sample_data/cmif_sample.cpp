@@ -33,8 +33,8 @@ fixtures::CmifNodeSpec AnswerSequenceNode(fixtures::CmifDataPackSpec& data, cons
   return node;
 }
 
-// The second routine (sample_data.h): its trigger, slots, commands, script
-// nodes and element records.
+// The second and third routines (sample_data.h): their trigger, slots,
+// commands, script nodes and element records.
 void AddSampleCmifAnswer(fixtures::CmifSampleSet& set) {
   fixtures::CmifRoutineSpec& routine = set.routine;
   fixtures::CmifDataPackSpec& data = set.dataSpec;
@@ -65,6 +65,13 @@ void AddSampleCmifAnswer(fixtures::CmifSampleSet& set) {
   set.script.nodes.push_back(
       AnswerSequenceNode(data, kSampleCmifAnswerNear, std::size(kSampleCmifAnswerNear)));
   set.script.nodes.push_back(AnswerSequenceNode(data, kSampleCmifAnswerFar, std::size(kSampleCmifAnswerFar)));
+  // The third routine: the hold, on the answer's trigger.
+  routine.responses[record].conditions = {kSampleCmifHoldCondition};
+  const uint32_t position = kSampleCmifAnswerTrigger * kCmifResponseSlots + kSampleCmifHoldSlot;
+  routine.index[position] = uint16_t(record);
+  set.script.lists[position] = {kSampleCmifHoldNode};
+  set.script.nodes.resize(kSampleCmifHoldNode);
+  set.script.nodes.push_back(AnswerSequenceNode(data, kSampleCmifHold, std::size(kSampleCmifHold)));
 }
 
 }  // namespace

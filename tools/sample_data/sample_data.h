@@ -1288,7 +1288,7 @@ struct SampleCmifAnswerStep {
   uint16_t moveCode;
   uint16_t breakCode;
   uint16_t passes;   // its gate counter (code 1), frames
-  uint8_t waits[3];  // its gate waits, 0 ends
+  uint8_t waits[4];  // its gate waits, 0 ends
 };
 // The game's codes the answer uses: the wait node's kind, the break tests
 // within and beyond their distance, the gate waits for the played pad
@@ -1319,6 +1319,32 @@ inline constexpr SampleCmifAnswerStep kSampleCmifAnswerNear[] = {
 inline constexpr SampleCmifAnswerStep kSampleCmifAnswerFar[] = {
     {51, kSampleCmifStartAtOnce, 40, {0, 0, 0}},
     {10, kSampleCmifAnswerNearBreak, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}}};
+// The behaviour's third routine, its answer to the stance command thrown
+// with the stick held up (the command's bank 0, condition
+// kSampleCmifHoldCondition, which no other road's player takes): the
+// answer's trigger's slot kSampleCmifHoldSlot starts node kSampleCmifHoldNode,
+// one step: the fighter holds its ground (move kSampleCmifHoldMove, no
+// stick, the trigger's button, which no pad command reads), its gate group
+// waiting for its fighter's word A to clear and be set again, for word A,
+// for an exchange (its own action a punch, kick or 27xx one, then the
+// opponent's event from it, then its own follow-up window's start or end)
+// and for its test word B at 2, then the opponent past its action mark.
+// The sample's fights set no word A, so the hold lasts until another
+// decision takes over, as the answer to the command's down bank does: its
+// slots lie before the hold's, so a decision seeks them while the hold runs.
+inline constexpr uint8_t kSampleCmifWordAToggleWait = 10;
+inline constexpr uint8_t kSampleCmifWordAWait = 2;
+inline constexpr uint8_t kSampleCmifExchangeWait = 50;
+inline constexpr uint8_t kSampleCmifActionMarkWait = 51;
+inline constexpr uint16_t kSampleCmifHoldCondition = 107;
+inline constexpr uint32_t kSampleCmifHoldSlot = 4;
+inline constexpr uint16_t kSampleCmifHoldNode = 4;
+inline constexpr uint16_t kSampleCmifHoldMove = 50;
+inline constexpr SampleCmifAnswerStep kSampleCmifHold[] = {
+    {kSampleCmifHoldMove,
+     kSampleCmifStartAtOnce,
+     20,
+     {kSampleCmifWordAToggleWait, kSampleCmifWordAWait, kSampleCmifExchangeWait, kSampleCmifActionMarkWait}}};
 fixtures::CmifSampleSet SampleCmifBehaviour();
 std::vector<uint8_t> SampleCmifDataPack();
 std::vector<uint8_t> SampleCmifContentTable();

@@ -255,11 +255,15 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
 }
 
 // The sample's second routine answers the player's stance command only in
-// the bank the stick held down gives: while the player's fighter stands in
+// the bank the stick held down gives, its third routine (the hold) only in
+// the bank the stick held up gives: while the player's fighter stands in
 // the command's other banks (the forward one is the pad road's) the
-// computer keeps to its first routine; in that bank its decision takes the
-// answer's trigger and its next move is the first step of an answer.
-TEST_F(CmifSampleTest, TheSecondRoutineAnswersOnlyTheStanceCommandsDownBank) {
+// computer keeps to its first routine; in the up bank its decision takes
+// the hold's slot of the answer's trigger and its move is the hold's, which
+// lasts once the command is over; in the down bank the answer's slots,
+// before the hold's, take over, and its next move is the first step of an
+// answer.
+TEST_F(CmifSampleTest, TheAnswerTakesOnlyTheStanceCommandsDownBankAndTheHoldOnlyItsUpBank) {
   BootLoads();
   Actor* player = NewHeapObject<Actor>();
   ASSERT_NE(player, nullptr);
@@ -274,10 +278,18 @@ TEST_F(CmifSampleTest, TheSecondRoutineAnswersOnlyTheStanceCommandsDownBank) {
   TaskCMIF* task = AddTask(computer);
   const CmifDecider* decider = task->brain->decider;
   const CmifInputRecord* record = task->brain->profile->profileBlock;
-  const auto answering = [decider] {
+  // The slot of the answer's trigger the current decision took; -1 when it
+  // took another trigger.
+  const auto answerSlot = [decider] {
     const CmifRoutine* routine = GetCmifCurrentTrigger(decider);
-    return routine != nullptr && routine->committedTrigger == int32_t(sample_data::kSampleCmifAnswerTrigger);
+    if (routine == nullptr || routine->committedTrigger != int32_t(sample_data::kSampleCmifAnswerTrigger))
+      return -1;
+    return int32_t(routine->committedResponse);
   };
+  const auto answering = [&answerSlot] {
+    return answerSlot() >= 0 && answerSlot() < int32_t(sample_data::kSampleCmifHoldSlot);
+  };
+  const auto holding = [&answerSlot] { return answerSlot() == int32_t(sample_data::kSampleCmifHoldSlot); };
   const auto answerMove = [](int32_t move) {
     for (const auto& step : sample_data::kSampleCmifAnswerNear)
       if (step.moveCode == move) return true;
@@ -286,12 +298,14 @@ TEST_F(CmifSampleTest, TheSecondRoutineAnswersOnlyTheStanceCommandsDownBank) {
     return false;
   };
   int32_t frame = 0;
-  // `frames` passes with the player in `action`, bank `bank`: whether a
-  // decision took the answer's trigger on one of them.
+  // `frames` passes with the player in `action`, bank `bank`: whether the
+  // current decision answered the command (`answered`) and held
+  // (`held`) on one of them.
+  bool answered = false, held = false;
   const auto run = [&](uint16_t action, int32_t bank, int32_t frames) {
     player->actionId = action;
     player->actionSubState = bank;
-    bool answered = false;
+    answered = held = false;
     for (int32_t f = 0; f < frames; ++f) {
       MatchFrameCounter = ++frame;
       CmifTakeSnapshot();
@@ -299,17 +313,27 @@ TEST_F(CmifSampleTest, TheSecondRoutineAnswersOnlyTheStanceCommandsDownBank) {
       CmifApplySnapshotWrites();
       ApplyCmifPadWord(task);
       answered = answered || answering();
+      held = held || holding();
     }
-    return answered;
   };
   // The fight runs a while on the first routine.
-  EXPECT_FALSE(run(sample_data::kSampleStanceAction, 0, 120));
+  run(sample_data::kSampleStanceAction, 0, 120);
+  EXPECT_FALSE(answered || held);
   EXPECT_NE(record->moveCode, 0);
-  for (int32_t bank : {0, 1, 3}) {
-    EXPECT_FALSE(run(sample_data::kSampleCommandAction, bank, 60)) << bank;
-    EXPECT_FALSE(run(sample_data::kSampleStanceAction, 0, 60)) << bank;
+  for (int32_t bank : {1, 3}) {
+    run(sample_data::kSampleCommandAction, bank, 60);
+    EXPECT_FALSE(answered || held) << bank;
+    run(sample_data::kSampleStanceAction, 0, 60);
+    EXPECT_FALSE(answered || held) << bank;
   }
-  EXPECT_TRUE(run(sample_data::kSampleCommandAction, 2, 30));
+  run(sample_data::kSampleCommandAction, 0, 30);
+  EXPECT_TRUE(held);
+  EXPECT_FALSE(answered);
+  run(sample_data::kSampleStanceAction, 0, 60);
+  EXPECT_TRUE(holding());
+  EXPECT_EQ(record->moveCode, sample_data::kSampleCmifHoldMove);
+  run(sample_data::kSampleCommandAction, 2, 30);
+  EXPECT_TRUE(answered);
   run(sample_data::kSampleStanceAction, 0, 10);
   EXPECT_TRUE(answering());
   EXPECT_TRUE(answerMove(record->moveCode)) << record->moveCode;

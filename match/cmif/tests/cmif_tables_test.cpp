@@ -21,6 +21,7 @@
 
 namespace {
 
+using cmif_test::MakeTableAEntry;
 using cmif_test::World;
 using fixtures::CmifResponseSpec;
 using fixtures::CmifRoutineSpec;
@@ -658,6 +659,91 @@ TEST_F(CmifTablesTest, GateWaitsAdvanceOnTheSnapshot) {
   EXPECT_EQ(empty->state, 8u);
   for (CmifGateWait* w : {toggle, leave, empty}) DeleteHeapObject(w, 1);
   gCmifSnapshot = CmifFrameSnapshot{};
+}
+
+// The waits of a hold: word A; the exchange (the fighter's own action in
+// its ranges, then the opponent's event from it, then either 'CCBO' test);
+// the opponent past its action mark once the fighter's test word B is 2,
+// which can finish in the call that sees the word.
+TEST_F(CmifTablesTest, TheWordAExchangeAndActionMarkWaitsFinishOnlyOnTheirConditions) {
+  Actor* own = AddFighter(0, 1);
+  Actor* other = AddFighter(1, 0);
+  CmifTakeSnapshot();
+  CmifSituation* s = FindActorCmifTask(own)->brain->situation;
+  CmifProfile* p = s->profile;
+  s->snapshotOpponent = other;
+  CmifActorSnapshot* a = CmifSnapshotOf(own);
+  CmifActorSnapshot* o = CmifSnapshotOf(other);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(o, nullptr);
+  a->wordA = 0;
+  a->wordB = 0;
+  a->tests = 0;
+  a->opponent = other;
+  o->eventFlag = 0;
+
+  CmifGateWait* wordA = CreateGateWait(p, 2);
+  wordA->Update();
+  EXPECT_EQ(wordA->Check(), 0u);
+  a->wordA = 1;
+  wordA->Update();
+  EXPECT_EQ(wordA->Check(), 1u);
+  a->wordA = 0;
+  wordA->Update();
+  EXPECT_EQ(wordA->state, 8u);  // a finished wait stays finished
+
+  CmifGateWait* byA = CreateGateWait(p, 50);
+  CmifGateWait* byB = CreateGateWait(p, 50);
+  o->eventFlag = 1;
+  o->eventSource = a->assignedIndex;
+  byA->Update();  // not in its ranges: the event alone does not count
+  EXPECT_EQ(byA->state, 1u);
+  a->tests = kCmifTestInRanges;
+  for (CmifGateWait* w : {byA, byB}) w->Update();
+  EXPECT_EQ(byA->state, 2u);
+  o->eventSource = a->assignedIndex + 1;  // an event from another actor
+  for (CmifGateWait* w : {byA, byB}) w->Update();
+  EXPECT_EQ(byA->state, 2u);
+  o->eventSource = a->assignedIndex;
+  for (CmifGateWait* w : {byA, byB}) w->Update();
+  EXPECT_EQ(byA->state, 6u);
+  EXPECT_EQ(byB->state, 6u);
+  a->tests = 0;  // neither 'CCBO' test, nor word A or B
+  byA->Update();
+  EXPECT_EQ(byA->state, 6u);
+  a->tests = kCmifTestCcboA;
+  byA->Update();
+  EXPECT_EQ(byA->Check(), 1u);
+  a->tests = kCmifTestCcboB;
+  byB->Update();
+  EXPECT_EQ(byB->Check(), 1u);
+
+  // The mark: the opponent's action in its ranges, its frame at or past the
+  // end mark of its situation's entry.
+  CmifSituation* os = FindActorCmifTask(other)->brain->situation;
+  os->actionEntry = MakeTableAEntry(2300, 0, 0, 0, 2, 10, 0);
+  o->tests = kCmifTestInRanges;
+  o->actionFrame = 9.9f;
+  CmifGateWait* mark = CreateGateWait(p, 51);
+  a->testWordB = 1;
+  mark->Update();
+  EXPECT_EQ(mark->state, 1u);
+  a->testWordB = 2;
+  mark->Update();
+  EXPECT_EQ(mark->state, 2u);  // 9.9 is frame 9
+  a->testWordB = 0;            // read only in the first state
+  o->actionFrame = 10.0f;
+  mark->Update();
+  EXPECT_EQ(mark->Check(), 1u);
+  CmifGateWait* atOnce = CreateGateWait(p, 51);
+  a->testWordB = 2;
+  atOnce->Update();
+  EXPECT_EQ(atOnce->state, 8u);
+  o->tests = 0;  // out of its ranges: never past the mark
+  CmifGateWait* outOfRanges = CreateGateWait(p, 51);
+  outOfRanges->Update();
+  EXPECT_EQ(outOfRanges->state, 2u);
+  for (CmifGateWait* w : {wordA, byA, byB, mark, atOnce, outOfRanges}) DeleteHeapObject(w, 1);
 }
 
 TEST_F(CmifTablesTest, CountersCountDownToZeroAndNoFurther) {
