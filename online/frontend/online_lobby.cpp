@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
+#include "engine/records/state_records.h"
 #include "engine/text/string_utils.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_data.h"
@@ -502,6 +503,11 @@ void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
   lobby::ClearRecordSummary(records[n].Summary());
   lobby::PackRecordSummary(records[n].Summary(), records[n].PlayerImage());
   records[n].SetState(lw::kStateData);
+  const uint8_t* block = records[n].ExtraBlock();
+  OnlineLog().debug(
+      "lobby: record {} took player data: first slot record {:#06x} (category byte {}), extra record {:#06x}",
+      n, LoadBE16(block + ItemRecordLayout::kItemId), block[ItemRecordLayout::kCategory],
+      LoadBE16(block + kPlayerSlotBlockState + ItemRecordLayout::kItemId));
 }
 
 // --- Senders ---------------------------------------------------------------

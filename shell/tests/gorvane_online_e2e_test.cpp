@@ -177,6 +177,16 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
 
 namespace {
 
+// What follows `marker` in the first line of the log that holds it, to the
+// line's end; empty without one.
+std::string RestOfLine(const std::string& log, const std::string& marker) {
+  const size_t at = log.find(marker);
+  if (at == std::string::npos) return {};
+  const size_t end = log.find('\n', at);
+  return log.substr(at + marker.size(),
+                    end == std::string::npos ? std::string::npos : end - at - marker.size());
+}
+
 // The hashes of the lobby's records in the first line of the log that
 // says all records in use reached `level` ("locked", "committed"); empty
 // without one.
@@ -250,6 +260,14 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                    "online screens: lobby records in states 19 and 19"},
                   run == &host ? "host" : "guest");
   }
+  // The joining console's player entry carries its player's slot block
+  // from the player's stored set (its extra record there is an item record
+  // with the no-item id, not the zero bytes of an entry without a player),
+  // and the host takes the same into the joining console's lobby record.
+  const std::string sent = RestOfLine(guest.log, "player record session: record 0 submitted, ");
+  ASSERT_FALSE(sent.empty()) << guest.log;
+  EXPECT_NE(sent.find("extra record 0xffff"), std::string::npos) << sent;
+  EXPECT_EQ(RestOfLine(host.log, "lobby: record 1 took player data: "), sent) << host.log;
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
   EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);

@@ -2,11 +2,14 @@
 
 #include <cstring>
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/state_records.h"
 #include "engine/slots/category_ids.h"
 #include "engine/text/record_locator.h"
 #include "flow/manager/hmcl_facade.h"
@@ -18,6 +21,7 @@
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/text_verify_request.h"
 #include "ui/records/persistent_records.h"
+#include "ui/records/player_records.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 
@@ -136,15 +140,41 @@ void StepFinishNameCheck(Session* s) {
   s->state = Session::kSubmitRecord;
 }
 
+// The entry's slot block is what the other console rebuilds the player's
+// block from: ten slot records, then the 100-byte record at +1000.
+static_assert(size_t(kOnlinePlayerEntryBytes) == PlayerRecordLayout::kSize + kPlayerSlotBlockBytes);
+static_assert(kPlayerSlotBlockState == StateItemTableLayout::kItemCount * ItemRecordLayout::kSize);
+static_assert(kPlayerSlotBlockBytes - kPlayerSlotBlockState == PlayerStateRecordLayout::kDetailEntrySize);
+
+// The player's stored set lends the entry its slot block: the ten item
+// records of its table, then its extra item record.
+void FillEntrySlotBlock(uint8_t* block, const uint8_t* storedSet) {
+  const uint8_t* items = storedSet + PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kItems;
+  for (size_t k = 0; k < StateItemTableLayout::kItemCount; ++k)
+    CopySlotRecord(ItemRecordAt(block, k), ItemRecordAt(items, k));
+  std::memcpy(block + kPlayerSlotBlockState, storedSet + PlayerStateRecordLayout::kDetailEntry,
+              PlayerStateRecordLayout::kDetailEntrySize);
+}
+
 void StepSubmitRecord(Session* s) {
-  // The player entry: the record, ten slot records and the 100-byte block.
-  // Only the record is copied: the slot records and the block are not taken
-  // from the category's stored set (GetPlayerStateRecords), so they go out
-  // zero, as for a record id outside the categories.
+  // The player entry: the record, then its slot block, which stays zero
+  // for a record id that names no player record.
   uint8_t entry[kOnlinePlayerEntryBytes] = {};
   std::memcpy(entry, s->workingRecord.data(), PlayerRecordLayout::kSize);
-  (void)IsValidCategory(SessionRecordId(s));
-  if (BeginOnlineRecordSubmit(GetGlobalContextEntry(), entry) != 0) s->state = Session::kPollSubmit;
+  const int32_t id = SessionRecordId(s);
+  if (IsValidCategory(id) != 0) {
+    if (const uint8_t* storedSet = GetPlayerSavedData(id))
+      FillEntrySlotBlock(entry + PlayerRecordLayout::kSize, storedSet);
+  }
+  if (BeginOnlineRecordSubmit(GetGlobalContextEntry(), entry) == 0) return;
+  const uint8_t* block = entry + PlayerRecordLayout::kSize;
+  EngineLog().debug(
+      "player record session: record {} submitted, first slot record {:#06x} (category byte {}), extra "
+      "record "
+      "{:#06x}",
+      id, LoadBE16(block + ItemRecordLayout::kItemId), block[ItemRecordLayout::kCategory],
+      LoadBE16(block + kPlayerSlotBlockState + ItemRecordLayout::kItemId));
+  s->state = Session::kPollSubmit;
 }
 
 void StepPollSubmit(Session* s) {

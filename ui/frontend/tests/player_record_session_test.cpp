@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/heap_new.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/state_records.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
@@ -19,6 +21,7 @@
 #include "ui/frontend/tests/scripted_record_screen.h"
 #include "ui/frontend/text_verify_request.h"
 #include "ui/records/persistent_records.h"
+#include "ui/records/player_records.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 
@@ -26,6 +29,34 @@ namespace {
 
 namespace fdp = frontend_data;
 namespace xapi = zorn::xapi;
+
+// Player p's stored set with item records that tell player, item and byte
+// apart: item k's bytes read 10p + k + 1 and its first byte 0xA0 + k, the
+// extra item's bytes 10p + 11.
+void FillStoredSet(int32_t p) {
+  uint8_t* set = GetPlayerSavedData(p);
+  ASSERT_NE(set, nullptr);
+  InitStateRecord21(set);
+  uint8_t* items = set + PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kItems;
+  for (size_t k = 0; k < StateItemTableLayout::kItemCount; ++k) {
+    std::memset(ItemRecordAt(items, k), int(10 * p + int32_t(k) + 1), ItemRecordLayout::kSize);
+    ItemRecordAt(items, k)[0] = uint8_t(0xA0 + k);
+  }
+  std::memset(set + PlayerStateRecordLayout::kDetailEntry, 10 * p + 11,
+              PlayerStateRecordLayout::kDetailEntrySize);
+}
+
+// The slot block the entry should carry for player p, from the pattern
+// FillStoredSet wrote: the ten item records, then the extra item.
+std::vector<uint8_t> StoredSlotBlock(int32_t p) {
+  std::vector<uint8_t> block;
+  for (size_t k = 0; k < StateItemTableLayout::kItemCount; ++k) {
+    block.push_back(uint8_t(0xA0 + k));
+    block.insert(block.end(), ItemRecordLayout::kSize - 1, uint8_t(10 * p + int32_t(k) + 1));
+  }
+  block.insert(block.end(), PlayerStateRecordLayout::kDetailEntrySize, uint8_t(10 * p + 11));
+  return block;
+}
 
 class PlayerRecordSessionTest : public manager_test::ManagerFixture {
  protected:
@@ -38,8 +69,11 @@ class PlayerRecordSessionTest : public manager_test::ManagerFixture {
     gWorkingRecordBlock = block_.get();
     SetGlobalContextEntry(&table_.lobby);
     session_ = std::make_unique<PlayerRecordSession>();
+    const uint8_t* sets = GetPlayerSavedData(0);
+    storedSets_.assign(sets, sets + PlayerStateRecordLayout::kCount * PlayerStateRecordLayout::kSize);
   }
   void TearDown() override {
+    std::memcpy(GetPlayerSavedData(0), storedSets_.data(), storedSets_.size());
     session_.reset();
     SetGlobalContextEntry(nullptr);
     gWorkingRecordBlock = nullptr;
@@ -59,6 +93,7 @@ class PlayerRecordSessionTest : public manager_test::ManagerFixture {
   std::unique_ptr<PersistentRecordBlock> block_;
   online_test::InstalledLobby table_;
   std::unique_ptr<PlayerRecordSession> session_;
+  std::vector<uint8_t> storedSets_;  // the seven stored sets as the test found them
 };
 
 TEST_F(PlayerRecordSessionTest, ANewSessionIsIdleWithItsObjects) {
@@ -174,6 +209,7 @@ TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   GiveRecordScreenParts(S()->screen, &layer_, 0);
   // The record screen began the record; its first entry names record 5.
   GetCurrentSubRecord(block_.get(), 0)->id = 5;
+  for (int32_t p = 0; p < PlayerStateRecordLayout::kCount; ++p) FillStoredSet(p);
   SessionRequestQuery(S());
   table_.link.accept = 0;
   UpdatePlayerRecordSession(S());
@@ -203,13 +239,16 @@ TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 9);
   // The submission is the lobby's PlayerData: the working record, then
-  // slot parts that stay zero.
+  // record 5's slot block from its stored set.
   ASSERT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 1u);
   const std::vector<uint8_t> entry = table_.link.SentWithId(lobby_wire::kPlayerData)[0].bytes;
   ASSERT_EQ(entry.size(), size_t(kOnlinePlayerEntryBytes));
   EXPECT_EQ(std::memcmp(entry.data(), S()->workingRecord.data(), PlayerRecordLayout::kSize), 0);
-  EXPECT_TRUE(std::all_of(entry.begin() + long(PlayerRecordLayout::kSize), entry.end(),
-                          [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(std::vector<uint8_t>(entry.begin() + long(PlayerRecordLayout::kSize), entry.end()),
+            StoredSlotBlock(5));
+  EXPECT_EQ(entry[PlayerRecordLayout::kSize], 0xA0);  // the first slot record
+  EXPECT_EQ(entry[PlayerRecordLayout::kSize + 1], 51);
+  EXPECT_EQ(entry[PlayerRecordLayout::kSize + kPlayerSlotBlockState], 61);  // the extra record
   DoneOp(kOnlineOpRecordSubmit, 2);
   UpdatePlayerRecordSession(S());
   EXPECT_EQ(S()->state, 9);  // only success moves on
@@ -218,6 +257,60 @@ TEST_F(PlayerRecordSessionTest, TheOnlineFlowQueriesVerifiesAndSubmits) {
   EXPECT_EQ(S()->state, 10);
   ASSERT_NE(S()->screen->entries, nullptr);
   EXPECT_EQ(S()->screen->entries[0].listenState, 1);  // the entry takes input again
+}
+
+// The submitted entry's slot block comes from the stored set of the player
+// its record id names; an id that names no player sends it as zero bytes.
+TEST_F(PlayerRecordSessionTest, TheSubmittedEntryCarriesThePlayersSlotBlock) {
+  for (int32_t p = 0; p < PlayerStateRecordLayout::kCount; ++p) FillStoredSet(p);
+  SetRecordName(S()->workingRecord.data(), "Ringmaster");
+  S()->entryId = 0;
+  struct Case {
+    int32_t id;
+    bool player;
+  };
+  for (const Case c :
+       {Case{0, true}, Case{6, true}, Case{-1, false}, Case{7, false}, Case{100, false}, Case{225, false}}) {
+    table_.link.sent.clear();
+    GetCurrentSubRecord(block_.get(), 0)->id = c.id;
+    S()->state = 8;
+    UpdatePlayerRecordSession(S());
+    EXPECT_EQ(S()->state, 9) << c.id;
+    ASSERT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 1u) << c.id;
+    const std::vector<uint8_t> entry = table_.link.SentWithId(lobby_wire::kPlayerData)[0].bytes;
+    ASSERT_EQ(entry.size(), size_t(kOnlinePlayerEntryBytes)) << c.id;
+    EXPECT_EQ(std::memcmp(entry.data(), S()->workingRecord.data(), PlayerRecordLayout::kSize), 0) << c.id;
+    const std::vector<uint8_t> block(entry.begin() + long(PlayerRecordLayout::kSize), entry.end());
+    const std::vector<uint8_t> expected =
+        c.player ? StoredSlotBlock(c.id) : std::vector<uint8_t>(kPlayerSlotBlockBytes, 0);
+    EXPECT_EQ(block, expected) << c.id;
+  }
+  // The stored sets are only read.
+  const uint8_t* set = GetPlayerSavedData(6);
+  EXPECT_EQ(set[PlayerStateRecordLayout::kExpandedRecord + StateItemTableLayout::kItems], 0xA0);
+  EXPECT_EQ(set[PlayerStateRecordLayout::kDetailEntry], 71);
+}
+
+// A submit the lobby does not take is built again on the next frame.
+TEST_F(PlayerRecordSessionTest, ARefusedSubmitIsRebuiltOnTheNextFrame) {
+  FillStoredSet(3);
+  S()->entryId = 0;
+  GetCurrentSubRecord(block_.get(), 0)->id = 3;
+  S()->state = 8;
+  table_.link.accept = 0;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 8);
+  ASSERT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 0u);
+  // The stored set changed meanwhile: the next try sends the new one.
+  FillStoredSet(4);
+  std::memcpy(GetPlayerSavedData(3), GetPlayerSavedData(4), PlayerStateRecordLayout::kSize);
+  table_.link.accept = 1;
+  UpdatePlayerRecordSession(S());
+  EXPECT_EQ(S()->state, 9);
+  ASSERT_EQ(table_.link.CountSent(lobby_wire::kPlayerData), 1u);
+  const std::vector<uint8_t> entry = table_.link.SentWithId(lobby_wire::kPlayerData)[0].bytes;
+  EXPECT_EQ(std::vector<uint8_t>(entry.begin() + long(PlayerRecordLayout::kSize), entry.end()),
+            StoredSlotBlock(4));
 }
 
 TEST_F(PlayerRecordSessionTest, ANameIsKeptOrReplacedByTheVerification) {
