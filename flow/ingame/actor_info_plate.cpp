@@ -73,8 +73,8 @@ int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
 }
 
 ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
-    : PlateUpdatePart(kPlateFrameGroup, 1, 0),
-      PlateDrawPart(kPlateJobGroup, 1, 0),
+    : ServiceFramePart(kPlateFrameGroup, 1, 0),
+      ServiceJobPart(kPlateJobGroup, 1, 0),
       actor(actor),
       index(index) {
   profile = ProfileOf(actor);

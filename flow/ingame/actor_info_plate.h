@@ -12,6 +12,7 @@
 #include "engine/core/handlers.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/screens/elements/screen_text_item.h"
+#include "render/services/service_parts.h"
 #include "ui/float_param.h"
 
 class Actor;
@@ -19,21 +20,9 @@ class Ag2dScreenLayout;
 using FlowSceneObject = Ag2dScreenLayout;
 class TaskCPRO;
 
-// The plate's two handler parts: each base's run is its own operation.
-class PlateUpdatePart : public FrameHandler {
- public:
-  using FrameHandler::FrameHandler;
-  void Run() final { RunUpdate(); }
-  virtual void RunUpdate() = 0;
-};
-class PlateDrawPart : public JobHandler {
- public:
-  using JobHandler::JobHandler;
-  void Run() final { RunDraw(); }
-  virtual void RunDraw() = 0;
-};
-
-class ActorInfoPlate final : public PlateUpdatePart, public PlateDrawPart {
+// The plate's two handler parts: its update is the frame part's run, its
+// draw the job part's.
+class ActorInfoPlate final : public ServiceFramePart, public ServiceJobPart {
  public:
   // Built on the current heap (the caller makes the screen heap current);
   // a text object or banner that cannot be had stays null and is skipped.
@@ -41,8 +30,8 @@ class ActorInfoPlate final : public PlateUpdatePart, public PlateDrawPart {
   ActorInfoPlate(Actor* actor, int32_t index);
   ~ActorInfoPlate() override;
   // The frame and job operations; nothing while their enabled words are 0.
-  void RunUpdate() override { Update(); }
-  void RunDraw() override { Draw(); }
+  void RunFrame() override { Update(); }
+  void RunJob() override { Draw(); }
   void Update();
   void Draw();
   uint32_t UpdateEnabled() const { return static_cast<const FrameHandler*>(this)->enabled.load(); }

@@ -220,14 +220,24 @@ void GameDataStore::Clear() {
   }
 }
 
-uint32_t GameDataStore::PendingBytes(uint32_t match, uint8_t id) const {
+namespace {
+// The sum over the unread records of sender `id` (match non-zero) or of
+// every other sender (match 0) of what `bytes` makes of a record's length.
+template <class Bytes>
+uint32_t SumUnreadRecords(const GameDataStore* table, uint32_t match, uint8_t id, Bytes bytes) {
   uint32_t total = 0;
-  for (uint32_t r = First(); r != kNoRecord; r = Next(r)) {
-    if (State(r) != kGameRecordUnread) continue;
-    if ((Sender(r) == id) != (match != 0)) continue;
-    total += MessageStore::RecordBytes(5 + Length(r));
+  for (uint32_t r = table->First(); r != kNoRecord; r = table->Next(r)) {
+    if (table->State(r) != kGameRecordUnread) continue;
+    if ((table->Sender(r) == id) != (match != 0)) continue;
+    total += bytes(table->Length(r));
   }
   return total;
+}
+}  // namespace
+
+uint32_t GameDataStore::PendingBytes(uint32_t match, uint8_t id) const {
+  return SumUnreadRecords(this, match, id,
+                          [](uint32_t length) { return MessageStore::RecordBytes(5 + length); });
 }
 
 void GameDataStore::ToMessages(MessageStore* target, uint16_t frameValue, uint8_t id, uint32_t match) {
@@ -338,13 +348,7 @@ uint32_t PeerListAppendItem(PointerList* list, const uint8_t* itemAddress) {
 uint32_t PeerListItemAt(const PointerList* list, uint32_t index) { return list->Get(index); }
 
 uint32_t PeerRecordTableSum(const GameDataStore* table, uint32_t match, uint8_t subId) {
-  uint32_t total = 0;
-  for (uint32_t r = table->First(); r != kNoRecord; r = table->Next(r)) {
-    if (table->State(r) != kGameRecordUnread) continue;
-    if ((table->Sender(r) == subId) != (match != 0)) continue;
-    total += table->Length(r);
-  }
-  return total;
+  return SumUnreadRecords(table, match, subId, [](uint32_t length) { return length; });
 }
 
 uint32_t PeerRecordTableDrain(MessageStore* queue, GameDataStore* table, uint16_t key, uint8_t subId,

@@ -123,6 +123,12 @@ int32_t StateEntryOfSlot(int32_t slot) {
   return i == kNoEntryIndex ? -1 : i;
 }
 
+int32_t StateSequenceEntryOfSlot(StateModule* state, int32_t slot) {
+  StateEntry e;
+  EvaluateItemCategory(state, &e, slot, 0, 1);
+  return int32_t(e.MatchIndex);
+}
+
 uint8_t* StateSlotRecord(int32_t slot) {
   StateModule* m = GetCurrentStateWord28();
   return m != nullptr ? GetItemByCategory(m, slot) : nullptr;
@@ -320,12 +326,7 @@ void RunStateChange(int32_t entry, const uint8_t* record, const int32_t* check, 
 int32_t ApplyStateSlotA(ScreenSetAPanel*, int32_t slot, int32_t value) {
   StateModule* s = GetCurrentStateWord28();
   if (s == nullptr) return 0;
-  // The slot's entry as the state's sequence gives it: a slot that holds
-  // nothing yet still names an entry (the first), so an item can be put
-  // into an empty place.
-  StateEntry e;
-  EvaluateItemCategory(s, &e, slot, 0, 1);
-  const int32_t q = int32_t(e.MatchIndex);
+  const int32_t q = StateSequenceEntryOfSlot(s, slot);
   ItemRecord result;
   ComposeItemRecord(s, result.data(), slot, value, 0, 0, 0);
   int32_t check[7];

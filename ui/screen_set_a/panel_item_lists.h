@@ -14,6 +14,8 @@
 #include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_types.h"
 
+class StateModule;
+
 class ScreenSetAPanel;
 
 // {item key (a 16-bit id zero-extended), index in its source table or -1}.
@@ -101,6 +103,10 @@ void RunStateChange(int32_t entry, const uint8_t* record, const int32_t* check, 
 // and that entry's 100-byte slot record (null without).
 int32_t StateEntryOfSlot(int32_t slot);
 uint8_t* StateSlotRecord(int32_t slot);
+// The entry the state's sequence gives a slot (EvaluateItemCategory): a
+// slot that holds nothing yet still names one (the first), so an item can
+// be put into an empty place.
+int32_t StateSequenceEntryOfSlot(StateModule* state, int32_t slot);
 // The 16-bit id the state holds for slot 1..10 (0 when none or not ready).
 uint16_t StateSlotItemId(int32_t slot);
 // Words 1..10 of the selection from the state's slot records.

@@ -23,11 +23,7 @@ int32_t CommitStateSelection(ScreenSetBPanel*, int32_t a, int32_t b, int32_t c, 
   StateModule* s = GetCurrentStateWord28();
   if (s == nullptr) return 0;
   BuildCatalogueListing(GetStateGlobalA(), a, b, sbd::kColumnListingMode, sbd::kColumnListingTag);
-  // The column's entry as the state's sequence gives it: a column that
-  // holds nothing yet still names an entry (the first).
-  StateEntry sequence;
-  EvaluateItemCategory(s, &sequence, b, 0, 1);
-  const int32_t entry = int32_t(sequence.MatchIndex);
+  const int32_t entry = StateSequenceEntryOfSlot(s, b);
   ItemRecord record;
   ComposeItemRecord(s, record.data(), b, c, 0, 0, 0);
   int32_t check[7];
