@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/directory_index.h"
 #include "engine/files/file_service_port.h"
+#include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
 #include "engine/files/stream_file.h"
 #include "engine/text/string_utils.h"
@@ -184,7 +185,9 @@ uint32_t DirectoryIndexLoadListed(DirectoryIndex* index, const char* folderPrefi
     if (!ListedNameHasMarker(name)) continue;
     char path[256];
     if (!FormatListedPath(folderPrefix, name, path, sizeof path)) continue;
-    loaded += uint32_t(DirectoryIndexLoadFile(index, path, nullptr));
+    // The game's own index loads through the file layer's wrapper.
+    loaded += uint32_t(index == GetDirectoryIndex() ? LoadIndexFile(path, nullptr)
+                                                    : DirectoryIndexLoadFile(index, path, nullptr));
   }
   return loaded;
 }

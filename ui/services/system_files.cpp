@@ -55,7 +55,8 @@ uint32_t TryPreloadFileListsNow() {
   }
   DirectoryIndexReadNameList(service, ListName());
   const uint32_t listed = CountListedIndexFiles(service->nameList);
-  DirectoryIndexSetWriteEnd(service);
+  // The file layer's wrapper: the next appended file continues the image.
+  SetIndexWriteEnd();
   const uint32_t groups = DirectoryIndexBuildNodes(service, files_data::kIndexFolderPrefix);
   DirectoryIndexFreeNameList(service);
   EngineLog().info("boot loader: directory index loaded, {} index files from the prebuilt image", groups);
