@@ -1356,7 +1356,7 @@ inline std::string StanceHoldRoad() {
 // stance command with A at kGroundPress (the command's bank of that
 // quarter, whose motion puts the fighter down and so starts its engagement
 // with the other fighter); the stick at rest after it; closed at
-// kGroundCloseFrame, once the engagement is over.
+// kGroundCloseFrame, well after the engagement is over.
 inline constexpr int kGroundPress = 4600;
 inline constexpr int kGroundCloseFrame = 5400;
 inline std::string GroundEngagementRoad() {
