@@ -1351,4 +1351,22 @@ inline std::string StanceHoldRoad() {
   return script;
 }
 
+// The drop to the mat: the road to the match scene; in the fight the
+// player holds the stick back (away from the other fighter) and takes the
+// stance command with A at kGroundPress (the command's bank of that
+// quarter, whose motion puts the fighter down and so starts its engagement
+// with the other fighter); the stick at rest after it; closed at
+// kGroundCloseFrame, well after the engagement is over.
+inline constexpr int kGroundPress = 4600;
+inline constexpr int kGroundCloseFrame = 5400;
+inline std::string GroundEngagementRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  const int a = kGroundPress + kStanceAnswerBackFrames;
+  script += std::to_string(kGroundPress) + " 0 LX=-24000\n" + std::to_string(a) + " 0 A LX=-24000\n" +
+            std::to_string(a + kPressHoldFrames) + " 0\n";
+  AppendClose(&script, kGroundCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -893,6 +893,17 @@ std::vector<Road> AllRoads() {
         "CMIF: fighter 1 step 50 gate wait 10 state 1 -> 2", "CMIF: fighter 1 issues move 50 ",
         "fighter 0: action 20500 -> 2020", "CMIF: a decision takes trigger 0 response ",
         "CMIF: fighter 1 issues move 10 "}});
+  roads.push_back({"ground_engagement",
+                   kDebugLog,
+                   "The drop to the mat: in the fight the player takes the stance command with the stick "
+                   "held back, whose motion puts the fighter down; the engagement with the computer's "
+                   "fighter begins in the gauge mode and, the held action not held, is over after its "
+                   "ending phase; the fighter stays down.",
+                   scripted_roads::GroundEngagementRoad(),
+                   {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+                    "engagement: fighter 0 against fighter 1: begins (gauge)",
+                    "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)",
+                    "engagement: fighter 0 against fighter 1: over in the ending phase (stage 0)"}});
   return roads;
 }
 

@@ -112,6 +112,7 @@ std::array<uint8_t, 256> SampleEventLengths() {
   set(kAttsCodeFadeOutToEnd, 1);
   // The click move's events, as long as the fighters' event records are.
   for (uint8_t op : kClickMoveOpcodes) set(op, kS4atRecordLengths[op]);
+  set(kS4atOpActionWithAlternate, kS4atRecordLengths[kS4atOpActionWithAlternate]);
   // Its camera event's codes: the blur (frames, effect frames), the
   // retargets (rule, and a duration or a second rule) and the return to the
   // default (duration).
@@ -149,6 +150,14 @@ const std::vector<FighterMotionEvent> kKickEvents = {
     {kSampleKickKeys, {kSampleHandBackOpcode}},
 };
 const std::vector<FighterMotionEvent> kCommandEvents = {
+    {kSampleCommandKeys, {kSampleHandBackOpcode}},
+};
+// The drop to the mat: the fighter down in sub-state 0, in either case of
+// the condition words (the alternate bytes are the same).
+const std::vector<FighterMotionEvent> kGroundEvents = {
+    {kSampleGroundKey,
+     {kS4atOpActionWithAlternate, uint8_t(kSampleGroundAction & 0xFF), uint8_t(kSampleGroundAction >> 8), 0,
+      uint8_t(kSampleGroundAction & 0xFF), uint8_t(kSampleGroundAction >> 8), 0}},
     {kSampleCommandKeys, {kSampleHandBackOpcode}},
 };
 const std::vector<FighterMotionEvent> kRoundEndEvents = {
@@ -267,7 +276,8 @@ std::vector<FighterMotion> FighterMotions() {
       {kSampleClickMoveAction, kSampleClickPartKeys, kClickLastEvents, kSampleClickLastSubState},
   };
   for (uint8_t bank = 0; bank < kSampleCommandBanks; ++bank)
-    motions.push_back({kSampleCommandAction, kSampleCommandKeys, kCommandEvents, bank});
+    motions.push_back({kSampleCommandAction, kSampleCommandKeys,
+                       bank == kSampleGroundBank ? kGroundEvents : kCommandEvents, bank});
   // The introduction's solo motion of each fighter and the pair's motion.
   for (uint32_t fighter = 0; fighter < 2; ++fighter) {
     motions.push_back({uint16_t(kIntroSoloBase + fighter), kSampleIntroSoloKeys, kNoEvents});

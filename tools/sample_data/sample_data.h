@@ -210,6 +210,17 @@ inline constexpr uint16_t kSampleRoundEndKeys = 16;
 inline constexpr uint16_t kSampleCommandAction = 2020;
 inline constexpr uint16_t kSampleCommandKeys = 16;
 inline constexpr uint8_t kSampleCommandBanks = 4;
+// The stance command taken with the stick held back (bank
+// kSampleGroundBank, which no other road's fighter takes) is a drop to the
+// mat: at key kSampleGroundKey its event (kS4atOpActionWithAlternate) puts
+// the fighter down (action 2050 in sub-state 0, stored directly), which
+// starts its engagement with the other fighter ('DWMG'): the fighter takes
+// the held action and, since it does not hold it, the engagement leaves its
+// hold at once and is over after its ending phase. The fighter then lies
+// as a knocked-out one does.
+inline constexpr uint8_t kSampleGroundBank = 3;
+inline constexpr uint32_t kSampleGroundKey = 4;
+inline constexpr uint16_t kSampleGroundAction = 2050;
 // The fighters' poses: every fighter motion keys the hips at the figure's
 // hip height (the figure's root has no height of its own in a pose). The
 // punch carries the punching arm's chain out to kSampleArmReach over
