@@ -20,8 +20,8 @@ inline void ConstructRenderPoolB(RendererArray* pool, uint32_t heap, uint32_t ca
 inline void ConstructRenderPoolC(RendererArray* pool, uint32_t heap, uint32_t capacity, uint32_t growth) {
   InstallRegistryHandleTable(pool, heap, capacity, growth);
 }
-inline void DestroyRenderPoolA(RendererArray* pool) { RemoveRenderItemTable(pool); }
-inline void DestroyRenderPoolB(RendererArray* pool) { RemoveEffectHandleTable(pool); }
+inline void DestroyRenderPoolA(RendererArray* pool) { DestroyRendererArrayA(pool); }
+inline void DestroyRenderPoolB(RendererArray* pool) { DestroyRendererArrayB(pool); }
 inline void DestroyRenderPoolC(RendererArray* pool) { RemoveRegistryHandleTable(pool); }
 
 // The boot steps: allocate the array on the current heap and install it

@@ -1,7 +1,5 @@
 #include "match/fighter/task_cata.h"
 
-#include <new>
-
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "match/collision/shape_set.h"
@@ -9,7 +7,7 @@
 #include "match/fighter/task_actl.h"
 #include "match/task_tags.h"
 
-TaskCATA::TaskCATA(MotionObject* owner) : TaskBase(kTagCATA), owner(owner) { payload = this; }
+TaskCATA::TaskCATA(MotionObject* owner) : TaskBase(kTagCATA) { ConstructTaskCATA(this, owner); }
 
 TaskCATA::~TaskCATA() {
   TaskBase* found = FindGlobalTask(kTagACTL);
@@ -20,8 +18,13 @@ int32_t TaskCATA::ContactBegin(int32_t, TaskBase*, const uint32_t*, const ShapeS
 int32_t TaskCATA::ContactBetween() { return 0; }
 int32_t TaskCATA::NotifyContactListeners(TaskBase*) { return 0; }
 
-TaskCATA* ConstructTaskCATA(void* storage, MotionObject* owner) {
-  return storage != nullptr ? new (storage) TaskCATA(owner) : nullptr;
+TaskCATA* ConstructTaskCATA(TaskCATA* cata, MotionObject* owner) {
+  cata->payload = cata;
+  cata->owner = owner;
+  cata->attackShapes = nullptr;
+  cata->activity = 0;
+  for (uint64_t& entry : cata->hitList) entry = 0;
+  return cata;
 }
 
 TaskCATA* DeleteTaskCATA(TaskCATA* cata, uint32_t flags) { return DeleteHeapObject(cata, flags); }

@@ -19,8 +19,7 @@ inline constexpr uint32_t kHitListUsable = 7;
 
 class TaskCATA : public TaskBase {
  public:
-  // ConstructTaskCATA: tag 'CATA', payload the task itself, the owner; no
-  // attack shapes, an empty hit list, activity 0.
+  // The member tagged 'CATA', then ConstructTaskCATA.
   explicit TaskCATA(MotionObject* owner);
   // DestroyTaskCATA: leaves the 'ACTL' registry (RemoveRegistryEntry), then
   // the task-list member's destructor.
@@ -51,7 +50,9 @@ class TaskCATA : public TaskBase {
 };
 inline constexpr uint32_t kCataCallbackSlots = 5;
 
-TaskCATA* ConstructTaskCATA(void* storage, MotionObject* owner);
+// The constructor's work on the tagged member: payload the task itself, the
+// owner; no attack shapes, an empty hit list, activity 0. Returns the task.
+TaskCATA* ConstructTaskCATA(TaskCATA* cata, MotionObject* owner);
 // Deleting destructor: bit 0 of flags frees the block.
 TaskCATA* DeleteTaskCATA(TaskCATA* cata, uint32_t flags);
 // The payload of the 'CATA' task found from `list` by tag, or null.

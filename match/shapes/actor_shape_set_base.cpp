@@ -98,15 +98,7 @@ void PlaceElement(ShapeElement* element, const Matrix4* joint, const Vector4* of
 
 }  // namespace
 
-ActorShapeSetBase::ActorShapeSetBase(Actor* actor) : TaskCATA(actor), actor(actor) {
-  ActorShapeSetCore(this);
-  probeMask = 0;
-  reserved = 0;
-  attackShapes = BindSet(kProbeSphereCount, probeParams, probeJoints, probeOffsets, &probeOffsetBlock, actor);
-  hurtShapes =
-      BindSet(kTargetSphereCount, targetParams, targetJoints, targetOffsets, &targetOffsetBlock, actor);
-  ClearCataContacts(this);
-}
+ActorShapeSetBase::ActorShapeSetBase(Actor* actor) : TaskCATA(actor) { InitActorShapeSet(this, actor); }
 
 ActorShapeSetBase::~ActorShapeSetBase() {
   if (probeOffsetBlock != nullptr) HeapFree(probeOffsetBlock, kAllocArray);
@@ -121,8 +113,17 @@ ActorShapeSetBase::~ActorShapeSetBase() {
 
 void ActorShapeSetBase::Visit() { UpdateActorShapeSet(this); }
 
-ActorShapeSetBase* InitActorShapeSet(void* storage, Actor* actor) {
-  return storage != nullptr ? new (storage) ActorShapeSetBase(actor) : nullptr;
+ActorShapeSetBase* InitActorShapeSet(ActorShapeSetBase* set, Actor* actor) {
+  set->actor = actor;
+  ActorShapeSetCore(set);
+  set->probeMask = 0;
+  set->reserved = 0;
+  set->attackShapes = BindSet(kProbeSphereCount, set->probeParams, set->probeJoints, set->probeOffsets,
+                              &set->probeOffsetBlock, actor);
+  set->hurtShapes = BindSet(kTargetSphereCount, set->targetParams, set->targetJoints, set->targetOffsets,
+                            &set->targetOffsetBlock, actor);
+  ClearCataContacts(set);
+  return set;
 }
 
 ActorShapeSetBase* DeleteActorShapeSetBase(ActorShapeSetBase* set, uint32_t flags) {

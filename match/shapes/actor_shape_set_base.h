@@ -52,10 +52,7 @@ struct ShapeParam {
 
 class ActorShapeSetBase : public TaskCATA {
  public:
-  // InitActorShapeSet: the 'CATA' base for the actor, `actor`, the tables
-  // (ActorShapeSetCore), the two shape sets and their bindings, an empty
-  // contact list. A failed allocation leaves that set absent (the attack
-  // test skips it).
+  // The 'CATA' base for the actor, then InitActorShapeSet.
   explicit ActorShapeSetBase(Actor* actor);
   // DestroyActorShapeSetBase: the offset blocks and the two sets released.
   ~ActorShapeSetBase() override;
@@ -79,7 +76,11 @@ class ActorShapeSetBase : public TaskCATA {
   ShapeParam targetParams[kProbeSphereCount];  // entries 0..18 used
 };
 
-ActorShapeSetBase* InitActorShapeSet(void* storage, Actor* actor);
+// The constructor's work after the 'CATA' base: `actor`, the tables
+// (ActorShapeSetCore), the two shape sets and their bindings, an empty
+// contact list. A failed allocation leaves that set absent (the attack test
+// skips it). Returns the set.
+ActorShapeSetBase* InitActorShapeSet(ActorShapeSetBase* set, Actor* actor);
 // Deleting destructor: bit 0 of flags frees the block.
 ActorShapeSetBase* DeleteActorShapeSetBase(ActorShapeSetBase* set, uint32_t flags);
 

@@ -9,6 +9,7 @@
 
 #include <iterator>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -591,7 +592,7 @@ SwitchedTasks GiveTasks(Actor* actor, const EntrySpec* entries, size_t count) {
   SwitchedTasks t{};
   t.cmif = ConstructTaskCMIF(HeapNew1(sizeof(TaskCMIF)), actor, 0, 0, 0);
   TaskAppend(actor->auxTaskList, t.cmif);
-  t.cata = ConstructTaskCATA(HeapNew1(sizeof(TaskCATA)), actor);
+  t.cata = new (HeapNew1(sizeof(TaskCATA))) TaskCATA(actor);
   TaskAppend(&actor->taskRoot, t.cata);
   t.drtr = ConstructTaskDRTR(HeapNew1(sizeof(TaskDRTR)), actor);
   TaskAppend(&actor->taskRoot, t.drtr);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "engine/core/global_task_list.h"
@@ -245,7 +246,7 @@ TEST_F(AttackTest, DestroyingACataWithoutARegistryOnlyUnlinks) {
   DeleteTaskList(&list_);
   MotionObject owner;
   TaskBase root(0);
-  TaskCATA* cata = ConstructTaskCATA(AllocHeapBlock(sizeof(TaskCATA), kAllocObject), &owner);
+  TaskCATA* cata = new (AllocHeapBlock(sizeof(TaskCATA), kAllocObject)) TaskCATA(&owner);
   EXPECT_EQ(cata->payload, cata);
   EXPECT_EQ(cata->activity, 0);
   EXPECT_EQ(cata->attackShapes, nullptr);

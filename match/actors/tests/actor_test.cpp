@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/dispatcher.h"
@@ -176,7 +177,7 @@ class ActorTest : public ::testing::Test {
         ConstructTaskREFL(AllocHeapBlock(sizeof(TaskREFL), kAllocObject), &a->taskRoot, a, 21, kTagREFL);
     TaskAppend(&a->taskRoot, body);
     body->shapes.elementCount = 1;
-    TaskAppend(&a->taskRoot, ConstructTaskCATA(AllocHeapBlock(sizeof(TaskCATA), kAllocObject), a));
+    TaskAppend(&a->taskRoot, new (AllocHeapBlock(sizeof(TaskCATA), kAllocObject)) TaskCATA(a));
     static const SubModelItem items[2] = {{nullptr, 7}, {nullptr, 9}};
     SubModelDescriptor descriptor;
     descriptor.items = items;

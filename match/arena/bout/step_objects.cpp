@@ -1,7 +1,5 @@
 #include "match/arena/bout/step_objects.h"
 
-#include <new>
-
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 
@@ -44,10 +42,8 @@ void LoadPackIntoBlock(PackEntryBlock* block, const uint8_t* bytes, uint32_t cou
   PachRelease(&pack);
 }
 
-SevenStepObject* ConstructSevenStepObject(void* storage) {
-  return storage != nullptr ? new (storage) SevenStepObject() : nullptr;
-}
+SevenStepObject::SevenStepObject() { ConstructSevenStepObject(this); }
+FiveStepObject::FiveStepObject() { ConstructFiveStepObject(this); }
 
-FiveStepObject* ConstructFiveStepObject(void* storage) {
-  return storage != nullptr ? new (storage) FiveStepObject() : nullptr;
-}
+void ConstructSevenStepObject(SevenStepObject* object) { object->stepIndex = 0; }
+void ConstructFiveStepObject(FiveStepObject* object) { object->stepIndex = 0; }

@@ -9,6 +9,7 @@
 
 class SevenStepObject {
  public:
+  SevenStepObject();  // ConstructSevenStepObject
   virtual ~SevenStepObject() = default;
   virtual int32_t Step1() { return 1; }
   virtual int32_t Step2() { return 1; }
@@ -17,23 +18,24 @@ class SevenStepObject {
   virtual int32_t Step5() { return 1; }
   virtual int32_t Step6() { return 1; }
   virtual int32_t Step7() { return 1; }
-  int32_t stepIndex = 0;  // the step to run next; 7 = all done
+  int32_t stepIndex;  // the step to run next; 7 = all done
 };
 
 class FiveStepObject {
  public:
+  FiveStepObject();  // ConstructFiveStepObject
   virtual ~FiveStepObject() = default;
   virtual int32_t Step1() { return 1; }
   virtual int32_t Step2() { return 1; }
   virtual int32_t Step3() { return 1; }
   virtual int32_t Step4() { return 1; }
   virtual int32_t Step5() { return 1; }
-  int32_t stepIndex = 0;  // 5 = all done
+  int32_t stepIndex;  // 5 = all done
 };
 
-// The constructors on storage for one object (null storage: null).
-SevenStepObject* ConstructSevenStepObject(void* storage);
-FiveStepObject* ConstructFiveStepObject(void* storage);
+// The constructors' work, run on themselves: the first step is next.
+void ConstructSevenStepObject(SevenStepObject* object);
+void ConstructFiveStepObject(FiveStepObject* object);
 // Deleting destructors: bit 0 of flags frees the block.
 void DestroySevenStepObject(SevenStepObject* object, uint32_t flags);
 void DestroyFiveStepObject(FiveStepObject* object, uint32_t flags);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "engine/core/global_task_list.h"
@@ -259,7 +260,7 @@ TEST_F(SceneStartTest, ResyncRescansTheCataTasks) {
   ASSERT_NE(actl, nullptr);
   GlobalTaskListAppend(actl);
   ASSERT_EQ(GetTaskACTL(), actl);
-  TaskCATA* cata = ConstructTaskCATA(AllocHeapBlock(sizeof(TaskCATA), kAllocObject), withCata);
+  TaskCATA* cata = new (AllocHeapBlock(sizeof(TaskCATA), kAllocObject)) TaskCATA(withCata);
   TaskAppend(&withCata->taskRoot, cata);
   if (actl->memberCount == 0) RegisterAttackMember(cata);
   ASSERT_EQ(actl->memberCount, 1);

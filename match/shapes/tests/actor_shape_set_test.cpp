@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "base/blob.h"
@@ -72,7 +73,7 @@ class ShapeSetTest : public ::testing::Test {
   ActorShapeSetBase* Make(Actor* actor) {
     void* memory = AllocHeapBlock(sizeof(ActorShapeSetBase), kAllocObject);
     std::memset(memory, 0xFF, sizeof(ActorShapeSetBase));
-    return InitActorShapeSet(memory, actor);
+    return new (memory) ActorShapeSetBase(actor);
   }
 
   slot_test::TestHeaps heaps_;
