@@ -74,17 +74,35 @@ class SpriteObjectTest : public ::testing::Test {
 };
 
 TEST_F(SpriteObjectTest, ANewNodeIsALinklessIdentityRoot) {
-  alignas(SpriteObject) uint8_t memory[sizeof(SpriteObject)];
-  SpriteObject* node = SpriteObjectInit(memory);
+  SpriteObject node;
   Matrix4 identity;
   MatrixIdentity(&identity);
-  EXPECT_EQ(node->parent, nullptr);
-  EXPECT_EQ(node->firstChild, nullptr);
-  EXPECT_EQ(node->nextSibling, nullptr);
-  EXPECT_TRUE(Same(node->localMatrix, identity));
-  EXPECT_TRUE(Same(node->worldMatrix, identity));
-  EXPECT_EQ(node->attachIndex, -1);
-  SpriteObjectDestroy(node);
+  EXPECT_EQ(node.parent, nullptr);
+  EXPECT_EQ(node.firstChild, nullptr);
+  EXPECT_EQ(node.nextSibling, nullptr);
+  EXPECT_TRUE(Same(node.localMatrix, identity));
+  EXPECT_TRUE(Same(node.worldMatrix, identity));
+  EXPECT_EQ(node.attachIndex, -1);
+}
+
+TEST_F(SpriteObjectTest, TheDestructorBodyLeavesAUsableRootAndItsChildrenRoots) {
+  SpriteObject parent, node, child;
+  SpriteObjectAttach(&parent, &node);
+  SpriteObjectAttach(&node, &child);
+  node.localMatrix = Translation(1, 2, 3);
+  SpriteObjectDestroy(&node);
+  EXPECT_EQ(parent.firstChild, nullptr);
+  EXPECT_EQ(node.parent, nullptr);
+  EXPECT_EQ(node.firstChild, nullptr);
+  EXPECT_EQ(child.parent, nullptr);
+  EXPECT_EQ(node.localMatrix.at(3, 0), 1.0f);  // the body unlinks, it does not reset
+  // The set-up makes the node a fresh root again.
+  node.attachIndex = 4;
+  SpriteObjectInit(&node);
+  Matrix4 identity;
+  MatrixIdentity(&identity);
+  EXPECT_TRUE(Same(node.localMatrix, identity));
+  EXPECT_EQ(node.attachIndex, -1);
 }
 
 TEST_F(SpriteObjectTest, WorldMatricesFollowTheParentOrItsAttachmentPoint) {

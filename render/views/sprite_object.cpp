@@ -23,23 +23,9 @@ void Unlink(SpriteObject* parent, SpriteObject* node) {
 
 }  // namespace
 
-SpriteObject::SpriteObject() {
-  MatrixIdentity(&localMatrix);
-  MatrixIdentity(&worldMatrix);
-}
+SpriteObject::SpriteObject() { SpriteObjectInit(this); }
 
-SpriteObject::~SpriteObject() {
-  for (SpriteObject* child = firstChild; child;) {
-    SpriteObject* next = child->nextSibling;
-    if (child->parent) Unlink(child->parent, child);
-    child->nextSibling = nullptr;
-    child->parent = nullptr;
-    child = next;
-  }
-  if (parent) Unlink(parent, this);
-  nextSibling = nullptr;
-  parent = nullptr;
-}
+SpriteObject::~SpriteObject() { SpriteObjectDestroy(this); }
 
 void SpriteObject::GetAttachMatrix(Matrix4* out, int32_t) { SpriteGetWorldMatrix(this, out); }
 void SpriteObject::Update() {
@@ -48,8 +34,27 @@ void SpriteObject::Update() {
 }
 void SpriteObject::SpriteGetLocalMatrix(Matrix4* out) const { *out = localMatrix; }
 
-SpriteObject* SpriteObjectInit(void* memory) { return new (memory) SpriteObject(); }
-void SpriteObjectDestroy(SpriteObject* node) { node->~SpriteObject(); }
+void SpriteObjectInit(SpriteObject* node) {
+  node->parent = nullptr;
+  node->firstChild = nullptr;
+  node->nextSibling = nullptr;
+  MatrixIdentity(&node->localMatrix);
+  MatrixIdentity(&node->worldMatrix);
+  node->attachIndex = -1;
+}
+
+void SpriteObjectDestroy(SpriteObject* node) {
+  for (SpriteObject* child = node->firstChild; child;) {
+    SpriteObject* next = child->nextSibling;
+    if (child->parent) Unlink(child->parent, child);
+    child->nextSibling = nullptr;
+    child->parent = nullptr;
+    child = next;
+  }
+  if (node->parent) Unlink(node->parent, node);
+  node->nextSibling = nullptr;
+  node->parent = nullptr;
+}
 SpriteObject* SpriteObjectDelete(SpriteObject* node, uint32_t flags) { return DeleteHeapObject(node, flags); }
 
 void SpriteObjectAttach(SpriteObject* parent, SpriteObject* child) {

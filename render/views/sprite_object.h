@@ -16,10 +16,9 @@
 // is its deleting form), GetAttachMatrix, Update, SpriteGetLocalMatrix.
 class SpriteObject {
  public:
-  // SpriteObjectInit: no links, identity matrices, attach index -1.
+  // Runs SpriteObjectInit.
   SpriteObject();
-  // SpriteObjectDestroy: every child becomes a root (its matrices kept),
-  // and the node leaves its parent's list.
+  // Runs SpriteObjectDestroy, after the derived classes' own clean-up.
   virtual ~SpriteObject();
   SpriteObject(const SpriteObject&) = delete;
   SpriteObject& operator=(const SpriteObject&) = delete;
@@ -42,12 +41,13 @@ class SpriteObject {
   int32_t attachIndex = -1;  // the parent's attachment point; -1: its own matrix
 };
 
-// Constructor on storage the caller allocated; answers the node.
-SpriteObject* SpriteObjectInit(void* memory);
-// The destructor body (the whole chain of the node's class).
+// The constructor's set-up: no links, identity matrices, attach index -1.
+void SpriteObjectInit(SpriteObject* node);
+// The destructor body: every child becomes a root (its matrices kept), and
+// the node leaves its parent's list.
 void SpriteObjectDestroy(SpriteObject* node);
-// The deleting destructor: the destructor, then HeapFree(node, 1) when bit
-// 0 of flags is set; answers the node either way.
+// The deleting destructor: the destructors (SpriteObjectDestroy last), then
+// HeapFree(node, 1) when bit 0 of flags is set; answers the node either way.
 SpriteObject* SpriteObjectDelete(SpriteObject* node, uint32_t flags);
 
 // Links child as the last of parent's children (a child already in a list

@@ -14,12 +14,9 @@
 
 using namespace text_data;
 
-TextLabel::TextLabel(GlyphAllocator* allocator)
-    : spriteAllocator(allocator),
-      utf8ByteLimit(kDefaultUtf8ByteLimit),
-      utf16UnitLimit(kDefaultUtf16UnitLimit) {}
+TextLabel::TextLabel(GlyphAllocator* allocator) { TextLabelInit(this, allocator); }
 
-TextLabel::~TextLabel() { ReleaseGlyphQuads(this); }
+TextLabel::~TextLabel() { TextLabelDestroy(this); }
 
 Vector4 TextLabel::GetViewExtents() const {
   Vector4 half;
@@ -159,10 +156,30 @@ void TextLabel::DrawGlyph(uint32_t code, const Glyph* glyph, void* context, cons
 uint32_t TextLabel::BuildQuads(GlyphQuadList* list) { return TextLabelBuildQuads(this, list); }
 uint32_t TextLabel::ReleaseQuads(GlyphQuadList* list) { return GlyphQuadListRelease(this, list); }
 
-TextLabel* TextLabelInit(void* memory, GlyphAllocator* allocator) {
-  return new (memory) TextLabel(allocator);
+void TextLabelInit(TextLabel* label, GlyphAllocator* allocator) {
+  label->spriteArray = nullptr;
+  label->spriteCount = 0;
+  label->spriteAllocator = allocator;
+  label->dirtyFlags = 0;
+  label->iconTintFlag = 0;
+  label->fontTexture = HandleRef{0, nullptr};
+  label->pageTexture = HandleRef{0, nullptr};
+  label->font = nullptr;
+  label->utf8Text = nullptr;
+  label->utf16Text = nullptr;
+  label->utf8ByteLimit = kDefaultUtf8ByteLimit;
+  label->utf16UnitLimit = kDefaultUtf16UnitLimit;
+  label->letterSpacing = 0;
+  label->fixedAdvance = 0;
+  label->textLayoutModeWord = 0;
+  label->layoutWordB = -1;
+  label->layoutWordC = -1;
+  label->iconScaleX = 1.0f;
+  label->iconScaleY = 1.0f;
+  label->extentCache = TextMeasureCache{};
 }
-void TextLabelDestroy(TextLabel* label) { label->~TextLabel(); }
+
+void TextLabelDestroy(TextLabel* label) { ReleaseGlyphQuads(label); }
 TextLabel* TextLabelDelete(TextLabel* label, uint32_t flags) { return DeleteHeapObject(label, flags); }
 
 void TextLabelSetCentre(TextLabel* label, const Vector4* position) {

@@ -81,12 +81,9 @@ struct GlyphLayout {
 // UpdateTextObject dispatches the update flags to.
 class TextLabel : public TexturedMaterial {
  public:
-  // TextLabelInit: no text, no font, no sprites, an empty cache, limits of
-  // text_data::kDefaultUtf8ByteLimit and kDefaultUtf16UnitLimit, icon
-  // scales 1.
+  // Runs TextLabelInit.
   explicit TextLabel(GlyphAllocator* allocator = nullptr);
-  // TextLabelDestroy: the sprites and their array are freed
-  // (ReleaseGlyphQuads); the texts and the font are others'.
+  // Runs TextLabelDestroy.
   ~TextLabel() override;
 
   // GetHalfExtent: MeasureTextHalfSize.
@@ -148,8 +145,12 @@ class TextLabel : public TexturedMaterial {
   mutable TextMeasureCache extentCache;  // measurement keeps it up to date, also from const readers
 };
 
-// Construction and destruction on storage the caller allocated.
-TextLabel* TextLabelInit(void* memory, GlyphAllocator* allocator);
+// The constructor's set-up: no text, no font, no sprites, an empty cache,
+// limits of text_data::kDefaultUtf8ByteLimit and kDefaultUtf16UnitLimit,
+// icon scales 1, the sprites taken from allocator (null: the heap).
+void TextLabelInit(TextLabel* label, GlyphAllocator* allocator);
+// The destructor body: the sprites and their array are freed
+// (ReleaseGlyphQuads); the texts and the font are others'.
 void TextLabelDestroy(TextLabel* label);
 // The deleting destructor (bit 0 of flags frees the label); answers it.
 TextLabel* TextLabelDelete(TextLabel* label, uint32_t flags);

@@ -12,18 +12,22 @@
 
 namespace sd = screens_data;
 
-AnchoredQuad::AnchoredQuad() {
-  for (int32_t& c : colour) c = sd::kItemStartColour;
-  for (int k = 0; k < 4; ++k) {
-    cornerOffsets[k] = Vector4{sd::kCornerOffsetRows[k][0], sd::kCornerOffsetRows[k][1],
-                               sd::kCornerOffsetRows[k][2], sd::kCornerOffsetRows[k][3]};
-  }
-}
+AnchoredQuad::AnchoredQuad() { ConstructAnchoredQuad(this); }
 
 AnchoredQuad::~AnchoredQuad() = default;
 
-AnchoredQuad* ConstructAnchoredQuad(void* memory) {
-  return memory != nullptr ? new (memory) AnchoredQuad() : nullptr;
+AnchoredQuad* ConstructAnchoredQuad(AnchoredQuad* item) {
+  item->halfExtent = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  item->anchorMode = 0;
+  item->refreshFlag = 1;
+  item->attachmentWord = 0;
+  item->cornerOffsetFlag = 0;
+  for (int32_t& c : item->colour) c = sd::kItemStartColour;
+  for (int k = 0; k < 4; ++k) {
+    item->cornerOffsets[k] = Vector4{sd::kCornerOffsetRows[k][0], sd::kCornerOffsetRows[k][1],
+                                     sd::kCornerOffsetRows[k][2], sd::kCornerOffsetRows[k][3]};
+  }
+  return item;
 }
 
 void DestroyAnchoredQuad(AnchoredQuad* item) {

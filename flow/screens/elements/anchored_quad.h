@@ -41,9 +41,7 @@
 
 class AnchoredQuad : public TexturedMaterial {
  public:
-  // ConstructAnchoredQuad: the textured material, anchor mode 0, refresh
-  // flag 1, attachment word 0, corner-offset flag 0, colour 128 each, the
-  // corner-offset table copied, half-extent zero.
+  // The textured material, then ConstructAnchoredQuad.
   AnchoredQuad();
   // DestroyAnchoredQuad.
   ~AnchoredQuad() override;
@@ -87,7 +85,10 @@ class AnchoredQuad : public TexturedMaterial {
   void DrawVariant() { DrawQuad(); }
 };
 
-AnchoredQuad* ConstructAnchoredQuad(void* memory);
+// The constructor's set-up on the built material: anchor mode 0, refresh
+// flag 1, attachment word 0, corner-offset flag 0, colour 128 each, the
+// corner-offset table copied, half-extent zero. Answers the item.
+AnchoredQuad* ConstructAnchoredQuad(AnchoredQuad* item);
 void DestroyAnchoredQuad(AnchoredQuad* item);
 // The deleting destructor: bit 0 of flags frees the item. Answers it.
 AnchoredQuad* DeleteAnchoredQuad(AnchoredQuad* item, uint32_t flags);

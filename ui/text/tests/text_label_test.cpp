@@ -254,6 +254,29 @@ TEST_F(TextLabelTest, DeleteWithoutTheFreeFlagKeepsTheMemory) {
   EXPECT_EQ(after.freeBytes, before.freeBytes);
 }
 
+TEST_F(TextLabelTest, TheDestructorBodyFreesTheSpritesAndTheSetUpMakesTheLabelNew) {
+  HeapInfo before{}, after{};
+  GetHeapInfo(0, &before);
+  TextLabel label(nullptr);
+  label.font = &font;
+  label.utf8Text = "abc";
+  label.letterSpacing = 3;
+  label.SetGlyphQuadCount(3);
+  TextLabelDestroy(&label);
+  GetHeapInfo(0, &after);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);  // the sprites went back to the heap
+  EXPECT_EQ(label.spriteArray, nullptr);
+  EXPECT_EQ(label.spriteCount, 0);
+  EXPECT_EQ(label.font, &font);  // the font and the text are others'
+  TextLabelInit(&label, nullptr);
+  EXPECT_EQ(label.font, nullptr);
+  EXPECT_EQ(label.utf8Text, nullptr);
+  EXPECT_EQ(label.letterSpacing, 0);
+  EXPECT_EQ(label.utf8ByteLimit, kDefaultUtf8ByteLimit);
+  EXPECT_EQ(label.utf16UnitLimit, kDefaultUtf16UnitLimit);
+  EXPECT_EQ(label.extentCache.keyLength, -1);
+}
+
 // A drawer whose destructor says it ran, deleted as a plain drawer.
 int gDerivedDestroyed = 0;
 class DerivedDrawer : public TextDrawer {
