@@ -8,6 +8,7 @@
 #include "online/element_lists.h"
 #include "online/online_array.h"
 #include "online/request_payload.h"
+#include "online/services/stored_property_record.h"
 #include "online/text_vector.h"
 #include "online/values/id_lists.h"
 #include "online/values/id_values.h"
@@ -136,9 +137,16 @@ class Type11Payload : public RequestPayload {
   TypedValueTarget* target = nullptr;
 };
 
-// Appends a copy of the element; 1, or 0 when no storage could be had.
+// Appends a copy of the element, taken first into a stored record field by
+// field through the element's schema (so an untyped field is left behind, and
+// a copy that cannot add a field goes in empty); 1, or 0 when no storage
+// could be had.
 inline uint32_t Type11PayloadAddElement(Type11Payload* p, const PayloadElement* element) {
-  return PayloadElementVectorPushBack(&p->elements, element);
+  alignas(StoredPropertyRecord) unsigned char memory[sizeof(StoredPropertyRecord)];
+  StoredPropertyRecord* copy = StoredPropertyRecordFromNamed(memory, element);
+  const uint32_t added = PayloadElementVectorPushBack(&p->elements, copy);
+  copy->~StoredPropertyRecord();
+  return added;
 }
 // Element i (callers stay below the count).
 inline PayloadElement* Type11PayloadElement(Type11Payload* p, uint32_t i) { return &p->elements.data[i]; }

@@ -153,6 +153,8 @@ TaskMessage* TaskMessage44::Clone() const {
   });
 }
 
+TaskReply44::TaskReply44() : PlainTaskMessage(44) { entries.entries.allocationTag = kTaskRecordAllocTag; }
+
 void TaskReply44::Reset() {
   DestroyTableEntries48(&entries.entries);
   typeCode = 0;

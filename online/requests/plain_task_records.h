@@ -103,7 +103,7 @@ class TaskMessage44 : public TaskMessage {
 // Type 44 reply: the found entries (id, text, two words).
 class TaskReply44 : public PlainTaskMessage {
  public:
-  TaskReply44() : PlainTaskMessage(44) { entries.entries.allocationTag = kTaskRecordAllocTag; }
+  TaskReply44();
   void Reset() override;  // TaskReply44Reset: the entries destroyed, the type code 0
   TaskMessage* Clone() const override;
   IdTextList entries;

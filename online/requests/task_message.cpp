@@ -25,6 +25,8 @@ void TaskMessageDelete(TaskMessage* message, uint32_t flags) {
   if (flags & 1) HookFree2(message);
 }
 
+PlainTaskMessage::PlainTaskMessage(uint32_t type) : TaskMessage(type) {}
+
 TaskMessage* PlainTaskMessage::Clone() const { return CloneTaskRecord<PlainTaskMessage>(typeCode); }
 
 TaskMessage* EmptyTaskReply::Clone() const { return CloneTaskRecord<EmptyTaskReply>(typeCode); }

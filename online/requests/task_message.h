@@ -32,7 +32,7 @@ Reply* ReplyOfKind(void* results, uint32_t kind) {
 // reply records. Its reset clears the type code.
 class PlainTaskMessage : public TaskMessage {
  public:
-  explicit PlainTaskMessage(uint32_t type = 0) : TaskMessage(type) {}
+  explicit PlainTaskMessage(uint32_t type = 0);
   void Reset() override { typeCode = 0; }
   TaskMessage* Clone() const override;
 };

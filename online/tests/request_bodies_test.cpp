@@ -13,6 +13,7 @@
 #include "online/tests/online_session_support.h"
 #include "online/values/id_lists.h"
 #include "online/values/id_values.h"
+#include "online/values/property_record.h"
 #include "online/values/session_descriptor.h"
 
 namespace {
@@ -420,6 +421,41 @@ TEST_F(RequestBodiesTest, ElementBodiesHandOverTheirArguments) {
   Drain();
   BeginRequestKind3B(&r, nullptr, nullptr, 0);
   EXPECT_EQ(r.resultCode, kOpBadArguments);
+  Drain();
+}
+
+// The element body keeps a stored copy taken through the element's schema:
+// the typed fields travel with their values and the fixed members, an
+// untyped field stays behind.
+TEST_F(RequestBodiesTest, AnElementBodyCopiesTheElementsTypedFields) {
+  users_->gateWord = 1;
+  PayloadElement element;
+  VariantValue score;
+  score.type = 6;
+  score.bits = 1234;
+  ASSERT_EQ(PropertyRecordAddField(&element, 6, 0x10000022), 1u);
+  ASSERT_EQ(PropertyRecordSet(&element, 0x10000022, &score), 1u);
+  ASSERT_EQ(PropertyRecordAddField(&element, 0, 0x10000021), 1u);
+  element.signedValue = -17;
+  element.unsignedValue = 88;
+  NamedPropertyRecordSetName(&element, "rank");
+  const uint32_t fields = PropertyRecordFieldCount(&element);
+
+  OperationRecord r;
+  BeginRequestKind30(&r, 7, &element);
+  ASSERT_EQ(r.resultCode, 0u);
+  auto* p = static_cast<Type11Payload*>(ObjectOf(r)->payload);
+  ASSERT_EQ(p->elements.count, 1u);
+  PayloadElement* copy = Type11PayloadElement(p, 0);
+  EXPECT_EQ(PropertyRecordFieldCount(copy), fields - 1);
+  EXPECT_EQ(PropertyRecordHasField(copy, 0x10000021, 0), 0u);
+  VariantValue out;
+  ASSERT_EQ(PropertyRecordGet(copy, 0x10000022, &out, 6), 1u);
+  EXPECT_EQ(out.bits, 1234u);
+  EXPECT_EQ(copy->signedValue, -17);
+  EXPECT_EQ(copy->unsignedValue, 88u);
+  EXPECT_STREQ(OnlineStringText(&copy->name), "rank");
+  EXPECT_EQ(OnlineGetField80(copy), 7u);
   Drain();
 }
 

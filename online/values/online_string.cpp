@@ -25,7 +25,7 @@ bool AllocateBuffer(OnlineString* string, uint32_t bytes) {
 
 }  // namespace
 
-OnlineString::OnlineString(uint32_t tag) : allocationTag(tag) {}
+OnlineString::OnlineString(uint32_t tag) { OnlineStringCtor(this, tag); }
 
 OnlineString::~OnlineString() { OnlineStringDtor(this); }
 

@@ -762,8 +762,10 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
       const size_t standings = run->log.find("session statistics: mode ");
       const bool guestGone = run == &host && run->log.find("; record 1 is free") < standings;
-      EXPECT_NE(run->log.find("standings " + hostId + " 0 and " + (guestGone ? std::string("0x0") : guestId) +
-                              " 0"),
+      // A row without its player is named as left out, not written.
+      EXPECT_NE(run->log.find("standings " + hostId + " 0" +
+                              (guestGone ? std::string("; row 1 is not written, its player has left")
+                                         : " and " + guestId + " 0")),
                 std::string::npos)
           << who << "\n"
           << run->log;
