@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 inline constexpr int32_t kSlotRows = 2;
 inline constexpr int32_t kSlotsPerRow = 11;
@@ -96,6 +97,22 @@ struct SlotStatsRecord {
   int32_t levelStat5;
   int32_t levelStat8;
 };
+
+// Word j (0..21) of the totals entry, the summary the screens show figures
+// of, as the float or the integer it holds (words 0..3 are floats, 4..11
+// integers; see SlotStatsEntry's memory order).
+inline float SlotSummaryFloat(const SlotStatsRecord& r, int32_t j) {
+  float v = 0.0f;
+  if (j >= 0 && j < int32_t(sizeof(SlotStatsEntry) / 4))
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r.entries[kSlotTotalEntry]) + 4 * size_t(j), 4);
+  return v;
+}
+inline int32_t SlotSummaryWord(const SlotStatsRecord& r, int32_t j) {
+  int32_t v = 0;
+  if (j >= 0 && j < int32_t(sizeof(SlotStatsEntry) / 4))
+    std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r.entries[kSlotTotalEntry]) + 4 * size_t(j), 4);
+  return v;
+}
 
 // An item id per slot (word 0 unused by the evaluation); -1 = none.
 struct SlotSelection {

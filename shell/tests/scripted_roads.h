@@ -619,6 +619,9 @@ struct SetBHubPanel {
 inline constexpr SetBHubPanel kSetBHubPanelFrames[] = {{27, 1768}, {28, 1918}, {27, 2318}, {39, 2718},
                                                        {27, 3118}, {40, 3518}, {27, 3918}};
 inline constexpr int kSetBHubCloseFrame = 4200;
+// The starting set's shop, before the road's first press: its first set
+// highlighted, faded in.
+inline constexpr int kSetBHubShopFrame = 1460;
 inline std::string SetBHubScript() {
   std::string script;
   AppendTitlePresses(&script);

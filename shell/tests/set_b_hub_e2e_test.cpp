@@ -7,12 +7,15 @@
 // cursor in the help line at the picture's foot, which is empty on the hub;
 // the motion preview plays its entry's motion record.
 // The registry list hands its entry's records to the game state, which
-// builds the fighter again; its rebuilds free each block once.
+// builds the fighter again; its rebuilds free each block once, and the
+// list's figures are those of the state's new items: the starting set's,
+// as its shop shows them.
 // The start-up on that road has read the sample's downloadable packages,
 // and the saved game it creates carries their keys.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -58,6 +61,19 @@ std::vector<uint8_t> HelpLine(const zorn::testing::RgbaImage& image) {
   return {image.pixels.begin() + std::ptrdiff_t(from), image.pixels.end()};
 }
 
+// The pixels of the figures' box beside the item sets.
+std::vector<uint8_t> FiguresArea(const zorn::testing::RgbaImage& image) {
+  const sample_data::SampleRect& box = sample_data::kSampleSetBFiguresArea;
+  std::vector<uint8_t> area;
+  for (uint32_t y = uint32_t(box.y); y < uint32_t(box.y + box.h) && y < image.height; ++y) {
+    const size_t from = (size_t(y) * image.width + size_t(box.x)) * 4;
+    const size_t to = (size_t(y) * image.width + std::min(size_t(box.x + box.w), size_t(image.width))) * 4;
+    area.insert(area.end(), image.pixels.begin() + std::ptrdiff_t(from),
+                image.pixels.begin() + std::ptrdiff_t(to));
+  }
+  return area;
+}
+
 // The saved game's image in a user folder; empty when there is none.
 std::vector<uint8_t> SavedImage(const fs::path& users) {
   std::error_code ec;
@@ -79,16 +95,18 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
   namespace sr = scripted_roads;
   // The pictures: the hub first shown, the registry list, the motion
-  // preview (the fourth panel of the road).
+  // preview (the fourth panel of the road); the starting set's shop before
+  // them.
   const int frames[] = {sr::kSetBHubPanelFrames[0].frame + kSettledFrames,
                         sr::kSetBHubPanelFrames[1].frame + kSettledFrames,
-                        sr::kSetBHubPanelFrames[3].frame + kSettledFrames};
+                        sr::kSetBHubPanelFrames[3].frame + kSettledFrames, sr::kSetBHubShopFrame};
   const fs::path shots = Shots();
   fs::create_directories(shots);
   const fs::path script = dir_ / "road.txt";
   std::ofstream(script) << sr::SetBHubScript();
-  process_support::GameRun run = ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds,
-                                             fmt::format("{},{},{}", frames[0], frames[1], frames[2]));
+  process_support::GameRun run =
+      ScreenRunOf(script, xvfb.display(), kRunTimeoutSeconds,
+                  fmt::format("{},{},{},{}", frames[3], frames[0], frames[1], frames[2]));
   run.flags.insert(run.flags.end(), {"--online_xuid=0x0009000000000101", "--online_name=Alice"});
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
@@ -112,16 +130,25 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
               fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[4].frame)});
   EXPECT_EQ(r.log.find("set B motion preview: nothing to play"), std::string::npos) << r.log;
   // The registry list hands its entry's ten columns to the game state, in
-  // column order, as it opens; the state takes them and the fighter is
-  // built again (its skin painted anew) on the list. The rebuilds and their
-  // releases free every block once: no free of the engine heaps is refused.
+  // column order, as it opens: each slot's item of the entry's record; the
+  // state takes them and the fighter is built again (its skin painted anew)
+  // on the list. The rebuilds and their releases free every block once: no
+  // free of the engine heaps is refused.
   std::vector<std::string> commits;
-  for (int32_t column = 1; column <= 10; ++column)
-    commits.push_back(fmt::format("screen set B: column {} takes record ", column));
+  std::string items;
+  for (int32_t column = 1; column <= 10; ++column) {
+    commits.push_back(fmt::format("screen set B: column {} takes record {}", column,
+                                  sample_data::SampleRegistryItemId(column)));
+    items += fmt::format(" {}", sample_data::SampleRegistryItemId(column));
+  }
   commits.push_back(fmt::format("screen set B: panel kind 28 at frame {}", sr::kSetBHubPanelFrames[1].frame));
   commits.push_back("skin: component 0 painted");
   commits.push_back(fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[2].frame));
   ExpectInOrder(r.log, commits);
+  // The list's figures are then those of the state's new items.
+  ExpectInOrder(
+      r.log, {commits[9], fmt::format("set B registry list: figures of the items{} (derived figure ", items),
+              commits.back()});
   EXPECT_EQ(process_support::FrameOf(r.log, commits[0]), sr::kSetBHubPanelFrames[1].frame);
   EXPECT_EQ(r.log.find("the state refuses record"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
@@ -139,8 +166,8 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   EXPECT_EQ(LoadBE32(words + 4 * kKeyStampMaskWord),
             (1u << sample_data::kSampleContentOrderKey) | (1u << sample_data::kSampleExtraContentOrderKey));
   EXPECT_EQ(LoadBE32(words + 4 * kKeyStampLevelWord), uint32_t(sample_data::kSampleContentLevel));
-  zorn::testing::RgbaImage pictures[3];
-  for (int i = 0; i < 3; ++i)
+  zorn::testing::RgbaImage pictures[std::size(frames)];
+  for (size_t i = 0; i < std::size(frames); ++i)
     ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frames[i])).string(),
                                            &pictures[i]))
         << r.log;
@@ -150,6 +177,10 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   EXPECT_GT(HelpLineTextPixels(pictures[1]), 0u);
   EXPECT_GT(HelpLineTextPixels(pictures[2]), 0u);
   EXPECT_NE(HelpLine(pictures[1]), HelpLine(pictures[2]));
+  // The registry list's figures are those of the state's items, which its
+  // entry gave: the starting set's, so the figures beside the list are the
+  // ones the starting set's shop shows for that set.
+  EXPECT_TRUE(FiguresArea(pictures[1]) == FiguresArea(pictures[3]));
 }
 
 }  // namespace

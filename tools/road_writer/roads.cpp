@@ -608,11 +608,12 @@ std::vector<Road> AllRoads() {
       {"set_b_hub",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
        "With an online identity: the new player's screens' menu hub, which lists the title's "
-       "catalogue, its registry list, motion preview (its entry's motion played) and gallery, each "
-       "left again.",
+       "catalogue, its registry list (its entry's items committed to the state and their figures "
+       "shown), motion preview (its entry's motion played) and gallery, each left again.",
        scripted_roads::SetBHubScript(),
        {"online layer: the online library is running", "screen set B: panel kind 0",
-        "screen set B: panel kind 27", "set B catalogue: ", "screen set B: panel kind 28",
+        "screen set B: panel kind 27", "set B catalogue: ", "screen set B: column 10 takes record ",
+        "screen set B: panel kind 28", "set B registry list: figures of the items ",
         "screen set B: panel kind 27", "screen set B: panel kind 39", "set B motion preview: record ",
         "screen set B: panel kind 27", "screen set B: panel kind 40", "screen set B: panel kind 27"}});
   {

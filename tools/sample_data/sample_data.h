@@ -427,6 +427,10 @@ struct SampleRect {
   float x, y, w, h;
 };
 inline constexpr SampleRect kSampleGalleryListFrameBox{72, 120, 560, 432};
+// The box of the figures beside the item sets (the set shop's and the
+// registry list's eleven figures, labels and values).
+inline constexpr SampleRect kSampleSetBFiguresArea{
+    kSampleSetBSubLeft - 16, kSampleSetBTop - 72, kSampleSetBColumnWidth + 32, kSampleSetBRowHeight * 6 + 96};
 inline constexpr SampleRect kSampleGalleryClipBox{88, 176, 150, 360};
 inline constexpr SampleRect kSampleGalleryPictureFrameBox{700, 160, 420, 340};
 inline constexpr SampleRect kSampleGalleryPictureBox{716, 176, 388, 308};
@@ -452,7 +456,8 @@ inline constexpr uint32_t kSampleSetAListBox = 718, kSampleSetAItemMenuBox = 719
 inline constexpr uint32_t kSampleItemMenuTexts = 29975;
 std::vector<uint8_t> SampleScreenSetAScene();
 // Screen set B's item registry's directory: the item record table with a
-// few records keyed from 1, and the item graphics set.
+// few records keyed from 1 (and the registry entry's, below), and the item
+// graphics set.
 inline constexpr uint32_t kSampleItemRecords = 4, kSampleItemRecordFirstKey = 1;
 fixtures::DiscDirectorySpec SampleItemRegistryDirectory();
 
@@ -861,6 +866,15 @@ inline constexpr size_t kSampleTitleNewsRecords = 3;
 // gallery's; each entry's value is its position times the step.
 inline constexpr int32_t kSampleCatalogueKinds[] = {21, 13, 11, 15, 17, 12, 18, 3, 1};
 inline constexpr int32_t kSampleCatalogueValueStep = 100;
+// The registry's entry (the first kind's) is keyed to an item record of its
+// own, after the others: its values 0..9 are the items that the slots
+// 1..10 take when the registry list commits the entry, item
+// kSampleRegistryItem of each of the catalogue's row 0 slots.
+inline constexpr uint32_t kSampleRegistryRecordKey = kSampleItemRecordFirstKey + kSampleItemRecords;
+inline constexpr int32_t kSampleRegistryItem = 0;
+inline constexpr uint16_t SampleRegistryItemId(int32_t slot) {
+  return SampleCatalogueItemId(0, slot, kSampleRegistryItem);
+}
 // The first catalogue list's category (the hub's second item) holds these
 // entries besides its kind's one above, listed after the kinds' entries
 // (their values go on from those), each keyed to an item record of its own

@@ -227,9 +227,8 @@ std::vector<uint8_t> SampleScreenSetBScene() {
                                    SetBRowY(k) + (kSampleSetBRowHeight - 6 - kLine) / 2, 0, kLine,
                                    SceneAnchor::kTopRight));
   }
-  scene.Set(kSampleSetBFiguresBox,
-            QuadItem(kSampleSetBSubLeft - 16, kSampleSetBTop - 72, kSampleSetBColumnWidth + 32,
-                     kSampleSetBRowHeight * 6 + 96, kPanel));
+  const SampleRect& figures = kSampleSetBFiguresArea;
+  scene.Set(kSampleSetBFiguresBox, QuadItem(figures.x, figures.y, figures.w, figures.h, kPanel));
   for (int32_t t = 0; t < 11; ++t) {
     const float x = kSampleSetBSubLeft + 230 * float(t / 6), y = kSampleSetBTop + 40 * float(t % 6);
     scene.Set(kSampleSetBFigureLabels + U(t), LabelItem(kSampleFigureTexts + U(t), x, y, 0, kLine));
@@ -288,6 +287,11 @@ fixtures::DiscDirectorySpec SampleItemRegistryDirectory() {
     r.values.fill(uint16_t(k));
     records.push_back(r);
   }
+  fixtures::ItemRecordSpec registry;
+  registry.key = kSampleRegistryRecordKey;
+  for (int32_t slot = 1; slot <= set_b_data::kRegistryItemSlots; ++slot)
+    registry.values[size_t(slot - 1)] = SampleRegistryItemId(slot);
+  records.push_back(registry);
   return {set_b_data::kItemRegistryDirectory,
           0,
           false,

@@ -4,7 +4,8 @@
 // block once an online identity is signed in; the game reads its version.
 // Set B's catalogue lists the title's catalogue file: one entry for each
 // kind the menu hub's items and the gallery ask for, keyed to the sample's
-// item records, and the first catalogue list's further entries.
+// item records (the registry's to its own), and the first catalogue
+// list's further entries.
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -19,6 +20,7 @@ namespace sample_data {
 namespace {
 
 static_assert(kSampleCatalogueKinds[kSamplePreviewCatalogueIndex] == set_b_data::kMotionPreviewCategory);
+static_assert(kSampleCatalogueKinds[0] == set_b_data::kRegistryListedKind);
 static_assert(kSampleCatalogueListCategory == set_b_data::kCatalogueListLow.categories[0]);
 
 // Catalogue record i: key, category, value, the two flags and the name's
@@ -40,10 +42,12 @@ fixtures::TitleStorageRecordFields SampleCatalogueRecord(size_t i, uint32_t key,
 
 std::vector<uint8_t> SampleCatalogueBlock() {
   std::vector<fixtures::TitleStorageRecordFields> records;
-  for (size_t i = 0; i < std::size(kSampleCatalogueKinds); ++i)
-    records.push_back(SampleCatalogueRecord(i, kSampleItemRecordFirstKey + uint32_t(i % kSampleItemRecords),
-                                            kSampleCatalogueKinds[i],
+  for (size_t i = 0; i < std::size(kSampleCatalogueKinds); ++i) {
+    const uint32_t key =
+        i == 0 ? kSampleRegistryRecordKey : kSampleItemRecordFirstKey + uint32_t(i % kSampleItemRecords);
+    records.push_back(SampleCatalogueRecord(i, key, kSampleCatalogueKinds[i],
                                             "Entry " + std::to_string(kSampleCatalogueKinds[i])));
+  }
   for (const SampleCatalogueListEntry& e : kSampleCatalogueListEntries)
     records.push_back(SampleCatalogueRecord(records.size(), e.key, kSampleCatalogueListCategory, e.name));
   return fixtures::WriteTitleStorageBlock(0, kSampleTitleDataVersion, records);

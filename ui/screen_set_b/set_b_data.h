@@ -234,7 +234,10 @@ inline constexpr int32_t kRegistryIndicatorRecords[2][4] = {{330, 331, 332, 333}
 inline constexpr int32_t kRegistryListView = 1, kRegistryNoView = 0;
 inline constexpr int32_t kRegistryItemSlots = 10;
 // The statistics of the current slots: the derived figure's record, the
-// summary records and the summary words 706..711 show.
+// summary records (702.. the summary's kSummaryFloatWords floats, then
+// integers) and the summary's integers 706..711 show, counted from its
+// first integer (so its words 8, 9, 10, 6, 5 and 4, as the set shop's).
+inline constexpr int32_t kSummaryFloatWords = 4;
 inline constexpr int32_t kRegistrySummaryWords[6] = {4, 5, 6, 2, 1, 0};
 // The kind-table words the list's position survives in.
 inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;

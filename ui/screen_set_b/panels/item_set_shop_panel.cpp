@@ -46,19 +46,6 @@ int32_t SetShopFigure(float v) {
   return int32_t(v);
 }
 
-// Word j of the evaluation's summary block (the totals entry), as an
-// integer or as a float.
-int32_t SummaryWord(const SlotStatsRecord& r, int32_t j) {
-  int32_t v = 0;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r.entries[kSlotTotalEntry]) + 4 * size_t(j), 4);
-  return v;
-}
-float SummaryFloat(const SlotStatsRecord& r, int32_t j) {
-  float v = 0.0f;
-  std::memcpy(&v, reinterpret_cast<const uint8_t*>(&r.entries[kSlotTotalEntry]) + 4 * size_t(j), 4);
-  return v;
-}
-
 // The class-wide texts: each entry's price and the eleven figures.
 struct SetShopTexts {
   char prices[sbd::kSetShopEntries][32];
@@ -98,7 +85,9 @@ void EvaluateItemSet(SlotStatsRecord* record, int32_t i) {
   if (gSlotDataTables != nullptr) RunSlotEvaluationAC(&gSlotDataTables->itemTable, record, &selection);
 }
 
-int32_t ItemSetPrice(const SlotStatsRecord& record) { return SummaryWord(record, sbd::kSetShopPriceWord); }
+int32_t ItemSetPrice(const SlotStatsRecord& record) {
+  return SlotSummaryWord(record, sbd::kSetShopPriceWord);
+}
 
 ItemSetShopPanel::ItemSetShopPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   for (SetShopEntryState& s : entryStates) s = SetShopEntryState{};
@@ -295,8 +284,8 @@ void ItemSetShopPanel::RefreshItemSetShop() {
     panel_elements::SetTint(d, r.price, priceTint[0], priceTint[1], priceTint[2]);
     if (k != c) continue;
     int32_t figures[11] = {DeriveSlotStatsValues(&record)};
-    for (int32_t t = 1; t <= 4; ++t) figures[t] = SetShopFigure(SummaryFloat(record, t - 1));
-    for (int32_t t = 5; t < 11; ++t) figures[t] = SummaryWord(record, sbd::kSetShopFigureWords[t - 5]);
+    for (int32_t t = 1; t <= 4; ++t) figures[t] = SetShopFigure(SlotSummaryFloat(record, t - 1));
+    for (int32_t t = 5; t < 11; ++t) figures[t] = SlotSummaryWord(record, sbd::kSetShopFigureWords[t - 5]);
     for (int32_t t = 0; t < 11; ++t) {
       FormatString(texts.figures[t], sizeof(texts.figures[t]), sbd::kSetShopFigureFormat, figures[t]);
       panel_elements::SetText(d, sbd::kSetShopDetailRecords[t], texts.figures[t]);

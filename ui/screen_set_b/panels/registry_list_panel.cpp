@@ -1,6 +1,13 @@
 #include "ui/screen_set_b/panels/registry_list_panel.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <iterator>
+#include <string>
+
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"
@@ -155,6 +162,14 @@ void RegistryListPanel::RefreshRegistryRows() {
   SlotStatsRecord record;
   ClearSlotStatsRecords(&record);
   if (gSlotDataTables != nullptr) RunSlotEvaluationAC(&gSlotDataTables->itemTable, &record, &values);
+  if (!figuresNamed || !std::equal(figuresItems.begin(), figuresItems.end(), std::begin(values.ids))) {
+    figuresNamed = true;
+    std::copy(std::begin(values.ids), std::end(values.ids), figuresItems.begin());
+    std::string items;
+    for (int32_t s = 1; s < kSlotsPerRow; ++s) items += fmt::format(" {}", values.ids[s]);
+    EngineLog().debug("set B registry list: figures of the items{} (derived figure {})", items,
+                      DeriveSlotStatsValues(&record));
+  }
   const int32_t n = entryCount < sbd::kRegistryRows ? entryCount : sbd::kRegistryRows;
   const float white = 255.0f * scd::kTintScale;
   const float highlight[3] = {running ? white : pulse, running ? white : pulse, running ? white : pulse};
@@ -178,12 +193,12 @@ void RegistryListPanel::RefreshRegistryRows() {
     TintRegistryRecord(d, sbd::RegistryRowRecord(i, 1), highlight);
     if (i != namedParams.cursor) continue;
     SetDisplayRecordNumber(this, sbd::kRegistryDerivedRecord, DeriveSlotStatsValues(&record));
-    SlotStatsEntry& sum = record.entries[kSlotTotalEntry];
-    for (int32_t j = 0; j < 4; ++j)
-      SetDisplayRecordNumber(this, sbd::kRegistrySummaryRecord + j, ShownFigure(SlotSwitchValue(&sum, j)));
+    for (int32_t j = 0; j < sbd::kSummaryFloatWords; ++j)
+      SetDisplayRecordNumber(this, sbd::kRegistrySummaryRecord + j, ShownFigure(SlotSummaryFloat(record, j)));
     for (int32_t j = 0; j < 6; ++j)
-      SetDisplayRecordNumber(this, sbd::kRegistrySummaryRecord + 4 + j,
-                             int32_t(SlotSwitchValue(&sum, sbd::kRegistrySummaryWords[j])));
+      SetDisplayRecordNumber(
+          this, sbd::kRegistrySummaryRecord + sbd::kSummaryFloatWords + j,
+          SlotSummaryWord(record, sbd::kSummaryFloatWords + sbd::kRegistrySummaryWords[j]));
   }
 }
 

@@ -7,8 +7,10 @@
 // entry even when the list's count changed.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
+#include "engine/slots/slot_types.h"
 #include "ui/screen_set_b/catalogue/catalogue_list_base.h"
 #include "ui/screen_set_b/set_b_data.h"
 
@@ -44,6 +46,10 @@ class RegistryListPanel final : public CatalogueListBase {
 
   RegistryRowState rowStates[set_b_data::kRegistryRows];
   int32_t entryCount = 0;
+  // The slots' items whose figures the rows last showed, named in the log
+  // when they change (figuresNamed: once they have been).
+  std::array<int32_t, kSlotsPerRow> figuresItems{};
+  bool figuresNamed = false;
 };
 
 ScreenSetBPanel* MakeRegistryList(const PanelDesc* desc);
