@@ -28,6 +28,12 @@ int CompareServiceCalls(const void* a, const void* b) {
   return ka < kb ? -1 : (ka > kb ? 1 : 0);
 }
 
+// The pass is over: a waiter may read what its service halves wrote.
+void EndServicePass(RenderService* service) {
+  service->passDue.store(0, std::memory_order_release);
+  service->passDue.notify_all();
+}
+
 }  // namespace
 
 RenderService::RenderService(const ThreadParams* params) : EngineThread(params) {
@@ -94,6 +100,8 @@ void ServiceFrameStep(RenderService* service) {
   uint32_t run = service->runSide.load();
   service->fillSide.store(run);
   service->runSide.store(fill);
+  // Everybody is held: the service thread runs the new side once released.
+  service->passDue.store(1);
   RtlEnterCriticalSection(&service->sideLocks[fill]);
   for (const ServiceCall& c : service->calls[fill])
     if (c.renderThreadFunction) c.renderThreadFunction(c.argument);
@@ -110,11 +118,20 @@ void RunServiceCalls(RenderService* service) {
       calls[i].serviceThreadFunction(calls[i].argument);
   std::memset(calls, 0, sizeof(ServiceCall) * kServiceCallsPerSide);
   RtlLeaveCriticalSection(&service->sideLocks[side]);
+  EndServicePass(service);
+}
+
+void WaitForServicePass(RenderService* service) {
+  if (!service || service->threadId == GetCurrentThreadId()) return;
+  while (service->passDue.load(std::memory_order_acquire) != 0 && service->running.load() != 0 &&
+         service->stopRequested.load() == 0)
+    service->passDue.wait(1, std::memory_order_acquire);
 }
 
 void RenderServiceMain(RenderService* service) {
   service->running.store(1);
   if (service->stopRequested.load()) {
+    EndServicePass(service);
     service->running.store(0);
     return;
   }
@@ -125,6 +142,8 @@ void RenderServiceMain(RenderService* service) {
     RunServiceCalls(service);
     if (gFrameBarrier) FrameCheckpoint(gFrameBarrier);
   }
+  // A side handed over at the boundary that stopped the thread never runs.
+  EndServicePass(service);
   service->running.store(0);
 }
 

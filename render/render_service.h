@@ -32,6 +32,9 @@ class RenderService : public EngineThread {
   std::atomic<uint32_t> stopRequested{0};
   std::atomic<uint32_t> running{0};
   std::atomic<uint64_t> droppedPosts{0};
+  // 1 from the frame boundary that hands the service thread its side until
+  // its RunServiceCalls of that side has ended (WaitForServicePass).
+  std::atomic<uint32_t> passDue{0};
 };
 
 extern std::atomic<RenderService*> gRenderService;
@@ -46,5 +49,12 @@ int32_t PostServiceCall(RenderService* service, ServiceFunction renderThreadFunc
                         ServiceFunction serviceThreadFunction, uintptr_t argument, int32_t orderKey);
 void ServiceFrameStep(RenderService* service);
 void RunServiceCalls(RenderService* service);
+// Returns once the service thread has run the service halves of this frame.
+// Game code that reads what a service half writes waits here first: the
+// halves run in parallel with the game thread, so without the wait the
+// read would fall before them in one run and after them in another. Returns
+// at once without a service, on the service thread itself, and when the
+// service thread does not run (it never started or it stopped).
+void WaitForServicePass(RenderService* service);
 void RenderServiceMain(RenderService* service);
 DWORD RenderServiceEntry(void* engineThread);

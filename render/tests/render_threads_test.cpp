@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -298,6 +299,39 @@ TEST_F(RenderThreadsTest, ServiceCallsAndLoaderStepsRunAcrossTheBoundary) {
   EXPECT_EQ(gUpdateThread.load(), gLoader->threadId);
   EXPECT_EQ(WaitForSingleObject(gLoader->slots[0].event, 0), WAIT_OBJECT_0);
   SetResourceLoaderClientSteps(nullptr, nullptr);
+}
+
+// How long the service half below takes: far longer than the game side's
+// steps around it.
+constexpr int kSlowServiceHalfMilliseconds = 200;
+
+std::atomic<int> gSlowHalvesRun{0};
+void QuickRenderHalf(uintptr_t) {}
+void SlowServiceHalf(uintptr_t) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(kSlowServiceHalfMilliseconds));
+  gSlowHalvesRun.fetch_add(1);
+}
+
+// The service halves run during the frame, in parallel with the game
+// thread: a reader of what they write waits for them, and however late the
+// service thread comes to them they have run once the wait returns.
+TEST_F(RenderThreadsTest, AWaitForTheServicePassReturnsOnceTheFramesServiceHalvesHaveRun) {
+  gSlowHalvesRun.store(0);
+  gService = CreateRenderService(nullptr);
+  ASSERT_NE(gService, nullptr);
+  StartThreads({gService});
+  FrameCheckpoint(barrier);
+  // Frame 1 posts; the service half runs during frame 2.
+  EXPECT_EQ(PostServiceCall(gService, &QuickRenderHalf, &SlowServiceHalf, 0, 0), 0);
+  EXPECT_EQ(gSlowHalvesRun.load(), 0);
+  FrameCheckpoint(barrier);
+  WaitForServicePass(gService);
+  EXPECT_EQ(gSlowHalvesRun.load(), 1);
+  FrameCheckpoint(barrier);
+  WaitForServicePass(gService);
+  EXPECT_EQ(gSlowHalvesRun.load(), 1);
+  // Without a service there is nothing to wait for.
+  WaitForServicePass(nullptr);
 }
 
 }  // namespace

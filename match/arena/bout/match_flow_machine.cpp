@@ -21,6 +21,7 @@
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
+#include "render/render_service.h"
 
 uint32_t flowHoldFlag = 0;
 uint32_t setupPendingFlag = 0;
@@ -36,10 +37,16 @@ int32_t OnlineWord() { return gGameRoot != nullptr ? int32_t(GetGameRootPart()->
 constexpr uint32_t kSceneStoreLoaded = 4;
 
 // The scene store (the stage's figure scene data) is loading while it
-// exists with its first entry and has not reached its loaded state.
+// exists with its first entry and has not reached its loaded state. The
+// figure set's skinning job steps that state on the render service's
+// thread while this frame runs: the state is read once the job has run, or
+// the gate would open a frame sooner or later as the threads' timing falls
+// (and the whole match with it).
 bool SceneStoreLoading() {
   FigureSceneData* store = FigureSceneDataPtr;
-  return store != nullptr && GetEntryA(store, 0) != nullptr && store->skinState != kSceneStoreLoaded;
+  if (store == nullptr || GetEntryA(store, 0) == nullptr) return false;
+  WaitForServicePass(gRenderService.load(std::memory_order_acquire));
+  return store->skinState != kSceneStoreLoaded;
 }
 
 }  // namespace

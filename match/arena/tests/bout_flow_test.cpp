@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
@@ -36,6 +38,7 @@
 #include "match/view/managed_object_host.h"
 #include "match/view/tests/view_test_support.h"
 #include "render/models/skeleton_model.h"
+#include "render/render_service.h"
 #include "tools/fixtures/pack_writer.h"
 
 namespace {
@@ -445,6 +448,47 @@ TEST_F(MatchFlowTest, FigureDataThatNeverFinishesItsBuildIsNamedOnceAndTheGateOp
     b_.active().store(0);
   }
   EngineLog().sinks().pop_back();
+  FigureSceneDataPtr = nullptr;
+  store.primaryEntries[0] = nullptr;
+}
+
+// How late the stand-in for the render service's thread runs the frame's
+// skinning job: far longer than the gate's three calls take.
+constexpr int kLateSkinningJobMilliseconds = 200;
+
+// The figure set's skinning job steps the store's state on the render
+// service's thread while the frame runs. The gate reads the state once the
+// frame's job has run, however late the thread comes to it: here the job
+// ends the build, so the gate never waits for the store and opens on its
+// third call, as it does without figure data.
+TEST_F(MatchFlowTest, TheStartGateReadsTheFigureDataOnceTheFramesSkinningJobHasRun) {
+  FigureSceneData store;
+  SkeletonModel entry;
+  store.primaryEntries[0] = &entry;
+  store.skinState = 3;
+  FigureSceneDataPtr = &store;
+  RenderService* service = CreateRenderService(nullptr);
+  ASSERT_NE(service, nullptr);
+  ASSERT_EQ(PostServiceCall(
+                service, [](uintptr_t) {},
+                [](uintptr_t data) { reinterpret_cast<FigureSceneData*>(data)->skinState = 4; },
+                reinterpret_cast<uintptr_t>(&store), 3),
+            0);
+  // The frame boundary hands the job to the service thread; this test's
+  // helper thread stands in for it and comes to the job late.
+  ServiceFrameStep(service);
+  service->running.store(1);
+  std::thread late([service] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLateSkinningJobMilliseconds));
+    RunServiceCalls(service);
+  });
+  StartGate gate;
+  for (int i = 0; i < 3; ++i) gate.Update();
+  late.join();
+  EXPECT_EQ(gate.openedFlag, 1u);
+  EXPECT_EQ(gate.storeWaitFrames, 0);
+  service->running.store(0);
+  DeleteRenderService(service, 1);
   FigureSceneDataPtr = nullptr;
   store.primaryEntries[0] = nullptr;
 }
