@@ -232,7 +232,10 @@ inline constexpr float kDwmgPartMaximum = 100.0f;  // a part is full at 100
 inline constexpr float kDwmgDisplayScale = 0.01f;  // the display shows the parts from 0 to 1
 inline constexpr float kDwmgGaugeLimit = 600.0f;   // the gauge holds 600 points (then 601)
 inline constexpr float kDwmgDecayScale = 0.01f;    // the decay steps are hundredths a frame
-inline constexpr float kDwmgFrameTime = 1.0f;      // a motion frame in motion time
+// The ending test's frame-time constant: the frames one of a motion's keys
+// lasts (the motion time counts frames, the record's count keys), so the end
+// time is the held motion's last frame.
+inline constexpr float kDwmgFrameTime = 2.0f;
 // The opponent's three engagement floats, set every frame.
 inline constexpr float kDwmgOpponentFloats[3] = {1.0f, 0.5f, 0.0f};
 // The stage motions (one per stage 0..3) and the finishing motions (the

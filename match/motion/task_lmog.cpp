@@ -206,6 +206,7 @@ void SetupTasklMoG(TasklMoG* task, Actor* actor) {
     InitFloatBlockA(&task->channels[c]);
     task->channelPoseSlot[c] = c;
   }
+  task->layerMotionRecord = nullptr;  // channel 0's bound motion was just cleared
   auto setLayer = [](BlendLayer* l, uint8_t a, uint8_t b, uint8_t out, uint8_t use) {
     l->slotA = a;
     l->slotB = b;
@@ -303,8 +304,13 @@ void AdvanceMotionChannels(TasklMoG* task) {
     }
     AdvanceFloatParam(&channel.weight);
   }
+  // The current record follows what the advance bound on channel 0.
+  const PackedRecordView& first = task->channels[0].motionRef;
+  task->layerMotionRecord = first.entriesEnd != nullptr ? first.entry : nullptr;
   FloatFromFieldA(task->actor, task->channels[d].position);
 }
+
+int32_t MotionRecordFrames(const uint8_t* record) { return record != nullptr ? LoadBE16(record + 8) : -1; }
 
 namespace {
 

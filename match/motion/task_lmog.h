@@ -17,7 +17,6 @@
 #include "match/motion/motion_records.h"
 
 class Actor;
-struct ActorMotionRecord;
 class TaskS4AT;
 class TaskIKTE;
 class SkeletonModel;
@@ -83,9 +82,10 @@ class TasklMoG : public TaskBase {
   float requestTimerA = 0.0f;
   float requestTimerB = 0.0f;
   float linkedPoseValue = 0.0f;
-  // The record of the motion the blender plays (its count word is the
-  // motion's length in data frames); null when none.
-  const ActorMotionRecord* currentRecord = nullptr;
+  // The current motion record: the record of the motion channel 0 plays as
+  // its advance bound it, whose 16-bit word at byte 8 is the motion's key
+  // count; null while channel 0 has no motion bound.
+  const uint8_t* layerMotionRecord = nullptr;
   // The turn of the current motion (a 16-bit angle) that a snap to the
   // blender's pose applies; 0: the motion does not turn the actor.
   uint16_t dataTurn = 0;
@@ -126,6 +126,15 @@ void BlendLayers(TasklMoG* task, PoseBlock* scratch, PoseBlock* blended, const B
 void RootStartKey(const TasklMoG* task, const ChannelBlock* channel, Vector4* out);
 void ApplyPoseToSkeleton(TasklMoG* task);
 float HeightScale(TaskIKTE* ikTask);
+
+// The 16-bit frame count (key count) of a motion record as bound from the
+// library; -1 for no record.
+int32_t MotionRecordFrames(const uint8_t* record);
+// The frame count of the task's current motion record
+// (`layerMotionRecord`); -1 without a task or a record.
+inline int32_t LayerMotionRecordFrames(const TasklMoG* task) {
+  return task != nullptr ? MotionRecordFrames(task->layerMotionRecord) : -1;
+}
 
 // The sampler with this task's slot table.
 void SampleMotionPose(const TasklMoG* owner, const ChannelBlock& channel, PoseBlock* pose);

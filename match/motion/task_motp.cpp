@@ -59,8 +59,8 @@ void TaskMotP::Run() {
   } else {
     const float t = TruncatedTime(actor->requestTime);
     const auto* lmog = static_cast<const TasklMoG*>(actor->taskLinks[kTaskLinklMoG]);
-    const float n =
-        lmog != nullptr && lmog->currentRecord != nullptr ? float(lmog->currentRecord->count) : 0.0f;
+    const int32_t count = LayerMotionRecordFrames(lmog);
+    const float n = count >= 0 ? float(count) : 0.0f;
     if (t < kOneShotLengthFactor * n) {
       actor->controlRecord[kControlWordB] = 0;
       phase = 1;

@@ -288,8 +288,8 @@ void DwmgUpdate(TaskDWMG* t) {
 void DwmgEndingPhase(TaskDWMG* t) {
   Actor* a = t->actor;
   const TasklMoG* lmog = LinkedRecord(a);
-  const float frames =
-      lmog != nullptr && lmog->currentRecord != nullptr ? float(lmog->currentRecord->count) : kDwmgFloor;
+  const int32_t count = LayerMotionRecordFrames(lmog);
+  const float frames = count >= 0 ? float(count) : kDwmgFloor;
   const float endTime = (frames - 1.0f) * kDwmgFrameTime;
   if (a->motionFrame < endTime && IsActionIdValueIn20500To20523(a->actionId) == 0) return;
   if (InGameFlowHolder != nullptr) ResetFlowTimers(InGameFlowHolder, 0);

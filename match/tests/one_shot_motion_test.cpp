@@ -2,6 +2,7 @@
 // to its end and back to standby, the abort word and the stop.
 #include <gtest/gtest.h>
 
+#include "base/blob.h"
 #include "match/events/task_s4at.h"
 #include "match/fighter/control_record.h"
 #include "match/motion/motion_data.h"
@@ -19,8 +20,8 @@ class OneShotTest : public fighter_test::FighterTest {
     TaskAppend(&actor_.taskRoot, &lmog_);
     TaskAppend(&actor_.taskRoot, &s4at_);
     actor_.taskLinks[kTaskLinklMoG] = &lmog_;
-    record_.count = 10;
-    lmog_.currentRecord = &record_;
+    StoreBE16(record_ + 8, 10);  // a motion of ten keys
+    lmog_.layerMotionRecord = record_;
   }
   ~OneShotTest() override {
     if (actor_.motionTaskList != nullptr) {
@@ -43,7 +44,7 @@ class OneShotTest : public fighter_test::FighterTest {
   }
 
   Actor actor_;
-  ActorMotionRecord record_;
+  uint8_t record_[kPackedEntryBytes] = {};
   RecordingLmog lmog_;
   TaskS4AT s4at_;
 };
@@ -90,7 +91,7 @@ TEST_F(OneShotTest, TheMotionRunsItsCourseThenStandby) {
 
 TEST_F(OneShotTest, TheAbortWordEndsTheMotionAtOnce) {
   StartOneShotMotion(&actor_, 0x44, 0, 0, nullptr);
-  lmog_.currentRecord = nullptr;  // length 0: the transition test never passes
+  lmog_.layerMotionRecord = nullptr;  // length 0: the transition test never passes
   actor_.requestTime = 5.0f;
   Task()->Run();
   EXPECT_EQ(Task()->phase, 0);

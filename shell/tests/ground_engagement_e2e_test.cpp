@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "match/motion/motion_blend_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -32,9 +33,9 @@ constexpr const char kEngagement[] = "engagement: fighter 0 against fighter 1: "
 // fighter within the move's frames: the engagement begins in the gauge mode
 // (the player's fighter is not under automatic control) as the fighter
 // takes the held action, leaves the hold at once (the action is not held)
-// and is over once the ending phase has run, at stage 0. The fighter then
-// lies where it fell: it takes no other action and starts no second
-// engagement until the road's close.
+// and is over, at stage 0, once the held action's motion has played to its
+// last frame. The fighter then lies where it fell: it takes no other action
+// and starts no second engagement until the road's close.
 TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndStaysDown) {
   const RunResult r = RunScript(scripted_roads::GroundEngagementRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
@@ -54,6 +55,13 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   EXPECT_LE(beganAt, pressFrame + 2 * int(sample_data::kSampleCommandKeys));
   const size_t end = r.log.find(over);
   ASSERT_NE(end, std::string::npos);
+  // The held action's motion is a fall of kSampleFallKeys keys, a key every
+  // 1 / kKeyRateFactor frames, started as the engagement begins: the
+  // ending phase waits for its last frame.
+  const int heldFrames = int(float(sample_data::kSampleFallKeys - 1) / kKeyRateFactor);
+  const int overAt = FrameOf(r.log, over);
+  EXPECT_GE(overAt, beganAt + heldFrames) << r.log.substr(r.log.find(begins));
+  EXPECT_LE(overAt, beganAt + heldFrames + 2) << r.log.substr(r.log.find(begins));
   EXPECT_EQ(r.log.find("fighter 0: action ", end), std::string::npos) << r.log.substr(end);
 }
 

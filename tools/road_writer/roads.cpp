@@ -898,8 +898,8 @@ std::vector<Road> AllRoads() {
                    kDebugLog,
                    "The drop to the mat: in the fight the player takes the stance command with the stick "
                    "held back, whose motion puts the fighter down; the engagement with the computer's "
-                   "fighter begins in the gauge mode and, the held action not held, is over after its "
-                   "ending phase; the fighter stays down.",
+                   "fighter begins in the gauge mode and, the held action not held, is over once its "
+                   "motion has played; the fighter stays down.",
                    scripted_roads::GroundEngagementRoad(),
                    {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
                     "engagement: fighter 0 against fighter 1: begins (gauge)",

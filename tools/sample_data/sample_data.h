@@ -216,8 +216,9 @@ inline constexpr uint8_t kSampleCommandBanks = 4;
 // the fighter down (action 2050 in sub-state 0, stored directly), which
 // starts its engagement with the other fighter ('DWMG'): the fighter takes
 // the held action and, since it does not hold it, the engagement leaves its
-// hold at once and is over after its ending phase. The fighter then lies
-// as a knocked-out one does.
+// hold at once and is over once the held action's motion (a fall of
+// kSampleFallKeys keys) has played. The fighter then lies as a knocked-out
+// one does.
 inline constexpr uint8_t kSampleGroundBank = 3;
 inline constexpr uint32_t kSampleGroundKey = 4;
 inline constexpr uint16_t kSampleGroundAction = 2050;

@@ -443,6 +443,26 @@ TEST_F(LmogTest, StartFreezesThePoseAndSilencesTheOtherChannels) {
   EXPECT_EQ(StartChannelMotion(nullptr, 1, 1, 1, 0.0f), 0);
 }
 
+// The current motion record is the one channel 0 plays once the advance
+// has bound it: its frame count is that motion's key count, it follows a
+// replacement and is gone when the motion is not in the library.
+TEST_F(LmogTest, TheCurrentRecordIsTheMotionChannelZeroPlays) {
+  Fighter one({"Hips", "Spine"});
+  TasklMoG& l = *one.lmog;
+  EXPECT_EQ(LayerMotionRecordFrames(&l), -1);
+  StartChannelMotion(&l, 100, 1, 0, 0.0f);
+  EXPECT_EQ(LayerMotionRecordFrames(&l), -1);  // bound by the next advance
+  UpdateTasklMoG(&l);
+  EXPECT_EQ(LayerMotionRecordFrames(&l), 31);
+  StartChannelMotion(&l, 101, 1, 0, 0.0f);
+  UpdateTasklMoG(&l);
+  EXPECT_EQ(LayerMotionRecordFrames(&l), 41);
+  StartChannelMotion(&l, 102, 1, 0, 0.0f);  // no such motion
+  UpdateTasklMoG(&l);
+  EXPECT_EQ(LayerMotionRecordFrames(&l), -1);
+  EXPECT_EQ(LayerMotionRecordFrames(nullptr), -1);
+}
+
 TEST_F(LmogTest, HeightScaleApproachesAndSnaps) {
   Actor actor;
   TaskIKTE ik(&actor, nullptr);
