@@ -24,6 +24,7 @@
 #include "ui/screen_set_common/panel_fades.h"
 #include "ui/screen_set_common/panel_requests.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
+#include "ui/screen_set_common/screen_set_helpers.h"
 
 namespace sad = set_a_data;
 namespace scd = screen_set_common_data;
@@ -73,6 +74,8 @@ ScreenSetAPanel* DeleteScreenSetAPanel(ScreenSetAPanel* panel, uint32_t flags) {
 }
 
 void ScreenSetAPanel::OpenStep() { PanelEnterState1(this); }
+void ScreenSetAPanel::OnCloseStep() { ScreenSetNoOp(); }
+void ScreenSetAPanel::AfterMotionListBuilt() { ScreenSetNoOp(); }
 
 void ScreenSetAPanel::OnState1() {
   RefreshDisplay();

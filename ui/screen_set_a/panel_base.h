@@ -100,12 +100,13 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   virtual int32_t SnapshotParticipant(int32_t id);        // 31: QueryStateModuleTrue
   virtual void RefreshContext(int32_t id, int32_t slot);  // 32: SelectStateSlot
   virtual int32_t SelectedIdIndex(int32_t slot);          // 33: GetCurrentPlayerSlotId
-  virtual void OnCloseStep() {}                           // 35
+  // The base's two empty operations are the screen sets' shared empty one.
+  virtual void OnCloseStep();                                                         // 35: ScreenSetNoOp
   virtual uint32_t SubmitPanelRequest(const ServiceRequest* request, uint32_t tag);   // 37
   virtual uint32_t ShowPanelMessage(int32_t textId, uint32_t context, int32_t kind);  // 38
-  virtual void HubReadyHook();            // 39: ClearPendingServiceRequest
-  virtual int32_t FlowValue();            // 40: the current player
-  virtual void AfterMotionListBuilt() {}  // 41
+  virtual void HubReadyHook();          // 39: ClearPendingServiceRequest
+  virtual int32_t FlowValue();          // 40: the current player
+  virtual void AfterMotionListBuilt();  // 41: ScreenSetNoOp
 
   // The input part's operations (the class's confirm, back, ...).
   virtual void InputUpdate();  // the part's cursor update (lists: ListInputStep)
