@@ -1,7 +1,5 @@
 #include "render/render_hook.h"
 
-#include "base/blob.h"
-
 RenderFrameHook gRenderFrameHook;
 
 void SetRenderObjectWordA(RenderThread* /*thread*/, uintptr_t value) {
@@ -18,12 +16,4 @@ std::atomic<RenderReadyObject*> gRenderReadyObject{nullptr};
 uint32_t IsRenderReady() {
   const RenderReadyObject* object = gRenderReadyObject.load();
   return object == nullptr || object->ready.load() != 0 ? 1u : 0u;
-}
-
-StageRenderObjectRecord gStageRenderObjectRecord;
-
-void CreateStageRenderObject(const uint8_t parameters[4]) {
-  if (parameters == nullptr) return;
-  gStageRenderObjectRecord.parameter = LoadBE32(parameters);
-  ++gStageRenderObjectRecord.creations;
 }

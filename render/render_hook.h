@@ -24,15 +24,6 @@ struct RenderReadyObject {
 };
 extern std::atomic<RenderReadyObject*> gRenderReadyObject;
 uint32_t IsRenderReady();
-// `CreateStageRenderObject`: the scene's stage render object made from its
-// four-byte parameter record. Nothing reads the object the record would
-// build, so the parameter word is kept and the calls are counted.
-struct StageRenderObjectRecord {
-  std::atomic<uint32_t> parameter{0};
-  std::atomic<uint32_t> creations{0};
-};
-extern StageRenderObjectRecord gStageRenderObjectRecord;
-void CreateStageRenderObject(const uint8_t parameters[4]);
 
 // Stores the value as the render thread's pending frame hook.
 void SetRenderObjectWordA(RenderThread* thread, uintptr_t value);

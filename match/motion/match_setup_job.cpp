@@ -19,6 +19,7 @@
 #include "match/stage/step_sequence.h"
 #include "match/view/managed_object_host.h"
 #include "render/services/render_service_list.h"
+#include "render/services/render_task_list.h"
 #include "render/services/scene_post_effects.h"
 
 SceneJob* Sequence6JobFactory::Create(int32_t argument) { return CreateSequencePartA(this, argument); }
@@ -109,6 +110,7 @@ std::string LeftOverSetup() {
   add(gFacadeObjectB != nullptr, "facade object B");
   add(playAreaTracker != nullptr, "the play-area tracker");
   add(gRenderServiceList != nullptr, "the render service list");
+  add(gRenderTaskList.load() != nullptr, "the render task list");
   return names;
 }
 
@@ -129,6 +131,9 @@ void ReleaseMatchSetup() {
   // The rendering services' handlers would run on without a scene.
   DeleteRenderServiceList();
   ReleaseScenePostEffects();
+  // The render task list the scene load made lives on the match's heap,
+  // which the front end takes back before the stage root goes.
+  DestroyRenderTaskList();
   // The view director stays, but what the match gave it goes.
   ReleaseManagedObjectHost(gCameraManager);
   EngineLog().debug("match scene: the set-up's objects are released");

@@ -21,6 +21,7 @@
 #include "match/view/managed_object_host.h"
 #include "render/render_hook.h"
 #include "render/services/offscreen_view_pass.h"
+#include "render/services/render_task_list.h"
 #include "render/services/screen_effect_service.h"
 #include "ui/services/device_service.h"
 #include "ui/services/device_service_requests.h"
@@ -31,8 +32,8 @@ namespace {
 constexpr uint32_t kModeWithoutControl = 5;
 constexpr uint32_t kModeTwoRequest = 7;
 constexpr int32_t kSequenceWithoutOverlay = 8;
-// The stage render object's parameter.
-constexpr uint32_t kStageRenderParameter = 42;
+// The stage render object (the render task list): its job's handler group.
+constexpr HandlerGroup kStageRenderParameter = 42;
 // The device service's request: frame check 0, the mode, resolution 5.
 constexpr int32_t kRequestResolution = 5;
 // The closing overlay: job group 89, kind 1.
@@ -51,9 +52,8 @@ void PhaseBindRenderWords(uint32_t on) {
 int32_t SceneLoadPhase::ResetMatchCounters() {
   ScopedThreadHeap heap(LastHeapIndex());
   ResetStageObject(gStageObject, 0);
-  uint8_t parameters[4];
-  StoreBE32(parameters, kStageRenderParameter);
-  CreateStageRenderObject(parameters);
+  const RenderTaskListDescriptor parameters{kStageRenderParameter};
+  CreateStageRenderObject(&parameters);
   ClockHoldWord = 0;
   FightTickWord = 0;
   return 1;

@@ -5,16 +5,41 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "render/context/render_call_queue.h"
 
 std::atomic<RenderTaskList*> gRenderTaskList{nullptr};
 std::atomic<RenderTaskRequest*> gRenderTaskRequest{nullptr};
 std::atomic<RenderTaskSync*> gRenderTaskSync{nullptr};
 
+namespace {
+
+void FreeRenderTaskSync(RenderTaskSync* sync) {
+  RenderTaskSyncDestroy(sync);
+  sync->~RenderTaskSync();
+  HeapFree(sync, kAllocObject);
+}
+
+// Render thread, after the sync's queued build.
+void ReleaseQueuedSync(uintptr_t argument) {
+  FreeRenderTaskSync(reinterpret_cast<RenderTaskSync*>(argument));
+}
+
+}  // namespace
+
 RenderTaskList* CreateRenderTaskList(const RenderTaskListDescriptor* descriptor) {
+  // Mended: a list made again before its tear-down would leave the old one's
+  // job running on for ever and its objects unreachable; it goes first.
+  if (gRenderTaskList.load() != nullptr) {
+    EngineLog().warn("render task list: made again before its tear-down; the old list goes first");
+    DestroyRenderTaskList();
+  }
   void* block = AllocHeapBlock(sizeof(RenderTaskList), kAllocObject);
   RenderTaskList* list =
       block ? RenderTaskListInit(static_cast<RenderTaskList*>(block), descriptor) : nullptr;
-  if (list == nullptr) EngineLog().error("render task list: no room for the list");
+  if (list == nullptr)
+    EngineLog().error("render task list: no room for the list");
+  else
+    EngineLog().debug("render task list: made, its job in group {}", descriptor ? descriptor->jobGroup : 0);
   gRenderTaskList.store(list);
   return list;
 }
@@ -23,7 +48,8 @@ RenderTaskList* RenderTaskListInit(RenderTaskList* list, const RenderTaskListDes
   if (list == nullptr) return nullptr;
   *list = RenderTaskList{0, nullptr, 0, nullptr};
   const HandlerGroup group = descriptor ? descriptor->jobGroup : 0;
-  list->job = NewHeapObject<RenderTaskListJob>(group);
+  void* jobBlock = AllocHeapBlock(sizeof(RenderTaskListJob), kAllocObject);
+  list->job = jobBlock != nullptr ? RenderTaskListJobInit(jobBlock, group) : nullptr;
   if (list->job == nullptr) EngineLog().error("render task list: no room for its job; the tasks never run");
   CreateRenderTaskRequest();
   CreateRenderTaskSync();
@@ -41,15 +67,19 @@ void DestroyRenderTaskList() {
   if (RenderTaskList* list = gRenderTaskList.load()) {
     RenderTaskListDestroy(list);
     HeapFree(list, kAllocObject);
+    EngineLog().debug("render task list: destroyed");
   }
   gRenderTaskList.store(nullptr);
 }
 
 void RenderTaskListDestroy(RenderTaskList* list) {
   if (RenderTaskSync* sync = gRenderTaskSync.exchange(nullptr)) {
-    RenderTaskSyncDestroy(sync);
-    sync->~RenderTaskSync();
-    HeapFree(sync, kAllocObject);
+    // Mended: a sync whose build is still queued for the render thread goes
+    // there too, behind its build, so the build never runs on freed memory.
+    // Without a queue to hand it to, nothing will build it any more.
+    if (sync->ready.load(std::memory_order_acquire) != 0 || gRenderCallQueue == nullptr ||
+        QueueRenderCall(gRenderCallQueue, &ReleaseQueuedSync, reinterpret_cast<uintptr_t>(sync)) == 0)
+      FreeRenderTaskSync(sync);
   }
   if (RenderTaskRequest* request = gRenderTaskRequest.exchange(nullptr)) DeleteHeapObject(request, 1);
   if (list == nullptr) return;

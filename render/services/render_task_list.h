@@ -5,7 +5,8 @@
 // task once and clears the request. The capture texture and the render
 // item that shows it are built on the render thread (RenderTaskSync).
 // Creating the list creates the request and sync objects; destroying it
-// destroys them. The list has no lock: tasks are added and removed on the
+// destroys them. The scene load makes the list (its match counters' reset)
+// and the match's release destroys it. The list has no lock: tasks are added and removed on the
 // game thread while the job does not run them.
 #pragma once
 
@@ -68,7 +69,13 @@ extern std::atomic<RenderTaskSync*> gRenderTaskSync;
 
 // Allocates the list (kind 1, by bytes or units as the thread's heap mode
 // says), RenderTaskListInit, publishes it (null when the heap has no room).
+// Mended: a list that still exists is destroyed first.
 RenderTaskList* CreateRenderTaskList(const RenderTaskListDescriptor* descriptor);
+// The scene load's name for the same creation: its four-byte parameter
+// record is the descriptor (job group 42).
+inline RenderTaskList* CreateStageRenderObject(const RenderTaskListDescriptor* descriptor) {
+  return CreateRenderTaskList(descriptor);
+}
 // The four words 0, the job (null when the heap has no room: the tasks
 // never run then), CreateRenderTaskRequest, CreateRenderTaskSync.
 RenderTaskList* RenderTaskListInit(RenderTaskList* list, const RenderTaskListDescriptor* descriptor);
@@ -77,8 +84,9 @@ void CreateRenderTaskSync();
 // When the list exists: RenderTaskListDestroy and free; the global is null
 // afterwards in every case.
 void DestroyRenderTaskList();
-// The sync (RenderTaskSyncDestroy, freed) and the request, each global
-// then null; ClearRenderTasks; the job deleted.
+// The sync (RenderTaskSyncDestroy, freed; a sync whose build is still
+// queued is freed on the render thread after it) and the request, each
+// global then null; ClearRenderTasks; the job deleted.
 void RenderTaskListDestroy(RenderTaskList* list);
 // Deletes every non-null task in index order, frees the array and clears
 // array and count.

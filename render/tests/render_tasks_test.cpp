@@ -203,6 +203,42 @@ TEST_F(RenderTasksTest, DestroyingALoneListStillClearsTheRequestAndSyncGlobals) 
   EXPECT_EQ(gRenderTaskRequest.load(), nullptr);
   EXPECT_EQ(gRenderTaskSync.load(), nullptr);
   EXPECT_EQ(list.job, nullptr);
+  RunRenderCalls(gRenderCallQueue);  // the sync's build, then its release
+}
+
+// Mended: a sync destroyed while its build still waits in the render
+// thread's queue is released there after the build, never before it.
+TEST_F(RenderTasksTest, ASyncDestroyedBeforeItsBuildIsReleasedAfterIt) {
+  const RenderTaskListDescriptor descriptor{42};
+  ASSERT_NE(CreateRenderTaskList(&descriptor), nullptr);
+  const uint32_t queued = gDeferredReleaseQueue->counts[2].load();
+  DestroyRenderTaskList();
+  EXPECT_EQ(gRenderTaskList.load(), nullptr);
+  EXPECT_EQ(gRenderTaskSync.load(), nullptr);
+  EXPECT_EQ(gDeferredReleaseQueue->counts[2].load(), queued);  // nothing built yet
+  sink->Clear();
+  EXPECT_EQ(RunRenderCalls(gRenderCallQueue), 2u);
+  size_t created = 0;
+  for (const auto& c : Calls()) created += c.op == Op::CreateTexture;
+  EXPECT_EQ(created, 1u);
+  // The texture the build made is handed to the release queue right after.
+  EXPECT_EQ(gDeferredReleaseQueue->counts[2].load(), queued + 1);
+}
+
+// Mended: a list made again while one exists replaces it; the old list's
+// tasks go with it.
+TEST_F(RenderTasksTest, MakingTheListAgainDestroysTheOldOne) {
+  RenderTaskList* first = ReadyList();
+  AppendRenderTask(first, NewHeapObject<TraceTask>(7));
+  RenderTaskList* second = ReadyList();
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(gRenderTaskList.load(), second);
+  EXPECT_EQ(gDeleted, (std::vector<int>{7}));
+  EXPECT_EQ(second->taskCount, 0);
+  AppendRenderTask(second, NewHeapObject<TraceTask>(8));
+  Request();
+  second->job->Run();
+  EXPECT_EQ(gRan, (std::vector<int>{8}));
 }
 
 class RenderTasksHeapTest : public ::testing::Test {

@@ -102,9 +102,17 @@ void SetAlpha(int32_t corners[4][4], uint32_t i, int32_t a) {
 
 MaterialView::~MaterialView() = default;
 
-ShaderMaterial::ShaderMaterial() { BindMaterial<kClassShader>(&namedBinding, &shaderBinding); }
+ShaderMaterial::ShaderMaterial() { ShaderMaterialInit(); }
 
-CornerColourMaterial::CornerColourMaterial() {
+void ShaderMaterial::ShaderMaterialInit() {
+  namedBinding = shaderBinding = HandleRef{0, nullptr};
+  BindMaterial<kClassShader>(&namedBinding, &shaderBinding);
+}
+
+CornerColourMaterial::CornerColourMaterial() { CornerColourMaterialInit(); }
+
+void CornerColourMaterial::CornerColourMaterialInit() {
+  namedBinding = shaderBinding = HandleRef{0, nullptr};
   BindMaterial<kClassCornerColour>(&namedBinding, &shaderBinding);
   FillCornerColours(cornerColours, colour);
 }
@@ -115,9 +123,21 @@ void CornerColourMaterial::SetCornerColourWords(uint32_t i, int32_t r, int32_t g
 }
 void CornerColourMaterial::SetCornerAlpha(uint32_t i, int32_t a) { SetAlpha(cornerColours, i, a); }
 
+TexturedView::TexturedView() { TexturedViewInit(); }
+
+void TexturedView::TexturedViewInit() {
+  texture = secondHandle = HandleRef{0, nullptr};
+  cullMode = 1;
+}
+
 TexturedView::~TexturedView() = default;
 
-TexturedMaterial::TexturedMaterial() { BindMaterial<kClassTextured>(&namedBinding, &shaderBinding); }
+TexturedMaterial::TexturedMaterial() { TexturedMaterialInit(); }
+
+void TexturedMaterial::TexturedMaterialInit() {
+  namedBinding = shaderBinding = HandleRef{0, nullptr};
+  BindMaterial<kClassTextured>(&namedBinding, &shaderBinding);
+}
 
 void TexturedMaterial::ApplyTexturedMaterial() {
   HandleRef scratch{0, nullptr};
@@ -151,15 +171,28 @@ void CornerColourView::SetCornerColourWords(uint32_t i, int32_t r, int32_t g, in
 }
 void CornerColourView::SetCornerAlpha(uint32_t i, int32_t a) { SetAlpha(cornerColours, i, a); }
 
-CornerColourTexturedMaterial::CornerColourTexturedMaterial() {
+CornerColourTexturedMaterial::CornerColourTexturedMaterial() { CornerColourTexturedMaterialInit(); }
+
+void CornerColourTexturedMaterial::CornerColourTexturedMaterialInit() {
+  namedBinding = shaderBinding = HandleRef{0, nullptr};
   BindMaterial<kClassCornerColourTextured>(&namedBinding, &shaderBinding);
   FillCornerColours(cornerColours, colour);
 }
 
-FiveSlotMaterial::FiveSlotMaterial() { BindMaterial<kClassFiveSlot>(&slots[3], &slots[4]); }
+FiveSlotMaterial::FiveSlotMaterial() { FiveSlotMaterialInit(); }
+
+void FiveSlotMaterial::FiveSlotMaterialInit() {
+  for (HandleRef& slot : slots) slot = HandleRef{0, nullptr};
+  BindMaterial<kClassFiveSlot>(&slots[3], &slots[4]);
+}
 FiveSlotMaterial::~FiveSlotMaterial() = default;
 
-SixSlotMaterial::SixSlotMaterial() { BindMaterial<kClassSixSlot>(&slots[4], &slots[5]); }
+SixSlotMaterial::SixSlotMaterial() { SixSlotMaterialInit(); }
+
+void SixSlotMaterial::SixSlotMaterialInit() {
+  for (HandleRef& slot : slots) slot = HandleRef{0, nullptr};
+  BindMaterial<kClassSixSlot>(&slots[4], &slots[5]);
+}
 SixSlotMaterial::~SixSlotMaterial() = default;
 
 ShaderMaterial* ShaderMaterialInit(void* memory) { return new (memory) ShaderMaterial(); }

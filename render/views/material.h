@@ -46,17 +46,20 @@ class MaterialView : public AlignedView {
 
 class ShaderMaterial : public MaterialView {
  public:
-  // ShaderMaterialInit: bindings cleared, then bound (owner-thread rule).
+  // Runs ShaderMaterialInit.
   ShaderMaterial();
 
-  HandleRef namedBinding{0, nullptr};
-  HandleRef shaderBinding{0, nullptr};
+  HandleRef namedBinding;
+  HandleRef shaderBinding;
+
+ protected:
+  // ShaderMaterialInit: bindings cleared, then bound (owner-thread rule).
+  void ShaderMaterialInit();
 };
 
 class CornerColourMaterial : public AlignedView {
  public:
-  // CornerColourMaterialInit: as ShaderMaterial, with the shader list's
-  // first entry when its own does not resolve, then the corner colours.
+  // Runs CornerColourMaterialInit.
   CornerColourMaterial();
 
   void SetCornerColour(uint32_t i, const int32_t colour[4]) override;
@@ -64,27 +67,37 @@ class CornerColourMaterial : public AlignedView {
   void SetCornerAlpha(uint32_t i, int32_t a) override;
 
   int32_t cornerColours[4][4] = {};  // red, green, blue, alpha of corners 0..3
-  HandleRef namedBinding{0, nullptr};
-  HandleRef shaderBinding{0, nullptr};
+  HandleRef namedBinding;
+  HandleRef shaderBinding;
+
+ protected:
+  // CornerColourMaterialInit: as ShaderMaterialInit, with the shader
+  // list's first entry when its own does not resolve, then the corner
+  // colours.
+  void CornerColourMaterialInit();
 };
 
 class TexturedView : public AlignedView {
  public:
-  // TexturedViewInit: both handles cleared, cull mode 1.
-  TexturedView() = default;
+  // Runs TexturedViewInit.
+  TexturedView();
   // TexturedViewDestroy.
   ~TexturedView() override;
 
-  HandleRef texture{0, nullptr};       // slot 1
-  HandleRef secondHandle{0, nullptr};  // slot 2
-  uint32_t cullMode = 1;               // what ApplyTexturedMaterial sets
+  HandleRef texture;       // slot 1
+  HandleRef secondHandle;  // slot 2
+  uint32_t cullMode;       // what ApplyTexturedMaterial sets
+
+ protected:
+  // TexturedViewInit: both handles cleared, cull mode 1.
+  void TexturedViewInit();
 };
 
 // The textured material: the base of the 2D layer's drawables and of the
 // text labels (which derive from it and continue its table).
 class TexturedMaterial : public TexturedView {
  public:
-  // TexturedMaterialInit: bindings cleared, then bound (any thread).
+  // Runs TexturedMaterialInit.
   TexturedMaterial();
 
   // A type-9 record for the named binding, then the context's cull switch
@@ -109,8 +122,12 @@ class TexturedMaterial : public TexturedView {
   uint8_t blurAngle = 0;  // direction of blur mode 2
   uint16_t blurSpare = 0;
   float tapSpacing = 0.0f;  // distance between two taps of blur mode 2
-  HandleRef namedBinding{0, nullptr};
-  HandleRef shaderBinding{0, nullptr};
+  HandleRef namedBinding;
+  HandleRef shaderBinding;
+
+ protected:
+  // TexturedMaterialInit: bindings cleared, then bound (any thread).
+  void TexturedMaterialInit();
 };
 
 class CornerColourView : public AlignedView {
@@ -130,35 +147,48 @@ class CornerColourView : public AlignedView {
 
 class CornerColourTexturedMaterial : public CornerColourView {
  public:
-  // CornerColourTexturedMaterialInit: bound (any thread), then the corner
-  // colours.
+  // Runs CornerColourTexturedMaterialInit.
   CornerColourTexturedMaterial();
 
-  HandleRef namedBinding{0, nullptr};
-  HandleRef shaderBinding{0, nullptr};
+  HandleRef namedBinding;
+  HandleRef shaderBinding;
+
+ protected:
+  // CornerColourTexturedMaterialInit: bindings cleared, bound (any
+  // thread), then the corner colours.
+  void CornerColourTexturedMaterialInit();
 };
 
 class FiveSlotMaterial : public AlignedView {
  public:
-  // FiveSlotMaterialInit: slots cleared, then bound (any thread).
+  // Runs FiveSlotMaterialInit.
   FiveSlotMaterial();
   // FiveSlotMaterialDestroy.
   ~FiveSlotMaterial() override;
 
-  HandleRef slots[5] = {};  // slots 1..5 at 0..4; 4 is the named binding, 5 the shader binding
+  HandleRef slots[5];  // slots 1..5 at 0..4; 4 is the named binding, 5 the shader binding
+
+ protected:
+  // FiveSlotMaterialInit: slots cleared, then bound (any thread).
+  void FiveSlotMaterialInit();
 };
 
 class SixSlotMaterial : public AlignedView {
  public:
-  // SixSlotMaterialInit: slots cleared, then bound (any thread).
+  // Runs SixSlotMaterialInit.
   SixSlotMaterial();
   // SixSlotMaterialDestroy.
   ~SixSlotMaterial() override;
 
-  HandleRef slots[6] = {};  // slots 1..6 at 0..5; 5 is the named binding, 6 the shader binding
+  HandleRef slots[6];  // slots 1..6 at 0..5; 5 is the named binding, 6 the shader binding
+
+ protected:
+  // SixSlotMaterialInit: slots cleared, then bound (any thread).
+  void SixSlotMaterialInit();
 };
 
-// Constructors on storage the caller allocated; each answers the object.
+// Constructors on storage the caller allocated; each answers the object
+// (the class's constructor, which runs its Init step above).
 ShaderMaterial* ShaderMaterialInit(void* memory);
 CornerColourMaterial* CornerColourMaterialInit(void* memory);
 TexturedView* TexturedViewInit(void* memory);

@@ -30,19 +30,21 @@ void PlaceAt(AlignedView* view, const Vector4& p) {
 
 int32_t ViewDepthFromZ(float z) { return int32_t(uint32_t(uint64_t(TruncateSaturating64(z)))); }
 
-ViewObject::ViewObject()
-    : position{kViewC1, kViewC1, kViewC1, kViewC0},
-      scale{kViewC0, kViewC0, kViewC0, kViewC0},
-      colour{255, 255, 255, 255},
-      pivot{kViewPivot, kViewPivot},
-      auxFloats{kViewC1, kViewC0},
-      rotation{kViewC1, kViewC1, kViewC1, kViewC0},
-      world{},
-      depth(ViewDepthFromZ(position.z)),
-      firstUv{kViewC1, kViewC1},
-      secondUv{kViewC0, kViewC0},
-      size{kViewC1, kViewC1, kViewC1, kViewC0} {
+ViewObject::ViewObject() { ViewObjectInit(); }
+
+void ViewObject::ViewObjectInit() {
+  position = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
+  scale = Vector4{kViewC0, kViewC0, kViewC0, kViewC0};
+  for (int32_t& c : colour) c = 255;
+  pivot[0] = pivot[1] = kViewPivot;
+  auxFloats[0] = kViewC1;
+  auxFloats[1] = kViewC0;
+  rotation = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
   MatrixIdentity(&world);
+  depth = ViewDepthFromZ(position.z);
+  firstUv[0] = firstUv[1] = kViewC1;
+  secondUv[0] = secondUv[1] = kViewC0;
+  size = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
 }
 
 ViewObject::~ViewObject() = default;
@@ -75,8 +77,11 @@ Vector4 ViewObject::GetViewExtents() const {
 
 void ViewObject::ForwardToSecondOperation(float x, float y, float z) { SetViewPosition(x, y, z); }
 
-AlignedView::AlignedView()
-    : boxMin{kViewC1, kViewC1, kViewC1, kViewC0}, boxMax{kViewC1, kViewC1, kViewC1, kViewC0} {
+AlignedView::AlignedView() { AlignedViewInit(); }
+
+void AlignedView::AlignedViewInit() {
+  boxMin = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
+  boxMax = Vector4{kViewC1, kViewC1, kViewC1, kViewC0};
   depth = ViewDepthFromZ(position.z);
 }
 

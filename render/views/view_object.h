@@ -26,7 +26,7 @@
 // and the materials continue the table.
 class ViewObject {
  public:
-  // ViewObjectInit.
+  // Runs ViewObjectInit.
   ViewObject();
   // ViewObjectDestroy: the class owns nothing, so the body does nothing.
   virtual ~ViewObject();
@@ -71,12 +71,18 @@ class ViewObject {
   float firstUv[2];              // texture coordinate of the quad's first corner
   float secondUv[2];             // texture coordinate of the opposite corner
   Vector4 size;                  // width and height in pixels, depth extent, w
+
+ protected:
+  // ViewObjectInit: the view object's defaults (position, scale and size
+  // (C1, C1, C1, C0), white, the pivot, the identity world matrix, the
+  // depth from z, the two texture pairs); the constructor's work.
+  void ViewObjectInit();
 };
 
 // The placement box, the render words and the alignment.
 class AlignedView : public ViewObject {
  public:
-  // AlignedViewInit.
+  // Runs AlignedViewInit (after ViewObjectInit).
   AlignedView();
   ~AlignedView() override;
 
@@ -98,6 +104,11 @@ class AlignedView : public ViewObject {
   uint32_t blendSwitch = 1;  // non-zero: draw with the blend preset
   int32_t alignment = 0;     // 0 around the pivot, 1 origin at the left edge, 2 at the right edge
   uint32_t offsetFlag = 0;   // non-zero: the drawing applies ApplyViewScaleOffset
+
+ protected:
+  // AlignedViewInit: the box corners (C1, C1, C1, C0) and the depth from
+  // z again; the render words start with the values above.
+  void AlignedViewInit();
 };
 
 // Constructors on storage the caller allocated (on the current heap or the

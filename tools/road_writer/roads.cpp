@@ -357,9 +357,10 @@ std::vector<Road> AllRoads() {
                    kDebugLog,
                    "The title left alone: the automatic match and the title again.",
                    std::to_string(kTitleAloneCloseFrame) + " close\n",
-                   {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
+                   {"title screen: no START for ", "automatic match: stage ",
+                    "render task list: made, its job in group 42", "match flow: step kind 8 -> 9",
                     "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
-                    "match scene: the set-up's objects are released"}});
+                    "render task list: destroyed", "match scene: the set-up's objects are released"}});
   roads.push_back(
       {"title_drawn_fullscreen",
        std::string(kDebugLog) + " --gpu_plugin=xenos --fullscreen=true",

@@ -23,6 +23,7 @@
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/render_hook.h"
+#include "render/services/render_task_list.h"
 
 namespace {
 
@@ -82,7 +83,6 @@ TEST_F(ScenePhasesTest, TheCountersAndTheStageRenderObject) {
   gStageObject = &stage;
   ClockHoldWord = 5;
   FightTickWord = 77;
-  const uint32_t before = gStageRenderObjectRecord.creations.load();
   SceneLoadPhase phase;
   EXPECT_EQ(phase.baseWord, 0u);
   EXPECT_EQ(phase.ResetMatchCounters(), 1);
@@ -90,8 +90,14 @@ TEST_F(ScenePhasesTest, TheCountersAndTheStageRenderObject) {
   EXPECT_EQ(FightTickWord.load(), 0);
   EXPECT_EQ(stage.resets, 1u);
   EXPECT_EQ(stage.resetValue, 0);
-  EXPECT_EQ(gStageRenderObjectRecord.parameter.load(), 42u);
-  EXPECT_EQ(gStageRenderObjectRecord.creations.load(), before + 1);
+  // The stage render object is the render task list, its job in group 42.
+  RenderTaskList* list = gRenderTaskList.load();
+  ASSERT_NE(list, nullptr);
+  ASSERT_NE(list->job, nullptr);
+  EXPECT_EQ(list->job->group, 42);
+  EXPECT_NE(gRenderTaskRequest.load(), nullptr);
+  EXPECT_NE(gRenderTaskSync.load(), nullptr);
+  DestroyRenderTaskList();
   gStageObject = saved;
 }
 
