@@ -1101,7 +1101,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
 // The guest's network cable is pulled in the middle of the fight (its
 // script's "cable out": from then on every datagram it sends or receives is
 // dropped) while both programs go on running. Neither hears the other
-// again: each console's lockstep stalls on the other's words, its session
+// again (until then both consoles' states agree at every match clock):
+// each console's lockstep stalls on the other's words, its session
 // times out (-10003) in the stalled frame and the other's silence reaches
 // its limit in the same frame, so each names the other in a warning and
 // counts it gone, shows the departure notice and ends the match without its
@@ -1151,6 +1152,20 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
   EXPECT_GT(guest.log.find("lockstep: the session timed out (-10003)"), pull) << guest.log;
+  // Until the pull both played one match: at every match clock the guest
+  // had reached by then, both consoles' states agree (after it each plays
+  // on alone).
+  uint32_t pullClock = 0;
+  for (const std::string& line : process_support::Lines(guest.frameHashes))
+    if (line.rfind(std::to_string(scripted_roads::kCablePulledGuestFrame) + " ", 0) == 0 &&
+        line.find("clock=") != std::string::npos)
+      pullClock = uint32_t(std::stoul(line.substr(line.find("clock=") + 6)));
+  ASSERT_GT(pullClock, 0u) << "the guest's match clock at the pull is not in its frame hashes";
+  std::map<uint32_t, std::string> hostStates = StateByMatchClock(host.frameHashes);
+  std::map<uint32_t, std::string> guestStates = StateByMatchClock(guest.frameHashes);
+  std::erase_if(hostStates, [&](const auto& entry) { return entry.first >= pullClock; });
+  std::erase_if(guestStates, [&](const auto& entry) { return entry.first >= pullClock; });
+  EXPECT_GT(SharedClocksAgreeing(hostStates, guestStates), 0u);
   // The host wins by the departure and counts the win; it never counts
   // itself departed.
   const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
