@@ -282,6 +282,9 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   set.count = 1;
   set.sockets[0] = b;
   EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, &brief), 0);
+  // A wait for ever could never end.
+  set.count = 1;
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, nullptr), SOCKET_ERROR);
   EXPECT_EQ(NetDll_recvfrom(b, buffer, sizeof buffer, &from), 0);
   EXPECT_EQ(zorn::xapi::CableDroppedCount(), 2u);
   EXPECT_EQ(seen.datagrams.size(), 6u);

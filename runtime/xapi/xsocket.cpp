@@ -173,8 +173,8 @@ int NetDll_select(int, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, c
   }
   const bool pulled = CableIsPulled();
   if (pulled) {
-    // Nothing ever arrives: the wait runs its time-out in full (a wait for
-    // ever would never end, so it is refused as the host's would fail).
+    // Nothing ever arrives: the wait runs its time-out in full; a wait for
+    // ever could never end, so it is refused.
     if (waitMs < 0) return SOCKET_ERROR;
     for (uint32_t i = 0; i < readSet->count; ++i) polls[i].events = 0;
   }
