@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/cvar.h"
@@ -268,6 +270,30 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 4);
   EXPECT_EQ(from.address.s_addr, hostB.s_addr);
   EXPECT_EQ(seen.datagrams.size(), 5u);
+
+  // The pulled cable: a datagram already on its way is dropped on arrival,
+  // sends go nowhere (reported as sent, not captured), a select finds
+  // nothing ready; once the cable is back the link works again.
+  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  zorn::xapi::SetCablePulled(true);
+  EXPECT_EQ(NetDll_sendto(a, bytes, 4, &atB), 4);
+  EXPECT_EQ(NetDll_recvfrom(a, buffer, sizeof buffer, &from), 0);
+  set.count = 1;
+  set.sockets[0] = b;
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, &brief), 0);
+  // A wait for ever could never end.
+  set.count = 1;
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, nullptr), SOCKET_ERROR);
+  EXPECT_EQ(NetDll_recvfrom(b, buffer, sizeof buffer, &from), 0);
+  EXPECT_EQ(zorn::xapi::CableDroppedCount(), 2u);
+  EXPECT_EQ(seen.datagrams.size(), 6u);
+  zorn::xapi::SetCablePulled(false);
+  set.count = 1;
+  set.sockets[0] = b;
+  EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, &brief), 0);
+  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
+  EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 4);
   zorn::xapi::SetDatagramCapture(nullptr, nullptr);
 
   // A plain UDP socket keeps the host's port numbers.

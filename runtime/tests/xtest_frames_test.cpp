@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xtime.h"
 
 namespace {
@@ -64,8 +65,11 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"0 -1 A\n", "line 1: pad \"-1\" is not 0..3"},
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
-      {"7\n", "line 1: a pad (0..3) or \"close\" must follow the frame"},
+      {"7\n", "line 1: a pad (0..3), \"close\" or \"cable\" must follow the frame"},
       {"7 close now\n", "line 1: nothing may follow \"close\""},
+      {"7 cable\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
+      {"7 cable off\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
+      {"7 cable out now\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"1 0 LT=256\n", "line 1: \"LT=256\": a trigger takes 0..255"},
       {"1 0 LX=40000\n", "line 1: \"LX=40000\": a stick takes -32768..32767"},
       {"1 0 LY=up\n", "line 1: \"LY=up\": a stick takes -32768..32767"},
@@ -138,6 +142,28 @@ TEST_F(TestFrames, ScriptPlaysPadsByFrameAheadOfTheHostsSource) {
   // Ending the script gives the pads back to the host's source.
   ArmPadScript({});
   EXPECT_EQ(Pad(2).wButtons, 0x1000);
+}
+
+// The cable is pulled at the start of its frame and stays out until it is
+// plugged in again; the pads around it go on as scripted, and a pad given
+// on a cable's frame is not a pad given twice.
+TEST_F(TestFrames, TheCableIsPulledFromItsFrameOnAndThePadsGoOn) {
+  std::vector<PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParsePadScript("0 0 A\n3 cable out\n3 0 B\n5 0\n6 cable in\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  for (uint64_t frame = 0; frame < 8; ++frame) {
+    BeginTestFrame(frame);
+    EXPECT_EQ(zorn::xapi::CablePulled(), frame >= 3 && frame < 6) << frame;
+    EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
+    EndTestFrame(frame);
+  }
+  ASSERT_TRUE(ParsePadScript("2 cable out\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  BeginTestFrame(2);
+  EXPECT_TRUE(zorn::xapi::CablePulled());
+  ResetTestFramesForTests();
+  EXPECT_FALSE(zorn::xapi::CablePulled());
 }
 
 TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashAndTimeLines) {

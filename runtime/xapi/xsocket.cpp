@@ -39,6 +39,8 @@ struct ConsoleSockets {
   uint32_t lossPercent = 0;
   uint32_t lossState = 0;
   uint32_t dropped = 0;
+  bool cablePulled = false;
+  uint32_t cableDropped = 0;
 };
 
 ConsoleSockets& Sockets() {
@@ -55,6 +57,25 @@ uint16_t PortBase() { return uint16_t(FLAGS_net_port_base_storage_()); }
 
 // The host port of a console port.
 uint16_t HostPort(uint16_t port) { return port < kConsolePortSpan ? uint16_t(PortBase() + port) : port; }
+
+bool CableIsPulled() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().cablePulled;
+}
+
+void CountCableDrop() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  ++Sockets().cableDropped;
+}
+
+#ifndef _WIN32
+// Reads and drops what waits on the socket (a pulled cable never delivered
+// it).
+void DrainSocket(int s) {
+  uint8_t scrap[2048];
+  while (::recv(s, scrap, sizeof scrap, MSG_DONTWAIT) >= 0) CountCableDrop();
+}
+#endif
 
 }  // namespace
 
@@ -76,6 +97,19 @@ void SetDatagramLoss(uint32_t seed, uint32_t percent) {
 uint32_t DroppedDatagramCount() {
   std::lock_guard<std::mutex> hold(Sockets().lock);
   return Sockets().dropped;
+}
+
+void SetCablePulled(bool pulled) {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  Sockets().cablePulled = pulled;
+  Sockets().cableDropped = 0;
+}
+
+bool CablePulled() { return CableIsPulled(); }
+
+uint32_t CableDroppedCount() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().cableDropped;
 }
 
 }  // namespace zorn::xapi
@@ -137,11 +171,19 @@ int NetDll_select(int, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, c
     if (timeout->seconds < 0 || timeout->microseconds < 0) return SOCKET_ERROR;
     waitMs = timeout->seconds * 1000 + timeout->microseconds / 1000;
   }
+  const bool pulled = CableIsPulled();
+  if (pulled) {
+    // Nothing ever arrives: the wait runs its time-out in full; a wait for
+    // ever could never end, so it is refused.
+    if (waitMs < 0) return SOCKET_ERROR;
+    for (uint32_t i = 0; i < readSet->count; ++i) polls[i].events = 0;
+  }
   const int n = ::poll(polls, nfds_t(readSet->count), waitMs);
   if (n < 0) return SOCKET_ERROR;
   uint32_t ready = 0;
   for (uint32_t i = 0; i < readSet->count; ++i) {
-    if (polls[i].revents & POLLIN) readSet->sockets[ready++] = readSet->sockets[i];
+    if (pulled) DrainSocket(int(readSet->sockets[i]));
+    if (!pulled && (polls[i].revents & POLLIN)) readSet->sockets[ready++] = readSet->sockets[i];
   }
   readSet->count = ready;
   return int(ready);
@@ -171,6 +213,10 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || bytes == nullptr || length < 0 || to == nullptr) return SOCKET_ERROR;
+  if (CableIsPulled()) {
+    CountCableDrop();
+    return length;
+  }
   XSOCKADDR_IN where = *to;
   if (IsConsoleSocket(s)) {
     where.port = HostPort(where.port);
@@ -197,6 +243,10 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
 int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || buffer == nullptr || capacity <= 0) return SOCKET_ERROR;
+  if (CableIsPulled()) {
+    DrainSocket(int(s));
+    return 0;
+  }
   sockaddr_in a{};
   socklen_t len = sizeof a;
   const ssize_t n = ::recvfrom(int(s), buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&a), &len);

@@ -74,6 +74,17 @@ void SetDatagramCapture(DatagramCapture capture, void* context);
 void SetDatagramLoss(uint32_t seed, uint32_t percent);
 // The datagrams dropped by the loss hook since it was set.
 uint32_t DroppedDatagramCount();
+// Test hook of a pulled network cable: while it is set, every datagram any
+// of the console's sockets sends is dropped (reported as sent) and every
+// datagram that reaches one is read and dropped (none waits; a select
+// waits out its time-out and reports none ready, and one without a
+// time-out, which could never end, answers SOCKET_ERROR), so the console
+// falls silent to its peers and they to it. The session service's own link (the broker) is not a datagram and
+// is left alone.
+void SetCablePulled(bool pulled);
+bool CablePulled();
+// The datagrams the pulled cable dropped, both ways, since it was set.
+uint32_t CableDroppedCount();
 }  // namespace zorn::xapi
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.

@@ -17,6 +17,7 @@
 #endif
 
 #include "runtime/logging.h"
+#include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xtime.h"
 
 namespace {
@@ -97,6 +98,8 @@ bool SameGamepadState(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
          a.sThumbRY == b.sThumbRY;
 }
 
+zorn::LogCategoryId TestFramesLog();
+
 // The console input's source while a script plays: the pads as the entries
 // up to the current frame left them, no keyboard.
 class PadScriptSource final : public zorn::xapi::InputSource {
@@ -110,7 +113,12 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     std::lock_guard lock(mutex_);
     for (; next_ < entries_.size() && entries_[next_].frame <= frame; ++next_) {
       const PadScriptEntry& e = entries_[next_];
-      if (!e.close) pads_[e.pad].state = e.state;
+      if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
+        zorn::xapi::SetCablePulled(e.cableOut);
+        ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
+                 e.cableOut ? "pulled" : "plugged in again", frame);
+      }
+      if (!e.close && !e.cable) pads_[e.pad].state = e.state;
     }
   }
 
@@ -198,17 +206,25 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     if (!entries->empty() && entry.frame < entries->back().frame)
       return fail("frame " + std::to_string(entry.frame) + " comes after frame " +
                   std::to_string(entries->back().frame));
-    if (words.size() < 2) return fail("a pad (0..3) or \"close\" must follow the frame");
+    if (words.size() < 2) return fail("a pad (0..3), \"close\" or \"cable\" must follow the frame");
     if (words[1] == "close") {
       if (words.size() > 2) return fail("nothing may follow \"close\"");
       entry.close = true;
       entries->push_back(entry);
       continue;
     }
+    if (words[1] == "cable") {
+      if (words.size() != 3 || (words[2] != "out" && words[2] != "in"))
+        return fail("\"cable\" takes \"out\" or \"in\" alone");
+      entry.cable = true;
+      entry.cableOut = words[2] == "out";
+      entries->push_back(entry);
+      continue;
+    }
     if (!ReadNumber(words[1], &entry.pad) || entry.pad >= kInputUsers)
       return fail("pad " + Quoted(words[1]) + " is not 0..3");
     for (auto it = entries->rbegin(); it != entries->rend() && it->frame == entry.frame; ++it)
-      if (!it->close && it->pad == entry.pad)
+      if (!it->close && !it->cable && it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
                     std::to_string(entry.frame));
     if (words.size() == 3 && words[2] == "off") {
@@ -506,6 +522,7 @@ void ArmScreenshots(std::string folder, std::vector<uint64_t> frames) {
 
 void ResetTestFramesForTests() {
   ArmPadScript({});
+  SetCablePulled(false);
   ArmScreenshots({}, {});
   gCurrentFrame.store(-1);
   std::lock_guard lock(gTestFramesMutex);

@@ -59,6 +59,14 @@
 //   <frame> close              the window is asked to close once frame
 //                              <frame> has ended: the run ends as a player's
 //                              close does, with exit code 0
+//   <frame> cable out          the console's network cable is pulled from
+//                              frame <frame> on: every datagram it sends or
+//                              that reaches it is dropped
+//                              (runtime/xapi/xsocket.h), so it falls silent
+//                              to its peers as a console whose cable is
+//                              pulled does, and keeps running
+//   <frame> cable in           the cable is plugged in again from frame
+//                              <frame> on
 //
 // Frames are decimal and never smaller than the previous entry's; a pad is
 // given at most once per frame. Pad 0 is plugged in and idle until its first
@@ -111,6 +119,9 @@ struct PadScriptEntry {
   uint64_t frame = 0;
   uint32_t line = 0;  // 1-based line of the text
   bool close = false;
+  // A "cable" line: the cable is pulled (out) or plugged in again (in).
+  bool cable = false;
+  bool cableOut = false;
   uint32_t pad = 0;
   std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged
 };

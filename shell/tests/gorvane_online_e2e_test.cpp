@@ -1098,6 +1098,96 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The guest's network cable is pulled in the middle of the fight (its
+// script's "cable out": from then on every datagram it sends or receives is
+// dropped) while both programs go on running. Neither hears the other
+// again (until then both consoles' states agree at every match clock):
+// each console's lockstep stalls on the other's words, its session
+// times out (-10003) in the stalled frame and the other's silence reaches
+// its limit in the same frame, so each names the other in a warning and
+// counts it gone, shows the departure notice and ends the match without its
+// judging. The host wins by the departure; both leave and delete the
+// session and are back on the online front end's entry search, where the
+// host's presses still answer. Neither logs an error, and the only warnings
+// name the silent peer.
+TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOtherSilentAndComeBack) {
+  const road_writer::RoadPair road = PairRoad("online_cable_pulled");
+  UseRoadFlags(road);
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    const std::string other = run == &host ? "1" : "0";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    for (const std::string& line : process_support::Lines(run->log))
+      if (line.find("[warning]") != std::string::npos)
+        EXPECT_NE(line.find("lockstep: peer " + other + " went silent"), std::string::npos)
+            << who << ": " << line;
+    // The session failed by its time-out in the stalled frame, the other
+    // peer went from playing to silent, and the failure was taken as that
+    // peer's loss: the game's end began and the session was left.
+    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
+    ExpectInOrder(run->log.substr(fight),
+                  {"lockstep: the session timed out (-10003) in (7, 5)",
+                   "[warning] lockstep: peer " + other + " went silent: nothing from it for ",
+                   "notification manager: a peer event (reason 5) in a game begins the game's end",
+                   "online session: left the session; deleting it",
+                   "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                  who);
+    EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
+    // Once: the silent peer is counted gone only once.
+    EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
+    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+  }
+  // Only the guest's cable was pulled, at its road's frame, before the
+  // session timed out there.
+  const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}",
+                                         scripted_roads::kCablePulledGuestFrame);
+  EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
+  const size_t pull = guest.log.find(pulled);
+  ASSERT_NE(pull, std::string::npos) << guest.log;
+  EXPECT_GT(guest.log.find("lockstep: the session timed out (-10003)"), pull) << guest.log;
+  // Until the pull both played one match: at every match clock the guest
+  // had reached by then, both consoles' states agree (after it each plays
+  // on alone).
+  uint32_t pullClock = 0;
+  for (const std::string& line : process_support::Lines(guest.frameHashes))
+    if (line.rfind(std::to_string(scripted_roads::kCablePulledGuestFrame) + " ", 0) == 0 &&
+        line.find("clock=") != std::string::npos)
+      pullClock = uint32_t(std::stoul(line.substr(line.find("clock=") + 6)));
+  ASSERT_GT(pullClock, 0u) << "the guest's match clock at the pull is not in its frame hashes";
+  std::map<uint32_t, std::string> hostStates = StateByMatchClock(host.frameHashes);
+  std::map<uint32_t, std::string> guestStates = StateByMatchClock(guest.frameHashes);
+  std::erase_if(hostStates, [&](const auto& entry) { return entry.first >= pullClock; });
+  std::erase_if(guestStates, [&](const auto& entry) { return entry.first >= pullClock; });
+  EXPECT_GT(SharedClocksAgreeing(hostStates, guestStates), 0u);
+  // The host wins by the departure and counts the win; it never counts
+  // itself departed.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
+      << host.log;
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", hostFight), std::string::npos)
+      << host.log;
+  EXPECT_EQ(host.log.find("online match: participant 0 left", hostFight), std::string::npos) << host.log;
+  // The host's presses on its entry search still answer: a search and its
+  // question again and again.
+  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+                {"online screens: entry search step 4", "online screens: entry search step 7",
+                 "online screens: entry search step 4"},
+                "host");
+  // The guest shows the host's departure notice before its own leave.
+  ExpectInOrder(guest.log.substr(pull),
+                {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+                 "online match: participant 1 left", "online screens: screen 3 opened"},
+                "guest");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 }  // namespace
 
 namespace {

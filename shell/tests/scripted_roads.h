@@ -485,6 +485,29 @@ inline std::string DepartureGuestScript() {
   return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
 }
 
+// The joining console's network cable is pulled in the middle of the fight
+// (from the departure road's close frame on): it keeps running but neither
+// console hears the other again. Each finds the other silent, the session
+// times out, and both come back to their entry search; the host presses A
+// every 40 frames there, as on the departure road, until long after.
+inline constexpr int kCablePulledGuestFrame = kDepartureGuestCloseFrame;
+inline constexpr int kCablePulledCloseFrame = 17000;
+inline constexpr int kCablePulledHostLastA = 16000;
+inline void AppendCable(std::string* script, int frame, bool out) {
+  *script += std::to_string(frame) + (out ? " cable out\n" : " cable in\n");
+}
+inline std::string CablePulledHostScript() {
+  return OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
+                           kCablePulledHostLastA, kPairAfterMatchEvery);
+}
+inline std::string CablePulledGuestScript() {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kPairJoinPresses);
+  AppendCable(&script, kCablePulledGuestFrame, true);
+  AppendClose(&script, kCablePulledCloseFrame);
+  return script;
+}
+
 // The pause menu's leaderboard row: its pages answer a press within
 // kPausePageStep frames, and the leaderboard loads its rows through the
 // broker within kLeaderboardLoadFrames.

@@ -1073,6 +1073,29 @@ std::vector<RoadPair> AllRoadPairs() {
        scripted_roads::DepartureGuestScript(),
        {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
         "online layer: the online library stopped", "Title terminated; hard-exiting process."}}));
+  pairs.push_back(pair(
+      "online_cable_pulled",
+      {"",
+       "",
+       "An online match hosted from the entry search whose other console's network cable is pulled "
+       "mid-fight: the other falls silent, the session times out, the win by departure, the session left "
+       "and deleted, the entry search again.",
+       scripted_roads::CablePulledHostScript(),
+       {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+        "[warning] lockstep: peer 1 went silent: nothing from it for ",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online match: the win by departure of slot 0", "match flow: step kind 9 -> 15",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+        "online screens: entry search step 4"}},
+      {"",
+       "",
+       "The other console's online session joined from the entry search, its network cable pulled "
+       "mid-fight: it finds the host silent, the session times out, and it is back on its entry search.",
+       scripted_roads::CablePulledGuestScript(),
+       {"match flow: step kind 8 -> 9", "Pad script: the network cable is pulled at frame",
+        "[warning] lockstep: peer 0 went silent: nothing from it for ",
+        "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+        "match flow: step kind 9 -> 15", "online screens: screen 3 opened"}}));
   {
     // The relaunch join: the host's session joined by the other console's
     // start-up, and the match played to its end on both.
