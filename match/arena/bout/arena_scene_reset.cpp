@@ -17,6 +17,7 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/flow_gate.h"
 #include "match/arena/bout/handler_chain.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/scene_table.h"
@@ -42,6 +43,10 @@ class SceneResetVisitor : public CameraSetupScript {
  public:
   void Fill() override { SetUpControllerHandlers(this); }
 };
+
+// The arena scene's one handler chain: the round handlers of the fight
+// steps link into it, the scene reset begins it.
+HandlerChain gArenaHandlerChain;
 
 bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetModeSixFlag() == 1; }
 
@@ -105,7 +110,17 @@ TaskC3DD* GetTaskC3DD(TaskBase* anchor) {
 }
 
 void RestartArenaScene() {
+  if (gSceneHandlerTable == nullptr) gSceneHandlerTable = &gArenaHandlerChain;
+  CreateArenaFlowGate();
   if (!ModeSixKeepsTheScene()) SetUpSceneCameras();
+}
+
+void ReleaseArenaScene() {
+  ReleaseArenaFlowGate();
+  if (gSceneHandlerTable == &gArenaHandlerChain) {
+    ClearHandlerChain(&gArenaHandlerChain);
+    gSceneHandlerTable = nullptr;
+  }
 }
 
 void ResetArenaScene(int32_t full) {
