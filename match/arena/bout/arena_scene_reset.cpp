@@ -47,6 +47,9 @@ class SceneResetVisitor : public CameraSetupScript {
 // The arena scene's one handler chain: the round handlers of the fight
 // steps link into it, the scene reset begins it.
 HandlerChain gArenaHandlerChain;
+// The scene's object slot group, from its restart to its release (null
+// while no bout runs or when its allocation failed).
+ObjectSlotGroup* gArenaSlotGroup = nullptr;
 
 bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetModeSixFlag() == 1; }
 
@@ -112,11 +115,20 @@ TaskC3DD* GetTaskC3DD(TaskBase* anchor) {
 void RestartArenaScene() {
   if (gSceneHandlerTable == nullptr) gSceneHandlerTable = &gArenaHandlerChain;
   CreateArenaFlowGate();
+  if (gArenaSlotGroup == nullptr) {
+    if (auto* group = static_cast<ObjectSlotGroup*>(AllocHeapBlock(sizeof(ObjectSlotGroup), kAllocObject)))
+      gArenaSlotGroup = InitObjectSlotGroup(group);
+  }
   if (!ModeSixKeepsTheScene()) SetUpSceneCameras();
 }
 
 void ReleaseArenaScene() {
   ReleaseArenaFlowGate();
+  if (gArenaSlotGroup != nullptr) {
+    ReleaseObjectSlotGroup(gArenaSlotGroup);
+    HeapFree(gArenaSlotGroup, kAllocObject);
+    gArenaSlotGroup = nullptr;
+  }
   if (gSceneHandlerTable == &gArenaHandlerChain) {
     ClearHandlerChain(&gArenaHandlerChain);
     gSceneHandlerTable = nullptr;

@@ -97,15 +97,17 @@ int32_t FlowGateOpen(FlowGate* gate, int32_t overlayMode, int32_t overlayArgumen
 
 int32_t FlowGateStep(FlowGate* gate) {
   InGameFlowTask* flow = InGameFlowHolder;
+  // Asked once: both branches act only on a flow task that exists.
+  const bool flowExists = FlowTaskExists(gate) != 0;
   int32_t state = gFlowGatePorts.onlineSessionState != nullptr ? gFlowGatePorts.onlineSessionState() : -1;
   if (state == kSessionStateCounted) {
     ++gate->counter;
     int32_t limit = kSecondsBeforeNotify * int32_t(gDisplayTiming.frameRate);
     if (gate->counter == limit) gate->FlowGateNotify(kNotifyValue, kNotifyRecord);
-    if (gate->counter >= limit && FlowTaskExists(gate) != 0) RunInterruptOverlayKind4(flow);
+    if (gate->counter >= limit && flowExists) RunInterruptOverlayKind4(flow);
     return 1;
   }
-  if (gate->mode == kSelfClosingMode && FlowTaskExists(gate) != 0) {
+  if (gate->mode == kSelfClosingMode && flowExists) {
     CloseFlowOverlay(flow);
     gate->mode = 6;
     if (gate->savedFlag != 0) {
