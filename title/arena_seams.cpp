@@ -62,8 +62,7 @@ const BootSeam kArenaSeams[] = {
     {"gBoutStepPorts.releaseSceneHolder", [] { return gBoutStepPorts.releaseSceneHolder != nullptr; },
      "the arena managers' scene holder"},
     {"gBoutStepPorts.restartArenaScene", [] { return gBoutStepPorts.restartArenaScene != nullptr; }, nullptr},
-    {"gBoutStepPorts.releaseArenaScene", [] { return gBoutStepPorts.releaseArenaScene != nullptr; },
-     "the arena scene's release"},
+    {"gBoutStepPorts.releaseArenaScene", [] { return gBoutStepPorts.releaseArenaScene != nullptr; }, nullptr},
     {"gBoutStepPorts.baseStep", [] { return gBoutStepPorts.baseStep != nullptr; }, nullptr},
     {"gBoutStepPorts.releaseBaseStep", [] { return gBoutStepPorts.releaseBaseStep != nullptr; }, nullptr},
     {"gFlowGatePorts.onlineSessionState", [] { return gFlowGatePorts.onlineSessionState != nullptr; },
@@ -208,6 +207,7 @@ void InstallArenaSeams() {
   gBoutStepPorts.subScreenBusyWord = &BoutSubScreenBusyWord;
   gBoutStepPorts.releaseFlowOverlay = &ReleaseBoutFlowOverlay;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
+  gBoutStepPorts.releaseArenaScene = &ReleaseArenaScene;
   gSceneReleasePorts.postRecordKind7 = &PostReleaseRecordKind7;
   gSceneReleasePorts.postRecordKind2 = &PostReleaseRecordKind2;
   gSceneReleasePorts.releasePointerTable64 = &ReleaseGlobalPointerTable;
@@ -256,6 +256,7 @@ void RemoveArenaSeams() {
   if (gBoutStepPorts.releaseFlowOverlay == &ReleaseBoutFlowOverlay)
     gBoutStepPorts.releaseFlowOverlay = nullptr;
   if (gBoutStepPorts.restartArenaScene == &RestartArenaScene) gBoutStepPorts.restartArenaScene = nullptr;
+  if (gBoutStepPorts.releaseArenaScene == &ReleaseArenaScene) gBoutStepPorts.releaseArenaScene = nullptr;
   if (gMotionDecisionPorts.auxWordSet == &ActorAuxWordSet) gMotionDecisionPorts.auxWordSet = nullptr;
   if (gMotionDecisionPorts.controlKind == &ActorControlKind) gMotionDecisionPorts.controlKind = nullptr;
   if (gMotionDecisionPorts.controlState == &ActorControlState) gMotionDecisionPorts.controlState = nullptr;

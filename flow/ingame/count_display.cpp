@@ -1,19 +1,19 @@
 #include "flow/ingame/count_display.h"
 
-#include "match/fighter/facade_cues.h"
+#include "flow/ingame/flow_announcer.h"
 
 InGameCountDisplay gInGameCountDisplay;
 
 void CountShow(int32_t n) {
   if (n <= 0 || n > 20) return;
   gInGameCountDisplay = {n, kCountStyleShow, 1};
-  FacadeQuerySlot2(uint16_t(kCountCueBase + n));
+  AnnounceCount(n);
 }
 
 void CountFinish(int32_t n) {
   if (n != 5 && n != 10 && n != 20) return;
   gInGameCountDisplay = {n, kCountStyleFinish, 1};
-  FacadeQuerySlot2(uint16_t(kCountCueBase + n));
+  AnnounceCountMilestone(n);
 }
 
 void CountClear(int32_t n) {
@@ -21,4 +21,5 @@ void CountClear(int32_t n) {
   gInGameCountDisplay.style = kCountStyleHide;
   gInGameCountDisplay.visible = 0;
   gInGameCountDisplay.number = 0;
+  AnnounceCountAfter(n);
 }

@@ -1,8 +1,9 @@
 // The count display of the in-game screen: the number the bout outcome
-// task counts while a fighter is down, shown, finished or hidden, each with
-// its facade cue. The record keeps what is shown (number, style and
-// whether it is visible); the flow's display tree has no count element, so
-// nothing draws it.
+// task counts while a fighter is down, shown, finished or hidden. The
+// record keeps what is shown (number, style and whether it is visible);
+// each call goes on as the flow's count announcement (flow_announcer.h:
+// AnnounceCount, AnnounceCountMilestone, AnnounceCountAfter), which puts
+// the count's state on the announcer and sends its facade cue.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@
 #include "flow/screens/elements/ag2d_screen_layout.h"
 #include "flow/screens/elements/two_d_state.h"
 #include "match/cue_service.h"
+#include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
 #include "render/display_timing.h"
 
@@ -187,7 +188,8 @@ void AnnounceCountState(int32_t first, int32_t count, uint32_t hidden) {
 void AnnounceCount(int32_t n) {
   if (n < 1 || n > 20) return;
   AnnounceCountState(0, n, 0);
-  FacadeQuerySlot2(kAnnounceCountFacadeBase + static_cast<uint32_t>(n));
+  // The count's cues go through the facade's recorded cue call.
+  FacadeQuerySlot2(static_cast<uint16_t>(kAnnounceCountFacadeBase + static_cast<uint32_t>(n)));
 }
 
 void AnnounceCountAfter(int32_t n) {
@@ -198,7 +200,7 @@ void AnnounceCountAfter(int32_t n) {
 void AnnounceCountMilestone(int32_t n) {
   if (n != 5 && n != 10 && n != 20) return;
   AnnounceCountState(60, n, 0);
-  FacadeQuerySlot2(kAnnounceCountFacadeBase + static_cast<uint32_t>(n));
+  FacadeQuerySlot2(static_cast<uint16_t>(kAnnounceCountFacadeBase + static_cast<uint32_t>(n)));
 }
 
 FlowStatusBanner::~FlowStatusBanner() {

@@ -36,8 +36,11 @@ inline constexpr uint32_t kPauseListActive = 2;
 inline constexpr int32_t kOverlayNone = 6;
 inline constexpr int32_t kOverlayControllerModeDefault = 2;
 inline constexpr uint32_t kOverlayKindCount = 6;
-// The overlay style words by overlay kind (game data).
-inline constexpr uint32_t kOverlayStyleTable[kOverlayKindCount] = {0, 1, 2, 3, 4, 5};
+// The overlay style words by overlay kind (game data): the text of the
+// message the overlay puts up. Kind 1 is the storage device's removal
+// during the fight ("THE STORAGE DEVICE WAS REMOVED."); the others keep
+// their kind as their word.
+inline constexpr uint32_t kOverlayStyleTable[kOverlayKindCount] = {0, 30102, 2, 3, 4, 5};
 
 // Layers and order keys of the flow's own nodes.
 inline constexpr uint32_t kHudLayer = 2;

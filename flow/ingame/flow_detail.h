@@ -6,12 +6,20 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "flow/screens/menus/flow_message_menu.h"
 
 namespace flow_detail {
 
 template <typename T>
 void DeleteOwned(T*& field) {
   DeleteHeapObject(field, 1);
+  field = nullptr;
+}
+
+// The flow's message menu (its interrupt overlay) goes through its own
+// deleting destructor.
+inline void DeleteOwned(FlowMessageMenu*& field) {
+  if (field != nullptr) DeleteFlowMessageMenu(field, 1);
   field = nullptr;
 }
 

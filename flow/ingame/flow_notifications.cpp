@@ -1,5 +1,6 @@
 // System notifications and the interrupt overlay of the in-game flow.
 #include "engine/core/heap_indices.h"
+#include "engine/core/log.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_detail.h"
 #include "flow/ingame/in_game_flow_task.h"
@@ -91,6 +92,8 @@ uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argum
   flow->stateCode = kFlowOverlay;
   flow->overlayKind = kind;
   flow->overlayArgument = argument;
+  EngineLog().debug("in-game flow: interrupt overlay of kind {} opened over state {}", kind,
+                    flow->savedStateCode);
   return 1;
 }
 
@@ -130,6 +133,9 @@ void StepInterruptOverlay(InGameFlowTask* flow) {
   const int32_t all = static_cast<int32_t>(AllFlowActorsAutomatic(flow));
   if (flow->pauseMenu != nullptr) flow->pauseMenu->OpenPauseMenu(c, flag, index, all, reference);
   flow->stateCode = kFlowPause;
+  EngineLog().debug(
+      "in-game flow: interrupt overlay of kind {} answered, pause menu opened for controller {}",
+      flow->overlayKind, c);
 }
 
 void CloseFlowOverlay(InGameFlowTask* flow) {

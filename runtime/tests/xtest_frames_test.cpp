@@ -10,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xtime.h"
 
@@ -65,7 +68,7 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"0 -1 A\n", "line 1: pad \"-1\" is not 0..3"},
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
-      {"7\n", "line 1: a pad (0..3), \"close\" or \"cable\" must follow the frame"},
+      {"7\n", "line 1: a pad (0..3), \"close\", \"cable\" or \"storage\" must follow the frame"},
       {"7 close now\n", "line 1: nothing may follow \"close\""},
       {"7 cable\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"7 cable off\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
@@ -77,6 +80,9 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"1 0 A off\n", "line 1: \"off\" stands alone after the pad"},
       {"1 0 A\n1 1 B\n1 0 X\n", "line 3: pad 0 is given twice for frame 1"},
       {"1 0 a\n", "line 1: unknown button \"a\""},
+      {"1 storage\n", "line 1: \"storage\" takes \"off\" alone"},
+      {"1 storage on\n", "line 1: \"storage\" takes \"off\" alone"},
+      {"1 storage off now\n", "line 1: \"storage\" takes \"off\" alone"},
   };
   for (const Case& c : cases) {
     std::vector<PadScriptEntry> entries;
@@ -164,6 +170,30 @@ TEST_F(TestFrames, TheCableIsPulledFromItsFrameOnAndThePadsGoOn) {
   EXPECT_TRUE(zorn::xapi::CablePulled());
   ResetTestFramesForTests();
   EXPECT_FALSE(zorn::xapi::CablePulled());
+}
+
+TEST_F(TestFrames, StorageOffPullsTheHardDriveAtItsFrameAndTellsTheListeners) {
+  ResetStorageDevices();
+  HANDLE listener = XNotifyCreateListener(XNOTIFY_SYSTEM);
+  ASSERT_NE(listener, nullptr);
+  DWORD id = 0;
+  uintptr_t parameter = 0;
+  // The sign-in notification every system listener starts with.
+  ASSERT_TRUE(XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &parameter));
+  // The pad's entry of the same frame still holds.
+  ArmPadScript(Parse("0 0 A\n4 storage off\n4 0 B\n"));
+  BeginTestFrame(3);
+  EXPECT_EQ(StorageDeviceState(kDefaultStorageDeviceId), 0u);
+  EXPECT_FALSE(XNotifyGetNext(listener, XN_SYS_STORAGEDEVICESCHANGED, &id, &parameter));
+  BeginTestFrame(4);
+  EXPECT_NE(StorageDeviceState(kDefaultStorageDeviceId), 0u);
+  EXPECT_TRUE(XNotifyGetNext(listener, XN_SYS_STORAGEDEVICESCHANGED, &id, &parameter));
+  EXPECT_EQ(id, XN_SYS_STORAGEDEVICESCHANGED);
+  XINPUT_STATE state;
+  ASSERT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+  EXPECT_EQ(state.Gamepad.wButtons, XINPUT_GAMEPAD_B);
+  CloseHandle(listener);
+  ResetStorageDevices();
 }
 
 TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashAndTimeLines) {

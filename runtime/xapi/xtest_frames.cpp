@@ -17,6 +17,8 @@
 #endif
 
 #include "runtime/logging.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xtime.h"
 
@@ -118,7 +120,12 @@ class PadScriptSource final : public zorn::xapi::InputSource {
         ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
                  e.cableOut ? "pulled" : "plugged in again", frame);
       }
-      if (!e.close && !e.cable) pads_[e.pad].state = e.state;
+      if (e.storageRemoved) {
+        zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
+        zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
+      } else if (!e.close && !e.cable) {
+        pads_[e.pad].state = e.state;
+      }
     }
   }
 
@@ -206,7 +213,8 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     if (!entries->empty() && entry.frame < entries->back().frame)
       return fail("frame " + std::to_string(entry.frame) + " comes after frame " +
                   std::to_string(entries->back().frame));
-    if (words.size() < 2) return fail("a pad (0..3), \"close\" or \"cable\" must follow the frame");
+    if (words.size() < 2)
+      return fail("a pad (0..3), \"close\", \"cable\" or \"storage\" must follow the frame");
     if (words[1] == "close") {
       if (words.size() > 2) return fail("nothing may follow \"close\"");
       entry.close = true;
@@ -221,10 +229,16 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       entries->push_back(entry);
       continue;
     }
+    if (words[1] == "storage") {
+      if (words.size() != 3 || words[2] != "off") return fail("\"storage\" takes \"off\" alone");
+      entry.storageRemoved = true;
+      entries->push_back(entry);
+      continue;
+    }
     if (!ReadNumber(words[1], &entry.pad) || entry.pad >= kInputUsers)
       return fail("pad " + Quoted(words[1]) + " is not 0..3");
     for (auto it = entries->rbegin(); it != entries->rend() && it->frame == entry.frame; ++it)
-      if (!it->close && !it->cable && it->pad == entry.pad)
+      if (!it->close && !it->cable && !it->storageRemoved && it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
                     std::to_string(entry.frame));
     if (words.size() == 3 && words[2] == "off") {

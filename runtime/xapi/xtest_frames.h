@@ -56,6 +56,10 @@
 //                              up and right positive) and LT=, RT= (0..255)
 //                              are set, everything else is released
 //   <frame> <pad> off          the pad is unplugged from frame <frame> on
+//   <frame> storage off        the hard drive is pulled out at frame
+//                              <frame>: it answers as not connected and a
+//                              storage-devices-changed notification is
+//                              posted, as when a player removes a device
 //   <frame> close              the window is asked to close once frame
 //                              <frame> has ended: the run ends as a player's
 //                              close does, with exit code 0
@@ -122,6 +126,7 @@ struct PadScriptEntry {
   // A "cable" line: the cable is pulled (out) or plugged in again (in).
   bool cable = false;
   bool cableOut = false;
+  bool storageRemoved = false;  // "storage off"
   uint32_t pad = 0;
   std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged
 };

@@ -1353,6 +1353,21 @@ inline std::string CatalogueMoveNoticeRoad() {
   return script;
 }
 
+// The storage device pulled out during the fight: the console's hard drive
+// (the only device, so no device is left for the saves) is removed at
+// kStorageRemovedFrame, once the fight runs; the game puts its storage
+// message over the fight until the close, kStorageRemovedCloseGap frames
+// later.
+inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
+inline constexpr int kStorageRemovedCloseGap = 300;
+inline std::string StorageRemovedRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kStorageRemovedFrame) + " storage off\n";
+  AppendClose(&script, kStorageRemovedFrame + kStorageRemovedCloseGap);
+  return script;
+}
+
 // The computer's hold, its answer to the stance command taken with the
 // stick held up: the road to the match scene; in the fight the player
 // holds the stick up and takes the stance command with A (the command's

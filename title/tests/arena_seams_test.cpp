@@ -88,7 +88,8 @@ constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
                                           "gBoutStepPorts.loadRequested",
                                           "gFlowGatePorts.arenaManagerModeWord",
                                           "gMotionDecisionPorts.controlState",
-                                          "gFlowGatePorts.onlineSessionState"};
+                                          "gFlowGatePorts.onlineSessionState",
+                                          "gBoutStepPorts.releaseArenaScene"};
 
 bool Provided(const std::string& name) {
   return std::find(std::begin(kProvidedSeams), std::end(kProvidedSeams), name) != std::end(kProvidedSeams);

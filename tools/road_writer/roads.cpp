@@ -387,6 +387,15 @@ std::vector<Road> AllRoads() {
         "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes",
         "in-game flow: pause menu opened for controller 0", "in-game flow: pause menu left by exit 8",
         "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back({"storage_removed_fight",
+                   kDebugLog,
+                   "The storage device pulled out during the fight: the flow gate puts its message over "
+                   "the fight.",
+                   scripted_roads::StorageRemovedRoad(),
+                   {"request hub: kind 0 text 30102 \"THE STORAGE DEVICE WAS REMOVED.\"",
+                    "in-game flow: interrupt overlay of kind 1 opened over state 0",
+                    "flow gate: storage device 0 removed, overlay kind 1 opened",
+                    "in-game flow: draws the interrupt overlay (state 7)"}});
   roads.push_back(
       {"pause_settings",
        kDebugLog,

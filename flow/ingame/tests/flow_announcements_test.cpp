@@ -3,6 +3,7 @@
 #include <bit>
 #include <vector>
 
+#include "flow/ingame/count_display.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/tests/flow_test_support.h"
@@ -172,6 +173,37 @@ TEST_F(FlowAnnouncements, CountEntryPoints) {
   facade_.played.clear();
   AnnounceCount(1);
   EXPECT_EQ(facade_.played, std::vector<int32_t>{60149});
+}
+
+// The bout's count display goes on as the count announcements: the number
+// shown, the milestone and the clearing each put their state on the flow's
+// announcer, and the shown numbers send their cues.
+TEST_F(FlowAnnouncements, TheCountDisplayIsAnnouncedOnTheFlowsAnnouncer) {
+  struct Case {
+    void (*call)(int32_t);
+    int32_t n;
+    int32_t state;
+    uint32_t facade;
+  };
+  const Case cases[] = {{CountShow, 3, 2, 60151}, {CountFinish, 10, 69, 60158}, {CountClear, 4, 23, 0}};
+  for (const Case& c : cases) {
+    ClearAnnouncer(Announcer());
+    facade_.played.clear();
+    c.call(c.n);
+    ASSERT_NE(Shown(), nullptr) << c.n;
+    EXPECT_EQ(LayoutIdOf(Shown()), kAnnounceCountKey);
+    EXPECT_EQ(Shown()->layoutId, c.state) << c.n;
+    EXPECT_EQ(facade_.played,
+              c.facade != 0 ? std::vector<int32_t>{int32_t(c.facade)} : std::vector<int32_t>{})
+        << c.n;
+  }
+  EXPECT_EQ(gInGameCountDisplay.visible, 0u);
+  // Outside their values nothing is announced.
+  ClearAnnouncer(Announcer());
+  CountShow(21);
+  CountFinish(7);
+  CountClear(20);
+  EXPECT_EQ(Announcer()->used, 0);
 }
 
 TEST_F(FlowAnnouncements, CuePointQuery) {

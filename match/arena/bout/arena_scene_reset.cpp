@@ -17,6 +17,7 @@
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/flow_gate.h"
 #include "match/arena/bout/handler_chain.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/scene_table.h"
@@ -42,6 +43,13 @@ class SceneResetVisitor : public CameraSetupScript {
  public:
   void Fill() override { SetUpControllerHandlers(this); }
 };
+
+// The arena scene's one handler chain: the round handlers of the fight
+// steps link into it, the scene reset begins it.
+HandlerChain gArenaHandlerChain;
+// The scene's object slot group, from its restart to its release (null
+// while no bout runs or when its allocation failed).
+ObjectSlotGroup* gArenaSlotGroup = nullptr;
 
 bool ModeSixKeepsTheScene() { return GameModeWord == kModeSix && GetModeSixFlag() == 1; }
 
@@ -105,7 +113,26 @@ TaskC3DD* GetTaskC3DD(TaskBase* anchor) {
 }
 
 void RestartArenaScene() {
+  if (gSceneHandlerTable == nullptr) gSceneHandlerTable = &gArenaHandlerChain;
+  CreateArenaFlowGate();
+  if (gArenaSlotGroup == nullptr) {
+    if (auto* group = static_cast<ObjectSlotGroup*>(AllocHeapBlock(sizeof(ObjectSlotGroup), kAllocObject)))
+      gArenaSlotGroup = InitObjectSlotGroup(group);
+  }
   if (!ModeSixKeepsTheScene()) SetUpSceneCameras();
+}
+
+void ReleaseArenaScene() {
+  ReleaseArenaFlowGate();
+  if (gArenaSlotGroup != nullptr) {
+    ReleaseObjectSlotGroup(gArenaSlotGroup);
+    HeapFree(gArenaSlotGroup, kAllocObject);
+    gArenaSlotGroup = nullptr;
+  }
+  if (gSceneHandlerTable == &gArenaHandlerChain) {
+    ClearHandlerChain(&gArenaHandlerChain);
+    gSceneHandlerTable = nullptr;
+  }
 }
 
 void ResetArenaScene(int32_t full) {

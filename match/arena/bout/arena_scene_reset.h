@@ -17,7 +17,12 @@ void ResetArenaScene(int32_t full);
 // The arena scene's restart at the start of a bout: the scene's cameras (the
 // ring camera and the match camera) registered anew on the camera manager,
 // unless the match opening keeps the scene in mode 6.
+// It also makes the scene's flow gate and puts its handler chain in place
+// (the scene handler table), once a bout.
 void RestartArenaScene();
+// The arena scene's release when the bout is torn down: the flow gate
+// deleted, the handler chain emptied and taken away.
+void ReleaseArenaScene();
 // The payload of the first 'C3DD' member found from the anchor, or null.
 TaskC3DD* GetTaskC3DD(TaskBase* anchor);
 // `GetModeSixFlag` is match control's opening word (flow/match/match_globals.h).

@@ -25,6 +25,10 @@ inline constexpr uint32_t kDeferredCue = 100092;
 inline constexpr uint32_t kBoutMode = 1;
 // The 'C3DD' part's float set by the full scene reset: its rest value.
 inline constexpr float kC3ddResetFloat = 0.0f;
+// The in-game flow's overlay kind the flow gate opens when the storage
+// device of the game's saves is removed during the fight: the first kind
+// after 0 that no other opener takes (4 is the gate's self-closing kind).
+inline constexpr int32_t kStorageRemovedOverlayKind = 1;
 
 // The stage effect command's values: the 'CMSL' strengths of codes 0 and 4,
 // the 'gGsf' rate numerator of code 30, and code 2's 'COBL' colour (given),

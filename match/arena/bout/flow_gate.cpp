@@ -1,11 +1,21 @@
 #include "match/arena/bout/flow_gate.h"
 
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/game_root.h"
+#include "engine/storage/storage_data.h"
+#include "engine/storage/storage_manager.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "match/arena/bout/bout_data.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/kernel_object.h"
+#include "runtime/xapi/xcontent.h"
+#include "runtime/xapi/xnotify.h"
 
 FlowGatePorts gFlowGatePorts;
+FlowGate* gArenaFlowGate = nullptr;
 
 namespace {
 
@@ -24,6 +34,46 @@ HandlerGroup JobGroupOfPair() {
 uint32_t RootFirstWord() { return gGameRoot != nullptr ? GetGameRootPart()->sharedFrameMode : 0; }
 // ReadFrontEndStateWordA: the online front end's hand-off word.
 uint32_t FrontEndWordA() { return GetFrontEndStateWordA(); }
+
+// The listener of the gate's watch (null while no gate exists).
+HANDLE gGateListener = nullptr;
+
+// The device of the game's saves: the chosen one, else the one of the save
+// last opened; 0 when there is none.
+uint32_t SaveDevice() {
+  const StorageManager* storage = gStorageManager;
+  if (storage == nullptr) return 0;
+  return storage->deviceId != 0 ? storage->deviceId : storage->current.DeviceID;
+}
+
+// True when the device the game saves to is no longer there; without a
+// device of its own, when no storage device is left for its saves.
+bool SaveDeviceGone() {
+  if (const uint32_t device = SaveDevice(); device != 0)
+    return XamContentGetDeviceState(device, nullptr) != ERROR_SUCCESS;
+  for (uint32_t id = 1; id <= storage_data::kMaxDeviceId; ++id) {
+    XDEVICE_DATA data{};
+    if (XamContentGetDeviceData(id, &data) == ERROR_SUCCESS) return false;
+  }
+  return true;
+}
+
+// Takes every queued storage-devices notification; when one came while the
+// fight runs and the save device is gone, the storage overlay opens.
+void WatchStorageDevices(FlowGate* gate) {
+  if (gGateListener == nullptr) return;
+  bool changed = false;
+  DWORD id = 0;
+  uintptr_t parameter = 0;
+  while (XNotifyGetNext(gGateListener, XN_SYS_STORAGEDEVICESCHANGED, &id, &parameter) != 0) changed = true;
+  if (!changed || !SaveDeviceGone()) return;
+  const InGameFlowTask* flow = InGameFlowHolder;
+  if (flow == nullptr || flow->stateCode != kFlowFight) return;
+  const uint32_t device = SaveDevice();
+  if (FlowGateOpen(gate, bout_data::kStorageRemovedOverlayKind, int32_t(device)) != 0)
+    EngineLog().debug("flow gate: storage device {} removed, overlay kind {} opened", device,
+                      bout_data::kStorageRemovedOverlayKind);
+}
 
 }  // namespace
 
@@ -47,15 +97,17 @@ int32_t FlowGateOpen(FlowGate* gate, int32_t overlayMode, int32_t overlayArgumen
 
 int32_t FlowGateStep(FlowGate* gate) {
   InGameFlowTask* flow = InGameFlowHolder;
+  // Asked once: both branches act only on a flow task that exists.
+  const bool flowExists = FlowTaskExists(gate) != 0;
   int32_t state = gFlowGatePorts.onlineSessionState != nullptr ? gFlowGatePorts.onlineSessionState() : -1;
   if (state == kSessionStateCounted) {
     ++gate->counter;
     int32_t limit = kSecondsBeforeNotify * int32_t(gDisplayTiming.frameRate);
     if (gate->counter == limit) gate->FlowGateNotify(kNotifyValue, kNotifyRecord);
-    if (gate->counter >= limit && flow != nullptr) RunInterruptOverlayKind4(flow);
+    if (gate->counter >= limit && flowExists) RunInterruptOverlayKind4(flow);
     return 1;
   }
-  if (gate->mode == kSelfClosingMode && flow != nullptr) {
+  if (gate->mode == kSelfClosingMode && flowExists) {
     CloseFlowOverlay(flow);
     gate->mode = 6;
     if (gate->savedFlag != 0) {
@@ -76,3 +128,22 @@ int32_t FlowGateRootWord(const FlowGate*) {
 }
 
 int32_t FlowTaskExists(const FlowGate*) { return InGameFlowHolder != nullptr ? 1 : 0; }
+
+void FlowGate::FrameStep() {
+  WatchStorageDevices(this);
+  FlowGateStep(this);
+}
+
+void CreateArenaFlowGate() {
+  if (gArenaFlowGate != nullptr) return;
+  gArenaFlowGate = NewHeapObject<FlowGate>();
+  if (gArenaFlowGate != nullptr && gGateListener == nullptr)
+    gGateListener = XNotifyCreateListener(XNOTIFY_SYSTEM);
+}
+
+void ReleaseArenaFlowGate() {
+  if (gArenaFlowGate != nullptr) DeleteHeapObject(gArenaFlowGate, 1);
+  gArenaFlowGate = nullptr;
+  if (gGateListener != nullptr) CloseHandle(gGateListener);
+  gGateListener = nullptr;
+}

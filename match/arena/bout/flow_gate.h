@@ -25,6 +25,10 @@ extern FlowGatePorts gFlowGatePorts;
 class SceneHandlerFramePart : public FrameHandler {
  public:
   SceneHandlerFramePart() : FrameHandler(0) {}
+  // The frame handler's run: the frame side's own step (the job side's run
+  // stays its own).
+  void Run() override { FrameStep(); }
+  virtual void FrameStep() {}
 };
 class SceneHandlerJobPart : public JobHandler {
  public:
@@ -63,6 +67,9 @@ using SessionOutcomeWatcher = SceneHandlerPair;
 class FlowGate : public SceneHandlerPair {
  public:
   FlowGate() = default;  // ConstructFlowGate
+  // Each frame: the arena scene's watch of the system's notifications, then
+  // FlowGateStep.
+  void FrameStep() override;
   // The ninth operation: told once after three seconds of the session in
   // state 6 (the value 4 and a constant record). Nothing here.
   virtual void FlowGateNotify(int32_t value, const void* record) {
@@ -85,3 +92,12 @@ int32_t FlowGateOpen(FlowGate* gate, int32_t overlayMode, int32_t overlayArgumen
 int32_t FlowGateStep(FlowGate* gate);
 int32_t FlowGateRootWord(const FlowGate* gate);
 int32_t FlowTaskExists(const FlowGate* gate);
+
+// The arena scene's gate: null while no bout runs.
+extern FlowGate* gArenaFlowGate;
+// The arena scene's restart makes the gate (once a bout) with a listener
+// of the system's notifications; its release deletes both. While the fight
+// runs, a storage device removed from under the game's saves puts the
+// storage overlay over the fight (match/arena/bout/bout_data.h).
+void CreateArenaFlowGate();
+void ReleaseArenaFlowGate();

@@ -12,6 +12,8 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/flow_gate.h"
+#include "match/arena/bout/handler_chain.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/scene_start_sequence.h"
 #include "match/arena/bout/scene_table.h"
@@ -274,6 +276,38 @@ TEST_F(BoutControlTest, DeferredCue) {
   EXPECT_EQ(task->done, 1);
   EXPECT_EQ(service.lastRequestId, 0u);
   gCueService = saved;
+}
+
+// The scene's restart puts its handler chain in place and makes its flow
+// gate; the round handlers the fight links into the chain are begun by the
+// scene reset, and the release deletes them with the gate.
+TEST_F(BoutControlTest, TheSceneRestartBringsItsHandlerChainAndGateAndTheReleaseTakesThem) {
+  ASSERT_EQ(gSceneHandlerTable, nullptr);
+  RestartArenaScene();
+  ASSERT_NE(gSceneHandlerTable, nullptr);
+  ASSERT_NE(gArenaFlowGate, nullptr);
+  HandlerChain* chain = gSceneHandlerTable;
+  EXPECT_EQ(chain->idleFlag, 1u);
+  struct Counting : HandlerNode {
+    void OnBegin() override { ++*begun; }
+    int* begun = nullptr;
+  };
+  int begun = 0;
+  auto* node = NewHeapObject<Counting>();
+  ASSERT_NE(node, nullptr);
+  node->begun = &begun;
+  chain->head = node;
+  CallHandlerTable(chain);
+  EXPECT_EQ(begun, 1);
+  EXPECT_EQ(chain->idleFlag, 0u);
+  RestartArenaScene();  // once a bout: the same chain, its node kept
+  EXPECT_EQ(gSceneHandlerTable, chain);
+  EXPECT_EQ(chain->head, node);
+  ReleaseArenaScene();
+  EXPECT_EQ(gSceneHandlerTable, nullptr);
+  EXPECT_EQ(gArenaFlowGate, nullptr);
+  EXPECT_EQ(chain->head, nullptr);
+  EXPECT_EQ(chain->idleFlag, 1u);
 }
 
 TEST_F(BoutControlTest, TheFullSceneResetClearsTheBout) {

@@ -450,6 +450,7 @@ TEST_F(BoutStepsTest, TheStartGivesTheSceneItsMatchCameraAndAnEventPlaysOnIt) {
   gDisplayTiming = savedTiming;
   DeleteHeapObject(manager, 1);
   EXPECT_EQ(MatchCameraInstance, nullptr);
+  ReleaseArenaScene();  // the scene's gate and chain, as the bout's release takes them
 }
 
 }  // namespace

@@ -9,9 +9,12 @@
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/menus/flow_message_menu.h"
+#include "match/arena/bout/bout_data.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xnotify.h"
 
 namespace {
 
@@ -137,6 +140,73 @@ TEST_F(FlowGateTest, NothingOpensWithoutTheFlowOrWhileTheFrontEndHolds) {
   EXPECT_EQ(FlowTaskExists(&gate), 0);
   EXPECT_EQ(FlowGateRootWord(&gate), 0);
   gGameRoot = nullptr;
+}
+
+// The arena scene's gate: a storage device pulled out during the fight, with
+// no device left for the saves, puts the storage overlay over the fight;
+// the same notification with a device still there, or outside the fight,
+// opens nothing.
+class ArenaGateTest : public FlowGateTest {
+ protected:
+  ArenaGateTest() { zorn::xapi::ResetStorageDevices(); }
+  ~ArenaGateTest() override {
+    ReleaseArenaFlowGate();
+    zorn::xapi::ResetStorageDevices();
+  }
+  static void PullTheHardDrive() {
+    zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
+    zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
+  }
+};
+
+TEST_F(ArenaGateTest, TheStorageDeviceRemovedDuringTheFightOpensTheStorageOverlay) {
+  ASSERT_NE(flow_, nullptr);
+  CreateArenaFlowGate();
+  ASSERT_NE(gArenaFlowGate, nullptr);
+  flow_->stateCode = kFlowFight;
+  gArenaFlowGate->FrameStep();
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  PullTheHardDrive();
+  gArenaFlowGate->FrameStep();
+  ASSERT_NE(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->overlayKind, bout_data::kStorageRemovedOverlayKind);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+  EXPECT_EQ(flow_->interruptOverlay->textId,
+            int32_t(kOverlayStyleTable[bout_data::kStorageRemovedOverlayKind]));
+  EXPECT_EQ(gArenaFlowGate->mode, bout_data::kStorageRemovedOverlayKind);
+  // Not the self-closing kind: the next steps leave it up.
+  gArenaFlowGate->FrameStep();
+  EXPECT_NE(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowOverlay);
+}
+
+TEST_F(ArenaGateTest, ADeviceLeftOrNoFightOpensNothing) {
+  ASSERT_NE(flow_, nullptr);
+  zorn::xapi::AddStorageDevice(2, "Memory Unit", 64ull << 20);
+  CreateArenaFlowGate();
+  ASSERT_NE(gArenaFlowGate, nullptr);
+  flow_->stateCode = kFlowFight;
+  PullTheHardDrive();  // the memory unit is still there
+  gArenaFlowGate->FrameStep();
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  zorn::xapi::SetStorageDevicePresent(2, false);
+  flow_->stateCode = kFlowPause;
+  zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
+  gArenaFlowGate->FrameStep();
+  EXPECT_EQ(flow_->interruptOverlay, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowPause);
+}
+
+TEST_F(ArenaGateTest, TheReleaseDeletesTheGateAndItsListener) {
+  CreateArenaFlowGate();
+  FlowGate* first = gArenaFlowGate;
+  ASSERT_NE(first, nullptr);
+  CreateArenaFlowGate();  // once a bout
+  EXPECT_EQ(gArenaFlowGate, first);
+  ReleaseArenaFlowGate();
+  EXPECT_EQ(gArenaFlowGate, nullptr);
+  ReleaseArenaFlowGate();  // nothing left to release
+  EXPECT_EQ(gArenaFlowGate, nullptr);
 }
 
 }  // namespace
