@@ -59,9 +59,15 @@ float Depth(float z, float n, float f) {
 
 }  // namespace
 
+ViewUpdateJob* gViewUpdateJob = nullptr;
+
 ViewUpdateJob::ViewUpdateJob() : JobHandler(0, 1, 1) {}
 
-ViewUpdateJob::~ViewUpdateJob() = default;
+// The dispatcher's teardown deletes the handlers still registered: the
+// global does not dangle after it.
+ViewUpdateJob::~ViewUpdateJob() {
+  if (gViewUpdateJob == this) gViewUpdateJob = nullptr;
+}
 
 void ViewUpdateJob::Run() {
   ViewCamera* view = GetThreadRenderWordA(gRenderer.load());
@@ -75,6 +81,10 @@ void ViewUpdateJob::Run() {
 ViewUpdateJob* DeleteViewUpdateJob(ViewUpdateJob* job, uint32_t flags) {
   return DeleteHeapObject(job, flags);
 }
+
+ViewUpdateJob* CreateViewUpdateJob() { return CreateHeapSingleton(gViewUpdateJob); }
+
+void DestroyViewUpdateJob() { DestroyHeapSingleton(gViewUpdateJob, &DeleteViewUpdateJob); }
 
 float MeasureActorSpread() {
   MatchSceneObject* scene = gMatchSceneObject.load(std::memory_order_acquire);

@@ -14,8 +14,8 @@
 // nothing happens without one. The block is written without a lock: the
 // game thread's writers run in the frame-handler phase, before the job
 // workers. Mended: a clip range with far = near, or a clamped distance of
-// 0, keeps the last depth values (logged once). Its creator is the motion
-// code's set-up; until then nothing makes one.
+// 0, keeps the last depth values (logged once). The boot makes the one
+// job beside the match's motion services and deletes it at shutdown.
 #pragma once
 
 #include "engine/core/handlers.h"
@@ -31,6 +31,12 @@ class ViewUpdateJob : public JobHandler {
 
 // The deleting destructor (bit 0 of flags frees the object's block).
 ViewUpdateJob* DeleteViewUpdateJob(ViewUpdateJob* job, uint32_t flags);
+// The one job, null while absent: made at boot (null when the allocation
+// fails); the dispatcher's teardown deletes it with the other handlers, and
+// DestroyViewUpdateJob deletes one still left with DeleteViewUpdateJob.
+extern ViewUpdateJob* gViewUpdateJob;
+ViewUpdateJob* CreateViewUpdateJob();
+void DestroyViewUpdateJob();
 // The visible placed actors' spread along the scene transform's first
 // axis, |hi - lo| (kUnitLow without a match scene object).
 float MeasureActorSpread();

@@ -52,6 +52,7 @@
 #include "match/sound/sound_system.h"
 #include "match/stage_task_root.h"
 #include "match/view/managed_object_host.h"
+#include "match/view_update_job.h"
 #include "online/frontend/profile_checks.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
@@ -71,6 +72,7 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
+#include "render/views/view_param_block.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
@@ -315,6 +317,9 @@ uint32_t BootVideo() {
   CreateFontTexturePool();
   if (BootRenderSide(GetCurrentThreadId()) == 0) return 0;
   CreateMainView(kMainViewMode);
+  // The shared view parameter block the scene parameters and the view update
+  // job write.
+  CreateViewParamBlock();
   // Every recording thread's view record; a state without its records fails the step.
   if (CreateRenderViewState(kRenderViewRecordCount) == nullptr) return 0;
   {
@@ -348,6 +353,9 @@ uint32_t BootSubsystems() {
   // off until a match's screen effect service hands it the fighters' images.
   CreateAuxTextureService();
   CreateActorSystem();
+  // The job that keeps the view parameter block's blend and depth values up
+  // with the fighters, once a frame in job group 0.
+  CreateViewUpdateJob();
   CreateStageTaskRoot();
   // The scene services holder and its three scene services (the demonstration
   // scene's sub-object set is made from service B).
@@ -477,6 +485,7 @@ void ShutdownServices() {
 }
 
 void ShutdownVideo() {
+  DestroyViewParamBlock();
   DestroyMainViewSingleton();
   DestroyShaderResourceServiceSingleton();
   ShutdownRenderSide();
@@ -515,6 +524,7 @@ void ShutdownSubsystems() {
   DestroyFrontEndLinkHolder();
   DestroySceneServices();
   DestroyStageTaskRootSingleton();
+  DestroyViewUpdateJob();
   DestroyActorSystemSingleton();
   ReleaseDrawBuffers();
   DestroyDrawServiceSingleton();

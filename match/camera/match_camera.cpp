@@ -272,8 +272,6 @@ void MatchCamera::SetCameraShake(int32_t, int32_t, int32_t frames, float amplitu
   shakeAmplitude = amplitude;
 }
 
-void MatchCamera::PostUpdate() {}
-
 // ---------------------------------------------------------------------------
 // Events
 
@@ -476,7 +474,7 @@ void MatchCamera::RunFrame() {
   viewBlock.viewMatrix = viewMatrix;
   viewBlock.fieldOfView = kFieldOfViewScale * fovApproach.current;
   viewBlock.position = currentPosition;
-  PostUpdate();
+  CameraDepthRange();
 }
 
 void RunObjectScript(int32_t actionId, int32_t secondKey, int32_t thirdKey, const PackedRecordTables* source,

@@ -98,12 +98,13 @@ class MatchCamera : public CameraObject {
   virtual void MatchCameraUpdate();
   virtual void SetScriptTimeScaled(float value);
   virtual int32_t TickCameraEvent();
-  // The post-update operation of the driver: nothing here.
-  virtual void PostUpdate();
+  // The post-update operation of the driver: the actors' depth range in
+  // front of the view, for the render settings (nothing while they have no
+  // depth range record).
+  virtual void CameraDepthRange();
   virtual void StopMatchCameraEvent();
   virtual void SetCameraShake(int32_t a, int32_t b, int32_t frames, float amplitude);
   virtual int32_t ScanForSnapOpcode(int32_t remaining, const uint8_t* p, const uint8_t* table);
-  virtual void CameraDepthRange();
 
   float shotParameter = 0.0f;
   float resetTimeStep = 0.0f;

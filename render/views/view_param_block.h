@@ -1,9 +1,9 @@
 // The shared view parameter block: 128 32-bit fields (numbered from 0) that
 // the scene parameter application and the view update job write and the
 // scene passes read; floats unless a reader says otherwise. The block is
-// reached through gViewParamBlock, which nothing in the game makes (null,
-// so its writers skip it), and its device-dependent fields come from fixed
-// defaults, not from the device's dimensions.
+// reached through gViewParamBlock, made with the render side at boot and
+// null before and after (its writers skip it then); its device-dependent
+// fields come from fixed defaults, not from the device's dimensions.
 #pragma once
 
 #include <bit>
@@ -20,6 +20,11 @@ struct ViewParamBlock {
 };
 
 inline ViewParamBlock* gViewParamBlock = nullptr;
+
+// The block's boot creation (every field 0) and its shutdown; null when the
+// allocation fails.
+ViewParamBlock* CreateViewParamBlock();
+void DestroyViewParamBlock();
 
 // Recomputes the block's device-dependent fields (51 and 52 among them)
 // from their fixed defaults; the device's dimensions enter them once the

@@ -42,6 +42,7 @@
 #include "match/tasks/scene_hold.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "match/view/managed_object_host.h"
+#include "match/view_update_job.h"
 #include "online/front_end_state.h"
 #include "online/online_layer.h"
 #include "render/draw_service.h"
@@ -63,6 +64,7 @@
 #include "render/views/display_mode_object.h"
 #include "render/views/main_view.h"
 #include "render/views/material_set.h"
+#include "render/views/view_param_block.h"
 #include "runtime/xapi/xui.h"
 #include "title/boot_sequence.h"
 #include "title/game_root_boot.h"
@@ -168,6 +170,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   ASSERT_NE(gMainView, nullptr);
   ASSERT_NE(gMainView->part, nullptr);
   EXPECT_EQ(gMainView->part->mode, 2u);
+  EXPECT_NE(gViewParamBlock, nullptr);
   ASSERT_NE(gSoundSystem, nullptr);
   EXPECT_EQ(gSoundSystem->heapCategory, 5u);
   EXPECT_EQ(HeapIndexOfBlock(gSoundSystem), 5u);
@@ -200,6 +203,8 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   for (uint32_t i = 0; i < 6; ++i) EXPECT_EQ(gRegistryObjectTable->config[i], sizes[i]) << i;
   EXPECT_NE(gLightSetRegistry, nullptr);
   EXPECT_NE(gSceneParamTables, nullptr);
+  ASSERT_NE(gViewUpdateJob, nullptr);
+  EXPECT_EQ(gViewUpdateJob->group, 0);
   ASSERT_NE(gProfileManager, nullptr);
   EXPECT_EQ(gProfileManager->group, 0);
   ASSERT_NE(gProfileManager->handler, nullptr);
@@ -282,6 +287,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   // The effect handlers went too; their globals do not dangle.
   EXPECT_EQ(gEffectRequestQueue, nullptr);
   EXPECT_EQ(gEffectDrawSettings, nullptr);
+  EXPECT_EQ(gViewUpdateJob, nullptr);
   EXPECT_NE(gEffectSlotManager, nullptr);
   EXPECT_NE(gRenderThread.load(), nullptr);  // the video side is next
 
@@ -291,6 +297,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   EXPECT_EQ(gRegistryHandleTable.load(), nullptr);
   EXPECT_EQ(gEffectHandleTable.load(), nullptr);
   EXPECT_EQ(gMainView, nullptr);
+  EXPECT_EQ(gViewParamBlock, nullptr);
   EXPECT_EQ(gShaderResourceService, nullptr);
   EXPECT_EQ(gShaderResourcePool.load(), nullptr);
   EXPECT_EQ(gShaderLibrary.load(), nullptr);

@@ -172,6 +172,11 @@ void StartGateState::Enter() {
   StartIntroPresentation(this);
 }
 
+void StartGateState::OnGateOpen() {
+  FinishWithRenderHook(this,
+                       [](void* object) { static_cast<StartGateState*>(object)->StartGate::OnGateOpen(); });
+}
+
 void StartGate::Update() {
   ++phase;
   if (storeGivenUp == 0 && SceneStoreLoading()) {

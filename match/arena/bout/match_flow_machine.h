@@ -75,6 +75,10 @@ class StartGate : public FlowState {
 class StartGateState : public StartGate {
  public:
   void Enter() override;
+  // The opening is finished with the render thread's frame hook
+  // (FinishWithRenderHook): the gate's own opening step, then the hook
+  // handed over when it is due.
+  void OnGateOpen() override;
 };
 
 // The slot manager's two walks with 1, then the stage's update and draw on.

@@ -27,6 +27,8 @@
 #include "match/camera/ring_camera.h"
 #include "match/collision/task_refl.h"
 #include "match/figures/figure_scene_data.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/intro_start.h"
 #include "match/flow/match_flow_runner.h"
 #include "match/flow/match_flow_steps.h"
 #include "match/flow/match_intro.h"
@@ -38,6 +40,7 @@
 #include "match/view/managed_object_host.h"
 #include "match/view/tests/view_test_support.h"
 #include "render/models/skeleton_model.h"
+#include "render/render_hook.h"
 #include "render/render_service.h"
 #include "tools/fixtures/pack_writer.h"
 
@@ -412,6 +415,32 @@ TEST_F(MatchFlowTest, EnteringTheStartGateBeginsTheIntroductionTheOpeningSwitche
   EXPECT_EQ(CurrentFlowStateId(machine_), 7);
   machine_->SetFlowState(14);
   DestroyMatchIntro();
+}
+
+// The gate's opening finishes with the render thread's frame hook: handed
+// over in sequence 9 while none is set, left alone otherwise.
+TEST_F(MatchFlowTest, TheStartGatesOpeningHandsOverTheFrameHookOnlyWhenDue) {
+  FighterSlots slots(&a_, &b_);
+  GameStatics* statics = GetGameStatics();
+  const int32_t savedSequence = statics->S32(GameStaticsLayout::kNextSequenceCode);
+  for (const int32_t sequence : {kRenderHookSequence, kRenderHookSequence + 1}) {
+    gRenderFrameHook.pending = 0;
+    gRenderFrameHook.current = 0;
+    statics->SetS32(GameStaticsLayout::kNextSequenceCode, sequence);
+    machine_->SetFlowState(6);
+    machine_->UpdateFlowMachine();
+    auto* gate = static_cast<StartGate*>(machine_->currentState);
+    ASSERT_EQ(gate->openedFlag, 0u);
+    EXPECT_EQ(gRenderFrameHook.pending.load(), 0u);  // not open yet
+    for (int i = 0; i < 4 && CurrentFlowStateId(machine_) == 6; ++i) machine_->UpdateFlowMachine();
+    EXPECT_EQ(CurrentFlowStateId(machine_), 7);
+    EXPECT_EQ(gRenderFrameHook.pending.load(),
+              sequence == kRenderHookSequence ? StaticRenderHookAddress() : 0u)
+        << sequence;
+  }
+  machine_->SetFlowState(14);
+  gRenderFrameHook.pending = 0;
+  statics->SetS32(GameStaticsLayout::kNextSequenceCode, savedSequence);
 }
 
 // Figure data whose build never ends (no skins ever load) holds the gate a

@@ -454,6 +454,34 @@ TEST_F(FramingTest, TheDepthRangeCoversTheActorsInFront) {
   gDepthRangeRecord = nullptr;
 }
 
+TEST_F(FramingTest, EachEventFrameEndsWithTheDepthRange) {
+  DepthRangeRecord record{};
+  record.rangeEnabled = 1;
+  gDepthRangeRecord = &record;
+  Attach(Data({}, {}));
+  actors_[0].actionId = kAction;
+  RunObjectScript(kAction, 0, 0, nullptr, 0, 1, 1, 0, 0);
+  manager_.Run();
+  // The frame's post-update step measured the fighters in front of the
+  // frame's view: both stand at one depth, so the range is the margins'.
+  const DepthRangeRecord measured = record;
+  EXPECT_EQ(measured.rangeVector.w, 1.0f);
+  EXPECT_GT(measured.nearDepth, 0.0f);
+  EXPECT_EQ(measured.farDepth - measured.nearDepth, 2.0f * kDepthMargin);
+  record = DepthRangeRecord{};
+  record.rangeEnabled = 1;
+  MatchCameraInstance->CameraDepthRange();
+  EXPECT_EQ(record.nearDepth, measured.nearDepth);
+  EXPECT_EQ(record.farDepth, measured.farDepth);
+  // Once the event has ended the frame stops before its post-update step.
+  actors_[0].actionId = kAction + 1;
+  manager_.Run();
+  record.nearDepth = 0.0f;
+  manager_.Run();
+  EXPECT_EQ(record.nearDepth, 0.0f);
+  gDepthRangeRecord = nullptr;
+}
+
 TEST_F(FramingTest, SelectionRulesInMatchModes) {
   GameModeWord = 6;
   MatchCamera* cam = MatchCameraInstance;
