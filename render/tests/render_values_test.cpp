@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/containers/block_arena.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
-#include "render/commands/block_arena.h"
 #include "render/display_timing.h"
 #include "render/render_data.h"
 #include "render/resources/shader_parameter_data.h"
