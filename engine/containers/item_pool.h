@@ -1,32 +1,14 @@
 // Fixed-size items handed out and taken back without giving memory back to
 // the heap while the pool lives (`ItemPool`): items given back go onto a
 // free list (last given back, first handed out); only when it is empty does
-// the pool take a fresh item from its chunk allocator, which carves items
-// out of large chunks allocated from one heap. The file layer keeps pools
-// for its fixed-size blocks. No lock: one owner thread at a time.
+// the pool take a fresh item from its block arena, which carves items out of
+// large blocks allocated from one heap. The file layer keeps pools for its
+// fixed-size blocks. No lock: one owner thread at a time.
 #pragma once
 
 #include <cstdint>
 
-// Items carved from chunks of itemSize x itemsPerChunk bytes.
-struct ChunkAllocator {
-  uint32_t chunkSize = 0;  // bytes of items per chunk
-  uint32_t itemSize = 0;
-  void* firstChunk = nullptr;
-  void* currentChunk = nullptr;
-  int32_t heapIndex = 0;
-};
-
-// Stores the fields; with firstChunkNow the first chunk is allocated at once.
-void InitChunkAllocator(ChunkAllocator* allocator, uint32_t itemSize, uint32_t itemsPerChunk,
-                        int32_t heapIndex, int32_t firstChunkNow);
-// The next never-used item of the current chunk, moving on to the next chunk
-// (one allocated already, else a new one from the stored heap) when it is
-// full; null when no chunk can be had.
-void* ChunkAllocate(ChunkAllocator* allocator);
-// Frees every chunk; the allocator starts empty again.
-void ChunkReleaseAll(ChunkAllocator* allocator);
-void DestroyChunkAllocator(ChunkAllocator* allocator);
+#include "engine/containers/block_arena.h"
 
 class ItemPool {
  public:
@@ -37,11 +19,12 @@ class ItemPool {
   ItemPool& operator=(const ItemPool&) = delete;
 
   void* freeHead = nullptr;
-  ChunkAllocator allocator;
+  BlockArena allocator{0, 0, 0, 0};
 };
 
-// freeHead null, the allocator initialised with the four values. An item
-// must hold the free list's link: a smaller item size is raised to it.
+// freeHead null, the arena made anew with the four values (blocks of
+// itemsPerChunk items). An item must hold the free list's link: a smaller
+// item size is raised to it.
 void InitItemPool(ItemPool* pool, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
                   int32_t firstChunkNow);
 // An item from the free list, else a fresh one; its contents are not
@@ -49,7 +32,7 @@ void InitItemPool(ItemPool* pool, uint32_t itemSize, uint32_t itemsPerChunk, int
 void* TakeItem(ItemPool* pool);
 // Puts the item on the free list; null is ignored.
 void GiveBackItem(ItemPool* pool, void* item);
-// Frees every chunk, items still handed out too.
+// Frees every block, items still handed out too.
 void DestroyItemPool(ItemPool* pool);
 
 // The file layer's names.

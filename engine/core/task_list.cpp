@@ -17,6 +17,7 @@ TaskBase::~TaskBase() {
 }
 
 void TaskBase::Append(TaskBase* task) { TaskAppend(this, task); }
+TaskBase* TaskBase::DeleteMember(uint32_t flags) { return DeleteHeapObject(this, flags); }
 void TaskBase::Restart() {}
 void TaskBase::Release() {}
 
@@ -25,7 +26,9 @@ void TaskBase::VisitSecond() {}
 
 void TaskBase::Reset() {}
 
-TaskBase* DeleteTask(TaskBase* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
+TaskBase* DeleteTask(TaskBase* task, uint32_t flags) {
+  return task != nullptr ? task->DeleteMember(flags) : nullptr;
+}
 
 void TaskUnlink(TaskBase* task) {
   if (task == nullptr) return;

@@ -13,6 +13,10 @@ class TaskBase {
   // The add operation of a list head: appends the task at the end of the
   // list this member heads (TaskAppend). A head may refuse tasks.
   virtual void Append(TaskBase* task);
+  // The deleting destructor slot: a list that deletes its members calls it,
+  // so a class with its own deleting destructor gets it there. Bit 0 of
+  // flags frees the block.
+  virtual TaskBase* DeleteMember(uint32_t flags);
   // Class operations a task may override (the stage root's restart and
   // release, the restart of a 'YNav' or 'CMVB' task). Nothing here.
   virtual void Restart();

@@ -37,6 +37,12 @@ TaskLkCl::~TaskLkCl() {
   }
 }
 
+TaskBase* TaskLkCl::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskLkCl(this, flags);
+  return member;
+}
+
 TaskLkCl* ConstructTaskLkCl(void* storage) { return storage != nullptr ? new (storage) TaskLkCl() : nullptr; }
 
 TaskLkCl* DeleteTaskLkCl(TaskLkCl* task, uint32_t flags) { return DeleteHeapObject(task, flags); }

@@ -34,6 +34,7 @@ class TaskLkCl : public TaskBase {
   // DeleteTaskLkCl: takes every member out of the child list, deletes the
   // anchor, then the task-list member.
   ~TaskLkCl() override;
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   TaskBase* childList = nullptr;
   uint32_t wordA = 0;

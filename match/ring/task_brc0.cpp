@@ -28,6 +28,12 @@ TaskBRC0::~TaskBRC0() {
 
 void TaskBRC0::Reset() { BuildRopeLayout(nodes, RopeHeight()); }
 
+TaskBase* TaskBRC0::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskBRC0(this, flags);
+  return member;
+}
+
 TaskBRC0* ConstructTaskBRC0(void* memory) { return memory != nullptr ? new (memory) TaskBRC0() : nullptr; }
 
 TaskBRC0* DeleteTaskBRC0(TaskBRC0* holder, uint32_t flags) { return DeleteHeapObject(holder, flags); }

@@ -25,6 +25,8 @@ class TaskBRC0 : public FrameHandler, public JobHandler, public TaskBase {
   // stepped by no simulation.
   // ResetTaskBRC0: the layout laid out again at the rope height.
   void Reset() override;
+  // The task part's deleting destructor: DeleteTaskBRC0.
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   RopeLayout* nodes = nullptr;
   int32_t ropeContactWord = 0;  // set when a fighter pressed a rope

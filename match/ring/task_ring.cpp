@@ -52,6 +52,12 @@ TaskRING::~TaskRING() {
 
 void TaskRING::Reset() { ResetTaskRING(this); }
 
+TaskBase* TaskRING::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskRING(this, flags);
+  return member;
+}
+
 TaskRING* ConstructTaskRING(void* memory) { return memory != nullptr ? new (memory) TaskRING() : nullptr; }
 TaskRING* DeleteTaskRING(TaskRING* ring, uint32_t flags) { return DeleteHeapObject(ring, flags); }
 

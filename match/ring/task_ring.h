@@ -40,6 +40,8 @@ class TaskRING : public SerialHandler, public RingFramePart, public RingJobPart,
   ~TaskRING() override;
   // ResetTaskRING.
   void Reset() override;
+  // The task part's deleting destructor: DeleteTaskRING.
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   // Told once when a paired action starts; nothing follows from it.
   void RingManagerNotify() {}

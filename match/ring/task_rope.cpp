@@ -112,6 +112,12 @@ TaskROPE::~TaskROPE() {
 
 void TaskROPE::Reset() { ResetTaskROPE(this); }
 
+TaskBase* TaskROPE::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskROPE(this, flags);
+  return member;
+}
+
 TaskROPE* ConstructTaskROPE(void* memory) { return memory != nullptr ? new (memory) TaskROPE() : nullptr; }
 TaskROPE* DeleteTaskROPE(TaskROPE* rope, uint32_t flags) { return DeleteHeapObject(rope, flags); }
 RopeDrawJob* DeleteRopeDrawJob(RopeDrawJob* job, uint32_t flags) { return DeleteHeapObject(job, flags); }

@@ -60,6 +60,8 @@ class TaskROPE : public SerialHandler, public RopeJobPart, public RopeFramePart,
   ~TaskROPE() override;
   // ResetTaskROPE.
   void Reset() override;
+  // The task part's deleting destructor: DeleteTaskROPE.
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   float nodeSpacing = 0.0f;
   int32_t nodesPerSide = 0;

@@ -7,7 +7,6 @@
 
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
-#include "render/commands/block_arena.h"
 #include "render/display_timing.h"
 #include "render/render_data.h"
 #include "render/resources/shader_parameter_data.h"
@@ -229,33 +228,6 @@ TEST(EffectViewTest, FacingOffsetsKeepTheirRepeatedVector) {
   Vector4 block[4];
   FacingOffsetsInit(block);
   EXPECT_EQ(block[2].w, 1.0f);
-}
-
-class BlockArenaTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    EnsureRenderTestHeaps();
-    SetThreadHeap(0);
-  }
-};
-
-TEST_F(BlockArenaTest, ItemsComeFromBlocksOfEqualSize) {
-  BlockArena arena(16, 4, 1, 0);
-  EXPECT_EQ(arena.firstBlock, nullptr);  // nothing until the first item
-  uint8_t* items[5];
-  for (auto& p : items) p = static_cast<uint8_t*>(BlockArenaAlloc(&arena));
-  EXPECT_EQ(items[1], items[0] + 16);
-  EXPECT_NE(arena.firstBlock, arena.currentBlock);
-  EXPECT_EQ(items[4], arena.currentBlock->start);
-  EXPECT_EQ(HeapIndexOfBlock(arena.firstBlock), 1u);
-  EXPECT_EQ(GetThreadHeap(), 0u);
-  BlockArenaClear(&arena);
-  EXPECT_EQ(arena.firstBlock, nullptr);
-}
-
-TEST_F(BlockArenaTest, AnItemLargerThanABlockIsRefused) {
-  BlockArena arena(64, 0, 0, 1);
-  EXPECT_EQ(BlockArenaAlloc(&arena), nullptr);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(ItemPoolTest, FullChunksChainAndDestructionFreesThemAll) {
   GiveBackItem(&pool, x);
   EXPECT_EQ(TakeItem(&pool), x);
   DestroyItemPool(&pool);
-  EXPECT_EQ(pool.allocator.firstChunk, nullptr);
+  EXPECT_EQ(pool.allocator.firstBlock, nullptr);
 }
 
 TEST_F(ItemPoolTest, NoChunkNoItem) {

@@ -135,3 +135,39 @@ TEST_F(TaskListTest, PayloadDefaultsToTheTask) {
 }
 
 }  // namespace
+
+namespace {
+
+// A member whose class has its own deleting destructor: it keeps the flags
+// it was deleted with instead of freeing itself.
+class OwnDeleteTask : public TaskBase {
+ public:
+  explicit OwnDeleteTask(std::vector<uint32_t>* deletes) : TaskBase(FourCC("OWND")), deletes(deletes) {}
+  TaskBase* DeleteMember(uint32_t flags) override {
+    deletes->push_back(flags);
+    TaskUnlink(this);
+    return this;
+  }
+  std::vector<uint32_t>* deletes;
+};
+
+TEST_F(TaskListTest, AListDeletesEachMemberThroughItsOwnDeletingDestructor) {
+  std::vector<uint32_t> deletes;
+  RecordingTask* head = Make(FourCC("HEAD"));
+  OwnDeleteTask own(&deletes);
+  RecordingTask* plain = Make(FourCC("PLAN"));
+  TaskAppend(head, &own);
+  TaskAppend(head, plain);
+  DeleteTaskList(head);
+  // The class's own deletion ran with the list's flag 1; the plain member
+  // went through the common one.
+  EXPECT_EQ(deletes, std::vector<uint32_t>{1u});
+  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_EQ(head->next, nullptr);
+  EXPECT_EQ(DeleteTask(&own, 0), &own);
+  EXPECT_EQ(deletes, (std::vector<uint32_t>{1u, 0u}));
+  EXPECT_EQ(DeleteTask(nullptr, 1), nullptr);
+  DeleteTask(head, 1);
+}
+
+}  // namespace

@@ -17,6 +17,7 @@
 #include "match/arena/stage/stage_node_ports.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/collision/task_trip.h"
+#include "match/fighter/record_ops.h"
 #include "match/ring/stage_part_table.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
@@ -177,6 +178,9 @@ void BuildRingParts(TaskgSTG* stage, const PachHandle* pack) {
 void BuildArenaParts(TaskgSTG* stage, const PachHandle* pack) {
   if (stage == nullptr || pack == nullptr) return;
   BuildRingParts(stage, pack);
+  TaskLkCl* lkcl = ConstructTaskLkCl(AllocHeapBlock(uint32_t(sizeof(TaskLkCl)), kAllocObject));
+  stage->lkclTask = lkcl;
+  if (lkcl != nullptr) stage->Append(lkcl);
   ScopedGraphicsDevice device;
   const auto load = gStageObjectModelLoader != nullptr ? gStageObjectModelLoader : LoadStageObjectModel;
   for (int32_t h = 0; h < kStageObjectCount; ++h) {

@@ -24,6 +24,7 @@
 #include "match/arena/stage/stage_ports.h"
 #include "match/arena/stage/stage_release.h"
 #include "match/arena/stage/task_csac.h"
+#include "match/fighter/record_ops.h"
 #include "match/light_set_registry.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/ring_services.h"
@@ -87,8 +88,10 @@ bool IsAllowedStageTag(uint32_t tag) {
 
 void StageFramePart::Run() {
   TaskgSTG* stage = StageOf(this);
-  // The 'LkCl' list is emptied once per frame.
-  if (stage->lkclTask != nullptr && stage->lkclTask->payload != nullptr) UnlinkWholeTaskList(stage->lkclTask);
+  // The 'LkCl' task's own list is emptied once per frame (not the stage's
+  // list, of which the task itself is a member).
+  if (auto* lkcl = PayloadOf<TaskLkCl>(stage->lkclTask); lkcl != nullptr && lkcl->childList != nullptr)
+    UnlinkWholeTaskList(lkcl->childList);
   StageRootFrameStep(stage);
   RefreshNodeTreeHolderA(gNodeTreeHolderA);
   RefreshNodeTreeHolderB(gNodeTreeHolderB);

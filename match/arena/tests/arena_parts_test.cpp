@@ -15,6 +15,7 @@
 #include "match/collision/stage_contacts.h"
 #include "match/collision/task_refl.h"
 #include "match/collision/task_trip.h"
+#include "match/fighter/record_ops.h"
 #include "match/stage/stage_anim_data.h"
 #include "match/stage/stage_collections.h"
 #include "match/task_tags.h"
@@ -48,6 +49,17 @@ TEST_F(ArenaPartsTest, OnlyTheObjectsOfPresentKeysAreBuiltAndMarked) {
     EXPECT_EQ(stage->nodeA[h] != nullptr, built) << h;
     EXPECT_EQ((stage->partRecords[h].flagsB & 0x80) != 0, built) << h;
   }
+}
+
+TEST_F(ArenaPartsTest, EveryStageGetsItsLkClTaskInItsList) {
+  TaskgSTG* stage = Build(fixtures::StagePackSpec{});
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(stage->lkclTask, nullptr);
+  EXPECT_EQ(stage->lkclTask->tag, kTagLkCl);
+  EXPECT_EQ(FindTaskByTag(static_cast<TaskBase*>(stage), kTagLkCl), stage->lkclTask);
+  auto* lkcl = PayloadOf<TaskLkCl>(stage->lkclTask);
+  ASSERT_NE(lkcl, nullptr);
+  EXPECT_NE(lkcl->childList, nullptr);
 }
 
 TEST_F(ArenaPartsTest, UnlinkedObjectsWithAListedNameAreMarked) {

@@ -73,9 +73,9 @@ TEST_F(StageBuildTest, TheBuildLeavesAWholeStageSwitchedOff) {
   EXPECT_EQ(stage->creationParams[1], kStageCreationWord1);
   EXPECT_EQ(stage->creationParams[2], 0u);
   EXPECT_EQ(HeapIndexOfBlock(stage), kStageHeapIndex);
-  EXPECT_EQ(Tags(stage),
-            (std::vector<uint32_t>{FourCC("CMVB"), FourCC("SDL0"), FourCC("SDTR"), FourCC("SDTA"),
-                                   FourCC("CSDP"), FourCC("SDPC"), FourCC("SPDS"), FourCC("CSAC")}));
+  EXPECT_EQ(Tags(stage), (std::vector<uint32_t>{FourCC("CMVB"), FourCC("LkCl"), FourCC("SDL0"),
+                                                FourCC("SDTR"), FourCC("SDTA"), FourCC("CSDP"),
+                                                FourCC("SDPC"), FourCC("SPDS"), FourCC("CSAC")}));
   EXPECT_EQ(stage->partRecords[9].flagsA, 0x60);
   EXPECT_EQ(stage->partRecords[2].keyA, 5);
   ASSERT_NE(gNodeTreeHolderA, nullptr);

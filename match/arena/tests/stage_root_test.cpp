@@ -14,6 +14,7 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/fighter/record_ops.h"
 #include "match/flow_statics.h"
 #include "match/light_set_registry.h"
 #include "match/motion/stage/task_c3dd.h"
@@ -109,6 +110,26 @@ TEST_F(StageRootTest, OnlyAllowedTagsJoinAndRefusedTasksAreDeleted) {
   stage_->Append(nullptr);
   EXPECT_EQ(Tags(), std::vector<uint32_t>(std::begin(kStageAllowedTags), std::end(kStageAllowedTags)));
   // The refused task was freed: deleting the stage brings the heap back.
+  DeleteTaskgSTG(stage_, 1);
+  stage_ = nullptr;
+  HeapInfo after{};
+  GetHeapInfo(kStageHeapIndex, &after);
+  EXPECT_EQ(after.freeBytes, before_.freeBytes);
+}
+
+TEST_F(StageRootTest, TheFrameEmptiesTheLkClListButNotTheStagesOwn) {
+  TaskLkCl* lkcl = ConstructTaskLkCl(AllocHeapBlock(uint32_t(sizeof(TaskLkCl)), kAllocObject));
+  ASSERT_NE(lkcl, nullptr);
+  stage_->lkclTask = lkcl;
+  stage_->Append(lkcl);
+  stage_->Append(NewHeapObject<VisitCounter>(kTagCMVB));
+  TaskBase child(FourCC("chld"));
+  TaskAppend(lkcl->childList, &child);
+  static_cast<StageFramePart*>(stage_)->Run();
+  EXPECT_EQ(child.previous, nullptr);
+  EXPECT_EQ(lkcl->childList->next, nullptr);
+  EXPECT_EQ(Tags(), (std::vector<uint32_t>{kTagLkCl, kTagCMVB}));
+  // The stage's list deletes the task with its anchor: the heap comes back.
   DeleteTaskgSTG(stage_, 1);
   stage_ = nullptr;
   HeapInfo after{};

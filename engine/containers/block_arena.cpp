@@ -1,11 +1,13 @@
-#include "render/commands/block_arena.h"
+#include "engine/containers/block_arena.h"
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 
 BlockArena::BlockArena(uint32_t size, uint32_t itemsPerBlock, uint32_t heapIndex, uint32_t allocateNow)
-    : blockCapacity(uint32_t(int32_t(size) * int32_t(itemsPerBlock))), itemSize(size), heap(heapIndex) {
+    // The 32-bit product, wrapped as the signed one would be (without the
+    // signed overflow).
+    : blockCapacity(size * itemsPerBlock), itemSize(size), heap(heapIndex) {
   if (allocateNow) BlockArenaNextBlock(this);
 }
 
@@ -21,8 +23,10 @@ ArenaBlock* BlockArenaNextBlock(BlockArena* arena) {
   if (bytes > 0xFFFFFFF0u) return nullptr;
   ArenaBlock* block;
   {
+    // A heap that does not exist gives no block (not one of another heap).
     ScopedThreadHeap heap(arena->heap);
-    block = static_cast<ArenaBlock*>(AllocHeapBlock(uint32_t(bytes), kAllocArray));
+    block =
+        heap.Selected() ? static_cast<ArenaBlock*>(AllocHeapBlock(uint32_t(bytes), kAllocArray)) : nullptr;
   }
   if (!block) {
     EngineLog().error("block arena: no memory for a block of {} bytes", bytes);

@@ -1,6 +1,7 @@
 // A block arena hands out fixed-size items from a chain of equal blocks
-// allocated on one heap and freed only all at once; and LinkBase, a
-// polymorphic base with one link word.
+// allocated on one heap and freed only all at once (the item pool puts its
+// free list in front of one); and LinkBase, a polymorphic base with one link
+// word.
 #pragma once
 
 #include <cstdint>
