@@ -167,7 +167,8 @@ void ForEachTimedMotionEvent(const ChannelBlock* channel, int32_t prevKey, int32
                   int64_t(key) + 1, deliver);
 }
 
-// The motion tasks' other names for the same operations.
+// The motion layers', pose buffers' and fader slots' names for the same
+// operations: their constructors, resets and steps call them by these.
 inline void LevelFaderInit(FloatParamRecord* record) { InitFloatParamRecord(record); }
 inline void LevelFaderSet(FloatParamRecord* record, float v) { EncodeFloatParam(record, v); }
 inline void LevelFaderStep(FloatParamRecord* record) { AdvanceFloatParam(record); }
