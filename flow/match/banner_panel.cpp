@@ -93,7 +93,7 @@ void WaitForResource(BannerPanel* panel) {
 
 // The loop of animation 2: once it finished, the entry walk restarts it.
 void VariantOverlayLoopStep(BannerPanel* panel) {
-  if (panel->animIndex == 2 && panel->loadState == 4 && IsBannerAnimFinished(panel, 2) != 0)
+  if (panel->animIndex == 2 && panel->loadState == 4 && VariantOverlayIsFinished(panel) != 0)
     WalkListA(panel->scene2d);
 }
 
