@@ -64,12 +64,13 @@ int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k);
 // The overlay's names of the same operations, by which the variant
 // selection and the loop step call them: show variant 1, 2 or 4; 1 when
 // the variant being shown has finished (only while ready).
-inline void VariantOverlayShow1(BannerPanel* p) { PlayBannerAnim(p, 1); }
-inline void VariantOverlayShow2(BannerPanel* p) { PlayBannerAnim(p, 2); }
-inline void VariantOverlayShow4(BannerPanel* p) { PlayBannerAnim(p, 4); }
-inline int32_t VariantOverlayIsFinished(const BannerPanel* p) {
-  return p != nullptr ? IsBannerAnimFinished(p, p->animIndex) : 0;
-}
+void VariantOverlayShow1(BannerPanel* panel);
+void VariantOverlayShow2(BannerPanel* panel);
+void VariantOverlayShow4(BannerPanel* panel);
+int32_t VariantOverlayIsFinished(const BannerPanel* panel);
+// The loop of variant 2: once it finished (while ready), the entry walk
+// restarts it. Run by the frame step in load state 4.
+void VariantOverlayLoopStep(BannerPanel* panel);
 // The variant for a selected code (the menu's selection mode word): see
 // SelectBannerAnimForId, which hands its id here.
 void SelectOverlayVariantForCode(int32_t code);

@@ -90,22 +90,17 @@ void ResetResponseCursor(CmifCursorPair* pair);
 void ResetTriggerCursors(CmifCursorPair* pair);
 uint32_t CursorsAfterPosition(CmifCursorPair* pair, int32_t trigger, int32_t response);
 
-// The situation search's names of the same steps, by which the seek and its
+// The situation search's names of the same steps (situation_search.cpp), by
+// which the seek and its
 // restart and retry drive them: the trigger cursor is the rank record, its
 // first- and second-group places the rank position and the rank mark, the
 // response cursor's place the next subRank.
-inline void InitSituationRankRecord(CmifTriggerCursor* cursor, CmifSituation* situation) {
-  InitTriggerCursor(cursor, situation);
-}
-inline int32_t SituationRankPosition(const CmifCursorPair* pair) {
-  return pair->triggerCursor->firstGroupNext;
-}
-inline int32_t SituationRankMark(const CmifCursorPair* pair) { return pair->triggerCursor->secondGroupNext; }
-inline void RewindSituationRanks(CmifCursorPair* pair) { ResetTriggerCursors(pair); }
-inline void RewindSituationSubRanks(CmifCursorPair* pair) { ResetResponseCursor(pair); }
-inline uint32_t AdvanceSituationCell(CmifCursorPair* pair, int32_t rank, int32_t subRank) {
-  return CursorsAfterPosition(pair, rank, subRank);
-}
+void InitSituationRankRecord(CmifTriggerCursor* cursor, CmifSituation* situation);
+int32_t SituationRankPosition(const CmifCursorPair* pair);
+int32_t SituationRankMark(const CmifCursorPair* pair);
+void RewindSituationRanks(CmifCursorPair* pair);
+void RewindSituationSubRanks(CmifCursorPair* pair);
+uint32_t AdvanceSituationCell(CmifCursorPair* pair, int32_t rank, int32_t subRank);
 
 // The seek: the first holding position, from the cursors' places, that lies
 // strictly before the bound; the response scan restarts at slot 0 whenever
