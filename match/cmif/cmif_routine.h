@@ -91,10 +91,9 @@ void ResetTriggerCursors(CmifCursorPair* pair);
 uint32_t CursorsAfterPosition(CmifCursorPair* pair, int32_t trigger, int32_t response);
 
 // The situation search's names of the same steps (situation_search.cpp), by
-// which the seek and its
-// restart and retry drive them: the trigger cursor is the rank record, its
-// first- and second-group places the rank position and the rank mark, the
-// response cursor's place the next subRank.
+// which the seek, its restart and its retry drive them: the trigger cursor
+// is the rank record, its first- and second-group places the rank position
+// and the rank mark, the response cursor's place the next subRank.
 void InitSituationRankRecord(CmifTriggerCursor* cursor, CmifSituation* situation);
 int32_t SituationRankPosition(const CmifCursorPair* pair);
 int32_t SituationRankMark(const CmifCursorPair* pair);
