@@ -1,6 +1,8 @@
 #include "engine/foundation/button_state.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "engine/core/heap_object.h"
 #include "engine/foundation/flag_predicates.h"
@@ -41,7 +43,23 @@ uint32_t gMappingWord = 0;
 
 }  // namespace
 
-ButtonState::ButtonState() = default;
+ButtonState::ButtonState() { IndexedRegistryEntryInit(this); }
+
+ButtonState* IndexedRegistryEntryInit(ButtonState* entry) {
+  entry->word = 0;
+  entry->buttons = 0;
+  entry->previousButtons = 0;
+  entry->pressed = 0;
+  entry->released = 0;
+  std::fill(std::begin(entry->floatValues), std::end(entry->floatValues), 0.0f);
+  std::fill(std::begin(entry->shortValues), std::end(entry->shortValues), uint16_t(0));
+  entry->repeatFire = 0;
+  entry->heldPastDelay = 0;
+  entry->heldPastDelayBefore = 0;
+  for (auto& counter : entry->counters) std::fill(std::begin(counter), std::end(counter), uint16_t(0));
+  entry->parameters = nullptr;
+  return entry;
+}
 ButtonState::~ButtonState() = default;
 
 void ButtonState::AttachToRegistry(IndexedRegistry*) {}

@@ -28,7 +28,7 @@ class IndexedRegistry;
 
 class ButtonState {
  public:
-  // ButtonStateInit: every field zero, no parameters.
+  // IndexedRegistryEntryInit: every field zero, no parameters.
   ButtonState();
   virtual ~ButtonState();
   // Called by the registry right after it made the entry (the base class
@@ -120,6 +120,11 @@ class ButtonState {
   uint32_t textChange = 0;
 };
 
+// The constructor's work: the five words, both value blocks, the three
+// repeat words, the counters and the parameter pointer zero. The status and
+// text-change words are this port's and keep their own starting values.
+// Returns the entry.
+ButtonState* IndexedRegistryEntryInit(ButtonState* entry);
 // Allocates (kind 1, current heap) and constructs a ButtonState; null when
 // the heap has no room.
 ButtonState* CreateButtonState();

@@ -91,12 +91,6 @@ void WaitForResource(BannerPanel* panel) {
   panel->loadState = 4;
 }
 
-// The loop of animation 2: once it finished, the entry walk restarts it.
-void VariantOverlayLoopStep(BannerPanel* panel) {
-  if (panel->animIndex == 2 && panel->loadState == 4 && IsBannerAnimFinished(panel, 2) != 0)
-    WalkListA(panel->scene2d);
-}
-
 void Unload(BannerPanel* panel) {
   panel->unloadCounter = panel->unloadCounter + 1;
   if (panel->unloadCounter <= 1) return;
@@ -109,6 +103,12 @@ void Unload(BannerPanel* panel) {
 }
 
 }  // namespace
+
+// The loop of animation 2: once it finished, the entry walk restarts it.
+void VariantOverlayLoopStep(BannerPanel* panel) {
+  if (panel->animIndex == 2 && panel->loadState == 4 && VariantOverlayIsFinished(panel) != 0)
+    WalkListA(panel->scene2d);
+}
 
 BannerPanel::BannerPanel(int32_t heap, int32_t top, int32_t jobGroup)
     : ManagerFramePart(3), ManagerJobPart(jobGroup), heapIndex(heap), fromTop(top) {
@@ -223,6 +223,13 @@ int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k) {
   if (panel == nullptr || panel->loadState != 4) return 0;
   const Ag2dInstance* instance = LookupPartStateRecord(panel->scene2d, panel->sceneIndex, k);
   return instance != nullptr && instance->finished != 0 ? 1 : 0;
+}
+
+void VariantOverlayShow1(BannerPanel* panel) { PlayBannerAnim(panel, 1); }
+void VariantOverlayShow2(BannerPanel* panel) { PlayBannerAnim(panel, 2); }
+void VariantOverlayShow4(BannerPanel* panel) { PlayBannerAnim(panel, 4); }
+int32_t VariantOverlayIsFinished(const BannerPanel* panel) {
+  return panel != nullptr ? IsBannerAnimFinished(panel, panel->animIndex) : 0;
 }
 
 void ChainBannerAnims(BannerPanel* panel) {

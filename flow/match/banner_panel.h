@@ -57,13 +57,23 @@ int32_t IsBannerKindPlain(int32_t kind);
 // Plays animation k of the scene entry (only while ready).
 void PlayBannerAnim(BannerPanel* panel, int32_t k);
 inline void PlayBannerAnim0(BannerPanel* p) { PlayBannerAnim(p, 0); }
-inline void PlayBannerAnim1(BannerPanel* p) { PlayBannerAnim(p, 1); }
-inline void PlayBannerAnim2(BannerPanel* p) { PlayBannerAnim(p, 2); }
 inline void PlayBannerAnim3(BannerPanel* p) { PlayBannerAnim(p, 3); }
-inline void PlayBannerAnim4(BannerPanel* p) { PlayBannerAnim(p, 4); }
 inline void PlayBannerAnim5(BannerPanel* p) { PlayBannerAnim(p, 5); }
 // 1 when animation k of the entry has finished (only while ready).
 int32_t IsBannerAnimFinished(const BannerPanel* panel, int32_t k);
+// The overlay's names of the same operations, by which the variant
+// selection and the loop step call them: show variant 1, 2 or 4; 1 when
+// the variant being shown has finished (only while ready).
+void VariantOverlayShow1(BannerPanel* panel);
+void VariantOverlayShow2(BannerPanel* panel);
+void VariantOverlayShow4(BannerPanel* panel);
+int32_t VariantOverlayIsFinished(const BannerPanel* panel);
+// The loop of variant 2: once it finished (while ready), the entry walk
+// restarts it. Run by the frame step in load state 4.
+void VariantOverlayLoopStep(BannerPanel* panel);
+// The variant for a selected code (the menu's selection mode word): see
+// SelectBannerAnimForId, which hands its id here.
+void SelectOverlayVariantForCode(int32_t code);
 void ChainBannerAnims(BannerPanel* panel);
 // The banner's load control on the menu.
 void EnsureBannerPanel(MatchMenuControl* control);

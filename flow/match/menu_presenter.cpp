@@ -588,7 +588,9 @@ int32_t IsHeldOperationFinished(const MatchMenuPresenter* p) {
   return p->dialog->HeldOpIsFinished();
 }
 
-void SelectBannerAnimForId(MatchMenuPresenter*, int32_t code) {
+void SelectBannerAnimForId(MatchMenuPresenter*, int32_t code) { SelectOverlayVariantForCode(code); }
+
+void SelectOverlayVariantForCode(int32_t code) {
   BannerPanel* banner = gBannerPanel;
   if (banner == nullptr || IsBannerReady(banner) == 0) return;
   banner->needsRefresh = 1;
@@ -596,7 +598,7 @@ void SelectBannerAnimForId(MatchMenuPresenter*, int32_t code) {
   const bool plain = IsBannerKindPlain(v) != 0;
   if (code == 0) {
     if (plain) {
-      PlayBannerAnim(banner, 1);
+      VariantOverlayShow1(banner);
     } else {
       banner->needsRefresh = 0;
     }
@@ -605,16 +607,16 @@ void SelectBannerAnimForId(MatchMenuPresenter*, int32_t code) {
       PlayBannerAnim(banner, 0);
     } else if (v == 0) {
     } else if (v == 3 || v == 5) {
-      PlayBannerAnim(banner, 4);
+      VariantOverlayShow4(banner);
     } else {
-      PlayBannerAnim(banner, 2);
+      VariantOverlayShow2(banner);
     }
   } else if ((code >= 1000 && code <= 1136) || (code >= 1300 && code <= 1319) || code == 1321 ||
              (code >= 2000 && code <= 2134)) {
     PlayBannerAnim(banner, plain ? 3 : 5);
   } else {
     if (plain) {
-      PlayBannerAnim(banner, 1);
+      VariantOverlayShow1(banner);
     } else {
       banner->needsRefresh = 0;
     }

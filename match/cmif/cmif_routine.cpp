@@ -68,12 +68,11 @@ uint32_t SeekBeforeBound(CmifRoutine* routine, Group group) {
   if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
   SetCursorBounds(pair, routine->boundTrigger, routine->boundResponse);
   for (;;) {
-    CmifTriggerCursor* tc = pair->triggerCursor;
-    const int32_t before = group == Group::kFirst ? tc->firstGroupNext : tc->secondGroupNext;
+    const int32_t before = group == Group::kFirst ? SituationRankPosition(pair) : SituationRankMark(pair);
     const int32_t t = group == Group::kFirst ? NextFirstGroupTrigger(pair) : NextSecondGroupTrigger(pair);
     routine->foundTrigger = t;
     // The response scan goes on only on the trigger the cursor stood on.
-    if (t != before) ResetResponseCursor(pair);
+    if (t != before) RewindSituationSubRanks(pair);
     if (t == -1) return 0;
     int32_t w = NextResponse(pair, t);
     routine->foundResponse = w;
@@ -84,7 +83,7 @@ uint32_t SeekBeforeBound(CmifRoutine* routine, Group group) {
       w = NextResponse(pair, t);
       routine->foundResponse = w;
     }
-    ResetResponseCursor(pair);
+    RewindSituationSubRanks(pair);
   }
 }
 
@@ -113,7 +112,7 @@ CmifCursorPair* ConstructCmifCursorPair(void* memory, CmifSituation* situation) 
   auto* pair = new (memory) CmifCursorPair{situation, nullptr, nullptr};
   if (void* m = AllocHeapBlock(sizeof(CmifTriggerCursor), kAllocObject)) {
     pair->triggerCursor = static_cast<CmifTriggerCursor*>(m);
-    InitTriggerCursor(pair->triggerCursor, situation);
+    InitSituationRankRecord(pair->triggerCursor, situation);
   }
   if (void* m = AllocHeapBlock(sizeof(CmifResponseCursor), kAllocObject)) {
     pair->responseCursor = static_cast<CmifResponseCursor*>(m);
@@ -251,16 +250,16 @@ uint32_t SeekBeforeBoundSecondGroup(CmifRoutine* routine) { return SeekBeforeBou
 uint32_t RestartSeekFirstGroup(CmifRoutine* routine) {
   CmifCursorPair* pair = routine->cursorPair;
   if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
-  ResetTriggerCursors(pair);
-  ResetResponseCursor(pair);
+  RewindSituationRanks(pair);
+  RewindSituationSubRanks(pair);
   return SeekBeforeBoundFirstGroup(routine);
 }
 
 uint32_t RestartSeekSecondGroup(CmifRoutine* routine) {
   CmifCursorPair* pair = routine->cursorPair;
   if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
-  ResetTriggerCursors(pair);
-  ResetResponseCursor(pair);
+  RewindSituationRanks(pair);
+  RewindSituationSubRanks(pair);
   return SeekBeforeBoundSecondGroup(routine);
 }
 
@@ -268,7 +267,7 @@ uint32_t ResumeSeekAfterBound(CmifRoutine* routine) {
   CmifCursorPair* pair = routine->cursorPair;
   if (routine->boundTrigger == -1 || routine->boundResponse == -1) return 0;
   if (pair == nullptr || pair->triggerCursor == nullptr || pair->responseCursor == nullptr) return 0;
-  const uint32_t firstGroup = CursorsAfterPosition(pair, routine->boundTrigger, routine->boundResponse);
+  const uint32_t firstGroup = AdvanceSituationCell(pair, routine->boundTrigger, routine->boundResponse);
   // The seek goes on from after the bound without it: the bound would
   // exclude every position that follows it.
   routine->boundTrigger = -1;

@@ -90,6 +90,17 @@ void ResetResponseCursor(CmifCursorPair* pair);
 void ResetTriggerCursors(CmifCursorPair* pair);
 uint32_t CursorsAfterPosition(CmifCursorPair* pair, int32_t trigger, int32_t response);
 
+// The situation search's names of the same steps (situation_search.cpp), by
+// which the seek, its restart and its retry drive them: the trigger cursor
+// is the rank record, its first- and second-group places the rank position
+// and the rank mark, the response cursor's place the next subRank.
+void InitSituationRankRecord(CmifTriggerCursor* cursor, CmifSituation* situation);
+int32_t SituationRankPosition(const CmifCursorPair* pair);
+int32_t SituationRankMark(const CmifCursorPair* pair);
+void RewindSituationRanks(CmifCursorPair* pair);
+void RewindSituationSubRanks(CmifCursorPair* pair);
+uint32_t AdvanceSituationCell(CmifCursorPair* pair, int32_t rank, int32_t subRank);
+
 // The seek: the first holding position, from the cursors' places, that lies
 // strictly before the bound; the response scan restarts at slot 0 whenever
 // the trigger found is not the one the cursor stood on.

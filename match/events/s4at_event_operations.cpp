@@ -627,8 +627,8 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
   const uint8_t opcode = record.opcode();
   if (opcode == 74 && record[10] == 255) {
     if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot)) {
-      IkteSelectChain(ikte, 1, int32_t(record[1]) - 1);
-      IkteSetChainValue(ikte, record[9]);
+      IkteSetLimbTargetFromBone(ikte, 1, int32_t(record[1]) - 1);
+      IkteSetLimbReach(ikte, record[9]);
     }
     return 1;
   }

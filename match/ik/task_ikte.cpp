@@ -804,6 +804,11 @@ void IkteOpponentChain(TaskIKTE* task, int32_t kind, int32_t source, int32_t fra
 void IkteTableChain(TaskIKTE* task, int32_t code, int32_t frames) {
   if (task != nullptr) task->TableChain(code, frames);
 }
+void IkteSetLimbTargetFromBone(TaskIKTE* task, int32_t active, int32_t limb) {
+  IkteSelectChain(task, active, limb);
+}
+void IkteSetLimbReach(TaskIKTE* task, int32_t value) { IkteSetChainValue(task, value); }
+
 void IkteSelectChain(TaskIKTE* task, int32_t mode, int32_t chain) {
   if (task != nullptr) task->SelectChain(mode, chain);
 }

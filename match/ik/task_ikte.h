@@ -168,10 +168,8 @@ void IkteSetChainValue(TaskIKTE* task, int32_t value);
 // 0..3 changes nothing; a bone the skeleton lacks leaves the limb as it was
 // (logged). The limbs' reach is measured from the skeleton, so the reach
 // value, the blend and the solver's offset rows are not kept (logged).
-inline void IkteSetLimbTargetFromBone(TaskIKTE* task, int32_t active, int32_t limb) {
-  IkteSelectChain(task, active, limb);
-}
-inline void IkteSetLimbReach(TaskIKTE* task, int32_t value) { IkteSetChainValue(task, value); }
+void IkteSetLimbTargetFromBone(TaskIKTE* task, int32_t active, int32_t limb);
+void IkteSetLimbReach(TaskIKTE* task, int32_t value);
 
 // The pose solve from a linked record: the key of the action on block A,
 // the record's byte-coded pose data (not kept by the linked record: nothing)

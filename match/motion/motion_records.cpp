@@ -75,7 +75,7 @@ void InitFloatBlockA(ChannelBlock* c) {
   c->ended = 0;
   c->speed = FrameTimeScale();
   c->speed2 = FrameTimeScale();
-  EncodeFloatParam(&c->weight, kBlendOne);
+  LevelFaderSet(&c->weight, kBlendOne);
   c->frame = kBlendZero;
   c->prevFrame = kCosineFloor;
   c->motionId = 0;
@@ -96,7 +96,7 @@ void InitFloatBlockA(ChannelBlock* c) {
 }
 
 void InitFloatBlockC(ChannelBlock* channel) {
-  InitFloatParamRecord(&channel->weight);
+  LevelFaderInit(&channel->weight);
   InitFloatBlockA(channel);
 }
 
@@ -115,7 +115,7 @@ void ResetMotionPose(PoseBlock* pose) {
 void InitFloatBlockB(PoseBlock* pose) {
   for (Vector4& r : pose->rotation) r = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
   for (Vector4& p : pose->position) p = {kBlendZero, kBlendZero, kBlendZero, kResetW};
-  InitFloatParamRecord(&pose->weight);
+  LevelFaderInit(&pose->weight);
   ResetMotionPose(pose);
 }
 
@@ -144,11 +144,11 @@ void ResetBlendLayer(BlendLayer* layer) {
   layer->slotOut = kBlendedPoseSlot;
   layer->useLayerWeight = 0;
   layer->disabled = 0;
-  EncodeFloatParam(&layer->weight, kBlendZero);
+  LevelFaderSet(&layer->weight, kBlendZero);
 }
 
 void InitBlendLayer(BlendLayer* layer) {
-  InitFloatParamRecord(&layer->weight);
+  LevelFaderInit(&layer->weight);
   ResetBlendLayer(layer);
 }
 

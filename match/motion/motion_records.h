@@ -167,15 +167,15 @@ void ForEachTimedMotionEvent(const ChannelBlock* channel, int32_t prevKey, int32
                   int64_t(key) + 1, deliver);
 }
 
-// The motion tasks' other names for the same operations.
-inline void LevelFaderInit(FloatParamRecord* record) { InitFloatParamRecord(record); }
-inline void LevelFaderSet(FloatParamRecord* record, float v) { EncodeFloatParam(record, v); }
-inline void LevelFaderStep(FloatParamRecord* record) { AdvanceFloatParam(record); }
-inline void LevelFaderStartFadeOut(FloatParamRecord* record, float frames) {
-  StartFloatParamFade(record, frames);
-}
-inline void ConstructFaderSlot(BlendLayer* layer) { InitBlendLayer(layer); }
-inline void FaderSlotReset(BlendLayer* layer) { ResetBlendLayer(layer); }
+// The level fader's operations (match/motion/level_fader.cpp), by which the
+// motion layers, the pose buffers and the fader slots set, fade and step
+// their weights: the same work as the float parameter operations above.
+void LevelFaderInit(FloatParamRecord* record);
+void LevelFaderSet(FloatParamRecord* record, float v);
+void LevelFaderStep(FloatParamRecord* record);
+void LevelFaderStartFadeOut(FloatParamRecord* record, float frames);
+void ConstructFaderSlot(BlendLayer* layer);
+void FaderSlotReset(BlendLayer* layer);
 inline void MotionLayerReset(ChannelBlock* channel) { InitFloatBlockA(channel); }
 inline void ConstructMotionLayer(ChannelBlock* channel) { InitFloatBlockC(channel); }
 inline void ConstructPoseBuffer(PoseBlock* pose) { InitFloatBlockB(pose); }

@@ -44,7 +44,7 @@ SkeletonModel* ActorSkeleton(Actor* actor) { return actor != nullptr ? actor->sk
 
 TasklMoG::TasklMoG(Actor* actor, TaskS4AT* s4atTask) : TaskBase(kTaglMoG), actor(actor), s4atTask(s4atTask) {
   for (ChannelBlock& c : channels) InitFloatBlockC(&c);
-  for (BlendLayer& l : layers) InitBlendLayer(&l);
+  for (BlendLayer& l : layers) ConstructFaderSlot(&l);
   layerCount = 0;
   rootScaleA = kBlendOne;
   rootScaleB = kKeyRateFactor;
@@ -59,7 +59,7 @@ TasklMoG::TasklMoG(Actor* actor, TaskS4AT* s4atTask) : TaskBase(kTaglMoG), actor
     InitFloatBlockA(&channels[c]);
     channelPoseSlot[c] = c;
   }
-  for (BlendLayer& l : layers) ResetBlendLayer(&l);
+  for (BlendLayer& l : layers) FaderSlotReset(&l);
   layerCount = 0;
   rootPosition = {kBlendZero, kBlendZero, kBlendZero, kBlendOne};
   ResetMotionPose(&poseA);

@@ -171,10 +171,10 @@ void AdvanceMotSChannels(TaskMotS* task) {
         fadeChannel.state = 1;
         const uint16_t n = c.fade != 0 ? c.fade : c.defaultFade;
         c.fade = 0;
-        StartFloatParamFade(&fadeChannel.weight, float(n));
+        LevelFaderStartFadeOut(&fadeChannel.weight, float(n));
       }
     }
-    AdvanceFloatParam(&c.weight);
+    LevelFaderStep(&c.weight);
   }
 }
 

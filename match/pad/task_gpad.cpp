@@ -127,6 +127,8 @@ void SetPadWord(TaskgPAD* pad, uint32_t value) {
   DerivePadFields(pad);
 }
 
+void ApplyInterpreterValue(TaskgPAD* pad, uint32_t value) { SetPadWord(pad, value); }
+
 void UpdatePadLatch(TaskgPAD* pad) {
   pad->latchFlag = 0;
   const int32_t r = pad->LatchRepeatQuery();

@@ -85,7 +85,7 @@ void GpadUpdate(TaskgPAD* pad);
 void SetPadWord(TaskgPAD* pad, uint32_t value);
 // The pad task is the actor's input block of the front-end screens: their
 // names of the setter and of the newly-pressed queries below.
-inline void ApplyInterpreterValue(TaskgPAD* pad, uint32_t value) { SetPadWord(pad, value); }
+void ApplyInterpreterValue(TaskgPAD* pad, uint32_t value);
 // `UpdatePadLatch`: keeps a latched copy of the last input for 16 frames.
 void UpdatePadLatch(TaskgPAD* pad);
 

@@ -49,34 +49,36 @@ uint32_t FillRowFromElement(IdPropertyItem* row, PayloadElement* element, bool o
 RequestKind30Or31::RequestKind30Or31(void* argument, uint32_t kind)
     : TaskRequest(argument, kind), kindWord(kind == 31 ? 1 : 0) {}
 
-uint32_t RequestKind30Or31::RequestStart() {
-  auto* record = static_cast<RequestPayload*>(operation);
-  if (record == nullptr || record->typeCode != kType11PayloadType || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
+uint32_t RequestKind30Or31::RequestStart() { return RequestKind30Or31Start(this); }
+
+uint32_t RequestKind30Or31Start(RequestKind30Or31* request) {
+  auto* record = static_cast<RequestPayload*>(request->operation);
+  if (record == nullptr || record->typeCode != kType11PayloadType || request->taskService == nullptr) {
+    CompleteRequest(request, kRequestStatusUnusable, 0);
     return 0;
   }
   // Kind 30 names the active user as every row's owner.
-  if (kindWord != 1 && GetUserManager() == nullptr) {
-    CompleteRequest(this, kRowWriteManagerGone, 0);
+  if (request->kindWord != 1 && GetUserManager() == nullptr) {
+    CompleteRequest(request, kRowWriteManagerGone, 0);
     return 0;
   }
   auto* payload = static_cast<Type11Payload*>(record);
   TaskMessage37 list;
   list.flagByte = payload->userIndex;
-  list.ownOwners = kindWord == 1 ? 1 : 0;
+  list.ownOwners = request->kindWord == 1 ? 1 : 0;
   for (uint32_t i = 0; i < payload->elements.count; ++i) {
     IdPropertyEntry entry;
     entry.word = OnlineGetField80(Type11PayloadElement(payload, i));
-    if (!FillRowFromElement(&entry.row, Type11PayloadElement(payload, i), kindWord == 1) ||
+    if (!FillRowFromElement(&entry.row, Type11PayloadElement(payload, i), request->kindWord == 1) ||
         !RowEntryVectorAppend(&list.rows, &entry)) {
-      CompleteRequest(this, kRequestStatusUnusable, 0);
+      CompleteRequest(request, kRequestStatusUnusable, 0);
       return 0;
     }
   }
-  task = taskService->StartTask(kRowWriteTaskKind, &list, OnlineGetFloat28(this));
-  if (!TaskHandleIsSet(task)) {
+  request->task = request->taskService->StartTask(kRowWriteTaskKind, &list, OnlineGetFloat28(request));
+  if (!TaskHandleIsSet(request->task)) {
     // A full task table: nothing was started, so nothing would ever end it.
-    CompleteRequest(this, kRequestStatusNoStorage, 0);
+    CompleteRequest(request, kRequestStatusNoStorage, 0);
     return 0;
   }
   return 1;

@@ -13,7 +13,7 @@ class RequestKind30Or31 : public TaskRequest {
  public:
   // kind: 30 or 31.
   RequestKind30Or31(void* argument, uint32_t kind);  // RequestKind30Or31Ctor
-  uint32_t RequestStart() override;                  // RequestKind30Or31Start
+  uint32_t RequestStart() override;                  // RequestKind30Or31Start (below)
   uint32_t RequestUpdate() override;
   uint32_t FilterFinalStatus(uint32_t status) override;  // FilterStatusKind30Or31
 
@@ -23,4 +23,7 @@ class RequestKind30Or31 : public TaskRequest {
 // The task kind the rows are sent to (and the reply's type).
 inline constexpr uint32_t kRowWriteTaskKind = 37;
 
+// The start: 1 when the rows went to a type-37 task; 0 when the request was
+// completed with a failure status instead.
+uint32_t RequestKind30Or31Start(RequestKind30Or31* request);
 uint32_t FilterStatusKind30Or31(uint32_t status);

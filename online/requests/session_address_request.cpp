@@ -237,9 +237,9 @@ uint32_t RequestKind6::RequestCancelHook(uint32_t) {
   return SignalTaskStop(this, &task, 0);
 }
 
-uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return RequestKind6MapStatus(status); }
+uint32_t RequestKind6::FilterFinalStatus(uint32_t status) { return MapStatus(status); }
 
-uint32_t RequestKind6MapStatus(uint32_t status) {
+uint32_t RequestKind6::MapStatus(uint32_t status) {
   if (status >= 0x10000001 && status <= 0x1000000A) return status;
   switch (status) {
     case 0x20000007:

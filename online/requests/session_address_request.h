@@ -22,7 +22,9 @@ class RequestKind6 : public TaskRequest {
   uint32_t RequestStart() override;       // Kind6Start
   uint32_t RequestUpdate() override;      // Kind6Update
   uint32_t RequestCancelHook(uint32_t reason) override;  // Kind6CancelHook
-  uint32_t FilterFinalStatus(uint32_t status) override;  // the class's MapStatus
+  uint32_t FilterFinalStatus(uint32_t status) override;  // MapStatus
+  // The class's reply-status map (the final status of a failed exchange).
+  static uint32_t MapStatus(uint32_t status);
 
   int32_t step = 0;
   PeerAddressValue address;  // the own address the task answers
@@ -39,4 +41,3 @@ void RequestKind6Step5(RequestKind6* request);
 void RequestKind6Step8(RequestKind6* request);
 void RequestKind6Step10(RequestKind6* request);  // the type-8 task
 void RequestKind6Step11(RequestKind6* request);
-uint32_t RequestKind6MapStatus(uint32_t status);

@@ -318,7 +318,7 @@ TEST(SessionAddressFilterTest, FilterTable) {
                       {0x40000008, 0x40000007},
                       {0x40000009, 0x40000009},
                       {0, g}};
-  for (const Row& row : rows) EXPECT_EQ(RequestKind6MapStatus(row.in), row.out) << std::hex << row.in;
+  for (const Row& row : rows) EXPECT_EQ(RequestKind6::MapStatus(row.in), row.out) << std::hex << row.in;
 }
 
 }  // namespace

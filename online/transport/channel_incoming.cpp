@@ -112,8 +112,8 @@ int32_t ChannelOnReliableData(ReliableChannel* channel, ChannelConnection* conne
   }
   uint8_t bytes[kChannelHeaderBytes] = {};
   WriteChannelHeader(bytes, header);
-  if (TransportBufferInsert(&hold, at, bytes, kChannelHeaderBytes) == 0) return keep;
-  if (length != 0 && TransportBufferInsert(&hold, at + kChannelHeaderBytes, payload, length) == 0) {
+  if (ByteBufferInsert(&hold, at, bytes, kChannelHeaderBytes) == 0) return keep;
+  if (length != 0 && ByteBufferInsert(&hold, at + kChannelHeaderBytes, payload, length) == 0) {
     TransportBufferErase(&hold, at, kChannelHeaderBytes);
     return keep;
   }

@@ -287,7 +287,7 @@ void PortEndpointRegistryRemove(PortEndpoint* endpoint) {
 }
 
 uint32_t ConnectionAppendIncoming(PeerConnection* connection, const uint8_t* bytes, uint32_t count) {
-  return TransportBufferAppend(&connection->layer.channel.incomingBuffer, bytes, count) != 0 ? 1u : 0u;
+  return ByteBufferAppend(&connection->layer.channel.incomingBuffer, bytes, count) != 0 ? 1u : 0u;
 }
 
 void ConnectionProcessIncoming(PeerConnection* connection) {

@@ -104,3 +104,10 @@ void TransportBufferRelease(TransportBuffer* buffer) {
   buffer->capacity = 0;
   buffer->used = 0;
 }
+
+int ByteBufferAppend(TransportBuffer* buffer, const uint8_t* source, uint32_t count) {
+  return TransportBufferAppend(buffer, source, count);
+}
+int ByteBufferInsert(TransportBuffer* buffer, uint32_t offset, const uint8_t* source, uint32_t count) {
+  return TransportBufferInsert(buffer, offset, source, count);
+}

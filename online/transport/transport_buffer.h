@@ -32,5 +32,10 @@ TransportBuffer* TransportBufferAssign(TransportBuffer* self, const TransportBuf
 // Frees the block; all three words 0.
 void TransportBufferRelease(TransportBuffer* buffer);
 
+// The peer channel's and the endpoints' names of the same operations
+// (its held messages and a connection's incoming bytes).
+int ByteBufferAppend(TransportBuffer* buffer, const uint8_t* source, uint32_t count);
+int ByteBufferInsert(TransportBuffer* buffer, uint32_t offset, const uint8_t* source, uint32_t count);
+
 // A fixed answer of success for the transport's callers that need one.
 inline uint32_t OnlineReturnOne() { return 1; }

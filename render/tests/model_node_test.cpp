@@ -251,6 +251,31 @@ TEST_F(ModelNodeTest, LifeFromTheWritersFileWithEveryYieldDue) {
   EXPECT_EQ(after.freeBytes, before.freeBytes);
 }
 
+// A new node, also a skeleton model's base part: no tables, batch count 0,
+// every parameter entry null until the set-up fills it, both draw
+// switches on, the fixed handle records cleared to their upper halves.
+TEST_F(ModelNodeTest, ANewNodeHasNoTablesAndNoParameterEntries) {
+  ModelRenderNode* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
+  ASSERT_NE(node, nullptr);
+  nodes.push_back(node);
+  EXPECT_EQ(node->batchCount, 0u);
+  EXPECT_EQ(node->vertexBuffers, nullptr);
+  EXPECT_EQ(node->indexBuffers, nullptr);
+  EXPECT_EQ(node->batchFormats, nullptr);
+  EXPECT_EQ(node->materialHandles, nullptr);
+  EXPECT_EQ(node->batchParameterSets, nullptr);
+  for (uint32_t p = 106; p <= 155; ++p) EXPECT_EQ(node->EntryAt(p), nullptr) << p;
+  EXPECT_EQ(node->drawSwitch, 1u);
+  EXPECT_EQ(node->secondDrawSwitch, 1u);
+  EXPECT_EQ(node->fixedHandle1.object, nullptr);
+  EXPECT_EQ(node->fixedHandle6.handle & 0xFFFFu, 0u);
+  RenderNodePlayRecord defaults;
+  InitRenderNodeRecord(&defaults);
+  EXPECT_EQ(node->nodeRecord.wordB, defaults.wordB);
+  EXPECT_EQ(node->nodeRecord.modeWord, 0);
+  EXPECT_EQ(node->nodeRecord.viewSwitch, 0u);
+}
+
 TEST_F(ModelNodeTest, SetUpEdgeCases) {
   ModelNodeDataSpec two;
   two.batches = {fixtures::SimpleModelBatch(3, "a"), fixtures::SimpleModelBatch(3, "b")};

@@ -67,6 +67,35 @@ TEST(ButtonState, ClearCreateAndDelete) {
   ButtonStateDelete(nullptr, 1);
 }
 
+// The entry's construction clears what a used entry carries (buttons,
+// values, counters, the parameter record) and keeps this port's status word.
+TEST(ButtonState, TheEntryInitClearsEveryDocumentedField) {
+  ButtonState s;
+  const ButtonRepeatParams params{4, 2, 1, 3};
+  s.parameters = &params;
+  s.word = 7;
+  s.Update(0x3u);
+  s.Update(0x1u);
+  s.SetAnalogValue(3, 0.5f);
+  s.SetLevelValue(31, 9);
+  s.SetConnected(0);
+  ASSERT_NE(s.released, 0u);
+  EXPECT_EQ(IndexedRegistryEntryInit(&s), &s);
+  EXPECT_EQ(s.word, 0u);
+  EXPECT_EQ(s.buttons, 0u);
+  EXPECT_EQ(s.previousButtons, 0u);
+  EXPECT_EQ(s.pressed, 0u);
+  EXPECT_EQ(s.released, 0u);
+  EXPECT_EQ(s.GetAnalogValue(3), 0.0f);
+  EXPECT_EQ(s.GetLevelValue(31), 0);
+  EXPECT_EQ(s.repeatFire, 0u);
+  EXPECT_EQ(s.heldPastDelay, 0u);
+  for (const auto& counter : s.counters)
+    for (uint16_t c : counter) EXPECT_EQ(c, 0);
+  EXPECT_EQ(s.parameters, nullptr);
+  EXPECT_EQ(s.ControllerStatus(), 0u);  // the port's own word is left alone
+}
+
 // The default mapping words as the input set-up's table gives them.
 TEST(ButtonState, DefaultMappingAndRecords) {
   const uint32_t golden[kMappingWords] = {

@@ -9,8 +9,84 @@
 #include "match/motion/motion_blend_data.h"
 #include "match/motion/motion_records.h"
 #include "match/motion/transform_record.h"
+#include "render/display_timing.h"
 
 namespace {
+
+// The level fader at a frame step of 1: a fade-out over four steps, the
+// step that ends it, a fade-in that overshoots, and a set that stops a fade.
+class LevelFaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    savedStep_ = gDisplayTiming.frameStep;
+    gDisplayTiming.frameStep = 1.0f;
+  }
+  void TearDown() override { gDisplayTiming.frameStep = savedStep_; }
+  float savedStep_ = 0.0f;
+};
+
+TEST_F(LevelFaderTest, AFadeOutOverFourStepsEndsAtZeroAndStops) {
+  FloatParamRecord fader;
+  LevelFaderInit(&fader);
+  for (float c : fader.groupWeight) EXPECT_EQ(c, 1.0f);
+  LevelFaderStartFadeOut(&fader, 4.0f);
+  EXPECT_EQ(fader.value, 0.75f);
+  EXPECT_EQ(fader.rate, -0.25f);
+  LevelFaderStep(&fader);
+  EXPECT_EQ(fader.value, 0.5f);
+  LevelFaderStep(&fader);
+  EXPECT_EQ(fader.value, 0.25f);
+  LevelFaderStep(&fader);
+  EXPECT_EQ(fader.value, 0.0f);
+  EXPECT_EQ(fader.rate, 0.0f);
+  for (float c : fader.groupWeight) EXPECT_EQ(c, 1.0f);  // the channels are left alone
+}
+
+TEST_F(LevelFaderTest, NoDurationMeansNoFadeAndARateOfZeroLeavesTheLevel) {
+  FloatParamRecord fader;
+  LevelFaderInit(&fader);
+  LevelFaderStartFadeOut(&fader, 0.0f);
+  EXPECT_EQ(fader.value, 0.0f);
+  EXPECT_EQ(fader.rate, 0.0f);
+  LevelFaderStartFadeOut(&fader, std::nanf(""));
+  EXPECT_EQ(fader.rate, 0.0f);
+  fader.value = 1.5f;
+  LevelFaderStep(&fader);
+  EXPECT_EQ(fader.value, 1.5f);
+}
+
+TEST_F(LevelFaderTest, AFastFadeInClampsAndStopsAndASetStopsAFade) {
+  FloatParamRecord fader;
+  LevelFaderInit(&fader);
+  fader.value = 0.5f;
+  fader.rate = 2.0f;
+  LevelFaderStep(&fader);
+  EXPECT_EQ(fader.value, 1.0f);
+  EXPECT_EQ(fader.rate, 0.0f);
+  fader.rate = -0.1f;
+  LevelFaderSet(&fader, 0.3f);
+  EXPECT_EQ(fader.value, 0.3f);
+  EXPECT_EQ(fader.rate, 0.0f);
+  for (float c : fader.groupWeight) EXPECT_EQ(c, 0.3f);
+}
+
+TEST(FaderSlotTest, ConstructionAndResetLeaveNoSlotsAndALevelOfZero) {
+  BlendLayer slot;
+  slot.slotA = 3;
+  slot.slotOut = 7;
+  slot.disabled = 1;
+  ConstructFaderSlot(&slot);
+  EXPECT_EQ(slot.slotA, 0);
+  EXPECT_EQ(slot.slotOut, kBlendedPoseSlot);
+  EXPECT_EQ(slot.disabled, 0);
+  EXPECT_EQ(slot.weight.value, 0.0f);
+  for (float c : slot.weight.groupWeight) EXPECT_EQ(c, 0.0f);
+  slot.weight.rate = 0.5f;
+  slot.useLayerWeight = 1;
+  FaderSlotReset(&slot);
+  EXPECT_EQ(slot.useLayerWeight, 0);
+  EXPECT_EQ(slot.weight.rate, 0.0f);
+}
 
 TEST(PoseBufferTest, ConstructionRestsEveryRotationAndResetsTheWeight) {
   auto pose = std::make_unique<PoseBlock>();

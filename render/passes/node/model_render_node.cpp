@@ -2,7 +2,9 @@
 // texture slots and the small methods the game and the passes call.
 #include "render/passes/node/model_render_node.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "engine/core/engine_heap.h"
@@ -52,15 +54,46 @@ void ClearRecord(HandleRef* record) {
 
 }  // namespace
 
-ModelRenderNode::ModelRenderNode() {
-  ClearRecord(&fixedHandle1);
-  ClearRecord(&fixedHandle2);
-  ClearRecord(&fixedHandle3);
-  ClearRecord(&fixedHandle4);
-  ClearRecord(&fixedHandle5);
-  ClearRecord(&fixedHandle6);
-  InitRenderNodeRecord(&nodeRecord);
-  RtlInitializeCriticalSectionAndSpinCount(&nodeLock, kNodeLockSpinCount);
+ModelRenderNode::ModelRenderNode() { ConstructRenderNode(this); }
+
+ModelRenderNode* ConstructRenderNode(ModelRenderNode* node) {
+  ClearRecord(&node->fixedHandle1);
+  ClearRecord(&node->fixedHandle2);
+  ClearRecord(&node->fixedHandle3);
+  ClearRecord(&node->fixedHandle4);
+  ClearRecord(&node->fixedHandle5);
+  ClearRecord(&node->fixedHandle6);
+  InitRenderNodeRecord(&node->nodeRecord);
+  InitRenderNodeFields(node);
+  return node;
+}
+
+void InitRenderNodeFields(ModelRenderNode* node) {
+  node->vertexBuffers = nullptr;
+  node->altVertexBuffers = nullptr;
+  node->indexBuffers = nullptr;
+  node->altSelect = 0;
+  node->altMask = 0;
+  node->shaderHandles = nullptr;
+  node->batchFormats = nullptr;
+  node->altBatchFormats = nullptr;
+  node->batchWords = nullptr;
+  node->batchCount = 0;
+  node->batchMarks = nullptr;
+  node->materialHandles = nullptr;
+  node->materialHandlesLM = nullptr;
+  node->materialHandlesC = nullptr;
+  node->materialHandlesCC = nullptr;
+  node->materialHandlesHQ = nullptr;
+  node->passKey = 0;
+  node->batchParameterSets = nullptr;
+  RtlInitializeCriticalSectionAndSpinCount(&node->nodeLock, kNodeLockSpinCount);
+  node->bindingStateWord = 0;
+  node->batchStates = nullptr;
+  node->drawSwitch = 1;
+  node->secondDrawSwitch = 1;
+  std::fill(std::begin(node->parameterEntries), std::end(node->parameterEntries), nullptr);
+  node->lastWord = 0;
 }
 
 ModelRenderNode::~ModelRenderNode() {

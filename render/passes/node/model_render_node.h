@@ -71,7 +71,7 @@ struct PassStreamSet {
 
 class ModelRenderNode : public SpriteNode {
  public:
-  // ConstructModelRenderNode: the sprite node, the six fixed handles
+  // The sprite node, then ConstructRenderNode: the six fixed handles
   // cleared, the node record initialised, every table null, the two draw
   // switches 1, the parameter entries null, the lock with spin count 1024.
   ModelRenderNode();
@@ -164,7 +164,16 @@ using PassObject = ModelRenderNode;
 
 // Constructs a node in memory of sizeof(ModelRenderNode) bytes.
 ModelRenderNode* ConstructModelRenderNode(void* memory);
-inline ModelRenderNode* ConstructRenderNode(void* memory) { return ConstructModelRenderNode(memory); }
+// The node's own part of its construction, run by the constructor once the
+// sprite node and the class identity are in place (so by every derived
+// node, the skeleton model included): the six handle records cleared, the
+// node record initialised, then InitRenderNodeFields. Returns the node.
+ModelRenderNode* ConstructRenderNode(ModelRenderNode* node);
+// Every table and word of the node null or 0, the two draw switches 1, the
+// fifty parameter entries null, the lock initialised (spin count 1024).
+// Only ConstructRenderNode calls it: a second call would initialise the
+// lock again.
+void InitRenderNodeFields(ModelRenderNode* node);
 // DestroyModelRenderNode: the destructor, then bit 0 of flags frees the node (object kind).
 ModelRenderNode* DestroyModelRenderNode(ModelRenderNode* node, uint32_t flags);
 // The draw sets' release of a node: DestroyModelRenderNode.
