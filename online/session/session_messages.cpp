@@ -166,10 +166,7 @@ uint32_t ServiceAA8ResetProbeSlot(ServiceManagerAA8* m, uint32_t peer) {
   m->latencyAggregate = 0;
   const int32_t at = PtrVectorFind(&m->pendingPeers, peer);
   if (at >= 0) PtrVectorRemoveAt(&m->pendingPeers, uint32_t(at));
-  if (m->readyFlags[peer] != 1) {
-    m->readyFlags[peer] = 1;
-    if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) dispatcher->RaisePeerReadyEvent(peer);
-  }
+  if (m->readyFlags[peer] != 1) ServiceAA8AnnouncePeerReady(m, peer);
   return 1;
 }
 

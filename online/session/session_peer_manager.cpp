@@ -263,9 +263,16 @@ void ClearActivePeerList(UserManager* users) { PtrVectorFree(&users->activePeers
 uint32_t ServiceManagerAA8::OnPeerSlotReady(uint32_t peer) {
   // Every member is announced once per session, the local console too.
   if (state == kSessionActive || peer >= peerCount || readyFlags[peer] == 1) return 1;
-  readyFlags[peer] = 1;
-  if (OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher()) dispatcher->RaisePeerReadyEvent(peer);
+  ServiceAA8AnnouncePeerReady(this, peer);
   return 1;
+}
+
+void ServiceAA8AnnouncePeerReady(ServiceManagerAA8* m, uint32_t peer) {
+  m->readyFlags[peer] = 1;
+  OnlineEventDispatcher* dispatcher = GetOnlineEventDispatcher();
+  if (dispatcher == nullptr) return;
+  dispatcher->RaisePeerReadyEvent(peer);
+  if (peer != GetD14LocalKey()) dispatcher->RaiseNotice18Event(peer);
 }
 
 uint32_t ServiceManagerAA8::OnSessionClosed() {

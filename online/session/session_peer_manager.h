@@ -181,6 +181,10 @@ uint32_t ServiceAA8SendLatencyReport(ServiceManagerAA8* manager, uint32_t value)
 uint32_t ServiceAA8SendSignal(ServiceManagerAA8* manager);
 void ServiceAA8ProbeStep(ServiceManagerAA8* manager);
 uint32_t ServiceAA8ResetProbeSlot(ServiceManagerAA8* manager, uint32_t peer);
+// Marks a member ready once a session and tells the game. A member on another
+// console also counts one member update (the event dispatcher's slot 14), so
+// the pending-action step adds it to the platform session.
+void ServiceAA8AnnouncePeerReady(ServiceManagerAA8* manager, uint32_t peer);
 uint32_t ServiceAA8RecordProbeReply(ServiceManagerAA8* manager, uint32_t peer, const uint8_t* number);
 uint32_t ServiceAA8ProbeMin(ServiceManagerAA8* manager, uint32_t peer);
 uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* manager, uint32_t peer);

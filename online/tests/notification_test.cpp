@@ -14,6 +14,7 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
+#include "online/session/session_peer_manager.h"
 #include "online/tests/online_session_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
@@ -481,6 +482,29 @@ TEST_F(NotificationTest, PendingActionStepRunsKind12ThenKind10) {
   EXPECT_EQ(nm_->pendingAction, 0u);
   EXPECT_EQ(nm_->actionCounter, 0u);
   EXPECT_EQ(nm_->pendingActionRecord.kind, 20u);
+  EXPECT_TRUE(lib_.errors.errors.empty());
+}
+
+// Another console's member turning ready counts one member update, which
+// the next frames start as a kind-10 request; the local member does not.
+TEST_F(NotificationTest, AnotherConsolesMemberTurningReadyStartsAMemberUpdate) {
+  Hosting();
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  ASSERT_NE(peers, nullptr);
+  ServiceAA8ResetProbeSlot(peers, 0);
+  Frames(5);
+  EXPECT_EQ(nm_->actionCounter, 0u);
+  EXPECT_EQ(ScriptedRequestCount(10), 0u);
+  ServiceAA8ResetProbeSlot(peers, 1);
+  EXPECT_EQ(nm_->actionCounter, 1u);
+  uint32_t guard = 0;
+  while (ScriptedRequestCount(10) == 0 && ++guard < 20) lib_.Frame();
+  EXPECT_EQ(ScriptedRequestCount(10), 1u);
+  EXPECT_EQ(nm_->actionCounter, 0u);
+  // Announced once a session: a second ready changes nothing.
+  ServiceAA8ResetProbeSlot(peers, 1);
+  Frames(5);
+  EXPECT_EQ(ScriptedRequestCount(10), 1u);
   EXPECT_TRUE(lib_.errors.errors.empty());
 }
 
