@@ -4,6 +4,7 @@
 #include "online/online_thread.h"
 #include "online/requests/session_task_records.h"
 #include "online/root/online_alloc.h"
+#include "online/root/online_log.h"
 #include "online/services/member_records.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
@@ -202,6 +203,12 @@ void SessionMembershipTask::Announce(bool join, bool local, uint32_t next) {
     }
   }
   if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->DeliverEvent(&event);
+  if (ids.count != 0) {
+    const ServiceManagerD2C* voice = GetServiceManagerD2C();
+    OnlineLog().debug("online services: {} {} member(s) {} the platform session (voice {})", ids.count,
+                      local ? "local" : "remote", join ? "joined" : "left",
+                      voice != nullptr && voice->voiceAllowed != 0 ? "allowed" : "not allowed");
+  }
   SetStep(next);
 }
 

@@ -388,6 +388,14 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   // One question for each of the two B presses: after no the record screen
   // waited for the player instead of backing out again at once.
   EXPECT_EQ(process_support::CountOf(guest.log, "text 30214 "), 2u) << guest.log;
+  // Once the joining console's player is ready the host adds it to its
+  // platform session, in a membership update of its own made in the
+  // session (voice allowed), after its own player's.
+  ExpectInOrder(host.log,
+                {"online services: 1 local member(s) joined the platform session (voice not allowed)",
+                 "online services: 1 remote member(s) joined the platform session (voice allowed)"},
+                "host");
+  EXPECT_EQ(process_support::CountOf(host.log, "joined the platform session"), 2u) << host.log;
   // The screen left only after the no.
   const size_t no = guest.log.find("online screens: screen 5 in state 2 at step 34");
   ASSERT_NE(no, std::string::npos);
