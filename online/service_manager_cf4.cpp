@@ -225,8 +225,8 @@ uint32_t ServiceD10NotifyD(ServiceManagerD10* d10, uint32_t peer) {
   return 1;
 }
 
-uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t peer) {
-  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnPeerLeft(peer); });
+uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t key, uint32_t reason) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->MemberLost(key, reason); });
   return 1;
 }
 

@@ -55,7 +55,20 @@ class PeerSlotSink {
   virtual uint32_t OnPeerSlotDropped(uint32_t /*peer*/) { return 0; }
   virtual uint32_t OnPeerStateChange(uint32_t /*first*/, uint32_t /*value*/) { return 0; }
   virtual uint32_t OnSessionResult() { return 0; }
+  // A confirmed member left or was lost, with the reason (kMemberLostNotice,
+  // 0 for a link that dropped while the network is up, else the link's loss
+  // code: 5 when this console lost its own network). The state change comes
+  // first, so that a lost own network suspends the probes before any
+  // departure is weighed; the departure's answer is the notification's.
+  virtual uint32_t MemberLost(uint32_t key, uint32_t reason) {
+    OnPeerStateChange(key, reason);
+    return OnPeerLeft(key);
+  }
 };
+
+// MemberLost's reason when the member's leave notice arrived or a send to it
+// failed.
+inline constexpr uint32_t kMemberLostNotice = 10;
 
 // A peer's key bound to its address and the peer layer's handle for it.
 class PeerKeyRecord {
@@ -199,7 +212,7 @@ uint32_t ServiceD10NotifyB(ServiceManagerD10* d10, uint8_t* destination, uint32_
                            uint32_t capacity);  // HostBlobRequested
 uint32_t ServiceD10NotifyC(ServiceManagerD10* d10, const uint8_t* data, uint32_t* count);  // HostBlobReceived
 uint32_t ServiceD10NotifyD(ServiceManagerD10* d10, uint32_t peer);                         // MemberJoined
-uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t peer);                         // MemberLost
+uint32_t ServiceD10NotifyE(ServiceManagerD10* d10, uint32_t key, uint32_t reason);         // MemberLost
 uint32_t ServiceD10NotifyF(ServiceManagerD10* d10);                                        // JoinCompleted
 uint32_t ServiceD10NotifyG(ServiceManagerD10* d10, uint32_t reason);                       // JoinRefused
 uint32_t ServiceD10NotifyH(ServiceManagerD10* d10);                                        // LeaveCompleted

@@ -103,23 +103,37 @@ void QosAddressRelay::OnHubEvent(const HubEvent* event) {
 ServiceManagerD0C::~ServiceManagerD0C() = default;
 
 TaskHandle ServiceManagerD0C::StartTask(uint32_t kind, const TaskMessage* message, float timeLimit) {
+  return D0CTaskSubmit(kind, message, timeLimit);
+}
+
+uint32_t ServiceManagerD0C::SendTaskMessage(const TaskHandle* handle, const TaskMessage* message) {
+  return D0CTaskCall(handle, message);
+}
+
+uint32_t ServiceManagerD0C::IsTaskRunning(const TaskHandle* handle) { return D0CTaskQueryA(handle); }
+
+uint32_t ServiceManagerD0C::FetchTaskReply(TaskHandle* handle, TaskMessage* reply) {
+  return D0CTaskQueryB(handle, reply);
+}
+
+TaskHandle ServiceManagerD0C::D0CTaskSubmit(uint32_t kind, const TaskMessage* message, float timeLimit) {
   ServiceManagerD24* table = GetServiceManagerD24();
   return table != nullptr ? table->StartTask(kind, message, timeLimit) : TaskHandle{};
 }
 
-uint32_t ServiceManagerD0C::SendTaskMessage(const TaskHandle* handle, const TaskMessage* message) {
+uint32_t ServiceManagerD0C::D0CTaskCall(const TaskHandle* handle, const TaskMessage* message) {
   ServiceManagerD24* table = GetServiceManagerD24();
   return table != nullptr && handle != nullptr ? table->RouteTaskMessage(*handle, message) : 0;
 }
 
-uint32_t ServiceManagerD0C::IsTaskRunning(const TaskHandle* handle) {
+uint32_t ServiceManagerD0C::D0CTaskQueryA(const TaskHandle* handle) {
   ServiceManagerD24* table = GetServiceManagerD24();
-  return table != nullptr && handle != nullptr ? table->IsTaskBusy(*handle) : 0;
+  return table != nullptr && handle != nullptr && table->IsTaskBusy(*handle) != 0 ? 1 : 0;
 }
 
-uint32_t ServiceManagerD0C::FetchTaskReply(TaskHandle* handle, TaskMessage* reply) {
+uint32_t ServiceManagerD0C::D0CTaskQueryB(TaskHandle* handle, TaskMessage* reply) {
   if (reply == nullptr) return 0;
-  return TakeTaskResults(handle, reply);
+  return TakeTaskResults(handle, reply) != 0 ? 1 : 0;
 }
 
 uint32_t ServiceManagerD0C::GetTaskResultCode(TaskHandle* handle) {
@@ -167,7 +181,7 @@ void ServiceManagerD0C::D0CUnregisterDataHost() {
   dataHost = nullptr;
 }
 
-uint32_t ServiceManagerD0C::D0CSetTimingValue(float value) {
+uint32_t ServiceManagerD0C::D0CRangeCheck(float value) {
   if (ServiceManagerD1C* registry = GetServiceManagerD1C()) registry->SetLevel(value);
   return 1;
 }
@@ -273,7 +287,7 @@ uint32_t ServiceManagerD0C::DeliverClientPayload(uint32_t type, ClientPayload* p
   }
 }
 
-void ServiceManagerD0C::D0CUpdate() {
+void ServiceManagerD0C::D0CNotifyTasks() {
   // Every task one step, then the hub.
   if (ServiceManagerD24* table = GetServiceManagerD24()) table->UpdateAll();
   if (ServiceManagerD20* hub = GetServiceManagerD20()) hub->Update();

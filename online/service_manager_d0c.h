@@ -11,9 +11,10 @@
 //
 // Positions in the facade's table, as the callers name them: 3rd register
 // the event sink, 4th unregister it, 6th register the data listener host,
-// 7th unregister it, 8th the timing value, 10th the state query, 13th the
-// user id, 14th the link state, 16th / 17th / 19th the member queries, 28th
-// the payload delivery, 29th the per-frame step.
+// 7th unregister it, 8th the timing value (D0CRangeCheck), 10th the state
+// query, 13th the user id, 14th the link state, 16th / 17th / 19th the member
+// queries, 28th the payload delivery, 29th the per-frame step
+// (D0CNotifyTasks).
 #pragma once
 
 #include <cstdint>
@@ -57,7 +58,8 @@ class ServiceManagerD0C {
   virtual uint32_t D0CListenerRemove(SessionEventSink* sink);
   virtual void D0CRegisterDataHost(DataListenerHost* host);
   virtual void D0CUnregisterDataHost();
-  virtual uint32_t D0CSetTimingValue(float value);
+  // The member registry's level, kept within its bounds; 1.
+  virtual uint32_t D0CRangeCheck(float value);
   virtual uint32_t ServiceD0CStateQuery();
   virtual void D0CSetD1CId(const Id64* id);
   virtual void ServiceD0CSetLinkState(uint32_t state, uint32_t which);
@@ -91,7 +93,8 @@ class ServiceManagerD0C {
   // A payload whose kind is not its type, or a refused task: 0.
   virtual uint32_t DeliverClientPayload(uint32_t type, ClientPayload* payload, OnlineResult* result,
                                         uint32_t* outWord1, uint32_t* outWord2, float constant);
-  virtual void D0CUpdate();
+  // The per-frame step: every listed task one step, then the hub's Update.
+  virtual void D0CNotifyTasks();
 
   // The task operations (positions 21 to 26), forwarded to the task table
   // (D24): a start answers the table's ticket (word 2 the table's code, 0
@@ -99,6 +102,8 @@ class ServiceManagerD0C {
   // from the task once it is complete (the task is deleted then, and its
   // code and platform error stay in the caller's ticket, words 2 and 3).
   // The release gives the task up (told to cancel, deleted once complete).
+  // The start, the message, the running test and the reply are the
+  // facade's task forwards below under the requests' names.
   virtual TaskHandle StartTask(uint32_t kind, const TaskMessage* message, float timeLimit);
   virtual uint32_t SendTaskMessage(const TaskHandle* handle, const TaskMessage* message);
   virtual uint32_t IsTaskRunning(const TaskHandle* handle);
@@ -106,6 +111,13 @@ class ServiceManagerD0C {
   virtual uint32_t GetTaskResultCode(TaskHandle* handle);
   virtual uint32_t GetTaskResultValue(TaskHandle* handle);
   virtual void ReleaseTask(const TaskHandle* handle);
+  // The forwards to the task table: submit a task (its ticket), hand a
+  // listed task a message (the task's answer), whether a task still runs
+  // and whether a complete task's reply was taken (1 or 0).
+  virtual TaskHandle D0CTaskSubmit(uint32_t kind, const TaskMessage* message, float timeLimit);
+  virtual uint32_t D0CTaskCall(const TaskHandle* handle, const TaskMessage* message);
+  virtual uint32_t D0CTaskQueryA(const TaskHandle* handle);
+  virtual uint32_t D0CTaskQueryB(TaskHandle* handle, TaskMessage* reply);
   // Tasks listed in the table (running, complete or given up).
   uint32_t ListedTaskCount() const;
 

@@ -58,6 +58,8 @@ ZORN_DEFINE_STRING(online_denied_privileges, "", "Online",
 ZORN_DEFINE_STRING(net_ip, "127.0.0.1", "Online", "The IPv4 address the console's network uses");
 ZORN_DEFINE_INT32(net_port_base, 40000, "Online", "The first UDP port of the console's peer transport");
 ZORN_DEFINE_STRING(broker, "", "Online", "host:port of the session broker; empty: none");
+ZORN_DEFINE_BOOL(voice_headset, false, "Online",
+                 "User 0 wears a headset: the voice engine captures silence from it");
 // A road's scripted refusal: the broker stand-in fails requests as a test
 // beside it would script it, at a point of this console's own requests.
 ZORN_DEFINE_STRING(

@@ -53,4 +53,5 @@ ZORN_DECLARE_FLAG(std::string, online_denied_privileges);
 ZORN_DECLARE_FLAG(std::string, net_ip);
 ZORN_DECLARE_FLAG(int32_t, net_port_base);
 ZORN_DECLARE_FLAG(std::string, broker);
+ZORN_DECLARE_FLAG(bool, voice_headset);
 ZORN_DECLARE_FLAG(std::string, broker_script_fail);

@@ -1,5 +1,7 @@
 #include "engine/containers/block_arena.h"
 
+#include <new>
+
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -72,6 +74,20 @@ void BlockArenaClear(BlockArena* arena) {
 }
 
 BlockArena* BlockArenaDelete(BlockArena* arena, uint32_t flags) { return DeleteHeapObject(arena, flags); }
+
+void InitChunkAllocator(BlockArena* allocator, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
+                        int32_t firstChunkNow) {
+  // The arena's blocks are its own: an earlier arena's are not freed here.
+  new (allocator) BlockArena(itemSize, itemsPerChunk, uint32_t(heapIndex), uint32_t(firstChunkNow));
+}
+
+void* ChunkAllocate(BlockArena* allocator) { return BlockArenaAlloc(allocator); }
+
+void ChunkReleaseAll(BlockArena* allocator) { BlockArenaClear(allocator); }
+
+// What is left after the release is an empty arena, which its own
+// destructor (run with its owner's) finds nothing to free in.
+void DestroyChunkAllocator(BlockArena* allocator) { BlockArenaClear(allocator); }
 
 LinkBase::~LinkBase() = default;
 

@@ -38,6 +38,15 @@ void BlockArenaFreeBlocks(BlockArena* arena);
 void BlockArenaClear(BlockArena* arena);
 BlockArena* BlockArenaDelete(BlockArena* arena, uint32_t flags);
 
+// The item pool's names for its arena's operations (the arena is the
+// pool's chunk allocator): made anew with the four values, one item, every
+// block released, and the arena left empty for its destruction.
+void InitChunkAllocator(BlockArena* allocator, uint32_t itemSize, uint32_t itemsPerChunk, int32_t heapIndex,
+                        int32_t firstChunkNow);
+void* ChunkAllocate(BlockArena* allocator);
+void ChunkReleaseAll(BlockArena* allocator);
+void DestroyChunkAllocator(BlockArena* allocator);
+
 class LinkBase {
  public:
   LinkBase() = default;  // LinkBaseInit

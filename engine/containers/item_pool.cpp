@@ -1,7 +1,6 @@
 #include "engine/containers/item_pool.h"
 
 #include <cstring>
-#include <new>
 
 ItemPool::~ItemPool() { DestroyItemPool(this); }
 
@@ -10,8 +9,7 @@ void InitItemPool(ItemPool* pool, uint32_t itemSize, uint32_t itemsPerChunk, int
   if (pool == nullptr) return;
   pool->freeHead = nullptr;
   if (itemSize < sizeof(void*)) itemSize = sizeof(void*);
-  // The arena's blocks are its own: an earlier arena's are not freed here.
-  new (&pool->allocator) BlockArena(itemSize, itemsPerChunk, uint32_t(heapIndex), uint32_t(firstChunkNow));
+  InitChunkAllocator(&pool->allocator, itemSize, itemsPerChunk, heapIndex, firstChunkNow);
 }
 
 void* TakeItem(ItemPool* pool) {
@@ -21,7 +19,7 @@ void* TakeItem(ItemPool* pool) {
     std::memcpy(&pool->freeHead, item, sizeof(void*));
     return item;
   }
-  return BlockArenaAlloc(&pool->allocator);
+  return ChunkAllocate(&pool->allocator);
 }
 
 void GiveBackItem(ItemPool* pool, void* item) {
@@ -33,5 +31,6 @@ void GiveBackItem(ItemPool* pool, void* item) {
 void DestroyItemPool(ItemPool* pool) {
   if (pool == nullptr) return;
   pool->freeHead = nullptr;
-  BlockArenaClear(&pool->allocator);
+  ChunkReleaseAll(&pool->allocator);
+  DestroyChunkAllocator(&pool->allocator);
 }

@@ -1,7 +1,5 @@
 #include "engine/core/memory_system.h"
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -97,15 +95,10 @@ void* VirtualHookAlloc(uint32_t size, uint32_t attributes, const AllocatorRecord
   return block;
 }
 
-// The host's own allocator stands in for the SDK's defaults.
-void* DefaultAlloc(uint32_t size, uint32_t attributes) {
-  const size_t alignment = AllocAttrPhysical(attributes) ? PhysicalAlignment(AllocAttrAlignCode(attributes))
-                                                         : VirtualAlignment(AllocAttrAlignCode(attributes));
-  const size_t rounded = (size + alignment - 1) / alignment * alignment;
-  void* block = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded);
-  if (block != nullptr && AllocAttrZero(attributes)) std::memset(block, 0, size);
-  return block;
-}
+// A block the default routines gave before the pools were ready: the pools
+// and the heap block (so every engine heap) lie in the physical window, the
+// default blocks outside it.
+bool FromDefaultRoutines(const void* block) { return zorn::xapi::PhysicalAddressOf(block) == ~uintptr_t(0); }
 
 }  // namespace
 
@@ -288,7 +281,7 @@ void SetMemoryUserWord(uint32_t value) {
 }
 
 void* HookAlloc(uint32_t size, uint32_t attributes) {
-  if (MemoryWords.ready == 0) return DefaultAlloc(size, attributes);
+  if (MemoryWords.ready == 0) return XMemAllocDefault(size, attributes);
   const uint32_t id = AllocAttrId(attributes);
   AllocatorRecord& record = AllocatorRecords[id];
   RtlEnterCriticalSection(&record.lock);
@@ -310,10 +303,15 @@ void* HookAlloc(uint32_t size, uint32_t attributes) {
 
 void HookFree(void* block, uint32_t attributes) {
   if (MemoryWords.ready == 0) {
-    std::free(block);
+    XMemFreeDefault(block, attributes);
     return;
   }
   if (block == nullptr) return;
+  // Freeing such a block into a pool or heap would corrupt it.
+  if (FromDefaultRoutines(block)) {
+    XMemFreeDefault(block, attributes);
+    return;
+  }
   const uint32_t id = AllocAttrId(attributes);
   AllocatorRecord& record = AllocatorRecords[id];
   RtlEnterCriticalSection(&record.lock);
@@ -332,7 +330,8 @@ void HookFree(void* block, uint32_t attributes) {
 }
 
 uint32_t HookSize(void* block, uint32_t attributes) {
-  if (MemoryWords.ready == 0) return block ? static_cast<uint32_t>(malloc_usable_size(block)) : 0;
+  if (MemoryWords.ready == 0) return XMemSizeDefault(block, attributes);
+  if (block != nullptr && FromDefaultRoutines(block)) return XMemSizeDefault(block, attributes);
   const uint32_t id = AllocAttrId(attributes);
   AllocatorRecord& record = AllocatorRecords[id];
   RtlEnterCriticalSection(&record.lock);

@@ -3,7 +3,8 @@
 // reserved at start-up and divided into a pool per heap index. Which heap or
 // pool serves a request is chosen by its allocator id (bits 16-23 of the
 // attribute word). Until the pools are partitioned the hooks forward to the
-// host's own allocator.
+// libraries' default routines (XMemAllocDefault and its pair); a block those
+// gave is handed back to them when it is freed or sized later.
 #pragma once
 
 #include <atomic>

@@ -136,13 +136,13 @@ float OnlineGetFloatA(const UserManager* users) { return users->floatA; }
 uint32_t SetUserFloatD(UserManager* users, float value) {
   users->floatD = value;
   if (users->serviceD0C == nullptr) return 0;
-  return users->serviceD0C->D0CSetTimingValue(users->sessionState == 3 ? kUserFloatD : value);
+  return users->serviceD0C->D0CRangeCheck(users->sessionState == 3 ? kUserFloatD : value);
 }
 
 uint32_t SetUserSessionState(UserManager* users, uint32_t state) {
   users->sessionState = state;
   if (users->serviceD0C == nullptr) return 0;
-  return users->serviceD0C->D0CSetTimingValue(state == 3 ? kUserFloatD : users->floatD);
+  return users->serviceD0C->D0CRangeCheck(state == 3 ? kUserFloatD : users->floatD);
 }
 
 void SetUserIntervalWord(UserManager* users, uint32_t value) {

@@ -39,7 +39,7 @@ void ServiceUpdate(NotificationManager* nm) {
   if (nm == nullptr) return;
   UserManager* users = GetUserManager();
   ServiceManagerD0C* d0c = users != nullptr ? users->serviceD0C : nullptr;
-  if (d0c != nullptr) d0c->D0CUpdate();
+  if (d0c != nullptr) d0c->D0CNotifyTasks();
   PendingActionStep(nm);
   MigrationJoinStep(nm);
   HostSelectionStep(nm);

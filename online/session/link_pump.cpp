@@ -85,7 +85,7 @@ uint32_t OnLinkMemberLeft(ServiceManagerD18* manager, uint32_t sender, const Mem
 void ApplyMemberLeftNotice(ServiceManagerD18* manager, uint32_t key) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   if (d14 == nullptr || ServiceD14IndexOfKey(d14, key) < 0) return;
-  if (FindD14Record(d14, key) != 0) ServiceD10NotifyE(GetServiceManagerD10(), key);
+  if (FindD14Record(d14, key) != 0) ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
   PtrVectorPushBack(&manager->departedKeys, &key);
   ServiceD14RemoveRecord(d14, key);
   const uint32_t bound = LinkSlotBound(manager);

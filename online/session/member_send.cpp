@@ -57,7 +57,7 @@ void LoseMemberOnLink(ServiceManagerD18* manager, int32_t slot) {
   if (slot < 0 || uint32_t(slot) >= manager->links.count) return;
   PeerLink& link = manager->links.data[slot];
   const uint32_t key = uint32_t(link.id);
-  ServiceD10NotifyE(GetServiceManagerD10(), key);
+  ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
   PtrVectorPushBack(&manager->departedKeys, &key);
   link.linkCode = 0;
   link.Close();

@@ -29,7 +29,8 @@ uint32_t MembershipKeyBound(const ServiceManagerD14* d14) {
 void ApplyMemberLeft(ServiceManagerD18* manager, uint32_t key) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   PtrVectorPushBack(&manager->departedKeys, &key);
-  if (d14 != nullptr && FindD14Record(d14, key) != 0) ServiceD10NotifyE(GetServiceManagerD10(), key);
+  if (d14 != nullptr && FindD14Record(d14, key) != 0)
+    ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
   if (d14 != nullptr) ServiceD14RemoveRecord(d14, key);
   for (uint32_t i = 0; i < manager->links.count; ++i) {
     PeerLink& link = manager->links.data[i];
@@ -177,7 +178,7 @@ uint32_t OnConnectionEnded(ServiceManagerD18* manager, uint32_t key, uint32_t co
     link.Close();
     link.id = -1;
   }
-  ServiceD10NotifyE(GetServiceManagerD10(), key);
+  ServiceD10NotifyE(GetServiceManagerD10(), key, kMemberLostNotice);
   PtrVectorPushBack(&manager->departedKeys, &key);
   ServiceD14RemoveRecord(d14, key);
   return 0;

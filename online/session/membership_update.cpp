@@ -59,13 +59,13 @@ void LinkPassDown(ServiceManagerD18* manager, ServiceManagerD14* d14, PeerLink& 
   if (link.linkCode != kLinkLossOwnNetwork) {
     const MembershipDescriptor left = ControlDescriptor(kControlMemberLeft);
     SendWordToAll(manager, &left, uint32_t(key));
-    ServiceD10NotifyE(d10, uint32_t(key));
+    ServiceD10NotifyE(d10, uint32_t(key), link.linkCode);
     link.linkCode = 0;
     UpdateDepart(manager, d14, uint32_t(key));
     return;
   }
   if (ServiceD14IndexOfKey(d14, d14->localKey) < 0) return;
-  ServiceD10NotifyE(d10, d14->localKey);
+  ServiceD10NotifyE(d10, d14->localKey, kLinkLossOwnNetwork);
   link.linkCode = 0;
   UpdateDepart(manager, d14, d14->localKey);
 }
@@ -74,7 +74,7 @@ void LinkPassUp(ServiceManagerD18* manager, ServiceManagerD14* d14, PeerLink& li
   if (!link.tableRegistered) link.Step();
   const int32_t key = link.id;
   if (link.linkCode == 0 || !IsConfirmedMember(key)) return;
-  ServiceD10NotifyE(GetServiceManagerD10(), uint32_t(key));
+  ServiceD10NotifyE(GetServiceManagerD10(), uint32_t(key), 0);
   link.linkCode = 0;
   link.Close();
   link.id = -1;

@@ -74,7 +74,7 @@ TEST_F(BroadcasterTest, TheFirstListenerThatHandlesItEndsTheWalk) {
 TEST_F(BroadcasterTest, EveryNamedNotificationReachesItsOperation) {
   LoggingSink a(&log_, "A");
   ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, &a), 1u);
-  EXPECT_EQ(ServiceD10NotifyE(d10_, 2), 1u);
+  EXPECT_EQ(ServiceD10NotifyE(d10_, 2, kMemberLostNotice), 1u);
   EXPECT_EQ(ServiceD10NotifyG(d10_, 7), 1u);
   EXPECT_EQ(ServiceD10NotifyH(d10_), 1u);
   EXPECT_EQ(ServiceD10NotifyI(d10_, 5), 1u);
@@ -82,6 +82,34 @@ TEST_F(BroadcasterTest, EveryNamedNotificationReachesItsOperation) {
   EXPECT_EQ(ServiceD10MemberJoinFailed(d10_, 8), 1u);
   EXPECT_EQ(log_, (std::vector<std::string>{"A lost 2", "A refused 7", "A left", "A host 5", "A message 6",
                                             "A failed 8"}));
+}
+
+// A listener that hears the state change a member loss carries.
+class StateSink : public PeerSlotSink {
+ public:
+  explicit StateSink(std::vector<std::string>* log) : log_(log) {}
+  uint32_t OnPeerStateChange(uint32_t first, uint32_t value) override {
+    log_->push_back("state " + std::to_string(first) + " " + std::to_string(value));
+    return 0;
+  }
+  uint32_t OnPeerLeft(uint32_t peer) override {
+    log_->push_back("lost " + std::to_string(peer));
+    return 1;
+  }
+
+ private:
+  std::vector<std::string>* log_;
+};
+
+TEST_F(BroadcasterTest, AMemberLossHandsItsReasonToTheStateChangeBeforeTheDeparture) {
+  StateSink a(&log_);
+  StateSink b(&log_);
+  ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, &a), 1u);
+  ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, &b), 1u);
+  EXPECT_EQ(ServiceD10NotifyE(d10_, 4, 5), 1u);
+  EXPECT_EQ(ServiceD10NotifyE(d10_, 2, kMemberLostNotice), 1u);
+  // The departure handles it, so the second listener hears neither.
+  EXPECT_EQ(log_, (std::vector<std::string>{"state 4 5", "lost 4", "state 2 10", "lost 2"}));
 }
 
 TEST_F(BroadcasterTest, WithoutListenersANotificationAnswersOne) {
@@ -99,7 +127,7 @@ TEST_F(BroadcasterTest, AListenerThatRemovesItselfSkipsNoOther) {
        {static_cast<PeerSlotSink*>(&a), static_cast<PeerSlotSink*>(&b), static_cast<PeerSlotSink*>(&c)})
     ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, s), 1u);
   a.removeSelf = true;
-  EXPECT_EQ(ServiceD10NotifyE(d10_, 1), 1u);
+  EXPECT_EQ(ServiceD10NotifyE(d10_, 1, 0), 1u);
   EXPECT_EQ(log_, (std::vector<std::string>{"A lost 1", "B lost 1", "C lost 1"}));
   EXPECT_EQ(d10_->listeners.count, 2u);
 }
@@ -112,7 +140,7 @@ TEST_F(BroadcasterTest, AListenerRemovedByAnotherIsNotTold) {
        {static_cast<PeerSlotSink*>(&a), static_cast<PeerSlotSink*>(&b), static_cast<PeerSlotSink*>(&c)})
     ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, s), 1u);
   a.removeOther = &b;
-  EXPECT_EQ(ServiceD10NotifyE(d10_, 1), 1u);
+  EXPECT_EQ(ServiceD10NotifyE(d10_, 1, 0), 1u);
   EXPECT_EQ(log_, (std::vector<std::string>{"A lost 1", "C lost 1"}));
 }
 

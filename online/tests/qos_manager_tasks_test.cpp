@@ -217,7 +217,7 @@ TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressE
   }
   EXPECT_EQ(Deliver(&list, kSessionRefListPayloadType), 1u);
   EXPECT_TRUE(sink.heard.empty());  // answers come from the per-frame step
-  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CUpdate();
+  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CNotifyTasks();
   ASSERT_EQ(sink.heard.size(), 2u);
   EXPECT_EQ(sink.heard[0].full, 1u);
   EXPECT_EQ(sink.heard[0].idByte, 2u);
@@ -230,11 +230,11 @@ TEST_F(QosManagerTasksTest, DeliveredPayloadsProbeListedHostsAndAnswerAsAddressE
   // The signal ends probes still out: nothing more is heard of them.
   zorn::xapi::SetQosLookupsPending(true);
   EXPECT_EQ(Deliver(&list, kSessionRefListPayloadType), 1u);
-  GetServiceManagerD0C()->D0CUpdate();
+  GetServiceManagerD0C()->D0CNotifyTasks();
   EmptyClientPayload signal;
   EXPECT_EQ(Deliver(&signal, kEmptyClientPayloadType), 1u);
   zorn::xapi::SettleQosLookups();
-  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CUpdate();
+  for (int k = 0; k < 3; ++k) GetServiceManagerD0C()->D0CNotifyTasks();
   EXPECT_EQ(sink.heard.size(), 2u);
   EXPECT_EQ(zorn::xapi::OutstandingQosBlocks(), 0u);
   GetServiceManagerD0C()->D0CListenerRemove(&sink);

@@ -173,7 +173,7 @@ TEST_F(ServiceFacadeTest, SettingsReachTheMemberRegistry) {
   ServiceManagerD0C* d0c = CreateServiceManagerD0C();
   ASSERT_NE(d0c, nullptr);
   ServiceManagerD1C* registry = GetServiceManagerD1C();
-  d0c->D0CSetTimingValue(7.0f);
+  d0c->D0CRangeCheck(7.0f);
   EXPECT_EQ(registry->GetLevel(), 7.0f);
   EXPECT_EQ(d0c->D0CGetTimingValue(), 7.0f);
   const Id64 id(0x0009000000000123ull);
@@ -229,11 +229,36 @@ TEST_F(ServiceFacadeTest, TheUpdateStepsTheTasksThenTheHub) {
   ServiceManagerD20* hub = GetServiceManagerD20();
   zorn::xapi::PostNotification(0x02000003, 1);
   EXPECT_EQ(zorn::xapi::PendingNotificationCount(hub->listenerHandle), 1u);
-  for (int i = 0; i < 4; ++i) d0c->D0CUpdate();
+  for (int i = 0; i < 4; ++i) d0c->D0CNotifyTasks();
   EXPECT_EQ(zorn::xapi::PendingNotificationCount(hub->listenerHandle), 0u);
   EXPECT_EQ(GetServiceManagerD24()->IsTaskComplete(ticket), 1u);
   EmptyTaskReply reply(60);
   EXPECT_EQ(GetServiceManagerD24()->TakeResults(&ticket, &reply), 1u);
+}
+
+// The facade's own task forwards answer as the requests' names do: the
+// submit's ticket names a listed task, the message reaches it, the running
+// test and the reply answer 1 or 0.
+TEST_F(ServiceFacadeTest, TheTaskForwardsReachTheTaskTable) {
+  SetOnlineTaskMaker(MakeFacadeScriptTask);
+  ServiceManagerD0C* d0c = CreateServiceManagerD0C();
+  ASSERT_NE(d0c, nullptr);
+  KindRecord record(60);
+  TaskHandle ticket = d0c->D0CTaskSubmit(60, &record, 5.0f);
+  EXPECT_EQ(GetServiceManagerD24()->HasTask(ticket), 1u);
+  EXPECT_EQ(d0c->D0CTaskQueryA(&ticket), 1u);
+  const PlainTaskMessage other(61);
+  EXPECT_EQ(d0c->D0CTaskCall(&ticket, &other), 7u);  // the task's own answer
+  EmptyTaskReply reply(60);
+  EXPECT_EQ(d0c->D0CTaskQueryB(&ticket, &reply), 0u);  // still running
+  EXPECT_EQ(d0c->D0CTaskQueryB(&ticket, nullptr), 0u);
+  for (int i = 0; i < 4; ++i) d0c->D0CNotifyTasks();
+  EXPECT_EQ(d0c->D0CTaskQueryA(&ticket), 0u);
+  EXPECT_EQ(d0c->D0CTaskQueryB(&ticket, &reply), 1u);
+  EXPECT_EQ(reply.typeCode, 600u);
+  EXPECT_EQ(d0c->D0CTaskQueryB(&ticket, &reply), 0u);  // taken once
+  EXPECT_EQ(d0c->D0CTaskQueryA(nullptr), 0u);
+  EXPECT_EQ(d0c->D0CTaskCall(nullptr, &other), 0u);
 }
 
 // The task entries reach the task table: the ticket it answers, the busy
@@ -259,7 +284,7 @@ TEST_F(ServiceFacadeTest, TheTaskEntriesDriveTheTaskTable) {
   EmptyTaskReply reply(60);
   EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 0u);  // still running: nothing taken
   EXPECT_EQ(d0c->ListedTaskCount(), 1u);
-  for (int i = 0; i < 4; ++i) d0c->D0CUpdate();
+  for (int i = 0; i < 4; ++i) d0c->D0CNotifyTasks();
   EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);
   EXPECT_EQ(d0c->FetchTaskReply(&ticket, &reply), 1u);
   EXPECT_EQ(reply.typeCode, 600u);
@@ -273,7 +298,7 @@ TEST_F(ServiceFacadeTest, TheTaskEntriesDriveTheTaskTable) {
   auto* failing = dynamic_cast<ScriptTask*>(table->entries.head->value.task);
   ASSERT_NE(failing, nullptr);
   failing->failFinish = true;
-  for (int i = 0; i < 4; ++i) d0c->D0CUpdate();
+  for (int i = 0; i < 4; ++i) d0c->D0CNotifyTasks();
   EXPECT_EQ(d0c->GetTaskResultValue(&ticket), 0x80004005u);
   EXPECT_EQ(d0c->GetTaskResultCode(&ticket), 0x10003u);
   EXPECT_EQ(d0c->ListedTaskCount(), 0u);
@@ -284,12 +309,12 @@ TEST_F(ServiceFacadeTest, TheTaskEntriesDriveTheTaskTable) {
   auto* given = dynamic_cast<ScriptTask*>(table->entries.head->value.task);
   ASSERT_NE(given, nullptr);
   given->process = {0, 0};
-  d0c->D0CUpdate();
+  d0c->D0CNotifyTasks();
   d0c->ReleaseTask(&ticket);
   EXPECT_EQ(given->cancelled, 1u);
   EXPECT_EQ(d0c->IsTaskRunning(&ticket), 0u);  // no longer named by its ticket
   EXPECT_EQ(d0c->ListedTaskCount(), 1u);
-  for (int i = 0; i < 5; ++i) d0c->D0CUpdate();  // start, two busy steps, process, finish
+  for (int i = 0; i < 5; ++i) d0c->D0CNotifyTasks();  // start, two busy steps, process, finish
   EXPECT_EQ(d0c->ListedTaskCount(), 0u);
 
   // Refusals: a kind without a class, a full table.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xtime.h"
@@ -90,6 +91,69 @@ TEST(XapiPhysicalMemory, BlocksLieInsideTheAskedWindow) {
   EXPECT_EQ(PhysicalWindowSize(), size_t(64) << 20);
   EXPECT_EQ(XPhysicalAlloc(0x1000, top - 0x1000, top, 0, 0), nullptr);  // beyond the smaller window
   EXPECT_TRUE(ConfigurePhysicalMemory(kDefaultPhysicalWindowBytes));
+}
+
+TEST(XapiLibraryMemory, DefaultRoutinesAlignZeroAndSize) {
+  const DWORD physical = XMemAttributes(0x97, 13, 0, true, true);
+  auto* p = static_cast<uint8_t*>(XMemAlloc(100, physical));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 8192, 0u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(p[i], 0);
+  EXPECT_GE(XMemSize(p, physical), 100u);
+  XMemFree(p, physical);
+  void* v = XMemAlloc(0, 0);  // size 0 still gets a block
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(v) % 16, 0u);
+  XMemFree(v, 0);
+  XMemFree(nullptr, 0);
+  EXPECT_EQ(XMemSize(nullptr, 0), 0u);
+}
+
+struct SeenCall {
+  char what;
+  DWORD attributes;
+};
+std::vector<SeenCall> gSeen;
+uint8_t gArena[64];
+void* ArenaAlloc(DWORD, DWORD attributes) {
+  gSeen.push_back({'a', attributes});
+  return gArena;
+}
+void ArenaFree(void*, DWORD attributes) { gSeen.push_back({'f', attributes}); }
+DWORD ArenaSize(void*, DWORD attributes) {
+  gSeen.push_back({'s', attributes});
+  return sizeof(gArena);
+}
+
+TEST(XapiLibraryMemory, InstalledRoutinesTakeEveryCallUntilRemoved) {
+  gSeen.clear();
+  const XMemRoutines routines = {ArenaAlloc, ArenaFree, ArenaSize};
+  XMemSetRoutines(&routines);
+  const DWORD word = XMemAttributes(0x21, 2, 1, false, false);
+  EXPECT_EQ(word, 0x12210000u);
+  void* block = XMemAlloc(10, word);
+  EXPECT_EQ(block, gArena);
+  EXPECT_EQ(XMemSize(block, word), 64u);
+  XMemFree(block, word);
+  ASSERT_EQ(gSeen.size(), 3u);
+  EXPECT_EQ(gSeen[0].what, 'a');
+  EXPECT_EQ(gSeen[1].what, 's');
+  EXPECT_EQ(gSeen[2].what, 'f');
+  for (const SeenCall& call : gSeen) EXPECT_EQ(call.attributes, word);
+
+  // An incomplete set is not installed; null puts the defaults back.
+  const XMemRoutines partial = {ArenaAlloc, nullptr, ArenaSize};
+  XMemSetRoutines(&partial);
+  void* host = XMemAlloc(10, 0);
+  EXPECT_NE(host, gArena);
+  XMemFree(host, 0);
+  XMemSetRoutines(&routines);
+  XMemSetRoutines(nullptr);
+  gSeen.clear();
+  void* again = XMemAlloc(10, 0);
+  EXPECT_NE(again, gArena);
+  XMemFree(again, 0);
+  EXPECT_TRUE(gSeen.empty());
 }
 
 }  // namespace

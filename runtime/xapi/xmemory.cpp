@@ -1,7 +1,10 @@
 #include "runtime/xapi/xmemory.h"
 
+#include <malloc.h>
 #include <sys/mman.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -29,6 +32,14 @@ bool EnsureRegion() {
 }
 
 size_t RoundUp(size_t value, size_t multiple) { return (value + multiple - 1) / multiple * multiple; }
+
+// The installed routines, read by every library thread.
+struct InstalledRoutines {
+  std::atomic<XMemAllocRoutine> alloc{nullptr};
+  std::atomic<XMemFreeRoutine> free{nullptr};
+  std::atomic<XMemSizeRoutine> size{nullptr};
+};
+InstalledRoutines gRoutines;
 
 }  // namespace
 
@@ -88,6 +99,44 @@ void XPhysicalFree(void* block) {
   madvise(bytes, it->second, MADV_DONTNEED);
   gInUse -= it->second;
   gBlocks.erase(it);
+}
+
+void XMemSetRoutines(const XMemRoutines* routines) {
+  const bool whole = routines != nullptr && routines->alloc && routines->free && routines->size;
+  gRoutines.alloc.store(whole ? routines->alloc : nullptr);
+  gRoutines.free.store(whole ? routines->free : nullptr);
+  gRoutines.size.store(whole ? routines->size : nullptr);
+}
+
+void* XMemAlloc(DWORD size, DWORD attributes) {
+  if (XMemAllocRoutine alloc = gRoutines.alloc.load()) return alloc(size, attributes);
+  return XMemAllocDefault(size, attributes);
+}
+
+void XMemFree(void* block, DWORD attributes) {
+  if (XMemFreeRoutine free = gRoutines.free.load()) return free(block, attributes);
+  XMemFreeDefault(block, attributes);
+}
+
+DWORD XMemSize(void* block, DWORD attributes) {
+  if (XMemSizeRoutine size = gRoutines.size.load()) return size(block, attributes);
+  return XMemSizeDefault(block, attributes);
+}
+
+void* XMemAllocDefault(DWORD size, DWORD attributes) {
+  const DWORD code = (attributes >> 24) & 0xF;
+  const bool physical = (attributes & 0x80000000u) != 0;
+  const size_t alignment = physical ? (code < 2 ? kPageBytes : size_t(1) << code) : 16;
+  const size_t rounded = RoundUp(size == 0 ? 1 : size, alignment);
+  void* block = std::aligned_alloc(alignment, rounded);
+  if (block != nullptr && (attributes & 0x40000000u) != 0) std::memset(block, 0, size);
+  return block;
+}
+
+void XMemFreeDefault(void* block, DWORD) { std::free(block); }
+
+DWORD XMemSizeDefault(void* block, DWORD) {
+  return block == nullptr ? 0 : static_cast<DWORD>(malloc_usable_size(block));
 }
 
 namespace zorn::xapi {

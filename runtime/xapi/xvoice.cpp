@@ -5,6 +5,8 @@
 #include <mutex>
 #include <set>
 
+#include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xthread.h"
 
@@ -19,6 +21,7 @@ struct VoiceState {
   std::vector<std::pair<uint64_t, std::vector<uint8_t>>> submitted;
   std::set<uint64_t> remotes;
   std::set<DWORD> locals;
+  std::set<uint64_t> playedFrom;  // remote talkers whose first data was logged
   std::vector<uint8_t> accepted[4];
   int live = 0;
 };
@@ -28,6 +31,14 @@ VoiceState gVoice;
 
 // The answer of a refused submit (the engine is busy).
 constexpr DWORD kVoiceEngineBusy = 170;
+
+// User 0's flag headset: on, and capturing while user 0 talks through the engine.
+bool FlagHeadset(DWORD user) { return user == 0 && FLAGS_voice_headset_storage_(); }
+zorn::LogCategoryId VoiceLog() {
+  static const zorn::LogCategoryId log = zorn::RegisterLogCategory("voice");
+  return log;
+}
+bool CapturesSilence(DWORD user) { return FlagHeadset(user) && gVoice.locals.count(user) != 0; }
 // The engine's worker: a thread that ends at once (its handle stays a
 // thread object the placement accepts until the engine closes it).
 DWORD VoiceWorkerProc(void*) { return 0; }
@@ -43,6 +54,7 @@ class LoopbackVoiceEngine : public XVoiceEngine {
       --gVoice.live;
       gVoice.remotes.clear();
       gVoice.locals.clear();
+      gVoice.playedFrom.clear();
     }
     delete this;
     return 0;
@@ -56,6 +68,8 @@ class LoopbackVoiceEngine : public XVoiceEngine {
     if (user >= 4) return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(gVoiceMutex);
     gVoice.locals.insert(user);
+    ZORN_LOG(VoiceLog(), spdlog::level::debug, "voice: local talker {} registered{}", user,
+             FlagHeadset(user) ? " (a headset capturing silence)" : "");
     return 0;
   }
   DWORD UnregisterLocal(DWORD user) override {
@@ -65,6 +79,7 @@ class LoopbackVoiceEngine : public XVoiceEngine {
   DWORD RegisterRemote(uint64_t id, DWORD, DWORD) override {
     std::lock_guard lock(gVoiceMutex);
     gVoice.remotes.insert(id);
+    ZORN_LOG(VoiceLog(), spdlog::level::debug, "voice: remote talker {:016X} registered", id);
     return 0;
   }
   DWORD UnregisterRemote(uint64_t id) override {
@@ -73,7 +88,7 @@ class LoopbackVoiceEngine : public XVoiceEngine {
   }
   DWORD LocalHasVoice(DWORD user) override {
     std::lock_guard lock(gVoiceMutex);
-    return user < 4 && gVoice.headset[user] ? 1 : 0;
+    return user < 4 && (gVoice.headset[user] || FlagHeadset(user)) ? 1 : 0;
   }
   DWORD LocalIsTalking(DWORD user) override {
     std::lock_guard lock(gVoiceMutex);
@@ -84,13 +99,19 @@ class LoopbackVoiceEngine : public XVoiceEngine {
     std::lock_guard lock(gVoiceMutex);
     DWORD mask = 0;
     for (DWORD u = 0; u < 4; ++u)
-      if (!gVoice.captured[u].empty()) mask |= 1u << u;
+      if (!gVoice.captured[u].empty() || CapturesSilence(u)) mask |= 1u << u;
     return mask;
   }
   DWORD ReadLocalData(DWORD user, uint8_t* buffer, DWORD* size, DWORD* packets) override {
     if (user >= 4 || buffer == nullptr || size == nullptr) return ERROR_INVALID_PARAMETER;
     std::lock_guard lock(gVoiceMutex);
     if (packets != nullptr) *packets = 0;
+    if (gVoice.captured[user].empty() && CapturesSilence(user) && *size >= kSilentVoicePacketBytes) {
+      std::fill(buffer, buffer + kSilentVoicePacketBytes, uint8_t(0));
+      *size = kSilentVoicePacketBytes;
+      if (packets != nullptr) *packets = 1;
+      return 0;
+    }
     if (gVoice.captured[user].empty()) {
       *size = 0;
       return 0;
@@ -110,6 +131,10 @@ class LoopbackVoiceEngine : public XVoiceEngine {
     std::lock_guard lock(gVoiceMutex);
     if (gVoice.submitRefused) return kVoiceEngineBusy;
     gVoice.submitted.emplace_back(id, std::vector<uint8_t>(data, data + *size));
+    if (gVoice.playedFrom.insert(id).second) {
+      ZORN_LOG(VoiceLog(), spdlog::level::info, "voice: played {} bytes from remote talker {:016X}", *size,
+               id);
+    }
     return 0;
   }
 };
@@ -124,6 +149,7 @@ DWORD XVoiceCreateEngine(const XVoiceEngineParams* params, HANDLE* worker, XVoic
   if (thread == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   *engine = new LoopbackVoiceEngine(thread);
   *worker = thread;
+  ZORN_LOG(VoiceLog(), spdlog::level::debug, "voice: engine created");
   std::lock_guard lock(gVoiceMutex);
   ++gVoice.live;
   return 0;

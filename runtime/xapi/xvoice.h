@@ -2,6 +2,10 @@
 // mute-list query, the accepted record). The stand-in engine is silent: no headset, no
 // captured data, every call succeeds (0) unless a test scripts it; it
 // records which talkers are registered and what was submitted for playback.
+// With the voice_headset flag, user 0 wears a headset whose capture is
+// silence: while user 0 is a registered local talker, every read hands out
+// one silent packet. The first data played back from each remote talker is
+// logged ("voice: played N bytes from remote talker X").
 #pragma once
 
 #include <cstdint>
@@ -52,6 +56,9 @@ class XVoiceEngine {
   // Hands received data of a remote talker to playback; *size is taken.
   virtual DWORD SubmitRemoteData(uint64_t id, const uint8_t* data, DWORD* size) = 0;
 };
+
+// The size of one captured packet of silence.
+inline constexpr DWORD kSilentVoicePacketBytes = 42;
 
 // Creates an engine and its worker thread; 0, or the injected error
 // (nothing created).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/xapi/xmemory.h"
 #include "sdk/d3d/texel_layout.h"
 
 namespace d3d {
@@ -298,6 +299,13 @@ inline constexpr uint32_t kCubeFaceCount = 6;
 // A texture level larger than this has no texels: locking it fails.
 inline constexpr uint64_t kMaxTexelBytes = uint64_t(1) << 30;
 
+// The graphics library's memory comes through XMemAlloc under its allocator
+// id: texels in physical memory (4 KB aligned, zeroed), the device's own
+// working space in virtual memory.
+inline constexpr DWORD kGraphicsAllocatorId = 0x97;
+inline constexpr DWORD kTexelMemoryAttributes = XMemAttributes(kGraphicsAllocatorId, 12, 0, true, true);
+inline constexpr DWORD kDeviceMemoryAttributes = XMemAttributes(kGraphicsAllocatorId, 0, 0, false, false);
+
 // The sampler bit of the texture fetch mask: sampler 0 is the top bit of
 // the low 32; samplers from 32 on have none.
 inline constexpr uint64_t SamplerMask(uint32_t sampler) {
@@ -351,9 +359,13 @@ class BaseTexture : public Resource {
 
  private:
   friend void SendWrittenTextureLevels();
-  std::vector<std::vector<uint8_t>> texels_;  // face * LevelCount() + level
-  std::vector<bool> written_;                 // the same index; guarded by the texture registry's lock
-  bool listedAsWritten_ = false;              // likewise
+  struct TexelLevel {
+    uint8_t* bits = nullptr;  // from XMemAlloc (kTexelMemoryAttributes)
+    size_t bytes = 0;
+  };
+  std::vector<TexelLevel> texels_;  // face * LevelCount() + level
+  std::vector<bool> written_;       // the same index; guarded by the texture registry's lock
+  bool listedAsWritten_ = false;    // likewise
 };
 
 // Hands the bytes of every texture level written since the last call to the

@@ -142,6 +142,7 @@ uint64_t RecordingDevice::WaitForPresentBlank() {
 
 RecordingDevice::~RecordingDevice() {
   if (persisted_ != nullptr) persisted_->Release();
+  if (vertexSpace_ != nullptr) XMemFree(vertexSpace_, kDeviceMemoryAttributes);
 }
 
 void RecordingDevice::SetTraceSink(std::shared_ptr<TraceSink> sink) {
@@ -571,12 +572,19 @@ void* RecordingDevice::BeginVertices(uint32_t primitiveType, uint32_t vertexCoun
   int64_t bytes = int64_t(int32_t(vertexCount)) * int64_t(int32_t(stride));
   Trace(Op::BeginVertices, primitiveType, vertexCount, stride);
   if (bytes < 0 || uint64_t(bytes) > kMaxVertexSpace) return nullptr;
-  vertexSpace_.assign(size_t(bytes), 0);
+  // The block is kept while its usable size holds the request.
+  if (vertexSpace_ == nullptr || XMemSize(vertexSpace_, kDeviceMemoryAttributes) < uint64_t(bytes)) {
+    if (vertexSpace_ != nullptr) XMemFree(vertexSpace_, kDeviceMemoryAttributes);
+    vertexSpace_ = static_cast<uint8_t*>(XMemAlloc(DWORD(bytes), kDeviceMemoryAttributes));
+    if (vertexSpace_ == nullptr) return nullptr;
+  }
+  std::memset(vertexSpace_, 0, size_t(bytes));
+  vertexBytes_ = size_t(bytes);
   vertexPrimitive_ = primitiveType;
   vertexCount_ = vertexCount;
   vertexStride_ = stride;
   inVertices_ = true;
-  return vertexSpace_.data();
+  return vertexSpace_;
 }
 
 void RecordingDevice::EndVertices() {
@@ -584,8 +592,7 @@ void RecordingDevice::EndVertices() {
     Trace(Op::EndVertices);
     return;
   }
-  TraceData(Op::EndVertices, vertexSpace_.data(), vertexSpace_.size(),
-            {vertexPrimitive_, vertexCount_, vertexStride_});
+  TraceData(Op::EndVertices, vertexSpace_, vertexBytes_, {vertexPrimitive_, vertexCount_, vertexStride_});
   inVertices_ = false;
   UploadDirtyState();
 }

@@ -292,8 +292,10 @@ class RecordingDevice final : public Device {
   std::recursive_mutex recordLock_;
   Texture* persisted_ = nullptr;
   std::array<uint32_t, kDisplayRecordWords> persistedRecord_{};
-  // Inline vertices under way.
-  std::vector<uint8_t> vertexSpace_;
+  // Inline vertices under way, in a block from XMemAlloc
+  // (kDeviceMemoryAttributes) kept while it is large enough.
+  uint8_t* vertexSpace_ = nullptr;
+  size_t vertexBytes_ = 0;
   uint32_t vertexPrimitive_ = 0, vertexCount_ = 0, vertexStride_ = 0;
   bool inVertices_ = false;
   uint32_t failCreates_ = 0;

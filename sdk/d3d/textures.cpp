@@ -40,9 +40,13 @@ Resource::~Resource() {
 }
 
 BaseTexture::~BaseTexture() {
-  auto& written = Written();
-  std::lock_guard lock(written.mutex);
-  if (listedAsWritten_) std::erase(written.textures, this);
+  {
+    auto& written = Written();
+    std::lock_guard lock(written.mutex);
+    if (listedAsWritten_) std::erase(written.textures, this);
+  }
+  for (TexelLevel& level : texels_)
+    if (level.bits != nullptr) XMemFree(level.bits, kTexelMemoryAttributes);
 }
 
 uint64_t BaseTexture::LevelBytes(uint32_t level) const {
@@ -58,8 +62,13 @@ uint8_t* BaseTexture::LevelTexels(uint32_t face, uint32_t level) {
   if (bytes > kMaxTexelBytes) return nullptr;
   if (texels_.empty()) texels_.resize(size_t(faces) * levelCount);
   const size_t index = size_t(face) * levelCount + level;
-  std::vector<uint8_t>& texels = texels_[index];
-  if (texels.empty()) texels.assign(size_t(bytes), 0);
+  TexelLevel& texels = texels_[index];
+  if (texels.bits == nullptr) {
+    // Zeroed by the allocation; none left means the level has no texels.
+    texels.bits = static_cast<uint8_t*>(XMemAlloc(DWORD(bytes), kTexelMemoryAttributes));
+    if (texels.bits == nullptr) return nullptr;
+    texels.bytes = size_t(bytes);
+  }
   if (zorn::GuestFrameConsumerActive()) {
     auto& written = Written();
     std::lock_guard lock(written.mutex);
@@ -70,7 +79,7 @@ uint8_t* BaseTexture::LevelTexels(uint32_t face, uint32_t level) {
       listedAsWritten_ = true;
     }
   }
-  return texels.data();
+  return texels.bits;
 }
 
 void SendWrittenTextureLevels() {
@@ -87,7 +96,8 @@ void SendWrittenTextureLevels() {
       change.kind = zorn::GuestResourceKind(uint32_t(texture->kind()));
       change.face = uint32_t(index / levelCount);
       change.level = uint32_t(index % levelCount);
-      change.bytes = texture->texels_[index];
+      const BaseTexture::TexelLevel& texels = texture->texels_[index];
+      change.bytes.assign(texels.bits, texels.bits + texels.bytes);
       zorn::NoteGuestResourceChange(std::move(change));
     }
     texture->listedAsWritten_ = false;

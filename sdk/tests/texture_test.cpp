@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "sdk/d3d/recording_device.h"
 #include "sdk/d3d/texel_layout.h"
@@ -75,6 +76,91 @@ class TextureDeviceTest : public ::testing::Test {
   std::shared_ptr<MemoryTraceSink> sink = std::make_shared<MemoryTraceSink>();
   RecordingDevice device{sink};
 };
+
+// Library memory calls as the title's routines would see them.
+struct LibraryCall {
+  char what;  // 'a' alloc, 'f' free, 's' size
+  DWORD size;
+  DWORD attributes;
+  void* block;
+};
+std::vector<LibraryCall> gLibraryCalls;
+void* NoteAlloc(DWORD size, DWORD attributes) {
+  void* block = XMemAllocDefault(size, attributes);
+  gLibraryCalls.push_back({'a', size, attributes, block});
+  return block;
+}
+void NoteFree(void* block, DWORD attributes) {
+  gLibraryCalls.push_back({'f', 0, attributes, block});
+  XMemFreeDefault(block, attributes);
+}
+DWORD NoteSize(void* block, DWORD attributes) {
+  gLibraryCalls.push_back({'s', 0, attributes, block});
+  return XMemSizeDefault(block, attributes);
+}
+
+class LibraryMemoryTest : public TextureDeviceTest {
+ protected:
+  void SetUp() override {
+    gLibraryCalls.clear();
+    static constexpr XMemRoutines kRoutines = {NoteAlloc, NoteFree, NoteSize};
+    XMemSetRoutines(&kRoutines);
+  }
+  void TearDown() override { XMemSetRoutines(nullptr); }
+};
+
+TEST_F(LibraryMemoryTest, TexelsComeFromPhysicalGraphicsMemoryAndGoBackOnRelease) {
+  Texture* t = device.CreateTexture(16, 8, 2, 0, kFormatA8R8G8B8, 0, 0, 0);
+  EXPECT_TRUE(gLibraryCalls.empty());  // texels are made on first use
+  LockedRect a;
+  ASSERT_EQ(device.LockRect(t, 1, &a, nullptr, 0), kOk);  // 8 x 4
+  ASSERT_EQ(gLibraryCalls.size(), 1u);
+  const LibraryCall alloc = gLibraryCalls[0];
+  EXPECT_EQ(alloc.what, 'a');
+  EXPECT_EQ(alloc.size, 128u);
+  EXPECT_EQ(alloc.block, a.bits);
+  EXPECT_EQ((alloc.attributes >> 16) & 0xFF, 0x97u);  // the graphics allocator
+  EXPECT_NE(alloc.attributes & 0x80000000u, 0u);      // physical
+  EXPECT_NE(alloc.attributes & 0x40000000u, 0u);      // zeroed
+  EXPECT_EQ((alloc.attributes >> 24) & 0xF, 12u);     // 4 KB aligned
+  device.UnlockRect(t, 1);
+  ASSERT_EQ(device.LockRect(t, 1, &a, nullptr, 0), kOk);
+  EXPECT_EQ(gLibraryCalls.size(), 1u);  // the level keeps its block
+  device.UnlockRect(t, 1);
+  device.Release(t);
+  ASSERT_EQ(gLibraryCalls.size(), 2u);
+  EXPECT_EQ(gLibraryCalls[1].what, 'f');
+  EXPECT_EQ(gLibraryCalls[1].block, alloc.block);
+  EXPECT_EQ(gLibraryCalls[1].attributes, alloc.attributes);
+}
+
+TEST_F(LibraryMemoryTest, InlineVertexSpaceIsVirtualAndKeptWhileLargeEnough) {
+  void* first = device.BeginVertices(kPrimitiveQuadList, 4, 16);
+  ASSERT_NE(first, nullptr);
+  device.EndVertices();
+  ASSERT_EQ(gLibraryCalls.size(), 1u);
+  EXPECT_EQ(gLibraryCalls[0].what, 'a');
+  EXPECT_EQ(gLibraryCalls[0].size, 64u);
+  EXPECT_EQ(gLibraryCalls[0].attributes & 0x80000000u, 0u);  // virtual
+  EXPECT_EQ((gLibraryCalls[0].attributes >> 16) & 0xFF, 0x97u);
+  // A smaller request asks the block's size and keeps it, cleared again.
+  std::memset(first, 0x55, 64);
+  auto* second = static_cast<uint8_t*>(device.BeginVertices(kPrimitiveQuadList, 2, 16));
+  EXPECT_EQ(second, first);
+  EXPECT_EQ(second[0], 0);
+  EXPECT_EQ(second[31], 0);
+  device.EndVertices();
+  ASSERT_EQ(gLibraryCalls.size(), 2u);
+  EXPECT_EQ(gLibraryCalls[1].what, 's');
+  // A request past the usable size takes a new block.
+  ASSERT_NE(device.BeginVertices(kPrimitiveQuadList, 1024, 16), nullptr);
+  device.EndVertices();
+  ASSERT_EQ(gLibraryCalls.size(), 5u);
+  EXPECT_EQ(gLibraryCalls[3].what, 'f');
+  EXPECT_EQ(gLibraryCalls[3].block, first);
+  EXPECT_EQ(gLibraryCalls[4].what, 'a');
+  EXPECT_EQ(gLibraryCalls[4].size, 16384u);
+}
 
 TEST_F(TextureDeviceTest, CubeAndVolumeTexturesAreTracedWithTheirShape) {
   CubeTexture* cube = device.CreateCubeTexture(32, 0, 1, kFormatA8R8G8B8, 0);

@@ -91,6 +91,54 @@ TEST_F(MemorySystemTest, HooksForwardUntilPartitionedThenUsePoolsAndHeaps) {
   HookFree(q, 0x80000000u | (9u << 16));
 }
 
+TEST_F(MemorySystemTest, BlocksGivenBeforeThePartitionGoBackToTheDefaultRoutines) {
+  void* early = HookAlloc(100, 5u << 16);
+  void* earlyPhysical = HookAlloc(100, 0x80000000u | (5u << 16));
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(earlyPhysical, nullptr);
+  const int32_t table[] = {1024, 0, -1, 512};
+  PartitionPools(table);
+  HeapInfo before{};
+  ASSERT_EQ(GetHeapInfo(1, &before), 1u);
+  EXPECT_GE(HookSize(early, 5u << 16), 100u);
+  EXPECT_GE(HookSize(earlyPhysical, 0x80000000u | (5u << 16)), 100u);
+  HookFree(early, 5u << 16);
+  HookFree(earlyPhysical, 0x80000000u | (5u << 16));
+  // Neither the heap nor the pool took them.
+  HeapInfo after{};
+  ASSERT_EQ(GetHeapInfo(1, &after), 1u);
+  EXPECT_EQ(after.freeBytes, before.freeBytes);
+  EXPECT_EQ(after.largestFreeBytes, before.largestFreeBytes);
+  uint32_t measured[2] = {};
+  MeasurePoolFree(2, measured);
+  EXPECT_EQ(measured[0], MemoryPools[2].end - MemoryPools[2].start);
+}
+
+TEST_F(MemorySystemTest, LibraryCallsReachTheInstalledHooks) {
+  const int32_t table[] = {1024, 0, -1, 512};
+  PartitionPools(table);
+  static constexpr XMemRoutines kHooks = {HookAlloc, HookFree, HookSize};
+  XMemSetRoutines(&kHooks);
+  const DWORD physical = XMemAttributes(5, 12, 0, true, true);
+  void* p = XMemAlloc(5000, physical);
+  ASSERT_NE(p, nullptr);
+  const uintptr_t address = zorn::xapi::PhysicalAddressOf(p);
+  EXPECT_GE(address, MemoryPools[2].start);
+  EXPECT_LT(address, MemoryPools[2].end);
+  EXPECT_EQ(XMemSize(p, physical), 8192u);  // whole pages
+  const DWORD virtualWord = XMemAttributes(5, 0, 0, false, false);
+  void* v = XMemAlloc(40, virtualWord);
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(HeapIndexOfBlock(v), 1u);
+  EXPECT_EQ(XMemSize(v, virtualWord), HeapMemSize(v));
+  XMemFree(v, virtualWord);
+  XMemFree(p, physical);
+  uint32_t measured[2] = {};
+  MeasurePoolFree(2, measured);
+  EXPECT_EQ(measured[0], MemoryPools[2].end - MemoryPools[2].start);  // the block is back
+  XMemSetRoutines(nullptr);
+}
+
 TEST_F(MemorySystemTest, TopDownAllocatorLeavesTheThreadModeAlone) {
   const int32_t table[] = {-1};
   PartitionPools(table);

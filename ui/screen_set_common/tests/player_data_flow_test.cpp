@@ -1,6 +1,7 @@
 // A player record's action-id table: a record without one takes the default
 // profile's, a record with one keeps it. The flows' controller: the service
-// request of the save flow saves the game data.
+// request of the save flow saves the game data. The select and save flows
+// run from memory up to the save's request.
 #include "ui/screen_set_common/player_data_flow.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/state_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
@@ -163,6 +166,61 @@ TEST_F(PlayerDataFlowControllerTest, ANewRecordTakesTheDefaultTemplatesItems) {
   const std::vector<uint8_t> untouched(other, other + PlayerRecordLayout::kSize);
   flow.PrepareRecordUse(4);
   EXPECT_EQ(std::vector<uint8_t>(other, other + PlayerRecordLayout::kSize), untouched);
+}
+
+// Choosing a record reads the player's saved block from memory: the select
+// flow scans the records and waits for the choice, then checks the copied
+// block and ends, without starting a single operation of the controller
+// (its prepare, read and finish are for a load from the device, which no
+// start of the flow asks for).
+TEST_F(PlayerDataFlowControllerTest, ChoosingARecordLoadsItsSavedBlockWithoutTheController) {
+  int32_t aux = 0, player = 0, name = 0, route = 0, changed = 0;
+  gScreenSetFlowWords = {&aux, &player, &name, &route, &changed};
+  uint8_t* saved = GetPlayerSavedData(3);
+  ASSERT_NE(saved, nullptr);
+  InitStateRecord21(saved);
+  saved[PlayerStateRecordLayout::kDetailEntry] = 0x5A;
+  ComputeStateRecord21Checksum(saved, 1);
+  PlayerDataFlow flow;
+  EXPECT_EQ(flow.StartSelectFlow(), 1u);
+  flow.StepActiveFlow();
+  EXPECT_EQ(flow.IsSelectFlowWaiting(), 0u);
+  flow.StepActiveFlow();
+  EXPECT_EQ(flow.IsSelectFlowWaiting(), 1u);  // two steps: the scan, then the wait
+  EXPECT_EQ(flow.IsFlowBusy(), 0u);
+  EXPECT_EQ(flow.ChooseRecord(3), 1u);
+  EXPECT_EQ(player, 3);
+  flow.StepActiveFlow();
+  EXPECT_EQ(flow.IsSelectFlowEnded(), 0u);
+  flow.StepActiveFlow();
+  EXPECT_EQ(flow.IsSelectFlowLoaded(), 1u);
+  EXPECT_EQ(flow.record.data()[PlayerStateRecordLayout::kDetailEntry], 0x5Au);
+  EXPECT_EQ(flow.flowController.lastOperation, 0u);
+  EXPECT_EQ(flow.flowController.flowCode, 0);
+  // A block that fails the check ends the flow unloaded, the same way.
+  PlayerDataFlow other;
+  InitStateRecord21(saved);  // its checksum not stored
+  other.StartSelectFlow();
+  for (int k = 0; k < 2; ++k) other.StepActiveFlow();
+  other.ChooseRecord(3);
+  for (int k = 0; k < 2; ++k) other.StepActiveFlow();
+  EXPECT_EQ(other.IsSelectFlowEnded(), 1u);
+  EXPECT_EQ(other.IsSelectFlowLoaded(), 0u);
+  EXPECT_EQ(other.flowController.lastOperation, 0u);
+  gScreenSetFlowWords = {};
+}
+
+// The save flow's first step is its service request: the controller's
+// prepare operation is never started before it.
+TEST_F(PlayerDataFlowControllerTest, TheSaveFlowBeginsWithItsServiceRequest) {
+  PlayerDataFlow flow;
+  EXPECT_EQ(flow.StartSaveFlow(0), 1u);
+  EXPECT_EQ(flow.IsSaveFlowRunning(), 1u);
+  flow.StepActiveFlow();
+  EXPECT_EQ(flow.flowController.flowCode, 2);
+  EXPECT_EQ(flow.flowController.lastOperation, 0u);
+  EXPECT_EQ(flow.IsSaveFlowFinished(), 0u);
+  EXPECT_EQ(flow.StartSelectFlow(), 0u);  // one flow at a time
 }
 
 }  // namespace
