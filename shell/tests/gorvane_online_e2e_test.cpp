@@ -1514,14 +1514,15 @@ namespace {
 class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
 
 // The lobbies' member update before the match, refused by the session
-// service: the host's update asks the service to join the other console
-// into its session, and the road's script refuses that join as not possible
-// now. The host's request (kind 42) ends failed with the library's code for
-// it, whose outcome shows the failure's own notice (the session could not
-// be joined) as the layer's notice; the other console's update ends failed
-// in turn and shows the lobby's notice. Neither starts the match: once each
-// notice has gone the session screen leaves, the session is left and
-// deleted, and the entry search is back.
+// service: the other console's player is already in the host's platform
+// session (added once it turned ready), so the host's update asks the
+// service only to change the session's slots, and the road's script refuses
+// that change as not possible now. The host's request (kind 42) ends failed
+// with the library's code for it, whose outcome shows the failure's own
+// notice (the session could not be joined) as the layer's notice; the other
+// console's update ends failed in turn and shows the lobby's notice. Neither
+// starts the match: once each notice has gone the session screen leaves,
+// the session is left and deleted, and the entry search is back.
 TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBothConsolesLeaveTheSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_member_update_refused", &host, &guest)) return;
@@ -1531,7 +1532,8 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ASSERT_FALSE(joinText.empty());
   ASSERT_FALSE(lobbyText.empty());
   ExpectInOrder(host.log,
-                {"online screens: session state 20",
+                {"online services: 1 remote member(s) joined the platform session (voice allowed)",
+                 "online screens: session state 20",
                  "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
                  fmt::format("text 30203 \"{}\"", joinText), "online screens: screen 5 in state 2 at step 9",
                  "online screens: screen 5 in state 4", "online session: left the session; deleting it",

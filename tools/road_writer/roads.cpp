@@ -942,17 +942,18 @@ std::vector<std::string> OnlineMatchReaches() {
 }
 
 // The refusals of the refused-request roads: COUNT,CODE,KIND[,AT[,NTH]] of
-// the broker's script (its request kinds: 2 create, 4 join, 9 search, 18
-// statistics write, 19 statistics read) with the session service's codes: a create
-// not possible now, the search service's own failure, a session that
-// cannot be found, the statistics service's write and read failures.
+// the broker's script (its request kinds: 2 create, 4 join, 8 change, 9
+// search, 18 statistics write, 19 statistics read) with the session service's
+// codes: a create not possible now, the search service's own failure, a
+// session that cannot be found, the statistics service's write and read
+// failures.
 constexpr char kCreateRefusal[] = "1,0x80155100,2";
 constexpr char kSearchRefusal[] = "1,0x80156204,9";
 constexpr char kJoinRefusal[] = "1,0x80155201,2";
 constexpr char kStandingsRefusal[] = "2,0x80150007,18,2";
 constexpr char kLeaderboardRefusal[] = "1,0x80151003,19";
-// A join not possible now, at this console's second join.
-constexpr char kMemberUpdateRefusal[] = "1,0x80155100,4,4,2";
+// A change not possible now, at this console's third change of its session.
+constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3";
 
 }  // namespace
 
@@ -1348,21 +1349,23 @@ std::vector<RoadPair> AllRoadPairs() {
   }
   {
     // Once both records are committed, each lobby's request before the
-    // match (the member update) tells the session service who is in: the
-    // host's rides on the join of the other console into its session, its
-    // second join (its first, at its create, is its own).
+    // match (the member update) tells the session service who is in and
+    // ends with a change of the session's slots: the host's is its third
+    // change (its first comes with its own join at its create, its second
+    // with the join of the other console's player, once that player is
+    // ready, so the lobby's update has nobody left to join).
     addRefusing(
         pair("online_member_update_refused",
              {"",
               "",
               "A session of its own from the entry search, both records committed: the session service "
               "refuses "
-              "the join of the other console that the lobby's member update asks for; the lobby's notice "
+              "the change of the session that the lobby's member update asks for; the lobby's notice "
               "shows, "
               "and once it has gone the session is left and deleted and the entry search comes back.",
               scripted_roads::PairLobbyHostScript(),
               {"online screens: session state 20",
-               "session broker: scripted to fail the next 1 requests of kind 4 with 0x80155100",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
                "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
                "text 30203 \"", "online screens: screen 5 in state 2 at step 9",
                "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
