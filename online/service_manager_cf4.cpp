@@ -255,7 +255,7 @@ uint32_t ServiceD10DeliverMessage(ServiceManagerD10* d10, uint32_t sender, Messa
   return 1;
 }
 
-uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t peer) {
-  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->OnPeerSlotDropped(peer); });
+uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t key, uint32_t reason) {
+  ServiceD10Notify(d10, [&](PeerSlotSink* s) { return s->MemberJoinFailed(key, reason); });
   return 1;
 }

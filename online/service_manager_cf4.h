@@ -64,6 +64,10 @@ class PeerSlotSink {
     OnPeerStateChange(key, reason);
     return OnPeerLeft(key);
   }
+  // A member whose join was not yet confirmed was lost, with the reason
+  // (kMemberJoinFailedReason while the network is down). The session peer
+  // manager needs only the member: it stops waiting for it.
+  virtual uint32_t MemberJoinFailed(uint32_t key, uint32_t /*reason*/) { return OnPeerSlotDropped(key); }
 };
 
 // MemberLost's reason when the member's leave notice arrived or a send to it
@@ -218,9 +222,9 @@ uint32_t ServiceD10NotifyG(ServiceManagerD10* d10, uint32_t reason);            
 uint32_t ServiceD10NotifyH(ServiceManagerD10* d10);                                        // LeaveCompleted
 uint32_t ServiceD10NotifyI(ServiceManagerD10* d10, uint32_t peer);                         // HostChanged
 // The two the transport also raises: a message for the session, and a
-// member whose join did not complete.
+// member whose join did not complete (its key and the reason).
 uint32_t ServiceD10DeliverMessage(ServiceManagerD10* d10, uint32_t sender, MessageBuffer* buffer);
-uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t peer);
+uint32_t ServiceD10MemberJoinFailed(ServiceManagerD10* d10, uint32_t key, uint32_t reason);
 
 // The bridge's forwards to the membership manager: while a session runs on
 // its links (ServiceCF4BeginSession) they reach that session, otherwise the

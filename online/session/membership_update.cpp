@@ -46,7 +46,7 @@ void LinkPassDown(ServiceManagerD18* manager, ServiceManagerD14* d14, PeerLink& 
       manager->joinRefused = 1;
     }
     // A listening link that lost a console before it had a key names nobody.
-    if (key >= 0) ServiceD10MemberJoinFailed(d10, uint32_t(key));
+    if (key >= 0) ServiceD10MemberJoinFailed(d10, uint32_t(key), kMemberJoinFailedReason);
     link.linkCode = 0;
     link.Close();
     link.id = -1;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "online/service_manager_cf4.h"
+#include "online/session/membership_update.h"
 #include "online/tests/online_session_support.h"
 
 namespace {
@@ -79,7 +80,7 @@ TEST_F(BroadcasterTest, EveryNamedNotificationReachesItsOperation) {
   EXPECT_EQ(ServiceD10NotifyH(d10_), 1u);
   EXPECT_EQ(ServiceD10NotifyI(d10_, 5), 1u);
   EXPECT_EQ(ServiceD10DeliverMessage(d10_, 6, nullptr), 1u);
-  EXPECT_EQ(ServiceD10MemberJoinFailed(d10_, 8), 1u);
+  EXPECT_EQ(ServiceD10MemberJoinFailed(d10_, 8, kMemberJoinFailedReason), 1u);
   EXPECT_EQ(log_, (std::vector<std::string>{"A lost 2", "A refused 7", "A left", "A host 5", "A message 6",
                                             "A failed 8"}));
 }

@@ -71,7 +71,10 @@ class MembershipRecorder : public PeerSlotSink {
     messages.push_back({sender, std::vector<uint8_t>(buffer->first, buffer->first + buffer->firstLength)});
     return 1;
   }
-  uint32_t OnPeerSlotDropped(uint32_t peer) override { return Note("join failed", peer); }
+  uint32_t MemberJoinFailed(uint32_t key, uint32_t reason) override {
+    events.push_back("join failed " + std::to_string(key) + " (" + std::to_string(reason) + ")");
+    return 1;
+  }
 
   uint32_t Count(const std::string& event) const {
     uint32_t n = 0;

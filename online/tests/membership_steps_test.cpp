@@ -321,6 +321,28 @@ TEST_F(MembershipStepsTest, AConfirmedMembersLossWhileTheNetworkIsDownIsPassedOn
   EXPECT_EQ(d18->departedKeys.count, 0u);
 }
 
+// While the network is down, a member still joining whose link reports a
+// loss is a failed join, with its key and reason 5: the link is closed and
+// the member forgotten, and no member left.
+TEST_F(MembershipStepsTest, AJoiningMembersLossWhileTheNetworkIsDownIsAFailedJoinWithItsReason) {
+  ASSERT_TRUE(MembershipNetworkDown());
+  d14->localKey = d14->announcedKey = 0;
+  Record(0, 1);
+  Record(2, 0);
+  d18->joined = 1;
+  d18->joiningKey = 2;
+  Link(0, kLinkConnected, 1);
+  PeerLink& joining = Link(2, kLinkIdle);
+  joining.linkCode = 7;
+  UpdateSession(d18);
+  EXPECT_EQ(heard.events, (std::vector<std::string>{"join failed 2 (5)"}));
+  EXPECT_EQ(d18->links.data[1].id, -1);
+  EXPECT_EQ(d18->links.data[1].linkCode, 0u);
+  EXPECT_EQ(ServiceD14IndexOfKey(d14, 2), -1);
+  EXPECT_EQ(d18->joiningKey, -1);
+  EXPECT_EQ(d18->departedKeys.count, 0u);
+}
+
 TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
   ASSERT_NE(CreateNetworkCore(), nullptr);
   d14->localKey = 1;

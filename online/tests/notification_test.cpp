@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "online/byte_block.h"
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
 #include "online/request_bodies.h"
@@ -14,7 +15,9 @@
 #include "online/service/operation_registry.h"
 #include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
+#include "online/session/membership_update.h"
 #include "online/session/session_peer_manager.h"
+#include "online/tagged_buffer.h"
 #include "online/tests/online_session_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
@@ -505,6 +508,33 @@ TEST_F(NotificationTest, AnotherConsolesMemberTurningReadyStartsAMemberUpdate) {
   ServiceAA8ResetProbeSlot(peers, 1);
   Frames(5);
   EXPECT_EQ(ScriptedRequestCount(10), 1u);
+  EXPECT_TRUE(lib_.errors.errors.empty());
+}
+
+// A console whose join the host took is awaited (the member changes wait
+// meanwhile) until it turns ready or, as here, is lost before its join
+// completed; a lost one starts no member update.
+TEST_F(NotificationTest, AJoinerLostBeforeItsJoinCompletedIsNoLongerAwaited) {
+  Hosting();
+  ServiceManagerD10* d10 = GetServiceManagerD10();
+  ServiceManagerAA8* peers = GetServiceManagerAA8();
+  ASSERT_NE(d10, nullptr);
+  ASSERT_NE(peers, nullptr);
+  // The host's own member has turned ready.
+  ServiceAA8ResetProbeSlot(peers, 0);
+  TaggedBuffer join(1);
+  ByteBlock data(1);
+  ASSERT_NE(TaggedBufferWriteBool(&join, 0), 0u);
+  ASSERT_NE(TaggedWriteTriple(&data, &join), 0u);
+  uint32_t refuse = 9, reason = 0, count = join.size;
+  ServiceD10NotifyA(d10, 1, &refuse, &reason, join.data, &count);
+  ASSERT_EQ(refuse, 0u);
+  EXPECT_EQ(users_->pendingActionWord, 1u);
+  ServiceD10MemberJoinFailed(d10, 1, kMemberJoinFailedReason);
+  EXPECT_EQ(users_->pendingActionWord, 0u);
+  Frames(5);
+  EXPECT_EQ(nm_->actionCounter, 0u);
+  EXPECT_EQ(ScriptedRequestCount(10), 0u);
   EXPECT_TRUE(lib_.errors.errors.empty());
 }
 
