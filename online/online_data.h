@@ -289,9 +289,12 @@ inline constexpr uint32_t kFailureLinkLost = 11;
 // into a factor of 1 at 60 and C2 leaves it as it is.
 inline constexpr double kDelayFactorC1 = 1.0 / 60.0;
 inline constexpr float kDelayFactorC2 = 1.0f;
-// Seconds a timed-out session waits for the others before its orderly stop:
-// long enough for their own stop reports to arrive.
-inline constexpr float kSessionStopWait = 2.0f;
+// Seconds a timed-out session waits before its orderly stop: none, so the
+// stop begins on the update after the time-out. The same time-out begins
+// the game's end, whose session end request leaves the session a few
+// updates later; a longer wait never lets the stop run. The stop itself
+// waits for the others' reports.
+inline constexpr float kSessionStopWait = 0.0f;
 
 // User-service operations.
 

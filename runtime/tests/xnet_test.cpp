@@ -12,8 +12,10 @@
 
 #include "runtime/cvar.h"
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
 
 namespace {
@@ -294,6 +296,43 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   EXPECT_EQ(NetDll_select(int(b) + 1, &set, nullptr, nullptr, &brief), 0);
   ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
   EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 4);
+
+  // The console's own link goes down: the link status answers no link, a
+  // send fails (nothing captured, nothing sent), a datagram already on its
+  // way is dropped on arrival, and the live area's listeners hear the
+  // change; once the link is up again all of it is undone.
+  HANDLE live = XNotifyCreateListener(XNOTIFY_LIVE);
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  zorn::xapi::SetNetworkLinkDown(true);
+  EXPECT_TRUE(zorn::xapi::NetworkLinkDown());
+  EXPECT_FALSE(zorn::xapi::CablePulled());
+  EXPECT_EQ(XNetGetEthernetLinkStatus(), 0u);
+  EXPECT_EQ(NetDll_sendto(a, bytes, 4, &atB), SOCKET_ERROR);
+  EXPECT_EQ(zorn::xapi::LinkDownRefusedSends(), 1u);
+  EXPECT_EQ(seen.datagrams.size(), 8u);
+  EXPECT_EQ(NetDll_recvfrom(a, buffer, sizeof buffer, &from), 0);
+  set.count = 1;
+  set.sockets[0] = a;
+  EXPECT_EQ(NetDll_select(int(a) + 1, &set, nullptr, nullptr, &brief), 0);
+  DWORD id = 0;
+  uintptr_t parameter = 7;
+  ASSERT_TRUE(XNotifyGetNext(live, 0, &id, &parameter));
+  EXPECT_EQ(id, XN_LIVE_LINK_STATE_CHANGED);
+  EXPECT_EQ(parameter, 0u);
+  // Down again changes nothing and tells nobody.
+  zorn::xapi::SetNetworkLinkDown(true);
+  EXPECT_FALSE(XNotifyGetNext(live, 0, &id, &parameter));
+  zorn::xapi::SetNetworkLinkDown(false);
+  ASSERT_TRUE(XNotifyGetNext(live, 0, &id, &parameter));
+  EXPECT_EQ(id, XN_LIVE_LINK_STATE_CHANGED);
+  EXPECT_EQ(parameter, 1u);
+  EXPECT_NE(XNetGetEthernetLinkStatus(), 0u);
+  EXPECT_EQ(zorn::xapi::LinkDownRefusedSends(), 0u);
+  ASSERT_EQ(NetDll_sendto(b, bytes, 4, &atA), 4);
+  EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 4);
+  CloseHandle(live);
   zorn::xapi::SetDatagramCapture(nullptr, nullptr);
 
   // A plain UDP socket keeps the host's port numbers.

@@ -68,11 +68,14 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"0 -1 A\n", "line 1: pad \"-1\" is not 0..3"},
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
-      {"7\n", "line 1: a pad (0..3), \"close\", \"cable\" or \"storage\" must follow the frame"},
+      {"7\n", "line 1: a pad (0..3), \"close\", \"cable\", \"link\" or \"storage\" must follow the frame"},
       {"7 close now\n", "line 1: nothing may follow \"close\""},
       {"7 cable\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"7 cable off\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"7 cable out now\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
+      {"7 link\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
+      {"7 link out\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
+      {"7 link down now\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
       {"1 0 LT=256\n", "line 1: \"LT=256\": a trigger takes 0..255"},
       {"1 0 LX=40000\n", "line 1: \"LX=40000\": a stick takes -32768..32767"},
       {"1 0 LY=up\n", "line 1: \"LY=up\": a stick takes -32768..32767"},
@@ -170,6 +173,42 @@ TEST_F(TestFrames, TheCableIsPulledFromItsFrameOnAndThePadsGoOn) {
   EXPECT_TRUE(zorn::xapi::CablePulled());
   ResetTestFramesForTests();
   EXPECT_FALSE(zorn::xapi::CablePulled());
+}
+
+// The console's link goes down at the start of its frame and stays down
+// until it comes up again: the link status answers no link meanwhile, the
+// live listeners hear each change once, and the pads around it go on as
+// scripted (a pad given on a link's frame is not a pad given twice).
+TEST_F(TestFrames, TheLinkGoesDownFromItsFrameOnAndTheListenersHearIt) {
+  HANDLE listener = XNotifyCreateListener(XNOTIFY_LIVE);
+  ASSERT_NE(listener, nullptr);
+  std::vector<PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParsePadScript("0 0 A\n3 link down\n3 0 B\n5 0\n6 link up\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  std::vector<std::pair<uint64_t, uintptr_t>> heard;
+  for (uint64_t frame = 0; frame < 8; ++frame) {
+    BeginTestFrame(frame);
+    const bool down = frame >= 3 && frame < 6;
+    EXPECT_EQ(zorn::xapi::NetworkLinkDown(), down) << frame;
+    EXPECT_EQ(XNetGetEthernetLinkStatus() == 0, down) << frame;
+    EXPECT_FALSE(zorn::xapi::CablePulled()) << frame;
+    EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
+    DWORD id = 0;
+    uintptr_t parameter = 0;
+    while (XNotifyGetNext(listener, XN_LIVE_LINK_STATE_CHANGED, &id, &parameter))
+      heard.emplace_back(frame, parameter);
+    EndTestFrame(frame);
+  }
+  EXPECT_EQ(heard, (std::vector<std::pair<uint64_t, uintptr_t>>{{3, 0}, {6, 1}}));
+  ASSERT_TRUE(ParsePadScript("2 link down\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  BeginTestFrame(2);
+  EXPECT_TRUE(zorn::xapi::NetworkLinkDown());
+  ResetTestFramesForTests();
+  EXPECT_FALSE(zorn::xapi::NetworkLinkDown());
+  EXPECT_NE(XNetGetEthernetLinkStatus(), 0u);
+  CloseHandle(listener);
 }
 
 TEST_F(TestFrames, StorageOffPullsTheHardDriveAtItsFrameAndTellsTheListeners) {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "runtime/runtime_flags.h"
+#include "runtime/xapi/xnotify.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>
@@ -41,6 +42,8 @@ struct ConsoleSockets {
   uint32_t dropped = 0;
   bool cablePulled = false;
   uint32_t cableDropped = 0;
+  bool linkDown = false;
+  uint32_t linkRefused = 0;
 };
 
 ConsoleSockets& Sockets() {
@@ -58,9 +61,16 @@ uint16_t PortBase() { return uint16_t(FLAGS_net_port_base_storage_()); }
 // The host port of a console port.
 uint16_t HostPort(uint16_t port) { return port < kConsolePortSpan ? uint16_t(PortBase() + port) : port; }
 
+// Nothing reaches the console's sockets and nothing leaves them: a pulled
+// cable or a link that is down.
 bool CableIsPulled() {
   std::lock_guard<std::mutex> hold(Sockets().lock);
-  return Sockets().cablePulled;
+  return Sockets().cablePulled || Sockets().linkDown;
+}
+
+bool LinkIsDown() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().linkDown;
 }
 
 void CountCableDrop() {
@@ -105,11 +115,32 @@ void SetCablePulled(bool pulled) {
   Sockets().cableDropped = 0;
 }
 
-bool CablePulled() { return CableIsPulled(); }
+bool CablePulled() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().cablePulled;
+}
 
 uint32_t CableDroppedCount() {
   std::lock_guard<std::mutex> hold(Sockets().lock);
   return Sockets().cableDropped;
+}
+
+void SetNetworkLinkDown(bool down) {
+  {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    if (Sockets().linkDown == down) return;
+    Sockets().linkDown = down;
+    Sockets().linkRefused = 0;
+  }
+  SetEthernetLinkUp(!down);
+  PostNotification(XN_LIVE_LINK_STATE_CHANGED, down ? 0 : 1);
+}
+
+bool NetworkLinkDown() { return LinkIsDown(); }
+
+uint32_t LinkDownRefusedSends() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().linkRefused;
 }
 
 }  // namespace zorn::xapi
@@ -213,6 +244,14 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to) {
 #ifndef _WIN32
   if (s == INVALID_SOCKET || bytes == nullptr || length < 0 || to == nullptr) return SOCKET_ERROR;
+  {
+    // Without a link the stack has nowhere to send: the send fails.
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    if (Sockets().linkDown) {
+      ++Sockets().linkRefused;
+      return SOCKET_ERROR;
+    }
+  }
   if (CableIsPulled()) {
     CountCableDrop();
     return length;

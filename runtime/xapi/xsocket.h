@@ -85,6 +85,19 @@ void SetCablePulled(bool pulled);
 bool CablePulled();
 // The datagrams the pulled cable dropped, both ways, since it was set.
 uint32_t CableDroppedCount();
+// Test hook of a console whose own network link goes down (a cable pulled
+// from the console itself): the link status answers no link
+// (XNetGetEthernetLinkStatus 0), every send of any socket fails
+// (SOCKET_ERROR, nothing sent), nothing arrives (what reaches a socket is
+// read and dropped, selects as under a pulled cable), and the live area's
+// listeners are told with XN_LIVE_LINK_STATE_CHANGED (parameter 0; 1 when
+// the link comes back, which undoes all of it). Setting the state it
+// already has changes nothing and posts nothing. The session service's own
+// link (the broker) is left alone.
+void SetNetworkLinkDown(bool down);
+bool NetworkLinkDown();
+// The sends refused since the link last changed.
+uint32_t LinkDownRefusedSends();
 }  // namespace zorn::xapi
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.

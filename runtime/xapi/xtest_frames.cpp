@@ -120,10 +120,16 @@ class PadScriptSource final : public zorn::xapi::InputSource {
         ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
                  e.cableOut ? "pulled" : "plugged in again", frame);
       }
+      if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
+        zorn::xapi::SetNetworkLinkDown(e.linkDown);
+        ZORN_LOG(TestFramesLog(), spdlog::level::info,
+                 "Pad script: the console's network link goes {} at frame {}",
+                 e.linkDown ? "down" : "up again", frame);
+      }
       if (e.storageRemoved) {
         zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
         zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
-      } else if (!e.close && !e.cable) {
+      } else if (!e.close && !e.cable && !e.link) {
         pads_[e.pad].state = e.state;
       }
     }
@@ -214,7 +220,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       return fail("frame " + std::to_string(entry.frame) + " comes after frame " +
                   std::to_string(entries->back().frame));
     if (words.size() < 2)
-      return fail("a pad (0..3), \"close\", \"cable\" or \"storage\" must follow the frame");
+      return fail("a pad (0..3), \"close\", \"cable\", \"link\" or \"storage\" must follow the frame");
     if (words[1] == "close") {
       if (words.size() > 2) return fail("nothing may follow \"close\"");
       entry.close = true;
@@ -229,6 +235,14 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       entries->push_back(entry);
       continue;
     }
+    if (words[1] == "link") {
+      if (words.size() != 3 || (words[2] != "down" && words[2] != "up"))
+        return fail("\"link\" takes \"down\" or \"up\" alone");
+      entry.link = true;
+      entry.linkDown = words[2] == "down";
+      entries->push_back(entry);
+      continue;
+    }
     if (words[1] == "storage") {
       if (words.size() != 3 || words[2] != "off") return fail("\"storage\" takes \"off\" alone");
       entry.storageRemoved = true;
@@ -238,7 +252,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     if (!ReadNumber(words[1], &entry.pad) || entry.pad >= kInputUsers)
       return fail("pad " + Quoted(words[1]) + " is not 0..3");
     for (auto it = entries->rbegin(); it != entries->rend() && it->frame == entry.frame; ++it)
-      if (!it->close && !it->cable && !it->storageRemoved && it->pad == entry.pad)
+      if (!it->close && !it->cable && !it->link && !it->storageRemoved && it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
                     std::to_string(entry.frame));
     if (words.size() == 3 && words[2] == "off") {
@@ -537,6 +551,7 @@ void ArmScreenshots(std::string folder, std::vector<uint64_t> frames) {
 void ResetTestFramesForTests() {
   ArmPadScript({});
   SetCablePulled(false);
+  SetNetworkLinkDown(false);
   ArmScreenshots({}, {});
   gCurrentFrame.store(-1);
   std::lock_guard lock(gTestFramesMutex);

@@ -71,6 +71,13 @@
 //                              pulled does, and keeps running
 //   <frame> cable in           the cable is plugged in again from frame
 //                              <frame> on
+//   <frame> link down          the console's own network link goes down at
+//                              frame <frame>: the link status reports no
+//                              link, every send fails and nothing arrives,
+//                              and the live area's listeners hear the link
+//                              change (runtime/xapi/xsocket.h); the console
+//                              keeps running
+//   <frame> link up            the link is back from frame <frame> on
 //
 // Frames are decimal and never smaller than the previous entry's; a pad is
 // given at most once per frame. Pad 0 is plugged in and idle until its first
@@ -126,6 +133,9 @@ struct PadScriptEntry {
   // A "cable" line: the cable is pulled (out) or plugged in again (in).
   bool cable = false;
   bool cableOut = false;
+  // A "link" line: the console's own link goes down, or up again.
+  bool link = false;
+  bool linkDown = false;
   bool storageRemoved = false;  // "storage off"
   uint32_t pad = 0;
   std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -1193,6 +1194,94 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
                 {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
                  "online match: participant 1 left", "online screens: screen 3 opened"},
                 "guest");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The guest's own network link goes down in the middle of the fight (its
+// script's "link down": its link status reports no link, its sockets can
+// neither send nor receive, and its listeners hear the change) while both
+// programs go on running. The guest sees the lost link at once: it counts
+// itself departed (the peer event of the lost link, 11), which begins the
+// game's end; it leaves and deletes the session long before its lockstep
+// could time out, tells its player that it is no longer online and, with
+// no link, goes back to the front end, not to the online menu. The host
+// hears nothing more: its lockstep stalls, the session times out in the
+// stalled frame with the guest silent, and it stops the session in order
+// at the frame it simulated last (its own report is the only one, so the
+// stop settles at once at that frame) before the game's end leaves it;
+// the host wins by the departure and is back on its entry search. Neither
+// logs an error; the only warning is the host's about the silent guest.
+TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatchItsOwnWay) {
+  const road_writer::RoadPair road = PairRoad("online_link_down");
+  UseRoadFlags(road);
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  for (const ConsoleRun* run : {&host, &guest})
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
+                                                           << run->log;
+  for (const std::string& line : process_support::Lines(host.log)) {
+    if (line.find("[warning]") != std::string::npos) {
+      EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << "host: " << line;
+    }
+  }
+  for (const std::string& line : process_support::Lines(guest.log)) {
+    EXPECT_EQ(line.find("[warning]"), std::string::npos) << "guest: " << line;
+  }
+
+  // Only the guest's link went down, at its road's frame.
+  const std::string down = fmt::format("Pad script: the console's network link goes down at frame {}",
+                                       scripted_roads::kLinkDownGuestFrame);
+  EXPECT_EQ(host.log.find("network link"), std::string::npos) << host.log;
+  const size_t lost = guest.log.find(down);
+  ASSERT_NE(lost, std::string::npos) << guest.log;
+  // The guest: its own departure ends its game at once; its lockstep never
+  // times out and never stops in order, and the match ends without its
+  // judging and without going back to the online menu.
+  const std::string after = guest.log.substr(lost);
+  ExpectInOrder(
+      after,
+      {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
+       "online match: this side is gone", "online session: left the session; deleting it",
+       "online session: the session is deleted (code 0x0)",
+       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
+       "online menu: no network link; on to the front end"},
+      "guest");
+  EXPECT_EQ(after.find("lockstep: the session timed out"), std::string::npos) << after;
+  EXPECT_EQ(after.find("lockstep: stopping the session"), std::string::npos) << after;
+  EXPECT_EQ(after.find("judging screen: "), std::string::npos) << after;
+  EXPECT_EQ(after.find("online screens: screen 3 opened"), std::string::npos) << after;
+  EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
+
+  // The host: the stop begins right after the time-out and settles at its
+  // own stop frame before the session is left.
+  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << host.log;
+  const std::string hostFight = host.log.substr(fight);
+  ExpectInOrder(hostFight,
+                {"lockstep: the session timed out (-10003) in (7, 5)",
+                 "[warning] lockstep: peer 1 went silent: nothing from it for ",
+                 "notification manager: a peer event (reason 5) in a game begins the game's end",
+                 "network session: the session timed out; stopping it in order",
+                 "lockstep: stopping the session at frame ", "lockstep: the stop is settled at frame ",
+                 "online session: left the session; deleting it",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
+  const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
+  std::smatch begun, resolved;
+  ASSERT_TRUE(std::regex_search(hostFight, begun, stopping)) << hostFight;
+  ASSERT_TRUE(std::regex_search(hostFight, resolved, settled)) << hostFight;
+  EXPECT_GT(std::stoul(begun[1].str()), 0u);
+  EXPECT_EQ(resolved[1].str(), begun[1].str());
+  EXPECT_EQ(process_support::CountOf(host.log, "lockstep: stopping the session at frame"), 1u);
+  EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", fight), std::string::npos)
+      << host.log;
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
+      << host.log;
+  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -508,6 +508,25 @@ inline std::string CablePulledGuestScript() {
   return script;
 }
 
+// The joining console's own network link goes down in the middle of the
+// fight (from the departure road's close frame on): it keeps running, its
+// link status reports no link and its sockets can neither send nor
+// receive. The host presses A every 40 frames after it, as on the cable
+// road, until long after.
+inline constexpr int kLinkDownGuestFrame = kDepartureGuestCloseFrame;
+inline constexpr int kLinkDownCloseFrame = kCablePulledCloseFrame;
+inline void AppendLink(std::string* script, int frame, bool down) {
+  *script += std::to_string(frame) + (down ? " link down\n" : " link up\n");
+}
+inline std::string LinkDownHostScript() { return CablePulledHostScript(); }
+inline std::string LinkDownGuestScript() {
+  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  AppendPresses(&script, kPairJoinPresses);
+  AppendLink(&script, kLinkDownGuestFrame, true);
+  AppendClose(&script, kLinkDownCloseFrame);
+  return script;
+}
+
 // The pause menu's leaderboard row: its pages answer a press within
 // kPausePageStep frames, and the leaderboard loads its rows through the
 // broker within kLeaderboardLoadFrames.

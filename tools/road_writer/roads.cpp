@@ -1106,6 +1106,33 @@ std::vector<RoadPair> AllRoadPairs() {
         "[warning] lockstep: peer 0 went silent: nothing from it for ",
         "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
         "match flow: step kind 9 -> 15", "online screens: screen 3 opened"}}));
+  pairs.push_back(
+      pair("online_link_down",
+           {"",
+            "",
+            "An online match hosted from the entry search whose other console loses its own network link "
+            "mid-fight: the other falls silent, the session times out and stops in order, the win by "
+            "departure, the session left and deleted, the entry search again.",
+            scripted_roads::LinkDownHostScript(),
+            {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+             "[warning] lockstep: peer 1 went silent: nothing from it for ",
+             "network session: the session timed out; stopping it in order",
+             "lockstep: stopping the session at frame", "lockstep: the stop is settled at frame",
+             "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+             "online match: the win by departure of slot 0", "match flow: step kind 9 -> 15",
+             "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+             "online screens: entry search step 4"}},
+           {"",
+            "",
+            "The other console's online session joined from the entry search, its own network link lost "
+            "mid-fight: it counts itself gone, leaves and deletes the session, tells its player it is no "
+            "longer online and, with no link, goes back to the front end.",
+            scripted_roads::LinkDownGuestScript(),
+            {"match flow: step kind 8 -> 9", "Pad script: the console's network link goes down at frame",
+             "notification manager: a peer event (reason 11) in a game begins the game's end",
+             "online session: the session is deleted (code 0x0)", "online screens: screen 11 opened",
+             "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
+             "online menu: no network link; on to the front end", "title screen: "}}));
   {
     // The relaunch join: the host's session joined by the other console's
     // start-up, and the match played to its end on both.

@@ -247,6 +247,9 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleChooserActionTexts + 0, "PLAY"},
     {kSampleChooserActionTexts + 1, "RESTORE"},
     {kSampleChooserActionTexts + 2, "RETIRE"},
+    // The session exchange's notices when the console is no longer online.
+    {uint32_t(frontend_data::kExchangeNoticeChoice), "YOU ARE NO LONGER ONLINE. THE SESSION HAS ENDED."},
+    {uint32_t(frontend_data::kExchangeNotice), "YOU ARE NO LONGER ONLINE."},
     {30223, "RESTORE <$ARG1>: HOW?"},
     {30224, "WITH POINTS"},
     {30225, "WITH REST"},

@@ -184,6 +184,7 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
     // The sign-in watcher's notice comes with the boot-created services.
     if (part->words[GameRootPart::kPendingEntry] == 0 && GetFrontEndStateWordA() != 0)
       SetFrontEndStateWordA(0);
+    EngineLog().info("online menu: no network link; on to the front end");
     noLink = 1;
     state = 11;
     part->sharedFrameMode = 0;
