@@ -91,6 +91,22 @@ void NormaliseTaps(float taps[8][4], float sum) {
 
 float TapWeight(int i, float k, float e) { return float(std::exp(double(float(float(i * i) * k) * e))); }
 
+// A screen quad's vertices (x, y, z, u, v) in drawing order: the view's
+// corners at the depth, its first texture pair at corner 0 and its second
+// at the opposite corner.
+struct ScreenQuad {
+  float vertices[4][5];
+};
+
+ScreenQuad ViewQuad(const ViewObject* view, const Vector4 corners[4], float z) {
+  const float left = view->firstUv[0], top = view->firstUv[1];
+  const float right = view->secondUv[0], bottom = view->secondUv[1];
+  return {{{corners[0].x, corners[0].y, z, left, top},
+           {corners[2].x, corners[2].y, z, right, top},
+           {corners[3].x, corners[3].y, z, right, bottom},
+           {corners[1].x, corners[1].y, z, left, bottom}}};
+}
+
 // The quad of the slot materials: the textures in slots 0 to textures - 1,
 // the effect in the next slot and the declaration in the one after; drawn
 // with the technique, register 0 the texel scale over the screen size and
@@ -116,14 +132,9 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   EmitViewportVector(viewport, viewportScale);
   const float z = QuadDepth(corners[0].z, depthScale);
   EmitRenderCmd5(scratch, declaration);
-  const float left = view->firstUv[0], top = view->firstUv[1];
-  const float right = view->secondUv[0], bottom = view->secondUv[1];
-  const float quad[4][5] = {{corners[0].x, corners[0].y, z, left, top},
-                            {corners[2].x, corners[2].y, z, right, top},
-                            {corners[3].x, corners[3].y, z, right, bottom},
-                            {corners[1].x, corners[1].y, z, left, bottom}};
+  const ScreenQuad quad = ViewQuad(view, corners, z);
   for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd34(scratch, &slots[s], s);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad);
+  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, effect);
   RenderContextOp20(gRenderInterface, saved);
   for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd35(scratch, nullptr, s);
@@ -327,10 +338,7 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
   const float z = QuadDepth(corners[0].z, kFilterK7);
   const float left = view->firstUv[0], top = view->firstUv[1];
   const float right = view->secondUv[0], bottom = view->secondUv[1];
-  const float quad[4][5] = {{corners[0].x, corners[0].y, z, left, top},
-                            {corners[2].x, corners[2].y, z, right, top},
-                            {corners[3].x, corners[3].y, z, right, bottom},
-                            {corners[1].x, corners[1].y, z, left, bottom}};
+  const ScreenQuad quad = ViewQuad(view, corners, z);
   EmitRenderCmd5(scratch, &view->shaderBinding);
   EmitRenderCmd34(scratch, &view->texture, 0);
   if (passes == 1) {
@@ -375,7 +383,7 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     EmitRenderCmd34(scratch, &texture, 0);
   }
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad);
+  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, &view->namedBinding);
   RenderContextOp20(gRenderInterface, saved);
   return 1;
