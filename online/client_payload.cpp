@@ -24,26 +24,7 @@ void SessionRefRecord::Clear() {
 }
 
 uint32_t SessionRefVectorGrow(SessionRefVector* vector, uint32_t amount) {
-  const uint64_t capacity = uint64_t(vector->capacity) + (amount != 0 ? amount : vector->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(SessionRefRecord);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(vector->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* records = static_cast<SessionRefRecord*>(block);
-  if (vector->data != nullptr) {
-    for (uint32_t i = 0; i < vector->count; ++i) {
-      new (&records[i]) SessionRefRecord(vector->data[i]);
-      vector->data[i].~SessionRefRecord();
-    }
-    OnlineFreeAlt(vector->data);
-  }
-  vector->data = records;
-  vector->capacity = uint32_t(capacity);
-  return 1;
+  return CopyVectorGrow(vector, amount);
 }
 
 uint32_t SessionRefVectorReserve(SessionRefVector* vector, uint32_t n) {

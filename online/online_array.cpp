@@ -3,26 +3,15 @@
 #include "online/values/id_values.h"
 
 uint32_t RefVectorGrow(Id64Array* head, uint32_t step) {
-  const uint64_t capacity = uint64_t(head->capacity) + (step != 0 ? step : head->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(Id64);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(head->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* fresh = static_cast<Id64*>(block);
-  if (head->data != nullptr) {
-    for (uint32_t k = 0; k < head->count; ++k) {
-      Id64Ctor(&fresh[k]);
-      OnlineCopyQword8(&fresh[k], &head->data[k]);
-      Id64Dtor(&head->data[k]);
-    }
-    OnlineFreeAlt(head->data);
+  uint32_t capacity = 0;
+  Id64* fresh = AllocateGrownStorage(head, step, &capacity);
+  if (fresh == nullptr) return 0;
+  for (uint32_t k = 0; k < head->count && head->data != nullptr; ++k) {
+    Id64Ctor(&fresh[k]);
+    OnlineCopyQword8(&fresh[k], &head->data[k]);
+    Id64Dtor(&head->data[k]);
   }
-  head->data = fresh;
-  head->capacity = uint32_t(capacity);
+  AdoptGrownStorage(head, fresh, capacity);
   return 1;
 }
 

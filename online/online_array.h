@@ -32,28 +32,60 @@ struct OnlineArrayHead {
 using PtrVector = OnlineArrayHead<void*>;
 using WordArray = OnlineArrayHead<uint32_t>;
 
+// The storage an array grows into: room for its capacity plus `step`
+// elements (0: the growth step), zeroed, from OnlineAllocFlags under the
+// head's tag. Null when the new capacity is 0, its byte size does not fit
+// in 32 bits or the allocation fails; *capacity is the new capacity.
+template <typename T>
+T* AllocateGrownStorage(const OnlineArrayHead<T>* head, uint32_t step, uint32_t* capacity) {
+  const uint64_t grown = uint64_t(head->capacity) + (step != 0 ? step : head->growthStep);
+  if (grown == 0) return nullptr;
+  const uint64_t bytes = grown * sizeof(T);
+  if (bytes > 0xFFFFFFFFu) return nullptr;
+  SetOnlineAllocTag(head->allocationTag);
+  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
+  SetOnlineAllocTag(0);
+  if (block == nullptr) return nullptr;
+  OnlineMemZero(block, uint32_t(bytes));
+  *capacity = uint32_t(grown);
+  return static_cast<T*>(block);
+}
+
+// The grown storage in place of the old, which is freed (its elements
+// already moved out).
+template <typename T>
+void AdoptGrownStorage(OnlineArrayHead<T>* head, T* storage, uint32_t capacity) {
+  if (head->data != nullptr) OnlineFreeAlt(head->data);
+  head->data = storage;
+  head->capacity = capacity;
+}
+
 // Grows by `step` elements (0: the growth step). 0 when the new capacity is
 // 0, its byte size does not fit in 32 bits, or the allocation fails (the
 // array is unchanged then).
 template <typename T>
 uint32_t PtrVectorGrow(OnlineArrayHead<T>* head, uint32_t step) {
   static_assert(std::is_trivially_copyable_v<T>, "word arrays move their elements bytewise");
-  const uint64_t capacity = uint64_t(head->capacity) + (step != 0 ? step : head->growthStep);
-  if (capacity == 0) return 0;
-  // A capacity whose byte size no longer fits in 32 bits is refused.
-  const uint64_t bytes = capacity * sizeof(T);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(head->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  if (head->data != nullptr) {
-    OnlineMemCopy(block, head->data, uint32_t(head->count * sizeof(T)));
-    OnlineFreeAlt(head->data);
+  uint32_t capacity = 0;
+  T* fresh = AllocateGrownStorage(head, step, &capacity);
+  if (fresh == nullptr) return 0;
+  if (head->data != nullptr) OnlineMemCopy(fresh, head->data, uint32_t(head->count * sizeof(T)));
+  AdoptGrownStorage(head, fresh, capacity);
+  return 1;
+}
+
+// As PtrVectorGrow, for elements that copy without failing: each element
+// copy-constructed in the new storage, then destroyed in the old.
+template <typename T>
+uint32_t CopyVectorGrow(OnlineArrayHead<T>* head, uint32_t step) {
+  uint32_t capacity = 0;
+  T* fresh = AllocateGrownStorage(head, step, &capacity);
+  if (fresh == nullptr) return 0;
+  for (uint32_t i = 0; i < head->count && head->data != nullptr; ++i) {
+    new (&fresh[i]) T(head->data[i]);
+    head->data[i].~T();
   }
-  head->data = static_cast<T*>(block);
-  head->capacity = uint32_t(capacity);
+  AdoptGrownStorage(head, fresh, capacity);
   return 1;
 }
 

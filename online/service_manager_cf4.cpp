@@ -63,28 +63,7 @@ void DestroyServiceManagerD10() { OnlineDestroySingleton(gServiceManagerD10.valu
 
 ServiceManagerD10* GetServiceManagerD10() { return gServiceManagerD10.value; }
 
-uint32_t KeyRecordVectorGrow(KeyRecordVector* vector, uint32_t n) {
-  const uint64_t capacity = uint64_t(vector->capacity) + (n != 0 ? n : vector->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(PeerKeyRecord);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(vector->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* records = static_cast<PeerKeyRecord*>(block);
-  if (vector->data != nullptr) {
-    for (uint32_t i = 0; i < vector->count; ++i) {
-      new (&records[i]) PeerKeyRecord(vector->data[i]);
-      vector->data[i].~PeerKeyRecord();
-    }
-    OnlineFreeAlt(vector->data);
-  }
-  vector->data = records;
-  vector->capacity = uint32_t(capacity);
-  return 1;
-}
+uint32_t KeyRecordVectorGrow(KeyRecordVector* vector, uint32_t n) { return CopyVectorGrow(vector, n); }
 
 uint32_t KeyRecordVectorPushBack(KeyRecordVector* vector, const PeerKeyRecord* record) {
   if (vector->capacity <= vector->count + 1 && !KeyRecordVectorGrow(vector, 0)) return 0;

@@ -62,26 +62,15 @@ uint32_t SessionMemberRecordAssign(SessionMemberRecord* record, const SessionMem
 }
 
 uint32_t SessionMemberListGrow(SessionMemberList* list, uint32_t amount) {
-  const uint64_t capacity = uint64_t(list->capacity) + (amount != 0 ? amount : list->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(SessionMemberRecord);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(list->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* records = static_cast<SessionMemberRecord*>(block);
-  if (list->data != nullptr) {
-    for (uint32_t i = 0; i < list->count; ++i) {
-      SessionMemberRecord* moved = new (&records[i]) SessionMemberRecord();
-      MoveMemberRecord(moved, &list->data[i]);
-      list->data[i].~SessionMemberRecord();
-    }
-    OnlineFreeAlt(list->data);
+  uint32_t capacity = 0;
+  SessionMemberRecord* records = AllocateGrownStorage(list, amount, &capacity);
+  if (records == nullptr) return 0;
+  for (uint32_t i = 0; i < list->count && list->data != nullptr; ++i) {
+    SessionMemberRecord* moved = new (&records[i]) SessionMemberRecord();
+    MoveMemberRecord(moved, &list->data[i]);
+    list->data[i].~SessionMemberRecord();
   }
-  list->data = records;
-  list->capacity = uint32_t(capacity);
+  AdoptGrownStorage(list, records, capacity);
   return 1;
 }
 

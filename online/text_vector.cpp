@@ -22,30 +22,19 @@ void TextVectorFree(TextVector* vector) {
 }
 
 uint32_t TextVectorGrow(TextVector* vector, uint32_t n) {
-  const uint64_t capacity = uint64_t(vector->capacity) + (n != 0 ? n : vector->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(OnlineString);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(vector->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* texts = static_cast<OnlineString*>(block);
-  if (vector->data != nullptr) {
-    for (uint32_t i = 0; i < vector->count; ++i) {
-      OnlineString& old = vector->data[i];
-      OnlineString* moved = new (&texts[i]) OnlineString(old.allocationTag);
-      moved->data = old.data;
-      moved->capacity = old.capacity;
-      old.data = nullptr;
-      old.capacity = 0;
-      old.~OnlineString();
-    }
-    OnlineFreeAlt(vector->data);
+  uint32_t capacity = 0;
+  OnlineString* texts = AllocateGrownStorage(vector, n, &capacity);
+  if (texts == nullptr) return 0;
+  for (uint32_t i = 0; i < vector->count && vector->data != nullptr; ++i) {
+    OnlineString& old = vector->data[i];
+    OnlineString* moved = new (&texts[i]) OnlineString(old.allocationTag);
+    moved->data = old.data;
+    moved->capacity = old.capacity;
+    old.data = nullptr;
+    old.capacity = 0;
+    old.~OnlineString();
   }
-  vector->data = texts;
-  vector->capacity = uint32_t(capacity);
+  AdoptGrownStorage(vector, texts, capacity);
   return 1;
 }
 
@@ -97,32 +86,22 @@ void PayloadElementVectorClear(PayloadElementVector* vector) {
 }
 
 uint32_t PayloadElementVectorGrow(PayloadElementVector* vector, uint32_t n) {
-  const uint64_t capacity = uint64_t(vector->capacity) + (n != 0 ? n : vector->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(PayloadElement);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(vector->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* elements = static_cast<PayloadElement*>(block);
+  uint32_t capacity = 0;
+  PayloadElement* elements = AllocateGrownStorage(vector, n, &capacity);
+  if (elements == nullptr) return 0;
   // Every element is copied before any old one goes: a copy that fails
   // leaves the vector as it was.
   for (uint32_t i = 0; i < vector->count; ++i) {
     PayloadElement* copy = new (&elements[i]) PayloadElement();
     if (!PayloadElementAssign(copy, &vector->data[i])) {
       for (uint32_t j = 0; j <= i; ++j) elements[j].~PayloadElement();
-      OnlineFreeAlt(block);
+      OnlineFreeAlt(elements);
       return 0;
     }
   }
-  if (vector->data != nullptr) {
+  if (vector->data != nullptr)
     for (uint32_t i = 0; i < vector->count; ++i) vector->data[i].~PayloadElement();
-    OnlineFreeAlt(vector->data);
-  }
-  vector->data = elements;
-  vector->capacity = uint32_t(capacity);
+  AdoptGrownStorage(vector, elements, capacity);
   return 1;
 }
 

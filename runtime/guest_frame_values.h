@@ -9,7 +9,9 @@
 
 namespace zorn::guest {
 
-// Render states (the byte offsets the device takes).
+// Render states (the byte offsets the device takes). The Direct3D stand-in
+// takes its render-state identifiers from here too (d3d::rs).
+inline namespace render_states {
 inline constexpr uint32_t kZEnable = 40;
 inline constexpr uint32_t kZFunc = 44;
 inline constexpr uint32_t kZWriteEnable = 48;
@@ -39,6 +41,7 @@ inline constexpr uint32_t kCcwStencilRef = 160;
 inline constexpr uint32_t kScissorTestEnable = 200;
 inline constexpr uint32_t kColorWriteEnable = 212;
 inline constexpr uint32_t kViewportEnable = 304;
+}  // namespace render_states
 inline constexpr uint32_t kRenderStateCount = 256;  // identifiers / 4
 
 // Compare functions 0-7, as OpenGL orders them from GL_NEVER.

@@ -35,26 +35,15 @@ using KeyedValueVector = OnlineArrayHead<KeyedValue>;
 // slot, nothing copied that could fail) and Destroy.
 template <typename T, typename Ops>
 uint32_t ClassVectorGrow(OnlineArrayHead<T>* v, uint32_t amount) {
-  const uint64_t capacity = uint64_t(v->capacity) + (amount != 0 ? amount : v->growthStep);
-  if (capacity == 0 || capacity * sizeof(T) > 0xFFFFFFFFu) return 0;
-  const uint32_t bytes = uint32_t(capacity * sizeof(T));
-  SetOnlineAllocTag(v->allocationTag);
-  void* block = OnlineAllocFlags(bytes, 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, bytes);
-  T* fresh = static_cast<T*>(block);
-  if (v->data != nullptr) {
-    for (uint32_t i = 0; i < v->count; ++i) {
-      Ops::Construct(&fresh[i]);
-      Ops::Move(&fresh[i], &v->data[i]);
-      Ops::Destroy(&v->data[i]);
-    }
-    OnlineFreeAlt(v->data);
-    v->data = nullptr;
+  uint32_t capacity = 0;
+  T* fresh = AllocateGrownStorage(v, amount, &capacity);
+  if (fresh == nullptr) return 0;
+  for (uint32_t i = 0; i < v->count && v->data != nullptr; ++i) {
+    Ops::Construct(&fresh[i]);
+    Ops::Move(&fresh[i], &v->data[i]);
+    Ops::Destroy(&v->data[i]);
   }
-  v->data = fresh;
-  v->capacity = uint32_t(capacity);
+  AdoptGrownStorage(v, fresh, capacity);
   return 1;
 }
 

@@ -14,23 +14,7 @@ MemberRecord& MemberRecord::operator=(const MemberRecord& from) {
 }
 
 uint32_t MemberRecordArrayGrow(MemberRecordArray* array, uint32_t step) {
-  const uint64_t capacity = uint64_t(array->capacity) + (step != 0 ? step : array->growthStep);
-  const uint64_t bytes = capacity * sizeof(MemberRecord);
-  if (capacity == 0 || bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(array->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* moved = static_cast<MemberRecord*>(block);
-  for (uint32_t i = 0; i < array->count; ++i) {
-    new (&moved[i]) MemberRecord(array->data[i]);
-    array->data[i].~MemberRecord();
-  }
-  if (array->data != nullptr) OnlineFreeAlt(array->data);
-  array->data = moved;
-  array->capacity = uint32_t(capacity);
-  return 1;
+  return CopyVectorGrow(array, step);
 }
 
 uint32_t ArrayPushBack(MemberRecordArray* array, const MemberRecord& value) {

@@ -161,6 +161,20 @@ uint32_t StorageTaskBase::WaitForRequest(TaskWorkItem* cancelWorker, bool cancel
   return Completed();
 }
 
+uint32_t StorageTaskBase::RequestEndSteps(TaskWorkItem* cancelWorker, bool cancelShortens) {
+  switch (GetStep()) {
+    case kStorageStepWait:
+      return WaitForRequest(cancelWorker, cancelShortens);
+    case kStorageStepWaited:
+      SetStep(kStorageStepDone);
+      return 0;
+    case kStorageStepDone:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 void StorageTaskBase::StopCancelWorker(TaskWorkItem* cancelWorker) {
   if (OnlineThreadIsCreated(&cancelWorker->thread) && OnlineThreadIsRunning(&cancelWorker->thread))
     OnlineThreadRequestStop(&cancelWorker->thread);
@@ -226,15 +240,8 @@ uint32_t StorageEnumerateTask::Process() {
                                            resultsSize, results, &request);
       return Issued(r);
     }
-    case kStorageStepWait:
-      return WaitForRequest(&cancelWorker, true);
-    case kStorageStepWaited:
-      SetStep(kStorageStepDone);
-      return 0;
-    case kStorageStepDone:
-      return 1;
     default:
-      return 0;
+      return RequestEndSteps(&cancelWorker, true);
   }
 }
 
@@ -312,16 +319,9 @@ uint32_t StoragePathRequestTask::Process() {
       const uint32_t r = StoragePathRequest(params->flag, PathOf(serverPath), &request);
       return Issued(r);
     }
-    case kStorageStepWait:
-      // Only the time-out: a cancel message does not shorten this request.
-      return WaitForRequest(&cancelWorker, false);
-    case kStorageStepWaited:
-      SetStep(kStorageStepDone);
-      return 0;
-    case kStorageStepDone:
-      return 1;
     default:
-      return 0;
+      // Only the time-out: a cancel message does not shorten this request.
+      return RequestEndSteps(&cancelWorker, false);
   }
 }
 

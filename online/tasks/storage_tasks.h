@@ -51,6 +51,10 @@ class StorageTaskBase : public OnlineTask {
   // the worker, or at once when none can start; a completed request moves
   // on to the waited step, a failed one fails the task. Answers 0.
   uint32_t WaitForRequest(TaskWorkItem* cancelWorker, bool cancelShortens);
+  // The steps from the wait on, for a task whose wait is WaitForRequest's:
+  // the wait, the waited step (on to the done step), the done step
+  // (answers 1); any other step answers 0.
+  uint32_t RequestEndSteps(TaskWorkItem* cancelWorker, bool cancelShortens);
   // Stops a cancel worker that is still running.
   static void StopCancelWorker(TaskWorkItem* cancelWorker);
 };

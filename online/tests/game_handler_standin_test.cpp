@@ -30,10 +30,9 @@
 
 namespace {
 
+using online_test::kAliceXuid;
+using online_test::kBobXuid;
 using online_test::LibraryInstance;
-
-constexpr uint64_t kAliceXuid = 0x0009000000000A11ull;
-constexpr uint64_t kBobXuid = 0x0009000000000B0Bull;
 
 // Keeps the peer messages the hub delivers.
 class PeerEventListener : public HubListener {
@@ -119,31 +118,12 @@ class StandinTwoConsoles : public ::testing::Test {
     OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      a_.Frame();
-      b_.Frame();
-    }
-  }
+  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session, B joins it; both active.
   void Connect() {
-    ASSERT_NE(a_.Start(), nullptr);
-    ASSERT_NE(a_.CreateSession(), nullptr);
-    online_test::DescribeHostSession(&hostSession_, a_.address, 4);
-    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
-    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
-    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
-    ASSERT_EQ(a_.State(), kSessionActive);
-    ASSERT_NE(b_.Start(), nullptr);
-    ASSERT_NE(b_.CreateSession(), nullptr);
-    a_.Enter();
-    SessionDescriptor copy;
-    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
-    ASSERT_EQ(b_.Join(a_.address, &copy, {}), 1u);
-    for (int i = 0; i < 10 && b_.State() != kSessionActive; ++i) Frames(1);
-    ASSERT_EQ(b_.State(), kSessionActive);
-    Frames(2);
+    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {}));
     b_.Enter();
     ASSERT_EQ(GetServiceManagerD20()->AddListener(&bHeard_), 1u);
     a_.Enter();

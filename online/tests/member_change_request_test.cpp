@@ -40,38 +40,15 @@ class MemberChangeTest : public ::testing::Test {
     OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      a_.Frame();
-      b_.Frame();
-    }
-  }
+  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session of `poolA` public and `poolB` private slots; B joins
   // it asking for a private slot when `bPrivate`. A is entered after.
   void HostAndJoin(uint32_t poolA, uint32_t poolB, bool bPrivate) {
-    ASSERT_NE(a_.Start(), nullptr);
-    ASSERT_NE(a_.CreateSession(), nullptr);
-    online_test::DescribeHostSession(&hostSession_, a_.address, poolA);
-    hostSession_.poolBSlots = poolB;
-    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
-    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
-    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
-    ASSERT_EQ(a_.State(), kSessionActive);
-    ASSERT_NE(b_.Start(), nullptr);
-    ASSERT_NE(b_.CreateSession(), nullptr);
-    a_.Enter();
-    SessionDescriptor copy;
-    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
+    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, poolA, poolB));
     // The joiner's identity asks for a private slot when its copy of the
     // session prefers one.
-    copy.preferPoolB = bPrivate ? 1 : 0;
-    b_.Enter();
-    ASSERT_EQ(b_.Join(a_.address, &copy, {0xB0}), 1u);
-    for (int i = 0; i < 12 && b_.State() != kSessionActive; ++i) Frames(1);
-    ASSERT_EQ(b_.State(), kSessionActive);
-    Frames(2);
-    a_.Enter();
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {0xB0}, bPrivate));
     tasks_.emplace();
     users_ = GetUserManager();
     // The argument as the kind-10 body leaves it: the session copy.

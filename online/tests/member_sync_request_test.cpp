@@ -36,7 +36,7 @@ std::vector<uint8_t> Tagged(std::optional<uint8_t> sequence, std::optional<uint3
 
 class MemberSyncTest : public ::testing::Test {
  protected:
-  MemberSyncTest() : a_("Alice", 0x0009000000000A11ull, 2), b_("Bob", 0x0009000000000B0Bull, 3) {}
+  MemberSyncTest() : a_("Alice", online_test::kAliceXuid, 2), b_("Bob", online_test::kBobXuid, 3) {}
   ~MemberSyncTest() override {
     b_.Enter();
     requestB_.reset();
@@ -47,32 +47,11 @@ class MemberSyncTest : public ::testing::Test {
     OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      a_.Frame();
-      b_.Frame();
-    }
-  }
+  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   void HostAndJoin() {
-    ASSERT_NE(a_.Start(), nullptr);
-    ASSERT_NE(a_.CreateSession(), nullptr);
-    online_test::DescribeHostSession(&hostSession_, a_.address, 4);
-    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
-    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
-    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
-    ASSERT_EQ(a_.State(), kSessionActive);
-    ASSERT_NE(b_.Start(), nullptr);
-    ASSERT_NE(b_.CreateSession(), nullptr);
-    a_.Enter();
-    SessionDescriptor copy;
-    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
-    b_.Enter();
-    ASSERT_EQ(b_.Join(a_.address, &copy, {0xB0}), 1u);
-    for (int i = 0; i < 12 && b_.State() != kSessionActive; ++i) Frames(1);
-    ASSERT_EQ(b_.State(), kSessionActive);
-    Frames(2);
-    a_.Enter();
+    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {0xB0}));
     bufferA_.wordsGJ[2] = 1;  // one member besides the own console
     bufferB_.wordsGJ[2] = 1;
   }

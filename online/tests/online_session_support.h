@@ -204,4 +204,50 @@ inline void DescribeHostSession(SessionDescriptor* d, const PeerAddress& host, u
   d->auxWord1 = 7;
 }
 
+// The two consoles' users of the two-console suites.
+inline constexpr uint64_t kAliceXuid = 0x0009000000000A11ull;
+inline constexpr uint64_t kBobXuid = 0x0009000000000B0Bull;
+
+// Both consoles stepped a frame, `frames` times.
+inline void StepBoth(LibraryInstance& a, LibraryInstance& b, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    a.Frame();
+    b.Frame();
+  }
+}
+
+// The host starts, makes its session peer manager, takes the described
+// session (`poolA` public and `poolB` private slots) as its user's and
+// joins it itself until it is active.
+inline void HostSession(LibraryInstance& host, SessionDescriptor* session, uint32_t poolA,
+                        uint32_t poolB = 0) {
+  ASSERT_NE(host.Start(), nullptr);
+  ASSERT_NE(host.CreateSession(), nullptr);
+  DescribeHostSession(session, host.address, poolA);
+  session->poolBSlots = poolB;
+  ASSERT_EQ(SessionInfoReplace(GetUserManager(), session), 1u);
+  ASSERT_EQ(host.Join(host.address, session, {}), 1u);
+  for (int i = 0; i < 10 && host.State() != kSessionActive; ++i) host.Frame();
+  ASSERT_EQ(host.State(), kSessionActive);
+}
+
+// The guest starts and joins the host's session with a copy of the host
+// user's session (asking for a private slot when `preferPoolB`) and the
+// join data; both consoles are stepped until the guest is active, then two
+// frames more. The host is entered after.
+inline void JoinHostedSession(LibraryInstance& host, LibraryInstance& guest,
+                              const std::vector<uint8_t>& joinData, bool preferPoolB = false) {
+  ASSERT_NE(guest.Start(), nullptr);
+  ASSERT_NE(guest.CreateSession(), nullptr);
+  host.Enter();
+  SessionDescriptor copy;
+  SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
+  if (preferPoolB) copy.preferPoolB = 1;
+  ASSERT_EQ(guest.Join(host.address, &copy, joinData), 1u);
+  for (int i = 0; i < 12 && guest.State() != kSessionActive; ++i) StepBoth(host, guest, 1);
+  ASSERT_EQ(guest.State(), kSessionActive);
+  StepBoth(host, guest, 2);
+  host.Enter();
+}
+
 }  // namespace online_test

@@ -31,8 +31,8 @@ namespace {
 
 using online_test::LibraryInstance;
 
-constexpr uint64_t kHandoverAliceId = 0x0009000000000A11ull;
-constexpr uint64_t kHandoverBobId = 0x0009000000000B0Bull;
+using online_test::kAliceXuid;
+using online_test::kBobXuid;
 
 // The messages one console's tasks were started with, by task kind.
 struct SentTasks {
@@ -53,7 +53,7 @@ struct SentTasks {
 
 class SessionHandoverTest : public ::testing::Test {
  protected:
-  SessionHandoverTest() : a_("Alice", kHandoverAliceId, 2), b_("Bob", kHandoverBobId, 3) {}
+  SessionHandoverTest() : a_("Alice", kAliceXuid, 2), b_("Bob", kBobXuid, 3) {}
   ~SessionHandoverTest() override {
     b_.Enter();
     requestB_.reset();
@@ -65,33 +65,12 @@ class SessionHandoverTest : public ::testing::Test {
     OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      a_.Frame();
-      b_.Frame();
-    }
-  }
+  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session of four slots, B joins it; A is entered after.
   void HostAndJoin() {
-    ASSERT_NE(a_.Start(), nullptr);
-    ASSERT_NE(a_.CreateSession(), nullptr);
-    online_test::DescribeHostSession(&hostSession_, a_.address, 4);
-    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
-    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
-    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
-    ASSERT_EQ(a_.State(), kSessionActive);
-    ASSERT_NE(b_.Start(), nullptr);
-    ASSERT_NE(b_.CreateSession(), nullptr);
-    a_.Enter();
-    SessionDescriptor copy;
-    SessionDescriptorAssign(&copy, &GetUserManager()->sessionInfo);
-    b_.Enter();
-    ASSERT_EQ(b_.Join(a_.address, &copy, {0xB0}), 1u);
-    for (int i = 0; i < 12 && b_.State() != kSessionActive; ++i) Frames(1);
-    ASSERT_EQ(b_.State(), kSessionActive);
-    Frames(2);
-    a_.Enter();
+    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, 4));
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinHostedSession(a_, b_, {0xB0}));
     tasks_.emplace();
   }
 
@@ -211,8 +190,8 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   // A announced the hand-over from itself (the host) to B; B did not.
   const auto* announced = sentA_.Of<TaskMessage10>(kKind13AnnounceTask);
   ASSERT_NE(announced, nullptr);
-  EXPECT_EQ(announced->localUser.value, kHandoverAliceId);
-  EXPECT_EQ(announced->peerUser.value, kHandoverBobId);
+  EXPECT_EQ(announced->localUser.value, kAliceXuid);
+  EXPECT_EQ(announced->peerUser.value, kBobXuid);
   EXPECT_EQ(sentB_.Of<TaskMessage10>(kKind13AnnounceTask), nullptr);
   // Both asked the lookup task with a type-47 message.
   ASSERT_NE(sentA_.Of<TaskMessage>(kKind13LookupTask), nullptr);

@@ -18,29 +18,18 @@ using online_test::LibraryInstance;
 
 class TwoConsoles : public ::testing::Test {
  protected:
-  TwoConsoles() : a_("Alice", 0x0009000000000A11ull, 2), b_("Bob", 0x0009000000000B0Bull, 3) {}
+  TwoConsoles() : a_("Alice", online_test::kAliceXuid, 2), b_("Bob", online_test::kBobXuid, 3) {}
   ~TwoConsoles() override {
     b_.Stop();
     a_.Stop();
     OnlineInstance::Default().Enter();
   }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      a_.Frame();
-      b_.Frame();
-    }
-  }
+  void Frames(int n) { online_test::StepBoth(a_, b_, n); }
 
   // A hosts a session of `poolA` slots and reaches the active state.
   void HostSession(uint32_t poolA = 4) {
-    ASSERT_NE(a_.Start(), nullptr);
-    ASSERT_NE(a_.CreateSession(), nullptr);
-    online_test::DescribeHostSession(&hostSession_, a_.address, poolA);
-    ASSERT_EQ(SessionInfoReplace(GetUserManager(), &hostSession_), 1u);
-    ASSERT_EQ(a_.Join(a_.address, &hostSession_, {}), 1u);
-    for (int i = 0; i < 10 && a_.State() != kSessionActive; ++i) a_.Frame();
-    ASSERT_EQ(a_.State(), kSessionActive);
+    ASSERT_NO_FATAL_FAILURE(online_test::HostSession(a_, &hostSession_, poolA));
   }
 
   // B joins A's session with its join data; answers B's state after the

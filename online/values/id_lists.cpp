@@ -133,24 +133,15 @@ uint32_t OnlineArray::Read(TaggedBuffer* buffer) {
 
 uint32_t OnlineArrayGrow(OnlineArray* array, uint32_t n) {
   OnlineArrayHead<IdNameEntry>& head = array->entries;
-  const uint64_t capacity = uint64_t(head.capacity) + (n != 0 ? n : head.growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(IdNameEntry);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(head.allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* fresh = static_cast<IdNameEntry*>(block);
+  uint32_t capacity = 0;
+  IdNameEntry* fresh = AllocateGrownStorage(&head, n, &capacity);
+  if (fresh == nullptr) return 0;
   for (uint32_t i = 0; i < head.count; ++i) {
     new (&fresh[i]) IdNameEntry();
     IdNameEntryAssign(&fresh[i], &head.data[i]);
     head.data[i].~IdNameEntry();
   }
-  if (head.data != nullptr) OnlineFreeAlt(head.data);
-  head.data = fresh;
-  head.capacity = uint32_t(capacity);
+  AdoptGrownStorage(&head, fresh, capacity);
   return 1;
 }
 

@@ -50,24 +50,5 @@ uint32_t PropertyListItemsAppend(PropertyListItems* items, const PropertyListIte
 }
 
 uint32_t PropertyListItemsGrow(PropertyListItems* items, uint32_t step) {
-  const uint64_t capacity = uint64_t(items->capacity) + (step != 0 ? step : items->growthStep);
-  if (capacity == 0) return 0;
-  const uint64_t bytes = capacity * sizeof(PropertyListItem);
-  if (bytes > 0xFFFFFFFFu) return 0;
-  SetOnlineAllocTag(items->allocationTag);
-  void* block = OnlineAllocFlags(uint32_t(bytes), 16);
-  SetOnlineAllocTag(0);
-  if (block == nullptr) return 0;
-  OnlineMemZero(block, uint32_t(bytes));
-  auto* fresh = static_cast<PropertyListItem*>(block);
-  if (items->data != nullptr) {
-    for (uint32_t i = 0; i < items->count; ++i) {
-      new (&fresh[i]) PropertyListItem(items->data[i]);
-      items->data[i].~PropertyListItem();
-    }
-    OnlineFreeAlt(items->data);
-  }
-  items->data = fresh;
-  items->capacity = uint32_t(capacity);
-  return 1;
+  return CopyVectorGrow(items, step);
 }

@@ -33,21 +33,30 @@ void EmitConstants(T type, uint32_t start, const void* source, uint32_t count) {
   CommitRecordSlot(r);
 }
 
-void EmitRefOnly(T type, const HandleRef* ref) {
-  const uint32_t extra = FixedExtraUnits(type);
-  const RecordSlot r = Begin(type, extra);
+// One field of a fixed-size record and the value it is given.
+template <typename V>
+struct FieldValue {
+  RecordField<V> field;
+  V value;
+};
+
+template <typename V>
+FieldValue<V> Put(RecordField<V> field, const std::type_identity_t<V>& value) {
+  return {field, value};
+}
+
+// A record of a fixed-size type with the fields given (the rest of the
+// record as the reservation leaves it).
+template <typename... V>
+void EmitFixed(T type, const FieldValue<V>&... fields) {
+  const RecordSlot r = Begin(type, FixedExtraUnits(type));
   if (!r) return;
-  StoreField(r.at, CmdHandleRefLayout::object, RefOrNone(ref));
+  (StoreField(r.at, fields.field, fields.value), ...);
   CommitRecordSlot(r);
 }
 
-template <typename V>
-void EmitOneField(T type, RecordField<V> field, const std::type_identity_t<V>& value) {
-  const uint32_t extra = FixedExtraUnits(type);
-  const RecordSlot r = Begin(type, extra);
-  if (!r) return;
-  StoreField(r.at, field, value);
-  CommitRecordSlot(r);
+void EmitRefOnly(T type, const HandleRef* ref) {
+  EmitFixed(type, Put(CmdHandleRefLayout::object, RefOrNone(ref)));
 }
 
 void EmitHeaderOnly(T type) {
@@ -58,23 +67,12 @@ void EmitHeaderOnly(T type) {
 
 void EmitRenderCmd3(void*, uint32_t state, uint32_t value) {
   using L = CmdSetRenderStateLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetRenderState);
-  const RecordSlot r = Begin(T::CmdSetRenderState, extra);
-  if (!r) return;
-  StoreField(r.at, L::state, state);
-  StoreField(r.at, L::value, value);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetRenderState, Put(L::state, state), Put(L::value, value));
 }
 
 void EmitRenderCmd4(void*, uint32_t sampler, uint32_t state, uint32_t value) {
   using L = CmdSetSamplerStateLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetSamplerState);
-  const RecordSlot r = Begin(T::CmdSetSamplerState, extra);
-  if (!r) return;
-  StoreField(r.at, L::sampler, sampler);
-  StoreField(r.at, L::state, state);
-  StoreField(r.at, L::value, value);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetSamplerState, Put(L::sampler, sampler), Put(L::state, state), Put(L::value, value));
 }
 
 void EmitRenderCmd5(void*, const HandleRef* declaration) {
@@ -83,58 +81,34 @@ void EmitRenderCmd5(void*, const HandleRef* declaration) {
 
 void EmitRenderCmd6(void*, const HandleRef* effect, uint32_t technique, uint32_t pass, uint32_t commit) {
   using L = CmdBeginPassByIndexLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdBeginPassByIndex);
-  const RecordSlot r = Begin(T::CmdBeginPassByIndex, extra);
-  if (!r) return;
-  StoreField(r.at, L::effect, RefOrNone(effect));
-  StoreField(r.at, L::technique, technique);
-  StoreField(r.at, L::commit, commit);
-  StoreField(r.at, L::pass, pass);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdBeginPassByIndex, Put(L::effect, RefOrNone(effect)), Put(L::technique, technique),
+            Put(L::commit, commit), Put(L::pass, pass));
 }
 
 void EmitRenderCmd8(void*, const HandleRef* effect, const char* technique, uint32_t pass, uint32_t commit) {
   using L = CmdBeginPassByNameLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdBeginPassByName);
-  const RecordSlot r = Begin(T::CmdBeginPassByName, extra);
-  if (!r) return;
-  StoreField(r.at, L::effect, RefOrNone(effect));
-  StoreField(r.at, L::commit, commit);
-  StoreField(r.at, L::pass, pass);
-  StoreField(r.at, L::technique, technique);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdBeginPassByName, Put(L::effect, RefOrNone(effect)), Put(L::commit, commit),
+            Put(L::pass, pass), Put(L::technique, technique));
 }
 
 void EmitRenderCmd9(void*, const HandleRef* effect) { EmitRefOnly(T::CmdEndPass, effect); }
 void EmitRenderCmd10(void*, const HandleRef* effect) { EmitRefOnly(T::CmdCommitEffect, effect); }
 
 void EmitRenderCmd12(void*, d3d::IndexBuffer* buffer) {
-  EmitOneField(T::CmdSetIndexBuffer, CmdSetIndexBufferLayout::buffer, buffer);
+  EmitFixed(T::CmdSetIndexBuffer, Put(CmdSetIndexBufferLayout::buffer, buffer));
 }
 
 void EmitRenderCmd14(void*, uint32_t stream, d3d::VertexBuffer* buffer, uint32_t offset, uint32_t stride) {
   using L = CmdSetStreamSourceLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetStreamSource);
-  const RecordSlot r = Begin(T::CmdSetStreamSource, extra);
-  if (!r) return;
-  StoreField(r.at, L::stream, stream);
-  StoreField(r.at, L::buffer, buffer);
-  StoreField(r.at, L::offset, offset);
-  StoreField(r.at, L::stride, stride);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetStreamSource, Put(L::stream, stream), Put(L::buffer, buffer), Put(L::offset, offset),
+            Put(L::stride, stride));
 }
 
 void EmitRenderCmd15(void*, uint32_t primitiveType, uint32_t baseVertex, uint32_t startIndex,
                      uint32_t primitiveCount) {
   using L = CmdDrawIndexedLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdDrawIndexed);
-  const RecordSlot r = Begin(T::CmdDrawIndexed, extra);
-  if (!r) return;
-  StoreField(r.at, L::primitiveType, primitiveType);
-  StoreField(r.at, L::baseVertex, baseVertex);
-  StoreField(r.at, L::startIndex, startIndex);
-  StoreField(r.at, L::primitiveCount, primitiveCount);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdDrawIndexed, Put(L::primitiveType, primitiveType), Put(L::baseVertex, baseVertex),
+            Put(L::startIndex, startIndex), Put(L::primitiveCount, primitiveCount));
 }
 
 void* ReserveRenderCmd18(void*, uint32_t primitiveType, uint32_t vertexCount, uint32_t stride) {
@@ -173,100 +147,58 @@ void EmitRenderCmd32(void*, uint32_t start, const void* source, uint32_t count) 
 void EmitRenderCmd33(void*, const RecordViewport* viewport) {
   using L = CmdSetViewportLayout;
   if (!viewport) return;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetViewport);
-  const RecordSlot r = Begin(T::CmdSetViewport, extra);
-  if (!r) return;
-  StoreField(r.at, L::x, viewport->x);
-  StoreField(r.at, L::y, viewport->y);
-  StoreField(r.at, L::width, viewport->width);
-  StoreField(r.at, L::height, viewport->height);
-  StoreField(r.at, L::minZ, viewport->minZ);
-  StoreField(r.at, L::maxZ, viewport->maxZ);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetViewport, Put(L::x, viewport->x), Put(L::y, viewport->y), Put(L::width, viewport->width),
+            Put(L::height, viewport->height), Put(L::minZ, viewport->minZ), Put(L::maxZ, viewport->maxZ));
 }
 
 void EmitRenderCmd34(void*, const HandleRef* object, uint32_t argument) {
   using L = CmdCallObjectLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdCallObject);
-  const RecordSlot r = Begin(T::CmdCallObject, extra);
-  if (!r) return;
-  StoreField(r.at, L::object, RefOrNone(object));
-  StoreField(r.at, L::argument, argument);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdCallObject, Put(L::object, RefOrNone(object)), Put(L::argument, argument));
 }
 
 void EmitRenderCmd35(void*, d3d::Texture* texture, uint32_t sampler) {
   using L = CmdSetTextureLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetTexture);
-  const RecordSlot r = Begin(T::CmdSetTexture, extra);
-  if (!r) return;
-  StoreField(r.at, L::texture, texture);
-  StoreField(r.at, L::sampler, sampler);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetTexture, Put(L::texture, texture), Put(L::sampler, sampler));
 }
 
 void EmitRenderCmd36(void*, uint32_t index, d3d::Surface* const* variable) {
   using L = CmdSetRenderTargetLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetRenderTarget);
-  const RecordSlot r = Begin(T::CmdSetRenderTarget, extra);
-  if (!r) return;
-  StoreField(r.at, L::index, index);
-  StoreField(r.at, L::variable, variable);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetRenderTarget, Put(L::index, index), Put(L::variable, variable));
 }
 
 void EmitRenderCmd37(void*, uint32_t index, d3d::Surface** result) {
   using L = CmdGetRenderTargetLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdGetRenderTarget);
-  const RecordSlot r = Begin(T::CmdGetRenderTarget, extra);
-  if (!r) return;
-  StoreField(r.at, L::index, index);
-  StoreField(r.at, L::result, result);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdGetRenderTarget, Put(L::index, index), Put(L::result, result));
 }
 
 void EmitRenderCmd38(void*) { EmitHeaderOnly(T::CmdRestoreDefaultTargets); }
 
 void EmitRenderCmd39(void*, d3d::Surface* const* variable) {
-  EmitOneField(T::CmdSetDepthStencil, CmdSetDepthStencilLayout::variable, variable);
+  EmitFixed(T::CmdSetDepthStencil, Put(CmdSetDepthStencilLayout::variable, variable));
 }
 void EmitRenderCmd40(void*, d3d::Surface** result) {
-  EmitOneField(T::CmdGetDepthStencil, CmdGetDepthStencilLayout::result, result);
+  EmitFixed(T::CmdGetDepthStencil, Put(CmdGetDepthStencilLayout::result, result));
 }
 void EmitRenderCmd43(void*, d3d::Resource* resource) {
-  EmitOneField(T::CmdReleaseResourceA, CmdReleaseResourceLayout::resource, resource);
+  EmitFixed(T::CmdReleaseResourceA, Put(CmdReleaseResourceLayout::resource, resource));
 }
 void EmitRenderCmd44(void*, d3d::Resource* resource) {
-  EmitOneField(T::CmdReleaseResourceB, CmdReleaseResourceLayout::resource, resource);
+  EmitFixed(T::CmdReleaseResourceB, Put(CmdReleaseResourceLayout::resource, resource));
 }
 void EmitRenderCmd49(void*, const void* variable) {
-  EmitOneField(T::CmdReleaseResourceAt, CmdReleaseResourceAtLayout::variable, variable);
+  EmitFixed(T::CmdReleaseResourceAt, Put(CmdReleaseResourceAtLayout::variable, variable));
 }
 
 void EmitRenderCmd51(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c) {
   using L = CmdReleaseResourcesLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdReleaseResources);
-  const RecordSlot r = Begin(T::CmdReleaseResources, extra);
-  if (!r) return;
-  StoreField(r.at, L::first, a);
-  StoreField(r.at, L::second, b);
-  StoreField(r.at, L::third, c);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdReleaseResources, Put(L::first, a), Put(L::second, b), Put(L::third, c));
 }
 
 void EmitRenderCmd52(void*, uint32_t rectCount, const d3d::Rect* rects, uint32_t flags, uint32_t colour,
                      float depth, uint32_t stencil) {
   using L = CmdClearLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdClear);
-  const RecordSlot r = Begin(T::CmdClear, extra);
-  if (!r) return;
-  StoreField(r.at, L::rectCount, rectCount);
-  StoreField(r.at, L::rects, rects);
-  StoreField(r.at, L::flags, flags);
-  StoreField(r.at, L::colour, colour);
-  StoreField(r.at, L::depth, depth);
-  StoreField(r.at, L::stencil, stencil);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdClear, Put(L::rectCount, rectCount), Put(L::rects, rects), Put(L::flags, flags),
+            Put(L::colour, colour), Put(L::depth, depth), Put(L::stencil, stencil));
 }
 
 void EmitRenderCmd53(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Texture* destTexture,
@@ -274,20 +206,10 @@ void EmitRenderCmd53(void*, uint32_t flags, const d3d::Rect* sourceRect, d3d::Te
                      const d3d::Vector4* clearColour, float clearDepth, uint32_t clearStencil,
                      const void* parameters) {
   using L = CmdResolveLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdResolve);
-  const RecordSlot r = Begin(T::CmdResolve, extra);
-  if (!r) return;
-  StoreField(r.at, L::flags, flags);
-  StoreField(r.at, L::sourceRect, sourceRect);
-  StoreField(r.at, L::destTexture, destTexture);
-  StoreField(r.at, L::destPoint, destPoint);
-  StoreField(r.at, L::destLevel, destLevel);
-  StoreField(r.at, L::destSlice, destSlice);
-  StoreField(r.at, L::clearColour, clearColour);
-  StoreField(r.at, L::clearDepth, clearDepth);
-  StoreField(r.at, L::clearStencil, clearStencil);
-  StoreField(r.at, L::parameters, parameters);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdResolve, Put(L::flags, flags), Put(L::sourceRect, sourceRect),
+            Put(L::destTexture, destTexture), Put(L::destPoint, destPoint), Put(L::destLevel, destLevel),
+            Put(L::destSlice, destSlice), Put(L::clearColour, clearColour), Put(L::clearDepth, clearDepth),
+            Put(L::clearStencil, clearStencil), Put(L::parameters, parameters));
 }
 
 void EmitRenderCmd56(void*, RenderCommandFunction function, const void* source, uint32_t size) {
@@ -304,18 +226,13 @@ void EmitRenderCmd56(void*, RenderCommandFunction function, const void* source, 
 
 void EmitRenderCmd60(void*, uint32_t flags, uint32_t vertexCount, uint32_t pixelCount) {
   using L = CmdSetShaderRegisterSplitLayout;
-  constexpr uint32_t extra = FixedExtraUnits(T::CmdSetShaderRegisterSplit);
-  const RecordSlot r = Begin(T::CmdSetShaderRegisterSplit, extra);
-  if (!r) return;
-  StoreField(r.at, L::flags, flags);
-  StoreField(r.at, L::vertexCount, vertexCount);
-  StoreField(r.at, L::pixelCount, pixelCount);
-  CommitRecordSlot(r);
+  EmitFixed(T::CmdSetShaderRegisterSplit, Put(L::flags, flags), Put(L::vertexCount, vertexCount),
+            Put(L::pixelCount, pixelCount));
 }
 
 void EmitRenderCmd64(void*, const d3d::Rect* rect) {
   if (!rect) return;
-  EmitOneField(T::CmdSetScissorRect, CmdSetScissorRectLayout::rect, *rect);
+  EmitFixed(T::CmdSetScissorRect, Put(CmdSetScissorRectLayout::rect, *rect));
 }
 
 void EmitRenderCmd65(void*) { EmitHeaderOnly(T::CmdRestoreDefaultStates); }

@@ -4,6 +4,8 @@
 // once here with its reason; tests read them from this header.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <numbers>
 
@@ -83,90 +85,59 @@ namespace pass_decl_tables {
 using d3d::VertexElement;
 using namespace pass_decl;
 inline constexpr VertexElement kEnd = view_decl::kEnd;
-inline constexpr VertexElement kBase0[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                           {0, 16, kDec3N, 0, kNormal, 0, 0},
-                                           {0, 20, kColour, 0, view_decl::kColour, 0, 0},
-                                           {0, 24, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                           kEnd};
-inline constexpr VertexElement kBase1[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                           {0, 16, kUByte4, 0, kBlendIndices, 0, 0},
-                                           {0, 20, kDec3N, 0, kNormal, 0, 0},
-                                           {0, 24, kColour, 0, view_decl::kColour, 0, 0},
-                                           {0, 28, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                           kEnd};
-inline constexpr VertexElement kBase2[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                           {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
-                                           {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
-                                           {0, 32, kDec3N, 0, kNormal, 0, 0},
-                                           {0, 36, kColour, 0, view_decl::kColour, 0, 0},
-                                           {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                           kEnd};
-inline constexpr VertexElement kBase3[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                           {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
-                                           {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
-                                           {0, 32, kDec3N, 0, kNormal, 0, 0},
-                                           {0, 36, kColour, 0, view_decl::kColour, 0, 0},
-                                           {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                           kEnd};
-inline constexpr VertexElement kBase4[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                           {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
-                                           {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
-                                           {0, 32, kDec3N, 0, kNormal, 0, 0},
-                                           {0, 36, kColour, 0, view_decl::kColour, 0, 0},
-                                           {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                           kEnd};
-inline constexpr VertexElement kMorph0[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                            {0, 16, kDec3N, 0, kNormal, 0, 0},
-                                            {0, 20, kColour, 0, view_decl::kColour, 0, 0},
-                                            {0, 24, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
-                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
-                                            kEnd};
-inline constexpr VertexElement kMorph1[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                            {0, 16, kUByte4, 0, kBlendIndices, 0, 0},
-                                            {0, 20, kDec3N, 0, kNormal, 0, 0},
-                                            {0, 24, kColour, 0, view_decl::kColour, 0, 0},
-                                            {0, 28, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
-                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
-                                            kEnd};
-inline constexpr VertexElement kMorph2[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                            {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
-                                            {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
-                                            {0, 32, kDec3N, 0, kNormal, 0, 0},
-                                            {0, 36, kColour, 0, view_decl::kColour, 0, 0},
-                                            {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
-                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
-                                            kEnd};
-inline constexpr VertexElement kMorph3[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                            {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
-                                            {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
-                                            {0, 32, kDec3N, 0, kNormal, 0, 0},
-                                            {0, 36, kColour, 0, view_decl::kColour, 0, 0},
-                                            {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
-                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
-                                            kEnd};
-inline constexpr VertexElement kMorph4[] = {{0, 0, kFloat4, 0, view_decl::kPosition, 0, 0},
-                                            {0, 16, kFloat4, 0, kBlendWeight, 0, 0},
-                                            {0, 28, kUByte4, 0, kBlendIndices, 0, 0},
-                                            {0, 32, kDec3N, 0, kNormal, 0, 0},
-                                            {0, 36, kColour, 0, view_decl::kColour, 0, 0},
-                                            {0, 40, kHalf2, 0, view_decl::kTexCoord, 0, 0},
-                                            {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0},
-                                            {1, 8, kDec3N, 0, kNormal, 1, 0},
-                                            kEnd};
+// Blend elements of a format: none; the index bytes of one influence; the
+// weights (three floats, the last weight implied) and index bytes of two
+// to four.
+constexpr size_t BlendElementCount(uint32_t influences) {
+  return influences == 0 ? 0 : influences == 1 ? 1 : 2;
+}
+constexpr size_t DeclarationLength(uint32_t influences, bool morph) {
+  return 1 + BlendElementCount(influences) + 3 + (morph ? 2 : 0) + 1;
+}
+template <uint32_t kInfluences, bool kMorph>
+constexpr auto MakeDeclaration() {
+  std::array<VertexElement, DeclarationLength(kInfluences, kMorph)> d{};
+  size_t n = 0;
+  d[n++] = {0, 0, kFloat4, 0, view_decl::kPosition, 0, 0};
+  uint16_t at = 16;
+  if (kInfluences >= 2) {
+    d[n++] = {0, at, kFloat4, 0, kBlendWeight, 0, 0};
+    at += 12;
+  }
+  if (kInfluences >= 1) {
+    d[n++] = {0, at, kUByte4, 0, kBlendIndices, 0, 0};
+    at += 4;
+  }
+  d[n++] = {0, at, kDec3N, 0, kNormal, 0, 0};
+  d[n++] = {0, uint16_t(at + 4), kColour, 0, view_decl::kColour, 0, 0};
+  d[n++] = {0, uint16_t(at + 8), kHalf2, 0, view_decl::kTexCoord, 0, 0};
+  if (kMorph) {
+    d[n++] = {1, 0, kHalf4, 0, view_decl::kPosition, 1, 0};
+    d[n++] = {1, 8, kDec3N, 0, kNormal, 1, 0};
+  }
+  d[n] = kEnd;
+  return d;
+}
+inline constexpr auto kBase0 = MakeDeclaration<0, false>();
+inline constexpr auto kBase1 = MakeDeclaration<1, false>();
+inline constexpr auto kBase2 = MakeDeclaration<2, false>();
+inline constexpr auto kBase3 = MakeDeclaration<3, false>();
+inline constexpr auto kBase4 = MakeDeclaration<4, false>();
+inline constexpr auto kMorph0 = MakeDeclaration<0, true>();
+inline constexpr auto kMorph1 = MakeDeclaration<1, true>();
+inline constexpr auto kMorph2 = MakeDeclaration<2, true>();
+inline constexpr auto kMorph3 = MakeDeclaration<3, true>();
+inline constexpr auto kMorph4 = MakeDeclaration<4, true>();
 }  // namespace pass_decl_tables
 
 // ShaderRecordA and ShaderRecordB: the base and morph declaration of each
 // format, matched by the identity of the element array.
 inline constexpr const d3d::VertexElement* kShaderRecordA[5] = {
-    pass_decl_tables::kBase0, pass_decl_tables::kBase1, pass_decl_tables::kBase2, pass_decl_tables::kBase3,
-    pass_decl_tables::kBase4};
+    pass_decl_tables::kBase0.data(), pass_decl_tables::kBase1.data(), pass_decl_tables::kBase2.data(),
+    pass_decl_tables::kBase3.data(), pass_decl_tables::kBase4.data()};
 inline constexpr const d3d::VertexElement* kShaderRecordB[5] = {
-    pass_decl_tables::kMorph0, pass_decl_tables::kMorph1, pass_decl_tables::kMorph2,
-    pass_decl_tables::kMorph3, pass_decl_tables::kMorph4};
+    pass_decl_tables::kMorph0.data(), pass_decl_tables::kMorph1.data(), pass_decl_tables::kMorph2.data(),
+    pass_decl_tables::kMorph3.data(), pass_decl_tables::kMorph4.data()};
 // Entry k of the variant handles takes pair kShaderOrderTable[k]: variant
 // code k draws with the declaration of format k.
 inline constexpr uint32_t kShaderOrderTable[5] = {0, 1, 2, 3, 4};

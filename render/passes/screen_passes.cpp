@@ -91,6 +91,55 @@ void NormaliseTaps(float taps[8][4], float sum) {
 
 float TapWeight(int i, float k, float e) { return float(std::exp(double(float(float(i * i) * k) * e))); }
 
+// A screen quad's vertices (x, y, z, u, v) in drawing order: the view's
+// corners at the depth, its first texture pair at corner 0 and its second
+// at the opposite corner.
+struct ScreenQuad {
+  float vertices[4][5];
+};
+
+ScreenQuad ViewQuad(const ViewObject* view, const Vector4 corners[4], float z) {
+  const float left = view->firstUv[0], top = view->firstUv[1];
+  const float right = view->secondUv[0], bottom = view->secondUv[1];
+  return {{{corners[0].x, corners[0].y, z, left, top},
+           {corners[2].x, corners[2].y, z, right, top},
+           {corners[3].x, corners[3].y, z, right, bottom},
+           {corners[1].x, corners[1].y, z, left, bottom}}};
+}
+
+// The quad of the slot materials: the textures in slots 0 to textures - 1,
+// the effect in the next slot and the declaration in the one after; drawn
+// with the technique, register 0 the texel scale over the screen size and
+// the offset, register 1 the viewport scaled, the depth from the first
+// corner. Nothing is drawn while a slot does not resolve.
+void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const char* technique,
+                  float texelScale, float offset, float viewportScale, float depthScale, Vector4 corners[4],
+                  const int32_t viewport[4]) {
+  for (uint32_t i = 0; i < textures; ++i)
+    if (GetRendererArrayEntry(&slots[i]) == nullptr) return;
+  HandleRef* effect = &slots[textures];
+  HandleRef* declaration = &slots[textures + 1];
+  if (GetGraphicsArrayEntry(effect) == nullptr) return;
+  if (ResolveHandle(declaration) == nullptr) return;
+  const Screen screen = DeviceScreen();
+  const uint32_t saved = RenderContextWordA(gRenderInterface);
+  EmitEndStates(view->blendSwitch, view->blendPreset, screen);
+  for (uint32_t s = 0; s < textures; ++s) RenderContextOp25(gRenderInterface, s, view->renderWordB);
+  if (saved != 0) RenderContextOp20(gRenderInterface, 0);
+  alignas(16) uint8_t scratch[48];
+  EmitRenderCmd8(scratch, effect, technique, 0, 0);
+  EmitVector19(0, texelScale / screen.width, texelScale / screen.height, offset, offset);
+  EmitViewportVector(viewport, viewportScale);
+  const float z = QuadDepth(corners[0].z, depthScale);
+  EmitRenderCmd5(scratch, declaration);
+  const ScreenQuad quad = ViewQuad(view, corners, z);
+  for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd34(scratch, &slots[s], s);
+  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
+  EmitRenderCmd9(scratch, effect);
+  RenderContextOp20(gRenderInterface, saved);
+  for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd35(scratch, nullptr, s);
+}
+
 }  // namespace
 
 void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4]) {
@@ -223,32 +272,7 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
 }
 
 void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
-  for (int i = 0; i < 4; ++i)
-    if (GetRendererArrayEntry(&view->slots[i]) == nullptr) return;
-  if (GetGraphicsArrayEntry(&view->slots[4]) == nullptr) return;
-  if (ResolveHandle(&view->slots[5]) == nullptr) return;
-  const Screen screen = DeviceScreen();
-  const uint32_t saved = RenderContextWordA(gRenderInterface);
-  EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  for (uint32_t s = 0; s < 4; ++s) RenderContextOp25(gRenderInterface, s, view->renderWordB);
-  if (saved != 0) RenderContextOp20(gRenderInterface, 0);
-  alignas(16) uint8_t scratch[48];
-  EmitRenderCmd8(scratch, &view->slots[4], kCombineTechnique, 0, 0);
-  EmitVector19(0, kPassS / screen.width, kPassS / screen.height, kPassO, kPassO);
-  EmitViewportVector(viewport, kPassK);
-  const float z = QuadDepth(corners[0].z, kPassZ);
-  EmitRenderCmd5(scratch, &view->slots[5]);
-  const float left = view->firstUv[0], top = view->firstUv[1];
-  const float right = view->secondUv[0], bottom = view->secondUv[1];
-  const float quad[4][5] = {{corners[0].x, corners[0].y, z, left, top},
-                            {corners[2].x, corners[2].y, z, right, top},
-                            {corners[3].x, corners[3].y, z, right, bottom},
-                            {corners[1].x, corners[1].y, z, left, bottom}};
-  for (uint32_t s = 0; s < 4; ++s) EmitRenderCmd34(scratch, &view->slots[s], s);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad);
-  EmitRenderCmd9(scratch, &view->slots[4]);
-  RenderContextOp20(gRenderInterface, saved);
-  for (uint32_t s = 0; s < 4; ++s) EmitRenderCmd35(scratch, nullptr, s);
+  DrawSlotQuad(view, view->slots, 4, kCombineTechnique, kPassS, kPassO, kPassK, kPassZ, corners, viewport);
 }
 
 uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
@@ -314,10 +338,7 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
   const float z = QuadDepth(corners[0].z, kFilterK7);
   const float left = view->firstUv[0], top = view->firstUv[1];
   const float right = view->secondUv[0], bottom = view->secondUv[1];
-  const float quad[4][5] = {{corners[0].x, corners[0].y, z, left, top},
-                            {corners[2].x, corners[2].y, z, right, top},
-                            {corners[3].x, corners[3].y, z, right, bottom},
-                            {corners[1].x, corners[1].y, z, left, bottom}};
+  const ScreenQuad quad = ViewQuad(view, corners, z);
   EmitRenderCmd5(scratch, &view->shaderBinding);
   EmitRenderCmd34(scratch, &view->texture, 0);
   if (passes == 1) {
@@ -362,39 +383,15 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     EmitRenderCmd34(scratch, &texture, 0);
   }
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad);
+  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, &view->namedBinding);
   RenderContextOp20(gRenderInterface, saved);
   return 1;
 }
 
 void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
-  for (int i = 0; i < 3; ++i)
-    if (GetRendererArrayEntry(&view->slots[i]) == nullptr) return;
-  if (GetGraphicsArrayEntry(&view->slots[3]) == nullptr) return;
-  if (ResolveHandle(&view->slots[4]) == nullptr) return;
-  const Screen screen = DeviceScreen();
-  const uint32_t saved = RenderContextWordA(gRenderInterface);
-  EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  for (uint32_t s = 0; s < 3; ++s) RenderContextOp25(gRenderInterface, s, view->renderWordB);
-  if (saved != 0) RenderContextOp20(gRenderInterface, 0);
-  alignas(16) uint8_t scratch[48];
-  EmitRenderCmd8(scratch, &view->slots[3], kScreenRectTechnique, 0, 0);
-  EmitVector19(0, kScreenRectC1 / screen.width, kScreenRectC1 / screen.height, 0.0f, 0.0f);
-  EmitViewportVector(viewport, kScreenRectC2);
-  const float z = QuadDepth(corners[0].z, kScreenRectC3);
-  EmitRenderCmd5(scratch, &view->slots[4]);
-  const float left = view->firstUv[0], top = view->firstUv[1];
-  const float right = view->secondUv[0], bottom = view->secondUv[1];
-  const float quad[4][5] = {{corners[0].x, corners[0].y, z, left, top},
-                            {corners[2].x, corners[2].y, z, right, top},
-                            {corners[3].x, corners[3].y, z, right, bottom},
-                            {corners[1].x, corners[1].y, z, left, bottom}};
-  for (uint32_t s = 0; s < 3; ++s) EmitRenderCmd34(scratch, &view->slots[s], s);
-  EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad);
-  EmitRenderCmd9(scratch, &view->slots[3]);
-  RenderContextOp20(gRenderInterface, saved);
-  for (uint32_t s = 0; s < 3; ++s) EmitRenderCmd35(scratch, nullptr, s);
+  DrawSlotQuad(view, view->slots, 3, kScreenRectTechnique, kScreenRectC1, 0.0f, kScreenRectC2, kScreenRectC3,
+               corners, viewport);
 }
 
 uint32_t BeginEffectDraw(EffectDrawObject* object) {

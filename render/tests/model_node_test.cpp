@@ -8,15 +8,18 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <string>
 
 #include "engine/core/engine_heap.h"
 #include "engine/math/matrix.h"
 #include "render/passes/batch_draw.h"
 #include "render/passes/node/model_render_node.h"
 #include "render/resources/graphics_resource.h"
+#include "render/resources/shader_library.h"
 #include "render/scene/scene_data.h"
 #include "render/scene/vertex_packing.h"
 #include "render/tests/pass_test_support.h"
@@ -274,6 +277,42 @@ TEST_F(ModelNodeTest, ANewNodeHasNoTablesAndNoParameterEntries) {
   EXPECT_EQ(node->nodeRecord.wordB, defaults.wordB);
   EXPECT_EQ(node->nodeRecord.modeWord, 0);
   EXPECT_EQ(node->nodeRecord.viewSwitch, 0u);
+}
+
+// The ten variant declarations the device is given: the base layout of each
+// format (position; one influence's index bytes, or two to four
+// influences' three weights then their index bytes; the normal word, the
+// seventh word, the texture pair) and its morph twin with stream 1's half
+// position deltas and normal deltas. Element: stream:offset:type:usage:index.
+TEST_F(ModelNodeTest, TheVariantDeclarationsReachTheDevice) {
+  const std::string base0 = "0:0:3:0:0 0:16:2a:3:0 0:20:86:10:0 0:24:2c:5:0";
+  const std::string base1 = "0:0:3:0:0 0:16:1a:2:0 0:20:2a:3:0 0:24:86:10:0 0:28:2c:5:0";
+  const std::string base2 = "0:0:3:0:0 0:16:3:1:0 0:28:1a:2:0 0:32:2a:3:0 0:36:86:10:0 0:40:2c:5:0";
+  const std::string morph = " 1:0:60:0:1 1:8:2a:3:1";
+  const std::string expected[10] = {base0,         base1,         base2,         base2,
+                                    base2,         base0 + morph, base1 + morph, base2 + morph,
+                                    base2 + morph, base2 + morph};
+  AcquireGraphicsDevice(renderer);
+  ModelNodeDataSpec recipe;
+  recipe.batches = {fixtures::SimpleModelBatch(3, "a")};
+  ModelRenderNode* node = MakeNode(WithBones(recipe, 1));
+  ASSERT_NE(node->shaderHandles, nullptr);
+  for (uint32_t k = 0; k < kVariantHandleCount; ++k) {
+    const auto* entry = static_cast<const VertexDeclarationEntry*>(node->shaderHandles[k].object);
+    ASSERT_NE(entry, nullptr) << k;
+    ASSERT_NE(entry->declaration, nullptr) << k;
+    std::string got;
+    char text[48];
+    for (const d3d::VertexElement& e : entry->declaration->elements) {
+      std::snprintf(text, sizeof text, "%s%u:%u:%x:%u:%u", got.empty() ? "" : " ", unsigned(e.stream),
+                    unsigned(e.offset), unsigned(e.type), unsigned(e.usage), unsigned(e.usageIndex));
+      got += text;
+    }
+    EXPECT_EQ(got, expected[k]) << "variant " << k;
+  }
+  // Formats that share a layout still have declarations of their own.
+  EXPECT_NE(node->shaderHandles[2].object, node->shaderHandles[3].object);
+  EXPECT_NE(node->shaderHandles[3].object, node->shaderHandles[4].object);
 }
 
 TEST_F(ModelNodeTest, SetUpEdgeCases) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/guest_frame_values.h"
 #include "runtime/xapi/xmemory.h"
 #include "sdk/d3d/texel_layout.h"
 
@@ -40,35 +41,7 @@ inline constexpr uint32_t kResolveDepthStencil = 0x4;
 // render context records these numbers (render/context/), and the renderer's
 // start-up and reset steps set them directly.
 namespace rs {
-inline constexpr uint32_t kZEnable = 40;
-inline constexpr uint32_t kZFunc = 44;
-inline constexpr uint32_t kZWriteEnable = 48;
-inline constexpr uint32_t kFillMode = 52;
-inline constexpr uint32_t kCullMode = 56;
-inline constexpr uint32_t kAlphaBlendEnable = 60;
-inline constexpr uint32_t kSrcBlend = 72;
-inline constexpr uint32_t kDestBlend = 76;
-inline constexpr uint32_t kBlendOp = 80;
-inline constexpr uint32_t kAlphaTestEnable = 96;
-inline constexpr uint32_t kAlphaRef = 100;
-inline constexpr uint32_t kAlphaFunc = 104;
-inline constexpr uint32_t kStencilEnable = 108;
-inline constexpr uint32_t kTwoSidedStencilMode = 112;
-inline constexpr uint32_t kStencilFail = 116;
-inline constexpr uint32_t kStencilZFail = 120;
-inline constexpr uint32_t kStencilPass = 124;
-inline constexpr uint32_t kStencilFunc = 128;
-inline constexpr uint32_t kStencilRef = 132;
-inline constexpr uint32_t kStencilMask = 136;
-inline constexpr uint32_t kStencilWriteMask = 140;
-inline constexpr uint32_t kCcwStencilFail = 144;
-inline constexpr uint32_t kCcwStencilZFail = 148;
-inline constexpr uint32_t kCcwStencilPass = 152;
-inline constexpr uint32_t kCcwStencilFunc = 156;
-inline constexpr uint32_t kCcwStencilRef = 160;
-inline constexpr uint32_t kScissorTestEnable = 200;
-inline constexpr uint32_t kColorWriteEnable = 212;
-inline constexpr uint32_t kViewportEnable = 304;
+using namespace zorn::guest::render_states;
 inline constexpr uint32_t kPresentInterval = 400;
 // What the console's device starts these states with, before the game
 // sets them: all four channels written (the contexts record colour writes

@@ -183,6 +183,8 @@ TEST_F(ScreenTableTest, TheImageScreensRunAsStepScreens) {
   // The dark logo made the game manager's root.
   if (gHmclRoot != nullptr) DestroyHmclRoot(static_cast<HmclRoot*>(gHmclRoot), 1);
   gHmclRoot = nullptr;
+  // The first logo entered the front-end layout, which re-carved the last heaps.
+  RestoreStartUpHeaps();
 }
 
 TEST_F(ScreenTableTest, EntriesWithoutScreensArePassedThrough) {

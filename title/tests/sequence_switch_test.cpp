@@ -81,6 +81,8 @@ class SequenceSwitchTest : public ::testing::Test {
     ScreenTable = previousTable_;
     ScreenTableLength = previousLength_;
     gScreenTableSequence = nullptr;
+    // The front-end switches re-carve the last heaps.
+    RestoreStartUpHeaps();
   }
   // Builds a placeholder, switches with the code and answers the id then
   // current; the placeholder (replaced or not) is kept for the tear-down.
