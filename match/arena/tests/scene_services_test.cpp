@@ -11,6 +11,7 @@
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/bout/task_stfl.h"
+#include "match/arena/stage/stage_builder.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/flow_statics.h"
 #include "online/frontend/tests/lobby_table_stub.h"
@@ -142,7 +143,9 @@ class SceneServicesTest : public arena_test::ArenaTest {
  protected:
   SceneServicesTest() {
     gSceneFileLookup = [](const char* name) -> int32_t {
-      return std::string(name) == "scene0042.pac" ? 1 : 0;
+      char stage[64];
+      FormatStageFileName(stage, sizeof stage, 42);
+      return std::string(name) == stage ? 1 : 0;
     };
   }
   ~SceneServicesTest() override {
