@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/records/records_data.h"
+#include "match/arena/arena_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
@@ -229,6 +231,38 @@ TEST_F(SecondMatchTest, AfterAKnockOutTheComputersFighterMovesInBothMatchesFromT
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(r.log, "match flow: step kind 9 -> 19", false);
+}
+
+// The stage-choice road: the whole match takes the stage its one-player
+// record screen offers first (already loaded by the boot), then the records
+// list's two-player record screen, whose option X moves past the locked
+// stage to the next one, plays its match on that stage: the bout's set-up
+// asks for it and the director loads its file before the fighters are
+// placed, with that stage's collision task; nothing else loads a stage.
+TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
+  std::ofstream(dir_ / "script.txt") << StageChoiceScript();
+  const process_support::RunResult r = Run(dir_ / "script.txt", "run", {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const int32_t first = sample_data::kSampleStageLooks[0].code;
+  int32_t chosen = 0;
+  for (const sample_data::SampleStageLook& look : sample_data::kSampleStageLooks)
+    if (chosen == 0 && look.code != first && uint32_t(look.code) != records_data::kLockedStageCode)
+      chosen = look.code;
+  ASSERT_NE(chosen, 0);
+  auto loads = [](int32_t code) {
+    char name[64];
+    std::snprintf(name, sizeof name, kStageFileFormat, code);
+    return fmt::format("stage: stage {} loads from \"{}\"", code, name);
+  };
+  ExpectInOrder(r.log, {loads(first), fmt::format("scene services: the scene asks for stage {}", first),
+                        "bout: fighter 1 placed", "match flow: step kind 17 -> 0",
+                        fmt::format("record screen: option {} chosen", chosen),
+                        fmt::format("scene services: the scene asks for stage {}", chosen), loads(chosen),
+                        "stage: 'TRIP' task of ", "bout: fighter 0 placed", "match flow: step kind 8 -> 9"});
+  EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, "shutdown: the arena of stage " + std::to_string(chosen) + " deleted"), 1u)
+      << r.log;
 }
 
 // The two-match road of tools/roads/, run twice on the fixed clock: once

@@ -824,6 +824,27 @@ inline std::string RecordsListRematchRoad() {
   return script;
 }
 
+// Two matches on two stages: the whole match against the computer (its
+// record screen, of one player, takes the first stage it offers), then from
+// the mode menu the records list's two-player record screen, where the
+// player's X moves the option from the first row to the next stage that may
+// be chosen before the fighters are taken; its match and
+// the rematch are played as on the records-list road.
+inline constexpr int kStageChoiceFrame = 3850;
+inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
+inline std::string StageChoiceScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendMatchPresses(&script);
+  AppendPresses(&script, kRecordsListPresses, kSecondMatchShift);
+  const int choice = kStageChoiceFrame + kSecondMatchShift;
+  script += std::to_string(choice) + " 0 X\n" + std::to_string(choice + kPressHoldFrames) + " 0\n";
+  AppendRepeatedA(&script, kRecordsListFirstA + kSecondMatchShift, kRecordsListLastA + kSecondMatchShift,
+                  kMatchPressEvery);
+  AppendClose(&script, kStageChoiceCloseFrame);
+  return script;
+}
+
 // A package's download finishes during the start-up (the sample's arriving
 // package, at the content enumeration kContentArrivalScan): the rescans
 // after it load its content pack and show the loading indicator before the

@@ -163,6 +163,13 @@ constexpr SampleBox kSampleWallBox{
     {1200.0f, 280.0f, 10.0f},
     {kSampleHallWallColour[0], kSampleHallWallColour[1], kSampleHallWallColour[2], kSampleHallWallColour[3]}};
 
+// The wall of a stage: the same box in the stage's colour.
+SampleBox StageWallBox(const SampleStageLook& look) {
+  SampleBox box = kSampleWallBox;
+  std::copy(std::begin(look.wall), std::end(look.wall), std::begin(box.colour));
+  return box;
+}
+
 std::vector<uint8_t> SampleStagePropModel() {
   fixtures::ModelNodeDataSpec prop;
   prop.bones = {{"root", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, -1},
@@ -194,14 +201,21 @@ std::vector<uint8_t> SampleStagePropRecords() {
   return fixtures::WriteMotionBank(bank);
 }
 
-std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
+const SampleStageLook& SampleStageLookOf(int32_t code) {
+  for (const SampleStageLook& look : kSampleStageLooks)
+    if (look.code == code) return look;
+  return kSampleStageLooks[0];
+}
+
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t code) {
+  const SampleStageLook& look = SampleStageLookOf(code);
   constexpr float h = kRingHalfSize;
   // The ring stands on the hall's floor; its canvas is the fighters' floor
   // (y 0). The boxes are laid out upright (SampleHeight turns a height into
   // the world's y).
   constexpr const float* kCanvas = kSampleCanvasColour;
   constexpr const float* kApron = kSampleApronColour;
-  constexpr const float* kFloor = kSampleHallFloorColour;
+  const float* kFloor = look.floor;
   constexpr const float* kRope = kSampleRopeColour;
   constexpr float kPost[4] = {0.6f, 0.6f, 0.65f, 1.0f};
   std::vector<std::pair<uint16_t, std::vector<uint8_t>>> models;
@@ -212,7 +226,7 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   // The wall's model is named after its leaf of the stage's node trees.
   {
     fixtures::ModelNodeDataSpec wall;
-    wall.batches = {SampleBoxBatch(kSampleWallBox)};
+    wall.batches = {SampleBoxBatch(StageWallBox(look))};
     wall.name = kSampleWallPartName;
     models.push_back({1, fixtures::WriteModelDataFile(wall)});
   }
@@ -273,7 +287,7 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels() {
   return models;
 }
 
-std::vector<uint8_t> SampleStagePack() {
+std::vector<uint8_t> SampleStagePack(int32_t code) {
   fixtures::StagePackSpec recipe;
   // A floor (drawn as it lies: not turned to the camera, as a "b" object
   // is), a lit back wall drawn in the second pass, a glass in the third and
@@ -309,7 +323,7 @@ std::vector<uint8_t> SampleStagePack() {
   recipe.otherEntries.push_back({50040, {3, 0, 1, 0, 0, 0, 0, 0}});
   // The four objects' models, the ring (its base, four ropes and the
   // corner posts); the stage's textures and the render mode of one of them.
-  for (const auto& [key, model] : SampleStageModels()) recipe.otherEntries.push_back({key, model});
+  for (const auto& [key, model] : SampleStageModels(code)) recipe.otherEntries.push_back({key, model});
   const std::vector<uint8_t> textures =
       fixtures::WriteResourceSet({{"wall", SampleStageTexture(0xFF6A4A3Au, 0xFF8A6A50u)},
                                   {"floor", SampleStageTexture(0xFF2A3A6Au, 0xFFD0D0D8u)},
@@ -348,16 +362,38 @@ std::vector<uint8_t> SampleStagePack() {
   const float triangle[6] = {-half, -half, half, -half, 0.0f, half};
   std::copy(std::begin(triangle), std::end(triangle), std::begin(deep.triangle));
   deep.halfSize = half;
-  recipe.otherEntries.push_back({uint16_t(kShapeDataKey), fixtures::WriteTripShapeData({deep})});
+  std::vector<fixtures::TripRegionSpec> regions;
+  if (code == kSampleFloorRegionStage) {
+    // Both in the canvas's plane, their squares over the whole ring.
+    const float reach = 2.0f * kRingHalfSize;
+    fixtures::TripRegionSpec outside;
+    const float corner[6] = {0.9f * reach, 0.9f * reach, reach, 0.9f * reach, reach, reach};
+    std::copy(std::begin(corner), std::end(corner), std::begin(outside.triangle));
+    outside.halfSize = reach;
+    fixtures::TripRegionSpec floor;
+    const float halfRing[6] = {-reach, -reach, 0.0f, 0.0f, -reach, reach};
+    std::copy(std::begin(halfRing), std::end(halfRing), std::begin(floor.triangle));
+    floor.halfSize = reach;
+    floor.kind = kSampleFloorRegionKind;
+    floor.group = kSampleFloorRegionGroup;
+    regions = {outside, floor};
+  }
+  regions.push_back(deep);
+  recipe.otherEntries.push_back({uint16_t(kShapeDataKey), fixtures::WriteTripShapeData(regions)});
   return fixtures::WriteStagePack(std::move(recipe));
 }
 
 fixtures::DiscDirectorySpec SampleStageDirectory() {
-  char name[64];
-  std::snprintf(name, sizeof name, kStageFileFormat, 1);
-  const std::string path = name;
-  const size_t slash = path.find('/');
-  return {path.substr(0, slash), 0, false, 1, {{DiscIndexFileName(name), 0, SampleStagePack()}}};
+  fixtures::DiscDirectorySpec directory;
+  for (const SampleStageLook& look : kSampleStageLooks) {
+    char name[64];
+    std::snprintf(name, sizeof name, kStageFileFormat, look.code);
+    const std::string path = name;
+    const size_t slash = path.find('/');
+    if (directory.files.empty()) directory = {path.substr(0, slash), 0, false, 1, {}};
+    directory.files.push_back({DiscIndexFileName(name), 0, SampleStagePack(look.code)});
+  }
+  return directory;
 }
 
 std::vector<uint8_t> SampleStageLightPack() {
@@ -373,17 +409,19 @@ std::vector<uint8_t> SampleStageLightPack() {
 
 bool WriteArenaSample(const std::filesystem::path& folder, std::string& error) {
   if (!WriteSampleFile(folder / kStageLightFile, SampleStageLightPack(), error)) return false;
-  char name[64];
-  std::snprintf(name, sizeof name, kStageFileFormat, 1);
-  const std::filesystem::path path = folder / name;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  const std::vector<uint8_t> bytes = SampleStagePack();
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
+  for (const SampleStageLook& look : kSampleStageLooks) {
+    char name[64];
+    std::snprintf(name, sizeof name, kStageFileFormat, look.code);
+    const std::filesystem::path path = folder / name;
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    const std::vector<uint8_t> bytes = SampleStagePack(look.code);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) {
+      error = "cannot write " + path.string();
+      return false;
+    }
   }
   return true;
 }

@@ -1155,20 +1155,53 @@ std::vector<uint8_t> SampleSoundPack();
 // The disc index's directory of the sound pack (boot_data::kSoundPackName).
 fixtures::DiscDirectorySpec SampleSoundDirectory();
 bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error);
+// The sample's stages: a stage file for every code of the stage table
+// (records_sample's SampleStages, which a mode can offer), each hall in its
+// own floor and back-wall colours (the ring is the same in each). Stage 1's
+// are kSampleHallFloorColour and kSampleHallWallColour.
+struct SampleStageLook {
+  int32_t code;
+  float floor[4];
+  float wall[4];
+};
+inline constexpr SampleStageLook kSampleStageLooks[] = {
+    {1,
+     {kSampleHallFloorColour[0], kSampleHallFloorColour[1], kSampleHallFloorColour[2],
+      kSampleHallFloorColour[3]},
+     {kSampleHallWallColour[0], kSampleHallWallColour[1], kSampleHallWallColour[2],
+      kSampleHallWallColour[3]}},
+    {2, {0.1f, 0.32f, 0.16f, 1.0f}, {0.2f, 0.25f, 0.45f, 1.0f}},
+    {3, {0.42f, 0.12f, 0.1f, 1.0f}, {0.3f, 0.3f, 0.32f, 1.0f}},
+};
+inline constexpr int32_t kSampleFirstStage = 1;
+// The look of a stage code (stage 1's for a code without a stage file).
+const SampleStageLook& SampleStageLookOf(int32_t code);
 // The stage's models by pack key: the four objects (the hall's floor and
-// back wall, a glass pane with a morph target kSamplePaneBow further out,
-// the spot), the ring base with its settle joint,
+// back wall in the stage's colours, a glass pane with a morph target
+// kSamplePaneBow further out, the spot), the ring base with its settle joint,
 // the ropes of each side and the two corner posts.
-std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels();
+std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t code = kSampleFirstStage);
 inline constexpr float kSamplePaneBow = 6.0f;
-// The sample stage's pack (stage 1). Its 'TRIP' shape data holds one
-// collision region: a triangle kSampleTripRegionDepth under the floor,
-// reaching kSampleTripRegionHalf either way, so the collision pass tests the
-// fighters' bodies against it and none comes near enough to be moved.
+// A sample stage's pack (stage 1 unless another code is given). Its 'TRIP'
+// shape data holds one collision region: a triangle kSampleTripRegionDepth
+// under the floor, reaching kSampleTripRegionHalf either way, so the
+// collision pass tests the fighters' bodies against it and none comes near
+// enough to be moved.
 inline constexpr float kSampleTripRegionDepth = 1000.0f;
 inline constexpr float kSampleTripRegionHalf = 2000.0f;
-std::vector<uint8_t> SampleStagePack();
-// Its directory of the disc index (the stage file name's directory).
+// Stage kSampleFloorRegionStage's shape data holds two more regions before
+// that one, in the canvas's plane (y 0) over the ring, which the fighters'
+// low spheres reach: a kind-1 surface of group kSampleFloorRegionGroup
+// under one half of the ring (x < 0; a sphere over it is set onto the
+// canvas and the region's up direction kept) and, first, a region whose
+// triangle lies far outside the ring, so a sphere in its square is tested
+// against its corners and edges and never moved.
+inline constexpr int32_t kSampleFloorRegionStage = 3;
+inline constexpr uint8_t kSampleFloorRegionKind = 1;
+inline constexpr uint8_t kSampleFloorRegionGroup = 1;
+std::vector<uint8_t> SampleStagePack(int32_t code = kSampleFirstStage);
+// Their directory of the disc index (the stage file name's directory): one
+// file for each code of kSampleStageLooks.
 fixtures::DiscDirectorySpec SampleStageDirectory();
 // The stage's textures: a DXT1 texture container of a checker of the two
 // colours (0xAARRGGBB) and a PNG of a ring, kSampleStageTextureSize texels

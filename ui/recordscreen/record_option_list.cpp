@@ -10,6 +10,7 @@
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
+#include "ui/input/listener_input.h"
 #include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/record_data.h"
@@ -60,6 +61,15 @@ RecordOptionList::RecordOptionList(Object2D* layer, HmclPairHolder* optionSource
   AlignOptionListCells(this);
   buttonMask = kOptionListCursorFlags;
   SetObjectState0(this);
+}
+
+void RecordOptionList::ListenerFrame() { UpdateListenerInput(this); }
+
+int32_t RecordOptionList::CanButtonAction1() { return HasSeveralOptions(this); }
+
+void RecordOptionList::ButtonAction1() {
+  AdvanceOptionRow(this);
+  EngineLog().debug("record screen: option {} chosen (row {})", GetCurrentOptionId(this), currentRow);
 }
 
 RecordOptionList* ConstructRecordOptionList(void* memory, Object2D* layer, HmclPairHolder* optionSource,

@@ -40,6 +40,14 @@ class RecordOptionList : public StateObject, public NamedParamBlock {
 
   NamedParamBlock* cursorPart() { return this; }
 
+  // The cursor reads its user's pad every frame while it takes input; the
+  // fourth face button (handler 1, the one the screen's first entry gives
+  // up while the list is shown) moves to the next row that may be chosen,
+  // while more than one may.
+  void ListenerFrame() override;
+  int32_t CanButtonAction1() override;
+  void ButtonAction1() override;
+
   Object2D* layer;
   mutable int32_t missingNamed = 0;  // a missing cell animation was named in the log
   HmclPairHolder* optionSource;

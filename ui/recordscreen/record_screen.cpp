@@ -212,6 +212,13 @@ void RecordScreenStart(RecordScreen* screen) {
       choosable += list->choices.flags[i] != 0 ? 1 : 0;
   }
   RequestHmclState(choosable >= 2 ? 11 : 9);
+  // With a choice to make the list takes input from the start, as the
+  // screen's resume shows it: nothing else in the screen's run sets that
+  // state, and the option the screen commits is the list's.
+  if (choosable >= 2) {
+    ShowRecordOptionList(screen->optionList);
+    if (screen->entries != nullptr) screen->entries[0].buttonMask &= ~0x80u;
+  }
   SetSidePromptHidden(screen->panel, 1, 0);
   SetSideNameHidden(screen->panel, 1, 1);
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -247,19 +248,27 @@ TEST_F(SampleManagerDataTest, TheHubsBaseSlotComesUpFromTheSampleScene) {
 }
 
 TEST_F(SampleManagerDataTest, TheStageAndThePlacementPackAreFoundWhereTheLoadersLook) {
-  char stage[64];
-  FormatStageFileName(stage, sizeof stage, 1);
-  EXPECT_EQ(StageFileExists(1), 1) << stage;
-  EXPECT_EQ(StageFileExists(2), 0);
+  // A stage file for every stage the sample's stage table holds, each its
+  // own pack; none past them.
   struct Case {
-    const char* name;
+    std::string name;
     std::vector<uint8_t> expected;
-  } cases[] = {{stage, sample_data::SampleStagePack()},
-               {hmcl_data::kOwnerPackName, sample_data::SamplePlacementPack()}};
+  };
+  std::vector<Case> cases = {{hmcl_data::kOwnerPackName, sample_data::SamplePlacementPack()}};
+  int32_t last = 0;
+  for (const sample_data::SampleStageLook& look : sample_data::kSampleStageLooks) {
+    char stage[64];
+    FormatStageFileName(stage, sizeof stage, look.code);
+    EXPECT_EQ(StageFileExists(look.code), 1) << stage;
+    cases.push_back({stage, sample_data::SampleStagePack(look.code)});
+    last = std::max(last, look.code);
+  }
+  EXPECT_EQ(StageFileExists(last + 1), 0);
+  EXPECT_NE(sample_data::SampleStagePack(1), sample_data::SampleStagePack(3));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CapturingHandle handle;
-    ResourceHandleLoad(&handle, c.name, nullptr);
+    ResourceHandleLoad(&handle, c.name.c_str(), nullptr);
     PumpFileRequests();
     EXPECT_EQ(handle.ready.load(), 1u);
     ASSERT_GE(handle.bytes.size(), c.expected.size());

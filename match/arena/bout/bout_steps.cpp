@@ -22,10 +22,12 @@
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/bout/match_flow_machine.h"
+#include "match/arena/bout/scene_services.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/cue_service.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
+#include "match/scene_load_director.h"
 #include "ui/draw2d/object2d.h"
 
 BoutStepPorts gBoutStepPorts;
@@ -77,8 +79,16 @@ int32_t BoutSetupSteps::Step2() { return BoutSceneLoadStep(this); }
 int32_t BoutSetupSteps::Step3() { return BoutDisplayStep(this); }
 int32_t BoutSetupSteps::Step4() { return BoutStartStep(this); }
 
-int32_t BoutBuildStep(BoutSetupSteps*) {
+int32_t BoutBuildStep(BoutSetupSteps* steps) {
   const BoutStepPorts& ports = gBoutStepPorts;
+  // The stage the set-up chose (the statics' scene id) first: a change of
+  // stage releases the arena, and the introduction record with it, so the
+  // build waits until the director has loaded it.
+  if (steps != nullptr && steps->stageAsked == 0) {
+    SceneServicesRefresh(SceneServicesInstance);
+    steps->stageAsked = 1;
+  }
+  if (IsStagePending() != 0) return 0;
   // The build waits for the shared data the arena scene asked for.
   const bool requested = ports.loadRequested != nullptr && ports.loadRequested() != 0;
   if (requested && (gSharedDataHolder == nullptr || gSharedDataHolder->slots[0] == nullptr)) return 0;

@@ -66,6 +66,8 @@ class BoutSetupSteps : public SevenStepObject {
   int32_t Step3() override;  // BoutDisplayStep
   int32_t Step4() override;  // BoutStartStep
   int32_t frameCounter = 0;
+  // 1 once the build step has asked for the set-up's stage.
+  int32_t stageAsked = 0;
   // The calls the display step waited for a missing display slot's scene
   // (bounded by kBoutDisplayWaitFrames), and whether it named them.
   int32_t displayWaitCalls = 0;

@@ -10,7 +10,9 @@
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
 #include "match/arena/bout/task_stfl.h"
+#include "match/arena/stage/stage_builder.h"
 #include "match/flow_statics.h"
+#include "match/scene_load_director.h"
 
 SceneServices* SceneServicesInstance = nullptr;
 SceneServiceA* SceneServiceAInstance = nullptr;
@@ -84,11 +86,19 @@ void DestroySceneServices() {
 
 int32_t SceneServiceALoad(SceneServiceA* a, int32_t id) {
   if (a == nullptr || id < 0 || id >= 10000) return 0;
-  char name[32];
-  std::snprintf(name, sizeof name, "scene%04d.pac", int(id));
-  if (gSceneFileLookup != nullptr) return gSceneFileLookup(name) != 0 ? 1 : 0;
-  FileLocation location{};
-  return LookupFileByName(name, &location) != 0 ? 1 : 0;
+  // The scene id is the stage code: its data is the stage's file.
+  char name[64];
+  FormatStageFileName(name, sizeof name, id);
+  int32_t found = 0;
+  if (gSceneFileLookup != nullptr) {
+    found = gSceneFileLookup(name) != 0 ? 1 : 0;
+  } else {
+    FileLocation location{};
+    found = LookupFileByName(name, &location) != 0 ? 1 : 0;
+  }
+  if (found == 0)
+    EngineLog().error("scene services: stage {} has no file \"{}\"; the stage stays as it is", id, name);
+  return found;
 }
 
 void SceneServicesRefresh(SceneServices* services) {
@@ -98,12 +108,19 @@ void SceneServicesRefresh(SceneServices* services) {
   DestroyTaskSTFL();
   CreateTaskSTFL();
   const int32_t id = GetGameStatics()->S32(GameStaticsLayout::kSceneId);
+  EngineLog().debug("scene services: the scene asks for stage {}", id);
   if (SceneServiceALoad(SceneServiceAInstance, id) == 0) return;
   if (services->lastSceneId == -1 && SceneServiceBInstance != nullptr) {
     ++SceneServiceBInstance->released[0];
     ++SceneServiceBInstance->released[1];
   }
-  if (gSceneProfileRecordCheck != nullptr) gSceneProfileRecordCheck(id);
+  // The check is the director's stage request: a stage other than the one
+  // loaded is released and this one loaded.
+  if (gSceneProfileRecordCheck != nullptr) {
+    gSceneProfileRecordCheck(id);
+  } else {
+    ProfileRecordCheck(gSceneLoadDirector, id, 0, 0, 0, 0, 0, 0);
+  }
   if (GameModeWord != 2 && GameModeWord != 6) {
     CreateSubObjects4c(SceneServiceBInstance, 0);
     services->lastSceneId = id;

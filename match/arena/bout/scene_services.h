@@ -1,8 +1,8 @@
 // The scene services holder: made once at boot and deleted at shutdown,
 // held in SceneServicesInstance. Its construction makes the arena's three
 // scene service objects (A, B, C), each published in its own global; the
-// refresh (run by the fade code) makes the stage's 'STFL' task and loads
-// the data the statics' scene id names; DestroySceneStfl deletes that task
+// refresh (run by the bout's set-up before it makes the introduction) makes
+// the stage's 'STFL' task and loads the data the statics' scene id names; DestroySceneStfl deletes that task
 // again. The services do what the match asks of them: A looks the scene's
 // file up by name; B counts its sub-object releases and creations.
 #pragma once
@@ -45,7 +45,8 @@ extern SceneServiceB* SceneServiceBInstance;
 extern SceneServiceC* SceneServiceCInstance;
 
 // The profile record check of the boot-created subsystems (its result is
-// not used); null until they install it.
+// not used); null: the scene load director's stage request
+// (ProfileRecordCheck), a test may answer instead.
 inline void (*gSceneProfileRecordCheck)(int32_t sceneId) = nullptr;
 
 // Last scene id -1, then A, B and C in that order.
@@ -64,8 +65,9 @@ void DestroySceneServices();
 // How service A looks a file up: null is the file system's
 // LookupFileByName (a test may answer instead).
 inline int32_t (*gSceneFileLookup)(const char* name) = nullptr;
-// 0 outside 0..9999; else whether the scene's file ("scene%04d.pac") is
-// known to the file system.
+// 0 outside 0..9999; else whether the scene's file (the stage file of that
+// stage code, FormatStageFileName) is known to the file system; a scene
+// without its file is logged as an error.
 int32_t SceneServiceALoad(SceneServiceA* a, int32_t id);
 // The refresh: the 'STFL' task made (one held before is deleted first);
 // with the scene's data found, B's two sub-objects released on the first

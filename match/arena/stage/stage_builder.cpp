@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/files/pach.h"
@@ -73,7 +74,12 @@ StageResource::~StageResource() {
 }
 
 void StageResource::HandleData(uint8_t* buffer, uint32_t size) {
-  if (buffer != nullptr && size != 0) CreateStage(this, buffer, size);
+  if (buffer == nullptr || size == 0) {
+    EngineLog().error("stage: the file \"{}\" of stage {} could not be read; no stage is built", registryName,
+                      stageNumber);
+    return;
+  }
+  CreateStage(this, buffer, size);
 }
 
 void StageResource::AfterData() {
@@ -96,6 +102,7 @@ void LoadStageResource(StageResource* resource) {
   if (resource == nullptr) return;
   char name[64];
   FormatStageFileName(name, sizeof name, int32_t(resource->stageNumber));
+  EngineLog().info("stage: stage {} loads from \"{}\"", resource->stageNumber, name);
   BootRegistryName(resource, name);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
@@ -135,6 +136,26 @@ TEST_F(DirectorTest, TheArenaGoesTwoStepsAfterItsReleaseThenTheStageLoads) {
   EXPECT_EQ(after.freeBytes, before.freeBytes);
   StepPhase(d_);
   EXPECT_EQ(d_->phase, kPhaseIdle);
+}
+
+// A stage request loads the file of that stage, named in the log; a stage
+// whose file is not there is named as not built, and the load ends.
+TEST_F(DirectorTest, AStageRequestNamesItsFileAndOneThatIsNotThereEndsTheLoad) {
+  engine_test::DebugLogCapture lines;
+  RequestScene(3, 0, 0, 0, 0, 0, 0);
+  for (int frame = 0; frame < 8 && d_->stagePending != 0; ++frame) {
+    StepPhase(d_);
+    PumpAll();
+  }
+  EXPECT_EQ(d_->stagePending, 0);
+  EXPECT_EQ(ArenaObject.load(), nullptr);
+  char name[64];
+  FormatStageFileName(name, sizeof name, 3);
+  const std::string file = "\"" + std::string(name) + "\"";
+  EXPECT_NE(lines.Text().find("stage: stage 3 loads from " + file), std::string::npos) << lines.Text();
+  EXPECT_NE(lines.Text().find("stage: the file " + file + " of stage 3 could not be read; no stage is built"),
+            std::string::npos)
+      << lines.Text();
 }
 
 TEST_F(DirectorTest, AStageFileThatCannotBeReadEndsTheLoad) {

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/bout/task_stfl.h"
+#include "match/arena/stage/stage_builder.h"
 #include "match/arena/tests/arena_test_support.h"
 #include "match/flow_statics.h"
+#include "match/scene_load_director.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/frontend/tests/match_link_stub.h"
 #include "online/online_session.h"
@@ -142,7 +145,9 @@ class SceneServicesTest : public arena_test::ArenaTest {
  protected:
   SceneServicesTest() {
     gSceneFileLookup = [](const char* name) -> int32_t {
-      return std::string(name) == "scene0042.pac" ? 1 : 0;
+      char stage[64];
+      FormatStageFileName(stage, sizeof stage, 42);
+      return std::string(name) == stage ? 1 : 0;
     };
   }
   ~SceneServicesTest() override {
@@ -196,6 +201,33 @@ TEST_F(SceneServicesTest, ModesTwoAndSixKeepTheIdUnsetAndOtherScenesStopEarly) {
   DestroySceneServices();
   EXPECT_EQ(SceneServicesInstance, nullptr);
   EXPECT_EQ(SceneServiceBInstance, nullptr);
+}
+
+// The refresh asks the scene load director for the stage the statics name
+// (the director queues its load); a stage without its file is named in the
+// log and the director is asked for nothing, so the stage loaded stays.
+TEST_F(SceneServicesTest, TheRefreshAsksTheDirectorForTheStageOfTheStatics) {
+  CreateSceneServices();
+  CreateSceneLoadDirector();
+  ASSERT_NE(gSceneLoadDirector, nullptr);
+  GameModeWord = 1;
+  SceneId(42);
+  SceneServicesRefresh(SceneServicesInstance);
+  EXPECT_EQ(gSceneLoadDirector->request[0], 42);
+  EXPECT_EQ(IsStagePending(), 1);
+  ASSERT_EQ(gSceneLoadDirector->commandCount, 1);
+  EXPECT_EQ(gSceneLoadDirector->commandQueue[0], kCommandLoadStage);
+  engine_test::DebugLogCapture lines;
+  SceneId(7);
+  SceneServicesRefresh(SceneServicesInstance);
+  EXPECT_EQ(gSceneLoadDirector->request[0], 42);
+  EXPECT_EQ(gSceneLoadDirector->commandCount, 1);
+  char name[64];
+  FormatStageFileName(name, sizeof name, 7);
+  EXPECT_NE(lines.Text().find("scene services: stage 7 has no file \"" + std::string(name) + "\""),
+            std::string::npos)
+      << lines.Text();
+  DestroySceneLoadDirector();
 }
 
 // B makes the scene sub-object set once, on heap 0 whatever the caller's

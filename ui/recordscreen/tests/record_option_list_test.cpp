@@ -155,6 +155,20 @@ TEST_F(RecordOptionListTest, AdvanceSkipsRowsThatMayNotBeChosenAndWraps) {
   EXPECT_EQ(GetCurrentOptionId(&list), 30);
 }
 
+// The list's cursor takes the fourth face button (handler 1) while more
+// than one row may be chosen: each press moves to the next such row; with
+// one row the press is refused and the row stays.
+TEST_F(RecordOptionListTest, TheFourthFaceButtonMovesToTheNextRowThatMayBeChosen) {
+  RecordOptionList list(&scene_.object, &holder_, MakeChoices({30, 31, 32}, {1, 0, 1}), 0);
+  ListenerButton(&list, 1);
+  EXPECT_EQ(GetCurrentOptionId(&list), 32);
+  ListenerButton(&list, 1);
+  EXPECT_EQ(GetCurrentOptionId(&list), 30);
+  RecordOptionList single(&scene_.object, &holder_, MakeChoices({30, 31}, {1, 0}), 0);
+  ListenerButton(&single, 1);
+  EXPECT_EQ(GetCurrentOptionId(&single), 30);
+}
+
 TEST_F(RecordOptionListTest, SingleChoosableRowComesBack) {
   RecordOptionList list(&scene_.object, &holder_, MakeChoices({30, 31, 32}, {0, 1, 0}), 0);
   EXPECT_EQ(HasSeveralOptions(&list), 0);
