@@ -1084,17 +1084,19 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
 // the new player to the new player's screens. Nothing the match left
 // behind is in the way: the run ends with the close.
 TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
-  constexpr int kCloseFrame = 12500 + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kMatchShift =
+      scripted_roads::kUnpressedIntroFrames + scripted_roads::kAutomaticBreakChoiceFrames;
+  constexpr int kCloseFrame = 12500 + kMatchShift;
   // The start-up's boxes on the fresh user folder (no saved game: create
   // it; it was created) take A on the frame after they open; no START is
   // pressed while A is.
-  constexpr int kQuestionFrame = 11344 + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kQuestionFrame = 11344 + kMatchShift;
   constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
   // The match's last step hands back to the title's table a little before
   // this frame.
-  constexpr int kMatchBackFrame = 10770 + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kMatchBackFrame = 10770 + kMatchShift;
   std::vector<std::pair<int, std::string>> entries;
-  for (int f = 2600; f < 12000 + scripted_roads::kUnpressedIntroFrames; f += 8) {
+  for (int f = 2600; f < 12000 + kMatchShift; f += 8) {
     if (f < kMatchBackFrame) continue;
     if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
                     [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))

@@ -229,6 +229,10 @@ inline constexpr int kStartGateRoadShift = 120;
 // option) and the screen's 80 closing frames, in whole steps of the
 // match's presses.
 inline constexpr int kBreakChoiceRoadShift = 240;
+// What the automatic match's round break added with its fighter choice
+// screen (both fighters' drivers pick): the frames its end, and the title
+// after it, came later by.
+inline constexpr int kAutomaticBreakChoiceFrames = 96;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen.
