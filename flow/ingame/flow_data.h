@@ -315,6 +315,8 @@ inline constexpr size_t kSideGainsStride = GameStaticsLayout::kFighterResultByte
 // The winner screen: its scene slot, elements, name colour and the slot
 // name that counts as no name of its own.
 inline constexpr int32_t kWinnerSceneSlot = 11;
+// The round break's fighter choice screen draws on the bout's other scene.
+inline constexpr int32_t kChoiceSceneSlot = 10;
 // How long the winner screen shows its intro before it fades out: nothing
 // else in the flow moves it on, and three seconds read the winner's name.
 inline constexpr int32_t kWinnerShownSeconds = 3;

@@ -1,7 +1,9 @@
 // Screen switching: the end-of-match screens of states 2 to 5, the side
 // screen and the node screen.
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_data.h"
@@ -18,6 +20,7 @@
 #include "flow/screens/result/judging_screen.h"
 #include "flow/screens/result/match_stats_screen.h"
 #include "online/per_user_online_table.h"
+#include "render/display_timing.h"
 #include "ui/draw2d/object2d.h"
 
 using flow_detail::DeleteOwned;
@@ -83,11 +86,35 @@ void SwitchScreenState5(InGameFlowTask* flow) {
   flow->stateCode = kFlowResults;
 }
 
-void ShowSideScreen(InGameFlowTask* flow) {
+bool BuildChoiceScene() {
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  Object2D* scene = GetDisplaySlotObject(hub, kChoiceSceneSlot);
+  if (scene == nullptr) return false;
+  if (scene->builtFlag == 0 && IsDisplaySlotReady(hub, kChoiceSceneSlot) != 0)
+    Build2DObjectFromResource(scene, 0, 0);
+  return scene->builtFlag != 0;
+}
+
+void SwitchToFighterChoiceScreen(InGameFlowTask* flow) {
   const ScopedThreadHeap selected(LastHeapIndex());
-  DeleteSideScreen(flow);
+  CloseFighterChoiceScreen(flow);
+  // A screen without its scene would never run, and the round break that
+  // waits for it would never end: without the scene the slot stays empty,
+  // which counts as done.
+  if (!BuildChoiceScene()) {
+    EngineLog().warn("fighter choice: display slot {} has no scene; the break goes on without the screen{}",
+                     kChoiceSceneSlot, ScriptFrameNote());
+    return;
+  }
   flow->sideScreen = ConstructFighterChoiceScreen(AllocHeapBlock(sizeof(FighterChoiceScreen), kAllocObject),
                                                   int32_t(ScreenHeapIndex()));
+  if (const FighterChoiceScreen* screen = flow->sideScreen) {
+    EngineLog().debug(
+        "fighter choice: screen opened, automatic {} {}, {} seconds{}", screen->driver[0] != nullptr ? 1 : 0,
+        screen->driver[1] != nullptr ? 1 : 0,
+        screen->countdown / int32_t(gDisplayTiming.frameRate != 0 ? gDisplayTiming.frameRate : 1),
+        ScriptFrameNote());
+  }
 }
 
 void ShowNodeScreen(InGameFlowTask* flow) {
@@ -108,12 +135,14 @@ void DeleteNodeScreen(InGameFlowTask* flow) {
   flow->nodeScreen = nullptr;
 }
 
-void DeleteSideScreen(InGameFlowTask* flow) {
+void CloseFighterChoiceScreen(InGameFlowTask* flow) {
+  if (flow->sideScreen == nullptr) return;
   DeleteFighterChoiceScreen(flow->sideScreen, 1);
   flow->sideScreen = nullptr;
+  EngineLog().debug("fighter choice: screen closed{}", ScriptFrameNote());
 }
 
-uint32_t SideScreenDone(InGameFlowTask* flow) {
+uint32_t IsFighterChoiceDone(InGameFlowTask* flow) {
   const FighterChoiceScreen* screen = flow->sideScreen;
   if (screen == nullptr) return 1;
   if (screen->finished == 0) return 0;
@@ -202,7 +231,7 @@ void InGameFlowTask::DrawState5() {
 void CloseFlowScreens(InGameFlowTask* flow) {
   if (flow->announcer != nullptr) ClearAnnouncer(flow->announcer);
   if (flow->statusBanner != nullptr) ReleaseStatusBanner(flow->statusBanner);
-  DeleteSideScreen(flow);
+  CloseFighterChoiceScreen(flow);
   DeleteOwned(flow->state2Screen);
   DeleteJudgingScreen(flow->state3Screen, 1);
   flow->state3Screen = nullptr;

@@ -115,7 +115,7 @@ void InGameFlowTeardown(InGameFlowTask* flow) {
   DeleteOwned(flow->pauseMenu);
   DeleteOwned(flow->interruptOverlay);
   DeleteOwned(flow->childScreen);
-  DeleteSideScreen(flow);
+  CloseFighterChoiceScreen(flow);
   DeleteOwned(flow->state2Screen);
   DeleteJudgingScreen(flow->state3Screen, 1);
   flow->state3Screen = nullptr;

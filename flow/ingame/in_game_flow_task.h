@@ -168,20 +168,27 @@ void InGameFlowNotifyB(InGameFlowTask* flow);
 // unbuilt and the screens go on without it.
 void OpenEndOfMatchScene();
 void BuildEndOfMatchScene();
+// The fighter choice screen's scene, display slot 10, which the bout set-up
+// loads: built once it has loaded; whether it is built.
+bool BuildChoiceScene();
 
 // Screens.
 void SwitchScreenState2(InGameFlowTask* flow);
 void SwitchScreenState3(InGameFlowTask* flow);
 void SwitchScreenState4(InGameFlowTask* flow);
 void SwitchScreenState5(InGameFlowTask* flow);
-void ShowSideScreen(InGameFlowTask* flow);
-inline void SwitchToFighterChoiceScreen(InGameFlowTask* flow) { ShowSideScreen(flow); }
+// The fighter choice screen in the flow's side slot: made anew on the last
+// heap (the one held before deleted first; none without its scene), done
+// when the slot is empty or the screen has finished its closing, and
+// deleted.
+void SwitchToFighterChoiceScreen(InGameFlowTask* flow);
+uint32_t IsFighterChoiceDone(InGameFlowTask* flow);
+void CloseFighterChoiceScreen(InGameFlowTask* flow);
+inline void ShowSideScreen(InGameFlowTask* flow) { SwitchToFighterChoiceScreen(flow); }
+inline uint32_t SideScreenDone(InGameFlowTask* flow) { return IsFighterChoiceDone(flow); }
+inline void DeleteSideScreen(InGameFlowTask* flow) { CloseFighterChoiceScreen(flow); }
 void ShowNodeScreen(InGameFlowTask* flow);
 void DeleteNodeScreen(InGameFlowTask* flow);
-void DeleteSideScreen(InGameFlowTask* flow);
-inline void CloseFighterChoiceScreen(InGameFlowTask* flow) { DeleteSideScreen(flow); }
-uint32_t SideScreenDone(InGameFlowTask* flow);
-inline uint32_t IsFighterChoiceDone(InGameFlowTask* flow) { return SideScreenDone(flow); }
 void ForwardToResultScreen(InGameFlowTask* flow);
 void CloseFlowScreens(InGameFlowTask* flow);
 // The camera's flow codes below 100 (`ForwardFlowCode`) reach the flow list

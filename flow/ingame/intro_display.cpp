@@ -9,7 +9,6 @@
 #include "match/fighter/forwarders.h"
 
 RoundCaptionRecord gRoundCaption;
-BreakScreenRecord gBreakScreen;
 FightEndNoticeRecord gFightEndNotice;
 
 namespace {
@@ -56,21 +55,16 @@ void ShowRoundCaption(int32_t roundIndex, uint32_t word) {
 }
 
 void OpenBreakScreen(InGameFlowTask* flow) {
-  if (flow == nullptr) return;
-  gBreakScreen.open = 1;
-  ++gBreakScreen.opens;
+  if (flow != nullptr) SwitchToFighterChoiceScreen(flow);
 }
 
 void CloseFlowScreen(InGameFlowTask* flow) {
   if (flow == nullptr) return;
-  gBreakScreen.open = 0;
-  flow->stateCode = 0;
+  CloseFighterChoiceScreen(flow);
+  flow->stateCode = kFlowFight;
 }
 
-uint32_t IsFlowScreenDone(InGameFlowTask* flow) {
-  (void)flow;
-  return 1;
-}
+uint32_t IsFlowScreenDone(InGameFlowTask* flow) { return flow != nullptr ? IsFighterChoiceDone(flow) : 1; }
 
 void CloseFlowSidePanels(InGameFlowTask* flow) {
   if (flow != nullptr) ++gFightEndNotice.sidePanelCloses;

@@ -28,19 +28,12 @@ uint32_t IsFlowScreenAnimDone();
 
 class InGameFlowTask;
 
-// The round break's screen. The flow has no break screen class: the record
-// keeps whether it is open, and with no screen object the flow's screen
-// counts as done.
-struct BreakScreenRecord {
-  uint32_t open = 0;
-  uint32_t opens = 0;
-};
-extern BreakScreenRecord gBreakScreen;
-// On the last heap: the flow's current screen replaced by the break screen.
+// The round break's screen is the fighter choice screen, under the names
+// the break calls it by. Open: made anew in the flow's side slot. Close:
+// deleted, and the flow back in its fight state. Done: no screen, or the
+// screen has finished its closing (a missing flow has none).
 void OpenBreakScreen(InGameFlowTask* flow);
-// Deletes the flow's screen and sets the flow's state word to 0.
 void CloseFlowScreen(InGameFlowTask* flow);
-// 1 when the flow shows no screen or its screen has run out.
 uint32_t IsFlowScreenDone(InGameFlowTask* flow);
 
 // The flow's side panels and its fight-end notice. The flow has neither a

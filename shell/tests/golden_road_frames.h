@@ -14,6 +14,10 @@ namespace golden_road {
 // The match's frames come after its introduction, and after the start
 // gate's shorter wait.
 inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift - scripted_roads::kStartGateRoadShift;
+// The frames after the round break come later by what its fighter choice
+// screen adds on this road (the computer's pick, then the closing frames):
+// they meet their screens where they met them before.
+inline constexpr uint64_t kBreakShift = 200;
 
 struct GoldenFrame {
   const char* name;
@@ -36,10 +40,11 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"hit_spark", 4794 + kShift - scripted_roads::kBlowsLead, true},
     {"fight", 4930 + kShift, true},
     {"fight_late", 7530 + kShift, false},
-    {"judging", 11680 + kShift, true},
-    {"winner", 11730 + kShift, true},
-    {"results", 11800 + kShift, true},
-    {"front_end_again", 12530 + kShift, false},
+    {"round_break_choice", 7970 + kShift, true},
+    {"judging", 11680 + kShift + kBreakShift, true},
+    {"winner", 11730 + kShift + kBreakShift, true},
+    {"results", 11800 + kShift + kBreakShift, true},
+    {"front_end_again", 12530 + kShift + kBreakShift, false},
 };
 
 // The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block

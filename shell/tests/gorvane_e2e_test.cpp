@@ -28,6 +28,7 @@
 #include "engine/records/record_store_init.h"
 #include "flow/manager/save_image.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "flow/screens/screens_data.h"
 #include "flow/service_request.h"
 #include "match/arena/arena_data.h"
 #include "match/flow/flow_data.h"
@@ -1083,17 +1084,19 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
 // the new player to the new player's screens. Nothing the match left
 // behind is in the way: the run ends with the close.
 TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
-  constexpr int kCloseFrame = 12500 + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kMatchShift =
+      scripted_roads::kUnpressedIntroFrames + scripted_roads::kAutomaticBreakChoiceFrames;
+  constexpr int kCloseFrame = 12500 + kMatchShift;
   // The start-up's boxes on the fresh user folder (no saved game: create
   // it; it was created) take A on the frame after they open; no START is
   // pressed while A is.
-  constexpr int kQuestionFrame = 11344 + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kQuestionFrame = 11344 + kMatchShift;
   constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
   // The match's last step hands back to the title's table a little before
   // this frame.
-  constexpr int kMatchBackFrame = 10770 + scripted_roads::kUnpressedIntroFrames;
+  constexpr int kMatchBackFrame = 10770 + kMatchShift;
   std::vector<std::pair<int, std::string>> entries;
-  for (int f = 2600; f < 12000 + scripted_roads::kUnpressedIntroFrames; f += 8) {
+  for (int f = 2600; f < 12000 + kMatchShift; f += 8) {
     if (f < kMatchBackFrame) continue;
     if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
                     [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))
@@ -2028,6 +2031,60 @@ void ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults(const Re
   EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
 }
 
+// The round break shows the fighter choice screen: it opens as the break
+// starts, the player's A (the confirm press) takes the option under the
+// cursor, the computer's fighter chooses automatically once its wait is
+// over, the screen closes after its closing frames and before round two,
+// and each fighter starts round two with the condition its pick gave it.
+void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Result& r,
+                                                                       const std::vector<std::string>&,
+                                                                       const fs::path&) {
+  using process_support::CountOf;
+  using process_support::FrameOf;
+  const std::string breakLine = "match flow: step kind 9 -> 10";
+  const std::string opened = "fighter choice: screen opened";
+  const std::string closed = "fighter choice: screen closed";
+  ASSERT_EQ(CountOf(r.log, breakLine), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, opened), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, closed), 1u) << r.log;
+  // The player's side is its own; only the computer's is chosen for.
+  EXPECT_NE(r.log.find(opened + ", automatic 0 1, 31 seconds"), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, "fighter choice: fighter 1 chooses automatically"), 1u) << r.log;
+  EXPECT_EQ(r.log.find("fighter choice: fighter 0 chooses automatically"), std::string::npos) << r.log;
+  process_support::ExpectInOrder(
+      r.log, {opened, breakLine, "fighter choice: fighter 0 takes option 0 (confirmed)",
+              "fighter choice: fighter 1 takes option ", closed, "match flow: step kind 10 -> 8",
+              "match flow: step kind 8 -> 9"});
+  if (::testing::Test::HasFatalFailure()) return;
+  const int openAt = FrameOf(r.log, opened);
+  EXPECT_EQ(openAt, FrameOf(r.log, breakLine)) << r.log;
+  const int playerAt = FrameOf(r.log, "fighter choice: fighter 0 takes option ");
+  const int computerAt = FrameOf(r.log, "fighter choice: fighter 1 takes option ");
+  const int closeAt = FrameOf(r.log, closed);
+  // The player's A every kMatchPressEvery frames comes first; the
+  // computer's driver presses nothing before its wait is over.
+  EXPECT_LE(playerAt - openAt, scripted_roads::kMatchPressEvery) << r.log;
+  EXPECT_GE(computerAt - openAt, screens_data::kAutoChoiceWait) << r.log;
+  EXPECT_GE(closeAt - std::max(playerAt, computerAt), screens_data::kChoiceFinishFrames) << r.log;
+  EXPECT_LT(closeAt, FrameOf(r.log, "match flow: step kind 10 -> 8")) << r.log;
+  // Each pick's condition is the one round two starts with.
+  const size_t roundTwo = r.log.find("match flow: step kind 10 -> 8");
+  for (int f = 0; f < 2; ++f) {
+    SCOPED_TRACE(f);
+    const std::string pick = AfterInLine(r.log, fmt::format("fighter choice: fighter {} takes option ", f));
+    const size_t c = pick.find("condition ");
+    ASSERT_NE(c, std::string::npos) << pick;
+    const std::string condition = pick.substr(c, pick.find(" at frame ") - c);
+    const size_t start = r.log.rfind(fmt::format("fight start: fighter {} pose: ", f), roundTwo);
+    ASSERT_NE(start, std::string::npos) << r.log;
+    ASSERT_GT(start, r.log.find(closed)) << r.log;
+    EXPECT_NE(r.log.substr(start, r.log.find('\n', start) - start).find(condition + ", gauge "),
+              std::string::npos)
+        << condition << "\n"
+        << r.log;
+  }
+}
+
 // The whole-match road of tools/roads/ is this match's script.
 void ExpectTheWholeMatchRoadReachesWhatItSays(const Result& r, const std::vector<std::string>&,
                                               const fs::path&) {
@@ -2257,6 +2314,8 @@ std::vector<TwinCase> TwinCases() {
          &ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow},
         {"the stage's light sets are built", &ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords},
         {"the whole-match road file", &ExpectTheWholeMatchRoadReachesWhatItSays},
+        {"the break's fighter choice screen takes both picks into round two",
+         &ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo},
         {"the victory's camera starts a colour fade task", &ExpectTheVictorysCameraStartsAColourFadeTask},
         {"the ring's motion runs the layer commands on its ropes",
          &ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes},

@@ -49,13 +49,17 @@ constexpr int kKnockOutPunchEvery = 15;
 // The second match of this road starts this many frames after the first
 // match of the whole-match road does: its presses end that much later.
 constexpr int kKnockOutSecondMatchShift = 4940;
+// The last press: the second match's round break adds less than the roads'
+// shift for it (kBreakChoiceRoadShift), so one press fewer keeps the
+// presses from carrying the front end back at its mode menu into a third
+// match.
+constexpr int kKnockOutLastPress = kWholeMatchLastPress + kKnockOutSecondMatchShift - kMatchPressEvery;
 std::string KnockOutThenDecisionScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
   for (int f = kMatchFirstPress; f < kKnockOutLastPunch; f += kKnockOutPunchEvery)
     script += fmt::format("{} 0 Y LX=24000\n{} 0 LX=24000\n", f, f + kPressHoldFrames);
-  AppendRepeatedA(&script, kKnockOutLastPunch, kWholeMatchLastPress + kKnockOutSecondMatchShift,
-                  kMatchPressEvery);
+  AppendRepeatedA(&script, kKnockOutLastPunch, kKnockOutLastPress, kMatchPressEvery);
   AppendClose(&script, kWholeMatchCloseFrame + kKnockOutSecondMatchShift);
   return script;
 }

@@ -223,6 +223,16 @@ inline constexpr int kIntroRoadShift = 240;
 // the match's presses, so the presses meet the introduction and the fight
 // as before.
 inline constexpr int kStartGateRoadShift = 120;
+// What the roads' presses after a match's round break moved by when the
+// break came to show its fighter choice screen: the computer's automatic
+// pick (a wait of 120 frames, a press every 8 frames up to its fifth
+// option) and the screen's 80 closing frames, in whole steps of the
+// match's presses.
+inline constexpr int kBreakChoiceRoadShift = 240;
+// What the automatic match's round break added with its fighter choice
+// screen (both fighters' drivers pick): the frames its end, and the title
+// after it, came later by.
+inline constexpr int kAutomaticBreakChoiceFrames = 96;
 
 // From the mode menu to the match scene: the mode menu, the category, the
 // opponent and the record screen.
@@ -244,10 +254,12 @@ inline std::string MatchSceneRoadScript(int closeFrame) {
 // through the match (the judging screen's confirming press), the last one
 // before the front end comes back; closed at kWholeMatchCloseFrame, after
 // the front end's records step has saved the match's records.
-inline constexpr int kWholeMatchCloseFrame = 12630 + kIntroRoadShift - kStartGateRoadShift;
+inline constexpr int kWholeMatchCloseFrame =
+    12630 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
 // The last press: the results are confirmed before it, and the front end
 // that comes back after the match stays at its mode menu.
-inline constexpr int kWholeMatchLastPress = 11970 + kIntroRoadShift - kStartGateRoadShift;
+inline constexpr int kWholeMatchLastPress =
+    11970 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
 inline constexpr int kMatchFirstPress = 4330 - kStartGateRoadShift;
 inline constexpr int kMatchPressEvery = 40;
 // A frame of these roads by which the fight has begun and runs: where the
@@ -343,19 +355,19 @@ inline constexpr ScriptPress kMatchShopPresses[] = {
     {16268, "B"},    {16368, "B"},    {16500, "UP"},   {16550, "UP"},   {16600, "A"},
     {16700, "B"},    {16800, "B"},  // saved
     {17700, "B"}};                  // the mode menu
-inline constexpr int kMatchShopCloseFrame = 18200;
+inline constexpr int kMatchShopCloseFrame = 18200 + kBreakChoiceRoadShift;
 inline std::string MatchShopScript() {
   std::string script = WholeMatchWithBlowsScript();
   script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
-  AppendPresses(&script, kMatchShopPresses);
+  AppendPresses(&script, kMatchShopPresses, kBreakChoiceRoadShift);
   AppendClose(&script, kMatchShopCloseFrame);
   return script;
 }
 
 // Two matches in a row from the front end: after the first match comes back
 // to the mode menu, the player takes the same road again, shifted in time.
-inline constexpr int kSecondMatchShift =
-    9400 + kIntroRoadShift - kStartGateRoadShift;  // the first match is back and saved by then
+inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
+                                         kBreakChoiceRoadShift;  // the first match is back and saved by then
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 inline std::string TwoMatchesScript() {
   std::string script = NamedPlayerRoad();
@@ -814,8 +826,9 @@ inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) 
 inline constexpr ScriptPress kRecordsListPresses[] = {
     {3330, "A"}, {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"}, {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
 inline constexpr int kRecordsListFirstA = 3930;
-inline constexpr int kRecordsListLastA = 11900;  // the results' choice is taken by then
-inline constexpr int kRecordsListCloseFrame = 12300;
+inline constexpr int kRecordsListLastA =
+    11900 + kBreakChoiceRoadShift;  // the results' choice is taken by then
+inline constexpr int kRecordsListCloseFrame = 12300 + kBreakChoiceRoadShift;
 inline std::string RecordsListRematchRoad() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kRecordsListPresses);

@@ -58,11 +58,8 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error) 
 std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles() {
   std::vector<fixtures::DiscFileSpec> files;
   for (int32_t loader : {kChoiceSceneLoader, kEndOfMatchSceneLoader}) {
-    const int32_t slot = manager_data::kSceneSlots[loader];
-    const auto pack = loader == kEndOfMatchSceneLoader
-                          ? SampleEndOfMatchScenePack(kSampleMarkAnimationFrames)
-                          : fixtures::WriteFlowSlotSceneFile(fixtures::FlowSlotSceneSpecFor(slot),
-                                                             kSampleMarkAnimationFrames);
+    const auto pack = loader == kEndOfMatchSceneLoader ? SampleEndOfMatchScenePack(kSampleMarkAnimationFrames)
+                                                       : SampleChoiceScenePack(kSampleMarkAnimationFrames);
     for (fixtures::DiscFileSpec& file : SampleSceneFiles(loader, pack)) files.push_back(std::move(file));
   }
   return files;

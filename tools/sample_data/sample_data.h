@@ -331,6 +331,10 @@ std::vector<fixtures::DiscFileSpec> SampleInGameSceneFiles();
 // 1280 x 720 frame): the scene, its pictures and its image list, whose
 // result marks and winner's banner end after markFrames frames.
 std::vector<uint8_t> SampleEndOfMatchScenePack(int32_t markFrames);
+// The fighter choice screen's scene file (display slot 10, laid out for the
+// 1280 x 720 frame): the scene, its pictures and its image list, whose
+// waiting and time-up marks end after markFrames frames.
+std::vector<uint8_t> SampleChoiceScenePack(int32_t markFrames);
 // The online screens' scene on the disc: display slot 12 (loader 6;
 // online_sample.cpp): the entry search's online entry list (its panel,
 // column captions, arrows and rows: five tall rows of players, or twelve

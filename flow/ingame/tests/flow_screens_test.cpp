@@ -3,9 +3,11 @@
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_announcer.h"
 #include "flow/ingame/flow_status_banner.h"
+#include "flow/ingame/intro_display.h"
 #include "flow/ingame/results_screen.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
@@ -218,21 +220,25 @@ TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
   EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
 }
 
-TEST_F(FlowScreens, FighterChoiceIsDoneWhenFinishedAndItsCountdownHasRunOut) {
-  ShowSideScreen(flow_);
-  ASSERT_NE(flow_->sideScreen, nullptr);
-  EXPECT_EQ(flow_->stateCode, kFlowFight);
-  EXPECT_EQ(SideScreenDone(flow_), 0u);
-  EXPECT_EQ(flow_->sideScreen->heapIndex, ScreenHeapIndex());
-  flow_->sideScreen->finished = 1;
-  flow_->sideScreen->finishCountdown = 2;
-  EXPECT_EQ(IsFighterChoiceDone(flow_), 0u);
-  flow_->sideScreen->finishCountdown = 0;
+// Without the bout's choice scene (display slot 10) no fighter choice
+// screen is made, so the round break that waits for it goes on; the
+// break's three steps are the choice screen's, and its close puts the flow
+// back in its fight state.
+TEST_F(FlowScreens, WithoutItsSceneTheBreakMakesNoChoiceScreenAndIsDoneAtOnce) {
+  ASSERT_EQ(GetDisplaySlotObject(gDisplaySlotHub, kChoiceSceneSlot), nullptr);
+  OpenBreakScreen(flow_);
+  EXPECT_EQ(flow_->sideScreen, nullptr);
+  EXPECT_EQ(IsFlowScreenDone(flow_), 1u);
   EXPECT_EQ(IsFighterChoiceDone(flow_), 1u);
   flow_->stateCode = kFlowPause;
-  DeleteSideScreen(flow_);
-  EXPECT_EQ(flow_->sideScreen, nullptr);
-  EXPECT_EQ(flow_->stateCode, kFlowPause);  // the state stays
+  CloseFighterChoiceScreen(flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowPause);  // the choice screen's close keeps the state
+  CloseFlowScreen(flow_);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);  // the break's close does not
+  // A missing flow has no screen to wait for.
+  EXPECT_EQ(IsFlowScreenDone(nullptr), 1u);
+  OpenBreakScreen(nullptr);
+  CloseFlowScreen(nullptr);
 }
 
 TEST_F(FlowScreens, NodeScreenHangsUnderTheRootAndIsReplaced) {

@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <string_view>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
@@ -141,6 +144,16 @@ int32_t CountUp(int32_t shown, int32_t target) {
 
 uint32_t DisplayRateWord() { return gDisplayTiming.frameRate; }
 
+// The pick as it reaches the next round: the condition the fighter starts
+// it with.
+void LogChoice(int32_t f, int32_t option, const char* how, const TaskCHP* counters) {
+  EngineLog().debug("fighter choice: fighter {} takes option {} ({}), condition {}{}", f, option, how,
+                    counters != nullptr
+                        ? fmt::format("{:.1f} of {:.1f}", counters->totalCurrent, counters->totalMaximum)
+                        : std::string("none"),
+                    ScriptFrameNote());
+}
+
 }  // namespace
 
 TaskCHP* ChoiceCountersOf(Actor* actor) {
@@ -189,7 +202,11 @@ FighterChoiceScreen::FighterChoiceScreen(int32_t heapIndex)
     TaskCHP* counters = ChoiceCountersOf(actor);
     if (ActorControlQuery(actor) != 0) {
       driver[f] = NewHeapObject<AutoChoiceDriver>(actor);
-      if (driver[f] != nullptr) SetupAutoChoice(driver[f]);
+      if (driver[f] != nullptr) {
+        SetupAutoChoice(driver[f]);
+        EngineLog().debug("fighter choice: fighter {} chooses automatically, aiming at option {}{}", f,
+                          driver[f]->target, ScriptFrameNote());
+      }
     }
     block.nameDiffers = result_screens::NamesDiffer(f);
     differs[f] = block.nameDiffers;
@@ -359,6 +376,7 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
         if (selectable) {
           ApplyFighterChoice(counters, block.cursor);
           block.confirmed = 1;
+          LogChoice(f, block.cursor, "confirmed", counters);
           FacadeQuerySlot2(sd::kChoiceTakenCue);
         } else {
           FacadeQuerySlot2(sd::kChoiceRefusedCue);
@@ -366,6 +384,7 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
       } else if (alt != 0 || timeUp == 1) {
         block.cursor = NextRandomByte() % sd::kChoiceOptions;
         ApplyFighterChoice(counters, block.cursor);
+        LogChoice(f, block.cursor, timeUp == 1 && alt == 0 ? "time up" : "random", counters);
         FacadeQuerySlot2(sd::kChoiceTakenCue);
         block.confirmed = 1;
       } else if (input != nullptr && InputUpPressed(input) != 0) {

@@ -9,13 +9,16 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/random.h"
 #include "engine/random_data.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/text/record_locator.h"
+#include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/ingame/intro_display.h"
 #include "flow/screens/choice/auto_choice_driver.h"
 #include "flow/screens/choice/fighter_choice_screen.h"
 #include "flow/screens/screens_data.h"
@@ -410,6 +413,90 @@ TEST_F(FighterChoiceTest, TwoDriversChooseTheBestGradedOptions) {
     EXPECT_EQ(screen_->fighter[1].cursor, 4);
   }
   for (int32_t f = 0; f < 2; ++f) fighters_[f].computerControlled = 0;
+}
+
+// The driver alone, run after run as its frame handler would be: it
+// presses nothing through its wait, then down on one run in every eight
+// until it has pressed its target's count, then confirm once, and nothing
+// more.
+TEST_F(FighterChoiceTest, TheDriverPressesDownToItsTargetThenConfirmsOnce) {
+  for (int32_t target : {0, 2, 4}) {
+    SCOPED_TRACE(target);
+    AutoChoiceDriver driver(&fighters_[0]);
+    driver.target = target;
+    std::vector<std::pair<int32_t, uint32_t>> presses;
+    for (int32_t run = 1; run <= sd::kAutoChoiceWait + 8 * 6; ++run) {
+      fighterPads_[0]->padWord = 0;
+      RunAutoChoice(&driver);
+      if (fighterPads_[0]->padWord != 0) presses.emplace_back(run, fighterPads_[0]->padWord);
+    }
+    std::vector<std::pair<int32_t, uint32_t>> expected;
+    for (int32_t i = 0; i < target; ++i)
+      expected.emplace_back(sd::kAutoChoiceWait + sd::kAutoChoiceInterval * i, kDown);
+    expected.emplace_back(sd::kAutoChoiceWait + sd::kAutoChoiceInterval * target, kConfirm);
+    EXPECT_EQ(presses, expected);
+    EXPECT_EQ(driver.done, 1);
+    EXPECT_EQ(driver.presses, target);
+  }
+}
+
+// The target: the first option of the highest grade among the unlocked
+// ones, option 4 when no grade is above 0; the screen builds a driver only
+// for a fighter under automatic control.
+TEST_F(FighterChoiceTest, TheDriversTargetIsTheFirstBestGradedUnlockedOption) {
+  struct Case {
+    std::vector<int32_t> grades;
+    int32_t lockTwo, lockThree, target;
+  };
+  const Case cases[] = {{{0, 0, 0, 0}, 0, 0, 4},
+                        {{1, 0, 0, 0}, 0, 0, 0},
+                        {{2, 3, 3, 1}, 0, 0, 1},
+                        {{0, 0, 3, 2}, sd::kOptionLocked, 0, 3},
+                        {{0, 0, 3, 2}, sd::kOptionLocked, sd::kOptionLocked, 4},
+                        {{0, 0, 0, 3}, 0, 2, 3}};  // only 3 locks
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    SetGrades(0, c.grades);
+    fighters_[0].gradeWordB = c.lockTwo;
+    fighters_[0].gradeWordA = c.lockThree;
+    AutoChoiceDriver driver(&fighters_[0]);
+    SetupAutoChoice(&driver);
+    EXPECT_EQ(driver.target, c.target);
+  }
+  fighters_[0].gradeWordA = fighters_[0].gradeWordB = 0;
+  ASSERT_NE(Make(), nullptr);
+  EXPECT_EQ(screen_->driver[0], nullptr);  // both under the players' control
+  EXPECT_EQ(screen_->driver[1], nullptr);
+}
+
+// The flow's side slot: the screen on the screen heap's index, done only
+// once finished with its countdown run out; the break's steps are the same
+// three, and deleting it keeps the flow's state.
+TEST_F(FighterChoiceTest, TheFlowsChoiceIsDoneWhenFinishedAndItsCountdownHasRunOut) {
+  OpenBreakScreen(flow_);
+  ASSERT_NE(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(IsFlowScreenDone(flow_), 0u);
+  EXPECT_EQ(SideScreenDone(flow_), 0u);
+  EXPECT_EQ(flow_->sideScreen->heapIndex, ScreenHeapIndex());
+  flow_->sideScreen->finished = 1;
+  flow_->sideScreen->finishCountdown = 2;
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 0u);
+  flow_->sideScreen->finishCountdown = 0;
+  EXPECT_EQ(IsFighterChoiceDone(flow_), 1u);
+  EXPECT_EQ(IsFlowScreenDone(flow_), 1u);
+  // Opening again replaces the screen.
+  OpenBreakScreen(flow_);
+  ASSERT_NE(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->sideScreen->finished, 0);
+  flow_->stateCode = kFlowPause;
+  DeleteSideScreen(flow_);
+  EXPECT_EQ(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowPause);  // the state stays
+  OpenBreakScreen(flow_);
+  CloseFlowScreen(flow_);
+  EXPECT_EQ(flow_->sideScreen, nullptr);
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
 }
 
 TEST_F(FighterChoiceTest, TheFlowMayGoOnAtTheEightiethFrameAfterBothChose) {

@@ -402,6 +402,84 @@ TEST_F(PadTest, PadQueries) {
   EXPECT_EQ(pad_->minimumDirectionLevel, pad_data::kMinimumDirectionLevel);
 }
 
+// The choice screen's four presses and the state test, each over the pad
+// word of this frame and of the last: a press counts in the frame it comes,
+// not while it is held; a turn counts into the pair of directions, not
+// within it.
+TEST_F(PadTest, ChoicePressesCountOnTheFrameTheyComeAndTurnsIntoTheirPair) {
+  // Right after construction nothing is pressed and nothing has changed.
+  EXPECT_EQ(PadNewlyPressed20(pad_), 0);
+  EXPECT_EQ(PadPressed04OrTurnedToSectors1To2(pad_), 0);
+  EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), 0);
+  EXPECT_EQ(PadStateChanged(pad_), 0);
+  struct Case {
+    uint32_t previous, current;
+    int32_t newly40, newly20, up, down;
+  };
+  uint32_t d[9] = {};
+  for (uint32_t n = 1; n <= 8; ++n) EncodeDirection8Byte1(&d[n], n);
+  const Case cases[] = {
+      {0x00, 0x40, 1, 0, 0, 0},         // confirm comes
+      {0x40, 0x40, 0, 0, 0, 0},         // and is held
+      {0x00, 0x60, 1, 1, 0, 0},         // both at once
+      {0x20, 0x60, 1, 0, 0, 0},         // bit 32 held, confirm comes
+      {0x00, 0x01, 0, 0, 1, 0},         // up
+      {0x01, 0x01, 0, 0, 0, 0},         // held up
+      {0x00, 0x04, 0, 0, 0, 1},         // down
+      {0x04, 0x05, 0, 0, 1, 0},         // down held, up comes
+      {0x00, d[1], 0, 0, 0, 1},         // the stick into 1: down
+      {d[8], d[2], 0, 0, 0, 1},         // from 8 into 2
+      {d[1], d[2], 0, 0, 0, 0},         // within the pair 1-2
+      {d[3], d[6], 0, 0, 1, 0},         // from 3 into 6: up
+      {d[5], d[6], 0, 0, 0, 0},         // within the pair 5-6
+      {d[5], d[7], 0, 0, 0, 0},         // out of the pair
+      {0x00, 0x00300000u, 0, 0, 0, 0},  // level 3 is no direction
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.previous << " -> " << c.current);
+    pad_->previousPadWord = c.previous;
+    pad_->padWord = c.current;
+    EXPECT_EQ(PadNewlyPressed40(pad_), c.newly40);
+    EXPECT_EQ(PadNewlyPressed20(pad_), c.newly20);
+    EXPECT_EQ(PadPressed01OrTurnedToSectors5To6(pad_), c.up);
+    EXPECT_EQ(PadPressed04OrTurnedToSectors1To2(pad_), c.down);
+    // The screen's names for the same tests.
+    EXPECT_EQ(InputConfirmPressed(pad_), uint32_t(c.newly40));
+    EXPECT_EQ(InputBit32Pressed(pad_), uint32_t(c.newly20));
+    EXPECT_EQ(InputUpPressed(pad_), uint32_t(c.up));
+    EXPECT_EQ(InputDownPressed(pad_), uint32_t(c.down));
+  }
+}
+
+TEST_F(PadTest, TheStateChangesWithTheStickIndexOrTheButtonBits) {
+  // The same buttons and stick: no change; the direction bytes alone are no
+  // button change.
+  pad_->previousPadWord = pad_->padWord = 0x40;
+  pad_->previousStickIndex = pad_->stickIndex = 2;
+  EXPECT_EQ(PadStateChanged(pad_), 0);
+  pad_->padWord = 0x00FF0040u;
+  EXPECT_EQ(PadStateChanged(pad_), 0);
+  pad_->padWord = 0x41;  // a button more
+  EXPECT_EQ(PadStateChanged(pad_), 1);
+  pad_->padWord = 0x00;  // the button let go
+  EXPECT_EQ(PadStateChanged(pad_), 1);
+  pad_->padWord = 0x40;
+  pad_->stickIndex = 3;  // the stick turned
+  EXPECT_EQ(PadStateChanged(pad_), 1);
+  pad_->stickIndex = -1;  // and let go
+  EXPECT_EQ(PadStateChanged(pad_), 1);
+  // Through the pad's own update: a press held a second frame is no
+  // change.
+  pad_->Reset();
+  SetPadWord(pad_, 0x40);
+  EXPECT_EQ(PadStateChanged(pad_), 1);
+  pad_->previousPadWord = pad_->padWord;
+  pad_->previousStickIndex = pad_->stickIndex;
+  SetPadWord(pad_, 0x40);
+  EXPECT_EQ(PadStateChanged(pad_), 0);
+  EXPECT_EQ(PadNewlyPressed40(pad_), 0);
+}
+
 TEST_F(PadTest, StickGeometry) {
   struct Case {
     uint32_t byte;
