@@ -25,6 +25,7 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 from pathlib import Path
@@ -47,6 +48,8 @@ CLOSE_AFTER = 300
 # Host seconds per frame the sanitizer build may take, and the bound's floor.
 SECONDS_PER_FRAME = 0.02
 SECONDS_FLOOR = 120
+
+RELAUNCHES = 3
 
 # Lines a run's standard error or log shows for a finding.
 FINDING_PATTERNS = [
@@ -150,14 +153,28 @@ def run_one(seed, args, sample):
     limit = max(SECONDS_FLOOR, int(frames * SECONDS_PER_FRAME))
     command = ["timeout", str(limit), args.game, "--gpu_plugin=", "--game_data_root=" + str(sample),
                "--user_data_root=" + str(work / "users"), "--log_file=" + str(work / "game.log")] + flags
+    # A relaunch starts the script again from its first frame, so a road
+    # that relaunches the game from its own replay would run to its bound:
+    # it is ended at its third relaunch.
+    relaunched = False
     with open(work / "stderr.txt", "w") as err:
-        rc = subprocess.run(command, env=env, stdin=subprocess.DEVNULL, stdout=err, stderr=err).returncode
+        game = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=err, stderr=err,
+                                start_new_session=True)
+        while True:
+            try:
+                rc = game.wait(timeout=5)
+                break
+            except subprocess.TimeoutExpired:
+                pass
+            if (work / "stderr.txt").read_text(errors="replace").count("Relaunching with") >= RELAUNCHES:
+                relaunched = True
+                os.killpg(game.pid, signal.SIGKILL)
+                rc = game.wait()
+                break
     found = []
     text = (work / "stderr.txt").read_text(errors="replace")
     log = (work / "game.log").read_text(errors="replace") if (work / "game.log").exists() else ""
-    # A relaunch starts the script again from its first frame, so a road
-    # that relaunches the game from its own replay runs until its bound.
-    if rc == 124 and text.count("Relaunching with") >= 2:
+    if relaunched:
         found.append("relaunched")
     elif rc == 124:
         found.append("hang")
