@@ -13,13 +13,11 @@
 #include <vector>
 
 #include "flow/screens/screens_data.h"
-#include "tools/fixtures/ag2d_writer.h"
-#include "tools/fixtures/hub_pack_writer.h"
-#include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/screen_scene.h"
 
 namespace sample_data {
 
@@ -28,20 +26,10 @@ namespace sample_data {
 namespace choice_scene {
 
 namespace sd = screens_data;
+using namespace screen_scene;
 
-// Nodes: 0 plain, 1 text (text slot 0), 2 animation, 3 image; layer 29.
-constexpr uint32_t kPlainKind = 0, kTextKind = 1, kAnimationKind = 5, kImageKind = 3, kLayerKind = 11;
-constexpr int32_t kTextNode = 1, kAnimationNode = 2, kImageNode = 3;
-constexpr uint32_t kNoGroup = 0xFFFF;
 constexpr int32_t kNodeCount = 30;
 constexpr int32_t kElementCount = 120;
-constexpr int32_t kCorner = 1, kCentred = 4;
-
-constexpr uint32_t kPanel = 0xD8101826u;
-constexpr uint32_t kEdge = 0xFFD8E0F0u;
-constexpr uint32_t kCaption = 0xFFF0C040u;
-constexpr uint32_t kDim = 0xFF8890A8u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The panel: 1040 x 600 from (120, 60); the fighters' columns.
 constexpr int32_t kPanelX = 120, kPanelY = 60, kPanelW = 1040, kPanelH = 600;
@@ -55,68 +43,23 @@ constexpr float kCentreX = 640.0f, kSecondsY = 170.0f, kMarkY = 380.0f, kReadyY 
 constexpr const char* kOptionCaptions[sd::kChoiceOptions] = {"REST HEAD", "REST BODY", "REST ARMS",
                                                              "REST LEGS", "SECOND WIND"};
 
-// A text's scale is given for the font drawn at the in-game flow's size;
-// the scene's texts take the front end's font, drawn larger.
-constexpr float kFontGrowth = float(kSampleFontScale) / float(kSampleHudFontScale);
-
-fixtures::Scene2DElementSpec Blank() {
-  fixtures::Scene2DElementSpec e;
-  e.id = 1000;  // a text element of text slot 0 with no text of its own
-  e.nodeIndex = kTextNode;
-  return e;
-}
-
-fixtures::Scene2DElementSpec Text(float x, float y, float scale) {
-  fixtures::Scene2DElementSpec e = Blank();
-  e.position[0] = x;
-  e.position[1] = y;
-  e.scale[0] = scale / kFontGrowth;
-  e.scale[1] = scale / kFontGrowth;
-  e.anchorMode = kCentred;
-  return e;
-}
-
-fixtures::Scene2DElementSpec Picture(const std::string& name, float x, float y, float w, float h) {
-  fixtures::Scene2DElementSpec e;
-  e.id = 3000;
-  e.nodeIndex = kImageNode;
-  e.shortName = name;
-  e.longName = name;
-  e.position[0] = x - w / 2.0f;
-  e.position[1] = y - h / 2.0f;
-  e.size[0] = w;
-  e.size[1] = h;
-  e.anchorMode = kCorner;
-  return e;
-}
-
-fixtures::Scene2DElementSpec Animation(const char* name, float x, float y) {
-  fixtures::Scene2DElementSpec e;
-  e.id = 5000;
-  e.nodeIndex = kAnimationNode;
-  e.shortName = name;
-  e.longName = name;
-  e.position[0] = x;
-  e.position[1] = y;
-  e.anchorMode = kCentred;
-  return e;
-}
-
 float OptionY(int32_t o) { return kFirstOptionY + kOptionStep * float(o); }
 
 std::vector<fixtures::Scene2DElementSpec> Elements() {
   std::vector<fixtures::Scene2DElementSpec> g(kElementCount, Blank());
   auto at = [&g](int32_t element) -> fixtures::Scene2DElementSpec& { return g[size_t(element)]; };
-  at(0) = Picture("choicepanel", kCentreX, float(kPanelY + kPanelH / 2), float(kPanelW), float(kPanelH));
+  at(0) =
+      CentredPicture("choicepanel", kCentreX, float(kPanelY + kPanelH / 2), float(kPanelW), float(kPanelH));
   // The countdown between the columns.
   at(sd::kChoiceWaitElement) = Animation("getready", kCentreX, kMarkY);
   at(sd::kChoiceTimeUpElement) = Animation("timeup", kCentreX, kMarkY);
-  at(sd::kChoiceSecondsFrame) = Picture("secondsplate", kCentreX, kSecondsY, 120.0f, 72.0f);
+  at(sd::kChoiceSecondsFrame) = CentredPicture("secondsplate", kCentreX, kSecondsY, 120.0f, 72.0f);
   at(sd::kChoiceSecondsText) = Text(kCentreX, kSecondsY, 7.0f);
   for (int32_t f = 0; f < 2; ++f) {
     const int32_t* row = sd::kChoiceElementTable[f];
     const float x = kColumnX[f];
-    at(sd::kChoiceChosenElement[f]) = Picture("ready", kCentreX, kReadyY + 44.0f * float(f), 160.0f, 36.0f);
+    at(sd::kChoiceChosenElement[f]) =
+        CentredPicture("ready", kCentreX, kReadyY + 44.0f * float(f), 160.0f, 36.0f);
     at(row[sd::kColFighterName]) = Text(x, kNameY, 5.0f);
     at(row[sd::kColPlayerName]) = Text(x, kPlayerY, 3.0f);
     for (int32_t i = 0; i < 3; ++i) {
@@ -125,20 +68,20 @@ std::vector<fixtures::Scene2DElementSpec> Elements() {
       static const char* const kNumberCaptions[3] = {"condA", "condB", "condC"};
       if (i < 2)
         at(row[i == 0 ? sd::kColCompanionA : sd::kColCompanionB]) =
-            Picture(kNumberCaptions[i], nx, kNumberCaptionY, 112.0f, 24.0f);
+            CentredPicture(kNumberCaptions[i], nx, kNumberCaptionY, 112.0f, 24.0f);
     }
     for (int32_t o = 0; o < sd::kChoiceOptions; ++o) {
       const float y = OptionY(o);
-      at(row[sd::kColCursor] + o) = Picture("cursorframe", x, y, kOptionW + 16.0f, kOptionH + 12.0f);
-      at(row[sd::kColLabel + o]) = Picture("option" + std::to_string(o), x, y, kOptionW, kOptionH);
+      at(row[sd::kColCursor] + o) = CentredPicture("cursorframe", x, y, kOptionW + 16.0f, kOptionH + 12.0f);
+      at(row[sd::kColLabel + o]) = CentredPicture("option" + std::to_string(o), x, y, kOptionW, kOptionH);
       if (o < 4)
         at(row[sd::kColGradeIcon + o]) =
-            Picture("grade", x - kOptionW / 2.0f - kIconSize, y, kIconSize, kIconSize);
+            CentredPicture("grade", x - kOptionW / 2.0f - kIconSize, y, kIconSize, kIconSize);
     }
-    at(row[sd::kColChosen]) = Picture("chosen", x - 60.0f, kChosenY, 112.0f, 32.0f);
-    at(row[sd::kColChosenFifth]) = Picture("chosenbonus", x + 60.0f, kChosenY, 112.0f, 32.0f);
+    at(row[sd::kColChosen]) = CentredPicture("chosen", x - 60.0f, kChosenY, 112.0f, 32.0f);
+    at(row[sd::kColChosenFifth]) = CentredPicture("chosenbonus", x + 60.0f, kChosenY, 112.0f, 32.0f);
     // The status message: its plate, and its one line or its two.
-    at(row[sd::kColStatusHidden]) = Picture("statusplate", x, kStatusY, 400.0f, 64.0f);
+    at(row[sd::kColStatusHidden]) = CentredPicture("statusplate", x, kStatusY, 400.0f, 64.0f);
     at(row[sd::kColStatusOneLine]) = Text(x, kStatusY, 3.0f);
     at(row[sd::kColStatusLineA]) = Text(x, kStatusY - kStatusLineStep / 2.0f, 3.0f);
     at(row[sd::kColStatusLineB]) = Text(x, kStatusY + kStatusLineStep / 2.0f, 3.0f);
@@ -146,18 +89,12 @@ std::vector<fixtures::Scene2DElementSpec> Elements() {
   return g;
 }
 
-std::vector<uint8_t> SceneData() {
+fixtures::Scene2DSpec Scene() {
   fixtures::Scene2DSpec scene;
-  for (int32_t n = 0; n < kNodeCount; ++n) {
-    fixtures::Scene2DNodeSpec node{uint32_t(n), kPlainKind, kNoGroup, "node" + std::to_string(n)};
-    if (n == kTextNode) node = {uint32_t(n), kTextKind, 0, "text"};
-    if (n == kAnimationNode) node = {uint32_t(n), kAnimationKind, 0, "anim"};
-    if (n == kImageNode) node = {uint32_t(n), kImageKind, 0, "image"};
-    if (n == sd::kChoiceDrawRecord) node = {uint32_t(n), kLayerKind, 0, "choice"};
-    scene.nodes.push_back(node);
-  }
+  scene.nodes = SceneNodes(kNodeCount);
+  scene.nodes[size_t(sd::kChoiceDrawRecord)] = {uint32_t(sd::kChoiceDrawRecord), kLayerKind, 0, "choice"};
   scene.groups = {Elements()};
-  return fixtures::WriteScene2D(scene);
+  return scene;
 }
 
 std::vector<uint8_t> Panel() {
@@ -166,32 +103,6 @@ std::vector<uint8_t> Panel() {
   c.CentredText(kPanelW / 2, 34, 5, kCaption, "ROUND BREAK");
   c.Fill(kPanelW / 2 - 1, 70, 2, kPanelH - 140, kDim);
   return c.Png();
-}
-
-std::vector<uint8_t> Plate(int32_t w, int32_t h, uint32_t fill, uint32_t edge, int32_t scale, uint32_t ink,
-                           const char* text) {
-  SampleCanvas c(uint32_t(w), uint32_t(h), fill);
-  c.Frame(0, 0, w, h, 2, edge);
-  if (text != nullptr) c.CentredText(w / 2, h / 2, scale, ink, text);
-  return c.Png();
-}
-
-// A mark's animation: its picture grows from twice its size down to its
-// own over the given frames, and stays.
-std::vector<uint8_t> ZoomAnimation(const char* picture, int32_t frames) {
-  fixtures::Ag2dAssetSpec asset;
-  asset.version = 1;
-  asset.endFrame = frames;
-  asset.names = {picture};
-  asset.entries = {{0, 0, 0, 0}};
-  fixtures::Ag2dChannelSpec channel;
-  channel.kind = 2;
-  channel.keyForm = 0;
-  channel.start.scale[0] = 2.0f;
-  channel.start.scale[1] = 2.0f;
-  channel.end.frame = frames;
-  asset.channels = {channel};
-  return fixtures::WriteAg2dAsset(asset);
 }
 
 std::vector<uint8_t> ScenePack(int32_t markFrames) {
@@ -216,10 +127,7 @@ std::vector<uint8_t> ScenePack(int32_t markFrames) {
       {"getready", ZoomAnimation("getready", markFrames)},
       {"timeup", ZoomAnimation("timeup", markFrames)},
   };
-  return fixtures::WritePack(
-      {{0, fixtures::PackEntryKind::Zlib, SceneData()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet(pictures)},
-       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet(animations)}});
+  return screen_scene::ScenePack(Scene(), pictures, animations);
 }
 
 }  // namespace choice_scene

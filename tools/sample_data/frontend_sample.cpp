@@ -15,6 +15,7 @@
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/screen_scene.h"
 
 namespace sample_data {
 
@@ -22,13 +23,7 @@ namespace {
 
 fixtures::Scene2DElementSpec Element(uint32_t id, int32_t node, const char* name, float x, float y, float w,
                                      float h) {
-  fixtures::Scene2DElementSpec e;
-  e.id = id;
-  e.nodeIndex = node;
-  e.shortName = name;
-  e.longName = name;
-  e.position[0] = x;
-  e.position[1] = y;
+  fixtures::Scene2DElementSpec e = screen_scene::NamedElement(id, node, name, x, y);
   e.size[0] = w;
   e.size[1] = h;
   return e;

@@ -17,13 +17,11 @@
 
 #include "flow/ingame/flow_data.h"
 #include "flow/screens/screens_data.h"
-#include "tools/fixtures/ag2d_writer.h"
-#include "tools/fixtures/hub_pack_writer.h"
-#include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/screen_scene.h"
 
 namespace sample_data {
 
@@ -33,24 +31,13 @@ namespace end_of_match_scene {
 
 namespace sd = screens_data;
 
-// Nodes: 0 plain, 1 text (text slot 0), 2 animation, 3 image; the layers.
-constexpr uint32_t kPlainKind = 0, kTextKind = 1, kAnimationKind = 5, kImageKind = 3, kLayerKind = 11;
-constexpr int32_t kTextNode = 1, kAnimationNode = 2, kImageNode = 3;
-constexpr uint32_t kNoGroup = 0xFFFF;
+using namespace screen_scene;
+
 constexpr int32_t kNodeCount = 40;
-// The element anchors of the 2D layer: 1 from the element's top-left
-// corner, 4 centred on its position.
-constexpr int32_t kCorner = 1, kCentred = 4;
 
 // The groups' first elements: the results screen's from 107, the winner
 // screen's from 213; 220 elements in all.
 constexpr int32_t kResultsFirst = 107, kWinnerFirst = 213, kElementCount = 220;
-
-constexpr uint32_t kPanel = 0xD8101826u;
-constexpr uint32_t kEdge = 0xFFD8E0F0u;
-constexpr uint32_t kCaption = 0xFFF0C040u;
-constexpr uint32_t kDim = 0xFF8890A8u;
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The panels of the judging and results screens: 880 x 560 from (200, 80).
 constexpr int32_t kPanelX = 200, kPanelY = 80, kPanelW = 880, kPanelH = 560;
@@ -58,54 +45,6 @@ constexpr int32_t kPanelX = 200, kPanelY = 80, kPanelW = 880, kPanelH = 560;
 constexpr float kLabelX = 330.0f, kColumnX[2] = {560.0f, 840.0f};
 constexpr float kNameY = 178.0f, kPlayerY = 212.0f, kFirstRowY = 264.0f, kRowStep = 26.0f;
 constexpr float kTotalY = 540.0f, kMarkY = 596.0f;
-
-fixtures::Scene2DElementSpec Blank() {
-  fixtures::Scene2DElementSpec e;
-  e.id = 1000;  // a text element of text slot 0 with no text of its own
-  e.nodeIndex = kTextNode;
-  return e;
-}
-
-// A text's scale is given for the font drawn at the in-game flow's size;
-// the scene's texts take the front end's font, drawn larger.
-constexpr float kFontGrowth = float(kSampleFontScale) / float(kSampleHudFontScale);
-
-fixtures::Scene2DElementSpec Text(float x, float y, float scale, int32_t anchor = kCentred) {
-  fixtures::Scene2DElementSpec e = Blank();
-  e.position[0] = x;
-  e.position[1] = y;
-  e.scale[0] = scale / kFontGrowth;
-  e.scale[1] = scale / kFontGrowth;
-  e.anchorMode = anchor;
-  return e;
-}
-
-fixtures::Scene2DElementSpec Picture(const char* name, float x, float y, float w, float h,
-                                     int32_t anchor = kCorner) {
-  fixtures::Scene2DElementSpec e;
-  e.id = 3000;
-  e.nodeIndex = kImageNode;
-  e.shortName = name;
-  e.longName = name;
-  e.position[0] = x;
-  e.position[1] = y;
-  e.size[0] = w;
-  e.size[1] = h;
-  e.anchorMode = anchor;
-  return e;
-}
-
-fixtures::Scene2DElementSpec Animation(const char* name, float x, float y) {
-  fixtures::Scene2DElementSpec e;
-  e.id = 5000;
-  e.nodeIndex = kAnimationNode;
-  e.shortName = name;
-  e.longName = name;
-  e.position[0] = x;
-  e.position[1] = y;
-  e.anchorMode = kCentred;
-  return e;
-}
 
 float RowY(int32_t i) { return kFirstRowY + kRowStep * float(i); }
 
@@ -205,22 +144,19 @@ std::vector<fixtures::Scene2DElementSpec> WinnerElements() {
   return g;
 }
 
-std::vector<uint8_t> SceneData() {
+fixtures::Scene2DSpec Scene() {
   fixtures::Scene2DSpec scene;
-  for (int32_t n = 0; n < kNodeCount; ++n) {
-    fixtures::Scene2DNodeSpec node{uint32_t(n), kPlainKind, kNoGroup, "node" + std::to_string(n)};
-    if (n == kTextNode) node = {uint32_t(n), kTextKind, 0, "text"};
-    if (n == kAnimationNode) node = {uint32_t(n), kAnimationKind, 0, "anim"};
-    if (n == kImageNode) node = {uint32_t(n), kImageKind, 0, "image"};
-    if (n == sd::kResultDrawNode) node = {uint32_t(n), kLayerKind, 0, "judging"};
-    if (n == kResultsDrawNode) node = {uint32_t(n), kLayerKind, 1, "results"};
-    if (n == kWinnerDrawNode) node = {uint32_t(n), kLayerKind, 2, "winner"};
-    if (n == sd::kStatsDrawRecord) node = {uint32_t(n), kLayerKind, 3, "stats flag"};
-    if (n == sd::kJudgingDrawRecord) node = {uint32_t(n), kLayerKind, 4, "judging flag"};
-    scene.nodes.push_back(node);
-  }
+  scene.nodes = SceneNodes(kNodeCount);
+  auto layer = [&scene](int32_t n, uint32_t group, const char* name) {
+    scene.nodes[size_t(n)] = {uint32_t(n), kLayerKind, group, name};
+  };
+  layer(sd::kResultDrawNode, 0, "judging");
+  layer(kResultsDrawNode, 1, "results");
+  layer(kWinnerDrawNode, 2, "winner");
+  layer(sd::kStatsDrawRecord, 3, "stats flag");
+  layer(sd::kJudgingDrawRecord, 4, "judging flag");
   scene.groups = {JudgingElements(), ResultsElements(), WinnerElements(), {Blank()}, {Blank()}};
-  return fixtures::WriteScene2D(scene);
+  return scene;
 }
 
 // The panels: a dark plate with a light edge, its title at the top and
@@ -251,65 +187,36 @@ std::vector<uint8_t> ResultsPanel() {
   return c.Png();
 }
 
-std::vector<uint8_t> CaptionPlate(int32_t w, int32_t h, uint32_t fill, uint32_t edge, int32_t scale,
-                                  uint32_t ink, const char* text) {
-  SampleCanvas c(uint32_t(w), uint32_t(h), fill);
-  c.Frame(0, 0, w, h, 2, edge);
-  if (text != nullptr) c.CentredText(w / 2, h / 2, scale, ink, text);
-  return c.Png();
-}
-
 std::vector<uint8_t> Solid(int32_t w, int32_t h, uint32_t argb) {
   return SampleCanvas(uint32_t(w), uint32_t(h), argb).Png();
-}
-
-// A mark's or banner's animation: its picture grows from twice its size
-// down to its own over the given frames, and stays.
-std::vector<uint8_t> ZoomAnimation(const char* picture, int32_t frames) {
-  fixtures::Ag2dAssetSpec asset;
-  asset.version = 1;
-  asset.endFrame = frames;
-  asset.names = {picture};
-  asset.entries = {{0, 0, 0, 0}};
-  fixtures::Ag2dChannelSpec channel;
-  channel.kind = 2;
-  channel.keyForm = 0;
-  channel.start.scale[0] = 2.0f;
-  channel.start.scale[1] = 2.0f;
-  channel.end.frame = frames;
-  asset.channels = {channel};
-  return fixtures::WriteAg2dAsset(asset);
 }
 
 std::vector<uint8_t> ScenePack(int32_t markFrames) {
   const std::vector<fixtures::ResourceSetEntrySpec> pictures = {
       {"judging", JudgingPanel()},
       {"results", ResultsPanel()},
-      {"winmark", CaptionPlate(200, 48, 0xFFC89828u, kWhite, 5, kWhite, "WINNER")},
-      {"losemark", CaptionPlate(200, 48, 0xFF404858u, kDim, 5, kDim, "LOSER")},
-      {"winner", CaptionPlate(640, 120, kPanel, kCaption, 14, kCaption, "WINNER")},
-      {"corner0", CaptionPlate(240, 40, 0xFFB02828u, kWhite, 4, kWhite, "1P SIDE")},
-      {"corner1", CaptionPlate(240, 40, 0xFF2848B0u, kWhite, 4, kWhite, "2P SIDE")},
-      {"sidetag0", CaptionPlate(64, 32, 0xFFB02828u, kWhite, 4, kWhite, "1P")},
-      {"sidetag1", CaptionPlate(64, 32, 0xFF2848B0u, kWhite, 4, kWhite, "2P")},
+      {"winmark", Plate(200, 48, 0xFFC89828u, kWhite, 5, kWhite, "WINNER")},
+      {"losemark", Plate(200, 48, 0xFF404858u, kDim, 5, kDim, "LOSER")},
+      {"winner", Plate(640, 120, kPanel, kCaption, 14, kCaption, "WINNER")},
+      {"corner0", Plate(240, 40, 0xFFB02828u, kWhite, 4, kWhite, "1P SIDE")},
+      {"corner1", Plate(240, 40, 0xFF2848B0u, kWhite, 4, kWhite, "2P SIDE")},
+      {"sidetag0", Plate(64, 32, 0xFFB02828u, kWhite, 4, kWhite, "1P")},
+      {"sidetag1", Plate(64, 32, 0xFF2848B0u, kWhite, 4, kWhite, "2P")},
       {"gaugeback", Solid(8, 8, 0xFF303848u)},
       {"gauge", Solid(8, 8, 0xFF48C060u)},
       {"marker", Solid(8, 8, kWhite)},
       // The first two choices' captions are the screen's texts, drawn over them.
-      {"choice0", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, nullptr)},
-      {"choice1", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, nullptr)},
-      {"choice2", CaptionPlate(176, 40, 0xFF202838u, kEdge, 3, kWhite, "QUIT")},
-      {"choicehi", CaptionPlate(176, 40, 0x40F0C040u, kCaption, 3, kCaption, nullptr)},
+      {"choice0", Plate(176, 40, 0xFF202838u, kEdge, 3, kWhite, nullptr)},
+      {"choice1", Plate(176, 40, 0xFF202838u, kEdge, 3, kWhite, nullptr)},
+      {"choice2", Plate(176, 40, 0xFF202838u, kEdge, 3, kWhite, "QUIT")},
+      {"choicehi", Plate(176, 40, 0x40F0C040u, kCaption, 3, kCaption, nullptr)},
   };
   const std::vector<fixtures::ResourceSetEntrySpec> animations = {
       {"winmark", ZoomAnimation("winmark", markFrames)},
       {"losemark", ZoomAnimation("losemark", markFrames)},
       {"winintro", ZoomAnimation("winner", markFrames)},
   };
-  return fixtures::WritePack(
-      {{0, fixtures::PackEntryKind::Zlib, SceneData()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet(pictures)},
-       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet(animations)}});
+  return screen_scene::ScenePack(Scene(), pictures, animations);
 }
 
 }  // namespace end_of_match_scene
