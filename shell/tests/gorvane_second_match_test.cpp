@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -267,6 +268,31 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
   EXPECT_EQ(CountOf(r.log, "shutdown: the arena of stage " + std::to_string(chosen) + " deleted"), 1u)
       << r.log;
+
+  // The chosen stage's slope lies under fighter 0's start place: the
+  // sphere under its feet is set onto the sloping plane, which moves it out
+  // toward its ropes, so the collision pass holds fighter 0 and lets it go
+  // once the moves are too small to count: farther out than it started,
+  // never sideways, and within the slope. The first stage has no such
+  // region, and nothing holds fighter 0 on it.
+  ASSERT_EQ(chosen, sample_data::kSampleRegionStage);
+  const size_t chosenLoad = r.log.find(loads(chosen));
+  ASSERT_NE(chosenLoad, std::string::npos);
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage: actor 0 held at"), 0u) << r.log;
+  const std::string second = r.log.substr(chosenLoad);
+  const std::string held = "stage: actor 0 held at (", letGo = "stage: actor 0 let go, held at most ";
+  ExpectInOrder(second, {"bout: fighter 0 placed", held, letGo, "match flow: step kind 8 -> 9"});
+  float heldX = -1.0f, heldZ = 0.0f, farthestX = -1.0f, farthestZ = 0.0f;
+  ASSERT_EQ(std::sscanf(second.c_str() + second.find(held) + held.size(), "%f, %f)", &heldX, &heldZ), 2);
+  ASSERT_EQ(std::sscanf(second.c_str() + second.find(letGo) + letGo.size(), "%f out on x and %f on z",
+                        &farthestX, &farthestZ),
+            2);
+  const float start = float(sample_data::kSampleFighterStartZ);
+  EXPECT_LT(heldZ, -start);
+  EXPECT_EQ(heldX, 0.0f);
+  EXPECT_EQ(farthestX, 0.0f);
+  EXPECT_GT(farthestZ, start);
+  EXPECT_LE(farthestZ, start + sample_data::kSampleSlopeRegionHalf);
 }
 
 // The two-match road of tools/roads/, run twice on the fixed clock: once

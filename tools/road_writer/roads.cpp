@@ -380,11 +380,12 @@ std::vector<Road> AllRoads() {
                    kDebugLog,
                    "Two matches on two stages: the whole match on the first stage, then the records list's "
                    "two-player record screen, whose option X moves to the next stage; its "
-                   "match loads that stage.",
+                   "match loads that stage, whose sloping region moves fighter 0 out from its start place.",
                    scripted_roads::StageChoiceScript(),
                    {"scene services: the scene asks for stage 1", "match flow: step kind 17 -> 0",
                     "record screen: option 3 chosen (row 2)", "scene services: the scene asks for stage 3",
-                    "stage: stage 3 loads from \"STG/S0003.PK\"", "bout: fighter 1 placed"}});
+                    "stage: stage 3 loads from \"STG/S0003.PK\"", "bout: fighter 1 placed",
+                    "stage: actor 0 held at (", "stage: actor 0 let go"}});
   roads.push_back(
       {"pause_fight",
        kDebugLog,

@@ -363,20 +363,39 @@ std::vector<uint8_t> SampleStagePack(int32_t code) {
   std::copy(std::begin(triangle), std::end(triangle), std::begin(deep.triangle));
   deep.halfSize = half;
   std::vector<fixtures::TripRegionSpec> regions;
-  if (code == kSampleFloorRegionStage) {
-    // Both in the canvas's plane, their squares over the whole ring.
+  if (code == kSampleRegionStage) {
+    // Over the whole ring at the fighters' legs, its triangle far outside it:
+    // world to local moves the world's y down by the height, so the plane
+    // lies that high over the canvas.
     const float reach = 2.0f * kRingHalfSize;
     fixtures::TripRegionSpec outside;
+    outside.matrix[13] = kSampleOutsideRegionHeight;
     const float corner[6] = {0.9f * reach, 0.9f * reach, reach, 0.9f * reach, reach, reach};
     std::copy(std::begin(corner), std::end(corner), std::begin(outside.triangle));
     outside.halfSize = reach;
-    fixtures::TripRegionSpec floor;
-    const float halfRing[6] = {-reach, -reach, 0.0f, 0.0f, -reach, reach};
-    std::copy(std::begin(halfRing), std::end(halfRing), std::begin(floor.triangle));
-    floor.halfSize = reach;
-    floor.kind = kSampleFloorRegionKind;
-    floor.group = kSampleFloorRegionGroup;
-    regions = {outside, floor};
+    // The slope: its plane rises toward -z, through the point
+    // kSampleSlopeRegionDrop under fighter 0's start place, its local origin.
+    const float c = 1.0f / std::sqrt(1.0f + kSampleSlopeRegionRise * kSampleSlopeRegionRise);
+    const float sn = kSampleSlopeRegionRise * c;
+    const float origin[3] = {0.0f, SampleHeight(-kSampleSlopeRegionDrop), -float(kSampleFighterStartZ)};
+    fixtures::TripRegionSpec slope;
+    // Rows: world x, y, z in the local x, y, z (row vectors); the last row
+    // takes the origin to 0.
+    const float rows[9] = {1.0f, 0.0f, 0.0f, 0.0f, c, sn, 0.0f, -sn, c};
+    for (int32_t i = 0; i < 3; ++i)
+      for (int32_t j = 0; j < 3; ++j) slope.matrix[4 * i + j] = rows[3 * i + j];
+    for (int32_t j = 0; j < 3; ++j) {
+      float t = 0.0f;
+      for (int32_t i = 0; i < 3; ++i) t -= origin[i] * rows[3 * i + j];
+      slope.matrix[12 + j] = t;
+    }
+    const float a = kSampleSlopeRegionHalf;
+    const float wedge[6] = {-a, -a, a, -a, 0.0f, a};
+    std::copy(std::begin(wedge), std::end(wedge), std::begin(slope.triangle));
+    slope.halfSize = a;
+    slope.kind = kSampleSlopeRegionKind;
+    slope.group = kSampleSlopeRegionGroup;
+    regions = {outside, slope};
   }
   regions.push_back(deep);
   recipe.otherEntries.push_back({uint16_t(kShapeDataKey), fixtures::WriteTripShapeData(regions)});

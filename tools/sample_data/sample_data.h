@@ -1193,16 +1193,32 @@ inline constexpr float kSamplePaneBow = 6.0f;
 // enough to be moved.
 inline constexpr float kSampleTripRegionDepth = 1000.0f;
 inline constexpr float kSampleTripRegionHalf = 2000.0f;
-// Stage kSampleFloorRegionStage's shape data holds two more regions before
-// that one, in the canvas's plane (y 0) over the ring, which the fighters'
-// low spheres reach: a kind-1 surface of group kSampleFloorRegionGroup
-// under one half of the ring (x < 0; a sphere over it is set onto the
-// canvas and the region's up direction kept) and, first, a region whose
-// triangle lies far outside the ring, so a sphere in its square is tested
-// against its corners and edges and never moved.
-inline constexpr int32_t kSampleFloorRegionStage = 3;
-inline constexpr uint8_t kSampleFloorRegionKind = 1;
-inline constexpr uint8_t kSampleFloorRegionGroup = 1;
+// Stage kSampleRegionStage's shape data holds two more regions before that
+// one, which the fighters' spheres reach as they stand on the canvas:
+// - first, a plane kSampleOutsideRegionHeight over the canvas whose square
+//   covers the ring and whose triangle lies far outside it: the spheres of
+//   the fighters' legs lie within its reach, over its square but not its
+//   triangle, so they are tested against its corners and edges (and, being
+//   more than a radius from its plane, never moved);
+// - then a slope of kind kSampleSlopeRegionKind (a sphere it sets onto its
+//   plane keeps the moved x and z) and group kSampleSlopeRegionGroup (a hit
+//   gives the region task its up direction): its plane rises by
+//   kSampleSlopeRegionRise for every unit toward -z and passes
+//   kSampleSlopeRegionDrop under fighter 0's start place
+//   (kSampleFighterStartZ before the ring's centre), its triangle and
+//   square kSampleSlopeRegionHalf about that point. The
+//   sphere under fighter 0's feet lies within its reach, over its
+//   triangle, and is set onto its plane along its up direction: that moves
+//   it toward -z as well, so the collision pass moves fighter 0 out toward
+//   its ropes until the moves are too small to count; it then stands
+//   kSampleSlopeRegionHalf or less from where it started.
+inline constexpr int32_t kSampleRegionStage = 3;
+inline constexpr float kSampleOutsideRegionHeight = 27.0f;
+inline constexpr uint8_t kSampleSlopeRegionKind = 3;
+inline constexpr uint8_t kSampleSlopeRegionGroup = 1;
+inline constexpr float kSampleSlopeRegionRise = 1.0f;
+inline constexpr float kSampleSlopeRegionDrop = 4.0f;
+inline constexpr float kSampleSlopeRegionHalf = 40.0f;
 std::vector<uint8_t> SampleStagePack(int32_t code = kSampleFirstStage);
 // Their directory of the disc index (the stage file name's directory): one
 // file for each code of kSampleStageLooks.
