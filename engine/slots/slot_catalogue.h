@@ -41,6 +41,9 @@ using CatalogueItemRef = RecordRef<CatalogueItemLayout::kSize>;
 struct CatalogueExtraLayout {
   static constexpr size_t kSize = 40;
   static constexpr size_t kPartNumbers = 2;  // 4 x u8: the item's 1-based part numbers (0: none)
+  // Of a skinned item (row 0): bit k flattens its skin's base range k, bit 4
+  // the indices after the last range, instead of tinting them.
+  static constexpr size_t kRecolourMethods = 7;
   // Of a skin layer's item (row 1): how the layer combines with the skin's
   // base, kLayerRuleMultiply or kLayerRuleReplace; any other value skips it.
   static constexpr size_t kLayerRule = 1;

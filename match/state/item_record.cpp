@@ -138,7 +138,7 @@ void LoadItemRecordFromCatalogue(uint8_t* record, const SlotCatalogue* catalogue
   }
   SetItemLevelB(record, e[29]);
   SetCatalogueColour(r, ItemRecordLayout::kColourE, e, 30);
-  r.SetU8(ItemRecordLayout::kExtraByte7, e[7]);
+  r.SetU8(ItemRecordLayout::kExtraByte7, e[CatalogueExtraLayout::kRecolourMethods]);
   r.SetU8(ItemRecordLayout::kExtraByte8, e[8]);
 }
 

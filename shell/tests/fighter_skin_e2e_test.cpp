@@ -11,6 +11,7 @@
 #include <string>
 
 #include "render/appearance/appearance_data.h"
+#include "render/appearance/colour_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -27,13 +28,27 @@ constexpr int kRunTimeoutSeconds = 600;
 
 uint32_t Channel(uint32_t word, int c) { return word >> (24 - 8 * c) & 0xFF; }
 
-// Base palette entry i tinted by the appearance's base colour with an
-// opaque recolouring: each channel times the colour's over 255, the alpha
-// also times the recolouring's 255 over 255.
+// Base palette entry i of the base range tinted by the appearance's base
+// colour with an opaque recolouring: each channel times the colour's over
+// 255, the alpha also times the recolouring's 255 over 255.
 uint32_t TintedBase(uint32_t i) {
   const uint32_t entry = sample_data::SampleSkinBaseEntry(i), colour = sample_data::kSampleSkinBaseColour;
   uint32_t word = (Channel(entry, 0) * Channel(colour, 0) * 255 / 65025) << 24;
   for (int c = 1; c < 4; ++c) word |= (Channel(entry, c) * Channel(colour, c) / 255) << (24 - 8 * c);
+  return word;
+}
+
+// Base palette entry i after the base range, flattened: its half
+// transparent colour laid over the base colour scaled by the background
+// scale, then opaque.
+uint32_t FlattenedBase(uint32_t i) {
+  const uint32_t entry = sample_data::SampleSkinBaseEntry(i), colour = sample_data::kSampleSkinBaseColour;
+  uint32_t word = 0xFF000000u;
+  for (int c = 1; c < 4; ++c) {
+    const int32_t k = int32_t(float(Channel(colour, c)) * colour_data::kBackgroundScale) & 0xFF;
+    const int32_t v = int32_t(Channel(entry, c));
+    word |= uint32_t(uint8_t(k + (v - k) * int32_t(Channel(entry, 0)) / 255)) << (24 - 8 * c);
+  }
   return word;
 }
 
@@ -43,9 +58,10 @@ class FighterSkinTest : public process_support::GameRunFixture {
 };
 
 // The upper half of the component takes the layer's colour under the base's
-// alpha: the layer replaces, the rule its item's catalogue record names;
-// the lower half, where the layer is transparent, the tinted base: its last
-// texel is base index 255.
+// alpha where the base range lies: the layer replaces, the rule its item's
+// catalogue record names; the lower half, where the layer is transparent,
+// the base: its last texel is base index 255, past the base range, so
+// flattened over the base colour.
 TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
@@ -58,7 +74,7 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][0], size);
   EXPECT_EQ(kSkinColourPresets[sample_data::kSampleSkinComponent][1], size);
   const uint32_t first = (TintedBase(0) & 0xFF000000u) | (sample_data::kSampleSkinLayerColour & 0xFFFFFFu);
-  const uint32_t last = TintedBase(255);
+  const uint32_t last = FlattenedBase(255);
   const std::string painted = fmt::format(
       "skin: component {} painted from its palette image, {} x {} texels, 1 layers; first texel {:08X}, last "
       "texel {:08X}",
@@ -72,8 +88,10 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
                    Channel(sample_data::kSampleSkinLayerColour, c) / 255)
                   << (24 - 8 * c);
   EXPECT_NE(first, multiplied);
-  // The plain palette would have left the last texel's green at its own.
-  EXPECT_NE(last, sample_data::SampleSkinBaseEntry(255));
+  // The last entry is half transparent: a tint would have kept that, the
+  // flattening lays it over the base colour and makes it opaque.
+  EXPECT_EQ(last >> 24, 0xFFu);
+  EXPECT_NE(sample_data::SampleSkinBaseEntry(255) >> 24, 0xFFu);
   EXPECT_EQ(CountOf(r.log, "skin: component "), CountOf(r.log, painted)) << r.log;
 }
 

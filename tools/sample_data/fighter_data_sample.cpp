@@ -42,14 +42,15 @@ int32_t SampleItemPrice(int32_t slot, int32_t k) {
 namespace {
 
 // The skinned item's packs and appearance: its base-asset pack and its
-// first layer's pack (the layer id), one base range over every index
-// (the extra record's first range end) in the base colour, stored x, y,
-// z, w (red, green, blue, alpha), and an opaque recolouring (the extra's
-// level B, the recolouring's alpha).
+// first layer's pack (the layer id), one base range (the extra record's
+// first range end) in the base colour, stored x, y, z, w (red, green,
+// blue, alpha), the tail's recolour method, and an opaque recolouring (the
+// extra's level B, the recolouring's alpha).
 void SkinItem(fixtures::CatalogueItemSpec* item, std::array<uint8_t, 40>* extra) {
   item->words[1] = kSampleSkinBasePack;
   item->words[3] = kSampleSkinLayerId;
-  (*extra)[2] = 255;
+  (*extra)[2] = uint8_t(kSampleSkinRangeEnd);
+  (*extra)[CatalogueExtraLayout::kRecolourMethods] = kSampleSkinRecolourMethods;
   for (uint32_t c = 0; c < 3; ++c) (*extra)[13 + c] = uint8_t(kSampleSkinBaseColour >> (16 - 8 * c));
   (*extra)[16] = uint8_t(kSampleSkinBaseColour >> 24);
   (*extra)[29] = 255;

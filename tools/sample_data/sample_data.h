@@ -703,12 +703,19 @@ inline constexpr uint32_t kSampleDefaultItemPack = 0;
 // row-1 item, the one an unknown id would fall back to, names multiply.
 // Both images have the component's preset size.
 // The base image's texel (x, y) is palette index x; entry i of its
-// palette is kSampleSkinBaseEntry(i). The catalogue's extra record gives
-// one base range over every index with colour kSampleSkinBaseColour (the
-// tint of each channel: value x colour / 255) and an opaque recolouring.
+// palette is kSampleSkinBaseEntry(i), opaque up to kSampleSkinRangeEnd and
+// kSampleSkinTailAlpha after it. The catalogue's extra record gives one
+// base range, indices 0..kSampleSkinRangeEnd, with colour
+// kSampleSkinBaseColour (the tint of each channel: value x colour / 255),
+// the indices after it flattened (its recolour method bits
+// kSampleSkinRecolourMethods: over the base colour, each channel k + (value
+// - k) x alpha / 255 with k the base colour's channel scaled by the
+// drawing's background scale, and opaque), and an opaque recolouring.
 // The layer's upper half is index 1 (kSampleSkinLayerColour, opaque), its
-// lower half index 0 (transparent): the upper half shows the layer's colour
-// under the base's alpha, the lower half the tinted base.
+// lower half index 0 (transparent): the layer lies on the base range, so
+// the upper half shows the layer's colour under the base's alpha where the
+// base range is (the left half), the flattened base right of it; the lower
+// half shows the tinted base on the left, the flattened base on the right.
 inline constexpr uint32_t kSampleSkinCategory = 2;
 inline constexpr uint16_t kSampleSkinBasePack = 1;
 inline constexpr int32_t kSampleSkinLayerItem = 1;
@@ -716,8 +723,12 @@ inline constexpr uint16_t kSampleSkinLayerId =
     SampleCatalogueItemId(1, int32_t(kSampleSkinCategory), kSampleSkinLayerItem);
 inline constexpr uint32_t kSampleSkinComponent = 0;
 inline constexpr uint32_t kSampleSkinSize = 256;  // component 0's preset: 256 x 256
+inline constexpr uint32_t kSampleSkinRangeEnd = 127;
+inline constexpr uint32_t kSampleSkinTailAlpha = 0x80;
+inline constexpr uint8_t kSampleSkinRecolourMethods = 0x10;  // bit 4: the tail flattened
 inline constexpr uint32_t SampleSkinBaseEntry(uint32_t i) {
-  return 0xFF000000u | i << 16 | (255 - i / 2) << 8 | 0x80u;
+  return (i > kSampleSkinRangeEnd ? kSampleSkinTailAlpha : 0xFFu) << 24 | i << 16 | (255 - i / 2) << 8 |
+         0x80u;
 }
 inline constexpr uint32_t kSampleSkinBaseColour = 0xFFFF80FFu;  // alpha, red, green, blue
 inline constexpr uint32_t kSampleSkinLayerColour = 0xFF1428C8u;
