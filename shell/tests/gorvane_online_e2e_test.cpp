@@ -1094,6 +1094,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
       EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << line;
   const size_t fight = host.log.find("match flow: step kind 8 -> 9");
   EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("own participant 0 is gone", fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
       << host.log;
@@ -1183,17 +1184,21 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", hostFight), std::string::npos)
       << host.log;
   EXPECT_EQ(host.log.find("online match: participant 0 left", hostFight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("own participant 0 is gone", hostFight), std::string::npos) << host.log;
   // The host's presses on its entry search still answer: a search and its
   // question again and again.
   ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
                 {"online screens: entry search step 4", "online screens: entry search step 7",
                  "online screens: entry search step 4"},
                 "host");
-  // The guest shows the host's departure notice before its own leave.
+  // The guest shows the host's departure notice before its own leave, which
+  // counts its own participant gone without a notice of its own.
   ExpectInOrder(guest.log.substr(pull),
                 {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-                 "online match: participant 1 left", "online screens: screen 3 opened"},
+                 "online match: this console's own participant 1 is gone; no notice",
+                 "online screens: screen 3 opened"},
                 "guest");
+  EXPECT_EQ(guest.log.find("online match: participant 1 left", pull), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -1253,6 +1258,21 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   EXPECT_EQ(after.find("judging screen: "), std::string::npos) << after;
   EXPECT_EQ(after.find("online screens: screen 3 opened"), std::string::npos) << after;
   EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
+  // The guest's own key reported gone, and then its own leave, count its own
+  // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
+  // its own player, nor for the host's, who has not left.
+  ExpectInOrder(
+      after,
+      {"online layer: peer 1 left the session (code 0x20000002)",
+       "online match: this console's own participant 1 is gone; no notice", "online match: this side is gone",
+       "online match: state 7 -> 8", "online match: this console's own participant 1 is gone; no notice",
+       "online match: state 8 -> 9"},
+      "guest");
+  const std::string departureText = sample_data::SampleTextOf(match_data::kDepartureTextId);
+  ASSERT_NE(departureText.find("%s"), std::string::npos);
+  const std::string leftTail = departureText.substr(departureText.find("%s") + 2);
+  EXPECT_EQ(guest.log.find(leftTail), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find("left; notice"), std::string::npos) << guest.log;
 
   // The host: the stop begins right after the time-out and settles at its
   // own stop frame before the session is left.

@@ -1139,6 +1139,7 @@ std::vector<RoadPair> AllRoadPairs() {
             scripted_roads::LinkDownGuestScript(),
             {"match flow: step kind 8 -> 9", "Pad script: the console's network link goes down at frame",
              "notification manager: a peer event (reason 11) in a game begins the game's end",
+             "online match: this console's own participant 1 is gone; no notice",
              "online session: the session is deleted (code 0x0)", "online screens: screen 11 opened",
              "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
              "online menu: no network link; on to the front end", "title screen: "}}));
