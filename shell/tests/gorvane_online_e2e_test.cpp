@@ -1668,4 +1668,58 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The host's add of the other console's player, once that player is ready,
+// refused by the session service (the road's script refuses the host's
+// second change of its session): the host's library leaves the session on
+// its own and reports the host's own key gone. The host's lobby, waiting for
+// the other player, shows the notice a refused member update shows (the
+// session could not be joined); once it has gone the session screen leaves,
+// the session is left and deleted and the entry search is back. The other
+// console's join meets a session whose host has gone: it shows the same
+// notice, its library has left the session too, and its entry search is
+// back. Neither starts the match.
+TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBothConsolesLeaveTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_ready_add_refused", &host, &guest)) return;
+  const std::string joinText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionLost));
+  ASSERT_FALSE(joinText.empty());
+  const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
+  ExpectInOrder(
+      host.log,
+      {"online screens: session state 10", "online screens: the banner shows \"Bob HAS JOINED.\"",
+       "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+       "online layer: peer 0 left the session (code 0x2000000b)",
+       "online screens: the session's host left while the lobby waited in state 10", notice,
+       "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
+       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+      "host");
+  EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
+  // The other console: its join's notice once it met the host's departure,
+  // its library out of the session, and its entry search back.
+  ExpectInOrder(guest.log, {"online screens: screen 3 in state 2 at step 29", notice}, "guest");
+  const size_t guestNotice = guest.log.find(notice);
+  ASSERT_NE(guestNotice, std::string::npos) << guest.log;
+  EXPECT_NE(guest.log.find("online layer: peer 0 left the session (code 0x2000000b)"), std::string::npos)
+      << guest.log;
+  EXPECT_NE(guest.log.find("online layer: peer 1 left the session (code 0x20000002)"), std::string::npos)
+      << guest.log;
+  EXPECT_NE(guest.log.find("online screens: entry search step 2", guestNotice), std::string::npos)
+      << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    // No request of the front end failed, no lobby opened on the other
+    // console, and no match started.
+    EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
+              std::string::npos)
+        << who << "\n"
+        << run->log;
+  }
+  EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 }  // namespace
