@@ -22,6 +22,7 @@
 LayerEventListener* gLayerEventListener = nullptr;
 uint32_t gLobbyNoticeSuppressWord = 0;
 uint32_t gIndexBDepartureWord = 0;
+uint32_t gHostDepartureWord = 0;
 
 namespace {
 
@@ -85,6 +86,7 @@ uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
   FrontEndState* state = gFrontEndState;
   const uint32_t indexA = GetLibraryIndexA(state);
   if (peer == indexA && (code == kListenerDepartureLeft || code == kListenerDepartureEnded)) {
+    gHostDepartureWord = 1;
     SetEndFlagUnlessMarked();
     return 1;
   }

@@ -55,3 +55,8 @@ uint32_t DeleteLayerEventListener();
 // second is set when the peer of library index B departed.
 extern uint32_t gLobbyNoticeSuppressWord;
 extern uint32_t gIndexBDepartureWord;
+// Set when the library reports the session host's key gone (on the host
+// itself: its library left the session on its own, for instance after its
+// add of a joining member failed): the session is over. A new hello or the
+// lobby's reset clears it.
+extern uint32_t gHostDepartureWord;

@@ -248,6 +248,7 @@ void OnlineLobby::Reset() {
   for (uint32_t word = 0; word < uint32_t(kUserRecordFlagCount); ++word)
     SetUserRecordStatusWord(UserRecordStatusWord(word), 0);
   gIndexBDepartureWord = 0;
+  gHostDepartureWord = 0;
 }
 
 UserSlotRecord* OnlineLobby::GetUserSlotRecord(uint32_t n) {
@@ -526,6 +527,9 @@ uint32_t OnlineLobby::SendRequestWord(uint32_t id, uint32_t word) {
 }
 
 uint32_t OnlineLobby::SendHello() {
+  // A new hello is a new way into a session: the host's departure from an
+  // earlier one no longer counts.
+  gHostDepartureWord = 0;
   if (link_->IsHost() != 0) {
     uint8_t one[lw::kWordBytes];
     StoreBE32(one, 1);

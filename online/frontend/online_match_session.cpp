@@ -149,15 +149,23 @@ void PostDepartureNotice(OnlineMatchSession* session, uint32_t c) {
     return;
   OnlineMatchLink* link = GetOnlineMatchLink();
   MatchParticipant& gone = session->participants[c];
-  const uint32_t textId = gone.noticeVariant != 0 ? md::kDepartureTextVariantId : md::kDepartureTextId;
-  const char* text = link->LookupText(textId);
-  DepartureNotice& notice = session->notices[session->departedCount];
-  char name[sizeof(gone.image.name) + 1] = {};
-  std::memcpy(name, gone.image.name, sizeof(gone.image.name));
-  FormatDepartureText(notice.text, kDepartureNoticeBytes, text != nullptr ? text : md::kDepartureTextFallback,
-                      name);
-  notice.written = 1;
-  OnlineLog().info("online match: participant {} left; notice \"{}\"", c, notice.text);
+  if (c == FindParticipantIndex(session, session->localRecord)) {
+    // This console's own departure (its leave, or its own key reported gone
+    // when its link went down) is counted like any other, but it writes no
+    // notice: its own player has not left the match as the others see it,
+    // and naming the player on its own screen would be wrong.
+    OnlineLog().info("online match: this console's own participant {} is gone; no notice", c);
+  } else {
+    const uint32_t textId = gone.noticeVariant != 0 ? md::kDepartureTextVariantId : md::kDepartureTextId;
+    const char* text = link->LookupText(textId);
+    DepartureNotice& notice = session->notices[session->departedCount];
+    char name[sizeof(gone.image.name) + 1] = {};
+    std::memcpy(name, gone.image.name, sizeof(gone.image.name));
+    FormatDepartureText(notice.text, kDepartureNoticeBytes,
+                        text != nullptr ? text : md::kDepartureTextFallback, name);
+    notice.written = 1;
+    OnlineLog().info("online match: participant {} left; notice \"{}\"", c, notice.text);
+  }
   ++session->departedCount;
   gone.departureOrder = session->departedCount;
   gone.inputState = 2;

@@ -141,6 +141,19 @@ void PopDataQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferL
 
 void PopServiceQueueHead(ServiceManagerAA8* m) { TransferListPopFront(&m->transferList2); }
 
+namespace {
+
+// Whether `record` is still the value of a node of one of the two transfer
+// lists.
+bool StillQueued(const ServiceManagerAA8* m, const TransferRecord* record) {
+  for (const TransferList* list : {&m->transferList1, &m->transferList2})
+    for (const TransferList::Node* node = list->head; node != nullptr; node = node->next)
+      if (&node->value == record) return true;
+  return false;
+}
+
+}  // namespace
+
 void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* record) {
   const float elapsed = TimerElapsed(&record->retryTimer);
   if (elapsed > kTransferRetryFloor && elapsed <= kTransferRetryInterval) return;
@@ -187,6 +200,10 @@ void SendTransferHead(ServiceManagerAA8* m, uint32_t listKind, TransferRecord* r
         break;
     }
   }
+  // A send that fails can report its peer gone at once, and that departure
+  // drops the peer's queued records, this one among them: nothing is left
+  // to count then.
+  if (!StillQueued(m, record)) return;
   if (sent != 0) {
     record->retryCount = 0;
     ++record->nextFragment;

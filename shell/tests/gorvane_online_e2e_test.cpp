@@ -1094,6 +1094,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
       EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << line;
   const size_t fight = host.log.find("match flow: step kind 8 -> 9");
   EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("own participant 0 is gone", fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
       << host.log;
@@ -1183,17 +1184,21 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", hostFight), std::string::npos)
       << host.log;
   EXPECT_EQ(host.log.find("online match: participant 0 left", hostFight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("own participant 0 is gone", hostFight), std::string::npos) << host.log;
   // The host's presses on its entry search still answer: a search and its
   // question again and again.
   ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
                 {"online screens: entry search step 4", "online screens: entry search step 7",
                  "online screens: entry search step 4"},
                 "host");
-  // The guest shows the host's departure notice before its own leave.
+  // The guest shows the host's departure notice before its own leave, which
+  // counts its own participant gone without a notice of its own.
   ExpectInOrder(guest.log.substr(pull),
                 {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-                 "online match: participant 1 left", "online screens: screen 3 opened"},
+                 "online match: this console's own participant 1 is gone; no notice",
+                 "online screens: screen 3 opened"},
                 "guest");
+  EXPECT_EQ(guest.log.find("online match: participant 1 left", pull), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -1253,6 +1258,21 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   EXPECT_EQ(after.find("judging screen: "), std::string::npos) << after;
   EXPECT_EQ(after.find("online screens: screen 3 opened"), std::string::npos) << after;
   EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
+  // The guest's own key reported gone, and then its own leave, count its own
+  // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
+  // its own player, nor for the host's, who has not left.
+  ExpectInOrder(
+      after,
+      {"online layer: peer 1 left the session (code 0x20000002)",
+       "online match: this console's own participant 1 is gone; no notice", "online match: this side is gone",
+       "online match: state 7 -> 8", "online match: this console's own participant 1 is gone; no notice",
+       "online match: state 8 -> 9"},
+      "guest");
+  const std::string departureText = sample_data::SampleTextOf(match_data::kDepartureTextId);
+  ASSERT_NE(departureText.find("%s"), std::string::npos);
+  const std::string leftTail = departureText.substr(departureText.find("%s") + 2);
+  EXPECT_EQ(guest.log.find(leftTail), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find("left; notice"), std::string::npos) << guest.log;
 
   // The host: the stop begins right after the time-out and settles at its
   // own stop frame before the session is left.
@@ -1645,6 +1665,60 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
             std::string::npos)
       << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The host's add of the other console's player, once that player is ready,
+// refused by the session service (the road's script refuses the host's
+// second change of its session): the host's library leaves the session on
+// its own and reports the host's own key gone. The host's lobby, waiting for
+// the other player, shows the notice a refused member update shows (the
+// session could not be joined); once it has gone the session screen leaves,
+// the session is left and deleted and the entry search is back. The other
+// console's join meets a session whose host has gone: it shows the same
+// notice, its library has left the session too, and its entry search is
+// back. Neither starts the match.
+TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBothConsolesLeaveTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_ready_add_refused", &host, &guest)) return;
+  const std::string joinText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionLost));
+  ASSERT_FALSE(joinText.empty());
+  const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
+  ExpectInOrder(
+      host.log,
+      {"online screens: session state 10", "online screens: the banner shows \"Bob HAS JOINED.\"",
+       "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+       "online layer: peer 0 left the session (code 0x2000000b)",
+       "online screens: the session's host left while the lobby waited in state 10", notice,
+       "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
+       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+      "host");
+  EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
+  // The other console: its join's notice once it met the host's departure,
+  // its library out of the session, and its entry search back.
+  ExpectInOrder(guest.log, {"online screens: screen 3 in state 2 at step 29", notice}, "guest");
+  const size_t guestNotice = guest.log.find(notice);
+  ASSERT_NE(guestNotice, std::string::npos) << guest.log;
+  EXPECT_NE(guest.log.find("online layer: peer 0 left the session (code 0x2000000b)"), std::string::npos)
+      << guest.log;
+  EXPECT_NE(guest.log.find("online layer: peer 1 left the session (code 0x20000002)"), std::string::npos)
+      << guest.log;
+  EXPECT_NE(guest.log.find("online screens: entry search step 2", guestNotice), std::string::npos)
+      << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    // No request of the front end failed, no lobby opened on the other
+    // console, and no match started.
+    EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
+              std::string::npos)
+        << who << "\n"
+        << run->log;
+  }
+  EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

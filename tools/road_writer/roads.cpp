@@ -964,6 +964,9 @@ constexpr char kStandingsRefusal[] = "2,0x80150007,18,2";
 constexpr char kLeaderboardRefusal[] = "1,0x80151003,19";
 // A change not possible now, at this console's third change of its session.
 constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3";
+// The same refusal at its second change: the add of the other console's
+// player once that player is ready.
+constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2";
 
 }  // namespace
 
@@ -1140,6 +1143,7 @@ std::vector<RoadPair> AllRoadPairs() {
             scripted_roads::LinkDownGuestScript(),
             {"match flow: step kind 8 -> 9", "Pad script: the console's network link goes down at frame",
              "notification manager: a peer event (reason 11) in a game begins the game's end",
+             "online match: this console's own participant 1 is gone; no notice",
              "online session: the session is deleted (code 0x0)", "online screens: screen 11 opened",
              "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
              "online menu: no network link; on to the front end", "title screen: "}}));
@@ -1420,6 +1424,33 @@ std::vector<RoadPair> AllRoadPairs() {
                "text 30222 \"", "online screens: screen 5 in state 4",
                "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}}),
         true, kMemberUpdateRefusal);
+    // The host's add of the joining player at that player's ready refused:
+    // its library leaves the session on its own while the lobby waits, and
+    // the other console's join meets a session whose host is gone.
+    addRefusing(
+        pair("online_ready_add_refused",
+             {"",
+              "",
+              "A session of its own from the entry search, its record committed: the session service "
+              "refuses the add of the other console's player once that player is ready, and the library "
+              "leaves the session; the lobby shows the notice of a session that could not be joined, and "
+              "once it has gone the session is left and deleted and the entry search comes back.",
+              scripted_roads::PairLobbyHostScript(),
+              {"online screens: session state 10",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+               "online layer: peer 0 left the session (code 0x2000000b)",
+               "online screens: the session's host left while the lobby waited in state 10", "text 30203 \"",
+               "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
+               "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+             {"",
+              "",
+              "The best session joined from the entry search while its host's add of this console's player "
+              "is refused: the host leaves the session, the join's notice of a session that could not be "
+              "joined shows and the entry search comes back.",
+              scripted_roads::PairLobbyGuestScript(),
+              {"online screens: screen 3 in state 2 at step 29", "text 30203 \"",
+               "online screens: entry search step 2"}}),
+        true, kReadyAddRefusal);
   }
   return pairs;
 }

@@ -405,6 +405,11 @@ inline constexpr int32_t kSessionUserAwaiting = 10;
 inline constexpr int32_t kNoticeSessionEnterFailed = 30221;
 inline constexpr int32_t kNoticeSessionNameReplaced = 30502;
 inline constexpr int32_t kNoticeSessionEntriesFailed = 30222;
+// The lobby's and the join's notice once the session's host is gone while
+// they wait (on the host, its library left the session on its own): the
+// notice of a session that could not be joined, as a refused member update
+// shows.
+inline constexpr int32_t kNoticeSessionLost = 30203;
 // The session states 0..34 the dispatcher knows.
 inline constexpr int32_t kSessionStateCount = 35;
 // The countdown's sub-steps after the fighters: the match prepared, the

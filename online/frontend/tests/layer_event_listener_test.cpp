@@ -108,8 +108,14 @@ TEST_F(ListenerEventsTest, TheLocalDepartureEndsTheSessionUnlessMarked) {
   OnlineLobby* lobby = GetOnlineLobby();
   lobby->AddConnectedPeer();
   SetUserRecordStatusWord(kSessionFlagsMark, 1);
+  EXPECT_EQ(gHostDepartureWord, 0u);
   EXPECT_EQ(listener_.OnPeerLeftEvent(0, 0x2000000B), 1u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionEndFlag), 0u);
+  // The host's key gone is kept for the lobby's screens, marked or not.
+  EXPECT_EQ(gHostDepartureWord, 1u);
+  lobby->Reset();
+  EXPECT_EQ(gHostDepartureWord, 0u);
+  lobby->AddConnectedPeer();
   SetUserRecordStatusWord(kSessionFlagsMark, 0);
   EXPECT_EQ(listener_.OnPeerLeftEvent(0, 0x2000000B), 1u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionEndFlag), 1u);
@@ -127,6 +133,7 @@ TEST_F(ListenerEventsTest, AnotherPeersDepartureReachesTheLobby) {
   EXPECT_EQ(listener_.OnPeerLeftEvent(7, 0x20000002), 1u);
   EXPECT_EQ(lobby->connectedPeers, 0u);
   EXPECT_EQ(GetUserRecordStatusWord(kSessionEndFlag), 0u);
+  EXPECT_EQ(gHostDepartureWord, 0u);
   ReleaseOnlineLobby();
 }
 

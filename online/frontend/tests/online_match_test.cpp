@@ -303,6 +303,7 @@ TEST_F(OnlineMatchTest, MatchMessagesTable) {
 
 TEST_F(OnlineMatchTest, DepartureNoticesFillBothThenStop) {
   TwoPlayers(0);
+  s_->localRecord = -1;  // both participants are other consoles' players here
   link_.texts[md::kDepartureTextId] = "%s left (100%%)";
   link_.texts[md::kDepartureTextVariantId] = "%d %x %s gone %s";
   PostDepartureNotice(s_, 1);
@@ -345,6 +346,27 @@ TEST_F(OnlineMatchTest, DepartureNoticesFillBothThenStop) {
   EXPECT_NE(std::string(s_->notices[0].text).find("Bartholomew"), std::string::npos);
 }
 
+TEST_F(OnlineMatchTest, TheConsolesOwnDepartureIsCountedWithoutANotice) {
+  TwoPlayers(1);
+  link_.texts[md::kDepartureTextId] = "%s left";
+  PostDepartureNotice(s_, 1);
+  // Counted and marked like any departure, so the leave path runs ...
+  EXPECT_EQ(s_->departedCount, 1u);
+  EXPECT_EQ(s_->participants[1].departureOrder, 1u);
+  EXPECT_EQ(s_->participants[1].inputState, 2u);
+  EXPECT_EQ(IsLocalParticipantGone(s_), 1u);
+  EXPECT_EQ(s_->slotEntries[1].departedHere, 1u);
+  // ... but no notice names this console's own player, and the other player
+  // is not departed.
+  EXPECT_EQ(s_->notices[0].written, 0u);
+  EXPECT_EQ(std::string(s_->notices[0].text), "");
+  EXPECT_EQ(IsParticipantGone(s_, 0), 0u);
+  // The other's departure after it still gets its notice, in the next one.
+  PostDepartureNotice(s_, 0);
+  EXPECT_EQ(s_->notices[1].written, 1u);
+  EXPECT_EQ(std::string(s_->notices[1].text), "Ilse left");
+}
+
 TEST_F(OnlineMatchTest, APeerTheLibraryReportsGoneGetsItsNotice) {
   TwoPlayers(0);
   link_.texts[md::kDepartureTextId] = "%s left";
@@ -353,6 +375,15 @@ TEST_F(OnlineMatchTest, APeerTheLibraryReportsGoneGetsItsNotice) {
   EXPECT_EQ(s_->departedCount, 1u);
   EXPECT_EQ(std::string(s_->notices[0].text), "Bartholomew left");
   EXPECT_EQ(IsParticipantGone(s_, 1), 1u);
+  // This console's own key reported gone (its link went down) posts no
+  // notice naming its own player.
+  ResetOnlineMatchSession(s_);
+  TwoPlayers(0);
+  EXPECT_EQ(listener.OnPeerLeftEvent(0, 0x20000002), 1u);
+  EXPECT_EQ(s_->departedCount, 1u);
+  EXPECT_EQ(IsLocalParticipantGone(s_), 1u);
+  EXPECT_EQ(s_->notices[0].written, 0u);
+  EXPECT_EQ(IsParticipantGone(s_, 1), 0u);
   // A key outside the participants posts nothing; without a session the
   // departure still goes through.
   EXPECT_EQ(listener.OnPeerLeftEvent(7, 0x20000002), 1u);

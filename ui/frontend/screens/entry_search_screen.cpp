@@ -17,6 +17,7 @@
 #include "flow/manager/states/state_class_frame.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/layer_event_listener.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -383,7 +384,17 @@ void EntrySearchScreen::QuestionAnswered() {
 }
 
 void EntrySearchScreen::CommitChosenEntry() {
-  if (CheckProfileNotice() != 0 || OnlineOpZeroPending() != 0) return;
+  if (CheckProfileNotice() != 0) return;
+  if (OnlineOpZeroPending() != 0) {
+    // The joined session's host left while this console's join was on its
+    // way in: the lobby's hello can no longer be answered, so the join's
+    // notice shows and the search goes back.
+    if (gHostDepartureWord != 0) {
+      EngineLog().info("online screens: the session's host left while the join waited");
+      ShowNoticeThenBack(fd::kNoticeSessionLost);
+    }
+    return;
+  }
   const int32_t index = chosenIndex >= 0 && chosenIndex < kRoom ? chosenIndex : 0;
   if (selectionBlock != nullptr) ApplyHeldSettings(&choices[index], selectionBlock);
   if (setupContext != nullptr) CopySelectionToContext(setupContext, selectionBlock);

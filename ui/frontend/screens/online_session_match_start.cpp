@@ -82,6 +82,7 @@ void OnlineSessionScreen::DispatchSessionState() {
       UpdateSessionRoute();
     }
   }
+  if (sessionState >= 9 && sessionState <= 13 && LeaveLostSession()) return;
   // One handler per state; a state outside 0..34 calls nothing.
   switch (sessionState) {
     case 0:

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/hmcl_facade.h"
@@ -12,6 +13,7 @@
 #include "match/scene_load_director.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/layer_event_listener.h"
 #include "online/frontend/online_lobby.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
@@ -390,6 +392,28 @@ void OnlineSessionScreen::SessionState19() {
 
 void OnlineSessionScreen::SessionState20() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
+}
+
+// The session's host can be gone while the lobby waits: on the host, its
+// library leaves the session on its own when its add of the joining player
+// at the player's ready is refused. Nothing the lobby waits for can come
+// then: it shows the failure notice of a refused lobby request and goes back
+// the same way, through code 9.
+bool OnlineSessionScreen::LeaveLostSession() {
+  if (sessionLostNoticed != 0) return true;
+  if (gHostDepartureWord == 0) return false;
+  sessionLostNoticed = 1;
+  EngineLog().info("online screens: the session's host left while the lobby waited in state {}",
+                   sessionState);
+  stepHeld = 0;
+  AbandonServiceWait();
+  if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
+  if (PostScreenCode(fd::kStepProfileNotice) != 0) {
+    IssueServiceRequest(fd::kNoticeSessionLost, nullptr);
+    if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+    lobbyNoticeHeld = 1;
+  }
+  return true;
 }
 
 // The user entries read: an unexpected failure class shows the entries

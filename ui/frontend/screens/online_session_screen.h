@@ -105,6 +105,9 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void SessionState19();
   void SessionState20();
   void SessionState21();
+  // While the lobby waits for the other players (states 9 to 13): true once
+  // the session's host is gone, after the notice is asked.
+  bool LeaveLostSession();
   void SessionState22();
   // The match start: the record screen closed, the persistent records
   // released, the actor slots reset and waited for, the match prepared.
@@ -156,4 +159,6 @@ class OnlineSessionScreen final : public FrontEndScreen {
   int32_t partyOutsideSession = 0;
   // 1 while code 9 holds the notice of a failed lobby request (state 21).
   int32_t lobbyNoticeHeld = 0;
+  // 1 once the notice of a session whose host is gone was asked.
+  int32_t sessionLostNoticed = 0;
 };

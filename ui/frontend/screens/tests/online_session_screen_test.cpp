@@ -28,6 +28,7 @@
 #include "match/scene_load_director.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
+#include "online/frontend/layer_event_listener.h"
 #include "online/frontend/lobby_wire.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/tests/lobby_table_stub.h"
@@ -441,6 +442,45 @@ TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   table_.Answer(fd::kSessionOpOthers, 1);
   s.SessionState12();
   EXPECT_EQ(s.sessionState, 13);
+}
+
+// The session's host gone while the lobby waits for the other players:
+// the notice of a session that could not be joined, once, and the way back
+// of a refused lobby request (code 9); outside the waiting states nothing.
+TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGoesBack) {
+  for (int32_t state : {9, 10, 11, 12, 13}) {
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    s.sessionState = state;
+    s.stepHeld = 1;
+    s.stepCode = fd::kStepIdle;
+    gHostDepartureWord = 0;
+    gRequestHub->textId = 0;
+    s.DispatchSessionState();
+    EXPECT_EQ(s.stepCode, fd::kStepIdle) << state;
+    s.sessionState = state;
+    gHostDepartureWord = 1;
+    s.DispatchSessionState();
+    EXPECT_EQ(s.stepCode, fd::kStepProfileNotice) << state;
+    EXPECT_EQ(gRequestHub->textId, fd::kNoticeSessionLost) << state;
+    EXPECT_EQ(s.sessionState, state);  // no handler runs on
+    gRequestHub->textId = 0;
+    s.DispatchSessionState();
+    EXPECT_EQ(gRequestHub->textId, 0) << "asked once";
+    gRequestHub->remainingTime = 0;
+    s.OnStepCode9();
+    EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice) << state;
+    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
+  }
+  // Before the wait (the record screen's states) the lobby goes on as before.
+  OnlineSessionScreen early(nullptr, nullptr, 2);
+  early.sessionState = 7;
+  early.stepHeld = 1;
+  early.stepCode = fd::kStepIdle;
+  gRequestHub->textId = 0;
+  early.DispatchSessionState();
+  EXPECT_EQ(early.stepCode, fd::kStepIdle);
+  EXPECT_EQ(gRequestHub->textId, 0);
+  gHostDepartureWord = 0;
 }
 
 TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
