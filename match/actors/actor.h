@@ -379,7 +379,11 @@ class Actor : public Character {
     float ratioDenominator;
     ParameterEntry parameters[6];
   };
-  CountersBlock* countersBlock = nullptr;
+  // The actor keeps its own counters block, zeroed: the bout end clears its
+  // ratio and the settlement's growth reads its parameter entries (a zero
+  // entry takes the default ratio and the first growth record).
+  CountersBlock counters{};
+  CountersBlock* countersBlock = &counters;
   // The three tuning floats a parameter code sets (ApplyActorParamCode,
   // match/actor_presets.h) and what it chooses them by: the link mode (1
   // takes P1 from the opponent), the value table's index and the presets'.

@@ -302,12 +302,13 @@ inline constexpr int kBlowsEvery = 15;
 inline constexpr int kWalkBackFrames = 60;
 inline constexpr int kBlowsResume =
     4890 + kIntroRoadShift - kStartGateRoadShift;  // the next of the match's presses after the walk back
-// The blows from kBlowsFirst to kBlowsEnd and the walk back.
-inline void AppendBlowsAndWalkBack(std::string* script) {
-  for (int f = kBlowsFirst; f < kBlowsEnd; f += kBlowsEvery)
+// The blows from kBlowsFirst to kBlowsEnd and the walk back, `shift` frames
+// later.
+inline void AppendBlowsAndWalkBack(std::string* script, int shift = 0) {
+  for (int f = kBlowsFirst + shift; f < kBlowsEnd + shift; f += kBlowsEvery)
     *script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  *script +=
-      std::to_string(kBlowsEnd) + " 0 LX=-24000\n" + std::to_string(kBlowsEnd + kWalkBackFrames) + " 0\n";
+  *script += std::to_string(kBlowsEnd + shift) + " 0 LX=-24000\n" +
+             std::to_string(kBlowsEnd + shift + kWalkBackFrames) + " 0\n";
 }
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
@@ -361,6 +362,44 @@ inline std::string MatchShopScript() {
   script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
   AppendPresses(&script, kMatchShopPresses, kBreakChoiceRoadShift);
   AppendClose(&script, kMatchShopCloseFrame);
+  return script;
+}
+
+// The levels a match gives the worn items: the match-and-shop road (the
+// dearer gloves, which have a price, bought with the first match's reward,
+// worn in the fighter's place and saved), then the trading-blows match
+// again from the mode menu (its first row again), kLevelRoadShift later
+// than the first; the
+// settlement's growth raises the levels of the places the player wears
+// items in. Then the mode menu's records row, the record chooser's first
+// record and its first action (the profile's screens), the fighter's
+// place's list, its item's owned item menu and its level row (the level
+// dialog, panel kind 10): one page of the amount forward and the money row,
+// whose question is answered yes; out to the slot menu, the profile menu
+// opened and both left, which saves.
+inline constexpr int kLevelRoadShift = 14880;
+inline constexpr ScriptPress kLevelPurchasePresses[] = {
+    {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
+    {13400, "A"},     {13700, "A"},                                                     // record 0's profile
+    {13980, "DOWN"},  {14030, "A"},                                                     // the fighter's place
+    {14150, "A"},     {14250, "DOWN"}, {14300, "DOWN"}, {14350, "A"},                   // its level dialog
+    {14450, "RIGHT"}, {14500, "DOWN"}, {14550, "A"},    {14650, "LEFT"}, {14700, "A"},  // bought
+    {14850, "B"},     {14950, "B"},    {15050, "B"},                                    // the slot menu
+    {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
+inline constexpr int kLevelPurchaseSaved = 15450 + kLevelRoadShift + kNamingSaveFrames;
+inline constexpr int kLevelPurchaseCloseFrame = kLevelPurchaseSaved + 300;
+inline std::string LevelPurchaseScript() {
+  std::string script = MatchShopScript();
+  script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
+  // The mode menu kept the records row: up to the match's row first.
+  const ScriptPress up[] = {{kMatchPresses[0].frame - 100, "UP"}};
+  AppendPresses(&script, up, kLevelRoadShift);
+  AppendPresses(&script, kMatchPresses, kLevelRoadShift);
+  AppendBlowsAndWalkBack(&script, kLevelRoadShift);
+  AppendRepeatedA(&script, kBlowsResume + kLevelRoadShift, kWholeMatchLastPress + kLevelRoadShift,
+                  kMatchPressEvery);
+  AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
+  AppendClose(&script, kLevelPurchaseCloseFrame);
   return script;
 }
 

@@ -353,6 +353,19 @@ std::vector<Road> AllRoads() {
                     "screen set B: panel kind 4 ", "sound: cue 10009 ", "record chooser: action 0 taken",
                     "screen set A: slot 1 lists 1 owned items: ", "sound: cue 10011 ",
                     "player data flow: the player's data were saved", "front end: step 9"}});
+  roads.push_back(
+      {"item_levels",
+       kDebugLog,
+       "The match-and-shop road (the dearer gloves bought with the reward and worn), then the "
+       "trading-blows match again, whose growth raises the worn gloves' level; the record "
+       "chooser's first record's profile, the fighter's place's gloves, their owned item menu's "
+       "level row: the level dialog, a lower level bought with money, and the save.",
+       scripted_roads::LevelPurchaseScript(),
+       {"record chooser: record 7 taken", "sound: cue 10009 ",
+        "screen set A: slot 1 lists 1 owned items: ", "match flow: step kind 17 -> 0",
+        "record chooser: action 0 taken", "screen set A: panel kind 3 ", "screen set A: panel kind 9 ",
+        "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ", "sound: cue 10010 ",
+        "screen set A: item entry ", "player data flow: the player's data were saved"}});
   roads.push_back({"title_alone",
                    kDebugLog,
                    "The title left alone: the automatic match and the title again.",

@@ -297,6 +297,7 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   std::filesystem::create_directories(path.parent_path(), ec);
   fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
   pack.presets = SampleItemSets();
+  pack.table28.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
   pack.table21.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
   const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(pack);

@@ -934,6 +934,11 @@ inline constexpr uint8_t kSampleCountLimit = 10;
 // use it.
 inline constexpr int32_t kSampleWinReward = 600;
 inline constexpr int32_t kSampleLossReward = 0;
+// The game data's item values by grade: a level of an item is worth its
+// grade's value times its price, scaled twice by the slots' modifier scale,
+// so a level of a dear item of the first slots' shops (grade 0) costs a
+// few points of the balance, and the free items' levels cost nothing.
+inline constexpr int32_t kSampleGradeValues[5] = {1000, 1100, 1200, 1300, 1400};
 // The fight's scored event beside the game data fixture's own scoring rows:
 // a fighter that settles out of a walk as it takes its stance (event 15)
 // scores kSampleSettlePoints in category kSampleSettleCategory, which its

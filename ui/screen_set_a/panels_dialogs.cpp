@@ -1,6 +1,8 @@
 #include "ui/screen_set_a/panels_dialogs.h"
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/unlock_store.h"
@@ -320,6 +322,9 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
   ShowEntryPage(3, listSlot, itemIndex, quantityBase);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   BindKind10Display();
+  EngineLog().debug(
+      "screen set A: level dialog of item entry {} shows level {}, amount {}, price {}, cost {}{}", itemIndex,
+      levelText, quantityText, priceText, costText, ScriptFrameNote());
   input.holdState = 0;
   EnterHmclState50();
   SetHmclTargetById(sad::kLevelOptions[0].hmclTarget, 0);
@@ -510,13 +515,15 @@ void ScreenSetAPanelKind10::UpdateLive() {
       const int32_t d = quantityLimit - quantityBase;
       // The levels the payment bought (rounded as the price was), not the
       // levels asked for, set the amount.
-      int32_t bought = 0;
+      int32_t bought = 0, paid = 0;
       if (answer == 0) {
         const int32_t price = item != nullptr ? ScaledSlotValue(item, d) : 0;
+        paid = price;
         SetRecordStoreBalance(ClampBalance(int64_t(GetRecordStoreBalance()) - price));
         bought = item != nullptr ? ItemLevelTermA(item, price) : 0;
       } else {
         const int32_t cost = item != nullptr ? SlotItemRateCount(item, 0, d) : 0;
+        paid = cost;
         const int32_t points = GetRecordStorePoints() - cost;
         SetRecordStorePoints(points < 0 ? 0 : points);
         bought = item != nullptr ? ItemLevelTermB(item, 0, cost) : 0;
@@ -533,6 +540,9 @@ void ScreenSetAPanelKind10::UpdateLive() {
       SetKind10QuantityBase(0);
       FacadeQuerySlot2(uint16_t(sad::kLevelCue));
       SetProfileChanged(1);
+      EngineLog().debug("screen set A: item entry {} goes to level {} for {} {}; money {}, points {}{}",
+                        itemIndex, amount, paid, answer == 0 ? "money" : "points", GetRecordStoreBalance(),
+                        GetRecordStorePoints(), ScriptFrameNote());
     }
     gRequestHub->flagsWord |= sad::kHubPurchaseMark;
   }

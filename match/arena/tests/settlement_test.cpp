@@ -95,7 +95,7 @@ TEST_F(SettlementTest, RatioAndCompareEvents) {
   b_.compareFloat = 2.0f;
   SettleFighterResults();
   EXPECT_EQ(GetActorEventCount(30, &a_), int32_t(uint16_t(int64_t(0.75f * kSettlementRatioFactor))));
-  EXPECT_EQ(GetActorEventCount(30, &b_), 0);  // no counters block
+  EXPECT_EQ(GetActorEventCount(30, &b_), 0);  // its own zero block: 0 / 0 has no value
   EXPECT_EQ(GetActorEventCount(29, &a_), 1);
   EXPECT_EQ(GetActorEventCount(29, &b_), 0);
   // A zero denominator gives an infinite ratio: the saturated value's low bits.
@@ -103,7 +103,7 @@ TEST_F(SettlementTest, RatioAndCompareEvents) {
   counters.ratioDenominator = 0.0f;
   SettleFighterResults();
   EXPECT_EQ(GetActorEventCount(30, &a_), int32_t(uint16_t(INT64_MAX)));
-  a_.countersBlock = nullptr;
+  a_.countersBlock = &a_.counters;
 }
 
 TEST_F(SettlementTest, CategoryTotalsAreCopiedAndEmptyEntriesSkipped) {
@@ -360,7 +360,30 @@ TEST_F(OutcomeTest, GrowthAddsTheBaseValueOfTheOutcomeToBothRecords) {
   gRecords.matchSlots[0][2] = 0;
   ApplyParameterGrowth();
   EXPECT_EQ(gRecords.matchSlots[0][2], 0u);
-  a_.countersBlock = nullptr;
+  a_.countersBlock = &a_.counters;
+}
+
+TEST_F(OutcomeTest, AFighterAsBuiltGrowsFromItsOwnZeroCountersAndTheFirstGrowthRecord) {
+  // Its counters block is its own and zero: every parameter takes the
+  // default ratio and growth record id 0, the table's first record.
+  GrowthRecord first{}, second{};
+  for (int k = 0; k < 15; ++k) {
+    first.baseValues[k] = float(10 * k);
+    second.baseValues[k] = float(1000 + k);
+  }
+  gameData_.growth = {first, second};
+  Actor fighter;
+  fighter.characterCode = 305;
+  fighter.tableIndex = 0;
+  SetActorTableEntry(0, &fighter);
+  SetWinner(int8_t(fighter.tableIndex));
+  ApplyParameterGrowth();
+  // Parameter 1 won: value 3 of the first record's base values, 30 (its
+  // grade bonuses are 0); the second record's would give 1003.
+  const uint32_t grown = 30;
+  EXPECT_EQ(GetRecordSlotValue(GetPlayerRecord(3), 1, 1), grown);
+  EXPECT_EQ(gRecords.matchSlots[0][1], grown);
+  SetActorTableEntry(0, &a_);
 }
 
 }  // namespace
