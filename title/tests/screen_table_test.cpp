@@ -74,6 +74,10 @@ class ScreenTableTest : public ::testing::Test {
     gLeaveAnswer = 0;
     previousTable_ = ScreenTable;
     previousLength_ = ScreenTableLength;
+    // No entry shown yet: a boot test of the same process may leave the
+    // step-shown query installed, and an earlier table walk its marks.
+    std::memset(ScreenVisited, 0, sizeof(ScreenVisited));
+    ScreenIndex = 0;
   }
   void TearDown() override {
     DestroyEventDispatcher();

@@ -66,6 +66,7 @@
 #include "render/views/material_set.h"
 #include "render/views/view_param_block.h"
 #include "runtime/xapi/xui.h"
+#include "title/boot_seams.h"
 #include "title/boot_sequence.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
@@ -76,6 +77,7 @@
 #include "ui/profile_manager.h"
 #include "ui/registry_object_table.h"
 #include "ui/services/device_service.h"
+#include "ui/services/flow_request/host_activity_step.h"
 #include "ui/services/notification_service.h"
 #include "ui/services/service_phase_handler.h"
 #include "ui/services/service_scratch.h"
@@ -372,6 +374,10 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   HeapInfo heap5After{};
   ASSERT_NE(GetHeapInfo(5, &heap5After), 0u);
   EXPECT_EQ(heap5After.freeBytes, heap5Before.freeBytes);
+  // The last step of the game's own shutdown: the seams the boot installed
+  // go too, so no later test of the process finds them.
+  RemoveBootSeams();
+  EXPECT_EQ(GetStepShownQuery(), nullptr);
   DestroyRegionSettings();
   DestroyGameRoot();
   DeleteFrameBarrier(barrier, 1);
