@@ -26,6 +26,8 @@
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
+#include "flow/manager/display_slot_hub.h"
+#include "flow/manager/hmcl_root.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
 #include "match/common/language_table.h"
@@ -263,7 +265,17 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   LinkInGameFlowTask(flowHolder);
   ASSERT_NE(flowHolder->inGameFlow, nullptr);
 
+  // The game manager's root a front end made and set up (its display slot
+  // hub with it) is still there at a player's close.
+  EnsureHmclRoot(1);
+  ASSERT_NE(gHmclRoot, nullptr);
+  CreateDisplaySlotHub(gHmclRoot->params.heapIndex);
+  ASSERT_NE(gDisplaySlotHub, nullptr);
+
   ShutdownServices();
+  // The root was stopped (its display slot hub went) and deleted.
+  EXPECT_EQ(gHmclRoot, nullptr);
+  EXPECT_EQ(gDisplaySlotHub, nullptr);
   // The holder and its task went before the dispatcher.
   EXPECT_EQ(FlowResourceHolderGlobal, nullptr);
   EXPECT_EQ(InGameFlowHolder, nullptr);
