@@ -4,7 +4,9 @@
 
 #include "render/commands/command_layouts.h"
 #include "render/commands/record_slot.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/render_thread.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -14,6 +16,18 @@ using T = RenderCommandType;
 constexpr uint64_t kMaxVariableBytes = 64u << 20;
 
 inline RecordSlot Begin(T type, uint32_t extra) { return ReserveRecordSlot(uint32_t(type), extra); }
+
+// Once the render thread has stopped for good (the game's shutdown ends a
+// scene after it), a release record would never be replayed and its
+// resource never given back: the resource is released at once instead.
+bool ReleasesAreReplayed() {
+  const RenderThread* rt = gRenderThread.load(std::memory_order_acquire);
+  return rt == nullptr || rt->stopRequested.load() == 0 || rt->running.load() != 0;
+}
+
+void ReleaseNow(d3d::Resource* resource) {
+  ReleaseDeviceResource(GetGraphicsDevice(gRenderer.load()), resource);
+}
 
 // A null reference is carried as handle 0 and no object.
 inline HandleRef RefOrNone(const HandleRef* ref) { return ref ? *ref : HandleRef{0, nullptr}; }
@@ -180,9 +194,11 @@ void EmitRenderCmd40(void*, d3d::Surface** result) {
   EmitFixed(T::CmdGetDepthStencil, Put(CmdGetDepthStencilLayout::result, result));
 }
 void EmitRenderCmd43(void*, d3d::Resource* resource) {
+  if (!ReleasesAreReplayed()) return ReleaseNow(resource);
   EmitFixed(T::CmdReleaseResourceA, Put(CmdReleaseResourceLayout::resource, resource));
 }
 void EmitRenderCmd44(void*, d3d::Resource* resource) {
+  if (!ReleasesAreReplayed()) return ReleaseNow(resource);
   EmitFixed(T::CmdReleaseResourceB, Put(CmdReleaseResourceLayout::resource, resource));
 }
 void EmitRenderCmd49(void*, const void* variable) {
@@ -190,6 +206,11 @@ void EmitRenderCmd49(void*, const void* variable) {
 }
 
 void EmitRenderCmd51(void*, d3d::Resource* a, d3d::Resource* b, d3d::Resource* c) {
+  if (!ReleasesAreReplayed()) {
+    // In the order the replay releases them.
+    for (d3d::Resource* resource : {b, c, a}) ReleaseNow(resource);
+    return;
+  }
   using L = CmdReleaseResourcesLayout;
   EmitFixed(T::CmdReleaseResources, Put(L::first, a), Put(L::second, b), Put(L::third, c));
 }
