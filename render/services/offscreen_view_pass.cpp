@@ -127,6 +127,8 @@ OffscreenViewPass::~OffscreenViewPass() {
   // No pass may sample a texture about to be released.
   if (RenderViewState* settings = gRenderViewState.load()) ClearRenderSettingsAB(settings);
   ReleaseOffscreenTargets(this);
+  ReleaseSavedTarget(&savedColourTarget);
+  ReleaseSavedTarget(&savedDepthTarget);
 }
 
 void OffscreenViewPass::RunJob() { OffscreenViewPassJobRun(this); }

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "match/arena/arena_data.h"
 #include "render/commands/render_commands.h"
+#include "render/context/deferred_release_queue.h"
 #include "render/renderer.h"
 #include "render/scene/render_view_state.h"
 #include "render/services/services_data.h"
@@ -55,7 +56,11 @@ void SetWordA(uint32_t value) { SetThreadViewWordA(gRenderViewState.load(), valu
 // thread while frames run).
 OffscreenTargetSet::OffscreenTargetSet() : JobHandler(kPartRegistryJobGroup, 1, 0) {}
 
-OffscreenTargetSet::~OffscreenTargetSet() { ReleaseAllTargets(this); }
+OffscreenTargetSet::~OffscreenTargetSet() {
+  ReleaseAllTargets(this);
+  ReleaseSavedTarget(&savedColourTarget);
+  ReleaseSavedTarget(&savedDepthTarget);
+}
 
 void CreateStagePartRegistry() { gPartRegistry = NewHeapObject<OffscreenTargetSet>(); }
 

@@ -107,6 +107,8 @@ TaskSPDS::~TaskSPDS() {
   }
   mapSurface = nullptr;
   mapTexture = nullptr;
+  ReleaseSavedTarget(&savedTarget);
+  ReleaseSavedTarget(&savedDepth);
   DestroyRenderItemRef(&mapItem);
 }
 

@@ -15,6 +15,8 @@ ColourMatrixEffect::ColourMatrixEffect(PostEffectStage* owner) : EffectBase(owne
   BindEffectParameter(&param, kColourMatrixParameterName);
 }
 
+ColourMatrixEffect::~ColourMatrixEffect() { ReleaseSavedTargets(&savedColourSurface, &savedDepthSurface); }
+
 uint32_t ColourMatrixEffect::Run() { return DrawColourMatrixEffect(this); }
 
 void ComputeColourMatrix(ColourMatrixEffect*, Vector4* out, const Vector4& c) {

@@ -24,7 +24,7 @@ class ColourMatrixEffect : public EffectBase {
   // ConstructColourMatrixEffect: param bound by name, the saved pair 0.
   explicit ColourMatrixEffect(PostEffectStage* owner);
   // DeleteColourMatrixEffect's body: the saved surfaces are not touched.
-  ~ColourMatrixEffect() override = default;
+  ~ColourMatrixEffect() override;
   uint32_t Run() override;
 
   HandleRef param{0, nullptr};

@@ -13,7 +13,10 @@ CopyFilterEffect::CopyFilterEffect(PostEffectStage* owner) : EffectBase(owner) {
   BindEffectParameter(&param, kCopyFilterParameterName);
 }
 
-CopyFilterEffect::~CopyFilterEffect() { DeferTextureRelease(copyTexture); }
+CopyFilterEffect::~CopyFilterEffect() {
+  DeferTextureRelease(copyTexture);
+  ReleaseSavedTargets(&savedColourSurface, &savedDepthSurface);
+}
 
 uint32_t CopyFilterEffect::Run() { return DrawCopyFilterEffect(this); }
 

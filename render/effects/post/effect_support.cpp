@@ -58,6 +58,11 @@ void SaveCurrentTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
   EmitRenderCmd40(scratch.bytes, depthWord);
 }
 
+void ReleaseSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
+  ReleaseSavedTarget(colourWord);
+  ReleaseSavedTarget(depthWord);
+}
+
 void RestoreSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
   EffectScratch scratch;
   EmitRenderCmd36(scratch.bytes, 0, colourWord);

@@ -52,6 +52,9 @@ d3d::Surface* LoadSavedSurface(d3d::Surface* const& word);
 // Type 37 (render target 0, address of the colour word), type 40 (address
 // of the depth word).
 void SaveCurrentTargets(d3d::Surface** colourWord, d3d::Surface** depthWord);
+// The references the two words keep (ReleaseSavedTarget), given back by
+// the effect that owns them when it goes.
+void ReleaseSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord);
 // Type 36 and type 39 from the two words, then a type-49 release for each
 // word that is non-zero now (what the last replayed fetch stored).
 void RestoreSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord);

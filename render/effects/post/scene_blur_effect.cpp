@@ -19,7 +19,10 @@ SceneBlurEffect::SceneBlurEffect(PostEffectStage* owner) : EffectBase(owner) {
   BindEffectParameter(&blurShader, kSceneBlurBlurName);
 }
 
-SceneBlurEffect::~SceneBlurEffect() { DeferSurfaceRelease(blurTarget); }
+SceneBlurEffect::~SceneBlurEffect() {
+  DeferSurfaceRelease(blurTarget);
+  ReleaseSavedTargets(&savedColourSurface, &savedDepthSurface);
+}
 
 uint32_t SceneBlurEffect::Run() { return DrawSceneBlurEffect(this); }
 

@@ -331,11 +331,21 @@ TEST_F(PostEffectsTest, TheSavedTargetsAreReleasedFromTheSecondFrameOn) {
   ReplayRecorded();
   EXPECT_EQ(colour->RefCount(), colourRefs);
   EXPECT_EQ(depth->RefCount(), depthRefs);
-  // The references the last fetches keep stay in the saved words (deleting
-  // an effect leaves them): given back here, so that the back buffer goes
-  // with the renderer instead of outliving the test.
-  for (uint32_t n = colour->RefCount(); n > colourBefore; --n) renderer->device->Release(colour);
-  for (uint32_t n = depth->RefCount(); n > depthBefore; --n) renderer->device->Release(depth);
+  // The references the fetches keep stay in the saved words: deleting the
+  // effects hands them to the release lists, whose drain gives them back,
+  // so that the back buffer goes with the renderer.
+  EXPECT_GT(colour->RefCount(), colourBefore);
+  DeletePostEffectStage(stage, 1);
+  stage = nullptr;
+  // What is handed over waits one boundary before the drain.
+  for (int boundary = 0; boundary < 2; ++boundary) {
+    if (DeferredReleaseQueue* queue = gDeferredReleaseQueue) {
+      AgeReleaseLists(queue);
+      DrainReleaseLists(queue);
+    }
+  }
+  EXPECT_EQ(colour->RefCount(), colourBefore);
+  EXPECT_EQ(depth->RefCount(), depthBefore);
 }
 
 TEST_F(PostEffectsTest, AZeroSavedSurfaceGetsNoRelease) {
