@@ -327,6 +327,30 @@ TEST_F(CommandReplayTest, ResourceRecordsCreateLockAndRelease) {
   EXPECT_EQ(calls[5].Arg(0), PtrArg(s2));
 }
 
+// Once the render thread has stopped for good, nothing replays: the release
+// writers give the resources back at once, in the replay's order, and
+// record nothing.
+TEST_F(CommandReplayTest, ReleasesAfterTheRenderThreadHasStoppedGoAtOnce) {
+  d3d::IndexBuffer* ib = Device()->CreateIndexBuffer(64, 0, 0, 0);
+  d3d::VertexBuffer* vb = Device()->CreateVertexBuffer(64, 0, 0);
+  const d3d::SurfaceParameters parameters{};
+  d3d::Surface* first = Device()->CreateSurface(16, 16, d3d::kFormatA8R8G8B8, 0, &parameters);
+  d3d::Surface* second = Device()->CreateSurface(16, 16, d3d::kFormatA8R8G8B8, 0, &parameters);
+  sink->Clear();
+  rt->stopRequested.store(1);
+  EmitRenderCmd43(gReplayScratch, ib);
+  EmitRenderCmd44(gReplayScratch, vb);
+  EmitRenderCmd51(gReplayScratch, first, second, nullptr);
+  const std::vector<d3d::RecordedCall> calls = Calls();
+  ASSERT_EQ(Ops(calls), (std::vector<Op>{Op::Release, Op::Release, Op::Release, Op::Release}));
+  EXPECT_EQ(calls[0].Arg(0), PtrArg(ib));
+  EXPECT_EQ(calls[1].Arg(0), PtrArg(vb));
+  EXPECT_EQ(calls[2].Arg(0), PtrArg(second));
+  EXPECT_EQ(calls[3].Arg(0), PtrArg(first));
+  EXPECT_TRUE(Replay().empty());
+  rt->stopRequested.store(0);
+}
+
 TEST_F(CommandReplayTest, ClearAndResolve) {
   d3d::Texture* tex = Device()->CreateTexture(64, 64, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
   const d3d::Rect rects[2] = {{0, 0, 8, 8}, {8, 8, 16, 16}};
