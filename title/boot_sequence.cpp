@@ -33,8 +33,7 @@
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_host_objects.h"
 #include "flow/ingame/flow_resource_holder.h"
-#include "flow/manager/hmcl_facade.h"
-#include "flow/manager/hmcl_root.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
@@ -478,16 +477,11 @@ void ShutdownServices() {
   DestroyHeapSingleton(FlowResourceBitCounterGlobal, [](FlowResourceBitCounter* counter, uint32_t flags) {
     DeleteHeapObject(counter, flags);
   });
-  // The game manager's root outlives the scenes that made it; the
-  // dispatcher would delete it unstopped. Stopped as its owner stops it
-  // (after the in-game flow, whose screens name its display slots), it gives
-  // back its task, its display slots with their scenes' textures and its
-  // overlay, then goes.
-  if (HmclRootBase* root = gHmclRoot) {
-    StopHmclRoot(root);
-    DestroyHmclRoot();
-  }
   DestroyEventDispatcher();
+  // The game manager's root went with the dispatcher, unstopped: the display
+  // slot hub its start made (the front end's scenes, with their textures)
+  // would be left. Nothing that draws from it is left now.
+  DestroyDisplaySlotHub();
   // DestroyAsyncJobQueue clears the queue's pointer itself.
   DestroyHeapSingleton(gAsyncJobQueue, &DestroyAsyncJobQueue);
   ShutdownFileRequestService();

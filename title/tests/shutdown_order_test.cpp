@@ -273,7 +273,7 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   ASSERT_NE(gDisplaySlotHub, nullptr);
 
   ShutdownServices();
-  // The root was stopped (its display slot hub went) and deleted.
+  // The root went with the dispatcher, and its display slot hub after it.
   EXPECT_EQ(gHmclRoot, nullptr);
   EXPECT_EQ(gDisplaySlotHub, nullptr);
   // The holder and its task went before the dispatcher.
