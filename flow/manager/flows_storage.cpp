@@ -50,6 +50,13 @@ bool SlotDeleted(SystemFlowController* c, const CommandFailure& f) {
   return false;
 }
 
+// Once the message on screen is done: the flow's result, and on to `next`.
+void ResultAfterMessage(SystemFlowController* c, uint32_t result, uint32_t next) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  c->result = result;
+  c->flowStep = next;
+}
+
 // The free space missing on the device, in MB, as the fallback message's one
 // argument; the flow moves to `shownStep` once the box is up.
 void ShowMissingSpace(SystemFlowController* c, uint32_t shownStep) {
@@ -174,9 +181,7 @@ void StorageCommandFlowMachine(SystemFlowController* c) {
       c->flowStep = 4;
       break;
     case 3:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      c->result = 1;
-      c->flowStep = 6;
+      ResultAfterMessage(c, 1, 6);
       break;
     case 4:
       ShowScheduled(c);
@@ -396,9 +401,7 @@ void SaveFlowMachine(SystemFlowController* c) {
       ScheduleWriteOutcome(c, {Alt(c, 30155, 30106), Alt(c, 30148, 30102), Alt(c, 30149, 30103), 21, 22}, 12);
       break;
     case 21:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      c->result = 1;
-      c->flowStep = 23;
+      ResultAfterMessage(c, 1, 23);
       break;
     case 22:
       if (IsSystemFlowOpDone(c) == 0) break;
@@ -418,12 +421,32 @@ void SaveFlowMachine(SystemFlowController* c) {
 
 namespace {
 
-// The content kind (0..3) of a flow code of one of the four families.
-int32_t KindOf(int32_t code, const int32_t (&codes)[4]) {
+// The four content kinds' flow codes: each kind's six machines have the
+// codes from its first one on, in this order.
+constexpr int32_t kKindFirstCode[4] = {8, 14, 21, 27};
+enum KindMachine : int32_t {
+  kDeviceSelect,
+  kItemStore,
+  kItemRemove,
+  kContentRequest,
+  kContentWrite,
+  kContentRead
+};
+
+// The content kind (0..3) of the machine's flow code; 0 for a code that is
+// not the machine's.
+int32_t KindOf(int32_t code, KindMachine machine) {
   for (int32_t k = 0; k < 4; ++k) {
-    if (codes[k] == code) return k;
+    if (kKindFirstCode[k] + machine == code) return k;
   }
   return 0;
+}
+
+// The second kind hands the controller's storage command to the manager as
+// the seek offset before its transfer; then the transfer's request.
+bool PostTransfer(const SystemFlowController* c, int32_t kind, const uint32_t (&requests)[4]) {
+  if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
+  return Post(requests[kind]);
 }
 
 // The silent device check and the listing are made for the loaded user when
@@ -541,8 +564,7 @@ bool CommandDone(SystemFlowController* c, uint32_t done, uint32_t deviceGone, ui
 }  // namespace
 
 void DeviceSelectFlowMachine(SystemFlowController* c) {
-  static constexpr int32_t kCodes[4] = {8, 14, 21, 27};
-  const int32_t kind = KindOf(c->flowCode, kCodes);
+  const int32_t kind = KindOf(c->flowCode, kDeviceSelect);
   const bool spaceCheck = c->flowCode == 21 && c->auxWord != 0;
   switch (c->flowStep) {
     case 0:
@@ -605,8 +627,7 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
 }
 
 void ContentRequestFlowMachine(SystemFlowController* c) {
-  static constexpr int32_t kCodes[4] = {11, 17, 24, 30};
-  const int32_t kind = KindOf(c->flowCode, kCodes);
+  const int32_t kind = KindOf(c->flowCode, kContentRequest);
   switch (c->flowStep) {
     case 0:
       c->flowStep = 1;
@@ -627,9 +648,7 @@ void ContentRequestFlowMachine(SystemFlowController* c) {
       break;
     }
     case 3:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      c->result = 0;
-      c->flowStep = 8;
+      ResultAfterMessage(c, 0, 8);
       break;
     default:
       MessageTailStep(c, {4, EndWithClose, nullptr});
@@ -638,8 +657,7 @@ void ContentRequestFlowMachine(SystemFlowController* c) {
 }
 
 void ContentWriteFlowMachine(SystemFlowController* c) {
-  static constexpr int32_t kCodes[4] = {12, 18, 25, 31};
-  const int32_t kind = KindOf(c->flowCode, kCodes);
+  const int32_t kind = KindOf(c->flowCode, kContentWrite);
   switch (c->flowStep) {
     case 0:
       c->flowStep = 1;
@@ -647,8 +665,7 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
     case 1:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
-      if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
-      if (Post(md::kWriteRequest[kind])) c->flowStep = 2;
+      if (PostTransfer(c, kind, md::kWriteRequest)) c->flowStep = 2;
       break;
     case 2:
       if (StorageIdle()) c->flowStep = 3;
@@ -663,16 +680,14 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
 }
 
 void ContentReadFlowMachine(SystemFlowController* c) {
-  static constexpr int32_t kCodes[4] = {13, 19, 26, 32};
-  const int32_t kind = KindOf(c->flowCode, kCodes);
+  const int32_t kind = KindOf(c->flowCode, kContentRead);
   switch (c->flowStep) {
     case 0:
       c->flowStep = 1;
       break;
     case 1:
       StorageSetReadBuffer(gStorageManager, c->transferBuffer, c->transferLength);
-      if (kind == 1) StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
-      if (Post(md::kReadRequest[kind])) {
+      if (PostTransfer(c, kind, md::kReadRequest)) {
         if (c->flowCode == 19) SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 2;
       }
@@ -693,21 +708,6 @@ void ContentReadFlowMachine(SystemFlowController* c) {
 
 namespace {
 
-// The store and remove commands of the four item families.
-struct ItemFamily {
-  int32_t store, remove;
-  uint32_t storeRequest, removeRequest;
-};
-constexpr ItemFamily kItemFamilies[4] = {
-    {9, 10, 113, 114}, {15, 16, 119, 120}, {22, 23, 126, 127}, {28, 29, 132, 133}};
-
-const ItemFamily& FamilyOf(int32_t code) {
-  for (const ItemFamily& f : kItemFamilies) {
-    if (f.store == code || f.remove == code) return f;
-  }
-  return kItemFamilies[0];
-}
-
 const char* ItemName(SystemFlowController* c) {
   if (c->slot < 0 || c->slot >= int32_t(std::size(c->contentList.names))) return "";
   c->contentList.names[c->slot][sizeof c->contentList.names[0] - 1] = 0;
@@ -726,8 +726,9 @@ void EndItemFlow(SystemFlowController* c) {
 }  // namespace
 
 void ItemStoreRemoveFlow(SystemFlowController* c) {
-  const ItemFamily& family = FamilyOf(c->flowCode);
-  const bool store = c->flowCode == family.store;
+  const int32_t storeKind = KindOf(c->flowCode, kItemStore);
+  const bool store = c->flowCode == kKindFirstCode[storeKind] + kItemStore;
+  const int32_t kind = store ? storeKind : KindOf(c->flowCode, kItemRemove);
   switch (c->flowStep) {
     case 0: {
       SwitchToFlowDevice(c);
@@ -760,7 +761,7 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       break;
     case 3:
-      PostSlotCommand(c, family.storeRequest, 4);
+      PostSlotCommand(c, md::kStoreRequest[kind], 4);
       break;
     case 4:
       if (!StorageIdle()) break;
@@ -770,14 +771,12 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
       }
       break;
     case 5:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      c->result = 0;
-      c->flowStep = 13;
+      ResultAfterMessage(c, 0, 13);
       break;
     case 6:
       StorageSetSlotNumber(gStorageManager, c->slot);
       StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
-      if (Post(family.removeRequest)) {
+      if (Post(md::kRemoveRequest[kind])) {
         if (c->flowCode != 16) SetTitleControlFlag(md::kHoldStorage);
         c->flowStep = 7;
       }
@@ -854,9 +853,7 @@ void ItemDeleteResaveFlow(SystemFlowController* c) {
       ScheduleWriteOutcome(c, {30155, 30102, 30103, 20, 21}, 11);
       break;
     case 20:
-      if (IsSystemFlowOpDone(c) == 0) break;
-      c->result = 1;
-      c->flowStep = 22;
+      ResultAfterMessage(c, 1, 22);
       break;
     case 21:
       if (IsSystemFlowOpDone(c) != 0) c->flowStep = 22;

@@ -14,34 +14,21 @@ namespace {
 namespace spd = service_phase_data;
 
 // An operation that is not installed has nothing to wait for.
-bool SceneRequestIdle() {
-  const auto& h = gMatchPreparationHooks;
-  return h.sceneRequestBusy == nullptr || h.sceneRequestBusy() == 0;
+template <typename Word>
+bool Ready(Word (*query)()) {
+  return query == nullptr || query() != 0;
 }
-bool SceneEntriesReady() {
-  const auto& h = gMatchPreparationHooks;
-  return h.sceneEntriesReady == nullptr || h.sceneEntriesReady() != 0;
+template <typename Word>
+bool Idle(Word (*busy)()) {
+  return busy == nullptr || busy() == 0;
 }
-bool ActorSlotsReady() {
-  const auto& h = gMatchPreparationHooks;
-  return h.actorSlotsReady == nullptr || h.actorSlotsReady() != 0;
-}
-bool AuxObjectPresent() {
-  const auto& h = gMatchPreparationHooks;
-  return h.itemListAuxWord == nullptr || h.itemListAuxWord() != 0;
-}
-bool SubObjectsReady() {
-  const auto& h = gMatchPreparationHooks;
-  return h.sceneSubObjectsReady == nullptr || h.sceneSubObjectsReady() != 0;
-}
-bool CmifLoaded() {
-  const auto& h = gMatchPreparationHooks;
-  return h.cmifDataLoaded == nullptr || h.cmifDataLoaded() != 0;
-}
-bool FlowIdle() {
-  const auto& h = gMatchPreparationHooks;
-  return h.flowStateBusy == nullptr || h.flowStateBusy() == 0;
-}
+bool SceneRequestIdle() { return Idle(gMatchPreparationHooks.sceneRequestBusy); }
+bool SceneEntriesReady() { return Ready(gMatchPreparationHooks.sceneEntriesReady); }
+bool ActorSlotsReady() { return Ready(gMatchPreparationHooks.actorSlotsReady); }
+bool AuxObjectPresent() { return Ready(gMatchPreparationHooks.itemListAuxWord); }
+bool SubObjectsReady() { return Ready(gMatchPreparationHooks.sceneSubObjectsReady); }
+bool CmifLoaded() { return Ready(gMatchPreparationHooks.cmifDataLoaded); }
+bool FlowIdle() { return Idle(gMatchPreparationHooks.flowStateBusy); }
 void Call(void (*operation)()) {
   if (operation != nullptr) operation();
 }
@@ -74,6 +61,24 @@ void StepS3F(ServicePhaseHandler* h) {
 // S5: the auxiliary object exists.
 void StepS5(ServicePhaseHandler* h) {
   if (AuxObjectPresent()) h->phase = spd::kPhaseFinished;
+}
+
+// Phases 2, 3 and 5 of a match's preparation, the same in kinds 1, 3 and 4;
+// any other phase is left alone.
+void MatchPreparationStep(ServicePhaseHandler* h, int32_t phase) {
+  switch (phase) {
+    case 2:
+      StepS2(h);
+      break;
+    case 3:
+      StepS3F(h);
+      break;
+    case 5:
+      StepS5(h);
+      break;
+    default:
+      break;
+  }
 }
 
 void ClearStatics(size_t from, size_t to) {
@@ -130,21 +135,13 @@ void ServicePhaseUpdate(ServicePhaseHandler* h) {
 }
 
 void RunPhaseKind1(ServicePhaseHandler* h) {
-  switch (h->phase.load()) {
+  const int32_t phase = h->phase.load();
+  switch (phase) {
     case 1:
       StepS1(h);
       break;
-    case 2:
-      StepS2(h);
-      break;
-    case 3:
-      StepS3F(h);
-      break;
     case 4:
       if (SubObjectsReady()) h->phase = 6;
-      break;
-    case 5:
-      StepS5(h);
       break;
     case 6:
       h->phase = 8;
@@ -156,6 +153,7 @@ void RunPhaseKind1(ServicePhaseHandler* h) {
       if (FlowIdle()) h->phase = spd::kPhaseFinished;
       break;
     default:
+      MatchPreparationStep(h, phase);
       break;
   }
 }
@@ -177,21 +175,7 @@ void RunPhaseKind2(ServicePhaseHandler* h) {
   }
 }
 
-void RunPhaseKind34(ServicePhaseHandler* h) {
-  switch (h->phase.load()) {
-    case 2:
-      StepS2(h);
-      break;
-    case 3:
-      StepS3F(h);
-      break;
-    case 5:
-      StepS5(h);
-      break;
-    default:
-      break;
-  }
-}
+void RunPhaseKind34(ServicePhaseHandler* h) { MatchPreparationStep(h, h->phase.load()); }
 
 // Phases 4, 7 and 8 form one chain: a frame that starts in phase 4 can end
 // in 8 or 2, and the phase-8 check runs in phases 4 and 7 whatever the
@@ -203,7 +187,7 @@ void RunPhaseKind5(ServicePhaseHandler* h) {
       StepS1(h);
       return;
     case 2:
-      if (AuxObjectPresent()) h->phase = spd::kPhaseFinished;
+      StepS5(h);
       return;
     case 4:
     case 7:

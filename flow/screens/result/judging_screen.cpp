@@ -1,6 +1,5 @@
 #include "flow/screens/result/judging_screen.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -20,17 +19,13 @@ using namespace result_screens;
 
 namespace {
 
-void Format(char* out, int32_t value) { std::snprintf(out, sd::kNumberTextBytes, sd::kNumberFormat, value); }
-
 int32_t WrapAdd(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 
 }  // namespace
 
 JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     : heapIndex(heapIndex), extraWord(extraWord) {
-  layer = GetDisplaySlotObject(gDisplaySlotHub, sd::kResultLayerSlot);
-  if (LayoutPresent(layer)) Reset2DObjectDisplay(layer);
-  FloatParamInitFrom(&fade.elements[0], sd::kScreenFadeIn);
+  layer = OpenResultLayer(&fade.elements[0]);
   std::memset(fighter, 0, sizeof fighter);
   std::memset(&names, 0, sizeof names);
   const GameStatics* statics = GetGameStatics();
@@ -101,20 +96,10 @@ void RefreshScoreTable(JudgingScreen* s) {
       continue;
     }
     FillText(layer, L, sd::kRoundLabelText + i);
-    if (i == s->revealed) {
-      Format(s->fighter[0].roundText[i], R);
-      Format(s->fighter[1].roundText[i], R);
-    } else if (i < s->revealed) {
-      Format(s->fighter[0].roundText[i], s->fighter[0].roundPoints[i]);
-      Format(s->fighter[1].roundText[i], s->fighter[1].roundPoints[i]);
-    } else {
-      Hide(layer, A);
-      Hide(layer, B);
-    }
-    SetValue(layer, A, s->fighter[0].roundText[i]);
-    SetValue(layer, B, s->fighter[1].roundText[i]);
     const int32_t a = s->fighter[0].roundPoints[i];
     const int32_t b = s->fighter[1].roundPoints[i];
+    FillRevealedCells(layer, {{A, a, s->fighter[0].roundText[i]}, {B, b, s->fighter[1].roundText[i]}}, i,
+                      s->revealed, R);
     if (a == b) {
       SetEntryColour(layer, A, sd::kJudgingColours[0]);
       SetEntryColour(layer, B, sd::kJudgingColours[0]);
@@ -128,15 +113,12 @@ void RefreshScoreTable(JudgingScreen* s) {
   }
   const uint32_t differs[2] = {s->fighter[0].nameDiffers, s->fighter[1].nameDiffers};
   FillNames(layer, &s->names, differs);
-  for (int32_t k = 0; k < 2; ++k) {
-    const int32_t T = sd::kJudgingTotalElement + k;
-    Format(s->fighter[k].totalText, s->fighter[k].total);
-    SetValue(layer, T, s->fighter[k].totalText);
-    Show(layer, T);
-    if (s->revealed != s->roundCount + 1) Hide(layer, T);
-  }
   const int32_t t0 = s->fighter[0].total;
   const int32_t t1 = s->fighter[1].total;
+  FillTotals(layer,
+             {{sd::kJudgingTotalElement, t0, s->fighter[0].totalText},
+              {sd::kJudgingTotalElement + 1, t1, s->fighter[1].totalText}},
+             s->revealed == s->roundCount + 1);
   if (t0 == t1) {
     SetFull(layer, sd::kJudgingTotalElement);
     SetFull(layer, sd::kJudgingTotalElement + 1);

@@ -1,6 +1,5 @@
 #include "flow/screens/result/match_stats_screen.h"
 
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -12,18 +11,8 @@
 namespace sd = screens_data;
 using namespace result_screens;
 
-namespace {
-
-void FormatStat(char* out, int32_t value) {
-  std::snprintf(out, sd::kNumberTextBytes, sd::kNumberFormat, value);
-}
-
-}  // namespace
-
 MatchStatsScreen::MatchStatsScreen(int32_t heapIndex) : heapIndex(heapIndex) {
-  layer = GetDisplaySlotObject(gDisplaySlotHub, sd::kResultLayerSlot);
-  if (LayoutPresent(layer)) Reset2DObjectDisplay(layer);
-  FloatParamInitFrom(&fade.elements[0], sd::kScreenFadeIn);
+  layer = OpenResultLayer(&fade.elements[0]);
   std::memset(fighter, 0, sizeof fighter);
   std::memset(&names, 0, sizeof names);
   rowCount = sd::kStatsRows;
@@ -64,20 +53,10 @@ void RefreshStatsTable(MatchStatsScreen* s) {
     const int32_t B = sd::kStatCellElementB + i;
     Show(layer, A);
     Show(layer, B);
-    if (i == s->revealed) {
-      FormatStat(s->fighter[0].statText[i], R);
-      FormatStat(s->fighter[1].statText[i], R);
-    } else if (i < s->revealed) {
-      FormatStat(s->fighter[0].statText[i], s->fighter[0].stats[i]);
-      FormatStat(s->fighter[1].statText[i], s->fighter[1].stats[i]);
-    } else {
-      Hide(layer, A);
-      Hide(layer, B);
-    }
-    SetValue(layer, A, s->fighter[0].statText[i]);
-    SetValue(layer, B, s->fighter[1].statText[i]);
     const int32_t a = s->fighter[0].stats[i];
     const int32_t b = s->fighter[1].stats[i];
+    FillRevealedCells(layer, {{A, a, s->fighter[0].statText[i]}, {B, b, s->fighter[1].statText[i]}}, i,
+                      s->revealed, R);
     if (a == b) {
       SetFull(layer, A);
       SetFull(layer, B);
@@ -91,13 +70,10 @@ void RefreshStatsTable(MatchStatsScreen* s) {
   }
   const uint32_t differs[2] = {s->fighter[0].nameDiffers, s->fighter[1].nameDiffers};
   FillNames(layer, &s->names, differs);
-  for (int32_t k = 0; k < 2; ++k) {
-    const int32_t T = sd::kStatsTotalElement + k;
-    FormatStat(s->fighter[k].totalText, s->fighter[k].total);
-    SetValue(layer, T, s->fighter[k].totalText);
-    Show(layer, T);
-    if (s->revealed != s->rowCount + 1) Hide(layer, T);
-  }
+  FillTotals(layer,
+             {{sd::kStatsTotalElement, s->fighter[0].total, s->fighter[0].totalText},
+              {sd::kStatsTotalElement + 1, s->fighter[1].total, s->fighter[1].totalText}},
+             s->revealed == s->rowCount + 1);
   for (int32_t e = sd::kMarkFirst; e <= sd::kMarkLast; ++e) Hide(layer, e);
 }
 

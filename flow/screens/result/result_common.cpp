@@ -15,6 +15,7 @@
 #include "engine/records/slot_data.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/scene_elements.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/screens/elements/screen_support.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -233,6 +234,40 @@ void NameMissingLayout(const char* screenName) {
 void NameStalledMarks() {
   EngineLog().warn("result screen: the winner's marks on display slot {} did not finish coming in; going on",
                    sd::kResultLayerSlot);
+}
+
+Object2D* OpenResultLayer(FloatParam* fade) {
+  Object2D* layer = GetDisplaySlotObject(gDisplaySlotHub, sd::kResultLayerSlot);
+  if (LayoutPresent(layer)) Reset2DObjectDisplay(layer);
+  FloatParamInitFrom(fade, sd::kScreenFadeIn);
+  return layer;
+}
+
+void FormatNumber(char* out, int32_t value) {
+  std::snprintf(out, sd::kNumberTextBytes, sd::kNumberFormat, value);
+}
+
+void FillRevealedCells(Object2D* layer, const NumberCell (&cells)[2], int32_t row, int32_t revealed,
+                       int32_t rolling) {
+  for (const NumberCell& cell : cells) {
+    if (row == revealed) {
+      FormatNumber(cell.text, rolling);
+    } else if (row < revealed) {
+      FormatNumber(cell.text, cell.value);
+    } else {
+      Hide(layer, cell.element);
+    }
+  }
+  for (const NumberCell& cell : cells) SetValue(layer, cell.element, cell.text);
+}
+
+void FillTotals(Object2D* layer, const NumberCell (&totals)[2], bool shown) {
+  for (const NumberCell& total : totals) {
+    FormatNumber(total.text, total.value);
+    SetValue(layer, total.element, total.text);
+    Show(layer, total.element);
+    if (!shown) Hide(layer, total.element);
+  }
 }
 
 int32_t DisplayRate() { return static_cast<int32_t>(gDisplayTiming.frameRate); }

@@ -97,6 +97,24 @@ void SetDrawRecordFlag(Object2D* layer, int32_t n, uint32_t value);
 // The layer's draw node at the fade's opacity, between the draw manager's
 // two state words saved, zeroed and restored.
 void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled);
+// The result layer of display slot 11, its display reset when it is built,
+// and the fade started in.
+Object2D* OpenResultLayer(FloatParam* fade);
+// A value's number text.
+void FormatNumber(char* out, int32_t value);
+// One fighter's number in a row of the table: its element, its value and
+// the screen's text the element shows.
+struct NumberCell {
+  int32_t element;
+  int32_t value;
+  char* text;
+};
+// A row's two cells: the rolling number in the row being revealed, the
+// values in the rows before it, hidden in the rows after it.
+void FillRevealedCells(Object2D* layer, const NumberCell (&cells)[2], int32_t row, int32_t revealed,
+                       int32_t rolling);
+// Both totals, hidden until `shown`.
+void FillTotals(Object2D* layer, const NumberCell (&totals)[2], bool shown);
 // The display's rate (frames a second); 0 when it reports none.
 int32_t DisplayRate();
 bool LayoutPresent(const Object2D* layer);

@@ -98,8 +98,17 @@ void ContentCloseOneTask::Update(SystemServiceHub*, SystemTaskManager* manager) 
 
 namespace {
 
-// A finished child's failure (its status word) becomes the parent's.
-void CopyChildResult(SystemTask* parent, const SystemTask* child) { parent->status = child->status; }
+// One frame of a composite task's child: running until it has finished;
+// then done, or failed, with its failure (its status word) made the
+// parent's.
+enum class ChildEnd { kRunning, kDone, kFailed };
+
+ChildEnd StepChild(SystemTask* parent, SystemTask* child) {
+  if (SystemTaskStart(child) == 0) return ChildEnd::kRunning;
+  if (SystemTaskIsBusy(child) == 0) return ChildEnd::kDone;
+  parent->status = child->status;
+  return ChildEnd::kFailed;
+}
 
 // The two self-loading front-end resource objects a refresh would start
 // have no resource of their own in this game; only the record work of the
@@ -257,15 +266,11 @@ void ContentScanTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) 
       SystemTaskReset(&openAll);
       state = 3;
       break;
-    case 3:
-      if (SystemTaskStart(&openAll) == 0) break;
-      if (SystemTaskIsBusy(&openAll) != 0) {
-        CopyChildResult(this, &openAll);
-        state = 7;
-      } else {
-        state = 4;
-      }
+    case 3: {
+      const ChildEnd end = StepChild(this, &openAll);
+      if (end != ChildEnd::kRunning) state = end == ChildEnd::kFailed ? 7 : 4;
       break;
+    }
     case 4: {
       if (PendingFileRequestCount() != 0) break;
       const uint32_t n = manager->GetContentCount();
@@ -278,20 +283,17 @@ void ContentScanTask::Update(SystemServiceHub* hub, SystemTaskManager* manager) 
       state = 5;
       break;
     }
-    case 5:
-      if (SystemTaskStart(&refresh) == 0) break;
-      if (SystemTaskIsBusy(&refresh) != 0) {
-        CopyChildResult(this, &refresh);
-        HubReleaseEntries(hub);
-      }
+    case 5: {
+      const ChildEnd end = StepChild(this, &refresh);
+      if (end == ChildEnd::kRunning) break;
+      if (end == ChildEnd::kFailed) HubReleaseEntries(hub);
       closeAll.skipInUse = 1;
       SystemTaskReset(&closeAll);
       state = 6;
       break;
+    }
     case 6:
-      if (SystemTaskStart(&closeAll) == 0) break;
-      if (SystemTaskIsBusy(&closeAll) != 0) CopyChildResult(this, &closeAll);
-      state = 7;
+      if (StepChild(this, &closeAll) != ChildEnd::kRunning) state = 7;
       break;
     case 7:
       Finish();
@@ -333,8 +335,7 @@ void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
       break;
     }
     case 3:
-      if (SystemTaskStart(&closeOne) == 0) break;
-      if (SystemTaskIsBusy(&closeOne) != 0) CopyChildResult(this, &closeOne);
+      if (StepChild(this, &closeOne) == ChildEnd::kRunning) break;
       ++itemIndex;
       state = 2;
       break;
@@ -344,9 +345,7 @@ void ContentReleaseTask::Update(SystemServiceHub* hub, SystemTaskManager* manage
       state = 5;
       break;
     case 5:
-      if (SystemTaskStart(&settle) == 0) break;
-      if (SystemTaskIsBusy(&settle) != 0) CopyChildResult(this, &settle);
-      state = 6;
+      if (StepChild(this, &settle) != ChildEnd::kRunning) state = 6;
       break;
     case 6:
       HubClearEntryList(hub);
@@ -368,10 +367,10 @@ void ContentRescanTask::Update(SystemServiceHub*, SystemTaskManager*) {
       SystemTaskReset(&release);
       state = 2;
       break;
-    case 2:
-      if (SystemTaskStart(&release) == 0) break;
-      if (SystemTaskIsBusy(&release) != 0) {
-        CopyChildResult(this, &release);
+    case 2: {
+      const ChildEnd end = StepChild(this, &release);
+      if (end == ChildEnd::kRunning) break;
+      if (end == ChildEnd::kFailed) {
         state = 4;
         break;
       }
@@ -379,10 +378,9 @@ void ContentRescanTask::Update(SystemServiceHub*, SystemTaskManager*) {
       SystemTaskReset(&scan);
       state = 3;
       break;
+    }
     case 3:
-      if (SystemTaskStart(&scan) == 0) break;
-      if (SystemTaskIsBusy(&scan) != 0) CopyChildResult(this, &scan);
-      state = 4;
+      if (StepChild(this, &scan) != ChildEnd::kRunning) state = 4;
       break;
     case 4:
       Finish();
