@@ -1,5 +1,6 @@
 #include "match/actors/actor_slot_manager.h"
 
+#include <initializer_list>
 #include <new>
 
 #include "engine/core/async_job_queue.h"
@@ -462,6 +463,15 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
       if (index == kFirstFighter || index == kSecondFighter) {
         RequestFighterCmifContent(actor, index, root->U32(SlotDataLayout::kVariantCode));
         actor->ShowState = 1;
+        // Mended: a fighter the match takes over without building it anew
+        // (one the record screen loaded and then hid, or the last match's
+        // loser, whose status word the victory step cleared) would keep its
+        // words at 0 and sit out the whole match; it takes part and is
+        // present, in both records, as a freshly built fighter does.
+        for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
+          StoreWordAt(record, 1);
+          SetWord16(record, 1);
+        }
       }
       ++manager->assignedCount;
     }

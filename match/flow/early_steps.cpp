@@ -133,6 +133,10 @@ void LogFightersAtStart() {
                                      chp->totalMaximum, chp->gauge, chp->gaugeMax)
                        : std::string("none"),
         bones);
+    // Without the status word the fighter's frame run stops before its task
+    // lists; without the presence word it is not drawn.
+    EngineLog().debug("fight start: fighter {} takes part {}, present {}", i,
+                      fighter->statusRecord.recordPresent, fighter->statusRecord.bodyPresent);
   }
 }
 

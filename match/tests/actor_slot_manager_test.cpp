@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -489,6 +490,53 @@ TEST_F(SlotAssignmentTest, AssignmentPlacesTheDefinedSlotsAndSetsTheirActors) {
     EXPECT_EQ(GetActorTableEntry(int32_t(i)), nullptr);
     EXPECT_EQ(manager_.slotTableIndex[i], -1);
   }
+}
+
+// A match takes over fighters it does not build anew: the last match's
+// loser, whose status word its victory cleared, and a fighter the record
+// screen loaded and then hid in both its records. Placed in the table, the
+// two fighters take part and are present in both records again; the
+// records' other words and a third actor stay as they were.
+TEST_F(SlotAssignmentTest, ThePlacedFightersTakePartAndArePresentInBothTheirRecords) {
+  Actor* actors[3];
+  for (uint32_t i = 0; i < 3; ++i) {
+    actors[i] = BuildReady(i);
+    ASSERT_NE(actors[i], nullptr);
+  }
+  for (int32_t k = 0; k < kActorSetupEntries; ++k) setup_.entries[k].rootSlotId = -1;
+  for (int32_t k = 0; k < 3; ++k) {
+    setup_.entries[k].rootSlotId = int8_t(10 + k);
+    Root(10 + k).SetU32(SlotDataLayout::kVariantCode, 1000);
+  }
+  // The loser: its status word cleared, its saved copy as built.
+  actors[0]->statusRecord.recordPresent = 0;
+  actors[0]->statusRecord.bodyPresent = 1;
+  actors[0]->savedStatusRecord.recordPresent = 1;
+  actors[0]->savedStatusRecord.bodyPresent = 1;
+  // Hidden by the record screen, in both records; the third actor too.
+  for (Actor* hidden : {actors[1], actors[2]})
+    for (ActorStatusRecord* record : {&hidden->statusRecord, &hidden->savedStatusRecord}) {
+      record->recordPresent = 0;
+      record->bodyPresent = 0;
+      record->DrawFlagD = 0;
+    }
+  actors[0]->statusRecord.navIdleWord = 1;
+  GameModeWord = 1;
+  AssignActorsFromSlots(&manager_);
+  for (uint32_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_EQ(GetActorTableEntry(int32_t(i)), actors[i]);
+    for (const ActorStatusRecord* record : {&actors[i]->statusRecord, &actors[i]->savedStatusRecord}) {
+      EXPECT_EQ(record->recordPresent, 1u);
+      EXPECT_EQ(record->bodyPresent, 1u);
+    }
+  }
+  EXPECT_EQ(actors[1]->statusRecord.DrawFlagD, 0u);
+  EXPECT_EQ(actors[0]->statusRecord.navIdleWord, 1u);
+  ASSERT_EQ(GetActorTableEntry(2), actors[2]);
+  EXPECT_EQ(actors[2]->statusRecord.recordPresent, 0u);
+  EXPECT_EQ(actors[2]->savedStatusRecord.bodyPresent, 0u);
+  ActivateSlotsAndClearTable(&manager_);
 }
 
 // The bout placement reads each actor's side from the root slot its set-up

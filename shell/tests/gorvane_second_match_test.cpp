@@ -210,6 +210,19 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
   EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u) << log;
 }
 
+// Every fight of the run, the later matches' and a rematch's too, starts
+// with both fighters taking part (their frame runs pose them and run their
+// tasks) and present (drawn): neither the last match's loser nor a fighter
+// the record screen loaded and hid sits one out.
+void ExpectBothFightersTakePartInEveryFight(const std::string& log, size_t fights) {
+  for (int fighter : {0, 1}) {
+    SCOPED_TRACE(fmt::format("fighter {}", fighter));
+    const std::string line = fmt::format("fight start: fighter {} takes part ", fighter);
+    EXPECT_EQ(CountOf(log, line), fights) << log;
+    EXPECT_EQ(CountOf(log, line + "1, present 1"), fights) << log;
+  }
+}
+
 class SecondMatchTest : public process_support::GameRunFixture {
  protected:
   SecondMatchTest() : GameRunFixture("second_match") {}
@@ -293,6 +306,14 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   EXPECT_EQ(farthestX, 0.0f);
   EXPECT_GT(farthestZ, start);
   EXPECT_LE(farthestZ, start + sample_data::kSampleSlopeRegionHalf);
+
+  // The second match's fighters come from the records list's two-player
+  // record screen, which hides both and shows only the first again; the
+  // road's last presses take the results' first choice into a rematch,
+  // whose first fight starts with the second match's loser.
+  ExpectInOrder(r.log, {"record screen: option", "match flow: step kind 8 -> 9", "victory: fighter ",
+                        "match flow: step kind 20 -> 13", "match flow: step kind 13 -> 8"});
+  ExpectBothFightersTakePartInEveryFight(r.log, 5);
 }
 
 // The two-match road of tools/roads/, run twice on the fixed clock: once
@@ -340,6 +361,11 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
     SCOPED_TRACE("the computer's fighter in both matches");
     ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(first.log, "match flow: step kind 9 -> 18",
                                                                 true);
+  }
+  {
+    SCOPED_TRACE("both fighters in every fight");
+    // The first match's loser too, whose status word its victory cleared.
+    ExpectBothFightersTakePartInEveryFight(first.log, 4);
   }
   {
     SCOPED_TRACE("the fighters' info plates in both matches");
