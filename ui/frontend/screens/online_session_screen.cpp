@@ -405,15 +405,20 @@ bool OnlineSessionScreen::LeaveLostSession() {
   sessionLostNoticed = 1;
   EngineLog().info("online screens: the session's host left while the lobby waited in state {}",
                    sessionState);
+  ShowLobbyNotice(fd::kNoticeSessionLost);
+  return true;
+}
+
+// A lobby request's failure notice: the wait given up, the status panel
+// closed, the notice asked and held until code 9 takes the screen back.
+void OnlineSessionScreen::ShowLobbyNotice(int32_t textId) {
   stepHeld = 0;
   AbandonServiceWait();
   if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
-  if (PostScreenCode(fd::kStepProfileNotice) != 0) {
-    IssueServiceRequest(fd::kNoticeSessionLost, nullptr);
-    if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
-    lobbyNoticeHeld = 1;
-  }
-  return true;
+  if (PostScreenCode(fd::kStepProfileNotice) == 0) return;
+  IssueServiceRequest(textId, nullptr);
+  if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
+  lobbyNoticeHeld = 1;
 }
 
 // The user entries read: an unexpected failure class shows the entries
@@ -429,14 +434,7 @@ void OnlineSessionScreen::SessionState21() {
   if (failureClass == 1 || failureClass == 2) {
     HandleCommandFailure();
   } else if (failureClass == fd::kFailureClassNoticeOnly) {
-    stepHeld = 0;
-    AbandonServiceWait();
-    if (statusPanel != nullptr) CloseListStatePanel(statusPanel);
-    if (PostScreenCode(fd::kStepProfileNotice) != 0) {
-      IssueServiceRequest(GetOnlineFailureTextId(gFrontEndCommandObject), nullptr);
-      if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kNoticeShownFlag] = 1;
-      lobbyNoticeHeld = 1;
-    }
+    ShowLobbyNotice(GetOnlineFailureTextId(gFrontEndCommandObject));
   } else {
     ShowNoticeThenBack(fd::kNoticeSessionEntriesFailed);
   }

@@ -108,6 +108,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // While the lobby waits for the other players (states 9 to 13): true once
   // the session's host is gone, after the notice is asked.
   bool LeaveLostSession();
+  void ShowLobbyNotice(int32_t textId);
   void SessionState22();
   // The match start: the record screen closed, the persistent records
   // released, the actor slots reset and waited for, the match prepared.
