@@ -166,7 +166,9 @@ void RemoveModelPackSeams() { gModelPackPorts = ModelPackPorts{}; }
 // the right stick (pad word bit 15, which no pad command and no move of the
 // computer control sets either) throws the punch and opens its 'CCBO'
 // window, in which the CCBO command table's pad conditions chain a
-// follow-up; none while the fighter is held.
+// follow-up; a fresh pull of the right trigger (pad word bit 13, which no
+// other road's player pulls) requests the kick's third form (sub-state
+// kTriggerMoveSubState); none while the fighter is held.
 int32_t PadButton6Pressed(const TaskgPAD* pad) { return TestPadCommand(pad, 6, kPadPressedNow); }
 constexpr uint32_t kLeftStickClickBit = 1u << 14;
 int32_t PadLeftStickClicked(const TaskgPAD* pad) {
@@ -176,6 +178,10 @@ constexpr uint32_t kRightStickClickBit = 1u << 15;
 int32_t PadRightStickClicked(const TaskgPAD* pad) {
   return (pad->padWord & kRightStickClickBit) != 0 && (pad->previousPadWord & kRightStickClickBit) == 0 ? 1
                                                                                                         : 0;
+}
+constexpr uint32_t kRightTriggerBit = 1u << 13;
+int32_t PadRightTriggerPulled(const TaskgPAD* pad) {
+  return (pad->padWord & kRightTriggerBit) != 0 && (pad->previousPadWord & kRightTriggerBit) == 0 ? 1 : 0;
 }
 
 constexpr YNavReactionRow kMatchYNavReactionRows[] = {
@@ -187,6 +193,7 @@ constexpr YNavReactionRow kMatchYNavReactionRows[] = {
     {&PadStreamTest47, 1, 0, 0, 0, 0, 1},
     {&PadStreamTest48, 2, 0, 0, 0, 0, 1},
     {&PadRightStickClicked, 1, 0, 0, 1, 1, 1},
+    {&PadRightTriggerPulled, 2, kTriggerMoveSubState, 0, 0, 0, 1},
 };
 
 void InstallFighterMoveSeams() {

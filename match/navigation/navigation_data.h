@@ -81,6 +81,10 @@ inline constexpr YNavReactionTable kDefaultYNavReactionTable{};
 // The sub-state the match's reaction row of the left stick's click asks
 // for the fighter's kick in: the kick's second form, a motion of its own.
 inline constexpr int32_t kClickMoveSubState = 3;
+// The sub-state the reaction row of a fresh pull of the right trigger asks
+// for the fighter's kick in: the kick's third form, clear of the click
+// move's parts (sub-states 3 to 6).
+inline constexpr int32_t kTriggerMoveSubState = 8;
 // The placement data (the records of LoadPlacementRecords), read at boot
 // from the game data folder.
 inline constexpr const char* kPlacementDataFile = "data/placement.pac";

@@ -526,8 +526,9 @@ TEST(MatchSeams, TheBodysItemRecordsAreTheSlotItemsTheActorsRecordNames) {
 // click of the left stick the kick's second form, the D-pad's up and down
 // (buttons 0 and 2) the punch and its right and left (1 and 3) the kick,
 // and a fresh click of the right stick (bit 15) the punch, also while
-// running ahead, with the 'CCBO' task told; none while the fighter is
-// held; removing the seams empties the table.
+// running ahead, with the 'CCBO' task told, and a fresh pull of the right
+// trigger (bit 13) the kick's third form; none while the fighter is held;
+// removing the seams empties the table.
 TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
   InstallMatchSeams();
   struct Row {
@@ -537,9 +538,10 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
     int32_t running;   // the entry taken running ahead, 0 none
     int32_t notify;    // the 'CCBO' task is told
   };
-  const Row rows[] = {{1, 0, 1u << 4, 0, 0}, {2, 0, 1u << 6, 0, 0}, {2, kClickMoveSubState, 1u << 14, 0, 0},
-                      {1, 0, 1u << 0, 0, 0}, {2, 0, 1u << 1, 0, 0}, {1, 0, 1u << 2, 0, 0},
-                      {2, 0, 1u << 3, 0, 0}, {1, 0, 1u << 15, 1, 1}};
+  const Row rows[] = {
+      {1, 0, 1u << 4, 0, 0}, {2, 0, 1u << 6, 0, 0},  {2, kClickMoveSubState, 1u << 14, 0, 0},
+      {1, 0, 1u << 0, 0, 0}, {2, 0, 1u << 1, 0, 0},  {1, 0, 1u << 2, 0, 0},
+      {2, 0, 1u << 3, 0, 0}, {1, 0, 1u << 15, 1, 1}, {2, kTriggerMoveSubState, 1u << 13, 0, 0}};
   TaskgPAD pad(nullptr);
   for (size_t i = 0; i < std::size(rows); ++i) {
     SCOPED_TRACE(i);
@@ -561,8 +563,8 @@ TEST(MatchSeams, TheNavigatorsPadReactionRowsRequestThePunchAndTheKick) {
       EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad) != 0, i == b) << i << " " << b;
     }
   }
-  // A click held from the frame before is no fresh click.
-  for (size_t i : {size_t(2), size_t(7)}) {
+  // A click (or the trigger) held from the frame before is no fresh one.
+  for (size_t i : {size_t(2), size_t(7), size_t(8)}) {
     pad.padWord = pad.previousPadWord = pad.pressedNow = rows[i].button;
     EXPECT_EQ(gYNavReactionTable.rows[i].rowTest(&pad), 0) << i;
   }

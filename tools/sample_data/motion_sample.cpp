@@ -80,6 +80,11 @@ constexpr uint8_t kClickMoveOpcodes[] = {kS4atOpRestartMotion,
                                          kS4atOpRequestMotion,
                                          kS4atOpClearWordA,
                                          kS4atOpClearGate};
+// The 'S4AT' events the trigger move and its parts carry, besides those of
+// the click move.
+constexpr uint8_t kTriggerMoveOpcodes[] = {
+    kS4atOpActorPreset, kS4atOpFacadeAction, kS4atOpFacadeActionWord,   kS4atOpPostCue,      kS4atOpPostCueAt,
+    kS4atOpSetTurn,     kS4atOpMoveByOffset, kS4atOpRequestActionTimed, kS4atOpRequestAction};
 // The match camera's codes the click move's camera event uses.
 constexpr uint8_t kCameraBlur = 22;
 constexpr uint8_t kCameraRetarget = 113, kCameraRetargetTimed = 116, kCameraReturnToDefault = 128;
@@ -113,6 +118,7 @@ std::array<uint8_t, 256> SampleEventLengths() {
   // The click move's events, as long as the fighters' event records are.
   for (uint8_t op : kClickMoveOpcodes) set(op, kS4atRecordLengths[op]);
   set(kS4atOpActionWithAlternate, kS4atRecordLengths[kS4atOpActionWithAlternate]);
+  for (uint8_t op : kTriggerMoveOpcodes) set(op, kS4atRecordLengths[op]);
   // Its camera event's codes: the blur (frames, effect frames), the
   // retargets (rule, and a duration or a second rule) and the return to the
   // default (duration).
@@ -264,6 +270,38 @@ const std::vector<FighterMotionEvent> kClickFollowEvents = {
       kSampleClickLastSubState}}};
 const std::vector<FighterMotionEvent> kClickLastEvents = {{kSampleClickPartKeys, {kSampleHandBackOpcode}}};
 
+// The trigger move's events. Key 2: the fighter's preset, the facade's
+// action and action word, the cue at the fighter and at an offset in front
+// of it. Key 4: a turn; key 6: a step towards the fighter's front (its
+// heading kept); key 8: the turn back. The last key asks for the second
+// part.
+std::vector<FighterMotionEvent> TriggerMoveEvents() {
+  const int16_t ahead = kSampleTriggerStep;
+  return {
+      {2, Join({{kS4atOpActorPreset, kSampleTriggerPreset},
+                {kS4atOpFacadeAction, kSampleTriggerMoveSubState},
+                {kS4atOpFacadeActionWord, Low(kSampleKickAction), High(kSampleKickAction)},
+                {kS4atOpPostCue, kSampleTriggerCue, kSampleTriggerCueGroup, kSampleTriggerCueBank},
+                {kS4atOpPostCueAt, kSampleTriggerCue, kSampleTriggerCueGroup, kSampleTriggerCueBank, 0, 0, 0,
+                 0, Low(ahead), High(ahead)}})},
+      {4, {kS4atOpSetTurn, Low(kSampleTriggerTurn), High(kSampleTriggerTurn)}},
+      {6, {kS4atOpMoveByOffset, 0, 0, 0, 0, Low(ahead), High(ahead), 0, 0}},
+      {8, {kS4atOpSetTurn, Low(-kSampleTriggerTurn), High(-kSampleTriggerTurn)}},
+      {kSampleTriggerMoveKeys,
+       {kS4atOpRequestMotion, Low(kSampleKickAction), High(kSampleKickAction),
+        uint8_t(kSampleTriggerMoveSubState + 1)}},
+  };
+}
+// The second part asks for the step back over a few frames, the step back
+// for the settle, which hands the fighter back.
+const std::vector<FighterMotionEvent> kTriggerPartEvents = {
+    {kSampleTriggerPartKeys,
+     {kS4atOpRequestActionTimed, kSampleTriggerStepAction, kSampleTriggerStepFrames}}};
+const std::vector<FighterMotionEvent> kTriggerStepEvents = {
+    {kSampleTriggerPartKeys, {kS4atOpRequestAction, kSampleTriggerSettleAction}}};
+const std::vector<FighterMotionEvent> kTriggerSettleEvents = {
+    {kSampleTriggerPartKeys, {kSampleHandBackOpcode}}};
+
 std::vector<FighterMotion> FighterMotions() {
   std::vector<FighterMotion> motions = {
       {kSampleStanceAction, kSampleStanceKeys, kStanceEvents},
@@ -274,6 +312,11 @@ std::vector<FighterMotion> FighterMotions() {
       {kSampleClickMoveAction, kSampleClickMoveKeys, ClickMoveEvents(), kSampleClickMoveSubState},
       {kSampleClickMoveAction, kSampleClickPartKeys, kClickFollowEvents, kSampleClickFollowSubState},
       {kSampleClickMoveAction, kSampleClickPartKeys, kClickLastEvents, kSampleClickLastSubState},
+      {kSampleKickAction, kSampleTriggerMoveKeys, TriggerMoveEvents(), kSampleTriggerMoveSubState},
+      {kSampleKickAction, kSampleTriggerPartKeys, kTriggerPartEvents,
+       uint8_t(kSampleTriggerMoveSubState + 1)},
+      {kSampleTriggerStepAction, kSampleTriggerPartKeys, kTriggerStepEvents},
+      {kSampleTriggerSettleAction, kSampleTriggerPartKeys, kTriggerSettleEvents},
   };
   for (uint8_t bank = 0; bank < kSampleCommandBanks; ++bank)
     motions.push_back({kSampleCommandAction, kSampleCommandKeys,

@@ -1146,6 +1146,33 @@ inline constexpr uint8_t kSampleClickRopePoint = 1;  // the data's point byte: b
 inline constexpr int16_t kSampleClickMoveTurn = 2048;
 inline constexpr uint8_t kSampleClickVibration = 0;
 inline constexpr uint8_t kSampleClickBlurFrames = 20;
+// The trigger move: the kick (kSampleKickAction) in sub-state
+// kSampleTriggerMoveSubState, its own motion, which a fresh pull of the
+// right trigger requests (no other road's player pulls it). Its motion's
+// events at key 2 give the fighter its preset (code kSampleTriggerPreset,
+// the preset table's first values), ask the record host's facade for an
+// action and an action word and post a cue (kSampleTriggerCue, in its
+// group and bank) at the fighter and at an offset from it; at key 4 they
+// turn the fighter by kSampleTriggerTurn (16-bit angle units), at key 6
+// move it kSampleTriggerStep (tenths) towards its front and at key 8 turn
+// it back. Its last key asks for its second part (sub-state
+// kSampleTriggerMoveSubState + 1, kSampleTriggerPartKeys keys), which at
+// its last key asks for the step back (kSampleTriggerStepAction, a motion
+// id of one byte) at time 2 x kSampleTriggerStepFrames; the step back at
+// its last key asks for the settle (kSampleTriggerSettleAction), which
+// hands the fighter back to navigation at its last key.
+inline constexpr uint8_t kSampleTriggerMoveSubState = uint8_t(kTriggerMoveSubState);
+inline constexpr uint16_t kSampleTriggerMoveKeys = 12;
+inline constexpr uint16_t kSampleTriggerPartKeys = 8;
+inline constexpr uint8_t kSampleTriggerPreset = 5;
+inline constexpr uint8_t kSampleTriggerCue = 3;
+inline constexpr uint8_t kSampleTriggerCueGroup = 1;
+inline constexpr uint8_t kSampleTriggerCueBank = 0;
+inline constexpr int16_t kSampleTriggerTurn = 1024;
+inline constexpr int16_t kSampleTriggerStep = -50;
+inline constexpr uint8_t kSampleTriggerStepAction = 204;
+inline constexpr uint8_t kSampleTriggerSettleAction = 205;
+inline constexpr uint8_t kSampleTriggerStepFrames = 4;
 inline constexpr int32_t kSampleDefaultProfileId = 201;
 inline constexpr int32_t kSampleAutomaticFighterId = 100;
 // The id records' profiles pack (front_end_helpers_data's
