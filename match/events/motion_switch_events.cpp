@@ -3,6 +3,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/log.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/math/matrix.h"
@@ -398,6 +399,11 @@ int32_t EventMoveByOffset(TaskS4AT* task, EventRecord record) {
   Vector4 w{float(d1) * kScriptPositionScale, dy, float(d3) * kScriptPositionScale, kFloatZero};
   TransformVectorByTranspose(&w, rotation);
   const Vector4 moved{position.x + w.x, position.y + w.y, position.z + w.z, position.w};
+  // A step is rare (one record of a move): the debug log names how far it
+  // takes the object along the ground.
+  if (const auto* stepping = dynamic_cast<const Actor*>(object))
+    EngineLog().debug("fighter {}: steps {:.1f} along the ground", stepping->tableIndex,
+                      std::sqrt(w.x * w.x + w.z * w.z));
   const Vector4 ground = object->positionSource != nullptr ? *object->positionSource : position;
   Vector4 local{ground.x - moved.x, ground.y - moved.y, ground.z - moved.z, ground.w - moved.w};
   if (moho != nullptr) local.y = OriginY(moho) - dy;

@@ -1502,4 +1502,22 @@ inline std::string GroundEngagementRoad() {
   return script;
 }
 
+// The trigger move: the road to the match scene; from the fight's start
+// the player walks at the computer's fighter (the stick to the right) and,
+// once there, pulls the right trigger (the trigger move, which no other
+// road pulls) at each of kTriggerMovePresses, walking on between them;
+// closed at kTriggerMoveCloseFrame.
+inline constexpr int kTriggerMovePresses[] = {4600, 4800};
+inline constexpr int kTriggerMoveCloseFrame = 5000;
+inline std::string TriggerMoveRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (int f : kTriggerMovePresses)
+    script +=
+        std::to_string(f) + " 0 RT=255 LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kTriggerMoveCloseFrame);
+  return script;
+}
+
 }  // namespace scripted_roads

@@ -927,6 +927,16 @@ std::vector<Road> AllRoads() {
         "CMIF: fighter 1 step 50 gate wait 10 state 1 -> 2", "CMIF: fighter 1 issues move 50 ",
         "fighter 0: action 20500 -> 2020", "CMIF: a decision takes trigger 0 response ",
         "CMIF: fighter 1 issues move 10 "}});
+  roads.push_back(
+      {"trigger_move",
+       kDebugLog,
+       "The fighter's move of the right trigger (the kick's third form) in the fight, twice: "
+       "its motion's events (a preset, the facade's actions, cues, a turn and a step, the turn "
+       "back), then its second part, a timed step back and a settle that hands the fighter "
+       "back to its stance.",
+       scripted_roads::TriggerMoveRoad(),
+       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2400", "fighter 0: action 2400 -> 2400",
+        "fighter 0: action 2400 -> 204", "fighter 0: action 204 -> 205", "fighter 0: action 20500 -> 2400"}});
   roads.push_back({"ground_engagement",
                    kDebugLog,
                    "The drop to the mat: in the fight the player takes the stance command with the stick "
