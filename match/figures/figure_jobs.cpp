@@ -265,15 +265,22 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder) {
 }
 
 void BuildFirstClassPalettes(FigureSceneData* data) {
-  if (data->poseBlock == nullptr || data->holdWordB != 0) return;
+  if (data->poseBlock == nullptr || data->figureMeshes == nullptr || data->holdWordB != 0) return;
   for (int32_t k = 0; k < kPrimaryFigureCount; ++k) {
     SkeletonModel* model = data->primaryEntries[k];
     if (model == nullptr || model->skinMatrices == nullptr) continue;
-    const int32_t bones = model->BoneCount();
     // The first table names the bones of the kind's first group, the second
     // those of the two others (the third group's meshes are the second's
     // when it has none of its own).
     const int32_t slots[3] = {k, kFigureKindCount + k, 2 * kFigureKindCount + k};
+    // The figure's tasks, visited just before, pose the model's local
+    // matrices; the skin matrices a kind's meshes take follow them once the
+    // pose is carried down the skeleton (a kind without meshes skins nothing).
+    if (data->figureMeshes[slots[0]] == nullptr && data->figureMeshes[slots[1]] == nullptr &&
+        data->figureMeshes[slots[2]] == nullptr)
+      continue;
+    model->PostPoseUpdate();
+    const int32_t bones = model->BoneCount();
     for (int32_t g = 0; g < 3; ++g) {
       const int32_t* entries = data->indexTables[g == 0 ? 0 : 1][k];
       FigurePoseRecord& pose = data->poseBlock[slots[g]];
