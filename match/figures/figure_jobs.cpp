@@ -1,8 +1,10 @@
 // The figure meshes' graphics buffers and the per-frame jobs of the figure
 // set: the buffer-set swap, the write-buffer preparation and the skinning.
 #include <cstring>
+#include <string>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
 #include "match/figures/detail/figure_arrays.h"
@@ -51,6 +53,49 @@ class JobGuard {
 };
 
 FigureSceneData* DataOf(FigureSceneData** holder) { return holder != nullptr ? *holder : nullptr; }
+
+// One skinning pass's sub-meshes and vertices by influence count, and the
+// sums of the positions it wrote.
+struct SkinPassTally {
+  uint32_t subMeshes[4] = {};
+  uint32_t vertices[4] = {};
+  float sums[4][3] = {};
+  void Add(const SkinSubMeshView& s, const uint8_t* out) {
+    const int32_t kind = s.influences - 1;
+    ++subMeshes[kind];
+    vertices[kind] += uint32_t(s.vertexCount > 0 ? s.vertexCount : 0);
+    for (int32_t v = 0; v < s.vertexCount; ++v)
+      for (int32_t c = 0; c < 3; ++c) {
+        float p;
+        std::memcpy(&p, out + size_t(v) * kSkinVertexBytes + 4 * size_t(c), 4);
+        sums[kind][c] += p;
+      }
+  }
+};
+
+// The log names the first pass that wrote vertices, then, once per
+// influence count, the first pass whose vertices lie elsewhere.
+void LogSkinPass(FigureSceneData* data, const SkinPassTally& tally) {
+  uint32_t total = 0;
+  for (uint32_t n : tally.subMeshes) total += n;
+  if (total == 0) return;
+  if (data->skinLogged == 0) {
+    data->skinLogged = 1;
+    std::memcpy(data->firstSkinSums, tally.sums, sizeof tally.sums);
+    std::string kinds;
+    for (int32_t k = 0; k < 4; ++k)
+      kinds += fmt::format("{}{} of {} ({} vertices)", k == 0 ? "" : ", ", tally.subMeshes[k], k + 1,
+                           tally.vertices[k]);
+    EngineLog().debug("stage figures: skinned {} sub-meshes by influences: {}", total, kinds);
+    return;
+  }
+  for (int32_t k = 0; k < 4; ++k) {
+    if (data->skinMovedLogged[k] != 0 || tally.subMeshes[k] == 0) continue;
+    if (std::memcmp(tally.sums[k], data->firstSkinSums[k], sizeof tally.sums[k]) == 0) continue;
+    data->skinMovedLogged[k] = 1;
+    EngineLog().debug("stage figures: the sub-meshes of {} influences skinned to moved vertices", k + 1);
+  }
+}
 
 }  // namespace
 
@@ -220,15 +265,22 @@ void PrepareFigureWriteBuffers(FigureSceneData** holder) {
 }
 
 void BuildFirstClassPalettes(FigureSceneData* data) {
-  if (data->poseBlock == nullptr || data->holdWordB != 0) return;
+  if (data->poseBlock == nullptr || data->figureMeshes == nullptr || data->holdWordB != 0) return;
   for (int32_t k = 0; k < kPrimaryFigureCount; ++k) {
     SkeletonModel* model = data->primaryEntries[k];
     if (model == nullptr || model->skinMatrices == nullptr) continue;
-    const int32_t bones = model->BoneCount();
     // The first table names the bones of the kind's first group, the second
     // those of the two others (the third group's meshes are the second's
     // when it has none of its own).
     const int32_t slots[3] = {k, kFigureKindCount + k, 2 * kFigureKindCount + k};
+    // The figure's tasks, visited just before, pose the model's local
+    // matrices; the skin matrices a kind's meshes take follow them once the
+    // pose is carried down the skeleton (a kind without meshes skins nothing).
+    if (data->figureMeshes[slots[0]] == nullptr && data->figureMeshes[slots[1]] == nullptr &&
+        data->figureMeshes[slots[2]] == nullptr)
+      continue;
+    model->PostPoseUpdate();
+    const int32_t bones = model->BoneCount();
     for (int32_t g = 0; g < 3; ++g) {
       const int32_t* entries = data->indexTables[g == 0 ? 0 : 1][k];
       FigurePoseRecord& pose = data->poseBlock[slots[g]];
@@ -277,6 +329,7 @@ void SkinFigureMeshes(FigureSceneData** holder) {
     BuildFirstClassPalettes(data);
     BuildSecondClassPalettes(data);
     FigureBonePalette palette;
+    SkinPassTally tally;
     for (int32_t i = 0; i < kFigureMeshSlots; ++i) {
       const FigureMesh* mesh = data->figureMeshes[i];
       MeshSlotRecord& slot = data->meshSlots[i];
@@ -296,8 +349,10 @@ void SkinFigureMeshes(FigureSceneData** holder) {
           }
         }
         kernel(data, &s, palette.matrices, pointers[k]);
+        tally.Add(s, pointers[k]);
       }
     }
+    LogSkinPass(data, tally);
     if (data->skinState == 3) data->skinState = 4;
   }
   // The point groups' cull ends the job, under the same lock: it fills the

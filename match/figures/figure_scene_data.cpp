@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -148,6 +149,11 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
         continue;
       }
       data->figureMeshes[g * kFigureKindCount + k] = mesh;
+      std::string kinds;
+      for (const SkinSubMeshView& sub : mesh->subMeshes)
+        kinds += fmt::format(" {}x{}", sub.vertexCount, sub.influences);
+      EngineLog().debug("stage figures: mesh slot {} holds {} sub-meshes (vertices x influences:{})",
+                        g * kFigureKindCount + k, mesh->subMeshes.size(), kinds);
     }
   }
   // The shared entry: a new data node replaces the old one.

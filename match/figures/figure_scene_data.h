@@ -136,6 +136,13 @@ struct FigureSceneData {
   // `closing` set once the teardown began (they then do nothing).
   std::atomic<uint32_t> pendingJobs{0};
   std::atomic<uint32_t> closing{0};
+  // What the log tells of the skinning (the skinning job's own): whether
+  // the first pass that wrote vertices was named, and per influence count
+  // the sum of the positions that pass wrote and whether a later pass was
+  // seen to write others (the bones moved).
+  uint32_t skinLogged = 0;
+  float firstSkinSums[4][3] = {};
+  uint32_t skinMovedLogged[4] = {};
   // The far figures' quad: four vertices and the indices 0, 1, 2, 3.
   d3d::VertexBuffer* quadVertices = nullptr;
   d3d::IndexBuffer* quadIndices = nullptr;

@@ -313,23 +313,31 @@ TEST_F(FigureTest, PartTablesNameTheKindsBonesUpToItsBoneCount) {
 // The kind's skin matrices reach the pose records through the part tables:
 // the first table for the first group's slot, the second for the two
 // others; entries of -1 or past the bones copy nothing; the second hold
-// word stops the copies.
+// word stops the copies. A kind with no mesh in any of its groups skins
+// nothing and gets no copies.
 TEST_F(FigureTest, PalettesFollowThePartTables) {
   FigureSceneData data;
   FigurePoseRecord poses[kFigureMeshSlots];
   for (FigurePoseRecord& p : poses)
     for (Matrix4& m : p.matrices) MatrixIdentity(&m);
   data.poseBlock = poses;
+  FigureMesh* meshes[kFigureMeshSlots] = {};
+  FigureMesh mesh;
+  data.figureMeshes = meshes;
   ResetPartNodeTables(&data);
-  CountedModel model(3);
+  CountedModel model(3), meshless(3);
   const int32_t k = 4;
+  meshes[2 * kFigureKindCount + k] = &mesh;  // the third group's alone
   data.primaryEntries[k] = &model;
+  data.primaryEntries[k + 1] = &meshless;
   const int32_t tableA[4] = {2, 0, -1, 3};  // 3 is past the model's bones
   const int32_t tableB[4] = {1, 1, 2, 7};
   for (int32_t j = 0; j < 4; ++j) {
     data.indexTables[0][k][j] = tableA[j];
     data.indexTables[1][k][j] = tableB[j];
   }
+  for (int32_t t = 0; t < 2; ++t)
+    for (int32_t j = 0; j < 3; ++j) data.indexTables[t][k + 1][j] = j;
   BuildFirstClassPalettes(&data);
   auto y = [&](int32_t slot, int32_t j) { return poses[slot].matrices[j].at(3, 1); };
   EXPECT_EQ(y(k, 0), 12.0f);
@@ -342,7 +350,7 @@ TEST_F(FigureTest, PalettesFollowThePartTables) {
     EXPECT_EQ(y(slot, 2), 12.0f);
     EXPECT_EQ(y(slot, 3), 0.0f);
   }
-  EXPECT_EQ(y(k + 1, 0), 0.0f);  // another kind
+  for (int32_t g = 0; g < 3; ++g) EXPECT_EQ(y(g * kFigureKindCount + k + 1, 0), 0.0f);  // no meshes
   data.indexTables[0][k][2] = 1;
   data.holdWordB = 1;
   BuildFirstClassPalettes(&data);
@@ -350,8 +358,9 @@ TEST_F(FigureTest, PalettesFollowThePartTables) {
   data.holdWordB = 0;
   BuildFirstClassPalettes(&data);
   EXPECT_EQ(y(k, 2), 11.0f);
-  data.primaryEntries[k] = nullptr;
+  data.primaryEntries[k] = data.primaryEntries[k + 1] = nullptr;
   data.poseBlock = nullptr;
+  data.figureMeshes = nullptr;
 }
 
 // The shared figure entry: a node data file with a three-bone chain (the

@@ -307,6 +307,34 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   EXPECT_GT(farthestZ, start);
   EXPECT_LE(farthestZ, start + sample_data::kSampleSlopeRegionHalf);
 
+  // The chosen stage's figure pack gives the crowd's figure kind a skinned
+  // mesh of one sub-mesh per influence count: its loader names them, the
+  // skinning job's first pass writes each through its kernel, and as the
+  // figures' action bends their bones every kernel writes the vertices
+  // elsewhere. The first stage's figures have no mesh and nothing skins.
+  ASSERT_EQ(chosen, sample_data::kSampleSkinnedFigureStage);
+  const int32_t vertices = 2 * sample_data::kSampleSkinnedPanelColumns;
+  std::string kinds, skinned;
+  for (int32_t influences : sample_data::kSampleSkinnedFigureInfluences) {
+    kinds += fmt::format(" {}x{}", vertices, influences);
+    skinned += fmt::format("{}1 of {} ({} vertices)", skinned.empty() ? "" : ", ", influences, vertices);
+  }
+  const size_t subMeshes = std::size(sample_data::kSampleSkinnedFigureInfluences);
+  const std::string meshLine =
+      fmt::format("stage figures: mesh slot {} holds {} sub-meshes (vertices x influences:{})",
+                  sample_data::kSampleSkinnedFigureKind, subMeshes, kinds);
+  const std::string skinLine = fmt::format("stage figures: skinned {} sub-meshes by influences: ", subMeshes);
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage figures: mesh slot"), 0u) << r.log;
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), skinLine), 0u) << r.log;
+  ExpectInOrder(second, {meshLine, skinLine + skinned, "match flow: step kind 8 -> 9"});
+  EXPECT_EQ(CountOf(second, "stage figures: mesh slot"), 1u) << second;
+  const std::string skinnedFrom = second.substr(second.find(skinLine));
+  for (int32_t influences : sample_data::kSampleSkinnedFigureInfluences) {
+    const std::string moved =
+        fmt::format("stage figures: the sub-meshes of {} influences skinned to moved vertices", influences);
+    EXPECT_EQ(CountOf(skinnedFrom, moved), 1u) << second;
+  }
+
   // The second match's fighters come from the records list's two-player
   // record screen, which hides both and shows only the first again; the
   // road's last presses take the results' first choice into a rematch,

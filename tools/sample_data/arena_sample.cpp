@@ -14,6 +14,7 @@
 #include "match/stage/stage_anim_data.h"
 #include "render/services/services_data.h"
 #include "sdk/d3dx/surface_compression.h"
+#include "tools/fixtures/figure_mesh_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -287,6 +288,41 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> SampleStageModels(int32_t
   return models;
 }
 
+std::vector<uint8_t> SampleSkinnedFigureMesh() {
+  // The figure skeleton's bones in palette order, and the palette entries
+  // of the panels' lower and upper rows.
+  const std::vector<uint8_t> bones = {0, 1, 2};
+  const uint8_t lower[4] = {0, 1, 2, 1}, upper[4] = {1, 2, 0, 2};
+  const int32_t panels = int32_t(std::size(kSampleSkinnedFigureInfluences));
+  const float width = kSampleSkinnedPanelWidth;
+  std::vector<fixtures::SkinSubMeshSpec> subMeshes;
+  for (int32_t p = 0; p < panels; ++p) {
+    fixtures::SkinSubMeshSpec s;
+    s.influences = kSampleSkinnedFigureInfluences[p];
+    s.boneList = bones;
+    const float left = (float(p) - 0.5f * float(panels)) * width;
+    std::vector<uint16_t> strip;
+    for (int32_t c = 0; c < kSampleSkinnedPanelColumns; ++c) {
+      const float x = left + width * float(c) / float(kSampleSkinnedPanelColumns - 1);
+      for (int32_t row = 0; row < 2; ++row) {
+        fixtures::SkinVertexSpec v;
+        v.position[0] = x;
+        v.position[1] = SampleHeight(row == 0 ? kSampleFigureHipHeight : kSampleSkinnedPanelTop);
+        v.normal[2] = -1.0f;
+        for (int32_t k = 0; k < 4; ++k) v.bones[k] = row == 0 ? lower[k] : upper[k];
+        for (int32_t k = 0; k < 3; ++k) v.weights[k] = kSampleSkinnedWeights[k];
+        v.uv[0] = float(c) / float(kSampleSkinnedPanelColumns - 1);
+        v.uv[1] = float(row);
+        strip.push_back(uint16_t(s.vertices.size()));
+        s.vertices.push_back(v);
+      }
+    }
+    s.strips = {strip};
+    subMeshes.push_back(std::move(s));
+  }
+  return fixtures::WriteFigureMesh(subMeshes);
+}
+
 std::vector<uint8_t> SampleStagePack(int32_t code) {
   fixtures::StagePackSpec recipe;
   // A floor (drawn as it lies: not turned to the camera, as a "b" object
@@ -342,16 +378,18 @@ std::vector<uint8_t> SampleStagePack(int32_t code) {
   figure.bones = {{"Hips", {0.0f, SampleHeight(kSampleFigureHipHeight), 0.0f}, {0, 0, 0}, -1},
                   {"Spine", {0.0f, SampleHeight(15.0f), 0.0f}, {0, 0, 0}, 0},
                   {"Head", {0.0f, SampleHeight(25.0f), 0.0f}, {0, 0, 0}, 1}};
-  recipe.otherEntries.push_back(
-      {uint16_t(kStageMotionObjectKey),
-       fixtures::WritePack({{uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain,
-                             fixtures::WriteResourceSet({{"figure", {3, 3, 3, 3}}})},
-                            {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib,
-                             fixtures::WriteModelDataFile(figure)},
-                            {uint16_t(kFigurePlacementEntry), fixtures::PackEntryKind::Plain,
-                             CrowdTable(kSampleCrowdNearFigures, kRingHalfSize * kSampleCrowdNearDistance)},
-                            {uint16_t(kFigurePointEntry), fixtures::PackEntryKind::Plain,
-                             CrowdTable(kSampleCrowdFarFigures, kRingHalfSize * kSampleCrowdFarDistance)}})});
+  std::vector<fixtures::PackEntrySpec> figureEntries = {
+      {uint16_t(kFigureResourceEntry), fixtures::PackEntryKind::Plain,
+       fixtures::WriteResourceSet({{"figure", {3, 3, 3, 3}}})},
+      {uint16_t(kFigureSharedEntry), fixtures::PackEntryKind::Zlib, fixtures::WriteModelDataFile(figure)},
+      {uint16_t(kFigurePlacementEntry), fixtures::PackEntryKind::Plain,
+       CrowdTable(kSampleCrowdNearFigures, kRingHalfSize * kSampleCrowdNearDistance)},
+      {uint16_t(kFigurePointEntry), fixtures::PackEntryKind::Plain,
+       CrowdTable(kSampleCrowdFarFigures, kRingHalfSize * kSampleCrowdFarDistance)}};
+  if (code == kSampleSkinnedFigureStage)
+    figureEntries.push_back({uint16_t(kFigureMeshEntryBase[0] + uint32_t(kSampleSkinnedFigureKind)),
+                             fixtures::PackEntryKind::Zlib, SampleSkinnedFigureMesh()});
+  recipe.otherEntries.push_back({uint16_t(kStageMotionObjectKey), fixtures::WritePack(figureEntries)});
   // The figures' reactions to the first fighter.
   recipe.motionTables = SampleFigureReactionTables();
   // The collision region under the floor: world to local moves the world's

@@ -1263,6 +1263,26 @@ inline constexpr float kSampleSlopeRegionRise = 1.0f;
 inline constexpr float kSampleSlopeRegionDrop = 4.0f;
 inline constexpr float kSampleSlopeRegionHalf = 40.0f;
 std::vector<uint8_t> SampleStagePack(int32_t code = kSampleFirstStage);
+// Stage kSampleSkinnedFigureStage's figure pack also holds a skinned mesh
+// for the first group of figure kind kSampleSkinnedFigureKind (the kind of
+// the crowd's figures, whose model node the plain action bends and turns):
+// one sub-mesh for each influence count of kSampleSkinnedFigureInfluences,
+// each a panel of kSampleSkinnedPanelColumns x 2 vertices in one strip,
+// kSampleSkinnedPanelWidth wide, side by side about the figure's centre,
+// from the hips' height up to kSampleSkinnedPanelTop. Its palette is the
+// figure skeleton's three bones (hips, spine, head); the lower vertices
+// hang from the hips and the spine, the upper ones from the spine and the
+// head, with the weights of kSampleSkinnedWeights (the last influence takes
+// what they leave), so every kernel blends bones that move. Only the stage
+// the stage-choice road plays second holds it.
+inline constexpr int32_t kSampleSkinnedFigureStage = kSampleRegionStage;
+inline constexpr int32_t kSampleSkinnedFigureKind = 0;
+inline constexpr int32_t kSampleSkinnedFigureInfluences[] = {1, 2, 3, 4};
+inline constexpr int32_t kSampleSkinnedPanelColumns = 3;
+inline constexpr float kSampleSkinnedPanelWidth = 10.0f;
+inline constexpr float kSampleSkinnedPanelTop = 140.0f;
+inline constexpr float kSampleSkinnedWeights[3] = {0.5f, 0.25f, 0.125f};
+std::vector<uint8_t> SampleSkinnedFigureMesh();
 // Their directory of the disc index (the stage file name's directory): one
 // file for each code of kSampleStageLooks.
 fixtures::DiscDirectorySpec SampleStageDirectory();
