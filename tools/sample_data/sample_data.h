@@ -428,6 +428,23 @@ inline constexpr uint32_t kSampleSetBGalleryNotes[2] = {754, 755};  // clipped, 
 inline constexpr uint32_t kSampleSetBGalleryListFrame = 756, kSampleSetBGalleryPictureFrame = 757;
 inline constexpr uint32_t kSampleSetBGalleryPlaceholder = 758;
 inline constexpr uint32_t kSampleGalleryNoteText = 29954;
+// Under the picture's frame, the gallery's glow: an animation of the set's
+// image list whose one entry carries the set's special name, drawn with
+// three pictures of the gallery (the special texture names of
+// ui/screen_set_b/set_b_data.h; the set has no fourth), each
+// kSampleGalleryGlowWidth x kSampleGalleryGlowHeight texels of one colour
+// (0xAARRGGBB). Its pass shows the first's red, the second's green and the
+// third's blue. The animation loops, so it stays while the gallery is open.
+inline constexpr uint32_t kSampleSetBGalleryGlow = 759;
+inline constexpr const char* kSampleGalleryGlowAnimation = "glowmark";
+inline constexpr uint32_t kSampleGalleryGlowColours[3] = {0xFFC03020u, 0xFF20A030u, 0xFF302090u};
+inline constexpr uint32_t kSampleGalleryGlowWidth = 96, kSampleGalleryGlowHeight = 64;
+inline constexpr int32_t kSampleGalleryGlowFrames = 30;
+inline constexpr float kSampleGalleryGlowX = 860, kSampleGalleryGlowY = 560;
+// The frame shows it centred on that place at half its texels' size, as
+// the screens' views draw their pictures.
+inline constexpr uint32_t kSampleGalleryGlowShownWidth = kSampleGalleryGlowWidth / 2;
+inline constexpr uint32_t kSampleGalleryGlowShownHeight = kSampleGalleryGlowHeight / 2;
 struct SampleRect {
   float x, y, w, h;
 };

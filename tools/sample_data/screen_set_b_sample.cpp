@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -155,6 +156,11 @@ void SetBGallery(SceneComposer& scene) {
   scene.Set(kSampleSetBGalleryClipEnd, ClipEndItem());
   const SampleRect& frame = kSampleGalleryPictureFrameBox;
   scene.Set(kSampleSetBGalleryPictureFrame, FrameItem(frame.x, frame.y, frame.w, frame.h));
+  fixtures::SceneItem glow = fixtures::AnimationItem(kSampleGalleryGlowAnimation);
+  glow.x = kSampleGalleryGlowX;
+  glow.y = kSampleGalleryGlowY;
+  // A negative play count loops.
+  scene.Set(kSampleSetBGalleryGlow, glow).spareValue = uint32_t(-1);
   const SampleRect& picture = kSampleGalleryPictureBox;
   fixtures::Scene2DElementSpec& placeholder =
       scene.Set(kSampleSetBGalleryPlaceholder,
@@ -173,7 +179,8 @@ void SetBGallery(SceneComposer& scene) {
                                              {kSampleSetBGalleryClipEnd, kSampleSetBGalleryClipEnd},
                                              {kSampleSetBGalleryNotes[1], kSampleSetBGalleryNotes[1]},
                                              {kSampleSetBGalleryPictureFrame, kSampleSetBGalleryPictureFrame},
-                                             {kSampleSetBGalleryPlaceholder, kSampleSetBGalleryPlaceholder}});
+                                             {kSampleSetBGalleryPlaceholder, kSampleSetBGalleryPlaceholder},
+                                             {kSampleSetBGalleryGlow, kSampleSetBGalleryGlow}});
 }
 
 // The gallery's pictures: the frames' nine pieces, each its one colour,
@@ -188,7 +195,27 @@ std::vector<fixtures::ResourceSetEntrySpec> GalleryPictures() {
   SampleCanvas sheet{2 * kSampleGallerySheetCell, kSampleGallerySheetCell};
   for (int32_t k = 0; k < 2; ++k) sheet.Fill(k * cell, 0, cell, cell, kSampleGallerySheetColours[k]);
   pictures.push_back({kSampleGallerySheetName, sheet.Png()});
+  for (int32_t k = 0; k < 3; ++k) {
+    const SampleCanvas glow{kSampleGalleryGlowWidth, kSampleGalleryGlowHeight, kSampleGalleryGlowColours[k]};
+    pictures.push_back({sbd::kSpecialTextureNames[k], glow.Png()});
+  }
   return pictures;
+}
+
+// The set's image list: the gallery's glow, one entry under the special
+// name, standing still.
+std::vector<fixtures::ResourceSetEntrySpec> SetBAnimations() {
+  fixtures::Ag2dAssetSpec asset;
+  asset.version = 1;
+  asset.endFrame = kSampleGalleryGlowFrames;
+  asset.names = {sbd::kSpecialEntryName};
+  asset.entries = {{0, 0, 0, 0}};
+  fixtures::Ag2dChannelSpec channel;
+  channel.kind = 2;
+  channel.keyForm = 0;
+  channel.end.frame = kSampleGalleryGlowFrames;
+  asset.channels = {channel};
+  return {{kSampleGalleryGlowAnimation, fixtures::WriteAg2dAsset(asset)}};
 }
 
 template <typename Config>
@@ -270,11 +297,12 @@ std::vector<uint8_t> SampleScreenSetBScene() {
 }
 
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {
-  const std::vector<uint8_t> pack = fixtures::WritePack(
-      {{0, fixtures::PackEntryKind::Zlib, SampleScreenSetBScene()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
-        fixtures::WriteResourceSet(GalleryPictures())},
-       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+  const std::vector<uint8_t> pack =
+      fixtures::WritePack({{0, fixtures::PackEntryKind::Zlib, SampleScreenSetBScene()},
+                           {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteResourceSet(GalleryPictures())},
+                           {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteResourceSet(SetBAnimations())}});
   return SampleSceneFiles(kScreenSetBSceneLoader, pack);
 }
 

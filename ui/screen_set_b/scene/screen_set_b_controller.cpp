@@ -38,6 +38,32 @@ const PictureNames& SetBPictureNames() {
   return names;
 }
 
+Scene2DResource* SetBScene() {
+  return gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
+}
+
+// The block of handles the scene's special binding resolves, the
+// controller's while it exists (one exists at a time). Kept outside the
+// controller, whose pictures end it.
+HandleRef gSpecialHandles[sbd::kSpecialTextureCount] = {};
+
+// The scene's special binding: its name and the block, each handle found
+// by name among the scene's pictures (a name the scene lacks leaves its
+// handle empty, which does not resolve). The scene's entries take it when
+// they are next bound, on their next draw.
+void BindSetBSpecial(Scene2DResource* resource) {
+  if (resource == nullptr) return;
+  for (int32_t k = 0; k < sbd::kSpecialTextureCount; ++k) {
+    gSpecialHandles[k] = HandleRef{0, nullptr};
+    FindScene2DResource(&gSpecialHandles[k], resource, sbd::kSpecialTextureNames[k]);
+  }
+  static_assert(sizeof sbd::kSpecialEntryName <= sizeof resource->specialName);
+  std::memset(resource->specialName, 0, sizeof resource->specialName);
+  std::memcpy(resource->specialName, sbd::kSpecialEntryName, sizeof sbd::kSpecialEntryName);
+  resource->specialHandles = gSpecialHandles;
+  resource->dirty = 1;
+}
+
 }  // namespace
 
 const char* ControllerPictureName(int32_t n) {
@@ -55,17 +81,23 @@ ScreenSetBController::ScreenSetBController() {
   gScreenSetFlowWords.profileChanged = &profileChanged;
   std::memset(recordArea.data(), 0, PlayerRecordLayout::kSize);
   ResetControllerKindTable(this);
-  const Scene2DResource* resource =
-      gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
+  Scene2DResource* resource = SetBScene();
   for (int32_t k = 0; k < sbd::kPictureCount; ++k) {
     HandleRef pair{0, nullptr};
     CopyName16Pair(&pair, resource, ControllerPictureName(k));
     ScreenViewSetup(&pictures[k], pair);
   }
+  BindSetBSpecial(resource);
 }
 
 ScreenSetBController::~ScreenSetBController() {
   if (gScreenSetBController == this) gScreenSetBController = nullptr;
+  // The scene outlives the controller: it must not keep our block.
+  if (Scene2DResource* resource = SetBScene();
+      resource != nullptr && resource->specialHandles == gSpecialHandles) {
+    resource->specialHandles = nullptr;
+    std::memset(resource->specialName, 0, sizeof resource->specialName);
+  }
   if (gScreenSetFlowWords.playerIndex == &playerIndex) gScreenSetFlowWords = ScreenSetFlowWords{};
 }
 
