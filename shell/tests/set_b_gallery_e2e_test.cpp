@@ -239,7 +239,7 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   // centred on its place, and nothing else. None of the three shows alone,
   // and the hub shows none of it.
   const Box glow = BoundsOf(gallery, GlowColour());
-  const int gw = int(sd::kSampleGalleryGlowShownWidth), gh = int(sd::kSampleGalleryGlowShownHeight);
+  const int gw = int(sd::kSampleGlowShownWidth), gh = int(sd::kSampleGlowShownHeight);
   const int gx = int(sd::kSampleGalleryGlowX) - gw / 2, gy = int(sd::kSampleGalleryGlowY) - gh / 2;
   ASSERT_GE(glow.x0, 0) << "no glow drawn";
   EXPECT_NEAR(glow.x0, gx, 1);

@@ -21,6 +21,7 @@
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_b/set_b_data.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 
@@ -156,7 +157,7 @@ void SetBGallery(SceneComposer& scene) {
   scene.Set(kSampleSetBGalleryClipEnd, ClipEndItem());
   const SampleRect& frame = kSampleGalleryPictureFrameBox;
   scene.Set(kSampleSetBGalleryPictureFrame, FrameItem(frame.x, frame.y, frame.w, frame.h));
-  fixtures::SceneItem glow = fixtures::AnimationItem(kSampleGalleryGlowAnimation);
+  fixtures::SceneItem glow = fixtures::AnimationItem(kSampleGlowAnimation);
   glow.x = kSampleGalleryGlowX;
   glow.y = kSampleGalleryGlowY;
   // A negative play count loops.
@@ -196,26 +197,15 @@ std::vector<fixtures::ResourceSetEntrySpec> GalleryPictures() {
   for (int32_t k = 0; k < 2; ++k) sheet.Fill(k * cell, 0, cell, cell, kSampleGallerySheetColours[k]);
   pictures.push_back({kSampleGallerySheetName, sheet.Png()});
   for (int32_t k = 0; k < 3; ++k) {
-    const SampleCanvas glow{kSampleGalleryGlowWidth, kSampleGalleryGlowHeight, kSampleGalleryGlowColours[k]};
-    pictures.push_back({sbd::kSpecialTextureNames[k], glow.Png()});
+    const SampleCanvas glow{kSampleGlowWidth, kSampleGlowHeight, kSampleGalleryGlowColours[k]};
+    pictures.push_back({screen_set_common_data::kSpecialPictureNames[k], glow.Png()});
   }
   return pictures;
 }
 
-// The set's image list: the gallery's glow, one entry under the special
-// name, standing still.
+// The set's image list: the gallery's glow.
 std::vector<fixtures::ResourceSetEntrySpec> SetBAnimations() {
-  fixtures::Ag2dAssetSpec asset;
-  asset.version = 1;
-  asset.endFrame = kSampleGalleryGlowFrames;
-  asset.names = {sbd::kSpecialEntryName};
-  asset.entries = {{0, 0, 0, 0}};
-  fixtures::Ag2dChannelSpec channel;
-  channel.kind = 2;
-  channel.keyForm = 0;
-  channel.end.frame = kSampleGalleryGlowFrames;
-  asset.channels = {channel};
-  return {{kSampleGalleryGlowAnimation, fixtures::WriteAg2dAsset(asset)}};
+  return {{kSampleGlowAnimation, SampleGlowAnimation()}};
 }
 
 template <typename Config>
@@ -294,6 +284,20 @@ std::vector<uint8_t> SampleScreenSetBScene() {
                                            {U(entrySub), U(entrySub + 5)}});
   SetBGallery(scene);
   return scene.Write();
+}
+
+std::vector<uint8_t> SampleGlowAnimation() {
+  fixtures::Ag2dAssetSpec asset;
+  asset.version = 1;
+  asset.endFrame = kSampleGlowFrames;
+  asset.names = {screen_set_common_data::kSpecialEntryName};
+  asset.entries = {{0, 0, 0, 0}};
+  fixtures::Ag2dChannelSpec channel;
+  channel.kind = 2;
+  channel.keyForm = 0;
+  channel.end.frame = kSampleGlowFrames;
+  asset.channels = {channel};
+  return fixtures::WriteAg2dAsset(asset);
 }
 
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {

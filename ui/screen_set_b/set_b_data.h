@@ -47,15 +47,6 @@ inline constexpr int32_t kSharedRowWords = 12;
 inline constexpr int32_t kPictureCount = 52;
 inline constexpr int32_t kPictureNameBytes = 24;
 inline constexpr int32_t kPictureExtraFirst = 47;  // pictures 47..51: the five further ones
-// The special binding the controller gives the set's 2D scene while it
-// exists: an entry of this (lower-case) name draws with the pictures of
-// these names, looked up in the scene's own pictures; the fourth chooses
-// the four-texture material when the scene has it, else three textures
-// draw.
-inline constexpr char kSpecialEntryName[] = "glow";
-inline constexpr int32_t kSpecialTextureCount = 4;
-inline constexpr const char* kSpecialTextureNames[kSpecialTextureCount] = {"glow_a", "glow_b", "glow_c",
-                                                                           "glow_d"};
 // The HMCl states that end an edit: 51 without a player record in use, else
 // 50.
 inline constexpr int32_t kHmclNoRecordState = 51, kHmclRecordState = 50;

@@ -9,8 +9,11 @@
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
+#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
 
 ScreenSetBController* gScreenSetBController = nullptr;
 
@@ -45,24 +48,7 @@ Scene2DResource* SetBScene() {
 // The block of handles the scene's special binding resolves, the
 // controller's while it exists (one exists at a time). Kept outside the
 // controller, whose pictures end it.
-HandleRef gSpecialHandles[sbd::kSpecialTextureCount] = {};
-
-// The scene's special binding: its name and the block, each handle found
-// by name among the scene's pictures (a name the scene lacks leaves its
-// handle empty, which does not resolve). The scene's entries take it when
-// they are next bound, on their next draw.
-void BindSetBSpecial(Scene2DResource* resource) {
-  if (resource == nullptr) return;
-  for (int32_t k = 0; k < sbd::kSpecialTextureCount; ++k) {
-    gSpecialHandles[k] = HandleRef{0, nullptr};
-    FindScene2DResource(&gSpecialHandles[k], resource, sbd::kSpecialTextureNames[k]);
-  }
-  static_assert(sizeof sbd::kSpecialEntryName <= sizeof resource->specialName);
-  std::memset(resource->specialName, 0, sizeof resource->specialName);
-  std::memcpy(resource->specialName, sbd::kSpecialEntryName, sizeof sbd::kSpecialEntryName);
-  resource->specialHandles = gSpecialHandles;
-  resource->dirty = 1;
-}
+HandleRef gSpecialHandles[kSceneSpecialHandles] = {};
 
 }  // namespace
 
@@ -87,17 +73,12 @@ ScreenSetBController::ScreenSetBController() {
     CopyName16Pair(&pair, resource, ControllerPictureName(k));
     ScreenViewSetup(&pictures[k], pair);
   }
-  BindSetBSpecial(resource);
+  GiveSceneSpecialBinding(resource, gSpecialHandles, scd::kSpecialEntryName, scd::kSpecialPictureNames);
 }
 
 ScreenSetBController::~ScreenSetBController() {
   if (gScreenSetBController == this) gScreenSetBController = nullptr;
-  // The scene outlives the controller: it must not keep our block.
-  if (Scene2DResource* resource = SetBScene();
-      resource != nullptr && resource->specialHandles == gSpecialHandles) {
-    resource->specialHandles = nullptr;
-    std::memset(resource->specialName, 0, sizeof resource->specialName);
-  }
+  TakeSceneSpecialBinding(SetBScene(), gSpecialHandles);
   if (gScreenSetFlowWords.playerIndex == &playerIndex) gScreenSetFlowWords = ScreenSetFlowWords{};
 }
 

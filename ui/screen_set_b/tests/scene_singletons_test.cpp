@@ -12,6 +12,8 @@
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace {
 
@@ -64,11 +66,11 @@ TEST_F(SetBSingletonsTest, TheControllerGivesTheSceneItsSpecialBindingAndTakesIt
   ASSERT_NE(table, nullptr);
   CreateScreenSetBController();
   ASSERT_NE(gScreenSetBController, nullptr);
-  EXPECT_STREQ(table->specialName, sbd::kSpecialEntryName);
+  EXPECT_STREQ(table->specialName, screen_set_common_data::kSpecialEntryName);
   ASSERT_NE(table->specialHandles, nullptr);
-  for (int32_t k = 0; k < sbd::kSpecialTextureCount; ++k) {
+  for (int32_t k = 0; k < kSceneSpecialHandles; ++k) {
     HandleRef found{0, nullptr};
-    FindScene2DResource(&found, table, sbd::kSpecialTextureNames[k]);
+    FindScene2DResource(&found, table, screen_set_common_data::kSpecialPictureNames[k]);
     EXPECT_EQ(table->specialHandles[k].handle, found.handle) << k;
   }
   ScreenSetBControllerDelete(gScreenSetBController, 1);
