@@ -78,18 +78,16 @@ inline constexpr d3d::VertexElement kCornerColourTexturedMaterialDecl[] = {
     {0, 12, view_decl::kFloat4, 0, view_decl::kColour, 0, 0},
     {0, 28, view_decl::kFloat2, 0, view_decl::kTexCoord, 0, 0},
     view_decl::kEnd};
-// x, y, z and two coordinate pairs (FiveSlotMaterial).
+// x, y, z, u, v (FiveSlotMaterial and SixSlotMaterial): their passes draw
+// 20-byte vertices, every texture at the quad's one coordinate pair, so a
+// further pair would be read from the next vertex.
 inline constexpr d3d::VertexElement kFiveSlotMaterialDecl[] = {
     {0, 0, view_decl::kFloat3, 0, view_decl::kPosition, 0, 0},
     {0, 12, view_decl::kFloat2, 0, view_decl::kTexCoord, 0, 0},
-    {0, 20, view_decl::kFloat2, 0, view_decl::kTexCoord, 1, 0},
     view_decl::kEnd};
-// x, y, z and three coordinate pairs (SixSlotMaterial).
 inline constexpr d3d::VertexElement kSixSlotMaterialDecl[] = {
     {0, 0, view_decl::kFloat3, 0, view_decl::kPosition, 0, 0},
     {0, 12, view_decl::kFloat2, 0, view_decl::kTexCoord, 0, 0},
-    {0, 20, view_decl::kFloat2, 0, view_decl::kTexCoord, 1, 0},
-    {0, 28, view_decl::kFloat2, 0, view_decl::kTexCoord, 2, 0},
     view_decl::kEnd};
 // A transformed position of four floats: the seventh entry, which no
 // material constructor uses.

@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "runtime/host/tests/golden_image.h"
@@ -65,6 +67,31 @@ inline size_t PixelsOfColour(const zorn::testing::RgbaImage& image, const float 
   // A face turned away from the models' light keeps a little over half of
   // it, and in a shadow the sample's share of that.
   return PixelsOfColourLit(image, colour, sample_data::kSampleShadowLight * 0.5f, 1.05f);
+}
+
+// The pixels within `tolerance` of an 8-bit colour (red, green, blue) in
+// [x0, x1) x [y0, y1): how many, and the smallest box holding them (x1 and
+// y1 past the last; all -1 when there is none).
+struct ColourBox {
+  size_t count = 0;
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+};
+inline ColourBox PixelsNearColour(const zorn::testing::RgbaImage& image, const int (&rgb)[3], int tolerance,
+                                  int x0, int y0, int x1, int y1) {
+  ColourBox box;
+  for (int y = y0; y < y1 && y < int(image.height); ++y)
+    for (int x = x0; x < x1 && x < int(image.width); ++x) {
+      const uint8_t* p = &image.pixels[(size_t(y) * image.width + size_t(x)) * 4];
+      bool near = true;
+      for (int c = 0; c < 3; ++c) near = near && std::abs(int(p[c]) - rgb[c]) <= tolerance;
+      if (!near) continue;
+      ++box.count;
+      if (box.x0 < 0 || x < box.x0) box.x0 = x;
+      if (box.y0 < 0) box.y0 = y;
+      if (x + 1 > box.x1) box.x1 = x + 1;
+      box.y1 = y + 1;
+    }
+  return box;
 }
 
 }  // namespace picture_colours

@@ -5,12 +5,15 @@
 // size, its edges and centre stretched to the box), the picture shows only
 // the cell of its sheet that its rectangle selects, and the list's rows and
 // the note under them are clipped to the list's column while the same note
-// drawn after the clip's end runs on past it. The hub before and after
-// shows none of the frames.
+// drawn after the clip's end runs on past it, and the glow under the
+// picture's frame, an entry of the set's special binding, shows the colour
+// its three pictures make through the three-texture pass. The hub before
+// and after shows none of the frames and no glow.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +88,32 @@ int FirstTextRow(const zorn::testing::RgbaImage& image, int x0, int x1, int y0, 
 }
 
 Rgb Piece(int p) { return OfArgb(sd::kSampleFramePieceColours[p]); }
+
+// The smallest box holding every pixel near the colour (x1, y1 past the
+// last; all -1 when there is none).
+struct Box {
+  int x0 = -1, y0 = -1, x1 = -1, y1 = -1;
+};
+Box BoundsOf(const zorn::testing::RgbaImage& image, Rgb colour) {
+  Box b;
+  for (int y = 0; y < int(image.height); ++y)
+    for (int x = 0; x < int(image.width); ++x) {
+      if (!Near(PixelAt(image, x, y), colour)) continue;
+      if (b.x0 < 0 || x < b.x0) b.x0 = x;
+      if (b.y0 < 0) b.y0 = y;
+      if (x + 1 > b.x1) b.x1 = x + 1;
+      b.y1 = y + 1;
+    }
+  return b;
+}
+
+// The glow's pass: the first picture's red, the second's green, the
+// third's blue.
+Rgb GlowColour() {
+  const Rgb a = OfArgb(sd::kSampleGalleryGlowColours[0]), b = OfArgb(sd::kSampleGalleryGlowColours[1]),
+            c = OfArgb(sd::kSampleGalleryGlowColours[2]);
+  return {a.r, b.g, c.b};
+}
 
 // The frame filling `box`: each corner piece in its corner at the piece's
 // size, each edge piece along its edge, and (unless covered) the centre
@@ -203,6 +232,25 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   EXPECT_TRUE(Near(PixelAt(gallery, (left + edge) / 2, rowY), highlight));
   EXPECT_TRUE(Near(PixelAt(gallery, edge + 2 * kInset, rowY), Piece(4)))
       << Hex(PixelAt(gallery, edge + 2 * kInset, rowY));
+
+  // The glow: its entry carries the set's special name, so it draws with
+  // the special binding's three pictures through the three-texture pass:
+  // the colour the pass makes of the three fills the glow's rectangle,
+  // centred on its place, and nothing else. None of the three shows alone,
+  // and the hub shows none of it.
+  const Box glow = BoundsOf(gallery, GlowColour());
+  const int gw = int(sd::kSampleGlowShownWidth), gh = int(sd::kSampleGlowShownHeight);
+  const int gx = int(sd::kSampleGalleryGlowX) - gw / 2, gy = int(sd::kSampleGalleryGlowY) - gh / 2;
+  ASSERT_GE(glow.x0, 0) << "no glow drawn";
+  EXPECT_NEAR(glow.x0, gx, 1);
+  EXPECT_NEAR(glow.y0, gy, 1);
+  EXPECT_NEAR(glow.x1, gx + gw, 1);
+  EXPECT_NEAR(glow.y1, gy + gh, 1);
+  EXPECT_EQ(PixelsNear(gallery, GlowColour(), gx + 1, gy + 1, gx + gw - 1, gy + gh - 1),
+            size_t(gw - 2) * size_t(gh - 2));
+  for (int k = 0; k < 3; ++k)
+    EXPECT_EQ(PixelsNear(gallery, OfArgb(sd::kSampleGalleryGlowColours[k]), 0, 0, 1280, 720), 0u) << k;
+  for (int i : {0, 2}) EXPECT_EQ(PixelsNear(pictures[i], GlowColour(), 0, 0, 1280, 720), 0u) << i;
 }
 
 }  // namespace

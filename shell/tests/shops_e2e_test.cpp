@@ -3,13 +3,15 @@
 // lists the place's two items, the free one is bought twice and the dearer
 // one refused for want of money; the gloves' sell list lists the two bought
 // copies and one fewer after a sale; the profile's list of the place shows
-// the set's copy and the one kept, which is equipped; leaving the menus
+// the set's copy and the one kept, which is equipped, and its glow drawn
+// through the four-texture pass; leaving the menus
 // saves it all, and a restart on the same user folder loads that save and
 // keeps it.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/save_restart.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
@@ -45,6 +48,8 @@ constexpr int kRunTimeoutSeconds = 600;
 constexpr int kSettledFrames = 60;
 // The sell list's picture after the sale's press (the list rebuilt).
 constexpr int kAfterSaleFrames = 60;
+// A drawn colour may be a few levels off the one its pictures make.
+constexpr int kColourTolerance = 8;
 // The second start: the title, the load and its box, the front end.
 constexpr int kRestartCloseFrame = 2000;
 constexpr uint16_t kFreeMark = 0xFFFF;
@@ -198,6 +203,43 @@ void ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(const RunResult& r, cons
   EXPECT_EQ(beside, 0u) << "frame " << shot;
 }
 
+// The profile's place list shows its glow, an entry of set A's special
+// binding, which the set's scene has all four pictures of: the four-texture
+// pass fills the glow's rectangle, centred on its place, with the first
+// picture's red, the second's green and the third's blue, tinted by the
+// fourth; none of the four shows alone.
+void ExpectTheGlowShowsItsFourPictures(const fs::path& shots, int frame, const std::string& log) {
+  zorn::testing::RgbaImage image;
+  ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
+      << log;
+  auto channel = [](int k, int shift) { return int(sample_data::kSampleSetAGlowColours[k] >> shift & 0xFF); };
+  auto tinted = [&](int k, int shift) {
+    return int(std::lround(channel(k, shift) * channel(3, shift) / 255.0));
+  };
+  const int glow[3] = {tinted(0, 16), tinted(1, 8), tinted(2, 0)};
+  const int w = int(sample_data::kSampleGlowShownWidth), h = int(sample_data::kSampleGlowShownHeight);
+  const int x = int(sample_data::kSampleSetAGlowX) - w / 2, y = int(sample_data::kSampleSetAGlowY) - h / 2;
+  const picture_colours::ColourBox box = picture_colours::PixelsNearColour(
+      image, glow, kColourTolerance, 0, 0, int(image.width), int(image.height));
+  ASSERT_GT(box.count, 0u) << "no glow at frame " << frame;
+  EXPECT_NEAR(box.x0, x, 1);
+  EXPECT_NEAR(box.y0, y, 1);
+  EXPECT_NEAR(box.x1, x + w, 1);
+  EXPECT_NEAR(box.y1, y + h, 1);
+  EXPECT_EQ(
+      picture_colours::PixelsNearColour(image, glow, kColourTolerance, x + 1, y + 1, x + w - 1, y + h - 1)
+          .count,
+      size_t(w - 2) * size_t(h - 2));
+  for (int k = 0; k < 4; ++k) {
+    const int alone[3] = {channel(k, 16), channel(k, 8), channel(k, 0)};
+    EXPECT_EQ(picture_colours::PixelsNearColour(image, alone, kColourTolerance, 0, 0, int(image.width),
+                                                int(image.height))
+                  .count,
+              0u)
+        << "picture " << k;
+  }
+}
+
 // The shop road drawn, once for both: its trades reach the lists, the save
 // and a restart, and the owned items' menu on the way stands clear of the
 // lists.
@@ -217,15 +259,16 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
     if (yes && std::string(p.button) == "A") sale = frame;
   }
   ASSERT_GT(sale, 0);
-  const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames};
+  const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames,
+                        place.frame + kSettledFrames};
   const fs::path shots = Shots();
   fs::create_directories(shots);
   RunResult r;
   // The pictures' frames go in order: the owned items' menu opens between
   // the shop's and the sell list's.
-  ASSERT_NO_FATAL_FAILURE(
-      RunOnScreen(sr::ShopRoadScript(), xvfb.display(),
-                  fmt::format("{},{},{},{}", frames[0], OwnedMenuShotFrames(), frames[1], frames[2]), &r));
+  ASSERT_NO_FATAL_FAILURE(RunOnScreen(
+      sr::ShopRoadScript(), xvfb.display(),
+      fmt::format("{},{},{},{},{}", frames[0], OwnedMenuShotFrames(), frames[1], frames[2], frames[3]), &r));
   {
     SCOPED_TRACE("the owned items menu");
     ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(r, shots);
@@ -249,6 +292,10 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
   EXPECT_EQ(ShownListRows(pictures[0]), sample_data::kSampleCatalogueItemsPerCell);
   EXPECT_EQ(ShownListRows(pictures[1]), 2);
   EXPECT_EQ(ShownListRows(pictures[2]), 1);
+  {
+    SCOPED_TRACE("the place list's glow");
+    ExpectTheGlowShowsItsFourPictures(shots, frames[3], r.log);
+  }
 
   // The save: the set's ten items and the one bought copy kept, two of the
   // free gloves, the kept copy worn; the free items cost nothing, so the

@@ -428,6 +428,32 @@ inline constexpr uint32_t kSampleSetBGalleryNotes[2] = {754, 755};  // clipped, 
 inline constexpr uint32_t kSampleSetBGalleryListFrame = 756, kSampleSetBGalleryPictureFrame = 757;
 inline constexpr uint32_t kSampleSetBGalleryPlaceholder = 758;
 inline constexpr uint32_t kSampleGalleryNoteText = 29954;
+// The glows of the two screen sets: an animation of the set's image list
+// whose one entry carries the sets' special name
+// (ui/screen_set_common/screen_set_common_data.h), drawn with the set's
+// pictures of the special picture names, each kSampleGlowWidth x
+// kSampleGlowHeight texels of one colour (0xAARRGGBB). Set B's gallery has
+// the first three: its pass shows the first's red, the second's green and
+// the third's blue. Set A's place list has all four: its pass shows the
+// same tinted by the fourth. The animation loops, so a glow stays while
+// its layer is shown; the frame shows it centred on its place at half its
+// texels' size, as the screens' views draw their pictures.
+inline constexpr const char* kSampleGlowAnimation = "glowmark";
+inline constexpr uint32_t kSampleGlowWidth = 96, kSampleGlowHeight = 64;
+inline constexpr uint32_t kSampleGlowShownWidth = kSampleGlowWidth / 2;
+inline constexpr uint32_t kSampleGlowShownHeight = kSampleGlowHeight / 2;
+inline constexpr int32_t kSampleGlowFrames = 30;
+// Set B's, under the gallery's picture frame.
+inline constexpr uint32_t kSampleSetBGalleryGlow = 759;
+inline constexpr uint32_t kSampleGalleryGlowColours[3] = {0xFFC03020u, 0xFF20A030u, 0xFF302090u};
+inline constexpr float kSampleGalleryGlowX = 860, kSampleGalleryGlowY = 560;
+// Set A's, under the place list's item menu.
+inline constexpr uint32_t kSampleSetAPlaceGlow = 759;
+inline constexpr uint32_t kSampleSetAGlowColours[4] = {0xFFD04010u, 0xFF10B040u, 0xFF4010A0u, 0xFFFF80FFu};
+inline constexpr float kSampleSetAGlowX = 860, kSampleSetAGlowY = 620;
+// The glows' animation: its one entry under the special name, standing
+// still.
+std::vector<uint8_t> SampleGlowAnimation();
 struct SampleRect {
   float x, y, w, h;
 };

@@ -2,8 +2,9 @@
 // profile's screens: the backdrop layer, the statistics strip, the slot
 // menu with its three sub-menus and the profile menu, laid out for the
 // 1280 x 720 frame at the element, group and layer numbers the set's
-// panels address), in the disc index under both names display slot 8's
-// loader opens it by.
+// panels address) with the place list's glow in its pictures and image
+// list, in the disc index under both names display slot 8's loader opens
+// it by.
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +13,10 @@
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene_composer.h"
 #include "tools/sample_data/front_end_looks.h"
+#include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_a/set_a_data.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 
@@ -156,19 +159,42 @@ std::vector<uint8_t> SampleScreenSetAScene() {
   scene.Set(U(sad::kItemMenuPrice), TextItem(menuRight, SetATextY(3), 0, kLine, SceneAnchor::kTopRight));
   scene.Group(U(sad::kItemMenuHiddenGroups[0]), U(sad::kItemMenuOptions[0].normalElement),
               U(sad::kItemMenuOptions[3].tintElement));
+  // Under the item menu, the place list's glow.
+  fixtures::SceneItem glow = fixtures::AnimationItem(kSampleGlowAnimation);
+  glow.x = kSampleSetAGlowX;
+  glow.y = kSampleSetAGlowY;
+  // A negative play count loops.
+  scene.Set(kSampleSetAPlaceGlow, glow).spareValue = uint32_t(-1);
   scene.Layer(U(sad::kEntryKind2),
               {{kSampleSetAListBox, kSampleSetAItemMenuBox},
                {U(sad::kSlotListNameText), U(sad::kSlotListSlotNameA)},
                {U(sad::kSlotListPosition), U(sad::kSlotListPosition)},
-               {U(sad::kSlotItemRows[0].normalElement), U(sad::kItemMenuOptions[3].tintElement)}});
+               {U(sad::kSlotItemRows[0].normalElement), U(sad::kItemMenuOptions[3].tintElement)},
+               {kSampleSetAPlaceGlow, kSampleSetAPlaceGlow}});
   return scene.Write();
 }
 
+namespace {
+
+// The set's pictures: the glow's four.
+std::vector<fixtures::ResourceSetEntrySpec> SetAPictures() {
+  std::vector<fixtures::ResourceSetEntrySpec> pictures;
+  for (int32_t k = 0; k < 4; ++k) {
+    const SampleCanvas c{kSampleGlowWidth, kSampleGlowHeight, kSampleSetAGlowColours[k]};
+    pictures.push_back({screen_set_common_data::kSpecialPictureNames[k], c.Png()});
+  }
+  return pictures;
+}
+
+}  // namespace
+
 std::vector<fixtures::DiscFileSpec> SampleScreenSetASceneFiles() {
-  const std::vector<uint8_t> pack = fixtures::WritePack(
-      {{0, fixtures::PackEntryKind::Zlib, SampleScreenSetAScene()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})},
-       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+  const std::vector<uint8_t> pack =
+      fixtures::WritePack({{0, fixtures::PackEntryKind::Zlib, SampleScreenSetAScene()},
+                           {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteResourceSet(SetAPictures())},
+                           {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteResourceSet({{kSampleGlowAnimation, SampleGlowAnimation()}})}});
   return SampleSceneFiles(kScreenSetASceneLoader, pack);
 }
 

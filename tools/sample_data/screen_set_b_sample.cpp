@@ -11,6 +11,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
 #include "tools/fixtures/pack_writer.h"
@@ -20,6 +21,7 @@
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/screen_set_b/set_b_data.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 
@@ -155,6 +157,11 @@ void SetBGallery(SceneComposer& scene) {
   scene.Set(kSampleSetBGalleryClipEnd, ClipEndItem());
   const SampleRect& frame = kSampleGalleryPictureFrameBox;
   scene.Set(kSampleSetBGalleryPictureFrame, FrameItem(frame.x, frame.y, frame.w, frame.h));
+  fixtures::SceneItem glow = fixtures::AnimationItem(kSampleGlowAnimation);
+  glow.x = kSampleGalleryGlowX;
+  glow.y = kSampleGalleryGlowY;
+  // A negative play count loops.
+  scene.Set(kSampleSetBGalleryGlow, glow).spareValue = uint32_t(-1);
   const SampleRect& picture = kSampleGalleryPictureBox;
   fixtures::Scene2DElementSpec& placeholder =
       scene.Set(kSampleSetBGalleryPlaceholder,
@@ -173,7 +180,8 @@ void SetBGallery(SceneComposer& scene) {
                                              {kSampleSetBGalleryClipEnd, kSampleSetBGalleryClipEnd},
                                              {kSampleSetBGalleryNotes[1], kSampleSetBGalleryNotes[1]},
                                              {kSampleSetBGalleryPictureFrame, kSampleSetBGalleryPictureFrame},
-                                             {kSampleSetBGalleryPlaceholder, kSampleSetBGalleryPlaceholder}});
+                                             {kSampleSetBGalleryPlaceholder, kSampleSetBGalleryPlaceholder},
+                                             {kSampleSetBGalleryGlow, kSampleSetBGalleryGlow}});
 }
 
 // The gallery's pictures: the frames' nine pieces, each its one colour,
@@ -188,7 +196,16 @@ std::vector<fixtures::ResourceSetEntrySpec> GalleryPictures() {
   SampleCanvas sheet{2 * kSampleGallerySheetCell, kSampleGallerySheetCell};
   for (int32_t k = 0; k < 2; ++k) sheet.Fill(k * cell, 0, cell, cell, kSampleGallerySheetColours[k]);
   pictures.push_back({kSampleGallerySheetName, sheet.Png()});
+  for (int32_t k = 0; k < 3; ++k) {
+    const SampleCanvas glow{kSampleGlowWidth, kSampleGlowHeight, kSampleGalleryGlowColours[k]};
+    pictures.push_back({screen_set_common_data::kSpecialPictureNames[k], glow.Png()});
+  }
   return pictures;
+}
+
+// The set's image list: the gallery's glow.
+std::vector<fixtures::ResourceSetEntrySpec> SetBAnimations() {
+  return {{kSampleGlowAnimation, SampleGlowAnimation()}};
 }
 
 template <typename Config>
@@ -269,12 +286,27 @@ std::vector<uint8_t> SampleScreenSetBScene() {
   return scene.Write();
 }
 
+std::vector<uint8_t> SampleGlowAnimation() {
+  fixtures::Ag2dAssetSpec asset;
+  asset.version = 1;
+  asset.endFrame = kSampleGlowFrames;
+  asset.names = {screen_set_common_data::kSpecialEntryName};
+  asset.entries = {{0, 0, 0, 0}};
+  fixtures::Ag2dChannelSpec channel;
+  channel.kind = 2;
+  channel.keyForm = 0;
+  channel.end.frame = kSampleGlowFrames;
+  asset.channels = {channel};
+  return fixtures::WriteAg2dAsset(asset);
+}
+
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {
-  const std::vector<uint8_t> pack = fixtures::WritePack(
-      {{0, fixtures::PackEntryKind::Zlib, SampleScreenSetBScene()},
-       {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
-        fixtures::WriteResourceSet(GalleryPictures())},
-       {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain, fixtures::WriteResourceSet({})}});
+  const std::vector<uint8_t> pack =
+      fixtures::WritePack({{0, fixtures::PackEntryKind::Zlib, SampleScreenSetBScene()},
+                           {fixtures::kHubTableEntryA, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteResourceSet(GalleryPictures())},
+                           {fixtures::kHubTableEntryB, fixtures::PackEntryKind::Plain,
+                            fixtures::WriteResourceSet(SetBAnimations())}});
   return SampleSceneFiles(kScreenSetBSceneLoader, pack);
 }
 

@@ -36,6 +36,8 @@ enum SampleShaderCode : uint32_t {
   kShadedModelPixelCode,
   kParticleVertexCode,
   kParticlePixelCode,
+  kScreenRectPixelCode,
+  kCombinePixelCode,
 };
 
 // The quads' positions are pixels from the top-left corner; register 0
@@ -66,6 +68,23 @@ const std::string kTexturedVertex = std::string("out vec4 vColour;\nout vec2 vTe
 const char kTexturedPixel[] =
     "in vec4 vColour;\nin vec2 vTexCoord;\n"
     "void main() { zornWrite(texture(s0, vTexCoord) * vColour); }\n";
+// The screen rectangle's three textures and the combining pass's four,
+// at the quad's one coordinate pair: the first gives the red, the second
+// the green, the third the blue (and the alpha, with the first's); the
+// fourth tints the three. Each texture shows in its own channel.
+const char kScreenRectPixel[] =
+    "in vec4 vColour;\nin vec2 vTexCoord;\n"
+    "void main() {\n"
+    "  vec4 a = texture(s0, vTexCoord), b = texture(s1, vTexCoord), c = texture(s2, vTexCoord);\n"
+    "  zornWrite(vec4(a.r, b.g, c.b, a.a * c.a) * vColour);\n"
+    "}\n";
+const char kCombinePixel[] =
+    "in vec4 vColour;\nin vec2 vTexCoord;\n"
+    "void main() {\n"
+    "  vec4 a = texture(s0, vTexCoord), b = texture(s1, vTexCoord), c = texture(s2, vTexCoord);\n"
+    "  vec4 d = texture(s3, vTexCoord);\n"
+    "  zornWrite(vec4(a.r, b.g, c.b, a.a * c.a) * d * vColour);\n"
+    "}\n";
 // The debug lines: the transposed transformation in registers 220-223,
 // the colour in 224.
 const char kLineVertex[] =
@@ -183,6 +202,11 @@ std::vector<uint8_t> TexturedQuadEffect() {
   b.AddTechnique({kTexturedQuadTechnique, {pass}});
   // The filter pass's six techniques draw the same textured quad.
   for (const char* name : kFilterTechniques) b.AddTechnique({name, {pass}});
+  // The three- and four-texture materials' passes.
+  const int32_t rect = b.AddShader(d3d::ShaderStage::Pixel, kScreenRectPixelCode, kScreenRectPixel);
+  const int32_t combine = b.AddShader(d3d::ShaderStage::Pixel, kCombinePixelCode, kCombinePixel);
+  b.AddTechnique({kScreenRectTechnique, {{vs, rect, {}, {}}}});
+  b.AddTechnique({kCombineTechnique, {{vs, combine, {}, {}}}});
   return b.Build();
 }
 

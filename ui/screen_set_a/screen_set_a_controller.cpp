@@ -12,13 +12,24 @@
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
+#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/slot_pictures.h"
 
 namespace sad = set_a_data;
+namespace scd = screen_set_common_data;
 
 ScreenSetAController* gScreenSetAController = nullptr;
 
 namespace {
+
+// The block of handles the scene's special binding resolves, the
+// controller's while it exists (one exists at a time).
+HandleRef gSpecialHandles[kSceneSpecialHandles] = {};
+
+Scene2DResource* SetAScene() {
+  return gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sad::kDisplaySlot] : nullptr;
+}
 
 // The image names: "SSA_SLOT<n>", "SSA_ITEM<slot>_<category>", "SSA_ITEM8",
 // "SSA_ITEM9", "SSA_ITEM10A", "SSA_ITEM10B", "SSA_EXTRA", "SSA_GRADE<g>".
@@ -72,9 +83,11 @@ ScreenSetAController::ScreenSetAController() {
   ResetPanelKindMemory(this);
   displayCounter = 0;
   BindControllerImages(this);
+  GiveSceneSpecialBinding(SetAScene(), gSpecialHandles, scd::kSpecialEntryName, scd::kSpecialPictureNames);
 }
 
 ScreenSetAController::~ScreenSetAController() {
+  TakeSceneSpecialBinding(SetAScene(), gSpecialHandles);
   if (gScreenSetAController == this) {
     gScreenSetAController = nullptr;
     PublishFlowWords(nullptr);

@@ -14,6 +14,13 @@ namespace screen_set_common_data {
 // feedback.
 inline constexpr uint32_t kFullButtonMask = 0x00FF003F;
 
+// The special binding both controllers give their set's 2D scene
+// (scene_special_binding.h): an entry of this (lower-case) name draws with
+// the pictures of these names, looked up in the set's own pictures; with
+// the fourth among them four textures draw, else three.
+inline constexpr char kSpecialEntryName[] = "glow";
+inline constexpr const char* kSpecialPictureNames[4] = {"glow_a", "glow_b", "glow_c", "glow_d"};
+
 // Fade values: a panel fades between zero and full over its default length
 // (frames of 60 Hz); a level equal to zero is not drawn.
 inline constexpr float kFadeZero = 0.0f;

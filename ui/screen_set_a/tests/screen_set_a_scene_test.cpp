@@ -17,6 +17,7 @@
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
+#include "flow/manager/display_slot_hub.h"
 #include "flow/manager/overlay_anim.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
@@ -25,6 +26,7 @@
 #include "match/state/state_module.h"
 #include "match/state/tests/state_test_support.h"
 #include "ui/records/player_records.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_host.h"
 #include "ui/screen_set_a/panels_menu.h"
@@ -173,6 +175,27 @@ TEST_F(ScreenSetASceneTest, AnUnchangedProfileClosesWithoutSavingAndHandsOverByR
     DeleteHeapObject(SequenceTrackerRef->current, 1);
     EXPECT_EQ(FreeBytes(sad::kSceneHeap), before);
   }
+}
+
+// While the set's controller exists the set's 2D scene has the special
+// binding (the special name and the controller's block of handles); once
+// the set has ended the scene, which stays in its display slot, keeps
+// neither.
+TEST_F(ScreenSetASceneTest, TheSetsSceneHasTheSpecialBindingOnlyWhileTheControllerExists) {
+  const Scene2DResource* table = gDisplaySlotHub->slotTable[sad::kDisplaySlot];
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->specialHandles, nullptr);
+  Enter(0, 0);
+  ASSERT_TRUE(RunToPanel(1));
+  ASSERT_NE(gScreenSetAController, nullptr);
+  EXPECT_STREQ(table->specialName, screen_set_common_data::kSpecialEntryName);
+  EXPECT_NE(table->specialHandles, nullptr);
+  SceneFrame(set_a_test::kPadBack);
+  ASSERT_TRUE(RunToEnd());
+  ASSERT_EQ(gDisplaySlotHub->slotTable[sad::kDisplaySlot], table);
+  EXPECT_EQ(table->specialHandles, nullptr);
+  EXPECT_EQ(table->specialName[0], 0);
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
 }
 
 TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {

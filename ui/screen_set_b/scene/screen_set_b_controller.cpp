@@ -9,8 +9,11 @@
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
+#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
 
 ScreenSetBController* gScreenSetBController = nullptr;
 
@@ -38,6 +41,15 @@ const PictureNames& SetBPictureNames() {
   return names;
 }
 
+Scene2DResource* SetBScene() {
+  return gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
+}
+
+// The block of handles the scene's special binding resolves, the
+// controller's while it exists (one exists at a time). Kept outside the
+// controller, whose pictures end it.
+HandleRef gSpecialHandles[kSceneSpecialHandles] = {};
+
 }  // namespace
 
 const char* ControllerPictureName(int32_t n) {
@@ -55,17 +67,18 @@ ScreenSetBController::ScreenSetBController() {
   gScreenSetFlowWords.profileChanged = &profileChanged;
   std::memset(recordArea.data(), 0, PlayerRecordLayout::kSize);
   ResetControllerKindTable(this);
-  const Scene2DResource* resource =
-      gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
+  Scene2DResource* resource = SetBScene();
   for (int32_t k = 0; k < sbd::kPictureCount; ++k) {
     HandleRef pair{0, nullptr};
     CopyName16Pair(&pair, resource, ControllerPictureName(k));
     ScreenViewSetup(&pictures[k], pair);
   }
+  GiveSceneSpecialBinding(resource, gSpecialHandles, scd::kSpecialEntryName, scd::kSpecialPictureNames);
 }
 
 ScreenSetBController::~ScreenSetBController() {
   if (gScreenSetBController == this) gScreenSetBController = nullptr;
+  TakeSceneSpecialBinding(SetBScene(), gSpecialHandles);
   if (gScreenSetFlowWords.playerIndex == &playerIndex) gScreenSetFlowWords = ScreenSetFlowWords{};
 }
 

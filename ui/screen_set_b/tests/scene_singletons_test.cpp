@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/heap_object.h"
+#include "flow/manager/display_slot_hub.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
+#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace {
 
@@ -50,6 +54,29 @@ TEST_F(SetBSingletonsTest, TheControllerStartsWithTheKindTableResetAndDeletingIt
             reinterpret_cast<const char*>(c) + sizeof(ScreenSetBController));
   ScreenSetBControllerDelete(c, 1);
   EXPECT_EQ(gScreenSetBController, nullptr);
+}
+
+// While the controller exists the set's scene has its special binding:
+// the special name and a block of four handles, one per special picture
+// name (the test scene has none of those pictures, so none is found); when
+// the controller goes the scene keeps neither, so its next bind does not
+// read the freed controller's block.
+TEST_F(SetBSingletonsTest, TheControllerGivesTheSceneItsSpecialBindingAndTakesItBack) {
+  Scene2DResource* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
+  ASSERT_NE(table, nullptr);
+  CreateScreenSetBController();
+  ASSERT_NE(gScreenSetBController, nullptr);
+  EXPECT_STREQ(table->specialName, screen_set_common_data::kSpecialEntryName);
+  ASSERT_NE(table->specialHandles, nullptr);
+  for (int32_t k = 0; k < kSceneSpecialHandles; ++k) {
+    HandleRef found{0, nullptr};
+    FindScene2DResource(&found, table, screen_set_common_data::kSpecialPictureNames[k]);
+    EXPECT_EQ(table->specialHandles[k].handle, found.handle) << k;
+  }
+  ScreenSetBControllerDelete(gScreenSetBController, 1);
+  gScreenSetBController = nullptr;
+  EXPECT_EQ(table->specialHandles, nullptr);
+  EXPECT_EQ(table->specialName[0], 0);
 }
 
 TEST_F(SetBSingletonsTest, PictureNamesAreDistinctAndOutsideTheTableEmpty) {
