@@ -39,6 +39,27 @@ void* AllocateOwned(Variant* variant, uint32_t bytes) {
   return block;
 }
 
+// A scalar's bits as the payload keeps them: signed values zero-extended
+// from their own width, floats by their bit pattern.
+uint64_t PayloadBits(uint8_t x) { return x; }
+uint64_t PayloadBits(int16_t x) { return uint16_t(x); }
+uint64_t PayloadBits(uint16_t x) { return x; }
+uint64_t PayloadBits(int32_t x) { return uint32_t(x); }
+uint64_t PayloadBits(uint32_t x) { return x; }
+uint64_t PayloadBits(int64_t x) { return uint64_t(x); }
+uint64_t PayloadBits(float x) { return std::bit_cast<uint32_t>(x); }
+uint64_t PayloadBits(double x) { return std::bit_cast<uint64_t>(x); }
+
+// One scalar of the buffer into the payload bits, which a failed read
+// leaves as they were.
+template <typename T>
+uint32_t ReadPayloadScalar(TaggedBuffer* buffer, uint32_t (*read)(TaggedBuffer*, T*), uint64_t* bits) {
+  T x{};
+  const uint32_t ok = read(buffer, &x);
+  if (ok) *bits = PayloadBits(x);
+  return ok;
+}
+
 }  // namespace
 
 Variant::Variant(uint32_t tag) { VariantCtor(this, tag); }
@@ -176,65 +197,28 @@ uint32_t VariantRead(Variant* variant, TaggedBuffer* buffer) {
   VariantValue& v = variant->value;
   v.type = type;
   if (type == 0 || type > 14) return 1;
-  uint32_t ok = 0;
   switch (type) {
-    case 1: {
-      uint32_t word = 0;
-      ok = TaggedBufferReadBool(buffer, &word);
-      if (ok) v.bits = word;
-      return ok;
-    }
+    case 1:
+      return ReadPayloadScalar(buffer, TaggedBufferReadBool, &v.bits);
     case 2:
-    case 3: {
-      uint8_t byte = 0;
-      ok = type == 2 ? TaggedBufferReadType2(buffer, &byte) : TaggedBufferReadType3(buffer, &byte);
-      if (ok) v.bits = byte;
-      return ok;
-    }
-    case 4: {
-      int16_t x = 0;
-      ok = TaggedBufferReadInt16(buffer, &x);
-      if (ok) v.bits = uint16_t(x);
-      return ok;
-    }
-    case 5: {
-      uint16_t x = 0;
-      ok = TaggedBufferReadUInt16(buffer, &x);
-      if (ok) v.bits = x;
-      return ok;
-    }
-    case 6: {
-      int32_t x = 0;
-      ok = TaggedBufferReadInt32(buffer, &x);
-      if (ok) v.bits = uint32_t(x);
-      return ok;
-    }
-    case 7: {
-      uint32_t x = 0;
-      ok = TaggedBufferReadUInt(buffer, &x);
-      if (ok) v.bits = x;
-      return ok;
-    }
-    case 8: {
-      int64_t x = 0;
-      ok = TaggedBufferReadInt64(buffer, &x);
-      if (ok) v.bits = uint64_t(x);
-      return ok;
-    }
+    case 3:
+      return ReadPayloadScalar(buffer, type == 2 ? TaggedBufferReadType2 : TaggedBufferReadType3, &v.bits);
+    case 4:
+      return ReadPayloadScalar(buffer, TaggedBufferReadInt16, &v.bits);
+    case 5:
+      return ReadPayloadScalar(buffer, TaggedBufferReadUInt16, &v.bits);
+    case 6:
+      return ReadPayloadScalar(buffer, TaggedBufferReadInt32, &v.bits);
+    case 7:
+      return ReadPayloadScalar(buffer, TaggedBufferReadUInt, &v.bits);
+    case 8:
+      return ReadPayloadScalar(buffer, TaggedBufferReadInt64, &v.bits);
     case 9:
       return TaggedBufferReadUInt64(buffer, &v.bits);
-    case 10: {
-      float x = 0.0f;
-      ok = TaggedBufferReadFloat(buffer, &x);
-      if (ok) v.bits = std::bit_cast<uint32_t>(x);
-      return ok;
-    }
-    case 11: {
-      double x = 0.0;
-      ok = TaggedBufferReadDouble(buffer, &x);
-      if (ok) v.bits = std::bit_cast<uint64_t>(x);
-      return ok;
-    }
+    case 10:
+      return ReadPayloadScalar(buffer, TaggedBufferReadFloat, &v.bits);
+    case 11:
+      return ReadPayloadScalar(buffer, TaggedBufferReadDouble, &v.bits);
     case 14:
       return TaggedBufferReadType14(buffer, &v.bits);
     default:
@@ -258,8 +242,8 @@ uint32_t VariantRead(Variant* variant, TaggedBuffer* buffer) {
   if (block == nullptr) return 0;
   OnlineMemZero(block, bytes);
   uint32_t got = 0;
-  ok = type == 12 ? TaggedBufferReadText(buffer, static_cast<char*>(block), &got, length)
-                  : TaggedBufferReadBlob(buffer, block, &got, length);
+  uint32_t ok = type == 12 ? TaggedBufferReadText(buffer, static_cast<char*>(block), &got, length)
+                           : TaggedBufferReadBlob(buffer, block, &got, length);
   // A text is kept only when it is the announced length of well-formed
   // text: one that cannot be measured (malformed bytes, a terminator inside)
   // would be written back as a text of another length.

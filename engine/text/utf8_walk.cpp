@@ -1,5 +1,6 @@
 #include "engine/text/utf8_walk.h"
 
+#include "base/utf8.h"
 #include "engine/text/utf8.h"
 
 namespace {
@@ -71,22 +72,7 @@ int32_t WideCharToMultiByte(uint32_t codePage, uint32_t, const uint16_t* wide, i
     } else if (c >= 0xD800 && c <= 0xDFFF) {
       c = 0xFFFD;
     }
-    int32_t n = 0;
-    if (c < 0x80) {
-      buffer[n++] = char(c);
-    } else if (c < 0x800) {
-      buffer[n++] = char(0xC0 | (c >> 6));
-      buffer[n++] = char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      buffer[n++] = char(0xE0 | (c >> 12));
-      buffer[n++] = char(0x80 | ((c >> 6) & 0x3F));
-      buffer[n++] = char(0x80 | (c & 0x3F));
-    } else {
-      buffer[n++] = char(0xF0 | (c >> 18));
-      buffer[n++] = char(0x80 | ((c >> 12) & 0x3F));
-      buffer[n++] = char(0x80 | ((c >> 6) & 0x3F));
-      buffer[n++] = char(0x80 | (c & 0x3F));
-    }
+    const int32_t n = EncodeUtf8(c, buffer);
     if (outBytes != 0) {
       if (written + n > outBytes) return 0;
       for (int32_t k = 0; k < n; ++k) out[written + k] = buffer[k];

@@ -257,8 +257,7 @@ uint32_t MemberSyncRequest::RequestFire(uint32_t reason) {
 }
 
 uint32_t MemberSyncRequest::OnPeerError(uint32_t key, uint32_t code) {
-  RequestBase::RequestFire(key == GetD14Word28() ? code : kRequestStatusTimedOut);
-  return 0;
+  return CancelOnMemberFailure(this, key, code);
 }
 
 uint32_t MemberSyncMapStatus(const MemberSyncRequest* request, uint32_t code) {

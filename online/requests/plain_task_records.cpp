@@ -1,28 +1,11 @@
 #include "online/requests/plain_task_records.h"
 
 #include <cstring>
-#include <new>
 
+#include "online/requests/detail/task_record_clone.h"
 #include "online/values/id_lists.h"
 
-namespace {
-
-template <typename T, typename Fill>
-TaskMessage* ClonePlainRecord(const T* source, Fill fill) {
-  SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(T));
-  SetOnlineAllocTag(0);
-  if (place == nullptr) return nullptr;
-  T* copy = new (place) T;
-  if (!fill(copy)) {
-    TaskMessageDelete(copy, 1);
-    return nullptr;
-  }
-  copy->typeCode = source->typeCode;
-  return copy;
-}
-
-}  // namespace
+using task_record_detail::CloneFilledRecord;
 
 void TaskMessage42::Reset() {
   word = 2;
@@ -43,7 +26,7 @@ uint32_t TaskMessage42Copy(TaskMessage42* record, const TaskMessage42* source) {
 }
 
 TaskMessage* TaskMessage42::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage42* c) { return TaskMessage42Copy(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage42* c) { return TaskMessage42Copy(c, this); });
 }
 
 void TaskMessage41::Reset() {
@@ -69,7 +52,7 @@ uint32_t TaskMessage41Copy(TaskMessage41* record, const TaskMessage41* source) {
 }
 
 TaskMessage* TaskMessage41::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage41* c) { return TaskMessage41Copy(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage41* c) { return TaskMessage41Copy(c, this); });
 }
 
 void TaskMessage40Text::Reset() {
@@ -79,7 +62,7 @@ void TaskMessage40Text::Reset() {
 }
 
 TaskMessage* TaskMessage40Text::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage40Text* c) {
+  return CloneFilledRecord(this, [this](TaskMessage40Text* c) {
     c->word = word;
     c->flag = flag;
     return OnlineStringAssign(&c->text, text.data);
@@ -109,7 +92,7 @@ uint32_t TaskMessage40Copy(TaskMessage40* record, const TaskMessage40* source) {
 }
 
 TaskMessage* TaskMessage40::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage40* c) { return TaskMessage40Copy(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage40* c) { return TaskMessage40Copy(c, this); });
 }
 
 template <uint32_t kType, bool kReply>
@@ -126,7 +109,7 @@ void TaskWordRecord<kType, kReply>::Reset() {
 
 template <uint32_t kType, bool kReply>
 TaskMessage* TaskWordRecord<kType, kReply>::Clone() const {
-  return ClonePlainRecord(this, [this](TaskWordRecord* c) {
+  return CloneFilledRecord(this, [this](TaskWordRecord* c) {
     c->word = word;
     return uint32_t(1);
   });
@@ -144,7 +127,7 @@ void TaskMessage44::Reset() {
 }
 
 TaskMessage* TaskMessage44::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage44* c) {
+  return CloneFilledRecord(this, [this](TaskMessage44* c) {
     c->flag = flag;
     c->wordA = wordA;
     c->wordB = wordB;
@@ -161,7 +144,7 @@ void TaskReply44::Reset() {
 }
 
 TaskMessage* TaskReply44::Clone() const {
-  return ClonePlainRecord(this, [this](TaskReply44* c) {
+  return CloneFilledRecord(this, [this](TaskReply44* c) {
     for (uint32_t i = 0; i < entries.entries.count; ++i) {
       if (!IdTextListAppend(&c->entries, &entries.entries.data[i])) return uint32_t(0);
     }
@@ -170,7 +153,7 @@ TaskMessage* TaskReply44::Clone() const {
 }
 
 TaskMessage* TaskMessage24::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage24* c) {
+  return CloneFilledRecord(this, [this](TaskMessage24* c) {
     c->flag = flag;
     return uint32_t(1);
   });
@@ -182,7 +165,7 @@ void TaskReply24::Reset() {
 }
 
 TaskMessage* TaskReply24::Clone() const {
-  return ClonePlainRecord(this, [this](TaskReply24* c) {
+  return CloneFilledRecord(this, [this](TaskReply24* c) {
     std::memcpy(c->block, block, sizeof(block));
     return uint32_t(1);
   });
@@ -212,7 +195,7 @@ uint32_t TaskMessage23Copy(TaskMessage23* record, const TaskMessage23* source) {
 }
 
 TaskMessage* TaskMessage23::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage23* c) { return TaskMessage23Copy(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage23* c) { return TaskMessage23Copy(c, this); });
 }
 
 TaskMessage16::~TaskMessage16() { RefVectorRelease(&ids); }
@@ -239,7 +222,7 @@ uint32_t TaskMessage16Assign(TaskMessage16* record, const TaskMessage16* source)
 }
 
 TaskMessage* TaskMessage16::Clone() const {
-  return ClonePlainRecord(this, [this](TaskMessage16* c) { return TaskMessage16Assign(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage16* c) { return TaskMessage16Assign(c, this); });
 }
 
 void TaskProgressQuery::Reset() {
@@ -249,7 +232,7 @@ void TaskProgressQuery::Reset() {
 }
 
 TaskMessage* TaskProgressQuery::Clone() const {
-  return ClonePlainRecord(this, [this](TaskProgressQuery* c) {
+  return CloneFilledRecord(this, [this](TaskProgressQuery* c) {
     c->command = command;
     c->word = word;
     c->result = result;

@@ -5,6 +5,7 @@
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
+#include "online/service_manager_cf4.h"
 #include "online/service_manager_d0c.h"
 
 RequestBase::RequestBase(void* argument, uint32_t kind, uint32_t mode)
@@ -196,4 +197,9 @@ uint32_t CancelNetworkThenTask(RequestBase* request, const TaskHandle* task) {
     return 0;
   }
   return SignalTaskStop(request, task, request->cancelReason);
+}
+
+uint32_t CancelOnMemberFailure(RequestBase* request, uint32_t key, uint32_t code) {
+  request->RequestBase::RequestFire(key == GetD14Word28() ? code : kRequestStatusTimedOut);
+  return 0;
 }

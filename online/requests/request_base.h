@@ -97,6 +97,10 @@ inline uint32_t CancelViaVirtual(RequestBase* request, uint32_t code) {
   request->RequestBase::RequestFire(code);
   return 0;
 }
+// The member-failure reaction: the base's cancel with the code when the
+// failing member is the own console, else with a time-out; answers 0 so the
+// dispatcher goes on offering the event.
+uint32_t CancelOnMemberFailure(RequestBase* request, uint32_t key, uint32_t code);
 // The stop signal (with `reason`) for the request's task: 1 when the task
 // no longer runs or took the signal; 0 without the task service or when it
 // refused the signal.

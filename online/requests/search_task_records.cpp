@@ -3,22 +3,11 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "online/requests/detail/task_record_clone.h"
 
-template <typename T, typename Fill>
-TaskMessage* CloneSearchRecord(const T* source, Fill fill) {
-  SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(T));
-  SetOnlineAllocTag(0);
-  if (place == nullptr) return nullptr;
-  T* copy = new (place) T;
-  if (!fill(copy)) {
-    TaskMessageDelete(copy, 1);
-    return nullptr;
-  }
-  copy->typeCode = source->typeCode;
-  return copy;
-}
+using task_record_detail::CloneFilledRecord;
+
+namespace {
 
 uint32_t AssignSearchEntry(SessionSearchEntry* d, const SessionSearchEntry* s) {
   PeerAddressCopy(&d->address.address, &s->address.address);
@@ -65,14 +54,14 @@ void TaskMessage1Copy(TaskMessage1* message, const TaskMessage1* source) {
 }
 
 TaskMessage* TaskMessage1::Clone() const {
-  return CloneSearchRecord(this, [this](TaskMessage1* c) {
+  return CloneFilledRecord(this, [this](TaskMessage1* c) {
     TaskMessage1Copy(c, this);
     return uint32_t(1);
   });
 }
 
 TaskMessage* TaskMessage2::Clone() const {
-  return CloneSearchRecord(this, [](TaskMessage2*) { return uint32_t(1); });
+  return CloneFilledRecord(this, [](TaskMessage2*) { return uint32_t(1); });
 }
 
 void TaskReply1::Reset() {
@@ -81,7 +70,7 @@ void TaskReply1::Reset() {
 }
 
 TaskMessage* TaskReply1::Clone() const {
-  return CloneSearchRecord(this, [this](TaskReply1* c) {
+  return CloneFilledRecord(this, [this](TaskReply1* c) {
     c->id.value = id.value;
     return OnlineStringCopy(&c->name, &name);
   });
@@ -134,7 +123,7 @@ uint32_t TaskMessage3Assign(TaskMessage3* record, const TaskMessage3* source) {
 }
 
 TaskMessage* TaskMessage3::Clone() const {
-  return CloneSearchRecord(this, [this](TaskMessage3* c) { return TaskMessage3Assign(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage3* c) { return TaskMessage3Assign(c, this); });
 }
 
 void TaskReply3::Reset() {
@@ -145,7 +134,7 @@ void TaskReply3::Reset() {
 }
 
 TaskMessage* TaskReply3::Clone() const {
-  return CloneSearchRecord(this, [this](TaskReply3* c) {
+  return CloneFilledRecord(this, [this](TaskReply3* c) {
     PeerAddressCopy(&c->address.address, &address.address);
     c->sessionId = sessionId;
     c->key = key;
@@ -193,7 +182,7 @@ uint32_t TaskParams5Assign(TaskMessage5* record, const TaskMessage5* source) {
 }
 
 TaskMessage* TaskMessage5::Clone() const {
-  return CloneSearchRecord(this, [this](TaskMessage5* c) { return TaskParams5Assign(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage5* c) { return TaskParams5Assign(c, this); });
 }
 
 uint32_t SessionSearchVectorAppend(SessionSearchVector* v, const SessionSearchEntry* entry) {
@@ -227,7 +216,7 @@ void TaskReply5Clear(TaskReply5* reply) {
 }
 
 TaskMessage* TaskReply5::Clone() const {
-  return CloneSearchRecord(this, [this](TaskReply5* c) {
+  return CloneFilledRecord(this, [this](TaskReply5* c) {
     for (uint32_t i = 0; i < results.count; ++i) {
       if (!SessionSearchVectorAppend(&c->results, &results.data[i])) return uint32_t(0);
     }

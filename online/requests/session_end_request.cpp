@@ -118,8 +118,7 @@ uint32_t SessionEndRequest::RequestFire(uint32_t reason) {
 uint32_t SessionEndRequest::OnPeerError(uint32_t peer, uint32_t code) {
   GetServiceManagerAA8();
   GetServiceManagerCF4();
-  RequestBase::RequestFire(peer == GetD14Word28() ? code : kRequestStatusTimedOut);
-  return 0;
+  return CancelOnMemberFailure(this, peer, code);
 }
 
 void SessionEndStep1(SessionEndRequest* request) {

@@ -3,22 +3,11 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "online/requests/detail/task_record_clone.h"
 
-template <typename T, typename Fill>
-TaskMessage* CloneSessionRecord(const T* source, Fill fill) {
-  SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(T));
-  SetOnlineAllocTag(0);
-  if (place == nullptr) return nullptr;
-  T* copy = new (place) T;
-  if (!fill(copy)) {
-    TaskMessageDelete(copy, 1);
-    return nullptr;
-  }
-  copy->typeCode = source->typeCode;
-  return copy;
-}
+using task_record_detail::CloneFilledRecord;
+
+namespace {
 
 // Entries hold only plain values: a copy cannot fail.
 struct UserAddressEntryOps {
@@ -77,7 +66,7 @@ void TaskMessage10::Reset() {
 }
 
 TaskMessage* TaskMessage10::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage10* c) {
+  return CloneFilledRecord(this, [this](TaskMessage10* c) {
     c->localUser.value = localUser.value;
     c->peerUser.value = peerUser.value;
     return uint32_t(1);
@@ -91,7 +80,7 @@ void TaskReply11::Reset() {
 }
 
 TaskMessage* TaskReply11::Clone() const {
-  return CloneSessionRecord(this, [this](TaskReply11* c) {
+  return CloneFilledRecord(this, [this](TaskReply11* c) {
     PeerAddressCopy(&c->address.address, &address.address);
     c->sessionId = sessionId;
     c->key = key;
@@ -125,7 +114,7 @@ uint32_t TaskMessage11Copy(TaskMessage11* message, const TaskMessage11* source) 
 }
 
 TaskMessage* TaskMessage11::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage11* c) { return TaskMessage11Copy(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage11* c) { return TaskMessage11Copy(c, this); });
 }
 
 void TaskMessage11ResetThunk(PropertyValueList* part) { static_cast<TaskMessage11*>(part)->Reset(); }
@@ -151,7 +140,7 @@ void TaskMessage12Copy(TaskMessage12* message, const TaskMessage12* source) {
 }
 
 TaskMessage* TaskMessage12::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage12* c) {
+  return CloneFilledRecord(this, [this](TaskMessage12* c) {
     TaskMessage12Copy(c, this);
     return uint32_t(1);
   });
@@ -165,7 +154,7 @@ void TaskMessage4::Reset() {
 }
 
 TaskMessage* TaskMessage4::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage4* c) {
+  return CloneFilledRecord(this, [this](TaskMessage4* c) {
     c->userByte = userByte;
     c->value = value;
     c->sessionId = sessionId;
@@ -187,7 +176,7 @@ void TaskMessage6Copy(TaskMessage6* message, const TaskMessage6* source) {
 }
 
 TaskMessage* TaskMessage6::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage6* c) {
+  return CloneFilledRecord(this, [this](TaskMessage6* c) {
     TaskMessage6Copy(c, this);
     return uint32_t(1);
   });
@@ -201,7 +190,7 @@ void TaskReply6::Reset() {
 }
 
 TaskMessage* TaskReply6::Clone() const {
-  return CloneSessionRecord(this, [this](TaskReply6* c) {
+  return CloneFilledRecord(this, [this](TaskReply6* c) {
     PeerAddressCopy(&c->addressA.address, &addressA.address);
     PeerAddressCopy(&c->addressB.address, &addressB.address);
     c->value = value;
@@ -228,7 +217,7 @@ void TaskMessage8Assign(TaskMessage8* record, const TaskMessage8* source) {
 }
 
 TaskMessage* TaskMessage8::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage8* c) {
+  return CloneFilledRecord(this, [this](TaskMessage8* c) {
     TaskMessage8Assign(c, this);
     return uint32_t(1);
   });
@@ -296,5 +285,5 @@ uint32_t TaskMessage9Assign(TaskMessage9* record, const TaskMessage9* source) {
 }
 
 TaskMessage* TaskMessage9::Clone() const {
-  return CloneSessionRecord(this, [this](TaskMessage9* c) { return TaskMessage9Assign(c, this); });
+  return CloneFilledRecord(this, [this](TaskMessage9* c) { return TaskMessage9Assign(c, this); });
 }

@@ -3,22 +3,11 @@
 #include <cstring>
 #include <new>
 
-namespace {
+#include "online/requests/detail/task_record_clone.h"
 
-template <typename T, typename Fill>
-TaskMessage* CloneTitleRecord(const T* source, Fill fill) {
-  SetOnlineAllocTag(kTaskRecordAllocTag);
-  void* place = OnlineAlloc(sizeof(T));
-  SetOnlineAllocTag(0);
-  if (place == nullptr) return nullptr;
-  T* copy = new (place) T;
-  if (!fill(copy)) {
-    TaskMessageDelete(copy, 1);
-    return nullptr;
-  }
-  copy->typeCode = source->typeCode;
-  return copy;
-}
+using task_record_detail::CloneFilledRecord;
+
+namespace {
 
 struct BlockEntryOps {
   static void Construct(BlockEntry* slot) { new (slot) BlockEntry; }
@@ -51,7 +40,7 @@ uint32_t TaskParams47Assign(TaskParams47* record, const TaskParams47* source) {
 }
 
 TaskMessage* TaskParams47::Clone() const {
-  return CloneTitleRecord(this, [this](TaskParams47* c) { return TaskParams47Assign(c, this); });
+  return CloneFilledRecord(this, [this](TaskParams47* c) { return TaskParams47Assign(c, this); });
 }
 
 void TaskParams48Assign(TaskParams48* record, const TaskParams48* source) {
@@ -60,7 +49,7 @@ void TaskParams48Assign(TaskParams48* record, const TaskParams48* source) {
 }
 
 TaskMessage* TaskParams48::Clone() const {
-  return CloneTitleRecord(this, [this](TaskParams48* c) {
+  return CloneFilledRecord(this, [this](TaskParams48* c) {
     c->userIndex = userIndex;
     return uint32_t(1);
   });
@@ -73,7 +62,7 @@ void TaskParams50::Reset() {
 }
 
 TaskMessage* TaskParams50::Clone() const {
-  return CloneTitleRecord(this, [this](TaskParams50* c) {
+  return CloneFilledRecord(this, [this](TaskParams50* c) {
     c->userIndex = userIndex;
     c->value.value = value.value;
     return OnlineStringCopy(&c->text, &text);
@@ -88,7 +77,7 @@ void TaskResult47::Reset() {
 }
 
 TaskMessage* TaskResult47::Clone() const {
-  return CloneTitleRecord(this, [this](TaskResult47* c) { return WordArrayAssign(&c->words, &words); });
+  return CloneFilledRecord(this, [this](TaskResult47* c) { return WordArrayAssign(&c->words, &words); });
 }
 
 uint32_t BlockEntryVectorAppend(BlockEntryVector* v, const BlockEntry* entry) {
@@ -113,7 +102,7 @@ void TaskResult50::Reset() {
 }
 
 TaskMessage* TaskResult50::Clone() const {
-  return CloneTitleRecord(this, [this](TaskResult50* c) {
+  return CloneFilledRecord(this, [this](TaskResult50* c) {
     for (uint32_t i = 0; i < entries.count; ++i) {
       if (!BlockEntryVectorAppend(&c->entries, &entries.data[i])) return uint32_t(0);
     }

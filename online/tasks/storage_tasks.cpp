@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "base/utf8.h"
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_records.h"
@@ -38,21 +39,7 @@ bool StoragePathUtf8(const uint8_t* p, uint32_t units, std::string* out) {
       ++i;
     }
     if (c == 0) break;
-    if (c < 0x80) {
-      *out += char(c);
-    } else if (c < 0x800) {
-      *out += char(0xC0 | (c >> 6));
-      *out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      *out += char(0xE0 | (c >> 12));
-      *out += char(0x80 | ((c >> 6) & 0x3F));
-      *out += char(0x80 | (c & 0x3F));
-    } else {
-      *out += char(0xF0 | (c >> 18));
-      *out += char(0x80 | ((c >> 12) & 0x3F));
-      *out += char(0x80 | ((c >> 6) & 0x3F));
-      *out += char(0x80 | (c & 0x3F));
-    }
+    AppendUtf8(*out, c);
   }
   return !out->empty();
 }

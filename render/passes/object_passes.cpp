@@ -46,16 +46,18 @@ uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
   return 1;
 }
 
-uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
-  if (node == nullptr) return 1;
-  const uint32_t flags = BeginFlags(node, true);
-  UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
+namespace {
+
+// The batch loop the flagged and own-key passes share: every batch under the
+// program of `program`, runs of batches with one effect and one pass key
+// bracketed by a type-6 begin record that carries `beginKey`.
+void DrawKeyedBatchRuns(ModelRenderNode* node, const HandleRef& program, uint32_t beginKey, uint32_t flags) {
   BatchLoop loop;
   alignas(16) uint8_t scratch[48];
   const Matrix4* matrices = node->skinMatrices;
   for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
     const uint8_t* batch = node->batchViews[i].record;
-    loop.binding = node->fixedHandle5;
+    loop.binding = program;
     void* effect = nullptr;
     if (!ResolveBinding(&loop.binding, &effect)) continue;
     const int32_t variant = BatchInt(batch, batch_field::kVariantNumber);
@@ -64,7 +66,7 @@ uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
     const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
     TrackPassKey(&loop, passKey != loop.lastPassKey);
     if (BeginDue(loop)) {
-      EmitRenderCmd6(scratch, &loop.binding, flag != 0 ? 1 : 0, flags, 0);
+      EmitRenderCmd6(scratch, &loop.binding, beginKey, flags, 0);
       UploadNodeTransforms(node);
       SetThreadStateParameters(node, loop.binding);
       loop.lastPassKey = passKey;
@@ -76,6 +78,15 @@ uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
     EmitPassBatchDraw(node, i);
   }
   CloseBracket(&loop);
+}
+
+}  // namespace
+
+uint32_t DrawPassObjectFlagged(ModelRenderNode* node, uint32_t flag) {
+  if (node == nullptr) return 1;
+  const uint32_t flags = BeginFlags(node, true);
+  UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
+  DrawKeyedBatchRuns(node, node->fixedHandle5, flag != 0 ? 1 : 0, flags);
   return 1;
 }
 
@@ -86,31 +97,6 @@ uint32_t DrawPassObjectOwnKey(ModelRenderNode* node) {
   UploadParameter(node, entries.b, VectorValue(kOneVector));
   UploadParameter(node, node->EntryAt(153), ScalarValue(&node->shaderScalar));
   const uint32_t flags = BeginFlags(node, true);
-  BatchLoop loop;
-  alignas(16) uint8_t scratch[48];
-  const Matrix4* matrices = node->skinMatrices;
-  for (uint32_t i = 0; i < node->batchCount && node->batchViews; ++i) {
-    const uint8_t* batch = node->batchViews[i].record;
-    loop.binding = node->fixedHandle3;
-    void* effect = nullptr;
-    if (!ResolveBinding(&loop.binding, &effect)) continue;
-    const int32_t variant = BatchInt(batch, batch_field::kVariantNumber);
-    if (!BatchAcceptable(node, i, matrices, variant, loop)) continue;
-    TrackEffect(&loop, effect);
-    const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
-    TrackPassKey(&loop, passKey != loop.lastPassKey);
-    if (BeginDue(loop)) {
-      EmitRenderCmd6(scratch, &loop.binding, node->passKey, flags, 0);
-      UploadNodeTransforms(node);
-      SetThreadStateParameters(node, loop.binding);
-      loop.lastPassKey = passKey;
-      ClearPending(&loop);
-    }
-    UploadVariantFlags(node, variant, &loop);
-    EmitVariantPayload(node, variant, &loop);
-    UploadBatchPalette(node, i, matrices);
-    EmitPassBatchDraw(node, i);
-  }
-  CloseBracket(&loop);
+  DrawKeyedBatchRuns(node, node->fixedHandle3, node->passKey, flags);
   return 1;
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "base/utf8.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xonline.h"
@@ -49,34 +50,17 @@ std::string LowerAscii(std::string s) {
 // UTF-8 of big-endian UTF-16 units; unpaired surrogates become U+FFFD.
 std::string Utf8OfBigEndianUnits(const uint8_t* p, size_t units) {
   std::string out;
-  auto put = [&out](uint32_t c) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xF0 | (c >> 18));
-      out += char(0x80 | ((c >> 12) & 0x3F));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  };
   for (size_t i = 0; i < units; ++i) {
     uint32_t c = LoadBE16(p + 2 * i);
     if (c >= 0xD800 && c < 0xDC00 && i + 1 < units) {
       const uint32_t low = LoadBE16(p + 2 * (i + 1));
       if (low >= 0xDC00 && low < 0xE000) {
-        put(0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
+        AppendUtf8(out, 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00));
         ++i;
         continue;
       }
     }
-    put(c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
+    AppendUtf8(out, c >= 0xD800 && c < 0xE000 ? 0xFFFD : c);
   }
   return out;
 }

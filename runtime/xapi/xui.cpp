@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 
+#include "base/utf8.h"
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
@@ -59,24 +60,6 @@ struct UiState {
 
 std::mutex gUiMutex;
 UiState gUi;
-
-void AppendUtf8(std::string& out, uint32_t c) {
-  if (c < 0x80) {
-    out += char(c);
-  } else if (c < 0x800) {
-    out += char(0xC0 | (c >> 6));
-    out += char(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += char(0xE0 | (c >> 12));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  } else {
-    out += char(0xF0 | (c >> 18));
-    out += char(0x80 | ((c >> 12) & 0x3F));
-    out += char(0x80 | ((c >> 6) & 0x3F));
-    out += char(0x80 | (c & 0x3F));
-  }
-}
 
 // The recorded copy of a wide text; an unpaired surrogate becomes U+FFFD.
 std::string ToUtf8(const WCHAR* text) {

@@ -83,6 +83,10 @@ void OnlineSessionScreen::DispatchSessionState() {
     }
   }
   if (sessionState >= 9 && sessionState <= 13 && LeaveLostSession()) return;
+  RunSessionStateHandler();
+}
+
+void OnlineSessionScreen::RunSessionStateHandler() {
   // One handler per state; a state outside 0..34 calls nothing.
   switch (sessionState) {
     case 0:
@@ -484,31 +488,9 @@ void OnlineSessionScreen::StepSessionRebuild() {
 }
 
 void OnlineSessionScreen::StepSessionRebuildState() {
-  switch (sessionState) {
-    case fd::kSessionStateRelease:
-      CommitSessionSelection();
-      break;
-    case fd::kSessionStateReleaseSlot:
-      SessionState29();
-      break;
-    case 30:
-      SessionState30();
-      break;
-    case fd::kSessionStateSlotSetUp:
-      SetUpSlotZeroParams();
-      break;
-    case fd::kSessionStateSlotWait:
-      SessionState32();
-      break;
-    case 33:
-      SessionState33();
-      break;
-    case 34:
-      SessionState34();
-      break;
-    default:
-      break;
-  }
+  // The rebuild's states run the dispatcher's own handlers.
+  if (sessionState >= fd::kSessionStateRelease && sessionState < fd::kSessionStateCount)
+    RunSessionStateHandler();
 }
 
 void OnlineSessionScreen::WaitFighterEntries() {

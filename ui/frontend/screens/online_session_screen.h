@@ -72,6 +72,8 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // opening step, the roster refresh, the table's event display and the
   // stepper of states 20 to 22.
   void DispatchSessionState();
+  // The current state's handler, without the dispatcher's session checks.
+  void RunSessionStateHandler();
   void UpdateOnlineSessionScreen();
   void RunSessionOpening();
   void RefreshSessionRoster();

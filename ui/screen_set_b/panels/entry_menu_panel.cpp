@@ -85,19 +85,7 @@ EntryMenuPanel::~EntryMenuPanel() {
 }
 
 int32_t EntryMenuPanel::EntryRow(int32_t pg, int32_t row, int32_t word) const {
-  const int32_t base = sbd::kEntryFirstRecord + 3 * (2 * pg + row);
-  switch (word) {
-    case 0:
-      return base;
-    case 1:
-      return base + 1;
-    case 2:
-      return base + 2;
-    case 3:
-      return sbd::kEntryTextBase + 10 * pg + row;
-    default:
-      return sbd::kEntryTextBase + 50 + 10 * pg + row;
-  }
+  return MenuRowRecord(sbd::kEntryFirstRecord + 3 * (2 * pg + row), sbd::kEntryTextBase, pg, row, word);
 }
 
 void EntryMenuPanel::SwitchEntryMenuPage(int32_t newPage, int32_t targetFlag) {

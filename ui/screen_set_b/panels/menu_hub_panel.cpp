@@ -89,19 +89,7 @@ int32_t MenuHubPanel::MainRow(int32_t i, int32_t word) const {
 }
 
 int32_t MenuHubPanel::SubRow(int32_t k, int32_t j, int32_t word) const {
-  const int32_t base = HubSubBlockStart(k) + 3 * j;
-  switch (word) {
-    case 0:
-      return base;
-    case 1:
-      return base + 1;
-    case 2:
-      return base + 2;
-    case 3:
-      return sbd::kHubTextBase + 10 * k + j;
-    default:
-      return sbd::kHubTextBase + 50 + 10 * k + j;
-  }
+  return MenuRowRecord(HubSubBlockStart(k) + 3 * j, sbd::kHubTextBase, k, j, word);
 }
 
 void MenuHubPanel::SwitchMenuHubPage(int32_t newPage, int32_t targetFlag) {

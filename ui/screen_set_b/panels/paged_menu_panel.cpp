@@ -70,19 +70,7 @@ int32_t PagedMenuPanel::MainRow(int32_t i, int32_t word) const {
 }
 
 int32_t PagedMenuPanel::SubRow(int32_t k, int32_t j, int32_t word) const {
-  const int32_t base = SubBlockStart(config, k) + 3 * j;
-  switch (word) {
-    case 0:
-      return base;
-    case 1:
-      return base + 1;
-    case 2:
-      return base + 2;
-    case 3:
-      return config.textBase + 10 * k + j;
-    default:
-      return config.textBase + 50 + 10 * k + j;
-  }
+  return MenuRowRecord(SubBlockStart(config, k) + 3 * j, config.textBase, k, j, word);
 }
 
 void PagedMenuPanel::SwitchMenuPage(int32_t newPage, int32_t targetFlag) {

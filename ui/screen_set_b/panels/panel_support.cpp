@@ -82,3 +82,18 @@ void SetSharedRowWord(int32_t index, int32_t value) {
   if (ctl == nullptr || index < 0 || index >= sbd::kSharedRowWords) return;
   ctl->sharedRow[index] = value;
 }
+
+int32_t MenuRowRecord(int32_t firstRecord, int32_t textBase, int32_t page, int32_t row, int32_t word) {
+  switch (word) {
+    case 0:
+      return firstRecord;
+    case 1:
+      return firstRecord + 1;
+    case 2:
+      return firstRecord + 2;
+    case 3:
+      return textBase + 10 * page + row;
+    default:
+      return textBase + 50 + 10 * page + row;
+  }
+}

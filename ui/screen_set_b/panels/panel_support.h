@@ -40,3 +40,7 @@ inline void IgnoreEvent(ScreenSetBPanel*) {}
 // hand on to each other); nothing without the controller or outside the row.
 void SetSharedRowWord(int32_t index, int32_t value);
 inline int32_t AnswerTrue(ScreenSetBPanel*) { return 1; }
+// The record a word of a menu row names: words 0 to 2 the row's three
+// records from firstRecord, word 3 its text and any other word its second
+// text, ten rows a page from textBase (the second texts 50 further on).
+int32_t MenuRowRecord(int32_t firstRecord, int32_t textBase, int32_t page, int32_t row, int32_t word);
