@@ -146,6 +146,14 @@ std::optional<uint32_t> SharedMatchClock() {
   return uint32_t(session->clock);
 }
 
+bool OnlineMatchHoldsFrame() {
+  // As the match's frame gate reads the session: held while it runs with
+  // its exchange paused, from the second frame after the scene started.
+  const OnlineMatchSession* session = gOnlineMatchSession;
+  return session != nullptr && session->state >= kMatchRunning && session->startFrames >= 2 &&
+         session->paused != 0;
+}
+
 void RecordFrameHash(uint64_t frame) {
   if (!zorn::xapi::FrameHashWanted()) return;
   zorn::xapi::WriteFrameHash(frame, CurrentSequenceName(), FrameStateHash(), SharedMatchClock());

@@ -30,6 +30,11 @@ std::string_view CurrentSequenceName();
 // runs (its scene started); none otherwise.
 std::optional<uint32_t> SharedMatchClock();
 
+// True when the online match holds the coming frame while it waits for
+// the other console: only the gate's one group runs, no input reader does.
+// A scripted run's pad script stands still on it ("hold on").
+bool OnlineMatchHoldsFrame();
+
 // Game thread, after the frame's work: the frame's hash line, when a hash
 // file is wanted.
 void RecordFrameHash(uint64_t frame);

@@ -243,6 +243,7 @@ DWORD MainLoop(void* argument) {
   uint8_t scratch[16] = {};
   if (zorn::xapi::FixedClockArmed()) StorageRunRequestsBetweenFrames(gStorageManager);
   zorn::AttachTitleExit();
+  zorn::xapi::SetTestFrameHeldQuery(&OnlineMatchHoldsFrame);
   // A player's close ends the loop too, so that the online library stops
   // (the other consoles see this one leave) before the shell's hard exit.
   while (NoCurrentSequence() == 0 && !zorn::TitleExitRequested()) {
@@ -273,6 +274,7 @@ DWORD MainLoop(void* argument) {
     AddFrameCount(1);
   }
   SetAfterThreadQueueMerge(nullptr);
+  zorn::xapi::SetTestFrameHeldQuery(nullptr);
 
   OnlineStatePump();
   // With no online layer there is nothing to wait for; with one, the wait

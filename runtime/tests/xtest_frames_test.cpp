@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -68,7 +69,11 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"0 -1 A\n", "line 1: pad \"-1\" is not 0..3"},
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
-      {"7\n", "line 1: a pad (0..3), \"close\", \"cable\", \"link\" or \"storage\" must follow the frame"},
+      {"7\n",
+       "line 1: a pad (0..3), \"close\", \"cable\", \"link\", \"hold\" or \"storage\" must follow the frame"},
+      {"7 hold\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
+      {"7 hold up\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
+      {"7 hold on now\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 close now\n", "line 1: nothing may follow \"close\""},
       {"7 cable\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
       {"7 cable off\n", "line 1: \"cable\" takes \"out\" or \"in\" alone"},
@@ -233,6 +238,64 @@ TEST_F(TestFrames, StorageOffPullsTheHardDriveAtItsFrameAndTellsTheListeners) {
   EXPECT_EQ(state.Gamepad.wButtons, XINPUT_GAMEPAD_B);
   CloseHandle(listener);
   ResetStorageDevices();
+}
+
+// From "hold on" the script stands still on the frames the game holds: a
+// press that would begin or end on one comes on the next frame the game
+// runs, and the later entries, the close too, come that many frames later.
+// Before it, and after "hold off", held frames change nothing.
+TEST_F(TestFrames, HeldFramesStandTheScriptStillWhileHoldIsOn) {
+  std::set<uint64_t> heldFrames = {1, 4, 5, 9, 12};
+  uint64_t frame = 0;
+  SetTestFrameHeldQuery([&] { return heldFrames.count(frame) != 0; });
+  // Frame 1 is held before the hold is on: the press of frame 1 comes on it.
+  ArmPadScript(Parse("1 0 A\n2 hold on\n3 0\n4 0 B\n6 0\n7 hold off\n8 0 START\n9 0\n10 close\n"));
+  int closes = 0;
+  SetTestCloseHandler([&] { ++closes; });
+  std::vector<WORD> buttons;
+  int closedAt = -1;
+  for (frame = 0; frame < 16; ++frame) {
+    BeginTestFrame(frame);
+    buttons.push_back(Pad(0).wButtons);
+    EndTestFrame(frame);
+    if (closes == 1 && closedAt < 0) closedAt = int(frame);
+  }
+  // Game frames 4 and 5 are held: B, due at script frame 4, begins on game
+  // frame 6 and ends two frames later. Held frame 9 still stands the script
+  // still (the "hold off" of script frame 7 comes on game frame 10); held
+  // frame 12, after it, does not (START comes on its frame 11). The close comes three frames late.
+  const std::vector<WORD> expected = {0,
+                                      XINPUT_GAMEPAD_A,
+                                      XINPUT_GAMEPAD_A,
+                                      0,
+                                      0,
+                                      0,
+                                      XINPUT_GAMEPAD_B,
+                                      XINPUT_GAMEPAD_B,
+                                      0,
+                                      0,
+                                      0,
+                                      XINPUT_GAMEPAD_START,
+                                      0,
+                                      0,
+                                      0,
+                                      0};
+  EXPECT_EQ(buttons, expected);
+  EXPECT_EQ(closedAt, 13);
+  EXPECT_EQ(HeldTestFrames(), 3u);
+}
+
+// Without the game's query no frame counts as held.
+TEST_F(TestFrames, WithoutTheQueryHoldChangesNothing) {
+  ArmPadScript(Parse("0 hold on\n1 0 A\n2 0\n"));
+  std::vector<WORD> buttons;
+  for (uint64_t frame = 0; frame < 3; ++frame) {
+    BeginTestFrame(frame);
+    buttons.push_back(Pad(0).wButtons);
+    EndTestFrame(frame);
+  }
+  EXPECT_EQ(buttons, (std::vector<WORD>{0, XINPUT_GAMEPAD_A, 0}));
+  EXPECT_EQ(HeldTestFrames(), 0u);
 }
 
 TEST_F(TestFrames, TheCloseIsAskedOnceAfterItsFrameAndEndsTheHashAndTimeLines) {

@@ -126,6 +126,13 @@ class PadScriptSource final : public zorn::xapi::InputSource {
                  "Pad script: the console's network link goes {} at frame {}",
                  e.linkDown ? "down" : "up again", frame);
       }
+      if (e.hold) {
+        holding_ = e.holdOn;
+        ZORN_LOG(TestFramesLog(), spdlog::level::info,
+                 "Pad script: from frame {} the script {} on the frames the game holds", frame,
+                 e.holdOn ? "stands still" : "no longer stands still");
+        continue;
+      }
       if (e.storageRemoved) {
         zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
         zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
@@ -133,6 +140,12 @@ class PadScriptSource final : public zorn::xapi::InputSource {
         pads_[e.pad].state = e.state;
       }
     }
+  }
+
+  // True while "hold on" is in force.
+  bool Holding() {
+    std::lock_guard lock(mutex_);
+    return holding_;
   }
 
   std::optional<XINPUT_STATE> ReadPad(uint32_t userIndex) override {
@@ -160,12 +173,15 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   std::mutex mutex_;
   std::vector<PadScriptEntry> entries_;              // guarded by mutex_
   size_t next_ = 0;                                  // guarded by mutex_
+  bool holding_ = false;                             // guarded by mutex_
   std::array<Pad, zorn::xapi::kInputUsers> pads_{};  // guarded by mutex_
 };
 
 std::mutex gTestFramesMutex;
 std::unique_ptr<PadScriptSource> gScript;  // guarded by gTestFramesMutex
 std::optional<uint64_t> gCloseFrame;       // guarded by gTestFramesMutex
+std::function<bool()> gFrameHeldQuery;     // guarded by gTestFramesMutex
+uint64_t gHeldFrames = 0;                  // guarded by gTestFramesMutex
 std::function<void()> gCloseHandler;       // guarded by gTestFramesMutex
 std::FILE* gHashFile = nullptr;            // guarded by gTestFramesMutex
 std::FILE* gTimesFile = nullptr;           // guarded by gTestFramesMutex
@@ -220,7 +236,8 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       return fail("frame " + std::to_string(entry.frame) + " comes after frame " +
                   std::to_string(entries->back().frame));
     if (words.size() < 2)
-      return fail("a pad (0..3), \"close\", \"cable\", \"link\" or \"storage\" must follow the frame");
+      return fail(
+          "a pad (0..3), \"close\", \"cable\", \"link\", \"hold\" or \"storage\" must follow the frame");
     if (words[1] == "close") {
       if (words.size() > 2) return fail("nothing may follow \"close\"");
       entry.close = true;
@@ -243,6 +260,14 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       entries->push_back(entry);
       continue;
     }
+    if (words[1] == "hold") {
+      if (words.size() != 3 || (words[2] != "on" && words[2] != "off"))
+        return fail("\"hold\" takes \"on\" or \"off\" alone");
+      entry.hold = true;
+      entry.holdOn = words[2] == "on";
+      entries->push_back(entry);
+      continue;
+    }
     if (words[1] == "storage") {
       if (words.size() != 3 || words[2] != "off") return fail("\"storage\" takes \"off\" alone");
       entry.storageRemoved = true;
@@ -252,7 +277,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     if (!ReadNumber(words[1], &entry.pad) || entry.pad >= kInputUsers)
       return fail("pad " + Quoted(words[1]) + " is not 0..3");
     for (auto it = entries->rbegin(); it != entries->rend() && it->frame == entry.frame; ++it)
-      if (!it->close && !it->cable && !it->link && !it->storageRemoved && it->pad == entry.pad)
+      if (!it->close && !it->cable && !it->link && !it->hold && !it->storageRemoved && it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
                     std::to_string(entry.frame));
     if (words.size() == 3 && words[2] == "off") {
@@ -287,6 +312,7 @@ void ArmPadScript(std::vector<PadScriptEntry> entries) {
     old = std::move(gScript);
     gScript = std::move(source);
     gCloseFrame = closeFrame;
+    gHeldFrames = 0;
     gScriptPlaying.store(gScript != nullptr);
   }
   gCloseAsked.store(false);
@@ -416,23 +442,45 @@ void SetTestCloseHandler(std::function<void()> handler) {
   gCloseHandler = std::move(handler);
 }
 
+void SetTestFrameHeldQuery(std::function<bool()> query) {
+  std::lock_guard lock(gTestFramesMutex);
+  gFrameHeldQuery = std::move(query);
+}
+
+uint64_t HeldTestFrames() {
+  std::lock_guard lock(gTestFramesMutex);
+  return gHeldFrames;
+}
+
 void BeginTestFrame(uint64_t frame) {
   gCurrentFrame.store(int64_t(frame), std::memory_order_release);
   SetFixedClockFrame(frame);
   if (!gScriptPlaying.load()) return;
   std::lock_guard lock(gTestFramesMutex);
-  if (gScript) gScript->Apply(frame);
+  if (!gScript) return;
+  // A held frame runs none of the game's input readers: the script's time
+  // stands still, so that no press begins (or ends) on it.
+  if (gScript->Holding() && gFrameHeldQuery && gFrameHeldQuery()) {
+    ++gHeldFrames;
+    return;
+  }
+  gScript->Apply(frame - gHeldFrames);
 }
 
 void EndTestFrame(uint64_t frame) {
   if (!gScriptPlaying.load()) return;
   std::function<void()> handler;
+  uint64_t held = 0;
   {
     std::lock_guard lock(gTestFramesMutex);
-    if (!gCloseFrame || frame < *gCloseFrame || gCloseAsked.load()) return;
+    if (!gCloseFrame || frame - gHeldFrames < *gCloseFrame || gCloseAsked.load()) return;
     gCloseAsked.store(true);
     handler = gCloseHandler;
+    held = gHeldFrames;
   }
+  if (held != 0)
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the script stood still on {} held frames",
+             held);
   ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: window close asked after frame {}", frame);
   // Outside the lock: the handler hands the close to the UI thread.
   if (handler) handler();
@@ -556,6 +604,7 @@ void ResetTestFramesForTests() {
   gCurrentFrame.store(-1);
   std::lock_guard lock(gTestFramesMutex);
   gCloseHandler = nullptr;
+  gFrameHeldQuery = nullptr;
   if (gHashFile != nullptr) std::fclose(gHashFile);
   gHashFile = nullptr;
   gHashFileOpen.store(false);

@@ -78,6 +78,16 @@
 //                              change (runtime/xapi/xsocket.h); the console
 //                              keeps running
 //   <frame> link up            the link is back from frame <frame> on
+//   <frame> hold on            from frame <frame> on, the script stands
+//                              still on every frame the game holds (an
+//                              online match that waits for the other
+//                              console runs none of its input readers):
+//                              no entry is played on such a frame, and the
+//                              later entries, the close too, come that many
+//                              frames later. A press then always begins and
+//                              ends on frames where the game reads it
+//   <frame> hold off           the script's time runs with the frames again
+//                              (the frames it stood still stay added)
 //
 // Frames are decimal and never smaller than the previous entry's; a pad is
 // given at most once per frame. Pad 0 is plugged in and idle until its first
@@ -136,6 +146,10 @@ struct PadScriptEntry {
   // A "link" line: the console's own link goes down, or up again.
   bool link = false;
   bool linkDown = false;
+  // A "hold" line: the script stands still on held frames (on), or no
+  // longer (off).
+  bool hold = false;
+  bool holdOn = false;
   bool storageRemoved = false;  // "storage off"
   uint32_t pad = 0;
   std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged
@@ -164,6 +178,13 @@ bool JobWorkersInline();
 // Called when a script asks for the window to close (the shell installs it;
 // null removes it). Called once, on the game thread.
 void SetTestCloseHandler(std::function<void()> handler);
+
+// Answers, at the start of a frame, whether the game holds it (the game
+// installs it; null removes it, and no frame counts as held). Called on the
+// game thread.
+void SetTestFrameHeldQuery(std::function<bool()> query);
+// The frames the script has stood still so far.
+uint64_t HeldTestFrames();
 
 // The game thread, around each frame.
 void BeginTestFrame(uint64_t frame);

@@ -344,20 +344,28 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
   // players that the first match wrote, under the names their consoles
   // signed in with, and nothing else. The session's result list is still
   // empty at a match's end, so the rows carry no wins yet and stand in the
-  // order they were written, the host's first.
+  // order they were written, the host's first. The lockstep holds the
+  // frames on which it waits for the other console, and none of them reads
+  // a press: the visit's script stands still on them.
   const size_t second = host.log.find("online screens: screen 5 opened", host.log.find("session statistics"));
   ASSERT_NE(second, std::string::npos) << host.log;
   const std::string after = host.log.substr(second);
-  ExpectInOrder(after,
-                {"match flow: step kind 8 -> 9", "in-game flow: pause menu opened for controller 0",
-                 "pause menu: row 3 taken on the menu of kind 0",
-                 "statistics: row 0 rank 1 player 0009000000000101 \"Alice\"",
-                 "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-                 "statistics: row 1 rank 2 player 0009000000000202 \"Bob\"",
-                 "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-                 "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-                 "in-game flow: pause menu left, the fight resumes", "match flow: step kind 9 -> 18"},
-                "host");
+  ExpectInOrder(
+      after,
+      {"match flow: step kind 8 -> 9", "the script stands still on the frames the game holds",
+       "in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
+       "statistics: row 0 rank 1 player 0009000000000101 \"Alice\"",
+       "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+       "statistics: row 1 rank 2 player 0009000000000202 \"Bob\"",
+       "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+       "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
+       "in-game flow: pause menu left, the fight resumes", "match flow: step kind 9 -> 18"},
+      "host");
+  // The script runs with the frames again once the visit is over.
+  EXPECT_NE(after.find("the script no longer stands still on the frames the game holds",
+                       after.find("pause menu: the menu of kind 3 is cancelled")),
+            std::string::npos)
+      << host.log;
   EXPECT_EQ(after.find("leaderboard: category 0 row 2 "), std::string::npos) << host.log;
   EXPECT_EQ(after.find("leaderboard: the load of category"), std::string::npos) << host.log;
   // The pause on one console keeps the pair in step: both judge the second

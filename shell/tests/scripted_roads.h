@@ -603,6 +603,17 @@ inline void AppendLeaderboardVisit(std::string* script, int pauseFrame, int down
   press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
 }
 
+// The frame after the visit's last release.
+inline constexpr int LeaderboardVisitEndFrame(int pauseFrame) {
+  return LeaderboardOpenFrame(pauseFrame) + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames;
+}
+
+// From `frame` on the script stands still on the frames the game holds
+// (on), or no longer (off): runtime/xapi/xtest_frames.h.
+inline void AppendHold(std::string* script, int frame, bool on) {
+  *script += std::to_string(frame) + (on ? " hold on\n" : " hold off\n");
+}
+
 // Two ranked matches against the other console (the online menu's first
 // choice), console 0 hosting both with its own session and console 1
 // joining the best one. After each bell A every 40 frames confirms the
@@ -636,7 +647,13 @@ inline std::string RankedConsoleScript(int console) {
   AppendPresses(&s, kRankedSettlePresses);
   own(kRankedSecondMatchFrames);
   if (host) {
+    // The fight goes on under the pause menu, and the lockstep holds the
+    // frames on which it waits for the other console: none of them reads a
+    // press, so the visit's script stands still on them (from a little
+    // before its first press, which must not begin on a held frame).
+    AppendHold(&s, kRankedPauseFrame - kPressHoldFrames, true);
     AppendLeaderboardVisit(&s, kRankedPauseFrame, 2);
+    AppendHold(&s, LeaderboardVisitEndFrame(kRankedPauseFrame), false);
   }
   AppendRepeatedA(&s, kRankedAfterBellFrom + kRankedSecondMatchFrames,
                   kRankedAfterBellTo + kRankedSecondMatchFrames, kRankedAfterBellEvery);

@@ -1665,6 +1665,8 @@ void HostFiles(std::vector<Seed>& seeds) {
                         "8\t1 off   # unplugged\n"
                         "\n"
                         "8 3 DOWN\n"
+                        "9 hold on\n"
+                        "11 hold off\n"
                         "12 close\n")});
   seeds.push_back({"fuzz_config_file", "flags.toml",
                    Text("# gorvane.toml\n"

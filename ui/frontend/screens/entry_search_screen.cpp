@@ -376,8 +376,18 @@ void EntrySearchScreen::RunSearchStep() {
 }
 
 // Without a body of its own the screen would hold the notice's step for
-// ever, its menu dead: the player takes an item again instead.
+// ever, its menu dead: the player takes an item again instead. A join that
+// ended well but whose lobby could not be greeted (the host left as the
+// join finished) still holds the joined session: a search from the menu
+// would start inside it, so the screen goes back as after the lost-host
+// wait's notice, and its leave leaves and deletes the session.
 void EntrySearchScreen::QuestionAnswered() {
+  if (OnlineUserStateActive(gFrontEndCommandObject) != 0) {
+    EngineLog().info(
+        "online screens: the joined session is still held after the notice; the search goes back");
+    HoldCode(fd::kStepBackAfterNotice);
+    return;
+  }
   HoldCode(fd::kStepIdle);
   modeWord = 1;
   searchStep = 1;

@@ -18,6 +18,7 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/front_end_state.h"
 #include "online/frontend/tests/listed_sessions_stub.h"
+#include "online/managers/user_manager.h"
 #include "online/per_user_online_table.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -507,6 +508,68 @@ TEST_F(EntrySearchTest, AFailedJoinsNoticeGivesTheMenuBack) {
     EXPECT_EQ(s.searchStep, 3);  // a new search
     gRequestHub->state = 0;
   }
+}
+
+// The join ended well but the lobby's hello cannot go out (the host left as
+// the join finished): the notice of a session that could not be joined
+// shows, and once it has gone the screen does not give its menu back while
+// the library still holds the joined session: it goes back, and its leave
+// runs the session's leave command, which asks the library to leave and
+// delete it.
+TEST_F(EntrySearchTest, AJoinWhoseLobbyCannotBeGreetedLeavesTheJoinedSession) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  ASSERT_TRUE(listed.StartLibrary());
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ObjectFrameRun();
+  ASSERT_EQ(s.searchStep, 2);
+  s.searchStep = 10;
+  // The join command has ended well and the library is in the session; the
+  // screens have no lobby to greet.
+  GetUserManager()->sessionState = 1;
+  s.HoldCode(29);
+  command_.command = frontend_command::kJoinEntry;
+  command_.pending = frontend_pending::kIdle;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 31);
+  EXPECT_EQ(gRequestHub->textId, fds::kNotice31);
+  gRequestHub->state = 2;  // showing
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 31);
+  gRequestHub->remainingTime = 0;
+  gRequestHub->state = 5;  // gone
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, fds::kStepBackAfterNotice);
+  EXPECT_EQ(s.searchStep, 10);  // not the menu
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 4);
+  for (int i = 0; i < 3 && command_.command == frontend_command::kJoinEntry; ++i) s.ObjectFrameRun();
+  // The leave of a screen outside a session's variant: the record command
+  // that leaves the session and deletes it.
+  EXPECT_EQ(command_.command, frontend_command::kKind53B);
+  gRequestHub->state = 0;
+  GetUserManager()->sessionState = 0;
+}
+
+// Outside a session the same notice gives the menu back.
+TEST_F(EntrySearchTest, ALobbyThatCannotBeGreetedWithoutASessionGivesTheMenuBack) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ObjectFrameRun();
+  s.searchStep = 10;
+  s.HoldCode(29);
+  command_.command = frontend_command::kJoinEntry;
+  command_.pending = frontend_pending::kIdle;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 31);
+  gRequestHub->remainingTime = 0;
+  gRequestHub->state = 5;  // gone
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, fds::kStepIdle);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 2);
+  gRequestHub->state = 0;
 }
 
 }  // namespace
