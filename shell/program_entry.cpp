@@ -14,6 +14,7 @@
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "shell/gorvane_app.h"
+#include "shell/leak_check.h"
 #include "shell/relaunch.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
@@ -88,6 +89,11 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   app->OnDestroy();
   RemoveRelaunchHandler();
   app.reset();
+  // A title that ended by itself, or a start-up that failed: the sanitizer
+  // build's leak check runs here, with the application gone and the
+  // windowing context (and the libraries it loaded) still there.
+  FlushLogging();
+  RunLeakCheck();
   context.reset();
   if (hooks.uninitializeComponentRuntime) hooks.uninitializeComponentRuntime();
   FlushLogging();

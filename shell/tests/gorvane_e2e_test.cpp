@@ -143,7 +143,7 @@ class GorvaneProcessTest : public ::testing::Test {
     fs::path log = dir_ / "game.log";
     fs::remove(err);
     fs::remove(log);
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                           std::string("XDG_DATA_HOME=") + Quote((dir_ / "xdg").string());
     for (const std::string& e : environment) command += " " + Quote(e);
     command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(program) +
@@ -157,6 +157,8 @@ class GorvaneProcessTest : public ::testing::Test {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.stderrText = ReadFile(err);
     r.log = ReadFile(log);
+    // The program's own leak check: a report fails the run, whatever its exit code.
+    EXPECT_EQ(r.stderrText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << r.stderrText;
     return r;
   }
 
