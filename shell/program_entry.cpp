@@ -86,14 +86,15 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   }
   int exitCode = initialized ? context->RunMainMessageLoop() : 1;
   context->ExecutePendingFunctionsFromUIThread(false);
+  // A title that ended by itself, or a start-up that failed: the sanitizer
+  // build's leak check runs here, while the window stands. Its video
+  // libraries still hold their own blocks then; closed, they are unloaded
+  // and their blocks would be reported with no module to name them by.
+  FlushLogging();
+  RunLeakCheck();
   app->OnDestroy();
   RemoveRelaunchHandler();
   app.reset();
-  // A title that ended by itself, or a start-up that failed: the sanitizer
-  // build's leak check runs here, with the application gone and the
-  // windowing context (and the libraries it loaded) still there.
-  FlushLogging();
-  RunLeakCheck();
   context.reset();
   if (hooks.uninitializeComponentRuntime) hooks.uninitializeComponentRuntime();
   FlushLogging();
