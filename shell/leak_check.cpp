@@ -1,13 +1,7 @@
 #include "shell/leak_check.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZORN_LEAK_CHECK 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(ZORN_LEAK_CHECK)
-#define ZORN_LEAK_CHECK 1
-#endif
+// ZORN_LEAK_CHECK comes from the build: set in the address-sanitizer build
+// only (shell/CMakeLists.txt).
 
 #if defined(ZORN_LEAK_CHECK)
 #include <sanitizer/lsan_interface.h>
@@ -32,6 +26,14 @@ extern "C" const char* __lsan_default_suppressions() {
 #endif
 
 namespace zorn {
+
+bool LeakCheckBuilt() {
+#if defined(ZORN_LEAK_CHECK)
+  return true;
+#else
+  return false;
+#endif
+}
 
 void RunLeakCheck() {
 #if defined(ZORN_LEAK_CHECK)

@@ -5,7 +5,12 @@
 
 namespace zorn {
 
-// In a build with AddressSanitizer: reports the blocks nothing points to
+// True in the build that has the check: the address-sanitizer build, not
+// the fuzz build (which carries the same sanitizer), the thread-sanitizer
+// build or a release build.
+bool LeakCheckBuilt();
+
+// In the build that has the check: reports the blocks nothing points to
 // any more (except the system libraries' own, suppressed by module name)
 // and ends the process with the sanitizer's exit code when there are any.
 // A second call does nothing. In other builds it does nothing.

@@ -11,15 +11,6 @@
 
 namespace {
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LEAK_CHECK_BUILD 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) && !defined(LEAK_CHECK_BUILD)
-#define LEAK_CHECK_BUILD 1
-#endif
-
 // A block whose only pointer lived on a thread that has ended.
 void LeakABlock() {
   std::thread([] {
@@ -29,9 +20,8 @@ void LeakABlock() {
 }
 
 TEST(LeakCheckDeathTest, ALeakEndsTheProcessWithTheReportAndAFailingCode) {
-#if !defined(LEAK_CHECK_BUILD)
-  GTEST_SKIP() << "the leak check runs in sanitizer builds only";
-#else
+  if (!zorn::LeakCheckBuilt())
+    GTEST_SKIP() << "the leak check is built into the address-sanitizer build only";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -41,7 +31,6 @@ TEST(LeakCheckDeathTest, ALeakEndsTheProcessWithTheReportAndAFailingCode) {
       },
       [](int status) { return !(WIFEXITED(status) && WEXITSTATUS(status) == 0); },
       "LeakSanitizer: detected memory leaks");
-#endif
 }
 
 TEST(LeakCheckDeathTest, WithoutALeakTheProcessGoesOn) {
