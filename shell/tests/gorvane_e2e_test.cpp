@@ -333,9 +333,13 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
   int skip = 0;
   for (;; ++skip) {
     ASSERT_LT(skip, 64) << "more threads than the start-up makes";
-    Result r = Launch(
-        {"--game_data_root=" + data.string()},
-        {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip), CloseSoonScript()});
+    // A thread refused outside the boot ends the game thread at once, with
+    // the threads made before it running and without the shutdown that
+    // would take back what they hold: the sweep's runs have nothing for the
+    // leak check to judge.
+    Result r = Launch({"--game_data_root=" + data.string()},
+                      {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip),
+                       CloseSoonScript(), "ASAN_OPTIONS=detect_leaks=0"});
     if (r.log.find(injected) == std::string::npos) {
       EXPECT_EQ(r.exitCode, 0) << r.stderrText;
       break;
