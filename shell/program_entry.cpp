@@ -14,6 +14,7 @@
 #include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "shell/gorvane_app.h"
+#include "shell/leak_check.h"
 #include "shell/relaunch.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
@@ -85,6 +86,12 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   }
   int exitCode = initialized ? context->RunMainMessageLoop() : 1;
   context->ExecutePendingFunctionsFromUIThread(false);
+  // A title that ended by itself, or a start-up that failed: the sanitizer
+  // build's leak check runs here, while the window stands. Its video
+  // libraries still hold their own blocks then; closed, they are unloaded
+  // and their blocks would be reported with no module to name them by.
+  FlushLogging();
+  RunLeakCheck();
   app->OnDestroy();
   RemoveRelaunchHandler();
   app.reset();

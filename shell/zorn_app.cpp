@@ -11,6 +11,7 @@
 #include "runtime/storage_guard.h"
 #include "runtime/title_exit.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/leak_check.h"
 #include "shell/shell_data.h"
 #include "shell/shell_log.h"
 
@@ -32,7 +33,12 @@ ZornApp::ZornApp(ui::WindowedAppContext& appContext, std::string name, const PPC
                  std::string secondText)
     : ui::WindowedApp(appContext, std::move(name), std::move(secondText)),
       imageInfo_(image),
-      hardExit_([](int code) { std::_Exit(code); }) {}
+      hardExit_([](int code) {
+        // After the title's shutdown and before the exit, while every
+        // library is still loaded: what is left unreferenced now leaked.
+        RunLeakCheck();
+        std::_Exit(code);
+      }) {}
 
 ZornApp::~ZornApp() {
   if (fullscreenCallbackId_) cvar::UnregisterChangeCallback(fullscreenCallbackId_);

@@ -190,7 +190,17 @@ DWORD MainLoop(void* argument) {
     RegisterBarrierThread(barrier, GetCurrentThreadId(), kGameThreadBarrierName);
   }
 
-  if (BootSequence() == 0) EndTitleAtStartup(thread, "boot");
+  if (BootSequence() == 0) {
+    // A boot that stops part way (damaged data the game cannot play on)
+    // takes back what it made so far, as the end of a run does: every step
+    // of the shutdown goes only for what exists, and no thread of the boot
+    // has started yet.
+    ShutdownSequence();
+    DestroyRegionSettings();
+    DestroyGameRoot();
+    ReleaseLaunchBuffer();
+    EndTitleAtStartup(thread, "boot");
+  }
 
   IoServiceThread* ioThread = nullptr;
   {

@@ -10,6 +10,7 @@
 #include "match/arena/arena_object.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/stage/task_gstg.h"
+#include "render/services/render_task_list.h"
 
 namespace {
 
@@ -34,6 +35,11 @@ void ReleaseActors() {
 uint32_t EndCurrentScene() {
   ScopedThreadHeap heap0(0);
   ReleaseActors();
+  // A match's render task list goes only with its set-up's release, which
+  // a close in the match never reaches: it goes here, while the match's
+  // heap still holds it, and hands its capture texture to the release
+  // lists the renderer's tear-down empties.
+  DestroyRenderTaskList();
   uint32_t ended = 0;
   while (NoCurrentSequence() == 0 && ended < kSequenceEndLimit) {
     Sequence* sequence = SequenceTrackerRef->current;

@@ -103,7 +103,10 @@ inline RunResult RunGame(const GameRun& run) {
   EXPECT_GT(run.timeoutSeconds, 0) << "a run needs its bound";
   // A relative path would land in the test's working folder, shared by all.
   EXPECT_TRUE(run.logFile.is_absolute() && run.scriptFile.is_absolute()) << run.logFile;
-  std::vector<std::string> environment = {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"};
+  // The program runs the sanitizer build's leak check itself (before its
+  // hard exit, or as its end returns), with the system libraries' own blocks
+  // suppressed: a leak report fails the run below, whatever its exit code.
+  std::vector<std::string> environment = {"SDL_AUDIODRIVER=dummy"};
   if (run.display.empty()) {
     environment.push_back("SDL_VIDEODRIVER=offscreen");
   } else {
@@ -124,14 +127,17 @@ inline RunResult RunGame(const GameRun& run) {
   if (!run.userData.empty()) command += " --user_data_root=" + Quote(run.userData.string());
   command += " --log_file=" + Quote(run.logFile.string());
   for (const std::string& f : run.flags) command += " " + Quote(f);
-  command += " </dev/null >/dev/null 2>" +
-             (run.stderrFile.empty() ? std::string("&1") : Quote(run.stderrFile.string()));
+  // Without a file of the test's, standard error goes beside the log.
+  const std::filesystem::path stderrFile =
+      run.stderrFile.empty() ? std::filesystem::path(run.logFile.string() + ".stderr.txt") : run.stderrFile;
+  command += " </dev/null >/dev/null 2>" + Quote(stderrFile.string());
 
   const int status = std::system(command.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.log = ReadFile(run.logFile);
-  if (!run.stderrFile.empty()) r.stderrText = ReadFile(run.stderrFile);
+  r.stderrText = ReadFile(stderrFile);
+  EXPECT_EQ(r.stderrText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << r.stderrText;
   if (!run.frameHashFile.empty()) r.frameHashLines = Lines(ReadFile(run.frameHashFile));
   return r;
 }

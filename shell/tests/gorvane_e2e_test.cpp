@@ -143,7 +143,7 @@ class GorvaneProcessTest : public ::testing::Test {
     fs::path log = dir_ / "game.log";
     fs::remove(err);
     fs::remove(log);
-    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+    std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                           std::string("XDG_DATA_HOME=") + Quote((dir_ / "xdg").string());
     for (const std::string& e : environment) command += " " + Quote(e);
     command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(program) +
@@ -157,6 +157,8 @@ class GorvaneProcessTest : public ::testing::Test {
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.stderrText = ReadFile(err);
     r.log = ReadFile(log);
+    // The program's own leak check: a report fails the run, whatever its exit code.
+    EXPECT_EQ(r.stderrText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << r.stderrText;
     return r;
   }
 
@@ -331,9 +333,13 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
   int skip = 0;
   for (;; ++skip) {
     ASSERT_LT(skip, 64) << "more threads than the start-up makes";
-    Result r = Launch(
-        {"--game_data_root=" + data.string()},
-        {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip), CloseSoonScript()});
+    // A thread refused outside the boot ends the game thread at once, with
+    // the threads made before it running and without the shutdown that
+    // would take back what they hold: the sweep's runs have nothing for the
+    // leak check to judge.
+    Result r = Launch({"--game_data_root=" + data.string()},
+                      {std::string("ZORN_TEST_INJECT_ERRORS=CreateThread:8:1:") + std::to_string(skip),
+                       CloseSoonScript(), "ASAN_OPTIONS=detect_leaks=0"});
     if (r.log.find(injected) == std::string::npos) {
       EXPECT_EQ(r.exitCode, 0) << r.stderrText;
       break;

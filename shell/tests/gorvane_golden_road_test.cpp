@@ -156,11 +156,10 @@ class GoldenRoadTest : public ::testing::Test {
     std::string frames;
     for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
       frames += (frames.empty() ? "" : ",") + std::to_string(g.frame);
-    std::string command = "env SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 XDG_DATA_HOME=" +
-                          Quote((run / "xdg").string()) + " " + zorn::xapi::kPadScriptVariable + "=" +
-                          Quote((dir_ / "road.txt").string()) + " " + zorn::xapi::kTestClockVariable + "=" +
-                          std::string(zorn::xapi::kFixedClockValue) + " " + zorn::xapi::kFrameHashVariable +
-                          "=" + Quote((run / "hashes.txt").string());
+    std::string command = "env SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + Quote((run / "xdg").string()) + " " +
+                          zorn::xapi::kPadScriptVariable + "=" + Quote((dir_ / "road.txt").string()) + " " +
+                          zorn::xapi::kTestClockVariable + "=" + std::string(zorn::xapi::kFixedClockValue) +
+                          " " + zorn::xapi::kFrameHashVariable + "=" + Quote((run / "hashes.txt").string());
     if (display.empty()) {
       command += " SDL_VIDEODRIVER=offscreen";
     } else {
@@ -175,6 +174,9 @@ class GoldenRoadTest : public ::testing::Test {
                " --log_file=" + Quote((run / "game.log").string()) + " </dev/null >/dev/null 2>" +
                Quote((run / "stderr.txt").string());
     const int status = std::system(command.c_str());
+    // The program's own leak check: a report fails the run, whatever its exit code.
+    const std::string errorText = ReadFile(run / "stderr.txt");
+    EXPECT_EQ(errorText.find("LeakSanitizer"), std::string::npos) << name << " leaked:\n" << errorText;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 

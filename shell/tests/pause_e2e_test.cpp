@@ -92,6 +92,7 @@ class PauseProcessTest : public ::testing::Test {
     const fs::path log = dir_ / "game.log";
     const fs::path hashes = dir_ / "hashes.txt";
     const fs::path users = dir_ / "users";
+    const fs::path errors = dir_ / "stderr.txt";
     std::ofstream(scriptFile) << script;
     fs::remove(log);
     fs::remove(hashes);
@@ -100,18 +101,21 @@ class PauseProcessTest : public ::testing::Test {
     for (const std::string& e : window) environment += " " + Quote(e);
     const std::string plugin = window.empty() ? "" : "xenos";
     const std::string command =
-        "env " + environment + " SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        "env " + environment + " SDL_AUDIODRIVER=dummy " +
         Quote(std::string(zorn::xapi::kPadScriptVariable) + "=" + scriptFile.string()) + " " +
         Quote(std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)) +
         " " + Quote(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string()) + " timeout " +
         std::to_string(kRunTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) + " --gpu_plugin=" + plugin +
         " --log_level=debug --game_data_root=" + Quote((dir_ / "sample").string()) +
         " --user_data_root=" + Quote(users.string()) + " --log_file=" + Quote(log.string()) +
-        " </dev/null >/dev/null 2>&1";
+        " </dev/null >/dev/null 2>" + Quote(errors.string());
     const int status = std::system(command.c_str());
     Result r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.log = ReadFile(log);
+    // The program's own leak check: a report fails the run, whatever its exit code.
+    const std::string errorText = ReadFile(errors);
+    EXPECT_EQ(errorText.find("LeakSanitizer"), std::string::npos) << "the run leaked:\n" << errorText;
     for (const std::string& line : Lines(ReadFile(hashes))) {
       std::istringstream in(line);
       std::string frame;

@@ -26,9 +26,10 @@ set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
 # The fixed clock: frames wait for the background loads, so the title is up
 # by the first press however loaded the machine is.
 set(ENV{ZORN_TEST_CLOCK} "fixed")
-# X11, D-Bus and Mesa keep allocations until the process ends, as in the
-# window tests, so leak reports are off for this run.
-set(ENV{ASAN_OPTIONS} "detect_leaks=0")
+# The program's own leak check runs before its hard exit; the blocks X11,
+# D-Bus and Mesa keep until the process ends are suppressed by the program
+# by their libraries' names, and any other report fails the run.
+set(ENV{ASAN_OPTIONS} "detect_leaks=1")
 execute_process(COMMAND "${XVFB_RUN}" -a -s "-screen 0 1280x800x24 -nolisten tcp" "${GAME}"
                         "--game_data_root=${WORK}/data" "--gpu_plugin=xenos" "--log_file=${WORK}/gorvane.log"
                         "--log_level=debug"
@@ -41,6 +42,9 @@ endif()
 set(all "${out}${err}${log}")
 if(NOT gameResult EQUAL 0)
   message(FATAL_ERROR "gorvane with the plug-in exited with ${gameResult}:\n${all}")
+endif()
+if(err MATCHES "LeakSanitizer")
+  message(FATAL_ERROR "gorvane with the plug-in leaked:\n${err}")
 endif()
 if(NOT all MATCHES "Loaded GPU plugin 'xenos'")
   message(FATAL_ERROR "the xenos plug-in was not loaded:\n${all}")

@@ -8,21 +8,18 @@ execute_process(COMMAND "${SAMPLE}" "${WORK}/data" RESULT_VARIABLE sampleResult)
 if(NOT sampleResult EQUAL 0)
   message(FATAL_ERROR "sample data generator failed: ${sampleResult}")
 endif()
-# Leak reports at exit count as failures; only the system video stack's
-# own blocks are suppressed (see the suppression file).
 set(ENV{SDL_VIDEODRIVER} "offscreen")
 set(ENV{SDL_AUDIODRIVER} "dummy")
 # Saves and profiles go to the work folder: every run starts on a console
 # without a saved game, and nothing is left in the user's own folder.
 set(ENV{XDG_DATA_HOME} "${WORK}/user")
-# The script's close ends the run as a player's close does (a hard exit,
-# so no leak report is made at the end of this run).
+# The script's close ends the run as a player's close does: the program
+# runs its leak check before the hard exit (the system libraries' own
+# blocks suppressed by the program itself), and a report fails the run.
 include("${CMAKE_CURRENT_LIST_DIR}/sample_road_presses.cmake")
 write_sample_road_presses("${WORK}/press.txt" 1500)
 set(ENV{ZORN_TEST_PAD_SCRIPT} "${WORK}/press.txt")
-# The frames below the unloaded library are found only by the slow unwinder.
-set(ENV{ASAN_OPTIONS} "detect_leaks=1:fast_unwind_on_malloc=0")
-set(ENV{LSAN_OPTIONS} "suppressions=${SUPPRESSIONS}")
+set(ENV{ASAN_OPTIONS} "detect_leaks=1")
 execute_process(COMMAND "${GAME}" "--game_data_root=${WORK}/data" "--log_file=${WORK}/gorvane.log" "--log_level=debug"
                 WORKING_DIRECTORY "${WORK}"
                 RESULT_VARIABLE gameResult OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
@@ -30,6 +27,9 @@ file(READ "${WORK}/gorvane.log" log)
 set(all "${out}${err}${log}")
 if(NOT gameResult EQUAL 0)
   message(FATAL_ERROR "gorvane exited with ${gameResult}:\n${all}")
+endif()
+if(err MATCHES "LeakSanitizer")
+  message(FATAL_ERROR "gorvane leaked:\n${err}")
 endif()
 # What the boot read must be what the generator wrote, not only bytes of
 # the right names: the program image with its header, the directory index

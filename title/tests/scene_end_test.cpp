@@ -6,6 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "match/arena/arena_object.h"
+#include "render/services/render_task_list.h"
 #include "title/tests/title_test_support.h"
 
 namespace {
@@ -64,6 +65,19 @@ TEST_F(SceneEndTest, AHandOverChainThatDoesNotEndIsCut) {
   EXPECT_EQ(gEnded, 4);
   EXPECT_EQ(NoCurrentSequence(), 0u);
   EXPECT_EQ(CurrentSequenceId(), 44);
+}
+
+// A close in a match finds the render task list its scene load made, which
+// only the match set-up's release destroys: the scene's end destroys it,
+// with its request and its capture sync, before the renderer's tear-down.
+TEST_F(SceneEndTest, AMatchsRenderTaskListGoesWithTheScene) {
+  const RenderTaskListDescriptor descriptor{42};
+  ASSERT_NE(CreateRenderTaskList(&descriptor), nullptr);
+  ASSERT_NE(gRenderTaskSync.load(), nullptr);
+  EndCurrentScene();
+  EXPECT_EQ(gRenderTaskList.load(), nullptr);
+  EXPECT_EQ(gRenderTaskRequest.load(), nullptr);
+  EXPECT_EQ(gRenderTaskSync.load(), nullptr);
 }
 
 }  // namespace
