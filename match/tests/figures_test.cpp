@@ -873,19 +873,45 @@ TEST_F(FigureTest, TheRefreshRequestsTheBuildAndTheFrameJobsFinishIt) {
   EXPECT_EQ(rig.data.skinState, 1u);
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 2u);
-  // Frame 2: the job goes on (3) and, with a set to write, finishes (4).
+  // One set holds skinned vertices: the display does not draw yet.
+  EXPECT_EQ(rig.data.drawEnabled.load(), 0u);
+  // Frame 2: the job goes on (3) and, with a set to write, finishes (4);
+  // both sets now hold skinned vertices and the display draws.
   gWriteSet = 1;
+  gFrameSet = 0;
   SwapFigureBufferSets(&holder);
   PrepareFigureWriteBuffers(&holder);
   EXPECT_EQ(rig.data.skinState, 2u);
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 4u);
+  EXPECT_EQ(rig.data.drawEnabled.load(), 1u);
   EXPECT_EQ(rig.data.refreshBuildDone, 0u);
   gWriteSet = 0;
   SwapFigureBufferSets(&holder);
   PrepareFigureWriteBuffers(&holder);
   EXPECT_EQ(rig.data.refreshBuildDone, 1u);
   EXPECT_EQ(rig.data.skinState, 4u);
+  gFigureFrameWords = saved;
+}
+
+// Figure data without meshes skins nothing: its build finishes as the
+// other's does, and its stage display never draws.
+TEST_F(FigureTest, FigureDataWithoutMeshesFinishesItsBuildButNeverDraws) {
+  FrameRig rig;
+  rig.meshes[0] = nullptr;
+  const FigureFrameWordsFn saved = gFigureFrameWords;
+  gFigureFrameWords = &TestFrameWords;
+  gFrameSet = 1;
+  FigureSceneData* holder = &rig.data;
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    gWriteSet = frame & 1;
+    gFrameSet = 1 - gWriteSet;
+    SwapFigureBufferSets(&holder);
+    PrepareFigureWriteBuffers(&holder);
+    SkinFigureMeshes(&holder);
+  }
+  EXPECT_EQ(rig.data.skinState, 4u);
+  EXPECT_EQ(rig.data.drawEnabled.load(), 0u);
   gFigureFrameWords = saved;
 }
 
