@@ -845,11 +845,19 @@ TEST_F(FigureTest, OneFrameSwapsPreparesAndSkinsIntoTheWriteBuffer) {
   PrepareFigureWriteBuffers(&holder);
   ASSERT_NE(rig.data.meshSlots[0].writePointersA[0], nullptr);
   rig.data.skinState = 2;
+  const size_t before = rig.device.sink->ops.size();
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 4u);
   float y;
   std::memcpy(&y, rig.data.meshSlots[0].writePointersA[0] + 4, 4);
   EXPECT_EQ(y, 5.0f);  // the figure's skin matrix moved the vertex
+  // The written buffer was unlocked, which hands its vertices to the GPU,
+  // and locked again for the next pass; the buffer holds the moved vertex.
+  const std::vector<d3d::Op> skinOps(rig.device.sink->ops.begin() + before, rig.device.sink->ops.end());
+  EXPECT_EQ(skinOps, (std::vector<d3d::Op>{d3d::Op::UnlockVertexBuffer, d3d::Op::LockVertexBuffer}));
+  EXPECT_TRUE(rig.data.meshSlots[0].buffersA[0]->locked);
+  std::memcpy(&y, rig.data.meshSlots[0].buffersA[0]->data.data() + 4, 4);
+  EXPECT_EQ(y, 5.0f);
   // Without a write set nothing is skinned and the state stays.
   rig.data.writeSetSelector = -1;
   rig.data.skinState = 1;
