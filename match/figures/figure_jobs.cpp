@@ -60,6 +60,7 @@ struct SkinPassTally {
   uint32_t subMeshes[4] = {};
   uint32_t vertices[4] = {};
   float sums[4][3] = {};
+  uint32_t Total() const { return subMeshes[0] + subMeshes[1] + subMeshes[2] + subMeshes[3]; }
   void Add(const SkinSubMeshView& s, const uint8_t* out) {
     const int32_t kind = s.influences - 1;
     ++subMeshes[kind];
@@ -95,6 +96,17 @@ void LogSkinPass(FigureSceneData* data, const SkinPassTally& tally) {
     data->skinMovedLogged[k] = 1;
     EngineLog().debug("stage figures: the sub-meshes of {} influences skinned to moved vertices", k + 1);
   }
+}
+
+// The console's GPU reads a locked buffer's memory as the skinning writes
+// it; here the GPU takes a buffer's contents when it is unlocked. Each
+// written buffer is unlocked, which hands the skinned vertices over, and
+// locked again at once, so the write pointer stays valid as the buffer
+// preparation left it.
+void PublishSkinnedVertices(d3d::Device* device, d3d::VertexBuffer** buffers, uint32_t k, uint8_t** pointer) {
+  if (device == nullptr || buffers == nullptr || buffers[k] == nullptr) return;
+  device->UnlockVertexBuffer(buffers[k]);
+  *pointer = static_cast<uint8_t*>(device->LockVertexBuffer(buffers[k], 0, 0, 0));
 }
 
 }  // namespace
@@ -330,6 +342,7 @@ void SkinFigureMeshes(FigureSceneData** holder) {
     BuildSecondClassPalettes(data);
     FigureBonePalette palette;
     SkinPassTally tally;
+    d3d::Device* device = GetGraphicsDevice(gRenderer.load(std::memory_order_acquire));
     for (int32_t i = 0; i < kFigureMeshSlots; ++i) {
       const FigureMesh* mesh = data->figureMeshes[i];
       MeshSlotRecord& slot = data->meshSlots[i];
@@ -350,10 +363,21 @@ void SkinFigureMeshes(FigureSceneData** holder) {
         }
         kernel(data, &s, palette.matrices, pointers[k]);
         tally.Add(s, pointers[k]);
+        PublishSkinnedVertices(device, data->writeSetSelector == 0 ? slot.buffersA : slot.buffersB, k,
+                               &pointers[k]);
       }
     }
     LogSkinPass(data, tally);
-    if (data->skinState == 3) data->skinState = 4;
+    if (data->skinState == 3) {
+      data->skinState = 4;
+      // The stage display draws from here on: the figure data is loaded
+      // and this pass skinned the second set, so whichever set the display
+      // reads holds posed vertices. The skinning job owns the switch
+      // because only it knows when that is; figure data without meshes
+      // skins nothing and leaves its stage drawn as it was.
+      if (tally.Total() != 0 && data->drawEnabled.exchange(1) == 0)
+        EngineLog().debug("stage figures: drawn from the first frame both buffer sets hold skinned vertices");
+    }
   }
   // The point groups' cull ends the job, under the same lock: it fills the
   // half of the point buffers the drawing does not read this frame.

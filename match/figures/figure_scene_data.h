@@ -113,7 +113,10 @@ struct FigureSceneData {
   int32_t frameSelector = -1;     // which set is drawn (copied from the render service)
   int32_t writeSetSelector = -1;  // which write pointers the skinning job fills; -1 = none
   int32_t preparedSet = -1;       // the set the write buffers were last prepared for
-  uint32_t drawEnabled = 0;
+  // Set by the skinning job once both vertex-buffer sets hold skinned
+  // vertices (a stage without figure meshes never draws), read by the
+  // stage display's draw run on a job worker.
+  std::atomic<uint32_t> drawEnabled{0};
   std::atomic<uint32_t> readyFlag{0};  // 1 once the mesh buffers exist
   MutexRecord figureLock;
   std::atomic<uint32_t> busyFlag{0};

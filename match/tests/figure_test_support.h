@@ -22,8 +22,10 @@ class BufferKeepingSink : public d3d::TraceSink {
     if (call.op == d3d::Op::CreateVertexBuffer) p = call.args[3];
     if (call.op == d3d::Op::CreateIndexBuffer) p = call.args[4];
     if (p != 0) made.push_back(reinterpret_cast<d3d::Resource*>(uintptr_t(p)));
+    ops.push_back(call.op);
   }
   std::vector<d3d::Resource*> made;
+  std::vector<d3d::Op> ops;  // every call, in order
 };
 
 // The device, installed as the renderer's.

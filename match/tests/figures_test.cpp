@@ -845,11 +845,19 @@ TEST_F(FigureTest, OneFrameSwapsPreparesAndSkinsIntoTheWriteBuffer) {
   PrepareFigureWriteBuffers(&holder);
   ASSERT_NE(rig.data.meshSlots[0].writePointersA[0], nullptr);
   rig.data.skinState = 2;
+  const size_t before = rig.device.sink->ops.size();
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 4u);
   float y;
   std::memcpy(&y, rig.data.meshSlots[0].writePointersA[0] + 4, 4);
   EXPECT_EQ(y, 5.0f);  // the figure's skin matrix moved the vertex
+  // The written buffer was unlocked, which hands its vertices to the GPU,
+  // and locked again for the next pass; the buffer holds the moved vertex.
+  const std::vector<d3d::Op> skinOps(rig.device.sink->ops.begin() + before, rig.device.sink->ops.end());
+  EXPECT_EQ(skinOps, (std::vector<d3d::Op>{d3d::Op::UnlockVertexBuffer, d3d::Op::LockVertexBuffer}));
+  EXPECT_TRUE(rig.data.meshSlots[0].buffersA[0]->locked);
+  std::memcpy(&y, rig.data.meshSlots[0].buffersA[0]->data.data() + 4, 4);
+  EXPECT_EQ(y, 5.0f);
   // Without a write set nothing is skinned and the state stays.
   rig.data.writeSetSelector = -1;
   rig.data.skinState = 1;
@@ -873,19 +881,45 @@ TEST_F(FigureTest, TheRefreshRequestsTheBuildAndTheFrameJobsFinishIt) {
   EXPECT_EQ(rig.data.skinState, 1u);
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 2u);
-  // Frame 2: the job goes on (3) and, with a set to write, finishes (4).
+  // One set holds skinned vertices: the display does not draw yet.
+  EXPECT_EQ(rig.data.drawEnabled.load(), 0u);
+  // Frame 2: the job goes on (3) and, with a set to write, finishes (4);
+  // both sets now hold skinned vertices and the display draws.
   gWriteSet = 1;
+  gFrameSet = 0;
   SwapFigureBufferSets(&holder);
   PrepareFigureWriteBuffers(&holder);
   EXPECT_EQ(rig.data.skinState, 2u);
   SkinFigureMeshes(&holder);
   EXPECT_EQ(rig.data.skinState, 4u);
+  EXPECT_EQ(rig.data.drawEnabled.load(), 1u);
   EXPECT_EQ(rig.data.refreshBuildDone, 0u);
   gWriteSet = 0;
   SwapFigureBufferSets(&holder);
   PrepareFigureWriteBuffers(&holder);
   EXPECT_EQ(rig.data.refreshBuildDone, 1u);
   EXPECT_EQ(rig.data.skinState, 4u);
+  gFigureFrameWords = saved;
+}
+
+// Figure data without meshes skins nothing: its build finishes as the
+// other's does, and its stage display never draws.
+TEST_F(FigureTest, FigureDataWithoutMeshesFinishesItsBuildButNeverDraws) {
+  FrameRig rig;
+  rig.meshes[0] = nullptr;
+  const FigureFrameWordsFn saved = gFigureFrameWords;
+  gFigureFrameWords = &TestFrameWords;
+  gFrameSet = 1;
+  FigureSceneData* holder = &rig.data;
+  for (int32_t frame = 0; frame < 4; ++frame) {
+    gWriteSet = frame & 1;
+    gFrameSet = 1 - gWriteSet;
+    SwapFigureBufferSets(&holder);
+    PrepareFigureWriteBuffers(&holder);
+    SkinFigureMeshes(&holder);
+  }
+  EXPECT_EQ(rig.data.skinState, 4u);
+  EXPECT_EQ(rig.data.drawEnabled.load(), 0u);
   gFigureFrameWords = saved;
 }
 

@@ -16,7 +16,10 @@
 
 #include "engine/records/records_data.h"
 #include "match/arena/arena_data.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -342,6 +345,105 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   ExpectInOrder(r.log, {"record screen: option", "match flow: step kind 8 -> 9", "victory: fighter ",
                         "match flow: step kind 20 -> 13", "match flow: step kind 13 -> 8"});
   ExpectBothFightersTakePartInEveryFight(r.log, 5);
+}
+
+// Frames of the stage-choice road as drawn: one of each match's fight, the
+// same number of frames after its fight scene began (the first match on
+// the first stage, the second on the stage whose figure pack holds the
+// skinned mesh).
+constexpr uint64_t kFirstStageFightFrame = 4550;
+constexpr uint64_t kSkinnedStageFightFrame = 14250;
+constexpr uint64_t kFightFramesIn = 436;
+
+// The first frame of the fight scene at or before `frame` (the hash lines
+// name each frame's scene).
+uint64_t FightSceneStart(const std::vector<std::string>& hashes, uint64_t frame) {
+  uint64_t start = frame;
+  while (start > 0 && start < hashes.size() && hashes[start - 1].find(" FightScene ") != std::string::npos)
+    --start;
+  return start;
+}
+
+// The stage-choice road drawn by the GPU plug-in: the second match's stage
+// shows its figures' skinned panels in the figures' colour where they
+// stand, between the stage's own colours; the first stage, whose figures
+// have no mesh, shows none of that colour, where the panels stand on the
+// second stage or anywhere else.
+TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDrawsAsBefore) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  std::ofstream(dir_ / "script.txt") << StageChoiceScript();
+  process_support::GameRun run = RunOf(dir_ / "script.txt", dir_ / "drawn.log", kRunTimeoutSeconds);
+  run.userData = dir_ / "drawn" / "user";
+  run.environment = process_support::ScreenshotEnvironment(
+      dir_ / "shots", fmt::format("{},{}", kFirstStageFightFrame, kSkinnedStageFightFrame));
+  run.environment.push_back("XDG_DATA_HOME=" + (dir_ / "drawn" / "xdg").string());
+  run.flags = {"--log_level=debug"};
+  run.frameHashFile = dir_ / "drawn.hashes";
+  run.stderrFile = dir_ / "drawn.stderr";
+  run.display = xvfb.display();
+  run.gpuPlugin = "xenos";
+  const process_support::RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The skinned stage's display draws from the frame both sets are skinned;
+  // the first stage's never does.
+  char chosenLoad[64];
+  std::snprintf(chosenLoad, sizeof chosenLoad, kStageFileFormat, sample_data::kSampleSkinnedFigureStage);
+  const std::string drawnLine =
+      "stage figures: drawn from the first frame both buffer sets hold skinned vertices";
+  const size_t second = r.log.find(fmt::format("loads from \"{}\"", chosenLoad));
+  ASSERT_NE(second, std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log.substr(0, second), drawnLine), 0u) << r.log;
+  EXPECT_EQ(CountOf(r.log.substr(second), drawnLine), 1u) << r.log;
+
+  // Both frames the same time into their fights.
+  const std::vector<std::string> hashes = r.frameHashLines;
+  ASSERT_GT(hashes.size(), size_t(kSkinnedStageFightFrame));
+  for (uint64_t frame : {kFirstStageFightFrame, kSkinnedStageFightFrame}) {
+    EXPECT_NE(hashes[frame].find(" FightScene "), std::string::npos) << hashes[frame];
+    EXPECT_EQ(frame - FightSceneStart(hashes, frame), kFightFramesIn) << frame;
+  }
+
+  zorn::testing::RgbaImage first, skinned;
+  ASSERT_TRUE(zorn::testing::ReadPngFile(
+      (dir_ / "shots" / fmt::format("frame-{:06}.png", kFirstStageFightFrame)).string(), &first));
+  ASSERT_TRUE(zorn::testing::ReadPngFile(
+      (dir_ / "shots" / fmt::format("frame-{:06}.png", kSkinnedStageFightFrame)).string(), &skinned));
+  const float(&figure)[4] = sample_data::kSampleStageFigureColour;
+  // The region the panels cover on the skinned stage: every pixel in the
+  // figures' colour, and their bounding box.
+  uint32_t left = skinned.width, right = 0, top = skinned.height, bottom = 0;
+  zorn::testing::RgbaImage one{1, 1, std::vector<uint8_t>(4)};
+  auto isFigure = [&](const zorn::testing::RgbaImage& image, uint32_t x, uint32_t y) {
+    std::copy_n(&image.pixels[(size_t(y) * image.width + x) * 4], 4, one.pixels.begin());
+    return picture_colours::PixelsOfColour(one, figure) == 1;
+  };
+  size_t figurePixels = 0;
+  for (uint32_t y = 0; y < skinned.height; ++y)
+    for (uint32_t x = 0; x < skinned.width; ++x) {
+      if (!isFigure(skinned, x, y)) continue;
+      ++figurePixels;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  // The panels stand out: more than a few stray pixels of the colour.
+  EXPECT_GT(figurePixels, size_t(skinned.width) * skinned.height / 2000) << figurePixels;
+  ASSERT_LE(left, right);
+  // Around them the stage's own floor shows: its colour lies in the frame
+  // and the figures' colour is none of the stage's.
+  const sample_data::SampleStageLook& look =
+      sample_data::SampleStageLookOf(sample_data::kSampleSkinnedFigureStage);
+  EXPECT_GT(picture_colours::PixelsOfColour(skinned, look.floor), 0u);
+  // The first stage shows none of the figures' colour, in that region or
+  // anywhere: its figures have no mesh and its display draws nothing.
+  size_t firstInRegion = 0;
+  for (uint32_t y = top; y <= bottom; ++y)
+    for (uint32_t x = left; x <= right; ++x) firstInRegion += isFigure(first, x, y) ? 1 : 0;
+  EXPECT_EQ(firstInRegion, 0u) << "region " << left << "," << top << " - " << right << "," << bottom;
+  EXPECT_EQ(picture_colours::PixelsOfColour(first, figure), 0u);
 }
 
 // The two-match road of tools/roads/, run twice on the fixed clock: once

@@ -1309,6 +1309,10 @@ inline constexpr float kSampleSkinnedPanelWidth = 10.0f;
 inline constexpr float kSampleSkinnedPanelTop = 140.0f;
 inline constexpr float kSampleSkinnedWeights[3] = {0.5f, 0.25f, 0.125f};
 std::vector<uint8_t> SampleSkinnedFigureMesh();
+// The stage figures' effect (shaders_sample.cpp) draws them in this colour,
+// lit by each face's slope as the models are: a violet that no stage,
+// ring or fighter colour comes near.
+inline constexpr float kSampleStageFigureColour[4] = {0.6f, 0.2f, 0.8f, 1.0f};
 // Their directory of the disc index (the stage file name's directory): one
 // file for each code of kSampleStageLooks.
 fixtures::DiscDirectorySpec SampleStageDirectory();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "match/motion/stage/stage_display_data.h"
 #include "render/effects/ctrp/ctrp_data.h"
 #include "render/effects/effect_data.h"
 #include "render/passes/pass_data.h"
@@ -38,6 +39,8 @@ enum SampleShaderCode : uint32_t {
   kParticlePixelCode,
   kScreenRectPixelCode,
   kCombinePixelCode,
+  kStageFigureVertexCode,
+  kStageFigurePixelCode,
 };
 
 // The quads' positions are pixels from the top-left corner; register 0
@@ -184,6 +187,53 @@ std::string ModelPixel(bool shadowed) {
          "}\n";
 }
 
+// The stage figures: a near mesh's skinned position (or the far card's
+// corner: both take the first three components) placed by the instance's three rows, then projected by the
+// thread's matrix block, both uploaded transposed by the stage display; the
+// figure's colour lit by the face's slope as the models are.
+std::string StageFigureVertex() {
+  auto row = [](uint32_t first, int k) { return "zornConst(" + std::to_string(first + uint32_t(k)) + ")"; };
+  return std::string(
+             "out vec3 vWorld;\n"
+             "void main() {\n"
+             "  vec4 p = vec4(inPosition0.xyz, 1.0);\n"
+             "  vec4 w = vec4(dot(p, ") +
+         row(kInstanceRegister, 0) + "), dot(p, " + row(kInstanceRegister, 1) + "), dot(p, " +
+         row(kInstanceRegister, 2) +
+         "), 1.0);\n"
+         "  vWorld = w.xyz;\n"
+         "  zornSetPosition(vec4(dot(w, " +
+         row(kStageMatrixRegister, 0) + "), dot(w, " + row(kStageMatrixRegister, 1) + "), dot(w, " +
+         row(kStageMatrixRegister, 2) + "), dot(w, " + row(kStageMatrixRegister, 3) +
+         ")));\n"
+         "}\n";
+}
+
+std::string StageFigurePixel() {
+  auto channel = [](int c) { return std::to_string(kSampleStageFigureColour[c]); };
+  return "in vec3 vWorld;\n"
+         "void main() {\n"
+         "  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));\n"
+         "  float lit = 0.55 + 0.45 * abs(dot(n, normalize(vec3(0.3, 0.8, 0.5))));\n"
+         "  zornWrite(vec4(vec3(" +
+         channel(0) + ", " + channel(1) + ", " + channel(2) +
+         ") * lit, 1.0));\n"
+         "}\n";
+}
+
+// The near technique's and the far technique's passes: A while the spot
+// map is not drawn, B while it is (the same drawing here).
+std::vector<uint8_t> StageFigureEffect() {
+  fx::EffectBuilder b;
+  const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kStageFigureVertexCode, StageFigureVertex());
+  const int32_t ps = b.AddShader(d3d::ShaderStage::Pixel, kStageFigurePixelCode, StageFigurePixel());
+  // A panel or a card is one flat face, seen from either side.
+  const fx::PassSpec pass{vs, ps, {{fx::StateKind::Literal, 0, d3d::rs::kCullMode, 0}}, {}};
+  b.AddTechnique({kNearPassBlockA.technique, {pass, pass}});
+  b.AddTechnique({kFarPassBlockA.technique, {pass, pass}});
+  return b.Build();
+}
+
 std::vector<uint8_t> ViewQuadEffect() {
   fx::EffectBuilder b;
   const int32_t vs = b.AddShader(d3d::ShaderStage::Vertex, kQuadVertexCode, kQuadVertex);
@@ -256,10 +306,13 @@ std::vector<uint8_t> ParticleEffect() {
 }  // namespace
 
 std::vector<uint8_t> SampleEffectArchive() {
-  std::vector<fixtures::ResourceSetEntrySpec> effects = {
-      {kMaterialBindingNameA, ViewQuadEffect()}, {kMaterialBindingNameB, TexturedQuadEffect()},
-      {kLineEffectName, LineEffect()},           {kPostEffectParameterName, CopyEffect()},
-      {kSharedMaterialName, ModelEffect()},      {kCtrpTextureParameterName, ParticleEffect()}};
+  std::vector<fixtures::ResourceSetEntrySpec> effects = {{kMaterialBindingNameA, ViewQuadEffect()},
+                                                         {kMaterialBindingNameB, TexturedQuadEffect()},
+                                                         {kLineEffectName, LineEffect()},
+                                                         {kPostEffectParameterName, CopyEffect()},
+                                                         {kSharedMaterialName, ModelEffect()},
+                                                         {kCtrpTextureParameterName, ParticleEffect()},
+                                                         {kStageFigureEffectName, StageFigureEffect()}};
   for (fixtures::ResourceSetEntrySpec& effect : SampleRenderServiceEffects())
     effects.push_back(std::move(effect));
   return fixtures::WriteResourceSet(effects);

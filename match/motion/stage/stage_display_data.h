@@ -83,19 +83,22 @@ inline constexpr Vector4 DISPLAY_CONST_BLOCK[kDisplayConstRows] = {{1.0f, 1.0f, 
 inline constexpr float kFadeFactorA = 0.75f;
 inline constexpr float kFadeFactorB = 0.25f;
 
-// The pass blocks of the type-8 records: the effect, its technique and
-// pass. A is taken while the spot map is not drawn, B while it is. The
-// effect handles are bound by the effect library (none here: the records
-// begin no effect until one is).
+// The pass blocks of the type-8 records: the effect (by its name in the
+// shader library), its technique and pass. A is taken while the spot map is
+// not drawn, B while it is. Both passes draw with the stage figures' own
+// effect: its near technique takes the skinned meshes' positions, its far
+// one the figure quad's, each placed by the instance rows and projected by
+// the thread's matrix block.
+inline constexpr char kStageFigureEffectName[16] = "stagefigures";
 struct StagePassBlock {
-  HandleRef effect;
+  const char* effect;
   const char* technique;
   uint32_t pass;
 };
-inline constexpr StagePassBlock kNearPassBlockA{{0, nullptr}, "fignear", 0};
-inline constexpr StagePassBlock kNearPassBlockB{{0, nullptr}, "fignear", 1};
-inline constexpr StagePassBlock kFarPassBlockA{{0, nullptr}, "figfar", 0};
-inline constexpr StagePassBlock kFarPassBlockB{{0, nullptr}, "figfar", 1};
+inline constexpr StagePassBlock kNearPassBlockA{kStageFigureEffectName, "fignear", 0};
+inline constexpr StagePassBlock kNearPassBlockB{kStageFigureEffectName, "fignear", 1};
+inline constexpr StagePassBlock kFarPassBlockA{kStageFigureEffectName, "figfar", 0};
+inline constexpr StagePassBlock kFarPassBlockB{kStageFigureEffectName, "figfar", 1};
 
 // The group records' projection: A lifts the frame (y scale C_mirror,
 // translation y = height x lift, z = depth offset), B scales it into the

@@ -5,6 +5,7 @@
 
 #include "engine/core/mutex_record.h"
 #include "engine/math/matrix.h"
+#include "engine/text/string_utils.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/stage_part_list.h"
 #include "match/arena/stage/task_gstg.h"
@@ -17,6 +18,7 @@
 #include "render/commands/render_commands.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
+#include "render/resources/shader_library.h"
 #include "render/scene/render_view_state.h"
 #include "render/views/view_camera.h"
 
@@ -85,6 +87,18 @@ uint32_t SpotMapDrawnWord(RenderViewState* state) { return state != nullptr ? Ge
 
 void ClearSceneRenderStateWord(RenderViewState* state) {
   if (state != nullptr) state->reserved[0] = 0;
+}
+
+// The pass block's effect, looked up in the shader library by its name; an
+// empty handle (no library, or no such effect) begins no pass.
+HandleRef PassEffect(const StagePassBlock& block) {
+  HandleRef effect{0, nullptr};
+  ShaderLibrary* library = gShaderLibrary.load();
+  if (library == nullptr || block.effect == nullptr) return effect;
+  char name[16] = {};
+  CopyStringSafeN(name, sizeof name, block.effect, sizeof name - 1);
+  FindEffectByName(&effect, library, name);
+  return effect;
 }
 
 Matrix4 TransposedInstanceMatrix(const Vector4& position, float scale) {
@@ -232,21 +246,23 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
   const uint32_t flag = StageDisplayDrawFlag != 0 ? 1 : 0;
   const bool spotMap = SpotMapDrawnWord(gRenderViewState.load()) != 0;
   const StagePassBlock& nearBlock = spotMap ? kNearPassBlockB : kNearPassBlockA;
-  EmitRenderCmd8(scratch, &nearBlock.effect, nearBlock.technique, nearBlock.pass, flag);
+  const HandleRef nearEffect = PassEffect(nearBlock);
+  EmitRenderCmd8(scratch, &nearEffect, nearBlock.technique, nearBlock.pass, flag);
   EmitRenderCmd5(scratch, &f->programHandle1);
   for (int32_t k = 0; k < kPointGroups; ++k) DrawNearPointGroup(display, k);
-  EmitRenderCmd9(scratch, &nearBlock.effect);
+  EmitRenderCmd9(scratch, &nearEffect);
   if (FarPointPassEnabled != 0 || NearScaleSwitch != 0) {
     const StagePassBlock& farBlock = spotMap ? kFarPassBlockB : kFarPassBlockA;
+    const HandleRef farEffect = PassEffect(farBlock);
     EmitRenderCmd5(scratch, &f->programHandle0);
     EmitRenderCmd14(scratch, 0, f->quadVertices, 0, kFarQuadVertexSize);
     EmitRenderCmd12(scratch, f->quadIndices);
-    EmitRenderCmd8(scratch, &farBlock.effect, farBlock.technique, farBlock.pass, flag);
+    EmitRenderCmd8(scratch, &farEffect, farBlock.technique, farBlock.pass, flag);
     for (int32_t k = 0; k < kPointGroups; ++k) {
       ComputeGroupRecordMatrices(k, display);
       DrawFarPointGroup(k);
     }
-    EmitRenderCmd9(scratch, &farBlock.effect);
+    EmitRenderCmd9(scratch, &farEffect);
   }
   RenderContextOp2(ri, blend);
   RenderContextOp3(ri, alphaTest);
