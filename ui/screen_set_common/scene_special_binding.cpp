@@ -11,7 +11,7 @@ void GiveSceneSpecialBinding(Scene2DResource* scene, HandleRef block[kSceneSpeci
     block[k] = HandleRef{0, nullptr};
     if (pictures != nullptr && pictures[k] != nullptr) FindScene2DResource(&block[k], scene, pictures[k]);
   }
-  // The binding compares the whole 16 bytes: the name is kept terminated.
+  // Elements match all 16 bytes of the name, so the rest stays zero.
   std::memset(scene->specialName, 0, sizeof scene->specialName);
   std::strncpy(scene->specialName, name, sizeof scene->specialName - 1);
   scene->specialHandles = block;

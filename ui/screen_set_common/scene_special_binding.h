@@ -1,7 +1,7 @@
-// The special binding a screen set's controller gives its 2D scene while it
-// exists: the scene's special name and a block of four handles, each found
-// by name among the scene's own pictures. An entry of that name draws with
-// the first three (three textures), or all four when the fourth is found.
+// A screen set's glow: while its controller exists, the set's 2D scene
+// carries a glow name and four texture handles found among the scene's own
+// pictures. Elements of that name draw from three textures, or from four
+// when the scene has a fourth picture.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,12 @@ class Scene2DResource;
 
 inline constexpr int32_t kSceneSpecialHandles = 4;
 
-// Writes `name` (lower case, at most 15 characters) and `block` into the
-// scene, `block`'s handles looked up by `pictures` (a name the scene lacks
-// leaves its handle empty, which does not resolve). The scene's entries
-// take it when next bound: on their next draw.
+// Stores name (lower case, 15 characters at most) and block in the scene,
+// each handle of block looked up by the picture name of the same index; a
+// picture the scene lacks leaves its handle empty. The scene's elements pick
+// it up on their next draw.
 void GiveSceneSpecialBinding(Scene2DResource* scene, HandleRef block[kSceneSpecialHandles], const char* name,
                              const char* const pictures[kSceneSpecialHandles]);
-// Clears the scene's special name and handles when they are still `block`:
-// the scene outlives its controller and must not keep the block.
+// Clears the scene's glow name and handles while they are still block's: the
+// scene outlives the controller that owns block.
 void TakeSceneSpecialBinding(Scene2DResource* scene, const HandleRef block[kSceneSpecialHandles]);
