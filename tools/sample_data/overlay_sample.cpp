@@ -14,18 +14,22 @@
 
 namespace sample_data {
 
-std::vector<uint8_t> SampleOverlayAnimation() {
+std::vector<uint8_t> SampleOneEntryAnimation(const char* entryName, int32_t frames) {
   fixtures::Ag2dAssetSpec asset;
   asset.version = 1;
-  asset.endFrame = kSampleOverlayAnimationFrames;
-  asset.names = {fixtures::kSceneAnimationName};
+  asset.endFrame = frames;
+  asset.names = {entryName};
   asset.entries = {{0, 0, 0, 0}};
   fixtures::Ag2dChannelSpec channel;
   channel.kind = 2;
   channel.keyForm = 0;
-  channel.end.frame = kSampleOverlayAnimationFrames;
+  channel.end.frame = frames;
   asset.channels = {channel};
   return fixtures::WriteAg2dAsset(asset);
+}
+
+std::vector<uint8_t> SampleOverlayAnimation() {
+  return SampleOneEntryAnimation(fixtures::kSceneAnimationName, kSampleOverlayAnimationFrames);
 }
 
 namespace {

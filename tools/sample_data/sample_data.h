@@ -133,6 +133,9 @@ inline constexpr uint32_t kSampleOverlayBackdrop = 11, kSampleOverlayBand = 12, 
 inline constexpr uint32_t kSampleGameNameText = 29900;
 inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
 std::vector<uint8_t> SampleOverlayAnimation();
+// An animation of one entry, entryName, whose one channel runs for the given
+// number of frames (the overlay's and the glow's).
+std::vector<uint8_t> SampleOneEntryAnimation(const char* entryName, int32_t frames);
 std::vector<uint8_t> SampleOverlayScenePack();
 std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
 // The fighters' motion data (motion_sample.cpp): match data pack 0 of the

@@ -287,17 +287,7 @@ std::vector<uint8_t> SampleScreenSetBScene() {
 }
 
 std::vector<uint8_t> SampleGlowAnimation() {
-  fixtures::Ag2dAssetSpec asset;
-  asset.version = 1;
-  asset.endFrame = kSampleGlowFrames;
-  asset.names = {screen_set_common_data::kSpecialEntryName};
-  asset.entries = {{0, 0, 0, 0}};
-  fixtures::Ag2dChannelSpec channel;
-  channel.kind = 2;
-  channel.keyForm = 0;
-  channel.end.frame = kSampleGlowFrames;
-  asset.channels = {channel};
-  return fixtures::WriteAg2dAsset(asset);
+  return SampleOneEntryAnimation(screen_set_common_data::kSpecialEntryName, kSampleGlowFrames);
 }
 
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {
