@@ -106,21 +106,7 @@ uint32_t ButtonState::TestFlagWord1Mask1() const { return MaskHit(GetFlagWord1()
 uint32_t ButtonState::TestFlagWord1Mask2() const { return MaskHit(GetFlagWord1(), 2); }
 uint32_t ButtonState::TestFlagWord1Mask3() const { return MaskHit(GetFlagWord1(), 3); }
 
-void ButtonState::SetAnalogValue(int32_t code, float value) {
-  if (code >= 0 && code < 32) floatValues[code] = value;
-}
-
-void ButtonState::SetLevelValue(int32_t code, uint16_t level) {
-  if (code >= 0 && code < 32) shortValues[code] = level;
-}
-
-float ButtonState::GetAnalogValue(int32_t code) const {
-  return code >= 0 && code < 32 ? floatValues[code] : 0.0f;
-}
-
-uint16_t ButtonState::GetLevelValue(int32_t code) const {
-  return code >= 0 && code < 32 ? shortValues[code] : 0;
-}
+float ButtonState::AxisValue(uint32_t id) const { return GetValueFloat(this, int32_t(id)); }
 
 void ButtonState::Update(uint32_t newButtons) {
   uint32_t old = buttons;

@@ -85,12 +85,8 @@ class ButtonState {
   uint32_t TestFlagWord1Mask2() const;
   uint32_t TestFlagWord1Mask3() const;
 
-  // The values the controller device writes per code (0..31; other codes
-  // are ignored, an outside read answers 0).
-  void SetAnalogValue(int32_t code, float value);
-  void SetLevelValue(int32_t code, uint16_t level);
-  float GetAnalogValue(int32_t code) const;
-  uint16_t GetLevelValue(int32_t code) const;
+  // The values the controller device writes per code are read and written
+  // through the value-block accessors (engine/foundation/flag_predicates.h).
   // Starts the frame's input: every analog value and level back to 0.
   void BeginInputUpdate() { Clear(); }
   // The frame's button mask (Update).
@@ -102,7 +98,7 @@ class ButtonState {
   // 0 at rest) is the analog value the controller device wrote for that
   // code. Stand-in devices override them.
   virtual uint32_t ButtonDown(uint32_t k) const { return TestFlagWordBit(0, k); }
-  virtual float AxisValue(uint32_t id) const { return GetAnalogValue(int32_t(id)); }
+  virtual float AxisValue(uint32_t id) const;
 
   uint32_t word = 0;
   uint32_t buttons = 0;

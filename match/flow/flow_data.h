@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/foundation/logical_input.h"
 #include "engine/records/record_layouts.h"
 
 // The length of the shared fades in and out of black at 60 Hz; the fade task
@@ -37,17 +36,6 @@ inline constexpr uint16_t kCDmRMotionTable[] = {2400, 2401, 2402, 2403, 2410, 24
                                                 2420, 2421, 2422, 2423, 2430, 2431, 2432, 2433};
 // The judges' event class a landed hit gives the opponent's scorecard.
 inline constexpr int32_t kCdmrJudgeClass = 0;
-
-// The match-flow steps' pad queries, asked of indexed-registry entries (the
-// Parts name them only by their operation slots).
-// `pressQuery`: the confirming input pressed this frame, the press the
-// results screens take for "go on".
-inline constexpr LogicalInputCode kFlowPressQueryInput = kInputFaceBottom;
-// The skip query (the opening's skip, the local fight's first end query):
-// start pressed this frame, the game's skip button.
-inline constexpr LogicalInputCode kFlowSkipQueryInput = kInputStart;
-// The local fight's second end query: back pressed this frame.
-inline constexpr LogicalInputCode kFlowEndQueryInput = kInputBack;
 
 // `MotionEndReached`: the frame step between two of a motion's keys, the
 // step the motion sampler turns its key counts into frames with.

@@ -3,6 +3,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "match/actor_table.h"
@@ -18,10 +19,6 @@ uint32_t gRingListCues = 0;
 
 uint32_t NetworkMatchWord() { return gGameRoot != nullptr ? GetGameRootPart()->onlineSessionWord : 0; }
 
-uint32_t PadPressedQuery(const ButtonState* entry, LogicalInputCode input) {
-  return entry != nullptr && (entry->PressedMask() & InputMask(input)) != 0 ? 1u : 0u;
-}
-
 namespace {
 const ButtonState* FlowRegistryEntry(int32_t index) {
   // A negative index names no controller.
@@ -30,15 +27,13 @@ const ButtonState* FlowRegistryEntry(int32_t index) {
 }
 }  // namespace
 
-uint32_t RegistryPressQuery(int32_t index) {
-  return PadPressedQuery(FlowRegistryEntry(index), kFlowPressQueryInput);
-}
-uint32_t RegistrySkipQuery(int32_t index) {
-  return PadPressedQuery(FlowRegistryEntry(index), kFlowSkipQueryInput);
-}
-uint32_t RegistryEndQuery(int32_t index) {
-  return PadPressedQuery(FlowRegistryEntry(index), kFlowEndQueryInput);
-}
+// The entry's operations come first as the flag predicates, in the family's
+// order (engine/foundation/flag_predicates.h): slot 148 is the first member
+// after the four pressed-assignment tests, slots 54 and 56 are pressed(6)
+// and pressed(8).
+uint32_t RegistryPressQuery(int32_t index) { return TestFlagWord2Bits4To15(FlowRegistryEntry(index)); }
+uint32_t RegistrySkipQuery(int32_t index) { return TestFlagWord2Bit8(FlowRegistryEntry(index)); }
+uint32_t RegistryEndQuery(int32_t index) { return TestFlagWord2Bit6(FlowRegistryEntry(index)); }
 
 // Switches a task member in or out of play: the engine's visits skip it
 // while its active word is 0. A missing task or one without an object is

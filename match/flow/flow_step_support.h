@@ -4,21 +4,18 @@
 
 #include <cstdint>
 
-#include "engine/foundation/logical_input.h"
-
 class Actor;
-class ButtonState;
 class TaskBase;
 
 // The game root part's `networkMatchWord` (`onlineSessionWord`); 0 without
 // a game root.
 uint32_t NetworkMatchWord();
-// 1 when the entry exists and the input was pressed this frame.
-uint32_t PadPressedQuery(const ButtonState* entry, LogicalInputCode input);
-// `pressQuery` of registry entry `index` (the confirming press); 0 for an
+// The pad queries of registry entry `index`, by the entry's operation slot:
+// `pressQuery` (slot 148, any of the codes 4..15 pressed this frame), the
+// skip query (slot 56, START pressed) and the second end query (slot 54,
+// code 6 pressed). Each is the entry's flag predicate in that slot; 0 for an
 // entry that does not exist.
 uint32_t RegistryPressQuery(int32_t index);
-// The skip query and the second end query of registry entry `index`.
 uint32_t RegistrySkipQuery(int32_t index);
 uint32_t RegistryEndQuery(int32_t index);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/foundation/logical_input.h"
 #include "ui/input/input_data.h"
 
@@ -55,12 +56,12 @@ void MapAxis(ButtonState* entry, int16_t* field, const Axis& axis, float stickSc
   const uint16_t level = uint16_t(2 * a);
   const int32_t first = axis.positiveFirst ? axis.positiveCode : axis.negativeCode;
   const int32_t second = axis.positiveFirst ? axis.negativeCode : axis.positiveCode;
-  entry->SetAnalogValue(first, first == active ? value : 0.0f);
-  entry->SetAnalogValue(second, second == active ? value : 0.0f);
-  entry->SetLevelValue(first, first == active ? level : 0);
-  entry->SetLevelValue(second, second == active ? level : 0);
+  SetValueFloat(entry, first, first == active ? value : 0.0f);
+  SetValueFloat(entry, second, second == active ? value : 0.0f);
+  SetValueShort(entry, first, first == active ? level : 0);
+  SetValueShort(entry, second, second == active ? level : 0);
   // The entry's stored value decides, whatever the entry did to it.
-  if (entry->GetAnalogValue(active) > threshold) *mask |= 1u << active;
+  if (GetValueFloat(entry, active) > threshold) *mask |= 1u << active;
 }
 
 }  // namespace
@@ -120,13 +121,13 @@ void UpdateControllerDevice(ControllerDevice* device) {
     MapAxis(entry, &g.sThumbRX, Axis{kInputRightStickRight, kInputRightStickLeft, true}, k, t, &mask);
     MapAxis(entry, &g.sThumbRY, Axis{kInputRightStickUp, kInputRightStickDown, false}, k, t, &mask);
     for (const ButtonCode& b : kAnalogButtons)
-      entry->SetAnalogValue(b.code, (g.wButtons & b.bit) != 0 ? 1.0f : 0.0f);
-    entry->SetAnalogValue(kInputLeftTrigger, float(g.bLeftTrigger) * kt);
-    entry->SetAnalogValue(kInputRightTrigger, float(g.bRightTrigger) * kt);
+      SetValueFloat(entry, b.code, (g.wButtons & b.bit) != 0 ? 1.0f : 0.0f);
+    SetValueFloat(entry, kInputLeftTrigger, float(g.bLeftTrigger) * kt);
+    SetValueFloat(entry, kInputRightTrigger, float(g.bRightTrigger) * kt);
     for (const ButtonCode& b : kAnalogButtons)
-      entry->SetLevelValue(b.code, (g.wButtons & b.bit) != 0 ? 255 : 0);
-    entry->SetLevelValue(kInputLeftTrigger, g.bLeftTrigger);
-    entry->SetLevelValue(kInputRightTrigger, g.bRightTrigger);
+      SetValueShort(entry, b.code, (g.wButtons & b.bit) != 0 ? 255 : 0);
+    SetValueShort(entry, kInputLeftTrigger, g.bLeftTrigger);
+    SetValueShort(entry, kInputRightTrigger, g.bRightTrigger);
     for (const ButtonCode& b : kButtonCodes)
       if ((g.wButtons & b.bit) != 0) mask |= 1u << b.code;
     if (g.bLeftTrigger > inp::kTriggerBitThreshold) mask |= 1u << kInputLeftTrigger;

@@ -1,6 +1,7 @@
 #include "ui/input/list_cursor_input.h"
 
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/indexed_registry.h"
 #include "ui/feedback_table.h"
 #include "ui/input/input_data.h"
@@ -72,10 +73,10 @@ void PadInputUpdate(ListCursorInput* input) {
     MapListPadControls(input, entry);
     if (EntryPressedAssignment(entry, 0) != 0 && input->confirmController < 0) input->confirmController = d;
     if (EntryPressed(entry, 8) != 0 && input->startController < 0) input->startController = d;
-    MergeStickValue(&input->leftStickX, entry->GetAnalogValue(17), entry->GetAnalogValue(19), z);
-    MergeStickValue(&input->leftStickY, entry->GetAnalogValue(16), entry->GetAnalogValue(18), z);
-    MergeStickValue(&input->rightStickX, entry->GetAnalogValue(21), entry->GetAnalogValue(23), z);
-    MergeStickValue(&input->rightStickY, entry->GetAnalogValue(20), entry->GetAnalogValue(22), z);
+    MergeStickValue(&input->leftStickX, GetValueFloat(entry, 17), GetValueFloat(entry, 19), z);
+    MergeStickValue(&input->leftStickY, GetValueFloat(entry, 16), GetValueFloat(entry, 18), z);
+    MergeStickValue(&input->rightStickX, GetValueFloat(entry, 21), GetValueFloat(entry, 23), z);
+    MergeStickValue(&input->rightStickY, GetValueFloat(entry, 20), GetValueFloat(entry, 22), z);
   }
   input->DispatchListInput();
 }

@@ -1,6 +1,7 @@
 #include "ui/input/listener_input.h"
 
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/indexed_registry.h"
 #include "ui/input/input_data.h"
 #include "ui/input/input_focus.h"
@@ -30,10 +31,10 @@ void UpdateListenerInput(NamedParamBlock* block) {
     const ButtonState* entry = GetRegistryEntry(uint32_t(i));
     if (entry == nullptr) continue;
     MapListenerPadControls(block, entry, i);
-    MergeStickValue(&block->analog[0], entry->GetAnalogValue(17), entry->GetAnalogValue(19), z);
-    MergeStickValue(&block->analog[1], entry->GetAnalogValue(16), entry->GetAnalogValue(18), z);
-    MergeStickValue(&block->analog[2], entry->GetAnalogValue(21), entry->GetAnalogValue(23), z);
-    MergeStickValue(&block->analog[3], entry->GetAnalogValue(20), entry->GetAnalogValue(22), z);
+    MergeStickValue(&block->analog[0], GetValueFloat(entry, 17), GetValueFloat(entry, 19), z);
+    MergeStickValue(&block->analog[1], GetValueFloat(entry, 16), GetValueFloat(entry, 18), z);
+    MergeStickValue(&block->analog[2], GetValueFloat(entry, 21), GetValueFloat(entry, 23), z);
+    MergeStickValue(&block->analog[3], GetValueFloat(entry, 20), GetValueFloat(entry, 22), z);
   }
   block->DispatchListenerButtons();
 }

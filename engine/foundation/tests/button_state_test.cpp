@@ -4,6 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/tests/test_heaps.h"
+#include "engine/foundation/flag_predicates.h"
 
 TEST(ButtonState, PressRepeatAndRelease) {
   ButtonRepeatParams params{3, 2, 1, 100};
@@ -76,8 +77,8 @@ TEST(ButtonState, TheEntryInitClearsEveryDocumentedField) {
   s.word = 7;
   s.Update(0x3u);
   s.Update(0x1u);
-  s.SetAnalogValue(3, 0.5f);
-  s.SetLevelValue(31, 9);
+  SetValueFloat(&s, 3, 0.5f);
+  SetValueShort(&s, 31, 9);
   s.SetConnected(0);
   ASSERT_NE(s.released, 0u);
   EXPECT_EQ(IndexedRegistryEntryInit(&s), &s);
@@ -86,8 +87,8 @@ TEST(ButtonState, TheEntryInitClearsEveryDocumentedField) {
   EXPECT_EQ(s.previousButtons, 0u);
   EXPECT_EQ(s.pressed, 0u);
   EXPECT_EQ(s.released, 0u);
-  EXPECT_EQ(s.GetAnalogValue(3), 0.0f);
-  EXPECT_EQ(s.GetLevelValue(31), 0);
+  EXPECT_EQ(GetValueFloat(&s, 3), 0.0f);
+  EXPECT_EQ(GetValueShort(&s, 31), 0);
   EXPECT_EQ(s.repeatFire, 0u);
   EXPECT_EQ(s.heldPastDelay, 0u);
   for (const auto& counter : s.counters)

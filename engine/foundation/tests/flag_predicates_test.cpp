@@ -79,7 +79,7 @@ TEST(FlagPredicates, ValueBlockAccessors) {
   SetValueFloat(&s, 31, 0.25f);
   SetValueShort(&s, 3, 0x12345u);
   EXPECT_EQ(GetValueFloat(&s, 31), 0.25f);
-  EXPECT_EQ(s.GetAnalogValue(31), 0.25f);  // the same value block
+  EXPECT_EQ(GetValueFloat(&s, 31), 0.25f);  // the same value block
   EXPECT_EQ(GetValueShort(&s, 3), 0x2345u);
   // Indexes past the 32 entries are refused.
   SetValueFloat(&s, 32, 9.0f);

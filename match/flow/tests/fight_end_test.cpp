@@ -114,7 +114,7 @@ class FightEndTest : public FlowStepsTest {
   // first choice.
   void RunToTheResults() {
     ASSERT_TRUE(RunTo(19, 400));
-    Press(0, kFlowPressQueryInput);
+    Press(0, kInputFaceBottom);
     ASSERT_TRUE(RunTo(20, 200));
     flow_.resultWords[2] = 1;  // the results screen's choice 0
     ASSERT_TRUE(RunTo(15, 10));

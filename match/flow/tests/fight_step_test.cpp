@@ -491,7 +491,7 @@ TEST_F(FightStepTest, AMatchRunsFromTheStageToTheResults) {
   ASSERT_TRUE(runTo(18));
   flow_.resultWords[0] = 1;
   ASSERT_TRUE(runTo(19));
-  Press(0, kFlowPressQueryInput);
+  Press(0, kInputFaceBottom);
   ASSERT_TRUE(runTo(20));
   EXPECT_EQ(kinds, (std::vector<int32_t>{1, 2, 3, 5, 6, 7, 8, 9, 10, 8, 9, 18, 19, 20}));
 }

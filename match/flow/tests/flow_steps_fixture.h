@@ -13,6 +13,7 @@
 #include "engine/core/task_list.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/random.h"

@@ -67,9 +67,9 @@ TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
     bool ends;
   };
   const Case cases[] = {
-      {0, 0, kFlowSkipQueryInput, false},  {1, 0, kFlowSkipQueryInput, true},
-      {1, 3, kFlowEndQueryInput, true},    {1, 4, kFlowSkipQueryInput, false},  // entries 0..3 only
-      {1, 1, kFlowPressQueryInput, false},
+      {0, 0, kInputStart, false},     {1, 0, kInputStart, true},
+      {1, 3, kInputFaceBottom, true}, {1, 4, kInputStart, false},  // entries 0..3 only
+      {1, 1, kInputBack, false},      {1, 2, kInputFaceRight, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.localFight << " " << c.pad << " " << c.input);
@@ -248,7 +248,7 @@ TEST_F(FlowStepsTest, AHoldEndsOnAnEndingActionOrAPress) {
     step.winner = &fighters_[0];
     fighters_[0].actionId = c.action;
     ClockHoldWord = 0;
-    if (c.pressPad >= 0) Press(uint32_t(c.pressPad), kFlowPressQueryInput);
+    if (c.pressPad >= 0) Press(uint32_t(c.pressPad), kInputFaceBottom);
     EXPECT_EQ(VictoryHoldDone(&step), c.done);
     EXPECT_EQ(ClockHoldWord, uint32_t(c.done));
     if (c.pressPad >= 0) Release(uint32_t(c.pressPad));
@@ -274,7 +274,7 @@ TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
   auto* victory = Step<MatchFlowStep19>();
   victory->phase = 4;
   runner_.UpdateFlowMachine();
-  Press(1, kFlowPressQueryInput);  // fighter 1's controller
+  Press(1, kInputFaceBottom);  // fighter 1's controller
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 20);
   EXPECT_EQ(VictoryStepWord, 0u);
@@ -284,12 +284,25 @@ TEST_F(FlowStepsTest, AComputerFighterCannotEndTheFinalWait) {
   fighters_[1].computerControlled = 1;
   MatchFlowStep19 step;
   step.countdown = 60;
-  Press(1, kFlowPressQueryInput);
+  Press(1, kInputFaceBottom);
   EXPECT_EQ(VictoryPadWait(&step), 0);
   EXPECT_EQ(step.countdown, 59);
-  Press(0, kFlowPressQueryInput);
+  Press(0, kInputFaceBottom);
   EXPECT_EQ(VictoryPadWait(&step), 1);
   EXPECT_EQ(step.countdown, 58);  // counted down all the same
+}
+
+TEST_F(FlowStepsTest, TheFinalWaitEndsOnAnyButtonButNotOnADirection) {
+  // pressQuery answers for the face buttons, START, BACK, the shoulders,
+  // triggers and stick clicks (codes 4..15), never for the D-pad or sticks.
+  for (uint32_t code = 0; code < kLogicalInputCodeCount; ++code) {
+    SCOPED_TRACE(code);
+    MatchFlowStep19 step;
+    step.countdown = 60;
+    Press(0, LogicalInputCode(code));
+    EXPECT_EQ(VictoryPadWait(&step), code >= 4 && code <= 15 ? 1 : 0);
+    Release(0);
+  }
 }
 
 TEST_F(FlowStepsTest, DeletingTheVictoryStepClearsItsWord) {
@@ -494,10 +507,10 @@ TEST_F(OpeningStepTest, TheSkipIsAskedOnlyWithARegistryAndNoOverlay) {
   runner_.UpdateFlowMachine();
   camera_->holdTrack = 0;
   GetGameRoot()->head.words[RootHeadWord::kActiveUser] = 2;
-  Press(1, kFlowSkipQueryInput);  // not the primary controller
+  Press(1, kInputStart);  // not the primary controller
   runner_.UpdateFlowMachine();
   EXPECT_EQ(step->phase, 2);
-  Press(2, kFlowSkipQueryInput);
+  Press(2, kInputStart);
   gIndexedRegistry = nullptr;
   runner_.UpdateFlowMachine();
   EXPECT_EQ(step->phase, 2);

@@ -137,7 +137,7 @@ TEST_F(MatchIntroTest, TheIntroductionRunsSoloSoloPairThenWaitsForTheScreen) {
 
 TEST_F(MatchIntroTest, ASkipEndsTheSoloMotionAndTheNextStartsInTheSameCall) {
   BeginMatchIntro(&intro_);
-  Press(0, kFlowPressQueryInput);
+  Press(0, kInputFaceBottom);
   StepMatchIntro(&intro_);
   EXPECT_EQ(intro_.introState, 2);
   EXPECT_EQ(int32_t(fighters_[1].actionId), int32_t(kIntroSoloBase) + 1);
@@ -162,7 +162,7 @@ TEST_F(MatchIntroTest, TheSkipIsAskedOfTheLocalFightersController) {
     SCOPED_TRACE(c.name);
     fighters_[0].computerControlled = c.computer0;
     fighters_[1].computerControlled = c.computer1;
-    Press(c.pad, kFlowPressQueryInput);
+    Press(c.pad, kInputFaceBottom);
     EXPECT_EQ(FighterRequestsSkip(&intro_, c.fighter), c.answer);
     Release(c.pad);
   }
@@ -172,7 +172,7 @@ TEST_F(MatchIntroTest, TheSpecialIntroductionCanBeSkippedOnlyOnceSeen) {
   Statics()->SetS32(G::kNextSequenceCode, kSpecialIntroSequence);
   fighters_[1].characterCode = kSpecialIntroCharacters[1] * 100 + 7;
   EXPECT_EQ(IsSpecialIntroCase(&intro_), 1);
-  Press(0, kFlowPressQueryInput);
+  Press(0, kInputFaceBottom);
   EXPECT_EQ(FighterRequestsSkip(&intro_, 0), 0);
   EndMatchIntro(&intro_);
   EXPECT_EQ(IntroSeenFlag, 1u);

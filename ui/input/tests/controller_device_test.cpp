@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/flag_predicates.h"
 #include "engine/foundation/logical_input.h"
 #include "ui/input/input_data.h"
 #include "ui/input/tests/input_test_support.h"
@@ -86,9 +87,9 @@ TEST_F(ControllerDeviceTest, PadStatesReachTheEntriesCodes) {
     ButtonState* e = Entry(0);
     EXPECT_EQ(e->buttons, c.mask) << c.name;
     for (auto [code, value] : c.analog)
-      EXPECT_EQ(e->GetAnalogValue(code), value) << c.name << " code " << code;
+      EXPECT_EQ(GetValueFloat(e, code), value) << c.name << " code " << code;
     for (auto [code, level] : c.levels)
-      EXPECT_EQ(e->GetLevelValue(code), level) << c.name << " code " << code;
+      EXPECT_EQ(GetValueShort(e, code), level) << c.name << " code " << code;
     EXPECT_EQ(e->ControllerStatus(), 1u) << c.name;
   }
   // After mapping the record keeps the magnitude of a negative axis.
