@@ -211,7 +211,7 @@ class Type16Payload : public RequestPayload {
   HolderTextBody body;
   // The caller's output the kind-51 request appends the task's entries to
   // (null: the caller keeps none).
-  OnlineArrayHead<class BlockEntry>* output = nullptr;
+  OnlineArrayHead<class EnumEntryRecord>* output = nullptr;
 };
 
 // The system service requests' record (kinds 34 to 39): a flag byte (the

@@ -1,23 +1,13 @@
 #include "online/requests/title_task_records.h"
 
-#include <cstring>
-#include <new>
-
 #include "online/requests/detail/task_record_clone.h"
 
 using task_record_detail::CloneFilledRecord;
 
 namespace {
 
-struct BlockEntryOps {
-  static void Construct(BlockEntry* slot) { new (slot) BlockEntry; }
-  static uint32_t Assign(BlockEntry* d, const BlockEntry* s) {
-    d->word = s->word;
-    std::memcpy(d->block, s->block, sizeof(d->block));
-    return 1;
-  }
-  static void Move(BlockEntry* d, BlockEntry* s) { Assign(d, s); }
-  static void Destroy(BlockEntry* e) { e->~BlockEntry(); }
+struct EnumEntryDestroyOps {
+  static void Destroy(EnumEntryRecord* e) { e->~EnumEntryRecord(); }
 };
 
 }  // namespace
@@ -80,15 +70,9 @@ TaskMessage* TaskResult47::Clone() const {
   return CloneFilledRecord(this, [this](TaskResult47* c) { return WordArrayAssign(&c->words, &words); });
 }
 
-uint32_t BlockEntryVectorAppend(BlockEntryVector* v, const BlockEntry* entry) {
-  if (!ClassVectorReserve<BlockEntry, BlockEntryOps>(v, 1) || v->data == nullptr) return 0;
-  BlockEntryOps::Construct(&v->data[v->count]);
-  BlockEntryOps::Assign(&v->data[v->count], entry);
-  ++v->count;
-  return 1;
+void DestroyBlockEntries(EnumEntryArray* v) {
+  ClassVectorDestroyAll<EnumEntryRecord, EnumEntryDestroyOps>(v);
 }
-
-void DestroyBlockEntries(BlockEntryVector* v) { ClassVectorDestroyAll<BlockEntry, BlockEntryOps>(v); }
 
 TaskResult50::~TaskResult50() {
   DestroyBlockEntries(&entries);
@@ -104,7 +88,7 @@ void TaskResult50::Reset() {
 TaskMessage* TaskResult50::Clone() const {
   return CloneFilledRecord(this, [this](TaskResult50* c) {
     for (uint32_t i = 0; i < entries.count; ++i) {
-      if (!BlockEntryVectorAppend(&c->entries, &entries.data[i])) return uint32_t(0);
+      if (!EnumEntryRecordAppend(&c->entries, entries.data[i])) return uint32_t(0);
     }
     return uint32_t(1);
   });

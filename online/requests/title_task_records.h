@@ -9,6 +9,7 @@
 #include "online/element_lists.h"
 #include "online/requests/keyed_values.h"
 #include "online/requests/task_message.h"
+#include "online/services/record_arrays.h"
 #include "online/text_vector.h"
 
 class TaskParams47 : public TaskMessage {
@@ -53,24 +54,10 @@ class TaskResult47 : public PlainTaskMessage {
   WordArray words{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };
 
-inline constexpr uint32_t kBlockEntryBytes = 208;
-class BlockEntry {
- public:
-  BlockEntry() = default;
-  BlockEntry(const BlockEntry&) = delete;
-  BlockEntry& operator=(const BlockEntry&) = delete;
-  virtual ~BlockEntry() = default;
-  // The block all zero; the word stays.
-  virtual void Reset() {
-    for (uint8_t& b : block) b = 0;
-  }
-  uint32_t word = 0;
-  uint8_t block[kBlockEntryBytes] = {};
-};
-using BlockEntryVector = OnlineArrayHead<BlockEntry>;
-uint32_t BlockEntryVectorAppend(BlockEntryVector* v, const BlockEntry* entry);
+// The kind-50 results are enumeration entry records
+// (online/services/record_arrays.h), appended with EnumEntryRecordAppend.
 // Every entry destroyed in place, count 0; the storage stays.
-void DestroyBlockEntries(BlockEntryVector* v);
+void DestroyBlockEntries(EnumEntryArray* v);
 
 class TaskResult50 : public PlainTaskMessage {
  public:
@@ -78,5 +65,5 @@ class TaskResult50 : public PlainTaskMessage {
   ~TaskResult50() override;
   void Reset() override;  // type code 0 too
   TaskMessage* Clone() const override;
-  BlockEntryVector entries{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+  EnumEntryArray entries{kTaskRecordAllocTag, nullptr, 0, 0, 16};
 };

@@ -109,11 +109,11 @@ uint32_t RequestKind51::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   TaskResult50 reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  BlockEntryVector* output = static_cast<Type16Payload*>(operation)->output;
+  EnumEntryArray* output = static_cast<Type16Payload*>(operation)->output;
   if (output == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.count; ++i) {
     // The entries appended before stay.
-    if (!BlockEntryVectorAppend(output, &reply.entries.data[i])) {
+    if (!EnumEntryRecordAppend(output, reply.entries.data[i])) {
       CompleteRequest(this, kRequestStatusNoStorage, 0);
       break;
     }

@@ -62,8 +62,8 @@ void PeerRecordArrayRelease(PeerRecordArray* array) {
   RecordArrayRelease<PeerIdRecord, PeerRecordOps>(array);
 }
 
-uint32_t PtrArrayAppend(OnlineArrayHead<const void*>* array, const void* value) {
-  return PtrVectorPushBack(array, &value);
+uint32_t PtrArrayAppend(WordArray* array, const uint32_t* value) {
+  return value != nullptr ? PtrVectorPushBack(array, value) : 0;
 }
 
 EnumEntryRecord::EnumEntryRecord(const EnumEntryRecord& other) : tag(other.tag) {
@@ -75,6 +75,8 @@ EnumEntryRecord& EnumEntryRecord::operator=(const EnumEntryRecord& other) {
   std::memcpy(entry, other.entry, kEnumEntryBytes);
   return *this;
 }
+
+void EnumEntryRecord::Reset() { std::memset(entry, 0, kEnumEntryBytes); }
 
 uint32_t EnumEntryRecordSet(EnumEntryRecord* record, const uint8_t* entry) {
   if (record == nullptr || entry == nullptr) return 0;

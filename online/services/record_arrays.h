@@ -22,7 +22,9 @@ uint32_t PeerRecordArrayAppend(PeerRecordArray* array, const PeerIdRecord& recor
 // Destroys every record and frees the storage.
 void PeerRecordArrayRelease(PeerRecordArray* array);
 
-uint32_t PtrArrayAppend(OnlineArrayHead<const void*>* array, const void* value);
+// Appends the 32-bit value at `value` (the array of 32-bit pointers and
+// words: the word arrays of the task replies); 0 without storage.
+uint32_t PtrArrayAppend(WordArray* array, const uint32_t* value);
 
 class EnumEntryRecord {
  public:
@@ -30,6 +32,8 @@ class EnumEntryRecord {
   EnumEntryRecord(const EnumEntryRecord& other);  // EnumEntryRecordCopy
   EnumEntryRecord& operator=(const EnumEntryRecord& other);
   virtual ~EnumEntryRecord() = default;
+  // The entry all zero; the tag stays.
+  virtual void Reset();
 
   uint32_t tag;
   uint8_t entry[kEnumEntryBytes] = {};

@@ -116,7 +116,7 @@ uint32_t TextEnumerateTask::Process() {
       if (r == 0 || r == kEnumerationEnded || r == kEnumerationEndedHr) {
         // The platform's count, no more than the buffer holds.
         entryCount = uint32_t(request.InternalHigh);
-        if (entryCount > bufferSize / kBlockEntryBytes) entryCount = bufferSize / kBlockEntryBytes;
+        if (entryCount > bufferSize / kEnumEntryBytes) entryCount = bufferSize / kEnumEntryBytes;
       } else {
         SetResult(TranslateError(r), r);
       }
@@ -139,10 +139,9 @@ uint32_t TextEnumerateTask::GetResults(void* results) {
     return 0;
   }
   for (uint32_t i = 0; i < entryCount; ++i) {
-    EnumEntryRecord record;
-    record.word = 2;
-    std::memcpy(record.block, buffer + size_t(i) * kBlockEntryBytes, kBlockEntryBytes);
-    if (!EnumEntryRecordAppend(&reply->entries, &record)) {
+    EnumEntryRecord record(2);
+    EnumEntryRecordSet(&record, buffer + size_t(i) * kEnumEntryBytes);
+    if (!EnumEntryRecordAppend(&reply->entries, record)) {
       SetResult(kTaskResultNoMemory, 0);
       return 0;
     }

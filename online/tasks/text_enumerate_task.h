@@ -8,18 +8,13 @@
 #include <cstdint>
 
 #include "online/requests/title_task_records.h"
+#include "online/services/record_arrays.h"
 #include "online/tasks/online_task.h"
 #include "runtime/xapi/xapi_types.h"
 
 inline constexpr uint32_t kTextEnumerateTaskKind = 50;
 // The entries one enumeration asks for.
 inline constexpr uint32_t kTextEnumerateEntries = 32;
-
-// The platform's 208-byte entry with its allocation tag word.
-using EnumEntryRecord = BlockEntry;
-inline uint32_t EnumEntryRecordAppend(BlockEntryVector* array, const EnumEntryRecord* record) {
-  return BlockEntryVectorAppend(array, record);
-}
 
 class TextEnumerateTask : public OnlineTask {
  public:

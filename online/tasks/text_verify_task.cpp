@@ -7,6 +7,7 @@
 #include "online/online_data.h"
 #include "online/requests/title_task_records.h"
 #include "online/root/online_alloc.h"
+#include "online/services/record_arrays.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xprofile.h"
 
@@ -179,7 +180,7 @@ uint32_t TextVerifyTask::GetResults(void* results) {
     std::memcpy(answers.data(), response + kResponseHeaderBytes, answers.size());
   for (uint32_t i = 0; i < count; ++i) {
     const uint32_t flag = LoadBE32(answers.data() + 4 * i) == 0 ? 1u : 0u;
-    if (!PtrVectorPushBack(&words->words, &flag)) {
+    if (!PtrArrayAppend(&words->words, &flag)) {
       SetResult(kTaskResultNoMemory, 0);
       return 0;
     }

@@ -51,10 +51,13 @@ TEST_F(RecordArraysTest, EnumerationEntriesAndPointersAreKeptWhole) {
   EXPECT_EQ(array.data[0].tag, 2u);
   EXPECT_EQ(array.data[0].entry[207], uint8_t(207 * 3));
   EnumEntryArrayRelease(&array);
-  OnlineArrayHead<const void*> pointers{2, nullptr, 0, 0, 16};
-  ASSERT_EQ(PtrArrayAppend(&pointers, raw), 1u);
-  EXPECT_EQ(pointers.data[0], raw);
-  PtrVectorFree(&pointers);
+  WordArray words{2, nullptr, 0, 0, 16};
+  const uint32_t word = 0x01020304u;
+  ASSERT_EQ(PtrArrayAppend(&words, &word), 1u);
+  EXPECT_EQ(words.count, 1u);
+  EXPECT_EQ(words.data[0], word);
+  EXPECT_EQ(PtrArrayAppend(&words, nullptr), 0u);
+  PtrVectorFree(&words);
 }
 
 TEST_F(RecordArraysTest, AnIdTakesItsBytesInOrderFromAnyAddress) {

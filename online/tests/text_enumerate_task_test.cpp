@@ -69,9 +69,9 @@ TEST_F(TextEnumerateTaskTest, EntriesArriveUnchangedInOrder) {
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   EXPECT_EQ(t.words[kTicketValue], 0u);
   ASSERT_EQ(out.entries.count, 3u);
-  EXPECT_EQ(std::vector<uint8_t>(out.entries.data[1].block, out.entries.data[1].block + kBlockEntryBytes),
+  EXPECT_EQ(std::vector<uint8_t>(out.entries.data[1].entry, out.entries.data[1].entry + kEnumEntryBytes),
             TextEntry(50));
-  EXPECT_EQ(out.entries.data[2].block[0], 99);
+  EXPECT_EQ(out.entries.data[2].entry[0], 99);
   EXPECT_EQ(zorn::xapi::OpenHandleCount(), handles);  // the enumerator is closed
 }
 
@@ -82,7 +82,7 @@ TEST_F(TextEnumerateTaskTest, ATextNeverAssignedAsksForTheEmptyTextAndNoEntriesI
   TaskResult50 out;
   ASSERT_EQ(table_->TakeResults(&t, &out), 1u);
   ASSERT_EQ(out.entries.count, 1u);
-  EXPECT_EQ(out.entries.data[0].block[0], 7);
+  EXPECT_EQ(out.entries.data[0].entry[0], 7);
   TaskHandle none = Start("nothing here");
   RunToEnd(none);
   TaskResult50 empty;
@@ -138,7 +138,7 @@ TEST_F(TextEnumerateTaskTest, APlatformCountPastTheBufferIsBoundedByIt) {
   TaskResult50 out;
   ASSERT_EQ(task.GetResults(&out), 1u);
   EXPECT_EQ(out.entries.count, kTextEnumerateEntries);
-  EXPECT_EQ(out.entries.data[0].block[0], 1);
+  EXPECT_EQ(out.entries.data[0].entry[0], 1);
 }
 
 }  // namespace

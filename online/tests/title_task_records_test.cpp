@@ -57,10 +57,10 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
     EXPECT_EQ(r47.words.count, 0u);
 
     TaskResult50 r50;
-    BlockEntry e;
-    e.block[207] = 8;
-    for (int i = 0; i < 17; ++i) ASSERT_EQ(BlockEntryVectorAppend(&r50.entries, &e), 1u);
-    EXPECT_EQ(r50.entries.data[16].block[207], 8);
+    EnumEntryRecord e(2);
+    e.entry[207] = 8;
+    for (int i = 0; i < 17; ++i) ASSERT_EQ(EnumEntryRecordAppend(&r50.entries, e), 1u);
+    EXPECT_EQ(r50.entries.data[16].entry[207], 8);
     auto* c50 = static_cast<TaskResult50*>(r50.Clone());
     ASSERT_NE(c50, nullptr);
     EXPECT_EQ(c50->entries.count, 17u);
@@ -68,7 +68,7 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
     r50.Reset();
     EXPECT_EQ(r50.typeCode, 0u);
     EXPECT_EQ(r50.entries.count, 0u);
-    BlockEntryVector none{kTaskRecordAllocTag, nullptr, 0, 0, 16};
+    EnumEntryArray none{kTaskRecordAllocTag, nullptr, 0, 0, 16};
     DestroyBlockEntries(&none);
     EXPECT_EQ(none.count, 0u);
   }
@@ -77,13 +77,12 @@ TEST(TitleTaskRecordsTest, ResetsAndClones) {
 
 // An enumeration result record's reset zeroes its 208-byte item and keeps
 // its word.
-TEST(TitleTaskRecordsTest, ABlockEntryResetZeroesTheItemAndKeepsTheWord) {
-  BlockEntry entry;
-  entry.word = 2;
-  for (uint32_t i = 0; i < kBlockEntryBytes; ++i) entry.block[i] = uint8_t(i + 1);
+TEST(TitleTaskRecordsTest, AnEnumEntryRecordResetZeroesTheItemAndKeepsTheTag) {
+  EnumEntryRecord entry(2);
+  for (uint32_t i = 0; i < kEnumEntryBytes; ++i) entry.entry[i] = uint8_t(i + 1);
   entry.Reset();
-  EXPECT_EQ(entry.word, 2u);
-  for (uint32_t i = 0; i < kBlockEntryBytes; ++i) ASSERT_EQ(entry.block[i], 0u) << i;
+  EXPECT_EQ(entry.tag, 2u);
+  for (uint32_t i = 0; i < kEnumEntryBytes; ++i) ASSERT_EQ(entry.entry[i], 0u) << i;
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ class TitleTaskRequestsTest : public ::testing::Test {
   TaskMessage* sent_ = nullptr;
   uint32_t sentKind_ = 0;
   WordArray words_{1, nullptr, 0, 0, 16};
-  BlockEntryVector entries_{1, nullptr, 0, 0, 16};
+  EnumEntryArray entries_{1, nullptr, 0, 0, 16};
 };
 
 TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
@@ -187,10 +187,9 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
   TaskScript script;
   script.reply = [](TaskMessage* reply) {
     if (reply->typeCode != kKind51TaskKind) return 0u;
-    BlockEntry e;
-    e.word = 12;
-    e.block[207] = 0x5A;
-    return BlockEntryVectorAppend(&static_cast<TaskResult50*>(reply)->entries, &e);
+    EnumEntryRecord e(12);
+    e.entry[207] = 0x5A;
+    return EnumEntryRecordAppend(&static_cast<TaskResult50*>(reply)->entries, e);
   };
   SetScriptedTaskOutcome(kKind51TaskKind, script);
   Type16Payload record;
@@ -206,8 +205,8 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
   EXPECT_EQ(m->value.value, 440u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Lobby");
   ASSERT_EQ(entries_.count, 1u);
-  EXPECT_EQ(entries_.data[0].word, 12u);
-  EXPECT_EQ(entries_.data[0].block[207], 0x5Au);
+  EXPECT_EQ(entries_.data[0].tag, 12u);
+  EXPECT_EQ(entries_.data[0].entry[207], 0x5Au);
 }
 
 TEST_F(TitleTaskRequestsTest, RefusedRecordsAndTheFactory) {
