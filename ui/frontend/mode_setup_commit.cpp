@@ -8,10 +8,11 @@
 #include "engine/records/match_settings.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
-#include "engine/records/rating_table.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/category_ids.h"
+#include "engine/slots/game_data_tables.h"
+#include "engine/slots/slot_data_tables.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "online/selection_state.h"
@@ -75,7 +76,9 @@ void CommitContextToSlots(ModeSetupContext* context) {
     else
       other = value;
   }
-  const int32_t m = RatingBandValue(gRatingTable, own, other);
+  // The match value: the own value scaled by the game data's factor of its
+  // band of 500 (0 without the tables).
+  const int32_t m = ScaleByTable31(gSlotDataTables, own, other);
   SetWordA(store, uint32_t(m));
   SetWordB(store, uint32_t(m / kCommitWordBDivisor));
   RefreshStoreCategoryA(store);

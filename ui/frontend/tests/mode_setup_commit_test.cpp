@@ -14,7 +14,6 @@
 #include "engine/records/match_settings.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
-#include "engine/records/rating_table.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/records/state_records.h"
@@ -59,7 +58,6 @@ class ModeSetupCommitTest : public ::testing::Test {
   void TearDown() override {
     SetGlobalContextEntry(nullptr);
     gSelectionStateObject = nullptr;
-    gRatingTable = nullptr;
     context_.reset();
     DestroyMatchSetup(gMatchSetup);
     delete gMatchSetup;
@@ -235,26 +233,6 @@ TEST_F(ModeSetupCommitTest, PreparingTheMatchResetsTheStaticsSetUpRecord) {
   EXPECT_EQ(record[20], 0);
   // The players were filled from the table before the commit.
   EXPECT_EQ(LoadBE32(Slot(0) + SlotRecordLayout::kAssignedId), 512u);
-}
-
-TEST(RatingBandValueTest, BandsPickTheFactor) {
-  RatingTable table;
-  table.bandCount = 3;
-  table.factors[0] = 0.0f;
-  table.factors[1] = 1.0f;
-  table.factors[2] = 0.5f;
-  struct Case {
-    int32_t own, other, expected;
-  } const cases[] = {
-      {100, 900, 100},     // band 0: own only
-      {600, 900, 900},     // band 1: other only
-      {5000, 1000, 3000},  // past the table: the last band
-      {-700, 0, -700},     // negative values in band 0
-  };
-  for (const Case& c : cases) EXPECT_EQ(RatingBandValue(&table, c.own, c.other), c.expected);
-  EXPECT_EQ(RatingBandValue(nullptr, 100, 300), 200);
-  // Word B of a negative match value is rounded toward zero.
-  EXPECT_EQ(RatingBandValue(&table, -7, 0) / 5, -1);
 }
 
 }  // namespace
