@@ -9,7 +9,7 @@
 
 SelectionStateObject* gSelectionStateObject = nullptr;
 
-uint32_t TestStateObjectD24() {
+uint32_t TestUserBlockListState() {
   const SelectionStateObject* s = gSelectionStateObject;
   return s != nullptr && s->state >= 0 && s->state <= 2 ? 1 : 0;
 }
@@ -24,32 +24,16 @@ uint8_t* GetPairListBlock(const SelectionStateObject* object, uint32_t j) {
   return object->entryBlocks[j];
 }
 
-int32_t StorePairListBlock(SelectionStateObject* object, uint32_t j, const uint8_t* block) {
-  uint8_t* entry = GetPairListBlock(object, j);
-  if (entry == nullptr || block == nullptr) return 0;
-  std::memmove(entry, block, kPairListBlockBytes);
+int32_t StoreUserBlock(SelectionStateObject* list, uint32_t i, const uint8_t* source) {
+  uint8_t* entry = GetPairListBlock(list, i);
+  if (entry == nullptr || source == nullptr) return 0;
+  std::memmove(entry, source, kPairListBlockBytes);
   return 1;
 }
 
 namespace {
 SelectionStateObject* gMadeListObject = nullptr;
 }  // namespace
-
-SelectionStateObject* CreateOnlineListObject() {
-  if (gSelectionStateObject != nullptr) return gSelectionStateObject;
-  gMadeListObject = NewHeapObject<SelectionStateObject>();
-  gSelectionStateObject = gMadeListObject;
-  return gMadeListObject;
-}
-
-void DestroyOnlineListObject() {
-  if (gSelectionStateObject != nullptr && gSelectionStateObject == gMadeListObject) {
-    FreeUserBlocks(gMadeListObject);
-    DeleteHeapObject(gMadeListObject, 1);
-  }
-  gMadeListObject = nullptr;
-  gSelectionStateObject = nullptr;
-}
 
 void FreeUserBlocks(SelectionStateObject* list) {
   if (list == nullptr || list->ownsBlocks == 0) return;
@@ -89,11 +73,9 @@ uint32_t FillUserBlockList(SelectionStateObject* list, int32_t state, uint32_t c
 }
 
 void AllocateUserBlockList() {
-  if (gSelectionStateObject == nullptr) CreateOnlineListObject();
-}
-
-int32_t StoreUserBlock(SelectionStateObject* list, uint32_t i, const uint8_t* source) {
-  return StorePairListBlock(list, i, source);
+  if (gSelectionStateObject != nullptr) return;
+  gMadeListObject = NewHeapObject<SelectionStateObject>();
+  gSelectionStateObject = gMadeListObject;
 }
 
 uint32_t CreateUserBlockList(int32_t state, uint32_t count) {
@@ -105,6 +87,12 @@ uint32_t CreateUserBlockList(int32_t state, uint32_t count) {
 }
 
 uint32_t DestroyUserBlockList() {
-  DestroyOnlineListObject();
+  // Only a list made here is freed (tests install lists of their own).
+  if (gSelectionStateObject != nullptr && gSelectionStateObject == gMadeListObject) {
+    FreeUserBlocks(gMadeListObject);
+    DeleteHeapObject(gMadeListObject, 1);
+  }
+  gMadeListObject = nullptr;
+  gSelectionStateObject = nullptr;
   return 1;
 }

@@ -1,8 +1,8 @@
 // What the scene load director reads of the online front end's selection
 // state: whether the state object is in one of its first three states, and
-// the second word of an entry of its list of two-word entries. Nothing in
-// the game makes the object (neither CreateOnlineListObject nor the user
-// block list has a caller), so it is null outside tests.
+// the second word of an entry of its list of two-word entries. The object
+// is the user block list; nothing in the game creates it (the user block
+// list's creation has no caller), so it is null outside tests.
 #pragma once
 
 #include <cstdint>
@@ -46,31 +46,20 @@ uint32_t FillUserBlockList(SelectionStateObject* list, int32_t state, uint32_t c
 void AllocateUserBlockList();
 // Frees the blocks FillUserBlockList made.
 void FreeUserBlocks(SelectionStateObject* list);
-// `StoreUserBlock` = `StorePairListBlock`: 1100 bytes into block i of the
-// list (i below its count and the entry holding a block), else 0.
+// 1100 bytes into block i of the list (i below its count and the entry
+// holding a block), else 0.
 int32_t StoreUserBlock(SelectionStateObject* list, uint32_t i, const uint8_t* source);
-// Frees the blocks and the list; 1.
+// Frees the blocks and the list and clears the global; 1.
 uint32_t DestroyUserBlockList();
 
 extern SelectionStateObject* gSelectionStateObject;
 
-// 1 when the selection state object exists and its first word is 0, 1 or 2.
-uint32_t TestStateObjectD24();
+// 1 when the list exists and its state is 0, 1 or 2.
+uint32_t TestUserBlockListState();
 // The second word of entry `index`, or 0 when the index is not below the
 // list's count (or there is no list).
 int32_t GetPairListEntry(const PairList* list, uint32_t index);
 
 // The slot block entry j refers to (null without the object, past the
-// list's count or the room, or when the entry has none), and the copy of a
-// block into it: 1 when entry j has a block, else 0.
+// list's count or the room, or when the entry has none).
 uint8_t* GetPairListBlock(const SelectionStateObject* object, uint32_t j);
-int32_t StorePairListBlock(SelectionStateObject* object, uint32_t j, const uint8_t* block);
-
-// The same test by the front end's name for the object.
-inline uint32_t IsOnlineListObjectActive() { return TestStateObjectD24(); }
-// Makes the object on the current heap (none when it exists); null when the
-// allocation fails.
-SelectionStateObject* CreateOnlineListObject();
-// Destroys the object CreateOnlineListObject made and clears the global
-// slot; an object installed otherwise is only let go.
-void DestroyOnlineListObject();

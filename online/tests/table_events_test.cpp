@@ -70,13 +70,13 @@ TEST(PairListBlockTest, AnEntrysBlockIsReplacedOnlyWhenItHasOne) {
   object.entryBlocks[1] = block;
   uint8_t source[kPairListBlockBytes];
   std::memset(source, 0x5C, sizeof(source));
-  EXPECT_EQ(StorePairListBlock(&object, 1, source), 1);
+  EXPECT_EQ(StoreUserBlock(&object, 1, source), 1);
   EXPECT_EQ(block[kPairListBlockBytes - 1], 0x5C);
   // No block, past the count, no object, no source.
-  EXPECT_EQ(StorePairListBlock(&object, 0, source), 0);
-  EXPECT_EQ(StorePairListBlock(&object, 2, source), 0);
-  EXPECT_EQ(StorePairListBlock(nullptr, 1, source), 0);
-  EXPECT_EQ(StorePairListBlock(&object, 1, nullptr), 0);
+  EXPECT_EQ(StoreUserBlock(&object, 0, source), 0);
+  EXPECT_EQ(StoreUserBlock(&object, 2, source), 0);
+  EXPECT_EQ(StoreUserBlock(nullptr, 1, source), 0);
+  EXPECT_EQ(StoreUserBlock(&object, 1, nullptr), 0);
   object.list.count = 40;
   object.entryBlocks[1] = nullptr;
   EXPECT_EQ(GetPairListBlock(&object, kPairListBlockRoom), nullptr);

@@ -96,7 +96,7 @@ void FillSlotPlayerRecord(ModeSetupContext* context, int32_t i, int32_t j) {
   ResetPlayerRecord(local);
   const OnlineLobby* table = GetGlobalContextEntry();
   if (const uint8_t* record = GetTablePlayerRecord(table, j)) std::memcpy(local, record, sizeof(local));
-  if (uint32_t(i) < uint32_t(context->record.presetWord) && IsOnlineListObjectActive() == 1 &&
+  if (uint32_t(i) < uint32_t(context->record.presetWord) && TestUserBlockListState() == 1 &&
       IsValidCategory(GetOnlineUserRecordWord(j)) != 0) {
     SelectionStateObject* list = gSelectionStateObject;
     // An entry without a block is left out (a session's players have one).
@@ -104,7 +104,7 @@ void FillSlotPlayerRecord(ModeSetupContext* context, int32_t i, int32_t j) {
       std::memmove(context->playerBlock, entry, sizeof(context->playerBlock));
       const uint8_t* block = GetTablePlayerSlotBlock(table, j);
       if (block != nullptr) StateNameBuild(context->playerBlock, block, block + kPlayerSlotBlockState);
-      StorePairListBlock(list, uint32_t(j), context->playerBlock);
+      StoreUserBlock(list, uint32_t(j), context->playerBlock);
     }
   }
   SetSlotPlayerRecord(store, i, local);

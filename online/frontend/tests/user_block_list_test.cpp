@@ -21,7 +21,7 @@ class UserBlockListTest : public ::testing::Test {
 
 TEST_F(UserBlockListTest, TwoBlocksOnHeapEightAndStores) {
   ASSERT_EQ(CreateUserBlockList(0, 2), 1u);
-  EXPECT_EQ(TestStateObjectD24(), 1u);
+  EXPECT_EQ(TestUserBlockListState(), 1u);
   uint8_t* block = GetPairListBlock(gSelectionStateObject, 1);
   ASSERT_NE(block, nullptr);
   const std::vector<uint8_t> data(kPairListBlockBytes, 7);
@@ -40,7 +40,8 @@ TEST_F(UserBlockListTest, ThreeBlocksAreRefused) {
 }
 
 TEST_F(UserBlockListTest, AFailedAllocationFreesTheBlocksAlreadyHad) {
-  ASSERT_NE(CreateOnlineListObject(), nullptr);
+  AllocateUserBlockList();
+  ASSERT_NE(gSelectionStateObject, nullptr);
   // Heap 8 filled with blocks of the list's size, then one given back: room
   // for one block, not two.
   std::vector<void*> filler;

@@ -30,7 +30,7 @@ SessionExchangeScreen::SessionExchangeScreen(ListStatePanel* panel, int32_t sess
 SessionExchangeScreen::~SessionExchangeScreen() {
   if (recordExchange != nullptr) DeleteHeapObject(recordExchange, 1);
   recordExchange = nullptr;
-  if (IsOnlineListObjectActive() != 0) DestroyOnlineListObject();
+  if (TestUserBlockListState() != 0) DestroyUserBlockList();
 }
 
 void SessionExchangeScreen::PrepareOpen() {
