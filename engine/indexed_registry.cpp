@@ -5,14 +5,11 @@
 #include "engine/foundation/button_state.h"
 
 IndexedRegistry* gIndexedRegistry = nullptr;
-RegistryDriverCreator CreateRegistryDriver = &CreateBaseRegistryDriver;
 RegistryEntryCreator CreateRegistryEntry = &CreateButtonState;
 
 namespace {
 constexpr uint32_t kMaxRegistryEntries = 0x3FFFFFFF;
 }  // namespace
-
-RegistryDriver* CreateBaseRegistryDriver() { return NewHeapObject<RegistryDriver>(); }
 
 void InitIoParamBlock(RegistryConfig* config) { *config = RegistryConfig{1, {4608, 512, 512, 0}}; }
 
@@ -35,7 +32,7 @@ void IndexedRegistry::OnFrameStart() { RegistryPhaseForward(this); }
 IndexedRegistry* CreateIndexedRegistry() {
   void* memory = AllocHeapBlock(sizeof(IndexedRegistry), kAllocObject);
   if (memory == nullptr) return nullptr;
-  RegistryDriver* driver = CreateRegistryDriver();
+  RegistryDriver* driver = CreateRegistryItem();
   auto* registry = new (memory) IndexedRegistry(driver);
   gIndexedRegistry = registry;
   return registry;

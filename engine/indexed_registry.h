@@ -11,31 +11,15 @@
 
 class IndexedRegistry;
 
-// The driver of the registry (the front end's controller device derives
-// from it; it is the front end's registry item too).
-class RegistryDriver : public RegistryItemBase {
- public:
-  ~RegistryDriver() override = default;
-  // Once at the end of each configuration.
-  virtual void Start() {}
-  // The per-frame work.
-  virtual void Step() {}
-
-  IndexedRegistry* registry = nullptr;
-  uint32_t word = 0;
-};
-
 // The entries are ButtonStates (engine/foundation/button_state.h): one
 // logical input device each.
 
-// The creators of drivers and entries. They default to the plain base
-// classes (CreateBaseRegistryDriver, CreateButtonState); the layers that own
-// the real classes install their own.
-using RegistryDriverCreator = RegistryDriver* (*)();
+// The driver is the front end's registry item (CreateRegistryItem,
+// engine/foundation/registry_item.h). The creator of entries defaults to the
+// plain base class (CreateButtonState); the layer that owns the real class
+// installs its own.
 using RegistryEntryCreator = ButtonState* (*)();
-extern RegistryDriverCreator CreateRegistryDriver;
 extern RegistryEntryCreator CreateRegistryEntry;
-RegistryDriver* CreateBaseRegistryDriver();
 
 // The input parameter block: the entry count and the four repeat values.
 // The registry keeps a copy, and every entry reads its auto-repeat from it.

@@ -282,10 +282,10 @@ uint32_t BootServices() {
     }
   }
   BuildSineTable();
-  // The input registry's driver is the controller device: installed before
-  // the pad input boot makes the registry (an engine seam, see
-  // title/engine_seams.cpp).
-  CreateRegistryDriver = &CreateControllerDevice;
+  // The input registry's driver is the front end's registry item, the
+  // controller device: installed before the pad input boot makes the
+  // registry (an engine seam, see title/engine_seams.cpp).
+  InstallRegistryItem();
   InitFontRegistry();
   CreateVibrationModule();
   for (uint32_t i = 0; i < kVibrationControllers; ++i) SetControllerWordA(i, 1);

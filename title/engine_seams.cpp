@@ -5,8 +5,8 @@
 #include "render/effects/ctrp/data_file_loader.h"
 #include "render/resources/resource_pair_creator.h"
 #include "title/boot_seams.h"
-#include "ui/input/controller_device.h"
 #include "ui/records/id_record_loaders.h"
+#include "ui/registry_item.h"
 #include "ui/services/boot/record_store_setup.h"
 
 namespace {
@@ -16,7 +16,7 @@ const BootSeam kEngineSeams[] = {
     // frame swap and pass.
     {"SetResourceLoaderClientSteps", &EffectLoaderStepsInstalled, nullptr},
     // Installed before the pad input boot (title/boot_sequence.cpp).
-    {"CreateRegistryDriver", [] { return CreateRegistryDriver == &CreateControllerDevice; }, nullptr},
+    {"SetRegistryItemType", &IsRegistryItemInstalled, nullptr},
     {"gIdRecordStorePort", [] { return gIdRecordStorePort.loadPackIdRecords != nullptr; }, nullptr},
     // The rule set's resource pair is made by the renderer.
     {"gResourcePairCreator", [] { return gResourcePairCreator == &CreateResourcePairResource; }, nullptr},
@@ -31,7 +31,7 @@ std::span<const BootSeam> EngineSeams() { return kEngineSeams; }
 
 void InstallEngineSeams() {
   InstallEffectLoaderSteps();
-  CreateRegistryDriver = &CreateControllerDevice;
+  InstallRegistryItem();
   gResourcePairCreator = &CreateResourcePairResource;
   // The front end's record loader hands its pack to the record stores'
   // per-id defaults.
@@ -44,6 +44,6 @@ void RemoveEngineSeams() {
   if (gSlotRecordStore == &kRecordStoreSlotView) gSlotRecordStore = nullptr;
   gIdRecordStorePort = IdRecordStorePort{};
   gResourcePairCreator = nullptr;
-  CreateRegistryDriver = &CreateBaseRegistryDriver;
+  SetRegistryItemType(nullptr);
   RemoveEffectLoaderSteps();
 }

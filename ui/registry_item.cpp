@@ -6,6 +6,8 @@ namespace {
 const RegistryItemType kRegistryItemType{uint32_t(sizeof(RegistryItem)), RegistryItemInit};
 }  // namespace
 
-RegistryItemBase* RegistryItemInit(void* block) { return new (block) RegistryItem(); }
+RegistryDriver* RegistryItemInit(void* block) { return new (block) RegistryItem(); }
 
 void InstallRegistryItem() { SetRegistryItemType(&kRegistryItemType); }
+
+bool IsRegistryItemInstalled() { return CurrentRegistryItemType() == &kRegistryItemType; }

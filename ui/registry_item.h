@@ -12,8 +12,11 @@ using RegistryItem = ControllerDevice;
 
 // Constructs the item (a controller device) in a block of at least
 // sizeof(RegistryItem) bytes.
-RegistryItemBase* RegistryItemInit(void* block);
+RegistryDriver* RegistryItemInit(void* block);
 
-// Hands the item to the engine's CreateRegistryItem; the front end's
-// start-up calls it once.
+// Hands the item to the engine's CreateRegistryItem, which makes the input
+// registry's driver with it; the boot calls it before the pad input boot
+// makes the registry.
 void InstallRegistryItem();
+// Whether the engine makes this item.
+bool IsRegistryItemInstalled();

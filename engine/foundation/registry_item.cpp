@@ -1,18 +1,28 @@
 #include "engine/foundation/registry_item.h"
 
 #include <atomic>
+#include <new>
 
 #include "engine/foundation/heap_new.h"
 
 namespace {
-std::atomic<const RegistryItemType*> gRegistryItemType{nullptr};
+
+RegistryDriver* ConstructPlainDriver(void* block) { return new (block) RegistryDriver(); }
+const RegistryItemType kPlainDriver{uint32_t(sizeof(RegistryDriver)), ConstructPlainDriver};
+
+std::atomic<const RegistryItemType*> gRegistryItemType{&kPlainDriver};
+
 }  // namespace
 
-void SetRegistryItemType(const RegistryItemType* type) { gRegistryItemType.store(type); }
+void SetRegistryItemType(const RegistryItemType* type) {
+  gRegistryItemType.store(type != nullptr ? type : &kPlainDriver);
+}
 
-RegistryItemBase* CreateRegistryItem() {
+const RegistryItemType* CurrentRegistryItemType() { return gRegistryItemType.load(); }
+
+RegistryDriver* CreateRegistryItem() {
   const RegistryItemType* type = gRegistryItemType.load();
-  if (!type || !type->construct) return nullptr;
+  if (!type->construct) return nullptr;
   void* block = HeapNew1(type->size);
   if (!block) return nullptr;
   return type->construct(block);

@@ -33,7 +33,8 @@ class RecordingEntry : public ButtonState {
   int number;
 };
 
-RegistryDriver* MakeDriver() { return NewHeapObject<RecordingDriver>(); }
+RegistryDriver* ConstructRecordingDriver(void* block) { return new (block) RecordingDriver(); }
+const RegistryItemType kRecordingDriver{uint32_t(sizeof(RecordingDriver)), ConstructRecordingDriver};
 ButtonState* MakeEntry() { return NewHeapObject<RecordingEntry>(); }
 ButtonState* NoEntry() { return nullptr; }
 
@@ -45,14 +46,14 @@ class RegistryTest : public ::testing::Test {
     HeapRegion regions[] = {{start, start + arena_.size(), nullptr}, kHeapRegionEnd};
     CreateHeaps(regions, 1);
     SetThreadHeap(0);
-    CreateRegistryDriver = &MakeDriver;
+    SetRegistryItemType(&kRecordingDriver);
     CreateRegistryEntry = &MakeEntry;
     gEvents.clear();
     gNextEntry = 0;
   }
   void TearDown() override {
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
-    CreateRegistryDriver = &CreateBaseRegistryDriver;
+    SetRegistryItemType(nullptr);
     CreateRegistryEntry = &CreateButtonState;
   }
   std::vector<uint8_t> arena_;

@@ -37,7 +37,7 @@ class ActorDrawSet;
 struct ControllerObject;
 struct MemberListener;
 class ViewCamera;
-struct AttachedObject;
+struct ModelTransformFields;
 struct FigureResource;
 class TasklMoG;
 struct HitRecord;
@@ -501,8 +501,8 @@ class Actor : public Character {
   // the strongest push another actor's elements gave it), the contact
   // bytes it clears and ages (2 and 3 are bit histories), and the words
   // that exempt the actor from its phases.
-  uint64_t serialNumber = 0;  // the owner id the arena's collision objects carry
-  AttachedObject* attachedObject = nullptr;
+  uint64_t serialNumber = 0;                       // the owner id the arena's collision objects carry
+  ModelTransformFields* attachedObject = nullptr;  // the placed model, moved with the correction
   Vector4 bodyCorrection{0.0f, 0.0f, 0.0f, 1.0f};
   Vector4 stagePush{0.0f, 0.0f, 0.0f, 1.0f};
   uint8_t surfaceRecord[16] = {};

@@ -27,6 +27,7 @@
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/float_kernels.h"
+#include "match/motion/motion_clock.h"
 #include "match/motion/motion_records.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
@@ -45,14 +46,6 @@ constexpr float kCameraCosineFloor = -1.0f;
 
 float FrameStep() { return gDisplayTiming.frameStep; }
 bool FiftyHertz() { return gDisplayTiming.frameRate == 50 || gDisplayTiming.frameRate == 25; }
-
-// time += frame step x scale; at 50 Hz the time is kept on tenths so that
-// the two rates meet the same keys.
-void AdvanceFrameTime(float* time, float scale) {
-  float t = std::fma(FrameStep(), scale, *time);
-  if (FiftyHertz()) t = float(TruncateSaturating(std::fma(t, 10.0f, 0.5f))) / 10.0f;
-  *time = t;
-}
 
 float Wrap(float a) {
   if (a > kCameraHalfTurn) return a - kCameraAngleBias;
@@ -125,7 +118,7 @@ void CopyCameraSubBlock(CameraSubBlock* d, const CameraSubBlock* s) {
 }
 
 void AdvanceCameraTrack(CameraSubBlock* block, const Matrix4& b, Matrix4* a) {
-  AdvanceFrameTime(&block->elapsed, kOne);
+  AdvanceMotionClock(&block->elapsed, kOne);
   float t = block->elapsed / block->duration;
   if (block->duration == kOne && t < kOne) {
     t = kZero;
@@ -406,7 +399,7 @@ int32_t MatchCamera::TickCameraEvent() {
     if (firstKeyPending == 0 && FiftyHertz()) t = t + kFiftyHertzKeyOffset;
     scriptTimeNow = t;
     result = GetCameraKeyAtTime(this, &key, t);
-    AdvanceFrameTime(&eventRecord.scriptTime, kOne);
+    AdvanceMotionClock(&eventRecord.scriptTime, kOne);
     if (skip || RunDueCameraEvents(this) != 1) break;
     // A time jump restarts the window; one that keeps jumping is a loop.
     if (++restarts > kMaxTickRestarts) {

@@ -7,12 +7,12 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "match/actors/actor.h"
-#include "match/collision/attached_object.h"
 #include "match/collision/stage_contacts.h"
 #include "match/collision/task_refl.h"
 #include "match/fighter/task_sync.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
+#include "render/scene/model_translation.h"
 
 namespace {
 
@@ -262,8 +262,10 @@ void RctlUpdate(TaskRCTL* rctl) {
     TaskREFL* body = rctl->bodies[i];
     if (body == nullptr || body->active == 0 || body->actor == nullptr) continue;
     const Vector4 copy = body->actor->bodyCorrection;
-    if ((copy.x != kCollisionZero || copy.z != kCollisionZero) && body->actor->attachedObject != nullptr)
-      ShiftAttachedObject(body->actor->attachedObject, copy);
+    if ((copy.x != kCollisionZero || copy.z != kCollisionZero) && body->actor->attachedObject != nullptr) {
+      const Vector3 offset{copy.x, copy.y, copy.z};
+      TranslateModelMatrices(body->actor->attachedObject, &offset);
+    }
   }
   FollowContacts(rctl, pushed);
   FollowHolds(rctl, held);

@@ -1,29 +1,12 @@
 #include "match/figures/skinning_kernels.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
 #include "base/blob.h"
 #include "match/figures/figure_data.h"
 #include "match/figures/skin_sub_mesh.h"
-
-uint16_t PackHalfTruncated(float value) {
-  const uint32_t bits = std::bit_cast<uint32_t>(value);
-  const uint16_t sign = uint16_t((bits >> 16) & 0x8000u);
-  const float magnitude = std::fabs(value);
-  if (!(magnitude <= 65504.0f)) return uint16_t(sign | 0x7FFFu);  // above the range, infinities, NaNs
-  const int32_t exponent = int32_t((bits >> 23) & 0xFF) - 127 + 15;
-  if (exponent >= 1) return uint16_t(sign | uint32_t(exponent) << 10 | ((bits & 0x7FFFFFu) >> 13));
-  // Denormal halves count steps of 2^-24; the truncation drops the rest.
-  const uint32_t steps = uint32_t(magnitude * 16777216.0f);
-  return uint16_t(sign | steps);
-}
-
-void VectorKernelA(uint16_t* destination, float u, float v) {
-  destination[0] = PackHalfTruncated(u);
-  destination[1] = PackHalfTruncated(v);
-}
+#include "render/scene/vertex_packing.h"
 
 namespace {
 
@@ -71,9 +54,7 @@ void Skin(const SkinSubMeshView* s, const Matrix4* palette, uint8_t* out) {
     uint8_t* o = out + size_t(i) * kSkinVertexBytes;
     std::memcpy(o, sums.p, 12);
     std::memcpy(o + 12, sums.n, 12);
-    uint16_t halves[2];
-    VectorKernelA(halves, LoadBEFloat(uv), LoadBEFloat(uv + 4));
-    std::memcpy(o + 24, halves, 4);
+    PackHalf2(o + 24, LoadBEFloat(uv), LoadBEFloat(uv + 4));
   }
 }
 

@@ -5,7 +5,7 @@
 // vertex; the last weight is implied (one minus the others).
 //
 // Output vertex (28 bytes, host byte order): position x, y, z, normal x, y,
-// z (floats), u, v (half floats, u first).
+// z (floats), u, v (half floats, u first, packed by PackHalf2).
 #pragma once
 
 #include <cstdint>
@@ -15,12 +15,6 @@
 
 struct FigureSceneData;
 struct SkinSubMeshView;
-
-// `VectorKernelA`: two half floats (u first): the mantissa truncated to 10
-// bits; magnitudes above 65504, infinities and NaNs become 0x7FFF, values
-// too small for the smallest denormal 0, the sign in bit 15.
-void VectorKernelA(uint16_t* destination, float u, float v);
-uint16_t PackHalfTruncated(float value);
 
 // `FigureBonePalette`: the matrices a sub-mesh's influences index (row
 // vectors, translation in the last row), copied by the skinning job from

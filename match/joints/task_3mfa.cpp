@@ -41,7 +41,7 @@ bool HasJointMatrix(SkeletonModel* s, int32_t j) {
 void BindElement(SkeletonModel* s, const JointElementItem& item, int16_t* joint, JointElement* e, bool listA,
                  uint8_t kind) {
   *joint = s != nullptr ? int16_t(s->FindBoneByName(item.jointKey)) : int16_t(-1);
-  MatrixFromParams(e);
+  InitPoseBlock(&e->pose);
   MatrixIdentity(&e->restMatrix);
   e->elementWord = 0;
   if (listA) e->kind = kind;
@@ -54,9 +54,9 @@ void BindElement(SkeletonModel* s, const JointElementItem& item, int16_t* joint,
   if (listA) {
     Vector4 angles = kNeutral;
     EulerAnglesXYZFromMatrix(e->restMatrix, &angles);
-    e->angleStart = angles;
-    e->angleCurrent = angles;
-    e->angleTarget = angles;
+    e->angleStart() = angles;
+    e->angleCurrent() = angles;
+    e->angleTarget() = angles;
     e->kind = kind;
   } else {
     e->kind = 0;
@@ -64,18 +64,6 @@ void BindElement(SkeletonModel* s, const JointElementItem& item, int16_t* joint,
 }
 
 }  // namespace
-
-void MatrixFromParams(JointElement* e) {
-  e->angleCurrent = e->positionCurrent = kNeutral;
-  e->angleTarget = e->positionTarget = kNeutral;
-  e->angleStart = e->positionStart = kNeutral;
-  e->spareVectors[0] = e->spareVectors[1] = kNeutral;
-  e->angleElapsed = e->positionElapsed = 0.0f;
-  e->angleDuration = e->positionDuration = 0.0f;
-  e->spareFloats[0] = e->spareFloats[1] = 0.0f;
-  MatrixIdentity(&e->matrixA);
-  MatrixIdentity(&e->matrixB);
-}
 
 void DecodeInt16Triple(const uint8_t* source, Vector4* out) {
   out->x = float(int16_t(LoadLE16(source))) * kPositionKeyScale;
@@ -200,9 +188,9 @@ void CaptureRestPositions(Task3MFA* task) {
 int32_t SetElementARotationKey(Task3MFA* task, int32_t id, const uint8_t* data, int32_t duration) {
   JointElement* e = FindElementA(task, id);
   if (e != nullptr) {
-    e->angleDuration = float(int16_t(duration));
-    e->angleElapsed = 0.0f;
-    e->angleTarget = kNeutral;
+    e->angleDuration() = float(int16_t(duration));
+    e->angleElapsed() = 0.0f;
+    e->angleTarget() = kNeutral;
   }
   const uint32_t w = LoadLE32(data);
   const uint32_t v =
@@ -211,10 +199,10 @@ int32_t SetElementARotationKey(Task3MFA* task, int32_t id, const uint8_t* data, 
     const BinaryAngle angles[3] = {(v >> 16) & 0xFFC0, (v >> 6) & 0xFFE0, (v << 5) & 0xFFFF};
     Matrix4 m;
     MatrixRotationEulerBinary(&m, angles);
-    Vector4 t = e->angleTarget;
+    Vector4 t = e->angleTarget();
     EulerAnglesXYZFromMatrix(m, &t);
-    e->angleTarget = {t.x, t.y, t.z, 1.0f};
-    e->angleStart = e->angleCurrent;
+    e->angleTarget() = {t.x, t.y, t.z, 1.0f};
+    e->angleStart() = e->angleCurrent();
   }
   return 4;
 }
@@ -222,23 +210,23 @@ int32_t SetElementARotationKey(Task3MFA* task, int32_t id, const uint8_t* data, 
 int32_t SetElementAPositionKey(Task3MFA* task, int32_t id, const uint8_t* data, int32_t duration) {
   JointElement* e = FindElementA(task, id);
   if (e == nullptr || e->kind != 2) return 6;
-  e->positionElapsed = 0.0f;
-  e->positionDuration = float(int16_t(duration));
-  e->positionStart = e->positionTarget;
-  e->positionCurrent = e->positionTarget;
-  DecodeInt16Triple(data, &e->positionTarget);
+  e->positionElapsed() = 0.0f;
+  e->positionDuration() = float(int16_t(duration));
+  e->positionStart() = e->positionTarget();
+  e->positionCurrent() = e->positionTarget();
+  DecodeInt16Triple(data, &e->positionTarget());
   return 6;
 }
 
 int32_t SetElementBRotationKey(Task3MFA* task, int32_t id, const uint8_t* data, int32_t duration) {
   JointElement* e = FindElementB(task, id);
   if (e == nullptr) return 3;
-  e->angleDuration = float(int16_t(duration));
-  e->angleElapsed = 0.0f;
-  e->angleTarget = kNeutral;
-  float* start = &e->angleStart.x;
-  float* target = &e->angleTarget.x;
-  const float* current = &e->angleCurrent.x;
+  e->angleDuration() = float(int16_t(duration));
+  e->angleElapsed() = 0.0f;
+  e->angleTarget() = kNeutral;
+  float* start = &e->angleStart().x;
+  float* target = &e->angleTarget().x;
+  const float* current = &e->angleCurrent().x;
   for (int k = 0; k < 3; ++k) {
     const float c = current[k];
     start[k] = c;
@@ -285,21 +273,21 @@ void Task3MFAUpdate(Task3MFA* task) {
       if (j == -1) continue;
       JointElement& e = task->listAElements[k];
       const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
-      AdvanceChannel(&e.angleElapsed, e.angleDuration, angleStep, &e.angleStart, e.angleTarget,
-                     &e.angleCurrent);
+      AdvanceChannel(&e.angleElapsed(), e.angleDuration(), angleStep, &e.angleStart(), e.angleTarget(),
+                     &e.angleCurrent());
       if (e.kind == 2)
-        AdvanceChannel(&e.positionElapsed, e.positionDuration, frameStep, &e.positionStart, e.positionTarget,
-                       &e.positionCurrent);
+        AdvanceChannel(&e.positionElapsed(), e.positionDuration(), frameStep, &e.positionStart(),
+                       e.positionTarget(), &e.positionCurrent());
       if (!HasJointMatrix(s, j)) continue;
       Matrix4 r;
-      MatrixRotationEulerVector(&r, e.angleCurrent);
+      MatrixRotationEulerVector(&r, e.angleCurrent());
       Matrix4& m = s->localMatrices[j];
       for (int row = 0; row < 3; ++row)
         for (int c = 0; c < 4; ++c) m.at(row, c) = r.at(row, c);
       if (e.kind == 2) {
-        m.at(3, 0) = e.restMatrix.at(3, 0) + e.positionCurrent.x;
-        m.at(3, 1) = e.restMatrix.at(3, 1) + e.positionCurrent.y;
-        m.at(3, 2) = e.restMatrix.at(3, 2) + e.positionCurrent.z;
+        m.at(3, 0) = e.restMatrix.at(3, 0) + e.positionCurrent().x;
+        m.at(3, 1) = e.restMatrix.at(3, 1) + e.positionCurrent().y;
+        m.at(3, 2) = e.restMatrix.at(3, 2) + e.positionCurrent().z;
         m.at(3, 3) = 1.0f;
       }
     }
@@ -310,11 +298,11 @@ void Task3MFAUpdate(Task3MFA* task) {
       if (j == -1) continue;
       JointElement& e = task->listBElements[k];
       const float angleStep = !fifty && gDisplayTiming.frameRate == 60 ? 1.0f : frameStep;
-      AdvanceChannel(&e.angleElapsed, e.angleDuration, angleStep, &e.angleStart, e.angleTarget,
-                     &e.angleCurrent);
+      AdvanceChannel(&e.angleElapsed(), e.angleDuration(), angleStep, &e.angleStart(), e.angleTarget(),
+                     &e.angleCurrent());
       if (!HasJointMatrix(s, j)) continue;
       Matrix4 r;
-      MatrixRotationEulerVector(&r, e.angleCurrent);
+      MatrixRotationEulerVector(&r, e.angleCurrent());
       SdkMatrixMultiply(&s->localMatrices[j], r, e.restMatrix);
     }
   }

@@ -7,33 +7,55 @@
 // writes the skeleton's current joint matrices.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
 #include "match/joints/joint_element_data.h"
+#include "match/motion/motion_clock.h"
 
 class SkeletonModel;
 
+// A joint element starts with a pose block: its three joint records are the
+// angle and position channels' current values and elapsed times, their
+// targets and durations, and a spare channel; its two rotations the
+// channels' start values.
 struct JointElement {
-  Vector4 angleCurrent;
-  Vector4 positionCurrent;
-  float angleElapsed;
-  float positionElapsed;
-  Vector4 angleTarget;
-  Vector4 positionTarget;
-  float angleDuration;
-  float positionDuration;
-  Vector4 spareVectors[2];
-  float spareFloats[2];
-  Vector4 angleStart;
-  Vector4 positionStart;
-  Matrix4 matrixA;
-  Matrix4 matrixB;
+  Vector4& angleCurrent() { return pose.joints[0].rotationA; }
+  const Vector4& angleCurrent() const { return pose.joints[0].rotationA; }
+  Vector4& positionCurrent() { return pose.joints[0].rotationB; }
+  const Vector4& positionCurrent() const { return pose.joints[0].rotationB; }
+  float& angleElapsed() { return pose.joints[0].pair[0]; }
+  const float& angleElapsed() const { return pose.joints[0].pair[0]; }
+  float& positionElapsed() { return pose.joints[0].pair[1]; }
+  const float& positionElapsed() const { return pose.joints[0].pair[1]; }
+  Vector4& angleTarget() { return pose.joints[1].rotationA; }
+  const Vector4& angleTarget() const { return pose.joints[1].rotationA; }
+  Vector4& positionTarget() { return pose.joints[1].rotationB; }
+  const Vector4& positionTarget() const { return pose.joints[1].rotationB; }
+  float& angleDuration() { return pose.joints[1].pair[0]; }
+  const float& angleDuration() const { return pose.joints[1].pair[0]; }
+  float& positionDuration() { return pose.joints[1].pair[1]; }
+  const float& positionDuration() const { return pose.joints[1].pair[1]; }
+  PoseJointRecord& spareChannel() { return pose.joints[2]; }
+  const PoseJointRecord& spareChannel() const { return pose.joints[2]; }
+  Vector4& angleStart() { return pose.rotationC; }
+  const Vector4& angleStart() const { return pose.rotationC; }
+  Vector4& positionStart() { return pose.rotationD; }
+  const Vector4& positionStart() const { return pose.rotationD; }
+  Matrix4& matrixA() { return pose.matrixA; }
+  const Matrix4& matrixA() const { return pose.matrixA; }
+  Matrix4& matrixB() { return pose.matrixB; }
+  const Matrix4& matrixB() const { return pose.matrixB; }
+
+  JointPoseBlock pose;
   Matrix4 restMatrix;  // rest rotation and translation (its last row: the rest position)
   uint32_t elementWord;
   uint8_t kind;  // 2: takes position keys
 };
+static_assert(offsetof(JointElement, restMatrix) == sizeof(JointPoseBlock),
+              "the rest matrix follows the pose block");
 
 class Task3MFA : public TaskBase {
  public:
@@ -72,9 +94,6 @@ inline void Step3MFA(Task3MFA* task) { Task3MFAUpdate(task); }
 // The payload of the '3MFA' task found from `anchor`, or null.
 Task3MFA* GetTask3MFA(TaskBase* anchor);
 
-// Every vector of the element (0, 0, 0, 1), every single float 0, matrixA
-// and matrixB identity (`MatrixFromParams`).
-void MatrixFromParams(JointElement* element);
 // Three little-endian signed 16-bit values times the position scale into
 // components 0..2 of out.
 void DecodeInt16Triple(const uint8_t* source, Vector4* out);

@@ -298,18 +298,18 @@ void SetCmopMode(TaskCMOP* task, int32_t modeArgument) {
   JointElement* b;
   if (!ModeElements(task, &a, &b)) return;
   for (JointElement* e : {a, b}) {
-    e->angleStart = e->angleCurrent;
-    e->angleTarget.x = 0.0f;
-    e->angleTarget.y = ModeValue(mode);
-    e->angleTarget.z = kCmopModeTargetZ;
-    e->angleElapsed = 0.0f;
-    e->angleDuration = kCmopModeDuration;
+    e->angleStart() = e->angleCurrent();
+    e->angleTarget().x = 0.0f;
+    e->angleTarget().y = ModeValue(mode);
+    e->angleTarget().z = kCmopModeTargetZ;
+    e->angleElapsed() = 0.0f;
+    e->angleDuration() = kCmopModeDuration;
   }
   if (mode == 2) {
-    a->angleElapsed = a->angleDuration = b->angleElapsed = b->angleDuration = 1.0f;
-    a->angleCurrent = a->angleTarget;
-    b->angleCurrent = b->angleTarget;
-    a->angleStart = a->angleTarget;
+    a->angleElapsed() = a->angleDuration() = b->angleElapsed() = b->angleDuration() = 1.0f;
+    a->angleCurrent() = a->angleTarget();
+    b->angleCurrent() = b->angleTarget();
+    a->angleStart() = a->angleTarget();
     Task3MFAUpdate(task->task3MFA);
   }
 }
@@ -323,31 +323,31 @@ void UpdateCmopModeFlip(TaskCMOP* task) {
   const float t2 = kCmopModeTable[2];
   const float rate = gDisplayTiming.rateConstantA;
   float d;
-  if (a->angleTarget.y == t1) {
-    if (a->angleDuration > a->angleElapsed) return;
-    if (!(a->angleStart.y == t1)) {
-      a->angleStart.y = t1;
-      a->angleElapsed = 0.0f;
-      a->angleDuration = rate * kCmopFlipRest;
+  if (a->angleTarget().y == t1) {
+    if (a->angleDuration() > a->angleElapsed()) return;
+    if (!(a->angleStart().y == t1)) {
+      a->angleStart().y = t1;
+      a->angleElapsed() = 0.0f;
+      a->angleDuration() = rate * kCmopFlipRest;
       return;
     }
     const uint32_t r = NextRandom() >> 4;
     if (r % kCmopFlipChance != 0) return;
-    a->angleTarget.y = t2;
-    a->angleStart.y = t1;
-    b->angleTarget.y = t2;
-    b->angleStart.y = t1;
+    a->angleTarget().y = t2;
+    a->angleStart().y = t1;
+    b->angleTarget().y = t2;
+    b->angleStart().y = t1;
     d = kCmopFlipOut;
   } else {
-    if (!(a->angleElapsed > a->angleDuration)) return;
-    a->angleTarget.y = t1;
-    a->angleStart.y = t2;
-    b->angleTarget.y = t1;
-    b->angleStart.y = t2;
+    if (!(a->angleElapsed() > a->angleDuration())) return;
+    a->angleTarget().y = t1;
+    a->angleStart().y = t2;
+    b->angleTarget().y = t1;
+    b->angleStart().y = t2;
     d = kCmopFlipBack;
   }
-  a->angleElapsed = 0.0f;
-  a->angleDuration = rate * d;
-  b->angleElapsed = 0.0f;
-  b->angleDuration = rate * d;
+  a->angleElapsed() = 0.0f;
+  a->angleDuration() = rate * d;
+  b->angleElapsed() = 0.0f;
+  b->angleDuration() = rate * d;
 }

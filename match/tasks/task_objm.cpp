@@ -63,20 +63,6 @@ void ObjmFirstFrameRule(float* duration, int32_t counter) {
 
 }  // namespace
 
-void InitObjectAnimElement(ObjectAnimElement* e) {
-  e->currentAngles = e->currentPosition = kObjmRestVector;
-  e->rotationClock = e->positionClock = 0.0f;
-  e->targetAngles = e->targetPosition = kObjmRestVector;
-  e->rotationDuration = e->positionDuration = 0.0f;
-  e->poseVectorA = e->poseVectorB = kObjmRestVector;
-  e->poseFloats[0] = e->poseFloats[1] = 0.0f;
-  e->startAngles = e->startPosition = kObjmRestVector;
-  MatrixIdentity(&e->localRotationCopy);
-  MatrixIdentity(&e->localRotation);
-  MatrixIdentity(&e->restMatrix);
-  e->nodeMatrix = nullptr;
-}
-
 TaskOBJM::TaskOBJM(int32_t id, uint32_t a, uint32_t b, ModelInstance* instance)
     : TaskBase(FourCC("OBJM")), animationId(id), parameterA(a), parameterB(b), model(instance) {
   Construct();
@@ -113,7 +99,11 @@ void TaskOBJM::Construct() {
     return;
   }
   elementCount = count;
-  for (int32_t i = 0; i < count; ++i) InitObjectAnimElement(&elements[i]);
+  for (int32_t i = 0; i < count; ++i) {
+    InitPoseBlock(&elements[i].pose);
+    MatrixIdentity(&elements[i].restMatrix);
+    elements[i].nodeMatrix = nullptr;
+  }
   for (int32_t i = 0; kObjectNodeKeyTable[i].second != -1; ++i) {
     const int32_t j = model->FindNodeByKey(kObjectNodeKeyTable[i].key);
     if (j != -1 && i < count) BindObjectElement(model, &elements[i], j);
@@ -210,17 +200,17 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
     if (code == kObjmCmdMoveRoot || code == kObjmCmdRetarget) {
       if (left < 8) break;
       if (code == kObjmCmdMoveRoot) {
-        root->startPosition.x = root->currentPosition.x;
-        root->startPosition.y = root->currentPosition.y;
-        root->startPosition.z = root->currentPosition.z;
+        root->startPosition().x = root->currentPosition().x;
+        root->startPosition().y = root->currentPosition().y;
+        root->startPosition().z = root->currentPosition().z;
       }
-      root->targetPosition.x = ObjmScaled(int16_t(LoadLE16(c + 2)));
-      root->targetPosition.y = ObjmScaled(int16_t(LoadLE16(c + 4)));
-      root->targetPosition.z = ObjmScaled(int16_t(LoadLE16(c + 6)));
-      root->positionDuration =
+      root->targetPosition().x = ObjmScaled(int16_t(LoadLE16(c + 2)));
+      root->targetPosition().y = ObjmScaled(int16_t(LoadLE16(c + 4)));
+      root->targetPosition().z = ObjmScaled(int16_t(LoadLE16(c + 6)));
+      root->positionDuration() =
           code == kObjmCmdMoveRoot ? float((c[1] + 1) * 2) : float(c[1] + 1) * kObjmStepLength;
-      ObjmFirstFrameRule(&root->positionDuration, counter);
-      root->positionClock = 0.0f;
+      ObjmFirstFrameRule(&root->positionDuration(), counter);
+      root->positionClock() = 0.0f;
       ran += fmt::format(" {:02x}", code);
       offset += 8;
     } else if (code == kObjmCmdMoveNode) {
@@ -228,29 +218,29 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
       const int32_t k = c[1];
       if (k < task->elementCount) {
         ObjectAnimElement* e = &task->elements[k];
-        e->startPosition.x = e->currentPosition.x;
-        e->startPosition.y = e->currentPosition.y;
-        e->startPosition.z = e->currentPosition.z;
-        e->targetPosition.x = e->restMatrix.at(3, 0) + ObjmScaled(int16_t(LoadLE16(c + 3)));
-        e->targetPosition.y = e->restMatrix.at(3, 1) + ObjmScaled(int16_t(LoadLE16(c + 5)));
-        e->targetPosition.z = e->restMatrix.at(3, 2) + ObjmScaled(int16_t(LoadLE16(c + 7)));
-        e->positionDuration = float((c[2] + 1) * 2);
-        ObjmFirstFrameRule(&e->positionDuration, counter);
-        e->positionClock = 0.0f;
+        e->startPosition().x = e->currentPosition().x;
+        e->startPosition().y = e->currentPosition().y;
+        e->startPosition().z = e->currentPosition().z;
+        e->targetPosition().x = e->restMatrix.at(3, 0) + ObjmScaled(int16_t(LoadLE16(c + 3)));
+        e->targetPosition().y = e->restMatrix.at(3, 1) + ObjmScaled(int16_t(LoadLE16(c + 5)));
+        e->targetPosition().z = e->restMatrix.at(3, 2) + ObjmScaled(int16_t(LoadLE16(c + 7)));
+        e->positionDuration() = float((c[2] + 1) * 2);
+        ObjmFirstFrameRule(&e->positionDuration(), counter);
+        e->positionClock() = 0.0f;
         ran += fmt::format(" {:02x}:{}", code, k);
       }
       offset += 9;
     } else if (code == kObjmCmdMoveRootFloat) {
       if (left < 14) break;
-      root->startPosition.x = root->currentPosition.x;
-      root->startPosition.y = root->currentPosition.y;
-      root->startPosition.z = root->currentPosition.z;
-      root->targetPosition.x = LoadLEFloat(c + 2) * kObjmPositionScale;
-      root->targetPosition.y = LoadLEFloat(c + 6) * kObjmPositionScale;
-      root->targetPosition.z = LoadLEFloat(c + 10) * kObjmPositionScale;
-      root->positionDuration = float(c[1] + 1) * kObjmStepLength;
-      ObjmFirstFrameRule(&root->positionDuration, counter);
-      root->positionClock = 0.0f;
+      root->startPosition().x = root->currentPosition().x;
+      root->startPosition().y = root->currentPosition().y;
+      root->startPosition().z = root->currentPosition().z;
+      root->targetPosition().x = LoadLEFloat(c + 2) * kObjmPositionScale;
+      root->targetPosition().y = LoadLEFloat(c + 6) * kObjmPositionScale;
+      root->targetPosition().z = LoadLEFloat(c + 10) * kObjmPositionScale;
+      root->positionDuration() = float(c[1] + 1) * kObjmStepLength;
+      ObjmFirstFrameRule(&root->positionDuration(), counter);
+      root->positionClock() = 0.0f;
       ran += fmt::format(" {:02x}", code);
       offset += 14;
     } else if (code <= kObjmLastPoseCode) {
@@ -259,13 +249,14 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
         continue;
       }
       if (left < 25) break;
-      root->rotationDuration = root->positionDuration = float((code + 1) * 2);
-      root->rotationClock = root->positionClock = 0.0f;
-      ObjmFirstFrameRule(&root->rotationDuration, counter);
+      root->rotationDuration() = root->positionDuration() = float((code + 1) * 2);
+      root->rotationClock() = root->positionClock() = 0.0f;
+      ObjmFirstFrameRule(&root->rotationDuration(), counter);
       ApplyObjectPoseCommand(task, c + 1, root);
       ran += fmt::format(" pose from ({:.2f}, {:.2f}, {:.2f}) to ({:.2f}, {:.2f}, {:.2f}) in {}",
-                         root->startAngles.x, root->startAngles.y, root->startAngles.z, root->targetAngles.x,
-                         root->targetAngles.y, root->targetAngles.z, root->rotationDuration);
+                         root->startAngles().x, root->startAngles().y, root->startAngles().z,
+                         root->targetAngles().x, root->targetAngles().y, root->targetAngles().z,
+                         root->rotationDuration());
       break;
     } else {
       break;
@@ -276,21 +267,21 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
 }
 
 void ApplyObjectPoseCommand(TaskOBJM*, const uint8_t* data, ObjectAnimElement* e) {
-  e->startPosition = e->currentPosition;
-  e->targetPosition.x = LoadLEFloat(data + 0) * kObjmPositionScale;
-  e->targetPosition.y = LoadLEFloat(data + 4) * kObjmPositionScale;
-  e->targetPosition.z = LoadLEFloat(data + 8) * kObjmPositionScale;
+  e->startPosition() = e->currentPosition();
+  e->targetPosition().x = LoadLEFloat(data + 0) * kObjmPositionScale;
+  e->targetPosition().y = LoadLEFloat(data + 4) * kObjmPositionScale;
+  e->targetPosition().z = LoadLEFloat(data + 8) * kObjmPositionScale;
   for (int a = 0; a < 3; ++a) {
-    const float current = e->currentAngles[a];
+    const float current = e->currentAngles()[a];
     const float target = LoadLEFloat(data + 12 + 4 * a);
-    e->targetAngles[a] = target;
+    e->targetAngles()[a] = target;
     float start = current;
     if (target > current && target - current > kObjmHalfTurn) {
       start = current + kObjmFullTurn;
     } else if (target <= current && current - target > kObjmHalfTurn) {
       start = current - kObjmFullTurn;
     }
-    e->startAngles[a] = start;
+    e->startAngles()[a] = start;
   }
 }
 
@@ -299,35 +290,35 @@ void UpdateTaskOBJM(TaskOBJM* task) {
   if (StepObjectFrame(task) == -1) return;
   for (int32_t i = 0; i < task->elementCount; ++i) {
     ObjectAnimElement* e = &task->elements[i];
-    if (!(e->rotationClock > e->rotationDuration)) e->rotationClock = e->rotationClock + 1.0f;
-    if (e->rotationClock < e->rotationDuration) {
-      const float f = e->rotationClock / e->rotationDuration;
-      Vec4Lerp(&e->currentAngles, e->startAngles, e->targetAngles, 1.0f - f);
+    if (!(e->rotationClock() > e->rotationDuration())) e->rotationClock() = e->rotationClock() + 1.0f;
+    if (e->rotationClock() < e->rotationDuration()) {
+      const float f = e->rotationClock() / e->rotationDuration();
+      Vec4Lerp(&e->currentAngles(), e->startAngles(), e->targetAngles(), 1.0f - f);
     } else {
-      e->startAngles = e->targetAngles;
-      e->currentAngles = e->targetAngles;
+      e->startAngles() = e->targetAngles();
+      e->currentAngles() = e->targetAngles();
     }
     Matrix4 local;
-    MatrixFromAngles(&local, e->currentAngles);
-    e->localRotation = local;
+    MatrixFromAngles(&local, e->currentAngles());
+    e->localRotation() = local;
     Matrix4 n;
     SdkMatrixMultiply(&n, local, e->restMatrix);
     if (e->nodeMatrix != nullptr) std::memcpy(e->nodeMatrix->m, n.m, 12 * sizeof(float));
-    if (i == 0 || e->positionDuration != 0.0f) {
-      if (!(e->positionClock > e->positionDuration)) e->positionClock = e->positionClock + 1.0f;
-      if (e->positionClock < e->positionDuration) {
-        const float f = e->positionClock / e->positionDuration;
-        Vec4Lerp(&e->currentPosition, e->targetPosition, e->startPosition, f);
+    if (i == 0 || e->positionDuration() != 0.0f) {
+      if (!(e->positionClock() > e->positionDuration())) e->positionClock() = e->positionClock() + 1.0f;
+      if (e->positionClock() < e->positionDuration()) {
+        const float f = e->positionClock() / e->positionDuration();
+        Vec4Lerp(&e->currentPosition(), e->targetPosition(), e->startPosition(), f);
       } else {
-        e->currentPosition = e->targetPosition;
+        e->currentPosition() = e->targetPosition();
       }
       if (e->nodeMatrix != nullptr) {
-        e->nodeMatrix->at(3, 0) = e->currentPosition.x;
-        e->nodeMatrix->at(3, 1) = e->currentPosition.y;
-        e->nodeMatrix->at(3, 2) = e->currentPosition.z;
+        e->nodeMatrix->at(3, 0) = e->currentPosition().x;
+        e->nodeMatrix->at(3, 1) = e->currentPosition().y;
+        e->nodeMatrix->at(3, 2) = e->currentPosition().z;
       }
     }
-    e->localRotationCopy = local;
+    e->localRotationCopy() = local;
   }
   ModelInstance* model = task->model;
   if (model == nullptr) return;

@@ -11,11 +11,13 @@
 // model's own update and keeps copies of two of its node matrix arrays.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/blob.h"
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
+#include "match/motion/motion_clock.h"
 #include "match/stage/model_instance.h"
 #include "match/stage/stage_collections.h"
 
@@ -26,31 +28,42 @@ struct MotionTable;
 inline uint32_t gCountedAnimationFetches = 0;
 
 // One animated node. Angles are radians about x, y and z; clocks and
-// durations count updates.
+// durations count updates. It starts with a pose block: its first two
+// joint records are the current values and clocks, the targets and
+// durations; its third record is not read here; its two rotations are the
+// start values and its two matrices the local rotation's two copies.
 struct ObjectAnimElement {
-  Vector4 currentAngles;
-  Vector4 currentPosition;
-  float rotationClock;
-  float positionClock;
-  Vector4 targetAngles;
-  Vector4 targetPosition;
-  float rotationDuration;
-  float positionDuration;
-  Vector4 poseVectorA;  // the pose block's further vectors and floats, not read here
-  Vector4 poseVectorB;
-  float poseFloats[2];
-  Vector4 startAngles;
-  Vector4 startPosition;
-  Matrix4 localRotationCopy;
-  Matrix4 localRotation;
+  Vector4& currentAngles() { return pose.joints[0].rotationA; }
+  const Vector4& currentAngles() const { return pose.joints[0].rotationA; }
+  Vector4& currentPosition() { return pose.joints[0].rotationB; }
+  const Vector4& currentPosition() const { return pose.joints[0].rotationB; }
+  float& rotationClock() { return pose.joints[0].pair[0]; }
+  const float& rotationClock() const { return pose.joints[0].pair[0]; }
+  float& positionClock() { return pose.joints[0].pair[1]; }
+  const float& positionClock() const { return pose.joints[0].pair[1]; }
+  Vector4& targetAngles() { return pose.joints[1].rotationA; }
+  const Vector4& targetAngles() const { return pose.joints[1].rotationA; }
+  Vector4& targetPosition() { return pose.joints[1].rotationB; }
+  const Vector4& targetPosition() const { return pose.joints[1].rotationB; }
+  float& rotationDuration() { return pose.joints[1].pair[0]; }
+  const float& rotationDuration() const { return pose.joints[1].pair[0]; }
+  float& positionDuration() { return pose.joints[1].pair[1]; }
+  const float& positionDuration() const { return pose.joints[1].pair[1]; }
+  Vector4& startAngles() { return pose.rotationC; }
+  const Vector4& startAngles() const { return pose.rotationC; }
+  Vector4& startPosition() { return pose.rotationD; }
+  const Vector4& startPosition() const { return pose.rotationD; }
+  Matrix4& localRotationCopy() { return pose.matrixA; }
+  const Matrix4& localRotationCopy() const { return pose.matrixA; }
+  Matrix4& localRotation() { return pose.matrixB; }
+  const Matrix4& localRotation() const { return pose.matrixB; }
+
+  JointPoseBlock pose;
   Matrix4 restMatrix;   // rest angles' rotation, the rest position as translation
   Matrix4* nodeMatrix;  // the bound node's local matrix in the model; null: unbound
 };
-
-// Fills an element as the shared pose block initialiser does: every vector
-// (0, 0, 0, 1), clocks, durations and floats 0, both local matrices
-// identity; the rest matrix identity and the node matrix null.
-void InitObjectAnimElement(ObjectAnimElement* element);
+static_assert(offsetof(ObjectAnimElement, restMatrix) == sizeof(JointPoseBlock),
+              "the rest matrix follows the pose block");
 
 class TaskOBJM : public TaskBase {
  public:

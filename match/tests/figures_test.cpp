@@ -29,6 +29,7 @@
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"
 #include "render/scene/render_node_b.h"
+#include "render/scene/vertex_packing.h"
 #include "sdk/d3d/recording_device.h"
 #include "tools/fixtures/figure_mesh_writer.h"
 #include "tools/fixtures/model_data_writer.h"
@@ -706,7 +707,7 @@ TEST(SkinKernelTest, KernelsMatchTheReference) {
       for (int c = 0; c < 6; ++c) EXPECT_NEAR(got[c], expected[c], 1e-5) << "kernel " << k << " vertex " << i;
       uint16_t halves[2];
       std::memcpy(halves, out.data() + i * kSkinVertexBytes + 24, 4);
-      EXPECT_EQ(halves[0], PackHalfTruncated(0.5f * float(i)));
+      EXPECT_EQ(halves[0], FloatToHalf(0.5f * float(i)));
       EXPECT_EQ(halves[1], 0xBC00);  // -1.0
     }
   }
@@ -765,7 +766,7 @@ TEST(SkinKernelTest, HalfFloatsTruncateAndSaturate) {
        {Case{1.0f, 0x3C00}, Case{-2.0f, 0xC000}, Case{65504.0f, 0x7BFF}, Case{70000.0f, 0x7FFF},
         Case{-70000.0f, 0xFFFF}, Case{INFINITY, 0x7FFF}, Case{NAN, 0x7FFF}, Case{1.0e-9f, 0x0000},
         Case{-1.0e-9f, 0x8000}, Case{5.96046448e-8f, 0x0001}, Case{1.0f + 1.0f / 4096.0f, 0x3C00}})
-    EXPECT_EQ(PackHalfTruncated(c.value), c.half) << c.value;
+    EXPECT_EQ(FloatToHalf(c.value), c.half) << c.value;
   // A sub-mesh without vertices writes nothing.
   SkinSubMeshView empty;
   empty.influences = 1;

@@ -8,8 +8,9 @@
 
 namespace {
 
-void StoreHalves(void* dest, float a, float b, int count) {
-  uint16_t halves[8] = {FloatToHalf(a), FloatToHalf(b), 0, 0, 0, 0, 0, 0};
+void StoreHalves(void* dest, const float* values, int count) {
+  uint16_t halves[8];
+  for (int i = 0; i < count; ++i) halves[i] = FloatToHalf(values[i]);
   std::memcpy(dest, halves, size_t(count) * sizeof(uint16_t));
 }
 
@@ -41,10 +42,13 @@ uint16_t FloatToHalf(float value) {
   return uint16_t(half | sign);
 }
 
-void PackHalf2(void* dest, float a, float b) { StoreHalves(dest, a, b, 2); }
-void PackHalf4(void* dest, float a, float b) { StoreHalves(dest, a, b, 4); }
-void PackHalf6(void* dest, float a, float b) { StoreHalves(dest, a, b, 6); }
-void PackHalf8(void* dest, float a, float b) { StoreHalves(dest, a, b, 8); }
+void PackHalf2(void* dest, float a, float b) {
+  const float values[2] = {a, b};
+  StoreHalves(dest, values, 2);
+}
+void PackHalf4(void* dest, const float values[4]) { StoreHalves(dest, values, 4); }
+void PackHalf6(void* dest, const float values[6]) { StoreHalves(dest, values, 6); }
+void PackHalf8(void* dest, const float values[8]) { StoreHalves(dest, values, 8); }
 
 uint32_t PackVectorWithConstant(const uint32_t k[4], Vector4 v) {
   const float scaleX = std::bit_cast<float>(k[3]);

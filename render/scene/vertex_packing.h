@@ -15,12 +15,14 @@
 // values 0; the sign is always kept in bit 15.
 uint16_t FloatToHalf(float value);
 
-// half(a), half(b) at dest and dest + 2; the longer forms then write zero
-// halfwords up to four, six or eight. dest needs 2-byte alignment only.
+// half(a), half(b) at dest and dest + 2. dest needs 2-byte alignment only.
 void PackHalf2(void* dest, float a, float b);
-void PackHalf4(void* dest, float a, float b);
-void PackHalf6(void* dest, float a, float b);
-void PackHalf8(void* dest, float a, float b);
+// The wider forms pack a vector of four, six or eight lanes, every lane
+// the caller's: values[0..n-1] as n halfwords from dest, in order. (Two
+// floats and zero filler would drop every texture pair but the first.)
+void PackHalf4(void* dest, const float values[4]);
+void PackHalf6(void* dest, const float values[6]);
+void PackHalf8(void* dest, const float values[8]);
 
 // One word from x, y and z (w is not used) through the packing constant
 // (scene_data.h): scaled, rounded to nearest even, saturated to signed 32

@@ -52,21 +52,32 @@ uint16_t HalfAt(const uint8_t* p) {
   return h;
 }
 
-TEST(VertexPackingTest, PackedHalvesComeInArgumentOrderThenZeros) {
+TEST(VertexPackingTest, PackedHalvesComeInArgumentOrder) {
+  uint8_t buffer[8];
+  std::memset(buffer, 0xEE, sizeof buffer);
+  PackHalf2(buffer + 2, 1.0f, 2.0f);  // two-byte aligned, not four
+  EXPECT_EQ(HalfAt(buffer + 2), 0x3C00);
+  EXPECT_EQ(HalfAt(buffer + 4), 0x4000);
+  for (size_t i : {0u, 1u, 6u, 7u}) EXPECT_EQ(buffer[i], 0xEE) << i;
+}
+
+// Every lane of the wider forms is the caller's: a vertex with four
+// texture pairs keeps all eight coordinates.
+TEST(VertexPackingTest, WideFormsPackEveryLaneInOrder) {
   struct Form {
-    void (*pack)(void*, float, float);
+    void (*pack)(void*, const float*);
     int halfwords;
   };
-  const Form forms[] = {{&PackHalf2, 2}, {&PackHalf4, 4}, {&PackHalf6, 6}, {&PackHalf8, 8}};
+  const Form forms[] = {{&PackHalf4, 4}, {&PackHalf6, 6}, {&PackHalf8, 8}};
+  const float values[8] = {1.0f, 2.0f, -2.0f, 0.5f, 65505.0f, 1.0009765625f, 0.0f, -1.0e-12f};
+  const uint16_t halves[8] = {0x3C00, 0x4000, 0xC000, 0x3800, 0x7FFF, 0x3C01, 0x0000, 0x8000};
   for (const Form& f : forms) {
     uint8_t buffer[24];
     std::memset(buffer, 0xEE, sizeof buffer);
-    f.pack(buffer + 2, 1.0f, 2.0f);  // two-byte aligned, not four
-    EXPECT_EQ(HalfAt(buffer + 2), 0x3C00);
-    EXPECT_EQ(HalfAt(buffer + 4), 0x4000);
-    for (int i = 2; i < f.halfwords; ++i) EXPECT_EQ(HalfAt(buffer + 2 + 2 * i), 0) << f.halfwords;
+    f.pack(buffer + 2, values);
     EXPECT_EQ(buffer[0], 0xEE);
     EXPECT_EQ(buffer[1], 0xEE);
+    for (int i = 0; i < f.halfwords; ++i) EXPECT_EQ(HalfAt(buffer + 2 + 2 * i), halves[i]) << f.halfwords;
     for (size_t i = 2 + 2 * size_t(f.halfwords); i < sizeof buffer; ++i)
       EXPECT_EQ(buffer[i], 0xEE) << f.halfwords;
   }

@@ -146,5 +146,3 @@ void DestroyControllerDevice(ControllerDevice* device) {
   device->records = nullptr;
   device->recordCount = 0;
 }
-
-RegistryDriver* CreateControllerDevice() { return NewHeapObject<ControllerDevice>(); }

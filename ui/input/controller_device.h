@@ -38,6 +38,3 @@ void SetUpControllerDevice(ControllerDevice* device);
 void UpdateControllerDevice(ControllerDevice* device);
 // Tells every entry of the owner it is disconnected and frees the records.
 void DestroyControllerDevice(ControllerDevice* device);
-// The registry's driver creator (installed as CreateRegistryDriver): a
-// device on the calling thread's heap, null when there is no room.
-RegistryDriver* CreateControllerDevice();

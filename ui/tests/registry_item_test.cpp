@@ -12,7 +12,7 @@ namespace {
 TEST(RegistryItemTest, InitClearsTheWordOverOldBytes) {
   alignas(RegistryItem) unsigned char block[sizeof(RegistryItem)];
   std::memset(block, 0xAB, sizeof block);
-  RegistryItemBase* base = RegistryItemInit(block);
+  RegistryDriver* base = RegistryItemInit(block);
   auto* item = dynamic_cast<RegistryItem*>(base);
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->word, 0u);
@@ -22,9 +22,14 @@ TEST(RegistryItemTest, InitClearsTheWordOverOldBytes) {
 TEST(RegistryItemTest, EngineFactoryMakesTheFrontEndItemOnceInstalled) {
   engine_test::ArenaHeaps heaps(1u << 20);
   SetRegistryItemType(nullptr);
-  EXPECT_EQ(CreateRegistryItem(), nullptr);
+  EXPECT_FALSE(IsRegistryItemInstalled());
+  RegistryDriver* plain = CreateRegistryItem();
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(dynamic_cast<RegistryItem*>(plain), nullptr);
+  DeleteHeapObject(plain, 1);
   InstallRegistryItem();
-  RegistryItemBase* made = CreateRegistryItem();
+  EXPECT_TRUE(IsRegistryItemInstalled());
+  RegistryDriver* made = CreateRegistryItem();
   ASSERT_NE(made, nullptr);
   auto* item = dynamic_cast<RegistryItem*>(made);
   ASSERT_NE(item, nullptr);

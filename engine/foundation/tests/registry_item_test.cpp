@@ -12,14 +12,14 @@ namespace {
 int gConstructed = 0;
 int gItemsDestroyed = 0;
 
-class TestItem final : public RegistryItemBase {
+class TestItem final : public RegistryDriver {
  public:
   TestItem() { ++gConstructed; }
   ~TestItem() override { ++gItemsDestroyed; }
-  uint32_t word = 0;
+  uint32_t ownWord = 0;
 };
 
-RegistryItemBase* ConstructTestItem(void* block) { return new (block) TestItem(); }
+RegistryDriver* ConstructTestItem(void* block) { return new (block) TestItem(); }
 
 const RegistryItemType kTestItem{sizeof(TestItem), ConstructTestItem};
 // Larger than any of the test heaps: the allocation fails.
@@ -35,18 +35,30 @@ class RegistryItemTest : public ::testing::Test {
 TEST_F(RegistryItemTest, MadeOnTheCurrentHeapAndDeletedThroughItsBase) {
   SetRegistryItemType(&kTestItem);
   SetThreadHeap(5);
-  RegistryItemBase* item = CreateRegistryItem();
+  RegistryDriver* item = CreateRegistryItem();
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(gConstructed, 1);
   EXPECT_EQ(HeapIndexOfBlock(item), 5u);
-  EXPECT_EQ(static_cast<TestItem*>(item)->word, 0u);
+  ASSERT_NE(dynamic_cast<TestItem*>(item), nullptr);
+  EXPECT_EQ(item->word, 0u);
   DeleteHeapObject(item, 1);
   EXPECT_EQ(gItemsDestroyed, 1);
   SetThreadHeap(0);
 }
 
-TEST_F(RegistryItemTest, NullWithoutAnInstalledItemOrWhenTheHeapIsFull) {
-  EXPECT_EQ(CreateRegistryItem(), nullptr);
+// Without a front end the item is the plain driver, which does nothing.
+TEST_F(RegistryItemTest, ThePlainDriverWithoutAnInstalledItem) {
+  RegistryDriver* item = CreateRegistryItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(dynamic_cast<TestItem*>(item), nullptr);
+  EXPECT_EQ(item->registry, nullptr);
+  item->Start();
+  item->Step();
+  DeleteHeapObject(item, 1);
+  EXPECT_EQ(gConstructed, 0);
+}
+
+TEST_F(RegistryItemTest, NullWhenTheHeapIsFull) {
   SetRegistryItemType(&kHugeItem);
   EXPECT_EQ(CreateRegistryItem(), nullptr);
   EXPECT_EQ(gConstructed, 0);

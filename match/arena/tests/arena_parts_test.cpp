@@ -359,8 +359,8 @@ TEST_F(ArenaPartsTest, WithoutSharedDataTheStageKeepsTheObjectRecordsForItsAnima
   ASSERT_GT(task->elementCount, 0);
   UpdateTaskOBJM(task);
   EXPECT_EQ(task->halfFrameCounter, 1);
-  EXPECT_EQ(task->elements[0].targetPosition.x, 100.0f * kObjmPositionScale);
-  EXPECT_EQ(task->elements[0].positionDuration, 8.0f);
+  EXPECT_EQ(task->elements[0].targetPosition().x, 100.0f * kObjmPositionScale);
+  EXPECT_EQ(task->elements[0].positionDuration(), 8.0f);
   DeleteStage();
   EXPECT_EQ(gStageDataHolder, nullptr);
 }

@@ -13,10 +13,10 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/debug_log_capture.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/math/matrix.h"
 #include "match/arena/arena_object.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/arena/tests/arena_test_support.h"
-#include "match/collision/attached_object.h"
 #include "match/collision/stage_collision.h"
 #include "match/collision/stage_contacts.h"
 #include "match/collision/task_rctl.h"
@@ -25,6 +25,7 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
+#include "render/scene/model_translation.h"
 #include "tools/fixtures/trip_data_writer.h"
 
 namespace {
@@ -87,15 +88,28 @@ TEST_F(CollisionPassTest, TwoBodiesArePushedApartInsideTheRing) {
   EXPECT_EQ(rctl_->bodyCount, 2);
   Place(0, -5.0f, -20.0f, 0.0f, 10.0f);
   Place(1, 5.0f, -20.0f, 0.0f, 10.0f);
-  AttachedObject attached;
+  // The placed model follows with every matrix its skeleton has computed.
+  struct TwoMatrices : ModelSkeleton {
+    int32_t MatrixCount(const Vector3*) override { return 2; }
+  } skeleton;
+  Matrix4 first[3], second[3];
+  for (Matrix4* m : {&first[0], &first[1], &first[2], &second[0], &second[1], &second[2]}) MatrixIdentity(m);
+  ModelTransformFields attached{{-5.0f, 0.0f, 0.0f}, first, second, &skeleton};
   a_.attachedObject = &attached;
   RctlUpdate(rctl_);
   // 10 units of overlap: 5 each, along x.
   EXPECT_FLOAT_EQ(a_.position.x, -10.0f);
   EXPECT_FLOAT_EQ(b_.position.x, 10.0f);
   EXPECT_FLOAT_EQ(a_.bodyCorrection.x, -5.0f);
-  EXPECT_FLOAT_EQ(attached.position.x, -5.0f);
-  EXPECT_EQ(attached.updates, 1u);
+  EXPECT_FLOAT_EQ(attached.position.x, -10.0f);
+  for (const Matrix4* m : {&first[0], &first[1], &second[0], &second[1]}) {
+    EXPECT_FLOAT_EQ(m->at(3, 0), -5.0f);
+    EXPECT_FLOAT_EQ(m->at(3, 1), 0.0f);
+    EXPECT_FLOAT_EQ(m->at(3, 3), 1.0f);
+  }
+  // Past the skeleton's count nothing moves.
+  EXPECT_FLOAT_EQ(first[2].at(3, 0), 0.0f);
+  EXPECT_FLOAT_EQ(second[2].at(3, 0), 0.0f);
   // Apart now: a second frame moves nothing and resets the corrections.
   RctlUpdate(rctl_);
   EXPECT_FLOAT_EQ(a_.bodyCorrection.x, 0.0f);

@@ -31,6 +31,8 @@
 #include "match/fighter/actor_motion_state.h"
 #include "match/fighter/task_myrt.h"
 #include "match/flow_statics.h"
+#include "match/motion/motion_clock.h"
+#include "match/motion/motion_data.h"
 #include "match/view/managed_object_host.h"
 #include "match/view/part_tree_list.h"
 #include "match/view/view_data.h"
@@ -351,6 +353,37 @@ TEST_F(MatchCameraTest, TracksCountersAndApproach) {
   EXPECT_EQ(block.position.x, 0.0f);
   AdvanceCameraTrack(&block, b, &a);
   EXPECT_EQ(block.position.x, 4.0f);
+}
+
+// A camera track's clock is the motion clock: it keeps the motion pace (a
+// slowed pace slows it too) and, on a 50 Hz display, the motion clock's
+// grid.
+TEST_F(MatchCameraTest, TrackClocksAdvanceAsTheMotionClock) {
+  const float savedPace = phaseRate;
+  phaseRate = 0.5f;
+  Matrix4 b;
+  Matrix4 a;
+  MatrixIdentity(&b);
+  for (uint32_t rate : {60u, 50u}) {
+    gDisplayTiming.frameRate = rate;
+    gDisplayTiming.frameStep = rate == 60 ? 1.0f : 1.2f;
+    CameraSubBlock block;
+    block.duration = 100.0f;
+    block.elapsed = 0.33f;
+    float clock = 0.33f;
+    for (int i = 0; i < 5; ++i) {
+      AdvanceCameraTrack(&block, b, &a);
+      AdvanceMotionClock(&clock, 1.0f);
+      EXPECT_EQ(block.elapsed, clock) << rate << " Hz, frame " << i;
+    }
+    if (rate == 60) {
+      EXPECT_FLOAT_EQ(block.elapsed, 0.33f + 5 * 0.5f);
+    } else {
+      const float steps = block.elapsed / kClockSnapStep;
+      EXPECT_NEAR(steps, std::round(steps), 1e-3f) << block.elapsed;
+    }
+  }
+  phaseRate = savedPace;
 }
 
 }  // namespace

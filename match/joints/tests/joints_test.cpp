@@ -154,48 +154,48 @@ TEST_F(JointsTest, PackedAnglesAndBitFields) {
 // first angle 0x4000) comes back as itself.
 TEST_F(JointsTest, RotationKeysTakeTheFoundationsAngles) {
   JointElement* jaw = FindElementA(mfa_, 2);
-  jaw->angleCurrent = {0.1f, 0.2f, 0.3f, 1.0f};
+  jaw->angleCurrent() = {0.1f, 0.2f, 0.3f, 1.0f};
   const uint32_t halfTurnY = 1u << 20;
   const uint8_t key[4] = {uint8_t(halfTurnY), uint8_t(halfTurnY >> 8), uint8_t(halfTurnY >> 16),
                           uint8_t(halfTurnY >> 24)};
   EXPECT_EQ(SetElementARotationKey(mfa_, 2, key, 5), 4);
-  EXPECT_NEAR(std::fabs(jaw->angleTarget.x), kHalfTurn, 1e-6);
-  EXPECT_EQ(jaw->angleTarget.y, kAngleUpperBound);
-  EXPECT_EQ(jaw->angleTarget.z, 0.0f);
-  EXPECT_EQ(jaw->angleTarget.w, 1.0f);
-  EXPECT_EQ(jaw->angleStart.z, 0.3f);
-  EXPECT_EQ(jaw->angleDuration, 5.0f);
+  EXPECT_NEAR(std::fabs(jaw->angleTarget().x), kHalfTurn, 1e-6);
+  EXPECT_EQ(jaw->angleTarget().y, kAngleUpperBound);
+  EXPECT_EQ(jaw->angleTarget().z, 0.0f);
+  EXPECT_EQ(jaw->angleTarget().w, 1.0f);
+  EXPECT_EQ(jaw->angleStart().z, 0.3f);
+  EXPECT_EQ(jaw->angleDuration(), 5.0f);
   const uint32_t quarterX = 1u << 8;
   const uint8_t quarter[4] = {uint8_t(quarterX), uint8_t(quarterX >> 8), 0, 0};
   SetElementARotationKey(mfa_, 2, quarter, 5);
-  EXPECT_NEAR(jaw->angleTarget.x, kHalfTurn / 2.0f, 1e-5);
-  EXPECT_NEAR(jaw->angleTarget.y, 0.0f, 1e-6);
-  EXPECT_NEAR(jaw->angleTarget.z, 0.0f, 1e-6);
+  EXPECT_NEAR(jaw->angleTarget().x, kHalfTurn / 2.0f, 1e-5);
+  EXPECT_NEAR(jaw->angleTarget().y, 0.0f, 1e-6);
+  EXPECT_NEAR(jaw->angleTarget().z, 0.0f, 1e-6);
 }
 
 TEST_F(JointsTest, ElementsMoveToTheirTargets) {
   JointElement* jaw = FindElementA(mfa_, 2);
   const uint8_t position[6] = {0x00, 0x01, 0x00, 0xFF, 0x00, 0x00};     // (256, -256, 0) units
   EXPECT_EQ(SetElementAPositionKey(mfa_, 2, position, 0x00010004), 6);  // low 16 bits: 4 frames
-  EXPECT_EQ(jaw->positionDuration, 4.0f);
+  EXPECT_EQ(jaw->positionDuration(), 4.0f);
   for (int f = 1; f <= 4; ++f) {
     Task3MFAUpdate(mfa_);
     const float want = 256.0f * kPositionKeyScale * float(f) / 4.0f;
-    EXPECT_NEAR(jaw->positionCurrent.x, want, 1e-5) << f;
+    EXPECT_NEAR(jaw->positionCurrent().x, want, 1e-5) << f;
   }
   EXPECT_NEAR(skeleton_.localMatrices[4].at(3, 0), 256.0f * kPositionKeyScale, 1e-5);
   EXPECT_NEAR(skeleton_.localMatrices[4].at(3, 1), 4.0f - 256.0f * kPositionKeyScale, 1e-5);
   // A second key starts from the first key's target.
   SetElementAPositionKey(mfa_, 2, position, 2);
-  EXPECT_EQ(jaw->positionStart.x, jaw->positionTarget.x);
+  EXPECT_EQ(jaw->positionStart().x, jaw->positionTarget().x);
   // Byte angle keys take the shorter way round.
   JointElement* thumb = FindElementB(mfa_, 0);
-  thumb->angleCurrent.x = -3.0f;
+  thumb->angleCurrent().x = -3.0f;
   const uint8_t angles[3] = {0x7F, 0x00, 0x80};
   EXPECT_EQ(SetElementBRotationKey(mfa_, 0, angles, 6), 3);
-  EXPECT_NEAR(thumb->angleTarget.x, 127.0f * 256.0f * kByteAngleScale, 1e-6);
-  EXPECT_NEAR(thumb->angleStart.x, -3.0f + kJointAngleBias, 1e-6);
-  EXPECT_NEAR(thumb->angleTarget.z, -128.0f * 256.0f * kByteAngleScale, 1e-6);
+  EXPECT_NEAR(thumb->angleTarget().x, 127.0f * 256.0f * kByteAngleScale, 1e-6);
+  EXPECT_NEAR(thumb->angleStart().x, -3.0f + kJointAngleBias, 1e-6);
+  EXPECT_NEAR(thumb->angleTarget().z, -128.0f * 256.0f * kByteAngleScale, 1e-6);
 }
 
 TEST_F(JointsTest, StreamsPlayAtSixtyHertzWithMaskItems) {
@@ -267,28 +267,28 @@ TEST_F(JointsTest, ModeKeysArePassedOverAndTheFlipIsSeeded) {
   Stream({{0, {32, 0x01, 1, 1, 1, 1, 33, 0x01, 1, 1, 1, 1, 0, 0x01, 1, 1, 1, 1, 0}}});
   SetCmopMode(cmop_, 3);
   JointElement& a = mfa_->listAElements[2];
-  EXPECT_EQ(a.angleTarget.y, kCmopModeTable[3]);
-  EXPECT_EQ(mfa_->listAElements[3].angleTarget.y, kCmopModeTable[3]);
+  EXPECT_EQ(a.angleTarget().y, kCmopModeTable[3]);
+  EXPECT_EQ(mfa_->listAElements[3].angleTarget().y, kCmopModeTable[3]);
   CmopParamRun(cmop_, 0, 7, -1, 0, 0);
   TaskCMOPUpdate(cmop_);
   ASSERT_EQ(cmop_->keys.size(), 1u);
   EXPECT_EQ(cmop_->keys[0].id, 0);
   // Mode 2 snaps at once.
   SetCmopMode(cmop_, 2);
-  EXPECT_EQ(a.angleCurrent.y, kCmopModeTable[2]);
+  EXPECT_EQ(a.angleCurrent().y, kCmopModeTable[2]);
   // Mode 1 with a seeded generator: the flip starts about once in 90
   // updates, and the same seed gives the same updates.
   auto flips = [&](uint32_t seed) {
     SeedRandom(seed);
     SetCmopMode(cmop_, 1);
-    a.angleElapsed = a.angleDuration = 0.0f;
-    a.angleStart.y = kCmopModeTable[1];
+    a.angleElapsed() = a.angleDuration() = 0.0f;
+    a.angleStart().y = kCmopModeTable[1];
     std::vector<int> at;
     for (int u = 0; u < 2000; ++u) {
-      const float before = a.angleTarget.y;
+      const float before = a.angleTarget().y;
       UpdateCmopModeFlip(cmop_);
       Task3MFAUpdate(mfa_);
-      if (before == kCmopModeTable[1] && a.angleTarget.y == kCmopModeTable[2]) at.push_back(u);
+      if (before == kCmopModeTable[1] && a.angleTarget().y == kCmopModeTable[2]) at.push_back(u);
     }
     return at;
   };
@@ -334,14 +334,14 @@ TEST_F(JointsTest, TheSampleStreamsPlayEveryItemKindAndLoop) {
   for (int32_t id : {0, 1, 2, 3}) {
     const JointElement* e = FindElementA(mfa_, id);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(e->angleTarget.x, 0.0f) << id;
-    EXPECT_EQ(e->angleTarget.y, 0.0f) << id;
-    EXPECT_EQ(e->angleTarget.z, 0.0f) << id;
+    EXPECT_EQ(e->angleTarget().x, 0.0f) << id;
+    EXPECT_EQ(e->angleTarget().y, 0.0f) << id;
+    EXPECT_EQ(e->angleTarget().z, 0.0f) << id;
   }
-  EXPECT_EQ(FindElementA(mfa_, 2)->positionTarget.x, 0.0f);
-  const Vector4& eye = FindElementA(mfa_, 32)->angleTarget;
+  EXPECT_EQ(FindElementA(mfa_, 2)->positionTarget().x, 0.0f);
+  const Vector4& eye = FindElementA(mfa_, 32)->angleTarget();
   EXPECT_TRUE(eye.x != 0.0f || eye.y != 0.0f || eye.z != 0.0f);
-  EXPECT_NE(FindElementB(mfa_, 0)->angleTarget.z, 0.0f);
+  EXPECT_NE(FindElementB(mfa_, 0)->angleTarget().z, 0.0f);
 
   // The face stream's last entry jumps back: its first entry plays again on
   // the same update.

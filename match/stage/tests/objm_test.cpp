@@ -135,7 +135,7 @@ TEST_F(ObjmTest, ElementsRunToTheLastKeyTheModelKnows) {
   for (int k = 0; k < 12; ++k) EXPECT_EQ(task.elements[0].restMatrix.m[k], rest.m[k]) << k;
   EXPECT_EQ(task.elements[0].restMatrix.at(3, 0), 2.0f);
   EXPECT_EQ(task.elements[0].restMatrix.at(3, 1), 20.0f);
-  EXPECT_EQ(task.elements[1].currentPosition.w, 1.0f);
+  EXPECT_EQ(task.elements[1].currentPosition().w, 1.0f);
   EXPECT_EQ(task.elements[1].restMatrix.at(3, 0), 0.0f);
   ASSERT_NE(task.matrixCopyA, nullptr);
   ASSERT_NE(task.matrixCopyB, nullptr);
@@ -186,11 +186,11 @@ TEST_F(ObjmTest, FramesAreFetchedEverySecondUpdateUntilTheEnd) {
   // Frame 6 of a 6-frame animation lies past its end: the task freezes and
   // fetches it again every update, touching nothing.
   task.halfFrameCounter = 12;
-  task.elements[0].rotationClock = 0.0f;
-  task.elements[0].rotationDuration = 5.0f;
+  task.elements[0].rotationClock() = 0.0f;
+  task.elements[0].rotationDuration() = 5.0f;
   for (int u = 0; u < 3; ++u) UpdateTaskOBJM(&task);
   EXPECT_EQ(task.halfFrameCounter, 12);
-  EXPECT_EQ(task.elements[0].rotationClock, 0.0f);
+  EXPECT_EQ(task.elements[0].rotationClock(), 0.0f);
   EXPECT_EQ(model.updates, 4);
   // No animation: no fetch, the counter stays.
   TaskOBJM still(-1, 0, 0, &model);
@@ -213,8 +213,8 @@ TEST_F(ObjmTest, HeaderJumpsRestartWithinTheUpdate) {
   TaskOBJM task(41, 0, 0, &model);
   UpdateTaskOBJM(&task);
   EXPECT_EQ(task.halfFrameCounter, 15);
-  EXPECT_EQ(task.elements[0].targetPosition.x, 100.0f * kObjmPositionScale);
-  EXPECT_EQ(task.elements[0].positionDuration, 10.0f);
+  EXPECT_EQ(task.elements[0].targetPosition().x, 100.0f * kObjmPositionScale);
+  EXPECT_EQ(task.elements[0].positionDuration(), 10.0f);
   task.halfFrameCounter = 16;  // frame 8: the jump after another header command
   UpdateTaskOBJM(&task);
   EXPECT_EQ(task.halfFrameCounter, 601);
@@ -235,37 +235,37 @@ TEST_F(ObjmTest, PositionCommands) {
   ASSERT_EQ(task.elementCount, 3);
   ObjectAnimElement& root = task.elements[0];
   ObjectAnimElement& part = task.elements[2];
-  root.currentPosition = {1.0f, 2.0f, 3.0f, 9.0f};
-  root.positionClock = 5.0f;
+  root.currentPosition() = {1.0f, 2.0f, 3.0f, 9.0f};
+  root.positionClock() = 5.0f;
   // 0x7E d 0 in frame 0: duration 2 = the step length, so 1.0.
   auto b = ObjectFrameWriter().MoveRoot(0, 200, -100, 50).Block();
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 0);
-  EXPECT_EQ(root.startPosition.x, 1.0f);
-  EXPECT_EQ(root.startPosition.w, 1.0f);  // the fourth float is not written
-  EXPECT_EQ(root.targetPosition.x, 200.0f * kObjmPositionScale);
-  EXPECT_EQ(root.targetPosition.y, -100.0f * kObjmPositionScale);
-  EXPECT_EQ(root.positionDuration, 1.0f);
-  EXPECT_EQ(root.positionClock, 0.0f);
+  EXPECT_EQ(root.startPosition().x, 1.0f);
+  EXPECT_EQ(root.startPosition().w, 1.0f);  // the fourth float is not written
+  EXPECT_EQ(root.targetPosition().x, 200.0f * kObjmPositionScale);
+  EXPECT_EQ(root.targetPosition().y, -100.0f * kObjmPositionScale);
+  EXPECT_EQ(root.positionDuration(), 1.0f);
+  EXPECT_EQ(root.positionClock(), 0.0f);
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 2);
-  EXPECT_EQ(root.positionDuration, 2.0f);
+  EXPECT_EQ(root.positionDuration(), 2.0f);
   // 0x7C keeps the start of the earlier move.
-  root.currentPosition = {7.0f, 7.0f, 7.0f, 1.0f};
+  root.currentPosition() = {7.0f, 7.0f, 7.0f, 1.0f};
   b = ObjectFrameWriter().Retarget(2, 10, 10, 10).Block();
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 4);
-  EXPECT_EQ(root.startPosition.x, 1.0f);
-  EXPECT_EQ(root.positionDuration, 3.0f * kObjmStepLength);
+  EXPECT_EQ(root.startPosition().x, 1.0f);
+  EXPECT_EQ(root.positionDuration(), 3.0f * kObjmStepLength);
   // 0x7D: float positions.
   b = ObjectFrameWriter().MoveRootFloat(1, 50.0f, 0.0f, -50.0f).Block();
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 4);
-  EXPECT_EQ(root.startPosition.x, 7.0f);
-  EXPECT_EQ(root.targetPosition.z, -50.0f * kObjmPositionScale);
-  EXPECT_EQ(root.positionDuration, 2.0f * kObjmStepLength);
+  EXPECT_EQ(root.startPosition().x, 7.0f);
+  EXPECT_EQ(root.targetPosition().z, -50.0f * kObjmPositionScale);
+  EXPECT_EQ(root.positionDuration(), 2.0f * kObjmStepLength);
   // 0x7B on element 2: x -1 lands one scale unit below its rest x (3).
   b = ObjectFrameWriter().MoveNode(2, 1, -1, 0, 0).MoveNode(9, 1, 5, 5, 5).Block();
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 4);
-  EXPECT_EQ(part.targetPosition.x, 3.0f - kObjmPositionScale);
-  EXPECT_EQ(part.targetPosition.y, 30.0f);
-  EXPECT_EQ(part.positionDuration, 4.0f);
+  EXPECT_EQ(part.targetPosition().x, 3.0f - kObjmPositionScale);
+  EXPECT_EQ(part.targetPosition().y, 30.0f);
+  EXPECT_EQ(part.positionDuration(), 4.0f);
 }
 
 TEST_F(ObjmTest, BlockLimitsAndEnds) {
@@ -274,50 +274,50 @@ TEST_F(ObjmTest, BlockLimitsAndEnds) {
   ObjectAnimElement& root = task.elements[0];
   const uint8_t one[] = {0x7E};
   RunObjectFrameCommands(&task, one, 1, 4);
-  EXPECT_EQ(root.positionDuration, 0.0f);
+  EXPECT_EQ(root.positionDuration(), 0.0f);
   // An empty header and one 8-byte command: it runs, the loop then stops.
   auto b = ObjectFrameWriter().MoveRoot(1, 1, 1, 1).Block();
   b.insert(b.begin(), 0x80);
   ASSERT_EQ(b.size(), 9u);
   RunObjectFrameCommands(&task, b.data(), 9, 4);
-  EXPECT_EQ(root.positionDuration, 4.0f);
+  EXPECT_EQ(root.positionDuration(), 4.0f);
   // A command byte outside the table ends the block; a cut command too.
   b = ObjectFrameWriter().Raw({0x55, 0, 0}).MoveRoot(3, 1, 1, 1).Block();
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 4);
-  EXPECT_EQ(root.positionDuration, 4.0f);
+  EXPECT_EQ(root.positionDuration(), 4.0f);
   b = ObjectFrameWriter().MoveRoot(3, 1, 1, 1).Block();
   RunObjectFrameCommands(&task, b.data(), 6, 4);
-  EXPECT_EQ(root.positionDuration, 4.0f);
+  EXPECT_EQ(root.positionDuration(), 4.0f);
 }
 
 TEST_F(ObjmTest, APoseTurnsTheShortWayAndEndsTheBlock) {
   FakeModel model({{NodeKey(0), 0}});
   TaskOBJM task(7, 0, 0, &model);
   ObjectAnimElement& root = task.elements[0];
-  root.currentAngles = {0.9f * kObjmFullTurn, 0.2f, 0.1f * kObjmFullTurn, 1.0f};
-  root.currentPosition = {4.0f, 5.0f, 6.0f, 1.0f};
+  root.currentAngles() = {0.9f * kObjmFullTurn, 0.2f, 0.1f * kObjmFullTurn, 1.0f};
+  root.currentPosition() = {4.0f, 5.0f, 6.0f, 1.0f};
   const float position[3] = {100.0f, 200.0f, 300.0f};
   const float angles[3] = {0.1f * kObjmFullTurn, 0.3f, 0.9f * kObjmFullTurn};
   auto b = ObjectFrameWriter().Pose(0, position, angles).MoveRoot(5, 1, 1, 1).Block();
   RunObjectFrameCommands(&task, b.data(), uint32_t(b.size()), 0);
-  EXPECT_EQ(root.rotationDuration, 1.0f);  // the first-frame rule
-  EXPECT_EQ(root.positionDuration, 2.0f);  // not for the position
-  EXPECT_EQ(root.startPosition.x, 4.0f);
-  EXPECT_EQ(root.targetPosition.y, 200.0f * kObjmPositionScale);
-  EXPECT_EQ(root.targetAngles.x, 0.1f * kObjmFullTurn);
-  EXPECT_EQ(root.startAngles.x, 0.9f * kObjmFullTurn - kObjmFullTurn);
-  EXPECT_EQ(root.startAngles.y, 0.2f);
-  EXPECT_EQ(root.startAngles.z, 0.1f * kObjmFullTurn + kObjmFullTurn);
+  EXPECT_EQ(root.rotationDuration(), 1.0f);  // the first-frame rule
+  EXPECT_EQ(root.positionDuration(), 2.0f);  // not for the position
+  EXPECT_EQ(root.startPosition().x, 4.0f);
+  EXPECT_EQ(root.targetPosition().y, 200.0f * kObjmPositionScale);
+  EXPECT_EQ(root.targetAngles().x, 0.1f * kObjmFullTurn);
+  EXPECT_EQ(root.startAngles().x, 0.9f * kObjmFullTurn - kObjmFullTurn);
+  EXPECT_EQ(root.startAngles().y, 0.2f);
+  EXPECT_EQ(root.startAngles().z, 0.1f * kObjmFullTurn + kObjmFullTurn);
   // The pose ended the block: the move after it did not run.
-  EXPECT_EQ(root.positionDuration, 2.0f);
+  EXPECT_EQ(root.positionDuration(), 2.0f);
   // An unbound root passes the pose over as 8 bytes and goes on.
   FakeModel far({{NodeKey(1), 1}});
   TaskOBJM other(7, 0, 0, &far);
   ASSERT_EQ(other.elements[0].nodeMatrix, nullptr);
   auto c = ObjectFrameWriter().Raw({0, 0, 0, 0, 0, 0, 0, 0}).MoveRoot(5, 1, 1, 1).Block();
   RunObjectFrameCommands(&other, c.data(), uint32_t(c.size()), 4);
-  EXPECT_EQ(other.elements[0].rotationDuration, 0.0f);
-  EXPECT_EQ(other.elements[0].positionDuration, 12.0f);
+  EXPECT_EQ(other.elements[0].rotationDuration(), 0.0f);
+  EXPECT_EQ(other.elements[0].positionDuration(), 12.0f);
 }
 
 TEST_F(ObjmTest, UpdatesMoveTowardsTheTargetsAndPlaceTheModel) {
@@ -326,22 +326,22 @@ TEST_F(ObjmTest, UpdatesMoveTowardsTheTargetsAndPlaceTheModel) {
   ASSERT_EQ(task.elementCount, 4);
   ObjectAnimElement& root = task.elements[0];
   ObjectAnimElement& part = task.elements[3];
-  root.startPosition = {0.0f, 0.0f, 0.0f, 1.0f};
-  root.targetPosition = {4.0f, 8.0f, 0.0f, 1.0f};
-  root.positionDuration = 4.0f;
-  root.targetAngles = {0.0f, 1.0f, 0.0f, 1.0f};
-  root.rotationDuration = 2.0f;
-  part.targetPosition = {9.0f, 9.0f, 9.0f, 1.0f};  // duration 0: never written
+  root.startPosition() = {0.0f, 0.0f, 0.0f, 1.0f};
+  root.targetPosition() = {4.0f, 8.0f, 0.0f, 1.0f};
+  root.positionDuration() = 4.0f;
+  root.targetAngles() = {0.0f, 1.0f, 0.0f, 1.0f};
+  root.rotationDuration() = 2.0f;
+  part.targetPosition() = {9.0f, 9.0f, 9.0f, 1.0f};  // duration 0: never written
   model.local_[4].at(3, 0) = -3.0f;
   float output[3] = {};
   task.positionOutput = output;
   task.rootPosition = {10.0f, 0.0f, 0.0f, 1.0f};
   UpdateTaskOBJM(&task);
-  EXPECT_EQ(root.positionClock, 1.0f);
-  EXPECT_EQ(root.currentPosition.x, 1.0f);
-  EXPECT_EQ(root.currentAngles.y, 0.5f);
+  EXPECT_EQ(root.positionClock(), 1.0f);
+  EXPECT_EQ(root.currentPosition().x, 1.0f);
+  EXPECT_EQ(root.currentAngles().y, 0.5f);
   Matrix4 expected;
-  MatrixFromAngles(&expected, root.currentAngles);
+  MatrixFromAngles(&expected, root.currentAngles());
   for (int k = 0; k < 12; ++k) EXPECT_EQ(model.local_[1].m[k], expected.m[k]) << k;
   EXPECT_EQ(model.local_[1].at(3, 0), 1.0f);
   EXPECT_EQ(model.local_[1].at(3, 1), 2.0f);
@@ -354,19 +354,19 @@ TEST_F(ObjmTest, UpdatesMoveTowardsTheTargetsAndPlaceTheModel) {
   EXPECT_EQ(output[0], model.b_[0].at(3, 0));
   EXPECT_EQ(output[0], 10.0f);
   UpdateTaskOBJM(&task);  // rotation clock 2 = its duration: snaps
-  EXPECT_EQ(root.currentAngles.y, 1.0f);
-  EXPECT_EQ(root.startAngles.y, 1.0f);
+  EXPECT_EQ(root.currentAngles().y, 1.0f);
+  EXPECT_EQ(root.startAngles().y, 1.0f);
   for (int u = 0; u < 2; ++u) UpdateTaskOBJM(&task);
-  EXPECT_EQ(root.currentPosition.x, 4.0f);
+  EXPECT_EQ(root.currentPosition().x, 4.0f);
   EXPECT_EQ(model.local_[1].at(3, 1), 8.0f);
   // Element 0 takes its target every update even with duration 0.
-  root.positionDuration = 0.0f;
-  root.positionClock = 0.0f;
-  root.targetPosition = {-2.0f, 0.0f, 0.0f, 1.0f};
+  root.positionDuration() = 0.0f;
+  root.positionClock() = 0.0f;
+  root.targetPosition() = {-2.0f, 0.0f, 0.0f, 1.0f};
   UpdateTaskOBJM(&task);
-  EXPECT_EQ(root.positionClock, 1.0f);
+  EXPECT_EQ(root.positionClock(), 1.0f);
   EXPECT_EQ(model.local_[1].at(3, 0), -2.0f);
-  EXPECT_EQ(part.positionClock, 0.0f);
+  EXPECT_EQ(part.positionClock(), 0.0f);
 }
 
 // The stage builder's form over a sprite node: keys are entry names, rest

@@ -233,10 +233,23 @@ uint8_t* WriteBatchVertex(ModelRenderNode* node, uint8_t* destination, uint32_t 
   const uint32_t pairs = TexPairs(format);
   if (pairs != 0) {
     const uint8_t* tex = view->texCoords + size_t(vertex) * 8 * pairs;
-    for (uint32_t k = 0; k < 2 * pairs; ++k, out += 2) {
-      const uint16_t half = FloatToHalf(Be(tex, 4 * k));
-      std::memcpy(out, &half, 2);
+    float values[8];
+    for (uint32_t k = 0; k < 2 * pairs; ++k) values[k] = Be(tex, 4 * k);
+    switch (pairs) {
+      case 1:
+        PackHalf2(out, values[0], values[1]);
+        break;
+      case 2:
+        PackHalf4(out, values);
+        break;
+      case 3:
+        PackHalf6(out, values);
+        break;
+      default:
+        PackHalf8(out, values);
+        break;
     }
+    out += 4 * pairs;
   }
   return out;
 }

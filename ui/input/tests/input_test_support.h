@@ -17,6 +17,7 @@
 #include "ui/input/controller_device.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/pad_input_boot.h"
+#include "ui/registry_item.h"
 
 namespace input_test {
 
@@ -43,14 +44,14 @@ class InputFixture : public ::testing::Test {
     SunkFeedback().clear();
     SetUpFeedback(&RecordFeedback);
     InputFocusLevel.store(0);
-    CreateRegistryDriver = &CreateControllerDevice;
+    InstallRegistryItem();
     BootPadInput();
     ASSERT_NE(gIndexedRegistry, nullptr);
   }
   void TearDown() override {
     ReleasePadHolders();
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
-    CreateRegistryDriver = &CreateBaseRegistryDriver;
+    SetRegistryItemType(nullptr);
     RemoveFeedback();
     zorn::xapi::ResetInputForTests();
     InputFocusLevel.store(0);

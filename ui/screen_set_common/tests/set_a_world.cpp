@@ -31,6 +31,7 @@
 #include "ui/input/controller_device.h"
 #include "ui/input/pad_input_boot.h"
 #include "ui/records/player_records.h"
+#include "ui/registry_item.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_host.h"
@@ -177,7 +178,7 @@ void SetAWorld::SetUp() {
   zorn::xapi::ResetInputForTests();
   zorn::xapi::SetScriptedPad(0, XINPUT_GAMEPAD{});
   heldPad_ = 0;
-  CreateRegistryDriver = &CreateControllerDevice;
+  InstallRegistryItem();
   BootPadInput();
   ASSERT_NE(gIndexedRegistry, nullptr);
 }
@@ -202,7 +203,7 @@ void SetAWorld::TearDown() {
   gDepthRangeObject = nullptr;
   ReleasePadHolders();
   if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
-  CreateRegistryDriver = &CreateBaseRegistryDriver;
+  SetRegistryItemType(nullptr);
   zorn::xapi::ResetInputForTests();
   MenuSceneFixture::TearDown();
   SetResourceTable(nullptr, 0);

@@ -23,6 +23,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/input/controller_device.h"
 #include "ui/input/pad_input_boot.h"
+#include "ui/registry_item.h"
 #include "ui/textentry/keyboard_panel.h"
 #include "ui/textentry/text_entry_container.h"
 #include "ui/textentry/text_entry_data.h"
@@ -49,7 +50,7 @@ class TextEntryTest : public manager_test::ManagerFixture {
     elements_.resize(td::kSceneElementCount);
     scene_->elementTable = elements_.data();
     scene_->elementCount = int32_t(elements_.size());
-    CreateRegistryDriver = &CreateControllerDevice;
+    InstallRegistryItem();
     BootPadInput();
     container_ = NewHeapObject<TextEntryContainer>(td::kTextEntryHeapCategory);
     ASSERT_NE(container_, nullptr);
@@ -61,7 +62,7 @@ class TextEntryTest : public manager_test::ManagerFixture {
     if (container_ != nullptr) DeleteHeapObject(container_, 1);
     ReleasePadHolders();
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
-    CreateRegistryDriver = &CreateBaseRegistryDriver;
+    SetRegistryItemType(nullptr);
     scene_->elementTable = nullptr;
     scene_->elementCount = 0;
     zorn::xapi::ResetInputForTests();

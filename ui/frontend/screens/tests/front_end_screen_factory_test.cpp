@@ -45,6 +45,7 @@
 #include "ui/input/input_focus.h"
 #include "ui/input/pad_input_boot.h"
 #include "ui/records/persistent_records.h"
+#include "ui/registry_item.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ class ScreenPadTest : public ScreenFactoryTest {
     zorn::xapi::ResetConfigForTests();
     zorn::xapi::SetSigninStateSilently(0, eXUserSigninState_SignedInToLive);
     InputFocusLevel.store(0);
-    CreateRegistryDriver = &CreateControllerDevice;
+    InstallRegistryItem();
     BootPadInput();
     ASSERT_NE(gIndexedRegistry, nullptr);
   }
@@ -262,7 +263,7 @@ class ScreenPadTest : public ScreenFactoryTest {
       SequenceDelete(SequenceTrackerRef->current, 1);
     ReleasePadHolders();
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
-    CreateRegistryDriver = &CreateBaseRegistryDriver;
+    SetRegistryItemType(nullptr);
     zorn::xapi::ResetInputForTests();
     zorn::xapi::ResetConfigForTests();
     ScreenFactoryTest::TearDown();
