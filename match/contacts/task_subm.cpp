@@ -10,7 +10,7 @@
 #include "match/state/sub_model_provider.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
-#include "render/passes/model_list.h"
+#include "render/passes/skinned_mesh_pass.h"
 #include "render/scene/sprite_node.h"
 
 namespace {
@@ -231,7 +231,7 @@ void FollowActorPose(TaskSUBM* set) { set->FollowActorPose(); }
 void ClearSubModelMarks(TaskSUBM* root) { root->ClearSubModelMarks(); }
 
 void CollectActorModels(TaskSUBM* set) {
-  SkeletonModel* list[kModelListSize] = {};
+  ModelRenderNode* list[kModelListSize] = {};
   const bool first = set->actor == nullptr || set->actor->tableIndex == 0;
   const int32_t* table = first ? kModelSlotsFirst : kModelSlotsOther;
   const uint32_t count = set->EntryCount();
@@ -243,5 +243,5 @@ void CollectActorModels(TaskSUBM* set) {
   }
   list[3] = set->actor != nullptr ? set->actor->skeletonModel : nullptr;
   const uint32_t handed = count + 1 < kModelListSize ? count + 1 : kModelListSize;
-  SubmitModelList(list, handed);
+  DrawSkinnedMeshPassListForThread(list, handed);
 }

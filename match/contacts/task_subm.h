@@ -133,10 +133,11 @@ void SetSubModelFollowById(TaskSUBM* root, uint32_t key, uint32_t value);
 void SetSubModelEnabledByIndex(TaskSUBM* root, uint32_t index, uint32_t value);
 void FollowActorPose(TaskSUBM* set);
 void ClearSubModelMarks(TaskSUBM* root);
-// Hands the models to the model pass in the slot order of the actor's
-// set-up index (slot 3 is the actor's own model), 16 slots: entries beyond
-// the slot table or naming a slot outside the list are left out, and the
-// count handed over is at most 16.
+// Draws the actor's model and its entries' models as one list through the
+// list pass the thread's render words choose, in the slot order of the
+// actor's set-up index (slot 3 is the actor's own model), 16 slots: entries
+// beyond the slot table or naming a slot outside the list are left out, the
+// count handed over is at most 16, and the pass skips empty slots.
 void CollectActorModels(TaskSUBM* set);
 // Draws the shown entries that have a model, each between a render-state
 // bracket by its key (drawState is the render context's state for the

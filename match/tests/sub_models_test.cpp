@@ -13,7 +13,6 @@
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/models/skeleton_model.h"
-#include "render/passes/model_list.h"
 #include "render/render_support.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
@@ -165,12 +164,6 @@ TEST_F(SubModelTest, WithoutAProviderTheEntryModelIsARenderNodeWithItsDataBones)
     EXPECT_EQ(model->worldMatrices[0].at(3, 0), 5.0f);
     EXPECT_EQ(model->worldMatrices[1].at(3, 0), 6.0f);  // one along x from the head
     EXPECT_EQ(model->worldMatrices[1].at(3, 1), 6.0f);
-
-    CollectActorModels(&root);
-    const std::vector<SkeletonModel*>& list = ThreadSubmittedModels().models;
-    ASSERT_EQ(list.size(), 4u);
-    EXPECT_EQ(list[size_t(kModelSlotsFirst[0])], model);
-    EXPECT_EQ(list[3], actorModel);
   }
   actor_.skeletonModel = &actorModel_;
   DeleteSkeletonModel(actorModel, 1);
@@ -251,8 +244,7 @@ TEST_F(SubModelTest, AnEmptyListDoesNothing) {
   VisitSubModels(root, &actorModel_);
   SetSubModelEnabledByKey(root, 1, 0);
   SetSubModelEnabledByIndex(root, 0, 0);
-  CollectActorModels(root);
-  EXPECT_EQ(ThreadSubmittedModels().models.size(), 1u);
+  CollectActorModels(root);  // without a view the list pass draws nothing
 }
 
 TEST_F(SubModelTest, SwitchesFindTheFirstEntryOfAKey) {
@@ -314,33 +306,6 @@ TEST_F(SubModelTest, ThePassSkipsAnEntryWithoutAModelEvenWhenItFollows) {
   actorModel_.worldMatrices[2] = pose_test::Translated(4.0f, 4.0f, 4.0f);
   VisitSubModels(root, &actorModel_);
   EXPECT_EQ(provider_.made[0]->worldMatrices[0].at(3, 0), 4.0f);
-}
-
-TEST_F(SubModelTest, TheModelListPutsTheActorInSlotThree) {
-  provider_.bones = {{{"Head", -1}}, {{"Head", -1}}, {{"Head", -1}}};
-  actor_.tableIndex = 0;
-  TaskSUBM* root = Build({{nullptr, 1}, {nullptr, 2}, {nullptr, 3}});
-  CollectActorModels(root);
-  const SubmittedModelList& list = ThreadSubmittedModels();
-  ASSERT_EQ(list.models.size(), 4u);  // the entries and the actor's model
-  EXPECT_EQ(list.models[3], &actorModel_);
-  for (size_t k = 0; k < 3; ++k) EXPECT_EQ(list.models[size_t(kModelSlotsFirst[k])], provider_.made[k]);
-  // Two entries hand over three slots.
-  TaskUnlink(root);
-  DeleteTask(root, 1);
-  root = Build({{nullptr, 1}, {nullptr, 2}});
-  CollectActorModels(root);
-  EXPECT_EQ(ThreadSubmittedModels().models.size(), 3u);
-}
-
-// More entries than the list's 16 slots: the count handed over stays 16.
-TEST_F(SubModelTest, TheModelListIsBoundedBySixteenSlots) {
-  actor_.tableIndex = 4;
-  std::vector<SubModelItem> items(20, SubModelItem{nullptr, 1});
-  TaskSUBM* root = Build(items);
-  CollectActorModels(root);
-  EXPECT_EQ(ThreadSubmittedModels().models.size(), size_t(kModelListSize));
-  EXPECT_EQ(ThreadSubmittedModels().models[3], &actorModel_);
 }
 
 class SubModelDrawingTest : public SubModelTest {

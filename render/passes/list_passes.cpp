@@ -193,7 +193,13 @@ void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
 }
 
 void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count) {
-  if (list == nullptr || count == 0 || list[0] == nullptr || list[0]->altSelect == 0) return;
+  // Mended: empty leading slots are passed over, so the first model present
+  // gives the list its alternate-mode word and begin flag.
+  while (list != nullptr && count != 0 && list[0] == nullptr) {
+    ++list;
+    --count;
+  }
+  if (list == nullptr || count == 0 || list[0]->altSelect == 0) return;
   RenderContextStateRecord saved;
   SaveRenderContextState(&saved);
   const uint32_t beginFlag = BeginFlags(list[0], false);

@@ -9,7 +9,7 @@
 //   - DrawPassObjectBatchesFixedPass (the variant-D list pass): every
 //     batch under its object's fixed handle record and one fixed pass
 //     name; only reserved named parameters; nothing when the first
-//     object's alternate-mode word (altSelect) is 0;
+//     object present's alternate-mode word (altSelect) is 0;
 //   - DrawPassObjectGroup and its fixed-pass twin: one object's batches
 //     whose group id equals the group, with an optional second draw with a
 //     second view product in register 54;

@@ -45,26 +45,26 @@ class BlurView : public CornerColourTexturedMaterial {
   float directionStep = 0.0f;  // distance between two direction taps
 };
 
-// 16.111 and 16.112: the blur pass. Nothing without a resolving source;
+// The blur pass. Nothing without a resolving source;
 // one stage (feature masks 0, 1, 4, 5) or two stages through the blur
 // target (masks 2 and 3). Mended: the stage rectangle is kept inside the
 // blur target.
 void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4]);
 
-// 16.113: four sources through one technique. Nothing unless all six
+// Four sources through one technique. Nothing unless all six
 // handles resolve.
 void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]);
 
-// 16.209: the blur filter pass. Answers 1 when it drew, 0 when it did not.
+// The blur filter pass. Answers 1 when it drew, 0 when it did not.
 // Mended: a path that ends without a draw gives the render context's word A
 // back.
 uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_t viewport[4]);
 
-// 16.210: three textures through the screen-rectangle technique. Nothing
+// Three textures through the screen-rectangle technique. Nothing
 // unless all five handles resolve.
 void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]);
 
-// 16.231: an effect object's draw begin.
+// An effect object's draw begin.
 class EffectDrawObject {
  public:
   virtual ~EffectDrawObject() = default;
@@ -83,7 +83,7 @@ class EffectDrawObject {
 // 0 gives a texel constant of 0.
 uint32_t BeginEffectDraw(EffectDrawObject* object);
 
-// 16.208: the passes' twelve effects built and registered (pass_data.h);
+// The passes' twelve effects built and registered (pass_data.h);
 // FindPassShader finds one by name once they exist.
 void CreatePassShaders();
 HandleRef FindPassShader(const char* name);

@@ -111,7 +111,13 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
 }
 
 void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count) {
-  if (list == nullptr || count == 0 || list[0] == nullptr) return;
+  // Mended: empty leading slots are passed over, so the first model present
+  // gives the list its effect and mode.
+  while (list != nullptr && count != 0 && list[0] == nullptr) {
+    ++list;
+    --count;
+  }
+  if (list == nullptr || count == 0) return;
   ModelRenderNode* first = list[0];
   ReducedLoop loop;
   loop.binding = first->fixedHandle6;

@@ -324,6 +324,20 @@ TEST_F(PassFaultTest, NullEntriesOfAPassListAreSkipped) {
   ClearRecords();
   DrawSkinnedMeshPassList(list, 3);
   EXPECT_EQ(Records(15).size(), 2u);
+  // Empty first slots (an actor's model list for its second set-up index):
+  // the first model present leads the list.
+  ModelRenderNode* late[] = {nullptr, nullptr, node, node};
+  ClearRecords();
+  DrawPassObjectBatchesFixedPass(late, 4);
+  EXPECT_EQ(Records(15).size(), 2u);
+  ClearRecords();
+  DrawSkinnedMeshPassList(late, 4);
+  EXPECT_EQ(Records(15).size(), 2u);
+  ClearRecords();
+  ModelRenderNode* none[] = {nullptr, nullptr};
+  DrawPassObjectBatchesFixedPass(none, 2);
+  DrawSkinnedMeshPassList(none, 2);
+  EXPECT_TRUE(Recorded().empty());
 }
 
 }  // namespace

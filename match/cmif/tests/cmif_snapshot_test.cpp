@@ -343,7 +343,7 @@ TEST_F(CmifSnapshotTest, FlushOnAnEmptyQueueCallsNothingAndRewritesTheSlots) {
   for (int32_t cue : q.cues) EXPECT_EQ(cue, -1);
 }
 
-// 13.204's cases: period 1 ticks every frame and its phase is 1 on even
+// The pacing timers: period 1 ticks every frame and its phase is 1 on even
 // frames; period 4 with rank 1 ticks on 1, 5, 9 and its phase is 1 on 1-4.
 TEST_F(CmifSnapshotTest, PacingTimers) {
   struct Case {
