@@ -41,6 +41,11 @@ BrokerSession* SessionBroker::Find(const uint8_t id[8]) {
   return nullptr;
 }
 
+BrokerSession* SessionBroker::FindFor(uint32_t client, const uint8_t id[8]) {
+  BrokerSession* s = Find(id);
+  return s != nullptr && (Holds(*s, s->host) || Holds(*s, client)) ? s : nullptr;
+}
+
 Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   BrokerReader r(body);
   Bytes answer;
@@ -89,7 +94,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         status = Search(client, &r, &answer);
         break;
       case kOpSearchByIds:
-        status = SearchByIds(&r, &answer);
+        status = SearchByIds(client, &r, &answer);
         break;
       case kOpPreStart: {
         uint8_t id[8];
@@ -178,7 +183,7 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
   } else {
     uint8_t id[8];
     if (!ReadId(r, id)) return kBrokerBadRequest;
-    BrokerSession* known = Find(id);
+    BrokerSession* known = FindFor(client, id);
     if (known == nullptr) return kBrokerUnknownSession;
     known->holders.push_back(client);
     answer = known;
@@ -368,7 +373,7 @@ uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::SearchByIds(BrokerReader* r, Bytes* out) {
+uint32_t SessionBroker::SearchByIds(uint32_t client, BrokerReader* r, Bytes* out) {
   uint32_t count = 0;
   if (!r->U32(&count) || uint64_t(count) * 8 != r->Left()) return kBrokerBadRequest;
   Bytes entries;
@@ -376,7 +381,7 @@ uint32_t SessionBroker::SearchByIds(BrokerReader* r, Bytes* out) {
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t id[8];
     if (!ReadId(r, id)) return kBrokerBadRequest;
-    if (const BrokerSession* s = Find(id)) {
+    if (const BrokerSession* s = FindFor(client, id)) {
       PutEntry(&entries, *s);
       ++n;
     }

@@ -123,7 +123,7 @@ class SessionBroker {
   uint32_t StartEnd(BrokerReader* r, bool start);
   uint32_t Modify(uint32_t client, BrokerReader* r);
   uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
-  uint32_t SearchByIds(BrokerReader* r, Bytes* out);
+  uint32_t SearchByIds(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t UserContext(uint32_t client, BrokerReader* r);
   uint32_t UserProperty(uint32_t client, BrokerReader* r);
@@ -140,6 +140,9 @@ class SessionBroker {
   uint32_t QosListen(BrokerReader* r);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
   BrokerSession* Find(const uint8_t id[8]);
+  // The session as a client looking it up by id sees it: gone once its
+  // host deleted it, unless the client still holds it itself.
+  BrokerSession* FindFor(uint32_t client, const uint8_t id[8]);
 
   std::mt19937_64 random_;
   std::map<uint32_t, BrokerClient> clients_;

@@ -530,11 +530,20 @@ TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   EXPECT_EQ(LoadBE64(rows.data() + 8), 2u);                // Bob's
   EXPECT_EQ(LoadBE32(rows.data() + 16), 2u);               // ranked second
   EXPECT_EQ(LoadBE32(rows.data() + rows.size() - 4), 4u);  // the value the member wrote
-  // Nobody hosts it now: no search offers it, though one still plays in it.
+  // Nobody hosts it now: no search offers it, though one still plays in it,
+  // and a newcomer can neither find it by its id nor take a handle on it;
+  // the member still finds it.
+  Bytes byId = Words({1});
+  byId.insert(byId.end(), session.begin(), session.end());
   for (Client* searcher : {&third, &host}) {
     ASSERT_EQ(searcher->Status(broker::kOpSearch, Words({8}), &found), 0u);
     EXPECT_EQ(LoadBE32(found.data()), 0u);
+    ASSERT_EQ(searcher->Status(broker::kOpSearchByIds, byId, &found), 0u);
+    EXPECT_EQ(LoadBE32(found.data()), 0u);
   }
+  ASSERT_EQ(client.Status(broker::kOpSearchByIds, byId, &found), 0u);
+  EXPECT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(third.Status(broker::kOpCreate, mine), broker::kBrokerUnknownSession);
   // A second delete of the host's changes nothing; the member's ends it.
   EXPECT_EQ(host.Status(broker::kOpDelete, WithId(session.data())), 0u);
   EXPECT_EQ(server_.SessionCount(), 1u);
