@@ -22,6 +22,10 @@ constexpr uint8_t kQosUnknown = 0x01;
 // The requests a script holds or fails: those a caller waits on (not the
 // hello, nor the notices of a user's values, a key's QoS data and the
 // consoles' list).
+bool Holds(const BrokerSession& s, uint32_t client) {
+  return std::find(s.holders.begin(), s.holders.end(), client) != s.holders.end();
+}
+
 bool Scripted(uint16_t op) {
   return op != kOpHello && op != kOpUserContext && op != kOpUserProperty && op != kOpQosListen &&
          op != kOpInstances;
@@ -35,6 +39,11 @@ BrokerSession* SessionBroker::Find(const uint8_t id[8]) {
   for (BrokerSession& s : sessions_)
     if (std::memcmp(s.id, id, 8) == 0) return &s;
   return nullptr;
+}
+
+BrokerSession* SessionBroker::FindFor(uint32_t client, const uint8_t id[8]) {
+  BrokerSession* s = Find(id);
+  return s != nullptr && (Holds(*s, s->host) || Holds(*s, client)) ? s : nullptr;
 }
 
 Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
@@ -85,7 +94,7 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         status = Search(client, &r, &answer);
         break;
       case kOpSearchByIds:
-        status = SearchByIds(&r, &answer);
+        status = SearchByIds(client, &r, &answer);
         break;
       case kOpPreStart: {
         uint8_t id[8];
@@ -168,13 +177,16 @@ uint32_t SessionBroker::Create(uint32_t client, BrokerReader* r, Bytes* out) {
     // The creating user (sent last; user 0 when absent).
     uint32_t user = 0;
     if (r->U32(&user) && user < kBrokerUsersPerClient) s.hostUser = user;
+    s.holders.push_back(client);
     sessions_.push_back(s);
     answer = &sessions_.back();
   } else {
     uint8_t id[8];
     if (!ReadId(r, id)) return kBrokerBadRequest;
-    answer = Find(id);
-    if (answer == nullptr) return kBrokerUnknownSession;
+    BrokerSession* known = FindFor(client, id);
+    if (known == nullptr) return kBrokerUnknownSession;
+    known->holders.push_back(client);
+    answer = known;
   }
   PutRaw(out, answer->id, 8);
   PutRaw(out, answer->hostAddress, kBrokerAddressBytes);
@@ -187,8 +199,11 @@ uint32_t SessionBroker::Delete(uint32_t client, BrokerReader* r) {
   if (!ReadId(r, id)) return kBrokerBadRequest;
   BrokerSession* s = Find(id);
   if (s == nullptr) return kBrokerUnknownSession;
-  if (s->host == client)  // a client only drops its handle
-    sessions_.erase(sessions_.begin() + (s - sessions_.data()));
+  // A client drops only its own hold: the others still in the session keep
+  // it (their statistics writes are taken), and it goes with the last.
+  const auto hold = std::find(s->holders.begin(), s->holders.end(), client);
+  if (hold != s->holders.end()) s->holders.erase(hold);
+  if (s->holders.empty()) sessions_.erase(sessions_.begin() + (s - sessions_.data()));
   return kBrokerOk;
 }
 
@@ -303,7 +318,15 @@ bool ReadFilters(BrokerReader* r, SearchFilters* f) {
 
 // One session of a search's answer: id, host block, key, the slots and
 // their fills, then the host user's contexts and properties.
-void SessionBroker::PutEntry(Bytes* out, const BrokerSession& s) {
+// The contexts and properties that describe the session: its host user's,
+// none once the host has gone.
+const BrokerUserValues& SessionBroker::HostValues(const BrokerSession& s) const {
+  static const BrokerUserValues kNone;
+  const auto host = clients_.find(s.host);
+  return host != clients_.end() ? host->second.users[s.hostUser] : kNone;
+}
+
+void SessionBroker::PutEntry(Bytes* out, const BrokerSession& s) const {
   PutRaw(out, s.id, 8);
   PutRaw(out, s.hostAddress, kBrokerAddressBytes);
   PutRaw(out, s.key, 16);
@@ -311,7 +334,7 @@ void SessionBroker::PutEntry(Bytes* out, const BrokerSession& s) {
   PutU32(out, s.privateSlots);
   PutU32(out, s.publicFilled);
   PutU32(out, s.privateFilled);
-  const BrokerUserValues& v = clients_[s.host].users[s.hostUser];
+  const BrokerUserValues& v = HostValues(s);
   PutU32(out, uint32_t(v.contexts.size()));
   for (const auto& [id, value] : v.contexts) {
     PutU32(out, id);
@@ -334,7 +357,8 @@ uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   for (const BrokerSession& s : sessions_) {
     if (n >= maxResults) break;
     if (s.host == client || s.publicFilled + s.privateFilled == 0) continue;  // others' sessions in use
-    const BrokerUserValues& v = clients_[s.host].users[s.hostUser];
+    if (!Holds(s, s.host)) continue;  // its host deleted it: only those still in it keep it
+    const BrokerUserValues& v = HostValues(s);
     const bool matches =
         std::all_of(filters.contexts.begin(), filters.contexts.end(),
                     [&](const auto& c) { return ContextsHave(v, c.first, c.second); }) &&
@@ -349,7 +373,7 @@ uint32_t SessionBroker::Search(uint32_t client, BrokerReader* r, Bytes* out) {
   return kBrokerOk;
 }
 
-uint32_t SessionBroker::SearchByIds(BrokerReader* r, Bytes* out) {
+uint32_t SessionBroker::SearchByIds(uint32_t client, BrokerReader* r, Bytes* out) {
   uint32_t count = 0;
   if (!r->U32(&count) || uint64_t(count) * 8 != r->Left()) return kBrokerBadRequest;
   Bytes entries;
@@ -357,7 +381,7 @@ uint32_t SessionBroker::SearchByIds(BrokerReader* r, Bytes* out) {
   for (uint32_t i = 0; i < count; ++i) {
     uint8_t id[8];
     if (!ReadId(r, id)) return kBrokerBadRequest;
-    if (const BrokerSession* s = Find(id)) {
+    if (const BrokerSession* s = FindFor(client, id)) {
       PutEntry(&entries, *s);
       ++n;
     }
@@ -625,8 +649,10 @@ uint32_t SessionBroker::QosLookup(BrokerReader* r, Bytes* out) {
 void SessionBroker::Disconnect(uint32_t client) {
   const auto c = clients_.find(client);
   const uint64_t xuid = c != clients_.end() ? c->second.xuid : 0;
+  for (BrokerSession& s : sessions_)
+    s.holders.erase(std::remove(s.holders.begin(), s.holders.end(), client), s.holders.end());
   sessions_.erase(std::remove_if(sessions_.begin(), sessions_.end(),
-                                 [client](const BrokerSession& s) { return s.host == client; }),
+                                 [](const BrokerSession& s) { return s.holders.empty(); }),
                   sessions_.end());
   for (BrokerSession& s : sessions_) {
     for (auto it = s.members.begin(); it != s.members.end();) {

@@ -2,9 +2,12 @@
 // that two instances of the game on one machine share. It keeps the hello
 // of every connected client, the sessions (a random id and key, the host's
 // address block, flags, public and private slots and fills, members, the
-// started word), and the quality-of-service reply data published per key
-// id. It answers one request at a time; a client that goes away ends its
-// sessions and memberships. Keys are never logged.
+// started word, the clients holding it), and the quality-of-service reply
+// data published per key id. It answers one request at a time. A session
+// lasts while some client holds it: each create of it (the host's, or
+// another console's of its id) is a hold, each delete drops one, and a
+// client that goes away drops its holds and memberships. Keys are never
+// logged.
 #pragma once
 
 #include <cstdint>
@@ -84,6 +87,10 @@ struct BrokerSession {
   uint32_t publicFilled = 0, privateFilled = 0;
   std::vector<BrokerMember> members;
   bool started = false;
+  // One entry per create of the session not yet deleted, by client: the
+  // session goes with the last, so one console's delete does not take it
+  // from another still in it.
+  std::vector<uint32_t> holders;
 };
 
 class SessionBroker {
@@ -116,7 +123,7 @@ class SessionBroker {
   uint32_t StartEnd(BrokerReader* r, bool start);
   uint32_t Modify(uint32_t client, BrokerReader* r);
   uint32_t Search(uint32_t client, BrokerReader* r, Bytes* out);
-  uint32_t SearchByIds(BrokerReader* r, Bytes* out);
+  uint32_t SearchByIds(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t HostChange(uint32_t client, BrokerReader* r, Bytes* out);
   uint32_t UserContext(uint32_t client, BrokerReader* r);
   uint32_t UserProperty(uint32_t client, BrokerReader* r);
@@ -128,10 +135,14 @@ class SessionBroker {
   const std::vector<BrokerStatsRow>& ViewRows(uint32_t view) const;
   uint32_t Presence(BrokerReader* r, Bytes* out);
   uint32_t Instances(Bytes* out) const;
-  void PutEntry(Bytes* out, const BrokerSession& s);
+  void PutEntry(Bytes* out, const BrokerSession& s) const;
+  const BrokerUserValues& HostValues(const BrokerSession& s) const;
   uint32_t QosListen(BrokerReader* r);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
   BrokerSession* Find(const uint8_t id[8]);
+  // The session as a client looking it up by id sees it: gone once its
+  // host deleted it, unless the client still holds it itself.
+  BrokerSession* FindFor(uint32_t client, const uint8_t id[8]);
 
   std::mt19937_64 random_;
   std::map<uint32_t, BrokerClient> clients_;

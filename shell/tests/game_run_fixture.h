@@ -288,14 +288,18 @@ class ConsolesFixture : public GameRunFixture {
 
   void TearDown() override {
     StopBroker();
+    // The consoles and the broker are gone: the base is free for others.
+    portBase_.Release();
     GameRunFixture::TearDown();
   }
 
   std::filesystem::path Home(const std::string& name) const { return dir_ / name; }
 
-  // A port base whose console port both consoles can bind, or -1.
-  int FreePortBase() const {
-    return peer_process::FreePortBase(portBases_.first, portBases_.stride, portBases_.slots, kConsolePort);
+  // A port base whose console port both consoles can bind, held by this
+  // test until its end (no other test takes it meanwhile); one holding
+  // nothing when none is free.
+  peer_process::HeldPortBase TakePortBase() const {
+    return peer_process::TakePortBase(portBases_.first, portBases_.stride, portBases_.slots, kConsolePort);
   }
 
   // Starts the broker on a free port of 127.0.0.1; its "host:port", or
@@ -390,7 +394,7 @@ class ConsolesFixture : public GameRunFixture {
                   static_cast<unsigned long long>(hostConsole ? kHostUserId : kGuestUserId));
     std::vector<std::string> flags = {id, hostConsole ? "--online_name=Alice" : "--online_name=Bob",
                                       hostConsole ? "--net_ip=127.0.0.2" : "--net_ip=127.0.0.3",
-                                      "--broker=" + broker, "--net_port_base=" + std::to_string(portBase_)};
+                                      "--broker=" + broker, "--net_port_base=" + std::to_string(PortBase())};
     const std::vector<std::string>& own = roadFlags_[hostConsole ? 0 : 1];
     flags.insert(flags.end(), own.begin(), own.end());
     return flags;
@@ -401,13 +405,14 @@ class ConsolesFixture : public GameRunFixture {
   // ConsoleFlags adds them.
   std::vector<std::string> roadFlags_[2];
 
-  // A free port base and the broker started on it; false, with nothing run,
-  // when the test is skipped (the two addresses cannot be bound here) or the
-  // broker did not start. The broker's "host:port" in `broker`.
+  // A free port base, held until the test ends, and the broker started for
+  // it; false, with nothing run, when the test is skipped (the two
+  // addresses cannot be bound here) or the broker did not start. The
+  // broker's "host:port" in `broker`.
   bool StartPairServices(std::string* broker) {
-    portBase_ = FreePortBase();
-    if (portBase_ < 0) {
-      [] { GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here"; }();
+    portBase_ = TakePortBase();
+    if (!portBase_.held()) {
+      [] { GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)"; }();
       return false;
     }
     *broker = StartBroker();
@@ -501,14 +506,14 @@ class ConsolesFixture : public GameRunFixture {
     return found;
   }
 
-  int PortBase() const { return portBase_; }
+  int PortBase() const { return portBase_.base(); }
 
  private:
   std::string brokerProgram_;
   PortBases portBases_;
   pid_t broker_ = -1;
   std::string brokerAddress_;
-  int portBase_ = -1;
+  peer_process::HeldPortBase portBase_;
 };
 
 }  // namespace process_support

@@ -769,8 +769,11 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
                                                                                      << run->log;
       const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
       const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
-      const size_t standings = run->log.find("session statistics: mode ");
-      const bool guestGone = run == &host && run->log.find("; record 1 is free") < standings;
+      // The standings take the ids as they are made, a little before the
+      // write's line: a departure logged between the two is not in them.
+      const size_t made = run->log.find("session statistics: standings made for ");
+      ASSERT_NE(made, std::string::npos) << who << "\n" << run->log;
+      const bool guestGone = run == &host && run->log.find("; record 1 is free") < made;
       // A row without its player is named as left out, not written.
       EXPECT_NE(run->log.find("standings " + hostId + " 0" +
                               (guestGone ? std::string("; row 1 is not written, its player has left")

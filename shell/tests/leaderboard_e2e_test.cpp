@@ -248,14 +248,6 @@ using process_support::ConsoleRun;
 // The ranked road pair of tools/roads.
 road_writer::RoadPair RankedRoad() { return PairRoad("online_ranked"); }
 
-// The time stamp ("[date time]") of the log line that holds `at`: the
-// consoles log on one clock, so stamps order their lines.
-std::string StampOf(const std::string& log, size_t at) {
-  const size_t line = log.rfind('\n', at);
-  const size_t start = line == std::string::npos ? 0 : line + 1;
-  return log.substr(start, log.find(']', start) + 1 - start);
-}
-
 class RankedPairLeaderboardTest : public process_support::ConsolesFixture {
  protected:
   // Port bases away from the other two-console tests' ranges.
@@ -325,20 +317,10 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
     }
     EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), 2u) << run->log;
     EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;
-    // A console may come to the standings' write after the other has
-    // already deleted the session they played in (the two run at their own
-    // pace): the write is then refused, as the session is gone. Any other
-    // refused write is a fault.
-    const size_t refused = run->log.find("the rest is not written");
-    if (refused != std::string::npos) {
-      const ConsoleRun& other = run == &host ? guest : host;
-      const size_t deleted = other.log.find("online session: the session is deleted");
-      EXPECT_NE(run->log.find("the write of state 10 ended with 0x10000003"), std::string::npos)
-          << who << "\n"
-          << run->log;
-      ASSERT_NE(deleted, std::string::npos) << who << "\n" << other.log;
-      EXPECT_LE(StampOf(other.log, deleted), StampOf(run->log, refused)) << who;
-    }
+    // A console may come to its writes after the other has already deleted
+    // the session they played in (the two run at their own pace): the
+    // session stays for it until its own delete, so no write is refused.
+    EXPECT_EQ(run->log.find("the rest is not written"), std::string::npos) << who << "\n" << run->log;
   }
   // The host's leaderboard in the second match's fight: the rows of both
   // players that the first match wrote, under the names their consoles

@@ -278,8 +278,8 @@ void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
   const int32_t answer = CallRootEntryForUser(gFrontEndState, 0);
   if (answer == 1) s->state = nextState;
   if (answer == -1) {
-    // The statistics already made stay unwritten (a session the other
-    // console ended first refuses the write): worth a line.
+    // The statistics already made stay unwritten (the service refused or
+    // failed the write): worth a line.
     EngineLog().info("session statistics: the write of state {} ended with {:#x}, the rest is not written",
                      s->state, GetUserRequestHandle(0).resultCode);
     s->state = ss::kFailed;

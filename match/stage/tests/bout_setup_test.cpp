@@ -51,6 +51,7 @@
 #include "match/tasks/group15_task.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
+#include "render/services/render_task_list.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/records/persistent_records.h"
 
@@ -98,6 +99,11 @@ class BoutSetupTest : public ::testing::Test {
     DestroyActorSetupTableSingleton();
     DestroySceneLoadDirector();
     ReleaseBoutHolders();
+    // The render task list that job A's scene load made lies on the test's
+    // heaps; in the game the match's release destroys it, which the test
+    // does not run. Left in its global, the next case's scene load would
+    // tear it down from freed memory.
+    DestroyRenderTaskList();
     if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
     FlowResourceHolderGlobal = nullptr;
     // The holder's bit counter lives on the test's heaps, which go with it.

@@ -134,11 +134,15 @@ TEST_F(BrokerClientTest, AHostsSessionIsCreatedJoinedRunAndDeleted) {
   EXPECT_EQ(Simple(kModify, 7, {0x200 | 0x800, 2, 1}), DWORD(ERROR_INVALID_PARAMETER));
   EXPECT_EQ(JoinIds(kLeave, 7, {{0x11, 0}}), 0u);
   EXPECT_NE(server_.Dump().find("slots 1/2"), std::string::npos);
-  // This console hosts it: its delete ends the session for every handle.
+  // The host's delete ends only its own handle: the session stays for the
+  // other handle, whose delete ends it.
   EXPECT_EQ(Simple(kDelete, 7), 0u);
-  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
   EXPECT_EQ(Simple(kStart, 7), 0x80155206u);  // no session behind the handle any more
-  EXPECT_EQ(Simple(kDelete, 8), broker::kBrokerUnknownSession);
+  EXPECT_EQ(Simple(kStart, 8, {0}), 0u);
+  EXPECT_EQ(Simple(kDelete, 8), 0u);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(Simple(kDelete, 8), 0x80155206u);
 }
 
 TEST_F(BrokerClientTest, ASearchByIdWritesTheBrokersSessionIntoTheCallersBuffer) {

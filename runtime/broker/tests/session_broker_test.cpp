@@ -3,7 +3,8 @@
 // random id and key and found by another client's search once a slot is
 // filled, a client's create of that id answered with its identity, a full
 // session refused without change, unknown sessions, the modify's refused
-// flags, a host's delete, the QoS reply data of a key id, a client that
+// flags, a host's delete, a session kept for a member after the host's
+// delete, the QoS reply data of a key id, a client that
 // goes away ending its sessions and memberships, the filter search by the
 // host user's contexts and properties, statistics per view and user,
 // presence and the consoles connected.
@@ -132,7 +133,7 @@ TEST_F(BrokerTest, AHostsSessionIsFoundJoinedAndDeleted) {
   EXPECT_EQ(client.Status(broker::kOpLeave, Members(id, {{0x0009000000000002ull, 1}})), 0u);
   const uint8_t unknown[8] = {9, 9, 9, 9, 9, 9, 9, 9};
   EXPECT_EQ(client.Status(broker::kOpStart, WithId(unknown)), broker::kBrokerUnknownSession);
-  // A client's delete drops only its handle; the host's ends the session.
+  // A client's delete drops only its hold; the host's, the last, ends the session.
   EXPECT_EQ(client.Status(broker::kOpDelete, WithId(id)), 0u);
   EXPECT_EQ(server_.SessionCount(), 1u);
   EXPECT_EQ(host.Status(broker::kOpDelete, WithId(id)), 0u);
@@ -496,6 +497,79 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
   Bytes read = StatsRead(5, {1}, {1});
   read.push_back(0);
   EXPECT_EQ(client.Status(broker::kOpStatsRead, read), broker::kBrokerBadRequest);
+}
+
+// The host deletes its session while the other console still holds it
+// (the two end a match at their own pace): the other's statistics writes
+// are still taken and read back, nobody's search offers the session any
+// more, and the session goes with the other's own delete.
+TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
+  Client host(server_.Port()), client(server_.Port()), third(server_.Port());
+  ASSERT_TRUE(host.ok() && client.ok() && third.ok());
+  ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
+  ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
+  ASSERT_EQ(third.Hello(3, "Carol", 4), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  Bytes mine = Words({0, 2, 0});
+  mine.insert(mine.end(), session.begin(), session.end());
+  ASSERT_EQ(client.Status(broker::kOpCreate, mine), 0u);
+  ASSERT_EQ(client.Status(broker::kOpJoin, Members(session.data(), {{2, 0}})), 0u);
+  Bytes found;
+  ASSERT_EQ(third.Status(broker::kOpSearch, Words({8}), &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(session, 1, 5, {{1, 1, {0, 0, 0, 3}}})), 0u);
+  ASSERT_EQ(host.Status(broker::kOpLeave, Members(session.data(), {{1, 0}})), 0u);
+  ASSERT_EQ(host.Status(broker::kOpDelete, WithId(session.data())), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+  EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(session, 2, 5, {{1, 1, {0, 0, 0, 4}}})), 0u);
+  EXPECT_EQ(client.Status(broker::kOpEnd, WithId(session.data())), 0u);
+  Bytes rows;
+  ASSERT_EQ(third.Status(broker::kOpStatsRead, StatsRead(5, {1}, {2}), &rows), 0u);
+  ASSERT_GE(rows.size(), 20u);
+  EXPECT_EQ(LoadBE32(rows.data()), 2u);                    // both rows of the view
+  EXPECT_EQ(LoadBE64(rows.data() + 8), 2u);                // Bob's
+  EXPECT_EQ(LoadBE32(rows.data() + 16), 2u);               // ranked second
+  EXPECT_EQ(LoadBE32(rows.data() + rows.size() - 4), 4u);  // the value the member wrote
+  // Nobody hosts it now: no search offers it, though one still plays in it,
+  // and a newcomer can neither find it by its id nor take a handle on it;
+  // the member still finds it.
+  Bytes byId = Words({1});
+  byId.insert(byId.end(), session.begin(), session.end());
+  for (Client* searcher : {&third, &host}) {
+    ASSERT_EQ(searcher->Status(broker::kOpSearch, Words({8}), &found), 0u);
+    EXPECT_EQ(LoadBE32(found.data()), 0u);
+    ASSERT_EQ(searcher->Status(broker::kOpSearchByIds, byId, &found), 0u);
+    EXPECT_EQ(LoadBE32(found.data()), 0u);
+  }
+  ASSERT_EQ(client.Status(broker::kOpSearchByIds, byId, &found), 0u);
+  EXPECT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(third.Status(broker::kOpCreate, mine), broker::kBrokerUnknownSession);
+  // A second delete of the host's changes nothing; the member's ends it.
+  EXPECT_EQ(host.Status(broker::kOpDelete, WithId(session.data())), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+  EXPECT_EQ(client.Status(broker::kOpDelete, WithId(session.data())), 0u);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(client.Status(broker::kOpStatsWrite, StatsWrite(session, 2, 5, {{1, 1, {0, 0, 0, 5}}})),
+            broker::kBrokerUnknownSession);
+}
+
+// A member's hold goes with its connection too: the session of a host that
+// deleted it ends once the member's console goes away.
+TEST_F(BrokerTest, AMembersHoldGoesWithItsConnection) {
+  Client host(server_.Port());
+  auto client = std::make_unique<Client>(server_.Port());
+  ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
+  ASSERT_EQ(client->Hello(2, "Bob", 3), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  Bytes mine = Words({0, 2, 0});
+  mine.insert(mine.end(), session.begin(), session.end());
+  ASSERT_EQ(client->Status(broker::kOpCreate, mine), 0u);
+  ASSERT_EQ(host.Status(broker::kOpDelete, WithId(session.data())), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+  client.reset();  // the connection closes
+  for (int i = 0; i < 100 && server_.SessionCount() != 0; ++i) usleep(10000);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(server_.Dump().find("session"), std::string::npos) << server_.Dump();
 }
 
 TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {

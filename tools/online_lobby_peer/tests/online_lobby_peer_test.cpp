@@ -33,9 +33,9 @@ using peer_process::ReadUntil;
 using peer_process::Reap;
 using peer_process::Spawn;
 
-// A port base whose console port (1000 on it) both consoles can bind; away
-// from the other two-process test's range.
-int FreeLobbyPortBase() { return peer_process::FreePortBase(21000, 41, 200, 1000); }
+// A port base whose console port (1000 on it) both consoles can bind, held
+// while the holder lives; away from the other two-process test's range.
+peer_process::HeldPortBase TakeLobbyPortBase() { return peer_process::TakePortBase(21000, 41, 200, 1000); }
 
 class OnlineLobbyPeerTest : public ::testing::Test {
  protected:
@@ -47,14 +47,17 @@ class OnlineLobbyPeerTest : public ::testing::Test {
     }
   }
   Child broker_, host_, client_;
+  // Held until the children are gone (after TearDown).
+  peer_process::HeldPortBase portBase_;
 };
 
 const std::string kRequestDone = ",\"begun\":1,\"refused\":0,\"code\":0}";
 
 TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesCountTwoMembers) {
-  const int portBase = FreeLobbyPortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  portBase_ = TakeLobbyPortBase();
+  if (!portBase_.held())
+    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
+  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
   const auto deadline = Clock::now() + std::chrono::seconds(90);
   broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
@@ -101,9 +104,10 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesC
 // Commit, each answered as accepted; both end with both records committed
 // (state 19) and byte-equal 2,308-byte records (the same image hash).
 TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) {
-  const int portBase = FreeLobbyPortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  portBase_ = TakeLobbyPortBase();
+  if (!portBase_.held())
+    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
+  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
   const auto deadline = Clock::now() + std::chrono::seconds(120);
   broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
@@ -180,9 +184,10 @@ long long LineField(const std::string& line, const std::string& name) {
 // Then each leaves the session (the host, whose create succeeded, with the
 // host's leave); both stop cleanly and exit with 0 within the bound.
 TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipantsReadyMessages) {
-  const int portBase = FreeLobbyPortBase();
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  portBase_ = TakeLobbyPortBase();
+  if (!portBase_.held())
+    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
+  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
   const auto deadline = Clock::now() + std::chrono::seconds(150);
   broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);

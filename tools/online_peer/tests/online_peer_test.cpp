@@ -58,6 +58,8 @@ class OnlinePeerTest : public ::testing::Test {
     }
   }
   Child broker_, host_, client_;
+  // Held until the children are gone (after TearDown).
+  peer_process::HeldPortBase portBase_;
 };
 
 void Tell(const Child& c, const std::string& line) {
@@ -79,9 +81,10 @@ std::string Heard(int kind, const std::string& xuid) {
 }
 
 TEST_F(OnlinePeerTest, AHostAndAClientFindEachOtherAndPlayASessionThroughTheBroker) {
-  const int portBase = peer_process::FreePortBase(41000, 37, 200, 1000);
-  if (portBase < 0) GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here";
-  const std::string base = "--net_port_base=" + std::to_string(portBase);
+  portBase_ = peer_process::TakePortBase(41000, 37, 200, 1000);
+  if (!portBase_.held())
+    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
+  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
   const auto deadline = Clock::now() + std::chrono::seconds(60);
   broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
   ASSERT_GT(broker_.pid, 0);
