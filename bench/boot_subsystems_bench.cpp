@@ -173,7 +173,7 @@ void BM_ServiceJobRuns(benchmark::State& state) {
   // The game's glare: this world has no shader library, so the definition
   // is configured here as the constructor does with one.
   ScreenEffectService effects(22, 0);
-  ConfigureGlareDefinition(&effects.glareDefinition, &kFixedGlareDescription);
+  FillNamedSpacedSetFromDesc(&effects.glareDefinition, &kFixedGlareDescription);
   CreateScreenEffectTargets(&effects);
   for (auto _ : state) {
     ResetCommandBuffers(w.rt);

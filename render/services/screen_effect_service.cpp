@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <new>
-#include <numbers>
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -34,7 +32,7 @@ constexpr uint32_t kQuadStride = 24;
 constexpr uint32_t kSamples = 8;
 
 // The glare definition the first build saw: the definition is frozen there.
-GlareDefinition gSavedGlareDefinition;
+NamedSpacedSet gSavedGlareDefinition;
 bool gSavedGlareGuard = false;
 Vector4 gStarColourTable[3][kSamples];
 
@@ -112,42 +110,6 @@ void QuadDeclaration(HandleRef* out, ShaderLibrary* library) {
 
 }  // namespace
 
-const GlareDescription kFixedGlareDescription = {
-    kGlareName,        kGlareStarLines, kGlarePasses,     kGlareSampleLength, kGlareAttenuation,
-    kGlareInclination, kGlareWord,      kGlareAltProgram, kGlareColours,
-};
-
-void ConfigureGlareDefinition(GlareDefinition* d, const GlareDescription* desc) {
-  if (d == nullptr || desc == nullptr) return;
-  std::memset(d->name, 0, sizeof d->name);
-  if (desc->name != nullptr) CopyStringSafeN(d->name, sizeof d->name, desc->name, sizeof d->name - 1);
-  const uint32_t lines = std::min<uint32_t>(desc->starLineCount, std::size(d->starLines));
-  d->starLineCount = lines;
-  const float turn = 2.0f * std::numbers::pi_v<float>;
-  for (uint32_t k = 0; k < lines; ++k) {
-    StarLine& line = d->starLines[k];
-    line.passes = desc->passes;
-    line.sampleLength = desc->sampleLength;
-    line.attenuation = desc->attenuation;
-    line.inclination = float(k) * turn / float(lines);
-  }
-  d->inclination = desc->inclination;
-  d->word = desc->word;
-  d->altProgram = desc->altProgram;
-  for (uint32_t s = 0; s < std::size(d->colours); ++s) {
-    const float* c = desc->colours != nullptr ? desc->colours[s] : nullptr;
-    d->colours[s] = c != nullptr ? Vector4{c[0], c[1], c[2], c[3]} : Vector4{};
-  }
-}
-
-void ResetGlareDefinition(GlareDefinition* d) {
-  std::memset(d->name, 0, sizeof d->name);
-  d->starLineCount = 0;
-  d->word = 0;
-  d->altProgram = 0;
-  d->inclination = 0.0f;
-}
-
 void InitScreenEffectParams(ScreenEffectParams* p) {
   for (EffectRecord& r : p->records) {
     for (float& v : r.drawConstantA) v = kEffectParamA;
@@ -168,16 +130,16 @@ ScreenEffectService::ScreenEffectService(HandlerGroup frameGroup, HandlerGroup j
     : ServiceJobPart(jobGroup, 1), ServiceFramePart(frameGroup, 1) {
   InitScreenEffectParams(&params);
   std::memset(&glareDefinition, 0, sizeof glareDefinition);
-  ResetGlareDefinition(&glareDefinition);
+  ClearNamedSpacedSet(&glareDefinition);
   ScreenEffectServiceInstance = this;
   if (gRenderCallQueue != nullptr) QueueRenderCall(gRenderCallQueue, &QueuedCreateScreenEffectTargets, 0);
   if (gShaderLibrary.load() != nullptr) {
     FindHandle(&shaderHandles[0], kEffectShaderA);
     FindHandle(&shaderHandles[1], kEffectShaderB);
-    ConfigureGlareDefinition(&glareDefinition, &kFixedGlareDescription);
+    FillNamedSpacedSetFromDesc(&glareDefinition, &kFixedGlareDescription);
     EngineLog().debug(
         "fighter effects: the glare \"{}\" of {} streaks; the programs' effects \"{}\" {}, \"{}\" {}",
-        glareDefinition.name, glareDefinition.starLineCount, kEffectShaderA,
+        glareDefinition.name, GlareStarLineCount(glareDefinition), kEffectShaderA,
         shaderHandles[0].object != nullptr ? "found" : "missing", kEffectShaderB,
         shaderHandles[1].object != nullptr ? "found" : "missing");
     runParity = 0;
@@ -379,10 +341,10 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
     gSavedGlareDefinition = s->glareDefinition;
   }
   s->glareDefinition = gSavedGlareDefinition;
-  const GlareDefinition& g = s->glareDefinition;
+  const NamedSpacedSet& g = s->glareDefinition;
   // A definition outside its ranges is clamped: at most five lines of at
   // most three passes (one at least); no lines, no glare.
-  const uint32_t lines = std::min<uint32_t>(g.starLineCount, kStarLineLimit);
+  const uint32_t lines = std::min<uint32_t>(GlareStarLineCount(g), kStarLineLimit);
   if (lines == 0) return;
   const double a = std::atan(kAttenuationBase);
   const float srcW = float(srcWidth), srcH = float(srcHeight);
@@ -391,7 +353,7 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
   for (uint32_t p = 1; p <= 3; ++p) {
     const float ratio = float(p) * kRatioStep;
     for (uint32_t k = 0; k < kSamples; ++k) {
-      const Vector4& c = g.colours[k];
+      const Vector4& c = GlareColours(g)[k];
       Vector4& out = gStarColourTable[p - 1][k];
       for (int i = 0; i < 3; ++i) {
         const float t = c[i] + ratio * (white[i] - c[i]);
@@ -400,11 +362,11 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
       out.w = white.w;
     }
   }
-  EmitRenderCmd8(tScratch, &s->shaderHandles[0], g.altProgram != 0 ? kStarProgramNameA : kStarProgramNameB, 0,
-                 1);
+  EmitRenderCmd8(tScratch, &s->shaderHandles[0],
+                 GlareAltProgram(g) != 0 ? kStarProgramNameA : kStarProgramNameB, 0, 1);
   uint32_t totalPasses = 0;
   for (uint32_t k = 0; k < lines; ++k)
-    totalPasses += uint32_t(std::clamp(g.starLines[k].passes, 1, kStarPassLimit));
+    totalPasses += uint32_t(std::clamp(GlareStarLine(g, k).passes, 1, kStarPassLimit));
   const SamplerState s3 = SaveSampler(3), s4 = SaveSampler(4);
   SetSampler(3, 2, 1);
   SetSampler(4, 2, 1);
@@ -412,9 +374,9 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
       float(float(a + double(kAttenuationOffset)) * kAttenuationScale) / (srcW + srcH) * kAttenuationFactor;
   const float invW = 1.0f / srcW, invH = 1.0f / srcH;
   for (uint32_t k = 0; k < lines; ++k) {
-    const StarLine& L = g.starLines[k];
+    const StarLine L = GlareStarLine(g, k);
     const int32_t passes = std::clamp(L.passes, 1, kStarPassLimit);
-    const float angle = L.inclination + g.inclination;
+    const float angle = L.inclination + GlareInclination(g);
     float stepU = L.sampleLength * (float(std::sin(double(angle))) * invW);
     float stepV = L.sampleLength * (float(std::cos(double(angle))) * invH);
     float attenuationScale = scale0;
@@ -431,7 +393,7 @@ void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeigh
         Vector4& w = weights[i];
         w = Vector4{kBlend * (level * (lum * c.x)), kBlend * (level * (lum * c.y)),
                     kBlend * (level * (lum * c.z)), c.w};
-        if (g.altProgram != 0) {
+        if (GlareAltProgram(g) != 0) {
           w.x *= kBlend;
           w.y *= kBlend;
           w.z *= kBlend;

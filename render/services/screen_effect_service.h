@@ -13,6 +13,7 @@
 
 #include "engine/math/math_types.h"
 #include "render/resources/handle_table.h"
+#include "render/scene/named_spaced_set.h"
 #include "render/services/service_parts.h"
 #include "render/services/services_data.h"
 #include "sdk/d3d/d3d_types.h"
@@ -41,39 +42,19 @@ struct StarLine {
   float inclination;
 };
 
-struct GlareDefinition {
-  char name[256];
-  uint32_t starLineCount;
-  StarLine starLines[8];
-  float inclination;
-  uint32_t word;
-  uint32_t altProgram;
-  Vector4 colours[8];
-};
-// A neutral definition (no lines, inclination 0).
-void ResetGlareDefinition(GlareDefinition* definition);
-
-// The nine words a definition is configured from: its name, the number of
-// star lines (spread evenly round the circle, line k at k turns over the
-// count), every line's passes, sample length and attenuation, the
-// definition's own inclination, its further word, the program switch and
-// the eight sample colours.
-struct GlareDescription {
-  const char* name;
-  uint32_t starLineCount;
-  int32_t passes;
-  float sampleLength;
-  float attenuation;
-  float inclination;
-  uint32_t word;
-  uint32_t altProgram;
-  const float (*colours)[4];
-};
-// Fills the definition from the description: the name (cut to the
-// definition's 255 characters), at most the definition's eight lines.
-void ConfigureGlareDefinition(GlareDefinition* definition, const GlareDescription* description);
-// The game's fixed description (services_data.h).
-extern const GlareDescription kFixedGlareDescription;
+// The glare definition is a named spaced set, read as: its count the number
+// of star lines; entry k star line k {passes, sample length, attenuation,
+// inclination}, the inclinations spread evenly round the circle; value c
+// the definition's own inclination; word d a further word; word e the
+// program switch; the table the eight sample colours.
+inline uint32_t GlareStarLineCount(const NamedSpacedSet& definition) { return definition.count; }
+inline StarLine GlareStarLine(const NamedSpacedSet& definition, uint32_t k) {
+  const NamedSpacedSetEntry& e = definition.entries[k];
+  return StarLine{int32_t(e.word), e.a, e.b, e.spacedValue};
+}
+inline float GlareInclination(const NamedSpacedSet& definition) { return definition.valueC; }
+inline uint32_t GlareAltProgram(const NamedSpacedSet& definition) { return definition.wordE; }
+inline const Vector4* GlareColours(const NamedSpacedSet& definition) { return definition.table; }
 
 // What the job asks of the match about the fighters (null ports: no
 // fighter is drawn and every actor selects record 0 by its selector 0).
@@ -101,7 +82,7 @@ class ScreenEffectService final : public ServiceJobPart, public ServiceFramePart
   d3d::Texture* halfDepthTexture = nullptr;
   d3d::Surface* halfColourSurface = nullptr;
   d3d::Surface* halfDepthSurface = nullptr;
-  GlareDefinition glareDefinition;
+  NamedSpacedSet glareDefinition;
   d3d::Texture* eighthColourTextures[8] = {};
   d3d::Texture* eighthDepthTextures[8] = {};
   d3d::Surface* eighthColourSurface = nullptr;

@@ -10,6 +10,7 @@
 
 #include "engine/math/math_data.h"
 #include "render/resources/render_target_set.h"
+#include "render/scene/named_spaced_set.h"
 #include "sdk/d3d/d3d_types.h"
 
 // --- Post-effect stage.
@@ -245,9 +246,9 @@ inline constexpr int32_t kStarPassLimit = 3;
 // a diagonal cross of four streaks of one pass each (its eight samples one
 // eighth-size texel apart: a halo some sixty pixels round the fighter;
 // each further pass stretches a streak eightfold, across the whole frame),
-// a gentle fall-off, the plain star program; its eight sample colours run
-// from white through red and blue to green, so a streak's fringe shows the
-// colours of a lens.
+// a gentle fall-off, the plain star program. The streaks' inclinations are
+// the set's spaced values and the sample colours its fixed table, so the
+// description holds neither.
 inline constexpr char kGlareName[] = "cross";
 inline constexpr uint32_t kGlareStarLines = 4;
 inline constexpr int32_t kGlarePasses = 1;
@@ -256,10 +257,12 @@ inline constexpr float kGlareAttenuation = 0.9f;
 inline constexpr float kGlareInclination = std::numbers::pi_v<float> / 4.0f;
 inline constexpr uint32_t kGlareWord = 0;
 inline constexpr uint32_t kGlareAltProgram = 0;
-inline constexpr float kGlareColours[8][4] = {
-    {0.6f, 0.6f, 0.6f, 0.0f},    {0.9f, 0.45f, 0.35f, 0.0f}, {1.0f, 0.3f, 0.25f, 0.0f},
-    {0.6f, 0.3f, 0.7f, 0.0f},    {0.3f, 0.35f, 1.0f, 0.0f},  {0.3f, 0.5f, 0.8f, 0.0f},
-    {0.35f, 0.75f, 0.35f, 0.0f}, {0.45f, 0.65f, 0.4f, 0.0f},
+// The fill's ignored float.
+inline constexpr float kGlareUnread = 0.0f;
+inline constexpr NamedSpacedSetDesc kFixedGlareDescription = {
+    kGlareName,         kGlareStarLines,   uint32_t(kGlarePasses),
+    kGlareSampleLength, kGlareAttenuation, kGlareUnread,
+    kGlareInclination,  kGlareWord,        kGlareAltProgram,
 };
 
 // --- The stage tables read from markup: the stage light table and the

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -121,8 +122,8 @@ TEST_F(RenderServicesTest, TheFighterGlareIsTheConfiguredStarInItsSlots) {
     }
     return out;
   };
-  const uint32_t lines = kFixedGlareDescription.starLineCount;
-  const int32_t passes = kFixedGlareDescription.passes;
+  const uint32_t lines = kFixedGlareDescription.count;
+  const int32_t passes = int32_t(kFixedGlareDescription.entryWord);
   ASSERT_GT(lines * uint32_t(passes), 1u);  // the merge runs
   std::vector<std::string> expected = {std::string("begin ") + kStarProgramNameB + " 0"};
   for (uint32_t k = 0; k < lines; ++k) {
@@ -136,9 +137,9 @@ TEST_F(RenderServicesTest, TheFighterGlareIsTheConfiguredStarInItsSlots) {
   expected.push_back("colour 0");
   expected.push_back("depth 0");
   EXPECT_EQ(glare(), expected);
-  service.glareDefinition.starLineCount = 1;
+  service.glareDefinition.count = 1;
   EXPECT_EQ(glare(), expected);
-  EXPECT_EQ(service.glareDefinition.starLineCount, lines);
+  EXPECT_EQ(service.glareDefinition.count, lines);
   // Every quad of the glare draws with the quad vertex's declaration.
   ClearRecords();
   BuildStarGlare(&service, 160, 90);
@@ -147,6 +148,79 @@ TEST_F(RenderServicesTest, TheFighterGlareIsTheConfiguredStarInItsSlots) {
   for (const Raw& r : declarations) {
     HandleRef ref = LoadField(r.r, CmdHandleRefLayout::object);
     EXPECT_NE(ResolveHandle(&ref), nullptr);
+  }
+}
+
+// The sample colours of the glare's eight samples: the named spaced set's
+// fixed table, warm and cool tints of the data header's six constants.
+const Vector4 kGlareSampleColours[8] = {
+    {kSpacedSetM1, kSpacedSetM1, kSpacedSetM1, kMatrixZero},
+    {kSpacedSetM2, kSpacedSetM3, kSpacedSetM3, kMatrixZero},
+    {kMatrixOne, kSpacedSetM5, kSpacedSetM5, kMatrixZero},
+    {kSpacedSetM1, kSpacedSetM5, kSpacedSetM4, kMatrixZero},
+    {kSpacedSetM5, kSpacedSetM5, kMatrixOne, kMatrixZero},
+    {kSpacedSetM5, kSpacedSetM3, kSpacedSetM6, kMatrixZero},
+    {kSpacedSetM5, kSpacedSetM4, kSpacedSetM5, kMatrixZero},
+    {kSpacedSetM3, kSpacedSetM1, kSpacedSetM3, kMatrixZero},
+};
+
+// The constructor configures the glare from the game's fixed description:
+// its name, its streaks with their inclinations spread evenly round the
+// circle after the definition's own, and the fixed colour table.
+TEST_F(RenderServicesTest, TheConstructedServicesGlareIsTheFixedDescriptionWithTheFixedColours) {
+  ScreenEffectService service(22, 0);
+  const NamedSpacedSet& g = service.glareDefinition;
+  EXPECT_STREQ(g.name, kGlareName);
+  ASSERT_EQ(GlareStarLineCount(g), kGlareStarLines);
+  const float step = kSpacedSetSpanB * (kSpacedSetSpanA / float(kGlareStarLines));
+  for (uint32_t k = 0; k < kGlareStarLines; ++k) {
+    const StarLine line = GlareStarLine(g, k);
+    EXPECT_EQ(line.passes, kGlarePasses);
+    EXPECT_EQ(line.sampleLength, kGlareSampleLength);
+    EXPECT_EQ(line.attenuation, kGlareAttenuation);
+    EXPECT_EQ(line.inclination, float(k) * step);
+  }
+  // The four streaks of the cross: a quarter turn apart.
+  EXPECT_FLOAT_EQ(GlareStarLine(g, 1).inclination, std::numbers::pi_v<float> / 2.0f);
+  EXPECT_EQ(GlareInclination(g), kGlareInclination);
+  EXPECT_EQ(g.wordD, kGlareWord);
+  EXPECT_EQ(GlareAltProgram(g), kGlareAltProgram);
+  for (uint32_t s = 0; s < 8; ++s)
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(GlareColours(g)[s][i], kGlareSampleColours[s][i]) << s << " " << i;
+}
+
+// What the star passes send the shader: each sample's weight is its fixed
+// table colour, moved towards the white level, times the sample's fall-off.
+TEST_F(RenderServicesTest, TheGlaresSampleWeightsCarryTheFixedColours) {
+  ScreenEffectService service(22, 0);
+  CreateScreenEffectTargets(&service);
+  ASSERT_EQ(service.ready.load(), 1u);
+  ClearRecords();
+  BuildStarGlare(&service, 160, 90);
+  std::vector<float> weights;
+  for (const Raw& r : Records(26))
+    if (LoadField(r.r, CmdConstantBlockLayout::firstRegister) == 16) {
+      weights = RegisterFloats(r);
+      break;
+    }
+  ASSERT_EQ(weights.size(), 32u);
+  // One pass per streak: colour table row 0, level 1.
+  ASSERT_EQ(kGlarePasses, 1);
+  for (uint32_t s = 0; s < 8; ++s) {
+    Vector4 c{};
+    for (int i = 0; i < 3; ++i) {
+      const float colour = kGlareSampleColours[s][i];
+      const float t = colour + kRatioStep * (kWhiteLevel - colour);
+      c[i] = kWhiteLevel + kBlend * (t - kWhiteLevel);
+    }
+    const float* w = &weights[4 * s];
+    if (s == 0) {  // no fall-off at the centre
+      for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(w[i], kBlend * c[i]) << i;
+    }
+    ASSERT_GT(w[0], 0.0f) << s;
+    EXPECT_NEAR(w[1] / w[0], c.y / c.x, 1e-5f) << s;
+    EXPECT_NEAR(w[2] / w[0], c.z / c.x, 1e-5f) << s;
+    EXPECT_EQ(w[3], 0.0f) << s;
   }
 }
 
