@@ -1,6 +1,5 @@
 #include "render/context/deferred_release_queue.h"
 
-#include <atomic>
 #include <iterator>
 
 #include "engine/core/heap_object.h"
@@ -150,17 +149,6 @@ uint32_t DrainCompositeReleaseLists(DeferredReleaseQueue* q) {
   }
   RtlLeaveCriticalSection(&q->lock);
   return visited;
-}
-
-void ReleaseSavedTarget(d3d::Surface** word) {
-  if (word == nullptr) return;
-  // The render thread writes the word at replay.
-  d3d::Surface* kept = std::atomic_ref<d3d::Surface*>(*word).exchange(nullptr, std::memory_order_acq_rel);
-  if (kept == nullptr) return;
-  if (DeferredReleaseQueue* queue = gDeferredReleaseQueue)
-    LockedAppendB(queue, kept);
-  else
-    kept->Release();
 }
 
 void ReleaseDeviceResource(d3d::Device* device, d3d::Resource* resource) {

@@ -37,14 +37,6 @@ inline constexpr uint32_t kReleaseListCapacity = 1024;  // entries each list hol
 // Releases a resource at once, through the device when there is one.
 void ReleaseDeviceResource(d3d::Device* device, d3d::Resource* resource);
 
-// The reference a saved-target word keeps. The replay of a target fetch
-// (types 37 and 40) takes one; the release (type 49) is recorded only
-// while the word is already filled, so from the first frame on the word
-// keeps one reference, which its owner gives back here when it goes: handed
-// to the release lists (the render thread may still replay the frame's
-// records), released at once without them. The word is left null.
-void ReleaseSavedTarget(d3d::Surface** word);
-
 class DeferredReleaseQueue {
  public:
   // Empty lists, the section initialised; publishes the instance in

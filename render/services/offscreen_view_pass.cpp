@@ -48,13 +48,16 @@ void SaveTargets(OffscreenViewPass* s) {
   EmitRenderCmd40(scratch, &s->savedDepthTarget);
 }
 
-// The saved targets back; their references given back once a replay filled them.
+// The saved targets back.
 void RestoreTargets(OffscreenViewPass* s) { BindTargets(&s->savedColourTarget, &s->savedDepthTarget); }
 
+// The references this pass's fetches took, given back in the same replay.
+// Recorded whatever the words hold now: they show an earlier replay, which
+// may not have reached its fetches yet.
 void DropSavedReferences(OffscreenViewPass* s) {
   alignas(16) uint8_t scratch[32];
-  if (s->savedColourTarget != nullptr) EmitRenderCmd49(scratch, &s->savedColourTarget);
-  if (s->savedDepthTarget != nullptr) EmitRenderCmd49(scratch, &s->savedDepthTarget);
+  EmitRenderCmd49(scratch, &s->savedColourTarget);
+  EmitRenderCmd49(scratch, &s->savedDepthTarget);
 }
 
 // The pass's texture, the light's view-projection (the thread's matrix
@@ -127,8 +130,6 @@ OffscreenViewPass::~OffscreenViewPass() {
   // No pass may sample a texture about to be released.
   if (RenderViewState* settings = gRenderViewState.load()) ClearRenderSettingsAB(settings);
   ReleaseOffscreenTargets(this);
-  ReleaseSavedTarget(&savedColourTarget);
-  ReleaseSavedTarget(&savedDepthTarget);
 }
 
 void OffscreenViewPass::RunJob() { OffscreenViewPassJobRun(this); }

@@ -290,23 +290,22 @@ TEST_F(OffscreenPassTest, PassModesSelectThePasses) {
   pass_->passMode = 2;
   EXPECT_TRUE(Run().empty());
   pass_->passMode = 0;
-  const std::vector<uint32_t> a = {37, 40, 36, 39, 52, 53, 36, 39, 52};
+  const std::vector<uint32_t> a = {37, 40, 36, 39, 52, 53, 36, 39, 52, 49, 49};
   EXPECT_EQ(Run(), a);
   EXPECT_EQ(GetRenderSettingA(state), pass_->depthTexture);
   pass_->passMode = 1;
-  const std::vector<uint32_t> c = {37, 40, 36, 39, 52, 53, 36, 39};
+  const std::vector<uint32_t> c = {37, 40, 36, 39, 52, 53, 36, 39, 49, 49};
   EXPECT_EQ(Run(), c);
   EXPECT_EQ(GetRenderSettingB(state), pass_->secondTexture);
   EXPECT_EQ(GetRenderViewFloat1(state), 1024.0f);
   pass_->diagramEnabled = 1;
   const std::vector<uint32_t> all = Run();
-  EXPECT_EQ(all.size(), a.size() + 9 + c.size());
+  EXPECT_EQ(all.size(), a.size() + 11 + c.size());
   pass_->resolveMode = 2;
   pass_->diagramEnabled = 0;
   EXPECT_EQ(Count(Run(), 53), 0u);  // no resolve
-  pass_->savedColourTarget = reinterpret_cast<d3d::Surface*>(uintptr_t(0x10));
-  EXPECT_EQ(Count(Run(), 49), 1u);  // a filled save slot is given back
-  pass_->savedColourTarget = nullptr;
+  // The fetches' references go back whatever the words hold while it records.
+  EXPECT_EQ(Count(Run(), 49), 2u);
 }
 
 TEST_F(OffscreenPassTest, TheGroupModesReRunTheirJobGroups) {

@@ -56,11 +56,7 @@ void SetWordA(uint32_t value) { SetThreadViewWordA(gRenderViewState.load(), valu
 // thread while frames run).
 OffscreenTargetSet::OffscreenTargetSet() : JobHandler(kPartRegistryJobGroup, 1, 0) {}
 
-OffscreenTargetSet::~OffscreenTargetSet() {
-  ReleaseAllTargets(this);
-  ReleaseSavedTarget(&savedColourTarget);
-  ReleaseSavedTarget(&savedDepthTarget);
-}
+OffscreenTargetSet::~OffscreenTargetSet() { ReleaseAllTargets(this); }
 
 void CreateStagePartRegistry() { gPartRegistry = NewHeapObject<OffscreenTargetSet>(); }
 
@@ -193,8 +189,10 @@ void OffscreenTargetSet::Run() {
 
   EmitRenderCmd36(scratch, 0, &savedColourTarget);
   EmitRenderCmd39(scratch, &savedDepthTarget);
-  if (savedColourTarget != nullptr) EmitRenderCmd49(scratch, &savedColourTarget);
-  if (savedDepthTarget != nullptr) EmitRenderCmd49(scratch, &savedDepthTarget);
+  // The fetches' references go back in this replay; the words are not
+  // tested here, as they show only an earlier replay, which may still run.
+  EmitRenderCmd49(scratch, &savedColourTarget);
+  EmitRenderCmd49(scratch, &savedDepthTarget);
   ThreadRenderStateB(state, &snapshot);
   SetWordA(1);
   MultiplyThreadMatrix(r, camera);

@@ -1,6 +1,5 @@
 #include "match/arena/stage/task_spds.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -31,10 +30,6 @@
 namespace {
 
 thread_local d3d::Texture* tSpotMapTexture = nullptr;
-
-d3d::Surface* LoadSaved(d3d::Surface*& word) {
-  return std::atomic_ref<d3d::Surface*>(word).load(std::memory_order_acquire);
-}
 
 // The spots drawn, said in the log when their number changes.
 void NoteSpotsDrawn(TaskSPDS* task, int32_t spots) {
@@ -107,8 +102,6 @@ TaskSPDS::~TaskSPDS() {
   }
   mapSurface = nullptr;
   mapTexture = nullptr;
-  ReleaseSavedTarget(&savedTarget);
-  ReleaseSavedTarget(&savedDepth);
   DestroyRenderItemRef(&mapItem);
 }
 
@@ -211,8 +204,10 @@ void RunSpotMapJob(TaskSPDS* task) {
   EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, kSpotMapRestoreColour, kSpotMapC1, 0);
   EmitRenderCmd36(scratch, 0, &task->savedTarget);
   EmitRenderCmd39(scratch, &task->savedDepth);
-  if (LoadSaved(task->savedTarget) != nullptr) EmitRenderCmd49(scratch, &task->savedTarget);
-  if (LoadSaved(task->savedDepth) != nullptr) EmitRenderCmd49(scratch, &task->savedDepth);
+  // The fetches' references go back in this replay; the words are not
+  // tested here, as they show only an earlier replay, which may still run.
+  EmitRenderCmd49(scratch, &task->savedTarget);
+  EmitRenderCmd49(scratch, &task->savedDepth);
   RenderContextOp15(ri, w76);
   RenderContextOp16(ri, w72);
   RenderContextOp4(ri, w16);

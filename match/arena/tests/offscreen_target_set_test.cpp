@@ -109,8 +109,8 @@ TEST_F(OffscreenTargetSetTest, TheJobDrawsEachEntryIntoItsTargetAndRestoresTheTh
   ClearRecords();
   set.Run();
   // Save both targets; bind, clear, (no renderer object) resolve; the saved
-  // targets back (nothing to drop in the first run).
-  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 52, 53, 36, 39}));
+  // targets back and their references given back, in the first run too.
+  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 52, 53, 36, 39, 49, 49}));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].op, "draw");
   EXPECT_EQ(log[0].wordA, 1u);
@@ -118,17 +118,6 @@ TEST_F(OffscreenTargetSetTest, TheJobDrawsEachEntryIntoItsTargetAndRestoresTheTh
   EXPECT_EQ(log[1].wordA, 1u);
   EXPECT_EQ(GetThreadViewWordA(state), 1u);
   EXPECT_EQ(GetThreadRenderWordA(renderer), &camera);
-
-  // The replay stored the previous bindings: this run drops them (49).
-  set.savedColourTarget = set.colourTarget[0];
-  set.savedDepthTarget = set.depthTarget[0];
-  ClearRecords();
-  set.Run();
-  const std::vector<uint32_t> types = Types(Recorded());
-  ASSERT_GE(types.size(), 2u);
-  EXPECT_EQ(types[types.size() - 2], 49u);
-  EXPECT_EQ(types[types.size() - 1], 49u);
-  set.savedColourTarget = set.savedDepthTarget = nullptr;
 }
 
 TEST_F(OffscreenTargetSetTest, ARendererObjectComesFirstAndTheDrawablesFollowIt) {
@@ -139,7 +128,7 @@ TEST_F(OffscreenTargetSetTest, ARendererObjectComesFirstAndTheDrawablesFollowIt)
   SetTargetSource(&set, 0, &source);
   ClearRecords();
   set.Run();
-  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 52, 34, 53, 36, 39}));
+  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 52, 34, 53, 36, 39, 49, 49}));
   ASSERT_EQ(log.size(), 2u);
   EXPECT_EQ(log[0].op, "after");
   EXPECT_EQ(log[0].wordA, 1u);  // left at 1 by the renderer record
@@ -154,13 +143,13 @@ TEST_F(OffscreenTargetSetTest, EntriesWithoutDrawablesOrResourcesRecordNothing) 
     source.drawableCount = count;
     ClearRecords();
     set.Run();
-    EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39})) << count;
+    EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 49, 49})) << count;
   }
   source.drawableCount = 2;
   drawables[0] = nullptr;
   ClearRecords();
   set.Run();
-  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39}));
+  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 49, 49}));
   drawables[0] = &first;
 
   // A depth surface that cannot be made: the entry is never bound.
@@ -170,7 +159,7 @@ TEST_F(OffscreenTargetSetTest, EntriesWithoutDrawablesOrResourcesRecordNothing) 
   EXPECT_EQ(set.depthTarget[0], nullptr);
   ClearRecords();
   set.Run();
-  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39}));
+  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 49, 49}));
   EXPECT_TRUE(log.empty());
 
   // Zero entries: only the frame's own records.
@@ -179,7 +168,7 @@ TEST_F(OffscreenTargetSetTest, EntriesWithoutDrawablesOrResourcesRecordNothing) 
   ASSERT_NE(set.source, nullptr);
   ClearRecords();
   set.Run();
-  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39}));
+  EXPECT_EQ(Types(Recorded()), (std::vector<uint32_t>{37, 40, 36, 39, 49, 49}));
 }
 
 TEST_F(OffscreenTargetSetTest, ReleaseGoesThroughTheCommandStream) {

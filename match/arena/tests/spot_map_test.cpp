@@ -165,7 +165,7 @@ TEST_F(SpotMapTest, AllSpotsOffClearsAndResolvesButPublishesNothingDrawn) {
   EXPECT_EQ(CountOf(types, 53), 1);
   EXPECT_EQ(CountOf(types, 52), 2);
   EXPECT_EQ(CountOf(types, 39), 1);
-  EXPECT_EQ(CountOf(types, 49), 0);  // nothing fetched yet
+  EXPECT_EQ(CountOf(types, 49), 2);  // the fetches given back in the same replay
   EXPECT_EQ(ThreadRenderWordAB(), 0u);
   EXPECT_EQ(ThreadSpotMapTexture(), task->mapTexture);
   EXPECT_EQ(renderer->targetWidth, width);  // the device words are restored

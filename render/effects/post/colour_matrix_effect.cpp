@@ -15,7 +15,7 @@ ColourMatrixEffect::ColourMatrixEffect(PostEffectStage* owner) : EffectBase(owne
   BindEffectParameter(&param, kColourMatrixParameterName);
 }
 
-ColourMatrixEffect::~ColourMatrixEffect() { ReleaseSavedTargets(&savedColourSurface, &savedDepthSurface); }
+ColourMatrixEffect::~ColourMatrixEffect() = default;
 
 uint32_t ColourMatrixEffect::Run() { return DrawColourMatrixEffect(this); }
 

@@ -13,10 +13,7 @@ CopyFilterEffect::CopyFilterEffect(PostEffectStage* owner) : EffectBase(owner) {
   BindEffectParameter(&param, kCopyFilterParameterName);
 }
 
-CopyFilterEffect::~CopyFilterEffect() {
-  DeferTextureRelease(copyTexture);
-  ReleaseSavedTargets(&savedColourSurface, &savedDepthSurface);
-}
+CopyFilterEffect::~CopyFilterEffect() { DeferTextureRelease(copyTexture); }
 
 uint32_t CopyFilterEffect::Run() { return DrawCopyFilterEffect(this); }
 

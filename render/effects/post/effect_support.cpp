@@ -58,17 +58,16 @@ void SaveCurrentTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
   EmitRenderCmd40(scratch.bytes, depthWord);
 }
 
-void ReleaseSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
-  ReleaseSavedTarget(colourWord);
-  ReleaseSavedTarget(depthWord);
-}
-
 void RestoreSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord) {
   EffectScratch scratch;
   EmitRenderCmd36(scratch.bytes, 0, colourWord);
   EmitRenderCmd39(scratch.bytes, depthWord);
-  if (LoadSavedSurface(*colourWord) != nullptr) EmitRenderCmd49(scratch.bytes, colourWord);
-  if (LoadSavedSurface(*depthWord) != nullptr) EmitRenderCmd49(scratch.bytes, depthWord);
+  // Always recorded: the words tell only what an earlier frame's replay
+  // stored, and that replay runs while this frame records, so a test of
+  // them here would miss releases when it lags (the back buffer would
+  // never go). The replay passes over a word its fetch left empty.
+  EmitRenderCmd49(scratch.bytes, colourWord);
+  EmitRenderCmd49(scratch.bytes, depthWord);
 }
 
 d3d::Texture* CreateEffectTexture(int32_t width, int32_t height, uint32_t format) {

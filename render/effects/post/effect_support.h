@@ -46,17 +46,14 @@ void EmitResolveInto(d3d::Texture* texture, float clearDepth, const d3d::Rect* s
 
 // The saved-target pair. The render thread stores into the two words when
 // it replays the fetch records and reads them when it replays the restore
-// and release records; the recording thread reads them while it decides on
-// the releases, so both sides go through atomic accesses.
+// and release records; a reader on another thread goes through an atomic
+// access.
 d3d::Surface* LoadSavedSurface(d3d::Surface* const& word);
 // Type 37 (render target 0, address of the colour word), type 40 (address
 // of the depth word).
 void SaveCurrentTargets(d3d::Surface** colourWord, d3d::Surface** depthWord);
-// The references the two words keep (ReleaseSavedTarget), given back by
-// the effect that owns them when it goes.
-void ReleaseSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord);
-// Type 36 and type 39 from the two words, then a type-49 release for each
-// word that is non-zero now (what the last replayed fetch stored).
+// Type 36 and type 39 from the two words, then a type-49 release of each:
+// the references the same draw's fetches take go back in its own replay.
 void RestoreSavedTargets(d3d::Surface** colourWord, d3d::Surface** depthWord);
 
 // A one-level 2D texture of the effects (usage, pool and type of

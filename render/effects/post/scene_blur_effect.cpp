@@ -19,10 +19,7 @@ SceneBlurEffect::SceneBlurEffect(PostEffectStage* owner) : EffectBase(owner) {
   BindEffectParameter(&blurShader, kSceneBlurBlurName);
 }
 
-SceneBlurEffect::~SceneBlurEffect() {
-  DeferSurfaceRelease(blurTarget);
-  ReleaseSavedTargets(&savedColourSurface, &savedDepthSurface);
-}
+SceneBlurEffect::~SceneBlurEffect() { DeferSurfaceRelease(blurTarget); }
 
 uint32_t SceneBlurEffect::Run() { return DrawSceneBlurEffect(this); }
 

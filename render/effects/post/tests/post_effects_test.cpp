@@ -80,27 +80,28 @@ TEST_F(PostEffectsTest, EachEffectAloneRecordsItsPass) {
       {"screen filter", [](SceneEffectSettings& s) { FilterEnable(s) = 1; },
        Join({53, 34, 8, 26, 56, 9}, kBaseline)},
       {"scene blur (Gaussian)", [](SceneEffectSettings& s) { BlurSwitch1(s) = 1; },
-       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 8, 26, 26, 56, 9, 53, 36, 39}),
+       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 8, 26, 26, 56, 9, 53, 36, 39, 49, 49}),
             kIdleComposite)},
       {"scene blur (mode 1)",
        [](SceneEffectSettings& s) {
          BlurSwitch4(s) = 1;
          BlurMode(s) = 1;
        },
-       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 8, 26, 56, 9, 53, 36, 39}),
+       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 8, 26, 56, 9, 53, 36, 39, 49, 49}),
             kIdleComposite)},
       {"scene blur (mode 3: no technique)",
        [](SceneEffectSettings& s) {
          BlurSwitch2(s) = 1;
          BlurMode(s) = 3;
        },
-       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 56, 9, 53, 36, 39}), kIdleComposite)},
+       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 34, 56, 9, 53, 36, 39, 49, 49}),
+            kIdleComposite)},
       {"copy filter", [](SceneEffectSettings& s) { CopyFilterEnable(s) = 1; },
-       Join(kBaseline, {37, 40, 36, 39, 53, 35, 8, 26, 26, 26, 56, 9, 36, 39})},
+       Join(kBaseline, {37, 40, 36, 39, 53, 35, 8, 26, 26, 26, 56, 9, 36, 39, 49, 49})},
       {"material fill", [](SceneEffectSettings& s) { FillColour(s)[3] = 0.5f; },
        Join(kBaseline, {8, 19, 19, 5, 18, 9})},
       {"colour matrix", [](SceneEffectSettings& s) { ColourMatrixEnable(s) = 1; },
-       Join(kBaseline, {37, 40, 36, 39, 35, 35, 8, 26, 26, 56, 9, 36, 39})},
+       Join(kBaseline, {37, 40, 36, 39, 35, 35, 8, 26, 26, 56, 9, 36, 39, 49, 49})},
       {"screen offset", [](SceneEffectSettings& s) { s.offsetEnable = 1; },
        Join(kBaseline, {34, 34, 8, 26, 56, 9})},
       {"screen composite", [](SceneEffectSettings& s) { s.compositeEnable = 1; },
@@ -171,13 +172,13 @@ TEST_F(PostEffectsTest, WithoutTheirShadersTheEffectsSkipTheirPasses) {
       {kScreenOffsetParameterName, [](SceneEffectSettings& s) { s.offsetEnable = 1; }, kBaseline},
       {kAnimatedPhaseParameterName, [](SceneEffectSettings& s) { s.compositeEnable = 1; }, kBaseline},
       {kColourMatrixParameterName, [](SceneEffectSettings& s) { ColourMatrixEnable(s) = 1; },
-       Join(kBaseline, {37, 40, 36, 39, 36, 39})},
+       Join(kBaseline, {37, 40, 36, 39, 36, 39, 49, 49})},
       {kCopyFilterParameterName, [](SceneEffectSettings& s) { CopyFilterEnable(s) = 1; },
-       Join(kBaseline, {37, 40, 36, 39, 53, 36, 39})},
+       Join(kBaseline, {37, 40, 36, 39, 53, 36, 39, 49, 49})},
       {kSceneBlurDownsampleName, [](SceneEffectSettings& s) { BlurSwitch1(s) = 1; },
-       Join(Join(kCaptures, {37, 40, 36, 39}), kIdleComposite)},
+       Join(Join(kCaptures, {37, 40, 36, 39, 49, 49}), kIdleComposite)},
       {kSceneBlurBlurName, [](SceneEffectSettings& s) { BlurSwitch1(s) = 1; },
-       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 39}), kIdleComposite)},
+       Join(Join(kCaptures, {37, 40, 36, 34, 8, 26, 56, 9, 53, 36, 39, 49, 49}), kIdleComposite)},
       // The post-process composite without its shader: no pass, the rest stays.
       {kBloomAdaptName, [](SceneEffectSettings&) {}, {53, 53, 38, 35, 19, 26, 52}},
   };
@@ -296,7 +297,7 @@ TEST_F(PostEffectsTest, TheCompositeTintsWithItsPhasesAndUploadsTheSettingsVecto
   EXPECT_NE(composite->phases[3], before);
 }
 
-TEST_F(PostEffectsTest, TheSavedTargetsAreReleasedFromTheSecondFrameOn) {
+TEST_F(PostEffectsTest, EachFrameGivesBackTheTargetsItsReplayFetched) {
   BuildWithEffects();
   ColourMatrixEnable(*settings) = 1;
   CopyFilterEnable(*settings) = 1;
@@ -305,39 +306,29 @@ TEST_F(PostEffectsTest, TheSavedTargetsAreReleasedFromTheSecondFrameOn) {
   d3d::Surface* depth = renderer->depthSurface;
   BindBackBufferTargets(renderer);  // the frame's targets are bound when the stage's records replay
   const uint32_t colourBefore = colour->RefCount(), depthBefore = depth->RefCount();
-  // Frame 1: fetch and restore records, no release (nothing fetched yet).
-  std::vector<RawRecord> first = Frame();
-  EXPECT_TRUE(OfType(first, 49).empty());
-  EXPECT_EQ(OfType(first, 37).size(), 3u);
-  EXPECT_EQ(OfType(first, 40).size(), 3u);
-  ReplayRecorded();
+  // The first frame too: each restore is followed by the releases of both
+  // words, which the same replay's fetches fill.
+  for (int frame = 0; frame < 3; ++frame) {
+    const std::vector<RawRecord> records = Frame();
+    EXPECT_EQ(OfType(records, 37).size(), 3u);
+    EXPECT_EQ(OfType(records, 40).size(), 3u);
+    EXPECT_EQ(OfType(records, 49).size(), 6u);
+    const std::vector<uint32_t> types = EffectTypes(records);
+    uint32_t restores = 0;
+    for (size_t i = 0; i + 3 < types.size(); ++i)
+      restores += types[i] == 36 && types[i + 1] == 39 && types[i + 2] == 49 && types[i + 3] == 49;
+    EXPECT_EQ(restores, 3u) << frame;
+    ReplayRecorded();
+    EXPECT_EQ(colour->RefCount(), colourBefore) << frame;
+    EXPECT_EQ(depth->RefCount(), depthBefore) << frame;
+  }
   auto* matrix = Effect<ColourMatrixEffect>(6);
   EXPECT_EQ(LoadSavedSurface(matrix->savedColourSurface), colour);
   EXPECT_EQ(LoadSavedSurface(matrix->savedDepthSurface), depth);
-  const uint32_t colourRefs = colour->RefCount(), depthRefs = depth->RefCount();
-  // Frame 2: each restore is followed by the two releases of the words the
-  // first frame's replay filled; its own replay leaves the surfaces' counts
-  // as they were after the first (the first fetch's reference is the one
-  // the console keeps).
-  const std::vector<RawRecord> second = Frame();
-  const std::vector<uint32_t> types = EffectTypes(second);
-  EXPECT_EQ(OfType(second, 49).size(), 6u);
-  uint32_t restores = 0;
-  for (size_t i = 0; i + 3 < types.size(); ++i)
-    restores += types[i] == 36 && types[i + 1] == 39 && types[i + 2] == 49 && types[i + 3] == 49;
-  EXPECT_EQ(restores, 3u);
-  ReplayRecorded();
-  Frame();
-  ReplayRecorded();
-  EXPECT_EQ(colour->RefCount(), colourRefs);
-  EXPECT_EQ(depth->RefCount(), depthRefs);
-  // The references the fetches keep stay in the saved words: deleting the
-  // effects hands them to the release lists, whose drain gives them back,
-  // so that the back buffer goes with the renderer.
-  EXPECT_GT(colour->RefCount(), colourBefore);
+  // The words keep no reference: the stage goes without giving any back,
+  // and the back buffer goes with the renderer.
   DeletePostEffectStage(stage, 1);
   stage = nullptr;
-  // What is handed over waits one boundary before the drain.
   for (int boundary = 0; boundary < 2; ++boundary) {
     if (DeferredReleaseQueue* queue = gDeferredReleaseQueue) {
       AgeReleaseLists(queue);
@@ -348,7 +339,34 @@ TEST_F(PostEffectsTest, TheSavedTargetsAreReleasedFromTheSecondFrameOn) {
   EXPECT_EQ(depth->RefCount(), depthBefore);
 }
 
-TEST_F(PostEffectsTest, AZeroSavedSurfaceGetsNoRelease) {
+// The render thread replays a frame while the next one records: the second
+// frame records before the first one's fetches have filled the words.
+TEST_F(PostEffectsTest, AReplayThatLagsBehindTheNextFrameStillGivesEveryTargetBack) {
+  BuildWithEffects();
+  ColourMatrixEnable(*settings) = 1;
+  CopyFilterEnable(*settings) = 1;
+  BlurSwitch1(*settings) = 1;
+  d3d::Surface* colour = renderer->colourSurface;
+  d3d::Surface* depth = renderer->depthSurface;
+  BindBackBufferTargets(renderer);
+  const uint32_t colourBefore = colour->RefCount(), depthBefore = depth->RefCount();
+  Frame();
+  // The frame boundary, without the replay.
+  AdvanceRenderFrame(rt);
+  rt->currentTable = rt->pendingTable.load();
+  ResetCommandBuffers(rt);
+  auto* matrix = Effect<ColourMatrixEffect>(6);
+  ASSERT_EQ(LoadSavedSurface(matrix->savedColourSurface), nullptr);
+  ResetRenderTargetSkips();
+  UpdatePostEffectStage(stage);
+  RunPostEffectStage(stage);
+  ReplayCommandBuffers(rt);  // the first frame, late
+  ReplayRecorded();          // the second
+  EXPECT_EQ(colour->RefCount(), colourBefore);
+  EXPECT_EQ(depth->RefCount(), depthBefore);
+}
+
+TEST_F(PostEffectsTest, TheRestoreReleasesBothWordsWhateverTheyHoldWhileItRecords) {
   BuildWithEffects();
   ColourMatrixEnable(*settings) = 1;
   auto* matrix = Effect<ColourMatrixEffect>(6);
@@ -357,8 +375,9 @@ TEST_F(PostEffectsTest, AZeroSavedSurfaceGetsNoRelease) {
   ForgetRecorded();
   DrawColourMatrixEffect(matrix);
   const std::vector<RawRecord> releases = OfType(Recorded(), 49);
-  ASSERT_EQ(releases.size(), 1u);
-  EXPECT_EQ(releases[0].Field(CmdReleaseResourceAtLayout::variable), &matrix->savedDepthSurface);
+  ASSERT_EQ(releases.size(), 2u);
+  EXPECT_EQ(releases[0].Field(CmdReleaseResourceAtLayout::variable), &matrix->savedColourSurface);
+  EXPECT_EQ(releases[1].Field(CmdReleaseResourceAtLayout::variable), &matrix->savedDepthSurface);
   matrix->savedDepthSurface = nullptr;
 }
 
