@@ -181,7 +181,7 @@ std::vector<fixtures::ResourceSetEntrySpec> SetAPictures() {
   std::vector<fixtures::ResourceSetEntrySpec> pictures;
   for (int32_t k = 0; k < 4; ++k) {
     const SampleCanvas c{kSampleGlowWidth, kSampleGlowHeight, kSampleSetAGlowColours[k]};
-    pictures.push_back({screen_set_common_data::kSpecialPictureNames[k], c.Png()});
+    pictures.push_back({screen_set_common_data::kGlowPictureNames[k], c.Png()});
   }
   return pictures;
 }

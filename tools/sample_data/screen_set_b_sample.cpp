@@ -198,7 +198,7 @@ std::vector<fixtures::ResourceSetEntrySpec> GalleryPictures() {
   pictures.push_back({kSampleGallerySheetName, sheet.Png()});
   for (int32_t k = 0; k < 3; ++k) {
     const SampleCanvas glow{kSampleGlowWidth, kSampleGlowHeight, kSampleGalleryGlowColours[k]};
-    pictures.push_back({screen_set_common_data::kSpecialPictureNames[k], glow.Png()});
+    pictures.push_back({screen_set_common_data::kGlowPictureNames[k], glow.Png()});
   }
   return pictures;
 }
@@ -287,7 +287,7 @@ std::vector<uint8_t> SampleScreenSetBScene() {
 }
 
 std::vector<uint8_t> SampleGlowAnimation() {
-  return SampleOneEntryAnimation(screen_set_common_data::kSpecialEntryName, kSampleGlowFrames);
+  return SampleOneEntryAnimation(screen_set_common_data::kGlowEntryName, kSampleGlowFrames);
 }
 
 std::vector<fixtures::DiscFileSpec> SampleScreenSetBSceneFiles() {

@@ -12,7 +12,7 @@
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
-#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/scene_glow_binding.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 #include "ui/screen_set_common/slot_pictures.h"
 
@@ -23,9 +23,9 @@ ScreenSetAController* gScreenSetAController = nullptr;
 
 namespace {
 
-// The block of handles the scene's special binding resolves, the
+// The block of handles the scene's glow binding resolves, the
 // controller's while it exists (one exists at a time).
-HandleRef gSpecialHandles[kSceneSpecialHandles] = {};
+HandleRef gGlowHandles[kSceneGlowHandles] = {};
 
 Scene2DResource* SetAScene() {
   return gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sad::kDisplaySlot] : nullptr;
@@ -83,11 +83,11 @@ ScreenSetAController::ScreenSetAController() {
   ResetPanelKindMemory(this);
   displayCounter = 0;
   BindControllerImages(this);
-  GiveSceneSpecialBinding(SetAScene(), gSpecialHandles, scd::kSpecialEntryName, scd::kSpecialPictureNames);
+  GiveSceneGlowBinding(SetAScene(), gGlowHandles, scd::kGlowEntryName, scd::kGlowPictureNames);
 }
 
 ScreenSetAController::~ScreenSetAController() {
-  TakeSceneSpecialBinding(SetAScene(), gSpecialHandles);
+  TakeSceneGlowBinding(SetAScene(), gGlowHandles);
   if (gScreenSetAController == this) {
     gScreenSetAController = nullptr;
     PublishFlowWords(nullptr);

@@ -14,12 +14,12 @@ namespace screen_set_common_data {
 // feedback.
 inline constexpr uint32_t kFullButtonMask = 0x00FF003F;
 
-// The special binding both controllers give their set's 2D scene
-// (scene_special_binding.h): an entry of this (lower-case) name draws with
+// The glow binding both controllers give their set's 2D scene
+// (scene_glow_binding.h): an entry of this (lower-case) name draws with
 // the pictures of these names, looked up in the set's own pictures; with
 // the fourth among them four textures draw, else three.
-inline constexpr char kSpecialEntryName[] = "glow";
-inline constexpr const char* kSpecialPictureNames[4] = {"glow_a", "glow_b", "glow_c", "glow_d"};
+inline constexpr char kGlowEntryName[] = "glow";
+inline constexpr const char* kGlowPictureNames[4] = {"glow_a", "glow_b", "glow_c", "glow_d"};
 
 // Fade values: a panel fades between zero and full over its default length
 // (frames of 60 Hz); a level equal to zero is not drawn.

@@ -188,7 +188,7 @@ TEST_F(ScreenSetASceneTest, TheSetsSceneHasTheSpecialBindingOnlyWhileTheControll
   Enter(0, 0);
   ASSERT_TRUE(RunToPanel(1));
   ASSERT_NE(gScreenSetAController, nullptr);
-  EXPECT_STREQ(table->specialName, screen_set_common_data::kSpecialEntryName);
+  EXPECT_STREQ(table->specialName, screen_set_common_data::kGlowEntryName);
   EXPECT_NE(table->specialHandles, nullptr);
   SceneFrame(set_a_test::kPadBack);
   ASSERT_TRUE(RunToEnd());

@@ -9,7 +9,7 @@
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/screen_set_common/kind_word_table.h"
 #include "ui/screen_set_common/player_data_flow.h"
-#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/scene_glow_binding.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sbd = set_b_data;
@@ -45,10 +45,10 @@ Scene2DResource* SetBScene() {
   return gDisplaySlotHub != nullptr ? gDisplaySlotHub->slotTable[sbd::kDisplaySlot] : nullptr;
 }
 
-// The block of handles the scene's special binding resolves, the
+// The block of handles the scene's glow binding resolves, the
 // controller's while it exists (one exists at a time). Kept outside the
 // controller, whose pictures end it.
-HandleRef gSpecialHandles[kSceneSpecialHandles] = {};
+HandleRef gGlowHandles[kSceneGlowHandles] = {};
 
 }  // namespace
 
@@ -73,12 +73,12 @@ ScreenSetBController::ScreenSetBController() {
     CopyName16Pair(&pair, resource, ControllerPictureName(k));
     ScreenViewSetup(&pictures[k], pair);
   }
-  GiveSceneSpecialBinding(resource, gSpecialHandles, scd::kSpecialEntryName, scd::kSpecialPictureNames);
+  GiveSceneGlowBinding(resource, gGlowHandles, scd::kGlowEntryName, scd::kGlowPictureNames);
 }
 
 ScreenSetBController::~ScreenSetBController() {
   if (gScreenSetBController == this) gScreenSetBController = nullptr;
-  TakeSceneSpecialBinding(SetBScene(), gSpecialHandles);
+  TakeSceneGlowBinding(SetBScene(), gGlowHandles);
   if (gScreenSetFlowWords.playerIndex == &playerIndex) gScreenSetFlowWords = ScreenSetFlowWords{};
 }
 

@@ -6,7 +6,7 @@
 // `PanelHandoverRecord`) and the 52 pictures the panels show, bound to the
 // set's 2D scene once. One exists at a time, in its global (null while
 // absent); the scene makes it in step 4 and deletes it in step 12. While it
-// exists the set's 2D scene has its special binding (set_b_data.h).
+// exists the set's 2D scene has its glow binding (set_b_data.h).
 #pragma once
 
 #include <cstdint>

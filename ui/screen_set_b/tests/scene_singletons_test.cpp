@@ -12,7 +12,7 @@
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_b/tests/set_b_world.h"
 #include "ui/screen_set_common/panel_elements.h"
-#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/scene_glow_binding.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace {
@@ -56,21 +56,21 @@ TEST_F(SetBSingletonsTest, TheControllerStartsWithTheKindTableResetAndDeletingIt
   EXPECT_EQ(gScreenSetBController, nullptr);
 }
 
-// While the controller exists the set's scene has its special binding:
-// the special name and a block of four handles, one per special picture
+// While the controller exists the set's scene has its glow binding:
+// the glow name and a block of four handles, one per glow picture
 // name (the test scene has none of those pictures, so none is found); when
 // the controller goes the scene keeps neither, so its next bind does not
 // read the freed controller's block.
-TEST_F(SetBSingletonsTest, TheControllerGivesTheSceneItsSpecialBindingAndTakesItBack) {
+TEST_F(SetBSingletonsTest, TheControllerGivesTheSceneItsGlowBindingAndTakesItBack) {
   Scene2DResource* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
   ASSERT_NE(table, nullptr);
   CreateScreenSetBController();
   ASSERT_NE(gScreenSetBController, nullptr);
-  EXPECT_STREQ(table->specialName, screen_set_common_data::kSpecialEntryName);
+  EXPECT_STREQ(table->specialName, screen_set_common_data::kGlowEntryName);
   ASSERT_NE(table->specialHandles, nullptr);
-  for (int32_t k = 0; k < kSceneSpecialHandles; ++k) {
+  for (int32_t k = 0; k < kSceneGlowHandles; ++k) {
     HandleRef found{0, nullptr};
-    FindScene2DResource(&found, table, screen_set_common_data::kSpecialPictureNames[k]);
+    FindScene2DResource(&found, table, screen_set_common_data::kGlowPictureNames[k]);
     EXPECT_EQ(table->specialHandles[k].handle, found.handle) << k;
   }
   ScreenSetBControllerDelete(gScreenSetBController, 1);

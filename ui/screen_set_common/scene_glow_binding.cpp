@@ -1,13 +1,13 @@
-#include "ui/screen_set_common/scene_special_binding.h"
+#include "ui/screen_set_common/scene_glow_binding.h"
 
 #include <cstring>
 
 #include "ui/scene2d/scene2d_resource.h"
 
-void GiveSceneSpecialBinding(Scene2DResource* scene, HandleRef block[kSceneSpecialHandles], const char* name,
-                             const char* const pictures[kSceneSpecialHandles]) {
+void GiveSceneGlowBinding(Scene2DResource* scene, HandleRef block[kSceneGlowHandles], const char* name,
+                          const char* const pictures[kSceneGlowHandles]) {
   if (scene == nullptr || block == nullptr || name == nullptr) return;
-  for (int32_t k = 0; k < kSceneSpecialHandles; ++k) {
+  for (int32_t k = 0; k < kSceneGlowHandles; ++k) {
     block[k] = HandleRef{0, nullptr};
     if (pictures != nullptr && pictures[k] != nullptr) FindScene2DResource(&block[k], scene, pictures[k]);
   }
@@ -18,7 +18,7 @@ void GiveSceneSpecialBinding(Scene2DResource* scene, HandleRef block[kSceneSpeci
   scene->dirty = 1;
 }
 
-void TakeSceneSpecialBinding(Scene2DResource* scene, const HandleRef block[kSceneSpecialHandles]) {
+void TakeSceneGlowBinding(Scene2DResource* scene, const HandleRef block[kSceneGlowHandles]) {
   if (scene == nullptr || scene->specialHandles != block) return;
   scene->specialHandles = nullptr;
   std::memset(scene->specialName, 0, sizeof scene->specialName);

@@ -10,14 +10,14 @@
 
 class Scene2DResource;
 
-inline constexpr int32_t kSceneSpecialHandles = 4;
+inline constexpr int32_t kSceneGlowHandles = 4;
 
 // Stores name (lower case, 15 characters at most) and block in the scene,
 // each handle of block looked up by the picture name of the same index; a
 // picture the scene lacks leaves its handle empty. The scene's elements pick
 // it up on their next draw.
-void GiveSceneSpecialBinding(Scene2DResource* scene, HandleRef block[kSceneSpecialHandles], const char* name,
-                             const char* const pictures[kSceneSpecialHandles]);
+void GiveSceneGlowBinding(Scene2DResource* scene, HandleRef block[kSceneGlowHandles], const char* name,
+                          const char* const pictures[kSceneGlowHandles]);
 // Clears the scene's glow name and handles while they are still block's: the
 // scene outlives the controller that owns block.
-void TakeSceneSpecialBinding(Scene2DResource* scene, const HandleRef block[kSceneSpecialHandles]);
+void TakeSceneGlowBinding(Scene2DResource* scene, const HandleRef block[kSceneGlowHandles]);
