@@ -34,7 +34,9 @@ enum BrokerOp : uint16_t {
   // property asked for with equal values. An entry (searches by id too):
   // id (8), host block (36), key (16), public and private slots and their
   // fills (4 x u32), the host user's contexts {u32 n, {id, value}} and
-  // properties {u32 n, {u32 id, u32 length, bytes}}.
+  // properties {u32 n, {u32 id, u32 length, bytes}}, with the host's name
+  // (its hello's, UTF-16BE) as the platform's host-name property after the
+  // host user's own.
   kOpSearch = 9,
   kOpQosListen = 10,
   kOpQosLookup = 11,
@@ -58,7 +60,11 @@ enum BrokerOp : uint16_t {
   kOpUserProperty = 17,
   // {session id, u64 user, u32 views, views of {u32 view, u32 n, n columns
   // of {u16 id, u8 type, u32 length, bytes}}}: the user's row of each view
-  // gets these columns (a column written again is replaced).
+  // gets these columns. A session writes its increments: an integer column
+  // (type 1, 4 bytes; type 2, 8 bytes) adds what each session wrote, the
+  // session's later write of it replacing its own earlier part (every
+  // console of a session writes every player's row, and the session counts
+  // once); any other column is replaced.
   kOpStatsWrite = 18,
   // {u32 view, u32 n, n u16 column ids, u32 users, u64 ids} -> {u32 rows
   // of the view, u32 n, n rows of {u64 user, u32 rank (0: none), u8 name

@@ -1,6 +1,7 @@
 #include "runtime/broker/session_broker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 
@@ -12,6 +13,41 @@ namespace {
 bool ReadId(BrokerReader* r, uint8_t id[8]) { return r->Raw(id, 8); }
 
 uint64_t IdValue(const uint8_t id[8]) { return LoadBE64(id); }
+
+// A statistics column of a 32-bit (type 1) or 64-bit (type 2) integer and
+// its value; false for any other.
+bool IntegerColumn(const BrokerStatsColumn& c, int64_t* value) {
+  if (c.type == 1 && c.value.size() == 4) {
+    *value = int32_t(LoadBE32(c.value.data()));
+    return true;
+  }
+  if (c.type == 2 && c.value.size() == 8) {
+    *value = int64_t(LoadBE64(c.value.data()));
+    return true;
+  }
+  return false;
+}
+
+// Stores the integer into the column, a 32-bit one kept within its range.
+void PutIntegerColumn(BrokerStatsColumn* c, int64_t value) {
+  c->value.clear();
+  if (c->type == 1) {
+    value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+    PutU32(&c->value, uint32_t(int32_t(value)));
+  } else {
+    PutU64(&c->value, uint64_t(value));
+  }
+}
+
+// The name as the platform's text: UTF-16BE, each byte its own character.
+Bytes HostNameText(const std::string& name) {
+  Bytes text;
+  for (unsigned char ch : name) {
+    PutU8(&text, 0);
+    PutU8(&text, ch);
+  }
+  return text;
+}
 
 // The QoS entry flags a lookup answers: reached with data, reached
 // without, unknown.
@@ -340,11 +376,23 @@ void SessionBroker::PutEntry(Bytes* out, const BrokerSession& s) const {
     PutU32(out, id);
     PutU32(out, value);
   }
-  PutU32(out, uint32_t(v.properties.size()));
+  // The platform names the host in every found session, after the host
+  // user's own properties (unless it published one of that id itself).
+  const auto host = clients_.find(s.host);
+  const bool named = host != clients_.end() && !host->second.name.empty() &&
+                     std::none_of(v.properties.begin(), v.properties.end(),
+                                  [](const BrokerProperty& p) { return p.id == kHostNameProperty; });
+  PutU32(out, uint32_t(v.properties.size()) + (named ? 1 : 0));
   for (const BrokerProperty& p : v.properties) {
     PutU32(out, p.id);
     PutU32(out, uint32_t(p.value.size()));
     PutRaw(out, p.value.data(), p.value.size());
+  }
+  if (named) {
+    const Bytes text = HostNameText(host->second.name.substr(0, 15));
+    PutU32(out, kHostNameProperty);
+    PutU32(out, uint32_t(text.size()));
+    PutRaw(out, text.data(), text.size());
   }
 }
 
@@ -472,6 +520,24 @@ uint32_t SessionBroker::StatsWrite(BrokerReader* r) {
     for (BrokerStatsColumn& c : columns) {
       auto have = std::find_if(row->columns.begin(), row->columns.end(),
                                [&c](const BrokerStatsColumn& x) { return x.id == c.id; });
+      const StatsPartKey part{IdValue(id), view, xuid, c.id};
+      int64_t value = 0;
+      if (!IntegerColumn(c, &value)) {
+        statsParts_.erase(part);
+        if (have != row->columns.end()) {
+          *have = std::move(c);
+        } else {
+          row->columns.push_back(std::move(c));
+        }
+        continue;
+      }
+      // The total so far (none when the column held another kind of value).
+      int64_t total = 0;
+      if (have != row->columns.end() && (have->type != c.type || !IntegerColumn(*have, &total))) total = 0;
+      const auto earlier = statsParts_.find(part);
+      if (earlier != statsParts_.end()) total -= earlier->second;
+      statsParts_[part] = value;
+      PutIntegerColumn(&c, total + value);
       if (have != row->columns.end()) {
         *have = std::move(c);
       } else {

@@ -14,6 +14,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "runtime/broker/broker_protocol.h"
@@ -59,6 +60,10 @@ struct BrokerClient {
   bool hello = false;
   BrokerUserValues users[kBrokerUsersPerClient];
 };
+
+// The property the platform fills into every found session: the name of
+// the console user that hosts it (a text, id type 4).
+inline constexpr uint32_t kHostNameProperty = 0x40008109;
 
 struct BrokerStatsColumn {
   uint16_t id = 0;
@@ -149,7 +154,19 @@ class SessionBroker {
   std::vector<BrokerSession> sessions_;
   std::map<uint64_t, Bytes> qosData_;                      // by key id
   std::map<uint32_t, std::vector<BrokerStatsRow>> stats_;  // by view; rows in the order first written
-  uint32_t failNext_ = 0;                                  // requests still to fail (a test's script)
+  // What each session added to an integer column: by session id, view,
+  // user and column.
+  struct StatsPartKey {
+    uint64_t session = 0;
+    uint32_t view = 0;
+    uint64_t xuid = 0;
+    uint16_t column = 0;
+    bool operator<(const StatsPartKey& o) const {
+      return std::tie(session, view, xuid, column) < std::tie(o.session, o.view, o.xuid, o.column);
+    }
+  };
+  std::map<StatsPartKey, int64_t> statsParts_;
+  uint32_t failNext_ = 0;  // requests still to fail (a test's script)
   uint32_t failCode_ = 0;
   uint16_t failOp_ = 0;    // the kind of request the script fails (0: any)
   uint32_t holdNext_ = 0;  // requests still to hold (a test's script)

@@ -325,6 +325,28 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The joining console picks the host's session from the list and its
+// summary card names the host's player; B backs out of the card to the
+// search's menu (nothing is joined), and B on the menu leaves the search
+// for the online menu. The host stays in its lobby, joined by nobody.
+TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_card_back", &host, &guest)) return;
+  ExpectInOrder(guest.log,
+                {"online screens: entry search step 8", "online screens: the card names \"Alice\"",
+                 "online screens: entry search step 9",
+                 // B on the card: the menu again.
+                 "online screens: entry search step 1", "online screens: entry search step 2",
+                 // B on the menu: the search leaves without a choice.
+                 "online screens: screen 3 in state 4", "online screens: screen 3 in state 5",
+                 "online screens: screen 2 opened"},
+                "guest");
+  for (const char* never : {"online screens: entry search step 10", "online screens: screen 5 opened"})
+    EXPECT_EQ(guest.log.find(never), std::string::npos) << never << "\n" << guest.log;
+  EXPECT_EQ(host.log.find("HAS JOINED"), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The other console joins and, in the lobby, before it has chosen a record,
 // takes RT: the card of the host's player (the lobby's user 0) opens, closes
 // again and the lobby is back on its record's choice, listening. Then B backs

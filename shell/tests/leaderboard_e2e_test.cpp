@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -259,34 +260,46 @@ class RankedPairLeaderboardTest : public process_support::ConsolesFixture {
 // host (Alice) makes a session of its own, the other (Bob) joins it. At the
 // ranked match's end each console writes both players' rows to the
 // statistics views through the broker, then the session's standings (the
-// unranked match writes the standings only). The two play a second ranked
-// match, in whose fight the host opens the pause menu and takes its
-// leaderboard row: the leaderboard loads the rows the first match wrote,
-// both players' under their names, and the way back leads to the fight.
-TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInTheNextFight) {
+// unranked match writes the standings only). The two play three ranked
+// matches; in the second's and the third's fight the host opens the pause
+// menu and takes its leaderboard row: the leaderboard loads the rows the
+// matches before wrote, both players' under their names, with each one's
+// wins and losses and its ratio of wins, and the way back leads to the
+// fight.
+TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBefore) {
   ConsoleRun host, guest;
   const road_writer::RoadPair road = RankedRoad();
   if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
   ExpectInOrder(host.log, road.host.reaches, "host");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  constexpr int kMatches = scripted_roads::kRankedMatches;
+  // The winner of each match as the host judged it, and each console's
+  // log cut into its matches.
+  std::vector<int> winners;
+  std::vector<std::string> hostMatches;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find("[warning]"), std::string::npos) << who << "\n" << run->log;
-    // Each ranked match writes both views and the standings, in this order,
-    // with the host's row (slot 0) first. The other player may leave the
-    // session first (the two run at their own pace): the host then frees
-    // its record, and a row made after that names nobody and is not
-    // written (that player's own console wrote it). The views' rows are
-    // made as the statistics are loaded, the standings a little later.
-    const std::string hostRow = " rows 0x9000000000101 score ", guestId = "0x9000000000202";
-    const std::string left = "; row 1 is not written, its player has left";
-    const size_t secondMatch =
-        run->log.find("match flow: step kind 8 -> 9", run->log.find("session statistics: mode 1"));
-    ASSERT_NE(secondMatch, std::string::npos) << run->log;
-    for (int match = 0; match < 2; ++match) {
+    std::vector<size_t> starts;
+    for (size_t at = run->log.find("match flow: step kind 8 -> 9"); at != std::string::npos;
+         at = run->log.find("match flow: step kind 8 -> 9", at + 1))
+      starts.push_back(at);
+    ASSERT_EQ(starts.size(), size_t(kMatches)) << who << "\n" << run->log;
+    starts.push_back(run->log.size());
+    for (int match = 0; match < kMatches; ++match) {
       SCOPED_TRACE(testing::Message() << who << " match " << match + 1);
-      const std::string section = match == 0 ? run->log.substr(0, secondMatch) : run->log.substr(secondMatch);
+      const std::string section = run->log.substr(starts[match], starts[match + 1] - starts[match]);
+      if (run == &host) hostMatches.push_back(section);
+      // Each ranked match writes both views and the standings, in this
+      // order, with the host's row (slot 0) first. The other player may
+      // leave the session first (the two run at their own pace): the host
+      // then frees its record, and a row made after that names nobody and
+      // is not written (that player's own console wrote it). The views'
+      // rows are made as the statistics are loaded, the standings a little
+      // later.
+      const std::string hostRow = " rows 0x9000000000101 score ", guestId = "0x9000000000202";
+      const std::string left = "; row 1 is not written, its player has left";
       const size_t loaded = section.find("session statistics: 2 rows loaded, ids 0x9000000000101 and ");
       const size_t made = section.find("session statistics: standings made for 0x9000000000101 and ");
       ASSERT_NE(loaded, std::string::npos) << section;
@@ -297,60 +310,79 @@ TEST_F(RankedPairLeaderboardTest, ARankedMatchsRowsAreShownByTheLeaderboardInThe
       if (run == &guest) {
         EXPECT_EQ(departed, std::string::npos) << section;
       }
-      EXPECT_EQ(section.substr(loaded, section.find('\n', loaded) - loaded),
-                "session statistics: 2 rows loaded, ids 0x9000000000101 and " +
-                    std::string(goneAtLoad ? "0x0" : guestId));
-      EXPECT_EQ(section.substr(made, section.find('\n', made) - made),
-                "session statistics: standings made for 0x9000000000101 and " +
-                    std::string(goneAtStandings ? "0x0" : guestId));
       const std::string guestRow = goneAtLoad ? left + "\n" : " and " + guestId + " score ";
       ExpectInOrder(section,
-                    {"match flow: step kind 8 -> 9", "victory: fighter ",
-                     "session statistics: view 0" + hostRow, guestRow, "session statistics: view 1" + hostRow,
-                     guestRow, "session statistics: mode 1 standings 0x9000000000101 ",
+                    {"victory: fighter ", "session statistics: view 0" + hostRow, guestRow,
+                     "session statistics: view 1" + hostRow, guestRow,
+                     "session statistics: mode 1 standings 0x9000000000101 ",
                      goneAtStandings ? left + "\n" : " and " + guestId + " ",
                      "online session: the session is deleted (code 0x0)"},
                     who);
       // No row of id 0 reaches the broker.
       for (const char* zero : {" rows 0x0 ", " standings 0x0 ", " and 0x0 "})
         EXPECT_EQ(section.find(zero), std::string::npos) << zero << "\n" << section;
+      // The match's outcome is the session's result: the winner's standing
+      // is 1 and the loser's 0, in the order of the slots.
+      const size_t victory = section.find("victory: fighter ");
+      ASSERT_NE(victory, std::string::npos) << section;
+      const int winner = std::atoi(section.c_str() + victory + 17);
+      ASSERT_TRUE(winner == 0 || winner == 1) << section;
+      if (run == &host) {
+        winners.push_back(winner);
+      } else {
+        EXPECT_EQ(winner, winners[size_t(match)]) << "the consoles judge alike";
+      }
+      EXPECT_NE(section.find("match summary: bout end "), std::string::npos) << section;
+      const std::string standings =
+          fmt::format("session statistics: mode 1 standings 0x9000000000101 {}", winner == 0 ? 1 : 0);
+      EXPECT_NE(section.find(standings), std::string::npos) << standings << "\n" << section;
     }
-    EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), 2u) << run->log;
+    EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), size_t(kMatches))
+        << run->log;
     EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;
     // A console may come to its writes after the other has already deleted
     // the session they played in (the two run at their own pace): the
     // session stays for it until its own delete, so no write is refused.
     EXPECT_EQ(run->log.find("the rest is not written"), std::string::npos) << who << "\n" << run->log;
   }
-  // The host's leaderboard in the second match's fight: the rows of both
-  // players that the first match wrote, under the names their consoles
-  // signed in with, and nothing else. The session's result list is still
-  // empty at a match's end, so the rows carry no wins yet and stand in the
-  // order they were written, the host's first. The lockstep holds the
-  // frames on which it waits for the other console, and none of them reads
-  // a press: the visit's script stands still on them.
-  const size_t second = host.log.find("online screens: screen 5 opened", host.log.find("session statistics"));
-  ASSERT_NE(second, std::string::npos) << host.log;
-  const std::string after = host.log.substr(second);
-  ExpectInOrder(
-      after,
-      {"match flow: step kind 8 -> 9", "the script stands still on the frames the game holds",
-       "in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
-       "statistics: row 0 rank 1 player 0009000000000101 \"Alice\"",
-       "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-       "statistics: row 1 rank 2 player 0009000000000202 \"Bob\"",
-       "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-       "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-       "in-game flow: pause menu left, the fight resumes", "match flow: step kind 9 -> 18"},
-      "host");
-  // The script runs with the frames again once the visit is over.
-  EXPECT_NE(after.find("the script no longer stands still on the frames the game holds",
-                       after.find("pause menu: the menu of kind 3 is cancelled")),
-            std::string::npos)
-      << host.log;
-  EXPECT_EQ(after.find("leaderboard: category 0 row 2 "), std::string::npos) << host.log;
-  EXPECT_EQ(after.find("leaderboard: the load of category"), std::string::npos) << host.log;
-  // The pause on one console keeps the pair in step: both judge the second
+  // The host's leaderboard in the second and the third match's fight: the
+  // rows of both players, under the names their consoles signed in with,
+  // each with the wins and losses of the matches before (each session
+  // counted once, though both consoles wrote both rows) and its ratio of
+  // wins, and nothing else. The lockstep holds the frames on which it waits
+  // for the other console, and none of them reads a press: the visit's
+  // script stands still on them.
+  ASSERT_EQ(winners.size(), size_t(kMatches));
+  for (int match = 1; match < kMatches; ++match) {
+    SCOPED_TRACE(testing::Message() << "the visit of match " << match + 1);
+    int wins[2] = {0, 0};
+    for (int before = 0; before < match; ++before) ++wins[winners[size_t(before)]];
+    const auto row = [&](int slot) {
+      const int won = wins[slot], lost = match - wins[slot];
+      return fmt::format("leaderboard: category 0 row {} ratio \"{:.1f}\" of {} wins and {} losses", slot,
+                         100.0 * won / match, won, lost);
+    };
+    const std::string& section = hostMatches[size_t(match)];
+    ExpectInOrder(
+        section,
+        {"the script stands still on the frames the game holds",
+         "in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
+         "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
+         "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
+         "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
+         "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
+         "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
+         "in-game flow: pause menu left, the fight resumes", "match flow: step kind 9 -> 18"},
+        "host");
+    // The script runs with the frames again once the visit is over.
+    EXPECT_NE(section.find("the script no longer stands still on the frames the game holds",
+                           section.find("pause menu: the menu of kind 3 is cancelled")),
+              std::string::npos)
+        << section;
+    EXPECT_EQ(section.find("leaderboard: category 0 row 2 "), std::string::npos) << section;
+    EXPECT_EQ(section.find("leaderboard: the load of category"), std::string::npos) << section;
+  }
+  // The pause on one console keeps the pair in step: both judge the last
   // match alike.
   const auto lastVictory = [](const std::string& log) {
     const size_t at = log.rfind("victory: ");

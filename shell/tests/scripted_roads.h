@@ -614,49 +614,51 @@ inline void AppendHold(std::string* script, int frame, bool on) {
   *script += std::to_string(frame) + (on ? " hold on\n" : " hold off\n");
 }
 
-// Two ranked matches against the other console (the online menu's first
-// choice), console 0 hosting both with its own session and console 1
+// Three ranked matches against the other console (the online menu's first
+// choice), console 0 hosting each with its own session and console 1
 // joining the best one. After each bell A every 40 frames confirms the
 // judging, the winner and the results; then A and B leave the entry
-// search's question, each console on the entry search's menu. In the second
-// match's fight the host opens the pause menu and takes its leaderboard row
-// (online the row before it is disabled, so two rows down), waits for its
-// rows and goes back to the fight. As in the matches in a row, the bell may
-// come late on a loaded machine: the confirmations go on long enough.
+// search's question, each console on the entry search's menu. In the
+// second and the third match's fight the host opens the pause menu and
+// takes its leaderboard row (online the row before it is disabled, so two
+// rows down), waits for its rows and goes back to the fight: the rows of
+// the matches before. As in the matches in a row, the bell may come late
+// on a loaded machine: the confirmations go on long enough.
 inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
 inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 12230, kRankedAfterBellEvery = 40;
 inline constexpr ScriptPress kRankedSettlePresses[] = {{12830, "A"}, {13230, "B"}};
-inline constexpr int kRankedSecondMatchFrames = 10200;
-inline constexpr int kRankedPauseFrame = 8530 + kRankedSecondMatchFrames + 300;
-inline constexpr int kRankedCloseFrame = 15330 + kRankedSecondMatchFrames;
+inline constexpr int kRankedMatches = 3;
+inline constexpr int kRankedNextMatchFrames = 10200;
+// The leaderboard visit in the second match's fight (a match later in the
+// third's).
+inline constexpr int kRankedPauseFrame = 8530 + kRankedNextMatchFrames + 300;
+inline constexpr int kRankedCloseFrame = 15330 + (kRankedMatches - 1) * kRankedNextMatchFrames;
 
 inline std::string RankedConsoleScript(int console) {
   const bool host = console == 0;
   std::string s = NamedPlayerRoad(kOnlineQuestionFrame);
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
-  const auto own = [&](int shift) {
+  for (int m = 0; m < kRankedMatches; ++m) {
+    const int shift = m * kRankedNextMatchFrames;
     if (host) {
       AppendPresses(&s, kPairMatchHostPresses, shift);
     } else {
       AppendPresses(&s, kPairMatchGuestPresses, shift);
     }
-  };
-  own(0);
-  AppendRepeatedA(&s, kRankedAfterBellFrom, kRankedAfterBellTo, kRankedAfterBellEvery);
-  AppendPresses(&s, kRankedSettlePresses);
-  own(kRankedSecondMatchFrames);
-  if (host) {
-    // The fight goes on under the pause menu, and the lockstep holds the
-    // frames on which it waits for the other console: none of them reads a
-    // press, so the visit's script stands still on them (from a little
-    // before its first press, which must not begin on a held frame).
-    AppendHold(&s, kRankedPauseFrame - kPressHoldFrames, true);
-    AppendLeaderboardVisit(&s, kRankedPauseFrame, 2);
-    AppendHold(&s, LeaderboardVisitEndFrame(kRankedPauseFrame), false);
+    if (host && m > 0) {
+      // The fight goes on under the pause menu, and the lockstep holds the
+      // frames on which it waits for the other console: none of them reads
+      // a press, so the visit's script stands still on them (from a little
+      // before its first press, which must not begin on a held frame).
+      const int pause = kRankedPauseFrame + (m - 1) * kRankedNextMatchFrames;
+      AppendHold(&s, pause - kPressHoldFrames, true);
+      AppendLeaderboardVisit(&s, pause, 2);
+      AppendHold(&s, LeaderboardVisitEndFrame(pause), false);
+    }
+    AppendRepeatedA(&s, kRankedAfterBellFrom + shift, kRankedAfterBellTo + shift, kRankedAfterBellEvery);
+    if (m + 1 < kRankedMatches) AppendPresses(&s, kRankedSettlePresses, shift);
   }
-  AppendRepeatedA(&s, kRankedAfterBellFrom + kRankedSecondMatchFrames,
-                  kRankedAfterBellTo + kRankedSecondMatchFrames, kRankedAfterBellEvery);
   AppendClose(&s, kRankedCloseFrame);
   return s;
 }
@@ -688,6 +690,22 @@ inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDeparture
 // On the list-pick road the other's departure takes the host out of the
 // session before its close, by the same margin.
 inline constexpr int kPairListPickHostAfter = kPairHostAfterGuest;
+
+// The joining console backs out: it searches by the list only once the
+// host's session surely stands (a search of its own some 2,000 frames
+// after the host's), A picks the listed row, B backs out of its summary
+// card to the entry search's menu, and B on the menu leaves the entry
+// search for the online menu. The host closes kPairHostAfterGuest frames
+// after this console.
+inline constexpr ScriptPress kPairCardBackPresses[] = {
+    {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
+inline constexpr int kPairCardBackCloseFrame = 7430;
+inline std::string CardBackGuestScript() {
+  return OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame);
+}
+inline std::string CardBackHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest);
+}
 // The joining console's close on the road of the join to the records'
 // commit, in the fight.
 inline constexpr int kPairJoinCloseFrame = 9530;

@@ -1049,26 +1049,29 @@ std::vector<RoadPair> AllRoadPairs() {
         "session statistics: mode 1 standings", "online session: the session is deleted (code 0x0)"};
     std::vector<std::string> host = {"online layer: the online library is running"}, guest = host;
     for (std::vector<std::string>* console : {&host, &guest})
-      for (int m = 0; m < 2; ++m) console->insert(console->end(), ranked.begin(), ranked.end());
-    // In the second match's fight: the pause menu's leaderboard row, both
-    // players' rows as the first match wrote them, and back to the fight.
-    host.insert(host.end() - long(ranked.size()) + 1,
-                {"pause menu: row 3 taken on the menu of kind 0",
-                 "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-                 "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-                 "in-game flow: pause menu left, the fight resumes"});
+      for (int m = 0; m < scripted_roads::kRankedMatches; ++m)
+        console->insert(console->end(), ranked.begin(), ranked.end());
+    // In the second and the third match's fight: the pause menu's
+    // leaderboard row, both players' rows as the matches before wrote them,
+    // and back to the fight.
+    const std::vector<std::string> visit = {
+        "pause menu: row 3 taken on the menu of kind 0",
+        "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+        "in-game flow: pause menu left, the fight resumes"};
+    for (int m = scripted_roads::kRankedMatches - 1; m > 0; --m)
+      host.insert(host.begin() + 1 + long(m * ranked.size()) + 1, visit.begin(), visit.end());
     pairs.push_back(pair(
         "online_ranked",
         {"", "",
-         "Two ranked matches (the online menu's first choice) hosted from the entry search, each writing "
-         "both "
-         "statistics views and the standings; in the second match's fight the pause menu's leaderboard shows "
-         "both players' rows the first wrote, and the fight goes on.",
+         "Three ranked matches (the online menu's first choice) hosted from the entry search, each writing "
+         "both statistics views and the standings; in the second and the third match's fight the pause "
+         "menu's leaderboard shows both players' rows with the wins of the matches before, and the fight "
+         "goes on.",
          scripted_roads::RankedConsoleScript(0), host},
         {"", "",
-         "Two ranked matches (the online menu's first choice) joined from the entry search, each writing "
-         "both "
-         "statistics views and the standings.",
+         "Three ranked matches (the online menu's first choice) joined from the entry search, each writing "
+         "both statistics views and the standings.",
          scripted_roads::RankedConsoleScript(1), guest}));
   }
   pairs.push_back(pair(
@@ -1098,6 +1101,25 @@ std::vector<RoadPair> AllRoadPairs() {
         "online screens: entry search step 9", "online screens: entry search step 10",
         "online screens: screen 5 opened", "online screens: session state 15",
         "online screens: session state 16"}}));
+  pairs.push_back(pair(
+      "online_card_back",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in, listed to the other "
+       "console, which backs out of its card and its search.",
+       scripted_roads::CardBackHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened"}},
+      {"",
+       "",
+       "The online menu's entry search by the list: the other console's session listed, its row picked, B "
+       "backs out of the summary card to the search's menu and B on the menu leaves the search for the "
+       "online menu.",
+       scripted_roads::CardBackGuestScript(),
+       {"online layer: the online library is running", "online screens: screen 3 opened",
+        "online screens: entry search listed 1 sessions", "online screens: entry search step 6",
+        "online screens: the card names \"Alice\"", "online screens: entry search step 9",
+        "online screens: entry search step 1", "online screens: entry search step 2",
+        "online screens: screen 3 in state 4", "online screens: screen 2 opened"}}));
   pairs.push_back(pair(
       "online_departure",
       {"",

@@ -90,6 +90,9 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].stageRule = uint32_t(k < 3 ? k : 0);
     modes[k].fixedStage = 1;
     modes[k].sides = {0, 1, 0, 1, 0, 1};
+    // Every sample mode is a bout of two players: the entry count the
+    // session summary reads its players' results by.
+    modes[k].word16 = 2;
     modes[k].rules[GameStaticsLayout::kRoundMinutes - GameStaticsLayout::kRules] = kSampleRoundMinutes;
     modes[k].rules[GameStaticsLayout::kRoundCount - GameStaticsLayout::kRules] = kSampleRoundCount;
     modes[k].rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules] = kSampleCountLimit;
@@ -114,7 +117,6 @@ std::vector<fixtures::ModeSpec> SampleModes() {
   // 1 (0 for the only one) and a side-0 participant on its position's code:
   // the player's position takes code 1, so that the two fight each other.
   for (size_t k : {size_t(0), kSampleRecordsListMode}) {
-    modes[k].word16 = 2;
     modes[k].slotWords = {1, 2, 0, 0, 0, 0};
     modes[k].sides[0] = 1;
   }

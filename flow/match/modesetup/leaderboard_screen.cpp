@@ -599,6 +599,8 @@ void FillLeaderboardRows(LeaderboardScreen* s) {
     FillRowElements(s, elements, row, s->rowNames[r], s->rowRatios[r]);
     EngineLog().debug("leaderboard: category {} row {} shows {} at position {} ({} rows)", s->category, r,
                       s->rowNames[r], row.rank, s->totalRows);
+    EngineLog().debug("leaderboard: category {} row {} ratio \"{}\" of {} wins and {} losses", s->category, r,
+                      s->rowRatios[r], row.columns[2], row.columns[3]);
   }
 }
 

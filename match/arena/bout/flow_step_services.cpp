@@ -10,6 +10,7 @@
 #include "match/arena/bout/settlement.h"
 #include "match/flow/match_intro.h"
 #include "match/navigation/placement_set.h"
+#include "online/frontend/online_match_session.h"
 
 FlowStepServiceCalls gFlowStepServiceCalls;
 StageRenderFlagsObject StageRenderFlags;
@@ -29,7 +30,14 @@ void PlayerRecordTableRun() {
   ++gFlowStepServiceCalls.playerRecordTableRuns;
   ApplyParameterGrowth();
 }
-void UserTableRun() { ++gFlowStepServiceCalls.userTableRuns; }
+void UserTableRun() {
+  ++gFlowStepServiceCalls.userTableRuns;
+  // The online session's result list is made from the holder's summary
+  // now, while the match's outcome is in the statics: the statistics of
+  // the session are written from it after the match.
+  StoreMatchSummary();
+  if (IsOnlineSessionObjectPresent() != 0) RefreshSessionSummary(gOnlineMatchSession);
+}
 void CopyRootSlotBytes() { ++gFlowStepServiceCalls.copyRootSlotBytes; }
 void ArenaManagerStep(int32_t recordIndex, int32_t) {
   ApplyPlacementRecord(gPlacementSet, recordIndex);

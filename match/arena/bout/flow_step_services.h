@@ -24,9 +24,10 @@ extern FlowStepServiceCalls gFlowStepServiceCalls;
 // in the game makes that object, so nothing is copied.
 void CopyFightTicks();
 // Book the finished match into the per-player records (the local fighter's
-// parameter growth, ApplyParameterGrowth) and the user tables (which keep
-// no match records: only counted). Both calls are counted for the flow's
-// tests.
+// parameter growth, ApplyParameterGrowth) and the user tables (the
+// slot-record holder's summary of the players, StoreMatchSummary, and the
+// online session's result list made from it). Both calls are counted for
+// the flow's tests.
 void PlayerRecordTableRun();
 void UserTableRun();
 // `CopyRootSlotBytes`: every present actor takes a byte of its root slot

@@ -8,6 +8,7 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/slot_record_holder.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
@@ -198,6 +199,28 @@ void RecordMatchOutcome() {
     if (wins >= award.threshold) SetIdFlagBits(award.id, 1);
   for (const OutcomeAward& award : kLossAwards)
     if (losses >= award.threshold) SetIdFlagBits(award.id, 1);
+}
+
+void StoreMatchSummary() {
+  SlotRecordHolder* holder = gSlotRecordHolder;
+  if (holder == nullptr) return;
+  const GameStatics* statics = GetGameStatics();
+  SlotSummaryBlock& block = holder->summary;
+  block = SlotSummaryBlock{};
+  block.statusWord = uint32_t(statics->S32(GameStaticsLayout::kResultKind));
+  const int32_t winner = statics->S8(GameStaticsLayout::kWinnerIndex);
+  const int32_t loser = statics->S8(GameStaticsLayout::kLoserIndex);
+  const bool decided = winner == 0 || winner == 1;
+  for (int32_t i = 0; i < 2; ++i) {
+    SlotSummaryEntry& entry = block.entries[i];
+    entry.kind = !decided ? 0 : i == winner ? 1 : i == loser ? 2 : 0;
+    entry.active = decided ? 1 : 0;
+    entry.value = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterResultTotal)));
+    entry.value2 = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterGrandTotal)));
+  }
+  EngineLog().debug("match summary: bout end {}, slot 0 kind {} points {}, slot 1 kind {} points {}",
+                    block.statusWord, block.entries[0].kind, int32_t(block.entries[0].value2),
+                    block.entries[1].kind, int32_t(block.entries[1].value2));
 }
 
 void ApplyParameterGrowth() {

@@ -36,6 +36,13 @@ extern OutcomeRecordPorts gOutcomeRecordPorts;
 // The win or loss of the local fighter's character, the store totals and
 // the awards for the numbers of wins and losses (sequences 12 and 0).
 void RecordMatchOutcome();
+// The finished match as the slot-record holder's summary of the players:
+// its status word is how the bout ended (the round-end code), and the
+// entry of each fighter slot says whether it won (kind 1) or lost (kind 2),
+// with its result total and its points (the grand total); no winner leaves
+// both of kind 0. Entries are active once the match has a winner. Nothing
+// without the holder.
+void StoreMatchSummary();
 // Raises six parameter values of the local fighter's character from what
 // it did in the bout (sequences 12 and 0).
 void ApplyParameterGrowth();

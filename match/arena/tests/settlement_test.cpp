@@ -9,6 +9,7 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/slot_record_holder.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/tests/arena_test_support.h"
@@ -133,6 +134,47 @@ TEST_F(SettlementTest, TheOnlineEntryJoinsTheGrandTotal) {
   EXPECT_EQ(FighterResultWord(1, int32_t(GameStaticsLayout::kFighterGrandTotal)), 101);
   gOnlineUserFirstInteger = nullptr;
   gGameRoot = nullptr;
+}
+
+// The finished match as the slot-record holder's summary of the players:
+// the winner's entry of kind 1 and the loser's of kind 2, both active, each
+// with its result total and its points (the grand total), and how the bout
+// ended as the status word; without a winner both entries are of kind 0
+// and not active.
+TEST_F(SettlementTest, TheFinishedMatchIsTheHoldersSummaryOfThePlayers) {
+  SlotRecordHolder holder{};
+  SlotRecordHolder* saved = gSlotRecordHolder;
+  gSlotRecordHolder = &holder;
+  GameStatics* statics = GetGameStatics();
+  for (int32_t i = 0; i < 2; ++i) {
+    const size_t block =
+        GameStaticsLayout::kFighterResults + size_t(i) * GameStaticsLayout::kFighterResultBytes;
+    statics->SetS32(block + GameStaticsLayout::kFighterResultTotal * 4, 200 + i);
+    statics->SetS32(block + GameStaticsLayout::kFighterGrandTotal * 4, 300 + i);
+  }
+  statics->SetS32(GameStaticsLayout::kResultKind, 2);
+  SetWinner(1);
+  statics->SetS8(GameStaticsLayout::kLoserIndex, 0);
+  StoreMatchSummary();
+  EXPECT_EQ(holder.summary.statusWord, 2u);
+  const SlotSummaryEntry& loser = holder.summary.entries[0];
+  const SlotSummaryEntry& winner = holder.summary.entries[1];
+  EXPECT_EQ(winner.kind, 1u);
+  EXPECT_EQ(winner.active, 1u);
+  EXPECT_EQ(winner.value, 201u);
+  EXPECT_EQ(winner.value2, 301u);
+  EXPECT_EQ(loser.kind, 2u);
+  EXPECT_EQ(loser.active, 1u);
+  EXPECT_EQ(loser.value2, 300u);
+  SetWinner(-1);
+  StoreMatchSummary();
+  for (const SlotSummaryEntry& entry : holder.summary.entries) {
+    EXPECT_EQ(entry.kind, 0u);
+    EXPECT_EQ(entry.active, 0u);
+  }
+  gSlotRecordHolder = nullptr;
+  StoreMatchSummary();  // no holder: nothing to write
+  gSlotRecordHolder = saved;
 }
 
 TEST(GrowthBaseValueTest, ParametersPickTheirGroups) {

@@ -337,12 +337,15 @@ TEST_F(BrokerClientTest, AFilterSearchFindsAnotherConsolesSessionByItsHostsValue
   EXPECT_EQ(record[8 + 7], 2u);          // Alice's address block
   EXPECT_EQ(LoadBE32(record + 60), 1u);  // one public slot open
   EXPECT_EQ(LoadBE32(record + 68), 1u);  // one filled
-  ASSERT_EQ(LoadBE32(record + 76), 1u);  // her property
+  ASSERT_EQ(LoadBE32(record + 76), 2u);  // her property and her name as the host's
   ASSERT_EQ(LoadBE32(record + 80), 2u);  // and her two contexts
   const uint8_t* property = results.data() + LoadBE32(record + 84);
   EXPECT_EQ(LoadBE32(property), 0x10000005u);
   EXPECT_EQ(property[8], kPlatformTypeInt32);  // the type its id names
   EXPECT_EQ(LoadBE32(property + 16), 3u);
+  const uint8_t* name = property + kPlatformPropertyBytes;
+  EXPECT_EQ(LoadBE32(name), broker::kHostNameProperty);
+  EXPECT_EQ(name[8], kPlatformTypeText);
   const uint8_t* contexts = results.data() + LoadBE32(record + 88);
   EXPECT_EQ(LoadBE32(contexts), 0x800Au);
   EXPECT_EQ(LoadBE32(contexts + 4), 1u);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -164,13 +165,16 @@ TEST_F(BrokerTest, ASearchByIdsAnswersTheKnownSessionsInTheirOrder) {
   broker::PutRaw(&ids, first.data(), 8);  // not in use: found by its id all the same
   Bytes found;
   ASSERT_EQ(client.Status(broker::kOpSearchByIds, ids, &found), 0u);
-  constexpr size_t kEntry = 8 + 36 + 16 + 16 + 8;  // no contexts, no properties
+  // No contexts; the one property is the host's name, "Alice" in UTF-16.
+  constexpr size_t kEntry = 8 + 36 + 16 + 16 + 8 + 8 + 10;
   ASSERT_EQ(found.size(), 4 + 2 * kEntry);
   EXPECT_EQ(LoadBE32(found.data()), 2u);
   EXPECT_EQ(std::memcmp(found.data() + 4, second.data(), 8 + 36 + 16), 0);  // id, host, key
   EXPECT_EQ(LoadBE32(found.data() + 4 + 60), 3u);                           // public slots
   EXPECT_EQ(LoadBE32(found.data() + 4 + 64), 1u);                           // private slots
   EXPECT_EQ(LoadBE32(found.data() + 4 + 72), 1u);                           // the private one filled
+  EXPECT_EQ(LoadBE32(found.data() + 4 + 80), 1u);
+  EXPECT_EQ(LoadBE32(found.data() + 4 + 84), broker::kHostNameProperty);
   EXPECT_EQ(std::memcmp(found.data() + 4 + kEntry, first.data(), 8), 0);
   // A count that does not match the ids sent is refused, never read past.
   Bytes bad;
@@ -503,6 +507,90 @@ TEST_F(BrokerTest, StatisticsAreKeptPerViewAndUser) {
 // (the two end a match at their own pace): the other's statistics writes
 // are still taken and read back, nobody's search offers the session any
 // more, and the session goes with the other's own delete.
+// Each session writes its increments of the players' rows: an integer
+// column adds what every session wrote, a session's own later write of it
+// replaces its earlier part (both consoles of a match write both rows, and
+// the match counts once), and any other column is replaced.
+TEST_F(BrokerTest, IntegerStatisticsAddUpOncePerSession) {
+  Client host(server_.Port()), client(server_.Port());
+  ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
+  ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
+  const auto column = [](uint16_t id, uint8_t type, uint64_t value) {
+    Bytes b;
+    if (type == 2) {
+      broker::PutU64(&b, value);
+    } else {
+      broker::PutU32(&b, uint32_t(value));
+    }
+    return std::tuple<uint16_t, uint8_t, Bytes>{id, type, b};
+  };
+  const Bytes first = HostedSession(&host, 1), second = HostedSession(&host, 1);
+  // The first match: both consoles write Bob's row of one win (and the
+  // host its 64-bit score and a float).
+  for (Client* console : {&host, &client})
+    ASSERT_EQ(console->Status(
+                  broker::kOpStatsWrite,
+                  StatsWrite(first, 2, 5, {column(3, 1, 1), column(9, 2, 70), column(4, 5, 0x3f800000)})),
+              0u);
+  // The second: Bob wins again, then a later write of the same session
+  // says two (it replaces that session's part).
+  ASSERT_EQ(host.Status(broker::kOpStatsWrite, StatsWrite(second, 2, 5, {column(3, 1, 1), column(9, 2, 30)})),
+            0u);
+  ASSERT_EQ(client.Status(broker::kOpStatsWrite,
+                          StatsWrite(second, 2, 5, {column(3, 1, 2), column(4, 5, 0x40000000)})),
+            0u);
+  Bytes rows;
+  ASSERT_EQ(client.Status(broker::kOpStatsRead, StatsRead(5, {3, 9, 4}, {2}), &rows), 0u);
+  broker::BrokerReader r(rows);
+  uint32_t total = 0, asked = 0, rank = 0, columns = 0;
+  uint64_t user = 0;
+  uint8_t nameLength = 0;
+  ASSERT_TRUE(r.U32(&total) && r.U32(&asked) && r.U64(&user) && r.U32(&rank) && r.U8(&nameLength));
+  std::string name(nameLength, '\0');
+  r.Raw(reinterpret_cast<uint8_t*>(name.data()), nameLength);
+  EXPECT_EQ(name, "Bob");
+  ASSERT_TRUE(r.U32(&columns));
+  ASSERT_EQ(columns, 3u);
+  std::map<uint16_t, Bytes> values;
+  for (uint32_t c = 0; c < columns; ++c) {
+    uint8_t high = 0, low = 0, type = 0;
+    uint32_t length = 0;
+    ASSERT_TRUE(r.U8(&high) && r.U8(&low) && r.U8(&type) && r.U32(&length));
+    Bytes value(length);
+    r.Raw(value.data(), length);
+    values[uint16_t(high << 8 | low)] = value;
+  }
+  EXPECT_EQ(LoadBE32(values[3].data()), 3u);           // 1 from the first match, 2 from the second
+  EXPECT_EQ(LoadBE64(values[9].data()), 100u);         // 70 + 30
+  EXPECT_EQ(LoadBE32(values[4].data()), 0x40000000u);  // replaced
+}
+
+// A found session carries its host's name (the hello's) as the platform's
+// host-name text, UTF-16BE, after the host user's own properties.
+TEST_F(BrokerTest, AFoundSessionNamesItsHost) {
+  Client host(server_.Port()), client(server_.Port());
+  ASSERT_EQ(host.Hello(1, "Alice", 2), 0u);
+  ASSERT_EQ(client.Hello(2, "Bob", 3), 0u);
+  const Bytes session = HostedSession(&host, 1);
+  Bytes found;
+  ASSERT_EQ(client.Status(broker::kOpSearch, Bytes{0, 0, 0, 8}, &found), 0u);
+  ASSERT_EQ(LoadBE32(found.data()), 1u);
+  EXPECT_EQ(std::memcmp(found.data() + 4, session.data(), 8), 0);
+  broker::BrokerReader r(found);
+  uint32_t n = 0, contexts = 0, properties = 0, id = 0, length = 0;
+  uint8_t skipped[8 + 36 + 16 + 16];
+  ASSERT_TRUE(r.U32(&n) && r.Raw(skipped, sizeof skipped) && r.U32(&contexts));
+  ASSERT_EQ(contexts, 0u);
+  ASSERT_TRUE(r.U32(&properties));
+  ASSERT_EQ(properties, 1u);
+  ASSERT_TRUE(r.U32(&id) && r.U32(&length));
+  EXPECT_EQ(id, broker::kHostNameProperty);
+  Bytes text(length);
+  r.Raw(text.data(), length);
+  EXPECT_EQ(text, (Bytes{0, 'A', 0, 'l', 0, 'i', 0, 'c', 0, 'e'}));
+  EXPECT_EQ(r.Left(), 0u);
+}
+
 TEST_F(BrokerTest, AHostsDeleteLeavesTheSessionToAMemberStillInIt) {
   Client host(server_.Port()), client(server_.Port()), third(server_.Port());
   ASSERT_TRUE(host.ok() && client.ok() && third.ok());

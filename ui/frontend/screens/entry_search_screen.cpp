@@ -206,6 +206,15 @@ void EntrySearchScreen::ButtonAction10() {
     ConfirmSearchItem();
 }
 
+// The menu waits for a choice or for the player to back out; while a
+// search, its list or its card runs, B belongs to them.
+void EntrySearchScreen::ButtonAction11() {
+  if (stepCode != fd::kStepIdle || searchStep != 2 || ScreenCanAcceptInput() == 0 || IsScreenActive() == 0)
+    return;
+  EmitPadButtonFeedback(this, 0x20, 0);
+  LeaveScreen();
+}
+
 void EntrySearchScreen::ConfirmSearchItem() {
   if (setupContext != nullptr) ResetContextRecord(setupContext);
   const int32_t s = GetSelection();

@@ -43,6 +43,8 @@ class EntrySearchScreen final : public FrontEndScreen {
   void QuestionAnswered() override;
   // Button 0x10: ConfirmSearchItem.
   void ButtonAction10() override;
+  // Button 0x20 on the menu: the screen leaves without a choice.
+  void ButtonAction11() override;
   void DrawScreen() override { DrawSearchMenu(); }
 
   void RunSearchStep();

@@ -128,6 +128,13 @@ void SummaryCardDialog::ButtonAction10() {
   EmitPadButtonFeedback(this, 0x10, 0);
 }
 
+// Only while the card waits: once it leaves, its way out is taken.
+void SummaryCardDialog::ButtonAction11() {
+  if (IsScreenActive() == 0) return;
+  ChooseOption1();
+  EmitPadButtonFeedback(this, 0x20, 0);
+}
+
 void RefreshOptionHighlight(SummaryCardDialog* dialog) {
   if (dialog == nullptr) return;
   for (int32_t item = 1; item <= fd::kSummaryCardOptions; ++item) {

@@ -30,6 +30,8 @@ class SummaryCardDialog : public OptionPageScreen {
   void ListenerFrame() override;
   // ConfirmSummaryCardOption (button 0x10).
   void ButtonAction10() override;
+  // Button 0x20 backs out of the card as its second option does.
+  void ButtonAction11() override;
   void OnStepCode1() override;
   void ReenterIdle() override;
   void ResumeStep() override;

@@ -125,6 +125,26 @@ TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
   }
 }
 
+// B on the menu leaves the screen without a choice (exit code 1); while a
+// search runs (or before the menu shows) B does nothing here.
+TEST_F(EntrySearchTest, BOnTheMenuLeavesWithoutAChoice) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ButtonAction11();  // the menu is not shown yet (step 1)
+  EXPECT_EQ(s.state, 2);
+  s.ObjectFrameRun();  // step 1: the menu
+  ASSERT_EQ(s.searchStep, 2);
+  s.searchStep = 4;  // a search running
+  s.ButtonAction11();
+  EXPECT_EQ(s.state, 2);
+  s.searchStep = 2;
+  s.ButtonAction11();
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.exitCode, 1);
+  EXPECT_EQ(s.WasAccepted(), 0);
+  EXPECT_EQ(s.searchStep, 2);  // nothing chosen, nothing searched
+}
+
 TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 1);
   s.resultCount = 3;
@@ -376,13 +396,15 @@ TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
 // The detail screen opens to the idle code; A on its first option accepts
 // the entry and the screen leaves done; A on its second option leaves done
 // without it.
+// B backs out of the card whichever option is lit.
 TEST_F(EntrySearchTest, TheDetailScreenAcceptsOnItsFirstOptionOnly) {
   struct Case {
     const char* what;
     int32_t option;
     int32_t accepted;
+    bool back = false;
   };
-  for (const Case& c : {Case{"accept", 0, 1}, Case{"decline", 1, 0}}) {
+  for (const Case& c : {Case{"accept", 0, 1}, Case{"decline", 1, 0}, Case{"B", 0, 0, true}}) {
     SCOPED_TRACE(c.what);
     SummaryCardBlock block;
     ClearSummaryCardBlock(&block);
@@ -394,7 +416,11 @@ TEST_F(EntrySearchTest, TheDetailScreenAcceptsOnItsFirstOptionOnly) {
     ASSERT_EQ(d.state, 2);
     ASSERT_EQ(d.stepCode, fds::kStepIdle);
     d.SetCurrentOption(c.option);
-    d.ButtonAction10();
+    if (c.back) {
+      d.ButtonAction11();
+    } else {
+      d.ButtonAction10();
+    }
     EXPECT_EQ(d.WasAccepted(), c.accepted);
     for (int i = 0; i < 40 && IsScreenDone(&d) == 0; ++i) {
       d.params.elements[0].finished = 1;
