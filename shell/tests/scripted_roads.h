@@ -335,6 +335,26 @@ inline std::string KnockOutScript() {
   AppendClose(&script, kWholeMatchCloseFrame);
   return script;
 }
+// The road's entries before `frame`.
+inline std::string EntriesBefore(const std::string& script, int frame) {
+  std::string cut;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#' || std::stoi(line) >= frame) continue;
+    cut += line + "\n";
+  }
+  return cut;
+}
+// The road's entries before `closeFrame`, then the close there.
+inline std::string RoadUpTo(const std::string& script, int closeFrame) {
+  std::string cut = EntriesBefore(script, closeFrame);
+  AppendClose(&cut, closeFrame);
+  return cut;
+}
 
 // After the won match (the trading-blows road's presses): the mode menu's
 // records row; the record chooser's last row (the named player's own
