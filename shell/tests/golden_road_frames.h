@@ -48,6 +48,35 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"front_end_again", 12530 + kShift + kBreakShift, false},
 };
 
+// The pause road (scripted_roads::PauseQuitBoxRoad): the pause menu as it
+// opens, its cursor on the quit row, the row's question as it opens and
+// with the light moved to the other button.
+inline constexpr int kPauseAt = scripted_roads::kPauseBoxPresses[0].frame;
+inline constexpr GoldenFrame kPauseGoldenFrames[] = {
+    {"pause_menu", kPauseAt + 150, false},
+    {"pause_menu_quit_row", scripted_roads::kPauseBoxPresses[1].frame + 60, false},
+    {"pause_quit_box", scripted_roads::kPauseBoxPresses[2].frame + 150, false},
+    {"pause_quit_box_other", scripted_roads::kPauseBoxPresses[3].frame + 60, false},
+};
+
+// The questions road (scripted_roads::QuestionsRoad): the starting set's
+// purchase question as it opens and with the light moved, then the mode
+// menu's back question the same.
+inline constexpr GoldenFrame kQuestionGoldenFrames[] = {
+    {"purchase_question", scripted_roads::kBuyStartingSetPresses[1].frame - 20, false},
+    {"purchase_question_other", scripted_roads::kBuyStartingSetPresses[2].frame - 20, false},
+    {"back_question", scripted_roads::kBackQuestionPresses[1].frame - 20, false},
+    {"back_question_other", scripted_roads::kBackQuestionCloseFrame - 20, false},
+};
+
+// The knock-out road (scripted_roads::KnockOutScript): the computer's
+// fighter down, at the referee's first, fifth and ninth count.
+inline constexpr GoldenFrame kKnockDownGoldenFrames[] = {
+    {"knock_down_count_1", scripted_roads::KnockDownCountFrame(1) + 30, false},
+    {"knock_down_count_5", scripted_roads::KnockDownCountFrame(5) + 30, false},
+    {"knock_down_count_9", scripted_roads::KnockDownCountFrame(9) + 30, false},
+};
+
 // Llvmpipe's rounding of blending and filtering moves a channel by a few
 // levels of 255, at the edges of glyphs and lines a sub-pixel away by more:
 // a pixel differs when a channel is further than this from its golden ...

@@ -7,7 +7,9 @@
 // road without the plug-in gives the same frame hashes (drawing changes no
 // game state), that run reaches what the trading-blows road file says, and
 // the front end back after the won match shows nothing of the match's
-// fighters. The same comparison fails on game data with one word changed and on a road whose
+// fighters. The pause menu and its question, the purchase and back
+// questions and the knock-down count have roads of their own. The same
+// comparison fails on game data with one word changed and on a road whose
 // player moves a highlight.
 // GORVANE_WRITE_GOLDENS=1 writes the goldens (and the README's pictures)
 // instead, to be looked at before they are committed.
@@ -27,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/ingame/count_display.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
@@ -289,6 +292,54 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
     ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(dir_ / "drawn");
   }
   ExpectTheGoldens("drawn", golden_road::kGoldenFrames);
+}
+
+// The pause menu as it opens and with its cursor on the quit row, and that
+// row's question as it opens and with its light on the other button.
+TEST_F(GoldenRoadTest, ThePauseMenuAndItsQuitQuestionDrawAsTheirGoldens) {
+  const std::string log =
+      DrawRoad("pause", scripted_roads::PauseQuitBoxRoad(), golden_road::kPauseGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  // The pictures are of those screens: the menu and the question opened
+  // before them.
+  const size_t opened = log.find("in-game flow: pause menu opened for controller 0");
+  ASSERT_NE(opened, std::string::npos) << log;
+  const int question = FrameOf(log, "request hub: kind 2 text 6070 ", opened);
+  ASSERT_GT(question, 0) << log;
+  EXPECT_LT(question, int(golden_road::kPauseGoldenFrames[2].frame));
+  ExpectTheGoldens("pause", golden_road::kPauseGoldenFrames);
+}
+
+// The starting set's purchase question and the mode menu's back question,
+// each as it opens and with its light moved.
+TEST_F(GoldenRoadTest, ThePurchaseAndBackQuestionsDrawAsTheirGoldens) {
+  const std::string log =
+      DrawRoad("questions", scripted_roads::QuestionsRoad(), golden_road::kQuestionGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  const int purchase = FrameOf(log, "request hub: kind 2 text 30510 ");
+  ASSERT_GT(purchase, 0) << log;
+  EXPECT_LT(purchase, int(golden_road::kQuestionGoldenFrames[0].frame));
+  const int back = FrameOf(log, "request hub: kind 2 text 30181 ");
+  ASSERT_GT(back, purchase) << log;
+  EXPECT_LT(back, int(golden_road::kQuestionGoldenFrames[2].frame));
+  ExpectTheGoldens("questions", golden_road::kQuestionGoldenFrames);
+}
+
+// The knock-out road's count over the fallen fighter.
+TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
+  const GoldenFrame& last =
+      golden_road::kKnockDownGoldenFrames[std::size(golden_road::kKnockDownGoldenFrames) - 1];
+  const std::string log =
+      DrawRoad("count", scripted_roads::RoadUpTo(scripted_roads::KnockOutScript(), int(last.frame) + 30),
+               golden_road::kKnockDownGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  ASSERT_NE(log.find("bout: fighter 1 is knocked down"), std::string::npos) << log;
+  // Each picture comes a little after its count's cue.
+  for (int n : {1, 5, 9})
+    EXPECT_EQ(FrameOf(log, fmt::format("sound: cue {} plays", kCountCueBase + n)),
+              scripted_roads::KnockDownCountFrame(n))
+        << "count " << n;
+  ExpectTheGoldens("count", golden_road::kKnockDownGoldenFrames);
 }
 
 // The comparison sees a word and a highlight: on game data whose main
