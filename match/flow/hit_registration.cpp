@@ -1,6 +1,7 @@
 #include "match/flow/hit_registration.h"
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
@@ -104,6 +105,8 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
     amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
   ++attacker->hitsDealt;
+  EngineLog().debug("hit: fighter {} lands a blow on fighter {}, {} points{}", attacker->slotIndex,
+                    defender->slotIndex, amount, ScriptFrameNote());
   TriggerHitLevelEffect(attacker, amount);
   RequestActorVibration(attacker, kAttackerVibration);
   RequestActorVibration(defender, kDefenderVibration);

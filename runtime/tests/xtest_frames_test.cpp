@@ -36,8 +36,9 @@ class TestFrames : public ::testing::Test {
     ResetTestFramesForTests();
     ResetInputForTests();
     SetClockSource(nullptr);
-    for (const char* v : {kPadScriptVariable, kTestClockVariable, kFrameHashVariable, kFrameTimesVariable,
-                          kPaintTimesVariable, kScreenshotDirVariable, kScreenshotFramesVariable})
+    for (const char* v :
+         {kPadScriptVariable, kPadFeedVariable, kTestClockVariable, kFrameHashVariable, kFrameTimesVariable,
+          kPaintTimesVariable, kScreenshotDirVariable, kScreenshotFramesVariable})
       unsetenv(v);
   }
 
@@ -365,6 +366,55 @@ TEST_F(TestFrames, TheEnvironmentNamesWhatCannotBeUsed) {
   EXPECT_FALSE(FrameHashWanted());
   EXPECT_FALSE(FrameTimesWanted());
   EXPECT_FALSE(PaintTimesWanted());
+}
+
+// A feed's lines hold from the frame at whose start they are read: a line
+// still being written waits for its end, a line that does not parse is
+// skipped, and "close" asks for the close after that frame.
+TEST_F(TestFrames, FedLinesHoldFromTheFrameTheyAreReadOn) {
+  const std::filesystem::path feed = dir_ / "feed.txt";
+  std::ofstream(feed).flush();
+  setenv(kPadFeedVariable, feed.c_str(), 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  EXPECT_TRUE(PadScriptPlaying());
+  int closes = 0;
+  SetTestCloseHandler([&] { ++closes; });
+  std::ofstream out(feed, std::ios::app);
+  const auto frame = [&](uint64_t f) {
+    out.flush();
+    BeginTestFrame(f);
+    EndTestFrame(f);
+  };
+  frame(0);
+  EXPECT_EQ(Pad(0).wButtons, 0);  // idle until its first line
+  out << "0 A LX=-32768\n1 UP\n0 B";
+  frame(1);
+  EXPECT_EQ(Pad(0).wButtons, 0x1000);
+  EXPECT_EQ(Pad(0).sThumbLX, -32768);
+  EXPECT_EQ(Pad(1).wButtons, 0x0001);
+  frame(2);
+  EXPECT_EQ(Pad(0).wButtons, 0x1000);  // "0 B" is not whole yet
+  out << "\n# a comment\n0 TURBO\n";
+  frame(3);
+  EXPECT_EQ(Pad(0).wButtons, 0x2000);
+  EXPECT_EQ(Pad(0).sThumbLX, 0);
+  out << "1 off\nclose\n";
+  frame(4);
+  XINPUT_STATE state;
+  EXPECT_EQ(XamInputGetState(1, &state), ERROR_DEVICE_NOT_CONNECTED);
+  EXPECT_EQ(closes, 1);
+  frame(5);
+  EXPECT_EQ(closes, 1);
+
+  // A feed that is not there, or a feed beside a script, is refused.
+  const std::filesystem::path missing = dir_ / "missing.txt";
+  setenv(kPadFeedVariable, missing.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kPadFeedVariable) + " file " + missing.string() + ": cannot be read");
+  setenv(kPadFeedVariable, feed.c_str(), 1);
+  setenv(kPadScriptVariable, feed.c_str(), 1);
+  EXPECT_EQ(ArmTestFacilitiesFromEnvironment(),
+            std::string(kPadScriptVariable) + " and " + kPadFeedVariable + " do not go together");
 }
 
 // A paint's line names the game frame under way and the painting thread's

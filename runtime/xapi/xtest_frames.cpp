@@ -111,6 +111,12 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     Apply(0);
   }
 
+  // Entries of a feed, of the frame about to be applied or later.
+  void Append(std::vector<PadScriptEntry> entries) {
+    std::lock_guard lock(mutex_);
+    for (PadScriptEntry& e : entries) entries_.push_back(std::move(e));
+  }
+
   void Apply(uint64_t frame) {
     std::lock_guard lock(mutex_);
     for (; next_ < entries_.size() && entries_[next_].frame <= frame; ++next_) {
@@ -193,6 +199,11 @@ std::atomic<bool> gPaintsFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
 std::atomic<bool> gJobWorkersInline{false};
 std::atomic<int64_t> gCurrentFrame{-1};
+// The pad feed: its file, the part of a line read so far, the lines read.
+std::FILE* gFeedFile = nullptr;           // guarded by gTestFramesMutex
+std::string gFeedPath;                    // guarded by gTestFramesMutex
+std::string gFeedPartLine;                // guarded by gTestFramesMutex
+uint32_t gFeedLines = 0;                  // guarded by gTestFramesMutex
 std::string gScreenshotFolder;            // guarded by gTestFramesMutex
 std::vector<uint64_t> gScreenshotFrames;  // guarded by gTestFramesMutex: still to write, ascending
 std::atomic<bool> gScreenshotsWanted{false};
@@ -205,6 +216,44 @@ std::string VariableValue(const char* name) {
 zorn::LogCategoryId TestFramesLog() {
   static const zorn::LogCategoryId id = zorn::RegisterLogCategory("kernel");
   return id;
+}
+
+// The feed's whole lines written since the last read, as entries of
+// `frame`; a close among them asks for the close at that frame. Called with
+// gTestFramesMutex held.
+void ReadPadFeed(uint64_t frame) {
+  if (gFeedFile == nullptr || !gScript) return;
+  char buffer[4096];
+  std::clearerr(gFeedFile);
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, gFeedFile)) > 0;) gFeedPartLine.append(buffer, n);
+  std::vector<PadScriptEntry> entries;
+  for (size_t newline; (newline = gFeedPartLine.find('\n')) != std::string::npos;) {
+    std::string line = gFeedPartLine.substr(0, newline);
+    gFeedPartLine.erase(0, newline + 1);
+    ++gFeedLines;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<PadScriptEntry> read;
+    std::string fault;
+    if (!zorn::xapi::ParsePadScript(std::to_string(frame) + " " + line, &read, &fault)) {
+      // The fault names line 1 of the text made for it: the feed's own
+      // line number is given instead.
+      const size_t colon = fault.find(": ");
+      ZORN_LOG(TestFramesLog(), spdlog::level::warn, "Pad feed {}, line {}: {}; the line is skipped",
+               gFeedPath, gFeedLines, colon == std::string::npos ? fault : fault.substr(colon + 2));
+      continue;
+    }
+    if (read.empty()) continue;  // a comment
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad feed: line {} \"{}\" at frame {}", gFeedLines, line,
+             frame);
+    for (PadScriptEntry& e : read) {
+      if (e.close && !gCloseFrame) gCloseFrame = frame;
+      entries.push_back(std::move(e));
+    }
+  }
+  if (entries.empty()) return;
+  gScript->Append(std::move(entries));
+  // The driver reads the log to see what the game did up to this frame.
+  zorn::FlushLogging();
 }
 
 }  // namespace
@@ -314,6 +363,10 @@ void ArmPadScript(std::vector<PadScriptEntry> entries) {
     gCloseFrame = closeFrame;
     gHeldFrames = 0;
     gScriptPlaying.store(gScript != nullptr);
+    if (gFeedFile != nullptr) std::fclose(gFeedFile);
+    gFeedFile = nullptr;
+    gFeedPartLine.clear();
+    gFeedLines = 0;
   }
   gCloseAsked.store(false);
 }
@@ -335,6 +388,14 @@ std::string ArmTestFacilitiesFromEnvironment() {
   gJobWorkersInline.store(!workers.empty());
 
   const std::string script = VariableValue(kPadScriptVariable);
+  const std::string feed = VariableValue(kPadFeedVariable);
+  if (!script.empty() && !feed.empty())
+    return std::string(kPadScriptVariable) + " and " + kPadFeedVariable + " do not go together";
+  if (!feed.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(std::filesystem::path(feed), ec))
+      return std::string(kPadFeedVariable) + " file " + feed + ": cannot be read";
+  }
   std::vector<PadScriptEntry> entries;
   if (!script.empty()) {
     const std::string named = std::string(kPadScriptVariable) + " file " + script;
@@ -405,6 +466,10 @@ std::string ArmTestFacilitiesFromEnvironment() {
 
   const size_t entryCount = entries.size();
   if (!script.empty()) ArmPadScript(std::move(entries));
+  if (!feed.empty() && !ArmPadFeed(feed)) {
+    closeAllFiles();
+    return std::string(kPadFeedVariable) + " file " + feed + ": cannot be read";
+  }
   if (!shotFolder.empty()) {
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: {} screenshots into {}", frames.size(),
              shotFolder);
@@ -427,11 +492,38 @@ std::string ArmTestFacilitiesFromEnvironment() {
              "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}, job workers {}",
              clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
              hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
+  if (!feed.empty()) ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: pad feed {}", feed);
   if (!timesPath.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: frame times {}", timesPath);
   if (!paintsPath.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: paint times {}", paintsPath);
   return {};
+}
+
+bool ArmPadFeed(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  // A source with no entries yet: pad 0 plugged in and idle.
+  auto source = std::make_unique<PadScriptSource>(std::vector<PadScriptEntry>{});
+  SetTestInputSource(source.get());
+  std::unique_ptr<PadScriptSource> old;
+  std::FILE* oldFile = nullptr;
+  {
+    std::lock_guard lock(gTestFramesMutex);
+    old = std::move(gScript);
+    gScript = std::move(source);
+    gCloseFrame.reset();
+    gHeldFrames = 0;
+    oldFile = gFeedFile;
+    gFeedFile = file;
+    gFeedPath = path;
+    gFeedPartLine.clear();
+    gFeedLines = 0;
+    gScriptPlaying.store(true);
+  }
+  if (oldFile != nullptr) std::fclose(oldFile);
+  gCloseAsked.store(false);
+  return true;
 }
 
 bool JobWorkersInline() { return gJobWorkersInline.load(); }
@@ -464,6 +556,7 @@ void BeginTestFrame(uint64_t frame) {
     ++gHeldFrames;
     return;
   }
+  ReadPadFeed(frame - gHeldFrames);
   gScript->Apply(frame - gHeldFrames);
 }
 

@@ -5,6 +5,18 @@
 //                              pad states by frame (format below), not from
 //                              the host's devices; a line can ask for the
 //                              window to close.
+//   ZORN_TEST_PAD_FEED=FILE    the console input answers from pad-script
+//                              lines appended to FILE while the game runs
+//                              (a test's driver that presses as a player
+//                              does, in real time): each whole line is a
+//                              pad-script line without its frame ("0 A",
+//                              "0", "1 off", "close", ...) and holds from
+//                              the frame at whose start it is read; each
+//                              line read is logged with that frame and the
+//                              log is written out then (the driver reads it
+//                              to see what the game did), a line that does
+//                              not parse is logged and skipped.
+//                              Not together with ZORN_TEST_PAD_SCRIPT.
 //   ZORN_TEST_CLOCK=fixed      every time call answers a fixed clock that
 //                              starts at kFixedClockStart and moves on one
 //                              refresh per game frame (runtime/xapi/xtime.h).
@@ -107,6 +119,7 @@
 namespace zorn::xapi {
 
 inline constexpr const char* kPadScriptVariable = "ZORN_TEST_PAD_SCRIPT";
+inline constexpr const char* kPadFeedVariable = "ZORN_TEST_PAD_FEED";
 inline constexpr const char* kTestClockVariable = "ZORN_TEST_CLOCK";
 inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
 inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
@@ -170,7 +183,13 @@ void ArmPadScript(std::vector<PadScriptEntry> entries);
 // clock value; a hash file that cannot be written), empty when all is well.
 std::string ArmTestFacilitiesFromEnvironment();
 
-// True while a pad script plays (the run can be given a press).
+// Plays the lines appended to the file at `path` through the console input
+// from now on (ahead of the host's devices): each whole line read at the
+// start of a frame holds from that frame. False when the file cannot be
+// read.
+bool ArmPadFeed(const std::string& path);
+
+// True while a pad script or feed plays (the run can be given a press).
 bool PadScriptPlaying();
 // True when ZORN_TEST_JOB_WORKERS=inline was armed.
 bool JobWorkersInline();

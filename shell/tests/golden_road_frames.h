@@ -1,8 +1,8 @@
-// The frames of the whole scripted match (scripted_roads::WholeMatchWithBlowsScript)
-// whose pictures the golden road test compares: one a screen the player
-// meets, chosen once here. Each golden is the picture downscaled by
-// kGoldenRoadScale, kept in tests/goldens/road/<name>.png; the ones marked
-// for the README are also written to docs/screens/ when the goldens are.
+// The frames of the scripted roads whose pictures the golden road test
+// compares: one a screen the player meets, chosen once here. Each golden is
+// the whole picture, kept in tests/goldens/road/<name>.png; the ones marked
+// for the README are also written to docs/screens/ (at half size) when the
+// goldens are.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ struct GoldenFrame {
   bool readme;  // shown in the README
 };
 
+// The whole scripted match (scripted_roads::WholeMatchWithBlowsScript).
 inline constexpr GoldenFrame kGoldenFrames[] = {
     {"dark_logo", 200, false},
     {"notice", 450, false},
@@ -47,16 +48,44 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"front_end_again", 12530 + kShift + kBreakShift, false},
 };
 
-// The pictures are 1280 x 720; goldens keep one pixel of each 4 x 4 block
-// (their average).
-inline constexpr uint32_t kGoldenRoadScale = 4;
+// The pause road (scripted_roads::PauseQuitBoxRoad): the pause menu as it
+// opens, its cursor on the quit row, the row's question as it opens and
+// with the light moved to the other button.
+inline constexpr int kPauseAt = scripted_roads::kPauseBoxPresses[0].frame;
+inline constexpr GoldenFrame kPauseGoldenFrames[] = {
+    {"pause_menu", kPauseAt + 150, false},
+    {"pause_menu_quit_row", scripted_roads::kPauseBoxPresses[1].frame + 60, false},
+    {"pause_quit_box", scripted_roads::kPauseBoxPresses[2].frame + 150, false},
+    {"pause_quit_box_other", scripted_roads::kPauseBoxPresses[3].frame + 60, false},
+};
+
+// The questions road (scripted_roads::QuestionsRoad): the starting set's
+// purchase question as it opens and with the light moved, then the mode
+// menu's back question the same.
+inline constexpr GoldenFrame kQuestionGoldenFrames[] = {
+    {"purchase_question", scripted_roads::kBuyStartingSetPresses[1].frame - 20, false},
+    {"purchase_question_other", scripted_roads::kBuyStartingSetPresses[2].frame - 20, false},
+    {"back_question", scripted_roads::kBackQuestionPresses[1].frame - 20, false},
+    {"back_question_other", scripted_roads::kBackQuestionCloseFrame - 20, false},
+};
+
+// The knock-out road (scripted_roads::KnockOutScript): the computer's
+// fighter down, at the referee's first, fifth and ninth count.
+inline constexpr GoldenFrame kKnockDownGoldenFrames[] = {
+    {"knock_down_count_1", scripted_roads::KnockDownCountFrame(1) + 30, false},
+    {"knock_down_count_5", scripted_roads::KnockDownCountFrame(5) + 30, false},
+    {"knock_down_count_9", scripted_roads::KnockDownCountFrame(9) + 30, false},
+};
+
+// Llvmpipe's rounding of blending and filtering moves a channel by a few
+// levels of 255, at the edges of glyphs and lines a sub-pixel away by more:
+// a pixel differs when a channel is further than this from its golden ...
+inline constexpr int kGoldenPixelTolerance = 8;
+// ... and the pictures match while no patch of touching differing pixels
+// holds more than this: the least a glyph can change on the sample's
+// smallest text (one of its 3 x 5 cells, several pixels a side) is larger.
+inline constexpr uint32_t kGoldenLargestPatch = 6;
 // The README's pictures are half the frame's size, readable on a page.
 inline constexpr uint32_t kReadmeScale = 2;
-// Llvmpipe's rounding of blending and filtering moves a few levels of 255;
-// the averaged pixels of a golden may differ by this much ...
-inline constexpr int kGoldenRoadTolerance = 8;
-// ... and this share of them (in thousandths) by more, for the edges of
-// glyphs and lines a sub-pixel away.
-inline constexpr uint32_t kGoldenRoadOutlierPerMille = 5;
 
 }  // namespace golden_road

@@ -1,15 +1,21 @@
-// The player's road as the player sees it: `gorvane` runs the whole
-// scripted match, with an exchange of blows, on the sample data under a private X server, with the
-// "xenos" GPU plug-in on Mesa's software rasteriser and the fixed clock, and
-// writes the pictures of the frames of golden_road_frames.h; each matches
-// its golden, and none is a single colour. The same road without the
-// plug-in gives the same frame hashes: drawing changes no game state; that
-// run reaches what the trading-blows road file says. The front end back
-// after the won match shows nothing of the match's fighters.
+// The player's roads as the player sees them: `gorvane` runs a scripted
+// road on the sample data under a private X server, with the "xenos" GPU
+// plug-in on Mesa's software rasteriser and the fixed clock, and writes the
+// pictures of the road's frames of golden_road_frames.h; each matches its
+// golden at full size (golden_compare.h), and none is a single colour. The
+// whole scripted match, with an exchange of blows, is one road: the same
+// road without the plug-in gives the same frame hashes (drawing changes no
+// game state), that run reaches what the trading-blows road file says, and
+// the front end back after the won match shows nothing of the match's
+// fighters. The pause menu and its question, the purchase and back
+// questions and the knock-down count have roads of their own. The same
+// comparison fails on game data with one word changed and on a road whose
+// player moves a highlight.
 // GORVANE_WRITE_GOLDENS=1 writes the goldens (and the README's pictures)
 // instead, to be looked at before they are committed.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,23 +25,32 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "flow/ingame/count_display.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/golden_compare.h"
 #include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
+#include "tools/sample_data/sample_texts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using golden_road::Compare;
+using golden_road::Difference;
+using golden_road::GoldenFrame;
+using golden_road::Picture;
+using process_support::FrameOf;
 using process_support::Lines;
 using process_support::Quote;
 using process_support::ReadFile;
@@ -43,11 +58,6 @@ using process_support::ReadFile;
 // The whole road takes a few minutes under the sanitizers; a run past this
 // is stuck.
 constexpr int kRoadTimeoutSeconds = 800;
-
-struct Picture {
-  uint32_t width = 0, height = 0;
-  std::vector<uint8_t> rgba;
-};
 
 bool WriteGoldens() {
   const char* write = std::getenv("GORVANE_WRITE_GOLDENS");
@@ -72,38 +82,45 @@ Picture Downscale(const Picture& in, uint32_t scale) {
   return out;
 }
 
+// A golden is kept without its alpha, which the screenshots hold opaque.
+bool WriteRgbPng(const fs::path& path, const Picture& p) {
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = p.width;
+  png.height = p.height;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(size_t(p.width) * p.height * 3);
+  for (size_t i = 0; i < size_t(p.width) * p.height; ++i) std::memcpy(&rgb[i * 3], &p.rgba[i * 4], 3);
+  return png_image_write_to_file(&png, path.string().c_str(), 0, rgb.data(), 0, nullptr) != 0;
+}
+
+bool ReadPicture(const fs::path& path, Picture* p) {
+  return zorn::ReadPngRgba(path.string(), &p->width, &p->height, &p->rgba);
+}
+
 bool OneColour(const Picture& p) {
   for (size_t i = 4; i + 4 <= p.rgba.size(); i += 4)
     if (std::memcmp(&p.rgba[i], &p.rgba[0], 4) != 0) return false;
   return true;
 }
 
-// Empty when the two match within the road's tolerance; else what differs.
-std::string Compare(const Picture& golden, const Picture& drawn) {
-  if (golden.width != drawn.width || golden.height != drawn.height)
-    return "the golden is " + std::to_string(golden.width) + " x " + std::to_string(golden.height) +
-           ", the picture " + std::to_string(drawn.width) + " x " + std::to_string(drawn.height);
-  uint32_t outliers = 0;
-  int worst = 0;
-  const size_t pixels = size_t(drawn.width) * drawn.height;
-  for (size_t i = 0; i < pixels; ++i) {
-    int d = 0;
-    for (int c = 0; c < 3; ++c)
-      d = std::max(d, std::abs(int(golden.rgba[i * 4 + c]) - int(drawn.rgba[i * 4 + c])));
-    worst = std::max(worst, d);
-    if (d > golden_road::kGoldenRoadTolerance) ++outliers;
-  }
-  if (outliers * 1000 <= pixels * golden_road::kGoldenRoadOutlierPerMille) return {};
-  return std::to_string(outliers) + " of " + std::to_string(pixels) + " pixels differ by more than " +
-         std::to_string(golden_road::kGoldenRoadTolerance) + " (the most " + std::to_string(worst) + ")";
+fs::path GoldenPath(const char* name) {
+  return fs::path(GORVANE_GOLDEN_DIR) / "road" / (std::string(name) + ".png");
 }
 
 // The frame the golden road names `name`.
 uint64_t GoldenRoadFrame(const char* name) {
-  for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
+  for (const GoldenFrame& g : golden_road::kGoldenFrames)
     if (std::string(g.name) == name) return g.frame;
   ADD_FAILURE() << "the golden road names no frame " << name;
   return 0;
+}
+
+std::string FramesList(std::span<const GoldenFrame> frames) {
+  std::string list;
+  for (const GoldenFrame& g : frames) list += (list.empty() ? "" : ",") + std::to_string(g.frame);
+  return list;
 }
 
 // The fighters leave with the match: once the front end is back after a
@@ -134,30 +151,36 @@ void ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(const fs::pa
 class GoldenRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) / ("golden_road_" + std::to_string(::getpid()));
+    dir_ = fs::path(::testing::TempDir()) /
+           (std::string("golden_road_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            "_" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote((dir_ / "sample").string());
-    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0);
-    std::ofstream(dir_ / "road.txt") << scripted_roads::WholeMatchWithBlowsScript();
+    WriteSample(dir_ / "sample", "");
   }
   void TearDown() override {
     std::error_code ignored;
     if (!HasFailure()) fs::remove_all(dir_, ignored);
   }
 
-  // One run of the road in its own folder; answers the exit code. With a
-  // display the plug-in draws and the golden frames are written; without
-  // one the run logs at debug level, as the road's file says (its checks
-  // are made on that run).
-  int RunRoad(const std::string& name, const std::string& display) {
+  // The sample game data in `to`, the writer given `options`.
+  static void WriteSample(const fs::path& to, const std::string& options) {
+    const std::string generate = Quote(SAMPLE_DATA_PROGRAM) + " " + Quote(to.string()) + " " + options;
+    ASSERT_EQ(std::system(("ASAN_OPTIONS=detect_leaks=0 " + generate + " >/dev/null").c_str()), 0) << options;
+  }
+
+  // One run of `script` in its own folder `name` on the game data
+  // `sample`; answers the exit code. With a display the plug-in draws and
+  // the pictures of `frames` are written to its "shots"; without one the
+  // run logs at debug level, as the road files say. Both write their frame
+  // hashes.
+  int RunRoad(const std::string& name, const std::string& script, const std::string& display,
+              std::span<const GoldenFrame> frames = {}, const fs::path& sample = {}) {
     const fs::path run = dir_ / name;
     fs::create_directories(run);
-    std::string frames;
-    for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames)
-      frames += (frames.empty() ? "" : ",") + std::to_string(g.frame);
+    std::ofstream(run / "road.txt") << script;
     std::string command = "env SDL_AUDIODRIVER=dummy XDG_DATA_HOME=" + Quote((run / "xdg").string()) + " " +
-                          zorn::xapi::kPadScriptVariable + "=" + Quote((dir_ / "road.txt").string()) + " " +
+                          zorn::xapi::kPadScriptVariable + "=" + Quote((run / "road.txt").string()) + " " +
                           zorn::xapi::kTestClockVariable + "=" + std::string(zorn::xapi::kFixedClockValue) +
                           " " + zorn::xapi::kFrameHashVariable + "=" + Quote((run / "hashes.txt").string());
     if (display.empty()) {
@@ -165,12 +188,12 @@ class GoldenRoadTest : public ::testing::Test {
     } else {
       command += " SDL_VIDEODRIVER=x11 DISPLAY=" + Quote(display) + " " + zorn::xapi::kScreenshotDirVariable +
                  "=" + Quote((run / "shots").string()) + " " + zorn::xapi::kScreenshotFramesVariable + "=" +
-                 frames;
+                 FramesList(frames);
     }
     command += " timeout " + std::to_string(kRoadTimeoutSeconds) + " " + Quote(GORVANE_PROGRAM) +
-               " --game_data_root=" + Quote((dir_ / "sample").string()) +
-               " --gpu_plugin=" + (display.empty() ? "" : "xenos") +
-               (display.empty() ? " --log_level=debug" : "") +
+               " --game_data_root=" + Quote((sample.empty() ? dir_ / "sample" : sample).string()) +
+               " --gpu_plugin=" + (display.empty() ? "" : "xenos") + " --log_level=debug" +
+               " --user_data_root=" + Quote((run / "user").string()) +
                " --log_file=" + Quote((run / "game.log").string()) + " </dev/null >/dev/null 2>" +
                Quote((run / "stderr.txt").string());
     const int status = std::system(command.c_str());
@@ -180,19 +203,74 @@ class GoldenRoadTest : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // A drawn run of `script` under a private X server, which must end well
+  // and must not have outrun the fixed clock; answers its log.
+  std::string DrawRoad(const std::string& name, const std::string& script,
+                       std::span<const GoldenFrame> frames, const fs::path& sample = {}) {
+    zorn::testing::XvfbSession xvfb;
+    if (!xvfb.ok()) {
+      skipped_ = xvfb.failure();
+      return {};
+    }
+    EXPECT_EQ(RunRoad(name, script, xvfb.display(), frames, sample), 0)
+        << ReadFile(dir_ / name / "stderr.txt");
+    const std::string log = ReadFile(dir_ / name / "game.log");
+    EXPECT_EQ(log.find("fixed clock: background work still pending"), std::string::npos) << log;
+    return log;
+  }
+
+  // The drawn picture of `g` in run `name`.
+  Picture Drawn(const std::string& name, const GoldenFrame& g) {
+    Picture p;
+    EXPECT_TRUE(ReadPicture(dir_ / name / "shots" / fmt::format("frame-{:06}.png", g.frame), &p))
+        << "no picture of frame " << g.frame << " (" << g.name << ")";
+    return p;
+  }
+
+  // Each picture of run `name` against its golden (or written as it, and
+  // as the README's picture where marked).
+  void ExpectTheGoldens(const std::string& name, std::span<const GoldenFrame> frames) {
+    for (const GoldenFrame& g : frames) {
+      SCOPED_TRACE(g.name);
+      const Picture full = Drawn(name, g);
+      if (full.rgba.empty()) continue;
+      EXPECT_FALSE(OneColour(full)) << "frame " << g.frame << " is a single colour";
+      if (WriteGoldens()) {
+        fs::create_directories(GoldenPath(g.name).parent_path());
+        EXPECT_TRUE(WriteRgbPng(GoldenPath(g.name), full));
+        if (g.readme) {
+          const fs::path docs = fs::path(GORVANE_DOCS_SCREENS_DIR);
+          fs::create_directories(docs);
+          EXPECT_TRUE(
+              WriteRgbPng(docs / (std::string(g.name) + ".png"), Downscale(full, golden_road::kReadmeScale)));
+        }
+        continue;
+      }
+      Picture golden;
+      if (!ReadPicture(GoldenPath(g.name), &golden)) {
+        ADD_FAILURE() << "cannot read the golden " << GoldenPath(g.name);
+        continue;
+      }
+      const Difference d = Compare(golden, full);
+      if (!d.Matches())
+        ADD_FAILURE() << "frame " << g.frame << ": " << d.Describe() << "; the picture is in "
+                      << (dir_ / name / "shots");
+    }
+  }
+
   fs::path dir_;
+  std::string skipped_;
 };
 
 TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
-  zorn::testing::XvfbSession xvfb;
-  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  const std::string script = scripted_roads::WholeMatchWithBlowsScript();
   // The two runs side by side.
-  auto drawn = std::async(std::launch::async, [&] { return RunRoad("drawn", xvfb.display()); });
-  const int plain = RunRoad("plain", "");
-  ASSERT_EQ(drawn.get(), 0) << ReadFile(dir_ / "drawn" / "stderr.txt");
+  auto drawn =
+      std::async(std::launch::async, [&] { return DrawRoad("drawn", script, golden_road::kGoldenFrames); });
+  const int plain = RunRoad("plain", script, "");
+  drawn.get();
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   ASSERT_EQ(plain, 0) << ReadFile(dir_ / "plain" / "stderr.txt");
-  const std::string log = ReadFile(dir_ / "drawn" / "game.log");
-  EXPECT_EQ(log.find("fixed clock: background work still pending"), std::string::npos) << log;
 
   // Drawing changes no state: the frame hashes are the same, byte for byte.
   const std::vector<std::string> drawnHashes = Lines(ReadFile(dir_ / "drawn" / "hashes.txt"));
@@ -207,49 +285,136 @@ TEST_F(GoldenRoadTest, TheWholeRoadDrawsEachScreenAndDrawingChangesNoState) {
   {
     SCOPED_TRACE("the trading-blows road file");
     process_support::ExpectTheRoadReachesWhatItSays(ReadFile(dir_ / "plain" / "game.log"), "trading_blows",
-                                                    scripted_roads::WholeMatchWithBlowsScript());
+                                                    script);
   }
   {
     SCOPED_TRACE("the front end after the won match shows nothing of the match's fighters");
     ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(dir_ / "drawn");
   }
+  ExpectTheGoldens("drawn", golden_road::kGoldenFrames);
+}
 
-  const fs::path goldens = fs::path(GORVANE_GOLDEN_DIR) / "road";
-  const fs::path docs = fs::path(GORVANE_DOCS_SCREENS_DIR);
-  for (const golden_road::GoldenFrame& g : golden_road::kGoldenFrames) {
-    SCOPED_TRACE(g.name);
-    char file[32];
-    std::snprintf(file, sizeof file, "frame-%06llu.png", static_cast<unsigned long long>(g.frame));
-    Picture full;
-    ASSERT_TRUE(
-        zorn::ReadPngRgba((dir_ / "drawn" / "shots" / file).string(), &full.width, &full.height, &full.rgba))
-        << "no picture of frame " << g.frame << "\n"
-        << log;
-    EXPECT_FALSE(OneColour(full)) << "frame " << g.frame << " is a single colour";
-    const Picture small = Downscale(full, golden_road::kGoldenRoadScale);
-    const std::string name = std::string(g.name) + ".png";
-    if (WriteGoldens()) {
-      fs::create_directories(goldens);
-      EXPECT_TRUE(zorn::WritePngRgba((goldens / name).string(), small.width, small.height, small.rgba));
-      if (g.readme) {
-        fs::create_directories(docs);
-        const Picture shown = Downscale(full, golden_road::kReadmeScale);
-        EXPECT_TRUE(zorn::WritePngRgba((docs / name).string(), shown.width, shown.height, shown.rgba));
-      }
-      continue;
-    }
+// The pause menu as it opens and with its cursor on the quit row, and that
+// row's question as it opens and with its light on the other button.
+TEST_F(GoldenRoadTest, ThePauseMenuAndItsQuitQuestionDrawAsTheirGoldens) {
+  const std::string log =
+      DrawRoad("pause", scripted_roads::PauseQuitBoxRoad(), golden_road::kPauseGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  // The pictures are of those screens: the menu and the question opened
+  // before them.
+  const size_t opened = log.find("in-game flow: pause menu opened for controller 0");
+  ASSERT_NE(opened, std::string::npos) << log;
+  const int question = FrameOf(log, "request hub: kind 2 text 6070 ", opened);
+  ASSERT_GT(question, 0) << log;
+  EXPECT_LT(question, int(golden_road::kPauseGoldenFrames[2].frame));
+  ExpectTheGoldens("pause", golden_road::kPauseGoldenFrames);
+}
+
+// The starting set's purchase question and the mode menu's back question,
+// each as it opens and with its light moved.
+TEST_F(GoldenRoadTest, ThePurchaseAndBackQuestionsDrawAsTheirGoldens) {
+  const std::string log =
+      DrawRoad("questions", scripted_roads::QuestionsRoad(), golden_road::kQuestionGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  const int purchase = FrameOf(log, "request hub: kind 2 text 30510 ");
+  ASSERT_GT(purchase, 0) << log;
+  EXPECT_LT(purchase, int(golden_road::kQuestionGoldenFrames[0].frame));
+  const int back = FrameOf(log, "request hub: kind 2 text 30181 ");
+  ASSERT_GT(back, purchase) << log;
+  EXPECT_LT(back, int(golden_road::kQuestionGoldenFrames[2].frame));
+  ExpectTheGoldens("questions", golden_road::kQuestionGoldenFrames);
+}
+
+// The knock-out road's count over the fallen fighter.
+TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
+  const GoldenFrame& last =
+      golden_road::kKnockDownGoldenFrames[std::size(golden_road::kKnockDownGoldenFrames) - 1];
+  const std::string log =
+      DrawRoad("count", scripted_roads::RoadUpTo(scripted_roads::KnockOutScript(), int(last.frame) + 30),
+               golden_road::kKnockDownGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  ASSERT_NE(log.find("bout: fighter 1 is knocked down"), std::string::npos) << log;
+  // Each picture comes a little after its count's cue.
+  for (int n : {1, 5, 9})
+    EXPECT_EQ(FrameOf(log, fmt::format("sound: cue {} plays", kCountCueBase + n)),
+              scripted_roads::KnockDownCountFrame(n))
+        << "count " << n;
+  ExpectTheGoldens("count", golden_road::kKnockDownGoldenFrames);
+}
+
+// The comparison sees a word and a highlight: on game data whose main
+// menu names its last row with one letter changed, by a single cell of the
+// sample font ("EXKIBITION"), the mode menu's picture fails its golden
+// there; a DOWN on the category menu before its picture fails that golden;
+// the screens before them, which neither change touches, still match.
+TEST_F(GoldenRoadTest, AChangedWordAndAMovedHighlightFailTheirGoldens) {
+  const uint32_t lastRow = sample_data::kSampleMainMenuTexts + 8;
+  ASSERT_EQ(sample_data::SampleTextOf(lastRow), "EXHIBITION");
+  WriteSample(dir_ / "changed_sample", fmt::format("--text {}=EXKIBITION", lastRow));
+  const GoldenFrame shown[] = {{"title_screen", GoldenRoadFrame("title_screen"), false},
+                               {"profile_menu", GoldenRoadFrame("profile_menu"), false},
+                               {"keyboard", GoldenRoadFrame("keyboard"), false},
+                               {"mode_menu", GoldenRoadFrame("mode_menu"), false},
+                               {"category_menu", GoldenRoadFrame("category_menu"), false}};
+  // The road up to the category menu's picture, with a DOWN on that menu
+  // before it (the road's next press comes after the picture).
+  const int categoryMenu = int(GoldenRoadFrame("category_menu"));
+  const scripted_roads::ScriptPress down[] = {{categoryMenu - 30, "DOWN"}};
+  std::string script =
+      scripted_roads::EntriesBefore(scripted_roads::WholeMatchWithBlowsScript(), down[0].frame);
+  scripted_roads::AppendPresses(&script, down);
+  scripted_roads::AppendClose(&script, categoryMenu + 10);
+  DrawRoad("changed", script, shown, dir_ / "changed_sample");
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  if (WriteGoldens()) GTEST_SKIP() << "the goldens are being written";
+
+  const auto against = [&](const GoldenFrame& g) {
     Picture golden;
-    if (!zorn::ReadPngRgba((goldens / name).string(), &golden.width, &golden.height, &golden.rgba)) {
-      ADD_FAILURE() << "cannot read the golden " << (goldens / name);
-      continue;
-    }
-    const std::string fault = Compare(golden, small);
-    if (!fault.empty()) {
-      const fs::path kept = dir_ / name;
-      zorn::WritePngRgba(kept.string(), small.width, small.height, small.rgba);
-      ADD_FAILURE() << "frame " << g.frame << ": " << fault << "; the picture is kept in " << kept;
-    }
+    EXPECT_TRUE(ReadPicture(GoldenPath(g.name), &golden)) << GoldenPath(g.name);
+    return Compare(golden, Drawn("changed", g));
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    const Difference d = against(shown[i]);
+    EXPECT_TRUE(d.Matches()) << shown[i].name << ": " << d.Describe();
   }
+  const Difference word = against(shown[3]);
+  EXPECT_FALSE(word.Matches()) << "the changed word passed the golden: " << word.Describe();
+  // The patch is in the menu's last row.
+  EXPECT_GE(word.y0, uint32_t(sample_data::kSampleMenuTop + 7 * sample_data::kSampleMenuRowHeight))
+      << word.Describe();
+  EXPECT_LE(word.y1, uint32_t(sample_data::kSampleMenuTop + 8 * sample_data::kSampleMenuRowHeight))
+      << word.Describe();
+  const Difference highlight = against(shown[4]);
+  EXPECT_FALSE(highlight.Matches()) << "the moved highlight passed the golden: " << highlight.Describe();
+}
+
+// The comparison itself, on a picture made here: a few levels everywhere
+// and a scattered pixel further off pass; one of the sample font's cells
+// changed at the size the screens draw their rows fails.
+TEST(GoldenCompareTest, RoundingPassesAndAGlyphsCellFails) {
+  Picture golden;
+  golden.width = 64;
+  golden.height = 32;
+  golden.rgba.assign(size_t(golden.width) * golden.height * 4, 40);
+  Picture drawn = golden;
+  for (size_t i = 0; i < drawn.rgba.size(); ++i) drawn.rgba[i] = uint8_t(40 + int(i % 7) - 3);
+  for (uint32_t k = 0; k < 8; ++k) drawn.rgba[(size_t(k * 3 + 1) * golden.width + k * 7 + 2) * 4] = 200;
+  EXPECT_TRUE(Compare(golden, drawn).Matches()) << Compare(golden, drawn).Describe();
+
+  Picture changed = drawn;
+  const uint32_t cell = sample_data::kSampleFontScale / 2;  // the rows' glyphs: half the font's texels
+  for (uint32_t y = 10; y < 10 + cell; ++y)
+    for (uint32_t x = 30; x < 30 + cell; ++x)
+      for (int c = 0; c < 3; ++c) changed.rgba[(size_t(y) * golden.width + x) * 4 + size_t(c)] = 240;
+  const Difference d = Compare(golden, changed);
+  EXPECT_FALSE(d.Matches());
+  EXPECT_EQ(d.patch, size_t(cell) * cell);
+  EXPECT_EQ(d.x0, 30u);
+  EXPECT_EQ(d.y1, 10u + cell);
+
+  Picture other = golden;
+  other.width = 32;
+  EXPECT_FALSE(Compare(golden, other).Matches());
 }
 
 }  // namespace

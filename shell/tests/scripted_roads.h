@@ -335,6 +335,66 @@ inline std::string KnockOutScript() {
   AppendClose(&script, kWholeMatchCloseFrame);
   return script;
 }
+// On the knock-out road the computer's fighter goes down at
+// kKnockDownFrame, and the referee counts each number kCountEvery frames
+// after the one before, the first kFirstCountAfter frames after the fall.
+inline constexpr int kKnockDownFrame = 5223;
+inline constexpr int kFirstCountAfter = 30;
+inline constexpr int kCountEvery = 60;
+inline constexpr int KnockDownCountFrame(int n) {
+  return kKnockDownFrame + kFirstCountAfter + (n - 1) * kCountEvery;
+}
+
+// The road's entries before `frame`.
+inline std::string EntriesBefore(const std::string& script, int frame) {
+  std::string cut;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#' || std::stoi(line) >= frame) continue;
+    cut += line + "\n";
+  }
+  return cut;
+}
+// The road's entries before `closeFrame`, then the close there.
+inline std::string RoadUpTo(const std::string& script, int closeFrame) {
+  std::string cut = EntriesBefore(script, closeFrame);
+  AppendClose(&cut, closeFrame);
+  return cut;
+}
+
+// The pause menu and its question: in the fight START opens the pause
+// menu, DOWN puts its cursor on the second row (quit the match), A asks
+// whether to quit and LEFT moves the question's light to the other button;
+// the road closes with the question still up.
+inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunFrame, "START"},
+                                                   {kFightBegunFrame + 200, "DOWN"},
+                                                   {kFightBegunFrame + 300, "A"},
+                                                   {kFightBegunFrame + 500, "LEFT"}};
+inline constexpr int kPauseBoxCloseFrame = kFightBegunFrame + 600;
+inline std::string PauseQuitBoxRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendPresses(&script, kPauseBoxPresses);
+  AppendClose(&script, kPauseBoxCloseFrame);
+  return script;
+}
+
+// Two questions: the starting set's shop asks whether to buy (A), LEFT
+// moves its light and A buys; the player leaves the profile's screens,
+// which saves, and on the mode menu B asks whether to go back to the title
+// and DOWN moves that question's light; the road closes with it still up.
+inline constexpr ScriptPress kBackQuestionPresses[] = {{3450, "B"}, {3600, "DOWN"}};
+inline constexpr int kBackQuestionCloseFrame = 3700;
+inline std::string QuestionsRoad() {
+  std::string script = BoughtStartingSetRoad();
+  AppendPresses(&script, kBackQuestionPresses);
+  AppendClose(&script, kBackQuestionCloseFrame);
+  return script;
+}
 
 // After the won match (the trading-blows road's presses): the mode menu's
 // records row; the record chooser's last row (the named player's own

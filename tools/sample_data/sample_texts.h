@@ -143,7 +143,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {16083, "STYLE"},
     {16084, "ENTRANCE"},
     {16085, "VOICE"},
-    {16086, "VOLUME 1"},
+    {16086, "MUSIC"},
     // The default names of the seven player records.
     {15000, "PLAYER"},
     {15001, "PLAYER 2"},
@@ -165,7 +165,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleMainMenuTexts + 1, "RECORDS"},
     {kSampleMainMenuTexts + 2, "ONLINE"},
     {kSampleMainMenuTexts + 3, "GALLERY"},
-    {kSampleMainMenuTexts + 4, "VOLUME 1"},
+    {kSampleMainMenuTexts + 4, "MUSIC"},
     {kSampleMainMenuTexts + 5, "SETTINGS"},
     {kSampleMainMenuTexts + 6, "EXTRAS"},
     {kSampleMainMenuTexts + 7, "PLAYER SETUP"},
@@ -508,7 +508,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {kSampleProfileItemTexts + 3, "STYLE"},
     {kSampleProfileItemTexts + 4, "ENTRANCE"},
     {kSampleProfileItemTexts + 5, "VOICE"},
-    {kSampleProfileItemTexts + 6, "VOLUME 1"},
+    {kSampleProfileItemTexts + 6, "MUSIC"},
     {kSampleItemMenuTexts + 0, "EDIT"},
     {kSampleItemMenuTexts + 1, "EQUIP"},
     {kSampleItemMenuTexts + 2, "LEVEL UP"},
@@ -631,6 +631,10 @@ inline constexpr int32_t kSampleTextSets[] = {50, 56};
 // a set ("TEXT/T56_0") and the files of directory TEXT.
 std::vector<uint8_t> SampleTextPack();
 std::string SampleTextPackName(int32_t set);
+// From now on the pack holds `text` in place of the sample's text of `id`
+// (the writer's --text option: a test's game data with one word changed);
+// false when the sample has no text of that id.
+bool ReplaceSampleText(uint32_t id, std::string text);
 std::vector<fixtures::DiscFileSpec> SampleTextFiles();
 
 }  // namespace sample_data

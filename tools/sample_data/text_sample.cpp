@@ -4,6 +4,7 @@
 // screens the sample's road shows. A text goes to the bank its id's range
 // is looked up in (the text table's slots 0 to 3).
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,17 +29,32 @@ uint16_t BankSlot(uint32_t id) {
   return 3;
 }
 
-std::vector<uint8_t> Bytes(const char* text) {
-  const std::string s(text);
-  return std::vector<uint8_t>(s.begin(), s.end());
+std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+
+// The texts given in place of the sample's, by id.
+std::map<uint32_t, std::string>& ReplacedTexts() {
+  static std::map<uint32_t, std::string> replaced;
+  return replaced;
 }
 
 }  // namespace
 
+bool ReplaceSampleText(uint32_t id, std::string text) {
+  for (const SampleText& t : kSampleTexts) {
+    if (t.id != id) continue;
+    ReplacedTexts()[id] = std::move(text);
+    return true;
+  }
+  return false;
+}
+
 std::vector<uint8_t> SampleTextPack() {
   std::vector<fixtures::RecordBlockSpec> blocks = {{0, {}}, {1, {}}, {2, {}}, {3, {}}};
-  for (const SampleText& t : kSampleTexts)
-    blocks[BankSlot(t.id)].records.push_back({int32_t(t.id), 0, 0, Bytes(t.text)});
+  for (const SampleText& t : kSampleTexts) {
+    const auto replaced = ReplacedTexts().find(t.id);
+    const std::string text = replaced != ReplacedTexts().end() ? replaced->second : std::string(t.text);
+    blocks[BankSlot(t.id)].records.push_back({int32_t(t.id), 0, 0, Bytes(text)});
+  }
   return fixtures::WriteRecordLocatorPack(std::move(blocks));
 }
 
