@@ -1,0 +1,312 @@
+// The program's saves under faults of the storage device, through the real
+// program on the sample data: a device too small for a save, a save that
+// cannot be read (a folder, a named pipe, a read error in its place) and a
+// damaged save beside a sound backup. The player answers each box the
+// console shows (the console's device selector among them) and reaches the
+// front end's mode menu; no sound save is lost on the way.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/storage_data.h"
+#include "flow/manager/save_image.h"
+#include "runtime/xapi/xdevice.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_texts.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::CountOf;
+using process_support::ExpectInOrder;
+using process_support::RunResult;
+
+constexpr int kRunTimeoutSeconds = 300;
+// Frames a run goes on after the last press it is given.
+constexpr int kFramesAfterPress = 400;
+// A frame by which the start-up's load has shown its first box.
+constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
+// The most boxes a road here answers before the mode menu.
+constexpr int kMostBoxes = 8;
+
+// The texts of the boxes the roads meet.
+constexpr uint32_t kNoSaveQuestion = 30111;
+constexpr uint32_t kNoRoomNotice = 30104;
+constexpr uint32_t kGoOnWithoutSaving = 30115;
+constexpr uint32_t kNotLoadedNotice = 30118;
+constexpr uint32_t kDamagedQuestion = 30122;
+constexpr uint32_t kLoadedNotice = 30112;
+constexpr uint32_t kCreatedNotice = 30114;
+
+// The log's words for what opens and what the front end reaches.
+const std::string kBoxOpened = "message box opened at frame ";
+const std::string kSelectorOpened = "device selector opened at frame ";
+const std::string kModeMenu = "front end: step 8";
+// The answer the selector's screen gets in the answer table.
+const std::string kSelector = "device selector";
+
+std::string Text(uint32_t id) { return std::string(sample_data::SampleTextOf(id)); }
+
+std::string Press(int frame, const std::string& button) {
+  return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
+}
+
+std::string ReadBytes(const fs::path& p) { return process_support::ReadFile(p); }
+
+bool SoundImage(const std::string& bytes) {
+  return bytes.size() == SaveImageLayout::kSize &&
+         CheckSaveImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) == kSaveImageApplied;
+}
+
+// A box or the selector's screen as the log tells it opened.
+struct Opened {
+  int frame = 0;
+  std::string line;  // the rest of the log line after the frame
+};
+
+// What opened, in order.
+std::vector<Opened> OpenedBoxes(const std::string& log) {
+  std::vector<Opened> found;
+  for (const std::string& line : process_support::Lines(log)) {
+    for (const std::string& key : {kBoxOpened, kSelectorOpened}) {
+      const size_t at = line.find(key);
+      if (at == std::string::npos) continue;
+      found.push_back({std::atoi(line.c_str() + at + key.size()),
+                       (key == kSelectorOpened ? kSelector : "") + line.substr(at)});
+    }
+  }
+  return found;
+}
+
+class SaveFaultsTest : public process_support::GameRunFixture {
+ protected:
+  SaveFaultsTest() : GameRunFixture("save_faults") {}
+
+  RunResult Run(const fs::path& users, const std::string& presses, int closeFrame,
+                const std::vector<std::string>& environment = {}) {
+    std::string script;
+    scripted_roads::AppendTitlePresses(&script);
+    script += presses;
+    scripted_roads::AppendClose(&script, closeFrame);
+    const fs::path scriptFile = dir_ / "script.txt";
+    const fs::path log = dir_ / "game.log";
+    std::ofstream(scriptFile) << script;
+    fs::remove(log);
+    process_support::GameRun run = RunOf(scriptFile, log, kRunTimeoutSeconds);
+    run.userData = users;
+    run.flags = {"--log_level=debug"};
+    run.environment = environment;
+    return process_support::RunGame(run);
+  }
+
+  // From the title, each box (and the selector's screen) answered on the
+  // frame after it opens with the button `answers` gives for its text (the
+  // first entry whose text the box's line holds), until nothing more opens:
+  // the run that answered the last one. `order` gets the texts met.
+  RunResult AnswerEachBox(const fs::path& users,
+                          const std::vector<std::pair<std::string, std::string>>& answers,
+                          std::vector<std::string>* order, const std::vector<std::string>& environment = {}) {
+    std::string presses;
+    int nextFree = 0;
+    RunResult r = Run(users, presses, kLoadAskedBy + kFramesAfterPress, environment);
+    for (size_t box = 0; box < size_t(kMostBoxes); ++box) {
+      const std::vector<Opened> opened = OpenedBoxes(r.log);
+      if (opened.size() <= box) return r;
+      const Opened& next = opened[box];
+      std::optional<std::string> button;
+      for (const auto& [text, answer] : answers)
+        if (next.line.find(text) != std::string::npos) {
+          button = answer;
+          order->push_back(text);
+          break;
+        }
+      if (!button) {
+        ADD_FAILURE() << "no answer for " << next.line;
+        return r;
+      }
+      const int frame = std::max(next.frame + 1, nextFree);
+      presses += Press(frame, *button);
+      nextFree = frame + scripted_roads::kPressHoldFrames + 1;
+      r = Run(users, presses, frame + kFramesAfterPress, environment);
+    }
+    ADD_FAILURE() << "more than " << kMostBoxes << " boxes:\n" << r.log;
+    return r;
+  }
+
+  // A user folder with a sound save of the named player and a sound backup
+  // of it: the named player's road from a fresh folder, the save copied to
+  // the backup (as the next save would leave it).
+  fs::path SavedUsers() {
+    const fs::path users = dir_ / "saved";
+    if (fs::exists(users)) return users;
+    std::string script = scripted_roads::NamedPlayerRoad();
+    scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + 2200);
+    std::ofstream(dir_ / "named.txt") << script;
+    process_support::GameRun run = RunOf(dir_ / "named.txt", dir_ / "named.log", kRunTimeoutSeconds);
+    run.userData = users;
+    run.flags = {"--log_level=debug"};
+    const RunResult r = process_support::RunGame(run);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
+    fs::copy_file(DataFile(users), BackupFile(users), fs::copy_options::overwrite_existing);
+    return users;
+  }
+
+  static fs::path DataFile(const fs::path& users) { return process_support::SavedGameFile(users); }
+  static fs::path BackupFile(const fs::path& users) {
+    const fs::path data = DataFile(users);
+    return data.empty() ? fs::path() : data.parent_path() / "data.bak";
+  }
+
+  // A copy of the saved folder to damage.
+  fs::path CopyOfSaved(const std::string& name) {
+    const fs::path from = SavedUsers();
+    const fs::path to = dir_ / name;
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    return to;
+  }
+};
+
+// A fresh user folder on a 64 KB hard drive (the console stand-in's
+// capacity hook): a saved game cannot fit. The player asks for one, is told
+// there is no room, backs out of the device selector and goes on without
+// saving, into the mode menu; nothing is left half written.
+TEST_F(SaveFaultsTest, AFullDeviceEndsAtGoingOnWithoutSavingAndTheModeMenu) {
+  const fs::path users = dir_ / "small";
+  const std::vector<std::string> small = {std::string(zorn::xapi::kStorageBytesVariable) + "=65536"};
+  std::vector<std::string> order;
+  const RunResult r = AnswerEachBox(users,
+                                    {{Text(kNoSaveQuestion), "A"},
+                                     {Text(kNoRoomNotice), "A"},
+                                     {kSelector, "B"},
+                                     {Text(kGoOnWithoutSaving), "A"}},
+                                    &order, small);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(order, (std::vector<std::string>{Text(kNoSaveQuestion), Text(kNoRoomNotice), kSelector,
+                                             Text(kGoOnWithoutSaving)}));
+  ExpectInOrder(r.log, {"device selector cancelled", kModeMenu});
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // No file of a save was written on the device.
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(users / "devices", ec), end; !ec && it != end; it.increment(ec))
+    EXPECT_FALSE(it->is_regular_file()) << it->path();
+}
+
+// A save whose data file cannot be read: a folder or a named pipe in its
+// place, or a file whose read fails (the host's input/output error). The
+// log names it, the box says the save could not be loaded, the device
+// selector asks again and the player backs out, then goes on without
+// saving into the mode menu; the save's files are left as they were.
+TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> spoil;  // the data file's path
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       "saved game: the data file \"save:\\data\" cannot be opened"},
+      {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+       "saved game: the data file \"save:\\data\" cannot be opened"},
+      // Reading a process's own memory at offset 0 fails with an input/output error.
+      {"a read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
+       "saved game: the data file cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path users = CopyOfSaved("unreadable");
+    const fs::path data = DataFile(users);
+    ASSERT_FALSE(data.empty());
+    const std::string backup = ReadBytes(BackupFile(users));
+    fs::remove(data);
+    c.spoil(data);
+    std::vector<std::string> order;
+    const RunResult r = AnswerEachBox(
+        users, {{Text(kNotLoadedNotice), "A"}, {kSelector, "B"}, {Text(kGoOnWithoutSaving), "A"}}, &order);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(order, (std::vector<std::string>{Text(kNotLoadedNotice), kSelector, Text(kGoOnWithoutSaving)}));
+    EXPECT_EQ(CountOf(r.log, c.logged), 1u) << r.log;
+    ExpectInOrder(r.log, {"device selector cancelled", kModeMenu});
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    std::error_code ec;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(data, ec))) << "the data file's entry is gone";
+    EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
+  }
+}
+
+// A damaged data file beside a sound backup. Saying yes to a new save (the
+// named player's road) writes a sound one and keeps the backup; saying no
+// and taking the device again loads the backup in its place. Either way
+// the road reaches the mode menu and the backup is never overwritten by
+// the damaged file.
+TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) {
+  // Yes: a new save is created; the run is closed before the name is saved
+  // over it, so the backup is seen as the damaged file's write left it.
+  {
+    const fs::path users = CopyOfSaved("damaged_yes");
+    const std::string backup = ReadBytes(BackupFile(users));
+    const std::string zeroed(SaveImageLayout::kSize, '\0');
+    std::ofstream(DataFile(users), std::ios::binary | std::ios::trunc) << zeroed;
+    std::vector<std::string> order;
+    const RunResult r =
+        AnswerEachBox(users, {{Text(kDamagedQuestion), "A"}, {Text(kCreatedNotice), "A"}}, &order);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(order, (std::vector<std::string>{Text(kDamagedQuestion), Text(kCreatedNotice)}));
+    EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
+    EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users))));
+  }
+  // Yes on the named player's road: the player is named and saved again,
+  // and the road reaches the mode menu; both files are sound saves.
+  {
+    const fs::path users = CopyOfSaved("damaged_named");
+    std::string damaged = ReadBytes(DataFile(users));
+    damaged[SaveImageLayout::kSize / 2] ^= 0x5a;
+    std::ofstream(DataFile(users), std::ios::binary | std::ios::trunc) << damaged;
+    std::string script = scripted_roads::NamedPlayerRoad();
+    scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + 2200);
+    std::ofstream(dir_ / "named_again.txt") << script;
+    process_support::GameRun run =
+        RunOf(dir_ / "named_again.txt", dir_ / "named_again.log", kRunTimeoutSeconds);
+    run.userData = users;
+    run.flags = {"--log_level=debug"};
+    const RunResult r = process_support::RunGame(run);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ExpectInOrder(r.log, {Text(kDamagedQuestion), "player record 0 named \"Q1\"", kModeMenu});
+    EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
+    EXPECT_TRUE(SoundImage(ReadBytes(BackupFile(users)))) << r.log;
+  }
+  // No: the selector asks for the device, the player takes it, and the load
+  // reads the backup: the named player's saved game is loaded and the mode
+  // menu reached. Nothing is written.
+  {
+    const fs::path users = CopyOfSaved("damaged_no");
+    const std::string backup = ReadBytes(BackupFile(users));
+    const std::string zeroed(SaveImageLayout::kSize, '\0');
+    std::ofstream(DataFile(users), std::ios::binary | std::ios::trunc) << zeroed;
+    std::vector<std::string> order;
+    const RunResult r = AnswerEachBox(
+        users, {{Text(kDamagedQuestion), "B"}, {kSelector, "A"}, {Text(kLoadedNotice), "A"}}, &order);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_EQ(order, (std::vector<std::string>{Text(kDamagedQuestion), kSelector, Text(kLoadedNotice)}));
+    EXPECT_EQ(CountOf(r.log, "its backup \"data.bak\" is read in its place"), 1u) << r.log;
+    ExpectInOrder(r.log, {"saved game: player record 0 \"Q1\" is in use", kModeMenu});
+    EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
+    EXPECT_EQ(ReadBytes(DataFile(users)), zeroed);
+  }
+}
+
+}  // namespace
