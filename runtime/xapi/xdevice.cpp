@@ -23,6 +23,9 @@ namespace {
 std::mutex gDevicesMutex;
 std::map<uint32_t, zorn::xapi::StorageDeviceInfo> gDevices;
 bool gDevicesInitialised = false;
+// The console's selector has made its one choice without a screen (under
+// the selector screens' lock below).
+bool gSelectorChoseAlone = false;
 
 constexpr uint64_t kDefaultHardDriveBytes = 4ull * 1024 * 1024 * 1024;
 
@@ -52,15 +55,20 @@ void EnsureDefaults() {
   gDevices[hdd.id] = hdd;
 }
 
+void ForgetSelectorChoice();
+
 }  // namespace
 
 namespace zorn::xapi {
 
 void ResetStorageDevices() {
-  std::lock_guard lock(gDevicesMutex);
-  gDevices.clear();
-  gDevicesInitialised = false;
-  EnsureDefaults();
+  {
+    std::lock_guard lock(gDevicesMutex);
+    gDevices.clear();
+    gDevicesInitialised = false;
+    EnsureDefaults();
+  }
+  ForgetSelectorChoice();
 }
 
 void AddStorageDevice(uint32_t id, std::string name, uint64_t totalBytes, uint32_t type) {
@@ -155,13 +163,21 @@ namespace {
 std::mutex gScreensMutex;
 std::function<void(DWORD)> gDirtyDiscHandler;
 int gDirtyDiscCount = 0;
-zorn::xapi::DeviceSelectorScript gSelectorScript;
 // Until a test scripts the selector it behaves as the console's: see
 // XamShowDeviceSelectorUI.
-bool gSelectorScripted = false;
-bool gSelectorChoseAlone = false;
+zorn::xapi::DeviceSelectorScript ConsoleScript() {
+  zorn::xapi::DeviceSelectorScript script;
+  script.answer = zorn::xapi::DeviceSelectorScript::Answer::Console;
+  return script;
+}
+zorn::xapi::DeviceSelectorScript gSelectorScript = ConsoleScript();
 int gSelectorCalls = 0;
 int gSelectorRefusalsLeft = 0;
+
+void ForgetSelectorChoice() {
+  std::lock_guard lock(gScreensMutex);
+  gSelectorChoseAlone = false;
+}
 
 zorn::LogCategoryId DeviceLog() {
   static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
@@ -231,7 +247,6 @@ DWORD XamShowDeviceSelectorUI(DWORD userIndex, DWORD, DWORD, ULONGLONG totalRequ
                               OVERLAPPED* overlapped) {
   if (!deviceId || !overlapped) return ERROR_INVALID_PARAMETER;
   zorn::xapi::DeviceSelectorScript script;
-  bool scripted = false;
   {
     std::lock_guard lock(gScreensMutex);
     ++gSelectorCalls;
@@ -240,9 +255,9 @@ DWORD XamShowDeviceSelectorUI(DWORD userIndex, DWORD, DWORD, ULONGLONG totalRequ
       return ERROR_ACCESS_DENIED;
     }
     script = gSelectorScript;
-    scripted = gSelectorScripted;
   }
-  if (!scripted) return ConsoleSelector(userIndex, totalRequested, deviceId, overlapped);
+  if (script.answer == zorn::xapi::DeviceSelectorScript::Answer::Console)
+    return ConsoleSelector(userIndex, totalRequested, deviceId, overlapped);
   overlapped->Internal = ERROR_IO_PENDING;
   overlapped->InternalHigh = 0;
   if (script.openUi) zorn::xapi::PostNotification(XN_SYS_UI, 1);
@@ -270,6 +285,8 @@ DWORD XamShowDeviceSelectorUI(DWORD userIndex, DWORD, DWORD, ULONGLONG totalRequ
     case zorn::xapi::DeviceSelectorScript::Answer::Fail:
       *deviceId = script.deviceId;
       result = ERROR_FUNCTION_FAILED;
+      break;
+    case zorn::xapi::DeviceSelectorScript::Answer::Console:
       break;
   }
   overlapped->InternalHigh = 0;
@@ -300,7 +317,6 @@ int DirtyDiscScreenCount() {
 void SetDeviceSelectorScript(const DeviceSelectorScript& script) {
   std::lock_guard lock(gScreensMutex);
   gSelectorScript = script;
-  gSelectorScripted = true;
   gSelectorChoseAlone = false;
   gSelectorRefusalsLeft = script.refusals;
   gSelectorCalls = 0;

@@ -26,7 +26,8 @@ struct StorageDeviceInfo {
 };
 
 // Back to one present hard drive (id 1, 4 GB or the capacity
-// kStorageBytesVariable gives) and nothing else.
+// kStorageBytesVariable gives) and nothing else; the console's selector
+// forgets the choice it made by itself.
 void ResetStorageDevices();
 void AddStorageDevice(uint32_t id, std::string name, uint64_t totalBytes,
                       uint32_t type = kStorageDeviceTypeMemoryUnit);
@@ -80,8 +81,9 @@ namespace zorn::xapi {
 void SetDirtyDiscHandler(std::function<void(DWORD userIndex)> handler);
 int DirtyDiscScreenCount();
 
+// Console: the console's own selector (as when no script was ever set).
 struct DeviceSelectorScript {
-  enum class Answer { FirstDevice, Device, Cancel, Fail };
+  enum class Answer { FirstDevice, Device, Cancel, Fail, Console };
   Answer answer = Answer::FirstDevice;
   uint32_t deviceId = 0;  // Answer::Device (and written with Fail)
   int refusals = 0;       // calls answered with ERROR_ACCESS_DENIED first
