@@ -96,20 +96,6 @@ std::string BrokerCheck(const std::string& text) {
   return "empty or 127.0.0.1:PORT (a port from 1 to 65535)";
 }
 
-std::string PrivilegesCheck(const std::string& text) {
-  size_t start = 0;
-  while (!text.empty() && start <= text.size()) {
-    size_t end = text.find(',', start);
-    if (end == std::string::npos) end = text.size();
-    const std::string entry = text.substr(start, end - start);
-    if (entry.empty() || entry.size() > 3 || entry.find_first_not_of("0123456789") != std::string::npos ||
-        std::strtol(entry.c_str(), nullptr, 10) > 255)
-      return "empty or privilege numbers from 0 to 255 separated by commas";
-    start = end + 1;
-  }
-  return {};
-}
-
 // What the flags take beyond their types' parse: a value outside it is
 // warned at start-up and the flag keeps its default.
 [[maybe_unused]] const bool kFlagValuesLimited = [] {
@@ -130,7 +116,6 @@ std::string PrivilegesCheck(const std::string& text) {
   zornFlagRegistrar_net_ip.apply_(FlagRegistrar::checked(IPv4Check));
   zornFlagRegistrar_net_port_base.apply_(FlagRegistrar::range(1, 65535));
   zornFlagRegistrar_broker.apply_(FlagRegistrar::checked(BrokerCheck));
-  zornFlagRegistrar_online_denied_privileges.apply_(FlagRegistrar::checked(PrivilegesCheck));
   return true;
 }();
 

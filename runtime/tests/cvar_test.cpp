@@ -146,8 +146,6 @@ TEST_F(CvarTest, ValuesOutsideAFlagsChoicesOrRangeAreProblemsSayingWhatItTakes) 
       {"broker", "example.org:80", "empty or 127.0.0.1:PORT (a port from 1 to 65535)"},
       {"broker", "127.0.0.1:0", "empty or 127.0.0.1:PORT (a port from 1 to 65535)"},
       {"broker", "127.0.0.1:4000", nullptr},
-      {"online_denied_privileges", "254,x", "empty or privilege numbers from 0 to 255 separated by commas"},
-      {"online_denied_privileges", "254,247", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.flag) + "=" + c.text);
