@@ -48,7 +48,7 @@ void WarnOfAnUnusableUserFolder(const std::filesystem::path& folder) {
     return;
   }
   // The nearest folder that exists is the one the saves' folders are made in.
-  std::filesystem::path existing = folder;
+  std::filesystem::path existing = std::filesystem::absolute(folder, ec);
   while (!std::filesystem::exists(existing, ec) && existing.has_parent_path() &&
          existing.parent_path() != existing)
     existing = existing.parent_path();
