@@ -54,6 +54,12 @@ constexpr uint32_t kCreatedNotice = 30114;
 // The log's words for what opens and what the front end reaches.
 const std::string kBoxOpened = "message box opened at frame ";
 const std::string kSelectorOpened = "device selector opened at frame ";
+// A question of the game's own message panel (the system flows' questions
+// in the menus): the line ends with the frame.
+const std::string kHubQuestion = "request hub: kind 2 text ";
+const std::string kAtFrame = " at frame ";
+// The panel's opening, before which it takes no press.
+const std::string kAfterThePanelOpens = "+60";
 const std::string kModeMenu = "front end: step 8";
 // The answer the selector's screen gets in the answer table.
 const std::string kSelector = "device selector";
@@ -87,6 +93,10 @@ std::vector<Opened> OpenedBoxes(const std::string& log) {
       found.push_back({std::atoi(line.c_str() + at + key.size()),
                        (key == kSelectorOpened ? kSelector : "") + line.substr(at)});
     }
+    const size_t hub = line.find(kHubQuestion);
+    const size_t frame = line.rfind(kAtFrame);
+    if (hub != std::string::npos && frame != std::string::npos && frame > hub)
+      found.push_back({std::atoi(line.c_str() + frame + kAtFrame.size()), line.substr(hub)});
   }
   return found;
 }
@@ -95,10 +105,11 @@ class SaveFaultsTest : public process_support::GameRunFixture {
  protected:
   SaveFaultsTest() : GameRunFixture("save_faults") {}
 
+  // `road`: the presses from the frame 0 on (the title's by default).
   RunResult Run(const fs::path& users, const std::string& presses, int closeFrame,
-                const std::vector<std::string>& environment = {}) {
-    std::string script;
-    scripted_roads::AppendTitlePresses(&script);
+                const std::vector<std::string>& environment = {}, const std::string& road = {}) {
+    std::string script = road;
+    if (road.empty()) scripted_roads::AppendTitlePresses(&script);
     script += presses;
     scripted_roads::AppendClose(&script, closeFrame);
     const fs::path scriptFile = dir_ / "script.txt";
@@ -112,17 +123,36 @@ class SaveFaultsTest : public process_support::GameRunFixture {
     return process_support::RunGame(run);
   }
 
-  // From the title, each box (and the selector's screen) answered on the
-  // frame after it opens with the button `answers` gives for its text (the
-  // first entry whose text the box's line holds), until nothing more opens:
-  // the run that answered the last one. `order` gets the texts met.
+  // From the title (or along `road`, whose own presses answer its first
+  // `answered` boxes, up to its frame `roadEnd`), each box (the selector's
+  // screen and the menus' questions too) answered on the frame after it
+  // opens with the buttons `answers` gives for its text (the first entry
+  // whose text the box's line holds; pressed one after the other, "+N"
+  // waiting N frames), until
+  // nothing more opens: the run that answered the last one. `order` gets the
+  // texts met.
   RunResult AnswerEachBox(const fs::path& users,
                           const std::vector<std::pair<std::string, std::string>>& answers,
-                          std::vector<std::string>* order, const std::vector<std::string>& environment = {}) {
+                          std::vector<std::string>* order, const std::vector<std::string>& environment = {},
+                          const std::string& road = {}, size_t answered = 0, int roadEnd = kLoadAskedBy,
+                          const std::function<void()>& prepare = {}) {
+    // Every run starts from the user folder as it was given: `prepare` makes
+    // it again, or a copy of it is put back.
+    const fs::path start = users.string() + ".start";
+    fs::remove_all(start);
+    if (!prepare && fs::exists(users)) fs::copy(users, start, fs::copy_options::recursive);
+    auto fromTheStart = [&](const std::string& presses, int closeFrame) {
+      fs::remove_all(users);
+      if (prepare)
+        prepare();
+      else if (fs::exists(start))
+        fs::copy(start, users, fs::copy_options::recursive);
+      return Run(users, presses, closeFrame, environment, road);
+    };
     std::string presses;
     int nextFree = 0;
-    RunResult r = Run(users, presses, kLoadAskedBy + kFramesAfterPress, environment);
-    for (size_t box = 0; box < size_t(kMostBoxes); ++box) {
+    RunResult r = fromTheStart(presses, roadEnd + kFramesAfterPress);
+    for (size_t box = answered; box < answered + size_t(kMostBoxes); ++box) {
       const std::vector<Opened> opened = OpenedBoxes(r.log);
       if (opened.size() <= box) return r;
       const Opened& next = opened[box];
@@ -137,10 +167,21 @@ class SaveFaultsTest : public process_support::GameRunFixture {
         ADD_FAILURE() << "no answer for " << next.line;
         return r;
       }
-      const int frame = std::max(next.frame + 1, nextFree);
-      presses += Press(frame, *button);
-      nextFree = frame + scripted_roads::kPressHoldFrames + 1;
-      r = Run(users, presses, frame + kFramesAfterPress, environment);
+      int frame = std::max(next.frame + 1, nextFree);
+      for (size_t from = 0; from < button->size();) {
+        const size_t to = std::min(button->find(' ', from), button->size());
+        const std::string word = button->substr(from, to - from);
+        from = to + 1;
+        // "+N": the next press N frames later (a panel that opens first).
+        if (word[0] == '+') {
+          frame += std::atoi(word.c_str() + 1);
+          continue;
+        }
+        presses += Press(frame, word);
+        nextFree = frame + scripted_roads::kPressHoldFrames + 1;
+        frame = nextFree + 1;
+      }
+      r = fromTheStart(presses, frame + kFramesAfterPress);
     }
     ADD_FAILURE() << "more than " << kMostBoxes << " boxes:\n" << r.log;
     return r;
@@ -228,15 +269,22 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const fs::path users = CopyOfSaved("unreadable");
-    const fs::path data = DataFile(users);
-    ASSERT_FALSE(data.empty());
-    const std::string backup = ReadBytes(BackupFile(users));
-    fs::remove(data);
-    c.spoil(data);
+    fs::path users;
+    fs::path data;
+    std::string backup;
+    auto prepare = [&] {
+      users = CopyOfSaved("unreadable");
+      data = DataFile(users);
+      ASSERT_FALSE(data.empty());
+      backup = ReadBytes(BackupFile(users));
+      fs::remove(data);
+      c.spoil(data);
+    };
+    prepare();
     std::vector<std::string> order;
     const RunResult r = AnswerEachBox(
-        users, {{Text(kNotLoadedNotice), "A"}, {kSelector, "B"}, {Text(kGoOnWithoutSaving), "A"}}, &order);
+        users, {{Text(kNotLoadedNotice), "A"}, {kSelector, "B"}, {Text(kGoOnWithoutSaving), "A"}}, &order, {},
+        {}, 0, kLoadAskedBy, prepare);
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(order, (std::vector<std::string>{Text(kNotLoadedNotice), kSelector, Text(kGoOnWithoutSaving)}));
     EXPECT_EQ(CountOf(r.log, c.logged), 1u) << r.log;
@@ -307,6 +355,31 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
     EXPECT_EQ(ReadBytes(DataFile(users)), zeroed);
   }
+}
+
+// A save in the menus that runs out of room as it writes (the disk filled
+// since the check; the console stand-in's failure hook gives the name's
+// save a full device): the game says there is no room, the device selector
+// asks again and the player backs out, then answers the game's own "go on
+// without saving?" with yes and reaches the mode menu; the save before it
+// is kept.
+TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSaving) {
+  const fs::path users = dir_ / "filled";
+  // The second write of the run (the first is the new saved game's).
+  const std::vector<std::string> filling = {"ZORN_TEST_INJECT_ERRORS=WriteFile:112:1:1"};
+  std::vector<std::string> order;
+  const RunResult r =
+      AnswerEachBox(users, {{kSelector, "B"}, {"30107", kAfterThePanelOpens + " LEFT A"}}, &order, filling,
+                    scripted_roads::NamedPlayerRoad(), 2,
+                    scripted_roads::kNamingPresses[13].frame + scripted_roads::kNamingSaveFrames);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
+  ExpectInOrder(
+      r.log, {"player record 0 named \"Q1\"", "saved game: the new data file was not stored",
+              "device selector cancelled", "player data flow: the player's data were not saved", kModeMenu});
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The new saved game of the run's start is still there, sound.
+  EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
 }
 
 }  // namespace
