@@ -99,13 +99,49 @@ bool IsStartUpSource(FlagSource source) {
          source == FlagSource::kCommandLine;
 }
 
+// What the entry expects when the text is none of its values; empty when
+// the text is one (its type's parse is the setter's own).
+std::string Refusal(const FlagEntry& entry, const std::string& text) {
+  if (!entry.choices.empty() &&
+      std::find(entry.choices.begin(), entry.choices.end(), text) == entry.choices.end()) {
+    std::string list;
+    for (const std::string& c : entry.choices) list += (list.empty() ? "" : ", ") + (c.empty() ? "\"\"" : c);
+    return "one of " + list;
+  }
+  if (entry.minValue || entry.maxValue) {
+    double value = 0;
+    int64_t whole = 0;
+    bool number = false;
+    if (ParseInteger(text, whole)) {
+      value = double(whole);
+      number = true;
+    } else if (entry.kind == kFlagDouble) {
+      std::string t = Trim(text);
+      char* end = nullptr;
+      value = std::strtod(t.c_str(), &end);
+      number = !t.empty() && end == t.c_str() + t.size();
+    }
+    const bool low = entry.minValue && value < double(*entry.minValue);
+    const bool high = entry.maxValue && value > double(*entry.maxValue);
+    if (number && (low || high)) {
+      if (entry.minValue && entry.maxValue)
+        return fmt::format("a number from {} to {}", *entry.minValue, *entry.maxValue);
+      if (entry.minValue) return fmt::format("a number of at least {}", *entry.minValue);
+      return fmt::format("a number of at most {}", *entry.maxValue);
+    }
+  }
+  if (entry.check) return entry.check(text);
+  return {};
+}
+
 // Applies a value to a registered flag unless a stronger source set it.
 // Answers whether it was stored; callbacks to run are appended. A start-up
 // source's text that the flag refuses is kept as a problem.
 bool ApplyLocked(Flag& flag, const std::string& value, FlagSource source, const std::filesystem::path& file,
                  std::vector<std::pair<ChangeCallback, std::string>>& toCall) {
   if (source < flag.source) return false;
-  if (!flag.entry.set || !flag.entry.set(value)) {
+  const std::string refusal = Refusal(flag.entry, value);
+  if (!refusal.empty() || !flag.entry.set || !flag.entry.set(value)) {
     if (IsStartUpSource(source)) {
       FlagProblem problem;
       problem.kind = FlagProblem::Kind::kBadValue;
@@ -114,6 +150,7 @@ bool ApplyLocked(Flag& flag, const std::string& value, FlagSource source, const 
       problem.value = value;
       problem.kept = flag.entry.get ? flag.entry.get() : std::string();
       problem.file = file;
+      problem.detail = refusal;
       registry().problems.push_back(std::move(problem));
     }
     return false;
@@ -156,6 +193,32 @@ std::string TomlValueText(const toml::node& node) {
   if (auto i = node.as_integer()) return std::to_string(i->get());
   if (auto f = node.as_floating_point()) return fmt::format("{}", f->get());
   return {};
+}
+
+// What a registered flag's kind wants of a value of the configuration file
+// whose TOML type is another ("game_data_root = 123"); empty when the type
+// fits or the flag is not registered.
+std::string TomlTypeRefusal(const std::string& name, const toml::node& node) {
+  int32_t kind = 0;
+  {
+    std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+    auto it = registry().flags.find(name);
+    if (it == registry().flags.end()) return {};
+    kind = it->second.entry.kind;
+  }
+  switch (kind) {
+    case kFlagBool:
+      return node.is_boolean() ? std::string() : "true or false";
+    case kFlagInt32:
+    case kFlagUInt32:
+    case kFlagInt64:
+    case kFlagUInt64:
+      return node.is_integer() ? std::string() : "a whole number";
+    case kFlagDouble:
+      return node.is_number() ? std::string() : "a number";
+    default:
+      return node.is_string() ? std::string() : "a text in quotes";
+  }
 }
 
 // The parser quotes what it saw, line breaks included: kept on one line.
@@ -260,6 +323,20 @@ bool LoadConfig(const std::filesystem::path& path) {
         continue;
       }
       if (node.is_array()) continue;
+      if (const std::string expected = TomlTypeRefusal(name, node); !expected.empty()) {
+        std::lock_guard<std::recursive_mutex> lock(registry().mutex);
+        auto it = registry().flags.find(name);
+        FlagProblem problem;
+        problem.kind = FlagProblem::Kind::kBadValue;
+        problem.source = FlagSource::kConfig;
+        problem.name = name;
+        problem.value = TomlValueText(node);
+        if (it != registry().flags.end() && it->second.entry.get) problem.kept = it->second.entry.get();
+        problem.file = registry().loadingConfig;
+        problem.detail = expected;
+        registry().problems.push_back(std::move(problem));
+        continue;
+      }
       SetFromSource(name, TomlValueText(node), FlagSource::kConfig);
     }
   };
@@ -394,6 +471,9 @@ std::string DescribeFlagProblem(const FlagProblem& problem) {
     case FlagProblem::Kind::kBadValue:
       break;
   }
+  if (!problem.detail.empty())
+    return fmt::format("Flag {}: the value is not {}; {} stays {}", given, problem.detail, problem.name,
+                       problem.kept);
   return fmt::format("Flag {}: the value does not parse; {} stays {}", given, problem.name, problem.kept);
 }
 
@@ -422,6 +502,21 @@ FlagRegistrar& FlagRegistrar::apply_(const std::function<void(FlagEntry&)>& fn) 
 
 std::function<void(FlagEntry&)> FlagRegistrar::lifecycle(int32_t value) {
   return [value](FlagEntry& e) { e.lifecycle = value; };
+}
+
+std::function<void(FlagEntry&)> FlagRegistrar::choices(std::vector<std::string> values) {
+  return [values = std::move(values)](FlagEntry& e) { e.choices = values; };
+}
+
+std::function<void(FlagEntry&)> FlagRegistrar::range(std::optional<int64_t> min, std::optional<int64_t> max) {
+  return [min, max](FlagEntry& e) {
+    e.minValue = min;
+    e.maxValue = max;
+  };
+}
+
+std::function<void(FlagEntry&)> FlagRegistrar::checked(std::function<std::string(const std::string&)> check) {
+  return [check = std::move(check)](FlagEntry& e) { e.check = check; };
 }
 
 namespace detail {

@@ -42,9 +42,14 @@ struct FlagEntry {
   std::function<std::string()> get;                    // the value as text
   std::function<void(const std::string&)> setDefault;  // informs the flag of a new default
   int32_t lifecycle = 0;
+  // The values the flag takes beyond its type's parse: one of `choices`
+  // (when any), a number within minValue..maxValue, and what `check`
+  // accepts (it answers what is expected, e.g. "an IPv4 address", or empty
+  // when the text will do). A text refused so is a kBadValue problem.
   std::optional<int64_t> minValue;
   std::optional<int64_t> maxValue;
   std::vector<std::string> choices;
+  std::function<std::string(const std::string&)> check;
   std::function<void()> reset;
   std::string defaultText;
   bool hidden = false;
@@ -104,7 +109,7 @@ struct FlagProblem {
   std::filesystem::path file;  // kConfig sources: the configuration file
   uint32_t line = 0;           // kBadConfigFile: where the parser stopped (1-based)
   uint32_t column = 0;
-  std::string detail;  // kBadConfigFile: the parser's own words
+  std::string detail;  // kBadConfigFile: the parser's own words; kBadValue: what is expected, if known
 };
 // Answers, and forgets, the problems met so far in the order met. Names
 // given but still not registered are reported here as unknown, once (their
@@ -131,6 +136,12 @@ class FlagRegistrar {
 
   FlagRegistrar& apply_(const std::function<void(FlagEntry&)>& fn);
   static std::function<void(FlagEntry&)> lifecycle(int32_t value);
+  // The flag takes only these texts.
+  static std::function<void(FlagEntry&)> choices(std::vector<std::string> values);
+  // The flag's number lies within min..max (either may be absent).
+  static std::function<void(FlagEntry&)> range(std::optional<int64_t> min, std::optional<int64_t> max);
+  // The flag's text passes `check` (see FlagEntry::check).
+  static std::function<void(FlagEntry&)> checked(std::function<std::string(const std::string&)> check);
   const std::string& name() const { return name_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "runtime/logging.h"
 
+#include <fmt/format.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -23,6 +24,7 @@ constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e] [%t] [%n] [%l] %v";
 
 struct LoggingState {
   std::mutex mutex;
+  std::string logFileProblem;
   // Every category logs into this one sink; it forwards to the real ones,
   // so sinks can change while other threads log.
   std::shared_ptr<spdlog::sinks::dist_sink_mt> dist = std::make_shared<spdlog::sinks::dist_sink_mt>();
@@ -119,6 +121,7 @@ bool InitLogging(const LogConfig& config) {
   s.baseSinks.clear();
   s.extraSinks.clear();
   s.logFile.clear();
+  s.logFileProblem.clear();
   if (config.console) s.baseSinks.push_back(MakeConsoleSink());
   std::filesystem::path file;
   if (!config.logFile.empty()) {
@@ -135,7 +138,9 @@ bool InitLogging(const LogConfig& config) {
       s.baseSinks.push_back(std::move(sink));
       s.logFile = file;
     } catch (const spdlog::spdlog_ex& e) {
-      std::fprintf(stderr, "Cannot open log file %s: %s\n", file.string().c_str(), e.what());
+      // Said as a warning by the caller once the stderr sink is set.
+      s.logFileProblem = fmt::format("The log file {} cannot be written ({}); the log goes to stderr only",
+                                     file.string(), e.what());
       ok = false;
     }
   }
@@ -208,6 +213,12 @@ std::filesystem::path CurrentLogFile() {
   LoggingState& s = state();
   std::lock_guard<std::mutex> lock(s.mutex);
   return s.logFile;
+}
+
+std::string LogFileProblem() {
+  LoggingState& s = state();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.logFileProblem;
 }
 
 bool LoggingInitialized() {

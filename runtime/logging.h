@@ -38,6 +38,9 @@ LogConfig BuildLogConfig(const char* logFile, std::string_view level,
 // applies the levels. False when the log file cannot be opened (the console
 // still works).
 bool InitLogging(const LogConfig& config);
+// Why the last InitLogging could not open its log file ("" when it could, or
+// had none to open); the log then goes to stderr only.
+std::string LogFileProblem();
 // Follows later changes of the log_level flag.
 void RegisterLogLevelCallback();
 void AddSink(std::shared_ptr<spdlog::sinks::sink> sink);

@@ -1,5 +1,10 @@
 #include "runtime/runtime_flags.h"
 
+#include <arpa/inet.h>
+
+#include <cstdlib>
+#include <string>
+
 // Defaults of the launcher-passed flags follow the launcher's own defaults,
 // so a game started by hand looks like one started from the launcher.
 
@@ -67,3 +72,51 @@ ZORN_DEFINE_STRING(
     "Tests: COUNT,CODE,KIND[,AT[,NTH]]: just before this console's NTH (1) session broker request "
     "of kind AT (KIND), the broker is told to fail its next COUNT requests of kind KIND with "
     "CODE; empty: none");
+
+namespace {
+
+using zorn::cvar::FlagRegistrar;
+
+std::string IPv4Check(const std::string& text) {
+  in_addr address{};
+  return ::inet_pton(AF_INET, text.c_str(), &address) == 1 ? std::string() : "an IPv4 address (a.b.c.d)";
+}
+
+bool PortText(const std::string& text) {
+  if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  const long port = std::strtol(text.c_str(), nullptr, 10);
+  return port >= 1 && port <= 65535;
+}
+
+// The broker stand-in reaches a broker on this machine only.
+std::string BrokerCheck(const std::string& text) {
+  const std::string host = "127.0.0.1:";
+  if (text.empty() || (text.rfind(host, 0) == 0 && PortText(text.substr(host.size())))) return {};
+  return "empty or 127.0.0.1:PORT (a port from 1 to 65535)";
+}
+
+// What the flags take beyond their types' parse: a value outside it is
+// warned at start-up and the flag keeps its default.
+[[maybe_unused]] const bool kFlagValuesLimited = [] {
+  zornFlagRegistrar_log_level.apply_(
+      FlagRegistrar::choices({"trace", "debug", "info", "warn", "warning", "error", "critical", "off"}));
+  zornFlagRegistrar_present_effect.apply_(FlagRegistrar::choices({"fsr", "bilinear"}));
+  zornFlagRegistrar_swap_post_effect.apply_(FlagRegistrar::choices({"none", "fxaa", "fxaa_extreme"}));
+  zornFlagRegistrar_content_arrival_scan.apply_(FlagRegistrar::range(0, std::nullopt));
+  zornFlagRegistrar_zorncrt_heap_size_mb.apply_(FlagRegistrar::range(1, 512));
+  zornFlagRegistrar_resolution_scale.apply_(FlagRegistrar::range(1, 8));
+  zornFlagRegistrar_anisotropic_override.apply_(FlagRegistrar::range(0, 16));
+  zornFlagRegistrar_vulkan_pipeline_creation_threads.apply_(FlagRegistrar::range(0, 256));
+  zornFlagRegistrar_audio_output_gain.apply_(FlagRegistrar::range(0, std::nullopt));
+  zornFlagRegistrar_audio_highpass_hz.apply_(FlagRegistrar::range(0, 20000));
+  zornFlagRegistrar_audio_maxqframes.apply_(FlagRegistrar::range(0, std::nullopt));
+  zornFlagRegistrar_user_language.apply_(FlagRegistrar::range(0, std::nullopt));
+  zornFlagRegistrar_user_country.apply_(FlagRegistrar::range(0, std::nullopt));
+  zornFlagRegistrar_net_ip.apply_(FlagRegistrar::checked(IPv4Check));
+  zornFlagRegistrar_net_port_base.apply_(FlagRegistrar::range(1, 65535));
+  zornFlagRegistrar_broker.apply_(FlagRegistrar::checked(BrokerCheck));
+  return true;
+}();
+
+}  // namespace

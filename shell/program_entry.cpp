@@ -35,6 +35,8 @@ void EnsureLogFile() {
     config.logFolder = (GetExecutableFolder() / "logs").string();
   }
   InitLogging(config);
+  if (const std::string problem = LogFileProblem(); !problem.empty())
+    CORE_LOG(spdlog::level::warn, "{}", problem);
 }
 
 // Logs at error in "core" (stderr and the log file) and shows the same text

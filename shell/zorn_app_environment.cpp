@@ -1,4 +1,8 @@
 // Start-up step one: folders, configuration file, logging and log capture.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "runtime/cvar.h"
@@ -30,6 +34,31 @@ PathConfig BuildPathConfig(const std::filesystem::path& executableFolder,
   return paths;
 }
 
+namespace {
+
+// A user folder the saves cannot go to is named once at start-up: the
+// game's own boxes say only that the device could not be used.
+void WarnOfAnUnusableUserFolder(const std::filesystem::path& folder) {
+  if (folder.empty()) return;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+    CORE_LOG(spdlog::level::warn, "User data folder {} is not a folder; nothing can be saved",
+             folder.string());
+    return;
+  }
+  // The nearest folder that exists is the one the saves' folders are made in.
+  std::filesystem::path existing = std::filesystem::absolute(folder, ec);
+  while (!std::filesystem::exists(existing, ec) && existing.has_parent_path() &&
+         existing.parent_path() != existing)
+    existing = existing.parent_path();
+  if (::access(existing.c_str(), W_OK | X_OK) != 0)
+    CORE_LOG(spdlog::level::warn, "User data folder {} cannot be written ({}); nothing can be saved",
+             folder.string(), std::strerror(errno));
+}
+
+}  // namespace
+
 bool ZornApp::SetupEnvironment() {
   std::filesystem::path executableFolder = GetExecutableFolder();
   PathConfig paths = BuildPathConfig(executableFolder, GetUserFolder(), GetName());
@@ -59,6 +88,9 @@ bool ZornApp::SetupEnvironment() {
   // now that the log exists; the run goes on with the defaults.
   for (const cvar::FlagProblem& problem : cvar::TakeFlagProblems())
     CORE_LOG(spdlog::level::warn, "{}", cvar::DescribeFlagProblem(problem));
+  if (const std::string problem = LogFileProblem(); !problem.empty())
+    CORE_LOG(spdlog::level::warn, "{}", problem);
+  WarnOfAnUnusableUserFolder(roots_.userData);
   OnLoggingReady();
 
   if (std::filesystem::exists(configFile_))

@@ -219,6 +219,13 @@ void LoadPlacementData() {
 
 }  // namespace
 
+namespace {
+std::string& StopReason() {
+  static std::string reason;
+  return reason;
+}
+}  // namespace
+
 uint32_t BootRandomSeed(uint32_t hour, uint32_t minute, uint32_t second, uint32_t milliseconds) {
   return (((hour << 8 | minute) << 8 | second) << 8) | milliseconds;
 }
@@ -390,11 +397,22 @@ uint32_t BootSubsystems() {
     LoadRecordGameData(&requiredDamaged);
     if (!requiredDamaged.empty()) {
       EngineLog().error("boot: the game cannot be played on the damaged table file \"{}\"", requiredDamaged);
+      StopReason() = "damaged game data file " + requiredDamaged;
       return 0;
     }
   }
-  // The game data tables and the slot catalogue from their data files.
-  LoadGameDataFiles();
+  // The game data tables and the slot catalogue from their data files; on
+  // damaged record tables the ladder has no opponent: the boot stops and
+  // names the file.
+  {
+    std::string requiredDamaged;
+    LoadGameDataFiles(&requiredDamaged);
+    if (!requiredDamaged.empty()) {
+      EngineLog().error("boot: the game cannot be played on the damaged data file \"{}\"", requiredDamaged);
+      StopReason() = "damaged game data file " + requiredDamaged;
+      return 0;
+    }
+  }
   // The stage light table the stage update applies to the shadow maps.
   LoadStageLightData();
   // The patterns the hits play on the pads.
@@ -450,8 +468,11 @@ uint32_t BootSubsystems() {
   return 1;
 }
 
+const std::string& BootStopReason() { return StopReason(); }
+
 uint32_t BootSequence() {
   ScopedThreadHeap heap0(0);
+  StopReason().clear();
   if (BootServices() == 0) return 0;
   if (BootVideo() == 0) return 0;
   if (BootSubsystems() == 0) return 0;

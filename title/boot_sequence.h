@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "engine/file_service/boot_file.h"
 #include "runtime/xapi/xapi_types.h"
@@ -12,6 +13,10 @@ struct XVIDEO_MODE;
 
 // 0 when a step the engine cannot run without failed (logged).
 uint32_t BootSequence();
+// What stopped the last boot that answered 0 on damaged game data, as the
+// player's box says it ("damaged game data file game:\..."); empty
+// otherwise.
+const std::string& BootStopReason();
 uint32_t BootServices();
 uint32_t BootVideo();
 uint32_t BootSubsystems();

@@ -199,7 +199,8 @@ DWORD MainLoop(void* argument) {
     DestroyRegionSettings();
     DestroyGameRoot();
     ReleaseLaunchBuffer();
-    EndTitleAtStartup(thread, "boot");
+    // The box names what stopped it, so the player knows which file.
+    EndTitleAtStartup(thread, BootStopReason().empty() ? "boot" : BootStopReason().c_str());
   }
 
   IoServiceThread* ioThread = nullptr;

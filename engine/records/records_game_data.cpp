@@ -1,6 +1,9 @@
 #include "engine/records/records_game_data.h"
 
+#include <fmt/format.h>
+
 #include <iterator>
+#include <optional>
 
 #include "base/blob.h"
 #include "engine/core/log.h"
@@ -25,6 +28,10 @@ struct GameDataTable {
   const char* name;
   bool (*load)(ByteView image);
   bool required;  // no match can be played without it
+  // The table's shape, checked before its loader sees it (0: the loader's
+  // own check only).
+  size_t headerBytes;
+  size_t entryBytes;
 };
 
 bool LoadModeEntriesImage(ByteView image) { return LoadModeEntries(image); }
@@ -35,11 +42,12 @@ bool LoadModeRulesImage(ByteView image) { return LoadModeRules(image); }
 // played on damaged modes' entries or rules could have no rounds and no
 // clock and never end; without the files the game goes on as before.
 constexpr GameDataTable kGameDataTables[] = {
-    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable, false},
-    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable, false},
-    {records_data::kStageTableFile, &LoadStageTable, false},
-    {records_data::kModeEntriesFile, &LoadModeEntriesImage, true},
-    {records_data::kModeRulesFile, &LoadModeRulesImage, true},
+    {records_data::kUnlockIdTableFile, &LoadUnlockIdTable, false, 8, 4},
+    {records_data::kUnlockLinkTableFile, &LoadUnlockLinkTable, false, 8, 18},
+    {records_data::kStageTableFile, &LoadStageTable, false, StageEntryLayout::kFileHeader,
+     StageEntryLayout::kSize},
+    {records_data::kModeEntriesFile, &LoadModeEntriesImage, true, 0, 0},
+    {records_data::kModeRulesFile, &LoadModeRulesImage, true, 0, 0},
 };
 
 }  // namespace
@@ -83,8 +91,15 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged) {
   for (const GameDataTable& table : kGameDataTables) {
     const std::string path = GameDataConsolePath(table.name);
     bool ok = ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes);
+    const std::string fault =
+        ok && table.entryBytes != 0
+            ? TableFileFault(ByteView(bytes.data(), bytes.size()), table.headerBytes, table.entryBytes)
+            : std::string();
     if (!ok) {
       EngineLog().warn("records: the table file \"{}\" could not be read; its table stays empty", path);
+    } else if (!fault.empty()) {
+      EngineLog().warn("records: the table file \"{}\" is damaged: {}; it is left out", path, fault);
+      ok = false;
     } else if (!table.load(ByteView(bytes.data(), bytes.size()))) {
       EngineLog().warn("records: the table file \"{}\" is not a table its loader takes; it is left out",
                        path);
@@ -101,6 +116,19 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged) {
   return loaded;
 }
 
+std::string TableFileFault(ByteView bytes, size_t headerBytes, size_t entryBytes) {
+  const std::optional<uint32_t> raw = bytes.LE32(4);
+  if (!raw || bytes.size() < headerBytes)
+    return fmt::format("its {} bytes are shorter than the table's {}-byte header", bytes.size(), headerBytes);
+  const int32_t count = int32_t(*raw);
+  if (count < 0) return fmt::format("its entry count {} is negative", count);
+  const uint64_t expected = uint64_t(headerBytes) + uint64_t(count) * entryBytes;
+  if (bytes.size() != expected)
+    return fmt::format("its {} bytes are not its {} entries of {} bytes after the {}-byte header",
+                       bytes.size(), count, entryBytes, headerBytes);
+  return {};
+}
+
 std::string GameDataFileFault(const char* name, ByteView bytes) {
   using namespace game_data_files;
   const std::string file = name != nullptr ? name : "";
@@ -111,7 +139,15 @@ std::string GameDataFileFault(const char* name, ByteView bytes) {
   return PackFault(bytes);
 }
 
-uint32_t LoadGameDataFiles() {
+uint32_t LoadGameDataFiles(std::string* requiredDamaged) {
+  if (requiredDamaged != nullptr) requiredDamaged->clear();
+  // The record tables give the ladder its opponents: without them no match
+  // can be played.
+  auto required = [&](const char* name, const std::string& path) {
+    if (requiredDamaged != nullptr && requiredDamaged->empty() &&
+        std::string(name) == game_data_files::kMemberFiles[0] && GameDataFilePresent(path.c_str()))
+      *requiredDamaged = path;
+  };
   struct DataFile {
     const char* name;
     void (*load)(const uint8_t* data, uint32_t size);
@@ -136,12 +172,14 @@ uint32_t LoadGameDataFiles() {
     const std::string path = GameDataConsolePath(file.name);
     if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
       EngineLog().warn("game data: the file \"{}\" could not be read; what it holds stays empty", path);
+      required(file.name, path);
       file.load(kNoBytes, 0);
       continue;
     }
     const std::string fault = GameDataFileFault(file.name, ByteView(bytes.data(), bytes.size()));
     if (!fault.empty()) {
       EngineLog().warn("game data: the file \"{}\" is damaged: {}; what it holds stays empty", path, fault);
+      required(file.name, path);
       file.load(kNoBytes, 0);
       continue;
     }

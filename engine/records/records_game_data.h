@@ -33,8 +33,15 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged = nullptr);
 // records_data::kGameDataFileLimit or fails its shape check
 // (GameDataFileFault) is named once (a warning, with what failed) and its
 // callback is given no bytes (its object holds nothing); the others still
-// load. Answers how many loaded.
-uint32_t LoadGameDataFiles();
+// load. Answers how many loaded. With `requiredDamaged`, the console path
+// of the first file no match can be played without when it is damaged (the
+// rule set's record tables, which give the ladder its opponents): there but
+// refused by its check, or unreadable or too large.
+uint32_t LoadGameDataFiles(std::string* requiredDamaged = nullptr);
+// What is wrong with a table file of the record store: a header of
+// `headerBytes` whose second word counts entries of `entryBytes`, and no
+// other bytes; an empty text when the file is one.
+std::string TableFileFault(ByteView bytes, size_t headerBytes, size_t entryBytes);
 // What is wrong with the bytes of data file `name` (a name of
 // game_data_files.h), or an empty text when its loader may take them.
 std::string GameDataFileFault(const char* name, ByteView bytes);

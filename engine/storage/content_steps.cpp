@@ -80,6 +80,12 @@ void ReportMissingDataFile(const StorageManager* m) {
   EngineLog().warn("saved game: the content \"{}\" has no data file; taken as no saved game", name);
 }
 
+bool IsMainSave(const StorageManager* m) {
+  char name[XCONTENT_MAX_FILENAME_LENGTH + 1] = {};
+  std::memcpy(name, m->current.szFileName, XCONTENT_MAX_FILENAME_LENGTH);
+  return std::strcmp(name, StorageMainSaveName(m)) == 0;
+}
+
 // Ends a whole write of the data file: the new file is flushed and closed;
 // the data file it replaces is copied to the backup, then the new file is
 // renamed over it. A failed write or step removes the new file and leaves
@@ -102,15 +108,33 @@ bool CommitReplacedDataFile(StorageManager* m) {
     return false;
   }
   DWORD error = flushError;
-  if (step == nullptr && !CopyFileA(data, backup, FALSE) && GetLastError() != ERROR_FILE_NOT_FOUND) {
-    step = "backup";
-    error = GetLastError();
+  // A data file the game refused never takes the place of a backup: the
+  // backup may be the player's one sound copy.
+  const bool mainSave = IsMainSave(m) && m->refusedDevice == m->deviceId;
+  const bool keepBackup = mainSave && m->dataRefused;
+  bool backupKept = false;
+  if (step == nullptr && !CopyFileA(data, backup, keepBackup ? TRUE : FALSE)) {
+    const DWORD copyError = GetLastError();
+    if (keepBackup && copyError == ERROR_FILE_EXISTS) {
+      backupKept = true;
+      EngineLog().info("saved game: the refused data file is not kept as the backup; \"{}\" stays as it was",
+                       StorageDataFileName(storage_data::kBackupDataFilePathFormat));
+    } else if (copyError != ERROR_FILE_NOT_FOUND) {
+      step = "backup";
+      error = copyError;
+    }
   }
   if (step == nullptr && !MoveFileExA(fresh, data, MOVEFILE_REPLACE_EXISTING)) {
     step = "rename";
     error = GetLastError();
   }
-  if (step == nullptr) return true;
+  if (step == nullptr) {
+    if (mainSave) {
+      if (!backupKept) m->backupRefused = m->dataRefused;
+      m->dataRefused = false;
+    }
+    return true;
+  }
   DeleteFileA(fresh);
   if (error != 0)
     EngineLog().warn(
@@ -123,6 +147,11 @@ bool CommitReplacedDataFile(StorageManager* m) {
 }
 
 }  // namespace
+
+const char* StorageDataFileName(const char* pathFormat) {
+  const char* slash = std::strrchr(pathFormat, '\\');
+  return slash != nullptr ? slash + 1 : pathFormat;
+}
 
 int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, const WCHAR* displayName,
                     uint32_t contentFlags, uint32_t access, uint32_t disposition, uint32_t attributes,
@@ -181,14 +210,31 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
 
   // A data file written whole goes to its new file first (see CloseContent).
   const bool replacing = creating && disposition == CREATE_ALWAYS;
+  const bool backup = !creating && m->readingBackup;
   char path[32];
-  if (!DataFilePath(m, replacing ? storage_data::kNewDataFilePathFormat : storage_data::kDataFilePathFormat,
-                    path)) {
+  if (!DataFilePath(
+          m,
+          replacing ? storage_data::kNewDataFilePathFormat
+                    : (backup ? storage_data::kBackupDataFilePathFormat : storage_data::kDataFilePathFormat),
+          path)) {
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
     CloseOpenContent(m);
     return 0;
   }
   m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
+  if (backup) {
+    if (m->fileHandle != INVALID_HANDLE_VALUE) {
+      EngineLog().warn("saved game: its data file was refused; its backup \"{}\" is read in its place",
+                       StorageDataFileName(storage_data::kBackupDataFilePathFormat));
+    } else {
+      // No backup to offer: the data file is read again, as before.
+      EngineLog().info("saved game: its data file was refused and it has no backup to read");
+      m->readingBackup = false;
+      m->backupRefused = true;
+      if (DataFilePath(m, storage_data::kDataFilePathFormat, path))
+        m->fileHandle = CreateFileA(path, access, 0, nullptr, disposition, attributes, nullptr);
+    }
+  }
   if (m->fileHandle != INVALID_HANDLE_VALUE) {
     m->replacingData = replacing;
     m->replaceFailed = false;
@@ -205,6 +251,9 @@ int32_t OpenContent(StorageManager* m, uint32_t mode, const char* fileName, cons
     if (!creating) ReportMissingDataFile(m);
     m->status = creating ? StorageDeviceFull : StorageNotFound;
   } else {
+    // Not a file the device can read (a folder, say, or one the host
+    // refuses): said every time, as the player is told.
+    if (!creating) EngineLog().warn("saved game: the data file \"{}\" cannot be opened (error {})", path, e);
     m->status = creating ? StorageWriteFailed : StorageReadFailed;
   }
   // The content whose data file failed to open is not left open.
@@ -265,6 +314,7 @@ int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size) {
   DWORD read = 0;
   if (!ReadFile(m->fileHandle, buffer, size, &read, nullptr)) {
     DWORD e = GetLastError();
+    EngineLog().warn("saved game: the data file cannot be read (error {})", e);
     if (e == ERROR_DISK_CORRUPT)
       m->status = StorageCorrupt;
     else if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||

@@ -1,6 +1,7 @@
 // Device choice and the main save (requests 100 to 109).
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
@@ -9,6 +10,7 @@
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xthread.h"
 #include "runtime/xapi/xtime.h"
+#include "runtime/xapi/xui.h"
 
 namespace {
 
@@ -88,11 +90,27 @@ void SaveMainContent(StorageManager* m) {
   }
 }
 
+// What was refused belongs to one device's save.
+void ForgetRefusalsOfOtherDevices(StorageManager* m) {
+  if (m->refusedDevice == m->deviceId) return;
+  m->dataRefused = false;
+  m->backupRefused = false;
+  m->refusedDevice = m->deviceId;
+}
+
 void LoadMainContent(StorageManager* m) {
   WCHAR name[XCONTENT_MAX_DISPLAYNAME_LENGTH];
   MainDisplayName(name);
-  if (OpenContent(m, 0, StorageMainSaveName(m), name, kReadFlags, GENERIC_READ, OPEN_EXISTING,
-                  FILE_ATTRIBUTE_NORMAL, 0)) {
+  ForgetRefusalsOfOtherDevices(m);
+  // The player declined to replace a damaged save: its backup, while it
+  // has not been refused too, is what this load reads.
+  m->readingBackup = m->dataRefused && !m->backupRefused;
+  m->readBackup = false;
+  const bool opened = OpenContent(m, 0, StorageMainSaveName(m), name, kReadFlags, GENERIC_READ, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, 0);
+  m->readBackup = m->readingBackup;
+  m->readingBackup = false;
+  if (opened) {
     bool read = ReadContentFile(m, m->readBuffer, m->readSize);
     // The read's failure status stays when the close succeeds.
     if (CloseContent(m) && read) m->status = StorageReadDone;
@@ -101,69 +119,119 @@ void LoadMainContent(StorageManager* m) {
     m->status = StorageReadFailed;
 }
 
-void SelectStorageDevice(StorageManager* m, bool readDeviceData) {
-  m->selectorOverlapped = OVERLAPPED{};
-  DWORD device = 0;
-  // The selector is asked again (with a pause) until it accepts, a bounded number of times.
-  bool accepted = false;
-  for (uint32_t i = 0; i < storage_data::kSelectorCallAttempts; ++i) {
-    if (XamShowDeviceSelectorUI(m->userIndex, XCONTENTTYPE_SAVEDGAME, kSelectorFlags, m->requiredBytes,
-                                &device, &m->selectorOverlapped) == ERROR_IO_PENDING) {
-      accepted = true;
-      break;
-    }
-    Pause();
-  }
-  if (!accepted) {
-    m->status = StorageSelectionFailed;
-    return;
-  }
-  bool shown = false;
-  HANDLE listener = XamNotifyCreateListener(XNOTIFY_SYSTEM, 9);
-  const DWORD selectorStart = GetTickCount();
-  bool timedOut = false;
-  while (m->selectorOverlapped.Internal == ERROR_IO_PENDING) {
-    DWORD id = 0;
-    uintptr_t param = 0;
-    while (XNotifyGetNext(listener, 0, &id, &param))
-      if (id == XN_SYS_UI && param == 1) shown = true;
-    if (GetTickCount() - selectorStart >= m->selectorTimeoutMs) {
-      timedOut = true;
-      break;
-    }
-    Pause();
-  }
-  // Notifications that arrived with the completion.
-  if (!timedOut) {
-    DWORD id = 0;
-    uintptr_t param = 0;
-    bool closedAlready = false;
-    while (XNotifyGetNext(listener, 0, &id, &param)) {
-      if (id == XN_SYS_UI && param == 1) shown = true;
-      if (id == XN_SYS_UI && param == 0 && shown) closedAlready = true;
-    }
-    if (closedAlready) shown = false;
-  }
-  CloseHandle(listener);
-  if (timedOut) {
-    m->status = StorageSelectionFailed;
-    return;
-  }
-  DWORD result = 0;
-  if (XGetOverlappedResult(&m->selectorOverlapped, &result, TRUE) != 0) {
-    m->status = device != 0 ? StorageSelectionFailed : StorageSelectionCancelled;
+void StorageRefuseLoadedData(StorageManager* m) {
+  if (m == nullptr) return;
+  ForgetRefusalsOfOtherDevices(m);
+  if (m->readBackup) {
+    m->backupRefused = true;
+    EngineLog().warn("saved game: its backup \"{}\" is refused too; the next load reads the data file again",
+                     StorageDataFileName(storage_data::kBackupDataFilePathFormat));
   } else {
-    m->deviceId = device;
-    m->status = StorageDeviceChosen;
+    m->dataRefused = true;
   }
-  if (shown) {
-    HANDLE closing = XamNotifyCreateListener(XNOTIFY_SYSTEM, 9);
-    WaitForUiNotification(closing, 0, m->selectorTimeoutMs);
-    CloseHandle(closing);
+}
+
+// The selector's request in steps, so that between frames (the fixed test
+// clock's order) it can wait for the player's answer over many frames: each
+// pass there does what can be done now and answers false while the screen
+// is still up. On the storage thread it runs through, polling.
+bool SelectStorageDevice(StorageManager* m, bool readDeviceData) {
+  SelectorWait& w = m->selectorWait;
+  const bool between = m->requestsBetweenFrames.load();
+  if (w.phase == SelectorWait::kIdle) {
+    m->selectorOverlapped = OVERLAPPED{};
+    w.device = 0;
+    // The selector is asked again (with a pause) until it accepts, a bounded number of times.
+    bool accepted = false;
+    for (uint32_t i = 0; i < storage_data::kSelectorCallAttempts; ++i) {
+      if (XamShowDeviceSelectorUI(m->userIndex, XCONTENTTYPE_SAVEDGAME, kSelectorFlags, m->requiredBytes,
+                                  &w.device, &m->selectorOverlapped) == ERROR_IO_PENDING) {
+        accepted = true;
+        break;
+      }
+      Pause();
+    }
+    if (!accepted) {
+      m->status = StorageSelectionFailed;
+      return true;
+    }
+    w.shown = false;
+    w.listener = XamNotifyCreateListener(XNOTIFY_SYSTEM, 9);
+    w.start = GetTickCount();
+    w.phase = SelectorWait::kAnswer;
   }
+  if (w.phase == SelectorWait::kAnswer) {
+    bool timedOut = false;
+    for (;;) {
+      DWORD id = 0;
+      uintptr_t param = 0;
+      while (XNotifyGetNext(w.listener, 0, &id, &param))
+        if (id == XN_SYS_UI && param == 1) w.shown = true;
+      if (m->selectorOverlapped.Internal != ERROR_IO_PENDING) break;
+      if (GetTickCount() - w.start >= m->selectorTimeoutMs) {
+        timedOut = true;
+        break;
+      }
+      if (between) {
+        m->awaitsPlayer = true;
+        return false;
+      }
+      Pause();
+    }
+    m->awaitsPlayer = false;
+    // Notifications that arrived with the completion.
+    if (!timedOut) {
+      DWORD id = 0;
+      uintptr_t param = 0;
+      bool closedAlready = false;
+      while (XNotifyGetNext(w.listener, 0, &id, &param)) {
+        if (id == XN_SYS_UI && param == 1) w.shown = true;
+        if (id == XN_SYS_UI && param == 0 && w.shown) closedAlready = true;
+      }
+      if (closedAlready) w.shown = false;
+    }
+    CloseHandle(w.listener);
+    w.listener = nullptr;
+    if (timedOut) {
+      // A screen still up is taken down: its answer would come to nobody.
+      zorn::xapi::CancelDeviceSelectorScreen(&m->selectorOverlapped);
+      w.phase = SelectorWait::kIdle;
+      m->status = StorageSelectionFailed;
+      return true;
+    }
+    DWORD result = 0;
+    if (XGetOverlappedResult(&m->selectorOverlapped, &result, TRUE) != 0) {
+      w.status = w.device != 0 ? StorageSelectionFailed : StorageSelectionCancelled;
+    } else {
+      m->deviceId = w.device;
+      w.status = StorageDeviceChosen;
+    }
+    w.phase = SelectorWait::kClose;
+    if (w.shown) {
+      w.listener = XamNotifyCreateListener(XNOTIFY_SYSTEM, 9);
+      w.start = GetTickCount();
+    }
+  }
+  if (w.phase == SelectorWait::kClose && w.shown) {
+    for (;;) {
+      DWORD id = 0;
+      uintptr_t param = 0;
+      bool closed = false;
+      while (XNotifyGetNext(w.listener, 0, &id, &param))
+        if (id == XN_SYS_UI && param == 0) closed = true;
+      if (closed || GetTickCount() - w.start >= m->selectorTimeoutMs) break;
+      if (between) return false;
+      Pause();
+    }
+    CloseHandle(w.listener);
+    w.listener = nullptr;
+  }
+  w.phase = SelectorWait::kIdle;
+  m->status = w.status;
   if (readDeviceData && m->status == StorageDeviceChosen &&
       XamContentGetDeviceData(m->deviceId, &m->deviceData) != 0)
     m->status = StorageReadFailed;
+  return true;
 }
 
 void AutoSelectMainSave(StorageManager* m) {

@@ -168,7 +168,8 @@ void StorageManager::ThreadBody() {
 
 void StorageManager::RunPendingRequest() {
   if (pending.load() == 0) return;
-  status = StorageRunning;
+  // A selector that waits for the player goes on where it stopped.
+  if (selectorWait.phase == SelectorWait::kIdle) status = StorageRunning;
   StorageManager* m = this;
   switch (requestCode) {
     case 100:
@@ -185,10 +186,9 @@ void StorageManager::RunPendingRequest() {
     case 105:
       break;
     case 106:
-      SelectStorageDevice(m, false);
-      break;
     case 107:
-      SelectStorageDevice(m, true);
+      // Still waiting for the player: the request stays posted.
+      if (!SelectStorageDevice(m, requestCode == 107)) return;
       break;
     case 108:
       AutoSelectMainSave(m);
@@ -308,7 +308,7 @@ uint32_t StorageRequest(StorageManager* m, uint32_t code, uint32_t userIndex) {
 }
 
 uint32_t StorageRequestInFlight(const StorageManager* m) {
-  return m != nullptr && m->pending.load() != 0 ? 1 : 0;
+  return m != nullptr && m->pending.load() != 0 && !m->awaitsPlayer.load() ? 1 : 0;
 }
 
 void StorageRunRequestsBetweenFrames(StorageManager* m) {

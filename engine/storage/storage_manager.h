@@ -78,6 +78,18 @@ void ResetStorageServices();
 // The manager's thread is an engine thread created suspended; the boot
 // resumes it right after creation. Destroying the manager stops its thread
 // and waits for it (the game's own manager lives until the process ends).
+// Where the device selector's request stands while it waits for the
+// player between frames (SelectStorageDevice).
+struct SelectorWait {
+  enum Phase { kIdle, kAnswer, kClose };
+  Phase phase = kIdle;
+  DWORD device = 0;
+  HANDLE listener = nullptr;
+  DWORD start = 0;
+  bool shown = false;
+  uint32_t status = 0;
+};
+
 class StorageManager : public EngineThread {
  public:
   // params: the storage thread's record (its entry is the manager's loop);
@@ -124,8 +136,22 @@ class StorageManager : public EngineThread {
   // data file when it is closed), and whether a write to it failed.
   bool replacingData = false;
   bool replaceFailed = false;
+  // The main save's files on `refusedDevice` as the game's checks found
+  // them: its data file refused (damaged), and its backup refused (or
+  // missing). A load after a refused data file reads the backup in its
+  // place while that has not been refused; a save never puts a refused data
+  // file over the backup. `readBackup`: the last load read the backup.
+  bool dataRefused = false;
+  bool backupRefused = false;
+  bool readBackup = false;
+  bool readingBackup = false;
+  uint32_t refusedDevice = 0;
   OVERLAPPED selectorOverlapped{};
   uint32_t selectorTimeoutMs = 0;
+  SelectorWait selectorWait;
+  // The posted request waits for the player's answer to a system screen
+  // (between frames): the fixed clock's settle does not wait for it.
+  std::atomic<bool> awaitsPlayer{false};
   // Set by StorageRunRequestsBetweenFrames; the run lock is held while a
   // request is performed.
   std::atomic<bool> requestsBetweenFrames{false};
@@ -175,6 +201,9 @@ void StorageSetSeekOffset(StorageManager* m, int32_t value);
 uint64_t CalcContentSize(StorageManager* m, uint32_t bytes);
 uint32_t CalcContentSizeMB(StorageManager* m, uint32_t bytes);
 
+// The file name of a data-file path format ("%s:\\data.bak" gives "data.bak").
+const char* StorageDataFileName(const char* pathFormat);
+
 // Config accessors.
 const char* StorageRootName(const StorageManager* m);
 const char* StorageMainSaveName(const StorageManager* m);
@@ -201,7 +230,13 @@ DWORD EnumerateSavedContents(StorageManager* m, DWORD deviceId, bool* enumerator
 void FindMainSave(StorageManager* m);
 void SaveMainContent(StorageManager* m);
 void LoadMainContent(StorageManager* m);
-void SelectStorageDevice(StorageManager* m, bool readDeviceData);
+// The game's checks refused what the last load of the main save read (its
+// data file, or its backup read in its place): see dataRefused. Nothing
+// without a manager.
+void StorageRefuseLoadedData(StorageManager* m);
+// False while the selector's screen waits for the player between frames
+// (the request stays posted and goes on at the next run).
+bool SelectStorageDevice(StorageManager* m, bool readDeviceData);
 // The launch data's device choice, stored atomically because the storage
 // thread may be reading the word; nothing without a manager.
 void StorageSetDeviceWord(StorageManager* m, uint32_t deviceId);

@@ -339,6 +339,7 @@ void LoadFlow(SystemFlowController* c) {
           Box(c, 1, 30112);
           c->flowStep = 17;
         } else if (valid == 1 || valid == 2) {
+          StorageRefuseLoadedData(gStorageManager);
           Box(c, 2, 30122);
           c->flowStep = 19;
         } else if (valid == 3) {
@@ -348,6 +349,7 @@ void LoadFlow(SystemFlowController* c) {
         }
       } else if (r == 11) {
         EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
+        StorageRefuseLoadedData(gStorageManager);
         Box(c, 2, 30122);
         c->flowStep = 19;
       } else if (r == 12) {

@@ -69,10 +69,12 @@ namespace {
 // A shown request the player answers: a message, a question, a choice or
 // the special panel. A waiting special panel too (the front end's unlock
 // notices): its issuer waits for it to be done and gives no code, so the
-// player is the one who closes it.
+// player is the one who closes it. So is a waiting question (a system
+// flow's question shown through the hub, "go on without saving?"): its
+// issuer waits for it to be done and reads the player's answer.
 bool PlayerAnswers(const RequestHub* hub) {
   if (hub->state != 2 || hub->opKind == 6 || hub->opKind == 7) return false;
-  return hub->waitMode == 0 || hub->opKind == kServiceSpecialPanel;
+  return hub->waitMode == 0 || hub->opKind == kServiceSpecialPanel || IsQuestionKind(hub->opKind);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -13,6 +14,7 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/game_root.h"
+#include "engine/records/game_data_checks.h"
 #include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
 #include "engine/text/text_reader.h"
@@ -152,9 +154,22 @@ uint32_t LoadStageLightData() {
     EngineLog().warn("stage lights: the file \"{}\" could not be read; no stage light is applied", path);
     return 0;
   }
+  // A damaged file is named, and loaded as no file: no stage light is
+  // applied.
+  const std::string fault = PackFault(ByteView(bytes.data(), bytes.size()));
+  if (!fault.empty()) {
+    EngineLog().warn("stage lights: the file \"{}\" is damaged: {}; no stage light is applied", path, fault);
+    LoadStageLightTable(nullptr, 0);
+    return 0;
+  }
   LoadStageLightTable(bytes.data(), uint32_t(bytes.size()));
-  if (const StageLightTable* t = gStageLightTable)
-    EngineLog().debug("stage lights: {} records from \"{}\"", t->count, path);
+  const StageLightTable* t = gStageLightTable;
+  if (t != nullptr && t->count <= 0) {
+    EngineLog().warn("stage lights: the file \"{}\" holds no stage light records; no stage light is applied",
+                     path);
+    return 0;
+  }
+  if (t != nullptr) EngineLog().debug("stage lights: {} records from \"{}\"", t->count, path);
   return 1;
 }
 

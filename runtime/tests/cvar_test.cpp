@@ -16,9 +16,9 @@ using namespace zorn::cvar;
 struct TestFlag {
   std::string value;
   FlagRegistrar registrar;
-  explicit TestFlag(const std::string& name)
+  explicit TestFlag(const std::string& name, int32_t kind = kFlagString)
       : registrar(detail::MakeEntry(
-            name, kFlagString, "Test", "a test flag",
+            name, kind, "Test", "a test flag",
             [this](const std::string& v) {
               value = v;
               return true;
@@ -90,17 +90,85 @@ TEST_F(CvarTest, CommandLineBeatsEnvironmentBeatsConfig) {
   EXPECT_EQ(cmd.value, "runtime");
 }
 
-TEST_F(CvarTest, ConfigValuesOfEveryTomlTypeBecomeText) {
-  TestFlag b("cvar_test_bool");
-  TestFlag i("cvar_test_int");
+// Each TOML type reaches the flags of its kind as text; a value of another
+// type ("log_level = 5") is a problem saying what the flag wants, and the
+// flag keeps its value (the file's keys are met in name order).
+TEST_F(CvarTest, ConfigValuesReachFlagsOfTheirTypeAsText) {
+  TestFlag b("cvar_test_bool", kFlagBool);
+  TestFlag i("cvar_test_int", kFlagInt32);
+  TestFlag d("cvar_test_double", kFlagDouble);
   TestFlag s("cvar_test_str");
+  TestFlag wrongStr("cvar_test_wrong_str");
+  TestFlag wrongInt("cvar_test_wrong_int", kFlagInt32);
+  wrongStr.value = "kept";
   std::string path = ::testing::TempDir() + "cvar_types.toml";
-  std::ofstream(path) << "cvar_test_bool = true\ncvar_test_int = 42\n[Some]\ncvar_test_str = \"x\"\n"
+  std::ofstream(path) << "cvar_test_bool = true\ncvar_test_int = 42\ncvar_test_double = 2\n[Some]\n"
+                         "cvar_test_str = \"x\"\ncvar_test_wrong_str = 123\ncvar_test_wrong_int = \"7\"\n"
                          "[log_categories]\ncvar_test_bool = \"false\"\n";
   ASSERT_TRUE(LoadConfig(path));
   EXPECT_EQ(b.value, "true");  // the log category table holds no flags
   EXPECT_EQ(i.value, "42");
+  EXPECT_EQ(d.value, "2");
   EXPECT_EQ(s.value, "x");
+  EXPECT_EQ(wrongStr.value, "kept");
+  EXPECT_EQ(wrongInt.value, "");
+  std::vector<std::string> texts;
+  for (const FlagProblem& p : TakeFlagProblems()) texts.push_back(DescribeFlagProblem(p));
+  EXPECT_EQ(texts, (std::vector<std::string>{
+                       "Flag cvar_test_wrong_int = 7 in " + path +
+                           ": the value is not a whole number; cvar_test_wrong_int stays ",
+                       "Flag cvar_test_wrong_str = 123 in " + path +
+                           ": the value is not a text in quotes; cvar_test_wrong_str stays kept",
+                   }));
+}
+
+// Values outside what a flag takes (its choices, its range, its check) are
+// refused from every source and said as problems naming what it takes.
+TEST_F(CvarTest, ValuesOutsideAFlagsChoicesOrRangeAreProblemsSayingWhatItTakes) {
+  struct Case {
+    const char* flag;
+    const char* text;
+    const char* expected;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {"log_level", "shouty", "one of trace, debug, info, warn, warning, error, critical, off"},
+      {"log_level", "debug", nullptr},
+      {"present_effect", "sharp", "one of fsr, bilinear"},
+      {"swap_post_effect", "smaa", "one of none, fxaa, fxaa_extreme"},
+      {"net_port_base", "70000", "a number from 1 to 65535"},
+      {"net_port_base", "40100", nullptr},
+      {"zorncrt_heap_size_mb", "0", "a number from 1 to 512"},
+      {"content_arrival_scan", "-1", "a number of at least 0"},
+      {"audio_output_gain", "-0.5", "a number of at least 0"},
+      {"anisotropic_override", "17", "a number from 0 to 16"},
+      {"net_ip", "300.1.1.1", "an IPv4 address (a.b.c.d)"},
+      {"net_ip", "127.0.0.2", nullptr},
+      {"broker", "example.org:80", "empty or 127.0.0.1:PORT (a port from 1 to 65535)"},
+      {"broker", "127.0.0.1:0", "empty or 127.0.0.1:PORT (a port from 1 to 65535)"},
+      {"broker", "127.0.0.1:4000", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flag) + "=" + c.text);
+    const std::string before = *GetFlagValue(c.flag);
+    std::vector<std::string> args = {"prog", std::string("--") + c.flag + "=" + c.text};
+    auto argv = Argv(args);
+    Init(int(args.size()), argv.data());
+    const std::vector<FlagProblem> problems = TakeFlagProblems();
+    if (c.expected == nullptr) {
+      EXPECT_TRUE(problems.empty());
+      EXPECT_EQ(*GetFlagValue(c.flag), c.text);
+    } else {
+      ASSERT_EQ(problems.size(), 1u);
+      EXPECT_EQ(DescribeFlagProblem(problems[0]), std::string("Flag --") + c.flag + "=" + c.text +
+                                                      ": the value is not " + c.expected + "; " + c.flag +
+                                                      " stays " + before);
+      EXPECT_EQ(*GetFlagValue(c.flag), before);
+      EXPECT_FALSE(SetFlagByName(c.flag, c.text));
+    }
+    ResetSourcesForTesting();
+    SetFlagByName(c.flag, before);
+    ResetSourcesForTesting();
+  }
 }
 
 TEST_F(CvarTest, MalformedConfigIsRefused) {
@@ -155,8 +223,8 @@ TEST_F(CvarTest, UnknownFlagsAndRefusedValuesAreProblemsNamingTheFlag) {
       "Flag ZORN_AUDIO_OUTPUT_GAIN=loud in the environment: the value does not parse; audio_output_gain "
       "stays " +
           *GetFlagValue("audio_output_gain"),
-      "Flag resolution_scale = big in " + path + ": the value does not parse; resolution_scale stays " +
-          *GetFlagValue("resolution_scale"),
+      "Flag resolution_scale = big in " + path +
+          ": the value is not a whole number; resolution_scale stays " + *GetFlagValue("resolution_scale"),
       "Unknown flag --cvar_test_frobnicate=7 is ignored",
       "Unknown flag --cvar_test_lone=true is ignored",
       "Unknown flag cvar_test_unknown_cfg = 3 in " + path + " is ignored",
@@ -237,7 +305,7 @@ TEST_F(CvarTest, TypedFlagsRefuseTextTheyCannotHold) {
   const Case cases[] = {
       {"fullscreen", "TRUE", true},        {"fullscreen", "maybe", false},
       {"resolution_scale", "3", true},     {"resolution_scale", "3x", false},
-      {"resolution_scale", "-2", true},    {"user_country", "99999999999", false},
+      {"resolution_scale", "-2", false},   {"user_country", "99999999999", false},
       {"audio_output_gain", "0.05", true}, {"audio_output_gain", "loud", false},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,10 @@
 #include "runtime/xapi/xfile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +18,7 @@
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xui.h"
 
 namespace fs = std::filesystem;
 
@@ -597,4 +601,117 @@ TEST(XFileStatus, KernelStatusesMapToWin32Codes) {
       {0xC0001234u, ERROR_FUNCTION_FAILED},
   };
   for (const auto& k : cases) EXPECT_EQ(RtlNtStatusToDosError(k.status), k.error) << std::hex << k.status;
+}
+
+// The console's selector: the first call takes the one device with room at
+// once; every later call opens the selector's screen, where the player takes
+// a device or backs out, and a request no device has room for offers only
+// the way back.
+TEST_F(XFileTest, TheConsoleSelectorTakesTheOneDeviceOnceThenAsksThePlayer) {
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::DeviceSelectorScript console;
+  console.answer = zorn::xapi::DeviceSelectorScript::Answer::Console;
+  zorn::xapi::SetDeviceSelectorScript(console);
+  OVERLAPPED ov{};
+  DWORD device = 0;
+  DWORD result = 0;
+  ASSERT_EQ(XamShowDeviceSelectorUI(0, 1, 0x100, 0, &device, &ov), ERROR_IO_PENDING);
+  EXPECT_EQ(XGetOverlappedResult(&ov, &result, FALSE), 0u);
+  EXPECT_EQ(device, zorn::xapi::kDefaultStorageDeviceId);
+  EXPECT_FALSE(zorn::xapi::PlayersMessageBox().has_value());
+
+  struct Case {
+    const char* what;
+    ULONGLONG needed;
+    std::vector<std::string> buttons;
+    int choice;  // -1: backing out
+    DWORD status;
+    DWORD device;
+  };
+  const Case cases[] = {
+      {"taken again", 0, {"Hard Drive"}, 0, 0, zorn::xapi::kDefaultStorageDeviceId},
+      {"backed out", 0, {"Hard Drive"}, -1, ERROR_CANCELLED, 0},
+      {"no room", ULONGLONG(1) << 60, {"BACK"}, 0, ERROR_CANCELLED, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    device = 99;
+    ASSERT_EQ(XamShowDeviceSelectorUI(0, 1, 0x100, c.needed, &device, &ov), ERROR_IO_PENDING);
+    EXPECT_EQ(XGetOverlappedResult(&ov, &result, FALSE), ERROR_IO_INCOMPLETE);
+    const std::optional<zorn::xapi::MessageBoxView> screen = zorn::xapi::PlayersMessageBox();
+    ASSERT_TRUE(screen.has_value());
+    EXPECT_EQ(screen->buttons, c.buttons);
+    EXPECT_TRUE(zorn::xapi::SystemUiOpen());
+    ASSERT_TRUE(zorn::xapi::ChooseMessageBoxButton(screen->serial, c.choice));
+    zorn::xapi::PollSystemUi();
+    EXPECT_EQ(XGetOverlappedResult(&ov, &result, FALSE), c.status);
+    EXPECT_EQ(device, c.device);
+    EXPECT_FALSE(zorn::xapi::SystemUiOpen());
+  }
+  // A fresh console chooses by itself again.
+  zorn::xapi::ResetStorageDevices();
+  ASSERT_EQ(XamShowDeviceSelectorUI(0, 1, 0x100, 0, &device, &ov), ERROR_IO_PENDING);
+  EXPECT_EQ(XGetOverlappedResult(&ov, &result, FALSE), 0u);
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::SetDeviceSelectorScript({});
+}
+
+// A device's free space is what its capacity leaves, never more than the
+// host's disk has; writes and copies that do not fit fail as a full device
+// does and leave nothing behind. The test hook sets the hard drive's
+// capacity.
+TEST_F(XFileTest, ADevicesFreeSpaceIsWhatItsCapacityLeavesAndNoMoreThanTheHostHas) {
+  struct statvfs host {};
+  ASSERT_EQ(::statvfs(root_.c_str(), &host), 0);
+  const uint64_t hostFree = uint64_t(host.f_bavail) * host.f_frsize;
+  EXPECT_LE(zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId), hostFree + (1u << 20));
+
+  ::setenv(zorn::xapi::kStorageBytesVariable, "1000", 1);
+  zorn::xapi::ResetStorageDevices();
+  ::unsetenv(zorn::xapi::kStorageBytesVariable);
+  EXPECT_EQ(zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId), 1000u);
+  XCONTENT_DATA c{};
+  c.DeviceID = zorn::xapi::kDefaultStorageDeviceId;
+  c.dwContentType = XCONTENTTYPE_SAVEDGAME;
+  std::strcpy(c.szFileName, "small");
+  ASSERT_EQ(XamContentCreateEx(0, "save", &c, XCONTENTFLAG_CREATEALWAYS, nullptr, nullptr, 0, 0, nullptr),
+            0u);
+  HANDLE f = CreateFileA("save:\\data", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(f, INVALID_HANDLE_VALUE);
+  const std::string bytes(600, 'x');
+  DWORD n = 0;
+  EXPECT_TRUE(WriteFile(f, bytes.data(), DWORD(bytes.size()), &n, nullptr));
+  EXPECT_FALSE(WriteFile(f, bytes.data(), DWORD(bytes.size()), &n, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  CloseHandle(f);
+  EXPECT_LE(zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId), 400u);
+  XDEVICE_DATA data{};
+  ASSERT_EQ(XamContentGetDeviceData(zorn::xapi::kDefaultStorageDeviceId, &data), 0u);
+  EXPECT_EQ(data.ulDeviceBytes, 1000u);
+  EXPECT_EQ(data.ulDeviceFreeBytes, zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId));
+  // The copy would stand beside the file: no room.
+  EXPECT_FALSE(CopyFileA("save:\\data", "save:\\data.bak", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  for (const auto& entry :
+       fs::recursive_directory_iterator(zorn::xapi::StorageDeviceFolder(zorn::xapi::kDefaultStorageDeviceId)))
+    EXPECT_NE(entry.path().filename().string().rfind("data.bak", 0), 0u) << entry.path();
+  EXPECT_EQ(XamContentClose("save", nullptr), 0u);
+  zorn::xapi::ResetStorageDevices();
+  EXPECT_GT(zorn::xapi::StorageDeviceFreeBytes(zorn::xapi::kDefaultStorageDeviceId), 1000u);
+}
+
+// A named pipe, or anything else that is no file, in a file's place is
+// refused at once (an open that waited for a writer would hold the title).
+TEST_F(XFileTest, ANamedPipeInAFilesPlaceIsRefusedWithoutWaiting) {
+  const fs::path folder = root_ / "game" / "Data";
+  ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0644), 0);
+  for (DWORD access : {DWORD(GENERIC_READ), DWORD(GENERIC_WRITE)}) {
+    EXPECT_EQ(CreateFileA("game:\\Data\\pipe", access, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  }
+  EXPECT_FALSE(CopyFileA("game:\\Data\\pipe", "game:\\Data\\copy", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(fs::exists(folder / "copy"));
+  EXPECT_FALSE(fs::exists(folder / "copy.part"));
 }

@@ -342,8 +342,7 @@ DWORD XamContentGetDeviceData(DWORD deviceId, XDEVICE_DATA* deviceData) {
   deviceData->DeviceID = deviceId;
   deviceData->DeviceType = info.type;
   deviceData->ulDeviceBytes = info.totalBytes;
-  uint64_t used = zorn::xapi::StorageDeviceUsedBytes(deviceId);
-  deviceData->ulDeviceFreeBytes = info.full ? 0 : info.totalBytes - std::min(info.totalBytes, used);
+  deviceData->ulDeviceFreeBytes = zorn::xapi::StorageDeviceFreeBytes(deviceId);
   for (size_t i = 0; i + 1 < XCONTENTDEVICE_MAX_NAME_LENGTH && i < info.name.size(); ++i)
     deviceData->wszFriendlyName[i] = WCHAR(uint8_t(info.name[i]));
   return ERROR_SUCCESS;

@@ -157,11 +157,21 @@ HostOpen OpenHostFile(std::string_view path, DWORD desiredAccess, DWORD creation
       return out;
   }
   if ((oflags & O_TRUNC) && !wantsWrite) oflags = (oflags & ~(O_RDONLY | O_WRONLY)) | O_RDWR;
-  int fd = ::open(host.c_str(), oflags | O_CLOEXEC, 0644);
+  // Opened without waiting: a named pipe in the file's place would hold the
+  // open (and the title) for a writer that never comes. The console's
+  // devices hold files and folders only: anything else is refused.
+  int fd = ::open(host.c_str(), oflags | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) {
     out.error = errno == ENOENT ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED;
     return out;
   }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    out.error = ERROR_ACCESS_DENIED;
+    return out;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   bool holdsExit = holdsExitWhenWriting && wantsWrite && deviceId != 0;
   out.file = std::make_shared<XFile>(fd, desiredAccess, flagsAndAttributes, deviceId, holdsExit);
   return out;
@@ -359,12 +369,8 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytes
   if (bytesToWrite && !buffer) return Fail(ERROR_INVALID_PARAMETER);
   if (!(f->access() & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
   if (DWORD e = DeviceError(f->deviceId())) return Fail(e);
-  if (f->deviceId()) {
-    zorn::xapi::StorageDeviceInfo info;
-    if (zorn::xapi::GetStorageDevice(f->deviceId(), &info) &&
-        (info.full || zorn::xapi::StorageDeviceUsedBytes(f->deviceId()) + bytesToWrite > info.totalBytes))
-      return Fail(ERROR_DISK_FULL);
-  }
+  if (f->deviceId() && bytesToWrite > zorn::xapi::StorageDeviceFreeBytes(f->deviceId()))
+    return Fail(ERROR_DISK_FULL);
   std::lock_guard lock(f->mutex());
   int64_t offset = overlapped ? (int64_t(overlapped->OffsetHigh) << 32 | overlapped->Offset) : f->position;
   DWORD total = 0;
@@ -512,36 +518,47 @@ BOOL CopyFileA(const char* existingPath, const char* newPath, BOOL failIfExists)
   // The copy is written beside the target and renamed over it once stored.
   fs::path part = to;
   part += ".part";
-  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (in < 0) return Fail(ERROR_ACCESS_DENIED);
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return Fail(ERROR_ACCESS_DENIED);
+  }
+  // The copy stands beside the target until it is renamed over it: the
+  // device needs room for all of it.
+  if (toDevice != 0 && uint64_t(st.st_size) > zorn::xapi::StorageDeviceFreeBytes(toDevice)) {
+    ::close(in);
+    return Fail(ERROR_DISK_FULL);
+  }
   const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (out < 0) {
     ::close(in);
     return Fail(ERROR_ACCESS_DENIED);
   }
-  bool ok = true;
+  DWORD error = 0;
   uint8_t buffer[65536];
   for (;;) {
     const ssize_t n = ::read(in, buffer, sizeof buffer);
     if (n == 0) break;
     if (n < 0) {
-      ok = false;
+      error = ERROR_CRC;
       break;
     }
-    for (ssize_t done = 0; ok && done < n;) {
+    for (ssize_t done = 0; error == 0 && done < n;) {
       const ssize_t w = ::write(out, buffer + done, size_t(n - done));
-      if (w <= 0) ok = false;
+      if (w <= 0) error = ERROR_DISK_FULL;
       done += w > 0 ? w : 0;
     }
-    if (!ok) break;
+    if (error != 0) break;
   }
   ::close(in);
-  if (ok && ::fsync(out) != 0) ok = false;
+  if (error == 0 && ::fsync(out) != 0) error = ERROR_DISK_FULL;
   ::close(out);
-  if (ok && ::rename(part.c_str(), to.c_str()) != 0) ok = false;
-  if (!ok) {
+  if (error == 0 && ::rename(part.c_str(), to.c_str()) != 0) error = ERROR_ACCESS_DENIED;
+  if (error != 0) {
     fs::remove(part, ec);
-    return Fail(ERROR_DISK_FULL);
+    return Fail(error);
   }
   FlushFolder(to.parent_path());
   SetLastError(ERROR_SUCCESS);

@@ -38,6 +38,12 @@ struct OpenBox {
   WORD held = 0;           // the buttons down at the last read (at the opening first)
   int clicked = kNoClick;  // a button chosen in the window, taken at the next poll
   static constexpr int kNoClick = -2;
+  // The device selector's screen: its texts (it keeps no box record) and
+  // the device of each button, written to `deviceOut` when chosen.
+  bool selector = false;
+  zorn::xapi::MessageBoxRecord selectorRecord;
+  std::vector<DWORD> deviceIds;
+  DWORD* deviceOut = nullptr;
 };
 
 struct UiState {
@@ -107,6 +113,13 @@ std::optional<int> TakePress(OpenBox& box, const std::optional<XINPUT_GAMEPAD>& 
 }
 
 void CloseBox(const OpenBox& box, int button) {
+  if (box.selector) {
+    const bool chosen = button >= 0 && size_t(button) < box.deviceIds.size();
+    *box.deviceOut = chosen ? box.deviceIds[size_t(button)] : 0;
+    box.overlapped->InternalHigh = 0;
+    box.overlapped->Internal = chosen ? ERROR_SUCCESS : ERROR_CANCELLED;
+    return;
+  }
   box.result->dwButtonPressed = DWORD(button);
   box.overlapped->InternalHigh = 0;
   box.overlapped->Internal = button >= 0 ? ERROR_SUCCESS : ERROR_CANCELLED;
@@ -323,7 +336,12 @@ void PollSystemUi() {
   if (hadPlayerBox) {
     for (uint32_t u = 0; u < kInputUsers; ++u) pads[u] = ReadSystemPad(u);
   }
-  std::vector<int> answered;
+  struct Answered {
+    int button;
+    bool selector;
+    DWORD device;
+  };
+  std::vector<Answered> answered;
   bool releasePads = false;
   {
     std::lock_guard lock(gUiMutex);
@@ -368,15 +386,19 @@ void PollSystemUi() {
         continue;
       }
       CloseBox(*it, *answer);
-      answered.push_back(*answer);
+      answered.push_back({*answer, it->selector, it->selector ? *it->deviceOut : 0});
       it = gUi.boxes.erase(it);
       ++closed;
     }
     releasePads = hadPlayerBox && !PlayerBoxOpen();
   }
-  for (int button : answered) {
-    if (button >= 0) {
-      ZORN_LOG(UiLog(), spdlog::level::info, "message box answered{}: button {}", FrameNote(), button);
+  for (const Answered& a : answered) {
+    if (a.selector && a.device != 0) {
+      ZORN_LOG(UiLog(), spdlog::level::info, "device selector answered{}: device {}", FrameNote(), a.device);
+    } else if (a.selector) {
+      ZORN_LOG(UiLog(), spdlog::level::info, "device selector cancelled{}", FrameNote());
+    } else if (a.button >= 0) {
+      ZORN_LOG(UiLog(), spdlog::level::info, "message box answered{}: button {}", FrameNote(), a.button);
     } else {
       ZORN_LOG(UiLog(), spdlog::level::info, "message box cancelled{}", FrameNote());
     }
@@ -387,6 +409,42 @@ void PollSystemUi() {
   for (int i = 0; i < closed; ++i) PostNotification(XN_SYS_UI, 0);
   for (const OpenSignin& s : signedIn) SetSigninState(DWORD(s.signInUser), s.state);
 }
+
+void OpenDeviceSelectorScreen(DWORD userIndex, const std::string& text,
+                              const std::vector<DeviceChoice>& choices, DWORD* deviceId,
+                              OVERLAPPED* overlapped) {
+  const DWORD padUser = userIndex < kInputUsers ? userIndex : 0;
+  const std::optional<XINPUT_GAMEPAD> padAtOpen = ReadSystemPad(padUser);
+  OpenBox box{1, 0, nullptr, overlapped};
+  box.selector = true;
+  box.deviceOut = deviceId;
+  box.selectorRecord.title = "STORAGE DEVICE";
+  box.selectorRecord.text = text;
+  for (const DeviceChoice& c : choices) {
+    if (box.deviceIds.size() == XMB_MAXBUTTONS) break;
+    box.deviceIds.push_back(c.deviceId);
+    box.selectorRecord.buttons.push_back(c.name);
+  }
+  if (box.deviceIds.empty()) box.selectorRecord.buttons.push_back("BACK");
+  box.buttonCount = int(box.selectorRecord.buttons.size());
+  box.held = padAtOpen ? padAtOpen->wButtons : WORD{0};
+  box.padUser = padUser;
+  overlapped->InternalHigh = 0;
+  overlapped->Internal = ERROR_IO_PENDING;
+  *deviceId = 0;
+  std::string names;
+  for (const std::string& b : box.selectorRecord.buttons) names += " \"" + b + "\"";
+  ZORN_LOG(UiLog(), spdlog::level::info, "device selector opened{}: \"{}\"{}", FrameNote(), text, names);
+  {
+    std::lock_guard lock(gUiMutex);
+    box.serial = gUi.nextBoxSerial++;
+    gUi.boxes.push_back(std::move(box));
+  }
+  SetPadsHeldBySystemUi(true);
+  PostNotification(XN_SYS_UI, 1);
+}
+
+bool CancelDeviceSelectorScreen(const OVERLAPPED* overlapped) { return CancelMessageBox(overlapped); }
 
 bool CancelMessageBox(const OVERLAPPED* overlapped) {
   bool found = false;
@@ -400,6 +458,7 @@ bool CancelMessageBox(const OVERLAPPED* overlapped) {
       }
       it->overlapped->InternalHigh = 0;
       it->overlapped->Internal = ERROR_CANCELLED;
+      if (it->selector) *it->deviceOut = 0;
       it = gUi.boxes.erase(it);
       found = true;
     }
@@ -414,6 +473,15 @@ std::optional<MessageBoxView> PlayersMessageBox() {
   std::lock_guard lock(gUiMutex);
   for (const OpenBox& box : gUi.boxes) {
     if (box.scripted) continue;
+    if (box.selector) {
+      MessageBoxView view;
+      view.serial = box.serial;
+      view.title = box.selectorRecord.title;
+      view.text = box.selectorRecord.text;
+      view.buttons = box.selectorRecord.buttons;
+      view.focus = box.focus;
+      return view;
+    }
     for (const MessageBoxRecord& record : gUi.records) {
       if (record.serial != box.serial) continue;
       MessageBoxView view;

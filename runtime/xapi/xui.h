@@ -184,6 +184,25 @@ int SigninScreenCount();
 // 1 while a sign-in screen, a message box or one of the console's pages is up.
 bool SystemUiOpen();
 
+// The device selector's screen, which XamShowDeviceSelectorUI opens when
+// the console does not choose by itself (runtime/xapi/xdevice.h): the
+// player answers it on the pad of `userIndex` as a message box, each of
+// `choices` (at most XMB_MAXBUTTONS) a button, B backing out. `text` says
+// what is asked. Choosing writes the device's id to *deviceId and 0 into
+// overlapped->Internal; backing out (or the one "BACK" button given when
+// there is no choice) writes 0 and ERROR_CANCELLED. XN_SYS_UI is posted as
+// for a box; the log says "device selector opened/answered/cancelled".
+struct DeviceChoice {
+  DWORD deviceId = 0;
+  std::string name;
+};
+void OpenDeviceSelectorScreen(DWORD userIndex, const std::string& text,
+                              const std::vector<DeviceChoice>& choices, DWORD* deviceId,
+                              OVERLAPPED* overlapped);
+// Closes the selector screen that writes into `overlapped` as a back-out;
+// false when none does.
+bool CancelDeviceSelectorScreen(const OVERLAPPED* overlapped);
+
 // One tick of the system interface: screens whose polls are used up close.
 void PollSystemUi();
 // Closes nothing, forgets scripts, records, open screens and the party functions.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -169,12 +170,22 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     EXPECT_EQ(waiting.log.find("message box answered"), std::string::npos) << waiting.log;
     EXPECT_EQ(ReadBytes(save), damaged);
 
-    // B: no fresh save; the load looks again and asks again. The file is
-    // still as it was.
-    const std::string back = Press(*shown + 1, "B");
-    const RunResult declined = Run(users, back, *shown + 1 + kFramesAfterPress);
+    // B: no fresh save; the console's device selector asks for the device
+    // again, and the player takes the same one. The save has no backup, so
+    // the load looks at it again and asks again. The file is still as it
+    // was.
+    const std::string declineOnly = Press(*shown + 1, "B");
+    const RunResult selecting = Run(users, declineOnly, *shown + 1 + kFramesAfterPress);
+    EXPECT_EQ(selecting.exitCode, 0) << selecting.log;
+    EXPECT_EQ(FrameOf(selecting.log, "message box cancelled"), *shown + 1) << selecting.log;
+    const std::optional<int> selector = FrameOf(selecting.log, "device selector opened");
+    ASSERT_TRUE(selector.has_value()) << selecting.log;
+    EXPECT_EQ(ReadBytes(save), damaged);
+    const int choose = std::max(*selector + 1, *shown + 2 + scripted_roads::kPressHoldFrames);
+    const std::string back = declineOnly + Press(choose, "A");
+    const RunResult declined = Run(users, back, choose + kFramesAfterPress);
     EXPECT_EQ(declined.exitCode, 0) << declined.log;
-    EXPECT_EQ(FrameOf(declined.log, "message box cancelled"), *shown + 1) << declined.log;
+    EXPECT_EQ(FrameOf(declined.log, "device selector answered"), choose) << declined.log;
     const std::optional<int> again = FrameOf(declined.log, "message box opened", 1);
     ASSERT_TRUE(again.has_value()) << declined.log;
     EXPECT_NE(declined.log.find(fmt::format("message box opened at frame {}: {}", *again, question)),

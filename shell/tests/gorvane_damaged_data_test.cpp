@@ -22,6 +22,7 @@
 #include "engine/records/records_game_data.h"
 #include "engine/slots/game_data_files.h"
 #include "match/navigation/navigation_data.h"
+#include "render/services/services_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "title/title_data.h"
@@ -203,6 +204,10 @@ TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt
   // Rules of the right size whose bytes are no rules: rounds of hours.
   cases.push_back(
       {records_data::kModeRulesFile, Damage::kOtherBytes, GameDataConsolePath(records_data::kModeRulesFile)});
+  // The rule set's record tables: without them the ladder has no opponent.
+  for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})
+    cases.push_back(
+        {game_data_files::kMemberFiles[0], d, GameDataConsolePath(game_data_files::kMemberFiles[0])});
   for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes, Damage::kOnlyFirstLine})
     cases.push_back({FileOf(files_data::kIndexNameListNameAlt), d, files_data::kIndexNameListNameAlt});
   for (const std::string& container : IndexFiles())
@@ -217,21 +222,30 @@ TEST_F(DamagedDataTest, AFileTheGameCannotDoWithoutEndsTheRunWithAnErrorNamingIt
     EXPECT_EQ(o.exitCode, 1) << o.log;
     EXPECT_EQ(LinesWith(o.log, "error", "\"" + c.named + "\"").size(), 1u) << o.log;
     EXPECT_EQ(o.log.find(kNamedLine), std::string::npos);
+    // The tables' box (on stderr, with no display) names the file to the
+    // player.
+    if (c.named.rfind(files_data::kIndexFolderPrefix, 0) != 0 && c.named != files_data::kIndexNameListNameAlt)
+      EXPECT_NE(o.stderrText.find("The game could not start (damaged game data file " + c.named + ")"),
+                std::string::npos)
+          << o.stderrText;
   }
 }
 
 // Files the game can do without: the boot pack, the prebuilt index image
 // (the listed containers are read instead), the placement data (the actors
-// take the default spots) and the data files read at boot.
+// take the default spots), the stage lights (none is applied), the unlock
+// and stage tables (left out) and the data files read at boot.
 // One warning names the damaged file, the run goes on along the scripted
 // road (the player is named) and ends by its close.
 TEST_F(DamagedDataTest, AFileTheGameCanDoWithoutIsNamedAndTheRoadGoesOn) {
   std::vector<Case> cases;
   std::vector<std::string> named = {kBootFileName, files_data::kIndexImageNameAlt};
   for (const char* file :
-       {kPlacementDataFile, game_data_files::kTablesPack, game_data_files::kSlotCatalogueFile,
-        game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile, game_data_files::kActionBanksFile,
-        game_data_files::kFighterFigureFile, game_data_files::kFighterPartsFile})
+       {kPlacementDataFile, game_data_files::kTablesPack, kStageLightFile, records_data::kUnlockIdTableFile,
+        records_data::kUnlockLinkTableFile, records_data::kStageTableFile,
+        game_data_files::kSlotCatalogueFile, game_data_files::kSlotItemsFile, game_data_files::kMoveTableFile,
+        game_data_files::kActionBanksFile, game_data_files::kFighterFigureFile,
+        game_data_files::kFighterPartsFile})
     named.push_back(GameDataConsolePath(file));
   for (const std::string& n : named)
     for (const Damage d : {Damage::kEmpty, Damage::kHalf, Damage::kOtherBytes})

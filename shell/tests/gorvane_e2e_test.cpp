@@ -301,6 +301,62 @@ TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
   EXPECT_NE(r.log.find("Window closing, shutting down..."), std::string::npos) << r.log;
 }
 
+// Flag values a flag does not take (a level that is none, a port out of
+// range, an address that is none), configuration values of the wrong type,
+// a user folder the saves cannot go to and a log file that cannot be
+// written are each said once as a warning, on stderr (and in the log where
+// there is one); the run goes on with the defaults.
+TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRunGoesOn) {
+  fs::path data = SampleData();
+  fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  const fs::path config = bin / "gorvane.toml";
+  std::ofstream(config) << "log_level = 5\n[Storage]\ngame_data_root = 123\n";
+  const fs::path userFile = dir_ / "user_is_a_file";
+  std::ofstream(userFile) << "not a folder";
+  const std::vector<std::string> warnings = {
+      "Flag --log_level=shouty: the value is not one of trace, debug, info, warn, warning, error, critical, "
+      "off; log_level stays info",
+      "Flag --net_port_base=70000: the value is not a number from 1 to 65535; net_port_base stays 40000",
+      "Flag --net_ip=1.2.3: the value is not an IPv4 address (a.b.c.d); net_ip stays 127.0.0.1",
+      "Flag log_level = 5 in " + config.string() +
+          ": the value is not a text in quotes; log_level stays info",
+      "Flag game_data_root = 123 in " + config.string() +
+          ": the value is not a text in quotes; game_data_root stays ",
+      "User data folder " + userFile.string() + " is not a folder; nothing can be saved",
+  };
+  const std::vector<std::string> args = {"--game_data_root=" + data.string(), "--log_level=shouty",
+                                         "--net_port_base=70000", "--net_ip=1.2.3",
+                                         "--user_data_root=" + userFile.string()};
+  {
+    Result r = Launch(args, {CloseSoonScript()}, (bin / "gorvane").string());
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    for (const std::string& w : warnings) {
+      EXPECT_EQ(CountOf(r.log, "[core] [warning] " + w), 1u) << w << "\n" << r.log;
+      EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
+    }
+    EXPECT_EQ(CountOf(r.log, "[core] [warning]"), warnings.size()) << r.log;
+  }
+  // A log file in a folder that cannot be made: the warning goes to stderr,
+  // where the log goes.
+  {
+    const fs::path blocked = userFile / "game.log";
+    std::vector<std::string> withLog = args;
+    withLog.push_back("--log_file=" + blocked.string());
+    Result r = Launch(withLog, {CloseSoonScript()}, (bin / "gorvane").string());
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    const std::string logWarning =
+        "[core] [warning] The log file " + blocked.string() + " cannot be written (";
+    EXPECT_EQ(CountOf(r.stderrText, logWarning), 1u) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("the log goes to stderr only"), std::string::npos) << r.stderrText;
+    for (const std::string& w : warnings)
+      EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
+    EXPECT_NE(r.stderrText.find("Window closing, shutting down..."), std::string::npos) << r.stderrText;
+  }
+}
+
 // A configuration file the file system cannot examine (a symlink loop)
 // fails start-up before the log is set up: the failure still reaches the
 // log file as well as stderr and a box.

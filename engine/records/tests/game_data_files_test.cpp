@@ -463,3 +463,38 @@ TEST(GameDataChecksTest, EachFaultIsNamed) {
   EXPECT_NE(NodeDataFault(ByteView(figure.data(), figure.size() / 2)).find("not a node data file"),
             std::string::npos);
 }
+
+// A record store table file is its header and exactly the entries its
+// count gives: short, negative-counted and over- or under-long files are
+// damaged, each said with what is wrong.
+TEST(TableFileFaultTest, ATableIsItsHeaderAndTheEntriesItsCountGives) {
+  auto table = [](int32_t count, size_t entries, size_t headerBytes = 8, size_t entryBytes = 4) {
+    std::vector<uint8_t> bytes(headerBytes + entries * entryBytes, 0);
+    StoreLE32(bytes.data() + 4, uint32_t(count));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* fault;  // the start of what is said; empty: a table
+  };
+  const Case cases[] = {
+      {"three entries", table(3, 3), ""},
+      {"none", table(0, 0), ""},
+      {"a stage table's longer header", table(2, 2, 12, 32), ""},
+      {"empty", {}, "its 0 bytes are shorter than"},
+      {"a negative count", table(-5, 0), "its entry count -5 is negative"},
+      {"cut short", table(3, 2), "its 16 bytes are not its 3 entries"},
+      {"bytes after the entries", table(1, 2), "its 16 bytes are not its 1 entries"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool stage = std::string(c.what) == "a stage table's longer header";
+    const std::string fault =
+        TableFileFault(ByteView(c.bytes.data(), c.bytes.size()), stage ? 12 : 8, stage ? 32 : 4);
+    if (*c.fault == 0)
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
+}

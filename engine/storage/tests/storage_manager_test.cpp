@@ -117,6 +117,45 @@ TEST_F(StorageManagerTest, ASaveReplacesTheDataFileWholeAndKeepsTheOldOneAsTheBa
   EXPECT_EQ(back, second);
 }
 
+// A data file the game's checks refused: the next load reads its backup in
+// its place, and a backup refused too sends the load back to the data file;
+// a save never puts the refused data file over the backup, and once a sound
+// save is written the backup follows it again.
+TEST_F(StorageManagerTest, ARefusedDataFileIsNeverTheBackupAndTheNextLoadReadsTheBackup) {
+  ChooseDevice();
+  const auto sound = SaveBytes(3000);
+  Save(sound);
+  std::vector<uint8_t> later(sound.rbegin(), sound.rend());
+  Save(later);
+  const std::filesystem::path folder = MainSaveFolder(root_);
+  ASSERT_FALSE(folder.empty());
+  const std::filesystem::path data = DataFile(folder, storage_data::kDataFilePathFormat);
+  const std::filesystem::path backup = DataFile(folder, storage_data::kBackupDataFilePathFormat);
+  const std::vector<uint8_t> damaged(later.size(), 0);
+  std::ofstream(data, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+  std::vector<uint8_t> back(sound.size());
+  StorageSetReadBuffer(manager_.get(), back.data(), uint32_t(back.size()));
+  auto load = [&] {
+    EXPECT_EQ(Run(103), StorageReadDone);
+    return back;
+  };
+  EXPECT_EQ(load(), damaged);
+  StorageRefuseLoadedData(manager_.get());
+  EXPECT_EQ(load(), sound);  // the backup
+  StorageRefuseLoadedData(manager_.get());
+  EXPECT_EQ(load(), damaged);  // both refused: the data file again
+
+  // The player chose a new save: the backup stays the sound one.
+  const std::vector<uint8_t> fresh = SaveBytes(2000);
+  Save(fresh);
+  EXPECT_EQ(HostBytes(data), fresh);
+  EXPECT_EQ(HostBytes(backup), sound);
+  // A sound data file is the backup of the next save.
+  Save(later);
+  EXPECT_EQ(HostBytes(backup), fresh);
+}
+
 // A save that fails at any step, from the write to the rename, is reported
 // as failed and leaves the old save as it was, with no new file beside it.
 TEST_F(StorageManagerTest, ASaveThatFailsAtAnyStepKeepsTheOldSave) {

@@ -404,6 +404,27 @@ TEST_F(RequestHubInputTest, AChoiceAnswersItsOptionAndADisabledOptionRefuses) {
   EXPECT_EQ(QueryServiceResult(), 2);
 }
 
+// A waiting question (a system flow's, shown through the hub) takes the
+// player's answer: its issuer reads it once the hub is done.
+TEST_F(RequestHubInputTest, AWaitingQuestionTakesThePlayersAnswer) {
+  struct Case {
+    bool moveFirst;  // the highlight moved to the first option before
+    uint32_t button;
+    int32_t state;
+    int32_t result;
+  };
+  for (const Case& c : {Case{false, kConfirm, 3, 0}, Case{false, kBack, 4, 0}, Case{true, kConfirm, 3, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.moveFirst << " " << c.button);
+    Show(2, 1);
+    if (c.moveFirst) Press(Mask(0));
+    Press(c.button);
+    EXPECT_EQ(hub_->state, c.state);
+    ASSERT_TRUE(RunUntil(5));
+    EXPECT_NE(hub_->Done(), 0u);
+    EXPECT_EQ(QueryServiceResult(), c.result);
+  }
+}
+
 // A waiting special panel (an unlock notice) is closed by the player's
 // confirm, not by back; it stays waiting for its issuer, whose code then
 // finishes it.
@@ -424,7 +445,7 @@ TEST_F(RequestHubInputTest, AWaitingSpecialPanelIsClosedByConfirmAndThenByItsIss
 }
 
 // A message (timed or not) is closed by confirm and by back alike, with
-// the same result; a notice and a waiting request take no answer from the
+// the same result; a notice and a waiting message take no answer from the
 // player (their issuer gives it); an idle or opening hub takes none either.
 TEST_F(RequestHubInputTest, OnlyAShownRequestThePlayerAnswersTakesTheButtons) {
   Press(kConfirm);
@@ -440,7 +461,7 @@ TEST_F(RequestHubInputTest, OnlyAShownRequestThePlayerAnswersTakesTheButtons) {
     ASSERT_TRUE(RunUntil(5));
     EXPECT_EQ(QueryServiceResult(), 0);
   }
-  for (const auto& [kind, waitMode] : {std::pair{6, 0}, std::pair{2, 1}}) {
+  for (const auto& [kind, waitMode] : {std::pair{6, 0}, std::pair{0, 1}}) {
     SCOPED_TRACE(kind);
     Show(kind, waitMode);
     Press(kConfirm);
