@@ -504,22 +504,34 @@ TEST_F(PauseMenuTest, RowsTheProfileAndTheMatchDoNotAllowAreNotFilled) {
   fighters_[0].actionId = 0;
 }
 
-TEST_F(PauseMenuTest, NetworkedTheCursorWrapsOverDisabledRows) {
-  GetGameRootPart()->onlineSessionWord = 1;
+// In a networked match and out of one, the cursor passes over the rows
+// that are not available (and have no text), wrapping at the ends.
+TEST_F(PauseMenuTest, TheCursorWrapsOverDisabledRows) {
   struct Case {
-    uint32_t rows;
+    uint32_t networked;
+    uint32_t rows, ready;
     int32_t start;
     LogicalInputCode press;
     int32_t expected;
   };
-  const Case cases[] = {{0, 2, kInputDpadDown, 0},
-                        {0, 0, kInputDpadUp, 2},
-                        {1, 0, kInputDpadUp, 4},
-                        {1, 2, kInputDpadDown, 3},
-                        {1, 4, kInputDpadDown, 0}};
+  const Case cases[] = {{1, 0, 1, 2, kInputDpadDown, 0},
+                        {1, 0, 1, 0, kInputDpadUp, 2},
+                        {1, 1, 1, 0, kInputDpadUp, 4},
+                        {1, 1, 1, 2, kInputDpadDown, 3},
+                        {1, 1, 1, 4, kInputDpadDown, 0},
+                        // Signed in but not online: the records row is passed over.
+                        {0, 1, 0, 2, kInputDpadDown, 4},
+                        {0, 1, 0, 4, kInputDpadUp, 2},
+                        // Not signed in: records and profile both.
+                        {0, 0, 0, 2, kInputDpadDown, 5},
+                        {0, 0, 0, 5, kInputDpadUp, 2},
+                        {0, 1, 1, 2, kInputDpadDown, 3},
+                        {0, 1, 1, 0, kInputDpadUp, 5}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
+    SCOPED_TRACE(testing::Message() << c.networked << " " << c.rows << c.ready << " " << c.start);
+    GetGameRootPart()->onlineSessionWord = c.networked;
     profiles_.rows = c.rows;
+    profiles_.ready = c.ready;
     Open();
     ASSERT_TRUE(WaitActive());
     ctl_->activeMenu->SetSelection(c.start);
