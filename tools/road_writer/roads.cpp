@@ -140,9 +140,10 @@ constexpr int kTitleAloneCloseFrame = 11100 + scripted_roads::kIntroRoadShift;
 constexpr int kDrawnTitleCloseFrame = scripted_roads::kTitlePressLast + kRowScreenFrames;
 
 // The cursor over every row of the mode menu and back to the first; the
-// records row (the record chooser) and back; the music row, then B, whose
-// box asking to go back is cancelled with B; last the settings row, whose
-// page holds the player.
+// records row (the record chooser) and back; the music row, which opens the
+// console's achievements screen that B closes, then B, whose box asking to
+// go back is cancelled with B; last the settings row, whose page holds the
+// player.
 std::string ModeMenuRowsRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
   PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
@@ -154,6 +155,7 @@ std::string ModeMenuRowsRoad() {
   run.frame += kRowScreenFrames - kModeMenuStep;
   for (int row = kModeMenuRecords; row < kModeMenuMusic; ++row) run.Next(kModeMenuStep, "DOWN");
   run.Next(kModeMenuStep, "A");
+  run.Next(kRowScreenFrames, "B");
   run.Next(kRowScreenFrames, "B");
   run.Next(kRowScreenFrames, "B");
   run.frame += kRowScreenFrames - kModeMenuStep;
@@ -434,14 +436,14 @@ std::vector<Road> AllRoads() {
         "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
         "pause menu: the menu of kind 2 is cancelled", "pause menu: the menu of kind 0 is cancelled",
         "in-game flow: pause menu left, the fight resumes"}});
-  roads.push_back(
-      {"mode_menu_rows",
-       kDebugLog,
-       "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
-       "and back (its box cancelled), the settings page.",
-       ModeMenuRowsRoad(),
-       {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 21", "front end: step 22",
-        "front end: step 8", "front end: step 9", "front end: step 23", "front end: step 24"}});
+  roads.push_back({"mode_menu_rows",
+                   kDebugLog,
+                   "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
+                   "(the console's screen it opens closed) and back (its box cancelled), the settings page.",
+                   ModeMenuRowsRoad(),
+                   {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 21",
+                    "front end: step 22", "front end: step 8", "front end: step 9",
+                    "XamShowAchievementsUI by the player", "front end: step 23", "front end: step 24"}});
   roads.push_back({"record_chooser",
                    kDebugLog,
                    "The mode menu's records row (the record chooser) and back.",
