@@ -115,6 +115,8 @@ void Sequence6FrameStep(Sequence6* sequence) {
     return;
   }
   const int32_t code = ChooseNextSequenceCode(sequence);
+  // A repeat is asked for one match at a time (the results' retry).
+  GetGameStatics()->SetU8(kStaticsRepeatFlag, 0);
   Sequence6DeletingDestructor(sequence, 1);
   SetThreadHeap(0);
   // Leaving the match, its fighters go with it: left in their slots they

@@ -96,8 +96,9 @@ void RestartSequence6();
 // 255 ("none", like the pair values beside it) after every rebuild and which
 // no set-up path writes, so read as the repeat flag it made every match play
 // itself again for ever, never saving its records nor going back to the
-// sequence its mode number names. The winner bytes are the first two of the
-// three bytes after the result area's two words.
+// sequence its mode number names. The results' retry sets it, and the
+// hand-over that reads it clears it. The winner bytes are the first two of
+// the three bytes after the result area's two words.
 inline constexpr size_t kStaticsExitChoice = GameStaticsLayout::kByte88;
 inline constexpr size_t kStaticsRepeatFlag = 94;
 inline constexpr size_t kStaticsWinnerByteA = GameStaticsLayout::kMatchRecord + 8;

@@ -94,6 +94,7 @@ void ZornApp::OnDestroy() {
   }
   achievementToast_.reset();
   systemMessageBox_.reset();
+  systemScreen_.reset();
   achievements_.reset();
   settings_.reset();
   console_.reset();

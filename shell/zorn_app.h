@@ -146,6 +146,7 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   ui::SettingsDialog* settings() const { return settings_.get(); }
   ui::AchievementsOverlayDialog* achievements_overlay() const { return achievements_.get(); }
   ui::SystemMessageBoxDialog* system_message_box() const { return systemMessageBox_.get(); }
+  ui::SystemScreenDialog* system_screen() const { return systemScreen_.get(); }
   const std::shared_ptr<ui::AchievementToastDialog>& achievement_toast() const { return achievementToast_; }
   uint64_t achievement_callback_id() const { return achievementCallbackId_; }
   bool closing() const { return closing_.load(); }
@@ -177,6 +178,7 @@ class ZornApp : public ui::WindowedApp, public ui::WindowListener, public ui::Wi
   std::shared_ptr<ui::AchievementToastDialog> achievementToast_;
   // Always there: it draws the console's message box while one is up.
   std::unique_ptr<ui::SystemMessageBoxDialog> systemMessageBox_;
+  std::unique_ptr<ui::SystemScreenDialog> systemScreen_;
   uint64_t achievementCallbackId_ = 0;
   std::function<FrameStats()> frameStatsProvider_;
   std::filesystem::path configFile_;

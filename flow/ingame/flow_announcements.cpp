@@ -3,6 +3,7 @@
 #include <limits>
 #include <new>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -87,6 +88,13 @@ void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* styl
   element->ApplyStyleRecord(style);
   element->SetSceneState(static_cast<uint16_t>(state));
   element->Update();
+  // What the announcement puts on the screen: its layout's state, or
+  // nothing where the layout has no such state.
+  EngineLog().debug("announcer: layout {} state {} {}{}", key, state,
+                    element->asset.prepared != 0 && element->layoutId == static_cast<uint16_t>(state)
+                        ? "shown"
+                        : "has nothing to show",
+                    ScriptFrameNote());
   entry.key = key;
   entry.state = state;
   entry.followUp = followUp;

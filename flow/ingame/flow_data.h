@@ -364,10 +364,11 @@ inline constexpr uint32_t kResultsNoCue = 0xFFFF;
 inline constexpr int32_t kResultsSkipWaitFrames = 2;
 inline constexpr uint32_t kResultsStepChoice = 10;
 inline constexpr uint32_t kPadConfirmMask = (1u << 6) | (1u << 8);  // face bottom, start
-inline constexpr uint32_t kPadPreviousMask = 1u << 0;               // pad up
-inline constexpr uint32_t kPadPreviousAltMask = 1u << 16;           // left stick up
-inline constexpr uint32_t kPadNextMask = 1u << 2;                   // pad down
-inline constexpr uint32_t kPadNextAltMask = 1u << 18;               // left stick down
+// The choices stand side by side: left and right move between them.
+inline constexpr uint32_t kPadPreviousMask = 1u << 3;      // pad left
+inline constexpr uint32_t kPadPreviousAltMask = 1u << 19;  // left stick left
+inline constexpr uint32_t kPadNextMask = 1u << 1;          // pad right
+inline constexpr uint32_t kPadNextAltMask = 1u << 17;      // left stick right
 
 // The actor info plate: its handler groups, text objects per page, the
 // display-set entry and style word of each, the banner's scene and id, the

@@ -543,6 +543,11 @@ inline constexpr float kPauseRowScaleS2 = 0.6f;
 inline constexpr float kPauseRowScaleS3 = 1.0f;
 inline constexpr float kPauseRowScaleS4 = 0.8f;
 inline constexpr int32_t kPauseRowColourRecord = 2;
+// The rows' colour: the record's four words (red, green, blue, alpha) on a
+// scale of their own, where 130 is the full level. The front end reads the
+// same record's first three words on a scale of 255, as its dimmed look;
+// the pause menu's rows are lit at that look's level.
+inline constexpr float kPauseRowColourScale = 1.0f / 130.0f;
 // The guard actions that keep a quit from being offered (their state
 // words and the selector value that opens the second and third group).
 inline constexpr int32_t kGuardSelectorOpen = 3;

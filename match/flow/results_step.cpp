@@ -14,6 +14,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
 #include "match/flow_statics.h"
+#include "match/match_sequence.h"
 #include "online/per_user_online_table.h"
 
 // The record store base's first words are the ladder's counter block: the
@@ -104,7 +105,10 @@ int32_t ResultsTakeChoice(MatchFlowStep20* step) {
       step->nextKind = 15;
       return 1;
     case 2:
+      // The retry: the match sequence plays the same match again once this
+      // one has ended (its repeat flag, taken once).
       statics->SetU8(GameStaticsLayout::kResultCode, 2);
+      statics->SetU8(kStaticsRepeatFlag, 1);
       step->nextKind = 15;
       return 1;
     case 3:

@@ -252,6 +252,14 @@ TEST_F(Sequence6Test, RepeatingRestartsTheFightWithClearedResults) {
   EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kMatchRecord + 20), 0);
   EXPECT_EQ(GetGameStatics()->U8(kStaticsWinnerByteA), 0xFF);
   EXPECT_EQ(GetGameStatics()->U8(kStaticsWinnerByteB), 0xFF);
+  // The repeat is taken once: the repeated match ends into the sequence
+  // its code names, unless its own results ask again.
+  EXPECT_EQ(GetGameStatics()->U8(kStaticsRepeatFlag), 0);
+  GetGameStatics()->SetU8(kStaticsExitChoice, 3);
+  Sequence6* next = Make();
+  DestroyCurrentSequencePart();
+  Sequence6FrameStep(next);
+  EXPECT_EQ(gHandOvers, std::vector<int>{4});
 }
 
 TEST_F(Sequence6Test, CountdownRunsOnlyWhileThePartIsBusy) {

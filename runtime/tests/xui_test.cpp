@@ -290,6 +290,42 @@ TEST_F(SystemUi, MessageBoxBusyAnswerIsInjectableAndBadArgumentsAreRefused) {
   EXPECT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
 }
 
+// The achievements screen is the player's: up (and shown to the window)
+// through any number of polls, holding the pads from the title, until its
+// user's pad presses B or A; a button held as it opened counts once
+// released and pressed again, and another user's press closes nothing.
+TEST_F(SystemUi, TheAchievementsScreenStaysUpUntilItsPlayerClosesIt) {
+  for (const WORD closing : {WORD(XINPUT_GAMEPAD_B), WORD(XINPUT_GAMEPAD_A)}) {
+    SCOPED_TRACE(closing);
+    ResetSystemUiForTests();
+    ResetInputForTests();
+    UiNotifications();
+    HoldAndPoll(1, XINPUT_GAMEPAD_B);
+    ASSERT_EQ(XamShowAchievementsUI(1, 0), ERROR_SUCCESS);
+    const std::optional<SystemScreenView> shown = PlayersSystemScreen();
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->call, "XamShowAchievementsUI");
+    EXPECT_EQ(shown->userIndex, 1u);
+    XINPUT_STATE state;
+    ASSERT_EQ(XamInputGetState(1, &state), ERROR_SUCCESS);
+    EXPECT_EQ(state.Gamepad.wButtons, 0u);  // the title's pads read idle
+    for (int poll = 0; poll < 50; ++poll) HoldAndPoll(1, XINPUT_GAMEPAD_B);
+    Press(0, closing);
+    EXPECT_TRUE(SystemUiOpen());
+    HoldAndPoll(1, 0);
+    EXPECT_TRUE(SystemUiOpen());
+    Press(1, closing);
+    EXPECT_FALSE(SystemUiOpen());
+    EXPECT_FALSE(PlayersSystemScreen().has_value());
+    EXPECT_EQ(UiNotifications(), (std::vector<uintptr_t>{1, 0}));
+  }
+  // The other screens still close after their polls.
+  ASSERT_EQ(XamShowFriendsUI(0), ERROR_SUCCESS);
+  EXPECT_FALSE(PlayersSystemScreen().has_value());
+  PollSystemUi();
+  EXPECT_FALSE(SystemUiOpen());
+}
+
 TEST_F(SystemUi, ReadingNotificationsPollsTheScreens) {
   SetSigninScript({1, -1});
   ASSERT_EQ(XShowSigninUI(1, 1), ERROR_SUCCESS);

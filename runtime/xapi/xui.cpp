@@ -20,9 +20,17 @@ struct OpenSignin {
   DWORD state;  // the state the user signs in with
 };
 
-// A friends, gamer card, player review or achievements screen.
+// A friends, gamer card, player review or achievements screen. The
+// achievements screen is the player's: it stays up until its user's pad
+// presses B or A (buttons held as it opened count once released), drawn in
+// the window (PlayersSystemScreen); the others are up for a number of polls.
 struct OpenScreen {
   int pollsLeft;
+  bool player = false;
+  uint64_t serial = 0;
+  std::string call;
+  DWORD padUser = 0;
+  WORD held = 0;
 };
 
 struct OpenBox {
@@ -55,6 +63,7 @@ struct UiState {
   uint64_t nextBoxSerial = 1;
   int signinCount = 0;
   int screenPolls = 1;
+  uint64_t nextScreenSerial = 1;
   std::vector<OpenScreen> screens;
   std::vector<zorn::xapi::SystemScreenRecord> screenRecords;
   bool partyInstalled = false;
@@ -129,6 +138,13 @@ bool PlayerBoxOpen() {
   return std::any_of(gUi.boxes.begin(), gUi.boxes.end(), [](const OpenBox& b) { return !b.scripted; });
 }
 
+bool PlayerScreenOpen() {
+  return std::any_of(gUi.screens.begin(), gUi.screens.end(), [](const OpenScreen& s) { return s.player; });
+}
+
+// The screens the player closes: the achievements screen.
+bool IsPlayersScreen(const char* name) { return std::string(name) == "XamShowAchievementsUI"; }
+
 DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWORD buttonCount,
                      const WCHAR* const* buttons, DWORD focusButton, DWORD flags, MESSAGEBOX_RESULT* result,
                      OVERLAPPED* overlapped) {
@@ -197,11 +213,23 @@ DWORD ShowSignin(DWORD flags) {
 // for the scripted number of polls.
 DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
   if (DWORD error = zorn::xapi::TakeInjectedError(name)) return error;
+  const bool player = IsPlayersScreen(name);
+  const DWORD padUser = userIndex < zorn::xapi::kInputUsers ? userIndex : 0;
+  // What the player holds as the screen opens is no press on it.
+  std::optional<XINPUT_GAMEPAD> pad;
+  if (player) pad = zorn::xapi::ReadSystemPad(padUser);
   {
     std::lock_guard lock(gUiMutex);
     gUi.screenRecords.push_back(zorn::xapi::SystemScreenRecord{name, userIndex, xuid, {}});
-    gUi.screens.push_back(OpenScreen{std::max(gUi.screenPolls, 1)});
+    OpenScreen screen{std::max(gUi.screenPolls, 1)};
+    screen.player = player;
+    screen.serial = gUi.nextScreenSerial++;
+    screen.call = name;
+    screen.padUser = padUser;
+    screen.held = pad ? pad->wButtons : WORD{0};
+    gUi.screens.push_back(screen);
   }
+  if (player) zorn::xapi::SetPadsHeldBySystemUi(true);
   // A screen about another player names that player's id.
   const std::string about = xuid != 0 ? fmt::format(" (player 0x{:016X})", xuid) : std::string();
   ZORN_LOG(UiLog(), spdlog::level::info, "system screen opened{}: {} for user {}{}", FrameNote(), name,
@@ -329,11 +357,13 @@ void PollSystemUi() {
   // The pads are read before the lock: the input stand-in's lock comes first.
   std::optional<XINPUT_GAMEPAD> pads[kInputUsers];
   bool hadPlayerBox = false;
+  bool hadPlayerScreen = false;
   {
     std::lock_guard lock(gUiMutex);
     hadPlayerBox = PlayerBoxOpen();
+    hadPlayerScreen = PlayerScreenOpen();
   }
-  if (hadPlayerBox) {
+  if (hadPlayerBox || hadPlayerScreen) {
     for (uint32_t u = 0; u < kInputUsers; ++u) pads[u] = ReadSystemPad(u);
   }
   struct Answered {
@@ -342,6 +372,7 @@ void PollSystemUi() {
     DWORD device;
   };
   std::vector<Answered> answered;
+  std::vector<std::string> closedByPlayer;
   bool releasePads = false;
   {
     std::lock_guard lock(gUiMutex);
@@ -355,7 +386,16 @@ void PollSystemUi() {
       ++closed;
     }
     for (auto it = gUi.screens.begin(); it != gUi.screens.end();) {
-      if (--it->pollsLeft > 0) {
+      if (it->player) {
+        const WORD now = pads[it->padUser] ? pads[it->padUser]->wButtons : WORD{0};
+        const WORD pressed = now & WORD(~it->held);
+        it->held = now;
+        if ((pressed & (XINPUT_GAMEPAD_A | XINPUT_GAMEPAD_B)) == 0) {
+          ++it;
+          continue;
+        }
+        closedByPlayer.push_back(it->call);
+      } else if (--it->pollsLeft > 0) {
         ++it;
         continue;
       }
@@ -390,8 +430,10 @@ void PollSystemUi() {
       it = gUi.boxes.erase(it);
       ++closed;
     }
-    releasePads = hadPlayerBox && !PlayerBoxOpen();
+    releasePads = (hadPlayerBox || hadPlayerScreen) && !PlayerBoxOpen() && !PlayerScreenOpen();
   }
+  for (const std::string& call : closedByPlayer)
+    ZORN_LOG(UiLog(), spdlog::level::info, "system screen closed{}: {} by the player", FrameNote(), call);
   for (const Answered& a : answered) {
     if (a.selector && a.device != 0) {
       ZORN_LOG(UiLog(), spdlog::level::info, "device selector answered{}: device {}", FrameNote(), a.device);
@@ -506,6 +548,14 @@ bool ChooseMessageBoxButton(uint64_t serial, int button) {
     return true;
   }
   return false;
+}
+
+std::optional<SystemScreenView> PlayersSystemScreen() {
+  std::lock_guard lock(gUiMutex);
+  for (const OpenScreen& screen : gUi.screens) {
+    if (screen.player) return SystemScreenView{screen.serial, screen.call, screen.padUser};
+  }
+  return std::nullopt;
 }
 
 void SetSystemScreenPolls(int polls) {

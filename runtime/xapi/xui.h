@@ -102,9 +102,18 @@ struct SigninScript {
 };
 void SetSigninScript(const SigninScript& script);
 
-// How many polls the next friends, gamer card, review and achievements
-// screens stay up (at least 1).
+// How many polls the next friends, gamer card and review screens stay up
+// (at least 1).
 void SetSystemScreenPolls(int polls);
+// The achievements screen is the player's: it stays up, holding the pads as
+// a player's message box does, until its user's pad presses B or A, and the
+// window shows it.
+struct SystemScreenView {
+  uint64_t serial = 0;
+  std::string call;  // "XamShowAchievementsUI"
+  DWORD userIndex = 0;
+};
+std::optional<SystemScreenView> PlayersSystemScreen();
 // Closes the message box that writes into `overlapped` (its status becomes
 // ERROR_CANCELLED, nothing more is written into its records); false when no
 // box holds the record. XCancelOverlapped calls it.

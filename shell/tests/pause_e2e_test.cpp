@@ -347,6 +347,115 @@ TEST_F(PauseProcessTest, ThePauseMenuIsDrawnOverTheStandingFight) {
   EXPECT_NE(r.log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << r.log;
 }
 
+// The pixels in the box (x, y, w, h) that the test says are of its colour.
+template <typename Test>
+int PixelsIn(const zorn::testing::RgbaImage& image, int x, int y, int w, int h, Test test) {
+  int n = 0;
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
+      if (test(p[0], p[1], p[2])) ++n;
+    }
+  }
+  return n;
+}
+
+// The picture of `frame` in `shots`, empty when it is missing or cut.
+zorn::testing::RgbaImage ShotOf(const fs::path& shots, int frame) {
+  zorn::testing::RgbaImage image;
+  EXPECT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image))
+      << frame;
+  if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
+  return image;
+}
+
+// The menu's rows in a light text over its panel (an unselected row's
+// glyphs), and the quit box as a player meets it: it opens with NO lit,
+// LEFT lights YES, and A then quits the match.
+TEST_F(PauseProcessTest, TheRowsReadLightAndTheQuitBoxLightsTheButtonATakes) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const int menu = kPauseFrame + kPageFrames, row = menu + kPageFrames, box = row + kPageFrames;
+  // The box's highlight pulses, brightest as the box opens and as it moves:
+  // the pictures are taken near those peaks.
+  const int opened = box + 40, left = opened + kPageFrames, moved = left + 10, take = moved + kPageFrames;
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const Result r = Run(
+      Press(kPauseFrame, "START") + Press(row, "DOWN") + Press(box, "A") + Press(left, "LEFT") +
+          Press(take, "A"),
+      take + 200,
+      {"DISPLAY=" + xvfb.display(), std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+           fmt::format("{},{},{}", menu, opened, moved)});
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  // Row 1, not selected: its text's glyphs near white over the dark panel.
+  const zorn::testing::RgbaImage rows = ShotOf(shots, menu);
+  ASSERT_FALSE(rows.pixels.empty());
+  const int left0 = int(sample_data::kSamplePauseLeft), width = int(sample_data::kSamplePauseWidth);
+  const int rowHeight = int(sample_data::kSampleMenuRowHeight);
+  const int rowTop = int(sample_data::kSamplePauseTop) + 80 + rowHeight;
+  const auto light = [](int red, int green, int blue) { return red > 200 && green > 200 && blue > 200; };
+  EXPECT_GT(PixelsIn(rows, left0 + 40, rowTop, width - 80, rowHeight - 4, light), 200);
+  // The box's buttons: the lit one's highlight is drawn in the selected
+  // look, the other in the unselected one, which is half as strong: the
+  // lit one is by far the more golden (red over blue) of the two.
+  const auto warmth = [](const zorn::testing::RgbaImage& image, int k) {
+    long sum = 0;
+    const int x = 540 + 200 * k - 70, y = 470 - 14;
+    for (int row = y; row < y + 28; ++row) {
+      for (int column = x; column < x + 140; ++column) {
+        const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
+        sum += int(p[0]) - int(p[2]);
+      }
+    }
+    return int(sum / (140 * 28));
+  };
+  const zorn::testing::RgbaImage atOpen = ShotOf(shots, opened), afterLeft = ShotOf(shots, moved);
+  ASSERT_FALSE(atOpen.pixels.empty() || afterLeft.pixels.empty());
+  EXPECT_GT(warmth(atOpen, 1), 2 * std::max(warmth(atOpen, 0), 10)) << "NO is not lit as the box opens";
+  EXPECT_GT(warmth(afterLeft, 0), 2 * std::max(warmth(afterLeft, 1), 10)) << "YES is not lit after LEFT";
+  // A on the lit YES: the match is quit.
+  EXPECT_NE(r.log.find("pause menu: row 0 taken on the menu of kind 1"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("in-game flow: pause menu left by exit 9"), std::string::npos) << r.log;
+}
+
+// The menu's achievements row (the cursor passes over the records row the
+// offline player has not) opens the console's achievements screen over the
+// game; B closes it and the pause menu is back on that row, where B resumes
+// the fight.
+TEST_F(PauseProcessTest, TheAchievementsRowOpensTheConsolesScreenUntilBClosesIt) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  int at = kPauseFrame;
+  std::string presses = Press(at, "START");
+  for (int k = 0; k < 3; ++k) presses += Press(at += kPageFrames, "DOWN");
+  presses += Press(at += kPageFrames, "A");
+  const int shown = at + kPageFrames, back = shown + kPageFrames, resume = back + 2 * kPageFrames;
+  presses += Press(back, "B") + Press(resume, "B");
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  const Result r = Run(
+      presses, resume + kPageFrames,
+      {"DISPLAY=" + xvfb.display(), std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(shown)});
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  process_support::ExpectInOrder(
+      r.log, {"pause menu: row 4 taken on the menu of kind 0", "system screen opened",
+              "XamShowAchievementsUI for user 0", "system screen closed",
+              "XamShowAchievementsUI by the player", "pause menu: the menu of kind 4 is cancelled",
+              "pause menu: the menu of kind 0 is cancelled", kResumed});
+  // The screen's window, opaque in the overlay's dark look, over the middle
+  // of the picture.
+  const zorn::testing::RgbaImage image = ShotOf(shots, shown);
+  ASSERT_FALSE(image.pixels.empty());
+  const auto windowBackground = [](int red, int green, int blue) {
+    return std::abs(red - 15) <= 6 && std::abs(green - 15) <= 6 && std::abs(blue - 15) <= 6;
+  };
+  EXPECT_GT(PixelsIn(image, 440, 260, 400, 200, windowBackground), 400 * 200 / 2);
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
 // A pad unplugged in the fight opens the pause menu for its player; the
 // fight stands until the pad is back and B resumes it.
 TEST_F(PauseProcessTest, AnUnpluggedPadPausesTheFightUntilItIsBackAndResumes) {

@@ -423,11 +423,12 @@ TEST_F(ShellTest, BindsToggleTheOverlays) {
       {"Backtick", [&] { return static_cast<const void*>(app.console()); }},
       {"F4", [&] { return static_cast<const void*>(app.settings()); }},
   };
-  // The console's message box has its dialog from the start; it draws only
-  // while a box is up.
+  // The console's message box and its achievements screen have their
+  // dialogs from the start; each draws only while its box or screen is up.
   ASSERT_NE(app.system_message_box(), nullptr);
+  ASSERT_NE(app.system_screen(), nullptr);
   const size_t always = app.imgui_drawer()->dialog_count();
-  EXPECT_EQ(always, 1u);
+  EXPECT_EQ(always, 2u);
   for (const Case& c : cases) {
     ui::KeyEvent e = Key(c.key);
     app.OnKeyDown(e);

@@ -47,9 +47,11 @@ struct PressRun {
 
 // The pause of a fight: START opens the pause menu at kPauseFrame; the
 // player walks the cursor over its rows, takes the settings row and backs
-// out of its page to the menu and out of the menu into the fight; the
+// out of its page to the menu, takes the achievements row and closes the
+// console's screen it opens, and backs out of the menu into the fight; the
 // second pause leaves the match by the menu's last row (quit to the menu),
-// whose message box is answered, and the front end comes back.
+// whose message box is answered yes (LEFT lights YES), and the front end
+// comes back.
 constexpr int kPauseFrame = scripted_roads::kFightBegunFrame;
 constexpr int kPauseStep = 50;         // frames the menu's pages take to answer a press
 constexpr int kPausePageFrames = 150;  // frames the settings page stays open
@@ -68,11 +70,16 @@ std::string PauseRoad() {
   // Every row once, down and back up to the first.
   for (int row = 1; row < kPauseRows; ++row) run.Next(kPauseStep, "DOWN");
   for (int row = 1; row < kPauseRows; ++row) run.Next(kPauseStep, "UP");
-  // The settings row, its page and back twice.
+  // The settings row, its page and back; the achievements row (the
+  // records row, which the offline player has not, passed over), its
+  // console screen and back; B resumes the fight.
   run.Next(kPauseStep, "DOWN");
   run.Next(kPauseStep, "DOWN");
   run.Next(kPauseStep, "A");
   run.Next(kPausePageFrames, "B");
+  run.Next(2 * kPauseStep, "DOWN");
+  run.Next(kPauseStep, "A");
+  run.Next(kPauseStep, "B");
   run.Next(2 * kPauseStep, "B");
   // The menu's last row: quit to the menu, confirmed in its box.
   run.frame = kSecondPause;
@@ -140,9 +147,10 @@ constexpr int kTitleAloneCloseFrame = 11100 + scripted_roads::kIntroRoadShift;
 constexpr int kDrawnTitleCloseFrame = scripted_roads::kTitlePressLast + kRowScreenFrames;
 
 // The cursor over every row of the mode menu and back to the first; the
-// records row (the record chooser) and back; the music row, then B, whose
-// box asking to go back is cancelled with B; last the settings row, whose
-// page holds the player.
+// records row (the record chooser) and back; the music row, which opens the
+// console's achievements screen that B closes, then B, whose box asking to
+// go back is cancelled with B; last the settings row, whose page holds the
+// player.
 std::string ModeMenuRowsRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
   PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
@@ -154,6 +162,7 @@ std::string ModeMenuRowsRoad() {
   run.frame += kRowScreenFrames - kModeMenuStep;
   for (int row = kModeMenuRecords; row < kModeMenuMusic; ++row) run.Next(kModeMenuStep, "DOWN");
   run.Next(kModeMenuStep, "A");
+  run.Next(kRowScreenFrames, "B");
   run.Next(kRowScreenFrames, "B");
   run.Next(kRowScreenFrames, "B");
   run.frame += kRowScreenFrames - kModeMenuStep;
@@ -402,14 +411,17 @@ std::vector<Road> AllRoads() {
   roads.push_back(
       {"pause_fight",
        kDebugLog,
-       "A pause in the fight: the pause menu's rows, its settings page and back, the fight "
-       "again; a second pause quits to the menu.",
+       "A pause in the fight: the pause menu's rows, its settings page and back, its achievements row's "
+       "console screen and back, the fight again; a second pause quits to the menu, YES lit by LEFT in "
+       "its box.",
        PauseRoad(),
        {"in-game flow: pause menu opened for controller 0", "in-game flow: draws the pause menu (state 6)",
         "pause menu: row 2 taken on the menu of kind 0", "pause menu: the menu of kind 2 is cancelled",
+        "pause menu: row 4 taken on the menu of kind 0", "XamShowAchievementsUI for user 0",
+        "XamShowAchievementsUI by the player", "pause menu: the menu of kind 4 is cancelled",
         "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes",
-        "in-game flow: pause menu opened for controller 0", "in-game flow: pause menu left by exit 8",
-        "match flow: step kind 17 -> 0", "front end: step 9"}});
+        "in-game flow: pause menu opened for controller 0", "pause menu: row 0 taken on the menu of kind 5",
+        "in-game flow: pause menu left by exit 8", "match flow: step kind 17 -> 0", "front end: step 9"}});
   roads.push_back({"storage_removed_fight",
                    kDebugLog,
                    "The storage device pulled out during the fight: the flow gate puts its message over "
@@ -434,14 +446,14 @@ std::vector<Road> AllRoads() {
         "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
         "pause menu: the menu of kind 2 is cancelled", "pause menu: the menu of kind 0 is cancelled",
         "in-game flow: pause menu left, the fight resumes"}});
-  roads.push_back(
-      {"mode_menu_rows",
-       kDebugLog,
-       "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
-       "and back (its box cancelled), the settings page.",
-       ModeMenuRowsRoad(),
-       {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 21", "front end: step 22",
-        "front end: step 8", "front end: step 9", "front end: step 23", "front end: step 24"}});
+  roads.push_back({"mode_menu_rows",
+                   kDebugLog,
+                   "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
+                   "(the console's screen it opens closed) and back (its box cancelled), the settings page.",
+                   ModeMenuRowsRoad(),
+                   {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 21",
+                    "front end: step 22", "front end: step 8", "front end: step 9",
+                    "XamShowAchievementsUI by the player", "front end: step 23", "front end: step 24"}});
   roads.push_back({"record_chooser",
                    kDebugLog,
                    "The mode menu's records row (the record chooser) and back.",

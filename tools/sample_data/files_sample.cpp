@@ -104,10 +104,12 @@ std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
   // alpha, 0..255): 0 the normal look, 1 a light one, 2 the unavailable
   // look, 3 the marked one; from 30 the screens' figure looks (a rise, a
   // fall, over a limit) and their extra, held and fresh marks. The others
-  // are the normal look.
+  // are the normal look. Record 2 is also the pause menu's row colour, read
+  // on that menu's scale (130 the full level, screens_data.h): a light text
+  // there, opaque by its fourth word, which the front end does not read.
   std::vector<fixtures::ResourceTableRecord> records(kSampleColourRecords, {255, 255, 255, 255});
   records[1] = {200, 220, 255, 255};
-  records[2] = {120, 120, 130, 255};
+  records[2] = {120, 120, 130, 130};
   records[3] = {255, 210, 80, 255};
   records[30] = {120, 230, 120, 255};
   records[31] = {240, 110, 100, 255};

@@ -1,12 +1,14 @@
 // Sample game data of the fight's HUD: the in-game flow's pack set. Its
-// scene 0 holds the gauge screen's layouts and the view pictures the round
-// clock and the gauge panels draw (our own placeholder pictures, drawn for
-// the 1280 x 720 frame: the clock's glyphs and plates, the panels' plates,
-// bars, body-part marks and pop-up captions); its three text styles are the
-// sample font.
+// scene 0 holds the gauge screen's layouts, the knock-down count's layouts
+// with their numbers, and the view pictures the round clock and the gauge
+// panels draw (our own placeholder pictures, drawn for the 1280 x 720
+// frame: the clock's glyphs and plates, the panels' plates, bars, body-part
+// marks and pop-up captions); its three text styles are the sample font.
 #include <string>
 #include <vector>
 
+#include "flow/ingame/flow_data.h"
+#include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/font_writer.h"
 #include "tools/sample_data/sample_canvas.h"
@@ -22,6 +24,13 @@ constexpr uint32_t kPlate = 0xC0141C2Cu;   // a dark, see-through blue
 constexpr uint32_t kEdge = 0xFFD8E0F0u;    // a light edge
 constexpr uint32_t kAccent = 0xFFC83C28u;  // the clock's red tab
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// The count's numbers 1 to 20, the frames of its layouts' animation and
+// the scales a number comes in from and goes out to.
+constexpr int32_t kCountNumbers = 20;
+constexpr int32_t kCountLayoutFrames = 12;
+constexpr float kCountArrivalScale = 1.6f;
+constexpr float kCountLeavingScale = 0.6f;
 
 std::vector<uint8_t> Blank() { return SampleCanvas(4, 4).Png(); }
 
@@ -91,8 +100,64 @@ std::vector<std::vector<uint8_t>> ViewPictures() {
   return pages;
 }
 
+// The count's pictures: page n - 1 the number n, page 20 + n - 1 the same
+// number as a finishing count.
+std::vector<std::vector<uint8_t>> CountPictures() {
+  std::vector<std::vector<uint8_t>> pages;
+  for (uint32_t colour : {kSampleCountColour, kSampleCountFinishColour}) {
+    for (int32_t n = 1; n <= kCountNumbers; ++n) {
+      SampleCanvas c(uint32_t(2 * kSampleCountBox[0]), uint32_t(2 * kSampleCountBox[1]), kSampleCountPlate);
+      c.Frame(0, 0, 2 * kSampleCountBox[0], 2 * kSampleCountBox[1], 4, kEdge);
+      c.CentredText(kSampleCountBox[0], kSampleCountBox[1], kSampleCountGlyphScale, colour,
+                    std::to_string(n));
+      pages.push_back(c.Png());
+    }
+  }
+  return pages;
+}
+
+// One count state: the page's number comes in large and settles (a shown
+// or finishing count), or shrinks away as it fades (a count that ends
+// with the fighter up).
+std::vector<uint8_t> CountLayout(int32_t page, bool leaving) {
+  fixtures::Ag2dAssetSpec asset;
+  asset.version = 1;
+  asset.endFrame = kCountLayoutFrames;
+  for (int32_t p = 0; p < 2 * kCountNumbers; ++p) asset.names.push_back("count" + std::to_string(p));
+  asset.entries.push_back({0, 0, page, 0});
+  fixtures::Ag2dChannelSpec channel;
+  channel.kind = 2;
+  channel.keyForm = 0;
+  for (fixtures::Ag2dKeySpec* key : {&channel.start, &channel.end}) {
+    key->position[0] = kSampleCountCentre[0];
+    key->position[1] = kSampleCountCentre[1];
+  }
+  channel.end.frame = kCountLayoutFrames;
+  const float from = leaving ? 1.0f : kCountArrivalScale, to = leaving ? kCountLeavingScale : 1.0f;
+  channel.start.scale[0] = channel.start.scale[1] = from;
+  channel.end.scale[0] = channel.end.scale[1] = to;
+  if (leaving) channel.end.colours[0][3] = 0;
+  asset.channels.push_back(channel);
+  return fixtures::WriteAg2dAsset(asset);
+}
+
+// The count's layouts under the announcement states the count asks for:
+// n - 1 shows the count n, 19 + n ends a count at n, 59 + n finishes it.
+fixtures::FlowLayoutPackSpec CountLayouts() {
+  fixtures::FlowLayoutPackSpec layouts;
+  layouts.id = uint16_t(kAnnounceCountKey);
+  layouts.pageTextures = CountPictures();
+  for (int32_t n = 1; n <= kCountNumbers; ++n) {
+    layouts.keyedLayouts.push_back({uint16_t(n - 1), CountLayout(n - 1, false)});
+    if (n < kCountNumbers) layouts.keyedLayouts.push_back({uint16_t(19 + n), CountLayout(n - 1, true)});
+    layouts.keyedLayouts.push_back({uint16_t(59 + n), CountLayout(kCountNumbers + n - 1, false)});
+  }
+  return layouts;
+}
+
 std::vector<uint8_t> PackSet() {
   fixtures::FlowPackSetSpec plan = fixtures::GaugeFlowPackSetSpec();
+  plan.layouts.push_back(CountLayouts());
   plan.viewPageTextures = ViewPictures();
   plan.stylePacks.clear();
   // Text style k of table k: the sample font under key 10 k, at the size

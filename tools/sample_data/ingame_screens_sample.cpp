@@ -83,8 +83,9 @@ constexpr float kResultsNameY = 150.0f, kPointsY = 214.0f, kFirstLevelY = 290.0f
 constexpr float kLevelX = 420.0f, kLevelGainX = 500.0f, kGaugeX = 560.0f;
 constexpr float kGaugeW = 240.0f, kGaugeH = 14.0f;
 constexpr float kMarkerX = 900.0f, kStatX = 990.0f, kFirstStatY = 290.0f, kStatStep = 32.0f;
-constexpr float kChoiceY = 590.0f, kChoiceX[3] = {440.0f, 640.0f, 840.0f};
-constexpr float kChoiceW = 176.0f, kChoiceH = 40.0f;
+constexpr float kChoiceY = kSampleResultsChoiceY;
+constexpr const float (&kChoiceX)[3] = kSampleResultsChoiceX;
+constexpr float kChoiceW = kSampleResultsChoiceSize[0], kChoiceH = kSampleResultsChoiceSize[1];
 
 // Group 1: the results screen.
 std::vector<fixtures::Scene2DElementSpec> ResultsElements() {

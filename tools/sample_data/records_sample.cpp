@@ -98,11 +98,12 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].rules[GameStaticsLayout::kCountLimit - GameStaticsLayout::kRules] = kSampleCountLimit;
     PutRulesReward(&modes[k].rules, FlowStaticsLayout::kWinReward, kSampleWinReward);
     PutRulesReward(&modes[k].rules, FlowStaticsLayout::kLossReward, kSampleLossReward);
-    // The in-game screens' display switches: the fight shows its clock and
-    // both fighters' gauge panels with their banners and notices.
+    // The in-game screens' display switches: the fight shows its clock,
+    // both fighters' gauge panels with their banners and notices, and its
+    // announcements (the knock-down count).
     for (size_t offset :
          {FlowDisplayStaticsLayout::kFirstDisplaySwitch, FlowDisplayStaticsLayout::kSecondDisplaySwitch,
-          screens_data::ScreensStaticsLayout::kClockVisibleByte,
+          size_t(FlowStaticsLayout::kDetailSwitch), screens_data::ScreensStaticsLayout::kClockVisibleByte,
           screens_data::ScreensStaticsLayout::kPanelDisplayByte})
       modes[k].rules[offset - GameStaticsLayout::kRules] = 1;
   }

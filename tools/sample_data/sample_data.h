@@ -103,6 +103,22 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
 // 21 the gauge panels' plates, bars and body-part marks, 30 and 31 their
 // pop-ups, the others blank) and the sample font as its three text styles.
 inline constexpr size_t kSampleFlowViewPictures = 32;
+// The results screen's choices side by side: their centres on the 1280 x
+// 720 frame and their size (the lit one's frame drawn in gold).
+inline constexpr float kSampleResultsChoiceX[3] = {440.0f, 640.0f, 840.0f};
+inline constexpr float kSampleResultsChoiceY = 590.0f;
+inline constexpr float kSampleResultsChoiceSize[2] = {176.0f, 40.0f};
+// The knock-down count over the fight: the number of each count (1 to 20)
+// in white, a finishing count (5, 10, 20) in red, on a see-through dark
+// plate of kSampleCountBox centred on this point of the 1280 x 720 frame
+// (the picture's glyphs kSampleCountGlyphScale texels square, shown at half
+// their texel size).
+inline constexpr float kSampleCountCentre[2] = {640.0f, 230.0f};
+inline constexpr int32_t kSampleCountBox[2] = {176, 120};
+inline constexpr int32_t kSampleCountGlyphScale = 30;
+inline constexpr uint32_t kSampleCountPlate = 0xB0101828u;
+inline constexpr uint32_t kSampleCountColour = 0xFFFFFFFFu;
+inline constexpr uint32_t kSampleCountFinishColour = 0xFFE83C28u;
 inline constexpr uint32_t kSampleClockCellWidth = 24, kSampleClockCellHeight = 36;
 inline constexpr int32_t kSampleClockGlyphScale = 6;
 std::vector<std::vector<uint8_t>> SampleFlowViewPictures();

@@ -326,7 +326,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {6091, "QUIT THE MATCH"},
     {6092, "SETTINGS"},
     {6093, "RECORDS"},
-    {6094, "PROFILE"},
+    {6094, "ACHIEVEMENTS"},
     {6095, "QUIT TO THE MENU"},
     {6096, "YES"},
     {6097, "NO"},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/foundation/logical_input.h"
 #include "engine/random.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/item_inventory.h"
@@ -795,6 +796,25 @@ TEST_F(ResultsCountingTest, TheChoiceMovesWrapsPlaysItsCueAndAccepts) {
   EXPECT_EQ(screen_->stage, 1);
   EXPECT_EQ(screen_->pulseHeld, 1u);
   EXPECT_EQ(GetResultsChoice(screen_), 1u);
+}
+
+// The choices stand side by side: the d-pad's and the left stick's left and
+// right move between them, their up and down do not.
+TEST_F(ResultsCountingTest, TheSideBySideChoicesMoveWithLeftAndRight) {
+  screen_->step = kResultsStepChoice;
+  screen_->inputMode = 1;
+  struct Case {
+    LogicalInputCode input;
+    int32_t choice;
+  };
+  const Case cases[] = {{kInputDpadRight, 1},     {kInputLeftStickRight, 2}, {kInputDpadLeft, 1},
+                        {kInputLeftStickLeft, 0}, {kInputDpadUp, 0},         {kInputDpadDown, 0},
+                        {kInputLeftStickUp, 0},   {kInputLeftStickDown, 0}};
+  for (const Case& c : cases) {
+    Press(0, InputMask(c.input));
+    screen_->Update();
+    EXPECT_EQ(screen_->choice, c.choice) << c.input;
+  }
 }
 
 TEST_F(ResultsCountingTest, ForcedChoiceAndComputerFightersReadOnlyWhatTheyMay) {

@@ -111,7 +111,7 @@ void SetupPauseMenu(PauseMenu* menu) {
       e->scaleX = scale;
       e->scaleY = scale;
       if (RowColourWord(row) != 0) {
-        for (int32_t c = 0; c < 4; ++c) e->tint[c] = float(record[c]) * kFlowColourScale;
+        for (int32_t c = 0; c < 4; ++c) e->tint[c] = float(record[c]) * sd::kPauseRowColourScale;
       }
       FillRecordSlot(layer, n, RowTextId(row));
     }
@@ -168,7 +168,10 @@ void PauseMenu::OnListCursorMoved(ListCursorInput* v) {
   if (v == nullptr) return;
   const int32_t direction = v->lastDirection;
   if (direction != 1 && direction != 2) return;
-  if (RootRestrictionWord() != 0) {
+  // Mended: the cursor passes over a row that is not available (it has no
+  // text and cannot be taken) in every match, not only in a networked one,
+  // where a blank row took the cursor and refused A.
+  {
     const int32_t current = GetSelection();
     int32_t result = -1;
     if (direction == 1) {

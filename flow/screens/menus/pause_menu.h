@@ -4,7 +4,7 @@
 // disables the rows the owner's profile, the fighters' guard actions and
 // the networked match do not allow, fills the others with their texts,
 // shows the selected row's highlight and draws two panels at the menu's
-// progress; in a networked match the cursor passes over disabled rows.
+// progress; the cursor passes over disabled rows.
 #pragma once
 
 #include <cstdint>

@@ -22,6 +22,13 @@ namespace {
 uint32_t HubFinished(RequestHub* hub) { return hub == nullptr || hub->Done() != 0 ? 1u : 0u; }
 uint32_t HubConfirmed(const RequestHub* hub) { return hub != nullptr ? uint32_t(hub->stateFlag) : 0u; }
 
+// The box's rows are its buttons as lit, 0 the first (yes) and 1 the second
+// (no); the hub's answer word reads 1 as the first. Mended: the row is
+// turned into the word and back, so that the button lit is the row A takes
+// (passed through as the word, YES was lit while A answered no).
+int32_t HubWordOfRow(int32_t row) { return row ^ 1; }
+int32_t RowOfHubWord(int32_t word) { return word ^ 1; }
+
 }  // namespace
 
 MessageBoxMenu::MessageBoxMenu(int32_t kind, int32_t textId, int32_t initialSelection, int32_t ownerIndex)
@@ -35,14 +42,14 @@ MessageBoxMenu::MessageBoxMenu(int32_t kind, int32_t textId, int32_t initialSele
   request.userIndex = ownerIndex;
   request.argTexts = nullptr;
   SubmitServiceRequest(hub, &request);
-  SetHubChoice(hub, initialSelection);
+  SetHubChoice(hub, HubWordOfRow(initialSelection));
 }
 
 MessageBoxMenu::~MessageBoxMenu() = default;
 
 uint32_t MessageBoxMenu::IsFinished() { return HubFinished(hub); }
 int32_t MessageBoxMenu::GetSelection() {
-  return hub != nullptr ? HubResultWord(hub) : InGameMenu::GetSelection();
+  return hub != nullptr ? RowOfHubWord(HubResultWord(hub)) : InGameMenu::GetSelection();
 }
 uint32_t MessageBoxMenu::IsConfirmed() { return HubConfirmed(hub); }
 uint32_t MessageBoxMenu::IsCancelled() { return HubConfirmed(hub) == 0 ? 1u : 0u; }

@@ -22,12 +22,12 @@ using ServicePanel = HmclSubPanelMenu;
 class MessageBoxMenu final : public InGameMenu {
  public:
   // ConstructMessageBoxMenu: a kind 2 request of the text with option 1 for
-  // the owner, the hub's choice the initial selection. Without a hub no
-  // request is made.
+  // the owner, its button of the initial selection lit (row 0 the first,
+  // yes; row 1 the second, no). Without a hub no request is made.
   MessageBoxMenu(int32_t kind, int32_t textId, int32_t initialSelection, int32_t ownerIndex);
   ~MessageBoxMenu() override;
-  // From the hub: finished, the choice, confirmed, cancelled. Without a hub
-  // the box is finished and cancelled.
+  // From the hub: finished, the row of the button lit, confirmed,
+  // cancelled. Without a hub the box is finished and cancelled.
   uint32_t IsFinished() override;
   int32_t GetSelection() override;
   uint32_t IsConfirmed() override;

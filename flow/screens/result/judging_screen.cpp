@@ -1,8 +1,12 @@
 #include "flow/screens/result/judging_screen.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <new>
+#include <string>
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/game_root.h"
@@ -56,6 +60,11 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
   }
   EngineLog().info("judging screen: {} rounds on the cards, {} to {}: fighter {} wins", roundCount,
                    fighter[0].total, fighter[1].total, winner);
+  std::string cards;
+  for (int32_t j = 0; j < rounds; ++j)
+    cards += fmt::format("{}round {} {} to {}", j == 0 ? "" : ", ", j + 1, fighter[0].roundPoints[j],
+                         fighter[1].roundPoints[j]);
+  EngineLog().debug("judging screen: the cards give {}", cards.empty() ? "no round" : cards);
   phase = 0;
   countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
@@ -130,6 +139,27 @@ void RefreshScoreTable(JudgingScreen* s) {
     SetDim(layer, sd::kJudgingTotalElement + 1);
   }
   for (int32_t e = sd::kMarkFirst; e <= sd::kMarkLast; ++e) Hide(layer, e);
+  if (s->revealed == s->roundCount + 1 && s->tableNamed == 0) {
+    s->tableNamed = 1;
+    NameShownTable(s);
+  }
+}
+
+// The table as the layer shows it once it is all revealed: each round row's
+// two cells and the two totals, as their elements hold them.
+void NameShownTable(JudgingScreen* s) {
+  Object2D* layer = s->layer;
+  auto shown = [layer](int32_t n) -> std::string {
+    const Scene2DElement* e = Element(layer, n);
+    if (e == nullptr || e->hidden != 0 || e->content == nullptr) return "-";
+    return e->content;
+  };
+  std::string rows;
+  for (int32_t i = 0; i < sd::kJudgingRows && i < s->roundCount; ++i)
+    rows += fmt::format("{}round {} {} to {}", i == 0 ? "" : ", ", i + 1, shown(sd::kRoundCellElementA + i),
+                        shown(sd::kRoundCellElementB + i));
+  EngineLog().debug("judging screen: shows {}; totals {} to {}{}", rows.empty() ? "no round" : rows,
+                    shown(sd::kJudgingTotalElement), shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
 }
 
 void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }

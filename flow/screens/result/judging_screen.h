@@ -53,6 +53,7 @@ class JudgingScreen final : public FlowScreen {
   int32_t shownFrames = 0;  // frames updated, for the unattended confirm
   uint32_t tickCue = screens_data::kNoCue;
   result_screens::NameTexts names;
+  int32_t tableNamed = 0;  // the revealed table named in the log
 };
 
 JudgingScreen* ConstructJudgingScreen(void* memory, int32_t heapIndex, int32_t extraWord);
@@ -60,6 +61,8 @@ JudgingScreen* DeleteJudgingScreen(JudgingScreen* screen, uint32_t flags);
 // RefreshScoreTable: the rows, names and totals of this frame, every mark
 // hidden (the phase step shows its own).
 void RefreshScoreTable(JudgingScreen* screen);
+// Names in the log the rows and totals as the layer shows them (revealed).
+void NameShownTable(JudgingScreen* screen);
 // The four phase steps: the reveal, the entry marks, the wait for their
 // end, the confirm.
 void JudgingPhaseReveal(JudgingScreen* screen);

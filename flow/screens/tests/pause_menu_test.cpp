@@ -142,11 +142,29 @@ class PauseMenuTest : public ScreensTest {
     ASSERT_NO_FATAL_FAILURE(MoveTo(row));
     Press(kInputFaceBottom);
   }
-  // The request hub's answer to the shown message box: row 0 yes, 1 no.
+  // The shown box's button drawn lit (the option whose highlight has the
+  // selected look), by its legend: the question's first legend is its yes,
+  // the second its no; "" when none is lit.
+  std::string LitButton() {
+    DrawRequestHub(gRequestHub);
+    std::string lit;
+    for (int32_t k = 0; k < 2; ++k) {
+      const Scene2DElement& option = layer_->elementTable[manager_data::kServiceOptionElement + k];
+      const Scene2DElement& other = layer_->elementTable[manager_data::kServiceOptionElement + 1 - k];
+      if (option.alphaOverride > other.alphaOverride) lit = k == 0 ? "YES" : "NO";
+    }
+    return lit;
+  }
+  // The shown message box answered as a player does: the d-pad lights the
+  // button (row 0 yes, 1 no), A takes it.
   void AnswerBox(int32_t row) {
     ASSERT_TRUE(StepUntil([&] { return ActiveIs(1) || ActiveIs(5); }));
-    SetHubChoice(gRequestHub, row);
-    EnterServiceState3(gRequestHub);
+    ASSERT_TRUE(StepUntil([&] { return gRequestHub->state == 2 && gRequestHub->listenState == 2; }));
+    const char* wanted = row == 0 ? "YES" : "NO";
+    for (int32_t moves = 0; LitButton() != wanted && moves < 2; ++moves)
+      Press(row == 0 ? kInputDpadLeft : kInputDpadRight);
+    ASSERT_EQ(LitButton(), wanted);
+    Press(kInputFaceBottom);
     ASSERT_TRUE(StepUntil([&] { return !(ActiveIs(1) || ActiveIs(5)); }));
   }
   bool Closed(int32_t code) {
@@ -215,6 +233,32 @@ TEST_F(PauseMenuTest, NoToAQuitBoxBringsThePauseMenuBackOnItsRow) {
   ASSERT_NO_FATAL_FAILURE(Choose(5));
   ASSERT_TRUE(StepUntil([&] { return ActiveIs(5); }));
   EXPECT_EQ(gRequestHub->textId, sd::kQuitPrizeText);
+}
+
+// The quit boxes open with NO lit, and A takes the button lit: at once it
+// answers no, the pause menu back on the box's row; with YES lit (LEFT) it
+// quits.
+TEST_F(PauseMenuTest, AQuitBoxOpensOnNoAndATakesTheButtonLit) {
+  for (const int32_t row : {1, 5}) {
+    SCOPED_TRACE(row);
+    Open();
+    ASSERT_NO_FATAL_FAILURE(Choose(row));
+    ASSERT_TRUE(StepUntil([&] { return ActiveIs(row) && gRequestHub->listenState == 2; }));
+    EXPECT_EQ(LitButton(), "NO");
+    Press(kInputFaceBottom);
+    ASSERT_TRUE(StepUntil([&] { return ActiveIs(0); }));
+    EXPECT_EQ(ctl_->activeMenu->GetSelection(), row);
+    ASSERT_NO_FATAL_FAILURE(Choose(row));
+    ASSERT_TRUE(StepUntil([&] { return ActiveIs(row) && gRequestHub->listenState == 2; }));
+    Press(kInputDpadLeft);
+    EXPECT_EQ(LitButton(), "YES");
+    Press(kInputDpadRight);
+    EXPECT_EQ(LitButton(), "NO");
+    Press(kInputDpadLeft);
+    Press(kInputFaceBottom);
+    EXPECT_TRUE(Closed(row == 1 ? 6 : 5));
+    ShutPauseMenu(ctl_);
+  }
 }
 
 TEST_F(PauseMenuTest, TheRecordListBringsBackTheVeryPauseMenu) {
@@ -460,22 +504,34 @@ TEST_F(PauseMenuTest, RowsTheProfileAndTheMatchDoNotAllowAreNotFilled) {
   fighters_[0].actionId = 0;
 }
 
-TEST_F(PauseMenuTest, NetworkedTheCursorWrapsOverDisabledRows) {
-  GetGameRootPart()->onlineSessionWord = 1;
+// In a networked match and out of one, the cursor passes over the rows
+// that are not available (and have no text), wrapping at the ends.
+TEST_F(PauseMenuTest, TheCursorWrapsOverDisabledRows) {
   struct Case {
-    uint32_t rows;
+    uint32_t networked;
+    uint32_t rows, ready;
     int32_t start;
     LogicalInputCode press;
     int32_t expected;
   };
-  const Case cases[] = {{0, 2, kInputDpadDown, 0},
-                        {0, 0, kInputDpadUp, 2},
-                        {1, 0, kInputDpadUp, 4},
-                        {1, 2, kInputDpadDown, 3},
-                        {1, 4, kInputDpadDown, 0}};
+  const Case cases[] = {{1, 0, 1, 2, kInputDpadDown, 0},
+                        {1, 0, 1, 0, kInputDpadUp, 2},
+                        {1, 1, 1, 0, kInputDpadUp, 4},
+                        {1, 1, 1, 2, kInputDpadDown, 3},
+                        {1, 1, 1, 4, kInputDpadDown, 0},
+                        // Signed in but not online: the records row is passed over.
+                        {0, 1, 0, 2, kInputDpadDown, 4},
+                        {0, 1, 0, 4, kInputDpadUp, 2},
+                        // Not signed in: records and profile both.
+                        {0, 0, 0, 2, kInputDpadDown, 5},
+                        {0, 0, 0, 5, kInputDpadUp, 2},
+                        {0, 1, 1, 2, kInputDpadDown, 3},
+                        {0, 1, 1, 0, kInputDpadUp, 5}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.expected);
+    SCOPED_TRACE(testing::Message() << c.networked << " " << c.rows << c.ready << " " << c.start);
+    GetGameRootPart()->onlineSessionWord = c.networked;
     profiles_.rows = c.rows;
+    profiles_.ready = c.ready;
     Open();
     ASSERT_TRUE(WaitActive());
     ctl_->activeMenu->SetSelection(c.start);

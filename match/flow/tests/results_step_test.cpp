@@ -12,6 +12,7 @@
 #include "engine/records/unlock_store.h"
 #include "match/arena/bout/scene_start_sequence.h"
 #include "match/flow/tests/flow_steps_fixture.h"
+#include "match/match_sequence.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {
@@ -123,6 +124,7 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
     SCOPED_TRACE(c.choice);
     Statics()->SetU8(G::kResultCode, 9);
     Statics()->SetU8(G::kResultExtra, 0);
+    Statics()->SetU8(kStaticsRepeatFlag, 0);
     const uint32_t notices = gSlotHostNotices;
     MatchFlowStep20 step;
     step.phase = 1;
@@ -133,6 +135,8 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
     EXPECT_EQ(Statics()->U8(G::kResultCode), c.code);
     EXPECT_EQ(Statics()->U8(G::kResultExtra), c.extra);
     EXPECT_EQ(gSlotHostNotices, notices + (c.choice == 4 ? 1u : 0u));
+    // Only the retry asks the match sequence to play the match again.
+    EXPECT_EQ(Statics()->U8(kStaticsRepeatFlag), c.choice == 2 ? 1 : 0);
   }
   for (uint32_t choice : {0u, 6u}) {
     MatchFlowStep20 step;

@@ -273,5 +273,36 @@ TEST(SystemMessageBoxDialogTest, DrawsThePlayersBoxWhileItIsUp) {
   zorn::xapi::ResetInputForTests();
 }
 
+// The console's achievements screen: drawn, with the title's achievements,
+// while the player has it up, and no more once the pad's B closes it.
+TEST(SystemScreenDialogTest, DrawsTheAchievementsScreenWhileThePlayerHasItUp) {
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::ResetInputForTests();
+  auto drawer = MakeHeadlessDrawer();
+  zorn::AchievementManager manager;
+  int asked = 0;
+  SystemScreenDialog dialog(drawer.get(), [&] {
+    ++asked;
+    return &manager;
+  });
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_FALSE(dialog.WantsFrames());
+  EXPECT_EQ(dialog.last_drawn_serial(), 0u);
+  ASSERT_EQ(XamShowAchievementsUI(0, 0), ERROR_SUCCESS);
+  EXPECT_TRUE(dialog.WantsFrames());
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(dialog.last_drawn_serial(), 1u);
+  EXPECT_GT(asked, 0);
+  XINPUT_GAMEPAD pad;
+  pad.wButtons = XINPUT_GAMEPAD_B;
+  zorn::xapi::SetScriptedPad(0, pad);
+  zorn::xapi::PollSystemUi();
+  EXPECT_FALSE(dialog.WantsFrames());
+  drawer->Draw(kWidth, kHeight);
+  EXPECT_EQ(dialog.last_drawn_serial(), 0u);
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::ResetInputForTests();
+}
+
 }  // namespace
 }  // namespace zorn::ui

@@ -28,41 +28,46 @@ void AchievementsOverlayDialog::OnDraw(ImGuiIO& io) {
     }
     ImGui::Text("Title %08X", titleId);
     ImGui::Separator();
-    std::vector<zorn::Achievement> list;
-    if (manager_) {
-      list = manager_->achievements();
-    }
-    if (list.empty()) {
-      ImGui::TextUnformatted("No achievements");
-    }
-    uint32_t unlockedCount = 0;
-    uint32_t unlockedScore = 0;
-    uint32_t totalScore = 0;
-    for (const auto& achievement : list) {
-      totalScore += achievement.gamerscore;
-      if (achievement.unlocked) {
-        ++unlockedCount;
-        unlockedScore += achievement.gamerscore;
-      }
-    }
-    if (!list.empty()) {
-      ImGui::Text("%u of %zu unlocked, %u of %u points", unlockedCount, list.size(), unlockedScore,
-                  totalScore);
-      ImGui::Separator();
-    }
-    for (const auto& achievement : list) {
-      ImVec4 color = achievement.unlocked ? style.accentColor : ImVec4(0.6f, 0.6f, 0.6f, 1.0f);
-      ImGui::TextColored(color, "%s %s (%u)", achievement.unlocked ? "[x]" : "[ ]", achievement.name.c_str(),
-                         achievement.gamerscore);
-      if (!achievement.description.empty()) {
-        ImGui::Indent();
-        ImGui::TextWrapped("%s", achievement.description.c_str());
-        ImGui::Unindent();
-      }
-      ++lastListedCount_;
-    }
+    lastListedCount_ = DrawAchievementList(style, manager_);
   }
   ImGui::End();
+}
+
+size_t DrawAchievementList(const ZornStyle& style, zorn::AchievementManager* manager) {
+  std::vector<zorn::Achievement> list;
+  if (manager) {
+    list = manager->achievements();
+  }
+  if (list.empty()) {
+    ImGui::TextUnformatted("No achievements");
+  }
+  uint32_t unlockedCount = 0;
+  uint32_t unlockedScore = 0;
+  uint32_t totalScore = 0;
+  for (const auto& achievement : list) {
+    totalScore += achievement.gamerscore;
+    if (achievement.unlocked) {
+      ++unlockedCount;
+      unlockedScore += achievement.gamerscore;
+    }
+  }
+  if (!list.empty()) {
+    ImGui::Text("%u of %zu unlocked, %u of %u points", unlockedCount, list.size(), unlockedScore, totalScore);
+    ImGui::Separator();
+  }
+  size_t listed = 0;
+  for (const auto& achievement : list) {
+    ImVec4 color = achievement.unlocked ? style.accentColor : ImVec4(0.6f, 0.6f, 0.6f, 1.0f);
+    ImGui::TextColored(color, "%s %s (%u)", achievement.unlocked ? "[x]" : "[ ]", achievement.name.c_str(),
+                       achievement.gamerscore);
+    if (!achievement.description.empty()) {
+      ImGui::Indent();
+      ImGui::TextWrapped("%s", achievement.description.c_str());
+      ImGui::Unindent();
+    }
+    ++listed;
+  }
+  return listed;
 }
 
 AchievementToastDialog::AchievementToastDialog(ImGuiDrawer* drawer, ImmediateDrawer* immediateDrawer,

@@ -19,6 +19,10 @@ namespace zorn::ui {
 
 class ImmediateDrawer;
 
+// Inside an ImGui window: the manager's achievements (none without one),
+// how many are unlocked and their points; answers how many it listed.
+size_t DrawAchievementList(const ZornStyle& style, zorn::AchievementManager* manager);
+
 class AchievementsOverlayDialog final : public ImGuiDialog {
  public:
   AchievementsOverlayDialog(ImGuiDrawer* drawer, ImmediateDrawer* immediateDrawer, zorn::Runtime* runtime,

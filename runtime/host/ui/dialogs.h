@@ -6,3 +6,4 @@
 #include "runtime/host/ui/debug_overlay_dialog.h"
 #include "runtime/host/ui/settings_dialog.h"
 #include "runtime/host/ui/system_message_box_dialog.h"
+#include "runtime/host/ui/system_screen_dialog.h"

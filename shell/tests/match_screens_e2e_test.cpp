@@ -1,0 +1,252 @@
+// The screens of a match through the program, as a player meets them: the
+// knock-down count over the fight (each new count's number, the finishing
+// count), the results' side-by-side choices lit as the d-pad moves them and
+// their retry, which plays the same match again, and the judges' cards,
+// whose rows show what each round's scorecards hold.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
+#include "tools/sample_data/sample_data.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using process_support::CountOf;
+using process_support::FrameOf;
+using process_support::Lines;
+using process_support::RunResult;
+
+// A run of these roads ends well within this.
+constexpr int kRunTimeoutSeconds = 400;
+
+constexpr char kCountShown[] = "announcer: layout 4 state ";
+
+// The count's announcements of a run: (state, frame) in the order shown,
+// and whether each had its layout's state to show.
+struct CountAnnouncement {
+  int state = -1;
+  int frame = -1;
+  bool shown = false;
+};
+std::vector<CountAnnouncement> CountAnnouncements(const std::string& log) {
+  std::vector<CountAnnouncement> found;
+  for (size_t at = log.find(kCountShown); at != std::string::npos; at = log.find(kCountShown, at + 1)) {
+    CountAnnouncement a;
+    a.state = std::atoi(log.c_str() + at + sizeof kCountShown - 1);
+    const size_t end = log.find('\n', at);
+    const std::string line = log.substr(at, end - at);
+    a.shown = line.find(" shown") != std::string::npos;
+    a.frame = FrameOf(log, kCountShown, at);
+    found.push_back(a);
+  }
+  return found;
+}
+
+// The lines of a pad script before `frame` (its flags line and comments
+// kept), without its close.
+std::string ScriptBefore(const std::string& script, int frame) {
+  std::string kept;
+  for (const std::string& line : Lines(script)) {
+    if (line.empty() || line[0] == '#') {
+      kept += line + "\n";
+      continue;
+    }
+    if (line.find("close") != std::string::npos || std::atoi(line.c_str()) >= frame) continue;
+    kept += line + "\n";
+  }
+  return kept;
+}
+
+std::string Press(int frame, const char* button) {
+  return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
+}
+
+// The pixels in the box (x, y, w, h) that the test says are of its colour.
+template <typename Test>
+int PixelsIn(const zorn::testing::RgbaImage& image, int x, int y, int w, int h, Test test) {
+  int n = 0;
+  for (int row = y; row < y + h; ++row) {
+    for (int column = x; column < x + w; ++column) {
+      const uint8_t* p = &image.pixels[(size_t(row) * image.width + size_t(column)) * 4];
+      if (test(p[0], p[1], p[2])) ++n;
+    }
+  }
+  return n;
+}
+
+bool White(int r, int g, int b) { return r > 230 && g > 230 && b > 230; }
+// The finishing count's red, at any light over the fight.
+bool CountRed(int r, int g, int b) { return r > 180 && g < 110 && b < 90; }
+// The lit choice's gold frame.
+bool Gold(int r, int g, int b) { return r > b + 60 && g > b + 40; }
+
+class MatchScreensProcessTest : public process_support::GameRunFixture {
+ protected:
+  MatchScreensProcessTest() : GameRunFixture("match_screens") {}
+
+  zorn::testing::RgbaImage Picture(int frame) {
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(
+        zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", frame)).string(), &image))
+        << frame;
+    if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
+    return image;
+  }
+};
+
+// The knock-out: each new count of the fighter who is down shows its number
+// (the announcer's count state n - 1 for the count n), the count that
+// reaches the rules' limit its finishing state (59 + n), in white and in
+// red on the plate over the fight; the frame before the count shows none.
+// On the results that follow, the d-pad's up and down leave CONTINUE lit,
+// right lights RETRY, and A on it plays the same match again (the fight
+// begins anew, no front end between) with the first match booked once.
+TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgain) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const std::string road = scripted_roads::KnockOutScript();
+  // The run without pictures tells the frames of the counts and of the
+  // results; the drawn run takes the same road to them.
+  const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
+  ASSERT_EQ(first.exitCode, 0) << first.log;
+  const std::vector<CountAnnouncement> counts = CountAnnouncements(first.log);
+  ASSERT_EQ(counts.size(), size_t(sample_data::kSampleCountLimit)) << first.log;
+  for (size_t k = 0; k < counts.size(); ++k) {
+    const int n = int(k) + 1;
+    const int state = n < int(sample_data::kSampleCountLimit) ? n - 1 : 59 + n;
+    EXPECT_EQ(counts[k].state, state) << n;
+    EXPECT_TRUE(counts[k].shown) << n;
+    // The count's number is on the screen from the frame its cue sounds.
+    EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format("sound: cue {} plays", 60148 + n))) << n;
+  }
+  const int results = FrameOf(first.log, "match flow: step kind 19 -> 20");
+  ASSERT_GT(results, counts.back().frame) << first.log;
+
+  // The drawn run: the same presses up to the results, then the results'
+  // own: A skips the counting, DOWN and UP, RIGHT, and A takes the choice.
+  const int skip = results + 30, down = skip + 50, up = down + 40, right = up + 40, take = right + 50;
+  // The press that took the winner's screen on to the results is kept, with
+  // its release.
+  std::string script = ScriptBefore(road, results + scripted_roads::kPressHoldFrames + 1) + Press(skip, "A") +
+                       Press(down, "DOWN") + Press(up, "UP") + Press(right, "RIGHT") + Press(take, "A");
+  const int close = take + 900;
+  scripted_roads::AppendClose(&script, close);
+  std::ofstream(dir_ / "drawn.pad.txt") << script;
+  const int before = counts.front().frame - 40, one = counts.front().frame + 6,
+            last = counts.back().frame + 6;
+  const int lit[3] = {down + 20, up + 20, right + 20};
+  const std::string shots = fmt::format("{},{},{},{},{},{}", before, one, last, lit[0], lit[1], lit[2]);
+  process_support::GameRun drawn =
+      ScreenRunOf(dir_ / "drawn.pad.txt", xvfb.display(), kRunTimeoutSeconds, shots);
+  // A user folder of its own: the first run's save would change the road.
+  drawn.userData = dir_ / "drawn-user";
+  const RunResult r = RunGame(drawn);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(FrameOf(r.log, "match flow: step kind 19 -> 20"), results) << r.log;
+
+  // The count's box: its number in white for the first count, in red for
+  // the finishing one; nothing of either before the count.
+  const int w = sample_data::kSampleCountBox[0], h = sample_data::kSampleCountBox[1];
+  const int x = int(sample_data::kSampleCountCentre[0]) - w / 2,
+            y = int(sample_data::kSampleCountCentre[1]) - h / 2;
+  // A glyph cell is kSampleCountGlyphScale / 2 pixels square on the screen;
+  // the number 1 holds nine cells of the 3 x 5 font.
+  const int cell = (sample_data::kSampleCountGlyphScale / 2) * (sample_data::kSampleCountGlyphScale / 2);
+  const zorn::testing::RgbaImage none = Picture(before), first_count = Picture(one), finish = Picture(last);
+  ASSERT_FALSE(none.pixels.empty() || first_count.pixels.empty() || finish.pixels.empty());
+  EXPECT_GT(PixelsIn(first_count, x, y, w, h, White), 6 * cell);
+  EXPECT_LT(PixelsIn(none, x, y, w, h, White), cell);
+  EXPECT_GT(PixelsIn(finish, x, y, w, h, CountRed), 10 * cell);
+  EXPECT_LT(PixelsIn(none, x, y, w, h, CountRed), cell);
+
+  // The results' choices: the frame of the lit one is gold, the others' not.
+  const int cw = int(sample_data::kSampleResultsChoiceSize[0]),
+            ch = int(sample_data::kSampleResultsChoiceSize[1]);
+  const int cy = int(sample_data::kSampleResultsChoiceY) - ch / 2;
+  const int expected[3] = {0, 0, 1};  // after DOWN, after UP, after RIGHT
+  for (int shot = 0; shot < 3; ++shot) {
+    SCOPED_TRACE(lit[shot]);
+    const zorn::testing::RgbaImage image = Picture(lit[shot]);
+    ASSERT_FALSE(image.pixels.empty());
+    for (int c = 0; c < 3; ++c) {
+      const int cx = int(sample_data::kSampleResultsChoiceX[c]) - cw / 2;
+      const int gold = PixelsIn(image, cx, cy, cw, ch, Gold);
+      if (c == expected[shot]) {
+        EXPECT_GT(gold, cw) << "choice " << c << " is not lit";
+      } else {
+        EXPECT_LT(gold, cw / 8) << "choice " << c << " is lit";
+      }
+    }
+  }
+
+  // RETRY: the match ends and its fight begins again, with the same
+  // fighters, before the front end could come back; the first match is
+  // booked once.
+  const size_t ended = r.log.find("match flow: step kind 20 -> 15");
+  ASSERT_NE(ended, std::string::npos) << r.log;
+  const size_t again = r.log.find("match flow: step kind 8 -> 9", ended);
+  ASSERT_NE(again, std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("front end: step", ended), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, "match flow: step kind 8 -> 9"), 2u) << r.log;
+  const std::string opponent = "bout: fighter 1 placed, figure ";
+  const size_t placed = r.log.find(opponent);
+  ASSERT_NE(placed, std::string::npos) << r.log;
+  const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
+  EXPECT_NE(r.log.find(figure, ended), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, "records: player record 0 counts a win"), 1u) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
+// The judges' cards after a match in which blows landed: once the rows are
+// all revealed, each round's two cells show the points the two fighters'
+// scorecards hold for that round, and the totals their sums.
+TEST_F(MatchScreensProcessTest, TheJudgesCardsShowEachRoundsScorecards) {
+  const RunResult r = RunScript(scripted_roads::WholeMatchWithBlowsScript(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  const std::string given = "judging screen: the cards give ";
+  const std::string shown = "judging screen: shows ";
+  const size_t at = r.log.find(given);
+  ASSERT_NE(at, std::string::npos) << r.log;
+  const size_t shownAt = r.log.find(shown, at);
+  ASSERT_NE(shownAt, std::string::npos) << r.log;
+  const auto rest = [&r](size_t from, size_t skip) {
+    return r.log.substr(from + skip, r.log.find('\n', from) - from - skip);
+  };
+  // "round 1 A to B, round 2 C to D" on both lines.
+  const std::string cards = rest(at, given.size());
+  const std::string table = rest(shownAt, shown.size());
+  EXPECT_EQ(table.substr(0, table.find(';')), cards) << r.log;
+  int total[2] = {0, 0};
+  int rounds = 0;
+  bool scored = false;
+  std::istringstream in(cards);
+  std::string word;
+  while (in >> word) {
+    if (word != "round") continue;
+    int round = 0, a = 0, b = 0;
+    std::string to;
+    in >> round >> a >> to >> b;
+    EXPECT_EQ(round, ++rounds);
+    total[0] += a;
+    total[1] += b;
+    scored = scored || a != 0 || b != 0;
+  }
+  EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount)) << cards;
+  EXPECT_TRUE(scored) << "no round scored: " << cards;
+  EXPECT_NE(table.find(fmt::format("; totals {} to {}", total[0], total[1])), std::string::npos) << table;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+}
+
+}  // namespace
