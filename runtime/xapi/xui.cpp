@@ -504,7 +504,7 @@ bool CancelMessageBox(const OVERLAPPED* overlapped) {
       it = gUi.boxes.erase(it);
       found = true;
     }
-    releasePads = found && !PlayerBoxOpen();
+    releasePads = found && !PlayerBoxOpen() && !PlayerScreenOpen();
   }
   if (releasePads) SetPadsHeldBySystemUi(false);
   if (found) PostNotification(XN_SYS_UI, 0);
