@@ -8,6 +8,10 @@
 
 struct ModeEntryLayout {
   static constexpr size_t kSize = 72;
+  // The third and fourth words: the texts of the mode's record screen, its
+  // title and its request (99999: none).
+  static constexpr size_t kTitleTextWord = 8;
+  static constexpr size_t kRequestTextWord = 12;
   static constexpr size_t kWord16 = 16;        // s16
   static constexpr size_t kSlotLayout = 18;    // 3 bytes per slot 0..5
   static constexpr size_t kSideByte = 19;      // + 3k

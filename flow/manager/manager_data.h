@@ -150,7 +150,7 @@ struct ServicePanelLayout {
 inline constexpr ServicePanelLayout kServicePanelLayouts[3] = {
     {0, 19, 14, 2, 0, {0, 1, -1}},
     {22, 39, 14, 24, 0, {22, 23, 66}},
-    {42, 59, 14, 44, 0, {42, 43, -1}},
+    {42, 59, 14, 44, 0, {42, 43, 67}},
 };
 inline constexpr int32_t kServiceOptionElement = 62;  // option i highlights element 62 + i
 inline constexpr int32_t kServiceLegendElements[2] = {64, 65};

@@ -89,12 +89,16 @@ void RequestHub::ButtonAction10() {
 }
 
 int32_t RequestHub::CanButtonAction11() {
-  return PlayerAnswers(this) && (IsMessageKind(opKind) || IsQuestionKind(opKind) || IsChoiceKind(opKind)) ? 1
-                                                                                                          : 0;
+  return PlayerAnswers(this) && (IsMessageKind(opKind) || IsQuestionKind(opKind) || IsChoiceKind(opKind) ||
+                                 opKind == kServiceSpecialPanel)
+             ? 1
+             : 0;
 }
 
 void RequestHub::ButtonAction11() {
-  // A message has nothing to decline: back closes it as confirm does.
+  // A message has nothing to decline: back closes it as confirm does. The
+  // special panel shows both buttons (its option set-up gets 1), so back
+  // closes it too, as the other answer.
   if (IsMessageKind(opKind)) {
     AnswerAccept(1);
     return;

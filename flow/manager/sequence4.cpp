@@ -272,7 +272,7 @@ void Step15(Sequence4* s) {
       }
     }
   }
-  RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetEntryRecordWordA(entry), GetEntryRecordWordB(entry),
+  RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetServiceWord8(entry), GetServiceWord12(entry),
                            SelectedEntryWord10(menu), entry, category, s->chosenEntryValue,
                            GetEntryListStatus(menu), GetEntryListCursor(menu), SelectedEntryWord5(menu),
                            SelectedEntryWord3(menu), SelectedEntryWord4(menu)}};

@@ -242,6 +242,27 @@ inline constexpr ScriptPress kMatchPresses[] = {{3330, "A"},
                                                 {3830, "A"},
                                                 {4030, "A"}};  // the record screen
 
+// The front end's boxes on the way to a match: at the mode menu B asks the
+// back question and B answers no; the ladder's opponent opens the record
+// screen, whose notice B closes (its second button), and A on the record
+// screen starts the match, closed once it has begun. The match's presses
+// come kBoxesShift frames later than the whole match's.
+inline constexpr int kBoxesShift = 200;
+inline constexpr ScriptPress kBoxesBackPresses[] = {{3280, "B"}, {3350, "B"}};
+inline constexpr ScriptPress kBoxesMatchPresses[] = {{3330 + kBoxesShift, "A"},
+                                                     {3430 + kBoxesShift, "A"},
+                                                     {3630 + kBoxesShift, "A"},   // mode, category, opponent
+                                                     {3830 + kBoxesShift, "B"},   // the notice
+                                                     {4030 + kBoxesShift, "A"}};  // the record screen
+inline constexpr int kBoxesCloseFrame = 4500 + kBoxesShift;
+inline std::string FrontEndBoxesScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kBoxesBackPresses);
+  AppendPresses(&script, kBoxesMatchPresses);
+  AppendClose(&script, kBoxesCloseFrame);
+  return script;
+}
+
 // From the title to the match scene, closed at the frame given.
 inline std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = NamedPlayerRoad();

@@ -328,6 +328,17 @@ std::string SeededPresses(uint32_t seed, int from, int to, int every) {
 
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
+  roads.push_back(
+      {"front_end_boxes",
+       kDebugLog,
+       "The front end's boxes on the way to a match: the mode menu's back question answered no "
+       "with B, the ladder bout's notice over its record screen closed with B, and A on the "
+       "record screen starting the match.",
+       scripted_roads::FrontEndBoxesScript(),
+       {"player record 0 named \"Q1\"", "request hub: kind 2 text 30181 \"GO BACK TO THE TITLE SCREEN?\"",
+        "front end: step 10",
+        "request hub: kind 8 text 16103 \"A LADDER BOUT: WIN IT TO CLIMB A PLACE UP THE LADDER.\"",
+        "front end: step 17", "match flow: step kind 1 -> 2"}});
   roads.push_back({"whole_match", kDebugLog,
                    "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
                    "computer, its end screens, the front end again.",
@@ -704,7 +715,8 @@ std::vector<Road> AllRoads() {
                      kDebugLog,
                      "The starting set bought, then the player named on the profile's keyboard and saved.",
                      script,
-                     {"screen set B: command 15", "text entry: accepted \"Q1\"",
+                     {"request hub: kind 2 text 30510 \"BUY STARTER SET FOR 0? MONEY LEFT AFTERWARDS: 0.\"",
+                      "screen set B: command 15", "text entry: accepted \"Q1\"",
                       "player record 0 named \"Q1\"", "player data flow: the player's data were saved"}});
   }
   roads.push_back(

@@ -12,6 +12,9 @@ namespace sample_data::looks {
 inline constexpr float kLine = kSampleFontLineHeight;
 inline constexpr fixtures::SceneColour kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr fixtures::SceneColour kPanel{0.10f, 0.13f, 0.28f, 0.96f};
+// A page read over a menu: the panel's colour, opaque, so the menu under
+// it does not show through its text.
+inline constexpr fixtures::SceneColour kPage{0.10f, 0.13f, 0.28f, 1.0f};
 inline constexpr fixtures::SceneColour kBand{0.55f, 0.12f, 0.10f, 1.0f};
 inline constexpr fixtures::SceneColour kStrip{0.0f, 0.0f, 0.0f, 0.5f};
 inline constexpr fixtures::SceneColour kRow{0.16f, 0.20f, 0.36f, 1.0f};

@@ -170,7 +170,7 @@ void HubPagedPanel(SceneComposer& scene) {
   constexpr float kLeft = 200, kTop = 60, kWidth = 880;
   const float lineStep = kLine + 2;
   const float height = 120 + lineStep * float(hd::kPanelLines) + 16;
-  scene.Set(kSamplePagedPanel, QuadItem(kLeft, kTop, kWidth, height, kPanel));
+  scene.Set(kSamplePagedPanel, QuadItem(kLeft, kTop, kWidth, height, kPage));
   scene.Set(U(hd::kPanelHeaderRecords[0]), TextItem(640, kTop + 32, 0, 2 * kLine, SceneAnchor::kCentre));
   scene.Set(U(hd::kPanelTitleRecord), TextItem(640, kTop + 80, 0, kLine, SceneAnchor::kCentre, kRowSelected));
   for (int32_t i = 0; i < hd::kPanelLines; ++i)
@@ -371,6 +371,9 @@ std::vector<uint8_t> SampleHubBaseScene() {
   scene.Set(
       uint32_t(md::kServicePanelLayouts[1].shown[2]),
       QuadItem(kSampleDialogLeft, kSampleDialogTop, kSampleDialogWidth, kSampleQuestionBandHeight, kBand));
+  // The special panel's prompt: both buttons close it.
+  scene.Set(uint32_t(md::kServicePanelLayouts[2].shown[2]),
+            LabelItem(kSampleSpecialPanelPromptText, 640, 470, 0, kLine, SceneAnchor::kCentre, kRowSelected));
   for (int32_t k = 0; k < 2; ++k) {
     const float x = 540 + 200 * float(k);
     scene.Set(uint32_t(md::kServiceOptionElement + k),

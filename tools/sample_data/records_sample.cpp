@@ -121,6 +121,8 @@ std::vector<fixtures::ModeSpec> SampleModes() {
     modes[k].slotWords = {1, 2, 0, 0, 0, 0};
     modes[k].sides[0] = 1;
   }
+  modes[0].words[2] = kSampleLadderBoutTitleText;
+  modes[0].words[3] = kSampleLadderBoutNoticeText;
   return modes;
 }
 

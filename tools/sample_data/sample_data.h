@@ -894,6 +894,8 @@ inline constexpr float kSampleDialogLineWidth = 620.0f;
 // The request hub's dialog panel, and the band across the question's top.
 inline constexpr float kSampleDialogLeft = 290.0f, kSampleDialogTop = 200.0f, kSampleDialogWidth = 700.0f;
 inline constexpr float kSampleDialogHeight = 320.0f, kSampleQuestionBandHeight = 36.0f;
+// The special panel's prompt under its lines.
+inline constexpr uint32_t kSampleSpecialPanelPromptText = 20037;
 inline constexpr float kSampleMenuLeft = 96.0f, kSampleMenuTop = 190.0f, kSampleMenuWidth = 520.0f;
 inline constexpr float kSampleMenuRowHeight = 48.0f;
 inline constexpr float kSampleKeyWidth = 64.0f, kSampleKeyHeight = 60.0f;
@@ -1138,6 +1140,9 @@ std::vector<uint8_t> SamplePlacementData();
 // The records list's bout definition (the front end's records-list screen
 // begins its record with it).
 inline constexpr size_t kSampleRecordsListMode = 14;
+// The ladder's bout (mode 0) names its record screen and the notice the
+// screen shows before the choosing (the entry's third and fourth words).
+inline constexpr uint32_t kSampleLadderBoutTitleText = 16102, kSampleLadderBoutNoticeText = 16103;
 inline constexpr size_t kSampleOnlineMode = size_t(frontend_data::kSelectionRecordIdStored);
 inline constexpr size_t kSampleModeCount = kSampleOnlineMode + 1;
 // The online match's rules: one round of kSampleRoundMinutes, so its end

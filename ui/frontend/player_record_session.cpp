@@ -238,7 +238,7 @@ void CreateSessionRecordScreen(PlayerRecordSession* s, int32_t entryId, int32_t 
       mode >= 1 && mode <= 3 ? fd::kSessionScreenKinds[mode - 1] : fd::kSessionScreenKindOther;
   RecordScreenParams params{};
   const int32_t words[kRecordScreenSetupWords] = {
-      1, SessionActiveUser(), entryId, GetEntryRecordWordA(kind), 99999, item, kind, 512, 512, -1, -1, -1, -1,
+      1, SessionActiveUser(), entryId, GetServiceWord8(kind), 99999, item, kind, 512, 512, -1, -1, -1, -1,
       -1};
   std::memcpy(params.words, words, sizeof(words));
   for (int32_t c = 0; c <= 6; ++c) {

@@ -24,7 +24,9 @@ void SetBannerElementHidden(Object2D* layer, int32_t element, uint32_t hidden) {
 
 }  // namespace
 
-RecordBanner::RecordBanner(Object2D* layer) : JobHandler(kRecordBannerJobGroup, 1, 0), layer(layer) {}
+// Registered and enabled: the banner draws on every frame its job group
+// runs, whatever its mode (nothing else turns it on).
+RecordBanner::RecordBanner(Object2D* layer) : JobHandler(kRecordBannerJobGroup, 1, 1), layer(layer) {}
 
 void RecordBanner::Run() { DrawRecordBanner(this); }
 

@@ -151,15 +151,18 @@ struct SlotMenuRow {
 struct SubMenuRow {
   int32_t normalElement, highlightElement, labelElement, textId, hmclTarget;
 };
+// Each row is labelled with what it opens: the places' names (13600 + the
+// slot its list serves), the three sub-menus' own labels and the profile
+// menu's (the header's "PROFILE"); the targets are the rows' captions.
 inline constexpr SlotMenuRow kSlotMenuMain[7] = {
-    {58, 59, 60, 61, 62, 63, 13621, 16000}, {64, 65, 66, 67, 68, 69, 13622, 16001},
-    {70, 71, 72, 73, 74, 75, 13623, 16002}, {76, 77, 78, 79, 80, 81, 13624, 16003},
-    {82, 83, 84, 85, 86, 87, 13625, 16004}, {88, 89, 90, 91, 92, 93, 13626, 16005},
-    {94, 95, 96, 97, 98, 102, 13627, 16006}};
-inline constexpr SubMenuRow kSlotMenuSub[7] = {{104, 106, 107, 13630, 16010}, {108, 110, 111, 13631, 16011},
-                                               {112, 113, 114, 13632, 16012}, {115, 116, 117, 13633, 16013},
-                                               {118, 119, 120, 13634, 16014}, {131, 132, 133, 13635, 16015},
-                                               {134, 135, 136, 13636, 16016}};
+    {58, 59, 60, 61, 62, 63, 13603, 16040}, {64, 65, 66, 67, 68, 69, 13601, 16041},
+    {70, 71, 72, 73, 74, 75, 13640, 16042}, {76, 77, 78, 79, 80, 81, 13641, 16043},
+    {82, 83, 84, 85, 86, 87, 13602, 16044}, {88, 89, 90, 91, 92, 93, 13642, 16045},
+    {94, 95, 96, 97, 98, 102, 13626, 16046}};
+inline constexpr SubMenuRow kSlotMenuSub[7] = {{104, 106, 107, 13605, 16060}, {108, 110, 111, 13604, 16061},
+                                               {112, 113, 114, 13607, 16062}, {115, 116, 117, 13606, 16063},
+                                               {118, 119, 120, 13608, 16064}, {131, 132, 133, 13610, 16065},
+                                               {134, 135, 136, 13609, 16066}};
 inline constexpr int32_t kSubMenuFirstRow[4] = {0, 0, 2, 4};
 
 // Kinds 2..8 (the slot item list): header elements and groups, the sort

@@ -1,22 +1,17 @@
 #include "ui/services/entry_record_table.h"
 
+#include "base/blob.h"
+#include "engine/records/mode_table.h"
+
 namespace {
 
-const EntryRecord* gEntryRecords = nullptr;
-int32_t gEntryRecordCount = 0;
-
-int32_t Word(int32_t id, int32_t w) {
-  if (gEntryRecords == nullptr || id < 0 || id >= gEntryRecordCount) return 0;
-  return gEntryRecords[id].words[w];
+int32_t EntryWord(int32_t id, size_t offset) {
+  const uint8_t* entry = GetEntry72(id);
+  return entry != nullptr ? int32_t(LoadBE32(entry + offset)) : 0;
 }
 
 }  // namespace
 
-void SetEntryRecordTable(const EntryRecord* records, int32_t count) {
-  gEntryRecords = count > 0 ? records : nullptr;
-  gEntryRecordCount = records != nullptr && count > 0 ? count : 0;
-}
+int32_t GetServiceWord8(int32_t id) { return EntryWord(id, ModeEntryLayout::kTitleTextWord); }
 
-int32_t GetEntryRecordWordA(int32_t id) { return Word(id, 2); }
-
-int32_t GetEntryRecordWordB(int32_t id) { return Word(id, 3); }
+int32_t GetServiceWord12(int32_t id) { return EntryWord(id, ModeEntryLayout::kRequestTextWord); }

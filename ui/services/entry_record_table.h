@@ -1,18 +1,13 @@
-// The system-service side's global entry record table as the front-end
-// sequence reads it: four words per record, selected by id; the record
-// screens read the third and fourth words of the selected list entry's
-// record. Its owner, the system-service side, installs the table (tests
-// install their own); without one every word reads 0.
+// The system-service facade's two words of a mode's entry: the front-end
+// sequence and the player record session read them for the record screens
+// they open (its title text and the text of the request it shows before
+// the choosing; 99999 for none). They are the third and fourth words of
+// the mode's 72-byte entry (engine/records/mode_table.h).
 #pragma once
 
 #include <cstdint>
 
-struct EntryRecord {
-  int32_t words[4];
-};
-
-// The table (not owned); null or a count of 0 uninstalls it.
-void SetEntryRecordTable(const EntryRecord* records, int32_t count);
-// Word 2 (A) and word 3 (B) of record id; 0 for an id outside the table.
-int32_t GetEntryRecordWordA(int32_t id);
-int32_t GetEntryRecordWordB(int32_t id);
+// The words at +8 and +12 of mode entry `id`; 0 for an id outside 0..134
+// or before the mode table is loaded.
+int32_t GetServiceWord8(int32_t id);
+int32_t GetServiceWord12(int32_t id);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
@@ -101,10 +102,11 @@ void RefreshPanelPage(HmclPagedPanel* panel) {
     if (e == nullptr) continue;
     e->content = start;
     e->numberShown = 0;
+    // The records' words are held big-endian, as every other reader of
+    // them takes them.
     const ResourceRecord* record = GetResourceRecord(style);
     for (int32_t c = 0; c < 3; ++c) {
-      int32_t v = 0;
-      if (record != nullptr) std::memcpy(&v, record->bytes + 4 * c, sizeof v);
+      const int32_t v = record != nullptr ? int32_t(LoadBE32(record->bytes + 4 * c)) : 0;
       e->colour[c] = float(v) * hd::kPanelScale;
     }
     e->hidden = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -425,23 +426,28 @@ TEST_F(RequestHubInputTest, AWaitingQuestionTakesThePlayersAnswer) {
   }
 }
 
-// A waiting special panel (an unlock notice) is closed by the player's
-// confirm, not by back; it stays waiting for its issuer, whose code then
-// finishes it.
-TEST_F(RequestHubInputTest, AWaitingSpecialPanelIsClosedByConfirmAndThenByItsIssuer) {
-  Show(kServiceSpecialPanel, 1);
-  Press(kBack);
-  Press(Mask(2));
-  EXPECT_EQ(hub_->state, 2);
-  Press(kConfirm);
-  EXPECT_EQ(hub_->state, 3);
-  ASSERT_TRUE(RunUntil(5));
-  EXPECT_EQ(hub_->waitMode, 1);
-  EXPECT_NE(hub_->Done(), 0u);
-  PumpServiceWait(hub_, 0);
-  EXPECT_EQ(hub_->waitMode, 0);
-  EXPECT_EQ(hub_->state, 4);
-  ASSERT_TRUE(RunUntil(5));
+// The special panel shows both buttons: confirm and back each close it, a
+// move does not. A waiting one (an unlock notice) then stays waiting for
+// its issuer, whose code finishes it.
+TEST_F(RequestHubInputTest, ASpecialPanelIsClosedByConfirmOrBackAndAWaitingOneThenByItsIssuer) {
+  for (const auto& [waitMode, button, closing] : {std::tuple{0, kConfirm, 3}, std::tuple{0, kBack, 4},
+                                                  std::tuple{1, kConfirm, 3}, std::tuple{1, kBack, 4}}) {
+    SCOPED_TRACE(testing::Message() << "wait mode " << waitMode << " button " << button);
+    Show(kServiceSpecialPanel, waitMode);
+    Press(Mask(2));
+    EXPECT_EQ(hub_->state, 2);
+    Press(button);
+    EXPECT_EQ(hub_->state, closing);
+    ASSERT_TRUE(RunUntil(5));
+    EXPECT_NE(hub_->Done(), 0u);
+    EXPECT_EQ(QueryServiceResult(), 0);
+    if (waitMode == 0) continue;
+    EXPECT_EQ(hub_->waitMode, 1);
+    PumpServiceWait(hub_, 0);
+    EXPECT_EQ(hub_->waitMode, 0);
+    EXPECT_EQ(hub_->state, 4);
+    ASSERT_TRUE(RunUntil(5));
+  }
 }
 
 // A message (timed or not) is closed by confirm and by back alike, with

@@ -13,6 +13,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
+#include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/unlock_notices.h"
@@ -906,17 +907,18 @@ TEST_F(Sequence4Test, TheFrameRunsThePartsJobFirstAndTheForwardingAfterTheGroups
 namespace {
 
 TEST_F(Sequence4Test, AListEntrysRecordScreenTakesTheEntrysWords) {
-  // Without list widgets the menu words read 0: entry 0's record supplies
-  // words 3 and 4.
-  const EntryRecord records[1] = {{{0, 0, 4321, 8765}}};
-  SetEntryRecordTable(records, 1);
+  // Without list widgets the menu words read 0: mode 0's entry supplies
+  // words 3 and 4 (its third and fourth words).
+  std::vector<fixtures::ModeSpec> modes(1);
+  modes[0].words = {0, 0, 4321, 8765};
+  ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
   Sequence4* s = Make(1, 0);
   s->chosenEntryValue = 77;
   s->recordStoreWord = 2;
   GetPlayerRecord(2)[PlayerRecordLayout::kInUseByte] = 1;
   s->step = 15;
   RunSequence4Step(s);
-  SetEntryRecordTable(nullptr, 0);
+  DestroyModeTable();
   EXPECT_EQ(s->step, 16);
   EXPECT_EQ(GetGameStatics()->U32(GameStaticsLayout::kNextSequenceCode),
             manager_data::kListRecordSequenceCode);

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/heap_new.h"
 #include "engine/records/id_records.h"
+#include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/state_records.h"
 #include "flow/manager/tests/manager_test_support.h"
@@ -15,6 +16,7 @@
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xstring_verify.h"
+#include "tools/fixtures/records_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/frontend/busy_indicator.h"
 #include "ui/frontend/frontend_data.h"
@@ -77,7 +79,7 @@ class PlayerRecordSessionTest : public manager_test::ManagerFixture {
     session_.reset();
     SetGlobalContextEntry(nullptr);
     gWorkingRecordBlock = nullptr;
-    SetEntryRecordTable(nullptr, 0);
+    DestroyModeTable();
     xapi::ResetStringVerifyForTests();
     xapi::ResetMiscForTests();
     ManagerFixture::TearDown();
@@ -115,9 +117,9 @@ TEST_F(PlayerRecordSessionTest, ANewSessionIsIdleWithItsObjects) {
 }
 
 TEST_F(PlayerRecordSessionTest, RecordScreenParametersByMode) {
-  const EntryRecord records[17] = {
-      {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {{0, 0, 44, 0}}};
-  SetEntryRecordTable(records, 17);
+  std::vector<fixtures::ModeSpec> modes(17);
+  modes[16].words = {0, 0, 44, 0};
+  ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(modes))));
   CreateSessionRecordScreen(S(), 1, 0, 2, 7);
   ASSERT_NE(S()->screen, nullptr);
   RecordScreen* first = S()->screen;

@@ -56,6 +56,8 @@ class RecordBannerTest : public ::testing::Test {
 TEST_F(RecordBannerTest, ConstructedWithoutModeAndNotDone) {
   EXPECT_EQ(banner_.mode, kRecordBannerNoMode);
   EXPECT_EQ(banner_.group, kRecordBannerJobGroup);
+  // It draws from its first frame on, whatever its mode: its job runs.
+  EXPECT_EQ(banner_.enabled.load(), 1u);
   EXPECT_EQ(IsRecordBannerDone(&banner_), 0);
 }
 

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/files/resource_handle.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
+#include "flow/manager/states/tests/front_end_scene_support.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "ui/input/input_data.h"
 
@@ -71,6 +74,38 @@ TEST_F(HmclPagedPanelTest, StylePrefixes) {
     EXPECT_STREQ(ParseTextStyle(c.text, &record), c.rest) << c.text;
     EXPECT_EQ(record, c.record) << c.text;
   }
+}
+
+// A page's lines take the colour of their style's record, whose words are
+// held big-endian: a plain line the plain record's, a "(y)" line the marked
+// one's, each word scaled to the 0..1 of a colour.
+class HmclPagedPanelSceneTest : public manager_test::FrontEndSceneFixture {};
+
+TEST_F(HmclPagedPanelSceneTest, LinesTakeTheirStyleRecordsColour) {
+  std::vector<ResourceRecord> records(4);
+  const uint32_t plain[3] = {255, 255, 255}, marked[3] = {255, 210, 80};
+  for (int32_t c = 0; c < 3; ++c) {
+    StoreBE32(records[size_t(hd::kPanelStyleRecordPlain)].bytes + 4 * c, plain[c]);
+    StoreBE32(records[size_t(hd::kPanelStyleRecordMarked)].bytes + 4 * c, marked[c]);
+  }
+  SetResourceTable(records.data(), int32_t(records.size()));
+  texts_.texts[hd::kPanelALineBase] = "PUNCH WITH Y";
+  texts_.texts[hd::kPanelALineBase + 1] = "(y)LB AND RB TURN THE PAGES";
+  void* memory = AllocHeapBlock(HmclPanelPageBytes(0), kAllocObject);
+  ASSERT_NE(memory, nullptr);
+  auto* panel = static_cast<HmclPagedPanel*>(ConstructHmclStateClassA(memory, 4, 0, 0));
+  RefreshPanelPage(panel);
+  const Scene2DElement& first = E(hd::kPanelFirstLineRecord);
+  const Scene2DElement& second = E(hd::kPanelFirstLineRecord + 1);
+  EXPECT_STREQ(first.content, "PUNCH WITH Y");
+  EXPECT_STREQ(second.content, "LB AND RB TURN THE PAGES");
+  for (int32_t c = 0; c < 3; ++c) {
+    EXPECT_FLOAT_EQ(first.colour[c], float(plain[c]) * hd::kPanelScale) << c;
+    EXPECT_FLOAT_EQ(second.colour[c], float(marked[c]) * hd::kPanelScale) << c;
+  }
+  EXPECT_EQ(first.hidden, 0);
+  SetResourceTable(nullptr, 0);
+  DeleteHeapObject(static_cast<HmclPanelState*>(panel), 1);
 }
 
 TEST_F(HmclPagedPanelTest, HiddenPanelsRefreshNothingAndLongLinesAreCut) {
