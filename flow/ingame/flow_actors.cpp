@@ -5,6 +5,7 @@
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/results_screen.h"
+#include "flow/screens/round_clock.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 
@@ -185,6 +186,13 @@ void ResetFlowOverlay(InGameFlowTask* flow) {
   // A new match: its results are not credited yet.
   ResultsCreditedWord = 0;
   flow->gameStatics = GetGameStatics();
+  // Mended: the notices queued while the flow did not pump (a box of the
+  // title or the front end opens and closes the interface) are dropped, so
+  // the next fight's first frame does not open a pause nobody asked for.
+  DropQueuedSystemUiNotices();
   flow->StartInGameFlow();
+  // Mended: the round clock waits for the round's first frame again; left
+  // in its final state it showed the whole next round and the next match.
+  if (flow->timerDisplay != nullptr) ResetRoundClock(flow->timerDisplay);
   flow->FlowRefreshHook();
 }

@@ -22,6 +22,17 @@ void CloseFlowListener() {
   }
 }
 
+uint32_t DropQueuedSystemUiNotices() {
+  if (FlowListenerHandle == nullptr || FlowListenerHandle == INVALID_HANDLE_VALUE) return 0;
+  uint32_t dropped = 0;
+  DWORD id = 0;
+  uintptr_t parameter = 0;
+  while (XNotifyGetNext(FlowListenerHandle, XN_SYS_UI, &id, &parameter) != 0) ++dropped;
+  if (dropped != 0)
+    EngineLog().debug("in-game flow: {} system interface notices from before the reset dropped", dropped);
+  return dropped;
+}
+
 namespace {
 
 // The controller the guide pause is opened for: the local participant when

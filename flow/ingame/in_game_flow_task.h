@@ -222,6 +222,11 @@ void ForwardToPauseMenu(InGameFlowTask* flow);
 // System notifications and the interrupt overlay.
 void CloseFlowListener();
 uint32_t PumpFlowNotifications(InGameFlowTask* flow);
+// Takes the system-interface notices the listener queued while the flow
+// did not pump them (outside a fight: the front end's and the title's
+// message boxes open and close the console's interface too), so a reset
+// flow hears only what comes after it. Returns how many were dropped.
+uint32_t DropQueuedSystemUiNotices();
 uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argument);
 void StepInterruptOverlay(InGameFlowTask* flow);
 void CloseFlowOverlay(InGameFlowTask* flow);

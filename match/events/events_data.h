@@ -40,8 +40,9 @@ inline constexpr float kTurnStep = 2.0f * kPi / 65536.0f;  // `kTurnStep`: radia
 inline constexpr float kLookRate = 0.25f;  // `kLookRate`: the look task turns a quarter of the way a frame
 inline constexpr float kLinkedPoseValue = 1.0f;  // `kLinkedPoseValue`: the linked record's pose weight, whole
 // The script commands' 'SARA' step height: the value that keeps the
-// record's height (no pose reaches it).
-inline constexpr float kScriptSaraHeight = -10000.0f;
+// height (the placed height stays where the fighter stands; any other value
+// would place it there, far off the ring for a height no pose reaches).
+inline constexpr float kScriptSaraHeight = kNoHeight;
 // The 'COBL' spawn command: scale = b1 x K1 + one, rates = K2 / byte.
 inline constexpr float kCoblScaleStep = 1.0f / 16;  // K1: sixteen steps double the scale
 inline constexpr float kCoblRateNumerator = 1.0f;   // K2: a rate byte counts frames per unit

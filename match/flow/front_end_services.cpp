@@ -4,7 +4,9 @@
 
 #include "engine/text/text_table.h"
 #include "flow/manager/overlay_anim.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/flow/opening_step.h"
 #include "match/ring/front_end_link.h"
 
 namespace {
@@ -21,11 +23,16 @@ uint32_t IsLinkStateReady(const FrontEndLink* link) {
 
 // As the opening's jump to its end, without an opening to finish: a record
 // screen that backed out leaves the front end's overlay covering the
-// screen, and the menus it returns to wait until the overlay is gone.
+// screen, and the menus it returns to wait until the overlay is gone. The
+// stage's parts are switched on again only under the opening the runner
+// holds (the online menus', shown over the stage): the front end's own
+// menus show no stage, and the last match's, still loaded, stays off.
 void StageLookupsAndFlow() {
   if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
-  StageLookupC3ddRingRope(1, 1);
-  StageLookupAllParts(1, 1);
+  if (CurrentFlowStateId(gMatchFlowMachine) == kOpeningStepKind) {
+    StageLookupC3ddRingRope(1, 1);
+    StageLookupAllParts(1, 1);
+  }
   ++gStageLookups;
 }
 

@@ -12,7 +12,8 @@ uint32_t IsManagerListNonEmpty();
 // 1 when the link's state word is 3 or more.
 uint32_t IsLinkStateReady(const FrontEndLink* link);
 // The stage look-ups and the flow step of the record screens' return: the
-// finishing overlay is completed and the arena's parts are switched on
-// (each call also counted).
+// finishing overlay is completed and, while the match flow runner holds an
+// opening (kind 12), the arena's parts are switched on (each call also
+// counted).
 void StageLookupsAndFlow();
 uint32_t StageLookupsAndFlowCount();

@@ -15,9 +15,10 @@
 // finishes it in any phase and the runner goes idle, so the stage's
 // sequence part winds down. Its entry clears the flag a leaving front end
 // set before this opening began.
+inline constexpr int32_t kOpeningStepKind = 12;
 class MatchFlowStep12 : public FlowState {
  public:
-  MatchFlowStep12() : FlowState(12) { phase = 1; }
+  MatchFlowStep12() : FlowState(kOpeningStepKind) { phase = 1; }
   ~MatchFlowStep12() override;  // DeleteOpeningStep's clean-up
   void Enter() override;        // EnterOpeningStep
   void Update() override;       // UpdateOpeningStep

@@ -48,8 +48,8 @@ SceneJob* CreateMatchJob(SceneJobFactory* factory, int32_t argument) {
 int32_t ForwardToJobStep(LoadStepSequence* sequence) { return RunJobAStep(sequence); }
 
 // The view manager is the view director: the one already there (the boot's)
-// is kept.
-void CreateSceneViewObject() { CreateManagedObjectHost(); }
+// is kept, and starts the match as a new one would.
+void CreateSceneViewObject() { RestartManagedObjectHost(CreateManagedObjectHost()); }
 
 void CreateFacadeObjectA() {
   void* memory = AllocHeapBlock(sizeof(FacadeObjectA), kAllocObject);

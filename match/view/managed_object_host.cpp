@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <new>
 
@@ -124,6 +125,27 @@ ManagedObjectHost* CreateManagedObjectHost() {
   // One director: a second creation would silently take the global over.
   if (gCameraManager != nullptr) return gCameraManager;
   return ConstructManagedObjectHost(AllocHeapBlock(uint32_t(sizeof(ManagedObjectHost)), kAllocObject));
+}
+
+ManagedObjectHost* RestartManagedObjectHost(ManagedObjectHost* host) {
+  if (host == nullptr) return nullptr;
+  ReleaseManagedObjectHost(host);
+  host->viewRecordCount = 0;
+  host->viewRecordIndex = 0;
+  host->overrideActive = 0;
+  host->lateUpdateRequest = 0;
+  host->correctionAllowed = 1;
+  host->sideCheckWord = 0;
+  host->parameterFloat = 0.0f;
+  host->selectionLocked = 0;
+  host->viewHeading = 0.0f;
+  host->headingSourceKey = -1;
+  host->headingLocked = 0;
+  host->viewValue = kInitialViewValue;
+  MatrixIdentity(&host->viewMatrix);
+  std::fill(std::begin(host->renderValueBlock), std::end(host->renderValueBlock), 0.0f);
+  host->enabled.store(1);
+  return host;
 }
 
 void DestroyManagedObjectHostSingleton() {

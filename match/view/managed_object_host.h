@@ -95,6 +95,14 @@ ManagedObjectHost* ConstructManagedObjectHost(void* memory);
 // calling thread's heap) and constructs it; the existing one when there is
 // already a director, null when the allocation fails.
 ManagedObjectHost* CreateManagedObjectHost();
+// The match set-up's creation of the director on the one the boot made:
+// what was there goes (as ClearManagedObjectHost and
+// ReleaseManagedObjectHost release it) and every field takes its
+// construction value again, its frame handler enabled, so each match's
+// director starts as the first match's did (the last scene's unload and
+// victory switch it off, and its view parameters are the last match's).
+// Keeps the late handler. Returns the director; null without one.
+ManagedObjectHost* RestartManagedObjectHost(ManagedObjectHost* host);
 // Deletes the director when there is one (its destructor clears the global).
 void DestroyManagedObjectHostSingleton();
 // Deleting destructor: bit 0 of flags frees the object.

@@ -36,10 +36,12 @@ constexpr int kRunTimeoutSeconds = 1500;
 // whole-match road (the twin runs of the scripted-run test), the knock-out
 // road (the scripted-run test's knock-out), the pause's settings road (the
 // pause settings test's run without a screen), the trading-blows road
-// (the golden road test's run without a screen) and the stage parts' road
-// (the stage parts view test).
+// (the golden road test's run without a screen), the stage parts' road
+// (the stage parts view test) and the returns to the title (the later
+// fights' test).
 constexpr const char* kRoadsRunElsewhere[] = {"two_matches",    "whole_match",   "knock_out",
-                                              "pause_settings", "trading_blows", "stage_parts_view"};
+                                              "pause_settings", "trading_blows", "stage_parts_view",
+                                              "title_returns"};
 
 // Every road but those.
 std::vector<road_writer::Road> RoadsRunHere() {

@@ -499,6 +499,98 @@ inline std::string TwoMatchesScript() {
   return script;
 }
 
+// Back to the title twice, then a fight. On the named player's mode menu
+// B asks whether to go back and DOWN and A say yes: the title comes back.
+// Left alone it runs the automatic match, whose fight START ends at
+// kAutomaticMatchEndPress; START every few frames through a window that
+// closes before the start-up's box then leads past the title to the box
+// that tells the saved game was loaded (at kFirstReturnBoxFrame), which A
+// answers, and the mode menu is back kFirstReturnShift frames later than on
+// the named player's road. The same return again from there (the title
+// answered at once, without the automatic match), its presses that much
+// later; the box comes at kSecondReturnBoxFrame and the mode menu
+// kTitleReturnsMatchShift frames later than on the named player's road. The
+// whole match's presses from the mode menu, that much later, start the
+// match and cut its introduction short; in the fight START at
+// kTitleReturnsPauseFrame opens the pause menu and B resumes the fight at
+// kTitleReturnsResumeFrame.
+inline constexpr ScriptPress kBackToTitlePresses[] = {{3330, "B"}, {3400, "DOWN"}, {3450, "A"}};
+inline constexpr int kAutomaticMatchEndPress = 6000;
+inline constexpr int kFirstReturnStartFirst = 6400;
+inline constexpr int kFirstReturnStartLast = 6700;
+inline constexpr int kFirstReturnBoxFrame = 6750;
+inline constexpr int kFirstReturnShift = 3537;
+inline constexpr int kSecondReturnStartFirst = 7100;
+inline constexpr int kSecondReturnStartLast = 7400;
+inline constexpr int kSecondReturnBoxFrame = 7448;
+inline constexpr int kTitleReturnsMatchShift = 4235;
+inline constexpr int kTitleReturnsPauseFrame = kFightBegunFrame + kTitleReturnsMatchShift + 200;
+inline constexpr int kTitleReturnsResumeFrame = kTitleReturnsPauseFrame + 300;
+inline constexpr int kTitleReturnsCloseFrame = kTitleReturnsResumeFrame + 200;
+inline std::string TitleReturnsScript() {
+  std::string script = NamedPlayerRoad();
+  auto start = [&script](int first, int last) {
+    for (int f = first; f <= last; f += kTitlePressEvery)
+      script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  };
+  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndPress, "START"}};
+  const ScriptPress firstBox[] = {{kFirstReturnBoxFrame + 1, "A"}};
+  const ScriptPress secondBox[] = {{kSecondReturnBoxFrame + 1, "A"}};
+  AppendPresses(&script, kBackToTitlePresses);
+  AppendPresses(&script, endAutomatic);
+  start(kFirstReturnStartFirst, kFirstReturnStartLast);
+  AppendPresses(&script, firstBox);
+  AppendPresses(&script, kBackToTitlePresses, kFirstReturnShift);
+  start(kSecondReturnStartFirst, kSecondReturnStartLast);
+  AppendPresses(&script, secondBox);
+  AppendPresses(&script, kMatchPresses, kTitleReturnsMatchShift);
+  AppendRepeatedA(&script, kMatchFirstPress + kTitleReturnsMatchShift,
+                  kTitleReturnsPauseFrame - kMatchPressEvery, kMatchPressEvery);
+  const ScriptPress pause[] = {{kTitleReturnsPauseFrame, "START"}, {kTitleReturnsResumeFrame, "B"}};
+  AppendPresses(&script, pause);
+  AppendClose(&script, kTitleReturnsCloseFrame);
+  return script;
+}
+
+// Three whole matches in a row, the record screen backed out of between
+// the first two. In each match's fight the player walks back (the stick to
+// the left) from kWalkFrom for kWalkFrames, the whole match's presses going
+// on around the walk. After the first match the mode menu's FIGHT, the
+// category, the opponent and the box before the record screen take A
+// (kBackOutPresses), B on the record screen goes back to the ladder and B
+// there to the mode menu, so the second match starts kBackOutShift frames
+// later than the two-match road's, and the third kSecondMatchShift after
+// it.
+inline constexpr int kWalkFrom = 4500;
+inline constexpr int kWalkFrames = 90;
+inline constexpr ScriptPress kBackOutPresses[] = {{13090, "A"}, {13190, "A"}, {13390, "A"},
+                                                  {13590, "A"}, {13900, "B"}, {14300, "B"}};
+// The ladder shown again after the record screen's B, and the mode menu
+// after the second B.
+inline constexpr int kBackOutLadderFrame = 14200;
+inline constexpr int kBackOutModeMenuFrame = 14500;
+inline constexpr int kBackOutShift = 1678;
+inline constexpr int kThreeMatchShifts[3] = {0, kSecondMatchShift + kBackOutShift,
+                                             2 * kSecondMatchShift + kBackOutShift};
+inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMatchShifts[2];
+inline std::string ThreeMatchesScript() {
+  std::string script = NamedPlayerRoad();
+  for (int shift : kThreeMatchShifts) {
+    AppendPresses(&script, kMatchPresses, shift);
+    AppendRepeatedA(&script, kMatchFirstPress + shift, kWalkFrom + shift - 1, kMatchPressEvery);
+    script += std::to_string(kWalkFrom + shift) + " 0 LX=-24000\n" +
+              std::to_string(kWalkFrom + kWalkFrames + shift) + " 0\n";
+    // The next press of the match's steps after the walk.
+    const int resume =
+        kMatchFirstPress + (kWalkFrom + kWalkFrames - kMatchFirstPress + kMatchPressEvery - 1) /
+                               kMatchPressEvery * kMatchPressEvery;
+    AppendRepeatedA(&script, resume + shift, kWholeMatchLastPress + shift, kMatchPressEvery);
+    if (shift == 0) AppendPresses(&script, kBackOutPresses);
+  }
+  AppendClose(&script, kThreeMatchesCloseFrame);
+  return script;
+}
+
 // The mode menu's online choice: the cursor down twice, then A.
 inline constexpr ScriptPress kOnlineChoicePresses[] = {{3330, "DOWN"}, {3380, "DOWN"}, {3430, "A"}};
 // The online menu's second choice.

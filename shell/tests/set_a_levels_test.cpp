@@ -49,14 +49,19 @@ constexpr int kRestartCloseFrame = 3200;
 const std::regex kDialogLine(
     R"(screen set A: level dialog of item entry (\d+) shows level (\d+), amount 0, price (\d+),)");
 // The money row's question: the price and the money left, the first two
-// figures of its text (the item's name has none).
+// figures of its text (the item's name has none; a figure of four digits
+// or more has its thousands separated by commas).
 const std::regex kQuestionLine("text " + std::to_string(sad::kLevelMoneyText) +
-                               R"( "[^"\d]*(\d+)[^"\d]*(\d+)[^"\d]*")");
+                               R"( "[^"\d]*(\d[\d,]*)[^"\d]*(\d[\d,]*)[^"\d]*")");
 // The purchase: the entry's new level, the price paid and the money left.
 const std::regex kBoughtLine(
     R"(screen set A: item entry (\d+) goes to level (\d+) for (\d+) money; money (\d+))");
 
-int32_t Group(const std::smatch& m, size_t i) { return std::stoi(m[i].str()); }
+int32_t Group(const std::smatch& m, size_t i) {
+  std::string digits = m[i].str();
+  std::erase(digits, ',');
+  return std::stoi(digits);
+}
 
 class SetALevelsTest : public process_support::GameRunFixture {
  protected:

@@ -386,6 +386,24 @@ std::vector<Road> AllRoads() {
         "record chooser: action 0 taken", "screen set A: panel kind 3 ", "screen set A: panel kind 9 ",
         "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ", "sound: cue 10010 ",
         "screen set A: item entry ", "player data flow: the player's data were saved"}});
+  // The start-up's box on a sound saved game.
+  const std::string kLoadedBox = "\"NOTICE\" \"THE SAVED GAME WAS LOADED.\"";
+  roads.push_back(
+      {"title_returns",
+       kDebugLog,
+       "Back to the title twice: the mode menu's back question answered yes, the title left "
+       "alone into the automatic match, START ends it, the title's START and the saved game's "
+       "box; the same again, then the match, whose fight START pauses and B resumes.",
+       scripted_roads::TitleReturnsScript(),
+       {"player record 0 named \"Q1\"", "front end: step 25", "automatic match: START on pad 0 ends it",
+        "message box opened at frame " + std::to_string(scripted_roads::kFirstReturnBoxFrame) + ": " +
+            kLoadedBox,
+        "front end: step 25",
+        "message box opened at frame " + std::to_string(scripted_roads::kSecondReturnBoxFrame) + ": " +
+            kLoadedBox,
+        "front end: the match starts with slot codes 0 and ", "match flow: step kind 8 -> 9",
+        "in-game flow: pause menu opened for controller 0 at round clock ",
+        "in-game flow: pause menu left, the fight resumes at round clock "}});
   roads.push_back({"title_alone",
                    kDebugLog,
                    "The title left alone: the automatic match and the title again.",

@@ -4,6 +4,7 @@
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/screens/menus/in_game_menu.h"
 #include "flow/screens/menus/pause_menu_controller.h"
+#include "flow/screens/round_clock.h"
 #include "match/motion/scene_resync.h"
 #include "runtime/xapi/xnotify.h"
 
@@ -118,6 +119,41 @@ TEST_F(FlowActors, ResetReturnsToTheFightEvenWithAnOverlayObject) {
   EXPECT_NE(flow_->interruptOverlay, nullptr);
   EXPECT_EQ(flow_->sideFlags[0], 0u);
   EXPECT_EQ(flow_->controllerSlotFlags[0], 0u);
+}
+
+// Between fights the console's interface opens and closes (the start-up's
+// boxes after a return to the title) while no fight pumps the listener: the
+// reset for the next fight drops those notices, so its first frame opens no
+// pause; a guide opened after the reset still does.
+TEST_F(FlowActors, GuideNoticesFromBeforeTheResetOpenNoPause) {
+  Frame();
+  FightActiveWord = 0;
+  zorn::xapi::PostNotification(XN_SYS_UI, 1);
+  zorn::xapi::PostNotification(XN_SYS_UI, 0);
+  Frame();
+  EXPECT_EQ(zorn::xapi::PendingNotificationCount(FlowListenerHandle), 2u);
+  ResetFlowOverlay(flow_);
+  FightActiveWord = 1;
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowFight);
+  EXPECT_EQ(flow_->systemUiPauseFlag, 0u);
+  EXPECT_EQ(zorn::xapi::PendingNotificationCount(FlowListenerHandle), 0u);
+  zorn::xapi::PostNotification(XN_SYS_UI, 1);
+  Frame();
+  EXPECT_EQ(flow_->stateCode, kFlowPause);
+}
+
+// The reset for a round or a match sends the round clock back to its wait
+// for the round's first frame, from its final showing of a round's last
+// seconds too.
+TEST_F(FlowActors, ResetSendsTheRoundClockBackToItsWait) {
+  Frame();
+  ASSERT_NE(flow_->timerDisplay, nullptr);
+  flow_->timerDisplay->state = 2;
+  flow_->timerDisplay->fadeMode = 1;
+  ResetFlowOverlay(flow_);
+  EXPECT_EQ(flow_->timerDisplay->state, 0);
+  EXPECT_EQ(flow_->timerDisplay->fadeMode, 0);
 }
 
 TEST_F(FlowActors, GuideOpensThePauseMenuAndClosingClearsTheFlag) {

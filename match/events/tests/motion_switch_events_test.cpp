@@ -308,6 +308,21 @@ TEST_F(MotionSwitchTest, SnapWritesJointsAndTheRootMatrix) {
   actor_.taskLinks[kTaskLinklMoG] = nullptr;
 }
 
+// The script commands' 'SARA' step takes the fighter's place over from its
+// ground point and keeps its height: a step of the stick's click move
+// leaves the fighter standing where it stands, not high above the ring.
+TEST_F(MotionSwitchTest, TheSaraStepKeepsTheFightersHeight) {
+  AddToRoot<TaskSARA>(23, &actor_, nullptr);
+  Vector4 ground{3.0f, -2.0f, 5.0f, 1.0f};
+  actor_.positionSource = &ground;
+  actor_.position = {0.0f, -7.0f, 0.0f, 1.0f};
+  RunRecord({kS4atOpSaraStep, {}});
+  EXPECT_EQ(actor_.position.x, 3.0f);
+  EXPECT_EQ(actor_.position.y, -7.0f);
+  EXPECT_EQ(actor_.position.z, 5.0f);
+  actor_.positionSource = &actor_.position;
+}
+
 // The turn event's heading: bytes 1-2 unchanged for an unmirrored actor,
 // the 16-bit form of the negated angle for a mirrored one; the 2800s path
 // stores bytes 1-2 too.

@@ -8,6 +8,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "match/camera/camera_object.h"
 #include "match/cmif/task_cmwo.h"
 #include "match/collision/task_rctl.h"
 #include "match/fighter/task_actl.h"
@@ -20,6 +21,7 @@
 #include "match/scene_view_object.h"
 #include "match/stage/play_area_tracker.h"
 #include "match/task_tags.h"
+#include "match/view/managed_object_host.h"
 #include "match/view/scene_phases.h"
 #include "render/services/render_service_list.h"
 #include "render/services/screen_effect_service.h"
@@ -68,6 +70,49 @@ TEST_F(SetupJobTest, TheSetUpMakesTheScenesObjects) {
   DeletePlayAreaTracker(playAreaTracker, 1);
   DeleteMatchSetupJob(job, 1);
   EXPECT_EQ(CreateMatchJob(nullptr, 3), nullptr);
+}
+
+// The director the last match left is made new by the next set-up: the
+// scene's unload switched its frame handler off and the match turned its
+// view and locked its selection, and the next match's views start from the
+// construction's values with the handler running, nothing of the last
+// match's sources kept.
+TEST_F(SetupJobTest, TheNextSetUpStartsTheDirectorTheLastMatchLeftAsANewOne) {
+  MatchListSlotA = MatchListSlotB = nullptr;
+  GameModeWord = 2;
+  CreateSceneViewObject();
+  ManagedObjectHost* views = gCameraManager;
+  ASSERT_NE(views, nullptr);
+  const uint32_t descriptor[2] = {1, 1};
+  SetupManagedObjectHost(views, descriptor);
+  CameraObject* source = NewHeapObject<CameraObject>();
+  ASSERT_EQ(AddViewSource(views, 1, source, 2), 1u);
+  views->enabled = 0;
+  views->viewHeading = 1.5f;
+  views->headingSourceKey = 1;
+  views->headingLocked = 1;
+  views->selectionLocked = 1;
+  views->sideCheckWord = 1;
+  views->overrideActive = 1;
+  views->viewMatrix.at(3, 2) = 700.0f;
+  CreateSceneViewObject();
+  ASSERT_EQ(gCameraManager, views);
+  EXPECT_EQ(views->enabled.load(), 1u);
+  EXPECT_EQ(views->viewSources.count, 0u);
+  EXPECT_EQ(views->currentSource, nullptr);
+  EXPECT_EQ(views->viewHeading, 0.0f);
+  EXPECT_EQ(views->headingSourceKey, -1);
+  EXPECT_EQ(views->headingLocked, 0u);
+  EXPECT_EQ(views->selectionLocked, 0u);
+  EXPECT_EQ(views->sideCheckWord, 0u);
+  EXPECT_EQ(views->overrideActive, 0u);
+  EXPECT_EQ(views->viewMatrix.at(3, 2), 0.0f);
+  // The next scene's cameras are taken and selected again.
+  SetupManagedObjectHost(views, descriptor);
+  CameraObject* next = NewHeapObject<CameraObject>();
+  ASSERT_EQ(AddViewSource(views, 1, next, 2), 1u);
+  views->ReselectViewSource();
+  EXPECT_EQ(views->currentSource, next);
 }
 
 // The set-up makes the match's render service list with both rendering
