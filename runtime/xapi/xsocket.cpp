@@ -1,9 +1,11 @@
 #include "runtime/xapi/xsocket.h"
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 
+#include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnotify.h"
 
@@ -49,6 +51,11 @@ struct ConsoleSockets {
 ConsoleSockets& Sockets() {
   static ConsoleSockets sockets;
   return sockets;
+}
+
+zorn::LogCategoryId SocketLog() {
+  static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
+  return category;
 }
 
 bool IsConsoleSocket(SOCKET s) {
@@ -180,9 +187,9 @@ int NetDll_setsockopt(SOCKET s, int level, int option, const void* value, int le
   if (s == INVALID_SOCKET || level != SOL_SOCKET_CONSOLE || option != SO_REUSEADDR_CONSOLE ||
       value == nullptr || length != 4)
     return SOCKET_ERROR;
-  const uint8_t* b = static_cast<const uint8_t*>(value);
-  const int on = (b[0] | b[1] | b[2] | b[3]) != 0 ? 1 : 0;
-  return ::setsockopt(int(s), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 ? 0 : SOCKET_ERROR;
+  // Taken, and kept from the host's socket (see the header): the bind
+  // stays exclusive.
+  return 0;
 #else
   return SOCKET_ERROR;
 #endif
@@ -235,7 +242,18 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
       where.address.s_addr = 0x7F000001u;
   }
   const sockaddr_in a = HostAddress(&where);
-  return ::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : SOCKET_ERROR;
+  if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return 0;
+  const int error = errno;
+  const uint32_t ip = where.address.s_addr;
+  if (error == EADDRINUSE)
+    ZORN_LOG(SocketLog(), spdlog::level::err,
+             "console sockets: {}.{}.{}.{} port {} is taken by another socket (of this or another program); "
+             "port {} of this console cannot be bound",
+             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, address->port);
+  else
+    ZORN_LOG(SocketLog(), spdlog::level::warn, "console sockets: {}.{}.{}.{} port {} cannot be bound: {}",
+             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, std::strerror(error));
+  return SOCKET_ERROR;
 #else
   return SOCKET_ERROR;
 #endif

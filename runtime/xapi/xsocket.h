@@ -40,6 +40,10 @@ SOCKET NetDll_socket(int family, int type, int protocol);
 // 0 (blocking); 0, or SOCKET_ERROR for another command or socket.
 int NetDll_ioctlsocket(SOCKET s, uint32_t command, uint32_t* argument);
 // SO_REUSEADDR at the socket level with a 4-byte value; 0 or SOCKET_ERROR.
+// The option is taken but not given to the host's socket: a console's
+// ports are its title's alone, while on a shared host address reuse would
+// let another program bind the same address and port and take this
+// console's datagrams. Every socket binds its address and port exclusively.
 int NetDll_setsockopt(SOCKET s, int level, int option, const void* value, int length);
 
 // A set of sockets for select (at most 64).
@@ -56,6 +60,9 @@ struct XTIMEVAL {
 // write and error sets are not supported and must be null. 0 when none is
 // ready, SOCKET_ERROR on failure.
 int NetDll_select(int count, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, const XTIMEVAL* timeout);
+// SOCKET_ERROR when the socket layer refuses; an address and port that a
+// socket of this or another program holds already are refused, and named in
+// the log (with the host port a console port lives at).
 int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address);
 // Bytes sent, or SOCKET_ERROR.
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to);
