@@ -18,6 +18,10 @@ inline constexpr int IPPROTO_UDP_CONSOLE = 17;
 // and on sendto), whose "any" address binds net_ip, and whose sources from
 // [net_port_base, net_port_base + kConsolePortSpan) read as port - base, so
 // two instances on one machine both see the console's own port numbers.
+// Its datagrams are sealed with the session's key once the console holds
+// one, and only those that open reach the caller (runtime/xapi/xsecure.h):
+// another program's datagram with a console's address, or a copy of a
+// console's own, is dropped there.
 inline constexpr int IPPROTO_VDP_CONSOLE = 254;
 inline constexpr uint16_t kConsolePortSpan = 1024;
 // ioctlsocket's non-blocking command; setsockopt's socket level and its
@@ -105,6 +109,9 @@ void SetNetworkLinkDown(bool down);
 bool NetworkLinkDown();
 // The sends refused since the link last changed.
 uint32_t LinkDownRefusedSends();
+// The datagrams the console sockets dropped because their seal did not
+// open (runtime/xapi/xsecure.h), since the start.
+uint32_t UnsealedDatagramCount();
 }  // namespace zorn::xapi
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.
