@@ -23,7 +23,7 @@ CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 CMAKE_UNITY  = -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 export CMAKE_UNITY
 
-.PHONY: all deps check release test test-asan test-tsan fuzz-smoke sample-data run bench clean
+.PHONY: all deps check release test test-asan test-shuffled test-tsan fuzz-smoke sample-data run bench clean
 
 all: release
 
@@ -50,7 +50,7 @@ run: sample-data
 # suites under ThreadSanitizer and a short smoke run of each fuzz target;
 # each phase's time is printed at the end.
 test: deps
-	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan release test-tsan fuzz-smoke
+	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke
 
 # The layer table of the README and the committed formatting.
 check: deps
@@ -81,6 +81,22 @@ test-asan:
 	  if [ $$a -ne 0 ]; then echo "== process tests that failed:"; cat failed-process.txt; fi; \
 	  if [ $$b -ne 0 ]; then echo "== unit tests that failed:"; cat failed-unit.txt; fi; \
 	  test $$a -eq 0 -a $$b -eq 0
+
+# The sanitizer tree's unit suites (built by test-asan) twice more, each run
+# in an order of CTest's choosing at random, so that a test which leans on
+# another run beside it or before it (a shared file, port or range) fails
+# here rather than now and then; a run's start order is in
+# shuffled-run-N.txt.
+test-shuffled:
+	@cd $(BUILD_TEST) && status=0; for run in 1 2; do \
+	  rm -f Testing/Temporary/LastTestsFailed.log; \
+	  ctest --output-on-failure -j $(JOBS) --timeout 300 -LE process --schedule-random -O shuffled-run-$$run.txt \
+	    >/dev/null; r=$$?; \
+	  grep -E '^(100% tests passed|[0-9]+% tests passed)' shuffled-run-$$run.txt; \
+	  if [ $$r -ne 0 ]; then status=1; \
+	    echo "== unit tests that failed in shuffled run $$run (its order: $(BUILD_TEST)/shuffled-run-$$run.txt):"; \
+	    cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; fi; \
+	done; rm -f Testing/Temporary/LastTestsFailed.log; test $$status -eq 0
 
 test-tsan:
 	@bash tools/run-tsan-tests.sh $(BUILD_TSAN) $(JOBS)

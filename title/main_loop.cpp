@@ -235,6 +235,11 @@ DWORD MainLoop(void* argument) {
     }
   }
 
+  // Each inline worker became this thread's current worker as it was made;
+  // the game thread stays worker 0's, as when only that one runs inline.
+  if (zorn::xapi::JobWorkersInline() && pool->workerCount != 0 && pool->workers[0] != nullptr)
+    SetThreadLocalWord(pool->workers[0]);
+
   auto* cmifManager = NewHeapObject<CmifManagerThread>(GetThreadParams(kCmifManagerParams));
   if (cmifManager == nullptr || cmifManager->threadHandle == nullptr)
     EndTitleAtStartup(thread, "CMIF manager thread");

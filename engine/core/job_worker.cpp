@@ -109,9 +109,15 @@ void WaitJobWorkers(JobWorkerPool* pool) {
     JobWorker* worker = pool->workers[i];
     if (worker == nullptr) continue;
     if (worker->inlineFlag != 0) {
+      // An inline worker runs the groups of its own index, as the calling
+      // thread's current worker for the while: what its groups record goes
+      // to its own command buffer, also when more than one worker runs
+      // inline on this thread.
+      void* const own = GetThreadLocalWord();
+      SetThreadLocalWord(worker);
       if (worker->frameHook != nullptr) worker->frameHook(worker);
-      // An inline worker runs the groups of its own index.
       RunJobGroups(i);
+      SetThreadLocalWord(own);
       worker->framesDone.fetch_add(1, std::memory_order_relaxed);
     } else {
       WaitForSingleObject(worker->doneEvent, INFINITE);

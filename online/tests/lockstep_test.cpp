@@ -514,6 +514,7 @@ TEST_F(Lockstep, RawDataReachesTheCallbackWithTheSender) {
 #include <unistd.h>
 
 #include "online/lockstep/udp_peer_connection.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -552,7 +553,10 @@ struct UdpConsole {
 TEST(LockstepUdp, TwoConsolesPlayThenOneIsKilled) {
   online_test::OnlineHeapFixture fixture;
   for (auto& c : gCounts) c = {};
-  const uint16_t portBase = uint16_t(41000 + (getpid() % 4000) * 4);
+  // Ports of a base held by this test (other tests bind loopback ports beside it).
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
   UdpConsole a(0, "127.0.0.2", "127.0.0.3", portBase);
   UdpConsole b(1, "127.0.0.3", "127.0.0.2", portBase);
   if (!a.bound || !b.bound) GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";

@@ -23,6 +23,7 @@
 #include "runtime/cvar.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xsocket.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace membership_test {
 
@@ -193,19 +194,23 @@ class Console {
   bool created_ = false;
 };
 
-// Sets a port base of this process (suites run side by side; the range lies
-// above the one the transport suites use) and puts the process's own
-// instance back at the end.
+// Sets a port base held by this test (suites run side by side, and other
+// suites and build trees bind loopback ports too; should none be free, one
+// of this process) and puts the process's own instance back at the end.
 class ConsoleNetwork {
  public:
   ConsoleNetwork() {
-    zorn::cvar::SetFlagByName("net_port_base", std::to_string(53000 + (getpid() % 1000) * 8).c_str());
+    const int base = held_.held() ? held_.base() : 53000 + (getpid() % 1000) * 8;
+    zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
   }
   ~ConsoleNetwork() {
     OnlineInstance::Default().Enter();
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.1");
     zorn::cvar::SetFlagByName("net_port_base", "40000");
   }
+
+ private:
+  peer_process::HeldPortBase held_ = peer_process::TakeSuitePortBase();
 };
 
 // Every console's update, with the fake tick moving by `stepMs` (a frame),

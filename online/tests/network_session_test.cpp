@@ -190,6 +190,7 @@ TEST_F(NetworkSessionTest, RequestsOutsideTheirStatesAreRefused) {
 
 #include "online/lockstep/udp_peer_connection.h"
 #include "online/root/online_instance.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -250,7 +251,10 @@ struct NetConsole {
 
 TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   online_test::OnlineHeapFixture fixture{32u << 20};
-  const uint16_t portBase = uint16_t(45000 + (getpid() % 3000) * 4);
+  // Ports of a base held by this test (other tests bind loopback ports beside it).
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
   auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
   auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
   if (!a->bound || !b->bound) {
@@ -316,7 +320,9 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
 // buffer too small leaves it unread for a later read.
 TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   online_test::OnlineHeapFixture fixture{32u << 20};
-  const uint16_t portBase = uint16_t(45000 + (getpid() % 3000) * 4 + 2);
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
   auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
   auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
   if (!a->bound || !b->bound) {

@@ -28,6 +28,7 @@
 #include "runtime/log_capture_sink.h"
 #include "runtime/xapi/xnet.h"
 #include "tools/fixtures/channel_datagram_writer.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -114,9 +115,13 @@ std::vector<uint16_t> DeliveredNumbers(PeerConnection* c) {
 class PortEndpointTest : public ::testing::Test {
  protected:
   PortEndpointTest() {
-    // A port base of this process: ctest runs the suite's tests side by side.
-    zorn::cvar::SetFlagByName("net_port_base", std::to_string(20000 + (getpid() % 2000) * 16).c_str());
+    // A port base held by this test: ctest runs the suite's tests side by
+    // side, and other suites and build trees bind loopback ports too.
+    zorn::cvar::SetFlagByName("net_port_base", std::to_string(portBase_.base()).c_str());
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
+  }
+  void SetUp() override {
+    if (!portBase_.held()) GTEST_SKIP() << "no loopback port base is free here";
   }
   ~PortEndpointTest() override {
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.1");
@@ -127,6 +132,7 @@ class PortEndpointTest : public ::testing::Test {
     RemoteConsole probe("127.0.0.2", 1010);
     return probe.bound;
   }
+  peer_process::HeldPortBase portBase_ = peer_process::TakeSuitePortBase();
   online_test::OnlineHeapFixture fixture_{4u << 20};
 };
 

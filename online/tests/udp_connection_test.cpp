@@ -27,6 +27,7 @@
 #include "online/transport/transport_ring.h"
 #include "runtime/cvar.h"
 #include "runtime/xapi/xnet.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -138,15 +139,20 @@ bool StepUntil(PeerConnection* c, RemotePeer* remote, Done done) {
 class UdpConnectionTest : public ::testing::Test {
  protected:
   UdpConnectionTest() {
-    // A port base of this process: ctest runs the suite's tests side by side.
-    zorn::cvar::SetFlagByName("net_port_base", std::to_string(20000 + (getpid() % 2000) * 16).c_str());
+    // A port base held by this test: ctest runs the suite's tests side by
+    // side, and other suites and build trees bind loopback ports too.
+    zorn::cvar::SetFlagByName("net_port_base", std::to_string(portBase_.base()).c_str());
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
+  }
+  void SetUp() override {
+    if (!portBase_.held()) GTEST_SKIP() << "no loopback port base is free here";
   }
   ~UdpConnectionTest() override {
     zorn::xapi::SetDatagramCapture(nullptr, nullptr);
     zorn::cvar::SetFlagByName("net_ip", "127.0.0.1");
     zorn::cvar::SetFlagByName("net_port_base", "40000");
   }
+  peer_process::HeldPortBase portBase_ = peer_process::TakeSuitePortBase();
   online_test::OnlineHeapFixture fixture_{4u << 20};
 };
 

@@ -102,7 +102,9 @@ uint32_t TransportOpen(PeerConnection* connection) {
   TransportConfigureSocket(connection);
   const XSOCKADDR_IN any{AF_INET_CONSOLE, connection->ownAddress.port, IN_ADDR{0}};
   if (NetDll_bind(s, &any) != 0) {
-    OnlineLog().warn("peer transport: port {} cannot be bound", connection->ownAddress.port);
+    // The socket layer names the cause (a port another program holds, say).
+    OnlineLog().error("peer transport: port {} cannot be bound; no peer can reach this console on it",
+                      connection->ownAddress.port);
     NetDll_closesocket(s);
     connection->socket = -1;
     return 0;

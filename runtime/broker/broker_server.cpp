@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -33,8 +34,16 @@ constexpr int kBrokerPollMs = 20;
 
 }  // namespace
 
-bool BrokerServer::Start(uint16_t port) {
+bool BrokerServer::Start(uint16_t port, bool testOperations) {
   if (listenSocket_ >= 0) return false;
+  {
+    std::lock_guard lock(mutex_);
+    broker_.AllowTestOperations(testOperations);
+    broker_.SetLog([](const std::string& line) {
+      std::fprintf(stderr, "session_broker: %s\n", line.c_str());
+      std::fflush(stderr);
+    });
+  }
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
   if (fd < 0) return false;
   const int one = 1;

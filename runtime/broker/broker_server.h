@@ -1,7 +1,8 @@
 // The session broker's TCP front: it listens on 127.0.0.1 only, reads
 // frames from each connection on one thread, answers every request with the
 // broker and ends a connection's sessions when it closes or sends a broken
-// stream. In-process in tests; the session_broker program runs one.
+// stream. The requests it refuses are named on standard error. In-process
+// in tests; the session_broker program runs one.
 #pragma once
 
 #include <atomic>
@@ -21,8 +22,9 @@ class BrokerServer {
   BrokerServer& operator=(const BrokerServer&) = delete;
   ~BrokerServer() { Stop(); }
 
-  // Listens on 127.0.0.1:port (0: a free port); false when it cannot.
-  bool Start(uint16_t port);
+  // Listens on 127.0.0.1:port (0: a free port); false when it cannot. The
+  // test operations are taken only with `testOperations`.
+  bool Start(uint16_t port, bool testOperations = false);
   uint16_t Port() const { return port_; }
   void Stop();
   // The broker's dump, taken under its lock.

@@ -1,6 +1,8 @@
 // session_broker: the session broker as a program. It listens on
 // 127.0.0.1 (--port=N, 0 by default: a free port) and prints the port as
-// its first line; on SIGTERM or SIGINT it prints its dump and ends.
+// its first line; on SIGTERM or SIGINT it prints its dump and ends. The
+// tests' scripted failures and holds are taken only with
+// --test_operations. The requests it refuses are named on standard error.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -16,12 +18,24 @@ void OnBrokerSignal(int) { gBrokerStop = 1; }
 
 int main(int argc, char** argv) {
   int port = 0;
+  bool testOperations = false;
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--port=", 7) == 0) port = std::atoi(argv[i] + 7);
+    if (std::strncmp(argv[i], "--port=", 7) == 0) {
+      port = std::atoi(argv[i] + 7);
+    } else if (std::strcmp(argv[i], "--test_operations") == 0) {
+      testOperations = true;
+    } else {
+      std::fprintf(stderr, "session_broker: unknown argument \"%s\" (--port=N, --test_operations)\n",
+                   argv[i]);
+      return 2;
+    }
   }
-  if (port < 0 || port > 65535) return 2;
+  if (port < 0 || port > 65535) {
+    std::fprintf(stderr, "session_broker: --port=%d is not a port\n", port);
+    return 2;
+  }
   broker::BrokerServer server;
-  if (!server.Start(uint16_t(port))) {
+  if (!server.Start(uint16_t(port), testOperations)) {
     std::fprintf(stderr, "session_broker: cannot listen on 127.0.0.1:%d\n", port);
     return 1;
   }

@@ -82,12 +82,27 @@ BrokerSession* SessionBroker::FindFor(uint32_t client, const uint8_t id[8]) {
   return s != nullptr && (Holds(*s, s->host) || Holds(*s, client)) ? s : nullptr;
 }
 
+void SessionBroker::Refused(uint32_t client, uint16_t op, size_t bodyBytes, const char* why) {
+  const uint32_t n = ++refused_[client];
+  if (!log_ || n > kBrokerNamedRefusals) return;
+  std::ostringstream line;
+  line << "refused a request of operation " << op << " (" << bodyBytes << " bytes) from client " << client
+       << ": " << why;
+  if (n == kBrokerNamedRefusals) line << "; its further refused requests are counted only";
+  log_(line.str());
+}
+
 Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   BrokerReader r(body);
   Bytes answer;
   uint32_t status = kBrokerBadRequest;
-  if (op != kOpHello && !clients_[client].hello) {
+  bool unknown = false;
+  const auto known = clients_.find(client);
+  const bool greeted = known != clients_.end() && known->second.hello;
+  if (op != kOpHello && !greeted) {
     status = kBrokerNoHello;
+  } else if ((op == kOpScriptFail || op == kOpScriptHold) && !testOperations_) {
+    status = kBrokerNoTestOperations;
   } else if (op == kOpScriptFail) {
     uint32_t count = 0, code = 0, only = 0;
     // The request kind is optional: without it any request fails.
@@ -170,8 +185,17 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
         status = Instances(&answer);
         break;
       default:
+        unknown = true;
         break;
     }
+  }
+  if (status == kBrokerNoHello) {
+    Refused(client, op, body.size(), "no hello came first");
+  } else if (status == kBrokerNoTestOperations) {
+    Refused(client, op, body.size(), "a test operation, which this broker does not take (--test_operations)");
+  } else if (status == kBrokerBadRequest) {
+    Refused(client, op, body.size(),
+            unknown ? "an operation the broker does not know" : "a body the broker does not take");
   }
   Bytes out;
   PutU32(&out, status);
@@ -713,6 +737,13 @@ uint32_t SessionBroker::QosLookup(BrokerReader* r, Bytes* out) {
 }
 
 void SessionBroker::Disconnect(uint32_t client) {
+  const auto refused = refused_.find(client);
+  if (refused != refused_.end()) {
+    if (log_ && refused->second > kBrokerNamedRefusals)
+      log_("client " + std::to_string(client) + " went away; " + std::to_string(refused->second) +
+           " of its requests were refused");
+    refused_.erase(refused);
+  }
   const auto c = clients_.find(client);
   const uint64_t xuid = c != clients_.end() ? c->second.xuid : 0;
   for (BrokerSession& s : sessions_)

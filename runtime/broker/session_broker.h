@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -28,6 +29,9 @@ inline constexpr uint32_t kBrokerUnknownSession = 0x80155206;
 inline constexpr uint32_t kBrokerSessionFull = 0x80155208;  // no slot of the asked kind left
 inline constexpr uint32_t kBrokerNotHost = 0x80155209;      // only the host may do this
 inline constexpr uint32_t kBrokerNoHello = 0x8015520A;      // a request before the hello
+// A test operation (kOpScriptFail, kOpScriptHold) of a broker that does not
+// take them: only a broker started for tests does.
+inline constexpr uint32_t kBrokerNoTestOperations = 0x8015520B;
 inline constexpr uint32_t kSessionFlagHost = 0x1;
 inline constexpr uint32_t kSessionFlagOption = 0x200;
 inline constexpr uint32_t kSessionFlagExclusive = 0x800;
@@ -41,6 +45,9 @@ inline constexpr uint32_t kBrokerMostValueBytes = 1024;
 // The most contexts and properties kept per user (a search's filters are
 // as many at most).
 inline constexpr uint32_t kBrokerMostUserValues = 64;
+// A client's refused requests named one by one in the log; the rest are
+// counted, and the count is named when the client goes.
+inline constexpr uint32_t kBrokerNamedRefusals = 8;
 
 struct BrokerProperty {
   uint32_t id = 0;
@@ -101,8 +108,18 @@ struct BrokerSession {
 class SessionBroker {
  public:
   explicit SessionBroker(uint32_t seed = std::random_device{}());
+  // The test operations (the scripted failures and holds) are taken only
+  // when allowed; otherwise they are refused with kBrokerNoTestOperations
+  // and script nothing.
+  void AllowTestOperations(bool allowed) { testOperations_ = allowed; }
+  // Where the broker names the requests it refuses (a body that does not
+  // parse, an operation it does not know, a request before the hello, a
+  // test operation it does not take) and the clients that went away after
+  // more of them than it named; nowhere when empty.
+  void SetLog(std::function<void(const std::string&)> log) { log_ = std::move(log); }
   // One request of a client; the reply's body (its status first), empty
-  // for a request held by the script (it is never answered).
+  // for a request held by the script (it is never answered). A refused
+  // request changes nothing.
   Bytes Handle(uint32_t client, uint16_t op, const Bytes& body);
   // The client's connection ended: its sessions and memberships go.
   void Disconnect(uint32_t client);
@@ -144,6 +161,9 @@ class SessionBroker {
   const BrokerUserValues& HostValues(const BrokerSession& s) const;
   uint32_t QosListen(BrokerReader* r);
   uint32_t QosLookup(BrokerReader* r, Bytes* out);
+  // Names a refused request (the first kBrokerNamedRefusals of a client),
+  // counting every one.
+  void Refused(uint32_t client, uint16_t op, size_t bodyBytes, const char* why);
   BrokerSession* Find(const uint8_t id[8]);
   // The session as a client looking it up by id sees it: gone once its
   // host deleted it, unless the client still holds it itself.
@@ -170,6 +190,9 @@ class SessionBroker {
   uint32_t failCode_ = 0;
   uint16_t failOp_ = 0;    // the kind of request the script fails (0: any)
   uint32_t holdNext_ = 0;  // requests still to hold (a test's script)
+  bool testOperations_ = false;
+  std::function<void(const std::string&)> log_;
+  std::map<uint32_t, uint32_t> refused_;  // refused requests by client
 };
 
 }  // namespace broker

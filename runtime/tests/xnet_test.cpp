@@ -2,7 +2,11 @@
 // library asks for.
 #include "runtime/xapi/xnet.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -11,12 +15,15 @@
 #include <vector>
 
 #include "runtime/cvar.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
+#include "tools/fixtures/peer_process.h"
 
 namespace {
 
@@ -168,13 +175,14 @@ TEST(XSocketTest, DatagramsTravelBetweenTwoSockets) {
   ASSERT_NE(a, INVALID_SOCKET);
   ASSERT_NE(b, INVALID_SOCKET);
   EXPECT_EQ(NetDll_socket(AF_INET_CONSOLE, 1, 0), INVALID_SOCKET);  // streams are not offered
-  XSOCKADDR_IN at{AF_INET_CONSOLE, 0, loop};
-  XSOCKADDR_IN bt{AF_INET_CONSOLE, 0, loop};
-  for (uint16_t port = 45000; port < 45100; port += 2) {
-    at.port = port;
-    bt.port = uint16_t(port + 1);
-    if (NetDll_bind(a, &at) == 0 && NetDll_bind(b, &bt) == 0) break;
-  }
+  // Ports of a base held by this test: other tests bind loopback ports beside it.
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const uint16_t port = uint16_t(held.base() + peer_process::kSuiteConsolePort);
+  XSOCKADDR_IN at{AF_INET_CONSOLE, port, loop};
+  XSOCKADDR_IN bt{AF_INET_CONSOLE, uint16_t(port + 1), loop};
+  ASSERT_EQ(NetDll_bind(a, &at), 0);
+  ASSERT_EQ(NetDll_bind(b, &bt), 0);
   uint8_t buffer[16];
   XSOCKADDR_IN from;
   EXPECT_EQ(NetDll_recvfrom(b, buffer, sizeof buffer, &from), 0);  // nothing waits: no block
@@ -215,7 +223,10 @@ int ReceiveSoon(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from) {
 // net_port_base + port on the instance's own address, and a source from that
 // range reads as the console port again.
 TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
-  zorn::cvar::SetFlagByName("net_port_base", "47300");
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const int base = held.base();
+  zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
   IN_ADDR hostA, hostB;
   ASSERT_TRUE(ParseInAddr("127.0.0.2", &hostA));
   ASSERT_TRUE(ParseInAddr("127.0.0.3", &hostB));
@@ -252,7 +263,7 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
   uint8_t buffer[16] = {};
   XSOCKADDR_IN from;
   ASSERT_EQ(ReceiveSoon(b, buffer, sizeof buffer, &from), 4);
-  EXPECT_EQ(from.port, 1000);  // 47300 + 1000 on the wire
+  EXPECT_EQ(from.port, 1000);  // base + 1000 on the wire
   EXPECT_EQ(from.address.s_addr, hostA.s_addr);
   EXPECT_EQ(buffer[1], 6);
   ASSERT_EQ(seen.datagrams.size(), 1u);
@@ -337,20 +348,78 @@ TEST(XSocketTest, ConsoleSocketsOfTwoInstancesSeeTheConsolesOwnPorts) {
 
   // A plain UDP socket keeps the host's port numbers.
   SOCKET plain = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_UDP_CONSOLE);
-  XSOCKADDR_IN atPlain{AF_INET_CONSOLE, 47999, hostA};
+  XSOCKADDR_IN atPlain{AF_INET_CONSOLE, uint16_t(base + 1001), hostA};
   ASSERT_EQ(NetDll_bind(plain, &atPlain), 0);
   ASSERT_EQ(NetDll_sendto(a, bytes, 4, &atPlain), 4);
   ASSERT_EQ(ReceiveSoon(plain, buffer, sizeof buffer, &from), 4);
-  EXPECT_EQ(from.port, 47300 + 1000);
+  EXPECT_EQ(from.port, base + 1000);
   EXPECT_EQ(NetDll_closesocket(plain), 0);
   EXPECT_EQ(NetDll_closesocket(a), 0);
   EXPECT_EQ(NetDll_closesocket(b), 0);
   zorn::cvar::SetFlagByName("net_port_base", "40000");
 }
 
+// A console's port is its own though the transport asks for address reuse:
+// neither another program's socket (with reuse of its own) nor a second
+// console socket can bind it while it is bound, the refusal is named with
+// the host port, and the datagrams keep reaching the console.
+TEST(XSocketTest, AConsolesPortIsBoundExclusivelyAndATakenOneIsNamed) {
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const int base = held.base();
+  zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
+  IN_ADDR host;
+  ASSERT_TRUE(ParseInAddr("127.0.0.2", &host));
+  const uint32_t one = 1;
+  SOCKET console = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  ASSERT_NE(console, INVALID_SOCKET);
+  EXPECT_EQ(NetDll_setsockopt(console, SOL_SOCKET_CONSOLE, SO_REUSEADDR_CONSOLE, &one, 4), 0);
+  const XSOCKADDR_IN at{AF_INET_CONSOLE, 1000, host};
+  ASSERT_EQ(NetDll_bind(console, &at), 0);
+
+  // Another program on the same address and port, asking for reuse too.
+  const int other = ::socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(other, 0);
+  const int on = 1;
+  ASSERT_EQ(::setsockopt(other, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on), 0);
+  sockaddr_in hostPort{};
+  hostPort.sin_family = AF_INET;
+  hostPort.sin_addr.s_addr = htonl(host.s_addr);
+  hostPort.sin_port = htons(uint16_t(base + 1000));
+  EXPECT_NE(::bind(other, reinterpret_cast<const sockaddr*>(&hostPort), sizeof hostPort), 0);
+
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(sink);
+  SOCKET second = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
+  EXPECT_EQ(NetDll_setsockopt(second, SOL_SOCKET_CONSOLE, SO_REUSEADDR_CONSOLE, &one, 4), 0);
+  EXPECT_EQ(NetDll_bind(second, &at), SOCKET_ERROR);
+  zorn::RemoveSink(sink);
+  const std::string named = "console sockets: 127.0.0.2 port " + std::to_string(base + 1000) +
+                            " is taken by another socket (of this or another program); port 1000 of this "
+                            "console cannot be bound";
+  bool found = false;
+  for (const zorn::CapturedLogLine& line : sink->Snapshot())
+    found = found || (line.level == int(spdlog::level::err) && line.message == named);
+  EXPECT_TRUE(found) << named;
+
+  // What is sent to the port reaches the console that holds it.
+  const uint8_t bytes[2] = {4, 2};
+  ASSERT_EQ(::sendto(other, bytes, 2, 0, reinterpret_cast<const sockaddr*>(&hostPort), sizeof hostPort), 2);
+  uint8_t buffer[4];
+  XSOCKADDR_IN from;
+  EXPECT_EQ(ReceiveSoon(console, buffer, sizeof buffer, &from), 2);
+  ::close(other);
+  NetDll_closesocket(second);
+  NetDll_closesocket(console);
+  zorn::cvar::SetFlagByName("net_port_base", "40000");
+}
+
 // "Any" binds the instance's own address.
 TEST(XSocketTest, AConsoleSocketBoundToAnyListensOnTheInstancesAddress) {
-  zorn::cvar::SetFlagByName("net_port_base", "47400");
+  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
+  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
+  const int base = held.base();
+  zorn::cvar::SetFlagByName("net_port_base", std::to_string(base).c_str());
   zorn::cvar::SetFlagByName("net_ip", "127.0.0.2");
   SOCKET a = NetDll_socket(AF_INET_CONSOLE, SOCK_DGRAM_CONSOLE, IPPROTO_VDP_CONSOLE);
   const XSOCKADDR_IN any{AF_INET_CONSOLE, 1000, IN_ADDR{0}};
@@ -364,8 +433,8 @@ TEST(XSocketTest, AConsoleSocketBoundToAnyListensOnTheInstancesAddress) {
   XSOCKADDR_IN from;
   if (bound) {
     // Sent to 127.0.0.1 it finds nobody; sent to 127.0.0.2 it arrives.
-    const XSOCKADDR_IN toLoop{AF_INET_CONSOLE, 47400 + 1000, loop};
-    const XSOCKADDR_IN toSecond{AF_INET_CONSOLE, 47400 + 1000, second};
+    const XSOCKADDR_IN toLoop{AF_INET_CONSOLE, uint16_t(base + 1000), loop};
+    const XSOCKADDR_IN toSecond{AF_INET_CONSOLE, uint16_t(base + 1000), second};
     NetDll_sendto(b, bytes, 2, &toLoop);
     ASSERT_EQ(NetDll_sendto(b, bytes, 2, &toSecond), 2);
     EXPECT_EQ(ReceiveSoon(a, buffer, sizeof buffer, &from), 2);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -28,7 +29,8 @@ class TestFrames : public ::testing::Test {
     ResetInputForTests();
     ResetTestFramesForTests();
     dir_ = std::filesystem::path(::testing::TempDir()) /
-           (std::string("test_frames_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           (std::string("test_frames_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            "_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

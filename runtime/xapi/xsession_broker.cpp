@@ -29,6 +29,7 @@
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xsecure.h"
 #include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstring_verify.h"
@@ -152,6 +153,7 @@ class BrokerClient {
     FailAll(kXmsgNoSessionService);
     ids.clear();
     current.clear();
+    zorn::xapi::ResetSecurityAssociations();
     stop_ = false;
     scriptRead_ = false;
     scriptArmed_ = false;
@@ -585,6 +587,10 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
         if (reply.size() < kSessionIdentityBytes) return;
         Client().ids[handle] = Bytes(reply.begin(), reply.begin() + 8);
         Client().current = Client().ids[handle];
+        // The identity ends with the session's key: the consoles of the
+        // session seal their datagrams with it from now on.
+        zorn::xapi::HoldSessionKey(reply.data(),
+                                   reply.data() + kSessionIdentityBytes - zorn::xapi::kSessionKeyBytes);
         WriteMessageBlock(infoHandle, reply.data(), kSessionIdentityBytes);
         uint8_t nonce[8];
         std::memcpy(nonce, reply.data(), 8);  // the session id serves as the nonce
@@ -604,6 +610,8 @@ DWORD BrokerSessionRequest(DWORD message, OVERLAPPED* overlapped, const uint8_t*
         const int32_t handle = request.handle;
         request.onSuccess = [handle](const Bytes&) {
           const auto it = Client().ids.find(handle);
+          if (it != Client().ids.end() && it->second.size() == 8)
+            zorn::xapi::EndSessionKey(it->second.data());
           if (it != Client().ids.end() && it->second == Client().current) Client().current.clear();
           Client().ids.erase(handle);
         };

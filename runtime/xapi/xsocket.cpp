@@ -1,11 +1,19 @@
 #include "runtime/xapi/xsocket.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
+#include <vector>
 
+#include "runtime/logging.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xsecure.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>
@@ -44,11 +52,24 @@ struct ConsoleSockets {
   uint32_t cableDropped = 0;
   bool linkDown = false;
   uint32_t linkRefused = 0;
+  // Datagrams dropped for their seal, by sender (host address and port):
+  // how many, and when the last was named.
+  struct Unsealed {
+    uint32_t dropped = 0;
+    std::chrono::steady_clock::time_point named{};
+  };
+  std::map<std::pair<uint32_t, uint16_t>, Unsealed> unsealed;
+  uint32_t unsealedTotal = 0;
 };
 
 ConsoleSockets& Sockets() {
   static ConsoleSockets sockets;
   return sockets;
+}
+
+zorn::LogCategoryId SocketLog() {
+  static const zorn::LogCategoryId category = zorn::RegisterLogCategory("kernel");
+  return category;
 }
 
 bool IsConsoleSocket(SOCKET s) {
@@ -79,6 +100,46 @@ void CountCableDrop() {
 }
 
 #ifndef _WIN32
+// A socket's own address on the wire (zero when it has none).
+zorn::xapi::SealEndpoint OwnEndpoint(int s) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0) return {};
+  return {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)};
+}
+
+// A datagram whose seal does not open is dropped and counted; the first of
+// a stretch from one sender is named (kUnsealedQuietMs without one ends the
+// stretch).
+constexpr int kUnsealedQuietMs = 5000;
+constexpr size_t kUnsealedSenders = 64;
+
+void DropUnsealed(const sockaddr_in& from, size_t n, zorn::xapi::SealVerdict verdict) {
+  const uint32_t ip = ntohl(from.sin_addr.s_addr);
+  const uint16_t port = ntohs(from.sin_port);
+  uint32_t dropped = 0;
+  {
+    std::lock_guard<std::mutex> hold(Sockets().lock);
+    // Senders are whatever a datagram claims: their records are bounded.
+    if (Sockets().unsealed.size() >= kUnsealedSenders && Sockets().unsealed.count({ip, port}) == 0)
+      Sockets().unsealed.clear();
+    ConsoleSockets::Unsealed& u = Sockets().unsealed[{ip, port}];
+    ++Sockets().unsealedTotal;
+    dropped = ++u.dropped;
+    const auto now = std::chrono::steady_clock::now();
+    const bool quiet = u.dropped == 1 || now - u.named >= std::chrono::milliseconds(kUnsealedQuietMs);
+    u.named = now;
+    if (!quiet) return;
+  }
+  const uint16_t base = PortBase();
+  const uint16_t console = port >= base && port - base < kConsolePortSpan ? uint16_t(port - base) : port;
+  ZORN_LOG(SocketLog(), spdlog::level::warn,
+           "console sockets: dropped a datagram of {} bytes from {}.{}.{}.{} port {} (host port {}): {} ({} "
+           "so far)",
+           n, ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, console, port,
+           zorn::xapi::SealVerdictText(verdict), dropped);
+}
+
 // Reads and drops what waits on the socket (a pulled cable never delivered
 // it).
 void DrainSocket(int s) {
@@ -143,6 +204,11 @@ uint32_t LinkDownRefusedSends() {
   return Sockets().linkRefused;
 }
 
+uint32_t UnsealedDatagramCount() {
+  std::lock_guard<std::mutex> hold(Sockets().lock);
+  return Sockets().unsealedTotal;
+}
+
 }  // namespace zorn::xapi
 
 SOCKET NetDll_socket(int family, int type, int protocol) {
@@ -180,9 +246,9 @@ int NetDll_setsockopt(SOCKET s, int level, int option, const void* value, int le
   if (s == INVALID_SOCKET || level != SOL_SOCKET_CONSOLE || option != SO_REUSEADDR_CONSOLE ||
       value == nullptr || length != 4)
     return SOCKET_ERROR;
-  const uint8_t* b = static_cast<const uint8_t*>(value);
-  const int on = (b[0] | b[1] | b[2] | b[3]) != 0 ? 1 : 0;
-  return ::setsockopt(int(s), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 ? 0 : SOCKET_ERROR;
+  // Taken, and kept from the host's socket (see the header): the bind
+  // stays exclusive.
+  return 0;
 #else
   return SOCKET_ERROR;
 #endif
@@ -235,7 +301,18 @@ int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address) {
       where.address.s_addr = 0x7F000001u;
   }
   const sockaddr_in a = HostAddress(&where);
-  return ::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0 ? 0 : SOCKET_ERROR;
+  if (::bind(int(s), reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0) return 0;
+  const int error = errno;
+  const uint32_t ip = where.address.s_addr;
+  if (error == EADDRINUSE)
+    ZORN_LOG(SocketLog(), spdlog::level::err,
+             "console sockets: {}.{}.{}.{} port {} is taken by another socket (of this or another program); "
+             "port {} of this console cannot be bound",
+             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, address->port);
+  else
+    ZORN_LOG(SocketLog(), spdlog::level::warn, "console sockets: {}.{}.{}.{} port {} cannot be bound: {}",
+             ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, where.port, std::strerror(error));
+  return SOCKET_ERROR;
 #else
   return SOCKET_ERROR;
 #endif
@@ -271,6 +348,15 @@ int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN
     }
   }
   const sockaddr_in a = HostAddress(&where);
+  if (IsConsoleSocket(s)) {
+    // Sealed under the session's key once this console holds one.
+    std::vector<uint8_t> sealed(bytes, bytes + length);
+    if (zorn::xapi::SealDatagram(OwnEndpoint(int(s)), {where.address.s_addr, where.port}, &sealed)) {
+      const ssize_t n =
+          ::sendto(int(s), sealed.data(), sealed.size(), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
+      return n < 0 ? SOCKET_ERROR : n == ssize_t(sealed.size()) ? length : int(n - zorn::xapi::kSealBytes);
+    }
+  }
   const ssize_t n =
       ::sendto(int(s), bytes, size_t(length), 0, reinterpret_cast<const sockaddr*>(&a), sizeof a);
   return n < 0 ? SOCKET_ERROR : int(n);
@@ -288,8 +374,26 @@ int NetDll_recvfrom(SOCKET s, uint8_t* buffer, int capacity, XSOCKADDR_IN* from)
   }
   sockaddr_in a{};
   socklen_t len = sizeof a;
-  const ssize_t n = ::recvfrom(int(s), buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&a), &len);
-  if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : SOCKET_ERROR;
+  ssize_t n = 0;
+  if (IsConsoleSocket(s)) {
+    // The whole datagram, its seal with it: only what opens reaches the
+    // caller (a datagram that does not is read and dropped; none waits).
+    thread_local std::vector<uint8_t> datagram(65536);
+    n = ::recvfrom(int(s), datagram.data(), datagram.size(), 0, reinterpret_cast<sockaddr*>(&a), &len);
+    if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : SOCKET_ERROR;
+    size_t own = size_t(n);
+    const zorn::xapi::SealVerdict verdict = zorn::xapi::OpenDatagram(
+        {ntohl(a.sin_addr.s_addr), ntohs(a.sin_port)}, OwnEndpoint(int(s)), datagram.data(), &own);
+    if (verdict != zorn::xapi::SealVerdict::kPlain && verdict != zorn::xapi::SealVerdict::kOpened) {
+      DropUnsealed(a, size_t(n), verdict);
+      return 0;
+    }
+    n = ssize_t(std::min<size_t>(own, size_t(capacity)));
+    std::memcpy(buffer, datagram.data(), size_t(n));
+  } else {
+    n = ::recvfrom(int(s), buffer, size_t(capacity), 0, reinterpret_cast<sockaddr*>(&a), &len);
+    if (n < 0) return (errno == EAGAIN || errno == EWOULDBLOCK) ? 0 : SOCKET_ERROR;
+  }
   if (from != nullptr) {
     from->family = AF_INET_CONSOLE;
     from->port = ntohs(a.sin_port);

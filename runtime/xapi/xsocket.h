@@ -18,6 +18,10 @@ inline constexpr int IPPROTO_UDP_CONSOLE = 17;
 // and on sendto), whose "any" address binds net_ip, and whose sources from
 // [net_port_base, net_port_base + kConsolePortSpan) read as port - base, so
 // two instances on one machine both see the console's own port numbers.
+// Its datagrams are sealed with the session's key once the console holds
+// one, and only those that open reach the caller (runtime/xapi/xsecure.h):
+// another program's datagram with a console's address, or a copy of a
+// console's own, is dropped there.
 inline constexpr int IPPROTO_VDP_CONSOLE = 254;
 inline constexpr uint16_t kConsolePortSpan = 1024;
 // ioctlsocket's non-blocking command; setsockopt's socket level and its
@@ -40,6 +44,10 @@ SOCKET NetDll_socket(int family, int type, int protocol);
 // 0 (blocking); 0, or SOCKET_ERROR for another command or socket.
 int NetDll_ioctlsocket(SOCKET s, uint32_t command, uint32_t* argument);
 // SO_REUSEADDR at the socket level with a 4-byte value; 0 or SOCKET_ERROR.
+// The option is taken but not given to the host's socket: a console's
+// ports are its title's alone, while on a shared host address reuse would
+// let another program bind the same address and port and take this
+// console's datagrams. Every socket binds its address and port exclusively.
 int NetDll_setsockopt(SOCKET s, int level, int option, const void* value, int length);
 
 // A set of sockets for select (at most 64).
@@ -56,6 +64,9 @@ struct XTIMEVAL {
 // write and error sets are not supported and must be null. 0 when none is
 // ready, SOCKET_ERROR on failure.
 int NetDll_select(int count, XFD_SET* readSet, XFD_SET* writeSet, XFD_SET* errorSet, const XTIMEVAL* timeout);
+// SOCKET_ERROR when the socket layer refuses; an address and port that a
+// socket of this or another program holds already are refused, and named in
+// the log (with the host port a console port lives at).
 int NetDll_bind(SOCKET s, const XSOCKADDR_IN* address);
 // Bytes sent, or SOCKET_ERROR.
 int NetDll_sendto(SOCKET s, const uint8_t* bytes, int length, const XSOCKADDR_IN* to);
@@ -98,6 +109,9 @@ void SetNetworkLinkDown(bool down);
 bool NetworkLinkDown();
 // The sends refused since the link last changed.
 uint32_t LinkDownRefusedSends();
+// The datagrams the console sockets dropped because their seal did not
+// open (runtime/xapi/xsecure.h), since the start.
+uint32_t UnsealedDatagramCount();
 }  // namespace zorn::xapi
 
 // a.b.c.d as an IN_ADDR; false for text that is not a dotted IPv4 address.

@@ -311,7 +311,9 @@ class ConsolesFixture : public GameRunFixture {
     if (broker_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
       ::close(out[0]);
-      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", static_cast<char*>(nullptr));
+      // A broker for tests: the consoles' and the tests' scripted failures are taken.
+      ::execl(brokerProgram_.c_str(), brokerProgram_.c_str(), "--port=0", "--test_operations",
+              static_cast<char*>(nullptr));
       ::_exit(127);
     }
     ::close(out[1]);

@@ -2400,6 +2400,10 @@ std::vector<TwinCase> TwinCases() {
 // The case's name in the test's listing, not its bytes.
 void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
 
+// The warnings of drawing that did not fit its command buffer.
+constexpr const char* kDroppedCommandRecords = "did not fit their buffer and were dropped";
+constexpr const char* kFullEffectBuffer = "effect drawing: the command buffer is full";
+
 class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
 
 TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
@@ -2423,9 +2427,13 @@ TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
   ASSERT_EQ(b.exitCode, 0) << b.stderrText;
   EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
   EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
-  // Neither run gave up waiting for background work on the fixed clock.
-  for (const Result* r : {&a, &b})
+  // Neither run gave up waiting for background work on the fixed clock,
+  // and each worker's drawing fitted its command buffer, inline or not.
+  for (const Result* r : {&a, &b}) {
     EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+    EXPECT_EQ(r->log.find(kDroppedCommandRecords), std::string::npos) << r->log;
+    EXPECT_EQ(r->log.find(kFullEffectBuffer), std::string::npos) << r->log;
+  }
   if (c.firstDebugLine != nullptr) {
     EXPECT_NE(a.log.find(c.firstDebugLine), std::string::npos) << a.log;
   }

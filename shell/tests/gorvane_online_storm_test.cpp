@@ -1,14 +1,18 @@
 // Two consoles of the game play one online match beside a session broker
 // (the host Alice on 127.0.0.2, Bob on .3, one port base), while a storm of
 // forged datagrams with Bob's address and port reaches the host in the
-// fight: random bytes, and copies of Bob's own datagrams cut short or
-// renumbered, 180 in two seconds. The host names the peer and the kinds in
-// warnings, once per kind for the storm, drops them and the match goes on:
-// both consoles play it to the bell, judge it alike and come back to the
-// online front end, and their frame hashes agree at every match clock both
-// reached. The forged datagrams go out through a raw socket (the only way
-// to give them Bob's source), on 127.0.0.x only; without one the test is
-// skipped. The test ends only its own children.
+// fight, 180 in two seconds, of one kind a run: random bytes and copies of
+// Bob's own datagrams cut short or renumbered; copies of Bob's earlier
+// datagrams, from the lobby and the fight, sent again as they were; copies
+// of Bob's datagrams whose lockstep records name another sender (the host's
+// own id, or one nobody has). None of them opens under the session's key:
+// the host's console sockets drop them before the game reads them and name
+// the peer and the cause in one warning for the storm, and the match goes
+// on: both consoles play it to the bell, judge it alike and come back to
+// the online front end, and their frame hashes agree at every match clock
+// both reached. The forged datagrams go out through a raw socket (the only
+// way to give them Bob's source), on 127.0.0.x only; without one the test
+// is skipped. The test ends only its own children.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -26,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "online/online_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
 #include "shell/tests/scripted_roads.h"
@@ -43,7 +48,8 @@ using process_support::ReadFile;
 
 // The storm: this many datagrams, one every kStormGapMs (two seconds in
 // all), from the match clock kStormClock on (some ten seconds into the
-// fight).
+// fight). The replays pick among every datagram Bob sent the host before,
+// from the lobby on.
 constexpr int kStormDatagrams = 180;
 constexpr int kStormGapMs = 11;
 constexpr uint32_t kStormClock = 600;
@@ -131,28 +137,83 @@ class OnlineStormTest : public process_support::ConsolesFixture {
   OnlineStormTest() : ConsolesFixture("online_storm", GORVANE_SESSION_BROKER_PATH, {21000, 150, 41}) {}
 };
 
-TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoesOn) {
+// The kinds of storm.
+enum class Storm { kDamaged, kReplays, kSenderIds };
+
+struct StormCase {
+  const char* name;
+  Storm storm;
+  const char* cause;  // the drop's cause the host names
+};
+
+void PrintTo(const StormCase& c, std::ostream* os) { *os << c.name; }
+
+// A caught datagram whose channel messages carry lockstep records (the
+// channel payload starts with the records' marker) names `sender` in each
+// record's header; the other bytes stay. False when it carries none.
+bool ForgeSenderIds(std::vector<uint8_t>* d, uint8_t sender) {
+  bool forged = false;
+  for (size_t at = 0; at + 8 <= d->size();) {
+    const uint32_t word = uint32_t((*d)[at + 4]) << 24 | uint32_t((*d)[at + 5]) << 16 |
+                          uint32_t((*d)[at + 6]) << 8 | (*d)[at + 7];
+    const size_t length = (word >> 5) & 0x7FF;
+    const uint8_t type = uint8_t(word & 31);
+    uint8_t* payload = d->data() + at + 8;
+    if ((type == 3 || type == 17) && length >= 6 && at + 8 + length <= d->size() &&
+        std::equal(payload, payload + 4, kLockstepRecordMarker)) {
+      payload[5] = uint8_t((payload[5] & 0xE0) | (sender & 31));
+      forged = true;
+    }
+    at += 8 + length;
+  }
+  return forged;
+}
+
+class OnlineStormKindTest : public OnlineStormTest, public ::testing::WithParamInterface<StormCase> {};
+
+TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAndTheMatchGoesOn) {
+  const StormCase& c = GetParam();
   RawUdp raw;
   if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
   // The road of the two-console match: the host's own session, the guest
   // joins it; both fight to the bell and A confirms judging and results.
   constexpr int kCloseFrame = 14530;
   constexpr process_support::RepeatedA kAfterBell{10230, 12930, 40};
-  // The storm, once the host's match clock passed kStormClock.
+  // The storm, once the host's match clock passed kStormClock; until then
+  // Bob's datagrams to the host are kept for the replays.
   const uint32_t hostIp = 0x7F000002u, guestIp = 0x7F000003u;
   int sent = 0, copies = 0;
   const auto storm = [&](const std::atomic<bool>& done) {
     const uint16_t port = uint16_t(PortBase() + kConsolePort);
     const auto deadline = Clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
-    while (!done && Clock::now() < deadline &&
-           LastMatchClock(ReadFile(Home("host") / "hashes.txt")) < kStormClock)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::vector<std::vector<uint8_t>> history;
+    auto lastCheck = Clock::now();
+    while (!done && Clock::now() < deadline) {
+      if (std::vector<uint8_t> d = raw.Catch(guestIp, hostIp, port, 20); !d.empty()) {
+        history.push_back(std::move(d));
+      }
+      if (Clock::now() - lastCheck < std::chrono::milliseconds(50)) continue;
+      lastCheck = Clock::now();
+      if (LastMatchClock(ReadFile(Home("host") / "hashes.txt")) >= kStormClock) break;
+    }
     if (done || Clock::now() >= deadline) return;
     uint32_t seed = 0x5EED;
     auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
     for (int i = 0; i < kStormDatagrams; ++i) {
       std::vector<uint8_t> d;
-      if (i % 3 != 0) {
+      if (c.storm == Storm::kReplays && !history.empty()) {
+        d = history[next() % history.size()];
+        ++copies;
+      } else if (c.storm == Storm::kSenderIds) {
+        // The next of Bob's datagrams that carries lockstep records, naming
+        // the host's own id or one no console of the session has.
+        const uint8_t sender = i % 2 == 0 ? 0 : uint8_t(2 + next() % 14);
+        for (int tries = 0; tries < 8 && d.empty(); ++tries) {
+          d = raw.Catch(guestIp, hostIp, port, 200);
+          if (!ForgeSenderIds(&d, sender)) d.clear();
+        }
+        copies += d.empty() ? 0 : 1;
+      } else if (c.storm == Storm::kDamaged && i % 3 != 0) {
         // A copy of one of Bob's datagrams to the host: cut short, or with
         // the first message's number and acknowledgement made up.
         d = raw.Catch(guestIp, hostIp, port, 200);
@@ -180,20 +241,22 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
                &guest, storm))
     return;
   ASSERT_EQ(sent, kStormDatagrams);
-  EXPECT_GT(copies, 0);
-  // The host names the peer and what it sent, a few lines for the whole
-  // storm; the guest, which got nothing forged, warns of nothing.
+  EXPECT_GT(copies, kStormDatagrams / 3);
+  // The host's sockets name the peer and the cause once for the storm; the
+  // game itself never sees a forged datagram; the guest, which got nothing
+  // forged, warns of nothing.
   const std::vector<std::string> hostWarnings = WarningLines(host.log);
   ASSERT_FALSE(hostWarnings.empty()) << host.log;
-  EXPECT_LE(hostWarnings.size(), 3u);
-  for (const std::string& w : hostWarnings)
-    EXPECT_NE(w.find("peer transport: dropped a datagram of "), std::string::npos) << w;
-  for (const std::string& w : hostWarnings)
-    EXPECT_NE(w.find(" bytes from peer 127.0.0.3 port 1000: "), std::string::npos) << w;
-  const bool truncatedNamed = std::any_of(hostWarnings.begin(), hostWarnings.end(), [](const std::string& w) {
-    return w.find("port 1000: truncated (") != std::string::npos;
-  });
-  EXPECT_TRUE(truncatedNamed) << host.log;
+  EXPECT_LE(hostWarnings.size(), 2u);
+  const std::string named = "console sockets: dropped a datagram of ";
+  const std::string from =
+      " bytes from 127.0.0.3 port 1000 (host port " + std::to_string(PortBase() + kConsolePort) + "): ";
+  for (const std::string& w : hostWarnings) {
+    EXPECT_NE(w.find(named), std::string::npos) << w;
+    EXPECT_NE(w.find(from), std::string::npos) << w;
+  }
+  EXPECT_NE(hostWarnings[0].find(from + c.cause + " (1 so far)"), std::string::npos) << hostWarnings[0];
+  EXPECT_EQ(host.log.find("peer transport: dropped a datagram"), std::string::npos) << host.log;
   EXPECT_TRUE(WarningLines(guest.log).empty()) << guest.log;
   // The match goes on to its end on both consoles alike.
   std::string victories[2];
@@ -208,6 +271,7 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
          "online screens: screen 11 opened", "online screens: screen 3 opened"},
         who);
     EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
+    EXPECT_EQ(run->log.find("lockstep: the session timed out"), std::string::npos) << who;
     const size_t won = run->log.find("victory: ");
     if (won != std::string::npos)
       victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
@@ -222,5 +286,75 @@ TEST_F(OnlineStormTest, ForgedDatagramsFromThePeersAddressAreNamedAndTheMatchGoe
   EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
   EXPECT_EQ(StopBroker(), 0);
 }
+
+// Two matches in a row, the roles swapping (Bob hosts the second): all
+// through the second, Alice gets copies of what Bob sent her before, in the
+// first match's session and its lobby, one every kStormGapMs. They are
+// dropped before the game reads them (as replays, or as sealed under the
+// first session's key no more), named in a warning now and then, and both
+// consoles play the second match to its end as well and come back to their
+// entry search.
+TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsole) {
+  RawUdp raw;
+  if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
+  constexpr int kMatches = 2;
+  const uint32_t aliceIp = 0x7F000002u, bobIp = 0x7F000003u;
+  int sent = 0;
+  const auto storm = [&](const std::atomic<bool>& done) {
+    const uint16_t port = uint16_t(PortBase() + kConsolePort);
+    const auto deadline = Clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    std::vector<std::vector<uint8_t>> history;
+    auto lastCheck = Clock::now();
+    // Bob's datagrams to Alice until the second match's road begins.
+    while (!done && Clock::now() < deadline) {
+      if (std::vector<uint8_t> d = raw.Catch(bobIp, aliceIp, port, 20); !d.empty())
+        history.push_back(std::move(d));
+      if (Clock::now() - lastCheck < std::chrono::milliseconds(50)) continue;
+      lastCheck = Clock::now();
+      if (LastFrame(Home("host") / "hashes.txt") >= scripted_roads::kPairNextMatchFrames) break;
+    }
+    uint32_t seed = 0x5EED;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    const int stormEnd = scripted_roads::kPairNextMatchFrames + scripted_roads::kPairAfterMatchFirstA;
+    while (!done && Clock::now() < deadline && !history.empty() &&
+           LastFrame(Home("host") / "hashes.txt") < stormEnd) {
+      if (raw.Send(bobIp, aliceIp, port, history[next() % history.size()])) ++sent;
+      std::this_thread::sleep_for(std::chrono::milliseconds(kStormGapMs));
+    }
+  };
+  ConsoleRun alice, bob;
+  if (!RunPair(scripted_roads::SwappingRolesScript(0, kMatches),
+               scripted_roads::SwappingRolesScript(1, kMatches), &alice, &bob, storm))
+    return;
+  EXPECT_GT(sent, kStormDatagrams);
+  const std::vector<std::string> aliceWarnings = WarningLines(alice.log);
+  ASSERT_FALSE(aliceWarnings.empty()) << alice.log;
+  for (const std::string& w : aliceWarnings)
+    EXPECT_NE(w.find("console sockets: dropped a datagram of "), std::string::npos) << w;
+  EXPECT_EQ(alice.log.find("peer transport: dropped a datagram"), std::string::npos) << alice.log;
+  EXPECT_TRUE(WarningLines(bob.log).empty()) << bob.log;
+  for (const ConsoleRun* run : {&alice, &bob}) {
+    const std::string who = run == &alice ? "Alice" : "Bob";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("lockstep: the session timed out"), std::string::npos) << who;
+    EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
+    std::vector<std::string> reached;
+    for (int m = 0; m < kMatches; ++m) {
+      for (const char* line :
+           {"online match: state 5 -> 6", "online match: every participant ended at ",
+            "judging screen: 1 rounds on the cards", "victory: fighter ", "online screens: screen 3 opened"})
+        reached.push_back(line);
+    }
+    ExpectInOrder(run->log, reached, who);
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Storms, OnlineStormKindTest,
+    ::testing::Values(StormCase{"RandomCutAndRenumberedCopies", Storm::kDamaged, "not sealed"},
+                      StormCase{"ReplaysOfEarlierDatagrams", Storm::kReplays, "a replay"},
+                      StormCase{"CopiesNamingAnotherSender", Storm::kSenderIds, "its seal does not match"}),
+    [](const ::testing::TestParamInfo<StormCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -114,7 +114,7 @@ class LeaderboardE2eTest : public GameRunFixture {
                                          const std::vector<std::string>& environment = {},
                                          const std::vector<std::string>& roadFlags = {}) {
     broker::BrokerServer server;
-    EXPECT_TRUE(server.Start(0));
+    EXPECT_TRUE(server.Start(0, true));  // a broker for tests: the road's script is taken
     broker_test::Client alice(server.Port());
     broker_test::Client bob(server.Port());
     EXPECT_TRUE(alice.ok() && bob.ok());

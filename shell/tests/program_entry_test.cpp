@@ -25,7 +25,10 @@ class ProgramEntryTest : public ::testing::Test {
   void SetUp() override {
     cvar::ResetSourcesForTesting();
     cvar::SetFlagByName("game_data_root", "");
-    cvar::SetFlagByName("log_file", ::testing::TempDir() + "program_entry.log");
+    // A log of this test's own: the suite's tests run side by side.
+    cvar::SetFlagByName("log_file", ::testing::TempDir() + "program_entry_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                        ".log");
     // The program keeps a display installed before it starts.
     SetMessageBoxDisplay([this](int, std::string_view text) {
       boxes.emplace_back(text);

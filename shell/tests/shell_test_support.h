@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,7 +72,8 @@ class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
     temp_ = std::filesystem::path(::testing::TempDir()) /
-            (std::string("shell_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            (std::string("shell_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+             std::to_string(::getpid()));
     std::filesystem::remove_all(temp_);
     std::filesystem::create_directories(temp_);
     setenv("XDG_DATA_HOME", (temp_ / "xdg").c_str(), 1);

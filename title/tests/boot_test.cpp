@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -111,7 +112,8 @@ class BootLoaderTest : public ::testing::Test {
   void SetUp() override {
     SetUpTitleHeapsOnce();
     root_ = fs::temp_directory_path() /
-            ("gorvane_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("gorvane_boot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "_" + std::to_string(::getpid()));
     fs::create_directories(root_);
     zorn::HostRoots roots;
     roots.gameData = root_;

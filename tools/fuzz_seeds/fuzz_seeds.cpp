@@ -42,6 +42,7 @@
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
+#include "tools/fixtures/launch_record_writer.h"
 #include "tools/fixtures/lobby_message_writer.h"
 #include "tools/fixtures/markup_writer.h"
 #include "tools/fixtures/match_data_writer.h"
@@ -1696,6 +1697,33 @@ void HostFiles(std::vector<Seed>& seeds) {
   fixtures::XexFixture bare;
   bare.withExecutionInfo = false;
   seeds.push_back({"fuzz_entry_image", "no_execution_info.xex", fixtures::WriteXex(bare)});
+  // The launcher reads the same image's title id on its own.
+  seeds.push_back({"fuzz_launcher_title_id", "default.xex", fixtures::WriteXex()});
+  seeds.push_back({"fuzz_launcher_title_id", "no_execution_info.xex", fixtures::WriteXex(bare)});
+
+  // Launch-data files: the online kind's record, cut short, and of a kind
+  // the game does not know.
+  const uint8_t launchSession[8] = {0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58};
+  const std::vector<uint8_t> launch =
+      fixtures::WriteOnlineLaunchRecord(0, 0x0009000000000202ull, launchSession);
+  seeds.push_back({"fuzz_launch_data", "online.bin", launch});
+  seeds.push_back({"fuzz_launch_data", "cut.bin", std::vector<uint8_t>(launch.begin(), launch.begin() + 20)});
+  std::vector<uint8_t> unknownKind = launch;
+  StoreBE32(unknownKind.data(), 9);
+  seeds.push_back({"fuzz_launch_data", "unknown_kind.bin", unknownKind});
+
+  // A save's display name: UTF-16 little-endian characters, no terminator;
+  // one longer than the field holds.
+  auto displayName = [](const std::string& text) {
+    std::vector<uint8_t> out;
+    for (const char ch : text) {
+      out.push_back(uint8_t(ch));
+      out.push_back(0);
+    }
+    return out;
+  };
+  seeds.push_back({"fuzz_content_display_name", "name.displayname", displayName("Q1 - RECORDS")});
+  seeds.push_back({"fuzz_content_display_name", "long.displayname", displayName(std::string(200, 'W'))});
 
   using zorn::xapi::StoredProfileSetting;
   std::vector<StoredProfileSetting> settings;

@@ -111,7 +111,10 @@ void BuildPackRecordGroups(PackRecordTable* table, int32_t heap) {
     for (int32_t i = 0; i < table->count; ++i)
       if (table->records[i].groupKey > largest) largest = table->records[i].groupKey;
   const int64_t groupCount = largest < 0 ? 1 : largest + 1;
-  if (groupCount > 0x15555555) return;
+  // More groups than a table holds records cannot all be used: built like
+  // a size that cannot be allocated (none), so a stray key costs neither
+  // the block nor every tag lookup's walk over it.
+  if (groupCount > 0x15555555 || groupCount > kPackRecordGroupLimit) return;
   auto* groups = static_cast<PackRecordGroup*>(
       HeapAllocOn(uint32_t(heap), uint32_t(groupCount * int64_t(sizeof(PackRecordGroup))), 0, kAllocArray));
   if (groups == nullptr) return;

@@ -64,6 +64,9 @@ struct PackRecordTable {
 };
 
 inline constexpr int32_t kPackRecordLimit = 65536;
+// The most groups built: one per record a table can hold. A larger group
+// key gives no groups at all (the lookups by group scan the records).
+inline constexpr int64_t kPackRecordGroupLimit = kPackRecordLimit;
 inline constexpr uint32_t kPackRecordFileHeader = 40;
 inline constexpr uint32_t kPackRecordFileRecord = 116;
 
@@ -75,7 +78,8 @@ void ClearPackRecordTable(PackRecordTable* table);
 int32_t AllocPackRecords(PackRecordTable* table, int32_t count, int32_t heap);
 void StorePackRecord(PackRecordTable* table, int32_t index, const PackRecord& record);
 // Groups 0..the largest group key: per group its first record, the run of
-// consecutive records of that key, their kind and tag (one pass).
+// consecutive records of that key, their kind and tag (one pass). None when
+// the largest key is kPackRecordGroupLimit or more.
 void BuildPackRecordGroups(PackRecordTable* table, int32_t heap);
 // The game thread's take-over of records loaded meanwhile; the lookups do it
 // first.

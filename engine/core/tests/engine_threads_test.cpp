@@ -308,6 +308,41 @@ TEST_F(EngineThreadsTest, JobGroupsSplitOverTwoWorkers) {
   DeleteFrameBarrier(barrier, 1);
 }
 
+// Both workers inline on one thread (a scripted run's hook): each runs its
+// own groups as the thread's current worker, so what its groups record goes
+// to its own buffer, and the thread's own worker is back afterwards.
+TEST_F(EngineThreadsTest, InlineWorkersOnOneThreadEachRunTheirGroupsAsTheCurrentWorker) {
+  for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
+  SetThreadHeap(0);
+  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
+  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
+  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
+  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
+  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
+  SetPoolWorker(pool, worker0);
+  SetPoolWorker(pool, worker1);
+  SetThreadLocalWord(worker0);
+  auto* first = NewHeapObject<ThreadRecordingJob>(45);
+  auto* second = NewHeapObject<ThreadRecordingJob>(46);
+  KickJobWorkers(pool);  // starts nobody: both run here
+  WaitJobWorkers(pool);
+  EXPECT_EQ(first->runs.load(), 1);
+  EXPECT_EQ(second->runs.load(), 1);
+  EXPECT_EQ(first->lastThread.load(), GetCurrentThreadId());
+  EXPECT_EQ(second->lastThread.load(), GetCurrentThreadId());
+  EXPECT_EQ(first->lastContext.load(), worker0);
+  EXPECT_EQ(second->lastContext.load(), worker1);
+  EXPECT_EQ(ThreadContext(), worker0);
+  for (int w = 0; w < 2; ++w) EXPECT_EQ(gFrameHookCalls[w].load(), 1) << w;
+  EXPECT_EQ(worker1->framesDone.load(), 1u);
+  DeleteJobWorker(worker1, 1);
+  DeleteJobWorker(worker0, 1);
+  EXPECT_EQ(ThreadContext(), nullptr);
+  DeleteJobWorkerPool(pool, 1);
+}
+
 // --- Thread update queues -----------------------------------------------------
 
 class FlagFrameHandler : public FrameHandler {

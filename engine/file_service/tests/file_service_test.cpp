@@ -1,6 +1,7 @@
 #include "engine/file_service/file_service.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -31,9 +32,8 @@ class FileServiceTest : public ::testing::Test {
     HeapRegion regions[] = {{start, start + arena_.size(), nullptr}, kHeapRegionEnd};
     CreateHeaps(regions, 1);
     SetThreadHeap(0);
-    root_ = fs::temp_directory_path() /
-            ("gorvane_fs_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() / ("gorvane_fs_" + std::to_string(::getpid()) + "_" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(root_);
     zorn::HostRoots roots;
     roots.gameData = root_;

@@ -50,7 +50,7 @@ DWORD Wait(const OVERLAPPED& o) {
 class BrokerClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(server_.Start(0));
+    ASSERT_TRUE(server_.Start(0, true));  // a broker for tests: the scripts are taken
     FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(server_.Port());
     zorn::xapi::ResetBrokerClientForTests();
     zorn::xapi::ResetMiscForTests();

@@ -7,7 +7,10 @@
 // delete, the QoS reply data of a key id, a client that
 // goes away ending its sessions and memberships, the filter search by the
 // host user's contexts and properties, statistics per view and user,
-// presence and the consoles connected.
+// presence and the consoles connected; the test operations refused by a
+// broker not started for tests, and a client's stream of random requests,
+// whose refused ones are named and change nothing, leaving the other
+// consoles' sessions and answers as they were.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -81,7 +85,8 @@ TEST(BrokerFrames, FramesAreCutFromAnyPiecesAndABrokenStreamIsRefused) {
 
 class BrokerTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(server_.Start(0)); }
+  // A broker for tests: the scripted failures and holds are taken.
+  void SetUp() override { ASSERT_TRUE(server_.Start(0, true)); }
   broker::BrokerServer server_;
 };
 
@@ -691,6 +696,118 @@ TEST_F(BrokerTest, PresenceAndTheConnectedConsolesAreAnswered) {
   EXPECT_EQ(LoadBE32(consoles.data() + 4), 0x7F000002u);
   EXPECT_EQ(consoles[4 + 4 + 7], 2u);  // its block
   EXPECT_EQ(LoadBE32(consoles.data() + 44), 0x7F000003u);
+}
+
+// The session broker in process, as the server calls it, with its log.
+class BrokerInProcessTest : public ::testing::Test {
+ protected:
+  BrokerInProcessTest() : broker_(7) {
+    broker_.SetLog([this](const std::string& line) { log_.push_back(line); });
+  }
+  Bytes Hello(uint32_t client, uint64_t xuid, uint8_t ipLast) {
+    Bytes b;
+    broker::PutU64(&b, xuid);
+    broker::PutU8(&b, 1);
+    broker::PutU8(&b, uint8_t('A' + ipLast));
+    broker::PutU32(&b, 0x7F000000u | ipLast);
+    broker::PutRaw(&b, Bytes(36, ipLast).data(), 36);
+    return broker_.Handle(client, broker::kOpHello, b);
+  }
+  static uint32_t Status(const Bytes& reply) {
+    return reply.size() >= 4 ? LoadBE32(reply.data()) : 0xFFFFFFFFu;
+  }
+  size_t LinesWith(const std::string& text) const {
+    size_t n = 0;
+    for (const std::string& line : log_) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+  }
+  broker::SessionBroker broker_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(BrokerInProcessTest, WithoutTestOperationsTheScriptsAreRefusedNamedAndScriptNothing) {
+  ASSERT_EQ(Status(Hello(1, 0x0009000000000001ull, 2)), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpScriptFail, Words({5, 0x80155100}))),
+            broker::kBrokerNoTestOperations);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpScriptHold, Words({5}))), broker::kBrokerNoTestOperations);
+  // Nothing fails or is held.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Status(broker_.Handle(1, broker::kOpSearch, Words({8}))), 0u);
+  EXPECT_EQ(LinesWith("refused a request of operation 13 (8 bytes) from client 1: a test operation"), 1u);
+  EXPECT_EQ(LinesWith("refused a request of operation 22 (4 bytes) from client 1: a test operation"), 1u);
+  // Allowed, they are taken.
+  broker_.AllowTestOperations(true);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpScriptFail, Words({1, 0x80155100}))), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpSearch, Words({8}))), 0x80155100u);
+}
+
+TEST_F(BrokerInProcessTest, RefusedRequestsAreNamedAFewAtATimeAndCountedWhenTheClientGoes) {
+  EXPECT_EQ(Status(broker_.Handle(3, broker::kOpSearch, Words({8}))), broker::kBrokerNoHello);
+  EXPECT_EQ(LinesWith("operation 9 (4 bytes) from client 3: no hello came first"), 1u);
+  ASSERT_EQ(Status(Hello(3, 0x0009000000000003ull, 4)), 0u);
+  EXPECT_EQ(Status(broker_.Handle(3, 99, {})), broker::kBrokerBadRequest);
+  EXPECT_EQ(LinesWith("operation 99 (0 bytes) from client 3: an operation the broker does not know"), 1u);
+  EXPECT_EQ(Status(broker_.Handle(3, broker::kOpJoin, Bytes{1, 2})), broker::kBrokerBadRequest);
+  EXPECT_EQ(LinesWith("operation 4 (2 bytes) from client 3: a body the broker does not take"), 1u);
+  for (int i = 0; i < 20; ++i) broker_.Handle(3, broker::kOpCreate, {});
+  EXPECT_EQ(log_.size(), size_t(broker::kBrokerNamedRefusals));
+  EXPECT_EQ(LinesWith("its further refused requests are counted only"), 1u);
+  broker_.Disconnect(3);
+  EXPECT_EQ(LinesWith("client 3 went away; 23 of its requests were refused"), 1u);
+}
+
+// A console's stream of well-framed requests of random operations and
+// bodies beside two consoles in a session: every refused one changes
+// nothing, and the consoles' answers and later requests are those of a
+// broker that never saw the stream.
+TEST_F(BrokerInProcessTest, ARandomStreamOfRequestsLeavesTheOtherConsolesAsTheyWere) {
+  constexpr uint64_t kHostXuid = 0x0009000000000011ull, kGuestXuid = 0x0009000000000012ull;
+  ASSERT_EQ(Status(Hello(1, kHostXuid, 2)), 0u);
+  ASSERT_EQ(Status(Hello(2, kGuestXuid, 3)), 0u);
+  ASSERT_EQ(Status(broker_.Handle(1, broker::kOpUserContext, Context(0, 0x800A, 3))), 0u);
+  const Bytes created = broker_.Handle(1, broker::kOpCreate, Words({broker::kSessionFlagHost, 2, 0}));
+  ASSERT_EQ(Status(created), 0u);
+  const uint8_t* id = created.data() + 4;
+  ASSERT_EQ(Status(broker_.Handle(1, broker::kOpJoin, Members(id, {{kHostXuid, 0}}))), 0u);
+  const Bytes search = Words({8, 1, 0x800A, 3, 0});
+  const Bytes found = broker_.Handle(2, broker::kOpSearch, search);
+  ASSERT_EQ(Status(found), 0u);
+  ASSERT_EQ(LoadBE32(found.data() + 4), 1u);
+  const std::string before = broker_.Dump();
+
+  ASSERT_EQ(Status(Hello(3, 0x0009000000000013ull, 4)), 0u);
+  std::mt19937 random(93);
+  size_t refused = 0, taken = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const uint16_t op = uint16_t(random() % 30);
+    Bytes body(random() % 48);
+    for (uint8_t& b : body) b = uint8_t(random());
+    // Now and then a body that parses as a count or an id and a count.
+    if (body.size() >= 4 && random() % 4 == 0) body[0] = body[1] = body[2] = 0;
+    const std::string state = broker_.Dump();
+    const uint32_t status = Status(broker_.Handle(3, op, body));
+    if (status == broker::kBrokerBadRequest || status == broker::kBrokerNoTestOperations) {
+      ++refused;
+      ASSERT_EQ(broker_.Dump(), state) << "operation " << op;
+    } else {
+      taken += status == 0 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(refused, 0u);
+  EXPECT_GT(taken, 0u);
+  EXPECT_EQ(LinesWith("from client 3"), size_t(broker::kBrokerNamedRefusals));
+  broker_.Disconnect(3);
+  EXPECT_EQ(broker_.Dump(), before);
+  EXPECT_EQ(broker_.Handle(2, broker::kOpSearch, search), found);
+  // The consoles' later requests are answered as usual.
+  Bytes join = Words({0, 0, 0});
+  broker::PutRaw(&join, id, 8);
+  EXPECT_EQ(Status(broker_.Handle(2, broker::kOpCreate, join)), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpJoin, Members(id, {{kGuestXuid, 0}}))), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpStart, WithId(id))), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpEnd, WithId(id))), 0u);
+  EXPECT_EQ(Status(broker_.Handle(2, broker::kOpDelete, WithId(id))), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpDelete, WithId(id))), 0u);
+  EXPECT_EQ(broker_.SessionCount(), 0u);
 }
 
 }  // namespace

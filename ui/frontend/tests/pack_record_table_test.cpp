@@ -143,6 +143,23 @@ TEST_F(PackRecordTableTest, HugeGroupKeysGiveNoGroupsAndTheScanStillFinds) {
   EXPECT_EQ(set_->table.groupCount, 0);
 }
 
+// A group key at the limit gives no groups either (a tag lookup answers the
+// fallback at once); one below it gives every group up to it.
+TEST_F(PackRecordTableTest, AGroupKeyBeyondWhatATableCanHoldGivesNoGroups) {
+  MenuFileRecordSpec tagged = Rec(1, int32_t(kPackRecordGroupLimit));
+  tagged.kind = 2;
+  tagged.tag = 5;
+  ASSERT_EQ(Parse(fixtures::WriteMenuRecordTable({tagged, Rec(2, 3)})), 1);
+  EXPECT_EQ(set_->table.groups, nullptr);
+  EXPECT_EQ(set_->table.groupCount, 0);
+  EXPECT_EQ(FindPackRecordInGroup(&set_->table, int32_t(kPackRecordGroupLimit), 0)->key, 1);
+  EXPECT_EQ(FindPackRecordByTag(set_, 2, 0, 5)->key, -1);
+  tagged.groupKey = int32_t(kPackRecordGroupLimit - 1);
+  ASSERT_EQ(Parse(fixtures::WriteMenuRecordTable({tagged, Rec(2, 3)})), 1);
+  EXPECT_EQ(FindPackRecordByTag(set_, 2, 0, 5)->key, 1);
+  EXPECT_EQ(set_->table.groupCount, int32_t(kPackRecordGroupLimit));
+}
+
 TEST_F(PackRecordTableTest, ResourceLoadsEntryZeroOfAPack) {
   PackRecordSetResource resource;
   EXPECT_EQ(resource.heap, int32_t(LastHeapIndex()));

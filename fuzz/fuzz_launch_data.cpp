@@ -1,0 +1,57 @@
+// A launch-data file (--launch_data_file=, what a relaunching instance
+// leaves for the next): whatever it holds, the shell hands at most what the
+// loader keeps to the loader, and the boot's read of it leaves a launch
+// record of a kind the game knows, or the reset record.
+//
+// Input: the file's bytes.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/launch_data.h"
+#include "runtime/xapi/xam_loader.h"
+#include "shell/relaunch.h"
+
+namespace {
+
+// This process's launch-data file, removed again at exit.
+struct ScratchFile {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("gorvane_fuzz_launch_data_" + std::to_string(getpid()));
+  ~ScratchFile() {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+};
+
+const std::filesystem::path& LaunchDataFile() {
+  static const ScratchFile file;
+  return file.path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  {
+    std::ofstream out(LaunchDataFile(), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  }
+  zorn::xapi::ResetLoaderForTests();
+  const bool applied = zorn::ApplyLaunchDataFile(LaunchDataFile());
+  if (applied != (size <= kMaxLaunchDataSize)) __builtin_trap();
+  DWORD held = 0;
+  if (applied && size != 0 && (XamLoaderGetLaunchDataSize(&held) != 0 || held != size)) __builtin_trap();
+  ReadLaunchData();
+  const LaunchRecord& record = *GetLaunchRecord();
+  if (record.kind > kLaunchKindNotice) __builtin_trap();
+  // Data beyond the record, or of a kind the game does not know, leaves the
+  // reset record.
+  if ((size > kLaunchRecordBytes || !applied) && (record.kind != kLaunchKindNone || record.wordB != 1))
+    __builtin_trap();
+  zorn::xapi::ResetLoaderForTests();
+  return 0;
+}
