@@ -115,9 +115,12 @@ void NameCmifMoves() {
     const CmifInputRecord* record = task->brain->profile->profileBlock;
     if (record == nullptr || record->moveCode == task->namedMove) continue;
     task->namedMove = record->moveCode;
+    // The distance is the pass's own, from the situation it decided on.
+    const CmifSituation* situation = task->brain->situation;
     if (record->moveCode != 0)
-      EngineLog().debug("CMIF: fighter {} issues move {} (command {}){}", snap.cmifSide, record->moveCode,
-                        record->commandIndex, ScriptFrameNote());
+      EngineLog().debug("CMIF: fighter {} issues move {} (command {}){}, its opponent {:.1f} away",
+                        snap.cmifSide, record->moveCode, record->commandIndex, ScriptFrameNote(),
+                        situation != nullptr ? situation->distance : kOriginValue);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "match/flow/hit_registration.h"
 
 #include "base/blob.h"
+#include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
@@ -101,8 +102,12 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   // The blow carries the hit data of the action it was landed in.
   RefreshActorHitData(attacker);
   int32_t amount = 0;
-  if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
+  if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr) {
     amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
+    EngineLog().debug("hit: fighter {} lands a blow of {} on fighter {}, condition {:.1f} of {:.1f}{}",
+                      attacker->tableIndex, amount, defender->tableIndex, blocker->totalCurrent,
+                      blocker->totalMaximum, ScriptFrameNote());
+  }
   ++attacker->hitsDealt;
   TriggerHitLevelEffect(attacker, amount);
   RequestActorVibration(attacker, kAttackerVibration);
