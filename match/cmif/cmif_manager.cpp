@@ -182,7 +182,11 @@ void CmifProcessActor(TaskCMIF* task) {
   SetThreadHeap(task->heapIndex);
   const CmifFrameSnapshot& frame = gCmifSnapshot;
   const bool mode = frame.gameMode == kCmifGameModeA || frame.gameMode == kCmifGameModeB;
-  if (mode && frame.interruptCode == 0 && snap->controlLock == 0) {
+  // The introduction, the round break and a ground engagement hold the
+  // fighter (its embedded hold word): the computer leaves it alone then as
+  // it does while the actor's blocking word is set, or its presses would
+  // pick the break's choices for it and walk it about between the rounds.
+  if (mode && frame.interruptCode == 0 && snap->controlLock == 0 && snap->matchHold == 0) {
     if (frame.matchFrame == 1 && task->brain != nullptr) MarkBrainStarted(task->brain);
     if (frame.cmwo != nullptr) frame.cmwo->pendingWord = 0;
     if (task->holdWord == 0 && task->brain != nullptr) {
