@@ -1265,9 +1265,10 @@ inline std::string SetBGalleryScript() {
 // stick down and takes the stance command with A (the command's bank of
 // that quarter, which no other road's player takes) at each of
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
-// fighter answers each time with its second routine's steps; closed at
-// kStanceAnswerCloseFrame.
-inline constexpr int kStanceAnswerPresses[] = {4600, 5400, 6200};
+// fighter answers each time with its second routine's steps (the first as
+// the fight begins, while it still walks in from its starting place);
+// closed at kStanceAnswerCloseFrame.
+inline constexpr int kStanceAnswerPresses[] = {4390, 5400, 6200};
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseFrame = 7000;
 inline std::string StanceAnswerRoad() {
