@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -1168,23 +1167,16 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
     }
   }
   // Each match starts with clean judges' cards: the second match's cards
-  // do not carry the first's. A carried card could only grow, and the
-  // second match (on another stage, where the computer fighters' blows
-  // fall otherwise) scores one fighter fewer points than the first did.
-  std::vector<std::array<int, 2>> totals;
+  // do not carry the first's. The computer fighters' blows land in both,
+  // but none of the sample's fighters' reactions to them scores on the
+  // cards, so each match is decided on its level cards alone and both
+  // show the same totals.
+  std::vector<std::string> cards;
   for (size_t from = r.log.find("judging screen: "); from != std::string::npos;
-       from = r.log.find("judging screen: ", from + 1)) {
-    int rounds = 0;
-    std::array<int, 2> t{};
-    ASSERT_EQ(std::sscanf(r.log.c_str() + from, "judging screen: %d rounds on the cards, %d to %d", &rounds,
-                          &t[0], &t[1]),
-              3)
-        << r.log.substr(from, 200);
-    totals.push_back(t);
-  }
-  ASSERT_GE(totals.size(), 2u) << r.log;
-  EXPECT_TRUE(totals[1][0] < totals[0][0] || totals[1][1] < totals[0][1])
-      << totals[0][0] << " to " << totals[0][1] << ", then " << totals[1][0] << " to " << totals[1][1];
+       from = r.log.find("judging screen: ", from + 1))
+    cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
+  ASSERT_GE(cards.size(), 2u) << r.log;
+  EXPECT_EQ(cards[1], cards[0]);
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));

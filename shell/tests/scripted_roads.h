@@ -1399,9 +1399,11 @@ inline std::string StagePartsViewScript() { return std::to_string(kStagePartsVie
 // condition) chains the punch anew; kChainStickAfter frames after the
 // second the stick is tilted again, past the window's end, which hands
 // the fighter back to its navigation. From kChainRunFrame the player runs
-// at the other fighter (the stick fully tilted) holding X (stance command
-// 51, which no fight of another road holds), and the third click, running
-// ahead, opens the window of the stance's rows, which X held keeps open.
+// at the other fighter (the stick fully tilted to the left, where the
+// player's fighter faces in the camera's view once the computer's fighter
+// has come in on it) holding X (stance command 51, which no fight of
+// another road holds), and the third click, running ahead, opens the
+// window of the stance's rows, which X held keeps open.
 // Closed at kChainPunchCloseFrame.
 inline constexpr int kChainStandFrame = 4590;
 inline constexpr int kChainPunchClicks[] = {4600, 4800, 4900};
@@ -1418,9 +1420,9 @@ inline std::string ChainPunchRoad() {
                                  {kChainPunchClicks[1], "RS"}};
   AppendPresses(&script, presses);
   script += std::to_string(kChainPunchClicks[1] + kChainStickAfter) + " 0 LX=24000\n";
-  const std::string run = " 0 X LX=32767\n";
+  const std::string run = " 0 X LX=-32767\n";
   script += std::to_string(kChainRunFrame) + run + std::to_string(kChainPunchClicks[2]) +
-            " 0 X RS LX=32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
+            " 0 X RS LX=-32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
   AppendClose(&script, kChainPunchCloseFrame);
   return script;
 }
