@@ -34,9 +34,11 @@ inline constexpr float kCmifDefaultFloat = kOriginValue;
 // Angles in radians map to 4096 steps a turn; a full turn makes them positive.
 inline constexpr float kAngleToSteps = 651.8986469f;  // 4096 / (2 pi)
 inline constexpr float kAngleWrap = 6.2831853f;       // 2 pi
-// A yaw is the bearing of a direction whose X is its sine and Z its cosine;
-// the arc tangent of (dz, dx) is a quarter turn away from it.
-inline constexpr float kYawOffset = 1.5707964f;  // pi / 2
+// The game's yaw 0 faces along -Z (the heading of YawBetweenPoints, the
+// placement data's angles): a yaw is the bearing of a direction whose X is
+// minus its sine and Z minus its cosine, three quarter turns from the arc
+// tangent of (dz, dx).
+inline constexpr float kYawOffset = 4.712389f;  // 3 pi / 2
 // Length of the probe ahead of the actor (a direction, in world units).
 inline constexpr float kForwardProbeLength = 1.0f;
 // Farthest distance at which a target is searched (world units).

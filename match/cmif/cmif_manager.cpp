@@ -115,9 +115,12 @@ void NameCmifMoves() {
     const CmifInputRecord* record = task->brain->profile->profileBlock;
     if (record == nullptr || record->moveCode == task->namedMove) continue;
     task->namedMove = record->moveCode;
+    // The distance is the pass's own, from the situation it decided on.
+    const CmifSituation* situation = task->brain->situation;
     if (record->moveCode != 0)
-      EngineLog().debug("CMIF: fighter {} issues move {} (command {}){}", snap.cmifSide, record->moveCode,
-                        record->commandIndex, ScriptFrameNote());
+      EngineLog().debug("CMIF: fighter {} issues move {} (command {}){}, its opponent {:.1f} away",
+                        snap.cmifSide, record->moveCode, record->commandIndex, ScriptFrameNote(),
+                        situation != nullptr ? situation->distance : kOriginValue);
   }
 }
 
@@ -179,7 +182,11 @@ void CmifProcessActor(TaskCMIF* task) {
   SetThreadHeap(task->heapIndex);
   const CmifFrameSnapshot& frame = gCmifSnapshot;
   const bool mode = frame.gameMode == kCmifGameModeA || frame.gameMode == kCmifGameModeB;
-  if (mode && frame.interruptCode == 0 && snap->controlLock == 0) {
+  // The introduction, the round break and a ground engagement hold the
+  // fighter (its embedded hold word): the computer leaves it alone then as
+  // it does while the actor's blocking word is set, or its presses would
+  // pick the break's choices for it and walk it about between the rounds.
+  if (mode && frame.interruptCode == 0 && snap->controlLock == 0 && snap->matchHold == 0) {
     if (frame.matchFrame == 1 && task->brain != nullptr) MarkBrainStarted(task->brain);
     if (frame.cmwo != nullptr) frame.cmwo->pendingWord = 0;
     if (task->holdWord == 0 && task->brain != nullptr) {

@@ -70,7 +70,7 @@ void CmifManagerKick(CmifManagerThread* manager);
 void CmifManagerJoin(CmifManagerThread* manager);
 // Game thread, after a pass: a debug line for every actor whose brain
 // issued a new move code since the last line (its decisions, as the log
-// shows them).
+// shows them), with how far its opponent stood when it decided.
 void NameCmifMoves();
 // The worker thread's entry; its argument is the manager.
 DWORD CmifWorkerLoop(void* manager);

@@ -119,6 +119,7 @@ void TakeActor(CmifActorSnapshot* s, Actor* a) {
   s->taskDecisionEnabled = s->cmifTask != nullptr ? s->cmifTask->decisionEnabled : 0;
   s->cmifControl = a->active().load();
   s->controlLock = a->controlLock;
+  s->matchHold = a->recordR1Word;
   s->cmifSide = a->cmifSide;
   s->recordPresent = a->statusRecord.recordPresent;
   s->bodyPresent = a->statusRecord.bodyPresent;

@@ -59,6 +59,7 @@ struct CmifActorSnapshot {
   uint32_t taskDecisionEnabled = 0;
   uint32_t cmifControl = 0;
   uint32_t controlLock = 0;
+  uint32_t matchHold = 0;  // the embedded record's hold word (`recordR1Word`)
   int32_t cmifSide = -1;
   uint32_t recordPresent = 0;
   uint32_t bodyPresent = 0;

@@ -248,6 +248,10 @@ void RestoreFighterControl(BreakSequence* /*record*/) {
     fighter->statusRecord = fighter->savedStatusRecord;
     // The embedded record's copy also undoes the break's hold word.
     fighter->recordR1Word = 0;
+    // The break's start ran the fighters at the plain frame step; handed
+    // back to the fight they scale their steps again, or their navigation
+    // keeps its layers marked, finds no walk motion and they never walk.
+    fighter->unscaledStep = 0;
     if (auto* chp = static_cast<TaskCHP*>(fighter->taskLinks[kTaskLinkCHP])) FloatKernelN(chp);
   }
 }

@@ -102,11 +102,18 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   // The blow carries the hit data of the action it was landed in.
   RefreshActorHitData(attacker);
   int32_t amount = 0;
-  if (TaskCHP* blocker = HitBlockerOf(defender); blocker != nullptr && attacker->hitRecord != nullptr)
+  TaskCHP* blocker = HitBlockerOf(defender);
+  if (blocker != nullptr && attacker->hitRecord != nullptr)
     amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
   ++attacker->hitsDealt;
-  EngineLog().debug("hit: fighter {} lands a blow on fighter {}, {} points{}", attacker->slotIndex,
-                    defender->slotIndex, amount, ScriptFrameNote());
+  if (blocker != nullptr) {
+    EngineLog().debug("hit: fighter {} lands a blow of {} on fighter {}, condition {:.1f} of {:.1f}{}",
+                      attacker->tableIndex, amount, defender->tableIndex, blocker->totalCurrent,
+                      blocker->totalMaximum, ScriptFrameNote());
+  } else {
+    EngineLog().debug("hit: fighter {} lands a blow of {} on fighter {}{}", attacker->tableIndex, amount,
+                      defender->tableIndex, ScriptFrameNote());
+  }
   TriggerHitLevelEffect(attacker, amount);
   RequestActorVibration(attacker, kAttackerVibration);
   RequestActorVibration(defender, kDefenderVibration);

@@ -17,7 +17,10 @@ inline constexpr uint64_t kShift = scripted_roads::kIntroRoadShift - scripted_ro
 // The frames after the round break come later by what its fighter choice
 // screen adds on this road (the computer's pick, then the closing frames):
 // they meet their screens where they met them before.
-inline constexpr uint64_t kBreakShift = 200;
+inline constexpr uint64_t kBreakShift = 214;
+// The frames after the judging screen come later by what its count of the
+// cards adds: they meet the winner's banner and the results as before.
+inline constexpr uint64_t kCardsShift = 26;
 
 struct GoldenFrame {
   const char* name;
@@ -38,13 +41,13 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"ladder", 3590, false},
     {"record_screen", 3990, true},
     {"fight_start", 4430 + kShift, false},
-    {"hit_spark", 4794 + kShift - scripted_roads::kBlowsLead, true},
+    {"hit_spark", 4527 + kShift - scripted_roads::kBlowsLead, true},  // both fighters' punches land
     {"fight", 4930 + kShift, true},
     {"fight_late", 7530 + kShift, false},
     {"round_break_choice", 7970 + kShift, true},
     {"judging", 11680 + kShift + kBreakShift, true},
-    {"winner", 11730 + kShift + kBreakShift, true},
-    {"results", 11800 + kShift + kBreakShift, true},
+    {"winner", 11730 + kShift + kBreakShift + kCardsShift, true},
+    {"results", 11800 + kShift + kBreakShift + kCardsShift, true},
     {"front_end_again", 12530 + kShift + kBreakShift, false},
 };
 

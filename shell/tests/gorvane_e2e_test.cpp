@@ -41,6 +41,7 @@
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/status.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/process_support.h"
 #include "shell/tests/road_file_checks.h"
@@ -1222,9 +1223,10 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
     }
   }
   // Each match starts with clean judges' cards: the second match's cards
-  // do not carry the first's. On the sample neither computer fighter's
-  // moves reach the other, so each match is decided on its level cards
-  // alone and both show the same totals.
+  // do not carry the first's. The computer fighters' blows land in both,
+  // but none of the sample's fighters' reactions to them scores on the
+  // cards, so each match is decided on its level cards alone and both
+  // show the same totals.
   std::vector<std::string> cards;
   for (size_t from = r.log.find("judging screen: "); from != std::string::npos;
        from = r.log.find("judging screen: ", from + 1))
@@ -1251,19 +1253,19 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 // computer control's content table, the computer's side takes its
 // character's behaviour when the fighters are assigned, and once the match
 // runs its decisions come one after another, each move named in the log:
-// the sample behaviour's walk, punch and kick, again and again. The player's
-// fighter makes no decisions of the computer's.
+// the sample behaviour's walk at the player from the fight's starting
+// distance, its shorter steps once close, and its punch once within reach.
+// The player's fighter makes no decisions of the computer's.
 void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
   std::vector<std::string> lines = {
       "CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
       fmt::format("CMIF content: fighter 1 (character {}) takes behaviour row 0", opponentCode),
-      fmt::format("bout: fighter 1 placed, figure {}", opponentCode)};
-  // Two rounds of the behaviour's moves, in its order.
-  for (int round = 0; round < 2; ++round)
-    for (const sample_data::SampleCmifMove& move : sample_data::kSampleCmifMoves)
-      lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move.moveCode));
+      fmt::format("bout: fighter 1 placed, figure {}", opponentCode), "match flow: step kind 8 -> 9"};
+  for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
+                        sample_data::kSampleCmifPunchMove})
+    lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));
   for (const std::string& line : lines) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -1272,22 +1274,16 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   EXPECT_EQ(r.log.find("CMIF content: fighter 0"), std::string::npos) << r.log;
 }
 
-// The computer's decisions ask its routine's questions slot by slot: about
-// the opponent's facing, actions and state, its own state, the distance,
-// the level, the match time and the control count. Once the match has run a
-// while the match-time slot is the first that holds, so decisions take it;
-// every decision is one of the sample trigger's slots and plays the
-// behaviour's moves in order.
+// The computer's decisions ask its fight routine's questions slot by slot
+// and take the first that holds: every decision is one of the sample
+// trigger's slots; from the fight's starting distance the walk-in slot (the
+// last, which always holds), once close the close-in slot, and within
+// reach, the opponent facing it squarely, the slot that punches and backs
+// off, in that order, each decision's first move its script's first step.
 void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
-  const auto& late = sample_data::kSampleCmifLateSlotConditions;
-  const size_t matchTimeSlot = std::size(sample_data::kSampleCmifSlotConditions) + 1 +
-                               size_t(std::find(std::begin(late), std::end(late), 10) - std::begin(late));
-  const size_t slotCount = std::size(sample_data::kSampleCmifSlotConditions) + 1 + std::size(late) + 1;
+  constexpr size_t kSlots = std::size(sample_data::kSampleCmifFightSlots);
   const std::string taken = "CMIF: a decision takes trigger ";
-  const std::string matchTime =
-      fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, matchTimeSlot);
   size_t decisions = 0;
-  bool tookMatchTime = false;
   for (const std::string& line : process_support::Lines(r.log)) {
     const size_t at = line.find(taken);
     if (at == std::string::npos) continue;
@@ -1297,16 +1293,35 @@ void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Resu
         << line;
     EXPECT_EQ(trigger, int(sample_data::kSampleCmifTrigger)) << line;
     EXPECT_GE(response, 0) << line;
-    EXPECT_LT(response, int(slotCount)) << line;
-    tookMatchTime = tookMatchTime || response == int(matchTimeSlot);
+    EXPECT_LT(response, int(kSlots)) << line;
   }
   EXPECT_GT(decisions, 0u) << r.log;
-  EXPECT_TRUE(tookMatchTime) << matchTime << r.log;
-  size_t at = r.log.find(taken);
-  ASSERT_NE(at, std::string::npos) << r.log;
-  for (const sample_data::SampleCmifMove& move : sample_data::kSampleCmifMoves) {
-    at = r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", move.moveCode), at);
-    ASSERT_NE(at, std::string::npos) << move.moveCode << "\n" << r.log;
+  // The slots of the three situations and the first move of their scripts.
+  const auto slotOf = [](std::initializer_list<uint16_t> conditions, uint16_t nearer) {
+    for (size_t k = 0; k < kSlots; ++k) {
+      const sample_data::SampleCmifSlot& slot = sample_data::kSampleCmifFightSlots[k];
+      if (slot.nearerThan == nearer && std::equal(conditions.begin(), conditions.end(), slot.conditions) &&
+          slot.conditions[conditions.size()] == 0)
+        return k;
+    }
+    ADD_FAILURE() << "no such slot";
+    return kSlots;
+  };
+  const size_t order[] = {slotOf({sample_data::kSampleCmifAlways}, 0),
+                          slotOf({}, sample_data::kSampleCmifCloseRange),
+                          slotOf({113}, sample_data::kSampleCmifPunchReach)};
+  size_t at = 0;
+  for (size_t slot : order) {
+    ASSERT_LT(slot, kSlots);
+    at = r.log.find(fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, slot), at);
+    ASSERT_NE(at, std::string::npos) << slot << "\n" << r.log;
+    const uint16_t first =
+        sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
+    const size_t move = r.log.find("CMIF: fighter 1 issues move ", at);
+    ASSERT_NE(move, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", first), at), move)
+        << slot << "\n"
+        << r.log.substr(at, 400);
   }
 }
 
@@ -1770,7 +1785,7 @@ TEST_F(ScriptedRunTest,
   }
   {
     SCOPED_TRACE("the computer's decided punch");
-    const uint16_t punchMove = sample_data::kSampleCmifMoves[1].moveCode;
+    const uint16_t punchMove = sample_data::kSampleCmifPunchMove;
     size_t at = round;
     for (const std::string& line :
          {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
@@ -2147,6 +2162,26 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   }
 }
 
+// The computer's fighter fights: in both rounds it walks in on the player,
+// who stands and kicks where it started, its distance falling from move to
+// move until it punches within reach, and lands blows.
+void ExpectTheComputersFighterClosesInAndLandsBlowsInEachRound(const Result& r,
+                                                               const std::vector<std::string>&,
+                                                               const fs::path&) {
+  computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(r.log, 1,
+                                                                     size_t(sample_data::kSampleRoundCount));
+}
+
+// In the automatic match both fighters are the computer's, and each closes
+// in and lands blows in both rounds.
+void ExpectBothComputerFightersCloseInAndLandBlowsInEachRound(const Result& r,
+                                                              const std::vector<std::string>&,
+                                                              const fs::path&) {
+  for (int fighter : {0, 1})
+    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(
+        r.log, fighter, size_t(sample_data::kSampleRoundCount));
+}
+
 // The whole-match road of tools/roads/ is this match's script.
 void ExpectTheWholeMatchRoadReachesWhatItSays(const Result& r, const std::vector<std::string>&,
                                               const fs::path&) {
@@ -2376,6 +2411,8 @@ std::vector<TwinCase> TwinCases() {
          &ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow},
         {"the stage's light sets are built", &ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords},
         {"the whole-match road file", &ExpectTheWholeMatchRoadReachesWhatItSays},
+        {"the computer's fighter closes in and lands blows in each round",
+         &ExpectTheComputersFighterClosesInAndLandsBlowsInEachRound},
         {"the break's fighter choice screen takes both picks into round two",
          &ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo},
         {"the victory's camera starts a colour fade task", &ExpectTheVictorysCameraStartsAColourFadeTask},
@@ -2393,7 +2430,9 @@ std::vector<TwinCase> TwinCases() {
        "FightScene",
        "ScreenTable",
        {{"the automatic match runs to its decision and back to the title",
-         &ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle}}},
+         &ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitle},
+        {"both computer fighters close in and land blows in each round",
+         &ExpectBothComputerFightersCloseInAndLandBlowsInEachRound}}},
   };
 }
 

@@ -429,7 +429,7 @@ std::vector<std::string> UnansweredPresses(const Played& p) {
 // `rounds` counts all the rounds.
 std::vector<std::string> RoundsWithoutAComputerBlow(const Played& p, size_t* roundCount) {
   static const std::regex kStep(R"(match flow: step kind (\d+) -> (\d+) at frame (\d+))");
-  static const std::regex kBlow(R"(hit: fighter 1 lands a blow on fighter 0, .* at frame (\d+))");
+  static const std::regex kBlow(R"(hit: fighter 1 lands a blow of \d+ on fighter 0\b.* at frame (\d+))");
   std::vector<std::pair<int, int>> rounds;
   std::vector<int> blows;
   for (const LogLine& l : p.log) {
@@ -513,7 +513,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
       at(9000, "[...] in-game flow: pause menu opened for controller 0 at round clock 0"),  // START long ago
       at(9500, "[...] Pad feed: line 3 \"0 START\" at frame 700"),
       at(9600, "[...] in-game flow: pause menu opened for controller 0 at round clock 600"),
-      at(9700, "[...] hit: fighter 0 lands a blow on fighter 1, 60 points at frame 800"),
+      at(9700, "[...] hit: fighter 0 lands a blow of 60 on fighter 1, condition 340.0 of 400.0 at frame 800"),
   };
   int opened = 0;
   EXPECT_EQ(PausesWithoutAStart(p, &opened).size(), 1u);
@@ -529,7 +529,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
   p.frames.assign(6000, {"ScreenTable", "a"});
   p.log.erase(p.log.begin() + 4);
   p.log.push_back(at(9800, "[...] match flow: step kind 8 -> 9 at frame 3000"));
-  p.log.push_back(at(9900, "[...] hit: fighter 1 lands a blow on fighter 0, 60 points at frame 3100"));
+  p.log.push_back(at(9900, "[...] hit: fighter 1 lands a blow of 60 on fighter 0, condition 340.0 of 400.0 at frame 3100"));
   EXPECT_EQ(UnansweredPresses(p).size(), 2u);  // the presses of frames 40 and 700
   EXPECT_TRUE(RoundsWithoutAComputerBlow(p, &rounds).empty());
 }

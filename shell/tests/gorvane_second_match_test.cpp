@@ -18,6 +18,7 @@
 #include "match/arena/arena_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
@@ -102,14 +103,12 @@ std::vector<MatchLog> SplitMatches(const std::string& log) {
   return matches;
 }
 
-// Two matches in a row from the front end: in each the computer's fighter
-// goes through its behaviour's moves in order (the sample's walk, punch and
-// kick), and the second match's fight starts with the fighters standing,
-// posed and conditioned as at the first's (their places, actions,
-// conditions and every bone). `firstOutcome` is the match flow's step after
-// the first match's fight; `bothFighters`: both fighters start the second
-// match as the first (the player's presses fall on the same frames of both
-// matches), or only the computer's.
+// Two matches in a row from the front end: in each round of each the
+// computer's fighter closes in on the player and lands blows, and the second match's fight starts with the
+// fighters standing, posed and conditioned as at the first's (their places, actions, conditions and every
+// bone). `firstOutcome` is the match flow's step after the first match's fight; `bothFighters`: both fighters
+// start the second match as the first (the player's presses fall on the same frames of both matches), or only
+// the computer's.
 void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::string& log,
                                                                  const std::string& firstOutcome,
                                                                  bool bothFighters) {
@@ -121,12 +120,12 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
   for (size_t m = 0; m < matches.size(); ++m) {
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const std::string& text = matches[m].text;
-    size_t at = text.find("match flow: step kind 8 -> 9");
-    ASSERT_NE(at, std::string::npos) << text;
-    for (const sample_data::SampleCmifMove& move : sample_data::kSampleCmifMoves) {
-      at = text.find(fmt::format("CMIF: fighter 1 issues move {} ", move.moveCode), at);
-      ASSERT_NE(at, std::string::npos) << move.moveCode << "\n" << text;
-    }
+    // A match decided on the cards has all its rounds, a knock-out fewer.
+    const size_t rounds = computer_fight::FightRounds(text).size();
+    EXPECT_GE(rounds, 1u) << text;
+    if (text.find("match flow: step kind 9 -> 18") != std::string::npos)
+      EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
+    computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
     EXPECT_EQ(text.find("CMIF: fighter 0 issues"), std::string::npos) << text;
     for (int fighter : {0, 1}) {
       // Its place and its pose, at least at the first round's start.

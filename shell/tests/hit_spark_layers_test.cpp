@@ -1,5 +1,6 @@
 // The hit sparks' second layers reach the drawing: `gorvane` plays the
-// knock-out road's fight, in which many punches land, on the sample data.
+// trading-blows road's fight, in which the player's punches and the
+// computer's land in both rounds, on the sample data.
 // Each landed punch starts one of the common set's sparks, which the set
 // draws in the frames after; a spark that carries second layers, drawn
 // alone, draws more quads than its first look can, and the plain sparks
@@ -25,15 +26,15 @@ namespace {
 using process_support::CountOf;
 using process_support::GameRunFixture;
 
-// The road's punches and the sparks they throw have come and gone by this
-// frame.
-constexpr int kCloseFrame = scripted_roads::kKnockOutLastPunch + 200;
+// The second round's blows and the sparks they throw have come and gone by
+// this frame.
+constexpr int kCloseFrame = 9000;
 // The cut road ends well within this, under the sanitizers too.
 constexpr int kRunTimeoutSeconds = 900;
 
-// The knock-out road up to kCloseFrame.
+// The trading-blows road up to kCloseFrame.
 std::string FightRoad() {
-  std::istringstream in(scripted_roads::KnockOutScript());
+  std::istringstream in(scripted_roads::WholeMatchWithBlowsScript());
   std::string script, line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;

@@ -1456,9 +1456,10 @@ inline std::string SetBGalleryScript() {
 // stick down and takes the stance command with A (the command's bank of
 // that quarter, which no other road's player takes) at each of
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
-// fighter answers each time with its second routine's steps; closed at
-// kStanceAnswerCloseFrame.
-inline constexpr int kStanceAnswerPresses[] = {4600, 5400, 6200};
+// fighter answers each time with its second routine's steps (the first as
+// the fight begins, while it still walks in from its starting place);
+// closed at kStanceAnswerCloseFrame.
+inline constexpr int kStanceAnswerPresses[] = {4390, 5400, 6200};
 inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseFrame = 7000;
 inline std::string StanceAnswerRoad() {
@@ -1589,9 +1590,11 @@ inline std::string StagePartsViewScript() { return std::to_string(kStagePartsVie
 // condition) chains the punch anew; kChainStickAfter frames after the
 // second the stick is tilted again, past the window's end, which hands
 // the fighter back to its navigation. From kChainRunFrame the player runs
-// at the other fighter (the stick fully tilted) holding X (stance command
-// 51, which no fight of another road holds), and the third click, running
-// ahead, opens the window of the stance's rows, which X held keeps open.
+// at the other fighter (the stick fully tilted to the left, where the
+// player's fighter faces in the camera's view once the computer's fighter
+// has come in on it) holding X (stance command 51, which no fight of
+// another road holds), and the third click, running ahead, opens the
+// window of the stance's rows, which X held keeps open.
 // Closed at kChainPunchCloseFrame.
 inline constexpr int kChainStandFrame = 4590;
 inline constexpr int kChainPunchClicks[] = {4600, 4800, 4900};
@@ -1608,9 +1611,9 @@ inline std::string ChainPunchRoad() {
                                  {kChainPunchClicks[1], "RS"}};
   AppendPresses(&script, presses);
   script += std::to_string(kChainPunchClicks[1] + kChainStickAfter) + " 0 LX=24000\n";
-  const std::string run = " 0 X LX=32767\n";
+  const std::string run = " 0 X LX=-32767\n";
   script += std::to_string(kChainRunFrame) + run + std::to_string(kChainPunchClicks[2]) +
-            " 0 X RS LX=32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
+            " 0 X RS LX=-32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
   AppendClose(&script, kChainPunchCloseFrame);
   return script;
 }

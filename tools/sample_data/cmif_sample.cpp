@@ -3,6 +3,7 @@
 // computer-control directory, where the game's names point.
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "match/cmif/cmif_data.h"
 #include "tools/fixtures/cmif_writer.h"
@@ -74,42 +75,59 @@ void AddSampleCmifAnswer(fixtures::CmifSampleSet& set) {
   set.script.nodes.push_back(AnswerSequenceNode(data, kSampleCmifHold, std::size(kSampleCmifHold)));
 }
 
+// The fight's scripts (sample_data.h), from node `first` on: each script
+// a chain of sequence nodes of four steps, the next node its first node's
+// successor.
+void AddSampleCmifFightScripts(fixtures::CmifScriptSpec& script, uint16_t first,
+                               std::vector<uint16_t>& starts) {
+  script.nodes.resize(first);
+  for (const SampleCmifScript& s : kSampleCmifScripts) {
+    const auto start = uint16_t(script.nodes.size());
+    starts.push_back(start);
+    for (size_t k = 0; k < std::size(s.steps) && s.steps[k].code != 0; ++k) {
+      if (k % 4 == 0) {
+        if (k != 0) script.nodes.back().successors[0] = uint8_t(script.nodes.size() - start);
+        script.nodes.emplace_back();
+      }
+      fixtures::CmifNodeSpec& node = script.nodes.back();
+      node.values[3 * (k % 4)] = s.steps[k].code;
+      node.values[3 * (k % 4) + 1] = kSampleCmifStartAtOnce;
+      node.values[3 * (k % 4) + 2] = s.steps[k].argument;
+    }
+  }
+}
+
 }  // namespace
 
 fixtures::CmifSampleSet SampleCmifBehaviour() {
   fixtures::CmifSampleSet set;
-  // The routine: trigger 3 always holds; the other triggers never hold. Its
-  // slots ask about the situation, the opponent and the fighter itself, one
-  // question a slot, and its last slot's response always holds, so every
-  // decision takes one of them.
-  set.routine.triggers[kSampleCmifTrigger].ids = {kSampleCmifAlways};
-  uint32_t slot = 0;
-  auto ask = [&set, &slot](uint16_t condition) {
-    set.routine.responses[slot].conditions = {condition};
-    set.routine.index[kSampleCmifTrigger * kCmifResponseSlots + slot] = uint16_t(slot);
-    ++slot;
-  };
-  for (uint16_t condition : kSampleCmifSlotConditions) ask(condition);
-  set.routine.responses[slot].tests = {
-      {{kSampleCmifNearerThan, kSampleCmifMidRangeFar}, {kSampleCmifFartherThan, kSampleCmifMidRangeNear}}};
-  set.routine.index[kSampleCmifTrigger * kCmifResponseSlots + slot] = uint16_t(slot);
-  ++slot;
-  for (uint16_t condition : kSampleCmifLateSlotConditions) ask(condition);
-  ask(kSampleCmifAlways);
-  // The script of every slot: one sequence node that walks at the opponent,
-  // steps in with a punch, kicks and walks back, each step ending after its
-  // gate's passes; then the script ends and the fighter decides again.
-  for (uint32_t s = 0; s < slot; ++s) set.script.lists[kSampleCmifTrigger * kCmifResponseSlots + s] = {0};
-  fixtures::CmifNodeSpec node;
-  for (size_t k = 0; k < std::size(kSampleCmifMoves); ++k) {
-    node.values[3 * k] = kSampleCmifMoves[k].moveCode;
-    node.values[3 * k + 1] = kSampleCmifStartAtOnce;
-  }
-  set.script.nodes = {node};
   fixtures::CmifDataPackSpec& data = set.dataSpec;
-  for (const SampleCmifMove& move : kSampleCmifMoves) data.gates[move.moveCode].pairs[0] = {1, move.passes};
+  for (const SampleCmifMove& move : kSampleCmifFightMoves)
+    data.gates[move.moveCode].pairs[0] = {1, move.passes};
   data.breaks[kSampleCmifStartAtOnce].codes = {1};
+  // The answers first (their nodes come right after node 0, which no
+  // command names), then the fight's scripts after them.
+  set.script.nodes.resize(1);
   AddSampleCmifAnswer(set);
+  std::vector<uint16_t> starts;
+  AddSampleCmifFightScripts(set.script, uint16_t(set.script.nodes.size()), starts);
+  // The fight: trigger kSampleCmifTrigger always holds; its slots in order,
+  // each its own response record after the answers' records.
+  fixtures::CmifRoutineSpec& routine = set.routine;
+  routine.triggers[kSampleCmifTrigger].ids = {kSampleCmifAlways};
+  uint32_t record = 0;
+  while (routine.responses.count(record) != 0) ++record;
+  for (uint32_t slot = 0; slot < std::size(kSampleCmifFightSlots); ++slot, ++record) {
+    const SampleCmifSlot& s = kSampleCmifFightSlots[slot];
+    fixtures::CmifResponseSpec& response = routine.responses[record];
+    for (size_t c = 0; c < std::size(s.conditions); ++c) response.conditions[c] = s.conditions[c];
+    size_t test = 0;
+    if (s.nearerThan != 0) response.tests[test++] = {kSampleCmifNearerThan, s.nearerThan};
+    if (s.fartherThan != 0) response.tests[test++] = {kSampleCmifFartherThan, s.fartherThan};
+    const uint32_t position = kSampleCmifTrigger * kCmifResponseSlots + slot;
+    routine.index[position] = uint16_t(record);
+    set.script.lists[position] = {starts[s.script]};
+  }
   // The reaction delays: a few passes, longer on the lower levels, and no
   // random spread (its count bytes 0), so the sample's decisions draw no
   // random numbers.

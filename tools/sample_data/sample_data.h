@@ -1430,38 +1430,103 @@ std::vector<fixtures::ResourceTableRecord> SampleResourceRecords();
 inline constexpr const char* kSampleCmifRoutineRecord = "CMIFRT00";
 inline constexpr const char* kSampleCmifScriptRecord = "CMIFSC00";
 inline constexpr const char* kSampleCmifStoreRecord = "CMIFPACK";
-// The behaviour: every response of trigger kSampleCmifTrigger (its last
-// one, condition kSampleCmifAlways, always holds) plays one script node,
-// whose steps
-// are the moves below, each started at once (break record
-// kSampleCmifStartAtOnce) and ended after its gate's passes: walk at the
-// opponent (move 51 holds the stick forward), step in with a punch (move 12),
-// kick (move 17) and walk back as far (move 52 holds the stick back), so
-// the fighter keeps to its side of the ring unless the opponent comes to
-// it. The data pack carries the same routine and script.
+// The behaviour's first routine, the fight: trigger kSampleCmifTrigger (of
+// the second group, always holding) and its response slots, each asking
+// about the fight, in priority order (kSampleCmifFightSlots); the first
+// slot that holds plays its script (kSampleCmifScripts), a few steps of
+// sequence nodes, and once the script has played the fighter decides
+// again. A step is a move code, held by its gate record's counter for the
+// frames kSampleCmifFightMoves gives it, or a pause (step code
+// kSampleCmifPauseStep for the step's third value in frames, no move). The
+// moves: walk at the opponent (51, the stick forward, a long beat; 100
+// steers the stick along the fighter's own facing, a short one), back off
+// (102 steers it against the facing, 52 a long walk back), step around the
+// opponent (106 and 107, a quarter turn either side of the facing; each
+// script that steps one way steps back the other, so the fighter keeps to
+// the line between the two), punch (12, the punch's button with the stick
+// forward, held until the punch has played), kick (17) and guard (19, the
+// kick's button with the stick forward: the stance command at the
+// opponent, whose banks are the guard states conditions 107 to 109 ask
+// about). The fight draws no random numbers: its slots tell the
+// situations apart, so the same fight plays the same way.
 struct SampleCmifMove {
   uint16_t moveCode;
-  uint16_t passes;
+  uint16_t passes;  // its gate counter (code 1), frames
 };
 inline constexpr uint32_t kSampleCmifTrigger = 3;
 inline constexpr uint8_t kSampleCmifAlways = 2;
-// The questions of trigger kSampleCmifTrigger's slots, one condition code a
-// slot: the opponent within the fighter's facing arc and the other arcs
-// (110-113), the opponent's action ranges and marks (114, 116-118), its
-// counter word (120), the opponent's slot state (208) and the fighter's own
-// status ratio at most its first step (317); then a slot that holds at mid
-// range (parameter tests 3 and 4, in distance units); then the computer's
-// level 1 (21), the match time (10), which holds most of a match, and the
-// control count at most 10 (12); and last a slot that always holds.
-inline constexpr uint16_t kSampleCmifSlotConditions[] = {110, 111, 112, 113, 114, 116,
-                                                         117, 118, 120, 208, 317};
-inline constexpr uint16_t kSampleCmifLateSlotConditions[] = {21, 10, 12};
+// The break record that lets a step start at once.
+inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
+inline constexpr uint16_t kSampleCmifPauseStep = 6;
+inline constexpr SampleCmifMove kSampleCmifFightMoves[] = {{51, 40},  {100, 16}, {102, 20}, {52, 40},
+                                                           {106, 24}, {107, 24}, {12, 36},  {17, 40}};
+inline constexpr uint16_t kSampleCmifWalkInMove = 51;
+inline constexpr uint16_t kSampleCmifCloseInMove = 100;
+inline constexpr uint16_t kSampleCmifPunchMove = 12;
+inline constexpr uint16_t kSampleCmifKickMove = 17;
+inline constexpr uint16_t kSampleCmifCircleMove = 106;
+inline constexpr uint16_t kSampleCmifBackOffMove = 102;
+inline constexpr uint16_t kSampleCmifGuardMove = 19;
+// A step of a script: a move code, or the pause and its frames.
+struct SampleCmifStep {
+  uint16_t code;
+  uint16_t argument = 0;
+};
+// A script: up to eight steps (four a node), code 0 ends it.
+struct SampleCmifScript {
+  SampleCmifStep steps[8];
+};
+inline constexpr SampleCmifScript kSampleCmifScripts[] = {
+    {{{kSampleCmifPauseStep, 30}}},         // 0 wait
+    {{{51}}},                               // 1 walk at the opponent
+    {{{100}}},                              // 2 close in
+    {{{12}, {102}}},                        // 3 punch, back off
+    {{{12}, {106}, {12}, {107}}},           // 4 punch, step around, punch, step back round
+    {{{12}, {17}}},                         // 5 punch and kick
+    {{{19}, {100}}},                        // 6 guard, close in
+    {{{106}, {19}, {107}}},                 // 7 circle: step around, guard, step back round
+    {{{19}, {52}}},                         // 8 guard, walk back
+    {{{102}, {kSampleCmifPauseStep, 20}}},  // 9 keep away
+};
+// The slots: up to four condition codes (all hold), then the parameter
+// tests of the distance (nearer than, farther than; 0 none), in world
+// units, and the script.
+struct SampleCmifSlot {
+  uint16_t conditions[4];
+  uint16_t nearerThan;
+  uint16_t fartherThan;
+  uint16_t script;
+};
+// The distances: the punch's reach and the range within which the fighter
+// no longer walks in with long beats.
 inline constexpr uint16_t kSampleCmifNearerThan = 3;
 inline constexpr uint16_t kSampleCmifFartherThan = 4;
-inline constexpr uint16_t kSampleCmifMidRangeNear = 150;
-inline constexpr uint16_t kSampleCmifMidRangeFar = 250;
-inline constexpr uint16_t kSampleCmifStartAtOnce = 1;
-inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 20}, {52, 40}};
+inline constexpr uint16_t kSampleCmifPunchReach = 80;
+inline constexpr uint16_t kSampleCmifCloseRange = 170;
+inline constexpr SampleCmifSlot kSampleCmifFightSlots[] = {
+    // The opponent spent (200) or in its round-end action (202): wait.
+    {{200}, 0, 0, 0},
+    {{202}, 0, 0, 0},
+    // Its own condition low (321): guard and walk back.
+    {{321}, kSampleCmifCloseRange, 0, 8},
+    // At the lowest level (20) it eases off an opponent it has hurt (223):
+    // no more blows; it keeps away and circles.
+    {{223, 20}, kSampleCmifCloseRange, 0, 9},
+    {{223, 20}, 0, 0, 7},
+    // The opponent holding its guard (103): circle it.
+    {{103}, kSampleCmifCloseRange, 0, 7},
+    // Within reach: the opponent facing it squarely (113) punch and back
+    // off; facing it (110) punch and step around; turned away, punch and
+    // kick.
+    {{113}, kSampleCmifPunchReach, 0, 3},
+    {{110}, kSampleCmifPunchReach, 0, 4},
+    {{}, kSampleCmifPunchReach, 0, 5},
+    // Hurt itself (323) and facing the opponent (111): guard on the way in.
+    {{323, 111}, kSampleCmifCloseRange, 0, 6},
+    // Close: close in; farther: walk at the opponent.
+    {{}, kSampleCmifCloseRange, 0, 2},
+    {{kSampleCmifAlways}, 0, 0, 1},
+};
 // The behaviour's second routine, its answer to the player's stance command
 // thrown with the stick held down: trigger kSampleCmifAnswerTrigger (of the
 // first group, which the decisions look at before every other and which
@@ -1470,16 +1535,18 @@ inline constexpr SampleCmifMove kSampleCmifMoves[] = {{51, 40}, {12, 20}, {17, 2
 // the stick held down gives, which no other road's player takes). Its slots
 // ask the fighter's own state too (its tally one short of its threshold,
 // its gauge at most the first ratio, its condition above it) and start the answer's script (its
-// first node kSampleCmifAnswerNode, after the first routine's node): a wait
+// first node kSampleCmifAnswerNode, after node 0, which no command names;
+// the fight's scripts follow the answers' nodes): a wait
 // node whose break groups choose the answer by the distance (within or
 // beyond kSampleCmifAnswerReach), then a sequence of steps, each started
 // by its break group and ended by its gate group's counter and waits. Near:
 // a punch where it stands (ended once its pad command is played and it is
 // out of the round-end action), the kick's button with the stick towards
 // the player (its own stance command when it stands; ended once played), a
-// step aside each way (ended once it no longer faces the player squarely, and once the
-// player no longer faces it). Far: the first routine's walk at the player
-// (its gate record), then, once within reach, the same punch.
+// step aside each way, as long as each other, back to where it stood (the
+// fighters keep their facings, so a step aside moves it across the line
+// between the two). Far: a walk at the player (move 101, the stick along
+// its facing), then the same punch.
 struct SampleCmifAnswerStep {
   uint16_t moveCode;
   uint16_t breakCode;
@@ -1488,14 +1555,12 @@ struct SampleCmifAnswerStep {
 };
 // The game's codes the answer uses: the wait node's kind, the break tests
 // within and beyond their distance, the gate waits for the played pad
-// command, for leaving the round-end action and for the two facing tests.
+// command and for leaving the round-end action.
 inline constexpr uint16_t kSampleCmifWaitNodeKind = 4;
 inline constexpr uint16_t kSampleCmifNearerTest = 1;
 inline constexpr uint16_t kSampleCmifFartherTest = 2;
 inline constexpr uint8_t kSampleCmifPlayedWait = 1;
 inline constexpr uint8_t kSampleCmifOutOfRoundEndWait = 100;
-inline constexpr uint8_t kSampleCmifFacedAwayWait = 52;
-inline constexpr uint8_t kSampleCmifTurnedAsideWait = 53;
 inline constexpr uint32_t kSampleCmifAnswerTrigger = 0;
 inline constexpr uint16_t kSampleCmifAnswerCondition = 108;
 inline constexpr uint16_t kSampleCmifAnswerTallyCondition = 304;
@@ -1503,18 +1568,17 @@ inline constexpr uint16_t kSampleCmifAnswerGaugeCondition = 301;
 inline constexpr uint16_t kSampleCmifAnswerHealthyCondition = 320;
 inline constexpr uint16_t kSampleCmifAnswerNode = 1;
 inline constexpr uint16_t kSampleCmifAnswerReach = 200;
-// Break records: the near and far choices, each a distance test (the near
-// one also starts a step once within reach).
+// Break records: the near and far choices, each a distance test.
 inline constexpr uint16_t kSampleCmifAnswerNearBreak = 2;
 inline constexpr uint16_t kSampleCmifAnswerFarBreak = 3;
 inline constexpr SampleCmifAnswerStep kSampleCmifAnswerNear[] = {
     {10, kSampleCmifStartAtOnce, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}},
     {19, kSampleCmifStartAtOnce, 20, {kSampleCmifPlayedWait, 0, 0}},
-    {53, kSampleCmifStartAtOnce, 30, {kSampleCmifTurnedAsideWait, 0, 0}},
-    {54, kSampleCmifStartAtOnce, 30, {kSampleCmifFacedAwayWait, 0, 0}}};
+    {53, kSampleCmifStartAtOnce, 30, {0, 0, 0}},
+    {54, kSampleCmifStartAtOnce, 30, {0, 0, 0}}};
 inline constexpr SampleCmifAnswerStep kSampleCmifAnswerFar[] = {
-    {51, kSampleCmifStartAtOnce, 40, {0, 0, 0}},
-    {10, kSampleCmifAnswerNearBreak, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}}};
+    {101, kSampleCmifStartAtOnce, 40, {0, 0, 0}},
+    {10, kSampleCmifStartAtOnce, 20, {kSampleCmifPlayedWait, kSampleCmifOutOfRoundEndWait, 0}}};
 // The behaviour's third routine, its answer to the stance command thrown
 // with the stick held up (the command's bank 0, condition
 // kSampleCmifHoldCondition, which no other road's player takes): the

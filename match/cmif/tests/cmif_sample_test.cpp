@@ -34,6 +34,7 @@
 #include "match/cmif/cmif_service.h"
 #include "match/cmif/cmif_snapshot.h"
 #include "match/cmif/task_cmif.h"
+#include "match/condition/task_chp.h"
 #include "match/flow_statics.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/cmif_writer.h"
@@ -252,6 +253,100 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
   }
   EXPECT_GT(pressed[0], 10) << pressed[0];
   EXPECT_GT(pressed[1], 10) << pressed[1];
+}
+
+// The sample's fight chooses by the distance: from afar the computer's
+// fighter walks at its opponent, once close it closes in with shorter
+// steps, and within reach it punches; an opponent it has hurt it no longer
+// punches: it backs off when close and circles it from farther.
+TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinReach) {
+  BootLoads();
+  Actor* player = NewHeapObject<Actor>();
+  ASSERT_NE(player, nullptr);
+  actors_.push_back(player);
+  player->statusRecord.recordPresent = 1;
+  player->statusRecord.bodyPresent = 1;
+  SetActorTableEntry(0, player);
+  EXPECT_EQ(RequestFighterCmifContent(player, 0, 0), 0u);
+  Actor* computer = AddComputerFighter(1);
+  Pump();
+  TaskCMIF* task = AddTask(computer);
+  // Both fighters in their full condition.
+  std::vector<std::unique_ptr<TaskCHP>> conditions;
+  for (Actor* a : {player, computer}) {
+    conditions.push_back(std::make_unique<TaskCHP>(a, 0u));
+    TaskCHP* chp = conditions.back().get();
+    chp->totalCurrent = chp->totalCeiling = chp->totalMaximum = 400.0f;
+    a->taskLinks[kTaskLinkCHP] = chp;
+  }
+  const CmifInputRecord* record = task->brain->profile->profileBlock;
+  int32_t frame = 0;
+  // The computer `distance` away from the player; the first move it issues
+  // within `frames` passes that is not `previous`.
+  const auto moveAt = [&](float distance, int32_t previous, int32_t frames) {
+    computer->position = {0.0f, 0.0f, distance, 1.0f};
+    for (int32_t f = 0; f < frames; ++f) {
+      MatchFrameCounter = ++frame;
+      CmifTakeSnapshot();
+      CmifRunPass();
+      CmifApplySnapshotWrites();
+      ApplyCmifPadWord(task);
+      if (record->moveCode != 0 && record->moveCode != previous) return record->moveCode;
+    }
+    return record->moveCode;
+  };
+  constexpr int32_t kPasses = 120;
+  const float farAway = float(sample_data::kSampleCmifCloseRange) + 100.0f;
+  const float close = float(sample_data::kSampleCmifCloseRange + sample_data::kSampleCmifPunchReach) / 2.0f;
+  const float reach = float(sample_data::kSampleCmifPunchReach) / 2.0f;
+  EXPECT_EQ(moveAt(farAway, 0, kPasses), sample_data::kSampleCmifWalkInMove);
+  EXPECT_EQ(moveAt(close, sample_data::kSampleCmifWalkInMove, kPasses), sample_data::kSampleCmifCloseInMove);
+  EXPECT_EQ(moveAt(reach, sample_data::kSampleCmifCloseInMove, kPasses), sample_data::kSampleCmifPunchMove);
+  // Hurt, the player is circled, not punched.
+  conditions[0]->totalCurrent = 250.0f;
+  bool punched = false, backedOff = false;
+  for (int32_t f = 0; f < 4 * kPasses; ++f) {
+    const int32_t move = moveAt(reach, record->moveCode, 1);
+    punched = punched || (move == sample_data::kSampleCmifPunchMove && f > kPasses);
+    backedOff = backedOff || move == sample_data::kSampleCmifBackOffMove;
+  }
+  EXPECT_FALSE(punched);
+  EXPECT_TRUE(backedOff);
+  EXPECT_EQ(moveAt(farAway, record->moveCode, 2 * kPasses), sample_data::kSampleCmifCircleMove);
+  for (Actor* a : {player, computer}) a->taskLinks[kTaskLinkCHP] = nullptr;
+}
+
+// While the match holds the computer's fighter (the round break sets its
+// hold word) the computer leaves it alone: no pass decides or presses its
+// pad. Let go, it presses again.
+TEST_F(CmifSampleTest, AFighterTheMatchHoldsPressesNothingUntilItIsLetGo) {
+  BootLoads();
+  Actor* fighters[2] = {AddComputerFighter(0), AddComputerFighter(1)};
+  fighters[1]->position = {0.0f, 0.0f, 300.0f, 1.0f};
+  Pump();
+  TaskCMIF* task = AddTask(fighters[1]);
+  AddTask(fighters[0]);
+  int32_t frame = 0;
+  // Passes over `frames` frames; how many pressed the fighter's pad.
+  const auto run = [&](int32_t frames) {
+    int32_t pressed = 0;
+    for (int32_t f = 0; f < frames; ++f) {
+      MatchFrameCounter = ++frame;
+      CmifTakeSnapshot();
+      CmifRunPass();
+      CmifApplySnapshotWrites();
+      if (task->brain->profile->profileCell->word != 0) ++pressed;
+      ApplyCmifPadWord(task);
+    }
+    return pressed;
+  };
+  EXPECT_GT(run(60), 0);
+  fighters[1]->recordR1Word = 1;
+  const int32_t passes = task->brain->passCount;
+  EXPECT_EQ(run(200), 0);
+  EXPECT_EQ(task->brain->passCount, passes);
+  fighters[1]->recordR1Word = 0;
+  EXPECT_GT(run(60), 0);
 }
 
 // The sample's second routine answers the player's stance command only in

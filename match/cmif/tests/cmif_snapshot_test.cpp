@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/global_task_list.h"
+#include "engine/math/angles.h"
 #include "match/actors/setup_actor_tasks.h"
 #include "match/cmif/cmif_geometry.h"
 #include "match/cmif/cmif_manager.h"
@@ -101,6 +102,52 @@ TEST_F(CmifSnapshotTest, TheKickCopiesTheCataSpheres) {
   EXPECT_EQ(gCmifSnapshot.actors[0].hasCata, 1u);
   EXPECT_EQ(gCmifSnapshot.actors[0].probeCount, 0u);
   EXPECT_EQ(gCmifSnapshot.actors[0].targetCount, 0u);
+}
+
+// The facing arcs measure a yaw as the game does (yaw 0 faces along -Z, the
+// heading YawBetweenPoints gives): two fighters placed face to face on the
+// Z axis each face the other in every arc; one turned about leaves its own
+// arcs, and the other's arcs stay; a quarter turn aside is outside even the
+// widest of them.
+TEST_F(CmifSnapshotTest, TheFacingArcsHoldForFightersFaceToFace) {
+  Actor* a = AddFighter(0, 1);
+  Actor* b = AddFighter(1, 0);
+  a->position = {0.0f, 0.0f, -150.0f, 1.0f};
+  b->position = {0.0f, 0.0f, 150.0f, 1.0f};
+  const auto face = [](Actor* x, const Actor* target) {
+    x->orientation.y = YawBetweenPoints(Vector3{x->position.x, 0.0f, x->position.z},
+                                        Vector3{target->position.x, 0.0f, target->position.z});
+  };
+  face(a, b);
+  face(b, a);
+  MatchFrameCounter = 20;
+  struct Arcs {
+    uint32_t wide, faced, narrow, narrowest;
+  };
+  const auto arcs = [a](Actor* x) {
+    CmifTakeSnapshot();
+    CmifSituation* s = GetCmifSituationOfTask(FindActorCmifTask(x));
+    SetCmifOpponent(s, x == a ? 1 : 0);
+    UpdateCmifGeometry(s);
+    return Arcs{s->facingWide, s->facedByOpponent, s->facingNarrow, s->facingNarrowest};
+  };
+  for (Actor* x : {a, b}) {
+    const Arcs r = arcs(x);
+    EXPECT_EQ(r.wide, 1u) << (x == a);
+    EXPECT_EQ(r.faced, 1u) << (x == a);
+    EXPECT_EQ(r.narrow, 1u) << (x == a);
+    EXPECT_EQ(r.narrowest, 1u) << (x == a);
+  }
+  a->orientation.y += kAngleWrap / 2.0f;  // turned about
+  Arcs r = arcs(a);
+  EXPECT_EQ(r.wide + r.narrow + r.narrowest, 0u);
+  EXPECT_EQ(r.faced, 1u);
+  r = arcs(b);
+  EXPECT_EQ(r.wide, 1u);
+  EXPECT_EQ(r.faced, 0u);
+  a->orientation.y -= kAngleWrap / 4.0f;  // a quarter turn aside
+  r = arcs(a);
+  EXPECT_EQ(r.wide, 0u);
 }
 
 TEST_F(CmifSnapshotTest, ActorsChangedAfterTheKickLeaveThePassUnchanged) {

@@ -153,6 +153,9 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   EXPECT_EQ(fighters_[0].statusRecord.recordPresent, 1u);
   EXPECT_EQ(fighters_[0].statusRecord.DrawFlagC, 0u);  // the spare's word at 8 cleared first
   EXPECT_EQ(fighters_[0].recordR1Word, 0u);
+  // Handed back, the fighters' steps are scaled again: their navigation
+  // walks the next round as it did the first.
+  for (int32_t k = 0; k < 2; ++k) EXPECT_EQ(fighters_[k].unscaledStep, 0u) << k;
   Statics()->SetS32(G::kResultKind, 5);
   runner_.UpdateFlowMachine();  // the flow's animation is done: the record too
   EXPECT_EQ(Kind(), 8);

@@ -1,0 +1,113 @@
+// Checks of how the computer's fighter fights, made on the debug log of a
+// run through the real program: the moves it issues (each named with how far
+// its opponent stood when it decided) and the blows that land (each named
+// with its attacker and the struck fighter's condition), round by round.
+#pragma once
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tools/sample_data/sample_data.h"
+
+namespace computer_fight {
+
+// The lines the checks rely on.
+inline std::string IssuesMove(int fighter) { return fmt::format("CMIF: fighter {} issues move ", fighter); }
+inline std::string LandsBlow(int fighter) { return fmt::format("hit: fighter {} lands a blow of ", fighter); }
+inline constexpr char kFightBegins[] = "match flow: step kind 8 -> 9";
+inline constexpr char kFightEnds[] = "match flow: step kind 9 -> ";
+inline constexpr char kOpponentAway[] = ", its opponent ";
+
+// Each round's fight in the log: where it begins, and its text from there
+// to its end (or the log's).
+struct FightRound {
+  size_t at;
+  std::string text;
+};
+inline std::vector<FightRound> FightRounds(const std::string& log) {
+  std::vector<FightRound> rounds;
+  for (size_t at = log.find(kFightBegins); at != std::string::npos; at = log.find(kFightBegins, at + 1)) {
+    const size_t end = log.find(kFightEnds, at + 1);
+    rounds.push_back({at, log.substr(at, end == std::string::npos ? std::string::npos : end - at)});
+  }
+  return rounds;
+}
+
+struct IssuedMove {
+  int move = -1;
+  float distance = -1.0f;
+};
+
+// The moves `fighter` issued in `text`, in order.
+inline std::vector<IssuedMove> IssuedMoves(const std::string& text, int fighter) {
+  const std::string issues = IssuesMove(fighter);
+  std::vector<IssuedMove> moves;
+  for (size_t at = text.find(issues); at != std::string::npos; at = text.find(issues, at + 1)) {
+    const std::string line = text.substr(at, text.find('\n', at) - at);
+    IssuedMove m;
+    EXPECT_EQ(std::sscanf(line.c_str() + issues.size(), "%d", &m.move), 1) << line;
+    const size_t away = line.find(kOpponentAway);
+    EXPECT_NE(away, std::string::npos) << line;
+    if (away != std::string::npos)
+      EXPECT_EQ(std::sscanf(line.c_str() + away + sizeof kOpponentAway - 1, "%f", &m.distance), 1) << line;
+    moves.push_back(m);
+  }
+  return moves;
+}
+
+// Where the round placed fighter `fighter` ("fight start: fighter N at (x,
+// y, z) ..."), as x and z; false when the round names no place for it.
+inline bool RoundStartPlace(const std::string& fight, int fighter, float* x, float* z) {
+  const std::string at = fmt::format("fight start: fighter {} at (", fighter);
+  // The round's place is logged just before its fight begins.
+  const size_t from = fight.find(at);
+  if (from == std::string::npos) return false;
+  float y = 0.0f;
+  return std::sscanf(fight.c_str() + from + at.size(), "%f, %f, %f", x, &y, z) == 3;
+}
+
+// A sidestep taken on the way in (a script of the break that goes on) moves
+// the fighter across the line between the two: its distance may grow by
+// this much.
+inline constexpr float kSidestepDrift = 10.0f;
+
+// In each of the match's `rounds` rounds the computer's fighter `fighter`
+// walks in from where the round placed the two, beyond its close range, the
+// distance to its opponent falling from move to move until it punches
+// within reach, and lands at least one blow.
+inline void ExpectTheComputerClosesInAndLandsBlowsInEveryRound(const std::string& log, int fighter,
+                                                               size_t rounds) {
+  const std::vector<FightRound> fights = FightRounds(log);
+  ASSERT_EQ(fights.size(), rounds) << log;
+  for (size_t r = 0; r < fights.size(); ++r) {
+    SCOPED_TRACE(fmt::format("fighter {}, round {}", fighter, r + 1));
+    const std::string& fight = fights[r].text;
+    // The places come with the fight's start, just before it begins.
+    const size_t placed = log.rfind("fight start: fighter 0 at (", fights[r].at);
+    ASSERT_NE(placed, std::string::npos) << log.substr(0, fights[r].at);
+    const std::string places = log.substr(placed, fights[r].at - placed);
+    float x[2] = {}, z[2] = {};
+    ASSERT_TRUE(RoundStartPlace(places, 0, &x[0], &z[0]) && RoundStartPlace(places, 1, &x[1], &z[1]))
+        << places;
+    const float start = std::hypot(x[1] - x[0], z[1] - z[0]);
+    EXPECT_GT(start, float(sample_data::kSampleCmifCloseRange)) << places;
+    EXPECT_NE(fight.find(LandsBlow(fighter)), std::string::npos) << fight;
+    const std::vector<IssuedMove> moves = IssuedMoves(fight, fighter);
+    size_t punch = 0;
+    while (punch < moves.size() && moves[punch].move != int(sample_data::kSampleCmifPunchMove)) ++punch;
+    ASSERT_LT(punch, moves.size()) << fight;
+    float previous = start;
+    for (size_t k = 0; k <= punch; ++k) {
+      EXPECT_LE(moves[k].distance, previous + kSidestepDrift) << "move " << k << "\n" << fight;
+      previous = moves[k].distance;
+    }
+    EXPECT_LT(moves[punch].distance, float(sample_data::kSampleCmifPunchReach)) << fight;
+  }
+}
+
+}  // namespace computer_fight
