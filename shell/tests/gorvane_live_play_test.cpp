@@ -529,7 +529,8 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
   p.frames.assign(6000, {"ScreenTable", "a"});
   p.log.erase(p.log.begin() + 4);
   p.log.push_back(at(9800, "[...] match flow: step kind 8 -> 9 at frame 3000"));
-  p.log.push_back(at(9900, "[...] hit: fighter 1 lands a blow of 60 on fighter 0, condition 340.0 of 400.0 at frame 3100"));
+  p.log.push_back(at(
+      9900, "[...] hit: fighter 1 lands a blow of 60 on fighter 0, condition 340.0 of 400.0 at frame 3100"));
   EXPECT_EQ(UnansweredPresses(p).size(), 2u);  // the presses of frames 40 and 700
   EXPECT_TRUE(RoundsWithoutAComputerBlow(p, &rounds).empty());
 }
