@@ -359,7 +359,7 @@ inline std::string KnockOutScript() {
 // On the knock-out road the computer's fighter goes down at
 // kKnockDownFrame, and the referee counts each number kCountEvery frames
 // after the one before, the first kFirstCountAfter frames after the fall.
-inline constexpr int kKnockDownFrame = 5223;
+inline constexpr int kKnockDownFrame = 4818;
 inline constexpr int kFirstCountAfter = 30;
 inline constexpr int kCountEvery = 60;
 inline constexpr int KnockDownCountFrame(int n) {
