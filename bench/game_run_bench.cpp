@@ -336,6 +336,8 @@ void BM_MatchFrameOnTheGameThread(benchmark::State& state) {
   std::vector<uint64_t> frames;
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
+      std::error_code ignored;
+      fs::remove(times, ignored);
       const ChildRun run = RunGame(b, scripted_roads::WholeMatchScript(), {}, times);
       if (run.exitCode != 0) {
         state.SkipWithError("the game run did not end with exit code 0");
@@ -535,6 +537,10 @@ void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
   std::map<std::string, double> counts;
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
+      // The run before left its lines: the span is found in this run's own.
+      std::error_code ignored;
+      fs::remove(hashes, ignored);
+      fs::remove(paints, ignored);
       const pid_t pid = StartPluginGame(b, script, false, hashes, paints);
       double cpu0 = -1, cpu1 = -1;
       auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
@@ -597,6 +603,9 @@ void BM_PluginPaintsOfAMatch(benchmark::State& state) {
   std::map<std::string, double> counts;
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
+      std::error_code ignored;
+      fs::remove(hashes, ignored);
+      fs::remove(paints, ignored);
       const ChildRun run =
           WaitChild(StartPluginGame(b, scripted_roads::WholeMatchScript(), true, hashes, paints));
       if (run.exitCode != 0) {
