@@ -9,7 +9,8 @@
 // target has its own framebuffer, checked once; a frame's inline vertices
 // are sent in one upload; constants are sent from the first register that
 // changed to the last; a buffer's new contents from the first byte that
-// changed to the last; pictures are copied by drawing, never read back.
+// changed to the last; colour pictures are copied by drawing (depth and
+// stencil by a blit); nothing is read back but a test screenshot.
 #pragma once
 
 #include <cstdint>
