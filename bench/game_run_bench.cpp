@@ -2,24 +2,32 @@
 // starts it (SDL's offscreen driver, the fixed test clock, a pad script):
 // - the boot to the front end's first interactive frame (the mode menu up,
 //   after a START press taken as soon as the title screen takes one): the
-//   child's CPU time (target: under 1 s);
+//   child's CPU time (mark: under 0.5 s);
 // - the peak resident memory of a whole scripted run, title screen through
-//   a match against the computer and back to the front end (target: under
-//   512 MB, the console's memory);
+//   a match against the computer and back to the front end (mark: under
+//   64 MB);
 // - a match frame on the game thread (every task, the command generation
-//   for the render thread): the median host time of the game thread's work
-//   over the match scene's frames of that run (target: under 1 ms, 6% of a
-//   60 Hz frame).
+//   for the render thread): the median and the 95th percentile of the host
+//   time of the game thread's work over the match scene's frames of that
+//   run (marks: under 100 and 150 us).
 // Each iteration is one run; the reported time is the child's CPU time
 // (user and system), not the wall time.
+//
+// Each figure is printed at the end with its mark. Given another build's
+// folder (--vs=DIR: DIR/bin/gorvane on the data of DIR/bin/
+// gorvane-sample-data, this build's roads), each iteration runs the other
+// build's program right after this one's, and each figure is printed for
+// both with their ratio (this build over the other, the median of the
+// iterations' ratios): a change judged side by side on a noisy machine.
 //
 // With the "xenos" GPU plug-in on a private X server (Xvfb, Mesa's
 // llvmpipe) in the 1280 x 720 window:
 // - the painting (UI) thread's CPU time per painted frame at the front end
-//   and in a match (goals: under 2 ms and under 6 ms), from the paint
-//   lines of ZORN_TEST_PAINT_TIMES;
+//   and in a match (marks: under 2 ms and under 6 ms), from the paint
+//   lines of ZORN_TEST_PAINT_TIMES, with what a paint asked of OpenGL on
+//   average (the lines' counts);
 // - the whole process's CPU share while it idles at the front end's mode
-//   menu in real time (goal: under 1.2 cores).
+//   menu in real time (mark: under 1.2 cores).
 // These run only where Xvfb is installed; otherwise they are skipped.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -30,9 +38,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -108,18 +118,102 @@ ChildRun RunChild(const std::string& program, const std::vector<std::string>& ar
   return WaitChild(StartChild(program, args, environment));
 }
 
-const fs::path& SampleData() {
-  static const fs::path data = [] {
-    const fs::path d = BenchDirectory() / "sample";
-    RunChild(SAMPLE_DATA_PROGRAM, {d.string()}, {"ASAN_OPTIONS=detect_leaks=0"});
-    return d;
-  }();
-  return data;
+// The builds measured: this one, then the one --vs names (if any).
+struct Build {
+  std::string program, sampleWriter;
+  fs::path sampleData;  // written the first time it is needed
+};
+std::vector<Build>& Builds() {
+  static std::vector<Build> builds{{GORVANE_PROGRAM, SAMPLE_DATA_PROGRAM, {}}};
+  return builds;
 }
+
+const fs::path& SampleData(size_t build) {
+  Build& b = Builds()[build];
+  if (b.sampleData.empty()) {
+    b.sampleData = BenchDirectory() / ("sample" + std::to_string(build));
+    RunChild(b.sampleWriter, {b.sampleData.string()}, {"ASAN_OPTIONS=detect_leaks=0"});
+  }
+  return b.sampleData;
+}
+
+// The marks the figures are held to, and what each figure measured per
+// build, iteration by iteration, for the summary.
+struct Figure {
+  std::string name, unit;
+  double mark = 0;  // the figure must stay below it
+  std::vector<double> values[2];
+};
+std::vector<Figure>& Figures() {
+  static std::vector<Figure> figures;
+  return figures;
+}
+void Record(const std::string& name, const std::string& unit, double mark, size_t build, double value) {
+  auto& figures = Figures();
+  auto it = std::find_if(figures.begin(), figures.end(), [&](const Figure& f) { return f.name == name; });
+  if (it == figures.end()) {
+    figures.push_back({name, unit, mark, {}});
+    it = figures.end() - 1;
+  }
+  it->values[build].push_back(value);
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// This build's figure over the other's: the median of the iterations' ratios.
+double PairRatio(const Figure& f) {
+  std::vector<double> ratios;
+  for (size_t i = 0; i < std::min(f.values[0].size(), f.values[1].size()); ++i)
+    if (f.values[1][i] != 0) ratios.push_back(f.values[0][i] / f.values[1][i]);
+  return Median(ratios);
+}
+
+// The figure's counters: this build's last value and, beside the other
+// build, its last value and the ratio.
+void Report(benchmark::State& state, const std::string& name, const std::string& counter) {
+  for (const Figure& f : Figures()) {
+    if (f.name != name || f.values[0].empty()) continue;
+    state.counters[counter] = f.values[0].back();
+    if (f.values[1].empty()) return;
+    state.counters[counter + "_vs"] = f.values[1].back();
+    state.counters[counter + "_ratio"] = PairRatio(f);
+  }
+}
+
+// Each figure (the median of its iterations) with its mark and, beside the
+// other build, that build's and the ratio.
+void PrintSummary() {
+  const bool two = Builds().size() > 1;
+  std::printf("\n%-44s %12s %10s", "figure", "this build", "mark");
+  if (two) std::printf(" %12s %8s", "other build", "ratio");
+  std::printf("\n");
+  for (const Figure& f : Figures()) {
+    const double mine = Median(f.values[0]);
+    char mark[32];
+    std::snprintf(mark, sizeof mark, "< %g", f.mark);
+    std::printf("%-44s %12.3f %10s", (f.name + " (" + f.unit + ")").c_str(), mine, mark);
+    if (two && !f.values[1].empty()) std::printf(" %12.3f %8.3f", Median(f.values[1]), PairRatio(f));
+    std::printf("%s\n", mine < f.mark ? "" : "   over the mark");
+  }
+}
+
+// The marks (the figures a quiet 16-core machine must stay below).
+constexpr double kBootCpuMark = 0.5;           // seconds
+constexpr double kPeakMemoryMark = 64;         // MB
+constexpr double kMatchFrameMedianMark = 100;  // microseconds
+constexpr double kMatchFrameP95Mark = 150;     // microseconds
+constexpr double kMenuPaintMark = 2;           // ms of the painting thread per paint
+constexpr double kMenuCoresMark = 1.2;         // cores
+constexpr double kMatchPaintMark = 6;          // ms of the painting thread per paint
 
 // A scripted run of the game on the sample data; `hashes` and `times` (may
 // be empty) receive the frame-hash and frame-time lines.
-ChildRun RunGame(const std::string& script, const fs::path& hashes = {}, const fs::path& times = {}) {
+ChildRun RunGame(size_t build, const std::string& script, const fs::path& hashes = {},
+                 const fs::path& times = {}) {
   const fs::path dir = BenchDirectory();
   const fs::path file = dir / "script.txt";
   std::ofstream(file) << script;
@@ -138,8 +232,8 @@ ChildRun RunGame(const std::string& script, const fs::path& hashes = {}, const f
     environment.push_back(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string());
   if (!times.empty())
     environment.push_back(std::string(zorn::xapi::kFrameTimesVariable) + "=" + times.string());
-  return RunChild(GORVANE_PROGRAM,
-                  {"--game_data_root=" + SampleData().string(),
+  return RunChild(Builds()[build].program,
+                  {"--game_data_root=" + SampleData(build).string(),
                    "--gpu_plugin=", "--log_file=" + (dir / "game.log").string()},
                   environment);
 }
@@ -174,7 +268,7 @@ constexpr int kProbeFrames = 1500;
 int FrontEndFirstFrame() {
   static const int frame = [] {
     const fs::path hashes = BenchDirectory() / "probe_hashes.txt";
-    RunGame(PressStartUntil(kProbeFrames) + std::to_string(kProbeFrames) + " close\n", hashes);
+    RunGame(0, PressStartUntil(kProbeFrames) + std::to_string(kProbeFrames) + " close\n", hashes);
     std::ifstream in(hashes);
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);
@@ -196,18 +290,19 @@ void BM_BootToFrontEndMenu(benchmark::State& state) {
   }
   const int closeFrame = first + kFrontEndStepsToMenu;
   const std::string script = PressStartUntil(closeFrame) + std::to_string(closeFrame) + " close\n";
-  ChildRun last;
   for (auto _ : state) {
-    last = RunGame(script);
-    if (last.exitCode != 0) {
-      state.SkipWithError("the game run did not end with exit code 0");
-      return;
+    for (size_t b = 0; b < Builds().size(); ++b) {
+      const ChildRun run = RunGame(b, script);
+      if (run.exitCode != 0) {
+        state.SkipWithError("the game run did not end with exit code 0");
+        return;
+      }
+      if (b == 0) state.SetIterationTime(run.cpuSeconds);
+      Record("boot to the front end, CPU", "s", kBootCpuMark, b, run.cpuSeconds);
     }
-    state.SetIterationTime(last.cpuSeconds);
   }
   state.counters["frames"] = closeFrame + 1;
-  state.counters["cpu_s"] = last.cpuSeconds;
-  state.counters["peak_rss_mb"] = last.peakMegabytes;
+  Report(state, "boot to the front end, CPU", "cpu_s");
 }
 BENCHMARK(BM_BootToFrontEndMenu)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -215,17 +310,19 @@ BENCHMARK(BM_BootToFrontEndMenu)->UseManualTime()->Iterations(3)->Unit(benchmark
 // the front end's menus, the match against the computer to its decision,
 // the result screens and the front end again.
 void BM_ScriptedRunPeakMemory(benchmark::State& state) {
-  ChildRun last;
   for (auto _ : state) {
-    last = RunGame(scripted_roads::WholeMatchScript());
-    if (last.exitCode != 0) {
-      state.SkipWithError("the game run did not end with exit code 0");
-      return;
+    for (size_t b = 0; b < Builds().size(); ++b) {
+      const ChildRun run = RunGame(b, scripted_roads::WholeMatchScript());
+      if (run.exitCode != 0) {
+        state.SkipWithError("the game run did not end with exit code 0");
+        return;
+      }
+      if (b == 0) state.SetIterationTime(run.cpuSeconds);
+      Record("peak memory of the scripted match", "MB", kPeakMemoryMark, b, run.peakMegabytes);
     }
-    state.SetIterationTime(last.cpuSeconds);
   }
   state.counters["frames"] = scripted_roads::kWholeMatchCloseFrame + 1;
-  state.counters["peak_rss_mb"] = last.peakMegabytes;
+  Report(state, "peak memory of the scripted match", "peak_rss_mb");
 }
 BENCHMARK(BM_ScriptedRunPeakMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -238,31 +335,41 @@ void BM_MatchFrameOnTheGameThread(benchmark::State& state) {
   const fs::path times = BenchDirectory() / "match_times.txt";
   std::vector<uint64_t> frames;
   for (auto _ : state) {
-    const ChildRun run = RunGame(scripted_roads::WholeMatchScript(), {}, times);
-    if (run.exitCode != 0) {
-      state.SkipWithError("the game run did not end with exit code 0");
-      return;
+    for (size_t b = 0; b < Builds().size(); ++b) {
+      std::error_code ignored;
+      fs::remove(times, ignored);
+      const ChildRun run = RunGame(b, scripted_roads::WholeMatchScript(), {}, times);
+      if (run.exitCode != 0) {
+        state.SkipWithError("the game run did not end with exit code 0");
+        return;
+      }
+      frames.clear();
+      std::ifstream in(times);
+      for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        uint64_t frame = 0, nanoseconds = 0;
+        std::string sequence;
+        if (fields >> frame >> sequence >> nanoseconds && sequence == kMatchSceneSequence)
+          frames.push_back(nanoseconds);
+      }
+      if (frames.empty()) {
+        state.SkipWithError("the run never reached the match scene");
+        return;
+      }
+      std::sort(frames.begin(), frames.end());
+      if (b == 0) {
+        state.SetIterationTime(double(frames[frames.size() / 2]) / 1e9);
+        state.counters["match_frames"] = double(frames.size());
+        state.counters["max_us"] = double(frames.back()) / 1e3;
+      }
+      Record("match frame on the game thread, median", "us", kMatchFrameMedianMark, b,
+             double(frames[frames.size() / 2]) / 1e3);
+      Record("match frame on the game thread, p95", "us", kMatchFrameP95Mark, b,
+             double(frames[frames.size() * 95 / 100]) / 1e3);
     }
-    frames.clear();
-    std::ifstream in(times);
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream fields(line);
-      uint64_t frame = 0, nanoseconds = 0;
-      std::string sequence;
-      if (fields >> frame >> sequence >> nanoseconds && sequence == kMatchSceneSequence)
-        frames.push_back(nanoseconds);
-    }
-    if (frames.empty()) {
-      state.SkipWithError("the run never reached the match scene");
-      return;
-    }
-    std::sort(frames.begin(), frames.end());
-    state.SetIterationTime(double(frames[frames.size() / 2]) / 1e9);
   }
-  state.counters["match_frames"] = double(frames.size());
-  state.counters["median_us"] = double(frames[frames.size() / 2]) / 1e3;
-  state.counters["p95_us"] = double(frames[frames.size() * 95 / 100]) / 1e3;
-  state.counters["max_us"] = double(frames.back()) / 1e3;
+  Report(state, "match frame on the game thread, median", "median_us");
+  Report(state, "match frame on the game thread, p95", "p95_us");
 }
 BENCHMARK(BM_MatchFrameOnTheGameThread)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
 
@@ -276,6 +383,7 @@ zorn::testing::XvfbSession& Xvfb() {
 struct PaintLine {
   int64_t frame = -1;  // the game frame under way; -1 before the first
   uint64_t cpuNanoseconds = 0;
+  std::map<std::string, double> counts;  // what the paint asked of OpenGL, by name
 };
 
 std::vector<PaintLine> ReadPaints(const fs::path& file) {
@@ -287,6 +395,9 @@ std::vector<PaintLine> ReadPaints(const fs::path& file) {
     PaintLine paint;
     if (!(fields >> frame >> paint.cpuNanoseconds)) continue;
     paint.frame = frame == "-" ? -1 : std::stoll(frame);
+    for (std::string count; fields >> count;)
+      if (const size_t at = count.find('='); at != std::string::npos)
+        paint.counts[count.substr(0, at)] = std::atof(count.c_str() + at + 1);
     paints.push_back(paint);
   }
   return paints;
@@ -312,7 +423,8 @@ std::vector<std::string> ReadSequences(const fs::path& file) {
 // empty): the CPU time between the first and the last of them over the
 // paints in between. Negative when fewer than two paints qualify.
 double UiMillisecondsPerPaint(const std::vector<PaintLine>& paints, const std::vector<std::string>& sequences,
-                              int64_t first, int64_t last, const std::string& sequence, size_t* count) {
+                              int64_t first, int64_t last, const std::string& sequence, size_t* count,
+                              std::map<std::string, double>* counts = nullptr) {
   std::vector<PaintLine> kept;
   for (const PaintLine& p : paints) {
     if (p.frame < first || p.frame > last || size_t(p.frame) >= sequences.size()) continue;
@@ -320,8 +432,23 @@ double UiMillisecondsPerPaint(const std::vector<PaintLine>& paints, const std::v
     kept.push_back(p);
   }
   *count = kept.size();
+  if (counts) {
+    // The counts per paint, averaged over the paints kept.
+    counts->clear();
+    for (const PaintLine& p : kept)
+      for (const auto& [name, value] : p.counts) (*counts)[name] += value / double(kept.size());
+  }
   if (kept.size() < 2) return -1;
   return double(kept.back().cpuNanoseconds - kept.front().cpuNanoseconds) / 1e6 / double(kept.size() - 1);
+}
+
+// The counts a paint line carries that the benchmarks report per paint.
+constexpr const char* kReportedPaintCounts[] = {"draws",   "states",   "targets", "programs",
+                                                "buffers", "textures", "copies",  "readbacks"};
+void ReportPaintCounts(benchmark::State& state, const std::map<std::string, double>& counts) {
+  for (const char* name : kReportedPaintCounts)
+    if (auto it = counts.find(name); it != counts.end())
+      state.counters[std::string(name) + "_per_paint"] = it->second;
 }
 
 // The child's CPU time so far (all its threads), from /proc.
@@ -363,7 +490,7 @@ int64_t LastFrameIn(const fs::path& file) {
 // Starts the game with the plug-in in the X server's window; the fixed
 // clock runs the game as fast as it can, the host's at its 60 frames a
 // second.
-pid_t StartPluginGame(const std::string& script, bool fixedClock, const fs::path& hashes,
+pid_t StartPluginGame(size_t build, const std::string& script, bool fixedClock, const fs::path& hashes,
                       const fs::path& paints) {
   const fs::path dir = BenchDirectory();
   const fs::path file = dir / "plugin_script.txt";
@@ -380,8 +507,8 @@ pid_t StartPluginGame(const std::string& script, bool fixedClock, const fs::path
   if (fixedClock)
     environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=" +
                           std::string(zorn::xapi::kFixedClockValue));
-  return StartChild(GORVANE_PROGRAM,
-                    {"--game_data_root=" + SampleData().string(), "--gpu_plugin=xenos",
+  return StartChild(Builds()[build].program,
+                    {"--game_data_root=" + SampleData(build).string(), "--gpu_plugin=xenos",
                      "--user_data_root=" + (dir / "plugin_user").string(),
                      "--log_file=" + (dir / "plugin_game.log").string()},
                     environment);
@@ -406,43 +533,59 @@ void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
   const fs::path paints = BenchDirectory() / "menu_paints.txt";
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendClose(&script, kMenuCloseFrame);
-  double cores = 0, uiMs = 0, paintsPerSecond = 0;
-  size_t painted = 0;
+  double paintsPerSecond = 0;
+  std::map<std::string, double> counts;
   for (auto _ : state) {
-    const pid_t pid = StartPluginGame(script, false, hashes, paints);
-    double cpu0 = -1, cpu1 = -1;
-    auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
-    while (cpu1 < 0) {
-      const int64_t frame = LastFrameIn(hashes);
-      if (cpu0 < 0 && frame >= kMenuIdleFirst) {
-        cpu0 = ProcessCpuSeconds(pid);
-        wall0 = std::chrono::steady_clock::now();
-      } else if (cpu0 >= 0 && frame >= kMenuIdleLast) {
-        cpu1 = ProcessCpuSeconds(pid);
-        wall1 = std::chrono::steady_clock::now();
+    for (size_t b = 0; b < Builds().size(); ++b) {
+      // The run before left its lines: the span is found in this run's own.
+      std::error_code ignored;
+      fs::remove(hashes, ignored);
+      fs::remove(paints, ignored);
+      const pid_t pid = StartPluginGame(b, script, false, hashes, paints);
+      double cpu0 = -1, cpu1 = -1;
+      auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
+      while (cpu1 < 0) {
+        const int64_t frame = LastFrameIn(hashes);
+        if (cpu0 < 0 && frame >= kMenuIdleFirst) {
+          cpu0 = ProcessCpuSeconds(pid);
+          wall0 = std::chrono::steady_clock::now();
+        } else if (cpu0 >= 0 && frame >= kMenuIdleLast) {
+          cpu1 = ProcessCpuSeconds(pid);
+          wall1 = std::chrono::steady_clock::now();
+        }
+        if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // ended early
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
-      if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // ended early
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const ChildRun run = WaitChild(pid);
+      if (run.exitCode != 0 || cpu0 < 0 || cpu1 < 0) {
+        state.SkipWithError("the game run did not idle at the menu and end with exit code 0");
+        return;
+      }
+      const double seconds = std::chrono::duration<double>(wall1 - wall0).count();
+      const std::vector<std::string> sequences = ReadSequences(hashes);
+      if (sequences.size() <= size_t(kMenuIdleLast) ||
+          sequences[kMenuIdleFirst] != sequences[kMenuIdleLast]) {
+        state.SkipWithError("the run was not at one menu through the idle span");
+        return;
+      }
+      size_t painted = 0;
+      std::map<std::string, double> buildCounts;
+      const double uiMs = UiMillisecondsPerPaint(ReadPaints(paints), sequences, kMenuIdleFirst, kMenuIdleLast,
+                                                 {}, &painted, &buildCounts);
+      if (b == 0) {
+        state.SetIterationTime(seconds);
+        paintsPerSecond = double(painted) / seconds;
+        counts = buildCounts;
+      }
+      Record("menu idle, process CPU", "cores", kMenuCoresMark, b, (cpu1 - cpu0) / seconds);
+      // Fewer than two paints (a still menu) leave no time per paint.
+      if (uiMs >= 0) Record("menu paint, painting thread CPU", "ms", kMenuPaintMark, b, uiMs);
     }
-    const ChildRun run = WaitChild(pid);
-    if (run.exitCode != 0 || cpu0 < 0 || cpu1 < 0) {
-      state.SkipWithError("the game run did not idle at the menu and end with exit code 0");
-      return;
-    }
-    const double seconds = std::chrono::duration<double>(wall1 - wall0).count();
-    cores = (cpu1 - cpu0) / seconds;
-    const std::vector<std::string> sequences = ReadSequences(hashes);
-    if (sequences.size() <= size_t(kMenuIdleLast) || sequences[kMenuIdleFirst] != sequences[kMenuIdleLast]) {
-      state.SkipWithError("the run was not at one menu through the idle span");
-      return;
-    }
-    uiMs = UiMillisecondsPerPaint(ReadPaints(paints), sequences, kMenuIdleFirst, kMenuIdleLast, {}, &painted);
-    paintsPerSecond = double(painted) / seconds;
-    state.SetIterationTime(seconds);
   }
-  state.counters["process_cores"] = cores;
-  state.counters["ui_ms_per_paint"] = uiMs;
+  Report(state, "menu idle, process CPU", "process_cores");
+  Report(state, "menu paint, painting thread CPU", "ui_ms_per_paint");
   state.counters["paints_per_s"] = paintsPerSecond;
+  ReportPaintCounts(state, counts);
 }
 BENCHMARK(BM_PluginIdleAtTheFrontEndMenu)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -456,33 +599,67 @@ void BM_PluginPaintsOfAMatch(benchmark::State& state) {
   }
   const fs::path hashes = BenchDirectory() / "match_plugin_hashes.txt";
   const fs::path paints = BenchDirectory() / "match_plugin_paints.txt";
-  double uiMs = 0;
   size_t painted = 0;
+  std::map<std::string, double> counts;
   for (auto _ : state) {
-    const ChildRun run = WaitChild(StartPluginGame(scripted_roads::WholeMatchScript(), true, hashes, paints));
-    if (run.exitCode != 0) {
-      state.SkipWithError("the game run did not end with exit code 0");
-      return;
+    for (size_t b = 0; b < Builds().size(); ++b) {
+      std::error_code ignored;
+      fs::remove(hashes, ignored);
+      fs::remove(paints, ignored);
+      const ChildRun run =
+          WaitChild(StartPluginGame(b, scripted_roads::WholeMatchScript(), true, hashes, paints));
+      if (run.exitCode != 0) {
+        state.SkipWithError("the game run did not end with exit code 0");
+        return;
+      }
+      size_t buildPainted = 0;
+      std::map<std::string, double> buildCounts;
+      const double uiMs = UiMillisecondsPerPaint(ReadPaints(paints), ReadSequences(hashes), 0,
+                                                 scripted_roads::kWholeMatchCloseFrame, kMatchSceneSequence,
+                                                 &buildPainted, &buildCounts);
+      if (uiMs < 0) {
+        state.SkipWithError("no paint of the match scene");
+        return;
+      }
+      if (b == 0) {
+        state.SetIterationTime(uiMs / 1e3);
+        painted = buildPainted;
+        counts = buildCounts;
+      }
+      Record("match paint, painting thread CPU", "ms", kMatchPaintMark, b, uiMs);
     }
-    uiMs = UiMillisecondsPerPaint(ReadPaints(paints), ReadSequences(hashes), 0,
-                                  scripted_roads::kWholeMatchCloseFrame, kMatchSceneSequence, &painted);
-    if (uiMs < 0) {
-      state.SkipWithError("no paint of the match scene");
-      return;
-    }
-    state.SetIterationTime(uiMs / 1e3);
   }
   state.counters["match_paints"] = double(painted);
-  state.counters["ui_ms_per_paint"] = uiMs;
+  Report(state, "match paint, painting thread CPU", "ui_ms_per_paint");
+  ReportPaintCounts(state, counts);
 }
 BENCHMARK(BM_PluginPaintsOfAMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // --vs=DIR: another build's folder, measured beside this one.
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("--vs=", 0) == 0) {
+      const fs::path other = arg.substr(5);
+      Builds().push_back(
+          {(other / "bin" / "gorvane").string(), (other / "bin" / "gorvane-sample-data").string(), {}});
+      for (const std::string& program : {Builds().back().program, Builds().back().sampleWriter})
+        if (!fs::exists(program)) {
+          std::fprintf(stderr, "--vs: %s does not exist\n", program.c_str());
+          return 2;
+        }
+      continue;
+    }
+    args.push_back(argv[i]);
+  }
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  PrintSummary();
   std::error_code ignored;
   fs::remove_all(BenchDirectory(), ignored);
   return 0;

@@ -1,9 +1,11 @@
 // Frame statistics shown by the debug overlay: the title's frames and, from
 // its own frame timing, how long its game and render threads work and wait
-// in a frame.
+// in a frame; what the window's last paint asked of the graphics library.
 #pragma once
 
 #include <cstdint>
+
+#include "runtime/paint_counts.h"
 
 namespace zorn {
 
@@ -23,6 +25,9 @@ struct FrameStats {
   bool hasThreadTimes = false;
   ThreadTimes gameThread;
   ThreadTimes renderThread;
+  // False while no plug-in has counted a paint.
+  bool hasPaintCounts = false;
+  PaintCounts paint;
 };
 
 }  // namespace zorn

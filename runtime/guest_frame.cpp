@@ -1,9 +1,14 @@
 #include "runtime/guest_frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
+#include <iterator>
 #include <mutex>
+
+#include "runtime/paint_counts.h"
 
 namespace zorn {
 namespace {
@@ -13,6 +18,9 @@ struct FrameStore {
   std::shared_ptr<const GuestFrame> frame;   // guarded by mutex
   std::vector<GuestResourceChange> changes;  // guarded by mutex: noted, not yet taken
   size_t changesOfSubmitted = 0;             // guarded by mutex: how many of them precede the latest frame
+  // guarded by mutex: the frame the plug-in showed last, when its calls
+  // drawn again draw the same picture (0: none)
+  uint64_t repeatableFrame = 0;
   std::atomic<bool> consumer{false};
   std::atomic<size_t> objects{0};
   std::mutex captureMutex;
@@ -20,6 +28,8 @@ struct FrameStore {
   std::optional<GuestPicture> picture;  // guarded by captureMutex: the last one posted
   std::mutex hookMutex;
   std::function<void()> submitHook;  // guarded by hookMutex
+  std::mutex paintMutex;
+  std::optional<PaintCounts> paint;  // guarded by paintMutex
 };
 
 FrameStore& Store() {
@@ -27,18 +37,66 @@ FrameStore& Store() {
   return store;
 }
 
+bool SameDeviceState(const GuestDeviceState& a, const GuestDeviceState& b) {
+  auto same = [](const auto& x, const auto& y) { return std::memcmp(&x, &y, sizeof x) == 0; };
+  for (size_t i = 0; i < std::size(a.streams); ++i)
+    if (a.streams[i].buffer != b.streams[i].buffer || a.streams[i].offset != b.streams[i].offset ||
+        a.streams[i].stride != b.streams[i].stride)
+      return false;
+  return same(a.renderStates, b.renderStates) && same(a.samplerStates, b.samplerStates) &&
+         same(a.floatStore, b.floatStore) && same(a.boolWords, b.boolWords) &&
+         a.renderTarget0 == b.renderTarget0 && a.depthStencil == b.depthStencil &&
+         same(a.textures, b.textures) && a.vertexDeclaration == b.vertexDeclaration &&
+         a.indices == b.indices && a.vertexShader == b.vertexShader && a.pixelShader == b.pixelShader &&
+         same(a.viewport, b.viewport) && same(a.scissor, b.scissor) &&
+         a.halfPixelOffset == b.halfPixelOffset && a.predication == b.predication &&
+         a.resetIndexSet == b.resetIndexSet && a.resetIndex == b.resetIndex &&
+         a.gammaRampSet == b.gammaRampSet && same(a.gammaRamp, b.gammaRamp);
+}
+
+// The arguments of a call that say what it draws: all but a present's count.
+size_t DrawnArgCount(const GuestCall& call) {
+  const bool counted = call.op == GuestOp::Present || call.op == GuestOp::Swap;
+  return counted && call.argCount > 0 ? call.argCount - 1u : call.argCount;
+}
+
 void Submit(std::shared_ptr<const GuestFrame> frame) {
   auto& store = Store();
+  bool tell = true;
   {
     std::lock_guard<std::mutex> lock(store.mutex);
+    tell = frame->capture || !store.frame || store.repeatableFrame != store.frame->frameNumber ||
+           store.frame->frameNumber == 0 || store.changes.size() != store.changesOfSubmitted ||
+           !DrawsTheSame(*store.frame, *frame);
     store.frame = std::move(frame);
     store.changesOfSubmitted = store.changes.size();
   }
   std::lock_guard<std::mutex> lock(store.hookMutex);
-  if (store.submitHook) store.submitHook();
+  if (tell && store.submitHook) store.submitHook();
 }
 
 }  // namespace
+
+bool DrawsTheSame(const GuestFrame& a, const GuestFrame& b) {
+  if (a.described != b.described || a.backBufferWidth != b.backBufferWidth ||
+      a.backBufferHeight != b.backBufferHeight || a.clearColorArgb != b.clearColorArgb ||
+      a.clearDepth != b.clearDepth || a.viewportX != b.viewportX || a.viewportY != b.viewportY ||
+      a.viewportWidth != b.viewportWidth || a.viewportHeight != b.viewportHeight)
+    return false;
+  if (!a.described) return true;
+  if (a.calls.size() != b.calls.size() || a.data.size() != b.data.size()) return false;
+  for (size_t i = 0; i < a.calls.size(); ++i) {
+    const GuestCall& x = a.calls[i];
+    const GuestCall& y = b.calls[i];
+    if (x.op != y.op || x.argCount != y.argCount || x.dataSize != y.dataSize) return false;
+    const size_t args = std::min(DrawnArgCount(x), kGuestCallArgs);
+    if (std::memcmp(x.args, y.args, args * sizeof x.args[0]) != 0) return false;
+    const uint8_t* dx = a.CallData(x);
+    const uint8_t* dy = b.CallData(y);
+    if ((dx == nullptr) != (dy == nullptr) || (dx && std::memcmp(dx, dy, x.dataSize) != 0)) return false;
+  }
+  return SameDeviceState(a.initialState, b.initialState);
+}
 
 void SubmitGuestFrame(const GuestFrame& frame) { Submit(std::make_shared<const GuestFrame>(frame)); }
 
@@ -63,6 +121,13 @@ void ResetGuestFrames() {
   store.frame.reset();
   store.changes.clear();
   store.changesOfSubmitted = 0;
+  store.repeatableFrame = 0;
+}
+
+void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain) {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.repeatableFrame = drawsTheSameAgain ? frameNumber : 0;
 }
 
 void SetGuestFrameConsumer(bool active) { Store().consumer.store(active, std::memory_order_release); }
@@ -100,6 +165,24 @@ std::optional<GuestPicture> WaitGuestFrameCapture(uint64_t frameNumber, uint32_t
 void ReportGuestObjectCount(size_t count) { Store().objects.store(count, std::memory_order_release); }
 
 size_t GuestObjectCount() { return Store().objects.load(std::memory_order_acquire); }
+
+void ReportPaintCounts(const PaintCounts& counts) {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.paintMutex);
+  store.paint = counts;
+}
+
+std::optional<PaintCounts> LastPaintCounts() {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.paintMutex);
+  return store.paint;
+}
+
+void ForgetPaintCounts() {
+  auto& store = Store();
+  std::lock_guard<std::mutex> lock(store.paintMutex);
+  store.paint.reset();
+}
 
 GuestFrameUpdate TakeGuestFrameUpdate() {
   auto& store = Store();

@@ -207,14 +207,29 @@ struct GuestFrame {
   }
 };
 
+// Whether two frames draw the same picture: the same description (the
+// device's state where they begin, their calls with their data, the back
+// buffer's size) or, undescribed, the same clear. The present count a
+// Present or a Swap carries (its last argument) and the frame numbers are
+// not part of it.
+bool DrawsTheSame(const GuestFrame& a, const GuestFrame& b);
+
 // Any thread; the Direct3D stand-in calls it at present. The frame takes the
 // resource changes noted so far.
 void SubmitGuestFrame(const GuestFrame& frame);
 void SubmitGuestFrame(GuestFrame&& frame);
-// Called after each submit, on the submitting thread: the plug-in has its
-// window repainted for the new frame. Null removes it; once this returns no
-// call of the previous hook is running or starts.
+// Called after a submit, on the submitting thread: the plug-in has its
+// window repainted for the new frame. A frame is not told when the window
+// shows its picture already: it draws the same as the frame before it,
+// which the plug-in drew and would draw the same again (ReportDrawnFrame),
+// with no resource changes noted between them and no capture asked for.
+// Null removes it; once this returns no call of the previous hook is
+// running or starts.
 void SetGuestFrameSubmitHook(std::function<void()> hook);
+// The plug-in, after showing a frame's picture: the frame, and whether its
+// calls drawn again would draw the same picture (they read no picture that
+// they draw too).
+void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain);
 // The latest submitted frame; nothing before the first.
 std::optional<GuestFrame> LatestGuestFrame();
 // Forgets the submitted frames and the noted changes (tests, title end).

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "engine/engine_clock.h"
 #include "engine/frame_timing.h"
@@ -11,6 +12,10 @@ namespace zorn {
 FrameStats ReadTitleFrameStats(FrameRateWindow& window) {
   FrameStats stats;
   stats.frameCount = FrameCount.load(std::memory_order_relaxed);
+  if (const std::optional<PaintCounts> paint = LastPaintCounts()) {
+    stats.hasPaintCounts = true;
+    stats.paint = *paint;
+  }
   // The table's factor and records are set up once, before the flag.
   if (FrameTimings.initialised.load(std::memory_order_acquire) == 0) return stats;
   const double unit = FrameTimings.unitFactor;

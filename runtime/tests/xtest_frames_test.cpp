@@ -456,6 +456,43 @@ TEST_F(TestFrames, PaintLinesCarryTheFrameAndThePaintersCpuTime) {
   EXPECT_FALSE(PaintTimesWanted());
 }
 
+// A paint the plug-in counted carries its counts after the CPU time, each
+// as name=value.
+TEST_F(TestFrames, PaintLinesCarryThePaintsCounts) {
+  const std::filesystem::path paints = dir_ / "paints.txt";
+  const std::filesystem::path script = dir_ / "script.txt";
+  std::ofstream(script) << "5 close\n";
+  setenv(kPadScriptVariable, script.c_str(), 1);
+  setenv(kPaintTimesVariable, paints.c_str(), 1);
+  ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+  SetTestCloseHandler([] {});
+  BeginTestFrame(2);
+  zorn::PaintCounts counts;
+  counts.draws = 12;
+  counts.skippedDraws = 1;
+  counts.stateChanges = 340;
+  counts.targetChanges = 3;
+  counts.programChanges = 5;
+  counts.bufferUploads = 4;
+  counts.bufferBytes = 9000;
+  counts.textureUploads = 1;
+  counts.textureBytes = 4096;
+  counts.copies = 2;
+  counts.readbacks = 0;
+  counts.replayed = true;
+  WritePaintTime(&counts);
+  EndTestFrame(2);
+  std::ifstream in(paints);
+  std::string frame, line;
+  uint64_t nanoseconds = 0;
+  ASSERT_TRUE(in >> frame >> nanoseconds);
+  EXPECT_EQ(frame, "2");
+  std::getline(in, line);
+  EXPECT_EQ(line,
+            " draws=12 skipped=1 states=340 targets=3 programs=5 buffers=4 buffer_bytes=9000 textures=1 "
+            "texture_bytes=4096 copies=2 readbacks=0 replayed=1");
+}
+
 // Screenshots: the frame list's faults are named, the two variables go
 // together, and each frame asked for is answered once, by the first picture
 // that shows it or a later frame.

@@ -615,7 +615,7 @@ uint64_t HostNanoseconds() {
 
 bool PaintTimesWanted() { return gPaintsFileOpen.load() && !gCloseAsked.load(); }
 
-void WritePaintTime() {
+void WritePaintTime(const PaintCounts* counts) {
   if (!PaintTimesWanted()) return;
   uint64_t nanoseconds = 0;
 #ifndef _WIN32
@@ -627,10 +627,20 @@ void WritePaintTime() {
   std::lock_guard lock(gTestFramesMutex);
   if (gPaintsFile == nullptr) return;
   if (frame < 0)
-    std::fprintf(gPaintsFile, "- %llu\n", static_cast<unsigned long long>(nanoseconds));
+    std::fprintf(gPaintsFile, "- %llu", static_cast<unsigned long long>(nanoseconds));
   else
-    std::fprintf(gPaintsFile, "%lld %llu\n", static_cast<long long>(frame),
+    std::fprintf(gPaintsFile, "%lld %llu", static_cast<long long>(frame),
                  static_cast<unsigned long long>(nanoseconds));
+  if (counts)
+    std::fprintf(gPaintsFile,
+                 " draws=%u skipped=%u states=%u targets=%u programs=%u buffers=%u buffer_bytes=%llu "
+                 "textures=%u texture_bytes=%llu copies=%u readbacks=%u replayed=%d",
+                 counts->draws, counts->skippedDraws, counts->stateChanges, counts->targetChanges,
+                 counts->programChanges, counts->bufferUploads,
+                 static_cast<unsigned long long>(counts->bufferBytes), counts->textureUploads,
+                 static_cast<unsigned long long>(counts->textureBytes), counts->copies, counts->readbacks,
+                 counts->replayed ? 1 : 0);
+  std::fputc('\n', gPaintsFile);
   std::fflush(gPaintsFile);
 }
 

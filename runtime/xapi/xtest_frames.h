@@ -114,6 +114,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/paint_counts.h"
 #include "runtime/xapi/xinput.h"
 
 namespace zorn::xapi {
@@ -226,8 +227,9 @@ uint64_t HostNanoseconds();
 // the close.
 bool PaintTimesWanted();
 // The painting thread, after a paint: writes its line with the calling
-// thread's CPU time so far.
-void WritePaintTime();
+// thread's CPU time so far, and what the paint asked of the graphics
+// library when the plug-in counted it.
+void WritePaintTime(const PaintCounts* counts = nullptr);
 
 // The game frame under way: the one of the last BeginTestFrame (none before
 // the first).

@@ -236,6 +236,44 @@ TEST_F(GuestDescriptionTest, SkippedFramesKeepTheirChanges) {
   for (auto* vb : {first, second, third}) device_->Release(vb);
 }
 
+// A frame that draws what the frame before it drew asks no repaint once the
+// plug-in has shown that one and would draw it the same again; a frame
+// with another picture, or one the plug-in would draw anew, asks one.
+TEST_F(GuestDescriptionTest, AFrameThatDrawsTheShownPictureAsksNoRepaint) {
+  std::atomic<int> asked{0};
+  zorn::SetGuestFrameSubmitHook([&] { ++asked; });
+  auto present = [&](uint32_t colour) {
+    device_->Clear(0, nullptr, d3d::kClearTarget0, colour, 1, 0, 0);
+    device_->Present();
+    return zorn::LatestGuestFrame()->frameNumber;
+  };
+  const uint64_t first = present(0xFFFF0000u);
+  EXPECT_EQ(asked.load(), 1);
+  // Not yet shown by the plug-in: the same picture asks again.
+  const uint64_t second = present(0xFFFF0000u);
+  EXPECT_EQ(asked.load(), 2);
+  EXPECT_NE(first, second);  // the present counts differ, the pictures do not
+  zorn::ReportDrawnFrame(second, true);
+  present(0xFFFF0000u);
+  EXPECT_EQ(asked.load(), 2);
+  const uint64_t green = present(0xFF00FF00u);
+  EXPECT_EQ(asked.load(), 3);
+  // Shown, but drawn anew each time (it reads what it draws).
+  zorn::ReportDrawnFrame(green, false);
+  const uint64_t again = present(0xFF00FF00u);
+  EXPECT_EQ(asked.load(), 4);
+  zorn::ReportDrawnFrame(again, true);
+  present(0xFF00FF00u);
+  EXPECT_EQ(asked.load(), 4);
+  zorn::SetGuestFrameSubmitHook(nullptr);
+
+  const zorn::GuestFrame a = *zorn::LatestGuestFrame();
+  present(0xFF00FF00u);
+  EXPECT_TRUE(zorn::DrawsTheSame(a, *zorn::LatestGuestFrame()));
+  present(0xFF0000FFu);
+  EXPECT_FALSE(zorn::DrawsTheSame(a, *zorn::LatestGuestFrame()));
+}
+
 TEST_F(GuestDescriptionTest, NothingIsDescribedWhileNoPluginTakesFrames) {
   zorn::SetGuestFrameConsumer(false);
   d3d::VertexBuffer* vb = device_->CreateVertexBuffer(4, 0, 0);

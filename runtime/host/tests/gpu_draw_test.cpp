@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "runtime/host/ui/windowed_app_context.h"
 #include "runtime/log_capture_sink.h"
 #include "runtime/logging.h"
+#include "runtime/paint_counts.h"
 #include "runtime/status.h"
 #include "sdk/d3d/recording_device.h"
 #include "sdk/d3dx/surface_compression.h"
@@ -1044,6 +1046,100 @@ TEST_F(GpuDrawTest, TheSampleStageTexturesDrawAsWritten) {
   device_->SetTexture(0, nullptr, 0);
   device_->Release(floor);
   device_->Release(ring);
+}
+
+// A paint's counts say what reached OpenGL: quads that change nothing
+// between them are one draw (and the window's picture one more), a draw
+// that can change nothing (colour writes off, no depth) is left out, a
+// rectangle resolved is one copy, and nothing is read back once each
+// target's framebuffer has been checked (its first paint).
+TEST_F(GpuDrawTest, APaintsCountsSayWhatReachedOpenGL) {
+  std::optional<zorn::PaintCounts> counts;
+  for (uint32_t red : {0xFFFF0000u, 0xFFC00000u}) {
+    Clear(0xFF000000u);
+    ColourQuad(-1, 1, -0.5f, -1, 0.5f, red);
+    ColourQuad(-0.5f, 1, 0, -1, 0.5f, red);
+    ColourQuad(0, 1, 0.5f, -1, 0.5f, red);
+    device_->SetRenderState(g::kColorWriteEnable, 0);
+    FullQuad(0xFF00FF00u);
+    device_->SetRenderState(g::kColorWriteEnable, 0xF);
+    const auto pixels = PresentAndRead();
+    EXPECT_TRUE(Near(Pixel(pixels, 4, 16), red));
+    EXPECT_TRUE(Near(Pixel(pixels, 60, 16), 0xFF000000u));
+    counts = zorn::LastPaintCounts();
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_TRUE(counts->replayed);
+    EXPECT_EQ(counts->draws, 2u);
+    EXPECT_EQ(counts->skippedDraws, 1u);
+    EXPECT_EQ(counts->copies, 0u);
+  }
+  EXPECT_EQ(counts->readbacks, 0u);
+
+  d3d::Surface* target = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Texture* copy = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  for (uint32_t blue : {0xFF0000FFu, 0xFF0000C0u}) {
+    device_->SetRenderTarget(0, target);
+    device_->Clear(0, nullptr, g::kClearTarget0, blue, 1, 0, 0);
+    const d3d::Rect source{0, 0, 32, 16};
+    device_->Resolve(g::kResolveColour, &source, copy, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+    device_->SetRenderTarget(0, nullptr);
+    Clear(0xFF00FF00u);
+    PointSampling();
+    device_->SetTexture(0, copy, d3d::SamplerMask(0));
+    TexturedQuad();
+    device_->SetTexture(0, nullptr, 0);
+    const auto pixels = PresentAndRead();
+    EXPECT_TRUE(Near(Pixel(pixels, 8, 4), blue));
+    counts = zorn::LastPaintCounts();
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_EQ(counts->copies, 1u);
+  }
+  EXPECT_EQ(counts->readbacks, 0u);
+  device_->Release(target);
+  device_->Release(copy);
+}
+
+// A frame whose calls are those of the frame shown shows its picture again
+// without drawing; one that reads what it draws (here a target that each
+// frame adds red to) is drawn again, and its picture moves on.
+TEST_F(GpuDrawTest, AFrameDrawnAgainIsShownAgainUnlessItReadsWhatItDraws) {
+  // The first frame also made the declarations: the second and the third
+  // are the same.
+  for (int frame = 0; frame < 3; ++frame) {
+    Clear(0xFF0000FFu);
+    FullQuad(0xFFFF0000u);
+    EXPECT_TRUE(Near(Pixel(PresentAndRead(), 8, 8), 0xFFFF0000u));
+    ASSERT_TRUE(zorn::LastPaintCounts().has_value());
+    EXPECT_EQ(zorn::LastPaintCounts()->replayed, frame < 2) << frame;
+  }
+
+  d3d::Surface* sum = device_->CreateSurface(kWidth, kHeight, d3d::kFormatA8R8G8B8, 0, nullptr);
+  d3d::Texture* shown = device_->CreateTexture(kWidth, kHeight, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+  device_->SetRenderTarget(0, sum);
+  device_->Clear(0, nullptr, g::kClearTarget0, 0xFF000000u, 1, 0, 0);
+  PresentAndRead();
+  auto addRed = [&] {
+    device_->SetRenderTarget(0, sum);
+    device_->SetRenderState(g::kAlphaBlendEnable, 1);
+    device_->SetRenderState(g::kSrcBlend, g::kBlendOne);
+    device_->SetRenderState(g::kDestBlend, g::kBlendOne);
+    FullQuad(0xFF200000u);
+    device_->SetRenderState(g::kAlphaBlendEnable, 0);
+    device_->Resolve(g::kResolveColour, nullptr, shown, nullptr, 0, 0, nullptr, 1, 0, nullptr);
+    device_->SetRenderTarget(0, nullptr);
+    PointSampling();
+    device_->SetTexture(0, shown, d3d::SamplerMask(0));
+    TexturedQuad();
+    device_->SetTexture(0, nullptr, 0);
+    return PresentAndRead();
+  };
+  EXPECT_TRUE(Near(Pixel(addRed(), 8, 8), 0xFF200000u));
+  EXPECT_TRUE(Near(Pixel(addRed(), 8, 8), 0xFF400000u));
+  ASSERT_TRUE(zorn::LastPaintCounts().has_value());
+  EXPECT_TRUE(zorn::LastPaintCounts()->replayed);
+  EXPECT_TRUE(Near(Pixel(addRed(), 8, 8), 0xFF600000u));
+  device_->Release(sum);
+  device_->Release(shown);
 }
 
 }  // namespace

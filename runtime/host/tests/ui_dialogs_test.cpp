@@ -190,6 +190,30 @@ TEST(DebugOverlayDialogTest, LinesShowTheFrameAndTheThreadsTimes) {
                                       "Game     0.50  16.10   1.25", "Render  12.00   0.00  14.50"}));
 }
 
+// With a plug-in that counts its paints, the last paint's counts follow.
+TEST(DebugOverlayDialogTest, LinesShowTheLastPaintsCounts) {
+  zorn::FrameStats stats;
+  stats.frameCount = 7;
+  stats.frameTimeMs = 16.666;
+  stats.framesPerSecond = 59.96;
+  stats.hasPaintCounts = true;
+  stats.paint.draws = 40;
+  stats.paint.skippedDraws = 2;
+  stats.paint.stateChanges = 512;
+  stats.paint.targetChanges = 6;
+  stats.paint.programChanges = 9;
+  stats.paint.copies = 1;
+  stats.paint.bufferUploads = 3;
+  stats.paint.bufferBytes = 10 * 1024 + 1;
+  stats.paint.textureUploads = 0;
+  stats.paint.readbacks = 0;
+  stats.paint.replayed = false;
+  EXPECT_EQ(DebugOverlayLines(stats),
+            (std::vector<std::string>{
+                "Frame 7", "16.67 ms", "60.0 FPS", "Paint 40 draws (2 left out), 512 states, shown again",
+                "6 targets, 9 programs, 1 copies", "Sent 3 buffers 11 KB, 0 textures 0 KB", "0 readbacks"}));
+}
+
 TEST(AchievementsOverlayDialogTest, ListsTheManagersAchievements) {
   auto drawer = MakeHeadlessDrawer();
   zorn::AchievementManager manager;

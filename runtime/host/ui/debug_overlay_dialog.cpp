@@ -20,6 +20,17 @@ std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats) {
     lines.push_back(thread("Game", stats.gameThread));
     lines.push_back(thread("Render", stats.renderThread));
   }
+  if (stats.hasPaintCounts) {
+    const zorn::PaintCounts& p = stats.paint;
+    auto kilobytes = [](uint64_t bytes) { return (bytes + 1023) / 1024; };
+    lines.push_back(fmt::format("Paint {} draws ({} left out), {} states{}", p.draws, p.skippedDraws,
+                                p.stateChanges, p.replayed ? "" : ", shown again"));
+    lines.push_back(
+        fmt::format("{} targets, {} programs, {} copies", p.targetChanges, p.programChanges, p.copies));
+    lines.push_back(fmt::format("Sent {} buffers {} KB, {} textures {} KB", p.bufferUploads,
+                                kilobytes(p.bufferBytes), p.textureUploads, kilobytes(p.textureBytes)));
+    lines.push_back(fmt::format("{} readbacks", p.readbacks));
+  }
   return lines;
 }
 

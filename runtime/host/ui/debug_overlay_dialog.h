@@ -15,8 +15,9 @@ struct FrameStats;
 namespace zorn::ui {
 
 // The overlay's lines for the statistics, top to bottom: the frame, its
-// time, the frames per second and, when the title times its threads, the
-// game and render threads' work, idle and peak in milliseconds.
+// time, the frames per second; when the title times its threads, the game
+// and render threads' work, idle and peak in milliseconds; when the plug-in
+// counts its paints, what the last one asked of the graphics library.
 std::vector<std::string> DebugOverlayLines(const zorn::FrameStats& stats);
 
 class DebugOverlayDialog final : public ImGuiDialog {

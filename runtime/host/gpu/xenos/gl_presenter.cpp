@@ -10,6 +10,7 @@
 #include "runtime/host/ui/window.h"
 #include "runtime/host/ui/windowed_app_context.h"
 #include "runtime/logging.h"
+#include "runtime/paint_counts.h"
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xtest_frames.h"
 
@@ -73,6 +74,7 @@ void GLPresenter::DetachFromWindow() {
     renderer_.reset();
   }
   ReportGuestObjectCount(0);
+  ForgetPaintCounts();
   shownFrame_.reset();
   SDL_GL_MakeCurrent(static_cast<SDL_Window*>(sdlWindow_), nullptr);
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
@@ -115,19 +117,30 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
   GuestFrameUpdate update = TakeGuestFrameUpdate();
   const bool newFrame = update.frame != shownFrame_;
   const bool changes = !update.changes.empty();
-  if (renderer_) renderer_->Apply(update.changes, newFrame);
+  // A new frame that draws what the one shown drew, with nothing changed
+  // or released since, has the same picture when drawing that one again
+  // would have drawn it again.
+  const bool samePicture =
+      !changes && (!newFrame || (renderer_ && renderer_->LastDrawRepeats() &&
+                                 !renderer_->HasPendingReleases() && shownFrame_ && update.frame &&
+                                 shownFrame_->described && DrawsTheSame(*shownFrame_, *update.frame)));
+  if (renderer_) {
+    renderer_->BeginPaint();
+    renderer_->Apply(update.changes, newFrame);
+  }
   shownFrame_ = update.frame;
   const GuestFrame* frame = update.frame.get();
   bool capture = false;
   if (frame && frame->described && renderer_) {
     // The renderer covers the whole window. A repaint of the frame shown
     // (an overlay, an exposure) shows its picture again.
-    if (!newFrame && !changes) {
+    if (samePicture) {
       renderer_->ShowAgain(w, h);
     } else {
       renderer_->Draw(*frame, w, h);
       ReportGuestObjectCount(renderer_->LiveResourceCount());
     }
+    ReportDrawnFrame(frame->frameNumber, renderer_->LastDrawRepeats());
     capture = frame->capture && frame->frameNumber != capturedFrame_;
   } else {
     glDisable(GL_SCISSOR_TEST);
@@ -159,6 +172,7 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
     capturedFrame_ = frame->frameNumber;
     PostGuestFrameCapture(std::move(picture));
   }
+  if (renderer_) ReportPaintCounts(renderer_->paint_counts());
   *width = w;
   *height = h;
   return true;
@@ -171,7 +185,7 @@ void GLPresenter::Paint() {
   }
   SDL_GL_SwapWindow(static_cast<SDL_Window*>(sdlWindow_));
   ++paintedFrames_;
-  zorn::xapi::WritePaintTime();
+  zorn::xapi::WritePaintTime(renderer_ ? &renderer_->paint_counts() : nullptr);
 }
 
 std::vector<uint8_t> GLPresenter::ReadBackFrame(uint32_t* width, uint32_t* height) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "runtime/guest_frame_values.h"
 #include "runtime/host/gpu/xenos/gl_api.h"
+#include "runtime/host/gpu/xenos/gl_state.h"
 #include "runtime/logging.h"
 
 namespace zorn::gpu {
@@ -176,6 +178,19 @@ layout(location = 0) out vec4 colour;
 void main() { colour = vec4(clamp(texture(picture, vUv).rgb, 0.0, 1.0), 1.0); }
 )";
 
+// Copies a rectangle of one texture into another (the viewport): each
+// pixel takes the source texel at its own position plus the offset, as it
+// is (converted to the destination's format). Drawn, the copy is the
+// rasteriser's work, queued after what drew the source; a blit of two
+// textures of one format is a copy on the calling thread that first waits
+// for that drawing to end.
+const char kTexelCopyPixel[] = R"(#version 330 core
+uniform sampler2D source;
+uniform ivec2 offset;
+layout(location = 0) out vec4 colour;
+void main() { colour = texelFetch(source, ivec2(gl_FragCoord.xy) + offset, 0); }
+)";
+
 // Whether a ramp maps every level of an 8-bit picture to itself once its
 // 16-bit entries are written to an 8-bit window (rounded to the nearest
 // level, as a unorm conversion does).
@@ -229,8 +244,8 @@ GLuint LinkProgram(GLuint vs, GLuint ps, std::string* log) {
 // Points the program's samplers at their units and its constants at block
 // 0; answers the units it samples (bit s for s<s>), so that a draw binds
 // only those.
-uint32_t BindProgramSlots(GLuint program) {
-  glUseProgram(program);
+uint32_t BindProgramSlots(GLState& gl, GLuint program) {
+  gl.UseProgram(program);
   uint32_t used = 0;
   for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
     char name[8];
@@ -342,6 +357,23 @@ struct ConstantBlock {
   float pixelShift[4];
 };
 
+// What a replay did with a picture (a target's or a texture's), by replay
+// serial: to know whether a frame, replayed again with the same calls,
+// would draw the same.
+struct PictureUse {
+  uint64_t replacedIn = 0;  // wholly replaced (a whole clear or resolve)
+  uint64_t readOldIn = 0;   // read, or drawn on, while it held an earlier replay's picture
+  uint64_t writtenIn = 0;   // drawn on, cleared or resolved into
+};
+
+// A framebuffer's attachments: a colour texture's level, or a depth
+// texture's level when there is no colour, and a depth texture.
+struct FramebufferKey {
+  GLuint colour = 0, depth = 0;
+  GLint level = 0;
+  auto operator<=>(const FramebufferKey&) const = default;
+};
+
 }  // namespace
 
 struct GuestRenderer::Resource {
@@ -352,7 +384,17 @@ struct GuestRenderer::Resource {
   GLuint buffer = 0;           // vertex and index buffers
   std::vector<uint8_t> bytes;  // buffers: their contents, for conversions and index ranges
   uint64_t version = 0;
+  // A vertex buffer's copies with the packed normals of an element (its
+  // offset and stride) repacked, made from `version` of the contents.
+  struct Repacked {
+    uint64_t offset = 0;
+    uint32_t stride = 0;
+    uint64_t version = 0;
+    GLuint buffer = 0;
+  };
+  std::vector<Repacked> repacked;
   std::vector<GuestVertexElement> elements;
+  PictureUse use;
   // Shaders.
   uint32_t stage = 0, code = 0;
   std::string glsl;
@@ -363,17 +405,27 @@ struct GuestRenderer::Resource {
 };
 
 struct GuestRenderer::Impl {
-  GLuint vao = 0;
+  GLState gl;
+  GLuint vao = 0;       // the guest's draws
+  GLuint emptyVao = 0;  // the full-window passes: no attributes
   GLuint constants = 0;
   GLuint inlineBuffer = 0;
+  size_t inlineCapacity = 0;  // bytes of its store
   GLuint quadIndices = 0;
   uint32_t quadIndexCount = 0;  // quads the index buffer covers
-  GLuint convertedBuffer = 0;
   GLuint fallbackProgram = 0;
   GLuint showProgram = 0;
   GLuint copyProgram = 0;
+  GLuint texelCopyProgram = 0;
+  GLint texelCopyOffset = -1;  // its offset's location
   GLuint white = 0, magenta = 0, backBuffer = 0, backDepth = 0;
   uint32_t backWidth = 0, backHeight = 0;
+  PictureUse backUse, backDepthUse;
+  uint64_t replays = 0;
+  // The last replay read a picture that it also drew (so that a replay of
+  // the same calls would read what this one drew: an effect carried from
+  // frame to frame).
+  bool carried = true;
   GLuint gammaRamp = 0;
   uint16_t rampUploaded[3][256] = {};
   bool rampValid = false;     // rampUploaded is what the texture holds
@@ -382,13 +434,41 @@ struct GuestRenderer::Impl {
   GLuint lastShown = 0;
   uint32_t lastShownW = 0, lastShownH = 0;
   GLuint samplers[g::kSamplersDrawn] = {};
-  GLuint drawFbo = 0, readFbo = 0;
-  GLuint copyDrawFbo = 0, copyReadFbo = 0;                   // CopyPicture's own
-  std::map<std::pair<uint64_t, uint64_t>, GLuint> programs;  // by vertex and pixel shader id
+  GLuint showSampler = 0;                         // nearest texels, as the picture is shown
+  std::map<FramebufferKey, GLuint> framebuffers;  // 0: not complete
+  struct Program {
+    GLuint program = 0;
+    uint32_t units = 0;  // the units it samples
+  };
+  std::map<std::pair<uint64_t, uint64_t>, Program> programs;  // by vertex and pixel shader id
   std::set<std::pair<uint64_t, uint64_t>> failedPrograms;
-  std::map<GLuint, uint32_t> programSamplers;  // the units each program samples
+  uint32_t fallbackUnits = 0;
+  // The frame's inline vertices and each EndVertices call's first vertex
+  // in them (kept from frame to frame for their storage).
+  std::vector<uint8_t> inlineBytes;
+  std::vector<uint32_t> inlineFirst;
   ConstantBlock block{};
-  bool constantsDirty = true;
+  // The bytes of `block` changed since it was last sent: [dirtyFrom, dirtyTo).
+  size_t dirtyFrom = sizeof(ConstantBlock), dirtyTo = 0;
+
+  // Writes into the block, marking what changes.
+  void WriteBlock(size_t offset, const void* from, size_t size) {
+    uint8_t* at = reinterpret_cast<uint8_t*>(&block) + offset;
+    if (std::memcmp(at, from, size) == 0) return;
+    std::memcpy(at, from, size);
+    dirtyFrom = std::min(dirtyFrom, offset);
+    dirtyTo = std::max(dirtyTo, offset + size);
+  }
+  void SendBlock() {
+    if (dirtyFrom >= dirtyTo) return;
+    // Binding point 0 binds the generic point too.
+    gl.BindUniformBuffer(0, constants);
+    glBufferSubData(GL_UNIFORM_BUFFER, GLintptr(dirtyFrom), GLsizeiptr(dirtyTo - dirtyFrom),
+                    reinterpret_cast<const uint8_t*>(&block) + dirtyFrom);
+    gl.CountBufferUpload(dirtyTo - dirtyFrom);
+    dirtyFrom = sizeof(ConstantBlock);
+    dirtyTo = 0;
+  }
 };
 
 GuestRenderer::GuestRenderer() : impl_(std::make_unique<Impl>()) {}
@@ -409,32 +489,41 @@ bool GuestRenderer::Initialize() {
   if (ps) glDeleteShader(ps);
   ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kCopyPixel, &log) : 0;
   if (vs && ps) m.copyProgram = LinkProgram(vs, ps, &log);
+  if (ps) glDeleteShader(ps);
+  ps = vs ? CompileShader(GL_FRAGMENT_SHADER, kTexelCopyPixel, &log) : 0;
+  if (vs && ps) m.texelCopyProgram = LinkProgram(vs, ps, &log);
   if (vs) glDeleteShader(vs);
   if (ps) glDeleteShader(ps);
-  if (!m.fallbackProgram || !m.showProgram || !m.copyProgram) {
+  if (!m.fallbackProgram || !m.showProgram || !m.copyProgram || !m.texelCopyProgram) {
     ZORN_LOG(GpuLog(), spdlog::level::err, "gpu: the plug-in's own programs do not build: {}", log);
     return false;
   }
-  m.programSamplers[m.fallbackProgram] = BindProgramSlots(m.fallbackProgram);
-  glUseProgram(m.showProgram);
+  m.gl.Invalidate();
+  m.fallbackUnits = BindProgramSlots(m.gl, m.fallbackProgram);
+  m.gl.UseProgram(m.showProgram);
   glUniform1i(glGetUniformLocation(m.showProgram, "picture"), 0);
   glUniform1i(glGetUniformLocation(m.showProgram, "ramp"), 1);
-  glUseProgram(m.copyProgram);
+  m.gl.UseProgram(m.copyProgram);
   glUniform1i(glGetUniformLocation(m.copyProgram, "picture"), 0);
-  glUseProgram(0);
+  m.gl.UseProgram(m.texelCopyProgram);
+  glUniform1i(glGetUniformLocation(m.texelCopyProgram, "source"), 0);
+  m.texelCopyOffset = glGetUniformLocation(m.texelCopyProgram, "offset");
+  m.gl.UseProgram(0);
   glGenVertexArrays(1, &m.vao);
+  glGenVertexArrays(1, &m.emptyVao);
   glGenBuffers(1, &m.constants);
   glBindBuffer(GL_UNIFORM_BUFFER, m.constants);
   glBufferData(GL_UNIFORM_BUFFER, sizeof(ConstantBlock), nullptr, GL_DYNAMIC_DRAW);
   glBindBuffer(GL_UNIFORM_BUFFER, 0);
+  // Sent whole the first time.
+  m.dirtyFrom = 0;
+  m.dirtyTo = sizeof(ConstantBlock);
   glGenBuffers(1, &m.inlineBuffer);
   glGenBuffers(1, &m.quadIndices);
-  glGenBuffers(1, &m.convertedBuffer);
   glGenSamplers(GLsizei(g::kSamplersDrawn), m.samplers);
-  glGenFramebuffers(1, &m.drawFbo);
-  glGenFramebuffers(1, &m.readFbo);
-  glGenFramebuffers(1, &m.copyDrawFbo);
-  glGenFramebuffers(1, &m.copyReadFbo);
+  glGenSamplers(1, &m.showSampler);
+  glSamplerParameteri(m.showSampler, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(m.showSampler, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   auto solid = [](uint32_t argb) {
     GLuint t = 0;
     glGenTextures(1, &t);
@@ -451,6 +540,7 @@ bool GuestRenderer::Initialize() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glBindTexture(GL_TEXTURE_2D, 0);
+  m.gl.Invalidate();
   return true;
 }
 
@@ -459,28 +549,81 @@ void GuestRenderer::Shutdown() {
   for (auto& [id, r] : resources_) {
     if (r->texture) glDeleteTextures(1, &r->texture);
     if (r->buffer) glDeleteBuffers(1, &r->buffer);
+    for (const Resource::Repacked& c : r->repacked) glDeleteBuffers(1, &c.buffer);
     if (r->shader) glDeleteShader(r->shader);
   }
   resources_.clear();
   pendingReleases_.clear();
   staleSources_.clear();
-  for (auto& [key, program] : m.programs) glDeleteProgram(program);
+  for (auto& [key, program] : m.programs) glDeleteProgram(program.program);
   m.programs.clear();
-  m.programSamplers.clear();
-  if (m.fallbackProgram) glDeleteProgram(m.fallbackProgram);
-  if (m.showProgram) glDeleteProgram(m.showProgram);
-  if (m.copyProgram) glDeleteProgram(m.copyProgram);
+  for (GLuint program : {m.fallbackProgram, m.showProgram, m.copyProgram, m.texelCopyProgram})
+    if (program) glDeleteProgram(program);
+  for (auto& [key, framebuffer] : m.framebuffers)
+    if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  m.framebuffers.clear();
   GLuint textures[] = {m.white, m.magenta, m.backBuffer, m.backDepth, m.gammaRamp};
   glDeleteTextures(GLsizei(std::size(textures)), textures);
-  GLuint buffers[] = {m.constants, m.inlineBuffer, m.quadIndices, m.convertedBuffer};
+  GLuint buffers[] = {m.constants, m.inlineBuffer, m.quadIndices};
   glDeleteBuffers(GLsizei(std::size(buffers)), buffers);
   if (m.vao) glDeleteVertexArrays(1, &m.vao);
+  if (m.emptyVao) glDeleteVertexArrays(1, &m.emptyVao);
   if (m.samplers[0]) glDeleteSamplers(GLsizei(g::kSamplersDrawn), m.samplers);
-  if (m.drawFbo) glDeleteFramebuffers(1, &m.drawFbo);
-  if (m.readFbo) glDeleteFramebuffers(1, &m.readFbo);
-  if (m.copyDrawFbo) glDeleteFramebuffers(1, &m.copyDrawFbo);
-  if (m.copyReadFbo) glDeleteFramebuffers(1, &m.copyReadFbo);
+  if (m.showSampler) glDeleteSamplers(1, &m.showSampler);
   *impl_ = Impl{};
+}
+
+void GuestRenderer::BeginPaint() {
+  impl_->gl.Invalidate();
+  impl_->gl.counts() = PaintCounts{};
+}
+
+const PaintCounts& GuestRenderer::paint_counts() const { return impl_->gl.counts(); }
+
+bool GuestRenderer::LastDrawRepeats() const { return !impl_->carried && impl_->lastShown != 0; }
+
+GLuint GuestRenderer::Framebuffer(GLuint colour, GLuint depth, int level) {
+  Impl& m = *impl_;
+  const FramebufferKey key{colour, depth, level};
+  if (auto it = m.framebuffers.find(key); it != m.framebuffers.end()) return it->second;
+  GLuint framebuffer = 0;
+  glGenFramebuffers(1, &framebuffer);
+  m.gl.BindDrawFramebuffer(framebuffer);
+  if (colour) {
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, level);
+    if (depth)
+      glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, 0);
+  } else {
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth, level);
+  }
+  // Its attachments keep their storage: checked once.
+  m.gl.CountReadback();
+  if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    m.gl.BindDrawFramebuffer(0);
+    glDeleteFramebuffers(1, &framebuffer);
+    framebuffer = 0;
+  }
+  m.framebuffers[key] = framebuffer;
+  return framebuffer;
+}
+
+void GuestRenderer::DeleteTexture(GLuint* texture) {
+  Impl& m = *impl_;
+  if (!*texture) return;
+  // A name deleted may come back for a new texture: no framebuffer may keep
+  // the old one.
+  for (auto it = m.framebuffers.begin(); it != m.framebuffers.end();) {
+    if (it->first.colour == *texture || it->first.depth == *texture) {
+      if (it->second) glDeleteFramebuffers(1, &it->second);
+      it = m.framebuffers.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  glDeleteTextures(1, texture);
+  *texture = 0;
+  // Deleting unbinds it (and a framebuffer) wherever it was bound.
+  m.gl.Invalidate();
 }
 
 namespace {
@@ -525,6 +668,7 @@ uint64_t LevelByteCount(const GLFormat& f, uint32_t w, uint32_t h) {
 }  // namespace
 
 void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFrame) {
+  Impl& m = *impl_;
   if (newFrame) {
     for (uint64_t id : pendingReleases_) {
       auto it = resources_.find(id);
@@ -532,19 +676,21 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
       Resource& r = *it->second;
       // A stale source's picture leaves with the texture holding it.
       BeforeWrite(&r, true);
-      if (r.texture) glDeleteTextures(1, &r.texture);
+      DeleteTexture(&r.texture);
       if (r.buffer) glDeleteBuffers(1, &r.buffer);
+      for (const Resource::Repacked& c : r.repacked) glDeleteBuffers(1, &c.buffer);
       if (r.shader) glDeleteShader(r.shader);
-      for (auto p = impl_->programs.begin(); p != impl_->programs.end();) {
+      for (auto p = m.programs.begin(); p != m.programs.end();) {
         if (p->first.first == id || p->first.second == id) {
-          glDeleteProgram(p->second);
-          impl_->programSamplers.erase(p->second);
-          p = impl_->programs.erase(p);
+          glDeleteProgram(p->second.program);
+          p = m.programs.erase(p);
         } else {
           ++p;
         }
       }
       resources_.erase(it);
+      // What was deleted is unbound wherever it was bound.
+      m.gl.Invalidate();
     }
     pendingReleases_.clear();
   }
@@ -577,7 +723,7 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
             r->internalFormat = f.internal;
             if (c.kind == GuestResourceKind::Surface) r->levels = 1;
             glGenTextures(1, &r->texture);
-            glBindTexture(GL_TEXTURE_2D, r->texture);
+            m.gl.EditTexture(r->texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, GLint(r->levels - 1));
             for (uint32_t level = 0; level < r->levels; ++level) {
               const uint32_t w = Extent(c.width, level), h = Extent(c.height, level);
@@ -585,12 +731,12 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
                 std::vector<uint8_t> zeros(size_t(LevelByteCount(f, w, h)), 0);
                 glCompressedTexImage2D(GL_TEXTURE_2D, GLint(level), f.internal, GLsizei(w), GLsizei(h), 0,
                                        GLsizei(zeros.size()), zeros.data());
+                m.gl.CountTextureUpload(zeros.size());
               } else {
                 glTexImage2D(GL_TEXTURE_2D, GLint(level), GLint(f.internal), GLsizei(w), GLsizei(h), 0,
                              f.format, f.type, nullptr);
               }
             }
-            glBindTexture(GL_TEXTURE_2D, 0);
             break;
           }
           case GuestResourceKind::CubeTexture:
@@ -603,9 +749,9 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
           case GuestResourceKind::IndexBuffer:
             r->bytes.assign(c.width, 0);
             glGenBuffers(1, &r->buffer);
-            glBindBuffer(GL_ARRAY_BUFFER, r->buffer);
+            m.gl.BindArrayBuffer(r->buffer);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(r->bytes.size()), r->bytes.data(), GL_DYNAMIC_DRAW);
-            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            m.gl.CountBufferUpload(r->bytes.size());
             break;
           case GuestResourceKind::Shader:
             r->stage = c.usage;
@@ -623,12 +769,18 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
         if (it == resources_.end()) break;
         Resource& r = *it->second;
         if (r.buffer) {
+          // Only the bytes that changed are sent; contents the buffer holds
+          // already change nothing.
           const size_t n = std::min(c.bytes.size(), r.bytes.size());
-          std::memcpy(r.bytes.data(), c.bytes.data(), n);
+          size_t from = 0, to = n;
+          while (from < n && c.bytes[from] == r.bytes[from]) ++from;
+          if (from == n) break;
+          while (to > from && c.bytes[to - 1] == r.bytes[to - 1]) --to;
+          std::memcpy(r.bytes.data() + from, c.bytes.data() + from, to - from);
           ++r.version;
-          glBindBuffer(GL_ARRAY_BUFFER, r.buffer);
-          glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(n), r.bytes.data());
-          glBindBuffer(GL_ARRAY_BUFFER, 0);
+          m.gl.BindArrayBuffer(r.buffer);
+          glBufferSubData(GL_ARRAY_BUFFER, GLintptr(from), GLsizeiptr(to - from), r.bytes.data() + from);
+          m.gl.CountBufferUpload(to - from);
         } else if (r.texture && c.face == 0 && c.level < r.levels) {
           const GLFormat f =
               TextureFormat(r.kind == GuestResourceKind::Surface ? g::kFormatKindArgb8 : r.format);
@@ -637,7 +789,8 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
           // Rows of the guest's texels are stored top row first, as drawn.
           if (c.bytes.size() < needed) break;
           BeforeWrite(&r, false);
-          glBindTexture(GL_TEXTURE_2D, r.texture);
+          m.gl.EditTexture(r.texture);
+          m.gl.CountStateChange();
           glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
           if (f.compressed)
             glCompressedTexSubImage2D(GL_TEXTURE_2D, GLint(c.level), 0, 0, GLsizei(w), GLsizei(h), f.internal,
@@ -645,7 +798,9 @@ void GuestRenderer::Apply(std::vector<GuestResourceChange>& changes, bool newFra
           else
             glTexSubImage2D(GL_TEXTURE_2D, GLint(c.level), 0, 0, GLsizei(w), GLsizei(h), f.format, f.type,
                             c.bytes.data());
-          glBindTexture(GL_TEXTURE_2D, 0);
+          m.gl.CountTextureUpload(needed);
+          // Its picture is what the frames describe again.
+          if (c.level == 0) r.use = PictureUse{};
         }
         break;
       }
@@ -671,33 +826,51 @@ struct Target {
   // The guest resources behind them (null for the back buffer's).
   GuestRenderer::Resource* colourResource = nullptr;
   GuestRenderer::Resource* depthResource = nullptr;
+  // Their pictures' uses (null without a depth target).
+  PictureUse* colourUse = nullptr;
+  PictureUse* depthUse = nullptr;
 };
+
+// Vertices of one primitive of a list that merges with the next draw.
+uint32_t MergeableVertices(uint32_t prim) {
+  return prim == g::kPrimitiveQuadList       ? 4
+         : prim == g::kPrimitiveTriangleList ? 3
+         : prim == g::kPrimitiveLineList     ? 2
+                                             : 0;
+}
+
+// Whether the rectangles (x, y, width, height) overlap.
+bool Overlaps(int64_t x, int64_t y, int64_t w, int64_t h, int64_t targetW, int64_t targetH) {
+  return w > 0 && h > 0 && x < targetW && y < targetH && x + w > 0 && y + h > 0;
+}
 
 }  // namespace
 
 bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHeight) {
   Impl& m = *impl_;
+  GLState& gl = m.gl;
+  gl.counts().replayed = true;
   State st{frame.initialState};
   // The picture drawn without a bound target: the back buffer.
   const uint32_t backW = frame.backBufferWidth ? frame.backBufferWidth : uint32_t(std::max(windowWidth, 1));
   const uint32_t backH =
       frame.backBufferHeight ? frame.backBufferHeight : uint32_t(std::max(windowHeight, 1));
   if (backW != m.backWidth || backH != m.backHeight || !m.backBuffer) {
-    if (m.backBuffer) glDeleteTextures(1, &m.backBuffer);
-    if (m.backDepth) glDeleteTextures(1, &m.backDepth);
+    DeleteTexture(&m.backBuffer);
+    DeleteTexture(&m.backDepth);
     glGenTextures(1, &m.backBuffer);
-    glBindTexture(GL_TEXTURE_2D, m.backBuffer);
+    gl.EditTexture(m.backBuffer);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(backW), GLsizei(backH), 0, GL_BGRA, GL_UNSIGNED_BYTE,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glGenTextures(1, &m.backDepth);
-    glBindTexture(GL_TEXTURE_2D, m.backDepth);
+    gl.EditTexture(m.backDepth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, GLsizei(backW), GLsizei(backH), 0, GL_DEPTH_STENCIL,
                  GL_UNSIGNED_INT_24_8, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
     m.backWidth = backW;
     m.backHeight = backH;
+    m.backUse = m.backDepthUse = PictureUse{};
   }
   auto find = [&](uint64_t id) -> Resource* {
     auto it = resources_.find(id);
@@ -711,195 +884,259 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       t.width = rt->width;
       t.height = rt->height;
       t.colourResource = rt;
+      t.colourUse = &rt->use;
     } else {
       t.colour = m.backBuffer;
       t.width = backW;
       t.height = backH;
+      t.colourUse = &m.backUse;
     }
     Resource* ds = find(st.d.depthStencil);
     if (ds && ds->texture && ds->depth && ds->width >= t.width && ds->height >= t.height) {
       t.depth = ds->texture;
       t.depthResource = ds;
+      t.depthUse = &ds->use;
     } else if (!st.d.depthStencil && t.colour == m.backBuffer) {
       t.depth = m.backDepth;
+      t.depthUse = &m.backDepthUse;
     }
     return t;
   };
-  auto bindTarget = [&](const Target& t) {
-    glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colour, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, t.depth, 0);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // What the replay does with pictures: a frame that reads a picture it
+  // also draws carries its effect over to the next replay of its calls.
+  const uint64_t replay = ++m.replays;
+  bool carried = false;
+  auto reads = [&](PictureUse* u) {
+    if (!u || u->replacedIn == replay) return;
+    u->readOldIn = replay;
+    if (u->writtenIn == replay) carried = true;
+  };
+  auto writes = [&](PictureUse* u) {
+    if (!u) return;
+    u->writtenIn = replay;
+    if (u->readOldIn == replay) carried = true;
+  };
+  auto replaces = [&](PictureUse* u) {
+    if (!u) return;
+    writes(u);
+    u->replacedIn = replay;
+  };
+  // A draw reads what it draws on (blending, depth tests, what it leaves).
+  auto drawsOn = [&](const Target& t) {
+    reads(t.colourUse);
+    writes(t.colourUse);
+    reads(t.depthUse);
+    writes(t.depthUse);
   };
 
-  glBindVertexArray(m.vao);
-  glBindBufferBase(GL_UNIFORM_BUFFER, 0, m.constants);
-  std::memcpy(m.block.floats, st.d.floatStore, sizeof m.block.floats);
-  std::memcpy(m.block.boolWords, st.d.boolWords, sizeof m.block.boolWords);
-  m.constantsDirty = true;
+  // The frame's inline vertices go to OpenGL in one upload, each draw's
+  // (its whole primitives when it may merge with the next) at a whole
+  // number of its strides, so that a draw names its first vertex and the
+  // attributes keep their offsets; consecutive draws of one stride lie one
+  // after the other, as merged draws need them.
+  std::vector<uint32_t>& firstVertex = m.inlineFirst;
+  std::vector<uint8_t>& inlineBytes = m.inlineBytes;
+  firstVertex.assign(frame.calls.size(), 0);
+  inlineBytes.clear();
+  for (size_t i = 0; i < frame.calls.size(); ++i) {
+    const GuestCall& call = frame.calls[i];
+    if (call.op != GuestOp::EndVertices || call.argCount < 3) continue;
+    const uint8_t* data = frame.CallData(call);
+    const uint32_t prim = uint32_t(call.Arg(0)), count = uint32_t(call.Arg(1)),
+                   stride = uint32_t(call.Arg(2));
+    if (!data || !count || !stride || uint64_t(count) * stride > call.dataSize) continue;
+    const uint32_t per = MergeableVertices(prim);
+    const uint32_t kept = per ? count - count % per : count;
+    const size_t at = (inlineBytes.size() + stride - 1) / stride * stride;
+    firstVertex[i] = uint32_t(at / stride);
+    inlineBytes.resize(at + size_t(kept) * stride);
+    std::memcpy(inlineBytes.data() + at, data, size_t(kept) * stride);
+  }
+  if (!inlineBytes.empty()) {
+    gl.BindArrayBuffer(m.inlineBuffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(inlineBytes.size()), inlineBytes.data(), GL_STREAM_DRAW);
+    gl.CountBufferUpload(inlineBytes.size());
+  }
+
+  gl.BindVertexArray(m.vao);
+  gl.BindUniformBuffer(0, m.constants);
+  m.WriteBlock(offsetof(ConstantBlock, floats), st.d.floatStore, sizeof m.block.floats);
+  m.WriteBlock(offsetof(ConstantBlock, boolWords), st.d.boolWords, sizeof m.block.boolWords);
+
+  // The program the shaders set draw with, built the first time.
+  auto currentProgram = [&]() -> Impl::Program {
+    Resource* vs = find(st.d.vertexShader);
+    Resource* ps = find(st.d.pixelShader);
+    const Impl::Program fallback{m.fallbackProgram, m.fallbackUnits};
+    const auto key = std::make_pair(st.d.vertexShader, st.d.pixelShader);
+    if (vs && ps && !vs->glsl.empty() && !ps->glsl.empty() && !m.failedPrograms.count(key)) {
+      if (auto found = m.programs.find(key); found != m.programs.end()) return found->second;
+      std::string log;
+      auto compile = [&](Resource* r, GLenum stage, const std::string& prelude) {
+        if (!r->shader && !r->shaderFailed) {
+          r->shader = CompileShader(stage, prelude + r->glsl, &log);
+          if (!r->shader) {
+            r->shaderFailed = true;
+            ZORN_LOG(GpuLog(), spdlog::level::info, "gpu: shader {:#x} does not compile, drawn plain: {}",
+                     r->code, log);
+          }
+        }
+        return r->shader;
+      };
+      const GLuint v = compile(vs, GL_VERTEX_SHADER, VertexPrelude());
+      const GLuint p = compile(ps, GL_FRAGMENT_SHADER, PixelPrelude());
+      const GLuint linked = v && p ? LinkProgram(v, p, &log) : 0;
+      if (linked) {
+        const Impl::Program built{linked, BindProgramSlots(gl, linked)};
+        m.programs[key] = built;
+        return built;
+      }
+      if (v && p)
+        ZORN_LOG(GpuLog(), spdlog::level::info, "gpu: shaders {:#x} and {:#x} do not link, drawn plain: {}",
+                 vs->code, ps->code, log);
+      m.failedPrograms.insert(key);
+      return fallback;
+    }
+    for (Resource* r : {vs, ps})
+      if (r && r->glsl.empty())
+        LogOnce("plain" + std::to_string(r->code),
+                fmt::format("gpu: shader {:#x} has no GLSL; drawn with the plain program", r->code));
+    return fallback;
+  };
+
+  // The viewport a draw goes through: the device's, or the whole target
+  // when none is set.
+  auto viewportOf = [&](const Target& t, float* x, float* y, float* w, float* h) {
+    const float* vp = st.d.viewport;
+    *x = vp[0];
+    *y = vp[1];
+    *w = vp[2];
+    *h = vp[3];
+    if (*w <= 0 || *h <= 0) {
+      *x = *y = 0;
+      *w = float(t.width);
+      *h = float(t.height);
+    }
+  };
+
+  // Whether a draw into the target can change it: what it covers lies in
+  // the viewport (and the scissor rectangle), which must meet the target,
+  // and it writes colour, depth or stencil. One that cannot is left out.
+  auto drawShows = [&](const Target& t) {
+    const bool colour = (st.rs(g::kColorWriteEnable) & 0xF) != 0;
+    const bool depth = st.rs(g::kZEnable) && t.depth && st.rs(g::kZWriteEnable);
+    const bool stencil = st.rs(g::kStencilEnable) && t.depth;
+    if (!colour && !depth && !stencil) return false;
+    float vx, vy, vw, vh;
+    viewportOf(t, &vx, &vy, &vw, &vh);
+    if (!Overlaps(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh), t.width, t.height)) return false;
+    if (st.rs(g::kScissorTestEnable)) {
+      const int32_t* s = st.d.scissor;
+      if (!Overlaps(s[0], s[1], int64_t(s[2]) - s[0], int64_t(s[3]) - s[1], t.width, t.height)) return false;
+    }
+    return true;
+  };
+
+  // Before a draw: the pictures its target holds for others and those of
+  // the textures it samples are put where they belong (a draw may blend
+  // with and test against what its targets hold).
+  auto beforeDraw = [&](const Target& t, uint32_t units) {
+    BeforeWrite(t.colourResource, false);
+    BeforeWrite(t.depthResource, false);
+    for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
+      if ((units & (1u << s)) == 0) continue;
+      Resource* tex = find(st.d.textures[s]);
+      BeforeRead(tex);
+      if (tex) reads(&tex->use);
+    }
+    drawsOn(t);
+  };
 
   // Sets the GL state a draw needs from the device's states.
-  auto applyDrawState = [&](const Target& t) {
+  auto applyDrawState = [&](const Target& t, const Impl::Program& program) {
+    float vx, vy, vw, vh;
+    viewportOf(t, &vx, &vy, &vw, &vh);
     const float* vp = st.d.viewport;
-    float vx = vp[0], vy = vp[1], vw = vp[2], vh = vp[3];
-    if (vw <= 0 || vh <= 0) {
-      vx = vy = 0;
-      vw = float(t.width);
-      vh = float(t.height);
-    }
-    glViewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
+    gl.Viewport(GLint(vx), GLint(vy), GLsizei(vw), GLsizei(vh));
     // A viewport never set covers the target with the whole depth range.
     const bool viewportSet = vp[2] > 0 && vp[3] > 0;
-    glDepthRange(viewportSet ? vp[4] : 0.0, viewportSet ? vp[5] : 1.0);
+    gl.DepthRange(viewportSet ? vp[4] : 0.0, viewportSet ? vp[5] : 1.0);
     const bool screenSpace = st.rs(g::kViewportEnable) == 0;
     // Positions in pixels go over the whole target; clip space over the viewport.
-    float screen[4] = {screenSpace ? 1.0f : 0.0f, 0, 2.0f / float(t.width), 2.0f / float(t.height)};
+    const float screen[4] = {screenSpace ? 1.0f : 0.0f, 0, 2.0f / float(t.width), 2.0f / float(t.height)};
     // Without the half-pixel offset, pixel centres lie on whole coordinates:
     // the picture moves half a pixel right and down.
     const float pw = screenSpace ? float(t.width) : vw, ph = screenSpace ? float(t.height) : vh;
-    float shift[4] = {st.halfPixel() ? 0.0f : 1.0f / pw, st.halfPixel() ? 0.0f : -1.0f / ph, 0, 0};
+    const float shift[4] = {st.halfPixel() ? 0.0f : 1.0f / pw, st.halfPixel() ? 0.0f : -1.0f / ph, 0, 0};
     const bool alphaTest = st.rs(g::kAlphaTestEnable) != 0;
-    float alpha[4] = {alphaTest ? 1.0f : 0.0f, float(std::min<uint32_t>(st.rs(g::kAlphaFunc), 7)),
-                      float(st.rs(g::kAlphaRef) & 0xFF) / 255.0f, 0};
-    if (std::memcmp(screen, m.block.screen, sizeof screen) ||
-        std::memcmp(shift, m.block.pixelShift, sizeof shift) ||
-        std::memcmp(alpha, m.block.alphaTest, sizeof alpha)) {
-      std::memcpy(m.block.screen, screen, sizeof screen);
-      std::memcpy(m.block.pixelShift, shift, sizeof shift);
-      std::memcpy(m.block.alphaTest, alpha, sizeof alpha);
-      m.constantsDirty = true;
-    }
-    if (m.constantsDirty) {
-      glBindBuffer(GL_UNIFORM_BUFFER, m.constants);
-      glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(ConstantBlock), &m.block);
-      m.constantsDirty = false;
-    }
+    const float alpha[4] = {alphaTest ? 1.0f : 0.0f, float(std::min<uint32_t>(st.rs(g::kAlphaFunc), 7)),
+                            float(st.rs(g::kAlphaRef) & 0xFF) / 255.0f, 0};
+    m.WriteBlock(offsetof(ConstantBlock, screen), screen, sizeof screen);
+    m.WriteBlock(offsetof(ConstantBlock, pixelShift), shift, sizeof shift);
+    m.WriteBlock(offsetof(ConstantBlock, alphaTest), alpha, sizeof alpha);
+    m.SendBlock();
     // Depth.
-    if (st.rs(g::kZEnable) && t.depth) {
-      glEnable(GL_DEPTH_TEST);
-      glDepthFunc(CompareFunc(st.rs(g::kZFunc)));
-    } else {
-      glDisable(GL_DEPTH_TEST);
-    }
-    glDepthMask(st.rs(g::kZWriteEnable) ? GL_TRUE : GL_FALSE);
+    const bool depthTest = st.rs(g::kZEnable) && t.depth;
+    gl.Enable(GL_DEPTH_TEST, depthTest);
+    if (depthTest) gl.DepthFunc(CompareFunc(st.rs(g::kZFunc)));
+    gl.DepthMask(st.rs(g::kZWriteEnable) != 0);
     // Faces as they wind on screen: a clockwise face is counter-clockwise in
     // GL's window coordinates, whose rows here run top-down.
     const uint32_t cull = st.rs(g::kCullMode);
-    if (cull == g::kCullClockwise) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_FRONT);
-    } else if (cull == g::kCullCounterClockwise) {
-      glEnable(GL_CULL_FACE);
-      glCullFace(GL_BACK);
-    } else {
-      glDisable(GL_CULL_FACE);
-    }
-    glFrontFace(GL_CCW);
+    gl.Enable(GL_CULL_FACE, cull == g::kCullClockwise || cull == g::kCullCounterClockwise);
+    if (cull == g::kCullClockwise) gl.CullFace(GL_FRONT);
+    if (cull == g::kCullCounterClockwise) gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
     const uint32_t fill = st.rs(g::kFillMode);
-    glPolygonMode(GL_FRONT_AND_BACK, fill == g::kFillWireframe ? GL_LINE
-                                     : fill == g::kFillPoint   ? GL_POINT
-                                                               : GL_FILL);
+    gl.PolygonMode(fill == g::kFillWireframe ? GL_LINE : fill == g::kFillPoint ? GL_POINT : GL_FILL);
     // Blending.
-    if (st.rs(g::kAlphaBlendEnable)) {
-      glEnable(GL_BLEND);
-      glBlendFunc(BlendFactor(st.rs(g::kSrcBlend)), BlendFactor(st.rs(g::kDestBlend)));
-      glBlendEquation(BlendEquation(st.rs(g::kBlendOp)));
-    } else {
-      glDisable(GL_BLEND);
+    const bool blend = st.rs(g::kAlphaBlendEnable) != 0;
+    gl.Enable(GL_BLEND, blend);
+    if (blend) {
+      gl.BlendFunc(BlendFactor(st.rs(g::kSrcBlend)), BlendFactor(st.rs(g::kDestBlend)));
+      gl.BlendEquation(BlendEquation(st.rs(g::kBlendOp)));
     }
     const uint32_t mask = st.rs(g::kColorWriteEnable);
-    glColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
+    gl.ColorMask((mask & 1) != 0, (mask & 2) != 0, (mask & 4) != 0, (mask & 8) != 0);
     // Stencil: the plain settings for clockwise faces (GL's front), the
     // counter-clockwise ones for the others when two-sided.
-    if (st.rs(g::kStencilEnable) && t.depth) {
-      glEnable(GL_STENCIL_TEST);
+    const bool stencil = st.rs(g::kStencilEnable) && t.depth;
+    gl.Enable(GL_STENCIL_TEST, stencil);
+    if (stencil) {
       const bool twoSided = st.rs(g::kTwoSidedStencilMode) != 0;
       const GLuint readMask = st.rs(g::kStencilMask) & 0xFF, writeMask = st.rs(g::kStencilWriteMask) & 0xFF;
-      glStencilFuncSeparate(GL_FRONT, CompareFunc(st.rs(g::kStencilFunc)),
-                            GLint(st.rs(g::kStencilRef) & 0xFF), readMask);
-      glStencilOpSeparate(GL_FRONT, StencilOp(st.rs(g::kStencilFail)), StencilOp(st.rs(g::kStencilZFail)),
-                          StencilOp(st.rs(g::kStencilPass)));
+      gl.StencilFunc(GL_FRONT, CompareFunc(st.rs(g::kStencilFunc)), GLint(st.rs(g::kStencilRef) & 0xFF),
+                     readMask);
+      gl.StencilOp(GL_FRONT, StencilOp(st.rs(g::kStencilFail)), StencilOp(st.rs(g::kStencilZFail)),
+                   StencilOp(st.rs(g::kStencilPass)));
       if (twoSided) {
-        glStencilFuncSeparate(GL_BACK, CompareFunc(st.rs(g::kCcwStencilFunc)),
-                              GLint(st.rs(g::kCcwStencilRef) & 0xFF), readMask);
-        glStencilOpSeparate(GL_BACK, StencilOp(st.rs(g::kCcwStencilFail)),
-                            StencilOp(st.rs(g::kCcwStencilZFail)), StencilOp(st.rs(g::kCcwStencilPass)));
+        gl.StencilFunc(GL_BACK, CompareFunc(st.rs(g::kCcwStencilFunc)),
+                       GLint(st.rs(g::kCcwStencilRef) & 0xFF), readMask);
+        gl.StencilOp(GL_BACK, StencilOp(st.rs(g::kCcwStencilFail)), StencilOp(st.rs(g::kCcwStencilZFail)),
+                     StencilOp(st.rs(g::kCcwStencilPass)));
       } else {
-        glStencilFuncSeparate(GL_BACK, CompareFunc(st.rs(g::kStencilFunc)),
-                              GLint(st.rs(g::kStencilRef) & 0xFF), readMask);
-        glStencilOpSeparate(GL_BACK, StencilOp(st.rs(g::kStencilFail)), StencilOp(st.rs(g::kStencilZFail)),
-                            StencilOp(st.rs(g::kStencilPass)));
+        gl.StencilFunc(GL_BACK, CompareFunc(st.rs(g::kStencilFunc)), GLint(st.rs(g::kStencilRef) & 0xFF),
+                       readMask);
+        gl.StencilOp(GL_BACK, StencilOp(st.rs(g::kStencilFail)), StencilOp(st.rs(g::kStencilZFail)),
+                     StencilOp(st.rs(g::kStencilPass)));
       }
-      glStencilMask(writeMask);
-    } else {
-      glDisable(GL_STENCIL_TEST);
+      gl.StencilMask(writeMask);
     }
     // Scissor: rectangles in the target's rows, top row first.
-    if (st.rs(g::kScissorTestEnable)) {
+    const bool scissor = st.rs(g::kScissorTestEnable) != 0;
+    gl.Enable(GL_SCISSOR_TEST, scissor);
+    if (scissor) {
       const int32_t* s = st.d.scissor;
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(s[0], s[1], std::max(0, s[2] - s[0]), std::max(0, s[3] - s[1]));
-    } else {
-      glDisable(GL_SCISSOR_TEST);
-    }
-    // Program.
-    Resource* vs = find(st.d.vertexShader);
-    Resource* ps = find(st.d.pixelShader);
-    GLuint program = m.fallbackProgram;
-    const auto key = std::make_pair(st.d.vertexShader, st.d.pixelShader);
-    if (vs && ps && !vs->glsl.empty() && !ps->glsl.empty() && !m.failedPrograms.count(key)) {
-      auto found = m.programs.find(key);
-      if (found != m.programs.end()) {
-        program = found->second;
-      } else {
-        std::string log;
-        auto compile = [&](Resource* r, GLenum stage, const std::string& prelude) {
-          if (!r->shader && !r->shaderFailed) {
-            r->shader = CompileShader(stage, prelude + r->glsl, &log);
-            if (!r->shader) {
-              r->shaderFailed = true;
-              ZORN_LOG(GpuLog(), spdlog::level::info, "gpu: shader {:#x} does not compile, drawn plain: {}",
-                       r->code, log);
-            }
-          }
-          return r->shader;
-        };
-        const GLuint v = compile(vs, GL_VERTEX_SHADER, VertexPrelude());
-        const GLuint p = compile(ps, GL_FRAGMENT_SHADER, PixelPrelude());
-        GLuint linked = v && p ? LinkProgram(v, p, &log) : 0;
-        if (linked) {
-          m.programSamplers[linked] = BindProgramSlots(linked);
-          m.programs[key] = linked;
-          program = linked;
-        } else {
-          if (v && p)
-            ZORN_LOG(GpuLog(), spdlog::level::info,
-                     "gpu: shaders {:#x} and {:#x} do not link, drawn plain: {}", vs->code, ps->code, log);
-          m.failedPrograms.insert(key);
-        }
-      }
-    } else {
-      for (Resource* r : {vs, ps})
-        if (r && r->glsl.empty())
-          LogOnce("plain" + std::to_string(r->code),
-                  fmt::format("gpu: shader {:#x} has no GLSL; drawn with the plain program", r->code));
+      gl.Scissor(s[0], s[1], std::max(0, s[2] - s[0]), std::max(0, s[3] - s[1]));
     }
     // Textures and samplers of the units the program samples.
-    const auto usedUnits = m.programSamplers.find(program);
-    const uint32_t used = usedUnits != m.programSamplers.end() ? usedUnits->second : ~0u;
     for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) {
-      if ((used & (1u << s)) == 0) continue;
-      glActiveTexture(GL_TEXTURE0 + s);
+      if ((program.units & (1u << s)) == 0) continue;
       Resource* tex = find(st.d.textures[s]);
-      BeforeRead(tex);
       GLuint name = m.white;
-      if (st.d.textures[s]) {
-        name = tex && tex->texture && tex->drawable ? tex->texture : m.magenta;
-      }
-      glBindTexture(GL_TEXTURE_2D, name);
+      if (st.d.textures[s]) name = tex && tex->texture && tex->drawable ? tex->texture : m.magenta;
+      gl.BindTexture(s, name);
       const uint32_t* ss = st.d.samplerStates[s];
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_S, GLint(AddressMode(ss[g::kAddressU / 4])));
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_WRAP_T, GLint(AddressMode(ss[g::kAddressV / 4])));
       const bool magPoint = IsPointFilter(ss[g::kMagFilter / 4]);
       const bool minPoint = IsPointFilter(ss[g::kMinFilter / 4]);
       const uint32_t mip = ss[g::kMipFilter / 4];
@@ -907,22 +1144,59 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       if (tex && tex->levels > 1 && mip != g::kFilterNone)
         minFilter = minPoint ? (IsPointFilter(mip) ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_LINEAR)
                              : (IsPointFilter(mip) ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MAG_FILTER, magPoint ? GL_NEAREST : GL_LINEAR);
-      glSamplerParameteri(m.samplers[s], GL_TEXTURE_MIN_FILTER, GLint(minFilter));
-      glBindSampler(s, m.samplers[s]);
+      gl.SamplerParameters(s, m.samplers[s], GLint(AddressMode(ss[g::kAddressU / 4])),
+                           GLint(AddressMode(ss[g::kAddressV / 4])), magPoint ? GL_NEAREST : GL_LINEAR,
+                           GLint(minFilter));
+      gl.BindSampler(s, m.samplers[s]);
     }
-    glActiveTexture(GL_TEXTURE0);
-    glUseProgram(program);
+    gl.UseProgram(program.program);
+  };
+
+  // A vertex buffer with the packed normals of an element repacked: one
+  // copy per stride and offset within it, made again only when the
+  // buffer's contents changed.
+  auto repacked = [&](Resource* vb, uint64_t offset, uint32_t stride) {
+    const uint64_t first = offset % stride;
+    Resource::Repacked* copy = nullptr;
+    for (Resource::Repacked& c : vb->repacked)
+      if (c.offset == first && c.stride == stride) copy = &c;
+    if (copy && copy->version == vb->version) return copy->buffer;
+    if (!copy) {
+      copy = &vb->repacked.emplace_back();
+      copy->offset = first;
+      copy->stride = stride;
+      glGenBuffers(1, &copy->buffer);
+    }
+    // OpenGL has no 10:11:11 form: the words as signed 2:10:10:10.
+    std::vector<uint8_t> bytes = vb->bytes;
+    for (uint64_t at = first; at + 4 <= bytes.size(); at += stride) {
+      uint32_t word;
+      std::memcpy(&word, bytes.data() + at, 4);
+      word = RepackNormal(word);
+      std::memcpy(bytes.data() + at, &word, 4);
+    }
+    gl.BindArrayBuffer(copy->buffer);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes.size()), bytes.data(), GL_STATIC_DRAW);
+    gl.CountBufferUpload(bytes.size());
+    copy->version = vb->version;
+    return copy->buffer;
   };
 
   // Points the attributes at the declaration's elements; inline vertices
   // come from `inlineBuffer` with their stride.
   auto applyVertices = [&](bool inlineVertices, uint32_t inlineStride) {
-    for (GLuint a = 0; a < kAttributeCount; ++a) glDisableVertexAttribArray(a);
-    glVertexAttrib4f(GLuint(AttributeLocation(g::kUsageColour, 0)), 1, 1, 1, 1);
-    glVertexAttrib4f(GLuint(AttributeLocation(g::kUsageTexCoord, 0)), 0, 0, 0, 1);
     Resource* decl = find(st.d.vertexDeclaration);
     if (!decl) return false;
+    gl.BindVertexArray(m.vao);
+    struct Wanted {
+      bool on = false;
+      GLint size = 0;
+      GLenum type = 0;
+      bool normalized = false;
+      GLsizei stride = 0;
+      GLuint buffer = 0;
+      uint64_t offset = 0;
+    } wanted[kAttributeCount];
     for (const GuestVertexElement& e : decl->elements) {
       const int location = AttributeLocation(e.usage, e.usageIndex);
       if (location < 0 || e.stream >= g::kMaxStreamsDrawn || (inlineVertices && e.stream != 0)) {
@@ -931,73 +1205,69 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
                             e.stream));
         continue;
       }
-      GLuint buffer = m.inlineBuffer;
-      uint64_t offset = e.offset;
-      uint32_t stride = inlineStride;
+      Wanted w;
+      w.on = true;
+      w.buffer = m.inlineBuffer;
+      w.offset = e.offset;
+      w.stride = GLsizei(inlineStride);
       if (!inlineVertices) {
         const GuestDeviceState::Stream& s = st.d.streams[e.stream];
         Resource* vb = find(s.buffer);
         if (!vb || !vb->buffer) continue;
-        buffer = vb->buffer;
-        offset += s.offset;
-        stride = s.stride;
-        if (e.type == g::kElementPackedNormal) {
-          // OpenGL has no 10:11:11 form: a copy with the words repacked.
-          std::vector<uint8_t> copy = vb->bytes;
-          for (uint64_t at = offset; stride && at + 4 <= copy.size(); at += stride) {
-            uint32_t word;
-            std::memcpy(&word, copy.data() + at, 4);
-            word = RepackNormal(word);
-            std::memcpy(copy.data() + at, &word, 4);
-          }
-          glBindBuffer(GL_ARRAY_BUFFER, m.convertedBuffer);
-          glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(copy.size()), copy.data(), GL_STREAM_DRAW);
-          glVertexAttribPointer(GLuint(location), 4, GL_INT_2_10_10_10_REV, GL_TRUE, GLsizei(stride),
-                                reinterpret_cast<const void*>(uintptr_t(offset)));
-          glEnableVertexAttribArray(GLuint(location));
-          continue;
-        }
+        w.buffer = vb->buffer;
+        w.offset += s.offset;
+        w.stride = GLsizei(s.stride);
+        if (e.type == g::kElementPackedNormal && s.stride) w.buffer = repacked(vb, w.offset, s.stride);
       }
-      glBindBuffer(GL_ARRAY_BUFFER, buffer);
-      const void* at = reinterpret_cast<const void*>(uintptr_t(offset));
-      const GLsizei gstride = GLsizei(stride);
       switch (e.type) {
         case g::kElementFloat2:
         case g::kElementFloat2B:
-          glVertexAttribPointer(GLuint(location), 2, GL_FLOAT, GL_FALSE, gstride, at);
+          w.size = 2, w.type = GL_FLOAT;
           break;
         case g::kElementFloat3:
         case g::kElementFloat3B:
-          glVertexAttribPointer(GLuint(location), 3, GL_FLOAT, GL_FALSE, gstride, at);
+          w.size = 3, w.type = GL_FLOAT;
           break;
         case g::kElementFloat4:
         case g::kElementFloat4B:
-          glVertexAttribPointer(GLuint(location), 4, GL_FLOAT, GL_FALSE, gstride, at);
+          w.size = 4, w.type = GL_FLOAT;
           break;
         case g::kElementColour:
         case g::kElementColourB:
-          glVertexAttribPointer(GLuint(location), GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, gstride, at);
+          w.size = GL_BGRA, w.type = GL_UNSIGNED_BYTE, w.normalized = true;
           break;
         case g::kElementUByte4:
-          glVertexAttribPointer(GLuint(location), 4, GL_UNSIGNED_BYTE, GL_FALSE, gstride, at);
+          w.size = 4, w.type = GL_UNSIGNED_BYTE;
           break;
         case g::kElementHalf2:
-          glVertexAttribPointer(GLuint(location), 2, GL_HALF_FLOAT, GL_FALSE, gstride, at);
+          w.size = 2, w.type = GL_HALF_FLOAT;
           break;
         case g::kElementHalf4:
-          glVertexAttribPointer(GLuint(location), 4, GL_HALF_FLOAT, GL_FALSE, gstride, at);
+          w.size = 4, w.type = GL_HALF_FLOAT;
           break;
-        case g::kElementPackedNormal:  // inline: repacked with the vertices
-          glVertexAttribPointer(GLuint(location), 4, GL_INT_2_10_10_10_REV, GL_TRUE, gstride, at);
+        case g::kElementPackedNormal:  // repacked above; inline words as they are
+          w.size = 4, w.type = GL_INT_2_10_10_10_REV, w.normalized = true;
           break;
         default:
           LogOnce(fmt::format("type{:x}", e.type),
                   fmt::format("gpu: element type {:#x} is not drawn", e.type));
           continue;
       }
-      glEnableVertexAttribArray(GLuint(location));
+      wanted[location] = w;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    const GLuint colour0 = GLuint(AttributeLocation(g::kUsageColour, 0));
+    const GLuint texCoord0 = GLuint(AttributeLocation(g::kUsageTexCoord, 0));
+    for (GLuint a = 0; a < kAttributeCount; ++a) {
+      const Wanted& w = wanted[a];
+      if (w.on)
+        gl.AttributePointer(a, w.size, w.type, w.normalized, w.stride, w.buffer, uintptr_t(w.offset));
+      else if (a == colour0)
+        gl.AttributeConstant(a, 1, 1, 1, 1);
+      else if (a == texCoord0)
+        gl.AttributeConstant(a, 0, 0, 0, 1);
+      else
+        gl.AttributeOff(a);
+    }
     return true;
   };
 
@@ -1026,55 +1296,54 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
     }
   };
 
-  // Inline vertices, drawn at once.
-  // A draw may blend with and test against what its targets hold.
-  auto beforeDraw = [&](const Target& t) {
-    BeforeWrite(t.colourResource, false);
-    BeforeWrite(t.depthResource, false);
-  };
-  auto drawInline = [&](uint32_t prim, uint32_t count, uint32_t stride, const uint8_t* data) {
+  // Inline vertices placed in the frame's upload, drawn at once.
+  auto drawInline = [&](uint32_t prim, uint32_t count, uint32_t stride, uint32_t first) {
     const Target t = currentTarget();
-    if (!bindTarget(t)) return;
-    beforeDraw(t);
-    applyDrawState(t);
-    glBindBuffer(GL_ARRAY_BUFFER, m.inlineBuffer);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uint64_t(count) * stride), data, GL_STREAM_DRAW);
+    const GLuint framebuffer = Framebuffer(t.colour, t.depth);
+    if (!framebuffer) return;
+    if (!drawShows(t)) {
+      ++gl.counts().skippedDraws;
+      return;
+    }
+    const Impl::Program program = currentProgram();
+    beforeDraw(t, program.units);
+    gl.BindDrawFramebuffer(framebuffer);
+    applyDrawState(t, program);
     if (!applyVertices(true, stride)) return;
-    glDisable(GL_PRIMITIVE_RESTART);
+    gl.Enable(GL_PRIMITIVE_RESTART, false);
     if (prim == g::kPrimitiveQuadList) {
       const uint32_t quads = count / 4;
+      gl.BindElementBuffer(m.quadIndices);
       if (quads > m.quadIndexCount) {
         std::vector<uint32_t> indices;
         indices.reserve(size_t(quads) * 6);
         for (uint32_t q = 0; q < quads; ++q)
           for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(4 * q + i);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        gl.CountBufferUpload(indices.size() * 4);
         m.quadIndexCount = quads;
       }
-      glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.quadIndices);
-      glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr);
+      gl.CountDraw();
+      glDrawElementsBaseVertex(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr, GLint(first));
     } else {
       GLenum mode;
       if (primitiveMode(prim, &mode)) {
-        glDrawArrays(mode, 0, GLsizei(count));
+        gl.CountDraw();
+        glDrawArrays(mode, GLint(first), GLsizei(count));
       } else {
         LogOnce("prim" + std::to_string(prim),
                 "gpu: primitive type " + std::to_string(prim) + " is not drawn");
       }
     }
-    return;
   };
   // Inline vertices of consecutive draws that change no state between them
   // go to OpenGL as one draw.
   struct InlineBatch {
-    uint32_t prim = 0, stride = 0, count = 0;
-    std::vector<uint8_t> bytes;
+    uint32_t prim = 0, stride = 0, count = 0, first = 0;
   } batch;
   auto flushInline = [&] {
-    if (batch.count) drawInline(batch.prim, batch.count, batch.stride, batch.bytes.data());
+    if (batch.count) drawInline(batch.prim, batch.count, batch.stride, batch.first);
     batch.count = 0;
-    batch.bytes.clear();
   };
   // Whether a call leaves every state a draw reads as it is.
   auto keepsState = [&](const GuestCall& call, const uint8_t* data) {
@@ -1115,7 +1384,8 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   bool presented = false;
   GLuint shown = 0;
   uint32_t shownW = 0, shownH = 0;
-  for (const GuestCall& call : frame.calls) {
+  for (size_t callIndex = 0; callIndex < frame.calls.size(); ++callIndex) {
+    const GuestCall& call = frame.calls[callIndex];
     const uint8_t* data = frame.CallData(call);
     if (batch.count && call.op != GuestOp::EndVertices && !keepsState(call, data)) flushInline();
     switch (call.op) {
@@ -1188,11 +1458,10 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const uint64_t first = call.Arg(0);
         if (!data || (base && first >= 256)) break;
         const uint64_t count = std::min<uint64_t>(call.Arg(1), call.dataSize / 16);
-        for (uint64_t i = 0; i < count && base + first + i < 512; ++i) {
-          std::memcpy(st.d.floatStore[base + first + i], data + 16 * i, 16);
-          std::memcpy(m.block.floats[base + first + i], data + 16 * i, 16);
-        }
-        m.constantsDirty = true;
+        const uint64_t kept = base + first >= 512 ? 0 : std::min<uint64_t>(count, 512 - (base + first));
+        if (!kept) break;
+        std::memcpy(st.d.floatStore[base + first], data, size_t(kept) * 16);
+        m.WriteBlock(offsetof(ConstantBlock, floats) + size_t(base + first) * 16, data, size_t(kept) * 16);
         break;
       }
       case GuestOp::SetVertexShaderConstantB:
@@ -1207,8 +1476,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
           const uint64_t b = base + first + i;
           st.d.boolWords[b >> 5] = (st.d.boolWords[b >> 5] & ~(1u << (b & 31))) | ((word & 1u) << (b & 31));
         }
-        std::memcpy(m.block.boolWords, st.d.boolWords, sizeof m.block.boolWords);
-        m.constantsDirty = true;
+        m.WriteBlock(offsetof(ConstantBlock, boolWords), st.d.boolWords, sizeof st.d.boolWords);
         break;
       }
       case GuestOp::SetDeviceSetting:
@@ -1224,7 +1492,8 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
       case GuestOp::Clear:
       case GuestOp::BeginTiling: {
         const Target t = currentTarget();
-        if (!bindTarget(t)) break;
+        const GLuint framebuffer = Framebuffer(t.colour, t.depth);
+        if (!framebuffer) break;
         GLbitfield mask = 0;
         uint32_t colour = 0;
         float z = 1;
@@ -1262,25 +1531,43 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         }
         if (!mask) break;
         // A clear of a whole target replaces a stale picture: nothing to copy back.
-        if (mask & GL_COLOR_BUFFER_BIT) BeforeWrite(t.colourResource, rect == nullptr);
-        if (mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT))
-          BeforeWrite(t.depthResource,
-                      rect == nullptr && (mask & GL_DEPTH_BUFFER_BIT) && (mask & GL_STENCIL_BUFFER_BIT));
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        glStencilMask(0xFF);
+        const bool wholeColour = rect == nullptr;
+        const bool wholeDepth =
+            rect == nullptr && (mask & GL_DEPTH_BUFFER_BIT) && (mask & GL_STENCIL_BUFFER_BIT);
+        if (mask & GL_COLOR_BUFFER_BIT) {
+          BeforeWrite(t.colourResource, wholeColour);
+          if (wholeColour) {
+            replaces(t.colourUse);
+          } else {
+            reads(t.colourUse);
+            writes(t.colourUse);
+          }
+        }
+        if (mask & (GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+          BeforeWrite(t.depthResource, wholeDepth);
+          if (wholeDepth) {
+            replaces(t.depthUse);
+          } else {
+            reads(t.depthUse);
+            writes(t.depthUse);
+          }
+        }
+        gl.BindDrawFramebuffer(framebuffer);
+        gl.ColorMask(true, true, true, true);
+        gl.DepthMask(true);
+        gl.StencilMask(0xFF);
         if (rect) {
           int32_t r[4];
           std::memcpy(r, rect, 16);
-          glEnable(GL_SCISSOR_TEST);
-          glScissor(r[0], r[1], std::max(0, r[2] - r[0]), std::max(0, r[3] - r[1]));
+          gl.Enable(GL_SCISSOR_TEST, true);
+          gl.Scissor(r[0], r[1], std::max(0, r[2] - r[0]), std::max(0, r[3] - r[1]));
         } else {
-          glDisable(GL_SCISSOR_TEST);
+          gl.Enable(GL_SCISSOR_TEST, false);
         }
-        glClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
-                     float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
-        glClearDepth(z);
-        glClearStencil(GLint(stencil & 0xFF));
+        gl.ClearColor(float((colour >> 16) & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
+                      float(colour & 0xFF) / 255.0f, float(colour >> 24) / 255.0f);
+        gl.ClearDepth(z);
+        gl.ClearStencil(GLint(stencil & 0xFF));
         glClear(mask);
         break;
       }
@@ -1289,19 +1576,20 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const uint32_t prim = uint32_t(call.Arg(0)), count = uint32_t(call.Arg(1)),
                        stride = uint32_t(call.Arg(2));
         if (!count || !stride || uint64_t(count) * stride > call.dataSize) break;
-        const bool mergeable = prim == g::kPrimitiveQuadList || prim == g::kPrimitiveTriangleList ||
-                               prim == g::kPrimitiveLineList;
-        if (!mergeable || (batch.count && (batch.prim != prim || batch.stride != stride))) flushInline();
-        if (!mergeable) {
-          drawInline(prim, count, stride, data);
+        const uint32_t per = MergeableVertices(prim);
+        const uint32_t first = firstVertex[callIndex];
+        if (!per || (batch.count &&
+                     (batch.prim != prim || batch.stride != stride || batch.first + batch.count != first)))
+          flushInline();
+        if (!per) {
+          drawInline(prim, count, stride, first);
           break;
         }
         // Whole primitives only: a list's stray vertices are not joined to the next draw's.
-        const uint32_t per = prim == g::kPrimitiveQuadList ? 4 : prim == g::kPrimitiveTriangleList ? 3 : 2;
         const uint32_t whole = count - count % per;
+        if (!batch.count) batch.first = first;
         batch.prim = prim;
         batch.stride = stride;
-        batch.bytes.insert(batch.bytes.end(), data, data + size_t(whole) * stride);
         batch.count += whole;
         break;
       }
@@ -1321,18 +1609,25 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const uint64_t size = sixteen ? 2 : 4;
         if ((uint64_t(start) + count) * size > ib->bytes.size()) break;
         const Target t = currentTarget();
-        if (!bindTarget(t)) break;
-        beforeDraw(t);
-        applyDrawState(t);
+        const GLuint framebuffer = Framebuffer(t.colour, t.depth);
+        if (!framebuffer) break;
+        if (!drawShows(t)) {
+          ++gl.counts().skippedDraws;
+          break;
+        }
+        const Impl::Program program = currentProgram();
+        beforeDraw(t, program.units);
+        gl.BindDrawFramebuffer(framebuffer);
+        applyDrawState(t, program);
         if (!applyVertices(false, 0)) break;
-        glEnable(GL_PRIMITIVE_RESTART);
+        gl.Enable(GL_PRIMITIVE_RESTART, true);
         // 16-bit indices compare with the setting's low bits.
         const uint32_t reset = st.d.resetIndexSet ? st.d.resetIndex : g::kResetIndexUnset;
-        glPrimitiveRestartIndex(sixteen ? reset & g::kResetIndexMask16 : reset);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ib->buffer);
+        gl.PrimitiveRestartIndex(sixteen ? reset & g::kResetIndexMask16 : reset);
+        gl.BindElementBuffer(ib->buffer);
+        gl.CountDraw();
         glDrawElementsBaseVertex(mode, GLsizei(count), sixteen ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                                  reinterpret_cast<const void*>(uintptr_t(start * size)), baseVertex);
-        glDisable(GL_PRIMITIVE_RESTART);
         break;
       }
       case GuestOp::Resolve:
@@ -1359,34 +1654,32 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         const uint32_t level = isResolve ? uint32_t(call.Arg(4)) : 0;
         if (level >= dest->levels) break;
         Resource* from = depth ? t.depthResource : t.colourResource;
+        reads(depth ? t.depthUse : t.colourUse);
         const bool whole = from && level == 0 && dest->levels == 1 && dx == 0 && dy == 0 && sx0 == 0 &&
                            sy0 == 0 && uint32_t(sx1) == from->width && uint32_t(sy1) == from->height &&
                            dest->width == from->width && dest->height == from->height;
+        if (whole) {
+          replaces(&dest->use);
+        } else {
+          reads(&dest->use);
+          writes(&dest->use);
+        }
         if (whole && ResolveByHandOver(from, dest)) break;
         BeforeRead(from);
         BeforeWrite(dest, false);
-        const GLenum attachment = depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m.readFbo);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, source, 0);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.drawFbo);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, dest->texture, GLint(level));
-        glDisable(GL_SCISSOR_TEST);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glDepthMask(GL_TRUE);
-        // Rows run top-down in both: the rectangle is copied as it is.
-        glBlitFramebuffer(sx0, sy0, sx1, sy1, dx, dy, dx + (sx1 - sx0), dy + (sy1 - sy0),
-                          depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
-        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        // The source is the target's texture: its size is the target's (the
+        // depth texture's own when it is larger).
+        const uint32_t sourceW = depth && from ? from->width : t.width;
+        const uint32_t sourceH = depth && from ? from->height : t.height;
+        const GLuint sourceTexture = depth ? t.depth : t.colour;
+        CopyRect(sourceTexture, sourceW, sourceH, depth, dest->texture, Extent(dest->width, level),
+                 Extent(dest->height, level), int(level), sx0, sy0, sx1, sy1, dx, dy);
         break;
       }
       case GuestOp::Present: {
         const Target t = currentTarget();
         BeforeRead(t.colourResource);
+        reads(t.colourUse);
         shown = t.colour;
         shownW = t.width;
         shownH = t.height;
@@ -1397,6 +1690,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
         Resource* front = find(call.Arg(0));
         if (front && front->texture && !front->depth) {
           BeforeRead(front);
+          reads(&front->use);
           shown = front->texture;
           shownW = front->width;
           shownH = front->height;
@@ -1412,6 +1706,7 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
   }
 
   flushInline();
+  m.carried = carried;
   m.lastShown = 0;
   if (presented && shown && shownW && shownH) {
     m.lastShown = shown;
@@ -1422,66 +1717,69 @@ bool GuestRenderer::Draw(const GuestFrame& frame, int windowWidth, int windowHei
     for (int c = 0; c < 3; ++c)
       for (int i = 0; i < 256; ++i) ramp[c][i] = st.d.gammaRampSet ? st.d.gammaRamp[c][i] : uint16_t(i * 257);
     if (!m.rampValid || std::memcmp(ramp, m.rampUploaded, sizeof ramp) != 0) {
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
+      gl.EditTexture(m.gammaRamp);
+      gl.CountStateChange();
       glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
       glTexImage2D(GL_TEXTURE_2D, 0, GL_R16, 256, 3, 0, GL_RED, GL_UNSIGNED_SHORT, ramp);
-      glActiveTexture(GL_TEXTURE0);
+      gl.CountTextureUpload(sizeof ramp);
       std::memcpy(m.rampUploaded, ramp, sizeof ramp);
       m.rampValid = true;
       m.rampIdentity = RampIsIdentity(ramp);
     }
   }
   ShowPicture(windowWidth, windowHeight);
-  glUseProgram(0);
-  for (uint32_t s = 0; s < g::kSamplersDrawn; ++s) glBindSampler(s, 0);
-  glBindVertexArray(0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  LeaveForOthers();
   return presented;
 }
 
 void GuestRenderer::ShowAgain(int windowWidth, int windowHeight) {
-  glBindVertexArray(impl_->vao);
   ShowPicture(windowWidth, windowHeight);
-  glUseProgram(0);
-  glBindVertexArray(0);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  LeaveForOthers();
+}
+
+void GuestRenderer::LeaveForOthers() {
+  // The overlays draw next, with the state they set themselves; what they
+  // do not set is left plain.
+  GLState& gl = impl_->gl;
+  gl.BindReadFramebuffer(0);
+  gl.UseProgram(0);
+  gl.UnbindSamplers();
+  gl.Enable(GL_PRIMITIVE_RESTART, false);
+  gl.BindVertexArray(0);
+  gl.BindTexture(0, 0);
 }
 
 void GuestRenderer::ShowPicture(int windowWidth, int windowHeight) {
   Impl& m = *impl_;
+  GLState& gl = m.gl;
   // The picture, its aspect kept, on the window.
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_STENCIL_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glViewport(0, 0, windowWidth, windowHeight);
+  gl.BindDrawFramebuffer(0);
+  gl.Enable(GL_SCISSOR_TEST, false);
+  gl.Enable(GL_DEPTH_TEST, false);
+  gl.Enable(GL_STENCIL_TEST, false);
+  gl.Enable(GL_BLEND, false);
+  gl.Enable(GL_CULL_FACE, false);
+  gl.PolygonMode(GL_FILL);
+  gl.ColorMask(true, true, true, true);
+  gl.Viewport(0, 0, windowWidth, windowHeight);
   int w = 0, h = 0;
   ShownSize(windowWidth, windowHeight, &w, &h);
   // Only the bars beside the picture need the clear.
   if (w < windowWidth || h < windowHeight) {
-    glClearColor(0, 0, 0, 1);
+    gl.ClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   }
   if (!m.lastShown) return;
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, m.gammaRamp);
-  glBindSampler(1, 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m.lastShown);
-  glBindSampler(0, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glViewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
-  glUseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
+  gl.BindTexture(1, m.gammaRamp);
+  gl.BindSampler(1, 0);
+  gl.BindTexture(0, m.lastShown);
+  gl.BindSampler(0, m.showSampler);
+  gl.Viewport((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+  gl.BindVertexArray(m.emptyVao);
+  gl.UseProgram(m.rampIdentity ? m.copyProgram : m.showProgram);
+  gl.CountDraw();
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  glViewport(0, 0, windowWidth, windowHeight);
+  gl.Viewport(0, 0, windowWidth, windowHeight);
 }
 
 void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int* height) const {
@@ -1493,37 +1791,76 @@ void GuestRenderer::ShownSize(int windowWidth, int windowHeight, int* width, int
   *height = int(m.lastShownH * scale + 0.5);
 }
 
-void GuestRenderer::CopyPicture(const Resource& from, const Resource& to) {
+void GuestRenderer::CopyRect(GLuint fromTexture, uint32_t fromWidth, uint32_t fromHeight, bool depth,
+                             GLuint toTexture, uint32_t toWidth, uint32_t toHeight, int level, int32_t x0,
+                             int32_t y0, int32_t x1, int32_t y1, int32_t dx, int32_t dy) {
   Impl& m = *impl_;
-  GLint drawBinding = 0, readBinding = 0, stencilMask = 0;
-  GLboolean colourMask[4] = {}, depthMask = GL_TRUE;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBinding);
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
-  glGetBooleanv(GL_COLOR_WRITEMASK, colourMask);
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-  glGetIntegerv(GL_STENCIL_WRITEMASK, &stencilMask);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
-  const GLenum attachment = from.depth ? GL_DEPTH_STENCIL_ATTACHMENT : GL_COLOR_ATTACHMENT0;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.copyReadFbo);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, from.texture, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.copyDrawFbo);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, to.texture, 0);
-  glDisable(GL_SCISSOR_TEST);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glStencilMask(0xFF);
-  const GLint w = GLint(from.width), h = GLint(from.height);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h,
-                    from.depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT,
-                    GL_NEAREST);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
-  glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, attachment, GL_TEXTURE_2D, 0, 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawBinding));
-  glColorMask(colourMask[0], colourMask[1], colourMask[2], colourMask[3]);
-  glDepthMask(depthMask);
-  glStencilMask(GLuint(stencilMask));
-  if (scissor) glEnable(GL_SCISSOR_TEST);
+  GLState& gl = m.gl;
+  // A rectangle given right to left (bottom to top) is the same copy.
+  if (x1 < x0) {
+    dx += x1 - x0;
+    std::swap(x0, x1);
+  }
+  if (y1 < y0) {
+    dy += y1 - y0;
+    std::swap(y0, y1);
+  }
+  // What lies outside either texture is not copied.
+  auto clip = [](int64_t* from0, int64_t* from1, int64_t* to, int64_t fromSize, int64_t toSize) {
+    if (*from0 < 0) {
+      *to -= *from0;
+      *from0 = 0;
+    }
+    *from1 = std::min(*from1, fromSize);
+    if (*to < 0) {
+      *from0 -= *to;
+      *to = 0;
+    }
+    *from1 = std::min(*from1, *from0 + (toSize - *to));
+  };
+  int64_t ax0 = x0, ax1 = x1, adx = dx, ay0 = y0, ay1 = y1, ady = dy;
+  clip(&ax0, &ax1, &adx, fromWidth, toWidth);
+  clip(&ay0, &ay1, &ady, fromHeight, toHeight);
+  if (ax1 <= ax0 || ay1 <= ay0) return;
+  const GLint w = GLint(ax1 - ax0), h = GLint(ay1 - ay0);
+  gl.CountCopy();
+  gl.Enable(GL_SCISSOR_TEST, false);
+  gl.ColorMask(true, true, true, true);
+  if (depth || fromTexture == toTexture) {
+    const GLuint read = depth ? Framebuffer(0, fromTexture) : Framebuffer(fromTexture, 0);
+    const GLuint draw = depth ? Framebuffer(0, toTexture, level) : Framebuffer(toTexture, 0, level);
+    if (!read || !draw) return;
+    gl.BindReadFramebuffer(read);
+    gl.BindDrawFramebuffer(draw);
+    gl.DepthMask(true);
+    gl.StencilMask(0xFF);
+    // Rows run top-down in both: the rectangle is copied as it is.
+    glBlitFramebuffer(GLint(ax0), GLint(ay0), GLint(ax1), GLint(ay1), GLint(adx), GLint(ady), GLint(adx) + w,
+                      GLint(ady) + h,
+                      depth ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return;
+  }
+  const GLuint draw = Framebuffer(toTexture, 0, level);
+  if (!draw) return;
+  gl.BindDrawFramebuffer(draw);
+  gl.Enable(GL_DEPTH_TEST, false);
+  gl.Enable(GL_STENCIL_TEST, false);
+  gl.Enable(GL_BLEND, false);
+  gl.Enable(GL_CULL_FACE, false);
+  gl.PolygonMode(GL_FILL);
+  gl.Viewport(GLint(adx), GLint(ady), w, h);
+  gl.BindVertexArray(m.emptyVao);
+  gl.UseProgram(m.texelCopyProgram);
+  gl.CountStateChange();
+  glUniform2i(m.texelCopyOffset, GLint(ax0 - adx), GLint(ay0 - ady));
+  gl.BindTexture(0, fromTexture);
+  gl.BindSampler(0, m.showSampler);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GuestRenderer::CopyPicture(const Resource& from, const Resource& to) {
+  CopyRect(from.texture, from.width, from.height, from.depth, to.texture, to.width, to.height, 0, 0, 0,
+           int32_t(from.width), int32_t(from.height), 0, 0);
 }
 
 void GuestRenderer::BeforeRead(Resource* r) {
@@ -1578,13 +1915,13 @@ bool GuestRenderer::ReadWindowPicture(int windowWidth, int windowHeight, uint32_
   // The rectangle ShowPicture drew the picture into (rows from the bottom).
   const int x0 = (windowWidth - w) / 2, y0 = (windowHeight - h) / 2;
   std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
-  GLint readBinding = 0;
-  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBinding);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // The overlays drew since the state was last known.
+  m.gl.Invalidate();
+  m.gl.BindReadFramebuffer(0);
   glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  m.gl.CountReadback();
   glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBinding));
   // Each pixel of the picture's own size takes the window's pixel under its
   // centre (the same pixel when the window shows it at its size).
   const uint32_t pw = m.lastShownW, ph = m.lastShownH;

@@ -1,7 +1,10 @@
 // The "xenos" GPU plug-in: presents with OpenGL through SDL.
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/gpu/xenos/gl_presenter.h"
@@ -11,6 +14,18 @@
 
 namespace zorn::gpu {
 namespace {
+
+// Mesa's software rasteriser starts a thread per processor and wakes each
+// of them for every target a frame draws into (a frame of the match draws
+// into some thirty): past a few threads the painting thread spends more on
+// the wake-ups than the threads save. Set before OpenGL is first loaded
+// (the window is made after the set-up), unless the user set it.
+constexpr unsigned kSoftwareRasteriserThreads = 4;
+void LimitSoftwareRasteriserThreads() {
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  const std::string threads = std::to_string(std::min(processors, kSoftwareRasteriserThreads));
+  setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
 
 // Draws through the presenter's OpenGL context; the overlays draw with ImGui,
 // so it needs nothing of its own yet.
@@ -22,6 +37,7 @@ class XenosGraphicsSystem final : public GraphicsSystem, public ImmediateDrawerP
     if (!appContext.IsInUIThread()) {
       return kStatusUnsuccessful;  // presentation belongs to the UI thread
     }
+    LimitSoftwareRasteriserThreads();
     appContext_ = &appContext;
     if (!presenter_) {
       presenter_ = std::make_unique<GLPresenter>();
