@@ -12,6 +12,7 @@
 #include "flow/manager/states/ready_notice_panel.h"
 #include "flow/mode_setup_step.h"
 #include "render/views/draw_manager.h"
+#include "runtime/xapi/xtest_events.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/profile_manager.h"
 #include "ui/services/root_parts.h"
@@ -92,7 +93,10 @@ void HmclItemMenu::OnState1() {
 
 void HmclItemMenu::OnState2() {
   RunItemMenuStep(this);
-  if (state == 2 && listenState != 0) {
+  const bool takesPresses = state == 2 && listenState != 0;
+  if (takesPresses && !tookPresses) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kModeMenu);
+  tookPresses = takesPresses;
+  if (takesPresses) {
     MoveItemCursor(this);
     if ((pressed & hd::kMenuAcceptButton) != 0) {
       if (ConfirmItem(this) != 0) ChooseItem(this);
