@@ -106,7 +106,8 @@ int32_t WaitForHolder(StageLoadSequence* sequence) {
   // Each step of the match's course is named once, as it begins.
   const int32_t after = CurrentFlowStateId(sequence->holder);
   if (after != before) EngineLog().info("match flow: step kind {} -> {}{}", before, after, ScriptFrameNote());
-  if (after != before && after == kFightFlowStateId) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kFightBegun);
+  if (after != before && after == kFightFlowStateId)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kFightBegun);
   if (sequence->holder->IsFlowMachineIdle() != 0) AdvanceStep(sequence);
   return 1;
 }

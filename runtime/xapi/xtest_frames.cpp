@@ -1,7 +1,5 @@
 #include "runtime/xapi/xtest_frames.h"
 
-#include "runtime/xapi/xtest_events.h"
-
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -14,6 +12,8 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
+
+#include "runtime/xapi/xtest_events.h"
 
 #ifndef _WIN32
 #include <time.h>
@@ -204,8 +204,9 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     }
     if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
       zorn::xapi::SetNetworkLinkDown(e.linkDown);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the console's network link goes {} at frame {}",
-               e.linkDown ? "down" : "up again", frame);
+      ZORN_LOG(TestFramesLog(), spdlog::level::info,
+               "Pad script: the console's network link goes {} at frame {}", e.linkDown ? "down" : "up again",
+               frame);
     }
     if (e.hold) {
       holding_ = e.holdOn;
@@ -230,16 +231,16 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     XINPUT_GAMEPAD lastReported;
   };
   std::mutex mutex_;
-  std::vector<PadScriptEntry> entries_;              // guarded by mutex_
-  size_t next_ = 0;                                  // guarded by mutex_
-  bool holding_ = false;                             // guarded by mutex_
-  bool closeDue_ = false;                            // guarded by mutex_
-  bool gaveUp_ = false;                              // guarded by mutex_
-  uint64_t anchor_ = 0;                              // guarded by mutex_: where the last wait ended
-  std::optional<uint64_t> waitSince_;                // guarded by mutex_: the wait under way began
+  std::vector<PadScriptEntry> entries_;  // guarded by mutex_
+  size_t next_ = 0;                      // guarded by mutex_
+  bool holding_ = false;                 // guarded by mutex_
+  bool closeDue_ = false;                // guarded by mutex_
+  bool gaveUp_ = false;                  // guarded by mutex_
+  uint64_t anchor_ = 0;                  // guarded by mutex_: where the last wait ended
+  std::optional<uint64_t> waitSince_;    // guarded by mutex_: the wait under way began
   // The events' counts when the last wait ended (or the counting began).
   std::array<uint64_t, zorn::xapi::kTestEventCount> baseline_{};  // guarded by mutex_
-  std::array<Pad, zorn::xapi::kInputUsers> pads_{};  // guarded by mutex_
+  std::array<Pad, zorn::xapi::kInputUsers> pads_{};               // guarded by mutex_
 };
 
 std::mutex gTestFramesMutex;

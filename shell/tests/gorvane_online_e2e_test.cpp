@@ -603,10 +603,10 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   const road_writer::RoadPair road = PairRoad("online_player_card");
   const int hostShift = std::max(GetParam(), 0), guestShift = std::max(-GetParam(), 0);
   const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
-  std::string hostScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  std::string hostScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
   scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
-  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);
   ConsoleRun host, guest;

@@ -50,14 +50,17 @@ inline void AppendTitlePresses(std::string* script) {
 
 // The start-up's load on a fresh user folder finds no saved game: the
 // console's message box asks whether to create one, then tells that it was
-// created. Each box waits for the player; the roads press A on the frame
-// after it opens, so their later frames are those of a box answered at
-// once. The question opens at kFirstStartQuestionFrame on the roads here
+// created. Each box waits for the player; the roads answer each with A as
+// it opens ("box A": the press on the frame after the box opened), so a
+// notice or load added before them moves none of the road's presses. The
+// question opens at kFirstStartQuestionFrame on the roads here
 // (kOnlineQuestionFrame with an online identity, whose sign-in is read
 // first and for whom the content scan reads the sample's downloadable
 // packages, kContentScanFrames, before the load; kEarlyStartQuestionFrame
 // on the roads that press START from the start), the second box
-// kCreatedBoxAfterAnswer frames after the answer.
+// kCreatedBoxAfterAnswer frames after the answer: the frames the tests that
+// take pictures of the boxes and the roads' numbered presses after them
+// still count on.
 inline constexpr int kFirstStartQuestionFrame = 1055;
 inline constexpr int kOnlineSignInFrames = 4;
 inline constexpr int kContentScanFrames = 85;
@@ -65,18 +68,25 @@ inline constexpr int kOnlineQuestionFrame =
     kFirstStartQuestionFrame + kOnlineSignInFrames + kContentScanFrames;
 inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
-inline void AppendFirstStartBoxPresses(std::string* script, int questionFrame = kFirstStartQuestionFrame) {
+// The console's box answered with `button` as it opens.
+inline void AppendBoxAnswer(std::string* script, const char* button = "A") {
+  *script += std::string("box ") + button + "\n";
+}
+inline void AppendFirstStartBoxPresses(std::string* script) {
+  AppendBoxAnswer(script);
+  AppendBoxAnswer(script);
+}
+// The same presses by frame, for the roads whose lines are sorted by
+// frame (`questionFrame` is the question's frame).
+inline void AppendFirstStartBoxPressesAt(std::string* script, int questionFrame) {
   const int answer = questionFrame + 1;
   const ScriptPress presses[] = {{answer, "A"}, {answer + kCreatedBoxAfterAnswer + 1, "A"}};
   AppendPresses(script, presses);
 }
-// A start on a sound saved game: the load tells in one box, at the
-// question's frame, that it was loaded; A on the frame after.
-inline void AppendLoadedBoxPress(std::string* script, int boxFrame = kFirstStartQuestionFrame) {
-  const ScriptPress presses[] = {{boxFrame + 1, "A"}};
-  AppendPresses(script, presses);
-}
-// The last of those presses.
+// A start on a sound saved game: the load tells in one box that it was
+// loaded; A as it opens.
+inline void AppendLoadedBoxPress(std::string* script) { AppendBoxAnswer(script); }
+// The last of those presses on the fixed clock.
 inline constexpr int LastFirstStartBoxPress(int questionFrame = kFirstStartQuestionFrame) {
   return questionFrame + 1 + kCreatedBoxAfterAnswer + 1;
 }
@@ -201,11 +211,11 @@ inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
 inline std::string ShopRoadScript() { return BoughtSetRoadScript(kShopRoadPresses, kShopRoadCloseFrame); }
 
 // From the title to the front end's mode menu with the new player named
-// (no close); `questionFrame` is the start-up's question's frame.
-inline std::string NamedPlayerRoad(int questionFrame = kFirstStartQuestionFrame) {
+// (no close).
+inline std::string NamedPlayerRoad() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, questionFrame);
+  AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kNamingPresses);
   return script;
 }
@@ -366,7 +376,9 @@ inline constexpr int KnockDownCountFrame(int n) {
   return kKnockDownFrame + kFirstCountAfter + (n - 1) * kCountEvery;
 }
 
-// The road's entries before `frame`.
+// The road's entries before `frame`: its numbered entries before it, and
+// its waits and the entries that follow them ("box A", "+30 0 B"), which
+// the roads cut here put before the numbered ones they cut.
 inline std::string EntriesBefore(const std::string& script, int frame) {
   std::string cut;
   size_t at = 0;
@@ -375,7 +387,8 @@ inline std::string EntriesBefore(const std::string& script, int frame) {
     if (end == std::string::npos) end = script.size();
     const std::string line = script.substr(at, end - at);
     at = end + 1;
-    if (line.empty() || line[0] == '#' || std::stoi(line) >= frame) continue;
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] >= '0' && line[0] <= '9' && std::stoi(line) >= frame) continue;
     cut += line + "\n";
   }
   return cut;
@@ -598,16 +611,16 @@ inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {38
 
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.
-inline std::string OnlineChoiceScript(int closeFrame, int questionFrame = kFirstStartQuestionFrame) {
-  std::string script = NamedPlayerRoad(questionFrame);
+inline std::string OnlineChoiceScript(int closeFrame) {
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendClose(&script, closeFrame);
   return script;
 }
 
 // The named player's road into the online menu's second choice (no close).
-inline std::string OnlineMenuRoad(int questionFrame = kFirstStartQuestionFrame) {
-  std::string script = NamedPlayerRoad(questionFrame);
+inline std::string OnlineMenuRoad() {
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
@@ -622,7 +635,7 @@ inline std::string OnlineMenuRoad(int questionFrame = kFirstStartQuestionFrame) 
 template <size_t N>
 std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int repeatFrom = 0,
                               int repeatTo = -1, int repeatEvery = 1) {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, own);
   AppendRepeatedA(&script, repeatFrom, repeatTo, repeatEvery);
   AppendClose(&script, closeFrame);
@@ -679,7 +692,7 @@ inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}}
 // The first match's close; each further match closes the console later.
 inline constexpr int kPairMatchCloseFrame = 15330;
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   for (int m = 0; m < matches; ++m) {
     const int shift = m * kPairNextMatchFrames;
     if ((console + m) % 2 == 0) {
@@ -725,7 +738,7 @@ inline std::string CablePulledHostScript() {
                            kCablePulledHostLastA, kPairAfterMatchEvery);
 }
 inline std::string CablePulledGuestScript() {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
@@ -744,7 +757,7 @@ inline void AppendLink(std::string* script, int frame, bool down) {
 }
 inline std::string LinkDownHostScript() { return CablePulledHostScript(); }
 inline std::string LinkDownGuestScript() {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
@@ -809,7 +822,7 @@ inline constexpr int kRankedCloseFrame = 15330 + (kRankedMatches - 1) * kRankedN
 
 inline std::string RankedConsoleScript(int console) {
   const bool host = console == 0;
-  std::string s = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string s = NamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
   for (int m = 0; m < kRankedMatches; ++m) {
@@ -845,7 +858,7 @@ inline constexpr int kRecordSelectionCloseFrame = 4730;
 
 // The road to the record selection with an online identity (closed).
 inline std::string RecordSelectionRoad() {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, kRecordSelectionPresses);
   AppendClose(&script, kRecordSelectionCloseFrame);
   return script;
@@ -926,7 +939,7 @@ inline constexpr int kSetBHubShopFrame = 1460;
 inline std::string SetBHubScript() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kSetBHubPresses);
   AppendClose(&script, kSetBHubCloseFrame);
   return script;
@@ -944,7 +957,12 @@ inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "U
                                                      {kMatchPresses[0].frame + 60, "A"}};
 inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
 inline std::string ExhibitionSessionRoad() {
-  std::string presses = NamedPlayerRoad();
+  // By frame: the restarted game's box is answered by the road's first box
+  // press, which a wait for the first game's box would not be.
+  std::string presses;
+  AppendTitlePresses(&presses);
+  AppendFirstStartBoxPressesAt(&presses, kFirstStartQuestionFrame);
+  AppendPresses(&presses, kNamingPresses);
   for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
     presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
   AppendPresses(&presses, kExhibitionPresses);
@@ -1036,8 +1054,8 @@ inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageO
 inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
 inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
 inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
-inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) {
-  std::string script = NamedPlayerRoad(questionFrame);
+inline std::string SystemPageRoad() {
+  std::string script = NamedPlayerRoad();
   const auto press = [&](int at, const char* button) {
     const ScriptPress one[] = {{at, button}};
     AppendPresses(&script, one);
@@ -1117,7 +1135,7 @@ inline constexpr int kContentArrivalCloseFrame = LastFirstStartBoxPress(kContent
 inline std::string ContentArrivalRoad() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kContentArrivalQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   AppendClose(&script, kContentArrivalCloseFrame);
   return script;
 }
@@ -1167,7 +1185,7 @@ inline std::string RelaunchJoinHostScript() {
                            kRelaunchHostLastA, kPairAfterMatchEvery);
 }
 inline std::string RelaunchJoinGuestScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kRelaunchGuestPresses);
   AppendRepeatedA(&script, kRelaunchGuestFirstA, kRelaunchGuestLastA, kPairAfterMatchEvery);
@@ -1207,7 +1225,7 @@ inline constexpr int kCatalogueListCloseFrame = 2800;
 inline std::string SetBHubOpeningScript() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   for (int i = 0; i < 4; ++i)
     script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
               std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
@@ -1250,7 +1268,7 @@ inline std::string TitleSignInScript() {
 inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
 inline constexpr int kLockedChoiceCloseFrame = 4900;
 inline std::string LockedOnlineChoicesScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kLockedChoicePresses);
   AppendClose(&script, kLockedChoiceCloseFrame);
@@ -1313,9 +1331,7 @@ inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses,
 // the join screen's notice shows for its five seconds and the screen leaves
 // to the online menu, where the console stays until kLookUpFailedCloseFrame.
 inline constexpr int kLookUpFailedCloseFrame = 4200;
-inline std::string RelaunchLookUpFailedScript() {
-  return OnlineChoiceScript(kLookUpFailedCloseFrame, kOnlineQuestionFrame);
-}
+inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
 
 // The joining console that leaves the lobby without a record: it starts its
 // search once the host's session surely exists, so the first search lists it
@@ -1541,7 +1557,7 @@ inline std::string LockedBuyRoad() {
 // asking the session service for nothing of the refused kinds, until
 // `closeFrame`.
 inline std::string OnlineMenuWaitScript(int closeFrame) {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendClose(&script, closeFrame);
   return script;
 }
@@ -1567,7 +1583,7 @@ inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
 inline constexpr int kLeaderboardVisitCloseFrame =
     LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
 inline std::string LeaderboardVisitScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
   AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
   AppendClose(&script, kLeaderboardVisitCloseFrame);
@@ -1635,7 +1651,7 @@ inline constexpr int kSecondCatalogueCloseFrame = kSecondCatalogueSaved + 300;
 inline std::string SecondCatalogueRoad() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kSecondCataloguePresses);
   AppendClose(&script, kSecondCatalogueCloseFrame);
   return script;

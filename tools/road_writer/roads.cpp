@@ -539,22 +539,22 @@ std::vector<Road> AllRoads() {
         "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
         "match menu: back to selection 0 at depth -1", "match menu: selection 1 taken at depth 0",
         "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
-  roads.push_back(
-      {"online_menu",
-       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-       "With an online identity: the mode menu's online row, the online menu's second choice.",
-       [] {
-         std::string script = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-         AppendClose(&script, scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
-         return script;
-       }(),
-       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
-        "online screens: screen 2 opened"}});
+  roads.push_back({"online_menu",
+                   "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                   "With an online identity: the mode menu's online row, the online menu's second choice.",
+                   [] {
+                     std::string script = scripted_roads::OnlineMenuRoad();
+                     AppendClose(&script,
+                                 scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
+                     return script;
+                   }(),
+                   {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                    "front end: step 9", "online screens: screen 2 opened"}});
   {
     // The online menu's third choice: the statistics page over the menu,
     // its two sources switched with the shoulders and left with B, then B
     // on the menu back to the front end.
-    std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+    std::string script = scripted_roads::NamedPlayerRoad();
     AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
     PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
     script += Press(run.frame, "DOWN");
@@ -590,7 +590,7 @@ std::vector<Road> AllRoads() {
        "With an online identity: the mode menu's online row, then B on the online menu back to the front "
        "end.",
        [] {
-         std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+         std::string script = scripted_roads::NamedPlayerRoad();
          AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
          // B where the online road takes the menu's second choice.
          const int back = scripted_roads::kOnlineSecondChoicePresses[0].frame;
@@ -607,7 +607,7 @@ std::vector<Road> AllRoads() {
     // its end and the list takes the pad again; B back to the hub.
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendFirstStartBoxPresses(&script, scripted_roads::kOnlineQuestionFrame);
+    scripted_roads::AppendFirstStartBoxPresses(&script);
     // The hub road's presses up to the registry list's opening (its fifth).
     for (int i = 0; i < 5; ++i)
       script += Press(scripted_roads::kSetBHubPresses[i].frame, scripted_roads::kSetBHubPresses[i].button);
@@ -634,7 +634,7 @@ std::vector<Road> AllRoads() {
     // the entry menu.
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendFirstStartBoxPresses(&script, scripted_roads::kOnlineQuestionFrame);
+    scripted_roads::AppendFirstStartBoxPresses(&script);
     script += Press(scripted_roads::kSetBHubPresses[0].frame, scripted_roads::kSetBHubPresses[0].button);
     PressRun run{&script, scripted_roads::kSetBHubPresses[1].frame};
     script += Press(run.frame, "DOWN");
@@ -661,7 +661,7 @@ std::vector<Road> AllRoads() {
     // Y on the online menu asks for the player's friends list, a system
     // screen over the game; the menu waits for it to close, is idle again,
     // and B takes it back to the front end.
-    std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+    std::string script = scripted_roads::NamedPlayerRoad();
     AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
     PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
     script += Press(run.frame, "Y");
