@@ -220,6 +220,19 @@ inline std::string NamedPlayerRoad() {
   return script;
 }
 
+// The same road by frame, for a road whose game starts again and plays its
+// script from the start (the mode menu's exhibition row, the storage
+// device pulled out): the new game's first box is the notice that it
+// started again, and its start-up asks nothing, so the boxes' presses of
+// the first game meet the second's by their frames, which waits would not.
+inline std::string NamedPlayerRoadByFrame() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPressesAt(&script, kFirstStartQuestionFrame);
+  AppendPresses(&script, kNamingPresses);
+  return script;
+}
+
 // The frames the match's introduction adds to a road whose player does not
 // press through it (each fighter's solo motion and the pair's run whole).
 inline constexpr int kUnpressedIntroFrames = 239;
@@ -957,12 +970,7 @@ inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "U
                                                      {kMatchPresses[0].frame + 60, "A"}};
 inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
 inline std::string ExhibitionSessionRoad() {
-  // By frame: the restarted game's box is answered by the road's first box
-  // press, which a wait for the first game's box would not be.
-  std::string presses;
-  AppendTitlePresses(&presses);
-  AppendFirstStartBoxPressesAt(&presses, kFirstStartQuestionFrame);
-  AppendPresses(&presses, kNamingPresses);
+  std::string presses = NamedPlayerRoadByFrame();
   for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
     presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
   AppendPresses(&presses, kExhibitionPresses);
@@ -1680,7 +1688,7 @@ inline std::string CatalogueMoveNoticeRoad() {
 inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
 inline constexpr int kStorageRemovedCloseGap = 300;
 inline std::string StorageRemovedRoad() {
-  std::string script = NamedPlayerRoad();
+  std::string script = NamedPlayerRoadByFrame();
   AppendPresses(&script, kMatchPresses);
   script += std::to_string(kStorageRemovedFrame) + " storage off\n";
   AppendClose(&script, kStorageRemovedFrame + kStorageRemovedCloseGap);

@@ -175,7 +175,9 @@ std::string ModeMenuRowsRoad() {
 // One row of the mode menu: the cursor down to it, A, then B twice; closed
 // `frames` after the A.
 std::string ModeMenuRowRoad(int row, int frames) {
-  std::string script = scripted_roads::NamedPlayerRoad();
+  // The exhibition row starts the game again, which plays the road anew.
+  std::string script = row == kModeMenuExhibition ? scripted_roads::NamedPlayerRoadByFrame()
+                                                  : scripted_roads::NamedPlayerRoad();
   PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
   for (int r = 0; r < row; ++r) run.Next(kModeMenuStep, "DOWN");
   run.Next(kModeMenuStep, "A");
