@@ -2,6 +2,7 @@
 // seek with read or write, and the check and clean-up of group D.
 #include <cstring>
 
+#include "base/utf8.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
@@ -49,22 +50,8 @@ void BuildDisplayName(StorageManager* m, uint32_t group, WCHAR* out) {
 void DisplayNameToUtf8(const WCHAR* in, char* out, size_t size) {
   size_t o = 0;
   for (size_t i = 0; i < XCONTENT_MAX_DISPLAYNAME_LENGTH && in[i]; ++i) {
-    uint32_t c = in[i];
-    char buf[3];
-    size_t n;
-    if (c < 0x80) {
-      buf[0] = char(c);
-      n = 1;
-    } else if (c < 0x800) {
-      buf[0] = char(0xC0 | (c >> 6));
-      buf[1] = char(0x80 | (c & 0x3F));
-      n = 2;
-    } else {
-      buf[0] = char(0xE0 | (c >> 12));
-      buf[1] = char(0x80 | ((c >> 6) & 0x3F));
-      buf[2] = char(0x80 | (c & 0x3F));
-      n = 3;
-    }
+    char buf[4];
+    const size_t n = size_t(EncodeUtf8(in[i], buf));
     if (o + n >= size) break;
     std::memcpy(out + o, buf, n);
     o += n;
