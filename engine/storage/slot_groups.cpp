@@ -2,6 +2,7 @@
 // seek with read or write, and the check and clean-up of group D.
 #include <cstring>
 
+#include "base/blob.h"
 #include "base/utf8.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
@@ -205,8 +206,7 @@ void CheckSlotGroup(StorageManager* m) {
     marks->state[i] = 3;
     auto word = [&](uint32_t w) {
       if (m->readSize < 4 * (w + 1)) return 0u;
-      const uint8_t* p = data + 4 * w;
-      return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+      return LoadBE32(data + 4 * w);
     };
     marks->valueA[i] = word(3);
     marks->valueB[i] = word(4);
