@@ -17,7 +17,7 @@
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -60,8 +60,8 @@ void LoadTable(BannerPanel* panel) {
     return;
   }
   char name[32] = {};
-  FormatString(name, sizeof name, md::kBannerSceneFormat, panel->variant);
-  LoadObjectTableByName(panel->scene2dExtra, name, md::kBannerTableIdA, md::kBannerTableIdB, 0, 0);
+  FormatString(name, sizeof name, mt::kBannerSceneFormat, panel->variant);
+  LoadObjectTableByName(panel->scene2dExtra, name, mt::kBannerTableIdA, mt::kBannerTableIdB, 0, 0);
   panel->loadState = 2;
 }
 
@@ -77,7 +77,7 @@ void BuildObject(BannerPanel* panel) {
     return;
   }
   panel->scene2d->imageList = panel->scene2dExtra;  // the banner's scene resource
-  SetObjectWordsAAnd(panel->scene2d, md::kBannerResourceName, 0, 0);
+  SetObjectWordsAAnd(panel->scene2d, mt::kBannerResourceName, 0, 0);
   panel->loadState = 3;
 }
 
@@ -247,7 +247,7 @@ void ChainBannerAnims(BannerPanel* panel) {
 
 void EnsureBannerPanel(MatchMenuControl* control) {
   const int32_t wanted =
-      CurrentSequenceId() == kMatchSessionSequenceId ? md::kBannerGroupInMatch : md::kBannerGroupOutside;
+      CurrentSequenceId() == kMatchSessionSequenceId ? mt::kBannerGroupInMatch : mt::kBannerGroupOutside;
   if (BannerPanel* panel = gBannerPanel) {
     if (static_cast<ManagerJobPart*>(panel)->group != wanted)
       SetJobGroup(static_cast<ManagerJobPart*>(panel), wanted);
