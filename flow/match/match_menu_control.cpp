@@ -1017,15 +1017,15 @@ struct SavedRenderWords {
   uint32_t b = 0;
   SavedRenderWords() {
     if (ri == nullptr) return;
-    a = RenderContextWord76(ri);
-    b = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
+    a = DepthWrite(ri);
+    b = DepthEnable(ri);
+    SetDepthWrite(ri, 0);
+    SetDepthEnable(ri, 0);
   }
   ~SavedRenderWords() {
     if (ri == nullptr) return;
-    RenderContextOp15(ri, a);
-    RenderContextOp16(ri, b);
+    SetDepthWrite(ri, a);
+    SetDepthEnable(ri, b);
   }
 };
 

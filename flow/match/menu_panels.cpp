@@ -203,13 +203,13 @@ void DrawPanelScene(MenuTextPanel* panel) {
   if (panel == nullptr || panel->drawKey == -1) return;
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t a = RenderContextWord76(ri);
-  const uint32_t b = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t a = DepthWrite(ri);
+  const uint32_t b = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   Draw2DObject(panel->sceneObject, -1, 1, 0);
-  RenderContextOp15(ri, a);
-  RenderContextOp16(ri, b);
+  SetDepthWrite(ri, a);
+  SetDepthEnable(ri, b);
 }
 
 void ShowPanelText(MenuTextPanel* panel) {

@@ -240,10 +240,10 @@ void DrawRecordListScreen(LeaderboardScreen* s) {
   CountLeaderboardShow(s);
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t a = RenderContextWord76(ri);
-  const uint32_t b = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t a = DepthWrite(ri);
+  const uint32_t b = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   const float level = s->fade.Current() * kFadeScale;
   if (level > mt::kZero && s->scene != nullptr) {
     SetDrawEntryOpacity(s->scene, mt::kLeaderboardListNode, level);
@@ -254,8 +254,8 @@ void DrawRecordListScreen(LeaderboardScreen* s) {
     }
   }
   if (s->listItem != nullptr) DrawListItem(s->listItem);
-  RenderContextOp15(ri, a);
-  RenderContextOp16(ri, b);
+  SetDepthWrite(ri, a);
+  SetDepthEnable(ri, b);
 }
 
 // --- loading ------------------------------------------------------------------
