@@ -30,6 +30,11 @@ void AppendPresses(std::string* script, const ScriptPress (&presses)[N], int shi
 inline void AppendClose(std::string* script, int closeFrame) {
   *script += std::to_string(closeFrame) + " close\n";
 }
+// The close `frames` after the road's last wait ended (its last box was
+// answered, say), wherever that was.
+inline void AppendCloseAfterWait(std::string* script, int frames) {
+  *script += "+" + std::to_string(frames) + " close\n";
+}
 
 // The title's press: START every few frames through a window from the
 // frame the roads were first timed on, so a road does not hang on the one
@@ -1134,17 +1139,17 @@ inline std::string StageChoiceScript() {
 // A package's download finishes during the start-up (the sample's arriving
 // package, at the content enumeration kContentArrivalScan): the rescans
 // after it load its content pack and show the loading indicator before the
-// load, so the first start's question opens at kContentArrivalQuestionFrame;
-// its boxes are answered on the frame after each opens, and the road
-// closes once the front end has come.
+// load, so the first start's question opens later than on the other roads;
+// its boxes are answered as each opens, and the road closes
+// kContentArrivalCloseAfter frames after the second, once the front end
+// has come.
 inline constexpr int kContentArrivalScan = 2;
-inline constexpr int kContentArrivalQuestionFrame = 1373;
-inline constexpr int kContentArrivalCloseFrame = LastFirstStartBoxPress(kContentArrivalQuestionFrame) + 300;
+inline constexpr int kContentArrivalCloseAfter = 300;
 inline std::string ContentArrivalRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendClose(&script, kContentArrivalCloseFrame);
+  AppendCloseAfterWait(&script, kContentArrivalCloseAfter);
   return script;
 }
 
