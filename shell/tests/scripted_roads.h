@@ -57,20 +57,16 @@ inline void AppendTitlePresses(std::string* script) {
 // console's message box asks whether to create one, then tells that it was
 // created. Each box waits for the player; the roads answer each with A as
 // it opens ("box A": the press on the frame after the box opened), so a
-// notice or load added before them moves none of the road's presses. The
-// question opens at kFirstStartQuestionFrame on the roads here
-// (kOnlineQuestionFrame with an online identity, whose sign-in is read
-// first and for whom the content scan reads the sample's downloadable
-// packages, kContentScanFrames, before the load; kEarlyStartQuestionFrame
-// on the roads that press START from the start), the second box
-// kCreatedBoxAfterAnswer frames after the answer: the frames the tests that
-// take pictures of the boxes and the roads' numbered presses after them
-// still count on.
+// notice or load added before them moves none of the road's presses (with
+// an online identity the question comes later: the sign-in is read first
+// and the content scan reads the sample's downloadable packages). The
+// question opens at kFirstStartQuestionFrame on the roads that press START
+// at the title (kEarlyStartQuestionFrame on those that press it from the
+// start), the second box kCreatedBoxAfterAnswer frames after the answer:
+// the frames the roads that answer them by frame (a game started again
+// plays its script anew), the test that takes pictures of the box and the
+// benchmarks still count on.
 inline constexpr int kFirstStartQuestionFrame = 1055;
-inline constexpr int kOnlineSignInFrames = 4;
-inline constexpr int kContentScanFrames = 85;
-inline constexpr int kOnlineQuestionFrame =
-    kFirstStartQuestionFrame + kOnlineSignInFrames + kContentScanFrames;
 inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
 // The console's box answered with `button` as it opens.
@@ -927,7 +923,7 @@ inline std::string StickHeldScript(const char* stick, int restFrame, int closeFr
 }
 
 // The new player's screens' menu hub, with an online identity (its
-// start-up question at kOnlineQuestionFrame): the player backs out of the
+// start-up question later than without one): the player backs out of the
 // starting set's shop and its menu to the entry menu, takes its second row
 // (the hub, which lists the title's catalogue), opens the hub's first item
 // (the registry list), backs out, goes down to the eighth (the motion
