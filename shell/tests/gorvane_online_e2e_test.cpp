@@ -1227,6 +1227,89 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The guest's frame inputs are lost on the way from the middle of the fight
+// on (its script's "inputs lost"), while everything else each console sends
+// still arrives: the keep-alives keep both peers from ever falling silent.
+// Each console's lockstep stalls on the other's inputs, times out (-10003)
+// and stops the session; the stop brings no input through, and a second
+// time-out at the same frame counts the peer that held it up silent. That
+// console judges the other's departure, leaves and deletes the session; the
+// other console judges it too, by that second time-out of its own or by
+// the lost connection of the console that left, whichever comes first. Both
+// end the match without its judging and are back on the online front end's
+// entry search, where the host's presses still answer: the session is
+// never stopped at one frame again and again. Neither logs an error, and
+// the only warning is the one that counts the other silent.
+TEST_F(OnlineMatchConsolesTest,
+       TheGuestsInputsAreLostMidFightAndBothJudgeTheOtherGoneInsteadOfStoppingForGood) {
+  const std::string hostScript = scripted_roads::CablePulledHostScript();
+  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
+  guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
+  scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest)) return;
+  const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
+                                       scripted_roads::kCablePulledGuestFrame);
+  EXPECT_EQ(host.log.find("Pad script: the frame inputs"), std::string::npos) << host.log;
+  ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
+  int countedSilent = 0;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    const std::string other = run == &host ? "1" : "0";
+    const std::string otherName = run == &host ? "Bob" : "Alice";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
+    const std::string after = run->log.substr(fight);
+    ExpectInOrder(
+        after,
+        {"lockstep: the session timed out (-10003) in (7, 5)",
+         "network session: the session timed out; stopping it in order",
+         "lockstep: stopping the session at frame ",
+         "notification manager: a peer event (reason 5) in a game begins the game's end",
+         "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"",
+         "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+         "online screens: screen 3 opened"},
+        who);
+    // The stop is followed by the other's count as silent or by its lost
+    // connection, and that by the game's end.
+    const size_t stop = after.find("lockstep: stopping the session at frame ");
+    const size_t end = after.find("a peer event (reason 5) in a game begins the game's end");
+    const size_t silent =
+        after.find("[warning] lockstep: peer " + other + " went silent: it still held frame ");
+    const size_t gone = after.find("lockstep: the connection of peer " + other + " is lost");
+    EXPECT_TRUE((silent > stop && silent < end) || (gone > stop && gone < end)) << who << "\n" << after;
+    countedSilent += silent != std::string::npos ? 1 : 0;
+    // The other is counted gone at most once; the session is stopped at
+    // most once more after it, never again and again.
+    for (const std::string& line : process_support::Lines(run->log))
+      if (line.find("[warning]") != std::string::npos)
+        EXPECT_NE(line.find("lockstep: peer " + other + " went silent: it still held frame "),
+                  std::string::npos)
+            << who << ": " << line;
+    EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
+        << who << "\n"
+        << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, "lockstep: the session timed out"), 3u) << who << "\n"
+                                                                                         << run->log;
+    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+  }
+  // The first console to time out again counted the other silent.
+  EXPECT_GE(countedSilent, 1);
+  // The host wins by the departure and its presses on the entry search
+  // still answer.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
+      << host.log;
+  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+                {"online screens: entry search step 4", "online screens: entry search step 7",
+                 "online screens: entry search step 4"},
+                "host");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
 // The guest's own network link goes down in the middle of the fight (its
 // script's "link down": its link status reports no link, its sockets can
 // neither send nor receive, and its listeners hear the change) while both
