@@ -108,7 +108,8 @@ void CountHoldersSilent(ServiceManagerD08* d08) {
   }
   for (SessionPeer* p : holders.empty() ? open : holders) {
     OnlineLog().warn(
-        "lockstep: peer {} went silent: it still held frame {} up after a stop, and at the time-out again "
+        "lockstep: peer {} went silent: it still held frame {} up after a stop was begun, at a time-out "
+        "again "
         "(state {} -> {})",
         p->id, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState, kPeerSilent);
     p->peerState = kPeerSilent;
@@ -135,11 +136,12 @@ uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08) {
     const uint32_t frame = LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]);
     // Mended: a peer that keeps the session's keep-alives coming but whose
     // inputs (or stop report) never arrive is never silent, so the stop
-    // settled and the same frame stalled and timed out again, for good. A
-    // second time-out at the frame of the first, with the stop between them,
-    // counts those peers silent: the stop then settles without them and the
-    // game judges their departure.
-    if (d08->timedOutAtFrame && d08->timeoutFrame == frame) CountHoldersSilent(d08);
+    // settled and the same frame stalled and timed out again, for good, or
+    // the stop itself timed out and no other stop began. A time-out of the
+    // stop, or a second time-out at the frame of the first with a stop
+    // between them, counts those peers silent: the stop then settles without
+    // them and the game judges their departure.
+    if (d08->subState == 11 || (d08->timedOutAtFrame && d08->timeoutFrame == frame)) CountHoldersSilent(d08);
     d08->timedOutAtFrame = 1;
     d08->timeoutFrame = frame;
   }
