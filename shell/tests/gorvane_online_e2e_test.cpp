@@ -949,6 +949,14 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The highest online match clock a frame-hash file shows so far.
+uint32_t LastMatchClock(const std::string& file) {
+  uint32_t last = 0;
+  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
+    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
+  return last;
+}
+
 // The guest's window closes in the middle of the fight (its script's close
 // is a player's: the window's close path, exit 0). The host's match cannot
 // go on without the other's words: its run machine ends the match (state
@@ -1007,15 +1015,28 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
       << host.log;
   // Promptly: the guest left through its library at the close, so the host
   // ends the match the departure time-out after it (give or take a second),
-  // not after a lost link's hold and the peer's time-out.
+  // not after a lost link's hold and the peer's time-out. The host's frames
+  // are counted from its own frame at the guest's last match clock: the two
+  // consoles' frame numbers part by as many frames as the one waited on the
+  // other, which a loaded machine makes many more (the host reached the
+  // guest's last clock some 170 frames after the guest's close frame).
   const size_t ended = host.log.find("match flow: step kind 9 -> 15", fight);
   ASSERT_NE(ended, std::string::npos) << host.log;
   const size_t at = host.log.find(" at frame ", ended);
   ASSERT_NE(at, std::string::npos) << host.log;
   const uint64_t endFrame = std::stoull(host.log.substr(at + 10, 12));
+  const uint32_t guestLastClock = LastMatchClock(guest.frameHashes);
+  ASSERT_GT(guestLastClock, 0u) << "the guest's frame hashes show no match clock";
+  uint64_t hostAtGuestsLast = 0;
+  for (const std::string& line : process_support::Lines(host.frameHashes)) {
+    const size_t clock = line.find(" clock=");
+    if (clock == std::string::npos || std::stoul(line.substr(clock + 7)) < guestLastClock) continue;
+    hostAtGuestsLast = std::stoull(line);
+    break;
+  }
+  ASSERT_GT(hostAtGuestsLast, 0u) << "the host never reached the guest's last match clock " << guestLastClock;
   constexpr uint64_t kRate = zorn::xapi::kFixedClockRefreshHz;
-  EXPECT_LT(endFrame, uint64_t(kGuestCloseFrame) + (match_data::kDepartureTimeoutSeconds + 2) * kRate)
-      << host.log;
+  EXPECT_LT(endFrame, hostAtGuestsLast + (match_data::kDepartureTimeoutSeconds + 2) * kRate) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -1049,14 +1070,6 @@ pid_t ConsoleProcess(const fs::path& logFile) {
     }
   }
   return -1;
-}
-
-// The highest online match clock a frame-hash file shows so far.
-uint32_t LastMatchClock(const std::string& file) {
-  uint32_t last = 0;
-  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
-    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
-  return last;
 }
 
 // The guest's process stops mid-fight (SIGSTOP) without leaving: it sends
