@@ -107,11 +107,9 @@ void CountHoldersSilent(ServiceManagerD08* d08) {
       holders.push_back(p);
   }
   for (SessionPeer* p : holders.empty() ? open : holders) {
-    OnlineLog().warn(
-        "lockstep: peer {} went silent: it still held frame {} up after a stop was begun, at a time-out "
-        "again "
-        "(state {} -> {})",
-        p->id, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState, kPeerSilent);
+    OnlineLog().warn("lockstep: peer {} went silent: it still held frame {} up after a stop (state {} -> {})",
+                     p->id, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState,
+                     kPeerSilent);
     p->peerState = kPeerSilent;
   }
 }
