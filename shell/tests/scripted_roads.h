@@ -518,7 +518,9 @@ inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
 inline constexpr int kLevelPurchaseSaved = 15450 + kLevelRoadShift + kNamingSaveFrames;
 inline constexpr int kLevelPurchaseCloseFrame = kLevelPurchaseSaved + 300;
-inline std::string LevelPurchaseScript() {
+// The match-and-shop road and the second match, back on the mode menu (no
+// close).
+inline std::string SecondLevelMatchRoad() {
   std::string script = MatchShopScript();
   script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
   // The mode menu kept the records row: up to the match's row first.
@@ -528,8 +530,37 @@ inline std::string LevelPurchaseScript() {
   AppendBlowsAndWalkBack(&script, kLevelRoadShift);
   AppendRepeatedA(&script, kBlowsResume + kLevelRoadShift, kWholeMatchLastPress + kLevelRoadShift,
                   kMatchPressEvery);
+  return script;
+}
+inline std::string LevelPurchaseScript() {
+  std::string script = SecondLevelMatchRoad();
   AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
   AppendClose(&script, kLevelPurchaseCloseFrame);
+  return script;
+}
+
+// The record chooser's RESTORE, open once the worn items' levels are worth
+// points and the player has points to pay with: the level road up to the
+// second match's end (its growth raised the worn gloves' level; the two
+// matches' rewards, less the gloves' price, are the pool), then the mode
+// menu's records row, the record chooser's first record; DOWN to RESTORE
+// and A: its choice opens ("HOW?"), A takes its first option (pay from the
+// pool), whose question LEFT and A answer yes; the levels come down and
+// the pool pays for them. B twice: back to the record list and the mode
+// menu; closed kRestoreCloseFrames later.
+inline constexpr ScriptPress kRestorePresses[] = {
+    {13040, "DOWN"}, {13090, "A"},   // the record chooser
+    {13400, "A"},                    // record 0's actions
+    {13700, "DOWN"}, {13750, "A"},   // RESTORE: its choice
+    {13950, "A"},                    // the first option: pay from the pool
+    {14150, "LEFT"}, {14200, "A"},   // yes
+    {14500, "B"},    {14700, "B"}};  // the record list, the mode menu
+inline constexpr int kRestoreCloseFrames = 300;
+inline constexpr int kRestoreCloseFrame = 14700 + kLevelRoadShift + kRestoreCloseFrames;
+inline std::string RestoreScript() {
+  std::string script = SecondLevelMatchRoad();
+  AppendPresses(&script, kRestorePresses, kLevelRoadShift);
+  AppendClose(&script, kRestoreCloseFrame);
   return script;
 }
 
