@@ -75,7 +75,8 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
       {"7\n",
-       "line 1: a pad (0..3), \"close\", \"cable\", \"link\", \"hold\" or \"storage\" must follow the frame"},
+       "line 1: a pad (0..3), \"close\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must "
+       "follow the frame"},
       {"7 hold\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 hold up\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 hold on now\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
@@ -86,6 +87,9 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"7 link\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
       {"7 link out\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
       {"7 link down now\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
+      {"7 inputs\n", "line 1: \"inputs\" takes \"lost\" or \"sent\" alone"},
+      {"7 inputs out\n", "line 1: \"inputs\" takes \"lost\" or \"sent\" alone"},
+      {"7 inputs lost now\n", "line 1: \"inputs\" takes \"lost\" or \"sent\" alone"},
       {"1 0 LT=256\n", "line 1: \"LT=256\": a trigger takes 0..255"},
       {"1 0 LX=40000\n", "line 1: \"LX=40000\": a stick takes -32768..32767"},
       {"1 0 LY=up\n", "line 1: \"LY=up\": a stick takes -32768..32767"},
@@ -334,6 +338,28 @@ TEST_F(TestFrames, TheCableIsPulledFromItsFrameOnAndThePadsGoOn) {
   EXPECT_TRUE(zorn::xapi::CablePulled());
   ResetTestFramesForTests();
   EXPECT_FALSE(zorn::xapi::CablePulled());
+}
+
+// The frame inputs are lost from the start of their frame until they are
+// sent again; the pads around it go on as scripted, and a pad given on that
+// frame is not a pad given twice.
+TEST_F(TestFrames, TheFrameInputsAreLostFromTheirFrameOnAndThePadsGoOn) {
+  std::vector<PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParsePadScript("0 0 A\n3 inputs lost\n3 0 B\n5 0\n6 inputs sent\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  for (uint64_t frame = 0; frame < 8; ++frame) {
+    BeginTestFrame(frame);
+    EXPECT_EQ(zorn::xapi::FrameInputsLost(), frame >= 3 && frame < 6) << frame;
+    EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
+    EndTestFrame(frame);
+  }
+  ASSERT_TRUE(ParsePadScript("2 inputs lost\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  BeginTestFrame(2);
+  EXPECT_TRUE(zorn::xapi::FrameInputsLost());
+  ResetTestFramesForTests();
+  EXPECT_FALSE(zorn::xapi::FrameInputsLost());
 }
 
 // The console's link goes down at the start of its frame and stays down

@@ -208,6 +208,11 @@ class PadScriptSource final : public zorn::xapi::InputSource {
                "Pad script: the console's network link goes {} at frame {}", e.linkDown ? "down" : "up again",
                frame);
     }
+    if (e.inputs && e.inputsLost != zorn::xapi::FrameInputsLost()) {
+      zorn::xapi::SetFrameInputsLost(e.inputsLost);
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the frame inputs are {} from frame {}",
+               e.inputsLost ? "lost on the way" : "sent again", frame);
+    }
     if (e.hold) {
       holding_ = e.holdOn;
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
@@ -220,7 +225,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     } else if (e.storageRemoved) {
       zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
       zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
-    } else if (!e.cable && !e.link) {
+    } else if (!e.cable && !e.link && !e.inputs) {
       pads_[e.pad].state = e.state;
     }
   }
@@ -407,7 +412,8 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     last = entry.frame;
     if (words.size() < 2)
       return fail(
-          "a pad (0..3), \"close\", \"cable\", \"link\", \"hold\" or \"storage\" must follow the frame");
+          "a pad (0..3), \"close\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must follow "
+          "the frame");
     if (words[1] == "close") {
       if (words.size() > 2) return fail("nothing may follow \"close\"");
       entry.close = true;
@@ -427,6 +433,14 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
         return fail("\"link\" takes \"down\" or \"up\" alone");
       entry.link = true;
       entry.linkDown = words[2] == "down";
+      entries->push_back(entry);
+      continue;
+    }
+    if (words[1] == "inputs") {
+      if (words.size() != 3 || (words[2] != "lost" && words[2] != "sent"))
+        return fail("\"inputs\" takes \"lost\" or \"sent\" alone");
+      entry.inputs = true;
+      entry.inputsLost = words[2] == "lost";
       entries->push_back(entry);
       continue;
     }
@@ -453,7 +467,8 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
         if (it->relative == entry.relative) break;
         continue;
       }
-      if (!it->close && !it->cable && !it->link && !it->hold && !it->storageRemoved && it->pad == entry.pad)
+      if (!it->close && !it->cable && !it->link && !it->inputs && !it->hold && !it->storageRemoved &&
+          it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
                     std::string(entry.relative ? "+" : "") + std::to_string(entry.frame));
     }
@@ -833,6 +848,7 @@ void ResetTestFramesForTests() {
   ArmPadScript({});
   SetCablePulled(false);
   SetNetworkLinkDown(false);
+  SetFrameInputsLost(false);
   ArmScreenshots({}, {});
   gCurrentFrame.store(-1);
   std::lock_guard lock(gTestFramesMutex);

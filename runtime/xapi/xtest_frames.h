@@ -90,6 +90,11 @@
 //                              change (runtime/xapi/xsocket.h); the console
 //                              keeps running
 //   <frame> link up            the link is back from frame <frame> on
+//   <frame> inputs lost        from frame <frame> on, the console's frame
+//                              inputs of an online match are lost on the
+//                              way to its peers while all else it sends
+//                              arrives (runtime/xapi/xsocket.h)
+//   <frame> inputs sent        they go out again from frame <frame> on
 //   <frame> hold on            from frame <frame> on, the script stands
 //                              still on every frame the game holds (an
 //                              online match that waits for the other
@@ -190,6 +195,9 @@ struct PadScriptEntry {
   // A "link" line: the console's own link goes down, or up again.
   bool link = false;
   bool linkDown = false;
+  // An "inputs" line: the frame inputs are lost on the way, or sent again.
+  bool inputs = false;
+  bool inputsLost = false;
   // A "hold" line: the script stands still on held frames (on), or no
   // longer (off).
   bool hold = false;

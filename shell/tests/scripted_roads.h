@@ -122,6 +122,9 @@ inline constexpr int kNamingSaveFrames = 530;
 // frames later than the first time, so the presses after it move by that.
 inline constexpr ScriptPress kBuyStartingSetPresses[] = {{1500, "A"}, {1600, "LEFT"}, {1700, "A"}};
 inline constexpr int kStartingSetShift = 505;
+// Set B left after a purchase or sale saves the player's data first: its
+// notices hold the front end back this many frames more.
+inline constexpr int kSetBExitSaveFrames = 518;
 // Out of the new player's screens again into the profile's screens' slot
 // menu, then its profile menu opened and both left, which saves the player
 // under the default name; the save's notices take kNamingSaveFrames.
@@ -175,28 +178,28 @@ inline std::string BoughtSetItemListRoad() {
 // orders back to the first; back to the entry menu, its categories' second
 // row (the owned items menu) and its second row (the gloves' sell list), X
 // through its orders back to the first, and its first item sold; out of
-// set B to the profile's slot menu, its item row (the fighter's place,
-// gloves): the second item picked and equipped in the owned item menu;
-// back to the slot menu, the profile menu opened and both left, which
-// saves the player.
+// set B, which saves the trades (the presses after it,
+// kShopRoadProfilePresses, move by kSetBExitSaveFrames), to the profile's
+// slot menu, its item row (the fighter's place, gloves): the second item
+// picked and equipped in the owned item menu; back to the slot menu, the
+// profile menu opened and both left, which saves the player.
 inline constexpr ScriptPress kShopRoadPresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                  // the gloves' shop
-    {1750, "A"},    {1800, "LEFT"}, {1850, "A"},    {1950, "A"},  // bought, not equipped
-    {2050, "A"},    {2100, "LEFT"}, {2150, "A"},    {2250, "A"},  // twice
-    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                  // too dear
-    {2520, "X"},    {2540, "X"},    {2560, "X"},    {2580, "X"},  // each order, the first again
-    {2600, "B"},    {2700, "B"},    {2800, "A"},    {2850, "DOWN"},
-    {2900, "A"},                  // the owned items menu
-    {3000, "DOWN"}, {3050, "A"},  // the gloves' sell list
-    {3085, "X"},    {3098, "X"},    {3111, "X"},    {3124, "X"},
-    {3137, "X"},                                                  // each order, the first again
-    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                  // sold
-    {3350, "B"},    {3450, "B"},    {3550, "B"},    {3650, "B"},  // out of set B
-    {3895, "DOWN"}, {3945, "A"},                                  // the fighter's place
-    {4063, "DOWN"}, {4113, "A"},    {4213, "DOWN"}, {4263, "A"},  // equipped
-    {4363, "B"},    {4463, "B"},                                  // the slot menu
-    {4595, "UP"},   {4645, "UP"},   {4695, "A"},    {4795, "B"},
-    {4895, "B"}};  // saved
+    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                               // the gloves' shop
+    {1750, "A"},    {1800, "LEFT"}, {1850, "A"}, {1950, "A"},                  // bought, not equipped
+    {2050, "A"},    {2100, "LEFT"}, {2150, "A"}, {2250, "A"},                  // twice
+    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                               // too dear
+    {2520, "X"},    {2540, "X"},    {2560, "X"}, {2580, "X"},                  // each order, the first again
+    {2600, "B"},    {2700, "B"},    {2800, "A"}, {2850, "DOWN"}, {2900, "A"},  // the owned items menu
+    {3000, "DOWN"}, {3050, "A"},                                               // the gloves' sell list
+    {3085, "X"},    {3098, "X"},    {3111, "X"}, {3124, "X"},    {3137, "X"},  // each order, the first again
+    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                               // sold
+    {3350, "B"},    {3450, "B"},    {3550, "B"}, {3650, "B"}};                 // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kShopRoadProfilePresses[] = {
+    {3895, "DOWN"}, {3945, "A"},                                              // the fighter's place
+    {4063, "DOWN"}, {4113, "A"},  {4213, "DOWN"}, {4263, "A"},                // equipped
+    {4363, "B"},    {4463, "B"},                                              // the slot menu
+    {4595, "UP"},   {4645, "UP"}, {4695, "A"},    {4795, "B"}, {4895, "B"}};  // saved
 // The panels the road opens (set B's kinds: the gloves' shop, the gloves'
 // sell list; set A's: the fighter's place's list) and the frames they open
 // on, shifted.
@@ -205,11 +208,52 @@ struct ShopRoadPanel {
   int kind;
   int frame;
 };
-inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 2173}, {'B', 18, 3573}, {'A', 3, 4468}};
+inline constexpr ShopRoadPanel kShopRoadPanels[] = {
+    {'B', 4, 2173}, {'B', 18, 3573}, {'A', 3, 4468 + kSetBExitSaveFrames}};
 // The player is saved by this frame (shifted); the road closes later.
-inline constexpr int kShopRoadSaved = 4895 + kStartingSetShift + kNamingSaveFrames;
+inline constexpr int kShopRoadSaved = 4895 + kSetBExitSaveFrames + kStartingSetShift + kNamingSaveFrames;
 inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
-inline std::string ShopRoadScript() { return BoughtSetRoadScript(kShopRoadPresses, kShopRoadCloseFrame); }
+inline std::string ShopRoadScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kShopRoadPresses, kStartingSetShift);
+  AppendPresses(&script, kShopRoadProfilePresses, kStartingSetShift + kSetBExitSaveFrames);
+  AppendClose(&script, kShopRoadCloseFrame);
+  return script;
+}
+
+// A purchase kept by screen set B's own save: after the starting set, the
+// gloves' shop's free item bought once (the equip question answered no),
+// back to the entry menu and out of set B, which saves the player's data as
+// it leaves; the save's notices hold the set back kSetBExitSaveFrames
+// frames. The road closes in the profile's screens
+// that follow, before anything else saves (presses shifted by
+// kStartingSetShift).
+inline constexpr ScriptPress kSetBExitSavePresses[] = {
+    {1500, "B"}, {1600, "DOWN"}, {1650, "A"},               // the gloves' shop
+    {1750, "A"}, {1800, "LEFT"}, {1850, "A"}, {1950, "A"},  // bought, not equipped
+    {2050, "B"}, {2150, "B"},    {2250, "B"}};              // out of set B
+inline constexpr int kSetBExitSaved = 2250 + kStartingSetShift + kSetBExitSaveFrames;
+inline constexpr int kSetBExitSaveCloseFrame = kSetBExitSaved + 300;
+inline std::string SetBExitSaveScript() {
+  return BoughtSetRoadScript(kSetBExitSavePresses, kSetBExitSaveCloseFrame);
+}
+// The restart on that save: the saved game's box, then from the new
+// player's screens (the record is not named yet) into the gloves' shop,
+// where A asks about its free item again; closed at kSetBRestartCloseFrame.
+inline constexpr ScriptPress kSetBRestartShopPresses[] = {
+    {1500, "B"}, {1600, "DOWN"}, {1650, "A"}, {1750, "A"}};
+inline constexpr int kSetBRestartCloseFrame = 1900;
+inline std::string SetBRestartShopScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  AppendPresses(&script, kSetBRestartShopPresses);
+  AppendClose(&script, kSetBRestartCloseFrame);
+  return script;
+}
 
 // From the title to the front end's mode menu with the new player named
 // (no close).
@@ -448,7 +492,9 @@ inline std::string QuestionsRoad() {
 // records row; the record chooser's last row (the named player's own
 // screens of set B) opens the entry menu; its shop row, the gloves' shop,
 // the dearer item bought with the match's reward (the equip question
-// answered no); out of set B to the chooser, the named record's first
+// answered no); out of set B, which saves the purchase, to the chooser
+// (the presses after it, kMatchShopProfilePresses, move by
+// kSetBExitSaveFrames), the named record's first
 // action (its profile), whose fighter's place's list equips the bought item
 // (a changed profile is saved when the profile is left); the profile menu
 // opened and both left, which saves; B back to the mode menu.
@@ -458,17 +504,20 @@ inline constexpr ScriptPress kMatchShopPresses[] = {
     {13400, "DOWN"}, {13450, "DOWN"}, {13500, "A"},                                    // its last row: set B
     {13800, "A"},    {13900, "A"},    {14000, "DOWN"}, {14050, "A"},                   // the gloves' shop
     {14150, "DOWN"}, {14200, "A"},    {14250, "LEFT"}, {14300, "A"},    {14400, "A"},  // bought, not equipped
-    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"},                   // out of set B
+    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"}};                  // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kMatchShopProfilePresses[] = {
     {15170, "A"},    {15470, "A"},  // the named record's profile
-    {15750, "DOWN"}, {15800, "A"},    {15968, "A"},    {16118, "DOWN"}, {16168, "A"},  // equipped
-    {16268, "B"},    {16368, "B"},    {16500, "UP"},   {16550, "UP"},   {16600, "A"},
+    {15750, "DOWN"}, {15800, "A"}, {15968, "A"},  {16118, "DOWN"}, {16168, "A"},  // equipped
+    {16268, "B"},    {16368, "B"}, {16500, "UP"}, {16550, "UP"},   {16600, "A"},
     {16700, "B"},    {16800, "B"},  // saved
     {17700, "B"}};                  // the mode menu
-inline constexpr int kMatchShopCloseFrame = 18200 + kBreakChoiceRoadShift;
+inline constexpr int kMatchShopCloseFrame = 18200 + kSetBExitSaveFrames + kBreakChoiceRoadShift;
 inline std::string MatchShopScript() {
   std::string script = WholeMatchWithBlowsScript();
   script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
   AppendPresses(&script, kMatchShopPresses, kBreakChoiceRoadShift);
+  AppendPresses(&script, kMatchShopProfilePresses, kBreakChoiceRoadShift + kSetBExitSaveFrames);
   AppendClose(&script, kMatchShopCloseFrame);
   return script;
 }
@@ -485,7 +534,7 @@ inline std::string MatchShopScript() {
 // dialog, panel kind 10): one page of the amount forward and the money row,
 // whose question is answered yes; out to the slot menu, the profile menu
 // opened and both left, which saves.
-inline constexpr int kLevelRoadShift = 14880;
+inline constexpr int kLevelRoadShift = 14880 + kSetBExitSaveFrames;
 inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
     {13400, "A"},     {13700, "A"},                                                     // record 0's profile
@@ -496,7 +545,9 @@ inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
 inline constexpr int kLevelPurchaseSaved = 15450 + kLevelRoadShift + kNamingSaveFrames;
 inline constexpr int kLevelPurchaseCloseFrame = kLevelPurchaseSaved + 300;
-inline std::string LevelPurchaseScript() {
+// The match-and-shop road and the second match, back on the mode menu (no
+// close).
+inline std::string SecondLevelMatchRoad() {
   std::string script = MatchShopScript();
   script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
   // The mode menu kept the records row: up to the match's row first.
@@ -506,8 +557,37 @@ inline std::string LevelPurchaseScript() {
   AppendBlowsAndWalkBack(&script, kLevelRoadShift);
   AppendRepeatedA(&script, kBlowsResume + kLevelRoadShift, kWholeMatchLastPress + kLevelRoadShift,
                   kMatchPressEvery);
+  return script;
+}
+inline std::string LevelPurchaseScript() {
+  std::string script = SecondLevelMatchRoad();
   AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
   AppendClose(&script, kLevelPurchaseCloseFrame);
+  return script;
+}
+
+// The record chooser's RESTORE, open once the worn items' levels are worth
+// points and the player has points to pay with: the level road up to the
+// second match's end (its growth raised the worn gloves' level; the two
+// matches' rewards, less the gloves' price, are the pool), then the mode
+// menu's records row, the record chooser's first record; DOWN to RESTORE
+// and A: its choice opens ("HOW?"), A takes its first option (pay from the
+// pool), whose question LEFT and A answer yes; the levels come down and
+// the pool pays for them. B twice: back to the record list and the mode
+// menu; closed kRestoreCloseFrames later.
+inline constexpr ScriptPress kRestorePresses[] = {
+    {13040, "DOWN"}, {13090, "A"},   // the record chooser
+    {13400, "A"},                    // record 0's actions
+    {13700, "DOWN"}, {13750, "A"},   // RESTORE: its choice
+    {13950, "A"},                    // the first option: pay from the pool
+    {14150, "LEFT"}, {14200, "A"},   // yes
+    {14500, "B"},    {14700, "B"}};  // the record list, the mode menu
+inline constexpr int kRestoreCloseFrames = 300;
+inline constexpr int kRestoreCloseFrame = 14700 + kLevelRoadShift + kRestoreCloseFrames;
+inline std::string RestoreScript() {
+  std::string script = SecondLevelMatchRoad();
+  AppendPresses(&script, kRestorePresses, kLevelRoadShift);
+  AppendClose(&script, kRestoreCloseFrame);
   return script;
 }
 
@@ -1533,30 +1613,34 @@ inline std::string LockedShopRoad() {
 // row, the record chooser's last row (the player's own screens of set B),
 // its entry menu's shops and the trunks' shop (opening at
 // kLockedBuyShopPanelFrame), the cursor down to the item, bought (LEFT,
-// A) and the equip question answered no; out of set B, the record's
-// profile (its first action), the trunks' place's list, the item picked
+// A) and the equip question answered no; out of set B, which saves the
+// purchase, the record's profile (its first action; the presses from here
+// on move by kSetBExitSaveFrames), the trunks' place's list, the item picked
 // and equipped; back to the slot menu, its profile menu opened and both
 // left, which saves the changed profile.
 inline constexpr ScriptPress kLockedBuyPresses[] = {
     {1150, "A"},                  // the notice
     {1500, "DOWN"}, {1550, "A"},  // the record chooser
-    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"}, {2100, "DOWN"},
-    {2150, "DOWN"}, {2200, "A"},                                                  // its last row: set B
+    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"},
+    {2100, "DOWN"}, {2150, "DOWN"}, {2200, "A"},                                  // its last row: set B
     {2500, "A"},    {2600, "A"},    {2750, "A"},                                  // the trunks' shop
     {2850, "DOWN"}, {2900, "DOWN"}, {2950, "A"},    {3050, "LEFT"}, {3100, "A"},  // bought
     {3200, "A"},                                                                  // not equipped
-    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"},                  // out of set B
-    {3970, "A"},    {4270, "A"},                                                  // the profile
-    {4600, "A"},    {4768, "A"},    {4918, "DOWN"}, {4968, "A"},                  // equipped
-    {5068, "B"},    {5168, "B"},    {5300, "UP"},   {5350, "A"},    {5450, "B"},    {5550, "B"}};  // saved
+    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"}};                 // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
+    {3970, "A"}, {4270, "A"},                                                          // the profile
+    {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
+    {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
-inline constexpr int kLockedBuySaved = 5550 + kNamingSaveFrames;
+inline constexpr int kLockedBuySaved = 5550 + kSetBExitSaveFrames + kNamingSaveFrames;
 inline constexpr int kLockedBuyCloseFrame = kLockedBuySaved + 300;
 inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
   AppendPresses(&script, kLockedBuyPresses);
+  AppendPresses(&script, kLockedBuyProfilePresses, kSetBExitSaveFrames);
   AppendClose(&script, kLockedBuyCloseFrame);
   return script;
 }

@@ -388,6 +388,20 @@ std::vector<Road> AllRoads() {
         "record chooser: action 0 taken", "screen set A: panel kind 3 ", "screen set A: panel kind 9 ",
         "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ", "sound: cue 10010 ",
         "screen set A: item entry ", "player data flow: the player's data were saved"}});
+  roads.push_back(
+      {"record_chooser_restore",
+       kDebugLog,
+       "The level road to the second match's end (the worn gloves' level raised, the rewards in the "
+       "pool), then the record chooser's first record: RESTORE is open, its choice pays from the pool, "
+       "the question is answered yes and the levels come down, which closes RESTORE again.",
+       scripted_roads::RestoreScript(),
+       {"match flow: step kind 17 -> 0", "record chooser: shows the action list of record 0 (actions 110)",
+        "record chooser: asks request 1 (text 30223) about record 0",
+        "request hub: kind 4 text 30223 \"RESTORE Q1: HOW?\"",
+        "record chooser: request 1 about record 0 answered with option 1",
+        "request hub: kind 2 text 30226 \"RESTORE Q1 FOR ",
+        "record chooser: request 2 about record 0 answered yes", "sound: cue 10010 ",
+        "record chooser: shows the record list of record 0 (actions 100)"}});
   // The start-up's box on a sound saved game.
   const std::string kLoadedBox = "\"NOTICE\" \"THE SAVED GAME WAS LOADED.\"";
   roads.push_back(
