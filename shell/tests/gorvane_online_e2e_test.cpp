@@ -1261,7 +1261,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
 TEST_F(OnlineMatchConsolesTest,
        TheGuestsInputsAreLostMidFightAndBothJudgeTheOtherGoneInsteadOfStoppingForGood) {
   const std::string hostScript = scripted_roads::CablePulledHostScript();
-  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
   guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
   scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
