@@ -45,8 +45,17 @@
 //                              is written to DIR/frame-<F, six digits>.png
 //                              (RGBA at the presented target's size, the
 //                              gamma ramp applied); the present waits for
-//                              the GPU plug-in to draw it. Without a
+//                              the GPU plug-in to draw it. Until the last
+//                              of them the plug-in paints every frame, none
+//                              passed over (a frame's picture can carry
+//                              what the frames before it drew). Without a
 //                              plug-in nothing is written (a warning).
+//   ZORN_TEST_FRAME_DELAY=US   the game thread sleeps US microseconds
+//                              (decimal, at most kFrameDelayMaxMicroseconds)
+//                              at the start of each frame: a slower host,
+//                              whose other threads get further in real time
+//                              in each frame. A run's frames and pictures
+//                              must not change with it.
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
@@ -126,6 +135,10 @@ inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
 inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
 inline constexpr const char* kPaintTimesVariable = "ZORN_TEST_PAINT_TIMES";
 inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
+inline constexpr const char* kFrameDelayVariable = "ZORN_TEST_FRAME_DELAY";
+// The longest frame delay taken: a second a frame is far slower than any
+// host the tests meet.
+inline constexpr uint64_t kFrameDelayMaxMicroseconds = 1'000'000;
 inline constexpr const char* kScreenshotDirVariable = "ZORN_TEST_SCREENSHOTS";
 inline constexpr const char* kScreenshotFramesVariable = "ZORN_TEST_SCREENSHOT_FRAMES";
 // How long a present waits for the plug-in to draw a screenshot's frame.
@@ -194,6 +207,8 @@ bool ArmPadFeed(const std::string& path);
 bool PadScriptPlaying();
 // True when ZORN_TEST_JOB_WORKERS=inline was armed.
 bool JobWorkersInline();
+// The frame delay armed (ZORN_TEST_FRAME_DELAY), 0 for none.
+uint64_t FrameDelayMicroseconds();
 
 // Called when a script asks for the window to close (the shell installs it;
 // null removes it). Called once, on the game thread.
