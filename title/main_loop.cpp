@@ -1,9 +1,7 @@
 #include "title/main_loop.h"
 
-#include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "engine/core/async_job_queue.h"
 #include "engine/core/dispatcher.h"
@@ -77,7 +75,7 @@ uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepUs, uint32_t l
   if (pending == nullptr) return 0;
   uint32_t waits = 0;
   for (uint32_t waited = 0; pending() != 0 && waited < limitUs; waited += stepUs == 0 ? 1 : stepUs) {
-    std::this_thread::sleep_for(std::chrono::microseconds(stepUs));
+    zorn::xapi::SleepTestStep(stepUs);
     ++waits;
   }
   return waits;

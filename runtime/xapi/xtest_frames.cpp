@@ -541,6 +541,10 @@ bool ArmPadFeed(const std::string& path) {
 
 bool JobWorkersInline() { return gJobWorkersInline.load(); }
 uint64_t FrameDelayMicroseconds() { return gFrameDelayMicroseconds.load(); }
+
+void SleepTestStep(uint32_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
 bool PadScriptPlaying() { return gScriptPlaying.load(); }
 
 void SetTestCloseHandler(std::function<void()> handler) {

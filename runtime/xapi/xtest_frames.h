@@ -209,6 +209,9 @@ bool PadScriptPlaying();
 bool JobWorkersInline();
 // The frame delay armed (ZORN_TEST_FRAME_DELAY), 0 for none.
 uint64_t FrameDelayMicroseconds();
+// Sleeps `microseconds` of host time: the fixed clock's waits for other
+// threads poll in steps far shorter than a console Sleep's millisecond.
+void SleepTestStep(uint32_t microseconds);
 
 // Called when a script asks for the window to close (the shell installs it;
 // null removes it). Called once, on the game thread.

@@ -2490,8 +2490,9 @@ TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
   if (c.secondFrameDelay != 0)
     secondEnvironment.push_back(std::string(zorn::xapi::kFrameDelayVariable) + "=" +
                                 std::to_string(c.secondFrameDelay));
-  Result b = RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "",
-                       {}, secondEnvironment);
+  Result b =
+      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "", {},
+                secondEnvironment);
   ASSERT_EQ(b.exitCode, 0) << b.stderrText;
   EXPECT_EQ(b.log.find(fmt::format("each frame starts {} us late", c.secondFrameDelay)) != std::string::npos,
             c.secondFrameDelay != 0)

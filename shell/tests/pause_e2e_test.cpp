@@ -379,7 +379,8 @@ TEST_F(PauseProcessTest, ARunOnASlowerHostGivesTheSameFramesAndPictures) {
   EXPECT_NE(runs[1].log.find(fmt::format("each frame starts {} us late", kSlowHostFrameDelay)),
             std::string::npos)
       << runs[1].log;
-  EXPECT_NE(runs[0].log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << runs[0].log;
+  EXPECT_NE(runs[0].log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos)
+      << runs[0].log;
   for (size_t f = 0; f < runs[0].hashes.size(); ++f) {
     ASSERT_EQ(runs[0].hashes[f].sequence, runs[1].hashes[f].sequence) << "frame " << f;
     ASSERT_EQ(runs[0].hashes[f].hash, runs[1].hashes[f].hash) << "frame " << f;
