@@ -672,6 +672,13 @@ std::optional<uint64_t> CurrentTestFrame() {
 
 bool ScreenshotsWanted() { return gScreenshotsWanted.load(std::memory_order_acquire); }
 
+std::optional<uint64_t> NextScreenshotFrame() {
+  if (!ScreenshotsWanted()) return std::nullopt;
+  std::lock_guard lock(gTestFramesMutex);
+  if (gScreenshotFrames.empty()) return std::nullopt;
+  return gScreenshotFrames.front();
+}
+
 std::vector<std::string> TakeDueScreenshots(uint64_t shown) {
   std::vector<std::string> paths;
   if (!ScreenshotsWanted()) return paths;

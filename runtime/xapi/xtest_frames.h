@@ -45,8 +45,9 @@
 //                              is written to DIR/frame-<F, six digits>.png
 //                              (RGBA at the presented target's size, the
 //                              gamma ramp applied); the present waits for
-//                              the GPU plug-in to draw it. Until the last
-//                              of them the plug-in paints every frame, none
+//                              the GPU plug-in to draw it. For the
+//                              kScreenshotPaintedLeadFrames before each of
+//                              them the plug-in paints every frame, none
 //                              passed over (a frame's picture can carry
 //                              what the frames before it drew). Without a
 //                              plug-in nothing is written (a warning).
@@ -254,6 +255,12 @@ void WritePaintTime(const PaintCounts* counts = nullptr);
 std::optional<uint64_t> CurrentTestFrame();
 // True while screenshots are asked for and not all written.
 bool ScreenshotsWanted();
+// The next screenshot's frame, none when none is left.
+std::optional<uint64_t> NextScreenshotFrame();
+// How many frames before a screenshot's frame the GPU plug-in paints every
+// frame: a picture carried from frame to frame (a glow that fades) has
+// faded out of the 8-bit picture well within them.
+inline constexpr uint64_t kScreenshotPaintedLeadFrames = 120;
 // The paths of the screenshots due once the picture shows what game frame
 // `shown` drew: every frame asked for up to it, each answered once.
 std::vector<std::string> TakeDueScreenshots(uint64_t shown);
