@@ -23,6 +23,9 @@ struct FrameStore {
   uint64_t repeatableFrame = 0;
   std::atomic<bool> consumer{false};
   std::atomic<size_t> objects{0};
+  std::mutex paintedMutex;
+  std::condition_variable paintedSignal;
+  uint64_t painted = 0;  // guarded by paintedMutex: the latest frame painted (or needing none)
   std::mutex captureMutex;
   std::condition_variable captured;
   std::optional<GuestPicture> picture;  // guarded by captureMutex: the last one posted
@@ -60,9 +63,19 @@ size_t DrawnArgCount(const GuestCall& call) {
   return counted && call.argCount > 0 ? call.argCount - 1u : call.argCount;
 }
 
+void NotePainted(uint64_t frameNumber) {
+  auto& store = Store();
+  {
+    std::lock_guard<std::mutex> lock(store.paintedMutex);
+    store.painted = std::max(store.painted, frameNumber);
+  }
+  store.paintedSignal.notify_all();
+}
+
 void Submit(std::shared_ptr<const GuestFrame> frame) {
   auto& store = Store();
   bool tell = true;
+  const uint64_t number = frame->frameNumber;
   {
     std::lock_guard<std::mutex> lock(store.mutex);
     tell = frame->capture || !store.frame || store.repeatableFrame != store.frame->frameNumber ||
@@ -71,6 +84,8 @@ void Submit(std::shared_ptr<const GuestFrame> frame) {
     store.frame = std::move(frame);
     store.changesOfSubmitted = store.changes.size();
   }
+  // Untold, the window shows the frame's picture already.
+  if (!tell) NotePainted(number);
   std::lock_guard<std::mutex> lock(store.hookMutex);
   if (tell && store.submitHook) store.submitHook();
 }
@@ -108,6 +123,15 @@ void SetGuestFrameSubmitHook(std::function<void()> hook) {
   store.submitHook = std::move(hook);
 }
 
+void NoteGuestFramePainted(uint64_t frameNumber) { NotePainted(frameNumber); }
+
+bool WaitGuestFramePainted(uint64_t frameNumber, uint32_t timeoutMilliseconds) {
+  auto& store = Store();
+  std::unique_lock<std::mutex> lock(store.paintedMutex);
+  return store.paintedSignal.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
+                                      [&] { return store.painted >= frameNumber; });
+}
+
 std::optional<GuestFrame> LatestGuestFrame() {
   auto& store = Store();
   std::lock_guard<std::mutex> lock(store.mutex);
@@ -122,6 +146,8 @@ void ResetGuestFrames() {
   store.changes.clear();
   store.changesOfSubmitted = 0;
   store.repeatableFrame = 0;
+  std::lock_guard<std::mutex> painted(store.paintedMutex);
+  store.painted = 0;
 }
 
 void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain) {

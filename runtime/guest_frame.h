@@ -230,6 +230,16 @@ void SetGuestFrameSubmitHook(std::function<void()> hook);
 // calls drawn again would draw the same picture (they read no picture that
 // they draw too).
 void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain);
+// The plug-in, at the end of each paint that took the latest frame: that
+// frame is painted (any frame submitted before it was painted or passed
+// over).
+void NoteGuestFramePainted(uint64_t frameNumber);
+// Waits until frame `frameNumber` is painted, or was found at its submit to
+// show the picture the window shows already; false after the timeout. A
+// frame can read a picture that earlier frames drew (a glow carried from
+// frame to frame), so its picture depends on which of them the plug-in
+// painted: a test that takes pictures has every frame painted.
+bool WaitGuestFramePainted(uint64_t frameNumber, uint32_t timeoutMilliseconds);
 // The latest submitted frame; nothing before the first.
 std::optional<GuestFrame> LatestGuestFrame();
 // Forgets the submitted frames and the noted changes (tests, title end).

@@ -26,6 +26,7 @@
 #include "online/online_layer.h"
 #include "runtime/logging.h"
 #include "runtime/title_exit.h"
+#include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "runtime/xapi/xthread.h"
@@ -70,11 +71,11 @@ int64_t Counter() {
 
 }  // namespace
 
-uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t limitMs) {
+uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepUs, uint32_t limitUs) {
   if (pending == nullptr) return 0;
   uint32_t waits = 0;
-  for (uint32_t waited = 0; pending() != 0 && waited < limitMs; waited += stepMs == 0 ? 1 : stepMs) {
-    Sleep(stepMs);
+  for (uint32_t waited = 0; pending() != 0 && waited < limitUs; waited += stepUs == 0 ? 1 : stepUs) {
+    zorn::xapi::SleepTestStep(stepUs);
     ++waits;
   }
   return waits;
@@ -118,9 +119,14 @@ uint64_t SettlingFrame = 0;
 // checks for it), the later ones only at debug level.
 bool SettleLimitWarned = false;
 void SettleFrame(const char* where) {
+  // The I/O thread's pass begins with a short sleep, and the frame waits
+  // for that pass: the sleep is cut short, so the pass runs at once (what it
+  // does is the same, only sooner).
+  if (IoServiceThread* io = gIoServiceThread; io != nullptr && io->threadId != 0)
+    zorn::xapi::QueueApc(io->threadId, [] {});
   const uint32_t waits =
-      SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepMs, kTestFrameSettleLimitMs);
-  if (uint64_t(waits) * kTestFrameSettleStepMs < kTestFrameSettleLimitMs) return;
+      SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepUs, kTestFrameSettleLimitUs);
+  if (uint64_t(waits) * kTestFrameSettleStepUs < kTestFrameSettleLimitUs) return;
   if (SettleLimitWarned) {
     EngineLog().debug("fixed clock: background work still pending {} of frame {}", where, SettlingFrame);
     return;

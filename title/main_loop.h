@@ -25,11 +25,13 @@ uint32_t DrainBarrierUntilIdle(FrameBarrier* barrier, uint32_t (*pollIdle)(), ui
 // Scripted runs on the fixed clock: before a frame, the file requests and
 // queued asynchronous jobs posted so far are waited for, so that every load
 // lands on the same frame on every run. Waits while `pending` answers
-// non-zero, `stepMs` at a time, at most `limitMs` (a stuck request cannot
-// hang the run); answers the number of waits.
-inline constexpr uint32_t kTestFrameSettleStepMs = 1;
-inline constexpr uint32_t kTestFrameSettleLimitMs = 5000;  // far above any sample load
-uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepMs, uint32_t limitMs);
+// non-zero, `stepUs` microseconds at a time, at most `limitUs` (a stuck
+// request cannot hang the run); answers the number of waits. The step is
+// short: a scripted run waits for the other threads on every frame, and
+// each wait also wakes the I/O thread from its pass's sleep.
+inline constexpr uint32_t kTestFrameSettleStepUs = 50;
+inline constexpr uint32_t kTestFrameSettleLimitUs = 5'000'000;  // far above any sample load
+uint32_t SettleBackgroundWork(uint32_t (*pending)(), uint32_t stepUs, uint32_t limitUs);
 // 1 while a file request or a queued asynchronous job is outstanding.
 uint32_t BackgroundWorkPending();
 // The same wait once more right after the frame's merge of the threads'

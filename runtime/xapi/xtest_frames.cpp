@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "runtime/xapi/xtest_events.h"
@@ -263,6 +264,7 @@ std::atomic<bool> gTimesFileOpen{false};
 std::atomic<bool> gPaintsFileOpen{false};
 std::atomic<bool> gCloseAsked{false};
 std::atomic<bool> gJobWorkersInline{false};
+std::atomic<uint64_t> gFrameDelayMicroseconds{0};
 std::atomic<int64_t> gCurrentFrame{-1};
 // The pad feed: its file, the part of a line read so far, the lines read.
 std::FILE* gFeedFile = nullptr;           // guarded by gTestFramesMutex
@@ -526,6 +528,14 @@ std::string ArmTestFacilitiesFromEnvironment() {
            std::string(kInlineJobWorkersValue) + "\"";
   gJobWorkersInline.store(!workers.empty());
 
+  const std::string delay = VariableValue(kFrameDelayVariable);
+  uint64_t delayMicroseconds = 0;
+  if (!delay.empty() && (!ReadNumber(std::string_view(delay), &delayMicroseconds) ||
+                         delayMicroseconds > kFrameDelayMaxMicroseconds))
+    return std::string(kFrameDelayVariable) + "=" + delay + ": microseconds 0.." +
+           std::to_string(kFrameDelayMaxMicroseconds);
+  gFrameDelayMicroseconds.store(delayMicroseconds);
+
   const std::string script = VariableValue(kPadScriptVariable);
   const std::string feed = VariableValue(kPadFeedVariable);
   if (!script.empty() && !feed.empty())
@@ -632,6 +642,9 @@ std::string ArmTestFacilitiesFromEnvironment() {
              clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
              hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
   if (!feed.empty()) ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: pad feed {}", feed);
+  if (delayMicroseconds != 0)
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: each frame starts {} us late",
+             delayMicroseconds);
   if (!timesPath.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: frame times {}", timesPath);
   if (!paintsPath.empty())
@@ -666,6 +679,11 @@ bool ArmPadFeed(const std::string& path) {
 }
 
 bool JobWorkersInline() { return gJobWorkersInline.load(); }
+uint64_t FrameDelayMicroseconds() { return gFrameDelayMicroseconds.load(); }
+
+void SleepTestStep(uint32_t microseconds) {
+  std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
 bool PadScriptPlaying() { return gScriptPlaying.load(); }
 
 void SetTestCloseHandler(std::function<void()> handler) {
@@ -684,6 +702,8 @@ uint64_t HeldTestFrames() {
 }
 
 void BeginTestFrame(uint64_t frame) {
+  if (const uint64_t delay = gFrameDelayMicroseconds.load(); delay != 0)
+    std::this_thread::sleep_for(std::chrono::microseconds(delay));
   gCurrentFrame.store(int64_t(frame), std::memory_order_release);
   SetFixedClockFrame(frame);
   if (!gScriptPlaying.load()) return;
@@ -797,6 +817,13 @@ std::optional<uint64_t> CurrentTestFrame() {
 
 bool ScreenshotsWanted() { return gScreenshotsWanted.load(std::memory_order_acquire); }
 
+std::optional<uint64_t> NextScreenshotFrame() {
+  if (!ScreenshotsWanted()) return std::nullopt;
+  std::lock_guard lock(gTestFramesMutex);
+  if (gScreenshotFrames.empty()) return std::nullopt;
+  return gScreenshotFrames.front();
+}
+
 std::vector<std::string> TakeDueScreenshots(uint64_t shown) {
   std::vector<std::string> paths;
   if (!ScreenshotsWanted()) return paths;
@@ -865,6 +892,7 @@ void ResetTestFramesForTests() {
   gPaintsFileOpen.store(false);
   gCloseAsked.store(false);
   gJobWorkersInline.store(false);
+  gFrameDelayMicroseconds.store(0);
 }
 
 }  // namespace zorn::xapi

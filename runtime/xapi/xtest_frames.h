@@ -45,8 +45,18 @@
 //                              is written to DIR/frame-<F, six digits>.png
 //                              (RGBA at the presented target's size, the
 //                              gamma ramp applied); the present waits for
-//                              the GPU plug-in to draw it. Without a
+//                              the GPU plug-in to draw it. For the
+//                              kScreenshotPaintedLeadFrames before each of
+//                              them the plug-in paints every frame, none
+//                              passed over (a frame's picture can carry
+//                              what the frames before it drew). Without a
 //                              plug-in nothing is written (a warning).
+//   ZORN_TEST_FRAME_DELAY=US   the game thread sleeps US microseconds
+//                              (decimal, at most kFrameDelayMaxMicroseconds)
+//                              at the start of each frame: a slower host,
+//                              whose other threads get further in real time
+//                              in each frame. A run's frames and pictures
+//                              must not change with it.
 //   ZORN_TEST_JOB_WORKERS=inline  every job worker runs its groups on the
 //                              game thread, one worker after the other, not
 //                              on worker threads (a run's frames must not
@@ -156,6 +166,10 @@ inline constexpr const char* kFrameHashVariable = "ZORN_TEST_FRAME_HASH";
 inline constexpr const char* kFrameTimesVariable = "ZORN_TEST_FRAME_TIMES";
 inline constexpr const char* kPaintTimesVariable = "ZORN_TEST_PAINT_TIMES";
 inline constexpr const char* kJobWorkersVariable = "ZORN_TEST_JOB_WORKERS";
+inline constexpr const char* kFrameDelayVariable = "ZORN_TEST_FRAME_DELAY";
+// The longest frame delay taken: a second a frame is far slower than any
+// host the tests meet.
+inline constexpr uint64_t kFrameDelayMaxMicroseconds = 1'000'000;
 inline constexpr const char* kScreenshotDirVariable = "ZORN_TEST_SCREENSHOTS";
 inline constexpr const char* kScreenshotFramesVariable = "ZORN_TEST_SCREENSHOT_FRAMES";
 // How long a present waits for the plug-in to draw a screenshot's frame.
@@ -236,6 +250,11 @@ bool ArmPadFeed(const std::string& path);
 bool PadScriptPlaying();
 // True when ZORN_TEST_JOB_WORKERS=inline was armed.
 bool JobWorkersInline();
+// The frame delay armed (ZORN_TEST_FRAME_DELAY), 0 for none.
+uint64_t FrameDelayMicroseconds();
+// Sleeps `microseconds` of host time: the fixed clock's waits for other
+// threads poll in steps far shorter than a console Sleep's millisecond.
+void SleepTestStep(uint32_t microseconds);
 
 // Called when a script asks for the window to close (the shell installs it;
 // null removes it). Called once, on the game thread.
@@ -278,6 +297,12 @@ void WritePaintTime(const PaintCounts* counts = nullptr);
 std::optional<uint64_t> CurrentTestFrame();
 // True while screenshots are asked for and not all written.
 bool ScreenshotsWanted();
+// The next screenshot's frame, none when none is left.
+std::optional<uint64_t> NextScreenshotFrame();
+// How many frames before a screenshot's frame the GPU plug-in paints every
+// frame: a picture carried from frame to frame (a glow that fades) has
+// faded out of the 8-bit picture well within them.
+inline constexpr uint64_t kScreenshotPaintedLeadFrames = 120;
 // The paths of the screenshots due once the picture shows what game frame
 // `shown` drew: every frame asked for up to it, each answered once.
 std::vector<std::string> TakeDueScreenshots(uint64_t shown);

@@ -410,12 +410,28 @@ void RecordingDevice::ShowFrame() {
     frame.calls = std::move(building_.calls);
     frame.data = std::move(building_.data);
   }
+  // Before a test's picture, the plug-in paints every frame: a frame's
+  // picture can carry what earlier frames drew (a glow kept from frame to
+  // frame), and the plug-in paints only the latest frame it finds, so the
+  // frames it passed over would follow the host's speed. The frame before
+  // this one is waited for (its painting runs beside this frame's work).
+  const auto current = zorn::xapi::CurrentTestFrame();
+  const auto nextShot = zorn::xapi::NextScreenshotFrame();
+  const bool leadUp = current && nextShot && *current + zorn::xapi::kScreenshotPaintedLeadFrames >= *nextShot;
+  if (leadUp && zorn::GuestFrameConsumerActive() && frame.described && presentCount_ > 1 &&
+      !paintWaitGivenUp_ &&
+      !zorn::WaitGuestFramePainted(presentCount_ - 1, zorn::xapi::kScreenshotWaitMilliseconds)) {
+    static const zorn::LogCategoryId log = zorn::RegisterLogCategory("gpu");
+    ZORN_LOG(log, spdlog::level::warn,
+             "frame {}: the GPU plug-in did not paint the frame before it; no frame is waited for any more",
+             presentCount_);
+    paintWaitGivenUp_ = true;
+  }
   // The game thread is held in game frame N while this present shows what
   // frame N - 1 drew.
   std::vector<std::string> shots;
-  if (zorn::xapi::ScreenshotsWanted())
-    if (const auto current = zorn::xapi::CurrentTestFrame(); current && *current > 0)
-      shots = zorn::xapi::TakeDueScreenshots(*current - 1);
+  if (zorn::xapi::ScreenshotsWanted() && current && *current > 0)
+    shots = zorn::xapi::TakeDueScreenshots(*current - 1);
   frame.capture = !shots.empty() && frame.described;
   const bool capture = frame.capture;
   const uint64_t number = frame.frameNumber;

@@ -283,6 +283,8 @@ class RecordingDevice final : public Device {
   uint64_t lastBlank_ = 0;
   uint32_t gprFlags_ = 0, gprVertex_ = 64, gprPixel_ = 64;
   uint64_t presentCount_ = 0;
+  // Set once a wait for the plug-in's paint of the frame before ran out.
+  bool paintWaitGivenUp_ = false;
   uint32_t resetCount_ = 0;
   uint32_t lastClearColor_ = 0;
   float lastClearDepth_ = 0;

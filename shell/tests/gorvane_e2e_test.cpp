@@ -2344,8 +2344,9 @@ namespace {
 // every background load land on the same frames, so both runs write the
 // same frame-hash file, byte for byte. The second run can put the job
 // workers on the game thread (a run's frames must not follow how their
-// groups are spread), and the first can log at debug level (the log must
-// not change the frames either). A road's other checks are made on its
+// groups are spread) or run on a slower host, each frame starting late (a
+// run's frames must not follow the host's speed), and the first can log at
+// debug level (the log must not change the frames either). A road's other checks are made on its
 // first run, at debug level, so that the road runs no more often than its
 // twins need; the two-match road's twins run in the second-match test.
 struct TwinCase {
@@ -2359,7 +2360,13 @@ struct TwinCase {
   // Checks made on the first run, which then logs at debug level; each is
   // named in its failures.
   std::vector<NamedRunCheck> firstRunChecks = {};
+  // The second run's frame delay in microseconds (0: none).
+  int secondFrameDelay = 0;
 };
+
+// A frame delay that makes a host several times slower than an unloaded
+// one runs the scripted frames.
+constexpr int kSlowHostFrameDelay = 3000;
 
 std::vector<TwinCase> TwinCases() {
   // The road into the front end: the title screen, its START (pressed
@@ -2380,6 +2387,15 @@ std::vector<TwinCase> TwinCases() {
       {"AShortScript", presses + "60 close\n", 60},
       {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
       {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
+      {"TheRoadIntoTheFrontEndOnASlowerHost",
+       frontEnd,
+       2000,
+       false,
+       nullptr,
+       nullptr,
+       "ScreenSetB",
+       {},
+       kSlowHostFrameDelay},
       // The naming on the keyboard, the save, the front end's menus, the
       // record screen and the match scene's first frames.
       {"TheRoadToTheMatchScene",
@@ -2395,6 +2411,15 @@ std::vector<TwinCase> TwinCases() {
          &ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch}}},
       {"TheRoadToTheMatchSceneWithJobWorkersInline", MatchSceneRoadScript(kMatchSceneCloseFrame),
        kMatchSceneCloseFrame, true, nullptr, nullptr, "FightScene"},
+      {"TheRoadToTheMatchSceneOnASlowerHost",
+       MatchSceneRoadScript(kMatchSceneCloseFrame),
+       kMatchSceneCloseFrame,
+       false,
+       nullptr,
+       nullptr,
+       "FightScene",
+       {},
+       kSlowHostFrameDelay},
       // The start gate, both rounds, the break and the judges' cards.
       {"TheMatchAgainstTheComputer",
        WholeMatchScript(),
@@ -2460,9 +2485,17 @@ TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
     SCOPED_TRACE(check.what);
     check.check(a, lines, dir_ / "xdg");
   }
+  std::vector<std::string> secondEnvironment;
+  if (c.secondFrameDelay != 0)
+    secondEnvironment.push_back(std::string(zorn::xapi::kFrameDelayVariable) + "=" +
+                                std::to_string(c.secondFrameDelay));
   Result b =
-      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "");
+      RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "", {},
+                secondEnvironment);
   ASSERT_EQ(b.exitCode, 0) << b.stderrText;
+  EXPECT_EQ(b.log.find(fmt::format("each frame starts {} us late", c.secondFrameDelay)) != std::string::npos,
+            c.secondFrameDelay != 0)
+      << b.log;
   EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
   EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
   // Neither run gave up waiting for background work on the fixed clock,

@@ -4,6 +4,7 @@
 // end the match and bring the front end back, where the player can start
 // the next one.
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -345,6 +346,56 @@ TEST_F(PauseProcessTest, ThePauseMenuIsDrawnOverTheStandingFight) {
       ShareOfColour(pictures[1], left + 20, top + 84 + int(sample_data::kSampleMenuRowHeight), 40, 30, lit),
       0.1);
   EXPECT_NE(r.log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << r.log;
+}
+
+// A run's frames and pictures follow its presses alone, not the host's
+// speed: the road into the fight, the match's introduction, its first
+// blows and a pause, run again on a slower host (each frame starting late,
+// so that the GPU plug-in and the other threads get further in each frame),
+// give the same hash on every frame and the same pictures, byte for byte.
+TEST_F(PauseProcessTest, ARunOnASlowerHostGivesTheSameFramesAndPictures) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  // From the introduction (its glow over the fighters) into the pause.
+  constexpr int kFirst = kPauseFrame - 300, kEvery = 15, kLast = kPauseFrame + 150;
+  // Several times slower than an unloaded host runs the scripted frames.
+  constexpr int kSlowHostFrameDelay = 4000;
+  std::vector<int> frames;
+  for (int f = kFirst; f <= kLast; f += kEvery) frames.push_back(f);
+  const std::string frameList = fmt::format("{}", fmt::join(frames, ","));
+  Result runs[2];
+  for (int i = 0; i < 2; ++i) {
+    std::vector<std::string> environment = {
+        "DISPLAY=" + xvfb.display(),
+        std::string(zorn::xapi::kScreenshotDirVariable) + "=" + (dir_ / fmt::format("shots{}", i)).string(),
+        std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frameList};
+    if (i == 1)
+      environment.push_back(std::string(zorn::xapi::kFrameDelayVariable) + "=" +
+                            std::to_string(kSlowHostFrameDelay));
+    runs[i] = Run(Press(kPauseFrame, "START"), kLast + 10, environment);
+    ASSERT_EQ(runs[i].exitCode, 0) << runs[i].log;
+    ASSERT_EQ(runs[i].hashes.size(), size_t(kLast + 11)) << runs[i].log;
+  }
+  EXPECT_NE(runs[1].log.find(fmt::format("each frame starts {} us late", kSlowHostFrameDelay)),
+            std::string::npos)
+      << runs[1].log;
+  EXPECT_NE(runs[0].log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos)
+      << runs[0].log;
+  for (size_t f = 0; f < runs[0].hashes.size(); ++f) {
+    ASSERT_EQ(runs[0].hashes[f].sequence, runs[1].hashes[f].sequence) << "frame " << f;
+    ASSERT_EQ(runs[0].hashes[f].hash, runs[1].hashes[f].hash) << "frame " << f;
+  }
+  for (int frame : frames) {
+    zorn::testing::RgbaImage pictures[2];
+    for (int i = 0; i < 2; ++i)
+      ASSERT_TRUE(zorn::testing::ReadPngFile(
+          (dir_ / fmt::format("shots{}", i) / fmt::format("frame-{:06}.png", frame)).string(), &pictures[i]))
+          << frame << "\n"
+          << runs[i].log;
+    EXPECT_EQ(pictures[0].width, pictures[1].width) << frame;
+    EXPECT_EQ(pictures[0].height, pictures[1].height) << frame;
+    EXPECT_TRUE(pictures[0].pixels == pictures[1].pixels) << "the pictures of frame " << frame << " differ";
+  }
 }
 
 // The pixels in the box (x, y, w, h) that the test says are of its colour.

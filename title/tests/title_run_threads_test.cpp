@@ -248,9 +248,9 @@ uint32_t AlwaysPending() { return 1; }
 
 TEST(TestFrameSettle, WaitsWhileWorkIsPendingAndNoLongerThanTheLimit) {
   gSettlePolls = 0;
-  EXPECT_EQ(SettleBackgroundWork(&PendingForThreePolls, 1, 1000), 3u);
-  EXPECT_EQ(SettleBackgroundWork(&AlwaysPending, 1, 5), 5u);
-  EXPECT_EQ(SettleBackgroundWork(nullptr, 1, 5), 0u);
+  EXPECT_EQ(SettleBackgroundWork(&PendingForThreePolls, 50, 1'000'000), 3u);
+  EXPECT_EQ(SettleBackgroundWork(&AlwaysPending, 1000, 5000), 5u);
+  EXPECT_EQ(SettleBackgroundWork(nullptr, 1000, 5000), 0u);
 }
 
 uint32_t SettleTestJob(uintptr_t) { return 0; }

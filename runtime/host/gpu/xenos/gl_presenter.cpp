@@ -173,6 +173,7 @@ bool GLPresenter::DrawFrame(int* width, int* height) {
     PostGuestFrameCapture(std::move(picture));
   }
   if (renderer_) ReportPaintCounts(renderer_->paint_counts());
+  if (frame) NoteGuestFramePainted(frame->frameNumber);
   *width = w;
   *height = h;
   return true;
