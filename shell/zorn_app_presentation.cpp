@@ -57,6 +57,8 @@ bool ZornApp::SetupPresentation() {
     return false;
   }
   window_->SetTitle(GetName() + " " + std::string(kBuildTag));
+  // Only a plug-in's presenter draws into the window.
+  window_->SetUsesOpenGL(graphics != nullptr);
   window_->AddListener(this);
   window_->AddInputListener(this, kAppInputListenerZOrder);
   if (FLAGS_fullscreen_storage_()) window_->SetFullscreen(true);

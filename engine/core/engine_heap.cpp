@@ -507,7 +507,7 @@ void CreateHeaps(const HeapRegion* regions, uint32_t limit) {
     e.end = RoundDown16(regions[r].end);
     if (e.end < e.start) e.end = e.start;
     e.sizeList = regions[r].sizeList;
-    ZeroRegion(e.start, e.end);
+    if (!regions[r].knownZero) ZeroRegion(e.start, e.end);
   }
   if (limit > kMaxHeaps) {
     EngineLog().error("Heap limit {} is above {}; {} are prepared", limit, kMaxHeaps, kMaxHeaps);

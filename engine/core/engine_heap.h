@@ -34,6 +34,9 @@ struct HeapRegion {
   uintptr_t start;
   uintptr_t end;
   const uint32_t* sizeList;
+  // The region is known to read as zero (fresh pages): CreateHeaps then
+  // leaves it untouched instead of reading every page to check.
+  bool knownZero = false;
 };
 inline constexpr HeapRegion kHeapRegionEnd{~uintptr_t(0), ~uintptr_t(0), nullptr};
 

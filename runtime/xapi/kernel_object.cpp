@@ -1,16 +1,19 @@
 #include "runtime/xapi/kernel_object.h"
 
-#include <map>
 #include <mutex>
+#include <shared_mutex>
+#include <unordered_map>
 
 namespace zorn::xapi {
 namespace {
 
 // Never destroyed: title threads may still close or wait on handles while
-// the program's static destructors run.
+// the program's static destructors run. Every thread looks handles up many
+// times a frame (each event set, reset and wait): lookups share the lock
+// and find the handle by hash.
 struct HandleTable {
-  std::mutex mutex;
-  std::map<uintptr_t, std::shared_ptr<KernelObject>> objects;
+  std::shared_mutex mutex;
+  std::unordered_map<uintptr_t, std::shared_ptr<KernelObject>> objects;
   // Handles are multiples of 4 counting up and are not reused, like the
   // console's, so a stale handle never names a newer object.
   uintptr_t next = 0x1000;
@@ -35,7 +38,7 @@ HANDLE InsertHandle(std::shared_ptr<KernelObject> object) {
 
 std::shared_ptr<KernelObject> LookupHandle(HANDLE handle) {
   HandleTable& t = Table();
-  std::lock_guard lock(t.mutex);
+  std::shared_lock lock(t.mutex);
   auto it = t.objects.find(reinterpret_cast<uintptr_t>(handle));
   return it == t.objects.end() ? nullptr : it->second;
 }
@@ -53,7 +56,7 @@ bool RemoveHandle(HANDLE handle) {
 
 size_t OpenHandleCount() {
   HandleTable& t = Table();
-  std::lock_guard lock(t.mutex);
+  std::shared_lock lock(t.mutex);
   return t.objects.size();
 }
 

@@ -36,7 +36,9 @@ uint32_t ConfigureMemorySystem() {
   // The region's size is taken in whole words and its last bytes are left
   // out of the heaps.
   const uintptr_t end = start + (block.size & ~uint64_t(3)) - kHeapRegionReserveBytes;
-  const HeapRegion regions[] = {{start, end, kHeapSizesKb}, kHeapRegionEnd};
+  // The block is new from the physical allocator, whose pages read as zero:
+  // the heaps need not read all of it (hundreds of MB) at the boot.
+  const HeapRegion regions[] = {{start, end, kHeapSizesKb, true}, kHeapRegionEnd};
   CreateHeaps(regions, kPoolCount);
   PartitionPools(kPoolPartition);
   SetThreadHeap(0);

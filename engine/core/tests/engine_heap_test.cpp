@@ -33,6 +33,24 @@ class EngineHeapTest : public ::testing::Test {
   }
 };
 
+// CreateHeaps zeroes its region, except one said to read as zero already
+// (fresh pages), which it leaves untouched.
+TEST_F(EngineHeapTest, TheRegionIsZeroedUnlessKnownToReadAsZero) {
+  for (const bool knownZero : {false, true}) {
+    uint8_t* memory = TestHeapMemory();
+    // Inside heap 3's free space, away from any block header.
+    uint8_t* marked = memory + kTestHeapBytes / 4;
+    *marked = 0x5A;
+    HeapRegion regions[] = {{reinterpret_cast<uintptr_t>(memory),
+                             reinterpret_cast<uintptr_t>(memory + kTestHeapBytes), kSizes, knownZero},
+                            kHeapRegionEnd};
+    CreateHeaps(regions, 48);
+    EXPECT_EQ(*marked, knownZero ? 0x5A : 0x00) << "knownZero " << knownZero;
+    *marked = 0;
+  }
+  CreateTestHeaps(kSizes);
+}
+
 TEST_F(EngineHeapTest, CarvesHeapsFromTheTopOfTheRegion) {
   uint8_t* memory = TestHeapMemory();
   ASSERT_EQ(HeapCount.load(), 4u);

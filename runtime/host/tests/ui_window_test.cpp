@@ -127,6 +127,22 @@ TEST_F(WindowOnXvfbTest, OpenAndCloseTellTheListenersInOrder) {
   window->RemoveListener(&listener);
 }
 
+// A window no presenter draws into is made without OpenGL (no GL driver is
+// loaded for it) and still has its size; by default it is made for OpenGL.
+TEST_F(WindowOnXvfbTest, TheWindowIsMadeForOpenGLOnlyWhenAsked) {
+  for (const bool usesOpenGL : {true, false}) {
+    auto window = Window::Create(*ctx_, "gorvane", 640, 360);
+    ASSERT_NE(window, nullptr);
+    if (!usesOpenGL) window->SetUsesOpenGL(false);
+    ASSERT_TRUE(window->Open());
+    const uint32_t flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(window->native_handle()));
+    EXPECT_EQ((flags & SDL_WINDOW_OPENGL) != 0, usesOpenGL);
+    EXPECT_EQ(window->GetActualPhysicalWidth(), 640u);
+    EXPECT_EQ(window->GetActualPhysicalHeight(), 360u);
+    window->Close();
+  }
+}
+
 TEST_F(WindowOnXvfbTest, FullscreenResizesTheWindowAndListenersHearIt) {
   auto window = Window::Create(*ctx_, "gorvane", 640, 360);
   ASSERT_NE(window, nullptr);

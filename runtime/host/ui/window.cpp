@@ -125,14 +125,17 @@ bool Window::Open() {
   if (sdlWindow_) {
     return true;
   }
-  uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (usesOpenGL_) {
+    flags |= SDL_WINDOW_OPENGL;
+  }
   if (fullscreen_) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   }
   SDL_Window* window =
       SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                        static_cast<int>(requestedWidth_), static_cast<int>(requestedHeight_), flags);
-  if (!window) {
+  if (!window && usesOpenGL_) {
     // Video drivers without OpenGL (offscreen without EGL) still get a
     // window; a presenter then cannot attach and nothing is drawn.
     window = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -74,6 +74,10 @@ class Window {
   // Before Open it is remembered and applied when the window opens.
   void SetFullscreen(bool fullscreen);
   bool IsFullscreen() const { return fullscreen_; }
+  // Before Open: whether the native window is made for OpenGL (on by
+  // default). Without a presenter nothing draws into it, and a window made
+  // for OpenGL loads the system's GL driver (tens of MB) for nothing.
+  void SetUsesOpenGL(bool usesOpenGL) { usesOpenGL_ = usesOpenGL; }
 
   void AddListener(WindowListener* listener);
   void RemoveListener(WindowListener* listener);
@@ -139,6 +143,7 @@ class Window {
   uint32_t requestedWidth_;
   uint32_t requestedHeight_;
   bool fullscreen_ = false;
+  bool usesOpenGL_ = true;
   int state_ = kStateClosed;
   uint32_t dpi_ = 0;
   void* sdlWindow_ = nullptr;
