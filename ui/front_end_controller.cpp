@@ -247,12 +247,8 @@ void OpenStatsPage(FrontEndController* controller) {
 
 void DrawFrontEndController(JobHandler* job) {
   auto* controller = static_cast<FrontEndController*>(static_cast<FrontEndControllerJob*>(job));
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t saved76 = DepthWrite(ri);
-  const uint32_t saved72 = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   const float opacity = fd::kStatsOpacityScale * controller->fade.Current();
   Object2D* page = controller->pageObject;
   if (opacity > fd::kStatsVisibleThreshold && page != nullptr) {
@@ -260,6 +256,4 @@ void DrawFrontEndController(JobHandler* job) {
       page->nodeTable[fd::kStatsPageNode].colourFactors[3] = opacity;
     Draw2DObject(page, fd::kStatsPageNode, 1, 0);
   }
-  SetDepthWrite(ri, saved76);
-  SetDepthEnable(ri, saved72);
 }

@@ -93,15 +93,9 @@ void OverlayAnim::FrameRun() {
 
 void OverlayAnim::JobRun() {
   if (kind == md::kOverlayNoKind || IsOverlaySlotReady() == 0 || gRenderInterface == nullptr) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthOff depthOff;
   const int32_t mode = kind == 0 ? md::kOverlayDrawModeKind0 : kind == 1 ? md::kOverlayDrawModeKind1 : 0;
   Draw2DObject(OverlayScene(), mode, 1, 0);
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 void CreateOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap) {

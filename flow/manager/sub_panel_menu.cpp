@@ -284,11 +284,7 @@ void RunSubPanelMenu(HmclSubPanelMenu* menu) {
 
 void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
   if (menu == nullptr || gRenderInterface == nullptr) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthOff depthOff;
   const float opacity = menu->fade.Current() * md::kSubPanelOpacityScale;
   if (md::kSubPanelDrawThreshold < opacity) {
     for (int32_t element : md::kSubPanelBackgrounds) {
@@ -297,8 +293,6 @@ void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
     }
     if (menu->subPanel != nullptr) menu->subPanel->DrawState();
   }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {

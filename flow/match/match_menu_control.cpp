@@ -1011,24 +1011,6 @@ void RaiseOverlayWord() {
   }
 }
 
-struct SavedRenderWords {
-  RenderInterface* ri = gRenderInterface;
-  uint32_t a = 0;
-  uint32_t b = 0;
-  SavedRenderWords() {
-    if (ri == nullptr) return;
-    a = DepthWrite(ri);
-    b = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
-  ~SavedRenderWords() {
-    if (ri == nullptr) return;
-    SetDepthWrite(ri, a);
-    SetDepthEnable(ri, b);
-  }
-};
-
 int32_t SaturateToInt(float v) {
   if (std::isnan(v)) return INT32_MIN;
   if (v >= 2147483647.0f) return INT32_MAX;
@@ -1058,7 +1040,7 @@ void MatchControlJobRun(MatchMenuControl* c) {
     uint32_t block[8] = {};
     CopyViewBlock(block);
     InitViewParams(gServiceScratch, 1);
-    { SavedRenderWords words; }
+    { ScopedDepthOff depthOff; }
     if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, block);
   }
 }
@@ -1072,7 +1054,7 @@ void DrawMatchFullScreenPass(MatchMenuControl* c) {
     if (IsBannerReady(banner) == 1 && banner->animIndex != 4) PlayBannerAnim(banner, 4);
     banner->needsRefresh = 0;
   }
-  SavedRenderWords words;
+  ScopedDepthOff depthOff;
   ShaderMaterial pass;
   pass.blendPreset = 0;
   pass.renderWordC = -1;
@@ -1088,7 +1070,7 @@ void DrawMatchFullScreenPass(MatchMenuControl* c) {
 void DrawMenuTransition(MatchMenuControl* c) {
   if (c == nullptr || gBannerPanel != nullptr || InMatchSequence()) return;
   {
-    SavedRenderWords words;
+    ScopedDepthOff depthOff;
     ShaderMaterial pass;
     pass.renderWordC = -1;
     pass.blendPreset = 0;

@@ -201,15 +201,9 @@ void UpdatePanelFade(MenuTextPanel* panel) {
 
 void DrawPanelScene(MenuTextPanel* panel) {
   if (panel == nullptr || panel->drawKey == -1) return;
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t a = DepthWrite(ri);
-  const uint32_t b = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   Draw2DObject(panel->sceneObject, -1, 1, 0);
-  SetDepthWrite(ri, a);
-  SetDepthEnable(ri, b);
 }
 
 void ShowPanelText(MenuTextPanel* panel) {

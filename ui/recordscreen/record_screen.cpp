@@ -334,24 +334,13 @@ void RecordScreenDrawJob(RecordScreen* screen) {
   if (hub == nullptr || GetIndexedEntry13(hub, 1) == nullptr || hub->slotObject[1] == nullptr ||
       gDrawManager == nullptr)
     return;
-  RenderInterface* ri = gRenderInterface;
-  uint32_t saved76 = 0, saved72 = 0;
-  if (ri != nullptr) {
-    saved76 = DepthWrite(ri);
-    saved72 = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
+  ScopedDepthOff depthOff;
   for (int32_t i = 0; i < RecordScreenEntryCount(screen); ++i) {
     if (IsRecordEntryActive(&screen->entries[i]) != 0) DrawRecordEntry(&screen->entries[i]);
   }
   if (screen->marker != nullptr) DrawSideSelectionMarker(screen->marker);
   if (screen->panel != nullptr) DrawRecordSidePanel(screen->panel);
   if (screen->optionList != nullptr) DrawRecordOptionList(screen->optionList);
-  if (ri != nullptr) {
-    SetDepthWrite(ri, saved76);
-    SetDepthEnable(ri, saved72);
-  }
 }
 
 int32_t RecordScreenIsSingleLocal(const RecordScreen* screen) {

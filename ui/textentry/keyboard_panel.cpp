@@ -159,21 +159,10 @@ void DrawKeyboardPanel(KeyboardPanel* panel) {
   if (panel->textBuffer != nullptr && panel->state >= 1 && panel->state <= 4) {
     Object2D* scene = panel->scene;
     if (scene == nullptr || scene->loadedFlag == 0) return;
-    RenderInterface* ri = gRenderInterface;
-    uint32_t saved76 = 0, saved72 = 0;
-    if (ri != nullptr) {
-      saved76 = DepthWrite(ri);
-      saved72 = DepthEnable(ri);
-      SetDepthWrite(ri, 0);
-      SetDepthEnable(ri, 0);
-    }
+    ScopedDepthOff depthOff;
     Draw2DObject(scene, td::kKeyboardDrawNode, 1, 0);
     if (panel->owner != nullptr && panel->owner->lineCount == 1)
       SetElementText(panel, td::kTextElement, panel->textBuffer);
-    if (ri != nullptr) {
-      SetDepthWrite(ri, saved76);
-      SetDepthEnable(ri, saved72);
-    }
     return;
   }
   int32_t c = panel->closingCountdown.load();

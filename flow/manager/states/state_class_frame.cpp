@@ -93,21 +93,9 @@ uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, Opa
                                                   : opacity != hd::kStateOpacityThreshold;
   // No scene loaded: nothing to write into or draw.
   if (!pass || scene == nullptr) return 0;
-  RenderInterface* ri = gRenderInterface;
-  uint32_t saved76 = 0;
-  uint32_t saved72 = 0;
-  if (ri != nullptr) {
-    saved76 = DepthWrite(ri);
-    saved72 = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
+  ScopedDepthOff depthOff;
   SetDrawEntryOpacity(scene, entry, opacity);
   Draw2DObject(scene, entry, 1, 0);
-  if (ri != nullptr) {
-    SetDepthWrite(ri, saved76);
-    SetDepthEnable(ri, saved72);
-  }
   return 1;
 }
 

@@ -238,12 +238,8 @@ int32_t IsLeaderboardScreenReady(LeaderboardScreen* s) {
 void DrawRecordListScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   CountLeaderboardShow(s);
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t a = DepthWrite(ri);
-  const uint32_t b = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   const float level = s->fade.Current() * kFadeScale;
   if (level > mt::kZero && s->scene != nullptr) {
     SetDrawEntryOpacity(s->scene, mt::kLeaderboardListNode, level);
@@ -254,8 +250,6 @@ void DrawRecordListScreen(LeaderboardScreen* s) {
     }
   }
   if (s->listItem != nullptr) DrawListItem(s->listItem);
-  SetDepthWrite(ri, a);
-  SetDepthEnable(ri, b);
 }
 
 // --- loading ------------------------------------------------------------------

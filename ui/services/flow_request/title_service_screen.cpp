@@ -250,18 +250,8 @@ void TitleServiceFinish(TitleServiceScreen* screen) { SetObjectState5(screen); }
 void TitleServiceRender(TitleServiceScreen* screen) {
   const int32_t value = TitleFadeWhole(screen->fade.current);
   if (value == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) {
-    TitleServiceDraw(screen, value);
-    return;
-  }
-  const uint32_t saved76 = DepthWrite(ri);
-  const uint32_t saved72 = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthOff depthOff;
   TitleServiceDraw(screen, value);
-  SetDepthWrite(ri, saved76);
-  SetDepthEnable(ri, saved72);
 }
 
 void TitleServiceDraw(TitleServiceScreen* screen, int32_t value) {
