@@ -306,7 +306,7 @@ void ReleaseStateNames(ScreenSetAPanel* p) {
     // The name is withdrawn from each of the game state's parameters it may
     // have been bound to (the player slot's ten parameters).
     for (int32_t i = 1; i <= 10; ++i)
-      BindCurrentActorParam(GetCurrentStateWord24(), uint32_t(i), uint32_t(k / 2), b, nullptr);
+      BindCurrentActorParam(GetCurrentStateDirector(), uint32_t(i), uint32_t(k / 2), b, nullptr);
     HeapFree(b, kAllocPlain);
     p->stateNames[k] = nullptr;
   }
@@ -326,7 +326,7 @@ void ReleaseRowObjects(ScreenSetAPanel* p) {
   for (PanelRowObject*& o : p->highlightObjects) {
     if (o == nullptr) continue;
     // A parameter bound to the object's values reads its own again.
-    BindCurrentActorParam(GetCurrentStateWord24(), 0, 0, o->name, nullptr);
+    BindCurrentActorParam(GetCurrentStateDirector(), 0, 0, o->name, nullptr);
     HeapFree(o, kAllocObject);
     o = nullptr;
   }

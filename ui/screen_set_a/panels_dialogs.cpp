@@ -170,7 +170,7 @@ OwnedItemMenuPanel::~OwnedItemMenuPanel() {
 void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
   PartCount a;
   ClearPartCount(&a);
-  CountEntryParts(GetCurrentStateWord28(), &a, contextId);
+  CountEntryParts(GetCurrentStateModule(), &a, contextId);
   modeEntries[0].enabled = a.GrandTotal > 0 ? 1 : 0;
   const int32_t held = IsInPlayerItemList(this, entryIndex);
   modeEntries[1].enabled = held == 0 ? 1 : 0;
@@ -181,7 +181,7 @@ void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
 void OwnedItemMenuPanel::LeaveForEditPart() {
   PartCount a;
   ClearPartCount(&a);
-  CountEntryParts(GetCurrentStateWord28(), &a, contextId);
+  CountEntryParts(GetCurrentStateModule(), &a, contextId);
   int32_t next = 16;
   if (a.GrandTotal == 1) {
     if (a.PartTotal == 1) {
@@ -272,7 +272,7 @@ void OwnedItemMenuPanel::UpdateLive() {
       EquipKind9Item();
     }
   }
-  if (saleDone == 1 && GetCurrentStateWord28() != nullptr) {
+  if (saleDone == 1 && GetCurrentStateModule() != nullptr) {
     nextRequest.direction = 0;
     if (const int32_t k = SlotListKind(ItemSelectionWord(0)); k != 0) nextRequest.kind = k;
     MoveForward();
@@ -631,7 +631,7 @@ void ScreenSetAPanelKind14::UpdateLive() {
       EquipItem();
     }
   }
-  if (closeRequested == 1 && GetCurrentStateWord28() != nullptr) {
+  if (closeRequested == 1 && GetCurrentStateModule() != nullptr) {
     nextRequest.direction = 0;
     if (ReturnKind() >= 0) nextRequest.kind = ReturnKind();
     MoveForward();

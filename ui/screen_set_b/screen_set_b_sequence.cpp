@@ -268,7 +268,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
       SetBCreateGameState(s);
       break;
     case 4:
-      if (GetCurrentStateWord16() == 0 || IsPresentedActorActive() == 0) return;
+      if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
       CreateScreenSetBMotionCue();
       CreateScreenSetBOverlayRoot(s->heapIndex);
       CreateScreenSetBController();
@@ -282,7 +282,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
       break;
     }
     case 6:
-      if (GetCurrentStateWord24() == nullptr) return;
+      if (GetCurrentStateDirector() == nullptr) return;
       if (CueServiceCallA() == 0) CueServiceCallC();
       SetBStartEditView(s);
       break;
@@ -309,8 +309,8 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
     case 14: {
       if (OverlayRootIdle() == 0) return;
       DeleteOverlayRoot();
-      StateDirector* director = GetCurrentStateWord24();
-      if (GetCurrentStateWord28() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
+      StateDirector* director = GetCurrentStateDirector();
+      if (GetCurrentStateModule() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
       s->frameCounter = 0;
       if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
       CallPlayerRecordPair();

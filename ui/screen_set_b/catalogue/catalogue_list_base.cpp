@@ -188,7 +188,7 @@ void ReturnToMenuPanel(CatalogueListBase* p) {
 }
 
 int32_t CanAcceptInput(CatalogueListBase* p) {
-  if (GetCurrentStateWord28() == nullptr) return 0;
+  if (GetCurrentStateModule() == nullptr) return 0;
   if (p->flowHost.IsFlowBusy() != 0) return 0;
   if (p->state == 3 || p->state == 4 || p->state == 5) return 0;
   if (HasServiceObject() == 0) return 1;

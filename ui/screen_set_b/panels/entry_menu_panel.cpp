@@ -51,7 +51,7 @@ EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   namedParams.buttonMask |= sbd::kMenuButtonBit;
   // Without the current slot's figure the player steps run before the menu
   // opens; otherwise state 0's first frame opens it.
-  if (GetSlotEntryWord(GetCurrentStateWord24()) == 0) {
+  if (GetSlotEntryWord(GetCurrentStateDirector()) == 0) {
     flowHost.BlockerStart();
     blockerStarted = 1;
   }
@@ -66,7 +66,7 @@ void EntryMenuPanel::OnState0() {
 }
 
 void EntryMenuPanel::ArmedStep() {
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   FinishOverlay(gOverlayAnim);
   RefreshEntryMenu();
 }

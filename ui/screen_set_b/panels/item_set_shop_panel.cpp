@@ -220,7 +220,7 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
       const bool room = uint32_t(CountFilledEntryPairs(store)) + uint32_t(sbd::kSetShopItemSlots) <
                         uint32_t(sbd::kIdEntries);
       if (store != nullptr && player != nullptr && price <= money && room &&
-          GetStateWord20Checked() != nullptr) {
+          GetParticipantStateBlock() != nullptr) {
         for (int32_t k = 1; k <= sbd::kSetShopItemSlots; ++k) {
           // A set without an item for the slot leaves the slot as it is.
           if (ids[k] < 0) continue;

@@ -122,7 +122,7 @@ void ScreenSetBPanel::InputStep() { namedParams.StartListening(); }
 void ScreenSetBPanel::InputUpdate() { NamedParamBlockUpdate(&namedParams); }
 
 int32_t ScreenSetBPanel::FlowHostIdle() {
-  if (GetCurrentStateWord28() == nullptr) return 0;
+  if (GetCurrentStateModule() == nullptr) return 0;
   return flowHost.IsFlowBusy() == 0 ? 1 : 0;
 }
 

@@ -65,7 +65,7 @@ void ScreenSetBParamHolder::JobRun() { ParamHolderDraw(this); }
 void ParamHolderFrameStep(ScreenSetBParamHolder* h) {
   if (h == nullptr) return;
   if (h->stage <= 0) {
-    const int32_t active = GetCurrentStateWord28() == nullptr && h->comparing != 0 ? 1 : 0;
+    const int32_t active = GetCurrentStateModule() == nullptr && h->comparing != 0 ? 1 : 0;
     panel_elements::SetHidden(h->displayObject, 16, uint32_t(1 - active));
     if (active == 1 && h->highlightState == 0) panel_elements::RestartAnimation(h->displayObject, 16);
     h->highlightState = active;
