@@ -158,7 +158,7 @@ int32_t RecordScreen::LeavesBack() { return GetStateFlag(this); }
 
 void RecordScreen::OnState0() {
   FighterSlotController* controller = GetFighterSlotController();
-  if (IsOverlayEnded(gOverlayAnim) == 0 || GetIndexedEntry13(gDisplaySlotHub, 1) == nullptr ||
+  if (IsOverlayEnded(gOverlayAnim) == 0 || GetDisplaySlotObject(gDisplaySlotHub, 1) == nullptr ||
       controller == nullptr || IsControllerReady(controller) == 0)
     return;
   PersistentRecordBlock* block = gWorkingRecordBlock;
@@ -331,7 +331,7 @@ void RecordScreen::JobRun() { RecordScreenDrawJob(this); }
 void RecordScreenDrawJob(RecordScreen* screen) {
   if (screen == nullptr) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (hub == nullptr || GetIndexedEntry13(hub, 1) == nullptr || hub->slotObject[1] == nullptr ||
+  if (hub == nullptr || GetDisplaySlotObject(hub, 1) == nullptr || hub->slotObject[1] == nullptr ||
       gDrawManager == nullptr)
     return;
   ScopedDepthOff depthOff;

@@ -55,7 +55,7 @@ void SetBLoadDisplayScene(ScreenSetBSequence* s) {
   if (IsManagerListNonEmpty() == 0) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (StorageSlotIsOpen(hub, sbd::kDisplaySlot) == 0) Load2dScene4(hub);
-  if (Object2D* scene = GetIndexedEntry13(hub, sbd::kDisplaySlot)) {
+  if (Object2D* scene = GetDisplaySlotObject(hub, sbd::kDisplaySlot)) {
     Build2DObjectFromResource(scene, 0, 0);
     ScopedThreadHeap heap{uint32_t(s->heapIndex)};
     s->commandCode = 3;
@@ -219,7 +219,7 @@ ScreenSetBSequence::ScreenSetBSequence(int32_t playerIndex, int32_t exitRoute, i
   GameModeWord = sbd::kGameMode;
   ResetActorSlotsIfReady();
   RefreshRecordStore();
-  if (gDisplaySlotHub != nullptr && GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot) != nullptr) {
+  if (gDisplaySlotHub != nullptr && GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot) != nullptr) {
     commandCode = 2;
   } else {
     ScopedThreadHeap heap{uint32_t(heapIndex)};

@@ -123,7 +123,8 @@ void CloseSceneScreen(OnlineSceneSequence* s) {
 }
 
 void OnlineSceneStep(OnlineSceneSequence* s) {
-  if (s == nullptr || gDisplaySlotHub == nullptr || GetIndexedEntry13(gDisplaySlotHub, 12) == nullptr) return;
+  if (s == nullptr || gDisplaySlotHub == nullptr || GetDisplaySlotObject(gDisplaySlotHub, 12) == nullptr)
+    return;
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
     ScopedThreadHeap heap0(0);

@@ -62,7 +62,7 @@ void NameMissingBoutDisplay(BoutSetupSteps* steps, DisplaySlotHub* hub) {
   if (steps->displayMissingNamed) return;
   steps->displayMissingNamed = true;
   for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB})
-    if (GetIndexedEntry13(hub, slot) == nullptr)
+    if (GetDisplaySlotObject(hub, slot) == nullptr)
       EngineLog().warn("bout display: display slot {} has no scene; the bout starts without it", slot);
 }
 
@@ -133,8 +133,8 @@ int32_t BoutDisplayStep(BoutSetupSteps* steps) {
       ports.subScreenBusyWord != nullptr ? ports.subScreenBusyWord(gFlowSubScreenHolder) : 0;
   bool ready = (BaseStep(3) & 1) != 0 && IsManagerListNonEmpty() != 0 && busy == 0;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  Object2D* displayA = GetIndexedEntry13(hub, kBoutDisplaySlotA);
-  Object2D* displayB = GetIndexedEntry13(hub, kBoutDisplaySlotB);
+  Object2D* displayA = GetDisplaySlotObject(hub, kBoutDisplaySlotA);
+  Object2D* displayB = GetDisplaySlotObject(hub, kBoutDisplaySlotB);
   if (displayA != nullptr) Build2DObjectFromResource(displayA, 0, 0);
   if (displayB != nullptr) Build2DObjectFromResource(displayB, 0, 0);
   if (displayA != nullptr && displayB != nullptr) return ready ? 1 : 0;

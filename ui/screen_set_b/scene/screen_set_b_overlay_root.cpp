@@ -104,7 +104,7 @@ ScreenSetBOverlayRoot::ScreenSetBOverlayRoot(int32_t heapIndex) : heapIndex(heap
   fadeLayer = NewHeapObject<ScreenSetBFadeLayer>(heapIndex, kSetBFadeLayerConfig);
   paramHolder = NewHeapObject<ScreenSetBParamHolder>(heapIndex);
   SetSceneOverlayShown(1);
-  if (Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot)) {
+  if (Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot)) {
     for (int32_t r = sbd::kOverlayShownFirst; r <= sbd::kOverlayShownLast; ++r)
       panel_elements::SetHidden(scene, r, 0);
     panel_elements::SetHidden(scene, sbd::kOverlayHiddenRecord, 1);

@@ -139,7 +139,7 @@ uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* d) {
 
 Object2D* GetFirstDisplayEntry() {
   const DisplaySlotHub* hub = gDisplaySlotHub;
-  return hub != nullptr ? GetIndexedEntry13(hub, 0) : nullptr;
+  return hub != nullptr ? GetDisplaySlotObject(hub, 0) : nullptr;
 }
 
 void SaveDisplayRenderState(PairedHostDisplay* d) {
