@@ -135,7 +135,7 @@ void StartOverlay(OverlayAnim* overlay, int32_t jobGroup, int32_t kind) {
     }
   }
   SetOverlayElementsValue(md::kOverlayElementsValue);
-  if (overlay->cueEnabled != 0) FacadeQuerySlot2(md::kOverlayStartCue);
+  if (overlay->cueEnabled != 0) FacadePlayCue(md::kOverlayStartCue);
 }
 
 void FinishOverlay(OverlayAnim* overlay) {
@@ -143,7 +143,7 @@ void FinishOverlay(OverlayAnim* overlay) {
   if (overlay->state == 4) {
     ApplyOverlayEntry(overlay, 1);
     overlay->state = 5;
-    if (overlay->cueEnabled != 0) FacadeQuerySlot2(md::kOverlayFinishCue);
+    if (overlay->cueEnabled != 0) FacadePlayCue(md::kOverlayFinishCue);
     return;
   }
   // Finished before the intro has: cut short, no outro.

@@ -212,8 +212,8 @@ void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request) {
     hub->opKind = kind;
     hub->remainingTime = request->displayTime;
     hub->waitMode = request->waitMode;
-    FacadeQuerySlot2((kind == 0 || kind == 1 || previousWait == 1) ? md::kServiceCueMessage
-                                                                   : md::kServiceCueQuestion);
+    FacadePlayCue((kind == 0 || kind == 1 || previousWait == 1) ? md::kServiceCueMessage
+                                                                : md::kServiceCueQuestion);
     hub->LayOutText(request);
     // Names the box a player sees (its laid-out message lines too), so a
     // panel that waits is found in the log.

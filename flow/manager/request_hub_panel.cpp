@@ -94,7 +94,7 @@ void CloseServicePanel(RequestHub* hub) {
   if (hub->waitMode == 0) {
     RestartRecord(md::kServiceCloseKey[v]);
     UpdateServicePanelElements(hub, md::kServiceRestScale);
-    if (hub->opKind >= 2) FacadeQuerySlot2(md::kServiceCueClose);
+    if (hub->opKind >= 2) FacadePlayCue(md::kServiceCueClose);
   }
   hub->InputOff();
   hub->remainingTime = kServiceDefaultDisplayTime;

@@ -318,7 +318,7 @@ void Step16(Sequence4* s) {
     s->step = 17;
   } else if (screen->phase == kRecordScreenReturnEnding) {
     RecordScreenBackOut(screen);
-    FacadeQuerySlot2(manager_data::kRecordReturnCue);
+    FacadePlayCue(manager_data::kRecordReturnCue);
     s->step = 18;
   }
 }
@@ -644,7 +644,7 @@ void FrontEndStateServiceCheck(Sequence4* s) {
                       CollectTableAUnlockNotice(&request) != 0;
   if (notice) {
     if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
-    FacadeQuerySlot2(manager_data::kServiceNoticeCue);
+    FacadePlayCue(manager_data::kServiceNoticeCue);
     s->step = 3;
     return;
   }

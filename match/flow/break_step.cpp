@@ -78,7 +78,7 @@ void UpdateBreakStep(MatchFlowStep10* step) {
         GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
         if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowOverlay(flow);
         if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
-        FacadeQuerySlot2(kBreakEndSound);
+        FacadePlayCue(kBreakEndSound);
         step->phase = 6;
       }
       break;

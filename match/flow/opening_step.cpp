@@ -110,11 +110,11 @@ void OpeningWait(MatchFlowStep12* step) {
   const MatchCamera* player = MatchCameraInstance;
   if (OpeningStoreUsable() && player != nullptr && !(kOpeningCallTime > player->eventRecord.scriptTime) &&
       step->soundHandle == kNoSound)
-    step->soundHandle = FacadeQuerySlot2(kOpeningCallSound);
+    step->soundHandle = FacadePlayCue(kOpeningCallSound);
   const int32_t primary = int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]);
   if (RegistrySkipQuery(primary) != 0) {
-    if (step->soundHandle != kNoSound && FacadeQuerySlot3(step->soundHandle) != 0) {
-      FacadeQuerySlot5(step->soundHandle, 1);
+    if (step->soundHandle != kNoSound && FacadeIsCueActive(step->soundHandle) != 0) {
+      FacadeStopCue(step->soundHandle, 1);
       step->soundHandle = kNoSound;
     }
     step->phase = 3;

@@ -195,13 +195,13 @@ int32_t ConfirmRecordEntryChoice(RecordEntry* entry) {
   // A cursor on no choice (a list with nothing selectable) has no id to lock
   // in: the "none" id would leave the participant's slot without a fighter.
   if (!EntryPositionValid(entry)) {
-    FacadeQuerySlot2(kRecordEntryRefusedCue);
+    FacadePlayCue(kRecordEntryRefusedCue);
     return 0;
   }
   PersistentRecordBlock* block = gWorkingRecordBlock;
   SetSubRecordValue(block, entry->participantIndex, GetRecordEntryChoiceId(entry));
   if (CheckSubRecordChoice(block, entry->participantIndex) == 2) return 1;
-  FacadeQuerySlot2(kRecordEntryRefusedCue);
+  FacadePlayCue(kRecordEntryRefusedCue);
   return 0;
 }
 

@@ -160,7 +160,7 @@ void RecordScreenPollJoin(RecordScreen* screen) {
     SetSidePromptHidden(screen->panel, side, 1);
     SetSideNameHidden(screen->panel, side, 0);
     if (screen->optionList != nullptr) AddButtonBit(screen->optionList, int32_t(i));
-    FacadeQuerySlot2(kRecordScreenJoinCue);
+    FacadePlayCue(kRecordScreenJoinCue);
     return;
   }
 }

@@ -117,7 +117,7 @@ void ShowEntryPage(int32_t page, int32_t slot, int32_t index, int32_t amount = -
 // The sale of an owned entry: the cue, the balance after it, the entry gone,
 // the slot's context refreshed and the info page emptied.
 void SellEntry(ScreenSetAPanel* p, int32_t slot, int32_t entryIndex, int32_t balanceAfter) {
-  FacadeQuerySlot2(uint16_t(sad::kSaleCue));
+  FacadePlayCue(uint16_t(sad::kSaleCue));
   SetRecordStoreBalance(ClampBalance(balanceAfter));
   RemoveIdEntry(GetRecordStoreBase(), entryIndex);
   SetProfileChanged(1);
@@ -128,7 +128,7 @@ void SellEntry(ScreenSetAPanel* p, int32_t slot, int32_t entryIndex, int32_t bal
 
 // The entry put in the player's slot: the cue and its info page.
 void EquipEntry(int32_t slot, int32_t index) {
-  FacadeQuerySlot2(uint16_t(sad::kEquipCue));
+  FacadePlayCue(uint16_t(sad::kEquipCue));
   ClearParticipantIds();
   ShowEntryPage(2, slot, index);
   SetSlotEntryId(GetPlayerRecord(GetControllerPlayer()), slot, uint16_t(index));
@@ -538,7 +538,7 @@ void ScreenSetAPanelKind10::UpdateLive() {
       }
       SetKind10QuantityLimit(amount);
       SetKind10QuantityBase(0);
-      FacadeQuerySlot2(uint16_t(sad::kLevelCue));
+      FacadePlayCue(uint16_t(sad::kLevelCue));
       SetProfileChanged(1);
       EngineLog().debug("screen set A: item entry {} goes to level {} for {} {}; money {}, points {}{}",
                         itemIndex, amount, paid, answer == 0 ? "money" : "points", GetRecordStoreBalance(),

@@ -56,7 +56,7 @@ char* EditBuffer(uint32_t bytes) {
 
 }  // namespace
 
-void TextEntryCue(uint16_t cue) { FacadeQuerySlot2(cue); }
+void TextEntryCue(uint16_t cue) { FacadePlayCue(cue); }
 
 KeyboardPanel::KeyboardPanel(TextEntryContainer* owner, int32_t heapCategory)
     : StateObject(kKeyboardPanelGroup),

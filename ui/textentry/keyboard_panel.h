@@ -118,5 +118,5 @@ void HighlightKey(KeyboardPanel* panel, int32_t keyId);
 // The key of a grid cell (0 outside the grid).
 int32_t KeyAtCell(int32_t row, int32_t column);
 
-// The feedback cue of the text entry (FacadeQuerySlot2).
+// The feedback cue of the text entry (FacadePlayCue).
 void TextEntryCue(uint16_t cue);

@@ -75,7 +75,7 @@ uint16_t StepAllowance() { return WordEntryValue(FindWordEntry(GetRecordStoreBas
 void ApplyStepValues(PlayerRecordChooser* c) {
   uint8_t* record = GetPlayerRecord(c->selectedRecord);
   for (int32_t i = 1; i <= 7; ++i) SetSlotEntryValue(record, 1, i, c->stepValues[i]);
-  FacadeQuerySlot2(hd::kChooserApplyCue);
+  FacadePlayCue(hd::kChooserApplyCue);
   SetRecordStoreFlag(0);
 }
 
@@ -242,7 +242,7 @@ void PlayerRecordChooser::OnActive() {
       break;
     case 5:
       if (!answered || !yes) break;
-      FacadeQuerySlot2(hd::kChooserReleaseCue);
+      FacadePlayCue(hd::kChooserReleaseCue);
       // A fighter still playing the released record loses its link to it.
       if (Actor* actor = GetActorTableEntry(0);
           actor != nullptr && CategoryOfId(uint32_t(actor->characterCode)) == selectedRecord) {

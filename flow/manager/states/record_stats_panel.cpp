@@ -139,7 +139,7 @@ void TurnPage(RecordStatsPanel* panel, int32_t delta) {
   panel->page = p;
   EngineLog().debug("record stats panel: page {} of record {}{}", p, panel->recordIndex, ScriptFrameNote());
   if (p != panel->pageShown && panel->fade.finished != 0 && panel->fade.target >= hd::kStatsPanelShownLevel) {
-    FacadeQuerySlot2(hd::kStatsPanelPageCue);
+    FacadePlayCue(hd::kStatsPanelPageCue);
     panel->pageShown = p;
   }
 }

@@ -95,7 +95,7 @@ void SignInPrompt::OnActive() {
         }
       }
       if (controller == -1) return;
-      FacadeQuerySlot2(hd::kSignInPressCue);
+      FacadePlayCue(hd::kSignInPressCue);
       if (CallProfileHandlerSlot5(gProfileManager, controller) != 0) {
         BeginProfileStep(this);
       } else {

@@ -156,7 +156,7 @@ void OnlineSessionScreen::ButtonAction6() {
   if (BeginPlayerUiForUser(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
     HideShownFadeElement(sessionCaption);
   else
-    FacadeQuerySlot2(fd::kSessionPlayerUiRefusedCue);
+    FacadePlayCue(fd::kSessionPlayerUiRefusedCue);
 }
 
 // The base's job run settles the screen first and draws its job part after.

@@ -140,7 +140,7 @@ void RecordSelectScreen::MainStep() {
         phase = 5;
       } else if (SessionIsScreenEnded(session) != 0) {
         StopListening();
-        FacadeQuerySlot2(fd::kRecordScreenEndedCue);
+        FacadePlayCue(fd::kRecordScreenEndedCue);
         SessionScreenActionA(session);
         phase = 6;
       }

@@ -241,7 +241,7 @@ void CatalogueShopPanel::FinishCatalogueDialog() {
           purchase = secondPurchase = CataloguePurchaseRecord{};
           purchase = CataloguePurchaseRecord{category, id, index};
           SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
-          FacadeQuerySlot2(sbd::kTradeCue);
+          FacadePlayCue(sbd::kTradeCue);
         }
       }
     }

@@ -232,7 +232,7 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
         for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
           FindOrAddOwnedPair(store, uint16_t(pair.category), ProfileRecordItem(pair.entry));
         SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
-        FacadeQuerySlot2(sbd::kTradeCue);
+        FacadePlayCue(sbd::kTradeCue);
         flowHost.BlockerAfterPurchase();
         FinishWithResult();
       }

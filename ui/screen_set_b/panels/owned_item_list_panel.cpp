@@ -209,7 +209,7 @@ void OwnedItemListPanel::HandleSellDialogResult() {
         RebuildOwnedList(sortMode);
         TargetSelectedOwnedItem(1);
         if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
-        FacadeQuerySlot2(sbd::kTradeCue);
+        FacadePlayCue(sbd::kTradeCue);
       }
     }
   }

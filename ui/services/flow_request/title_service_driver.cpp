@@ -166,7 +166,7 @@ void ServiceStepPress(TitleServiceScreen* screen) {
     TitleHeadWord(RootHeadWord::kActiveUser) = uint32_t(pad);
   }
   screen->driverState = 3;
-  FacadeQuerySlot2(tsd::kPressCue);
+  FacadePlayCue(tsd::kPressCue);
   screen->countdown = tsd::kPressDelayFrames;
 }
 
