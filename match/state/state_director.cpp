@@ -195,7 +195,7 @@ void StateDirectorUpdate(StateDirector* d) {
         d->Slots[i].ResourceRecord = GetRecord96Entry(gFigureResourceTable, i);
         if (d->Slots[i].ResourceRecord) d->Slots[i].ResourceRecord->sourceId = 0;
         d->Slots[i].Actor = nullptr;
-        ParamRecord* descriptor = GetEntry80(ActorSetupTable, i);
+        ParamRecord* descriptor = FindParamRecord(ActorSetupTable, i);
         d->SlotDescriptor[i] = descriptor;
         if (!descriptor) continue;
         InitParamRecord(descriptor);

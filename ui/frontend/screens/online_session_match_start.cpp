@@ -405,7 +405,7 @@ void OnlineSessionScreen::CommitSessionSelection() {
   FighterSlotController* records = GetPersistentRecords();
   ResetMatchPlayerBlocks(records);
   EnableMatchPlayerBlocks(records);
-  const ShortParamRecord* first = GetEntry36(ActorSetupTable, 0);
+  const ShortParamRecord* first = FindShortParamRecord(ActorSetupTable, 0);
   const int32_t category = first != nullptr ? CategoryOfId(first->codeWord) : 0;
   if (MatchSetup* setup = gMatchSetup) {
     setup->SetU32(MatchSetupLayout::kModeNumber, 0);
@@ -432,9 +432,9 @@ void OnlineSessionScreen::WaitSlotZeroReleased() {
 
 void OnlineSessionScreen::SetUpSlotZeroParams() {
   ParamRecordTable* table = ActorSetupTable;
-  ShortParamRecord* first = GetEntry36(table, 0);
-  ShortParamRecord* second = GetEntry36(table, 1);
-  ParamRecord* longRecord = GetEntry80(table, 0);
+  ShortParamRecord* first = FindShortParamRecord(table, 0);
+  ShortParamRecord* second = FindShortParamRecord(table, 1);
+  ParamRecord* longRecord = FindParamRecord(table, 0);
   if (first != nullptr && second != nullptr && longRecord != nullptr) {
     // The id is read before record 1's block goes.
     const uint32_t fighterId = second->codeWord;
