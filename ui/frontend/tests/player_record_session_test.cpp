@@ -441,9 +441,9 @@ TEST_F(PlayerRecordSessionTest, PanelOperationsReachTheSidePanel) {
   OnlineRecord b;
   OnlineRecordCtor(&a);
   OnlineRecordCtor(&b);
-  SetIntArrayEntry8(&a, 2, 1);
-  SetIntArrayEntry8(&a, 3, 3);
-  SetIntArrayEntry8(&b, 4, 6);
+  SetRecordStatistic(&a, 2, 1);
+  SetRecordStatistic(&a, 3, 3);
+  SetRecordStatistic(&b, 4, 6);
   SessionShowPanelStats(S(), 0, &a, &b);
   EXPECT_EQ(layer_.At(kSideResultsGroup, 0).numberValue, 1);
   EXPECT_EQ(layer_.At(kSideResultsGroup, 1).numberValue, 3);
