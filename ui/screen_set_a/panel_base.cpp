@@ -74,7 +74,7 @@ ScreenSetAPanel* DeleteScreenSetAPanel(ScreenSetAPanel* panel, uint32_t flags) {
   return DeleteHeapObject(panel, flags);
 }
 
-void ScreenSetAPanel::OpenStep() { PanelEnterState1(this); }
+void ScreenSetAPanel::OpenStep() { PanelBeginFadeIn(this); }
 void ScreenSetAPanel::OnCloseStep() { ScreenSetNoOp(); }
 void ScreenSetAPanel::AfterMotionListBuilt() { ScreenSetNoOp(); }
 
@@ -99,21 +99,21 @@ void ScreenSetAPanel::UpdateLive() {
 }
 
 void ScreenSetAPanel::Redraw() { PanelDrawStepA(this); }
-void ScreenSetAPanel::FadeInDone() { PanelEnterState2(this); }
+void ScreenSetAPanel::FadeInDone() { PanelEnterLive(this); }
 
 void ScreenSetAPanel::MoveForward() {
   movedForward = 1;
-  PanelEnterState3(this);
+  PanelLeaveForward(this);
 }
 
 void ScreenSetAPanel::MoveBackward() {
   movedForward = 0;
-  PanelEnterState4(this);
+  PanelLeaveBackward(this);
 }
 
 void ScreenSetAPanel::ClosePanel() {
   finished = 1;
-  PanelEnterState5(this);
+  PanelEnterFinished(this);
 }
 
 void ScreenSetAPanel::OnLeaveStart() { StartPanelLeave(this); }
@@ -155,36 +155,36 @@ void ScreenSetAPanel::SelectionChanged() { PanelHighlightStep(this); }
 
 void ScreenSetAPanel::JobRun() { DrawScreenSetAPanel(this); }
 
-void PanelEnterState0(ScreenSetAPanel* p) {
+void PanelEnterIdle(ScreenSetAPanel* p) {
   SetObjectState0(p);
   p->displayPhase = 4;
 }
 
-void PanelEnterState1(ScreenSetAPanel* p) {
+void PanelBeginFadeIn(ScreenSetAPanel* p) {
   SetObjectState1(p);
   p->displayPhase = 1;
   p->OnState1Start();
 }
 
-void PanelEnterState2(ScreenSetAPanel* p) {
+void PanelEnterLive(ScreenSetAPanel* p) {
   SetObjectState2(p);
   p->input.StartListening();
   p->displayPhase = 3;
 }
 
-void PanelEnterState3(ScreenSetAPanel* p) {
+void PanelLeaveForward(ScreenSetAPanel* p) {
   SetObjectState3(p);
   p->OnLeaveStart();
   p->displayPhase = 2;
 }
 
-void PanelEnterState4(ScreenSetAPanel* p) {
+void PanelLeaveBackward(ScreenSetAPanel* p) {
   SetObjectState4(p);
   p->OnLeaveStart();
   p->displayPhase = 2;
 }
 
-void PanelEnterState5(ScreenSetAPanel* p) { SetObjectState5(p); }
+void PanelEnterFinished(ScreenSetAPanel* p) { SetObjectState5(p); }
 
 void PanelDrawStepA(ScreenSetAPanel* p) {
   if (p->fade.finished == 0) {

@@ -30,7 +30,7 @@ ScreenSetAPanelHost::ScreenSetAPanelHost(const PanelRequest* request) : ScreenSe
   first.kind = 0;
   first.ownerWord = RootFirstWord();
   currentPanel = NewScreenSetAPanel(0, &first);
-  PanelEnterState2(this);
+  PanelEnterLive(this);
   input.holdState = 0;
 }
 

@@ -34,11 +34,11 @@ void ScreenSetAPanelKind0::OpenStep() {
 }
 
 void ScreenSetAPanelKind0::Redraw() {
-  if (state == 0) PanelEnterState1(this);
+  if (state == 0) PanelBeginFadeIn(this);
 }
 
 void ScreenSetAPanelKind0::FadeInDone() {
-  PanelEnterState2(this);
+  PanelEnterLive(this);
   stage = 1;
 }
 

@@ -158,20 +158,20 @@ void AwaitMessageThenState4(CatalogueListBase* p) {
   if (HasServiceObject() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
-  PanelEnterState4(p);
+  PanelLeaveBackward(p);
   p->messageMode = 0;
 }
 
-void GoToState3(CatalogueListBase* p) { PanelEnterState3(p); }
+void GoToState3(CatalogueListBase* p) { PanelLeaveForward(p); }
 
 void HideRecord17AndGoToState4(CatalogueListBase* p) {
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
-  PanelEnterState4(p);
+  PanelLeaveBackward(p);
 }
 
 void ResetToState0(CatalogueListBase* p) {
   p->namedParams.holdWord = 0;
-  PanelEnterState0(p);
+  PanelEnterIdle(p);
 }
 
 void CheckAttemptDue(CatalogueListBase* p) {

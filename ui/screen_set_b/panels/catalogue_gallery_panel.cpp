@@ -105,7 +105,7 @@ void CatalogueGalleryPanel::EnterGalleryList() {
     StepListCursorTo(this, GalleryListWords(itemCount, 0, 0), kept.item);
   ShowGalleryEntry();
   SelectionChanged(0);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 void CatalogueGalleryPanel::ShowGalleryEntry() {

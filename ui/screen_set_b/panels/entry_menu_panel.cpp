@@ -76,7 +76,7 @@ void EntryMenuPanel::EntryMenuContinue() {
   if (flowHost.BlockerFinished() == 0) return;
   ContinuePlayerFlow(&flowHost, ScreenSetBController::ControllerPlayerIndex());
   blockerStarted = 0;
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 EntryMenuPanel::~EntryMenuPanel() {

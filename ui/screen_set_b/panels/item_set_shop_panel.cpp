@@ -100,7 +100,7 @@ ItemSetShopPanel::ItemSetShopPanel(const PanelDesc* desc) : ScreenSetBPanel(desc
   namedParams.holdWord = 0;
   EnterHmclState50or51();
   SetHmclTargetById(sbd::kSetShopTargets[SetShopCursor(this)], 0);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 ItemSetShopPanel::~ItemSetShopPanel() { EnterHmclState0(); }
@@ -143,7 +143,7 @@ void ItemSetShopPanel::ResumeSetShopPanel() {
   if (IsGameStateEntrySet() == 0) return;
   if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
   RefreshItemSetShop();
-  PanelEnterState2(this);
+  PanelEnterLive(this);
 }
 
 void ItemSetShopPanel::ConfirmItemSet() {

@@ -56,7 +56,7 @@ MenuHubPanel::MenuHubPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
   namedParams.holdWord = 0;
   EnterHmclState52();
   RefreshMenuHub();
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
   namedParams.buttonMask |= sbd::kMenuButtonBit;
   SetSceneInfoShown(0);
 }

@@ -77,7 +77,7 @@ RegistryListPanel::RegistryListPanel(const PanelDesc* desc) : CatalogueListBase(
   PanelIdRecordCtor(&record);
   SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kRegistryListView, &record);
   ApplyListedItemSlots();
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 RegistryListPanel::~RegistryListPanel() {

@@ -114,7 +114,7 @@ ScreenSetBHostPanel::ScreenSetBHostPanel(const PanelDesc* desc) : ScreenSetBPane
   local.kind = ownDesc.childKind;
   local.paramArgB = GameRootWord();
   BuildPanel(this, &ownDesc, &local);
-  PanelEnterState2(this);
+  PanelEnterLive(this);
   namedParams.holdState = 0;
 }
 

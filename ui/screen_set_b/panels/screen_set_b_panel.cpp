@@ -84,10 +84,10 @@ ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags) {
   return DeleteHeapObject(panel, flags);
 }
 
-void ScreenSetBPanel::OnState0() { PanelEnterState1(this); }
+void ScreenSetBPanel::OnState0() { PanelBeginFadeIn(this); }
 
 void ScreenSetBPanel::OnState1() {
-  if (fade.finished != 0) PanelEnterState2(this);
+  if (fade.finished != 0) PanelEnterLive(this);
 }
 
 void ScreenSetBPanel::LiveStep() { PanelInputGate(this); }
@@ -104,12 +104,12 @@ void ScreenSetBPanel::LeaveStep() {
 
 void ScreenSetBPanel::FinishWithResult() {
   result = 1;
-  PanelEnterState3(this);
+  PanelLeaveForward(this);
 }
 
 void ScreenSetBPanel::FinishWithoutResult() {
   result = 0;
-  PanelEnterState4(this);
+  PanelLeaveBackward(this);
 }
 
 void ScreenSetBPanel::AfterState3or4() { PanelFadeStartB(this); }
@@ -128,30 +128,30 @@ int32_t ScreenSetBPanel::FlowHostIdle() {
 
 void ScreenSetBPanel::JobRun() { DrawScreenSetBPanel(this); }
 
-void PanelEnterState0(ScreenSetBPanel* p) {
+void PanelEnterIdle(ScreenSetBPanel* p) {
   SetObjectState0(p);
   p->phase = 4;
 }
 
-void PanelEnterState1(ScreenSetBPanel* p) {
+void PanelBeginFadeIn(ScreenSetBPanel* p) {
   SetObjectState1(p);
   p->phase = 1;
   p->AfterState1();
 }
 
-void PanelEnterState2(ScreenSetBPanel* p) {
+void PanelEnterLive(ScreenSetBPanel* p) {
   SetObjectState2(p);
   p->InputStep();
   p->phase = 3;
 }
 
-void PanelEnterState3(ScreenSetBPanel* p) {
+void PanelLeaveForward(ScreenSetBPanel* p) {
   SetObjectState3(p);
   p->AfterState3or4();
   p->phase = 2;
 }
 
-void PanelEnterState4(ScreenSetBPanel* p) {
+void PanelLeaveBackward(ScreenSetBPanel* p) {
   SetObjectState4(p);
   p->AfterState3or4();
   p->phase = 2;

@@ -134,11 +134,11 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
 
 ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags);
 
-void PanelEnterState0(ScreenSetBPanel* panel);
-void PanelEnterState1(ScreenSetBPanel* panel);
-void PanelEnterState2(ScreenSetBPanel* panel);
-void PanelEnterState3(ScreenSetBPanel* panel);
-void PanelEnterState4(ScreenSetBPanel* panel);
+void PanelEnterIdle(ScreenSetBPanel* panel);
+void PanelBeginFadeIn(ScreenSetBPanel* panel);
+void PanelEnterLive(ScreenSetBPanel* panel);
+void PanelLeaveForward(ScreenSetBPanel* panel);
+void PanelLeaveBackward(ScreenSetBPanel* panel);
 // The fade restarts: A fades in, B fades out (and takes the input off, the
 // HMCl targets stepped); the timed forms over n + 1 frames, run once.
 void PanelFadeStartA(ScreenSetBPanel* panel);

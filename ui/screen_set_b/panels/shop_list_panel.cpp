@@ -118,7 +118,7 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
   EnterHmclState50();
   TargetSelectedItem(0);
   AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 ShopListPanel::~ShopListPanel() {
@@ -225,7 +225,7 @@ void ShopListPanel::EquipPendingItem(const PendingShopRecord& record) {
 
 void ShopListPanel::ItemShopPanelResume() {
   RefreshShopPanel();
-  PanelEnterState2(this);
+  PanelEnterLive(this);
 }
 
 void ShopListPanel::InputUpdate() { ListInputStep(this); }
