@@ -177,18 +177,18 @@ void FrontEndScreen::ResetScreenCursors() {
   }
 }
 
-void FrontEndScreen::EnterScreenState0() {
+void FrontEndScreen::EnterScreenIdle() {
   modeWord = 0;
   SetObjectState0(this);
 }
 
-void FrontEndScreen::EnterScreenState1() {
+void FrontEndScreen::EnterScreenOpening() {
   PrepareOpen();
   modeWord = 0;
   SetObjectState1(this);
 }
 
-void FrontEndScreen::EnterScreenState3() {
+void FrontEndScreen::LeaveScreenWithChoice() {
   if (choiceLeaveStep != 0) return;
   choiceLeaveStep = 1;
   modeWord = 0;
@@ -197,7 +197,7 @@ void FrontEndScreen::EnterScreenState3() {
   if (standardScreen != 0 && closePanelOnChoice != 0) ClosePanel();
 }
 
-void FrontEndScreen::EnterScreenState4() {
+void FrontEndScreen::LeaveScreenBack() {
   if (backLeaveStep != 0) return;
   backLeaveStep = 1;
   modeWord = 0;

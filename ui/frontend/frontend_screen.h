@@ -145,8 +145,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual void RestartParamA();
   virtual void RestartParamB();
   virtual int32_t IsScreenActive();
-  virtual void EnterScreenState0();
-  virtual void EnterScreenState1();
+  virtual void EnterScreenIdle();
+  virtual void EnterScreenOpening();
 
   // The finishing operations (Part of the notice flows) that derived
   // screens may replace.
@@ -201,8 +201,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   void SaveScreenRenderStates();
   void RestoreScreenRenderStates();
   void ResetScreenCursors();
-  void EnterScreenState3();
-  void EnterScreenState4();
+  void LeaveScreenWithChoice();
+  void LeaveScreenBack();
   void RunChoiceLeaveSteps();
   void RunBackLeaveSteps();
   void WatchFirstParam();

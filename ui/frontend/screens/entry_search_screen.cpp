@@ -129,18 +129,18 @@ EntrySearchScreen::~EntrySearchScreen() {
 
 void EntrySearchScreen::FinishScreen() {
   HmclTargetStep(0);
-  EnterScreenState3();
+  LeaveScreenWithChoice();
 }
 
 void EntrySearchScreen::LeaveScreen() {
   HmclTargetStep(0);
-  EnterScreenState4();
+  LeaveScreenBack();
 }
 
 void EntrySearchScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void EntrySearchScreen::ResumeStep() {

@@ -150,7 +150,7 @@ void OnlineEntryListScreen::OnStepCode1() {
 void OnlineEntryListScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void OnlineEntryListScreen::ResumeStep() {

@@ -67,7 +67,7 @@ void OnlineSessionScreen::ResumeStep() {
 void OnlineSessionScreen::ReenterIdle() {
   if (state == 0) {
     RestartParamA();
-    EnterScreenState1();
+    EnterScreenOpening();
   }
   if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
 }

@@ -109,7 +109,7 @@ void OnlineSessionScreen::BackLeaveStep6() {
 
 void OnlineSessionScreen::LeaveScreen() {
   sessionState = fd::kSessionStateRelease;
-  EnterScreenState4();
+  LeaveScreenBack();
 }
 
 void OnlineSessionScreen::BackLeaveStep4() {

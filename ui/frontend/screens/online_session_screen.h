@@ -64,7 +64,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void ReenterIdle() override;
   // The cursor reset as the screen opens.
   void PrepareOpen() override { ResetScreenCursors(); }
-  void FinishScreen() override { EnterScreenState3(); }
+  void FinishScreen() override { LeaveScreenWithChoice(); }
   void BackLeaveStep7() override { StepSessionRebuild(); }
   void ScreenHookC() { FrontEndScreen::BackLeaveStep7(); }
 

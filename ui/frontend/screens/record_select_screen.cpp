@@ -50,7 +50,7 @@ RecordSelectScreen::~RecordSelectScreen() {
 void RecordSelectScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void RecordSelectScreen::ResumeStep() {
@@ -182,12 +182,12 @@ void RecordSelectScreen::ChoiceLeaveStep1() { SetChoiceLeaveStep(3); }
 
 void RecordSelectScreen::LeaveWithChoice() {
   if (ownerContext != nullptr) CopySelectionToContext(ownerContext, selection);
-  EnterScreenState3();
+  LeaveScreenWithChoice();
 }
 
 void RecordSelectScreen::LeaveScreen() {
   if (PlayerRecordSession* session = gPlayerRecordSession) SessionScreenActionA(session);
-  EnterScreenState4();
+  LeaveScreenBack();
 }
 
 void RecordSelectScreen::StoreSelection() {

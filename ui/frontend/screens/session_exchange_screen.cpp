@@ -47,7 +47,7 @@ void SessionExchangeScreen::OnStepCode1() {
 void SessionExchangeScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void SessionExchangeScreen::ResumeStep() {

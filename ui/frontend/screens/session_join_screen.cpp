@@ -67,7 +67,7 @@ void SessionJoinScreen::OnStepCode1() {
 void SessionJoinScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void SessionJoinScreen::ResumeStep() {

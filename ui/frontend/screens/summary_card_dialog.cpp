@@ -84,7 +84,7 @@ void SummaryCardDialog::OnStepCode1() {
 void SummaryCardDialog::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void SummaryCardDialog::ResumeStep() {
