@@ -121,19 +121,19 @@ void MatchMenuStatePart::ObjectFrameRun() {
   Control()->NamedParamBlock::Update();
 }
 
-void MatchMenuStatePart::OnState0() { MatchControlOpenStep(Control()); }
-void MatchMenuStatePart::OnState1() { MenuStateUpdate(Control()); }
-void MatchMenuStatePart::OnState2() { MatchControlSelectStep(Control()); }
-void MatchMenuStatePart::OnState3() { ApplyMatchHmclHandoff(Control()); }
+void MatchMenuStatePart::OnIdleState() { MatchControlOpenStep(Control()); }
+void MatchMenuStatePart::OnOpeningState() { MenuStateUpdate(Control()); }
+void MatchMenuStatePart::OnActiveState() { MatchControlSelectStep(Control()); }
+void MatchMenuStatePart::OnClosingConfirmedState() { ApplyMatchHmclHandoff(Control()); }
 
 void MatchMenuStatePart::NotifyMatchEnd() {
   Control()->StopListening();
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
-void MatchMenuStatePart::EnterHandoffState() { SetObjectState3(this); }
-void MatchMenuStatePart::EnterListeningState() { SetObjectState2(this); }
-void MatchMenuStatePart::LeaveOpeningState() { SetObjectState1(this); }
+void MatchMenuStatePart::EnterHandoffState() { SetObjectClosingConfirmed(this); }
+void MatchMenuStatePart::EnterListeningState() { SetObjectActive(this); }
+void MatchMenuStatePart::LeaveOpeningState() { SetObjectOpening(this); }
 
 MatchMenuControl::MatchMenuControl()
     : ManagerJobPart(82),
@@ -957,7 +957,7 @@ void ApplyMatchHmclHandoff(MatchMenuControl* c) {
     c->openingValue = 0;
   }
   c->toggleFlag = 0;
-  SetObjectState1(static_cast<MatchMenuStatePart*>(c));
+  SetObjectOpening(static_cast<MatchMenuStatePart*>(c));
   if (RequestHub* hub = gRequestHub) RequestHubAcknowledge(hub);
 }
 

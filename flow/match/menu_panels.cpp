@@ -102,7 +102,7 @@ MenuTextPanel::~MenuTextPanel() {
 
 void MenuTextPanel::JobRun() { MenuTextPanelJobStep(this); }
 
-void MenuTextPanel::OnState0() { ScenePanelShow(this); }
+void MenuTextPanel::OnIdleState() { ScenePanelShow(this); }
 
 MenuTextPanel* ConstructMenuTextPanel(void* memory) {
   return memory != nullptr ? new (memory) MenuTextPanel() : nullptr;
@@ -165,7 +165,7 @@ void ScenePanelShow(MenuTextPanel* panel) {
   Build2DObjectFromResource(panel->sceneObject, 0, 0);
   panel->drawKey = 0;
   static_cast<ManagerJobPart*>(panel)->enabled = 1;
-  SetObjectState1(panel);
+  SetObjectOpening(panel);
 }
 
 void FillPanelTextLines(MenuTextPanel* panel) {

@@ -78,12 +78,12 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
 
   // The state handlers: 0 and 2 the step dispatcher, 1 WatchFirstParam,
   // 3 and 4 the leave steps, 5 TickJobPart.
-  void OnState0() override;
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
-  void OnState5() override;
+  void OnIdleState() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
+  void OnClosedState() override;
 
   virtual void SelectionChanged(int32_t /*value*/) {}
   virtual void PrepareOpen() {}

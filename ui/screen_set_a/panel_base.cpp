@@ -78,17 +78,17 @@ void ScreenSetAPanel::OpenStep() { PanelBeginFadeIn(this); }
 void ScreenSetAPanel::OnCloseStep() { ScreenSetNoOp(); }
 void ScreenSetAPanel::AfterMotionListBuilt() { ScreenSetNoOp(); }
 
-void ScreenSetAPanel::OnState1() {
+void ScreenSetAPanel::OnOpeningState() {
   RefreshDisplay();
   PanelDrawStepB(this);
 }
 
-void ScreenSetAPanel::OnState3() {
+void ScreenSetAPanel::OnClosingConfirmedState() {
   RefreshDisplay();
   PanelCloseStep(this);
 }
 
-void ScreenSetAPanel::OnState4() {
+void ScreenSetAPanel::OnClosingDismissedState() {
   RefreshDisplay();
   PanelCloseStep(this);
 }
@@ -156,35 +156,35 @@ void ScreenSetAPanel::SelectionChanged() { PanelHighlightStep(this); }
 void ScreenSetAPanel::JobRun() { DrawScreenSetAPanel(this); }
 
 void PanelEnterIdle(ScreenSetAPanel* p) {
-  SetObjectState0(p);
+  SetObjectIdle(p);
   p->displayPhase = 4;
 }
 
 void PanelBeginFadeIn(ScreenSetAPanel* p) {
-  SetObjectState1(p);
+  SetObjectOpening(p);
   p->displayPhase = 1;
   p->OnState1Start();
 }
 
 void PanelEnterLive(ScreenSetAPanel* p) {
-  SetObjectState2(p);
+  SetObjectActive(p);
   p->input.StartListening();
   p->displayPhase = 3;
 }
 
 void PanelLeaveForward(ScreenSetAPanel* p) {
-  SetObjectState3(p);
+  SetObjectClosingConfirmed(p);
   p->OnLeaveStart();
   p->displayPhase = 2;
 }
 
 void PanelLeaveBackward(ScreenSetAPanel* p) {
-  SetObjectState4(p);
+  SetObjectClosingDismissed(p);
   p->OnLeaveStart();
   p->displayPhase = 2;
 }
 
-void PanelEnterFinished(ScreenSetAPanel* p) { SetObjectState5(p); }
+void PanelEnterFinished(ScreenSetAPanel* p) { SetObjectClosed(p); }
 
 void PanelDrawStepA(ScreenSetAPanel* p) {
   if (p->fade.finished == 0) {

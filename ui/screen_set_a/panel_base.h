@@ -71,12 +71,12 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   ~ScreenSetAPanel() override;
 
   // The state object's operations (slots 14..19).
-  void OnState0() override { OpenStep(); }
-  void OnState1() override;
-  void OnState2() override { UpdateLive(); }
-  void OnState3() override;
-  void OnState4() override;
-  void OnState5() override {}
+  void OnIdleState() override { OpenStep(); }
+  void OnOpeningState() override;
+  void OnActiveState() override { UpdateLive(); }
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
+  void OnClosedState() override {}
   // The render job: DrawScreenSetAPanel.
   void JobRun() override;
 

@@ -640,7 +640,7 @@ void ScreenSetAPanelKind18::UpdateLive() {
   CallSlot4(this);
 }
 
-void ScreenSetAPanelKind18::OnState1() {
+void ScreenSetAPanelKind18::OnOpeningState() {
   RefreshKind18Page();
   if (applyPending == 0) {
     PanelDrawStepB(this);

@@ -190,7 +190,7 @@ void SlotMenuPanel::RefreshKind1MenuItems() {
   }
 }
 
-void SlotMenuPanel::OnState1() {
+void SlotMenuPanel::OnOpeningState() {
   if (GetCurrentStateModule() == nullptr) return;
   RefreshKind1Menu();
   PanelDrawStepB(this);
@@ -379,7 +379,7 @@ void ScreenSetAPanelKind19::UpdateLive() {
   PanelDrawStepA(this);
 }
 
-void ScreenSetAPanelKind19::OnState1() {
+void ScreenSetAPanelKind19::OnOpeningState() {
   if (GetCurrentStateModule() == nullptr) return;
   RefreshProfileMenu();
   PanelDrawStepB(this);

@@ -82,10 +82,10 @@ KeyboardPanel::~KeyboardPanel() {
   }
 }
 
-void KeyboardPanel::OnState1() { UpdateKeyboardPanel(this); }
-void KeyboardPanel::OnState2() { UpdateKeyboardPanel(this); }
-void KeyboardPanel::OnState3() { UpdateKeyboardPanel(this); }
-void KeyboardPanel::OnState4() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnOpeningState() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnActiveState() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnClosingConfirmedState() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnClosingDismissedState() { UpdateKeyboardPanel(this); }
 
 void KeyboardPanel::DrawJob() { DrawKeyboardPanel(this); }
 
@@ -119,7 +119,7 @@ void KeyboardPanel::CloseKeyboardPanel() {
   // The text element no longer shows the freed line.
   SetElementText(this, td::kTextElement, td::kEmptyText);
   if (owner != nullptr && owner->field != nullptr) owner->field->EndFieldInput();
-  SetObjectState5(this);
+  SetObjectClosed(this);
   RequestHmclState(savedManagerState);
 }
 
@@ -128,7 +128,7 @@ int32_t KeyboardPanel::KeyboardStatusFirst() { return closeReason == 1 ? 1 : 0; 
 int32_t KeyboardPanel::KeyboardStatusSecond() { return closeReason == 2 ? 1 : 0; }
 
 bool KeyboardPanel::IsKeyboardPanelClosed() {
-  return IsObjectState5(this) != 0 && closingCountdown.load() == 0;
+  return IsObjectClosed(this) != 0 && closingCountdown.load() == 0;
 }
 
 int32_t KeyboardPanel::PrepareKeyboardScene() {

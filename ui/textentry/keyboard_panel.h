@@ -36,10 +36,10 @@ class KeyboardPanel : public StateObject, public KeyboardPanelDraw {
   ~KeyboardPanel() override;
 
   // States 1..4 run the panel's per-frame update (UpdateKeyboardPanel).
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
   // DrawKeyboardPanel (the job handler's run).
   void DrawJob() override;
 

@@ -87,11 +87,11 @@ HmclItemMenu::~HmclItemMenu() {
   RestoreItemLayout(this);
 }
 
-void HmclItemMenu::OnState1() {
+void HmclItemMenu::OnOpeningState() {
   if (fade.finished != 0) Activate();
 }
 
-void HmclItemMenu::OnState2() {
+void HmclItemMenu::OnActiveState() {
   RunItemMenuStep(this);
   if (state == 2 && listenState != 0) {
     MoveItemCursor(this);
@@ -104,14 +104,14 @@ void HmclItemMenu::OnState2() {
   NamedParamBlock::Update();
 }
 
-void HmclItemMenu::OnState3() {
+void HmclItemMenu::OnClosingConfirmedState() {
   if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentItem();
   acceptedWord = 1;
   finishedWord = 1;
 }
 
-void HmclItemMenu::OnState4() {
+void HmclItemMenu::OnClosingDismissedState() {
   if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentItem();
   acceptedWord = 0;
@@ -174,7 +174,7 @@ void OpenItemMenu(HmclItemMenu* menu) {
   ScopedThreadHeap lastHeap(LastHeapIndex());
   menu->companion = NewHeapObject<ReadyNoticePanel>();
   FloatParamInitA(&menu->fade);
-  SetObjectState1(menu);
+  SetObjectOpening(menu);
   RequestHmclState(hd::kItemMenuState);
   ShowItemHighlight(menu);
   MarkItemParts(menu);
@@ -489,7 +489,7 @@ void ActivateItemMenu(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   if (menu->companion != nullptr) menu->companion->Activate();
   menu->listenState = 1;
-  SetObjectState2(menu);
+  SetObjectActive(menu);
 }
 
 void BeginItemMenuClose(HmclItemMenu* menu) {
@@ -497,7 +497,7 @@ void BeginItemMenuClose(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   FloatParamInitB(&menu->fade);
-  SetObjectState3(menu);
+  SetObjectClosingConfirmed(menu);
 }
 
 void BeginItemMenuExit(HmclItemMenu* menu) {
@@ -505,7 +505,7 @@ void BeginItemMenuExit(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   FloatParamInitB(&menu->fade);
-  SetObjectState4(menu);
+  SetObjectClosingDismissed(menu);
   ResetHmclTargets();
   RequestHmclState(0);
 }

@@ -68,19 +68,19 @@ void SignInPrompt::EnterOpening() {
   ResetHmclTargets();
   SetCursorRecord(this, 0, 1, 1, 1);
   FloatParamInitA(&fade);
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
 void SignInPrompt::EnterClosingConfirmed() {
   FloatParamInitB(&fade);
   DisablePadInput(this);
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
 }
 
 void SignInPrompt::EnterClosingDismissed() {
   FloatParamInitB(&fade);
   DisablePadInput(this);
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
 }
 
 void SignInPrompt::OnActive() {

@@ -10,36 +10,36 @@
 
 namespace hd = hmcl_data;
 
-void HmclStateClass::EnterIdle() { SetObjectState0(this); }
+void HmclStateClass::EnterIdle() { SetObjectIdle(this); }
 
 void HmclStateClass::EnterOpening() {
-  SetObjectState1(this);
+  SetObjectOpening(this);
   SetHmclDrawSwitch(this, 1);
   if (fadePart != nullptr) FloatParamInitA(fadePart);
 }
 
 void HmclStateClass::EnterActive() {
-  SetObjectState2(this);
+  SetObjectActive(this);
   SetHmclDrawSwitch(this, 1);
   EnablePadInput(inputPart);
 }
 
 void HmclStateClass::EnterClosingConfirmed() {
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(inputPart);
   if (fadePart != nullptr) FloatParamInitB(fadePart);
 }
 
 void HmclStateClass::EnterClosingDismissed() {
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(inputPart);
   if (fadePart != nullptr) FloatParamInitB(fadePart);
 }
 
 void HmclStateClass::EnterClosed() {
-  SetObjectState5(this);
+  SetObjectClosed(this);
   SetHmclDrawSwitch(this, 0);
   DisablePadInput(inputPart);
 }

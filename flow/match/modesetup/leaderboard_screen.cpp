@@ -117,7 +117,7 @@ LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
   BuildLeaderboardScreen(this);
   RequestHmclState(1);
   FloatParamInitFrom(&fade, kFadePresetA);
-  SetObjectState1(this);
+  SetObjectOpening(this);
   ResetStatsReaders();
   if (gGameRoot != nullptr) FlowWord(GameRootPart::kLeaderboardOpen) = 1;
 }
@@ -140,20 +140,20 @@ void LeaderboardScreen::ObjectFrameRun() {
   NamedParamBlock::Update();
 }
 
-void LeaderboardScreen::OnState1() { LeaderboardWaitFade(this); }
-void LeaderboardScreen::OnState2() { StepLeaderboardLoad(this); }
-void LeaderboardScreen::OnState4() { LeaderboardWaitFade(this); }
+void LeaderboardScreen::OnOpeningState() { LeaderboardWaitFade(this); }
+void LeaderboardScreen::OnActiveState() { StepLeaderboardLoad(this); }
+void LeaderboardScreen::OnClosingDismissedState() { LeaderboardWaitFade(this); }
 
 void LeaderboardScreen::Exit() { CloseLeaderboardScreen(this); }
 
 void LeaderboardScreen::FadeFinished() {
   if (state == 1) {
     opened = 1;
-    SetObjectState2(this);
+    SetObjectActive(this);
     if (loadStep == 0) loadStep = (category == 0 || category == 3) ? 1 : 3;
   } else if (state == 4) {
     finished = 1;
-    SetObjectState5(this);
+    SetObjectClosed(this);
   }
 }
 
@@ -211,14 +211,14 @@ void OpenLeaderboardScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   RequestHmclState(1);
   FloatParamInitFrom(&s->fade, kFadePresetA);
-  SetObjectState1(s);
+  SetObjectOpening(s);
 }
 
 void CloseLeaderboardScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   s->listenState = 0;
   FloatParamInitFrom(&s->fade, kFadePresetB);
-  SetObjectState4(s);
+  SetObjectClosingDismissed(s);
 }
 
 void LeaderboardWaitFade(LeaderboardScreen* s) {

@@ -239,7 +239,7 @@ void ChoiceMenuScreen::ReenterIdle() {
 }
 
 void ChoiceMenuScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void ChoiceMenuScreen::OnStepCode1() {

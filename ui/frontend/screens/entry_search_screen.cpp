@@ -144,7 +144,7 @@ void EntrySearchScreen::ReenterIdle() {
 }
 
 void EntrySearchScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void EntrySearchScreen::OnStepCode1() {

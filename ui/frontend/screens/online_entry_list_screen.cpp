@@ -154,7 +154,7 @@ void OnlineEntryListScreen::ReenterIdle() {
 }
 
 void OnlineEntryListScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void OnlineEntryListScreen::DrawScreen() {

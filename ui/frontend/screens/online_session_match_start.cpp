@@ -69,7 +69,7 @@ void OnlineSessionScreen::ReenterIdle() {
     RestartParamA();
     EnterScreenOpening();
   }
-  if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
+  if (state == 1 && params.elements[0].finished != 0) SetObjectActive(this);
 }
 
 // --- The dispatcher and the per-frame update -----------------------------

@@ -55,7 +55,7 @@ void RecordSelectScreen::ReenterIdle() {
 
 void RecordSelectScreen::ResumeStep() {
   if (state == 0) ReenterIdle();
-  if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
+  if (state == 1 && params.elements[0].finished != 0) SetObjectActive(this);
 }
 
 void RecordSelectScreen::OnStepCode1() {

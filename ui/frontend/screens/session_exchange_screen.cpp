@@ -51,7 +51,7 @@ void SessionExchangeScreen::ReenterIdle() {
 }
 
 void SessionExchangeScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void SessionExchangeScreen::OnStepCode10() { RunExchangePhase(); }

@@ -72,7 +72,7 @@ void SessionJoinScreen::ReenterIdle() {
 
 void SessionJoinScreen::ResumeStep() {
   if (state != 1 || params.elements[0].finished == 0) return;
-  SetObjectState2(this);
+  SetObjectActive(this);
   StartCheckFlow(0, 1);
 }
 

@@ -88,7 +88,7 @@ void SummaryCardDialog::ReenterIdle() {
 }
 
 void SummaryCardDialog::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void SummaryCardDialog::DrawScreen() {

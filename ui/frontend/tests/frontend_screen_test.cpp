@@ -152,7 +152,7 @@ class FrontEndScreenTest : public manager_test::ManagerFixture {
   GameRootPart* Part() { return GetGameRootPart(); }
   // The screen at the idle code, active.
   static void MakeIdle(FrontEndScreen& s) {
-    SetObjectState2(&s);
+    SetObjectActive(&s);
     s.HoldCode(fd::kStepIdle);
   }
 
@@ -228,7 +228,7 @@ TEST_F(FrontEndScreenTest, RequestingAndPostingCodes) {
 
 TEST_F(FrontEndScreenTest, DispatcherBuiltInCodes) {
   ProbeScreen s(nullptr, 0, 2);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.HoldCode(14);
   DispatchStepCode(&s);
   EXPECT_EQ(s.state, 4);
@@ -236,7 +236,7 @@ TEST_F(FrontEndScreenTest, DispatcherBuiltInCodes) {
   EXPECT_EQ(s.stepCode, 10);  // the same frame
 
   ProbeScreen t(nullptr, 0, 0);
-  SetObjectState2(&t);
+  SetObjectActive(&t);
   for (int32_t code : {12, 43, 45}) {
     t.HoldCode(code);
     DispatchStepCode(&t);
@@ -327,7 +327,7 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
   ProbeScreen f(nullptr, 0, 0);
   MakeIdle(f);
   f.backLeaveStep = 4;
-  SetObjectState4(&f);
+  SetObjectClosingDismissed(&f);
   command_.pending = -1;
   f.ObjectFrameRun();
   EXPECT_EQ(f.backLeaveStep, 5);
@@ -699,10 +699,10 @@ TEST_F(FrontEndScreenTest, TheScreenListensOnlyWhileActive) {
   ProbeScreen s(nullptr, 0, 0);
   s.ObjectFrameRun();  // state 0, code 1
   EXPECT_EQ(s.listenState, 0);
-  SetObjectState1(&s);
+  SetObjectOpening(&s);
   s.ObjectFrameRun();
   EXPECT_EQ(s.listenState, 0);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.ObjectFrameRun();
   EXPECT_EQ(s.listenState, 1);
   // Listening already: the next frames leave it as the input update set it.

@@ -57,9 +57,9 @@ EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   }
 }
 
-void EntryMenuPanel::OnState0() {
+void EntryMenuPanel::OnIdleState() {
   if (blockerStarted == 0) {
-    ScreenSetBPanel::OnState0();
+    ScreenSetBPanel::OnIdleState();
     return;
   }
   EntryMenuContinue();

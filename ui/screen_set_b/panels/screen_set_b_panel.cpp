@@ -84,9 +84,9 @@ ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags) {
   return DeleteHeapObject(panel, flags);
 }
 
-void ScreenSetBPanel::OnState0() { PanelBeginFadeIn(this); }
+void ScreenSetBPanel::OnIdleState() { PanelBeginFadeIn(this); }
 
-void ScreenSetBPanel::OnState1() {
+void ScreenSetBPanel::OnOpeningState() {
   if (fade.finished != 0) PanelEnterLive(this);
 }
 
@@ -98,7 +98,7 @@ void ScreenSetBPanel::LeaveStep() {
   static_cast<JobHandler*>(this)->enabled = 0;
   if (closeCount >= sbd::kLeaveCloseCount) {
     finished = 1;
-    SetObjectState5(this);
+    SetObjectClosed(this);
   }
 }
 
@@ -129,30 +129,30 @@ int32_t ScreenSetBPanel::FlowHostIdle() {
 void ScreenSetBPanel::JobRun() { DrawScreenSetBPanel(this); }
 
 void PanelEnterIdle(ScreenSetBPanel* p) {
-  SetObjectState0(p);
+  SetObjectIdle(p);
   p->phase = 4;
 }
 
 void PanelBeginFadeIn(ScreenSetBPanel* p) {
-  SetObjectState1(p);
+  SetObjectOpening(p);
   p->phase = 1;
   p->AfterState1();
 }
 
 void PanelEnterLive(ScreenSetBPanel* p) {
-  SetObjectState2(p);
+  SetObjectActive(p);
   p->InputStep();
   p->phase = 3;
 }
 
 void PanelLeaveForward(ScreenSetBPanel* p) {
-  SetObjectState3(p);
+  SetObjectClosingConfirmed(p);
   p->AfterState3or4();
   p->phase = 2;
 }
 
 void PanelLeaveBackward(ScreenSetBPanel* p) {
-  SetObjectState4(p);
+  SetObjectClosingDismissed(p);
   p->AfterState3or4();
   p->phase = 2;
 }

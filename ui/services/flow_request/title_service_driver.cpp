@@ -123,7 +123,7 @@ void ServiceStepPrepare(TitleServiceScreen* screen) {
         screen->prepareStep = 1;
         return;
       }
-      if (IsObjectState5(screen->flowRequestStep) == 0) return;
+      if (IsObjectClosed(screen->flowRequestStep) == 0) return;
       if (TitlePhaseWord() == tsd::kServicePhaseFinished) {
         NotifyPairedHandlers(1);
         screen->prepareStep = 3;
@@ -266,7 +266,7 @@ void ServiceStepEnterGame(TitleServiceScreen* screen) {
         screen->flowRequestStep = TitleServiceNew<FlowRequestStep>(0);
         return;
       }
-      if (IsObjectState5(screen->flowRequestStep) != 0) screen->enterStep = 3;
+      if (IsObjectClosed(screen->flowRequestStep) != 0) screen->enterStep = 3;
       return;
     case 3: {
       const SystemServiceHub* hub = gSystemServiceHub;
