@@ -47,7 +47,7 @@ class RecordScreenTest : public ::testing::Test {
     savedRoot_ = gGameRoot;
     root_ = std::make_unique<GameRoot>(GameRoot{});
     gGameRoot = root_.get();
-    uint8_t* e = GetEntry72(kScreenDef);
+    uint8_t* e = GetModeEntry(kScreenDef);
     ASSERT_NE(e, nullptr);
     StoreBE16(e + kScreenDefPositions, 2);
     e[kScreenDefItems] = 0;
