@@ -247,7 +247,8 @@ std::string PressStartUntil(int lastFrame) {
   for (int f = 10; f + 2 < lastFrame && f + 2 < scripted_roads::kEarlyStartPressesEnd; f += 4)
     script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
   std::string boxes;
-  scripted_roads::AppendFirstStartBoxPresses(&boxes, scripted_roads::kEarlyStartQuestionFrame);
+  // By frame: the presses after `lastFrame` are cut.
+  scripted_roads::AppendFirstStartBoxPressesAt(&boxes, scripted_roads::kEarlyStartQuestionFrame);
   std::istringstream entries(boxes);
   for (std::string entry; std::getline(entries, entry);) {
     if (std::stoi(entry) >= lastFrame) break;

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/bout_outcome.h"
+#include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/bout/session_outcome_watcher.h"
 #include "match/arena/stage/stage_jobs.h"
 #include "match/arena/stage/stage_release.h"
@@ -14,6 +15,7 @@
 #include "match/flow/match_flow_runner.h"
 #include "match/flow_statics.h"
 #include "match/tasks/group15_task.h"
+#include "runtime/xapi/xtest_events.h"
 
 uint32_t sequenceMarkA = 0;
 uint32_t sequenceMarkB = 0;
@@ -104,6 +106,8 @@ int32_t WaitForHolder(StageLoadSequence* sequence) {
   // Each step of the match's course is named once, as it begins.
   const int32_t after = CurrentFlowStateId(sequence->holder);
   if (after != before) EngineLog().info("match flow: step kind {} -> {}{}", before, after, ScriptFrameNote());
+  if (after != before && after == kFightFlowStateId)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kFightBegun);
   if (sequence->holder->IsFlowMachineIdle() != 0) AdvanceStep(sequence);
   return 1;
 }

@@ -59,6 +59,7 @@ int32_t ServiceD08OnRestart(ServiceManagerD08* d08, const uint8_t* holder, const
     if (!d08->sessionTimer.running) TimerStart(&d08->sessionTimer);
   } else if (s == kLockstepAgreed || s == kLockstepFinished) {
     d08->simFrame[0] = d08->simFrame[1] = d08->inputFrame[0] = d08->inputFrame[1] = 0;
+    d08->timeoutFrame = d08->timedOutAtFrame = 0;
     d08->frameLead = 0;
     d08->withdrawPending = 0;
     d08->withdrawFrame = 0;

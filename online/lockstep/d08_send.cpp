@@ -5,6 +5,7 @@
 
 #include "online/lockstep/detail/d08_internal.h"
 #include "online/online_data.h"
+#include "runtime/xapi/xsocket.h"
 
 using d08_detail::ControlMessage;
 using d08_detail::LocalPeer;
@@ -27,8 +28,9 @@ namespace {
 // Queues the messages of the received store from `from` to its end.
 void QueueStoredFrom(ServiceManagerD08* d08, uint32_t from) {
   MessageStore& s = d08->ReceivedStore;
+  const bool lost = zorn::xapi::FrameInputsLost();
   for (uint32_t r = from < s.End() ? from : kNoRecord; r != kNoRecord; r = s.Next(r)) {
-    ServiceD08QueueMessage(d08, d08->localId, s.Message(r), s.MessageSize(r), 0);
+    if (!lost) ServiceD08QueueMessage(d08, d08->localId, s.Message(r), s.MessageSize(r), 0);
     d08->sentThisFrame = 1;
   }
 }
@@ -70,7 +72,7 @@ uint32_t ServiceD08SendFrameInputs(ServiceManagerD08* d08) {
     StoreBE16(m.wire + 2, d08->inputFrame[0]);
     PeerRecordQueuePush(&d08->ReceivedStore, d08->localId, &m);
     if (ServiceD08ConfirmListHas(d08, d08->inputFrame[0])) m.wire[2] |= 0x80;
-    if (ServiceD08HasRoom(d08, d08->localId, m.wire, m.Size()))
+    if (!zorn::xapi::FrameInputsLost() && ServiceD08HasRoom(d08, d08->localId, m.wire, m.Size()))
       PeerPacketAppend(&d08->outgoingQueue, d08->localId, m.wire, m.Size());
     PeerMessageDestroy(&m);
     d08->sentThisFrame = 1;
@@ -154,6 +156,7 @@ uint32_t ServiceD08Restart(ServiceManagerD08* d08) {
   d08->frameLead = 0;
   d08->inputFrame[0] = d08->inputFrame[1] = 0;
   d08->simFrame[0] = d08->simFrame[1] = 0;
+  d08->timeoutFrame = d08->timedOutAtFrame = 0;
   d08->withdrawPending = 0;
   d08->withdrawFrame = 0;
   d08->stallCount = 0;

@@ -1,4 +1,6 @@
 // Peers, session states, per-frame bookkeeping and the set-up handshake.
+#include <vector>
+
 #include "online/lockstep/detail/d08_internal.h"
 #include "online/online_data.h"
 #include "online/root/online_log.h"
@@ -73,6 +75,47 @@ uint32_t ServiceD08BeginFrame(ServiceManagerD08* d08) {
   return 1;
 }
 
+namespace {
+
+// Whether the received inputs hold one of this sender's for the frame the
+// session waits on.
+bool HasInputForFrame(ServiceManagerD08* d08, uint8_t sender) {
+  MessageStore& s = d08->ReceivedStore;
+  for (uint32_t r = s.First(); r != kNoRecord; r = s.Next(r)) {
+    if (s.Sender(r) != sender || s.MessageSize(r) < 4) continue;
+    const uint8_t* msg = s.Message(r);
+    const uint8_t category = PeekPeerMessageClass(msg);
+    if (category != kMessageInputData && category != kMessageInputNone) continue;
+    if ((PeerMessageField(msg) & 0x7FFF) == d08->simFrame[0]) return true;
+  }
+  return false;
+}
+
+// The other participants that hold the running session up (no input for the
+// frame it waits on, or no report of a stop under way) become silent; when
+// none can be named, every other participant does, so the session cannot
+// wait on them again.
+void CountHoldersSilent(ServiceManagerD08* d08) {
+  std::vector<SessionPeer*> open, holders;
+  for (uint32_t i = 0; i < d08->peers.count; ++i) {
+    SessionPeer* p = d08->peers.data[i];
+    if (p->id == d08->localId || !SessionPeerIsParticipant(p) || SessionPeerIsClosed(p) ||
+        p->peerState == kPeerLeaving)
+      continue;
+    open.push_back(p);
+    if (!HasInputForFrame(d08, p->id) || (d08->subState == 11 && !SessionPeerIsStopReported(p)))
+      holders.push_back(p);
+  }
+  for (SessionPeer* p : holders.empty() ? open : holders) {
+    OnlineLog().warn("lockstep: peer {} went silent: it still held frame {} up after a stop (state {} -> {})",
+                     p->id, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState,
+                     kPeerSilent);
+    p->peerState = kPeerSilent;
+  }
+}
+
+}  // namespace
+
 uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08) {
   if (!d08->sessionTimer.running) return 1;
   uint32_t limit = d08->startTimeLimit;
@@ -87,6 +130,19 @@ uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08) {
   TimerStop(&d08->sessionTimer);
   OnlineLog().info("lockstep: the session timed out ({}) in ({}, {}) after {} ms", kLockstepTimeoutError,
                    d08->lockstepState, d08->subState, limit);
+  if (d08->lockstepState == kLockstepRunning) {
+    const uint32_t frame = LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]);
+    // Mended: a peer that keeps the session's keep-alives coming but whose
+    // inputs (or stop report) never arrive is never silent, so the stop
+    // settled and the same frame stalled and timed out again, for good, or
+    // the stop itself timed out and no other stop began. A time-out of the
+    // stop, or a second time-out at the frame of the first with a stop
+    // between them, counts those peers silent: the stop then settles without
+    // them and the game judges their departure.
+    if (d08->subState == 11 || (d08->timedOutAtFrame && d08->timeoutFrame == frame)) CountHoldersSilent(d08);
+    d08->timedOutAtFrame = 1;
+    d08->timeoutFrame = frame;
+  }
   ServiceD08SetState(d08, kLockstepFailed, 0);
   d08->errorCode = kLockstepTimeoutError;
   return 1;

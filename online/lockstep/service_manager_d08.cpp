@@ -151,6 +151,7 @@ uint32_t ServiceD08Configure(ServiceManagerD08* d08, uint32_t participantCount, 
   std::memset(d08->lastDeliveredFrame, 0, sizeof(d08->lastDeliveredFrame));
   d08->reportLow = d08->reportHigh = d08->reportMinLow = d08->reportMinHigh = 0;
   d08->reportOwner = 255;
+  d08->timeoutFrame = d08->timedOutAtFrame = 0;
   return 1;
 }
 

@@ -117,6 +117,11 @@ class ServiceManagerD08 {
   uint16_t frameWindow = 0;
   uint32_t observerSendBusy = 0;
   uint32_t lastDeliveredFrame[16] = {};
+  // The frame the running session last timed out at (valid while
+  // `timedOutAtFrame` is set): a second time-out at the same frame means the
+  // stop in between brought nothing through.
+  uint32_t timeoutFrame = 0;
+  uint32_t timedOutAtFrame = 0;
   // Hostile or malformed peer messages dropped (not part of the session's
   // own state: only counted).
   uint32_t droppedMessages = 0;

@@ -30,10 +30,38 @@ class LoopConnection : public PeerConnection {
   void SendDatagram(const uint8_t* bytes, uint32_t length, uint32_t) override {
     sent.emplace_back(bytes, bytes + length);
     if (other == nullptr || cut) return;
+    std::vector<uint8_t> d(bytes, bytes + length);
+    if (dropInputs && (d = WithoutInputs(d)).empty()) return;
     if (hold)
-      held.emplace_back(bytes, bytes + length);
+      held.push_back(std::move(d));
     else
-      other->inbox.emplace_back(bytes, bytes + length);
+      other->inbox.push_back(std::move(d));
+  }
+  // The datagram with its frame inputs (categories 2 and 5) left out of
+  // every record; empty when nothing else is left.
+  static std::vector<uint8_t> WithoutInputs(const std::vector<uint8_t>& d) {
+    std::vector<uint8_t> out;
+    for (size_t at = 0; at + 8 <= d.size();) {
+      const uint32_t payload = (uint32_t(d[at + 6]) << 8 | d[at + 7]) >> 5;
+      const uint8_t sender = d[at + 7] & 31;
+      if (at + 8 + payload > d.size()) break;
+      std::vector<uint8_t> kept;
+      for (size_t m = at + 8; m + 2 <= at + 8 + payload && d[m + 1] != 0;) {
+        const size_t size = std::min<size_t>(d[m + 1], at + 8 + payload - m);
+        if (d[m] != kMessageInputNone && d[m] != kMessageInputData)
+          kept.insert(kept.end(), d.begin() + long(m), d.begin() + long(m + size));
+        m += size;
+      }
+      if (!kept.empty()) {
+        const uint32_t n = uint32_t(kept.size());
+        out.insert(out.end(), {uint8_t((n + 6) >> 8), uint8_t(n + 6)});
+        out.insert(out.end(), d.begin() + long(at + 2), d.begin() + long(at + 6));
+        out.insert(out.end(), {uint8_t((n << 5) >> 8), uint8_t((n << 5) | sender)});
+        out.insert(out.end(), kept.begin(), kept.end());
+      }
+      at += 8 + payload;
+    }
+    return out;
   }
   void Release() {
     for (auto& d : held) other->inbox.push_back(std::move(d));
@@ -42,6 +70,7 @@ class LoopConnection : public PeerConnection {
   LoopConnection* other = nullptr;
   bool hold = false;
   bool cut = false;
+  bool dropInputs = false;  // every frame input is lost, the rest arrives
   std::deque<std::vector<uint8_t>> inbox;
   std::vector<std::vector<uint8_t>> sent;
   std::vector<std::vector<uint8_t>> held;

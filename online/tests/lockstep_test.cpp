@@ -318,6 +318,70 @@ TEST_F(Lockstep, LostConsoleFailsStalledSessionThenStopsInOrder) {
   EXPECT_GT(gCounts[0].advances, before);
 }
 
+// The consoles' frame inputs stop arriving (one way or both) while every
+// other message, the keep-alives among them, still does. Each console that
+// waits stalls, times out and stops the session the way the network core
+// stops it (once per failure); a stop that brings nothing through and a
+// second time-out at the same frame count the peer that held the frame up
+// silent: it no longer takes part, and the consoles are never left
+// stopping the session at that frame again and again.
+struct LostInputsCase {
+  const char* name;
+  bool toHost;   // console 1's inputs to console 0 are lost
+  bool toGuest;  // console 0's inputs to console 1 are lost
+};
+
+void PrintTo(const LostInputsCase& c, std::ostream* os) { *os << c.name; }
+
+class LockstepLostInputs : public Lockstep, public ::testing::WithParamInterface<LostInputsCase> {};
+
+TEST_P(LockstepLostInputs, APeerWhoseInputsNeverComeIsCountedSilentAtTheSecondTimeOut) {
+  const LostInputsCase& c = GetParam();
+  Make(2);
+  ToRunning();
+  Frames(30);
+  ConnectionTo(C(1), 0)->dropInputs = c.toHost;
+  ConnectionTo(C(0), 1)->dropInputs = c.toGuest;
+  bool stopBegun[2] = {false, false};
+  int stops[2] = {0, 0};
+  const int limit = int(4 * kLockstepDefaultTimeLimit / 16);
+  for (int f = 0; f < limit; ++f) {
+    fixture.Advance(16);
+    for (int i = 0; i < 2; ++i) {
+      C(i).Frame();
+      ServiceManagerD08* d08 = C(i).d08;
+      if (d08->lockstepState == kLockstepRunning && (d08->subState == 0 || d08->subState == 5))
+        stopBegun[i] = false;
+      if (d08->lockstepState == kLockstepFailed && d08->errorCode == kLockstepTimeoutError && !stopBegun[i]) {
+        stopBegun[i] = true;
+        stops[i] += int(ServiceD08BeginStop(d08));
+      }
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    // Whichever console waited on the other's inputs counts it gone: closed
+    // and no longer a participant, after at most two stops.
+    const bool waited = i == 0 ? c.toHost : c.toGuest;
+    const SessionPeer* other = ServiceD08FindPeer(C(i).d08, uint8_t(1 - i));
+    EXPECT_LE(stops[i], 2) << i;
+    if (!waited && stops[i] == 0) continue;
+    EXPECT_TRUE(SessionPeerIsClosed(other)) << i << " state " << other->peerState;
+    EXPECT_FALSE(SessionPeerIsParticipant(other)) << i;
+    EXPECT_GE(stops[i], 1) << i;
+  }
+  // The console that lost no input ran ahead, then waited on the inputs of
+  // the stalled one: both judged the other gone.
+  EXPECT_TRUE(SessionPeerIsClosed(ServiceD08FindPeer(C(0).d08, 1)));
+  EXPECT_TRUE(SessionPeerIsClosed(ServiceD08FindPeer(C(1).d08, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LockstepLostInputs,
+                         ::testing::Values(LostInputsCase{"BothWays", true, true},
+                                           LostInputsCase{"ToTheHostOnly", true, false}),
+                         [](const ::testing::TestParamInfo<LostInputsCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(Lockstep, ALongSessionKeepsTheNewestSettledInputs) {
   Make(2);
   ToRunning();

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
+#include "runtime/xapi/xtest_events.h"
 #include "runtime/xapi/xtime.h"
 
 namespace {
@@ -73,7 +75,8 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"x 0 A\n", "line 1: the frame \"x\" is not a number"},
       {"-3 0 A\n", "line 1: the frame \"-3\" is not a number"},
       {"7\n",
-       "line 1: a pad (0..3), \"close\", \"cable\", \"link\", \"hold\" or \"storage\" must follow the frame"},
+       "line 1: a pad (0..3), \"close\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must "
+       "follow the frame"},
       {"7 hold\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 hold up\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
       {"7 hold on now\n", "line 1: \"hold\" takes \"on\" or \"off\" alone"},
@@ -84,6 +87,9 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"7 link\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
       {"7 link out\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
       {"7 link down now\n", "line 1: \"link\" takes \"down\" or \"up\" alone"},
+      {"7 inputs\n", "line 1: \"inputs\" takes \"lost\" or \"sent\" alone"},
+      {"7 inputs out\n", "line 1: \"inputs\" takes \"lost\" or \"sent\" alone"},
+      {"7 inputs lost now\n", "line 1: \"inputs\" takes \"lost\" or \"sent\" alone"},
       {"1 0 LT=256\n", "line 1: \"LT=256\": a trigger takes 0..255"},
       {"1 0 LX=40000\n", "line 1: \"LX=40000\": a stick takes -32768..32767"},
       {"1 0 LY=up\n", "line 1: \"LY=up\": a stick takes -32768..32767"},
@@ -101,6 +107,157 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
     EXPECT_FALSE(ParsePadScript(c.text, &entries, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+}
+
+TEST_F(TestFrames, BadWaitsAndRelativeFramesAreRefusedWithTheirLine) {
+  struct Case {
+    std::string text;
+    std::string error;
+  };
+  const std::string usage = "\"wait\" takes \"box\", \"fight\", \"screen <name>\" or \"event <name>\"";
+  const std::vector<Case> cases = {
+      {"wait\n", "line 1: " + usage},
+      {"wait door\n", "line 1: " + usage},
+      {"wait box now\n", "line 1: " + usage},
+      {"wait screen\n", "line 1: " + usage},
+      {"wait screen nowhere\n", "line 1: no screen \"nowhere\" in the catalogue"},
+      {"wait screen fight\n", "line 1: no screen \"fight\" in the catalogue"},  // an event, not a screen
+      {"wait event nowhere\n", "line 1: no event \"nowhere\" in the catalogue"},
+      {"0 0 A\n+3 0 B\n", "line 2: a \"+\" frame counts from a wait: none comes before it"},
+      {"wait box\n+5 0 A\n+3 0\n", "line 3: frame +3 comes after frame +5"},
+      {"box A\n+2 0 B\n", "line 2: frame +2 comes after frame +4"},  // the box's release is at +4
+      {"wait box\n+x 0 A\n", "line 2: the frame \"+x\" is not a number"},
+      {"wait box\n+ 0 A\n", "line 2: the frame \"+\" is not a number"},
+      {"wait box\n+1 0 A\n+1 0 B\n", "line 3: pad 0 is given twice for frame +1"},
+      {"20 0 A\nwait box\n10 0 B\n", "line 3: frame 10 comes after frame 20"},
+      {"box\n", "line 1: \"box\" takes the items of the press (\"box A\")"},
+      {"box off\n", "line 1: \"box\" takes the items of a press, not \"off\""},
+      {"box Q\n", "line 1: unknown button \"Q\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<PadScriptEntry> entries;
+    std::string error;
+    EXPECT_FALSE(ParsePadScript(c.text, &entries, &error)) << c.text;
+    EXPECT_EQ(error, c.error) << c.text;
+  }
+  // Numbered and "+" frames are ordered each among themselves.
+  Parse("30 0 A\nwait box\n+2 0 B\n+2 1 X\n40 0\n");
+}
+
+TEST_F(TestFrames, EveryEventOfTheCatalogueIsNamedOnce) {
+  std::set<std::string_view> names;
+  for (const TestEventName& e : kTestEvents) {
+    EXPECT_TRUE(names.insert(e.name).second) << e.name;
+    EXPECT_EQ(TestEventNamed(e.name), e.event);
+    EXPECT_EQ(TestEventWord(e.event), e.name);
+    // Each can be waited for by its name.
+    Parse("wait event " + std::string(e.name) + "\n");
+  }
+  EXPECT_EQ(TestEventNamed("nowhere"), std::nullopt);
+}
+
+// What the game notes on a frame ends the wait at the start of the next
+// one; the "+" entries count from there, the numbered ones keep their frame
+// unless the wait ends after it.
+TEST_F(TestFrames, WaitsEndOnTheFrameAfterTheirEventAndPressesFollowThem) {
+  int closes = 0;
+  int closedAt = -1;
+  SetTestCloseHandler([&] { ++closes; });
+  ArmPadScript(
+      Parse("0 0 START\n"
+            "2 0\n"
+            "box A                  # the box of frame 5\n"
+            "wait screen mode_menu  # shown on frame 8, during the release\n"
+            "+3 0 DOWN\n"
+            "+5 0\n"
+            "wait fight             # shown on frame 20\n"
+            "15 0 X                 # its frame has passed: at the wait's end\n"
+            "30 0 Y                 # its frame\n"
+            "+15 0\n"
+            "+16 close\n"));
+  // The game's notes: each on its frame.
+  const std::map<uint64_t, std::vector<TestEvent>> shown = {
+      {5, {TestEvent::kBoxOpened}},
+      {8, {TestEvent::kModeMenu}},
+      {20, {TestEvent::kFightBegun}},
+  };
+  std::vector<WORD> buttons;
+  for (uint64_t frame = 0; frame < 40; ++frame) {
+    BeginTestFrame(frame);
+    buttons.push_back(Pad(0).wButtons);
+    if (auto it = shown.find(frame); it != shown.end())
+      for (TestEvent e : it->second) NoteTestEvent(e);
+    EndTestFrame(frame);
+    if (closes == 1 && closedAt < 0) closedAt = int(frame);
+  }
+  std::vector<WORD> expected(40, 0);
+  for (uint64_t f : {0, 1}) expected[f] = XINPUT_GAMEPAD_START;
+  for (uint64_t f = 6; f < 10; ++f) expected[f] = XINPUT_GAMEPAD_A;  // box A: +0 to +4
+  // The menu showed on frame 8 while the box's release was due: the wait
+  // ends once the script comes to it, on frame 10.
+  for (uint64_t f = 13; f < 15; ++f) expected[f] = XINPUT_GAMEPAD_DPAD_DOWN;
+  for (uint64_t f = 21; f < 30; ++f) expected[f] = 0x4000;  // X
+  for (uint64_t f = 30; f < 36; ++f) expected[f] = 0x8000;  // Y
+  EXPECT_EQ(buttons, expected);
+  EXPECT_EQ(closedAt, 37);
+}
+
+// A wait counts only what shows after the wait before it ended (the first
+// from the script's start): an event shown before is no answer to it, and
+// a wait plays nothing until its own event shows.
+TEST_F(TestFrames, AWaitCountsOnlyWhatShowsAfterThePreviousWait) {
+  NoteTestEvent(TestEvent::kBoxOpened);  // before any script: not counted
+  ArmPadScript(Parse("wait fight\n+0 0 A\n+1 0\nwait box\n+0 0 B\n+1 0\n"));
+  NoteTestEvent(TestEvent::kBoxOpened);  // on frame 0, before the fight: not counted for the box's wait
+  std::vector<WORD> buttons;
+  for (uint64_t frame = 0; frame < 12; ++frame) {
+    BeginTestFrame(frame);
+    buttons.push_back(Pad(0).wButtons);
+    if (frame == 3) NoteTestEvent(TestEvent::kFightBegun);
+    if (frame == 3) NoteTestEvent(TestEvent::kBoxOpened);  // with the fight: the box's wait had not begun
+    if (frame == 7) NoteTestEvent(TestEvent::kBoxOpened);
+    EndTestFrame(frame);
+  }
+  std::vector<WORD> expected(12, 0);
+  expected[4] = XINPUT_GAMEPAD_A;
+  expected[8] = XINPUT_GAMEPAD_B;
+  EXPECT_EQ(buttons, expected);
+}
+
+// A wait whose event never shows ends the road: the window is asked to
+// close once the limit has passed.
+TEST_F(TestFrames, AWaitThatNeverEndsClosesTheWindowAtItsLimit) {
+  int closes = 0;
+  uint64_t closedAt = 0;
+  SetTestCloseHandler([&] { ++closes; });
+  ArmPadScript(Parse("10 0 A\nwait screen title\n+0 0 START\n"));
+  for (uint64_t frame = 0; frame < kPadScriptWaitLimitFrames + 20 && closes == 0; ++frame) {
+    BeginTestFrame(frame);
+    EXPECT_NE(Pad(0).wButtons, XINPUT_GAMEPAD_START) << frame;
+    EndTestFrame(frame);
+    closedAt = frame;
+  }
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(closedAt, 10 + kPadScriptWaitLimitFrames);
+}
+
+// Held frames stand a wait's "+" frames still as they do numbered ones.
+TEST_F(TestFrames, HeldFramesStandTheFramesAfterAWaitStill) {
+  std::set<uint64_t> heldFrames = {4, 5};
+  uint64_t frame = 0;
+  SetTestFrameHeldQuery([&] { return heldFrames.count(frame) != 0; });
+  ArmPadScript(Parse("0 hold on\nwait box\n+3 0 A\n+4 0\n"));
+  std::vector<WORD> buttons;
+  for (frame = 0; frame < 10; ++frame) {
+    BeginTestFrame(frame);
+    buttons.push_back(Pad(0).wButtons);
+    if (frame == 1) NoteTestEvent(TestEvent::kBoxOpened);
+    EndTestFrame(frame);
+  }
+  // The wait ends on frame 2; +3 is script frame 5, game frame 7.
+  std::vector<WORD> expected(10, 0);
+  expected[7] = XINPUT_GAMEPAD_A;
+  EXPECT_EQ(buttons, expected);
 }
 
 TEST_F(TestFrames, ScriptPlaysPadsByFrameAheadOfTheHostsSource) {
@@ -181,6 +338,28 @@ TEST_F(TestFrames, TheCableIsPulledFromItsFrameOnAndThePadsGoOn) {
   EXPECT_TRUE(zorn::xapi::CablePulled());
   ResetTestFramesForTests();
   EXPECT_FALSE(zorn::xapi::CablePulled());
+}
+
+// The frame inputs are lost from the start of their frame until they are
+// sent again; the pads around it go on as scripted, and a pad given on that
+// frame is not a pad given twice.
+TEST_F(TestFrames, TheFrameInputsAreLostFromTheirFrameOnAndThePadsGoOn) {
+  std::vector<PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParsePadScript("0 0 A\n3 inputs lost\n3 0 B\n5 0\n6 inputs sent\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  for (uint64_t frame = 0; frame < 8; ++frame) {
+    BeginTestFrame(frame);
+    EXPECT_EQ(zorn::xapi::FrameInputsLost(), frame >= 3 && frame < 6) << frame;
+    EXPECT_EQ(Pad(0).wButtons, frame < 3 ? XINPUT_GAMEPAD_A : frame < 5 ? XINPUT_GAMEPAD_B : 0) << frame;
+    EndTestFrame(frame);
+  }
+  ASSERT_TRUE(ParsePadScript("2 inputs lost\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  BeginTestFrame(2);
+  EXPECT_TRUE(zorn::xapi::FrameInputsLost());
+  ResetTestFramesForTests();
+  EXPECT_FALSE(zorn::xapi::FrameInputsLost());
 }
 
 // The console's link goes down at the start of its frame and stays down

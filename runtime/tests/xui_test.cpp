@@ -9,6 +9,7 @@
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xprofile.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class SystemUi : public ::testing::Test {
   }
   void TearDown() override {
     CloseHandle(listener_);
+    ResetTestFramesForTests();
     ResetSystemUiForTests();
     ResetInputForTests();
     ResetConfigForTests();
@@ -193,6 +195,38 @@ TEST_F(SystemUi, AButtonHeldWhenTheBoxOpensCountsOnlyOnceReleasedAndPressedAgain
   EXPECT_EQ(overlapped.Internal, ERROR_IO_PENDING);
   HoldAndPoll(0, XINPUT_GAMEPAD_A);
   EXPECT_EQ(overlapped.Internal, ERROR_SUCCESS);
+  EXPECT_EQ(result.dwButtonPressed, 0u);
+}
+
+// A pad script's "box A" waits for the player's box, not for one the test
+// answers: its press comes on the frame after the player's box opened and
+// answers it.
+TEST_F(SystemUi, APadScriptsBoxLineAnswersThePlayersBoxOnTheFrameAfterItOpens) {
+  const WCHAR ok[] = u"OK";
+  const WCHAR* buttons[] = {ok};
+  std::vector<PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(ParsePadScript("box A\n", &entries, &error)) << error;
+  ArmPadScript(std::move(entries));
+  MESSAGEBOX_RESULT scripted{};
+  OVERLAPPED scriptedOverlapped{};
+  MESSAGEBOX_RESULT result{};
+  OVERLAPPED overlapped{};
+  int answeredAt = -1;
+  for (int frame = 0; frame < 12; ++frame) {
+    BeginTestFrame(uint64_t(frame));
+    if (frame == 2) {
+      QueueMessageBoxAnswer(MessageBoxAnswer{0, 1});
+      ASSERT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &scripted, &scriptedOverlapped),
+                ERROR_IO_PENDING);
+    }
+    if (frame == 6)
+      ASSERT_EQ(XShowMessageBoxUI(0, ok, ok, 1, buttons, 0, 0, &result, &overlapped), ERROR_IO_PENDING);
+    PollSystemUi();
+    if (frame >= 6 && overlapped.Internal == ERROR_SUCCESS && answeredAt < 0) answeredAt = frame;
+    EndTestFrame(uint64_t(frame));
+  }
+  EXPECT_EQ(answeredAt, 7);
   EXPECT_EQ(result.dwButtonPressed, 0u);
 }
 

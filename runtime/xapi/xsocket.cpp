@@ -1,6 +1,7 @@
 #include "runtime/xapi/xsocket.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -151,6 +152,14 @@ void DrainSocket(int s) {
 }  // namespace
 
 namespace zorn::xapi {
+
+namespace {
+std::atomic<bool> gFrameInputsLost{false};
+}  // namespace
+
+void SetFrameInputsLost(bool lost) { gFrameInputsLost = lost; }
+
+bool FrameInputsLost() { return gFrameInputsLost; }
 
 void SetDatagramCapture(DatagramCapture capture, void* context) {
   std::lock_guard<std::mutex> hold(Sockets().lock);

@@ -109,6 +109,13 @@ void SetNetworkLinkDown(bool down);
 bool NetworkLinkDown();
 // The sends refused since the link last changed.
 uint32_t LinkDownRefusedSends();
+// Test hook of a console whose lockstep frame inputs are lost on the way
+// while everything else it sends still arrives (keep-alives, stop reports):
+// while it is set, the lockstep session keeps its own inputs for its own
+// frames but sends none of them to its peers, so they wait on a peer that
+// is still heard from.
+void SetFrameInputsLost(bool lost);
+bool FrameInputsLost();
 // The datagrams the console sockets dropped because their seal did not
 // open (runtime/xapi/xsecure.h), since the start.
 uint32_t UnsealedDatagramCount();

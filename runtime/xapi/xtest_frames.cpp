@@ -11,6 +11,9 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
+#include <utility>
+
+#include "runtime/xapi/xtest_events.h"
 
 #ifndef _WIN32
 #include <time.h>
@@ -102,13 +105,18 @@ bool SameGamepadState(const XINPUT_GAMEPAD& a, const XINPUT_GAMEPAD& b) {
 
 zorn::LogCategoryId TestFramesLog();
 
+// How often each event of the catalogue has shown while a script plays.
+std::array<std::atomic<uint64_t>, zorn::xapi::kTestEventCount> gEventCounts{};
+uint64_t EventCount(size_t event) { return gEventCounts[event].load(std::memory_order_acquire); }
+
 // The console input's source while a script plays: the pads as the entries
 // up to the current frame left them, no keyboard.
 class PadScriptSource final : public zorn::xapi::InputSource {
  public:
   explicit PadScriptSource(std::vector<PadScriptEntry> entries) : entries_(std::move(entries)) {
     pads_[0].state = XINPUT_GAMEPAD{};
-    Apply(0);
+    CountEventsFromNow();
+    Apply(0, 0);
   }
 
   // Entries of a feed, of the frame about to be applied or later.
@@ -117,35 +125,51 @@ class PadScriptSource final : public zorn::xapi::InputSource {
     for (PadScriptEntry& e : entries) entries_.push_back(std::move(e));
   }
 
-  void Apply(uint64_t frame) {
+  // Plays the entries due by script time `now` (game frame `frame`): in
+  // order, each once its frame has come, a wait until its event shows.
+  void Apply(uint64_t now, uint64_t frame) {
     std::lock_guard lock(mutex_);
-    for (; next_ < entries_.size() && entries_[next_].frame <= frame; ++next_) {
+    while (next_ < entries_.size()) {
       const PadScriptEntry& e = entries_[next_];
-      if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
-        zorn::xapi::SetCablePulled(e.cableOut);
-        ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
-                 e.cableOut ? "pulled" : "plugged in again", frame);
+      if (e.waitFor) {
+        const size_t event = size_t(*e.waitFor);
+        if (!waitSince_) waitSince_ = now;
+        if (EventCount(event) > baseline_[event]) {
+          // What shows from here on is what the next wait counts.
+          for (size_t i = 0; i < baseline_.size(); ++i) baseline_[i] = EventCount(i);
+          anchor_ = now;
+          waitSince_.reset();
+          ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: line {} waited for {} until frame {}",
+                   e.line, zorn::xapi::TestEventWord(*e.waitFor), frame);
+          ++next_;
+          continue;
+        }
+        if (!gaveUp_ && now - *waitSince_ >= zorn::xapi::kPadScriptWaitLimitFrames) {
+          gaveUp_ = true;
+          closeDue_ = true;
+          ZORN_LOG(TestFramesLog(), spdlog::level::warn,
+                   "Pad script: line {} has waited for {} since frame {} and it has not shown; the window "
+                   "closes",
+                   e.line, zorn::xapi::TestEventWord(*e.waitFor), frame - (now - *waitSince_));
+        }
+        return;
       }
-      if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
-        zorn::xapi::SetNetworkLinkDown(e.linkDown);
-        ZORN_LOG(TestFramesLog(), spdlog::level::info,
-                 "Pad script: the console's network link goes {} at frame {}",
-                 e.linkDown ? "down" : "up again", frame);
-      }
-      if (e.hold) {
-        holding_ = e.holdOn;
-        ZORN_LOG(TestFramesLog(), spdlog::level::info,
-                 "Pad script: from frame {} the script {} on the frames the game holds", frame,
-                 e.holdOn ? "stands still" : "no longer stands still");
-        continue;
-      }
-      if (e.storageRemoved) {
-        zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
-        zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
-      } else if (!e.close && !e.cable && !e.link) {
-        pads_[e.pad].state = e.state;
-      }
+      if ((e.relative ? anchor_ + e.frame : e.frame) > now) return;
+      ++next_;
+      Play(e, frame);
     }
+  }
+
+  // Starts the count of the events shown from now on.
+  void CountEventsFromNow() {
+    std::lock_guard lock(mutex_);
+    for (size_t i = 0; i < baseline_.size(); ++i) baseline_[i] = EventCount(i);
+  }
+
+  // True once, when the entries played asked for the close.
+  bool TakeCloseDue() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(closeDue_, false);
   }
 
   // True while "hold on" is in force.
@@ -171,16 +195,57 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   int32_t KeyboardUser() override { return -1; }
 
  private:
+  // Plays one entry. Called with mutex_ held.
+  void Play(const PadScriptEntry& e, uint64_t frame) {
+    if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
+      zorn::xapi::SetCablePulled(e.cableOut);
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
+               e.cableOut ? "pulled" : "plugged in again", frame);
+    }
+    if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
+      zorn::xapi::SetNetworkLinkDown(e.linkDown);
+      ZORN_LOG(TestFramesLog(), spdlog::level::info,
+               "Pad script: the console's network link goes {} at frame {}", e.linkDown ? "down" : "up again",
+               frame);
+    }
+    if (e.inputs && e.inputsLost != zorn::xapi::FrameInputsLost()) {
+      zorn::xapi::SetFrameInputsLost(e.inputsLost);
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the frame inputs are {} from frame {}",
+               e.inputsLost ? "lost on the way" : "sent again", frame);
+    }
+    if (e.hold) {
+      holding_ = e.holdOn;
+      ZORN_LOG(TestFramesLog(), spdlog::level::info,
+               "Pad script: from frame {} the script {} on the frames the game holds", frame,
+               e.holdOn ? "stands still" : "no longer stands still");
+      return;
+    }
+    if (e.close) {
+      closeDue_ = true;
+    } else if (e.storageRemoved) {
+      zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
+      zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
+    } else if (!e.cable && !e.link && !e.inputs) {
+      pads_[e.pad].state = e.state;
+    }
+  }
+
   struct Pad {
     std::optional<XINPUT_GAMEPAD> state;
     DWORD packetNumber = 0;
     XINPUT_GAMEPAD lastReported;
   };
   std::mutex mutex_;
-  std::vector<PadScriptEntry> entries_;              // guarded by mutex_
-  size_t next_ = 0;                                  // guarded by mutex_
-  bool holding_ = false;                             // guarded by mutex_
-  std::array<Pad, zorn::xapi::kInputUsers> pads_{};  // guarded by mutex_
+  std::vector<PadScriptEntry> entries_;  // guarded by mutex_
+  size_t next_ = 0;                      // guarded by mutex_
+  bool holding_ = false;                 // guarded by mutex_
+  bool closeDue_ = false;                // guarded by mutex_
+  bool gaveUp_ = false;                  // guarded by mutex_
+  uint64_t anchor_ = 0;                  // guarded by mutex_: where the last wait ended
+  std::optional<uint64_t> waitSince_;    // guarded by mutex_: the wait under way began
+  // The events' counts when the last wait ended (or the counting began).
+  std::array<uint64_t, zorn::xapi::kTestEventCount> baseline_{};  // guarded by mutex_
+  std::array<Pad, zorn::xapi::kInputUsers> pads_{};               // guarded by mutex_
 };
 
 std::mutex gTestFramesMutex;
@@ -260,6 +325,28 @@ void ReadPadFeed(uint64_t frame) {
 
 namespace zorn::xapi {
 
+namespace {
+
+// Reads a "wait" line's words after "wait"; answers the fault, or empty.
+std::string ReadWaitTarget(const std::vector<std::string_view>& words, std::optional<TestEvent>* event) {
+  const std::string usage = "\"wait\" takes \"box\", \"fight\", \"screen <name>\" or \"event <name>\"";
+  if (words.size() == 2 && (words[1] == "box" || words[1] == "fight")) {
+    *event = words[1] == "box" ? TestEvent::kBoxOpened : TestEvent::kFightBegun;
+    return {};
+  }
+  if (words.size() != 3 || (words[1] != "screen" && words[1] != "event")) return usage;
+  for (const TestEventName& e : kTestEvents) {
+    if (e.name != words[2]) continue;
+    if (words[1] == "screen" && e.kind != TestEventKind::kScreen) break;
+    *event = e.event;
+    return {};
+  }
+  return "no " + std::string(words[1] == "screen" ? "screen" : "event") + " " + Quoted(words[2]) +
+         " in the catalogue";
+}
+
+}  // namespace
+
 bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries, std::string* error) {
   entries->clear();
   uint32_t lineNumber = 0;
@@ -267,6 +354,10 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     if (error != nullptr) *error = "line " + std::to_string(lineNumber) + ": " + what;
     return false;
   };
+  // The last numbered frame, and the last "+" frame since the last wait.
+  std::optional<uint64_t> lastNumbered;
+  std::optional<uint64_t> lastRelative;
+  bool waited = false;
   size_t at = 0;
   while (at <= text.size()) {
     const size_t newline = text.find('\n', at);
@@ -275,18 +366,54 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     at = newline == std::string_view::npos ? text.size() + 1 : newline + 1;
     ++lineNumber;
     if (const size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const std::vector<std::string_view> words = SplitWords(line);
+    std::vector<std::string_view> words = SplitWords(line);
     if (words.empty()) continue;
     PadScriptEntry entry;
     entry.line = lineNumber;
-    if (!ReadNumber(words[0], &entry.frame))
+    if (words[0] == "wait" || words[0] == "box") {
+      std::optional<TestEvent> event = TestEvent::kBoxOpened;
+      if (words[0] == "wait") {
+        if (std::string fault = ReadWaitTarget(words, &event); !fault.empty()) return fail(fault);
+      } else if (words.size() < 2) {
+        return fail("\"box\" takes the items of the press (\"box A\")");
+      }
+      entry.waitFor = event;
+      entry.frame = lastNumbered.value_or(0);
+      entries->push_back(entry);
+      waited = true;
+      lastRelative.reset();
+      if (words[0] == "wait") continue;
+      // The press that answers the box, and its release.
+      XINPUT_GAMEPAD pad;
+      for (size_t i = 1; i < words.size(); ++i) {
+        if (words[i] == "off") return fail("\"box\" takes the items of a press, not \"off\"");
+        if (std::string fault = ReadPadItem(words[i], &pad); !fault.empty()) return fail(fault);
+      }
+      PadScriptEntry press;
+      press.line = lineNumber;
+      press.relative = true;
+      press.state = pad;
+      entries->push_back(press);
+      PadScriptEntry release = press;
+      release.frame = kPadScriptPressFrames;
+      release.state = XINPUT_GAMEPAD{};
+      entries->push_back(release);
+      lastRelative = kPadScriptPressFrames;
+      continue;
+    }
+    entry.relative = words[0].size() > 1 && words[0][0] == '+';
+    if (!ReadNumber(entry.relative ? words[0].substr(1) : words[0], &entry.frame))
       return fail("the frame " + Quoted(words[0]) + " is not a number");
-    if (!entries->empty() && entry.frame < entries->back().frame)
-      return fail("frame " + std::to_string(entry.frame) + " comes after frame " +
-                  std::to_string(entries->back().frame));
+    if (entry.relative && !waited) return fail("a \"+\" frame counts from a wait: none comes before it");
+    std::optional<uint64_t>& last = entry.relative ? lastRelative : lastNumbered;
+    if (last && entry.frame < *last)
+      return fail("frame " + std::string(entry.relative ? "+" : "") + std::to_string(entry.frame) +
+                  " comes after frame " + std::string(entry.relative ? "+" : "") + std::to_string(*last));
+    last = entry.frame;
     if (words.size() < 2)
       return fail(
-          "a pad (0..3), \"close\", \"cable\", \"link\", \"hold\" or \"storage\" must follow the frame");
+          "a pad (0..3), \"close\", \"cable\", \"link\", \"inputs\", \"hold\" or \"storage\" must follow "
+          "the frame");
     if (words[1] == "close") {
       if (words.size() > 2) return fail("nothing may follow \"close\"");
       entry.close = true;
@@ -309,6 +436,14 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       entries->push_back(entry);
       continue;
     }
+    if (words[1] == "inputs") {
+      if (words.size() != 3 || (words[2] != "lost" && words[2] != "sent"))
+        return fail("\"inputs\" takes \"lost\" or \"sent\" alone");
+      entry.inputs = true;
+      entry.inputsLost = words[2] == "lost";
+      entries->push_back(entry);
+      continue;
+    }
     if (words[1] == "hold") {
       if (words.size() != 3 || (words[2] != "on" && words[2] != "off"))
         return fail("\"hold\" takes \"on\" or \"off\" alone");
@@ -325,10 +460,18 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     }
     if (!ReadNumber(words[1], &entry.pad) || entry.pad >= kInputUsers)
       return fail("pad " + Quoted(words[1]) + " is not 0..3");
-    for (auto it = entries->rbegin(); it != entries->rend() && it->frame == entry.frame; ++it)
-      if (!it->close && !it->cable && !it->link && !it->hold && !it->storageRemoved && it->pad == entry.pad)
+    // The entries of the same frame: the last ones, of the same kind of
+    // frame (after the same wait for "+" frames).
+    for (auto it = entries->rbegin(); it != entries->rend() && !it->waitFor; ++it) {
+      if (it->relative != entry.relative || it->frame != entry.frame) {
+        if (it->relative == entry.relative) break;
+        continue;
+      }
+      if (!it->close && !it->cable && !it->link && !it->inputs && !it->hold && !it->storageRemoved &&
+          it->pad == entry.pad)
         return fail("pad " + std::to_string(entry.pad) + " is given twice for frame " +
-                    std::to_string(entry.frame));
+                    std::string(entry.relative ? "+" : "") + std::to_string(entry.frame));
+    }
     if (words.size() == 3 && words[2] == "off") {
       entries->push_back(entry);
       continue;
@@ -345,15 +488,11 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
 }
 
 void ArmPadScript(std::vector<PadScriptEntry> entries) {
-  std::optional<uint64_t> closeFrame;
-  for (const PadScriptEntry& e : entries) {
-    if (e.close) {
-      closeFrame = e.frame;
-      break;
-    }
-  }
   std::unique_ptr<PadScriptSource> source;
   if (!entries.empty()) source = std::make_unique<PadScriptSource>(std::move(entries));
+  // A close among the entries of frame 0 is due at once.
+  std::optional<uint64_t> closeFrame;
+  if (source && source->TakeCloseDue()) closeFrame = 0;
   SetTestInputSource(source.get());
   std::unique_ptr<PadScriptSource> old;
   {
@@ -557,7 +696,13 @@ void BeginTestFrame(uint64_t frame) {
     return;
   }
   ReadPadFeed(frame - gHeldFrames);
-  gScript->Apply(frame - gHeldFrames);
+  gScript->Apply(frame - gHeldFrames, frame);
+  if (gScript->TakeCloseDue() && !gCloseFrame) gCloseFrame = frame - gHeldFrames;
+}
+
+void NoteTestEvent(TestEvent event) {
+  if (!gScriptPlaying.load() || size_t(event) >= kTestEventCount) return;
+  gEventCounts[size_t(event)].fetch_add(1, std::memory_order_acq_rel);
 }
 
 void EndTestFrame(uint64_t frame) {
@@ -703,6 +848,7 @@ void ResetTestFramesForTests() {
   ArmPadScript({});
   SetCablePulled(false);
   SetNetworkLinkDown(false);
+  SetFrameInputsLost(false);
   ArmScreenshots({}, {});
   gCurrentFrame.store(-1);
   std::lock_guard lock(gTestFramesMutex);

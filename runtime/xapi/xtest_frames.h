@@ -90,6 +90,11 @@
 //                              change (runtime/xapi/xsocket.h); the console
 //                              keeps running
 //   <frame> link up            the link is back from frame <frame> on
+//   <frame> inputs lost        from frame <frame> on, the console's frame
+//                              inputs of an online match are lost on the
+//                              way to its peers while all else it sends
+//                              arrives (runtime/xapi/xsocket.h)
+//   <frame> inputs sent        they go out again from frame <frame> on
 //   <frame> hold on            from frame <frame> on, the script stands
 //                              still on every frame the game holds (an
 //                              online match that waits for the other
@@ -100,8 +105,32 @@
 //                              ends on frames where the game reads it
 //   <frame> hold off           the script's time runs with the frames again
 //                              (the frames it stood still stay added)
+//   wait box                   the later entries wait until the console's
+//   wait fight                 message box opens, a fight begins, the named
+//   wait screen <name>         screen takes presses or the named event of
+//   wait event <name>          the catalogue (runtime/xapi/xtest_events.h)
+//                              shows: the wait ends at the start of the
+//                              first frame after the one it showed on (the
+//                              first frame a press can answer it), and the
+//                              event counts only when it shows after the
+//                              previous wait ended (the first wait: from
+//                              the script's start)
+//   +<n> <what>                an entry (pad, close, cable, ...) <n> frames
+//                              after the end of the last wait: "+0" holds
+//                              from the frame the wait ends on
+//   box <item ...>             "wait box", then pad 0 holds the items from
+//                              "+0" and is released kPadScriptPressFrames
+//                              later ("box A" answers a box with A)
 //
-// Frames are decimal and never smaller than the previous entry's; a pad is
+// A frame number after a wait holds from that frame, or once the wait has
+// ended when that comes later: a script plays its entries in order.
+// A wait that has not ended kPadScriptWaitLimitFrames after it began is
+// named in a warning and the window is asked to close (a road that lost
+// its way ends instead of hanging). The log names each wait's end with its
+// frame ("Pad script: line 12 waited for box until frame 1056").
+//
+// Frames are decimal and never smaller than the previous entry's (numbered
+// frames among themselves, "+" frames after the same wait); a pad is
 // given at most once per frame. Pad 0 is plugged in and idle until its first
 // entry, pads 1..3 unplugged. A bad script (unknown word, frame out of order,
 // pad outside 0..3, value out of range) is refused with its line number.
@@ -116,6 +145,7 @@
 
 #include "runtime/paint_counts.h"
 #include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xtest_events.h"
 
 namespace zorn::xapi {
 
@@ -148,6 +178,11 @@ inline constexpr uint16_t kFixedClockStartHour = 12;
 inline constexpr uint64_t kFixedClockRefreshHz = 60;
 // Longest pad script read: far above any scripted run, bounds the read.
 inline constexpr uint64_t kPadScriptMaxBytes = 16ull << 20;
+// Frames a "box" line holds its press before the release.
+inline constexpr uint64_t kPadScriptPressFrames = 4;
+// Frames a wait may take before the script gives up on the road: ten
+// minutes of the console's, far above any screen's or load's wait.
+inline constexpr uint64_t kPadScriptWaitLimitFrames = 36000;
 
 // One entry of a pad script.
 struct PadScriptEntry {
@@ -160,11 +195,18 @@ struct PadScriptEntry {
   // A "link" line: the console's own link goes down, or up again.
   bool link = false;
   bool linkDown = false;
+  // An "inputs" line: the frame inputs are lost on the way, or sent again.
+  bool inputs = false;
+  bool inputsLost = false;
   // A "hold" line: the script stands still on held frames (on), or no
   // longer (off).
   bool hold = false;
   bool holdOn = false;
   bool storageRemoved = false;  // "storage off"
+  // A "wait" line: the later entries wait until the event shows.
+  std::optional<TestEvent> waitFor;
+  // A "+<n>" entry: `frame` counts from the end of the last wait.
+  bool relative = false;
   uint32_t pad = 0;
   std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged
 };

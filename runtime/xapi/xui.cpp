@@ -10,6 +10,7 @@
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xnotify.h"
+#include "runtime/xapi/xtest_events.h"
 #include "runtime/xapi/xtest_frames.h"
 
 namespace {
@@ -188,6 +189,8 @@ DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWO
     holdsPads = !box.scripted;
   }
   if (holdsPads) zorn::xapi::SetPadsHeldBySystemUi(true);
+  // A box the player answers is one a pad script can wait for.
+  if (holdsPads) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kBoxOpened);
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_IO_PENDING;
 }

@@ -70,11 +70,12 @@ class DamagedSaveTest : public process_support::GameRunFixture {
 
   // The scripted program on the sample data with the user folder `users`:
   // the title's presses, then `presses` (ascending), closed at `closeFrame`.
-  RunResult Run(const fs::path& users, const std::string& presses, int closeFrame) {
+  // Closed at `closeFrame`, or by the presses' own close.
+  RunResult Run(const fs::path& users, const std::string& presses, std::optional<int> closeFrame) {
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
     script += presses;
-    scripted_roads::AppendClose(&script, closeFrame);
+    if (closeFrame) scripted_roads::AppendClose(&script, *closeFrame);
     const fs::path scriptFile = dir_ / "script.txt";
     const fs::path log = dir_ / "game.log";
     std::ofstream(scriptFile) << script;
@@ -107,8 +108,8 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   const fs::path fresh = dir_ / "fresh";
   std::string boxes;
   scripted_roads::AppendFirstStartBoxPresses(&boxes);
-  const int createdPress = scripted_roads::LastFirstStartBoxPress();
-  const RunResult first = Run(fresh, boxes, createdPress + kFramesAfterPress);
+  scripted_roads::AppendCloseAfterWait(&boxes, kFramesAfterPress);
+  const RunResult first = Run(fresh, boxes, std::nullopt);
   ASSERT_EQ(first.exitCode, 0) << first.log;
   const fs::path freshSave = SaveFile(fresh);
   ASSERT_FALSE(freshSave.empty()) << first.log;

@@ -66,7 +66,7 @@ TEST_F(FighterSkinTest, TheWornItemsSkinIsPaintedFromItsPaletteImageAndLayer) {
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
   scripted_roads::AppendFirstStartBoxPresses(&script);
-  scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + kShopFrames);
+  scripted_roads::AppendCloseAfterWait(&script, kShopFrames);
   const RunResult r = RunScript(script, kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   // The images have the component's preset size: nothing is clipped.

@@ -914,8 +914,7 @@ const std::vector<std::string> kOnlineIdentityFlags = {
 TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnlineMenu) {
   constexpr int kCloseFrame = 3830;
   const fs::path hashes = dir_ / "hashes.txt";
-  Result r = RunScript(OnlineChoiceScript(kCloseFrame, scripted_roads::kOnlineQuestionFrame), hashes, {},
-                       kOnlineIdentityFlags);
+  Result r = RunScript(OnlineChoiceScript(kCloseFrame), hashes, {}, kOnlineIdentityFlags);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
@@ -1378,7 +1377,7 @@ void ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch(const Result& r,
 TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
   constexpr int kCloseFrame = 4730;
   const fs::path hashes = dir_ / "hashes.txt";
-  std::string script = OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   constexpr ScriptPress kEntrySearchPresses[] = {
       {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};  // the entry search's third item
   AppendPresses(&script, kEntrySearchPresses);
@@ -2373,7 +2372,7 @@ std::vector<TwinCase> TwinCases() {
   for (int f = 10; f < 700; f += 4) frontEnd += fmt::format("{} 0 START\n{} 0\n", f, f + 2);
   frontEnd += "800 0 A\n802 0\n900 0 DOWN\n902 0\n1000 0 A\n1002 0\n";
   // The start-up's two boxes (no saved game yet: create it; it was created).
-  scripted_roads::AppendFirstStartBoxPresses(&frontEnd, scripted_roads::kEarlyStartQuestionFrame);
+  scripted_roads::AppendFirstStartBoxPresses(&frontEnd);
   frontEnd += "1300 0 DOWN\n1302 0\n1500 0 A\n1502 0\n1600 0 LEFT\n1602 0\n1700 0 A\n1702 0\n2000 close\n";
   const std::string presses = "0 0 START\n3 0\n6 0 A B\n8 1 UP\n11 0\n14 1 off\n";
   return {

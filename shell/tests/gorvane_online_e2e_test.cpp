@@ -603,10 +603,10 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   const road_writer::RoadPair road = PairRoad("online_player_card");
   const int hostShift = std::max(GetParam(), 0), guestShift = std::max(-GetParam(), 0);
   const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
-  std::string hostScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  std::string hostScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
   scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
-  std::string guestScript = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
+  std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);
   ConsoleRun host, guest;
@@ -949,6 +949,14 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   EXPECT_EQ(StopBroker(), 0);
 }
 
+// The highest online match clock a frame-hash file shows so far.
+uint32_t LastMatchClock(const std::string& file) {
+  uint32_t last = 0;
+  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
+    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
+  return last;
+}
+
 // The guest's window closes in the middle of the fight (its script's close
 // is a player's: the window's close path, exit 0). The host's match cannot
 // go on without the other's words: its run machine ends the match (state
@@ -1007,15 +1015,28 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
       << host.log;
   // Promptly: the guest left through its library at the close, so the host
   // ends the match the departure time-out after it (give or take a second),
-  // not after a lost link's hold and the peer's time-out.
+  // not after a lost link's hold and the peer's time-out. The host's frames
+  // are counted from its own frame at the guest's last match clock: the two
+  // consoles' frame numbers part by as many frames as the one waited on the
+  // other, which a loaded machine makes many more (the host reached the
+  // guest's last clock some 170 frames after the guest's close frame).
   const size_t ended = host.log.find("match flow: step kind 9 -> 15", fight);
   ASSERT_NE(ended, std::string::npos) << host.log;
   const size_t at = host.log.find(" at frame ", ended);
   ASSERT_NE(at, std::string::npos) << host.log;
   const uint64_t endFrame = std::stoull(host.log.substr(at + 10, 12));
+  const uint32_t guestLastClock = LastMatchClock(guest.frameHashes);
+  ASSERT_GT(guestLastClock, 0u) << "the guest's frame hashes show no match clock";
+  uint64_t hostAtGuestsLast = 0;
+  for (const std::string& line : process_support::Lines(host.frameHashes)) {
+    const size_t clock = line.find(" clock=");
+    if (clock == std::string::npos || std::stoul(line.substr(clock + 7)) < guestLastClock) continue;
+    hostAtGuestsLast = std::stoull(line);
+    break;
+  }
+  ASSERT_GT(hostAtGuestsLast, 0u) << "the host never reached the guest's last match clock " << guestLastClock;
   constexpr uint64_t kRate = zorn::xapi::kFixedClockRefreshHz;
-  EXPECT_LT(endFrame, uint64_t(kGuestCloseFrame) + (match_data::kDepartureTimeoutSeconds + 2) * kRate)
-      << host.log;
+  EXPECT_LT(endFrame, hostAtGuestsLast + (match_data::kDepartureTimeoutSeconds + 2) * kRate) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -1049,14 +1070,6 @@ pid_t ConsoleProcess(const fs::path& logFile) {
     }
   }
   return -1;
-}
-
-// The highest online match clock a frame-hash file shows so far.
-uint32_t LastMatchClock(const std::string& file) {
-  uint32_t last = 0;
-  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
-    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
-  return last;
 }
 
 // The guest's process stops mid-fight (SIGSTOP) without leaving: it sends
@@ -1229,6 +1242,89 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
                  "online screens: screen 3 opened"},
                 "guest");
   EXPECT_EQ(guest.log.find("online match: participant 1 left", pull), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The guest's frame inputs are lost on the way from the middle of the fight
+// on (its script's "inputs lost"), while everything else each console sends
+// still arrives: the keep-alives keep both peers from ever falling silent.
+// Each console's lockstep stalls on the other's inputs, times out (-10003)
+// and stops the session; the stop brings no input through, and a second
+// time-out at the same frame counts the peer that held it up silent. That
+// console judges the other's departure, leaves and deletes the session; the
+// other console judges it too, by that second time-out of its own or by
+// the lost connection of the console that left, whichever comes first. Both
+// end the match without its judging and are back on the online front end's
+// entry search, where the host's presses still answer: the session is
+// never stopped at one frame again and again. Neither logs an error, and
+// the only warning is the one that counts the other silent.
+TEST_F(OnlineMatchConsolesTest,
+       TheGuestsInputsAreLostMidFightAndBothJudgeTheOtherGoneInsteadOfStoppingForGood) {
+  const std::string hostScript = scripted_roads::CablePulledHostScript();
+  std::string guestScript = scripted_roads::OnlineMenuRoad();
+  scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
+  guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
+  scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest)) return;
+  const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
+                                       scripted_roads::kCablePulledGuestFrame);
+  EXPECT_EQ(host.log.find("Pad script: the frame inputs"), std::string::npos) << host.log;
+  ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
+  int countedSilent = 0;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    const std::string other = run == &host ? "1" : "0";
+    const std::string otherName = run == &host ? "Bob" : "Alice";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
+    const std::string after = run->log.substr(fight);
+    ExpectInOrder(
+        after,
+        {"lockstep: the session timed out (-10003) in (7, 5)",
+         "network session: the session timed out; stopping it in order",
+         "lockstep: stopping the session at frame ",
+         "notification manager: a peer event (reason 5) in a game begins the game's end",
+         "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"",
+         "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+         "online screens: screen 3 opened"},
+        who);
+    // The stop is followed by the other's count as silent or by its lost
+    // connection, and that by the game's end.
+    const size_t stop = after.find("lockstep: stopping the session at frame ");
+    const size_t end = after.find("a peer event (reason 5) in a game begins the game's end");
+    const size_t silent =
+        after.find("[warning] lockstep: peer " + other + " went silent: it still held frame ");
+    const size_t gone = after.find("lockstep: the connection of peer " + other + " is lost");
+    EXPECT_TRUE((silent > stop && silent < end) || (gone > stop && gone < end)) << who << "\n" << after;
+    countedSilent += silent != std::string::npos ? 1 : 0;
+    // The other is counted gone at most once; the session is stopped at
+    // most once more after it, never again and again.
+    for (const std::string& line : process_support::Lines(run->log))
+      if (line.find("[warning]") != std::string::npos)
+        EXPECT_NE(line.find("lockstep: peer " + other + " went silent: it still held frame "),
+                  std::string::npos)
+            << who << ": " << line;
+    EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
+        << who << "\n"
+        << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, "lockstep: the session timed out"), 3u) << who << "\n"
+                                                                                         << run->log;
+    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+  }
+  // The first console to time out again counted the other silent.
+  EXPECT_GE(countedSilent, 1);
+  // The host wins by the departure and its presses on the entry search
+  // still answer.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
+      << host.log;
+  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+                {"online screens: entry search step 4", "online screens: entry search step 7",
+                 "online screens: entry search step 4"},
+                "host");
   EXPECT_EQ(StopBroker(), 0);
 }
 

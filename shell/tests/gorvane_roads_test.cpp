@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <ostream>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 
 namespace road_writer {
@@ -53,6 +55,41 @@ std::vector<road_writer::Road> RoadsRunHere() {
   return roads;
 }
 
+// The frame a line of the log names after `key` ("... at frame N"), or -1.
+int FrameAfter(const std::string& line, const std::string& key) {
+  const size_t at = line.find(key);
+  if (at == std::string::npos) return -1;
+  return std::atoi(line.c_str() + at + key.size());
+}
+
+// Every wait of the road ended, each wait for a box once its box had
+// opened, and the box took the road's press: its answer comes within the
+// press that followed the wait (the road's frames come from its waits, not
+// from frames it counts).
+void ExpectWaitsAnsweredTheirBoxes(const std::string& log) {
+  EXPECT_EQ(log.find("and it has not shown"), std::string::npos) << log;
+  int opened = -1;
+  int waitEnded = -1;
+  size_t at = 0;
+  while (at < log.size()) {
+    size_t end = log.find('\n', at);
+    if (end == std::string::npos) end = log.size();
+    const std::string line = log.substr(at, end - at);
+    at = end + 1;
+    if (const int f = FrameAfter(line, "message box opened at frame "); f >= 0) opened = f;
+    if (line.find(" waited for box until frame ") != std::string::npos) {
+      waitEnded = FrameAfter(line, " waited for box until frame ");
+      EXPECT_GE(opened, 0) << line;
+      EXPECT_LT(opened, waitEnded) << line;
+    }
+    if (const int f = FrameAfter(line, "message box answered at frame "); f >= 0 && waitEnded >= 0) {
+      EXPECT_GE(f, waitEnded) << line;
+      EXPECT_LE(f, waitEnded + scripted_roads::kPressHoldFrames) << line;
+      waitEnded = -1;
+    }
+  }
+}
+
 class RoadFileTest : public GameRunFixture, public ::testing::WithParamInterface<road_writer::Road> {
  protected:
   RoadFileTest() : GameRunFixture("road") {}
@@ -74,6 +111,7 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   // A refused free is a block freed twice or a header overwritten.
   EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
   ExpectInOrder(r.log, road.reaches);
+  ExpectWaitsAnsweredTheirBoxes(r.log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(RoadsRunHere()),

@@ -194,7 +194,7 @@ class SaveFaultsTest : public process_support::GameRunFixture {
     const fs::path users = dir_ / "saved";
     if (fs::exists(users)) return users;
     std::string script = scripted_roads::NamedPlayerRoad();
-    scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + 2200);
+    scripted_roads::AppendCloseAfterWait(&script, 2200);
     std::ofstream(dir_ / "named.txt") << script;
     process_support::GameRun run = RunOf(dir_ / "named.txt", dir_ / "named.log", kRunTimeoutSeconds);
     run.userData = users;
@@ -325,7 +325,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     damaged[SaveImageLayout::kSize / 2] ^= 0x5a;
     std::ofstream(DataFile(users), std::ios::binary | std::ios::trunc) << damaged;
     std::string script = scripted_roads::NamedPlayerRoad();
-    scripted_roads::AppendClose(&script, scripted_roads::LastFirstStartBoxPress() + 2200);
+    scripted_roads::AppendCloseAfterWait(&script, 2200);
     std::ofstream(dir_ / "named_again.txt") << script;
     process_support::GameRun run =
         RunOf(dir_ / "named_again.txt", dir_ / "named_again.log", kRunTimeoutSeconds);

@@ -30,6 +30,11 @@ void AppendPresses(std::string* script, const ScriptPress (&presses)[N], int shi
 inline void AppendClose(std::string* script, int closeFrame) {
   *script += std::to_string(closeFrame) + " close\n";
 }
+// The close `frames` after the road's last wait ended (its last box was
+// answered, say), wherever that was.
+inline void AppendCloseAfterWait(std::string* script, int frames) {
+  *script += "+" + std::to_string(frames) + " close\n";
+}
 
 // The title's press: START every few frames through a window from the
 // frame the roads were first timed on, so a road does not hang on the one
@@ -50,33 +55,39 @@ inline void AppendTitlePresses(std::string* script) {
 
 // The start-up's load on a fresh user folder finds no saved game: the
 // console's message box asks whether to create one, then tells that it was
-// created. Each box waits for the player; the roads press A on the frame
-// after it opens, so their later frames are those of a box answered at
-// once. The question opens at kFirstStartQuestionFrame on the roads here
-// (kOnlineQuestionFrame with an online identity, whose sign-in is read
-// first and for whom the content scan reads the sample's downloadable
-// packages, kContentScanFrames, before the load; kEarlyStartQuestionFrame
-// on the roads that press START from the start), the second box
-// kCreatedBoxAfterAnswer frames after the answer.
+// created. Each box waits for the player; the roads answer each with A as
+// it opens ("box A": the press on the frame after the box opened), so a
+// notice or load added before them moves none of the road's presses (with
+// an online identity the question comes later: the sign-in is read first
+// and the content scan reads the sample's downloadable packages). The
+// question opens at kFirstStartQuestionFrame on the roads that press START
+// at the title (kEarlyStartQuestionFrame on those that press it from the
+// start), the second box kCreatedBoxAfterAnswer frames after the answer:
+// the frames the roads that answer them by frame (a game started again
+// plays its script anew), the test that takes pictures of the box and the
+// benchmarks still count on.
 inline constexpr int kFirstStartQuestionFrame = 1055;
-inline constexpr int kOnlineSignInFrames = 4;
-inline constexpr int kContentScanFrames = 85;
-inline constexpr int kOnlineQuestionFrame =
-    kFirstStartQuestionFrame + kOnlineSignInFrames + kContentScanFrames;
 inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
-inline void AppendFirstStartBoxPresses(std::string* script, int questionFrame = kFirstStartQuestionFrame) {
+// The console's box answered with `button` as it opens.
+inline void AppendBoxAnswer(std::string* script, const char* button = "A") {
+  *script += std::string("box ") + button + "\n";
+}
+inline void AppendFirstStartBoxPresses(std::string* script) {
+  AppendBoxAnswer(script);
+  AppendBoxAnswer(script);
+}
+// The same presses by frame, for the roads whose lines are sorted by
+// frame (`questionFrame` is the question's frame).
+inline void AppendFirstStartBoxPressesAt(std::string* script, int questionFrame) {
   const int answer = questionFrame + 1;
   const ScriptPress presses[] = {{answer, "A"}, {answer + kCreatedBoxAfterAnswer + 1, "A"}};
   AppendPresses(script, presses);
 }
-// A start on a sound saved game: the load tells in one box, at the
-// question's frame, that it was loaded; A on the frame after.
-inline void AppendLoadedBoxPress(std::string* script, int boxFrame = kFirstStartQuestionFrame) {
-  const ScriptPress presses[] = {{boxFrame + 1, "A"}};
-  AppendPresses(script, presses);
-}
-// The last of those presses.
+// A start on a sound saved game: the load tells in one box that it was
+// loaded; A as it opens.
+inline void AppendLoadedBoxPress(std::string* script) { AppendBoxAnswer(script); }
+// The last of those presses on the fixed clock.
 inline constexpr int LastFirstStartBoxPress(int questionFrame = kFirstStartQuestionFrame) {
   return questionFrame + 1 + kCreatedBoxAfterAnswer + 1;
 }
@@ -111,6 +122,9 @@ inline constexpr int kNamingSaveFrames = 530;
 // frames later than the first time, so the presses after it move by that.
 inline constexpr ScriptPress kBuyStartingSetPresses[] = {{1500, "A"}, {1600, "LEFT"}, {1700, "A"}};
 inline constexpr int kStartingSetShift = 505;
+// Set B left after a purchase or sale saves the player's data first: its
+// notices hold the front end back this many frames more.
+inline constexpr int kSetBExitSaveFrames = 518;
 // Out of the new player's screens again into the profile's screens' slot
 // menu, then its profile menu opened and both left, which saves the player
 // under the default name; the save's notices take kNamingSaveFrames.
@@ -164,28 +178,28 @@ inline std::string BoughtSetItemListRoad() {
 // orders back to the first; back to the entry menu, its categories' second
 // row (the owned items menu) and its second row (the gloves' sell list), X
 // through its orders back to the first, and its first item sold; out of
-// set B to the profile's slot menu, its item row (the fighter's place,
-// gloves): the second item picked and equipped in the owned item menu;
-// back to the slot menu, the profile menu opened and both left, which
-// saves the player.
+// set B, which saves the trades (the presses after it,
+// kShopRoadProfilePresses, move by kSetBExitSaveFrames), to the profile's
+// slot menu, its item row (the fighter's place, gloves): the second item
+// picked and equipped in the owned item menu; back to the slot menu, the
+// profile menu opened and both left, which saves the player.
 inline constexpr ScriptPress kShopRoadPresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                  // the gloves' shop
-    {1750, "A"},    {1800, "LEFT"}, {1850, "A"},    {1950, "A"},  // bought, not equipped
-    {2050, "A"},    {2100, "LEFT"}, {2150, "A"},    {2250, "A"},  // twice
-    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                  // too dear
-    {2520, "X"},    {2540, "X"},    {2560, "X"},    {2580, "X"},  // each order, the first again
-    {2600, "B"},    {2700, "B"},    {2800, "A"},    {2850, "DOWN"},
-    {2900, "A"},                  // the owned items menu
-    {3000, "DOWN"}, {3050, "A"},  // the gloves' sell list
-    {3085, "X"},    {3098, "X"},    {3111, "X"},    {3124, "X"},
-    {3137, "X"},                                                  // each order, the first again
-    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                  // sold
-    {3350, "B"},    {3450, "B"},    {3550, "B"},    {3650, "B"},  // out of set B
-    {3895, "DOWN"}, {3945, "A"},                                  // the fighter's place
-    {4063, "DOWN"}, {4113, "A"},    {4213, "DOWN"}, {4263, "A"},  // equipped
-    {4363, "B"},    {4463, "B"},                                  // the slot menu
-    {4595, "UP"},   {4645, "UP"},   {4695, "A"},    {4795, "B"},
-    {4895, "B"}};  // saved
+    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                               // the gloves' shop
+    {1750, "A"},    {1800, "LEFT"}, {1850, "A"}, {1950, "A"},                  // bought, not equipped
+    {2050, "A"},    {2100, "LEFT"}, {2150, "A"}, {2250, "A"},                  // twice
+    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                               // too dear
+    {2520, "X"},    {2540, "X"},    {2560, "X"}, {2580, "X"},                  // each order, the first again
+    {2600, "B"},    {2700, "B"},    {2800, "A"}, {2850, "DOWN"}, {2900, "A"},  // the owned items menu
+    {3000, "DOWN"}, {3050, "A"},                                               // the gloves' sell list
+    {3085, "X"},    {3098, "X"},    {3111, "X"}, {3124, "X"},    {3137, "X"},  // each order, the first again
+    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                               // sold
+    {3350, "B"},    {3450, "B"},    {3550, "B"}, {3650, "B"}};                 // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kShopRoadProfilePresses[] = {
+    {3895, "DOWN"}, {3945, "A"},                                              // the fighter's place
+    {4063, "DOWN"}, {4113, "A"},  {4213, "DOWN"}, {4263, "A"},                // equipped
+    {4363, "B"},    {4463, "B"},                                              // the slot menu
+    {4595, "UP"},   {4645, "UP"}, {4695, "A"},    {4795, "B"}, {4895, "B"}};  // saved
 // The panels the road opens (set B's kinds: the gloves' shop, the gloves'
 // sell list; set A's: the fighter's place's list) and the frames they open
 // on, shifted.
@@ -194,18 +208,72 @@ struct ShopRoadPanel {
   int kind;
   int frame;
 };
-inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 2173}, {'B', 18, 3573}, {'A', 3, 4468}};
+inline constexpr ShopRoadPanel kShopRoadPanels[] = {
+    {'B', 4, 2173}, {'B', 18, 3573}, {'A', 3, 4468 + kSetBExitSaveFrames}};
 // The player is saved by this frame (shifted); the road closes later.
-inline constexpr int kShopRoadSaved = 4895 + kStartingSetShift + kNamingSaveFrames;
+inline constexpr int kShopRoadSaved = 4895 + kSetBExitSaveFrames + kStartingSetShift + kNamingSaveFrames;
 inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
-inline std::string ShopRoadScript() { return BoughtSetRoadScript(kShopRoadPresses, kShopRoadCloseFrame); }
-
-// From the title to the front end's mode menu with the new player named
-// (no close); `questionFrame` is the start-up's question's frame.
-inline std::string NamedPlayerRoad(int questionFrame = kFirstStartQuestionFrame) {
+inline std::string ShopRoadScript() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, questionFrame);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kShopRoadPresses, kStartingSetShift);
+  AppendPresses(&script, kShopRoadProfilePresses, kStartingSetShift + kSetBExitSaveFrames);
+  AppendClose(&script, kShopRoadCloseFrame);
+  return script;
+}
+
+// A purchase kept by screen set B's own save: after the starting set, the
+// gloves' shop's free item bought once (the equip question answered no),
+// back to the entry menu and out of set B, which saves the player's data as
+// it leaves; the save's notices hold the set back kSetBExitSaveFrames
+// frames. The road closes in the profile's screens
+// that follow, before anything else saves (presses shifted by
+// kStartingSetShift).
+inline constexpr ScriptPress kSetBExitSavePresses[] = {
+    {1500, "B"}, {1600, "DOWN"}, {1650, "A"},               // the gloves' shop
+    {1750, "A"}, {1800, "LEFT"}, {1850, "A"}, {1950, "A"},  // bought, not equipped
+    {2050, "B"}, {2150, "B"},    {2250, "B"}};              // out of set B
+inline constexpr int kSetBExitSaved = 2250 + kStartingSetShift + kSetBExitSaveFrames;
+inline constexpr int kSetBExitSaveCloseFrame = kSetBExitSaved + 300;
+inline std::string SetBExitSaveScript() {
+  return BoughtSetRoadScript(kSetBExitSavePresses, kSetBExitSaveCloseFrame);
+}
+// The restart on that save: the saved game's box, then from the new
+// player's screens (the record is not named yet) into the gloves' shop,
+// where A asks about its free item again; closed at kSetBRestartCloseFrame.
+inline constexpr ScriptPress kSetBRestartShopPresses[] = {
+    {1500, "B"}, {1600, "DOWN"}, {1650, "A"}, {1750, "A"}};
+inline constexpr int kSetBRestartCloseFrame = 1900;
+inline std::string SetBRestartShopScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  AppendPresses(&script, kSetBRestartShopPresses);
+  AppendClose(&script, kSetBRestartCloseFrame);
+  return script;
+}
+
+// From the title to the front end's mode menu with the new player named
+// (no close).
+inline std::string NamedPlayerRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kNamingPresses);
+  return script;
+}
+
+// The same road by frame, for a road whose game starts again and plays its
+// script from the start (the mode menu's exhibition row, the storage
+// device pulled out): the new game's first box is the notice that it
+// started again, and its start-up asks nothing, so the boxes' presses of
+// the first game meet the second's by their frames, which waits would not.
+inline std::string NamedPlayerRoadByFrame() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPressesAt(&script, kFirstStartQuestionFrame);
   AppendPresses(&script, kNamingPresses);
   return script;
 }
@@ -366,7 +434,9 @@ inline constexpr int KnockDownCountFrame(int n) {
   return kKnockDownFrame + kFirstCountAfter + (n - 1) * kCountEvery;
 }
 
-// The road's entries before `frame`.
+// The road's entries before `frame`: its numbered entries before it, and
+// its waits and the entries that follow them ("box A", "+30 0 B"), which
+// the roads cut here put before the numbered ones they cut.
 inline std::string EntriesBefore(const std::string& script, int frame) {
   std::string cut;
   size_t at = 0;
@@ -375,7 +445,8 @@ inline std::string EntriesBefore(const std::string& script, int frame) {
     if (end == std::string::npos) end = script.size();
     const std::string line = script.substr(at, end - at);
     at = end + 1;
-    if (line.empty() || line[0] == '#' || std::stoi(line) >= frame) continue;
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] >= '0' && line[0] <= '9' && std::stoi(line) >= frame) continue;
     cut += line + "\n";
   }
   return cut;
@@ -421,7 +492,9 @@ inline std::string QuestionsRoad() {
 // records row; the record chooser's last row (the named player's own
 // screens of set B) opens the entry menu; its shop row, the gloves' shop,
 // the dearer item bought with the match's reward (the equip question
-// answered no); out of set B to the chooser, the named record's first
+// answered no); out of set B, which saves the purchase, to the chooser
+// (the presses after it, kMatchShopProfilePresses, move by
+// kSetBExitSaveFrames), the named record's first
 // action (its profile), whose fighter's place's list equips the bought item
 // (a changed profile is saved when the profile is left); the profile menu
 // opened and both left, which saves; B back to the mode menu.
@@ -431,17 +504,20 @@ inline constexpr ScriptPress kMatchShopPresses[] = {
     {13400, "DOWN"}, {13450, "DOWN"}, {13500, "A"},                                    // its last row: set B
     {13800, "A"},    {13900, "A"},    {14000, "DOWN"}, {14050, "A"},                   // the gloves' shop
     {14150, "DOWN"}, {14200, "A"},    {14250, "LEFT"}, {14300, "A"},    {14400, "A"},  // bought, not equipped
-    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"},                   // out of set B
+    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"}};                  // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kMatchShopProfilePresses[] = {
     {15170, "A"},    {15470, "A"},  // the named record's profile
-    {15750, "DOWN"}, {15800, "A"},    {15968, "A"},    {16118, "DOWN"}, {16168, "A"},  // equipped
-    {16268, "B"},    {16368, "B"},    {16500, "UP"},   {16550, "UP"},   {16600, "A"},
+    {15750, "DOWN"}, {15800, "A"}, {15968, "A"},  {16118, "DOWN"}, {16168, "A"},  // equipped
+    {16268, "B"},    {16368, "B"}, {16500, "UP"}, {16550, "UP"},   {16600, "A"},
     {16700, "B"},    {16800, "B"},  // saved
     {17700, "B"}};                  // the mode menu
-inline constexpr int kMatchShopCloseFrame = 18200 + kBreakChoiceRoadShift;
+inline constexpr int kMatchShopCloseFrame = 18200 + kSetBExitSaveFrames + kBreakChoiceRoadShift;
 inline std::string MatchShopScript() {
   std::string script = WholeMatchWithBlowsScript();
   script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
   AppendPresses(&script, kMatchShopPresses, kBreakChoiceRoadShift);
+  AppendPresses(&script, kMatchShopProfilePresses, kBreakChoiceRoadShift + kSetBExitSaveFrames);
   AppendClose(&script, kMatchShopCloseFrame);
   return script;
 }
@@ -458,7 +534,7 @@ inline std::string MatchShopScript() {
 // dialog, panel kind 10): one page of the amount forward and the money row,
 // whose question is answered yes; out to the slot menu, the profile menu
 // opened and both left, which saves.
-inline constexpr int kLevelRoadShift = 14880;
+inline constexpr int kLevelRoadShift = 14880 + kSetBExitSaveFrames;
 inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
     {13400, "A"},     {13700, "A"},                                                     // record 0's profile
@@ -469,7 +545,9 @@ inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
 inline constexpr int kLevelPurchaseSaved = 15450 + kLevelRoadShift + kNamingSaveFrames;
 inline constexpr int kLevelPurchaseCloseFrame = kLevelPurchaseSaved + 300;
-inline std::string LevelPurchaseScript() {
+// The match-and-shop road and the second match, back on the mode menu (no
+// close).
+inline std::string SecondLevelMatchRoad() {
   std::string script = MatchShopScript();
   script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
   // The mode menu kept the records row: up to the match's row first.
@@ -479,8 +557,37 @@ inline std::string LevelPurchaseScript() {
   AppendBlowsAndWalkBack(&script, kLevelRoadShift);
   AppendRepeatedA(&script, kBlowsResume + kLevelRoadShift, kWholeMatchLastPress + kLevelRoadShift,
                   kMatchPressEvery);
+  return script;
+}
+inline std::string LevelPurchaseScript() {
+  std::string script = SecondLevelMatchRoad();
   AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
   AppendClose(&script, kLevelPurchaseCloseFrame);
+  return script;
+}
+
+// The record chooser's RESTORE, open once the worn items' levels are worth
+// points and the player has points to pay with: the level road up to the
+// second match's end (its growth raised the worn gloves' level; the two
+// matches' rewards, less the gloves' price, are the pool), then the mode
+// menu's records row, the record chooser's first record; DOWN to RESTORE
+// and A: its choice opens ("HOW?"), A takes its first option (pay from the
+// pool), whose question LEFT and A answer yes; the levels come down and
+// the pool pays for them. B twice: back to the record list and the mode
+// menu; closed kRestoreCloseFrames later.
+inline constexpr ScriptPress kRestorePresses[] = {
+    {13040, "DOWN"}, {13090, "A"},   // the record chooser
+    {13400, "A"},                    // record 0's actions
+    {13700, "DOWN"}, {13750, "A"},   // RESTORE: its choice
+    {13950, "A"},                    // the first option: pay from the pool
+    {14150, "LEFT"}, {14200, "A"},   // yes
+    {14500, "B"},    {14700, "B"}};  // the record list, the mode menu
+inline constexpr int kRestoreCloseFrames = 300;
+inline constexpr int kRestoreCloseFrame = 14700 + kLevelRoadShift + kRestoreCloseFrames;
+inline std::string RestoreScript() {
+  std::string script = SecondLevelMatchRoad();
+  AppendPresses(&script, kRestorePresses, kLevelRoadShift);
+  AppendClose(&script, kRestoreCloseFrame);
   return script;
 }
 
@@ -598,16 +705,16 @@ inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {38
 
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.
-inline std::string OnlineChoiceScript(int closeFrame, int questionFrame = kFirstStartQuestionFrame) {
-  std::string script = NamedPlayerRoad(questionFrame);
+inline std::string OnlineChoiceScript(int closeFrame) {
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendClose(&script, closeFrame);
   return script;
 }
 
 // The named player's road into the online menu's second choice (no close).
-inline std::string OnlineMenuRoad(int questionFrame = kFirstStartQuestionFrame) {
-  std::string script = NamedPlayerRoad(questionFrame);
+inline std::string OnlineMenuRoad() {
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
@@ -622,7 +729,7 @@ inline std::string OnlineMenuRoad(int questionFrame = kFirstStartQuestionFrame) 
 template <size_t N>
 std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int repeatFrom = 0,
                               int repeatTo = -1, int repeatEvery = 1) {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, own);
   AppendRepeatedA(&script, repeatFrom, repeatTo, repeatEvery);
   AppendClose(&script, closeFrame);
@@ -679,7 +786,7 @@ inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}}
 // The first match's close; each further match closes the console later.
 inline constexpr int kPairMatchCloseFrame = 15330;
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   for (int m = 0; m < matches; ++m) {
     const int shift = m * kPairNextMatchFrames;
     if ((console + m) % 2 == 0) {
@@ -725,7 +832,7 @@ inline std::string CablePulledHostScript() {
                            kCablePulledHostLastA, kPairAfterMatchEvery);
 }
 inline std::string CablePulledGuestScript() {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
@@ -744,7 +851,7 @@ inline void AppendLink(std::string* script, int frame, bool down) {
 }
 inline std::string LinkDownHostScript() { return CablePulledHostScript(); }
 inline std::string LinkDownGuestScript() {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
@@ -809,7 +916,7 @@ inline constexpr int kRankedCloseFrame = 15330 + (kRankedMatches - 1) * kRankedN
 
 inline std::string RankedConsoleScript(int console) {
   const bool host = console == 0;
-  std::string s = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string s = NamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
   for (int m = 0; m < kRankedMatches; ++m) {
@@ -845,7 +952,7 @@ inline constexpr int kRecordSelectionCloseFrame = 4730;
 
 // The road to the record selection with an online identity (closed).
 inline std::string RecordSelectionRoad() {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendPresses(&script, kRecordSelectionPresses);
   AppendClose(&script, kRecordSelectionCloseFrame);
   return script;
@@ -896,7 +1003,7 @@ inline std::string StickHeldScript(const char* stick, int restFrame, int closeFr
 }
 
 // The new player's screens' menu hub, with an online identity (its
-// start-up question at kOnlineQuestionFrame): the player backs out of the
+// start-up question later than without one): the player backs out of the
 // starting set's shop and its menu to the entry menu, takes its second row
 // (the hub, which lists the title's catalogue), opens the hub's first item
 // (the registry list), backs out, goes down to the eighth (the motion
@@ -926,7 +1033,7 @@ inline constexpr int kSetBHubShopFrame = 1460;
 inline std::string SetBHubScript() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kSetBHubPresses);
   AppendClose(&script, kSetBHubCloseFrame);
   return script;
@@ -944,7 +1051,7 @@ inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "U
                                                      {kMatchPresses[0].frame + 60, "A"}};
 inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
 inline std::string ExhibitionSessionRoad() {
-  std::string presses = NamedPlayerRoad();
+  std::string presses = NamedPlayerRoadByFrame();
   for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
     presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
   AppendPresses(&presses, kExhibitionPresses);
@@ -1036,8 +1143,8 @@ inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageO
 inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
 inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
 inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
-inline std::string SystemPageRoad(int questionFrame = kFirstStartQuestionFrame) {
-  std::string script = NamedPlayerRoad(questionFrame);
+inline std::string SystemPageRoad() {
+  std::string script = NamedPlayerRoad();
   const auto press = [&](int at, const char* button) {
     const ScriptPress one[] = {{at, button}};
     AppendPresses(&script, one);
@@ -1108,17 +1215,17 @@ inline std::string StageChoiceScript() {
 // A package's download finishes during the start-up (the sample's arriving
 // package, at the content enumeration kContentArrivalScan): the rescans
 // after it load its content pack and show the loading indicator before the
-// load, so the first start's question opens at kContentArrivalQuestionFrame;
-// its boxes are answered on the frame after each opens, and the road
-// closes once the front end has come.
+// load, so the first start's question opens later than on the other roads;
+// its boxes are answered as each opens, and the road closes
+// kContentArrivalCloseAfter frames after the second, once the front end
+// has come.
 inline constexpr int kContentArrivalScan = 2;
-inline constexpr int kContentArrivalQuestionFrame = 1373;
-inline constexpr int kContentArrivalCloseFrame = LastFirstStartBoxPress(kContentArrivalQuestionFrame) + 300;
+inline constexpr int kContentArrivalCloseAfter = 300;
 inline std::string ContentArrivalRoad() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kContentArrivalQuestionFrame);
-  AppendClose(&script, kContentArrivalCloseFrame);
+  AppendFirstStartBoxPresses(&script);
+  AppendCloseAfterWait(&script, kContentArrivalCloseAfter);
   return script;
 }
 
@@ -1167,7 +1274,7 @@ inline std::string RelaunchJoinHostScript() {
                            kRelaunchHostLastA, kPairAfterMatchEvery);
 }
 inline std::string RelaunchJoinGuestScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kRelaunchGuestPresses);
   AppendRepeatedA(&script, kRelaunchGuestFirstA, kRelaunchGuestLastA, kPairAfterMatchEvery);
@@ -1207,7 +1314,7 @@ inline constexpr int kCatalogueListCloseFrame = 2800;
 inline std::string SetBHubOpeningScript() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   for (int i = 0; i < 4; ++i)
     script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
               std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
@@ -1250,7 +1357,7 @@ inline std::string TitleSignInScript() {
 inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
 inline constexpr int kLockedChoiceCloseFrame = 4900;
 inline std::string LockedOnlineChoicesScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kLockedChoicePresses);
   AppendClose(&script, kLockedChoiceCloseFrame);
@@ -1313,9 +1420,7 @@ inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses,
 // the join screen's notice shows for its five seconds and the screen leaves
 // to the online menu, where the console stays until kLookUpFailedCloseFrame.
 inline constexpr int kLookUpFailedCloseFrame = 4200;
-inline std::string RelaunchLookUpFailedScript() {
-  return OnlineChoiceScript(kLookUpFailedCloseFrame, kOnlineQuestionFrame);
-}
+inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
 
 // The joining console that leaves the lobby without a record: it starts its
 // search once the host's session surely exists, so the first search lists it
@@ -1508,30 +1613,34 @@ inline std::string LockedShopRoad() {
 // row, the record chooser's last row (the player's own screens of set B),
 // its entry menu's shops and the trunks' shop (opening at
 // kLockedBuyShopPanelFrame), the cursor down to the item, bought (LEFT,
-// A) and the equip question answered no; out of set B, the record's
-// profile (its first action), the trunks' place's list, the item picked
+// A) and the equip question answered no; out of set B, which saves the
+// purchase, the record's profile (its first action; the presses from here
+// on move by kSetBExitSaveFrames), the trunks' place's list, the item picked
 // and equipped; back to the slot menu, its profile menu opened and both
 // left, which saves the changed profile.
 inline constexpr ScriptPress kLockedBuyPresses[] = {
     {1150, "A"},                  // the notice
     {1500, "DOWN"}, {1550, "A"},  // the record chooser
-    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"}, {2100, "DOWN"},
-    {2150, "DOWN"}, {2200, "A"},                                                  // its last row: set B
+    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"},
+    {2100, "DOWN"}, {2150, "DOWN"}, {2200, "A"},                                  // its last row: set B
     {2500, "A"},    {2600, "A"},    {2750, "A"},                                  // the trunks' shop
     {2850, "DOWN"}, {2900, "DOWN"}, {2950, "A"},    {3050, "LEFT"}, {3100, "A"},  // bought
     {3200, "A"},                                                                  // not equipped
-    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"},                  // out of set B
-    {3970, "A"},    {4270, "A"},                                                  // the profile
-    {4600, "A"},    {4768, "A"},    {4918, "DOWN"}, {4968, "A"},                  // equipped
-    {5068, "B"},    {5168, "B"},    {5300, "UP"},   {5350, "A"},    {5450, "B"},    {5550, "B"}};  // saved
+    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"}};                 // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
+    {3970, "A"}, {4270, "A"},                                                          // the profile
+    {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
+    {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
-inline constexpr int kLockedBuySaved = 5550 + kNamingSaveFrames;
+inline constexpr int kLockedBuySaved = 5550 + kSetBExitSaveFrames + kNamingSaveFrames;
 inline constexpr int kLockedBuyCloseFrame = kLockedBuySaved + 300;
 inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
   AppendPresses(&script, kLockedBuyPresses);
+  AppendPresses(&script, kLockedBuyProfilePresses, kSetBExitSaveFrames);
   AppendClose(&script, kLockedBuyCloseFrame);
   return script;
 }
@@ -1541,7 +1650,7 @@ inline std::string LockedBuyRoad() {
 // asking the session service for nothing of the refused kinds, until
 // `closeFrame`.
 inline std::string OnlineMenuWaitScript(int closeFrame) {
-  std::string script = OnlineMenuRoad(kOnlineQuestionFrame);
+  std::string script = OnlineMenuRoad();
   AppendClose(&script, closeFrame);
   return script;
 }
@@ -1567,7 +1676,7 @@ inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
 inline constexpr int kLeaderboardVisitCloseFrame =
     LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
 inline std::string LeaderboardVisitScript() {
-  std::string script = NamedPlayerRoad(kOnlineQuestionFrame);
+  std::string script = NamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
   AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
   AppendClose(&script, kLeaderboardVisitCloseFrame);
@@ -1635,7 +1744,7 @@ inline constexpr int kSecondCatalogueCloseFrame = kSecondCatalogueSaved + 300;
 inline std::string SecondCatalogueRoad() {
   std::string script;
   AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script, kOnlineQuestionFrame);
+  AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kSecondCataloguePresses);
   AppendClose(&script, kSecondCatalogueCloseFrame);
   return script;
@@ -1664,7 +1773,7 @@ inline std::string CatalogueMoveNoticeRoad() {
 inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
 inline constexpr int kStorageRemovedCloseGap = 300;
 inline std::string StorageRemovedRoad() {
-  std::string script = NamedPlayerRoad();
+  std::string script = NamedPlayerRoadByFrame();
   AppendPresses(&script, kMatchPresses);
   script += std::to_string(kStorageRemovedFrame) + " storage off\n";
   AppendClose(&script, kStorageRemovedFrame + kStorageRemovedCloseGap);

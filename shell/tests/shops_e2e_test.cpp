@@ -345,4 +345,42 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
   EXPECT_EQ(kept.worn, saved.worn);
 }
 
+// A purchase in set B is saved as the set is left: the player closes the
+// game in the profile's screens that follow, before any other save, and a
+// restart on the same folder finds the bought gloves beside the starting
+// set's, as the shop's question says.
+TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsIt) {
+  const RunResult r = RunScript(sr::SetBExitSaveScript(), kRunTimeoutSeconds);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string question = fmt::format("request hub: kind 2 text {} ", set_b_data::kBuyText);
+  const std::string saved = "player data flow: the player's data were saved";
+  ExpectInOrder(r.log, {fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
+                        question + "\"BUY PLAIN GLOVES? YOU OWN 1.",
+                        fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+                        "screen set B: left with the inventory changed, the save starts", saved,
+                        "screen set A: panel kind 0 at frame", "Pad script: window close asked"});
+  // One save only, the set's own.
+  EXPECT_EQ(r.log.find(saved, r.log.find(saved) + 1), std::string::npos) << r.log;
+
+  const std::string image = SavedImage();
+  ASSERT_FALSE(image.empty());
+  const SavedPlace place = SavedPlaceOf(image, kGloves, kFreeGloves);
+  EXPECT_EQ(place.owned, sample_data::kSampleCatalogueLastSlot - sample_data::kSampleCatalogueFirstSlot + 2);
+  EXPECT_EQ(place.entries.size(), 2u);
+
+  // The record has no name yet, so the restart opens the new player's
+  // screens again, on the saved inventory.
+  std::ofstream(dir_ / "restart.txt") << sr::SetBRestartShopScript();
+  process_support::GameRun second = RunOf(dir_ / "restart.txt", dir_ / "restart.log", kRunTimeoutSeconds);
+  second.userData = UserData();
+  second.flags = {"--log_level=debug"};
+  const RunResult again = process_support::RunGame(second);
+  ASSERT_EQ(again.exitCode, 0) << again.log;
+  EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
+  ExpectInOrder(again.log, {"\"THE SAVED GAME WAS LOADED.\"",
+                            fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
+                            question + "\"BUY PLAIN GLOVES? YOU OWN 2."});
+}
+
 }  // namespace

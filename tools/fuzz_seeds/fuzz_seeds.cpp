@@ -1668,6 +1668,12 @@ void HostFiles(std::vector<Seed>& seeds) {
                         "8 3 DOWN\n"
                         "9 hold on\n"
                         "11 hold off\n"
+                        "box A\n"
+                        "wait screen mode_menu\n"
+                        "+3 0 B\n"
+                        "wait fight\n"
+                        "wait event title\n"
+                        "+1 0\n"
                         "12 close\n")});
   seeds.push_back({"fuzz_config_file", "flags.toml",
                    Text("# gorvane.toml\n"

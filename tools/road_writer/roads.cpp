@@ -175,7 +175,9 @@ std::string ModeMenuRowsRoad() {
 // One row of the mode menu: the cursor down to it, A, then B twice; closed
 // `frames` after the A.
 std::string ModeMenuRowRoad(int row, int frames) {
-  std::string script = scripted_roads::NamedPlayerRoad();
+  // The exhibition row starts the game again, which plays the road anew.
+  std::string script = row == kModeMenuExhibition ? scripted_roads::NamedPlayerRoadByFrame()
+                                                  : scripted_roads::NamedPlayerRoad();
   PressRun run{&script, kModeMenuFirstPress - kModeMenuStep};
   for (int r = 0; r < row; ++r) run.Next(kModeMenuStep, "DOWN");
   run.Next(kModeMenuStep, "A");
@@ -386,6 +388,20 @@ std::vector<Road> AllRoads() {
         "record chooser: action 0 taken", "screen set A: panel kind 3 ", "screen set A: panel kind 9 ",
         "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ", "sound: cue 10010 ",
         "screen set A: item entry ", "player data flow: the player's data were saved"}});
+  roads.push_back(
+      {"record_chooser_restore",
+       kDebugLog,
+       "The level road to the second match's end (the worn gloves' level raised, the rewards in the "
+       "pool), then the record chooser's first record: RESTORE is open, its choice pays from the pool, "
+       "the question is answered yes and the levels come down, which closes RESTORE again.",
+       scripted_roads::RestoreScript(),
+       {"match flow: step kind 17 -> 0", "record chooser: shows the action list of record 0 (actions 110)",
+        "record chooser: asks request 1 (text 30223) about record 0",
+        "request hub: kind 4 text 30223 \"RESTORE Q1: HOW?\"",
+        "record chooser: request 1 about record 0 answered with option 1",
+        "request hub: kind 2 text 30226 \"RESTORE Q1 FOR ",
+        "record chooser: request 2 about record 0 answered yes", "sound: cue 10010 ",
+        "record chooser: shows the record list of record 0 (actions 100)"}});
   // The start-up's box on a sound saved game.
   const std::string kLoadedBox = "\"NOTICE\" \"THE SAVED GAME WAS LOADED.\"";
   roads.push_back(
@@ -539,22 +555,22 @@ std::vector<Road> AllRoads() {
         "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
         "match menu: back to selection 0 at depth -1", "match menu: selection 1 taken at depth 0",
         "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}});
-  roads.push_back(
-      {"online_menu",
-       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-       "With an online identity: the mode menu's online row, the online menu's second choice.",
-       [] {
-         std::string script = scripted_roads::OnlineMenuRoad(scripted_roads::kOnlineQuestionFrame);
-         AppendClose(&script, scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
-         return script;
-       }(),
-       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
-        "online screens: screen 2 opened"}});
+  roads.push_back({"online_menu",
+                   "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                   "With an online identity: the mode menu's online row, the online menu's second choice.",
+                   [] {
+                     std::string script = scripted_roads::OnlineMenuRoad();
+                     AppendClose(&script,
+                                 scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
+                     return script;
+                   }(),
+                   {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                    "front end: step 9", "online screens: screen 2 opened"}});
   {
     // The online menu's third choice: the statistics page over the menu,
     // its two sources switched with the shoulders and left with B, then B
     // on the menu back to the front end.
-    std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+    std::string script = scripted_roads::NamedPlayerRoad();
     AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
     PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
     script += Press(run.frame, "DOWN");
@@ -590,7 +606,7 @@ std::vector<Road> AllRoads() {
        "With an online identity: the mode menu's online row, then B on the online menu back to the front "
        "end.",
        [] {
-         std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+         std::string script = scripted_roads::NamedPlayerRoad();
          AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
          // B where the online road takes the menu's second choice.
          const int back = scripted_roads::kOnlineSecondChoicePresses[0].frame;
@@ -607,7 +623,7 @@ std::vector<Road> AllRoads() {
     // its end and the list takes the pad again; B back to the hub.
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendFirstStartBoxPresses(&script, scripted_roads::kOnlineQuestionFrame);
+    scripted_roads::AppendFirstStartBoxPresses(&script);
     // The hub road's presses up to the registry list's opening (its fifth).
     for (int i = 0; i < 5; ++i)
       script += Press(scripted_roads::kSetBHubPresses[i].frame, scripted_roads::kSetBHubPresses[i].button);
@@ -634,7 +650,7 @@ std::vector<Road> AllRoads() {
     // the entry menu.
     std::string script;
     scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendFirstStartBoxPresses(&script, scripted_roads::kOnlineQuestionFrame);
+    scripted_roads::AppendFirstStartBoxPresses(&script);
     script += Press(scripted_roads::kSetBHubPresses[0].frame, scripted_roads::kSetBHubPresses[0].button);
     PressRun run{&script, scripted_roads::kSetBHubPresses[1].frame};
     script += Press(run.frame, "DOWN");
@@ -661,7 +677,7 @@ std::vector<Road> AllRoads() {
     // Y on the online menu asks for the player's friends list, a system
     // screen over the game; the menu waits for it to close, is idle again,
     // and B takes it back to the front end.
-    std::string script = scripted_roads::NamedPlayerRoad(scripted_roads::kOnlineQuestionFrame);
+    std::string script = scripted_roads::NamedPlayerRoad();
     AppendPresses(&script, scripted_roads::kOnlineChoicePresses);
     PressRun run{&script, scripted_roads::kOnlineSecondChoicePresses[0].frame};
     script += Press(run.frame, "Y");

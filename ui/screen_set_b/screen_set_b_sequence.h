@@ -43,10 +43,12 @@ class ScreenSetBFlowHost : public PlayerDataFlow {
   uint32_t BlockerProceed(int32_t argument) { return StartPlayerFlowA(argument); }
   uint32_t BlockerFallback(int32_t argument) { return StartPlayerFlowB(argument); }
   uint32_t BlockerIsBlocking() { return IsBusy(); }
-  // After a completed purchase, and when the entry panel leaves the set
-  // with the inventory changed: the player's data is marked for saving.
+  // After a completed purchase: the player's data are marked for saving.
   void BlockerAfterPurchase() { NotePlayerDataChanged(); }
-  void BlockerNotifyExit(int32_t) { NotePlayerDataChanged(); }
+  // The entry panel leaves the set with the inventory changed: the save
+  // flow starts (the operation screen set A's end starts with 0), so a
+  // purchase or sale is written before anything else can end the game.
+  uint32_t BlockerNotifyExit(int32_t argument) { return StartSaveFlow(argument); }
 };
 
 // The start-up steps' proceed-or-fallback choice (the flow finished):

@@ -13,6 +13,7 @@
 #include "flow/mode_setup_step.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
+#include "runtime/xapi/xtest_events.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/profile_manager.h"
 #include "ui/services/root_parts.h"
@@ -93,7 +94,10 @@ void HmclItemMenu::OnOpeningState() {
 
 void HmclItemMenu::OnActiveState() {
   RunItemMenuStep(this);
-  if (state == 2 && listenState != 0) {
+  const bool takesPresses = state == 2 && listenState != 0;
+  if (takesPresses && !tookPresses) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kModeMenu);
+  tookPresses = takesPresses;
+  if (takesPresses) {
     MoveItemCursor(this);
     if ((pressed & hd::kMenuAcceptButton) != 0) {
       if (ConfirmItem(this) != 0) ChooseItem(this);

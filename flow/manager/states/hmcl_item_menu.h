@@ -74,6 +74,9 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
   uint32_t acceptedWord = 0;
   int32_t choice = 0;
   int32_t lastSignal = 0;
+  // Whether the list took presses on the last frame: a pad script's wait
+  // for the mode menu counts each time it begins to.
+  bool tookPresses = false;
 };
 using ModeMenu = HmclItemMenu;
 

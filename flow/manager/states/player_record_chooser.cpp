@@ -207,7 +207,7 @@ void PlayerRecordChooser::OnActive() {
   if (k != 0)
     EngineLog().debug("record chooser: request {} about record {} answered {}{}", k, selectedRecord,
                       !answered ? "not at all"
-                      : k == 1  ? (GetServiceChoice(hub) == 0 ? "with option 1" : "with option 2")
+                      : k == 1  ? (GetServiceResultWord(hub) == 0 ? "with option 1" : "with option 2")
                       : yes     ? "yes"
                                 : "no",
                       ScriptFrameNote());
@@ -215,7 +215,8 @@ void PlayerRecordChooser::OnActive() {
   switch (k) {
     case 1:
       if (!answered) break;
-      PrepareRecordRequest(this, GetServiceChoice(hub) == 0 ? 2 : 3);
+      // The hub's answer word (the option taken), not its set-up argument.
+      PrepareRecordRequest(this, GetServiceResultWord(hub) == 0 ? 2 : 3);
       hub->flagsWord &= ~hd::kHubAmountMark;
       break;
     case 2:

@@ -34,6 +34,8 @@ void DestroyMatchFlowMachine(MatchFlowMachine* machine, uint32_t flags);
 // The runner's creation, update and deletion: match/flow/match_flow_runner.h.
 // The current state's id; 0 for an idle machine (or none).
 int32_t CurrentFlowStateId(const MatchFlowMachine* machine);
+// The fight's state (match/flow/fight_step.h).
+inline constexpr int32_t kFightFlowStateId = 9;
 
 // State 2: waits for the set-up data and places the actors for the bout.
 class SetupFlowState : public FlowState {

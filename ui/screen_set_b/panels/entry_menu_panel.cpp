@@ -1,6 +1,8 @@
 #include "ui/screen_set_b/panels/entry_menu_panel.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/request_hub.h"
@@ -190,12 +192,23 @@ void EntryMenuPanel::BackOutOfEntryMenu() {
     handoverDesc.kind = sbd::kLeaveSetKind;
     FinishWithoutResult();
     ResetHmclTargets();
-    if (gScreenSetBController != nullptr && gScreenSetBController->changedFlag != 0)
-      flowHost.BlockerNotifyExit(0);
+    if (gScreenSetBController != nullptr && gScreenSetBController->changedFlag != 0) {
+      const uint32_t started = flowHost.BlockerNotifyExit(0);
+      EngineLog().debug("screen set B: left with the inventory changed, the save {}{}",
+                        started != 0 ? "starts" : "could not start", ScriptFrameNote());
+    }
   } else if (page == 1) {
     SetKindTableWord(gScreenSetBController, kEntryRow, 1, c);
     SwitchEntryMenuPage(0, 1);
   }
+}
+
+void EntryMenuPanel::LeaveStep() {
+  // Mended: the panel and its flow host were deleted once the leave fade
+  // ended, mid-way through the exit's save, and the purchase was lost; the
+  // panel now stays (undrawn) until that save has ended.
+  if (flowHost.IsSaveFlowRunning() != 0) return;
+  ScreenSetBPanel::LeaveStep();
 }
 
 ScreenSetBPanel* MakeEntryMenu(const PanelDesc* desc) { return NewHeapObject<EntryMenuPanel>(desc); }

@@ -28,6 +28,9 @@ class EntryMenuPanel final : public ScreenSetBPanel {
   void Confirm() override { ConfirmEntryMenuItem(); }
   void Back() override { BackOutOfEntryMenu(); }
   void CursorFrameMoved() override;  // KeepEntryMenuTarget
+  // The leave waits for the save the exit started: the save runs on this
+  // panel's own flow host, which goes with the panel.
+  void LeaveStep() override;
 
   void RefreshEntryMenu();
   void RefreshEntryMenuDisplay();

@@ -295,29 +295,39 @@ TEST_F(EntryMenuTest, BackOnTheMainPageLeavesTheSet) {
   EXPECT_EQ(GetKindTableWord(gScreenSetBController, 0, 0), 0);
 }
 
-// Leaving the set after a sale or purchase tells the blocker, which marks the
-// player's data for the record chooser's save; leaving otherwise does not.
-TEST_F(EntryMenuTest, LeavingWithTheInventoryChangedMarksThePlayersDataForSaving) {
+// Leaving the set after a sale or purchase starts the save of the player's
+// data on the panel's flow host (with argument 0), and the panel stays,
+// faded out, until that save has ended: deleting it sooner would drop the
+// save. Leaving with nothing changed starts no save and ends with the fade.
+TEST_F(EntryMenuTest, LeavingWithTheInventoryChangedSavesBeforeThePanelEnds) {
   for (const int32_t changed : {0, 1}) {
     SCOPED_TRACE(changed);
-    gScreenSetBController->profileChanged = 0;
     gScreenSetBController->changedFlag = changed;
     OpenEntry();
-    EXPECT_EQ(entry_->flowHost.GetProfileChanged(), 0);
+    for (int32_t f = 0; f < 120 && entry_->state != 2; ++f) Frame();
+    ASSERT_EQ(entry_->state, 2);
     entry_->BackOutOfEntryMenu();
-    EXPECT_EQ(entry_->flowHost.GetProfileChanged(), changed);
+    EXPECT_EQ(entry_->flowHost.IsSaveFlowRunning(), uint32_t(changed));
+    EXPECT_EQ(GetFlowArgument(&entry_->flowHost), 0);
+    for (int32_t f = 0; f < 200 && entry_->IsFinished() == 0; ++f) Frame();
+    EXPECT_EQ(entry_->IsFinished(), changed != 0 ? 0 : 1);
+    if (changed == 0) continue;
+    EXPECT_EQ(entry_->state, 4);
+    entry_->flowHost.saveState = 10;  // the save ended
+    for (int32_t f = 0; f < 20 && entry_->IsFinished() == 0; ++f) Frame();
+    EXPECT_EQ(entry_->IsFinished(), 1);
   }
   gScreenSetBController->changedFlag = 0;
 }
 
 // Moving between the entry panel's pages does not leave the set.
-TEST_F(EntryMenuTest, BackOnTheSubPageKeepsThePlayersDataUnmarked) {
+TEST_F(EntryMenuTest, BackOnTheSubPageStartsNoSave) {
   gScreenSetBController->changedFlag = 1;
-  gScreenSetBController->profileChanged = 0;
   OpenEntry();
   entry_->SwitchEntryMenuPage(1, 1);
   entry_->BackOutOfEntryMenu();
-  EXPECT_EQ(entry_->flowHost.GetProfileChanged(), 0);
+  EXPECT_EQ(entry_->flowHost.IsSaveFlowRunning(), 0u);
+  EXPECT_EQ(entry_->state, 0);
   gScreenSetBController->changedFlag = 0;
 }
 

@@ -15,6 +15,8 @@
 #include "engine/records/unlock_items.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/overlay_anim.h"
+#include "flow/manager/request_hub.h"
+#include "flow/manager/system_flow_controller.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/state/game_state_singleton.h"
@@ -67,13 +69,30 @@ class ScreenSetBSceneTest : public set_b_test::SetBWorld {
     SetBWorld::RunFrame();
   }
   // Frames until the set has ended; while its panels run, back is pressed
-  // (on the entry panel it leaves the set).
+  // (on the entry panel it leaves the set). The save of the game data that
+  // leaving after a trade begins runs through the front end's notices and
+  // the storage device, which this world does not have (the process tests
+  // play it): once begun, it ends here as a save that succeeded.
   bool RunToEnd(int32_t limit = 800) {
-    for (int32_t f = 0; f < limit && SceneRuns(); ++f)
+    for (int32_t f = 0; f < limit && SceneRuns(); ++f) {
+      if (ScreenSetBPanel* c = Child();
+          c != nullptr && c->flowHost.flowController.flowCode == kGameDataSaveFlow) {
+        SystemFlowController& save = c->flowHost.flowController;
+        exitSaveBegun_ = true;
+        save.flowCode = 0;
+        save.result = 1;
+        save.settled = 1;
+        if (const RequestHub* hub = gRequestHub; hub != nullptr && hub->state != 0 && hub->state != 5)
+          AnswerHub(true);
+      }
       Frame(seq_->commandCode == 8 ? set_a_test::kPadBack : 0);
+    }
     if (SceneRuns()) ADD_FAILURE() << "command code " << seq_->commandCode;
     return !SceneRuns();
   }
+  // The flow code of the save without a question.
+  static constexpr int32_t kGameDataSaveFlow = 2;
+  bool exitSaveBegun_ = false;
   bool RunToCode(int32_t code, int32_t limit = 800) {
     for (int32_t f = 0; f < limit && SceneRuns() && seq_->commandCode != code; ++f)
       Frame(seq_->commandCode == 8 ? set_a_test::kPadBack : 0);
@@ -324,6 +343,8 @@ TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
   AnswerHub(false);
   Frame();
   ASSERT_TRUE(RunToEnd());
+  // Leaving the set after the purchase saved the player's data.
+  EXPECT_TRUE(exitSaveBegun_);
   DeleteHeapObject(SequenceTrackerRef->current, 1);
 }
 
@@ -357,6 +378,7 @@ TEST_F(ScreenSetBSceneTest, TheSaleRoadOverRealFramesSellsAnOwnedItem) {
   EXPECT_EQ(sell->entryCount, 0);
   EXPECT_EQ(gScreenSetBController->changedFlag, 1);
   ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(exitSaveBegun_);
   DeleteHeapObject(SequenceTrackerRef->current, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "match/fighter/forwarders.h"
 #include "match/motion/scene_resync.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xtest_events.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile/profile_manager.h"
 #include "ui/records/player_record_services.h"
@@ -91,6 +92,8 @@ void TitleServiceUpdate(TitleServiceScreen* screen) {
       break;
   }
   const bool waitedWithoutPress = screen->pressArmed == 1 && screen->driverState == 2;
+  if (screen->driverState == 2 && screen->pressArmed != 1)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kTitlePressWait);
   screen->pressArmed = 0;
   if (screen->driverState == 2) {
     NotifyPairedHandlers(1);

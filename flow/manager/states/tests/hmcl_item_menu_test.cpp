@@ -9,6 +9,8 @@
 #include "flow/manager/states/tests/menu_scene_support.h"
 #include "flow/mode_setup_step.h"
 #include "render/views/draw_manager.h"
+#include "runtime/xapi/xinput.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/profile_manager.h"
 #include "ui/services/root_parts.h"
@@ -49,6 +51,7 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
     gSystemTaskManager->dataVersion = 2;  // above the entries' level: the counter passes
   }
   void TearDown() override {
+    zorn::xapi::ResetTestFramesForTests();
     if (menu_ != nullptr) DeleteHmclItemMenu(menu_, 1);
     menu_ = nullptr;
     gDrawManager = nullptr;
@@ -90,6 +93,52 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
   ScriptedProfile profile_;
   HmclItemMenu* menu_ = nullptr;
 };
+
+// A pad script's "wait screen mode_menu" ends on the frame after the menu
+// begins to take presses, each time it does: when it has opened, and when
+// it takes them again after a sub-screen.
+TEST_F(HmclItemMenuTest, APadScriptsWaitForTheMenuEndsWhenTheMenuBeginsToTakePresses) {
+  std::vector<zorn::xapi::PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(zorn::xapi::ParsePadScript(
+      "wait screen mode_menu\n+0 0 A\n+1 0\nwait screen mode_menu\n+0 0 B\n", &entries, &error))
+      << error;
+  zorn::xapi::ArmPadScript(std::move(entries));
+  Make();
+  auto held = [] {
+    XINPUT_STATE state{};
+    EXPECT_EQ(XamInputGetState(0, &state), ERROR_SUCCESS);
+    return state.Gamepad.wButtons;
+  };
+  uint64_t frame = 0;
+  int32_t takingFrom = -1;
+  for (; frame < 40 && held() == 0; ++frame) {
+    zorn::xapi::BeginTestFrame(frame);
+    if (held() != 0) break;
+    // The first frame whose active state runs with the list listening.
+    if (takingFrom < 0 && menu_->state == 2 && menu_->listenState != 0) takingFrom = int32_t(frame);
+    Frame();
+    zorn::xapi::EndTestFrame(frame);
+  }
+  ASSERT_GE(takingFrom, 0);
+  EXPECT_EQ(int32_t(frame), takingFrom + 1);
+  EXPECT_EQ(held(), XINPUT_GAMEPAD_A);
+  // A sub-screen takes the presses; when the menu takes them again the
+  // second wait ends.
+  DimItemsForSubScreen(menu_);
+  for (uint64_t end = frame + 5; ++frame < end;) {
+    zorn::xapi::BeginTestFrame(frame);
+    Frame();
+    zorn::xapi::EndTestFrame(frame);
+  }
+  EXPECT_EQ(held(), 0);
+  RestoreItemsAfterSubScreen(menu_);
+  zorn::xapi::BeginTestFrame(frame);
+  Frame();
+  zorn::xapi::EndTestFrame(frame);
+  zorn::xapi::BeginTestFrame(++frame);
+  EXPECT_EQ(held(), XINPUT_GAMEPAD_B);
+}
 
 TEST_F(HmclItemMenuTest, ItemStatesFollowTheSystemConditions) {
   struct Case {

@@ -556,7 +556,13 @@ TEST_F(PlayerRecordChooserTest, AnswersAreAppliedOnce) {
     c->stepValues[1] = 1;
     hub_->flagsWord = k.kind == 1 ? hd::kHubAmountMark : 0;
     Answer(k.answered, kServiceQuestion, k.yes ? 0 : 1);  // selection 0 reads as yes
-    if (k.kind == 1) hub_->choice = k.choice;
+    // The choice's answer word is the option taken; its set-up argument
+    // (the hub's `choice`) stays the request's and says nothing of it.
+    if (k.kind == 1) {
+      hub_->opKind = kServiceChoice;
+      hub_->resultValue = k.choice;
+      hub_->choice = 1;
+    }
     ClearFacadeRecords();
     c->ObjectFrameRun();
     EXPECT_EQ(c->pendingRequest, k.pendingAfter);

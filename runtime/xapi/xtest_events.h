@@ -1,0 +1,58 @@
+// The one catalogue of what a pad script can wait for (a "wait" line,
+// runtime/xapi/xtest_frames.h): things the player sees, each noted by the
+// part of the game that shows them, on the frame it shows them. A road that
+// answers what is on screen waits for it, so a notice added before it moves
+// none of its presses, and it holds on the host's clock as well as on the
+// fixed one.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace zorn::xapi {
+
+enum class TestEvent : uint8_t {
+  kBoxOpened,       // the console's message box opens (runtime/xapi/xui.cpp)
+  kTitlePressWait,  // the title screen begins to wait for START
+  kModeMenu,        // the front end's mode menu takes presses (again)
+  kFightBegun,      // a fight begins: the match flow enters its fight step
+};
+
+// How a script names an event: "wait box", "wait fight", "wait screen
+// <name>" for a screen, "wait event <name>" for any of them.
+enum class TestEventKind : uint8_t { kBox, kScreen, kFight };
+
+struct TestEventName {
+  TestEvent event;
+  TestEventKind kind;
+  std::string_view name;
+  std::string_view what;  // for the log
+};
+
+inline constexpr TestEventName kTestEvents[] = {
+    {TestEvent::kBoxOpened, TestEventKind::kBox, "box", "the console's message box opens"},
+    {TestEvent::kTitlePressWait, TestEventKind::kScreen, "title", "the title screen waits for START"},
+    {TestEvent::kModeMenu, TestEventKind::kScreen, "mode_menu", "the mode menu takes presses"},
+    {TestEvent::kFightBegun, TestEventKind::kFight, "fight", "a fight begins"},
+};
+inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
+
+inline constexpr std::string_view TestEventWord(TestEvent event) {
+  for (const TestEventName& e : kTestEvents)
+    if (e.event == event) return e.name;
+  return "?";
+}
+
+inline constexpr std::optional<TestEvent> TestEventNamed(std::string_view name) {
+  for (const TestEventName& e : kTestEvents)
+    if (e.name == name) return e.event;
+  return std::nullopt;
+}
+
+// The game notes that the event shows (any thread; costs nothing unless a
+// pad script plays). Counted by the frame under way.
+void NoteTestEvent(TestEvent event);
+
+}  // namespace zorn::xapi
