@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   LoadModeEntries(ByteView(image.data(), image.size()));
   LoadModeRules(ByteView(image.data(), image.size()));
   for (int32_t mode = -1; mode <= 135; ++mode) {
-    GetEntry72(mode);
+    GetModeEntry(mode);
     GetModeRules(mode);
     GetModeEntryWord16(mode);
     GetModeStageRule(mode);

@@ -7,7 +7,7 @@
 
 int32_t SelectFighterEffectRecord(const void* actor) {
   if (actor == nullptr) return 2;
-  if (GetCurrentStateWord24() != nullptr) return 0;
+  if (GetCurrentStateDirector() != nullptr) return 0;
   const int32_t selector = static_cast<const Actor*>(actor)->effectSelector;
   return selector == 0 || selector == 1 ? selector : 2;
 }
@@ -15,7 +15,7 @@ int32_t SelectFighterEffectRecord(const void* actor) {
 void DrawFighterForEffectPass(uint32_t fighter) {
   if (fighter > 1) return;
   Actor* actor = nullptr;
-  if (const StateDirector* director = GetCurrentStateWord24())
+  if (const StateDirector* director = GetCurrentStateDirector())
     actor = fighter == 0 ? GetStateEntryBySlot(director) : nullptr;
   else
     actor = GetActorTableEntry(int32_t(fighter));

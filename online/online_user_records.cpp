@@ -58,11 +58,11 @@ void OnlineRecordCtor(OnlineRecord* record) { std::memset(record, 0, sizeof(*rec
 
 void ResetOnlineRecord(OnlineRecord* record) { OnlineRecordCtor(record); }
 
-int32_t GetIntArrayEntry8(const OnlineRecord* record, int32_t n) {
+int32_t GetRecordStatistic(const OnlineRecord* record, int32_t n) {
   return n >= 0 && n < kOnlineRecordStatCount ? record->stats[n] : 0;
 }
 
-void SetIntArrayEntry8(OnlineRecord* record, int32_t n, int32_t value) {
+void SetRecordStatistic(OnlineRecord* record, int32_t n, int32_t value) {
   if (n >= 0 && n < kOnlineRecordStatCount) record->stats[n] = value;
 }
 
@@ -77,10 +77,10 @@ void ConstructStandingRecord(StandingRecord* record) {
 
 void ClearStandingRecord(StandingRecord* record) { ConstructStandingRecord(record); }
 
-int32_t GetIntArrayEntry8(const StandingRecord* record, int32_t n) {
+int32_t GetRecordStatistic(const StandingRecord* record, int32_t n) {
   return record != nullptr && n >= 0 && n < kStandingRecordEntryCount ? record->entries[n] : 0;
 }
 
-void SetIntArrayEntry8(StandingRecord* record, int32_t n, int32_t value) {
+void SetRecordStatistic(StandingRecord* record, int32_t n, int32_t value) {
   if (record != nullptr && n >= 0 && n < kStandingRecordEntryCount) record->entries[n] = value;
 }

@@ -85,16 +85,16 @@ int32_t GetRecordEntry(const OnlineEntryRecord* record, int32_t n);
 void OnlineRecordCtor(OnlineRecord* record);
 void ResetOnlineRecord(OnlineRecord* record);
 // Statistics entry n (0..4); outside: not written, reads 0.
-int32_t GetIntArrayEntry8(const OnlineRecord* record, int32_t n);
-void SetIntArrayEntry8(OnlineRecord* record, int32_t n, int32_t value);
+int32_t GetRecordStatistic(const OnlineRecord* record, int32_t n);
+void SetRecordStatistic(OnlineRecord* record, int32_t n, int32_t value);
 // Entries 0..4 (the score and the four counts) 0; the player fields stay.
 void ClearRecordCounts(OnlineRecord* record);
 // A standing record with every field 0; cleared the same way.
 void ConstructStandingRecord(StandingRecord* record);
 void ClearStandingRecord(StandingRecord* record);
 // Entry n (0..1); outside: not written, reads 0.
-int32_t GetIntArrayEntry8(const StandingRecord* record, int32_t n);
-void SetIntArrayEntry8(StandingRecord* record, int32_t n, int32_t value);
+int32_t GetRecordStatistic(const StandingRecord* record, int32_t n);
+void SetRecordStatistic(StandingRecord* record, int32_t n, int32_t value);
 // The session settings' accessors: the name (zero-filled, then copied only
 // when it fits with its terminator), the name's address, the 64-bit value,
 // and setting word i.

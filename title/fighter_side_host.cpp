@@ -76,7 +76,7 @@ class BootFighterSideHost final : public FighterSideHost {
   }
   int32_t PickEntryFe5c(int32_t side) override {
     if (Registry() == nullptr) return 0;
-    const ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side);
+    const ShortParamRecord* shortEntry = FindShortParamRecord(ActorSetupTable, side);
     if (CueBusyWord(side) != 0 || shortEntry == nullptr || shortEntry->codeWord == scene_data::kNoFigureId)
       return 1;
     return SideCueAnswer(side);
@@ -103,7 +103,7 @@ class BootFighterSideHost final : public FighterSideHost {
   void SpawnSide(int32_t side, const SideIdRef& ref) override {
     const int32_t offset = CategoryEntryOffset(ref.participantId, ref.entryArgument, 1);
     const uint8_t participant = uint8_t(ref.participantWord & 0xFF);
-    if (ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side)) {
+    if (ShortParamRecord* shortEntry = FindShortParamRecord(ActorSetupTable, side)) {
       InitParamRecordShort(shortEntry);
       shortEntry->participant = participant;
       shortEntry->slot = uint8_t(side);
@@ -114,7 +114,7 @@ class BootFighterSideHost final : public FighterSideHost {
       shortEntry->codeWord = uint32_t(offset);
       shortEntry->heapWord = kShortEntryHeap + uint32_t(side);
     }
-    if (ParamRecord* entry = GetEntry80(ActorSetupTable, side)) {
+    if (ParamRecord* entry = FindParamRecord(ActorSetupTable, side)) {
       InitParamRecord(entry);
       if (const uint8_t* profile = LookupIdRecord(ref.participantId)) {
         entry->floatA = float(LoadBE16(profile + kProfileWordA)) * fighter_data::kSideEntryScale;
@@ -170,7 +170,8 @@ class BootFighterSideHost final : public FighterSideHost {
     if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, uint32_t(side));
   }
   void ResetParams(int32_t side) override {
-    if (ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, side)) InitParamRecordShort(shortEntry);
+    if (ShortParamRecord* shortEntry = FindShortParamRecord(ActorSetupTable, side))
+      InitParamRecordShort(shortEntry);
   }
   int32_t ActorDefaultMotion(int32_t side) override {
     const Actor* actor = SideActor(side);

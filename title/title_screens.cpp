@@ -26,7 +26,7 @@ StepScreen::~StepScreen() {
   step = nullptr;
 }
 
-uint32_t StepScreen::IsDone() { return step == nullptr || IsObjectState5(step) != 0 ? 1 : 0; }
+uint32_t StepScreen::IsDone() { return step == nullptr || IsObjectClosed(step) != 0 ? 1 : 0; }
 
 uint32_t StepScreen::GetResult() { return step != nullptr && GetStateFlag(step) != 0 ? 1 : 0; }
 

@@ -211,53 +211,53 @@ void DispatchObjectState(StateObject* object) {
   if (object == nullptr) return;
   switch (object->state) {
     case 0:
-      object->OnState0();
+      object->OnIdleState();
       break;
     case 1:
-      object->OnState1();
+      object->OnOpeningState();
       break;
     case 2:
-      object->OnState2();
+      object->OnActiveState();
       break;
     case 3:
-      object->OnState3();
+      object->OnClosingConfirmedState();
       break;
     case 4:
-      object->OnState4();
+      object->OnClosingDismissedState();
       break;
     case 5:
-      object->OnState5();
+      object->OnClosedState();
       break;
     default:
       break;
   }
 }
 
-void SetObjectState0(StateObject* object) { object->state = 0; }
+void SetObjectIdle(StateObject* object) { object->state = 0; }
 
-void SetObjectState1(StateObject* object) {
+void SetObjectOpening(StateObject* object) {
   object->state = 1;
   object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState1]);
 }
 
-void SetObjectState2(StateObject* object) { object->state = 2; }
+void SetObjectActive(StateObject* object) { object->state = 2; }
 
-void SetObjectState3(StateObject* object) {
+void SetObjectClosingConfirmed(StateObject* object) {
   object->state = 3;
   object->stateFlag = 1;
   object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState3]);
 }
 
-void SetObjectState4(StateObject* object) {
+void SetObjectClosingDismissed(StateObject* object) {
   object->state = 4;
   object->stateFlag = 0;
   object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState4]);
 }
 
-void SetObjectState5(StateObject* object) { object->state = 5; }
+void SetObjectClosed(StateObject* object) { object->state = 5; }
 
-int32_t IsObjectState2(const StateObject* object) { return object != nullptr && object->state == 2 ? 1 : 0; }
-int32_t IsObjectState5(const StateObject* object) { return object != nullptr && object->state == 5 ? 1 : 0; }
+int32_t IsObjectActive(const StateObject* object) { return object != nullptr && object->state == 2 ? 1 : 0; }
+int32_t IsObjectClosed(const StateObject* object) { return object != nullptr && object->state == 5 ? 1 : 0; }
 int32_t GetStateFlag(const StateObject* object) { return object != nullptr ? object->stateFlag : 0; }
 int32_t IsStateFlagClear(const StateObject* object) {
   return object != nullptr && object->stateFlag == 0 ? 1 : 0;

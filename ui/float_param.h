@@ -153,12 +153,12 @@ class StateObject : public FrameHandler {
 
   // The six state handlers and the feedback operation; the defaults do
   // nothing.
-  virtual void OnState0() {}
-  virtual void OnState1() {}
-  virtual void OnState2() {}
-  virtual void OnState3() {}
-  virtual void OnState4() {}
-  virtual void OnState5() {}
+  virtual void OnIdleState() {}
+  virtual void OnOpeningState() {}
+  virtual void OnActiveState() {}
+  virtual void OnClosingConfirmedState() {}
+  virtual void OnClosingDismissedState() {}
+  virtual void OnClosedState() {}
   virtual void OnStateFeedback(int32_t /*feedbackId*/) {}
 
   int32_t state = 0;
@@ -168,17 +168,17 @@ class StateObject : public FrameHandler {
 
 // Calls the handler of the current state (0..5); another state: nothing.
 void DispatchObjectState(StateObject* object);
-void SetObjectState0(StateObject* object);
+void SetObjectIdle(StateObject* object);
 // States 1, 3 and 4 store the state and then pass their word of the
 // feedback id table (5, 6, 6) to the feedback operation; state 3 sets
 // stateFlag, state 4 clears it.
-void SetObjectState1(StateObject* object);
-void SetObjectState2(StateObject* object);
-void SetObjectState3(StateObject* object);
-void SetObjectState4(StateObject* object);
-void SetObjectState5(StateObject* object);
-int32_t IsObjectState2(const StateObject* object);
-int32_t IsObjectState5(const StateObject* object);
+void SetObjectOpening(StateObject* object);
+void SetObjectActive(StateObject* object);
+void SetObjectClosingConfirmed(StateObject* object);
+void SetObjectClosingDismissed(StateObject* object);
+void SetObjectClosed(StateObject* object);
+int32_t IsObjectActive(const StateObject* object);
+int32_t IsObjectClosed(const StateObject* object);
 int32_t GetStateFlag(const StateObject* object);
 int32_t IsStateFlagClear(const StateObject* object);
 inline int32_t GetWord20(const StateObject* object) { return GetStateFlag(object); }

@@ -81,13 +81,13 @@ FrontEndController::~FrontEndController() {
   busyIndicator = nullptr;
 }
 
-void FrontEndController::OnState1() { ControllerOpeningStep(this); }
-void FrontEndController::OnState2() { ControllerOpenStep(this); }
-void FrontEndController::OnState4() { ControllerClosingStep(this); }
-void FrontEndController::OnState5() { CountControllerClose(this); }
-void FrontEndController::OnOpened() { SetObjectState2(this); }
+void FrontEndController::OnOpeningState() { ControllerOpeningStep(this); }
+void FrontEndController::OnActiveState() { ControllerOpenStep(this); }
+void FrontEndController::OnClosingDismissedState() { ControllerClosingStep(this); }
+void FrontEndController::OnClosedState() { CountControllerClose(this); }
+void FrontEndController::OnOpened() { SetObjectActive(this); }
 void FrontEndController::OnFailureMessageClosed() { BeginClose(); }
-void FrontEndController::OnClosed() { SetObjectState5(this); }
+void FrontEndController::OnClosed() { SetObjectClosed(this); }
 uint32_t FrontEndController::Done() { return state == 5 ? 1 : 0; }
 uint32_t FrontEndController::Result() { return Done(); }
 void FrontEndController::CountClose() { ++closeCounter; }
@@ -129,7 +129,7 @@ void DeleteFrontEndController(FrontEndController* controller, uint32_t flags) {
 void BeginCloseFrontEndController(FrontEndController* controller) {
   controller->listenState = 0;
   FloatParamInitB(&controller->fade);
-  SetObjectState4(controller);
+  SetObjectClosingDismissed(controller);
 }
 
 void ControllerOpeningStep(FrontEndController* controller) {
@@ -239,7 +239,7 @@ void WaitFailureMessage(FrontEndController* controller) {
 
 void OpenStatsPage(FrontEndController* controller) {
   FloatParamInitA(&controller->fade);
-  SetObjectState1(controller);
+  SetObjectOpening(controller);
   controller->savedManagerState = GetHmclStateId();
   RequestHmclState(fd::kStatsControllerHmclState);
   if (StatsOnlineMode() == 0 || UserTableQueryThunk(0) != 0) FillStatsPage(controller);
@@ -247,12 +247,8 @@ void OpenStatsPage(FrontEndController* controller) {
 
 void DrawFrontEndController(JobHandler* job) {
   auto* controller = static_cast<FrontEndController*>(static_cast<FrontEndControllerJob*>(job));
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t saved76 = DepthWrite(ri);
-  const uint32_t saved72 = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   const float opacity = fd::kStatsOpacityScale * controller->fade.Current();
   Object2D* page = controller->pageObject;
   if (opacity > fd::kStatsVisibleThreshold && page != nullptr) {
@@ -260,6 +256,4 @@ void DrawFrontEndController(JobHandler* job) {
       page->nodeTable[fd::kStatsPageNode].colourFactors[3] = opacity;
     Draw2DObject(page, fd::kStatsPageNode, 1, 0);
   }
-  SetDepthWrite(ri, saved76);
-  SetDepthEnable(ri, saved72);
 }

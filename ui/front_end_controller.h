@@ -38,12 +38,12 @@ class FrontEndController : public StateObject, public NamedParamBlock, public Fr
 
   // States 1, 2 and 4: ControllerOpeningStep, ControllerOpenStep,
   // ControllerClosingStep.
-  void OnState1() override;
-  void OnState2() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingDismissedState() override;
   // State 5 (closed): one close counted per frame, so the owner deletes the
   // page a few frames after its last draw was queued.
-  void OnState5() override;
+  void OnClosedState() override;
   // Slot 5: the opening has finished, the page is open (state 2).
   virtual void OnOpened();
   // Slot 7: the failure message has closed; the page closes.

@@ -64,7 +64,7 @@ bool LoadModeEntries(ByteView image, uint32_t) {
   if (!EnsureTable()) return false;
   for (int32_t k = 0; k < kModeCount; ++k) {
     const uint8_t* src = image.data() + ModeTableLayout::kFileHeader + size_t(k) * ModeEntryLayout::kSize;
-    uint8_t* entry = GetEntry72(k);
+    uint8_t* entry = GetModeEntry(k);
     std::memcpy(entry, src, ModeEntryLayout::kSize);
     for (size_t off : kWordFields) StoreBE32(entry + off, LoadLE32(src + off));
     StoreBE16(entry + ModeEntryLayout::kWord16, LoadLE16(src + ModeEntryLayout::kWord16));
@@ -98,23 +98,23 @@ bool LoadModeRules(ByteView image, uint32_t) {
   return true;
 }
 
-uint8_t* GetEntry72(int32_t index) {
+uint8_t* GetModeEntry(int32_t index) {
   return ValidIndex(index) ? gModeTable + ModeTableLayout::kEntries + size_t(index) * ModeEntryLayout::kSize
                            : nullptr;
 }
 
 uint8_t GetModeSideByte(int32_t index, int32_t k) {
-  const uint8_t* e = GetEntry72(index);
+  const uint8_t* e = GetModeEntry(index);
   return e && k >= 0 && k < 6 ? e[ModeEntryLayout::kSideByte + 3 * size_t(k)] : 0;
 }
 
 uint8_t GetModeSlotWordByte(int32_t index, int32_t k) {
-  const uint8_t* e = GetEntry72(index);
+  const uint8_t* e = GetModeEntry(index);
   return e && k >= 0 && k < 6 ? e[ModeEntryLayout::kSlotWordByte + 3 * size_t(k)] : 0;
 }
 
 int16_t GetModeEntryWord16(int32_t index) {
-  const uint8_t* e = GetEntry72(index);
+  const uint8_t* e = GetModeEntry(index);
   return e ? int16_t(LoadBE16(e + ModeEntryLayout::kWord16)) : 0;
 }
 
@@ -125,11 +125,11 @@ uint8_t* GetModeRules(int32_t index) {
 }
 
 uint32_t GetModeStageRule(int32_t index) {
-  const uint8_t* e = GetEntry72(index);
+  const uint8_t* e = GetModeEntry(index);
   return e ? LoadBE32(e + ModeEntryLayout::kStageRule) : 0;
 }
 
 uint32_t GetModeFixedStage(int32_t index) {
-  const uint8_t* e = GetEntry72(index);
+  const uint8_t* e = GetModeEntry(index);
   return e ? LoadBE32(e + ModeEntryLayout::kFixedStage) : 0;
 }

@@ -43,7 +43,7 @@ bool LoadModeRules(ByteView image, uint32_t unused = 0);
 
 // Accessors take indices 0..134; an index outside, or no table, answers
 // null / 0.
-uint8_t* GetEntry72(int32_t index);
+uint8_t* GetModeEntry(int32_t index);
 uint8_t GetModeSideByte(int32_t index, int32_t k);
 uint8_t GetModeSlotWordByte(int32_t index, int32_t k);
 int16_t GetModeEntryWord16(int32_t index);

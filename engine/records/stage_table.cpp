@@ -54,7 +54,7 @@ uint8_t GetStagePropertyC(uint32_t code) { return StageByte(code, StageEntryLayo
 
 int32_t IsStageAllowedForMode(uint32_t code, int32_t modeIndex) {
   // A mode the table does not hold allows no stage.
-  if (!GetEntry72(modeIndex)) return 0;
+  if (!GetModeEntry(modeIndex)) return 0;
   switch (GetModeStageRule(modeIndex)) {
     case 0:
       return 1;

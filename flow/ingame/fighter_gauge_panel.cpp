@@ -739,7 +739,7 @@ void StepGaugeTextCountdown(FighterGaugePanel* panel) {
   if (entry != nullptr && entry->TextChangeQuery() != 0) {
     panel->textCountdownActive = 1;
     panel->textCountdown = kGaugeTextChangeSeconds * static_cast<int32_t>(gDisplayTiming.frameRate);
-    FacadeQuerySlot2(kGaugeTextChangeCue);
+    FacadePlayCue(kGaugeTextChangeCue);
   }
   if (panel->textCountdownActive == 0) return;
   if (--panel->textCountdown <= 0) {

@@ -183,7 +183,7 @@ void AnnounceNumber(int32_t n, uint32_t hidden) {
     AddAnnouncement(announcer, n + kAnnounceNumberKeyBase, kNumberStyleRecord, 0, -1, 0, -1, -1);
     announcer->hidden = hidden;
   }
-  FacadeQuerySlot2(kAnnounceNumberFacadeBase + static_cast<uint32_t>(n));
+  FacadePlayCue(kAnnounceNumberFacadeBase + static_cast<uint32_t>(n));
 }
 
 void AnnounceCountState(int32_t first, int32_t count, uint32_t hidden) {
@@ -197,7 +197,7 @@ void AnnounceCount(int32_t n) {
   if (n < 1 || n > 20) return;
   AnnounceCountState(0, n, 0);
   // The count's cues go through the facade's recorded cue call.
-  FacadeQuerySlot2(static_cast<uint16_t>(kAnnounceCountFacadeBase + static_cast<uint32_t>(n)));
+  FacadePlayCue(static_cast<uint16_t>(kAnnounceCountFacadeBase + static_cast<uint32_t>(n)));
 }
 
 void AnnounceCountAfter(int32_t n) {
@@ -208,7 +208,7 @@ void AnnounceCountAfter(int32_t n) {
 void AnnounceCountMilestone(int32_t n) {
   if (n != 5 && n != 10 && n != 20) return;
   AnnounceCountState(60, n, 0);
-  FacadeQuerySlot2(static_cast<uint16_t>(kAnnounceCountFacadeBase + static_cast<uint32_t>(n)));
+  FacadePlayCue(static_cast<uint16_t>(kAnnounceCountFacadeBase + static_cast<uint32_t>(n)));
 }
 
 FlowStatusBanner::~FlowStatusBanner() {
@@ -229,9 +229,9 @@ void ShowStatusBanner(FlowStatusBanner* banner, int32_t kind) {
   // Kinds 3 and 4 have no facade id; they show the object keyed by the kind.
   int32_t key = kind;
   if (kind == 1) {
-    FacadeQuerySlot2(kBannerFacadeKind1);
+    FacadePlayCue(kBannerFacadeKind1);
   } else if (kind == 2) {
-    FacadeQuerySlot2(kBannerFacadeKind2);
+    FacadePlayCue(kBannerFacadeKind2);
   }
   DeleteSceneObject(banner->objects[3]);
   FlowSceneObject* object = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, 0, key);

@@ -51,7 +51,7 @@ void ShowRoundCaption(int32_t roundIndex, uint32_t word) {
   gRoundCaption.shownIndex = n;
   gRoundCaption.word = word;
   ++gRoundCaption.shows;
-  FacadeQuerySlot2(kRoundCaptionSound + uint32_t(n));
+  FacadePlayCue(kRoundCaptionSound + uint32_t(n));
 }
 
 void OpenBreakScreen(InGameFlowTask* flow) {

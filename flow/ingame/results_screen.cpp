@@ -514,15 +514,15 @@ bool NoRewardCode() {
 }
 
 void StopCue(ResultsScreen* screen) {
-  if (screen->cueHandle == kResultsNoCue || FacadeQuerySlot3(screen->cueHandle) == 0) return;
-  FacadeQuerySlot5(screen->cueHandle, 1);
+  if (screen->cueHandle == kResultsNoCue || FacadeIsCueActive(screen->cueHandle) == 0) return;
+  FacadeStopCue(screen->cueHandle, 1);
   screen->cueHandle = kResultsNoCue;
 }
 
 void RestartCue(ResultsScreen* screen) {
   if (NoRewardCode()) return;
   StopCue(screen);
-  screen->cueHandle = FacadeQuerySlot2(kResultsCountingCue);
+  screen->cueHandle = FacadePlayCue(kResultsCountingCue);
 }
 
 float GaugeFill(int32_t points) {
@@ -680,7 +680,7 @@ void CountResultsLevel(ResultsScreen* screen) {
     if (!NoRewardCode()) {
       StopCue(screen);
       if (screen->step <= 5 && screen->cueHandle == kResultsNoCue)
-        screen->cueHandle = FacadeQuerySlot2(kResultsCountingCue);
+        screen->cueHandle = FacadePlayCue(kResultsCountingCue);
     }
     ++screen->step;
   }
@@ -743,6 +743,6 @@ void PollResultsChoiceInput(ResultsScreen* screen) {
     }
   } else if (action != PadAction::kNone) {
     MoveChoice(screen, action);
-    FacadeQuerySlot2(kResultsMoveCue);
+    FacadePlayCue(kResultsMoveCue);
   }
 }

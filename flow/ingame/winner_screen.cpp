@@ -107,24 +107,12 @@ int32_t WinnerFadeLevel(float value) {
 void DrawFadedScene(Object2D* scene, float fade, float scale, int32_t node, float* drawLevel) {
   const int32_t level = WinnerFadeLevel(fade);
   if (level == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  uint32_t savedA = 0;
-  uint32_t savedB = 0;
-  if (ri != nullptr) {
-    savedA = DepthWrite(ri);
-    savedB = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
+  ScopedDepthOff depthOff;
   if (Ready(scene)) {
     *drawLevel = static_cast<float>(level) * scale;
     // The object's alpha factor is what its drawing fades by.
     scene->colourFactors[3] = *drawLevel;
     Draw2DObject(scene, node, 1, 0);
-  }
-  if (ri != nullptr) {
-    SetDepthWrite(ri, savedA);
-    SetDepthEnable(ri, savedB);
   }
 }
 

@@ -145,7 +145,7 @@ Object2D* GetDisplaySlotObject(const DisplaySlotHub* hub, int32_t slot) {
   return hub != nullptr && InRange(slot) ? hub->slotObject[slot] : nullptr;
 }
 
-Object2D* GetHubSlot3Entry() { return GetIndexedEntry13(gDisplaySlotHub, 3); }
+Object2D* GetHubSlot3Entry() { return GetDisplaySlotObject(gDisplaySlotHub, 3); }
 
 uint32_t IsDisplayEntry3Ready() { return GetHubSlot3Entry() != nullptr ? 1 : 0; }
 
@@ -179,7 +179,7 @@ void RebuildDisplaySlots() {
     CopyDisplayRecord(&kept[k], Object2DElement(hub->currentDisplay, md::kFirstKeptDisplayRecord + k));
   int32_t rebuilt = 0;
   for (int32_t slot = 0; slot < int32_t(kDisplaySlotCount); ++slot) {
-    Object2D* object = GetIndexedEntry13(hub, slot);
+    Object2D* object = GetDisplaySlotObject(hub, slot);
     if (object == nullptr) continue;
     Build2DObjectFromResource(object, 0, 1);
     ++rebuilt;

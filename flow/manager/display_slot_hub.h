@@ -73,9 +73,6 @@ inline void StorageSlotClose(DisplaySlotHub* hub, int32_t slot) { DisplaySlotClo
 void ReleaseDisplaySlots(DisplaySlotHub* hub);
 // Slot i's 2D object; null outside 0..12 or without a hub.
 Object2D* GetDisplaySlotObject(const DisplaySlotHub* hub, int32_t slot);
-inline Object2D* GetIndexedEntry13(const DisplaySlotHub* hub, int32_t slot) {
-  return GetDisplaySlotObject(hub, slot);
-}
 Object2D* GetHubSlot3Entry();
 // Non-zero when display slot 3 and its objects are present.
 uint32_t IsDisplayEntry3Ready();

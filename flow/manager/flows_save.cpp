@@ -8,6 +8,76 @@ using namespace flow_steps;
 
 namespace {
 
+// The steps of the save flow. Each held wait (kSaveCheckHeld, kSaveWriteHeld)
+// is followed by its result step.
+enum SaveStep : uint32_t {
+  kSaveStart = 0,
+  kSaveAskAnswer = 1,
+  kSaveChooseDevice = 2,
+  kSaveDeviceChosen = 3,
+  kSaveCheckNotice = 4,
+  kSaveCheckPost = 5,
+  kSaveCheckHeld = 6,
+  kSaveCheckResult = 7,
+  kSaveCheckFailedBox = 8,
+  kSaveFullChooseDevice = 9,
+  kSaveFullDeviceChosen = 10,
+  kSaveAskOverwrite = 11,
+  kSaveOverwriteAnswer = 12,
+  kSaveCreateAnswer = 13,
+  kSaveWriteNotice = 14,
+  kSaveWritePost = 15,
+  kSaveWriteHeld = 16,
+  kSaveWriteResult = 17,
+  kSaveSavedBox = 18,
+  kSaveWriteFailedBox = 19,
+  kSaveAskGoOn = 20,
+  kSaveGoOnAnswer = 21,
+  kSaveDeviceChangedBox = 22,
+  kSaveScanRecords = 23,
+  kSaveScanDone = 24,
+  kSaveRecordCheckWait = 25,
+  kSaveRecordCheckResult = 26,
+  kSaveOtherPlayerAnswer = 27,
+  kSaveShowScheduled = 28,
+  kSaveScheduledBox = 29,
+  kSaveCancel = 30,
+  kSaveFinish = 31,
+};
+
+// The steps of the verified save.
+enum VerifiedSaveStep : uint32_t {
+  kVerifyScanRecords = 0,
+  kVerifyScanDone = 1,
+  kVerifyRecordCheckWait = 2,
+  kVerifyRecordCheckResult = 3,
+  kVerifyOtherPlayerAnswer = 4,
+  kVerifyPrepare = 5,
+  kVerifyCheckNotice = 6,
+  kVerifyCheckPost = 7,
+  kVerifyCheckWait = 8,
+  kVerifyCheckResult = 9,
+  kVerifyCheckFailedBox = 10,
+  kVerifyWriteNotice = 11,
+  kVerifyWritePost = 12,
+  kVerifyWriteHeld = 13,
+  kVerifyWriteResult = 14,
+  kVerifySavedBox = 15,
+  kVerifyWriteFailedBox = 16,
+  kVerifyAskGoOn = 17,
+  kVerifyGoOnAnswer = 18,
+  kVerifyFullChooseDevice = 19,
+  kVerifyDeviceChosen = 20,
+  kVerifyDeleteUnreadable = 21,
+  kVerifyDeleteResult = 22,
+  kVerifyShowScheduled = 23,
+  kVerifyCancel = 25,
+  kVerifyWaitNotice = 26,
+  kVerifyWaitDone = 27,
+  kVerifyRelease = 28,
+  kVerifyFinish = 29,
+};
+
 // Texts in two sets: the normal one and the variant's.
 uint32_t Text(const SystemFlowController* c, uint32_t normal, uint32_t variant) {
   return c->altTexts != 0 ? variant : normal;
@@ -17,17 +87,17 @@ bool DeviceDiffers(const SystemFlowController* c) {
   return c->deviceMustMatch != 0 && ManagerDevice() != c->device;
 }
 
-// The space test of step 13: not enough space asks for another device.
+// The space test after "create one?" (kSaveCreateAnswer): not enough space asks for another device.
 void SpaceTest(SystemFlowController* c) {
   if (CalcContentSize(gStorageManager, c->SaveSize()) > StorageGetDeviceFreeBytes(gStorageManager)) {
     Box(c, 1, 30104);
-    c->flowStep = 9;
+    c->flowStep = kSaveFullChooseDevice;
     return;
   }
-  c->flowStep = 14;
+  c->flowStep = kSaveWriteNotice;
   if (DeviceDiffers(c)) {
     Box(c, 0, 30169);
-    c->flowStep = 22;
+    c->flowStep = kSaveDeviceChangedBox;
   }
 }
 
@@ -35,117 +105,117 @@ void SpaceTest(SystemFlowController* c) {
 
 void SaveFlow(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kSaveStart:
       c->savedDevice = ManagerDevice();
       AllocateFlowBuffer(c, c->bufferHeap);
-      if (BufferMissing(c, 30)) break;
+      if (BufferMissing(c, kSaveCancel)) break;
       c->PrepareData();
       if (c->flowCode == 2) {
-        c->flowStep = 4;
+        c->flowStep = kSaveCheckNotice;
       } else {
         Box(c, 2, Text(c, 30108, 30147));
-        c->flowStep = 1;
+        c->flowStep = kSaveAskAnswer;
       }
       break;
-    case 1:
+    case kSaveAskAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
-        c->flowStep = c->useSelector != 0 ? 2 : 4;
+        c->flowStep = c->useSelector != 0 ? kSaveChooseDevice : kSaveCheckNotice;
       } else {
-        c->flowStep = 20;
+        c->flowStep = kSaveAskGoOn;
       }
       break;
-    case 2:
+    case kSaveChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(106)) c->flowStep = 3;
+      if (Post(106)) c->flowStep = kSaveDeviceChosen;
       break;
-    case 3:
-    case 10:
+    case kSaveDeviceChosen:
+    case kSaveFullDeviceChosen:
       if (!StorageIdle()) break;
-      c->flowStep = StorageResult() == StorageDeviceChosen ? 4 : 20;
+      c->flowStep = StorageResult() == StorageDeviceChosen ? kSaveCheckNotice : kSaveAskGoOn;
       break;
-    case 4:
+    case kSaveCheckNotice:
       if (c->quiet == 0) Notice(c, 30101);
-      c->flowStep = 5;
+      c->flowStep = kSaveCheckPost;
       break;
-    case 5:
+    case kSaveCheckPost:
       if (HubBusy(c)) break;
-      PostHeld(c, 100, md::kCountdownShort, 6);
+      PostHeld(c, 100, md::kCountdownShort, kSaveCheckHeld);
       break;
-    case 6:
-    case 16:
+    case kSaveCheckHeld:
+    case kSaveWriteHeld:
       if (HeldSettled(c)) c->flowStep = c->flowStep + 1;
       break;
-    case 7: {
+    case kSaveCheckResult: {
       if (IsSystemFlowOpDone(c) == 0) break;
       const uint32_t r = StorageResult();
       if (r == 1) {
         const bool noQuestion = c->flowCode == 2 || c->gate == 0 || c->altTexts != 0;
-        c->flowStep = noQuestion ? 14 : 11;
+        c->flowStep = noQuestion ? kSaveWriteNotice : kSaveAskOverwrite;
         c->overwritePending = noQuestion ? 0 : 1;
         if (DeviceDiffers(c)) {
           Box(c, 0, 30169);
-          c->flowStep = 22;
+          c->flowStep = kSaveDeviceChangedBox;
         }
       } else if (r == 2) {
         Box(c, 2, 30111);
-        c->flowStep = 13;
+        c->flowStep = kSaveCreateAnswer;
       } else if (r == 4) {
         Box(c, 1, Text(c, 30102, 30148));
         c->deviceLost = 1;
-        c->flowStep = 8;
+        c->flowStep = kSaveCheckFailedBox;
       } else {
         Box(c, 1, Text(c, 30103, 30149));
-        c->flowStep = 8;
+        c->flowStep = kSaveCheckFailedBox;
       }
       break;
     }
-    case 8:
-    case 19:
-    case 29:
+    case kSaveCheckFailedBox:
+    case kSaveWriteFailedBox:
+    case kSaveScheduledBox:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = 20;
+      c->flowStep = kSaveAskGoOn;
       break;
-    case 9:
+    case kSaveFullChooseDevice:
       if (IsSystemFlowOpDone(c) == 0) break;
       StorageSetRequiredBytes(gStorageManager, CalcContentSize(gStorageManager, c->SaveSize()));
-      if (Post(106)) c->flowStep = 10;
+      if (Post(106)) c->flowStep = kSaveFullDeviceChosen;
       break;
-    case 11:
+    case kSaveAskOverwrite:
       Box(c, 2, 30109);
-      c->flowStep = 12;
+      c->flowStep = kSaveOverwriteAnswer;
       break;
-    case 12:
-    case 27:
+    case kSaveOverwriteAnswer:
+    case kSaveOtherPlayerAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = IsFirstChoice(c) ? 14 : 20;
+      c->flowStep = IsFirstChoice(c) ? kSaveWriteNotice : kSaveAskGoOn;
       break;
-    case 13:
+    case kSaveCreateAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
         SpaceTest(c);
       } else {
-        c->flowStep = 2;
+        c->flowStep = kSaveChooseDevice;
       }
       break;
-    case 14:
+    case kSaveWriteNotice:
       ReleaseFlowBuffer(c);
       AllocateFlowBuffer(c, c->bufferHeap);
-      if (BufferMissing(c, 30)) break;
+      if (BufferMissing(c, kSaveCancel)) break;
       c->PrepareData();
       if (c->altTexts != 0) {
         Notice(c, 30150);
       } else if (c->quiet == 0) {
         Notice(c, 30105);
       }
-      c->flowStep = 15;
+      c->flowStep = kSaveWritePost;
       break;
-    case 15:
+    case kSaveWritePost:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      PostHeld(c, 101, md::kCountdownLong, 16);
+      PostHeld(c, 101, md::kCountdownLong, kSaveWriteHeld);
       break;
-    case 17: {
+    case kSaveWriteResult: {
       if (IsSystemFlowOpDone(c) == 0) break;
       const uint32_t r = StorageResult();
       if (r == 5) {
@@ -154,91 +224,91 @@ void SaveFlow(SystemFlowController* c) {
         } else if (c->quiet == 0) {
           Box(c, 1, 30106);
         }
-        c->flowStep = 18;
+        c->flowStep = kSaveSavedBox;
       } else if (r == 7) {
         Box(c, 1, Text(c, 30102, 30148));
         c->deviceLost = 1;
-        c->flowStep = 19;
+        c->flowStep = kSaveWriteFailedBox;
       } else if (r == 8) {
         Box(c, 1, 30104);
-        c->flowStep = 9;
+        c->flowStep = kSaveFullChooseDevice;
       } else {
         Box(c, 1, Text(c, 30103, 30149));
-        c->flowStep = 19;
+        c->flowStep = kSaveWriteFailedBox;
       }
       break;
     }
-    case 18:
+    case kSaveSavedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
-      c->flowStep = 31;
+      c->flowStep = kSaveFinish;
       break;
-    case 20:
+    case kSaveAskGoOn:
       Box(c, 2, 30107);
-      c->flowStep = 21;
+      c->flowStep = kSaveGoOnAnswer;
       break;
-    case 21:
+    case kSaveGoOnAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
         c->result = 0;
-        c->flowStep = 30;
+        c->flowStep = kSaveCancel;
       } else {
-        c->flowStep = c->useSelector != 0 ? 2 : 4;
+        c->flowStep = c->useSelector != 0 ? kSaveChooseDevice : kSaveCheckNotice;
       }
       break;
-    case 22:
+    case kSaveDeviceChangedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = 23;
+      c->flowStep = kSaveScanRecords;
       break;
-    case 23:
+    case kSaveScanRecords:
       Notice(c, 30164);
       c->countdown = md::kCountdownLong;
       StorageSetSlotTable(gStorageManager, &c->contentList);
-      if (Post(131)) c->flowStep = 24;
+      if (Post(131)) c->flowStep = kSaveScanDone;
       break;
-    case 24:
+    case kSaveScanDone:
       if (!StorageIdle()) break;
       if (CheckStorageResult(c) == 0) {
-        c->pending.nextStep = 29;
-        c->flowStep = 28;
+        c->pending.nextStep = kSaveScheduledBox;
+        c->flowStep = kSaveShowScheduled;
         break;
       }
       ReleaseFlowBuffer(c);
       AllocateFlowBufferAlt(c, c->bufferHeap);
-      if (BufferMissing(c, 30)) break;
+      if (BufferMissing(c, kSaveCancel)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, c->AlternateSize());
       c->storageBlock = SlotCheckMarks{};
       StorageSetSlotMarks(gStorageManager, &c->storageBlock);
-      if (Post(138)) c->flowStep = 25;
+      if (Post(138)) c->flowStep = kSaveRecordCheckWait;
       break;
-    case 25:
+    case kSaveRecordCheckWait:
       if (!CountedDown(c) || !StorageIdle()) break;
       ReleaseFlowBuffer(c);
       PumpSystemFlowOp(c);
-      c->flowStep = 26;
+      c->flowStep = kSaveRecordCheckResult;
       break;
-    case 26:
+    case kSaveRecordCheckResult:
       if (IsSystemFlowOpDone(c) == 0 || !StorageIdle()) break;
       if (CheckStorageResult(c) == 0) {
-        c->pending.nextStep = 29;
-        c->flowStep = 28;
+        c->pending.nextStep = kSaveScheduledBox;
+        c->flowStep = kSaveShowScheduled;
       } else if (SyncPlayerRecordsWithCheckBlock(c) == 0) {
-        c->flowStep = c->overwritePending != 0 ? 11 : 14;
+        c->flowStep = c->overwritePending != 0 ? kSaveAskOverwrite : kSaveWriteNotice;
       } else {
         Box(c, 2, 30165);
-        c->flowStep = 27;
+        c->flowStep = kSaveOtherPlayerAnswer;
       }
       break;
-    case 28:
+    case kSaveShowScheduled:
       if (IsSystemFlowOpDone(c) == 0) break;
       ShowScheduled(c);
       break;
-    case 30:
+    case kSaveCancel:
       SetManagerDevice(c->savedDevice);
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;
-    case 31:
+    case kSaveFinish:
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;
@@ -249,182 +319,183 @@ void SaveFlow(SystemFlowController* c) {
 
 void VerifiedSaveFlow(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kVerifyScanRecords:
       Notice(c, 30164);
       c->countdown = md::kCountdownLong;
       StorageSetSlotTable(gStorageManager, &c->contentList);
-      if (Post(131)) c->flowStep = 1;
+      if (Post(131)) c->flowStep = kVerifyScanDone;
       break;
-    case 1:
+    case kVerifyScanDone:
       if (!StorageIdle()) break;
       if (CheckStorageResult(c) == 0) {
-        c->pending.nextStep = 25;
-        c->flowStep = 23;
+        c->pending.nextStep = kVerifyCancel;
+        c->flowStep = kVerifyShowScheduled;
         break;
       }
       if (c->buffer == nullptr) AllocateFlowBufferAlt(c, c->bufferHeap);
-      if (BufferMissing(c, 25)) break;
+      if (BufferMissing(c, kVerifyCancel)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, c->AlternateSize());
       c->storageBlock = SlotCheckMarks{};
       StorageSetSlotMarks(gStorageManager, &c->storageBlock);
-      if (Post(138)) c->flowStep = 2;
+      if (Post(138)) c->flowStep = kVerifyRecordCheckWait;
       break;
-    case 2:
+    case kVerifyRecordCheckWait:
       if (!CountedDown(c) || !StorageIdle()) break;
       ReleaseFlowBuffer(c);
       PumpSystemFlowOp(c);
-      c->flowStep = 3;
+      c->flowStep = kVerifyRecordCheckResult;
       break;
-    case 3:
+    case kVerifyRecordCheckResult:
       if (IsSystemFlowOpDone(c) == 0 || !StorageIdle()) break;
       if (CheckStorageResult(c) == 0) {
-        c->pending.nextStep = 25;
-        c->flowStep = 23;
+        c->pending.nextStep = kVerifyCancel;
+        c->flowStep = kVerifyShowScheduled;
       } else if (SyncPlayerRecordsWithCheckBlock(c) == 0) {
-        c->flowStep = 26;
+        c->flowStep = kVerifyWaitNotice;
       } else {
         Box(c, 2, 30165);
-        c->flowStep = 4;
+        c->flowStep = kVerifyOtherPlayerAnswer;
       }
       break;
-    case 4:
+    case kVerifyOtherPlayerAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
-        c->flowStep = 5;
+        c->flowStep = kVerifyPrepare;
       } else {
         EndFlow(c);
         c->result = 0;
       }
       break;
-    case 5:
+    case kVerifyPrepare:
       AllocateFlowBuffer(c, c->bufferHeap);
-      if (BufferMissing(c, 25)) break;
+      if (BufferMissing(c, kVerifyCancel)) break;
       c->PrepareData();
-      c->flowStep = 6;
+      c->flowStep = kVerifyCheckNotice;
       break;
-    case 6:
+    case kVerifyCheckNotice:
       Notice(c, 30101);
-      c->flowStep = 7;
+      c->flowStep = kVerifyCheckPost;
       break;
-    case 7:
+    case kVerifyCheckPost:
       if (HubBusy(c)) break;
       if (Post(100)) {
         c->countdown = md::kCountdownShort;
-        c->flowStep = 8;
+        c->flowStep = kVerifyCheckWait;
       }
       break;
-    case 8:
+    case kVerifyCheckWait:
       if (!CountedDown(c) || !StorageIdle()) break;
       PumpSystemFlowOp(c);
-      c->flowStep = 9;
+      c->flowStep = kVerifyCheckResult;
       break;
-    case 9: {
+    case kVerifyCheckResult: {
       if (IsSystemFlowOpDone(c) == 0) break;
       const uint32_t r = StorageResult();
       if (r == 1) {
-        c->flowStep = 11;
+        c->flowStep = kVerifyWriteNotice;
       } else if (r == 2) {
         if (HasFreeSpaceFor(c, c->SaveSize()) == 0) {
           Box(c, 1, 30104);
-          c->flowStep = 19;
+          c->flowStep = kVerifyFullChooseDevice;
         } else {
-          c->flowStep = 11;
+          c->flowStep = kVerifyWriteNotice;
         }
       } else if (r == 4) {
         Box(c, 1, 30102);
         c->deviceLost = 1;
-        c->flowStep = 10;
+        c->flowStep = kVerifyCheckFailedBox;
       } else {
         Box(c, 1, 30103);
-        c->flowStep = 10;
+        c->flowStep = kVerifyCheckFailedBox;
       }
       break;
     }
-    case 10:
-    case 16:
+    case kVerifyCheckFailedBox:
+    case kVerifyWriteFailedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = 17;
+      c->flowStep = kVerifyAskGoOn;
       break;
-    case 11:
+    case kVerifyWriteNotice:
       Notice(c, 30105);
-      c->flowStep = 12;
+      c->flowStep = kVerifyWritePost;
       break;
-    case 12:
+    case kVerifyWritePost:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      PostHeld(c, 101, md::kCountdownLong, 13);
+      PostHeld(c, 101, md::kCountdownLong, kVerifyWriteHeld);
       break;
-    case 13:
-      if (HeldSettled(c)) c->flowStep = 14;
+    case kVerifyWriteHeld:
+      if (HeldSettled(c)) c->flowStep = kVerifyWriteResult;
       break;
-    case 14:
+    case kVerifyWriteResult:
       if (IsSystemFlowOpDone(c) == 0) break;
-      BoxWriteOutcome(c, 30106, 15, 16, 19, 16);
+      BoxWriteOutcome(c, 30106, kVerifySavedBox, kVerifyWriteFailedBox, kVerifyFullChooseDevice,
+                      kVerifyWriteFailedBox);
       break;
-    case 15:
+    case kVerifySavedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = 28;
+      c->flowStep = kVerifyRelease;
       break;
-    case 17:
+    case kVerifyAskGoOn:
       Box(c, 2, 30107);
-      c->flowStep = 18;
+      c->flowStep = kVerifyGoOnAnswer;
       break;
-    case 18:
+    case kVerifyGoOnAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
         c->result = 0;
-        c->flowStep = 28;
+        c->flowStep = kVerifyRelease;
       } else {
-        c->flowStep = 19;
+        c->flowStep = kVerifyFullChooseDevice;
       }
       break;
-    case 19:
+    case kVerifyFullChooseDevice:
       if (IsSystemFlowOpDone(c) == 0) break;
       StorageSetRequiredBytes(gStorageManager, CalcContentSize(gStorageManager, c->SaveSize()));
-      if (Post(106)) c->flowStep = 20;
+      if (Post(106)) c->flowStep = kVerifyDeviceChosen;
       break;
-    case 20:
+    case kVerifyDeviceChosen:
       if (!StorageIdle()) break;
-      c->flowStep = StorageResult() == StorageDeviceChosen ? 6 : 17;
+      c->flowStep = StorageResult() == StorageDeviceChosen ? kVerifyCheckNotice : kVerifyAskGoOn;
       break;
-    case 21:
+    case kVerifyDeleteUnreadable:
       if (!StorageIdle()) break;
-      if (Post(139)) c->flowStep = 22;
+      if (Post(139)) c->flowStep = kVerifyDeleteResult;
       break;
-    case 22:
+    case kVerifyDeleteResult:
       if (!StorageIdle()) break;
       if (CheckStorageResult(c) != 0) {
-        c->flowStep = 29;
+        c->flowStep = kVerifyFinish;
       } else {
         EndFlow(c);
         c->result = 0;
       }
       break;
-    case 23:
+    case kVerifyShowScheduled:
       if (IsSystemFlowOpDone(c) == 0) break;
       ShowScheduled(c);
       break;
-    case 25:
+    case kVerifyCancel:
       if (IsSystemFlowOpDone(c) == 0) break;
       ReleaseFlowBuffer(c);
       EndFlow(c);
       c->result = 0;
       break;
-    case 26:
+    case kVerifyWaitNotice:
       Notice(c, 30166);
       c->countdown = md::kCountdownShort;
-      c->flowStep = 27;
+      c->flowStep = kVerifyWaitDone;
       break;
-    case 27:
+    case kVerifyWaitDone:
       if (!CountedDown(c) || !StorageIdle()) break;
       PumpSystemFlowOp(c);
-      c->flowStep = 29;
+      c->flowStep = kVerifyFinish;
       break;
-    case 28:
+    case kVerifyRelease:
       ReleaseFlowBuffer(c);
-      c->flowStep = 21;
+      c->flowStep = kVerifyDeleteUnreadable;
       break;
-    case 29:
+    case kVerifyFinish:
       if (IsSystemFlowOpDone(c) == 0) break;
       ReleaseFlowBuffer(c);
       EndFlow(c);

@@ -274,7 +274,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
   }
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (root->params.third != 0) {
-    if (GetIndexedEntry13(hub, 0) == nullptr) return 0;
+    if (GetDisplaySlotObject(hub, 0) == nullptr) return 0;
     if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
     if (GetHubSlot3Entry() == nullptr) return 0;
     // A pair file that could not be read is named once and waited for no
@@ -286,7 +286,7 @@ uint32_t PollHmclRootReady(HmclRootBase* root) {
   const bool modeTableReady =
       task == nullptr || task->modePanel == nullptr || HmclMachineResourceLoaded(gHmclModeTable) != 0;
   if (HmclMachineResourceLoaded(gHmclStateTable) != 0 && modeTableReady) {
-    if (GetIndexedEntry13(hub, 0) == nullptr) return 0;
+    if (GetDisplaySlotObject(hub, 0) == nullptr) return 0;
     if (IsHubSlot0Built(hub) == 0) BuildHubSlot0IfReady(hub);
   }
   if (ready != 0) {

@@ -93,15 +93,9 @@ void OverlayAnim::FrameRun() {
 
 void OverlayAnim::JobRun() {
   if (kind == md::kOverlayNoKind || IsOverlaySlotReady() == 0 || gRenderInterface == nullptr) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthOff depthOff;
   const int32_t mode = kind == 0 ? md::kOverlayDrawModeKind0 : kind == 1 ? md::kOverlayDrawModeKind1 : 0;
   Draw2DObject(OverlayScene(), mode, 1, 0);
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 void CreateOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap) {
@@ -141,7 +135,7 @@ void StartOverlay(OverlayAnim* overlay, int32_t jobGroup, int32_t kind) {
     }
   }
   SetOverlayElementsValue(md::kOverlayElementsValue);
-  if (overlay->cueEnabled != 0) FacadeQuerySlot2(md::kOverlayStartCue);
+  if (overlay->cueEnabled != 0) FacadePlayCue(md::kOverlayStartCue);
 }
 
 void FinishOverlay(OverlayAnim* overlay) {
@@ -149,7 +143,7 @@ void FinishOverlay(OverlayAnim* overlay) {
   if (overlay->state == 4) {
     ApplyOverlayEntry(overlay, 1);
     overlay->state = 5;
-    if (overlay->cueEnabled != 0) FacadeQuerySlot2(md::kOverlayFinishCue);
+    if (overlay->cueEnabled != 0) FacadePlayCue(md::kOverlayFinishCue);
     return;
   }
   // Finished before the intro has: cut short, no outro.

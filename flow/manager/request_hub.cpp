@@ -38,7 +38,7 @@ RequestHub::RequestHub(HandlerGroup frameGroup, HandlerGroup jobGroup)
   // The fade and the parameter table run from the hub's own frame run.
   SetFloatParamKey(&panelParams, 0, 0.0f, md::kServicePanelKeyEnd, int32_t(gDisplayTiming.frameRate));
   ResetRequestHub(this);
-  SetObjectState0(this);
+  SetObjectIdle(this);
   // The shown panel holds every other listener's input (the panel-shown
   // word); its own block listens at that level.
   inputLevel = md::kPadInputHoldValue;
@@ -141,11 +141,11 @@ void RequestHub::ObjectFrameRun() {
 
 void RequestHub::JobRun() { DrawRequestHub(this); }
 
-void RequestHub::OnState1() { ServiceOpeningStep(this); }
+void RequestHub::OnOpeningState() { ServiceOpeningStep(this); }
 // The display time counts once per frame while the request is shown.
-void RequestHub::OnState2() { TickServiceTimer(this); }
-void RequestHub::OnState3() { ServiceClosingStep(this); }
-void RequestHub::OnState4() { ServiceClosingStep(this); }
+void RequestHub::OnActiveState() { TickServiceTimer(this); }
+void RequestHub::OnClosingConfirmedState() { ServiceClosingStep(this); }
+void RequestHub::OnClosingDismissedState() { ServiceClosingStep(this); }
 
 void RequestHub::Prepare() {
   resultValue = 0;
@@ -212,8 +212,8 @@ void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request) {
     hub->opKind = kind;
     hub->remainingTime = request->displayTime;
     hub->waitMode = request->waitMode;
-    FacadeQuerySlot2((kind == 0 || kind == 1 || previousWait == 1) ? md::kServiceCueMessage
-                                                                   : md::kServiceCueQuestion);
+    FacadePlayCue((kind == 0 || kind == 1 || previousWait == 1) ? md::kServiceCueMessage
+                                                                : md::kServiceCueQuestion);
     hub->LayOutText(request);
     // Names the box a player sees (its laid-out message lines too), so a
     // panel that waits is found in the log.
@@ -313,7 +313,7 @@ void PumpServiceStep(RequestHub* hub) {
 void CloseHubRequest(RequestHub* hub) {
   if (hub == nullptr) return;
   if (hub->state == 5 && hub->waitMode != 1) {
-    SetObjectState0(hub);
+    SetObjectIdle(hub);
     return;
   }
   PumpServiceStep(hub);
@@ -363,7 +363,7 @@ void OpenRequestHubDialog(RequestHub* hub, int32_t argument) {
 
 void CloseRequestHubDialog(RequestHub* hub) {
   if (hub == nullptr) return;
-  SetObjectState5(hub);
+  SetObjectClosed(hub);
   hub->remainingTime = 0;
   if (hub->waitMode != 0) return;
   if (GetHmclTask() != nullptr) {

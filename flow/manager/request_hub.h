@@ -36,10 +36,10 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   void JobRun() override;
 
   // State handlers: opening step, display-time tick, closing steps.
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
 
   // Operations of the hub's table, by position.
   virtual void Prepare();                                  // 2

@@ -50,7 +50,7 @@ void ColourLegend(Object2D* scene, int32_t element, int32_t enabled) {
 void OpenServicePanel(RequestHub* hub) {
   if (hub == nullptr) return;
   const int32_t v = GetServiceOpClass(hub);
-  SetObjectState1(hub);
+  SetObjectOpening(hub);
   FloatParamInitA(&hub->fade);
   // A waiting request that replaces another waiting one keeps its animation.
   if (hub->waitMode == 0 || (hub->waitMode == 1 && hub->prevWaitMode == 0))
@@ -70,20 +70,20 @@ void ServiceOpeningStep(RequestHub* hub) {
 
 void FinishServiceOpening(RequestHub* hub) {
   if (hub == nullptr) return;
-  SetObjectState2(hub);
+  SetObjectActive(hub);
   hub->InputOn();
   UpdateServicePanelElements(hub, md::kServiceRestScale);
 }
 
 void EnterServiceState3(RequestHub* hub) {
   if (hub == nullptr) return;
-  SetObjectState3(hub);
+  SetObjectClosingConfirmed(hub);
   hub->ClosePanel();
 }
 
 void EnterServiceState4(RequestHub* hub) {
   if (hub == nullptr) return;
-  SetObjectState4(hub);
+  SetObjectClosingDismissed(hub);
   hub->ClosePanel();
 }
 
@@ -94,7 +94,7 @@ void CloseServicePanel(RequestHub* hub) {
   if (hub->waitMode == 0) {
     RestartRecord(md::kServiceCloseKey[v]);
     UpdateServicePanelElements(hub, md::kServiceRestScale);
-    if (hub->opKind >= 2) FacadeQuerySlot2(md::kServiceCueClose);
+    if (hub->opKind >= 2) FacadePlayCue(md::kServiceCueClose);
   }
   hub->InputOff();
   hub->remainingTime = kServiceDefaultDisplayTime;

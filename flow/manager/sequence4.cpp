@@ -318,7 +318,7 @@ void Step16(Sequence4* s) {
     s->step = 17;
   } else if (screen->phase == kRecordScreenReturnEnding) {
     RecordScreenBackOut(screen);
-    FacadeQuerySlot2(manager_data::kRecordReturnCue);
+    FacadePlayCue(manager_data::kRecordReturnCue);
     s->step = 18;
   }
 }
@@ -597,8 +597,8 @@ void SelectModeSequence(Sequence4* s) {
       // slots' codes and the actor set-up records' figure ids.
       const RootSlotEntry* slot0 = GetRootSlot(0);
       const RootSlotEntry* slot1 = GetRootSlot(1);
-      const ParamRecord* side0 = GetEntry80(ActorSetupTable, 0);
-      const ParamRecord* side1 = GetEntry80(ActorSetupTable, 1);
+      const ParamRecord* side0 = FindParamRecord(ActorSetupTable, 0);
+      const ParamRecord* side1 = FindParamRecord(ActorSetupTable, 1);
       EngineLog().info("front end: the match starts with slot codes {} and {}, set-up figures {} and {}",
                        slot0 != nullptr ? int64_t(slot0->U32(SlotDataLayout::kVariantCode)) : -1,
                        slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
@@ -644,7 +644,7 @@ void FrontEndStateServiceCheck(Sequence4* s) {
                       CollectTableAUnlockNotice(&request) != 0;
   if (notice) {
     if (gRequestHub != nullptr) AcceptServiceRequest(gRequestHub, &request);
-    FacadeQuerySlot2(manager_data::kServiceNoticeCue);
+    FacadePlayCue(manager_data::kServiceNoticeCue);
     s->step = 3;
     return;
   }

@@ -88,7 +88,7 @@ HmclSubPanelMenu::HmclSubPanelMenu(int32_t, HandlerGroup group, int32_t controll
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
     FloatParamInitA(&fade);
-    SetObjectState1(this);
+    SetObjectOpening(this);
     RequestHmclState(md::kSubPanelState);
   }
   ShowSubPanelMenuHelp(this);
@@ -106,19 +106,19 @@ HmclSubPanelMenu::~HmclSubPanelMenu() {
   subPanel = nullptr;
 }
 
-void HmclSubPanelMenu::OnState1() {
+void HmclSubPanelMenu::OnOpeningState() {
   // Without its input switched on the menu would never answer the pad.
   if (fade.finished != 0) Activate();
 }
 
-void HmclSubPanelMenu::OnState2() {
+void HmclSubPanelMenu::OnActiveState() {
   RunSubPanelMenu(this);
   MoveSubPanelMenuCursor(this);
   NamedParamBlock::Update();
 }
 
-void HmclSubPanelMenu::OnState4() {
-  if (fade.finished != 0) SetObjectState5(this);
+void HmclSubPanelMenu::OnClosingDismissedState() {
+  if (fade.finished != 0) SetObjectClosed(this);
 }
 
 void HmclSubPanelMenu::OnInputAccepted(int32_t) { OnSubPanelMenuCursorMoved(this); }
@@ -135,7 +135,7 @@ int32_t HmclSubPanelMenu::CurrentItem() { return cursor; }
 
 void HmclSubPanelMenu::Activate() {
   InputOn();
-  SetObjectState2(this);
+  SetObjectActive(this);
 }
 
 void HmclSubPanelMenu::SubPanelOpened() { InputOff(); }
@@ -153,7 +153,7 @@ void OpenSubPanelMenu(HmclSubPanelMenu* menu) {
   {
     ScopedThreadHeap lastHeap(LastHeapIndex());
     FloatParamInitA(&menu->fade);
-    SetObjectState1(menu);
+    SetObjectOpening(menu);
     RequestHmclState(md::kSubPanelState);
   }
   ShowSubPanelMenuHelp(menu);
@@ -284,11 +284,7 @@ void RunSubPanelMenu(HmclSubPanelMenu* menu) {
 
 void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
   if (menu == nullptr || gRenderInterface == nullptr) return;
-  RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = DepthWrite(ri);
-  const uint32_t savedB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthOff depthOff;
   const float opacity = menu->fade.Current() * md::kSubPanelOpacityScale;
   if (md::kSubPanelDrawThreshold < opacity) {
     for (int32_t element : md::kSubPanelBackgrounds) {
@@ -297,8 +293,6 @@ void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
     }
     if (menu->subPanel != nullptr) menu->subPanel->DrawState();
   }
-  SetDepthWrite(ri, savedA);
-  SetDepthEnable(ri, savedB);
 }
 
 void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {
@@ -352,7 +346,7 @@ void SubPanelMenuLeave(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return;
   menu->InputOff();
   FloatParamInitB(&menu->fade);
-  SetObjectState4(menu);
+  SetObjectClosingDismissed(menu);
   ResetHmclTargets();
   RequestHmclState(0);
 }

@@ -29,9 +29,9 @@ class HmclSubPanelMenu final : public StateObject, public NamedParamBlock {
   // State 1: the fade-in, then the menu is activated (input on, state 2);
   // state 2: RunSubPanelMenu and the cursor; state 4: the fade-out, then
   // state 5.
-  void OnState1() override;
-  void OnState2() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingDismissedState() override;
   // The list part's operations: the cursor moved (6) and its event (20).
   void OnInputAccepted(int32_t direction) override;
   void OnMovedThisFrame() override;

@@ -171,15 +171,9 @@ void BannerPanelFrameStep(BannerPanel* panel) {
 
 void BannerPanelDraw(BannerPanel* panel) {
   if (panel == nullptr || panel->needsRefresh == 0 || panel->loadState != 4) return;
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t a = DepthWrite(ri);
-  const uint32_t b = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   Draw2DObject(panel->scene2d, -1, 1, 0);
-  SetDepthWrite(ri, a);
-  SetDepthEnable(ri, b);
 }
 
 void BannerStartLoad(BannerPanel* panel) {

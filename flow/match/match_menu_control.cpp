@@ -121,19 +121,19 @@ void MatchMenuStatePart::ObjectFrameRun() {
   Control()->NamedParamBlock::Update();
 }
 
-void MatchMenuStatePart::OnState0() { MatchControlOpenStep(Control()); }
-void MatchMenuStatePart::OnState1() { MenuStateUpdate(Control()); }
-void MatchMenuStatePart::OnState2() { MatchControlSelectStep(Control()); }
-void MatchMenuStatePart::OnState3() { ApplyMatchHmclHandoff(Control()); }
+void MatchMenuStatePart::OnIdleState() { MatchControlOpenStep(Control()); }
+void MatchMenuStatePart::OnOpeningState() { MenuStateUpdate(Control()); }
+void MatchMenuStatePart::OnActiveState() { MatchControlSelectStep(Control()); }
+void MatchMenuStatePart::OnClosingConfirmedState() { ApplyMatchHmclHandoff(Control()); }
 
 void MatchMenuStatePart::NotifyMatchEnd() {
   Control()->StopListening();
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
-void MatchMenuStatePart::EnterHandoffState() { SetObjectState3(this); }
-void MatchMenuStatePart::EnterListeningState() { SetObjectState2(this); }
-void MatchMenuStatePart::LeaveOpeningState() { SetObjectState1(this); }
+void MatchMenuStatePart::EnterHandoffState() { SetObjectClosingConfirmed(this); }
+void MatchMenuStatePart::EnterListeningState() { SetObjectActive(this); }
+void MatchMenuStatePart::LeaveOpeningState() { SetObjectOpening(this); }
 
 MatchMenuControl::MatchMenuControl()
     : ManagerJobPart(82),
@@ -957,7 +957,7 @@ void ApplyMatchHmclHandoff(MatchMenuControl* c) {
     c->openingValue = 0;
   }
   c->toggleFlag = 0;
-  SetObjectState1(static_cast<MatchMenuStatePart*>(c));
+  SetObjectOpening(static_cast<MatchMenuStatePart*>(c));
   if (RequestHub* hub = gRequestHub) RequestHubAcknowledge(hub);
 }
 
@@ -1011,24 +1011,6 @@ void RaiseOverlayWord() {
   }
 }
 
-struct SavedRenderWords {
-  RenderInterface* ri = gRenderInterface;
-  uint32_t a = 0;
-  uint32_t b = 0;
-  SavedRenderWords() {
-    if (ri == nullptr) return;
-    a = DepthWrite(ri);
-    b = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
-  ~SavedRenderWords() {
-    if (ri == nullptr) return;
-    SetDepthWrite(ri, a);
-    SetDepthEnable(ri, b);
-  }
-};
-
 int32_t SaturateToInt(float v) {
   if (std::isnan(v)) return INT32_MIN;
   if (v >= 2147483647.0f) return INT32_MAX;
@@ -1058,7 +1040,7 @@ void MatchControlJobRun(MatchMenuControl* c) {
     uint32_t block[8] = {};
     CopyViewBlock(block);
     InitViewParams(gServiceScratch, 1);
-    { SavedRenderWords words; }
+    { ScopedDepthOff depthOff; }
     if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, block);
   }
 }
@@ -1072,7 +1054,7 @@ void DrawMatchFullScreenPass(MatchMenuControl* c) {
     if (IsBannerReady(banner) == 1 && banner->animIndex != 4) PlayBannerAnim(banner, 4);
     banner->needsRefresh = 0;
   }
-  SavedRenderWords words;
+  ScopedDepthOff depthOff;
   ShaderMaterial pass;
   pass.blendPreset = 0;
   pass.renderWordC = -1;
@@ -1088,7 +1070,7 @@ void DrawMatchFullScreenPass(MatchMenuControl* c) {
 void DrawMenuTransition(MatchMenuControl* c) {
   if (c == nullptr || gBannerPanel != nullptr || InMatchSequence()) return;
   {
-    SavedRenderWords words;
+    ScopedDepthOff depthOff;
     ShaderMaterial pass;
     pass.renderWordC = -1;
     pass.blendPreset = 0;

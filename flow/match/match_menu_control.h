@@ -34,10 +34,10 @@ class MatchMenuStatePart : public StateObject {
   MatchMenuStatePart() : StateObject(4) {}
   // The state's handler, then the pads read for the next frame.
   void ObjectFrameRun() override;
-  void OnState0() override;  // MatchControlOpenStep
-  void OnState1() override;  // MenuStateUpdate
-  void OnState2() override;  // MatchControlSelectStep
-  void OnState3() override;  // ApplyMatchHmclHandoff
+  void OnIdleState() override;              // MatchControlOpenStep
+  void OnOpeningState() override;           // MenuStateUpdate
+  void OnActiveState() override;            // MatchControlSelectStep
+  void OnClosingConfirmedState() override;  // ApplyMatchHmclHandoff
   // The match's end: input stops and the state goes back to 0 (the fade
   // holds its level).
   virtual void NotifyMatchEnd();

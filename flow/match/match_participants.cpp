@@ -75,13 +75,13 @@ void SetupMatchParticipants() {
 void SetupFighterParams() {
   ActorSetupTableRecords* table = ActorSetupTable;
   for (int32_t i = 0; i < kActorSetupEntries; ++i)
-    if (ParamRecord* r = GetEntry80(table, i)) InitParamRecord(r);
+    if (ParamRecord* r = FindParamRecord(table, i)) InitParamRecord(r);
   for (int32_t i = 0; i < kActorSetupEntries; ++i)
-    if (ShortParamRecord* r = GetEntry36(table, i)) InitParamRecordShort(r);
+    if (ShortParamRecord* r = FindShortParamRecord(table, i)) InitParamRecordShort(r);
   const int32_t side = SideWord();
   for (int32_t i = 0; i < 2; ++i) {
     const Participant p = ParticipantOf(i);
-    if (ShortParamRecord* s = GetEntry36(table, i)) {
+    if (ShortParamRecord* s = FindShortParamRecord(table, i)) {
       InitParamRecordShort(s);
       s->slot = uint8_t(i);
       s->codeWord = uint32_t(CategoryEntryOffset(p.id, p.variant, 1));
@@ -89,7 +89,7 @@ void SetupFighterParams() {
         s->matchRecord = GetEntryC(gActorRecordTableHolder, i);
       s->heapWord = uint32_t(17 + i);
     }
-    if (ParamRecord* r = GetEntry80(table, i)) {
+    if (ParamRecord* r = FindParamRecord(table, i)) {
       InitParamRecord(r);
       r->index = uint8_t(i);
       const uint8_t* idRecord = LookupIdRecord(p.id);

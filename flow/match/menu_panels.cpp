@@ -102,7 +102,7 @@ MenuTextPanel::~MenuTextPanel() {
 
 void MenuTextPanel::JobRun() { MenuTextPanelJobStep(this); }
 
-void MenuTextPanel::OnState0() { ScenePanelShow(this); }
+void MenuTextPanel::OnIdleState() { ScenePanelShow(this); }
 
 MenuTextPanel* ConstructMenuTextPanel(void* memory) {
   return memory != nullptr ? new (memory) MenuTextPanel() : nullptr;
@@ -165,7 +165,7 @@ void ScenePanelShow(MenuTextPanel* panel) {
   Build2DObjectFromResource(panel->sceneObject, 0, 0);
   panel->drawKey = 0;
   static_cast<ManagerJobPart*>(panel)->enabled = 1;
-  SetObjectState1(panel);
+  SetObjectOpening(panel);
 }
 
 void FillPanelTextLines(MenuTextPanel* panel) {
@@ -201,15 +201,9 @@ void UpdatePanelFade(MenuTextPanel* panel) {
 
 void DrawPanelScene(MenuTextPanel* panel) {
   if (panel == nullptr || panel->drawKey == -1) return;
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t a = DepthWrite(ri);
-  const uint32_t b = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   Draw2DObject(panel->sceneObject, -1, 1, 0);
-  SetDepthWrite(ri, a);
-  SetDepthEnable(ri, b);
 }
 
 void ShowPanelText(MenuTextPanel* panel) {

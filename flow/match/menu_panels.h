@@ -45,7 +45,7 @@ class MenuTextPanel final : public StateObject, public ManagerJobPart, public Na
   ~MenuTextPanel() override;
   void JobRun() override;  // MenuTextPanelJobStep
   // State 0 polls the loads (ScenePanelShow) and opens the panel.
-  void OnState0() override;
+  void OnIdleState() override;
 
   Object2D* sceneObject = nullptr;              // owned
   Scene2DResource* sceneObjectExtra = nullptr;  // owned: the scene's object table

@@ -247,8 +247,8 @@ void ModeOneStep(MatchMenuPresenter* p) {
     }
     case 4:
       if (gDisplaySlotHub != nullptr &&
-          GetIndexedEntry13(gDisplaySlotHub, mt::kRecordsDisplaySlot) != nullptr) {
-        Build2DObjectFromResource(GetIndexedEntry13(gDisplaySlotHub, mt::kRecordsDisplaySlot), 0, 0);
+          GetDisplaySlotObject(gDisplaySlotHub, mt::kRecordsDisplaySlot) != nullptr) {
+        Build2DObjectFromResource(GetDisplaySlotObject(gDisplaySlotHub, mt::kRecordsDisplaySlot), 0, 0);
         p->modeOneStep = 5;
       }
       break;

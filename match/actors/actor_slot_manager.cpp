@@ -425,7 +425,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
     }
   }
   for (uint32_t i = 0; i < kActorSlots; ++i) {
-    const ParamRecord* entry = GetEntry80(ActorSetupTable, int32_t(i));
+    const ParamRecord* entry = FindParamRecord(ActorSetupTable, int32_t(i));
     if (entry == nullptr || entry->rootSlotId < 0) continue;
     // A root-slot id the root's table does not have names no record.
     const RootSlotEntry* root = GetGameRoot() != nullptr ? GetRootSlot(entry->rootSlotId) : nullptr;

@@ -311,7 +311,7 @@ int32_t MatchBuilder(Actor* actor) {
 
   Build b;
   b.actor = actor;
-  b.entry = GetEntry80(ActorSetupTable, actor->tableIndex);
+  b.entry = FindParamRecord(ActorSetupTable, actor->tableIndex);
   b.cnspSource = GetRecord96Entry(gFigureResourceTable, actor->tableIndex);
   if (b.entry == nullptr) {
     EngineLog().warn("actor builder: no set-up entry for table index {}; built without one",

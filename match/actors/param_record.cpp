@@ -16,7 +16,7 @@ void InitParamRecord(ParamRecord* record) {
   record->params[2] = 2;
 }
 
-ParamRecord* GetEntry80(ActorSetupTableRecords* table, int32_t i) {
+ParamRecord* FindParamRecord(ActorSetupTableRecords* table, int32_t i) {
   if (table == nullptr || i < 0 || i >= kActorSetupEntries) return nullptr;
   return &table->entries[i];
 }
@@ -25,7 +25,7 @@ void InitParamRecordShort(ShortParamRecord* record) {
   if (record != nullptr) *record = ShortParamRecord{};
 }
 
-ShortParamRecord* GetEntry36(ActorSetupTableRecords* table, int32_t i) {
+ShortParamRecord* FindShortParamRecord(ActorSetupTableRecords* table, int32_t i) {
   if (table == nullptr || i < 0 || i >= kShortSetupEntries) return nullptr;
   return &table->shortEntries[i];
 }

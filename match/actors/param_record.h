@@ -102,9 +102,9 @@ inline ParamRecord* GetParamRecord(ParamRecordTable* table, int32_t i) { return 
 
 // The address of record i of the table; null without a table or for i
 // outside 0..8.
-ParamRecord* GetEntry80(ActorSetupTableRecords* table, int32_t i);
+ParamRecord* FindParamRecord(ActorSetupTableRecords* table, int32_t i);
 // The address of short entry i; null without a table or for i outside 0..11.
-ShortParamRecord* GetEntry36(ActorSetupTableRecords* table, int32_t i);
+ShortParamRecord* FindShortParamRecord(ActorSetupTableRecords* table, int32_t i);
 // Boot creator (allocate, ConstructParamRecordTable, store) and shutdown
 // step (DestroyParamRecordTable, free, clear).
 void CreateActorSetupTable();

@@ -21,12 +21,12 @@ void Keep(std::vector<T>& list, const T& item) {
 
 }  // namespace
 
-uint16_t FacadeQuerySlot2(uint16_t cueId) {
+uint16_t FacadePlayCue(uint16_t cueId) {
   {
     std::lock_guard lock(gFacadeMutex);
     Keep(gCues, cueId);
   }
-  return uint16_t(FacadeQuerySlot2(uint32_t(cueId)));
+  return uint16_t(FacadePlayCue(uint32_t(cueId)));
 }
 
 void FacadeSelect(int32_t which, int32_t id, int32_t flag) {

@@ -11,7 +11,7 @@ inline constexpr uint16_t kFacadeUnavailable = 0xFFFF;
 
 // Plays cue `cueId`: its handle, 0xFFFF without the sound system (or when
 // it plays nothing). Recorded either way.
-uint16_t FacadeQuerySlot2(uint16_t cueId);
+uint16_t FacadePlayCue(uint16_t cueId);
 // A non-zero `which` requests music cue `id` (`flag` non-zero: repeating),
 // zero cancels the request. Recorded.
 void FacadeSelect(int32_t which, int32_t id, int32_t flag);

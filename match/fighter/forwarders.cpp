@@ -4,11 +4,11 @@
 #include "match/events/s4at_event_operations.h"
 #include "match/sound/sound_system.h"
 
-uint32_t FacadeQuerySlot2(uint32_t code) { return ReturnTrue() != 0 ? PlayCue(int32_t(code)) : 0xFFFF; }
+uint32_t FacadePlayCue(uint32_t code) { return ReturnTrue() != 0 ? PlayCue(int32_t(code)) : 0xFFFF; }
 
-uint32_t FacadeQuerySlot3(uint32_t code) { return ReturnTrue() != 0 ? IsCueActive(code) : 0; }
+uint32_t FacadeIsCueActive(uint32_t code) { return ReturnTrue() != 0 ? IsCueActive(code) : 0; }
 
-void FacadeQuerySlot5(uint32_t a, uint32_t b) {
+void FacadeStopCue(uint32_t a, uint32_t b) {
   if (ReturnTrue() != 0) StopCue(a, b);
 }
 

@@ -13,11 +13,11 @@ struct PachHandle;
 // always-true switch (match/events/s4at_event_operations.h).
 
 // PlayCue(cue id): the cue's handle, 0xFFFF without the sound system.
-uint32_t FacadeQuerySlot2(uint32_t code);
+uint32_t FacadePlayCue(uint32_t code);
 // IsCueActive(handle): 0xFFFF without the sound system.
-uint32_t FacadeQuerySlot3(uint32_t code);
+uint32_t FacadeIsCueActive(uint32_t code);
 // StopCue(handle, quick); no result.
-void FacadeQuerySlot5(uint32_t a, uint32_t b);
+void FacadeStopCue(uint32_t a, uint32_t b);
 // enable non-zero: RequestMusic(cue id valueA, repeat valueB), else
 // CancelMusic(); 1 when the sound system exists.
 uint32_t FacadeSelect(uint32_t enable, uint32_t valueA, uint32_t valueB);

@@ -14,9 +14,9 @@
 #include "online/net_params.h"
 #include "online/online_session.h"
 
-MatchFlowStep10::MatchFlowStep10() : FlowState(10) { ConstructBreakStep(this); }
+RoundBreakStep::RoundBreakStep() : FlowState(10) { ConstructBreakStep(this); }
 
-MatchFlowStep10::~MatchFlowStep10() {
+RoundBreakStep::~RoundBreakStep() {
   if (breakSequence != nullptr) {
     ClearBreakActiveWord(breakSequence);
     DeleteHeapObject(breakSequence, 1);
@@ -24,26 +24,26 @@ MatchFlowStep10::~MatchFlowStep10() {
   breakSequence = nullptr;
 }
 
-void DeleteBreakStep(MatchFlowStep10* step, uint32_t flags) { DeleteFlowState(step, flags); }
+void DeleteBreakStep(RoundBreakStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
-void ConstructBreakStep(MatchFlowStep10* step) {
+void ConstructBreakStep(RoundBreakStep* step) {
   step->phase = 6;
   step->nextKind = 8;
   step->breakSequence = NewHeapObject<BreakSequence>();
   if (step->breakSequence != nullptr) InitBreakSequence(step->breakSequence);
 }
 
-void MatchFlowStep10::Enter() { EnterBreakStep(this); }
-void MatchFlowStep10::Update() { UpdateBreakStep(this); }
+void RoundBreakStep::Enter() { EnterBreakStep(this); }
+void RoundBreakStep::Update() { UpdateBreakStep(this); }
 
-void EnterBreakStep(MatchFlowStep10* step) {
+void EnterBreakStep(RoundBreakStep* step) {
   MatchClockFrames = 0;  // `RoundTickWord`
   ++CurrentRoundIndex;   // `BreakStartCount`
   if (step->breakSequence != nullptr) StartBreakSequence(step->breakSequence);
   step->phase = 3;
 }
 
-void UpdateBreakStep(MatchFlowStep10* step) {
+void UpdateBreakStep(RoundBreakStep* step) {
   if (OnlineSessionObject* session = gOnlineSessionObject;
       session != nullptr && StepSessionEnd(session) != 0) {
     ApplyNetParams(gFrontEndState, 0, nullptr);
@@ -78,7 +78,7 @@ void UpdateBreakStep(MatchFlowStep10* step) {
         GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
         if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowOverlay(flow);
         if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
-        FacadeQuerySlot2(kBreakEndSound);
+        FacadePlayCue(kBreakEndSound);
         step->phase = 6;
       }
       break;

@@ -10,19 +10,19 @@
 
 // Constructed finished (phase 6) with next kind 8; entered into phase 3,
 // then 3 -> 4 -> 5 -> 6.
-class MatchFlowStep10 : public FlowState {
+class RoundBreakStep : public FlowState {
  public:
-  MatchFlowStep10();            // ConstructBreakStep
-  ~MatchFlowStep10() override;  // DeleteBreakStep's clean-up
-  void Enter() override;        // EnterBreakStep
-  void Update() override;       // UpdateBreakStep
+  RoundBreakStep();            // ConstructBreakStep
+  ~RoundBreakStep() override;  // DeleteBreakStep's clean-up
+  void Enter() override;       // EnterBreakStep
+  void Update() override;      // UpdateBreakStep
   int32_t Finished() override { return phase == 6 ? 1 : 0; }
   int32_t ChosenNextId() override { return nextKind; }
 
   int32_t nextKind = 8;
   BreakSequence* breakSequence = nullptr;
 };
-void ConstructBreakStep(MatchFlowStep10* step);
-void EnterBreakStep(MatchFlowStep10* step);
-void UpdateBreakStep(MatchFlowStep10* step);
-void DeleteBreakStep(MatchFlowStep10* step, uint32_t flags);
+void ConstructBreakStep(RoundBreakStep* step);
+void EnterBreakStep(RoundBreakStep* step);
+void UpdateBreakStep(RoundBreakStep* step);
+void DeleteBreakStep(RoundBreakStep* step, uint32_t flags);

@@ -21,10 +21,10 @@
 #include "online/online_session.h"
 #include "render/services/scene_param_tables.h"
 
-void MatchFlowStep1::Enter() { Step1Enter(this); }
-void MatchFlowStep1::Update() { Step1Update(this); }
+void StagePreparationStep::Enter() { Step1Enter(this); }
+void StagePreparationStep::Update() { Step1Update(this); }
 
-void Step1Enter(MatchFlowStep1* step) {
+void Step1Enter(StagePreparationStep* step) {
   SlotHostNotify();
   if (NetworkMatchWord() != 0) {
     if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode != 0 &&
@@ -35,7 +35,7 @@ void Step1Enter(MatchFlowStep1* step) {
   step->phase = 0;
 }
 
-void Step1Update(MatchFlowStep1* step) {
+void Step1Update(StagePreparationStep* step) {
   switch (step->phase) {
     case 0:
       step->phase = 1;  // the preparation waits one frame after the entry
@@ -49,7 +49,7 @@ void Step1Update(MatchFlowStep1* step) {
   }
 }
 
-void Step1PrepareStage(MatchFlowStep1* /*step*/) {
+void Step1PrepareStage(StagePreparationStep* /*step*/) {
   CopyRootSlotBytes();
   if (InGameFlowTask* flow = InGameFlowHolder) {
     SetWords8_24_48(flow, 0);
@@ -63,32 +63,32 @@ void Step1PrepareStage(MatchFlowStep1* /*step*/) {
   StageRenderFlags.words[1] = 0;
 }
 
-void MatchFlowStep3::Enter() { Step3Enter(this); }
+void ActorPlacementStep::Enter() { Step3Enter(this); }
 
-void Step3Enter(MatchFlowStep3* step) {
+void Step3Enter(ActorPlacementStep* step) {
   SetupActorPlacement();
   step->phase = 0;
 }
 
-void MatchFlowStep5::Update() { Step5Update(this); }
+void SceneFadeClearStep::Update() { Step5Update(this); }
 
-void Step5Update(MatchFlowStep5* step) {
+void Step5Update(SceneFadeClearStep* step) {
   if (step->phase != 0) return;
   ComputeLayoutFloats();
   if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
   step->phase = 1;
 }
 
-void MatchFlowStep8::Enter() {
+void FightStartStep::Enter() {
   phase = 0;
   FightStart(this);
 }
 
-void MatchFlowStep8::Update() {
+void FightStartStep::Update() {
   if (phase == 0) FightStart(this);
 }
 
-void FightStart(MatchFlowStep8* step) {
+void FightStart(FightStartStep* step) {
   FlowActiveWord = 1;
   if (RoundGate != nullptr && RoundGateQuery(RoundGate) == 0) return;
   SetCopeTasksActive(1);

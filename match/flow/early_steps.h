@@ -12,16 +12,16 @@ class Actor;
 
 // Kind 1: phase 0 and 1 while working, 2 when finished; the preparation
 // runs in the second update after the entry.
-class MatchFlowStep1 : public FlowState {
+class StagePreparationStep : public FlowState {
  public:
-  MatchFlowStep1() : FlowState(1) {}
+  StagePreparationStep() : FlowState(1) {}
   void Enter() override;                                      // Step1Enter
   void Update() override;                                     // Step1Update
   int32_t Finished() override { return phase == 2 ? 1 : 0; }  // Step1IsFinished
 };
-void Step1Enter(MatchFlowStep1* step);
-void Step1Update(MatchFlowStep1* step);
-void Step1PrepareStage(MatchFlowStep1* step);
+void Step1Enter(StagePreparationStep* step);
+void Step1Update(StagePreparationStep* step);
+void Step1PrepareStage(StagePreparationStep* step);
 
 // The visitor the stage preparation hands to the round handler list: its
 // operation 1 runs once when the list is empty. What it does is data of the
@@ -30,37 +30,37 @@ class StageVisitor : public HandlerNode {};
 
 // Kind 3: the placement is its whole work, done in its entry, so it has
 // finished at its first update.
-class MatchFlowStep3 : public FlowState {
+class ActorPlacementStep : public FlowState {
  public:
-  MatchFlowStep3() : FlowState(3) {}
+  ActorPlacementStep() : FlowState(3) {}
   void Enter() override;  // Step3Enter
   void Update() override {}
   int32_t Finished() override { return 1; }
 };
-void Step3Enter(MatchFlowStep3* step);
+void Step3Enter(ActorPlacementStep* step);
 
 // Kind 5: the first update clears the scene fade; finished once it did.
-class MatchFlowStep5 : public FlowState {
+class SceneFadeClearStep : public FlowState {
  public:
-  explicit MatchFlowStep5(int32_t spare = 0) : FlowState(5), spareWord(spare) {}
+  explicit SceneFadeClearStep(int32_t spare = 0) : FlowState(5), spareWord(spare) {}
   void Enter() override {}
   void Update() override;  // Step5Update
   int32_t Finished() override { return phase == 1 ? 1 : 0; }
 
   int32_t spareWord;
 };
-void Step5Update(MatchFlowStep5* step);
+void Step5Update(SceneFadeClearStep* step);
 
 // Kind 8: phase 0 until the round gate lets the fight start, then 1 (the
 // runner's table decides what follows).
-class MatchFlowStep8 : public FlowState {
+class FightStartStep : public FlowState {
  public:
-  MatchFlowStep8() : FlowState(8) {}
+  FightStartStep() : FlowState(8) {}
   void Enter() override;   // phase 0, then FightStart
   void Update() override;  // FightStart while the phase is 0
   int32_t Finished() override { return phase == 1 ? 1 : 0; }
 };
-void FightStart(MatchFlowStep8* step);
+void FightStart(FightStartStep* step);
 // Both fighters: `breakFactor` 0.0 and a new 'DmyP' task in their second
 // task list.
 // Debug line per fighter at the fight's start: its position, facing,

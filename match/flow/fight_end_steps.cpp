@@ -18,11 +18,11 @@
 // `FightOutcomeWord` / `FightOutcomeDetail` are the stage sequence's marks
 // `sequenceMarkA` / `sequenceMarkB` (match/stage/stage_load_sequence.h).
 
-void MatchFlowStep11::Update() { UpdateFightClockStep(this); }
-int32_t MatchFlowStep11::ChosenNextId() { return ReturnFifteen(); }
+void LocalFightClockStep::Update() { UpdateFightClockStep(this); }
+int32_t LocalFightClockStep::ChosenNextId() { return ReturnFifteen(); }
 int32_t ReturnFifteen() { return 15; }
 
-void UpdateFightClockStep(MatchFlowStep11* step) {
+void UpdateFightClockStep(LocalFightClockStep* step) {
   switch (step->state) {
     case 1:
       if (FightClockRunning() == 0) step->state = 2;
@@ -78,23 +78,23 @@ int32_t FightEndCue() {
   return 1;
 }
 
-void MatchFlowStep15::Enter() { EnterFightEndStep(this); }
-void MatchFlowStep15::Update() { UpdateFightEndStep(this); }
+void FightEndStep::Enter() { EnterFightEndStep(this); }
+void FightEndStep::Update() { UpdateFightEndStep(this); }
 
 namespace {
-void FinishFightEnd(MatchFlowStep15* step) {
+void FinishFightEnd(FightEndStep* step) {
   if (FightEndCue() == 0) return;
   SetCopeTasksActive(0);
   step->phase = 1;
 }
 }  // namespace
 
-void EnterFightEndStep(MatchFlowStep15* step) {
+void EnterFightEndStep(FightEndStep* step) {
   step->phase = 0;
   FinishFightEnd(step);
 }
 
-void UpdateFightEndStep(MatchFlowStep15* step) {
+void UpdateFightEndStep(FightEndStep* step) {
   if (step->phase == 0) FinishFightEnd(step);
 }
 
@@ -103,22 +103,22 @@ void HoldFightInactive() {
   FightActiveWord = 0;
 }
 
-void MatchFlowStep16::Update() { UpdatePassStep(this); }
+void PassStep::Update() { UpdatePassStep(this); }
 
-void UpdatePassStep(MatchFlowStep16* step) {
+void UpdatePassStep(PassStep* step) {
   HoldFightInactive();
   if (uint32_t(step->phase) <= 1) step->phase = 2;
 }
 
-void MatchFlowStep17::Enter() { EnterTallyStep(this); }
-void MatchFlowStep17::Update() { UpdateTallyStep(this); }
+void TallyStep::Enter() { EnterTallyStep(this); }
+void TallyStep::Update() { UpdateTallyStep(this); }
 
-void EnterTallyStep(MatchFlowStep17* step) {
+void EnterTallyStep(TallyStep* step) {
   step->phase = 1;
   if (TestGlobalA() == 2) step->phase = 0;
 }
 
-void UpdateTallyStep(MatchFlowStep17* step) {
+void UpdateTallyStep(TallyStep* step) {
   HoldFightInactive();
   switch (step->phase) {
     case 0: {

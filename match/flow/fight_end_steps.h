@@ -8,9 +8,9 @@
 
 // Kind 11: counts the local fight's frames until a fight-end code or an end
 // request. Its phase stays 0; `state` runs 0, 1 (entered), 2, 3 (finished).
-class MatchFlowStep11 : public FlowState {
+class LocalFightClockStep : public FlowState {
  public:
-  MatchFlowStep11() : FlowState(11) {}
+  LocalFightClockStep() : FlowState(11) {}
   void Enter() override { state = 1; }
   void Update() override;  // UpdateFightClockStep
   int32_t Finished() override { return state == 3 ? 1 : 0; }
@@ -18,7 +18,7 @@ class MatchFlowStep11 : public FlowState {
 
   int32_t state = 0;
 };
-void UpdateFightClockStep(MatchFlowStep11* step);
+void UpdateFightClockStep(LocalFightClockStep* step);
 // 1 while the fight goes on.
 int32_t FightClockRunning();
 void CountFightTicks();
@@ -28,23 +28,23 @@ int32_t ReturnFifteen();
 
 // Kind 15: the fight end (cue, music stopped, every 'COPE' task off). Its
 // work is done once its phase is 1.
-class MatchFlowStep15 : public FlowState {
+class FightEndStep : public FlowState {
  public:
-  MatchFlowStep15() : FlowState(15) {}
+  FightEndStep() : FlowState(15) {}
   void Enter() override;   // EnterFightEndStep
   void Update() override;  // UpdateFightEndStep
   int32_t Finished() override { return phase == 1 ? 1 : 0; }
 };
-void EnterFightEndStep(MatchFlowStep15* step);
-void UpdateFightEndStep(MatchFlowStep15* step);
+void EnterFightEndStep(FightEndStep* step);
+void UpdateFightEndStep(FightEndStep* step);
 // Always answers 1.
 int32_t FightEndCue();
 
 // Kinds 16 and 17 share their fields: phase, two counts and the kind that
 // follows.
-class MatchFlowStep16 : public FlowState {
+class PassStep : public FlowState {
  public:
-  MatchFlowStep16() : FlowState(16) { phase = 0; }
+  PassStep() : FlowState(16) { phase = 0; }
   void Enter() override {}
   void Update() override;  // UpdatePassStep
   int32_t Finished() override { return phase == 2 ? 1 : 0; }
@@ -54,11 +54,11 @@ class MatchFlowStep16 : public FlowState {
   int32_t secondCount = 2;
   int32_t followKind = 17;
 };
-void UpdatePassStep(MatchFlowStep16* step);
+void UpdatePassStep(PassStep* step);
 
-class MatchFlowStep17 : public FlowState {
+class TallyStep : public FlowState {
  public:
-  MatchFlowStep17() : FlowState(17) {}
+  TallyStep() : FlowState(17) {}
   void Enter() override;   // EnterTallyStep
   void Update() override;  // UpdateTallyStep
   int32_t Finished() override { return phase == 4 ? 1 : 0; }
@@ -68,8 +68,8 @@ class MatchFlowStep17 : public FlowState {
   int32_t secondCount = 2;
   int32_t followKind = 0;
 };
-void EnterTallyStep(MatchFlowStep17* step);
-void UpdateTallyStep(MatchFlowStep17* step);
+void EnterTallyStep(TallyStep* step);
+void UpdateTallyStep(TallyStep* step);
 
 // Raises FlowActiveWord and clears FightActiveWord: the pass and tally
 // steps' first work every frame.

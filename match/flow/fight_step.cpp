@@ -50,26 +50,26 @@ bool MaySendToRest(const Actor* fighter) {
 
 }  // namespace
 
-void MatchFlowStep9::Enter() { AddRoundHandlerEntry(this); }
-void MatchFlowStep9::Update() { UpdateFightStep(this); }
-void MatchFlowStep9::OnFightExit() { EndFightWithCode7(this); }
-int32_t MatchFlowStep9::WaitRoundEndB() { return WaitFightersRestMotion(this); }
-int32_t MatchFlowStep9::WaitLoserMotion() { return WaitLoserMotionEnd(this); }
-int32_t MatchFlowStep9::WaitRoundEndA() { return GatherFightersAtRoundEnd(this); }
-int32_t MatchFlowStep9::IsFightOver() { return CheckFightOverByFlow(this); }
-int32_t MatchFlowStep9::ConfirmFightEnd() { return FightEndIsFinal(this); }
-int32_t MatchFlowStep9::FlowOverHookA() { return FightEndReached(this); }
-int32_t MatchFlowStep9::FlowOverHookB() { return FightEndReached(this); }
-int32_t MatchFlowStep9::QueryFightExit() { return PauseMenuExit(this); }
+void FightStep::Enter() { AddRoundHandlerEntry(this); }
+void FightStep::Update() { UpdateFightStep(this); }
+void FightStep::OnFightExit() { EndFightWithCode7(this); }
+int32_t FightStep::WaitRoundEndB() { return WaitFightersRestMotion(this); }
+int32_t FightStep::WaitLoserMotion() { return WaitLoserMotionEnd(this); }
+int32_t FightStep::WaitRoundEndA() { return GatherFightersAtRoundEnd(this); }
+int32_t FightStep::IsFightOver() { return CheckFightOverByFlow(this); }
+int32_t FightStep::ConfirmFightEnd() { return FightEndIsFinal(this); }
+int32_t FightStep::FlowOverHookA() { return FightEndReached(this); }
+int32_t FightStep::FlowOverHookB() { return FightEndReached(this); }
+int32_t FightStep::QueryFightExit() { return PauseMenuExit(this); }
 
-int32_t PauseMenuExit(MatchFlowStep9* /*step*/) {
+int32_t PauseMenuExit(FightStep* /*step*/) {
   const InGameFlowTask* flow = InGameFlowHolder;
   if (flow == nullptr) return 0;
   return flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB ? flow->stateCode
                                                                                             : 0;
 }
 
-void UpdateFightStep(MatchFlowStep9* step) {
+void UpdateFightStep(FightStep* step) {
   if (step->stepFinished != 0) return;
   const int32_t r = StepFightEnd(step);
   if (r == 0 && step->holdActive == 0) {
@@ -90,7 +90,7 @@ void UpdateFightStep(MatchFlowStep9* step) {
   }
 }
 
-void ChooseFightNextKind(MatchFlowStep9* step) {
+void ChooseFightNextKind(FightStep* step) {
   switch (FightEndCode()) {
     case 5:
       step->phase = 10;
@@ -110,7 +110,7 @@ void ChooseFightNextKind(MatchFlowStep9* step) {
   }
 }
 
-int32_t StepFightEnd(MatchFlowStep9* step) {
+int32_t StepFightEnd(FightStep* step) {
   if (FightEndCode() == 0 && (NetworkPlayWord() != 0 || ClockHoldWord == 0)) {
     ++MatchClockFrames;  // `RoundTickWord`
     FightTickWord.fetch_add(1);
@@ -168,7 +168,7 @@ int32_t StepFightEnd(MatchFlowStep9* step) {
   return 0;
 }
 
-int32_t WaitLoserMotionEnd(MatchFlowStep9* /*step*/) {
+int32_t WaitLoserMotionEnd(FightStep* /*step*/) {
   // The slot byte read unsigned; ActorAt answers null past the table.
   Actor* loser = ActorAt(int32_t(GetGameStatics()->U8(GameStaticsLayout::kLoserIndex)));
   if (loser == nullptr) return 1;
@@ -188,7 +188,7 @@ bool InRoundEndState(const Actor* fighter) {
 
 // The round-end gathering's bound: 1 once the fighters were waited for long
 // enough; the fighters still in no round-end state are then named once.
-bool RoundEndGatherGivenUp(MatchFlowStep9* step) {
+bool RoundEndGatherGivenUp(FightStep* step) {
   if (step == nullptr) return false;
   const int32_t limit = int32_t(gDisplayTiming.frameRate) * kRoundEndGatherSeconds;
   if (++step->gatherWaitFrames < limit) return false;
@@ -207,7 +207,7 @@ bool RoundEndGatherGivenUp(MatchFlowStep9* step) {
 
 }  // namespace
 
-int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step) {
+int32_t GatherFightersAtRoundEnd(FightStep* step) {
   int32_t count = 0;
   for (int32_t i = 0; i < 2; ++i) {
     const Actor* fighter = ActorAt(i);
@@ -223,7 +223,7 @@ int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step) {
   return 1;
 }
 
-int32_t WaitFightersRestMotion(MatchFlowStep9* /*step*/) {
+int32_t WaitFightersRestMotion(FightStep* /*step*/) {
   for (int32_t i = 0; i < 2; ++i) {
     Actor* fighter = ActorAt(i);
     // An empty fighter slot has no rest action to play: as the loser's
@@ -243,7 +243,7 @@ int32_t WaitFightersRestMotion(MatchFlowStep9* /*step*/) {
   return 0;
 }
 
-int32_t CheckFightOverByFlow(MatchFlowStep9* step) {
+int32_t CheckFightOverByFlow(FightStep* step) {
   if (ForcedFightEndWord.load() != 0) return 1;
   if (GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return 0;
   const InGameFlowTask* flow = InGameFlowHolder;
@@ -257,7 +257,7 @@ namespace {
 
 // 1 when the flow answers for the fight itself (the forced end, the mode
 // without cues, its fight-over states): then `*over` holds its answer.
-bool FlowAnswersFightOver(MatchFlowStep9* step, int32_t* over) {
+bool FlowAnswersFightOver(FightStep* step, int32_t* over) {
   *over = CheckFightOverByFlow(step);
   if (*over != 0 || GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return true;
   const InGameFlowTask* flow = InGameFlowHolder;
@@ -267,35 +267,35 @@ bool FlowAnswersFightOver(MatchFlowStep9* step, int32_t* over) {
 
 }  // namespace
 
-int32_t CheckFightOverOffline(MatchFlowStep9* step) {
+int32_t CheckFightOverOffline(FightStep* step) {
   int32_t over = 0;
   if (FlowAnswersFightOver(step, &over)) return over;
   return FightEndReached(step);
 }
 
-int32_t CheckFightOverOnline(MatchFlowStep9* step) {
+int32_t CheckFightOverOnline(FightStep* step) {
   int32_t over = 0;
   if (FlowAnswersFightOver(step, &over)) return over;
   if (gOnlineSessionObject == nullptr) return FightEndReached(step);
   return SessionFightOver(step);
 }
 
-int32_t AbortFightStep(MatchFlowStep9* step) {
+int32_t AbortFightStep(FightStep* step) {
   step->phase = kAbortFightKind;
   step->stepFinished = 1;
   return 0;
 }
 
-int32_t FightEndIsFinal(MatchFlowStep9* /*step*/) { return FightEndCode() == 5 ? 0 : 1; }
+int32_t FightEndIsFinal(FightStep* /*step*/) { return FightEndCode() == 5 ? 0 : 1; }
 
-void EndFightWithCode7(MatchFlowStep9* /*step*/) {
+void EndFightWithCode7(FightStep* /*step*/) {
   GameStatics* statics = GetGameStatics();
   statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
   statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
   if (statics->S32(GameStaticsLayout::kNextSequenceCode) == kSpecialIntroSequence) PlayerRecordTableRun();
 }
 
-int32_t FightEndReached(MatchFlowStep9* /*step*/) {
+int32_t FightEndReached(FightStep* /*step*/) {
   const int32_t code = FightEndCode();
   if (code == 0) return 0;
   if (code == 5) return 1;
@@ -313,9 +313,9 @@ void SetFightSequenceRequest() {
   statics->SetU8(GameStaticsLayout::kSkipActorRebuild, 1);
 }
 
-void RequestFightSequence(MatchFlowStep9* /*step*/) { SetFightSequenceRequest(); }
+void RequestFightSequence(FightStep* /*step*/) { SetFightSequenceRequest(); }
 
-void AddRoundHandlerEntry(MatchFlowStep9* /*step*/) {
+void AddRoundHandlerEntry(FightStep* /*step*/) {
   if (GameModeWord.load(std::memory_order_relaxed) != 1) return;
   const ScopedThreadHeap last{uint32_t(LastHeapIndex())};
   // A failed allocation links nothing.
@@ -324,13 +324,13 @@ void AddRoundHandlerEntry(MatchFlowStep9* /*step*/) {
   }
 }
 
-MatchFlowStep9A::MatchFlowStep9A() { DeviceServiceRefresh(gDeviceService); }
-int32_t MatchFlowStep9A::IsFightOver() { return CheckFightOverOffline(this); }
-int32_t MatchFlowStep9A::FlowOverHookB() { return SessionFightOver(this); }
+LocalFightStep::LocalFightStep() { DeviceServiceRefresh(gDeviceService); }
+int32_t LocalFightStep::IsFightOver() { return CheckFightOverOffline(this); }
+int32_t LocalFightStep::FlowOverHookB() { return SessionFightOver(this); }
 
-int32_t MatchFlowStep9B::IsFightOver() { return CheckFightOverOnline(this); }
+int32_t NetworkFightStep::IsFightOver() { return CheckFightOverOnline(this); }
 
-int32_t SessionFightOver(MatchFlowStep9* step) {
+int32_t SessionFightOver(FightStep* step) {
   OnlineSessionObject* session = gOnlineSessionObject;
   if (session == nullptr) return 0;
   if (session->matchEnded == 0) {
@@ -349,11 +349,11 @@ int32_t SessionFightOver(MatchFlowStep9* step) {
   return 1;
 }
 
-int32_t SessionReadyWait(MatchFlowStep9B* step) {
+int32_t SessionReadyWait(NetworkFightStep* step) {
   if (step->readyWord != 0) return 0;
   if (NetworkPlayWord() == 0) return 1;
   if (gOnlineSessionObject != nullptr && SessionReadyQuery(gFrontEndState) != 0) step->readyWord = 1;
   return 0;
 }
 
-int32_t IsSessionReadyClear(const MatchFlowStep9B* step) { return step->readyWord == 0 ? 1 : 0; }
+int32_t IsSessionReadyClear(const NetworkFightStep* step) { return step->readyWord == 0 ? 1 : 0; }

@@ -24,9 +24,9 @@
 //   FlowOverHookB    the variant's: 9A SessionFightOver, 9B FightEndReached
 //   QueryFightExit   PauseMenuExit (the pause menu's exits leave the fight)
 // The entry adds the round's handler entry (AddRoundHandlerEntry).
-class MatchFlowStep9 : public FlowState {
+class FightStep : public FlowState {
  public:
-  MatchFlowStep9() : FlowState(9) {}  // ConstructFightStepBase
+  FightStep() : FlowState(9) {}  // ConstructFightStepBase
   void Enter() override;
   void Update() override;  // UpdateFightStep
   int32_t Finished() override { return stepFinished != 0 ? 1 : 0; }
@@ -52,19 +52,19 @@ class MatchFlowStep9 : public FlowState {
   int32_t gatherWaitFrames = 0;
   bool gatherMissingNamed = false;
 };
-void UpdateFightStep(MatchFlowStep9* step);
+void UpdateFightStep(FightStep* step);
 // The fight's exit request: the in-game flow's state once a pause menu exit
 // took it to 8 or 9 (the player quits the match), else 0.
-int32_t PauseMenuExit(MatchFlowStep9* step);
+int32_t PauseMenuExit(FightStep* step);
 // 1 while the fight end machine is busy, 0 once it finished or the fight is
 // left.
-int32_t StepFightEnd(MatchFlowStep9* step);
-void ChooseFightNextKind(MatchFlowStep9* step);
+int32_t StepFightEnd(FightStep* step);
+void ChooseFightNextKind(FightStep* step);
 
 // 9A: other matches; its construction refreshes the storage devices.
-class MatchFlowStep9A : public MatchFlowStep9 {
+class LocalFightStep : public FightStep {
  public:
-  MatchFlowStep9A();
+  LocalFightStep();
   int32_t IsFightOver() override;    // CheckFightOverOffline
   int32_t FlowOverHookB() override;  // SessionFightOver
 };
@@ -72,37 +72,37 @@ class MatchFlowStep9A : public MatchFlowStep9 {
 // once the end notice is done; the match's end waits, with the session's
 // `matchEnded` set, until the session's run machine has ended it with the
 // peer. 0 without a session.
-int32_t SessionFightOver(MatchFlowStep9* step);
+int32_t SessionFightOver(FightStep* step);
 
 // 9B: network matches, with the session's ready word.
-class MatchFlowStep9B : public MatchFlowStep9 {
+class NetworkFightStep : public FightStep {
  public:
-  MatchFlowStep9B() = default;
+  NetworkFightStep() = default;
   int32_t IsFightOver() override;  // CheckFightOverOnline
   uint32_t readyWord = 0;
 };
-int32_t SessionReadyWait(MatchFlowStep9B* step);
-int32_t IsSessionReadyClear(const MatchFlowStep9B* step);
+int32_t SessionReadyWait(NetworkFightStep* step);
+int32_t IsSessionReadyClear(const NetworkFightStep* step);
 // Both variants.
-void RequestFightSequence(MatchFlowStep9* step);
+void RequestFightSequence(FightStep* step);
 
 // The hook bodies and fight-end routines.
-int32_t WaitLoserMotionEnd(MatchFlowStep9* step);
-int32_t GatherFightersAtRoundEnd(MatchFlowStep9* step);
-int32_t WaitFightersRestMotion(MatchFlowStep9* step);
-int32_t CheckFightOverByFlow(MatchFlowStep9* step);
+int32_t WaitLoserMotionEnd(FightStep* step);
+int32_t GatherFightersAtRoundEnd(FightStep* step);
+int32_t WaitFightersRestMotion(FightStep* step);
+int32_t CheckFightOverByFlow(FightStep* step);
 // An offline fight also ends on the bout's own result: what the flow says
 // in its states 8/9 (or the forced end) holds; otherwise a non-zero fight
 // end code (a knock-out, time-up at a round's end) ends it, except in the
 // mode without cues, whose fights end only when forced.
-int32_t CheckFightOverOffline(MatchFlowStep9* step);
+int32_t CheckFightOverOffline(FightStep* step);
 // A network fight: the flow's answer as offline; otherwise the bout's end
 // passes through the session (SessionFightOver), which holds the match's
 // end until both consoles have ended it. Without a session, as offline.
-int32_t CheckFightOverOnline(MatchFlowStep9* step);
-int32_t AbortFightStep(MatchFlowStep9* step);
-int32_t FightEndIsFinal(MatchFlowStep9* step);
-void EndFightWithCode7(MatchFlowStep9* step);
-int32_t FightEndReached(MatchFlowStep9* step);
+int32_t CheckFightOverOnline(FightStep* step);
+int32_t AbortFightStep(FightStep* step);
+int32_t FightEndIsFinal(FightStep* step);
+void EndFightWithCode7(FightStep* step);
+int32_t FightEndReached(FightStep* step);
 void SetFightSequenceRequest();
-void AddRoundHandlerEntry(MatchFlowStep9* step);
+void AddRoundHandlerEntry(FightStep* step);

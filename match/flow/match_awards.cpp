@@ -85,7 +85,7 @@ int32_t ReportMatchAwards(MatchAwardReporter* reporter, Actor* actor) {
                                                opponent->stanceWordB == kAwardStanceValue)
     list.Add(kAwardStanceBreak);
   if (CurrentRoundIndex == 0) {
-    const uint8_t* entry = GetEntry72(int32_t(GetGameStatics()->U8(0)));
+    const uint8_t* entry = GetModeEntry(int32_t(GetGameStatics()->U8(0)));
     if (entry != nullptr && LoadBE32(entry + kAwardEntryWordOffset) == kAwardEntryMark)
       list.Add(kAwardFirstRoundFinish);
   }

@@ -37,37 +37,37 @@ int32_t IsMatchFlowStepKind(int32_t kind) {
 FlowState* CreateMatchFlowStep(int32_t kind) {
   switch (kind) {
     case 1:
-      return NewHeapObject<MatchFlowStep1>();
+      return NewHeapObject<StagePreparationStep>();
     case 3:
-      return NewHeapObject<MatchFlowStep3>();
+      return NewHeapObject<ActorPlacementStep>();
     case 5:
-      return NewHeapObject<MatchFlowStep5>(0);
+      return NewHeapObject<SceneFadeClearStep>(0);
     case 7:
-      return NewHeapObject<MatchFlowStep7>();
+      return NewHeapObject<IntroductionStep>();
     case 8:
-      return NewHeapObject<MatchFlowStep8>();
+      return NewHeapObject<FightStartStep>();
     case 9:
       // The network variant when the network match word is exactly 1.
-      if (NetworkMatchWord() == 1) return NewHeapObject<MatchFlowStep9B>();
-      return NewHeapObject<MatchFlowStep9A>();
+      if (NetworkMatchWord() == 1) return NewHeapObject<NetworkFightStep>();
+      return NewHeapObject<LocalFightStep>();
     case 10:
-      return NewHeapObject<MatchFlowStep10>();
+      return NewHeapObject<RoundBreakStep>();
     case 11:
-      return NewHeapObject<MatchFlowStep11>();
+      return NewHeapObject<LocalFightClockStep>();
     case 12:
-      return NewHeapObject<MatchFlowStep12>();
+      return NewHeapObject<MatchOpeningStep>();
     case 15:
-      return NewHeapObject<MatchFlowStep15>();
+      return NewHeapObject<FightEndStep>();
     case 16:
-      return NewHeapObject<MatchFlowStep16>();
+      return NewHeapObject<PassStep>();
     case 17:
-      return NewHeapObject<MatchFlowStep17>();
+      return NewHeapObject<TallyStep>();
     case 18:
-      return NewHeapObject<MatchFlowStep18>();
+      return NewHeapObject<JudgingStep>();
     case 19:
-      return NewHeapObject<MatchFlowStep19>();
+      return NewHeapObject<VictoryStep>();
     case 20:
-      return NewHeapObject<MatchFlowStep20>();
+      return NewHeapObject<ResultsStep>();
     default:
       return nullptr;
   }

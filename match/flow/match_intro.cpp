@@ -217,7 +217,7 @@ int32_t StepMatchIntroState(MatchIntro* record) {
     case 4:
       if (IsFlowScreenAnimDone() != 0) {
         record->introState = 5;
-        FacadeQuerySlot2(kIntroEndSound);
+        FacadePlayCue(kIntroEndSound);
       }
       return 0;
     case 5:

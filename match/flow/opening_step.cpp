@@ -52,24 +52,24 @@ void ResetFighterSlot(int32_t index, uint32_t flag) {
   }
 }
 
-MatchFlowStep12::~MatchFlowStep12() {
+MatchOpeningStep::~MatchOpeningStep() {
   BreakRestoredWord = 1;
   SceneRateFactor = FightRateFactor;
 }
 
-void DeleteOpeningStep(MatchFlowStep12* step, uint32_t flags) { DeleteFlowState(step, flags); }
+void DeleteOpeningStep(MatchOpeningStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
-void MatchFlowStep12::Enter() { EnterOpeningStep(this); }
-void MatchFlowStep12::Update() { UpdateOpeningStep(this); }
+void MatchOpeningStep::Enter() { EnterOpeningStep(this); }
+void MatchOpeningStep::Update() { UpdateOpeningStep(this); }
 
-int32_t MatchFlowStep12::Finished() {
+int32_t MatchOpeningStep::Finished() {
   return gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr &&
                  gFrontEndLinkHolder->link->linkFlag != 0
              ? 1
              : 0;
 }
 
-void EnterOpeningStep(MatchFlowStep12* /*step*/) {
+void EnterOpeningStep(MatchOpeningStep* /*step*/) {
   if (gFrontEndLinkHolder != nullptr && gFrontEndLinkHolder->link != nullptr)
     gFrontEndLinkHolder->link->linkFlag = 0;
   StageLookupC3ddRingRope(1, 1);
@@ -77,7 +77,7 @@ void EnterOpeningStep(MatchFlowStep12* /*step*/) {
   for (int32_t i = 0; i < 2; ++i) ResetFighterSlot(i, 0);
 }
 
-void UpdateOpeningStep(MatchFlowStep12* step) {
+void UpdateOpeningStep(MatchOpeningStep* step) {
   switch (step->phase) {
     case 1:
       OpeningStart(step);
@@ -93,7 +93,7 @@ void UpdateOpeningStep(MatchFlowStep12* step) {
   }
 }
 
-void OpeningStart(MatchFlowStep12* step) {
+void OpeningStart(MatchOpeningStep* step) {
   if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
   const int32_t script = OpeningVariantWord() == 1 ? kOpeningScriptVariant : kOpeningScript;
   RunOpeningScript(script, 0);
@@ -104,17 +104,17 @@ void OpeningStart(MatchFlowStep12* step) {
   step->phase = 2;
 }
 
-void OpeningWait(MatchFlowStep12* step) {
+void OpeningWait(MatchOpeningStep* step) {
   if (gOverlayAnim != nullptr && IsOverlayActive(gOverlayAnim) != 0) return;
   if (gIndexedRegistry == nullptr) return;
   const MatchCamera* player = MatchCameraInstance;
   if (OpeningStoreUsable() && player != nullptr && !(kOpeningCallTime > player->eventRecord.scriptTime) &&
       step->soundHandle == kNoSound)
-    step->soundHandle = FacadeQuerySlot2(kOpeningCallSound);
+    step->soundHandle = FacadePlayCue(kOpeningCallSound);
   const int32_t primary = int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]);
   if (RegistrySkipQuery(primary) != 0) {
-    if (step->soundHandle != kNoSound && FacadeQuerySlot3(step->soundHandle) != 0) {
-      FacadeQuerySlot5(step->soundHandle, 1);
+    if (step->soundHandle != kNoSound && FacadeIsCueActive(step->soundHandle) != 0) {
+      FacadeStopCue(step->soundHandle, 1);
       step->soundHandle = kNoSound;
     }
     step->phase = 3;
@@ -123,7 +123,7 @@ void OpeningWait(MatchFlowStep12* step) {
   if (player != nullptr && player->holdTrack != 0) step->phase = 3;
 }
 
-void OpeningFinish(MatchFlowStep12* step) {
+void OpeningFinish(MatchOpeningStep* step) {
   const int32_t records = CountActivePlayerRecords();
   ResetFighterSlot(1, 0);
   const uint32_t f = OpeningStoreUsable() && records == 0 ? 0u : 1u;
@@ -142,9 +142,9 @@ void OpeningFinish(MatchFlowStep12* step) {
   step->phase = 4;
 }
 
-int32_t OpeningPastStart(const MatchFlowStep12* step) { return step->phase >= 3 ? 1 : 0; }
+int32_t OpeningPastStart(const MatchOpeningStep* step) { return step->phase >= 3 ? 1 : 0; }
 
-void StageLookupsAndFlow(MatchFlowStep12* step) {
+void StageLookupsAndFlow(MatchOpeningStep* step) {
   if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
   StageLookupC3ddRingRope(1, 1);
   StageLookupAllParts(1, 1);

@@ -16,27 +16,27 @@
 // sequence part winds down. Its entry clears the flag a leaving front end
 // set before this opening began.
 inline constexpr int32_t kOpeningStepKind = 12;
-class MatchFlowStep12 : public FlowState {
+class MatchOpeningStep : public FlowState {
  public:
-  MatchFlowStep12() : FlowState(kOpeningStepKind) { phase = 1; }
-  ~MatchFlowStep12() override;  // DeleteOpeningStep's clean-up
-  void Enter() override;        // EnterOpeningStep
-  void Update() override;       // UpdateOpeningStep
+  MatchOpeningStep() : FlowState(kOpeningStepKind) { phase = 1; }
+  ~MatchOpeningStep() override;  // DeleteOpeningStep's clean-up
+  void Enter() override;         // EnterOpeningStep
+  void Update() override;        // UpdateOpeningStep
   int32_t Finished() override;
 
   uint32_t soundHandle = 0xFFFF;
 };
-void EnterOpeningStep(MatchFlowStep12* step);
-void UpdateOpeningStep(MatchFlowStep12* step);
-void OpeningStart(MatchFlowStep12* step);
-void OpeningWait(MatchFlowStep12* step);
-void OpeningFinish(MatchFlowStep12* step);
-void DeleteOpeningStep(MatchFlowStep12* step, uint32_t flags);
+void EnterOpeningStep(MatchOpeningStep* step);
+void UpdateOpeningStep(MatchOpeningStep* step);
+void OpeningStart(MatchOpeningStep* step);
+void OpeningWait(MatchOpeningStep* step);
+void OpeningFinish(MatchOpeningStep* step);
+void DeleteOpeningStep(MatchOpeningStep* step, uint32_t flags);
 // 1 when the phase is 3 or more (signed).
-int32_t OpeningPastStart(const MatchFlowStep12* step);
+int32_t OpeningPastStart(const MatchOpeningStep* step);
 // Completes a finishing overlay, switches the stage's parts on and runs the
 // finish at once.
-void StageLookupsAndFlow(MatchFlowStep12* step);
+void StageLookupsAndFlow(MatchOpeningStep* step);
 // Puts the fighter of `index` back into its slot and clears three words of
 // both its records.
 void ResetFighterSlot(int32_t index, uint32_t flag);

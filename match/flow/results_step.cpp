@@ -67,10 +67,10 @@ void ResultsBookkeeping() {
   if (uint8_t* statics = GetRecordStoreStatics()) StoreBE32(statics + RecordStaticsLayout::kChangedWord, 1);
 }
 
-void MatchFlowStep20::Enter() { EnterResultsStep(this); }
-void MatchFlowStep20::Update() { UpdateResultsStep(this); }
+void ResultsStep::Enter() { EnterResultsStep(this); }
+void ResultsStep::Update() { UpdateResultsStep(this); }
 
-void EnterResultsStep(MatchFlowStep20* step) {
+void EnterResultsStep(ResultsStep* step) {
   ResultsBookkeeping();
   PlayerRecordTableRun();
   UserTableRun();
@@ -86,7 +86,7 @@ void EnterResultsStep(MatchFlowStep20* step) {
   }
 }
 
-int32_t ResultsWaitReady(MatchFlowStep20* /*step*/) {
+int32_t ResultsWaitReady(ResultsStep* /*step*/) {
   InGameFlowTask* flow = InGameFlowHolder;
   // Without a flow there is no interim screen to wait for.
   if (flow == nullptr) return 1;
@@ -95,7 +95,7 @@ int32_t ResultsWaitReady(MatchFlowStep20* /*step*/) {
   return 1;
 }
 
-int32_t ResultsTakeChoice(MatchFlowStep20* step) {
+int32_t ResultsTakeChoice(ResultsStep* step) {
   const InGameFlowTask* flow = InGameFlowHolder;
   if (flow == nullptr) return 0;
   GameStatics* statics = GetGameStatics();
@@ -129,7 +129,7 @@ int32_t ResultsTakeChoice(MatchFlowStep20* step) {
   }
 }
 
-void UpdateResultsStep(MatchFlowStep20* step) {
+void UpdateResultsStep(ResultsStep* step) {
   switch (step->phase) {
     case 0:
       if (ResultsWaitReady(step) == 1) step->phase = 1;

@@ -10,9 +10,9 @@
 
 // Constructed finished (phase 2) with next kind 15; entered into phase 0
 // (a network match showing the interim screen first) or 1.
-class MatchFlowStep20 : public FlowState {
+class ResultsStep : public FlowState {
  public:
-  MatchFlowStep20() : FlowState(20) { phase = 2; }
+  ResultsStep() : FlowState(20) { phase = 2; }
   void Enter() override;   // EnterResultsStep
   void Update() override;  // UpdateResultsStep
   int32_t Finished() override { return phase == 2 ? 1 : 0; }
@@ -20,9 +20,9 @@ class MatchFlowStep20 : public FlowState {
 
   int32_t nextKind = 15;
 };
-void EnterResultsStep(MatchFlowStep20* step);
-void UpdateResultsStep(MatchFlowStep20* step);
+void EnterResultsStep(ResultsStep* step);
+void UpdateResultsStep(ResultsStep* step);
 void ResultsBookkeeping();
 void CountDownUnlock();
-int32_t ResultsWaitReady(MatchFlowStep20* step);
-int32_t ResultsTakeChoice(MatchFlowStep20* step);
+int32_t ResultsWaitReady(ResultsStep* step);
+int32_t ResultsTakeChoice(ResultsStep* step);

@@ -25,18 +25,18 @@
 #include "render/services/scene_param_tables.h"
 #include "ui/paired_handler_host.h"
 
-MatchFlowStep7::MatchFlowStep7() : FlowState(7) { ConstructSessionStep(this); }
+IntroductionStep::IntroductionStep() : FlowState(7) { ConstructSessionStep(this); }
 
-MatchFlowStep7::~MatchFlowStep7() { BreakActiveWord = 0; }
+IntroductionStep::~IntroductionStep() { BreakActiveWord = 0; }
 
-void DeleteStep7(MatchFlowStep7* step, uint32_t flags) { DeleteFlowState(step, flags); }
+void DeleteStep7(IntroductionStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
 uint32_t SessionNetLimit(uint32_t count) {
   if (count < kSmallNetCount) return kSmallNetLimit;
   return uint32_t(TruncateSaturating64(float(count) * kNetCountScale));
 }
 
-void ConstructSessionStep(MatchFlowStep7* step) {
+void ConstructSessionStep(IntroductionStep* step) {
   step->phase = 0;
   step->state = 0;
   if (NetworkMatchWord() != 0) {
@@ -53,9 +53,9 @@ void ConstructSessionStep(MatchFlowStep7* step) {
   BreakActiveWord = 1;
 }
 
-void MatchFlowStep7::Enter() { EnterSessionStep(this); }
-void MatchFlowStep7::Update() { Step7Update(this); }
-int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
+void IntroductionStep::Enter() { EnterSessionStep(this); }
+void IntroductionStep::Update() { Step7Update(this); }
+int32_t IntroductionStep::Step7AwaitIntroScreen() {
   InGameFlowTask* flow = InGameFlowHolder;
   if (flow != nullptr && ScreenHasChildA(flow) == 0) return 0;
   if (MatchIntro* intro = CurrentMatchIntro) {
@@ -66,13 +66,13 @@ int32_t MatchFlowStep7::Step7AwaitIntroScreen() {
   return 1;
 }
 
-void EnterSessionStep(MatchFlowStep7* step) {
+void EnterSessionStep(IntroductionStep* step) {
   if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)
     NotifyPairedHandlers(1);
   step->state = 1;
 }
 
-int32_t Step7OpenFight(MatchFlowStep7* step) {
+int32_t Step7OpenFight(IntroductionStep* step) {
   if (--step->phase >= 0) return 0;
   InGameFlowTask* flow = InGameFlowHolder;
   if (NetworkMatchWord() != 0) {
@@ -92,7 +92,7 @@ int32_t Step7OpenFight(MatchFlowStep7* step) {
 namespace {
 
 // One frame's work of the step's state (at most one move).
-void Step7UpdateState(MatchFlowStep7* step) {
+void Step7UpdateState(IntroductionStep* step) {
   if (NetworkMatchWord() != 0 && IsOnlineSessionObjectPresent() != 0 && gOnlineSessionObject->paused != 0)
     return;
   switch (step->state) {
@@ -135,7 +135,7 @@ void Step7UpdateState(MatchFlowStep7* step) {
 
 }  // namespace
 
-void Step7Update(MatchFlowStep7* step) {
+void Step7Update(IntroductionStep* step) {
   const int32_t before = step->state;
   Step7UpdateState(step);
   if (step->state != before)

@@ -12,22 +12,22 @@
 // `phase` is the frame countdown of the fight's opening; `state` runs 0, 1
 // (entered), 2, 3, 4, 5 (finished), or 1 -> 3 without an introduction.
 // BreakActiveWord is 1 from the construction until the deletion.
-class MatchFlowStep7 : public FlowState {
+class IntroductionStep : public FlowState {
  public:
-  MatchFlowStep7();            // ConstructSessionStep
-  ~MatchFlowStep7() override;  // DeleteStep7's clean-up
-  void Enter() override;       // EnterSessionStep
-  void Update() override;      // Step7Update
+  IntroductionStep();            // ConstructSessionStep
+  ~IntroductionStep() override;  // DeleteStep7's clean-up
+  void Enter() override;         // EnterSessionStep
+  void Update() override;        // Step7Update
   int32_t Finished() override { return state == 5 ? 1 : 0; }
   // Operation 6.
   virtual int32_t Step7AwaitIntroScreen();
 
   int32_t state = 0;
 };
-void ConstructSessionStep(MatchFlowStep7* step);
-void EnterSessionStep(MatchFlowStep7* step);
-void Step7Update(MatchFlowStep7* step);
-int32_t Step7OpenFight(MatchFlowStep7* step);
-void DeleteStep7(MatchFlowStep7* step, uint32_t flags);
+void ConstructSessionStep(IntroductionStep* step);
+void EnterSessionStep(IntroductionStep* step);
+void Step7Update(IntroductionStep* step);
+int32_t Step7OpenFight(IntroductionStep* step);
+void DeleteStep7(IntroductionStep* step, uint32_t flags);
 // The network limit of a session of `count` members.
 uint32_t SessionNetLimit(uint32_t count);

@@ -25,10 +25,10 @@ void ClearFighterWordsG() {
   }
 }
 
-void MatchFlowStep18::Enter() { EnterJudgingStep(this); }
-void MatchFlowStep18::Update() { UpdateJudgingStep(this); }
+void JudgingStep::Enter() { EnterJudgingStep(this); }
+void JudgingStep::Update() { UpdateJudgingStep(this); }
 
-void EnterJudgingStep(MatchFlowStep18* step) {
+void EnterJudgingStep(JudgingStep* step) {
   TaskFADE* fade = SceneFadeTask();
   FightActiveWord = 0;
   ClockHoldWord = 1;
@@ -38,7 +38,7 @@ void EnterJudgingStep(MatchFlowStep18* step) {
   step->phase = 0;
 }
 
-void UpdateJudgingStep(MatchFlowStep18* step) {
+void UpdateJudgingStep(JudgingStep* step) {
   switch (step->phase) {
     case 0:
       step->phase = 1;
@@ -62,13 +62,13 @@ void UpdateJudgingStep(MatchFlowStep18* step) {
   }
 }
 
-MatchFlowStep19::~MatchFlowStep19() { VictoryStepWord = 0; }
-void MatchFlowStep19::Enter() { EnterVictoryStep(this); }
-void MatchFlowStep19::Update() { UpdateVictoryStep(this); }
+VictoryStep::~VictoryStep() { VictoryStepWord = 0; }
+void VictoryStep::Enter() { EnterVictoryStep(this); }
+void VictoryStep::Update() { UpdateVictoryStep(this); }
 
-void DeleteVictoryStep(MatchFlowStep19* step, uint32_t flags) { DeleteFlowState(step, flags); }
+void DeleteVictoryStep(VictoryStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
-void EnterVictoryStep(MatchFlowStep19* step) {
+void EnterVictoryStep(VictoryStep* step) {
   if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowTimers(flow, 1);
   const GameStatics* statics = GetGameStatics();
   int32_t winnerSlot = statics->S8(GameStaticsLayout::kWinnerIndex);
@@ -99,7 +99,7 @@ void EnterVictoryStep(MatchFlowStep19* step) {
   VictoryStepWord = 1;
 }
 
-int32_t VictoryHoldDone(MatchFlowStep19* step) {
+int32_t VictoryHoldDone(VictoryStep* step) {
   bool done = MotionEndReached(step->winner);
   if (!done && step->winner != nullptr) done = IsActionIdValueIn20500To20523(step->winner->actionId) != 0;
   for (int32_t i = 0; !done && i < 6; ++i) done = RegistryPressQuery(i) != 0;
@@ -108,7 +108,7 @@ int32_t VictoryHoldDone(MatchFlowStep19* step) {
   return 1;
 }
 
-int32_t VictoryPadWait(MatchFlowStep19* step) {
+int32_t VictoryPadWait(VictoryStep* step) {
   if (--step->countdown < 0) return 1;
   const bool network = NetworkMatchWord() != 0;
   for (int32_t i = 0; i < 2; ++i) {
@@ -126,7 +126,7 @@ int32_t VictoryPadWait(MatchFlowStep19* step) {
   return 0;
 }
 
-void UpdateVictoryStep(MatchFlowStep19* step) {
+void UpdateVictoryStep(VictoryStep* step) {
   RaiseFlowActiveWord();
   switch (step->phase) {
     case 1: {

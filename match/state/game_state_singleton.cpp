@@ -20,10 +20,10 @@ GameStateSingleton* ReadySingleton() {
 
 // The drawing side reads the current state record through
 // gCurrentStateRecord (render may not call up into the game state): it is
-// kept equal to GetCurrentStateWord28 whenever the global or the readiness
+// kept equal to GetCurrentStateModule whenever the global or the readiness
 // changes.
 void PublishCurrentStateRecord() {
-  gCurrentStateRecord.store(GetCurrentStateWord28(), std::memory_order_release);
+  gCurrentStateRecord.store(GetCurrentStateModule(), std::memory_order_release);
 }
 
 }  // namespace
@@ -93,20 +93,20 @@ GameStateSingleton* CreateGameStateSingleton() {
   return ConstructStateHandler(memory, 1, 0);
 }
 
-uint32_t GetCurrentStateWord16() { return gGameStateSingleton ? gGameStateSingleton->Ready : 0; }
+uint32_t IsGameStateReady() { return gGameStateSingleton ? gGameStateSingleton->Ready : 0; }
 
 SlotCatalogue* GetStateGlobalA() { return ReadySingleton() ? gSlotCatalogue : nullptr; }
 
-ParticipantStateBlock* GetStateWord20Checked() {
+ParticipantStateBlock* GetParticipantStateBlock() {
   return gGameStateSingleton ? gGameStateSingleton->StateRecordBlock : nullptr;
 }
 
-StateDirector* GetCurrentStateWord24() {
+StateDirector* GetCurrentStateDirector() {
   GameStateSingleton* s = ReadySingleton();
   return s ? s->StateDirector : nullptr;
 }
 
-StateModule* GetCurrentStateWord28() {
+StateModule* GetCurrentStateModule() {
   GameStateSingleton* s = ReadySingleton();
   return s ? s->StateModule : nullptr;
 }

@@ -7,7 +7,7 @@
 // and the "current" readers also until it is Ready, so any code may call
 // them at any time. The drawing side reads the current module through
 // gCurrentStateRecord (render/appearance/appearance_snapshot.h), which the
-// singleton keeps equal to GetCurrentStateWord28. Created, run and deleted
+// singleton keeps equal to GetCurrentStateModule. Created, run and deleted
 // on the game thread.
 #pragma once
 
@@ -65,11 +65,11 @@ void GameStateSingletonRun(GameStateSingleton* singleton);
 GameStateSingleton* CreateGameStateSingleton();
 
 // Readers.
-uint32_t GetCurrentStateWord16();                // Ready
-SlotCatalogue* GetStateGlobalA();                // the slot catalogue, when ready
-ParticipantStateBlock* GetStateWord20Checked();  // the block (readiness not tested)
-StateDirector* GetCurrentStateWord24();          // the director, when ready
-StateModule* GetCurrentStateWord28();            // the module, when ready
+uint32_t IsGameStateReady();                        // Ready
+SlotCatalogue* GetStateGlobalA();                   // the slot catalogue, when ready
+ParticipantStateBlock* GetParticipantStateBlock();  // the block (readiness not tested)
+StateDirector* GetCurrentStateDirector();           // the director, when ready
+StateModule* GetCurrentStateModule();               // the module, when ready
 int32_t IsParticipantId(int32_t id);
 // Rescans the fallback record after equipping: its two scan words reset.
 // Nothing without a singleton (readiness not needed).

@@ -69,7 +69,7 @@ void CommitParticipant(ParticipantStateBlock* block, int32_t i, const uint8_t* s
     block->currentParticipant.CopyIn(
         StateItemTableLayout::kField + StateItemTableLayout::kFieldSize * size_t(i), {source, 4});
   CopyParticipantRecord(GetStateParticipantRecord(block), current);
-  RebaseSlotEntry(block->currentSlot.data(), GetItemBaseIndex(GetCurrentStateWord28()));
+  RebaseSlotEntry(block->currentSlot.data(), GetItemBaseIndex(GetCurrentStateModule()));
   CopySlotRecord(SlotPosition(block, i), block->currentSlot.data());
 }
 
@@ -93,7 +93,7 @@ void SaveParticipant(ParticipantStateBlock* block, int32_t i) {
 
 void RestoreParticipant(ParticipantStateBlock* block, int32_t i, uint32_t flag) {
   if (!block || !IndexValid(i)) return;
-  StateModule* module = GetCurrentStateWord28();
+  StateModule* module = GetCurrentStateModule();
   const uint8_t* saved = block->savedParticipants[i].data();
   for (int32_t k = 0; k < 10; ++k)
     ReplaceEntryItemB(module, k, ItemRecordAt(saved + StateItemTableLayout::kItems, size_t(k)), flag);

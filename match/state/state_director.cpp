@@ -180,7 +180,7 @@ void CopyCurrentPlacementToDescriptors(StateDirector* d) {
 }
 
 void StateDirectorFrameRun(StateDirector* d) {
-  if (GetCurrentStateWord16() != 0) StateDirectorUpdate(d);
+  if (IsGameStateReady() != 0) StateDirectorUpdate(d);
 }
 
 void StateDirectorUpdate(StateDirector* d) {
@@ -195,7 +195,7 @@ void StateDirectorUpdate(StateDirector* d) {
         d->Slots[i].ResourceRecord = GetRecord96Entry(gFigureResourceTable, i);
         if (d->Slots[i].ResourceRecord) d->Slots[i].ResourceRecord->sourceId = 0;
         d->Slots[i].Actor = nullptr;
-        ParamRecord* descriptor = GetEntry80(ActorSetupTable, i);
+        ParamRecord* descriptor = FindParamRecord(ActorSetupTable, i);
         d->SlotDescriptor[i] = descriptor;
         if (!descriptor) continue;
         InitParamRecord(descriptor);
@@ -217,7 +217,7 @@ void StateDirectorUpdate(StateDirector* d) {
     CancelDirectorBuild(d);  // a finished job's ticket goes
     void* memory = AllocHeapBlock(uint32_t(sizeof(DirectorJobTicket)), kAllocObject);
     auto* ticket = memory ? new (memory) DirectorJobTicket() : nullptr;
-    if (ticket) ticket->args = DirectorJobArgs{d, GetCurrentStateWord28()};
+    if (ticket) ticket->args = DirectorJobArgs{d, GetCurrentStateModule()};
     if (!ticket || PostAsyncJob(gAsyncJobQueue, &RunDirectorBuildJob, reinterpret_cast<uintptr_t>(ticket),
                                 nullptr) == 0) {
       // Not posted: the request stays, for the next update.
@@ -239,7 +239,7 @@ void StateDirectorUpdate(StateDirector* d) {
   }
   if (countdown == 1) {
     SwapDirectorSlots(d);
-    FlipSkinBuffers(GetModuleBuilder(GetCurrentStateWord28()));
+    FlipSkinBuffers(GetModuleBuilder(GetCurrentStateModule()));
     d->SwapCountdown.store(0, std::memory_order_relaxed);
     d->BuildComplete.store(1, std::memory_order_release);
     d->BuildOutstanding = 0;

@@ -38,7 +38,7 @@ void EvaluateItemCategory(StateModule* m, StateEntry* entry, int32_t category, i
   InitStateEntry(entry);
   const int32_t base = GetItemBaseIndex(m);
   const int32_t x = (selector == 1 || selector == base) ? base : selector;
-  ParticipantStateBlock* block = GetStateWord20Checked();
+  ParticipantStateBlock* block = GetParticipantStateBlock();
   const uint8_t* records[kItemRecords11] = {};
   if (block) {
     for (size_t k = 0; k < 10; ++k)
@@ -150,7 +150,7 @@ void CheckModulePlacement(StateModule* m, PlacementResult* result, const uint8_t
     if (bit < 32) result->Reasons |= 1u << bit;
   }
   if (IsItemBelowCodeLimit(item) != 0) {
-    ParticipantStateBlock* block = GetStateWord20Checked();
+    ParticipantStateBlock* block = GetParticipantStateBlock();
     const int32_t n = CountItemsBelowCodeLimit(ExtraRecord(block, base));
     int32_t mAt = 0;
     if (base != 0) mAt = CountItemsAtCodeLimit(block ? block->currentSlot.data() : nullptr);

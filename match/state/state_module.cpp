@@ -78,13 +78,13 @@ StateModule* DeleteStateModuleViaJob(StateModuleJobPart* part, uint32_t flags) {
 }
 
 uint8_t* GetStateItemArray(StateModule*) {
-  ParticipantStateBlock* block = GetStateWord20Checked();
+  ParticipantStateBlock* block = GetParticipantStateBlock();
   return block ? block->currentSlot.data() : nullptr;
 }
 
 void CreateStateModuleEntries(StateModule* m) {
   if (!m) return;
-  ParticipantStateBlock* block = GetStateWord20Checked();
+  ParticipantStateBlock* block = GetParticipantStateBlock();
   if (!block) return;
   MutexRecordLock guard(&m->lock);
   uint8_t* records = block->currentParticipant.data() + StateItemTableLayout::kItems;
@@ -152,7 +152,7 @@ void StateModuleFrameRun(StateModule* m) {
         if (ModuleBindSlotsStep(m) == 0) return;
         continue;
       case 13: {
-        StateDirector* director = GetCurrentStateWord24();
+        StateDirector* director = GetCurrentStateDirector();
         if (m->PendingDirectorBuild != 0 && director) RequestDirectorBuild(director);
         m->PendingDirectorBuild = 0;
         m->Loading.store(0, std::memory_order_release);

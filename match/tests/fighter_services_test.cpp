@@ -38,12 +38,12 @@ using fighter_test::FighterTest;
 
 TEST_F(FighterTest, FacadeForwardersAnswerTheirDefaultsWithoutASoundSystem) {
   gRecordHost = nullptr;
-  EXPECT_EQ(FacadeQuerySlot2(5u), 0xFFFFu);
-  EXPECT_EQ(FacadeQuerySlot3(5u), 0xFFFFu);
+  EXPECT_EQ(FacadePlayCue(5u), 0xFFFFu);
+  EXPECT_EQ(FacadeIsCueActive(5u), 0xFFFFu);
   EXPECT_EQ(FacadeSelect(1u, 2u, 3u), 0u);
   EXPECT_EQ(FacadeCallA(), 0u);
   EXPECT_EQ(FacadeCallC(), 0u);
-  FacadeQuerySlot5(1, 2);
+  FacadeStopCue(1, 2);
 }
 
 TEST_F(FighterTest, FacadeForwardersReachTheSoundSystem) {
@@ -52,10 +52,10 @@ TEST_F(FighterTest, FacadeForwardersReachTheSoundSystem) {
   CuePlayerBase* own = system->cuePlayer;
   system->cuePlayer = &player;
   gSoundSystem = system.get();
-  EXPECT_EQ(FacadeQuerySlot2(10005u), 0u);
+  EXPECT_EQ(FacadePlayCue(10005u), 0u);
   EXPECT_EQ(player.played, std::vector<int32_t>{10005});
-  EXPECT_EQ(FacadeQuerySlot3(0u), 0u);
-  FacadeQuerySlot5(7, 1);
+  EXPECT_EQ(FacadeIsCueActive(0u), 0u);
+  FacadeStopCue(7, 1);
   EXPECT_EQ(player.stopped, (std::vector<RecordingCuePlayer::StopCall>{{7, 1}}));
   EXPECT_EQ(FacadeSelect(1u, 40001u, 1u), 1u);
   EXPECT_EQ(system->musicRequested, 1u);

@@ -220,10 +220,10 @@ void NetworkCoreForwardPlatformB(NetworkCoreManager*, const NetworkEntryListConf
 }
 
 uint32_t NetworkPlatformAccessor(NetworkCoreManager*) { return Platform()->status.failureReason; }
-uint32_t IsNetworkPlatformWord16Set(NetworkCoreManager*) {
+uint32_t HasNetworkFailureReason(NetworkCoreManager*) {
   return Platform()->status.failureReason != 0 ? 1 : 0;
 }
-void ClearNetworkPlatformWord16(NetworkCoreManager*) { Platform()->status.failureReason = 0; }
+void ClearNetworkFailureReason(NetworkCoreManager*) { Platform()->status.failureReason = 0; }
 uint16_t NetworkCoreForwardD08A(NetworkCoreManager*) { return D08()->simFrame[0]; }
 uint32_t NetworkCoreForwardD08B(NetworkCoreManager*) { return ServiceD08CombinedShorts(D08()); }
 

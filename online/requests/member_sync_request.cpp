@@ -696,10 +696,10 @@ void MemberSyncStep11(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (core == nullptr || buffer == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
-  ClearNetworkPlatformWord16(core);
+  ClearNetworkFailureReason(core);
   NetworkCoreSetD04OperationParam(core, MemberSyncNetworkParam(buffer));
   if (NetworkCoreForwardD04D(core) != 0) {
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return SyncFail(request, 0x20000001, kSyncUndoNetwork);
   }
   request->syncStep = 12;
@@ -712,14 +712,14 @@ void MemberSyncStep12(MemberSyncRequest* request) {
   if (request->cancelRequested) NetworkCoreQueryD04(core, 1);
   if (IsNetworkBusy(core)) return;
   SetUserFlagBit(users, kSyncFlagNetwork, 1);
-  if (IsNetworkPlatformWord16Set(core)) {
+  if (HasNetworkFailureReason(core)) {
     if (NetworkPlatformAccessor(core) == 1) {
       SyncFail(request, kRequestStatusNoStorage, kSyncUndoNetwork);
       OptionalWordSet(&request->retriesLeft, 0);
     } else {
       SyncFail(request, 0x20000001, kSyncUndoNetwork);
     }
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return;
   }
   NetworkCoreQueryD04(core, SessionTimeLimitMs(OnlineGetFloatA(users)));
@@ -777,7 +777,7 @@ void MemberSyncStep18(MemberSyncRequest* request) {
     return;
   }
   if (IsNetworkAndD04Ready(core)) {
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return SyncFail(request, 0x20000001, kSyncFinishStep);
   }
   request->syncStep = 19;
@@ -787,7 +787,7 @@ void MemberSyncStep19(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core != nullptr) {
     if (IsNetworkBusy(core)) return;
-    if (IsNetworkPlatformWord16Set(core)) ClearNetworkPlatformWord16(core);
+    if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   }
   if (UserManager* users = GetUserManager()) SetUserFlagBit(users, kSyncFlagNetwork, 0);
   request->syncStep = kSyncUndoStart;

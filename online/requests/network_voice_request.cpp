@@ -114,7 +114,7 @@ void Kind1Or2StartNetwork(RequestKind1Or2* request) {
   config.threadSwitch = settings.setting4;
   config.threadInterval = settings.setting5;
   config.threadPriority = int32_t(settings.setting6);
-  ClearNetworkPlatformWord16(core);
+  ClearNetworkFailureReason(core);
   if (NetworkCoreStartWithConfig(core, &config) != 0) {
     NetworkVoiceEnd(request, kRequestGenericFailure, 0);
     return;
@@ -129,13 +129,13 @@ void Kind1Or2AwaitNetworkStart(RequestKind1Or2* request) {
     return;
   }
   if (IsNetworkChangePending(core)) return;
-  if (IsNetworkPlatformWord16Set(core)) {
+  if (HasNetworkFailureReason(core)) {
     const uint32_t value = NetworkCoreLastError(core);
     CompleteRequest(request, kRequestGenericFailure, value);
     if (NetworkPlatformAccessor(core) == kKind1NetworkLostWord)
       CompleteRequest(request, kKind1NetworkLostStatus, value);
     request->step = 13;
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return;
   }
   if (!NetworkCoreIsRunning(core)) {
@@ -165,7 +165,7 @@ void Kind1Or2RequestStop(RequestKind1Or2* request) {
     request->step = 6;
     return;
   }
-  ClearNetworkPlatformWord16(core);
+  ClearNetworkFailureReason(core);
   if (NetworkCoreRequestStop(core) != 0) {
     NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
     return;
@@ -180,8 +180,8 @@ void Kind1Or2AwaitStop(RequestKind1Or2* request) {
     return;
   }
   if (IsNetworkChangePending(core)) return;
-  if (IsNetworkPlatformWord16Set(core)) {
-    ClearNetworkPlatformWord16(core);
+  if (HasNetworkFailureReason(core)) {
+    ClearNetworkFailureReason(core);
     NetworkVoiceEnd(request, kKind1Or2NoNetwork, 0);
     return;
   }

@@ -150,9 +150,9 @@ void SessionEndStep2(SessionEndRequest* request) {
     request->endStep = 5;
     return;
   }
-  ClearNetworkPlatformWord16(core);
+  ClearNetworkFailureReason(core);
   if (IsNetworkAndD04Ready(core)) {
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return SessionEndWith(request, kRequestManagerGone);
   }
   request->endStep = 3;
@@ -163,7 +163,7 @@ void SessionEndStep3(SessionEndRequest* request) {
   UserManager* users = GetUserManager();
   if (core == nullptr || users == nullptr) return SessionEndWith(request, kRequestManagerGone);
   if (IsNetworkBusy(core)) return;
-  if (IsNetworkPlatformWord16Set(core)) ClearNetworkPlatformWord16(core);
+  if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
   request->endStep = 4;
 }

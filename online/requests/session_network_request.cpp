@@ -260,7 +260,7 @@ void SessionNetworkStep1(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
-  ClearNetworkPlatformWord16(core);
+  ClearNetworkFailureReason(core);
   if (!OwnInState1(users) && !OwnInState2(users)) return NetEnd(request, kRequestStatusTimedOut);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
@@ -304,7 +304,7 @@ void SessionNetworkStep2(SessionNetworkRequest* request) {
       request->netStep = 3;
       return;
     }
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     CompleteRequest(request, 0x20000001, 0);
   } else if (OwnInState2(users)) {
     request->netStep = 3;
@@ -329,8 +329,8 @@ void SessionNetworkStep3(SessionNetworkRequest* request) {
     return NetEnd(request, kRequestManagerGone);
   }
   if (!ready) return;
-  if (IsNetworkPlatformWord16Set(core)) {
-    ClearNetworkPlatformWord16(core);
+  if (HasNetworkFailureReason(core)) {
+    ClearNetworkFailureReason(core);
     return NetEnd(request, kRequestStatusTimedOut);
   }
   request->netStep = 4;
@@ -374,7 +374,7 @@ void SessionNetworkStep5(SessionNetworkRequest* request) {
     return;
   }
   if (IsNetworkAndD04Ready(core)) {
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return NetEnd(request, 0x20000001);
   }
   request->netStep = 8;
@@ -405,7 +405,7 @@ void SessionNetworkStep7(SessionNetworkRequest* request) {
     request->netStep = 9;
     return;
   }
-  ClearNetworkPlatformWord16(core);
+  ClearNetworkFailureReason(core);
   if (request->ownRole == 0) return NetEnd(request, kRequestManagerGone);
   uint32_t modeC = 0;
   if (!NetModeC(request, &modeC)) return;
@@ -419,7 +419,7 @@ void SessionNetworkStep7(SessionNetworkRequest* request) {
     return;
   }
   if (r != 0) {
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     return NetEnd(request, 0x20000001);
   }
   request->netStep = 8;
@@ -434,7 +434,7 @@ void SessionNetworkStep8(SessionNetworkRequest* request) {
   if (request->ownRole == 2 && NetPhase(core) == 10) return;
   if (request->ownRole == 1 && IsNetworkBusy(core)) return;
   if (modeC != 0) SetUserFlagBit(users, kUserFlagNetworkRuns, 0);
-  if (IsNetworkPlatformWord16Set(core)) ClearNetworkPlatformWord16(core);
+  if (HasNetworkFailureReason(core)) ClearNetworkFailureReason(core);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers != nullptr && modeC != 0) ServiceAA8ResetPeers(peers);
   request->netStep = 9;

@@ -270,17 +270,17 @@ void ServiceAA8StateStep(ServiceManagerAA8* m) {
         m->state = kSessionClosing;
         break;
       }
-      ClearNetworkPlatformWord16(core);
+      ClearNetworkFailureReason(core);
       if (IsNetworkAndD04Ready(core) == 0)
         m->state = kSessionWaitNetwork;
       else
-        ClearNetworkPlatformWord16(core);
+        ClearNetworkFailureReason(core);
       break;
     }
     case kSessionWaitNetwork:
       if (core != nullptr) {
         if (IsNetworkBusy(core)) break;
-        if (NetworkPlatformSubState(core) != 15) ClearNetworkPlatformWord16(core);
+        if (NetworkPlatformSubState(core) != 15) ClearNetworkFailureReason(core);
       }
       m->state = kSessionClosing;
       break;

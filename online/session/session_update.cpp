@@ -468,7 +468,7 @@ void ServiceAA8NetworkStep(ServiceManagerAA8* m) {
   if (core == nullptr) return;
   if (NetworkCoreForwardD04W(core) != 0) return;
   if (NetworkPlatformSubState(core) == 7 && NetworkCoreForwardD08C(core) != 0) {
-    ClearNetworkPlatformWord16(core);
+    ClearNetworkFailureReason(core);
     if (NetworkCoreStepD08(core) == 0) ServiceAA8Abort(m, 0x20000001);
   }
   m->leaveCheck = 0;

@@ -195,7 +195,7 @@ TEST_F(NetworkVoiceRequestTest, TheErrorWordAfterTheStartDecidesTheStatus) {
     EXPECT_EQ(Run(&request), kRequestStateEnded) << row.word;
     EXPECT_EQ(request.status, row.status) << row.word;
     EXPECT_EQ(request.step, 13);
-    EXPECT_EQ(IsNetworkPlatformWord16Set(core_), 0u);  // cleared
+    EXPECT_EQ(HasNetworkFailureReason(core_), 0u);  // cleared
     Forget();
     NetworkCoreRequestStop(core_);
     for (int i = 0; i < 20 && IsNetworkChangePending(core_); ++i) NetworkCoreUpdate(core_);

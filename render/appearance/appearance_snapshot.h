@@ -29,7 +29,7 @@ struct AppearanceChunk {
 };
 static_assert(sizeof(AppearanceChunk) == kAppearanceChunkBytes);
 
-// The game state's current state record (its GetCurrentStateWord28: the
+// The game state's current state record (its GetCurrentStateModule: the
 // state module while the game state is ready) as the drawing side sees it.
 // The game state publishes it in gCurrentStateRecord (null while there is
 // none); this layer may not call up into it.

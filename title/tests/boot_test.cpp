@@ -519,9 +519,9 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   EXPECT_EQ(step->stage, 3);
   step->StateObject::Run();
   EXPECT_EQ(step->stage, 0);
-  EXPECT_EQ(IsObjectState5(step), 0);
+  EXPECT_EQ(IsObjectClosed(step), 0);
   step->StateObject::Run();
-  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(IsObjectClosed(step), 1);
   EXPECT_EQ(GetStateFlag(step), 1);  // the first outcome
   DeleteHeapObject(step, 1);
   // A revisit once the renderer has started makes no second host and says
@@ -529,7 +529,7 @@ TEST(RendererStart, TheStepWaitsForTheLoaderThenStartsTheRendererOnce) {
   step = CreateRendererStartStep();
   ASSERT_NE(step, nullptr);
   for (int i = 0; i < 4; ++i) step->StateObject::Run();
-  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(IsObjectClosed(step), 1);
   EXPECT_EQ(gPairedHandlerHost, host);
   EXPECT_EQ(gRendererBootPack, firstPack);
   EXPECT_EQ(log.Lines("boot file:").size(), 1u);

@@ -166,8 +166,8 @@ TEST_F(FighterSideHostTest, ASpawnedSideGetsItsBootEntries) {
   uint8_t* record = GetPlayerRecord(2);
   StoreBE16(record + 24, 3);
   StoreBE16(record + 26, 5);
-  ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, 1);
-  ParamRecord* entry = GetEntry80(ActorSetupTable, 1);
+  ShortParamRecord* shortEntry = FindShortParamRecord(ActorSetupTable, 1);
+  ParamRecord* entry = FindParamRecord(ActorSetupTable, 1);
   shortEntry->flag = 9;
   entry->role = 4;
   CreateSceneLoadDirector();
@@ -210,7 +210,7 @@ TEST_F(FighterSideHostTest, ALoadingSlotWhoseFigureDataWasTakenBackIsSettled) {
   if (madeTable) CreateFigureResourceTable();
   ASSERT_NE(gFigureResourceTable, nullptr);
   CreateSceneLoadDirector();
-  ShortParamRecord* shortEntry = GetEntry36(ActorSetupTable, 1);
+  ShortParamRecord* shortEntry = FindShortParamRecord(ActorSetupTable, 1);
   shortEntry->codeWord = uint32_t(CategoryEntryOffset(2, 0, 1));
   gSceneLoadDirector->slotState[1] = kSlotLoading;
   EXPECT_EQ(host_->IsBootSlotSettled(1), 1);

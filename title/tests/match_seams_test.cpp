@@ -333,7 +333,7 @@ class CountingFighter : public Actor {
 
 TEST(MatchSeams, TheEffectPassDrawsAShownFighterThroughItsDrawingJob) {
   SetUpTitleHeapsOnce();
-  ASSERT_EQ(GetCurrentStateWord24(), nullptr);
+  ASSERT_EQ(GetCurrentStateDirector(), nullptr);
   InstallMatchSeams();
   ASSERT_NE(gScreenEffectPorts.drawFighter, nullptr);
   Actor* saved[2] = {GetActorTableEntry(0), GetActorTableEntry(1)};

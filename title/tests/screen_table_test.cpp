@@ -52,14 +52,14 @@ class OutcomeStep final : public StateObject {
  public:
   OutcomeStep() : StateObject(0) { gLog.push_back("step"); }
   ~OutcomeStep() override { gLog.push_back("step gone"); }
-  void OnState0() override { SetObjectState2(this); }
-  void OnState2() override {
+  void OnIdleState() override { SetObjectActive(this); }
+  void OnActiveState() override {
     if (gStepOutcome == 3) {
-      SetObjectState3(this);
+      SetObjectClosingConfirmed(this);
     } else {
-      SetObjectState4(this);
+      SetObjectClosingDismissed(this);
     }
-    SetObjectState5(this);
+    SetObjectClosed(this);
   }
 };
 Screen* MakeStep() { return NewHeapObject<StepScreen>(NewHeapObject<OutcomeStep>()); }

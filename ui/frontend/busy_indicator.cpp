@@ -39,13 +39,7 @@ void HideBusyIndicator(BusyIndicator* indicator) {
 }
 
 void DrawBusyIndicator(BusyIndicator* indicator) {
-  RenderInterface* ri = gRenderInterface;
-  if (indicator->display == nullptr || ri == nullptr) return;
-  uint32_t stateA = DepthWrite(ri);
-  uint32_t stateB = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (indicator->display == nullptr || gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   Draw2DObject(indicator->display, kBusyIndicatorPart, 1, 0);
-  SetDepthWrite(ri, stateA);
-  SetDepthEnable(ri, stateB);
 }

@@ -422,8 +422,18 @@ inline constexpr int32_t kSessionSubStateReady = 5;
 inline constexpr int32_t kSessionStateRoster = 16;
 // The rebuild's states: release of slot 0, its set-up, its wait.
 inline constexpr int32_t kSessionStateReleaseSlot = 29;
+inline constexpr int32_t kSessionStateReleaseWait = 30;
 inline constexpr int32_t kSessionStateSlotSetUp = 31;
 inline constexpr int32_t kSessionStateSlotWait = 32;
+inline constexpr int32_t kSessionStateSlotRebuild = 33;
+inline constexpr int32_t kSessionStateSlotRebuildWait = 34;
+// The match start's states after the restart (23): the record screen's
+// close awaited, the persistent records settled, the actor slots reset,
+// the match prepared once both slots are released.
+inline constexpr int32_t kSessionStateRecordScreenWait = 24;
+inline constexpr int32_t kSessionStateRecordsSettle = 25;
+inline constexpr int32_t kSessionStateActorSlotsReset = 26;
+inline constexpr int32_t kSessionStateMatchPrepare = 27;
 // Both fighters' slot records of a session commit: the record value and the
 // flag the slot assignment takes (as the online scene's commit passes).
 inline constexpr int32_t kSessionSlotRecordValue = 2;

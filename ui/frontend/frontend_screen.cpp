@@ -68,7 +68,7 @@ void FrontEndScreen::ObjectFrameRun() {
 }
 
 void FrontEndScreen::SyncScreenListening() {
-  const bool active = IsObjectState2(this) != 0;
+  const bool active = IsObjectActive(this) != 0;
   if (active && listenedActive == 0) {
     StartListening();
   } else if (!active && listenedActive != 0) {
@@ -94,12 +94,12 @@ void FrontEndScreen::ListenerFrame() {
 
 // State 0 runs the step dispatch as state 2 does: the derived constructor
 // leaves code 1 held in state 0, and only its handler opens the screen.
-void FrontEndScreen::OnState0() { DispatchStepCode(this); }
-void FrontEndScreen::OnState1() { WatchFirstParam(); }
-void FrontEndScreen::OnState2() { DispatchStepCode(this); }
-void FrontEndScreen::OnState3() { RunChoiceLeaveSteps(); }
-void FrontEndScreen::OnState4() { RunBackLeaveSteps(); }
-void FrontEndScreen::OnState5() { TickJobPart(); }
+void FrontEndScreen::OnIdleState() { DispatchStepCode(this); }
+void FrontEndScreen::OnOpeningState() { WatchFirstParam(); }
+void FrontEndScreen::OnActiveState() { DispatchStepCode(this); }
+void FrontEndScreen::OnClosingConfirmedState() { RunChoiceLeaveSteps(); }
+void FrontEndScreen::OnClosingDismissedState() { RunBackLeaveSteps(); }
+void FrontEndScreen::OnClosedState() { TickJobPart(); }
 
 void FrontEndScreen::OpenPanel(int32_t textId) {
   if (statusPanel != nullptr) SetListStateArg(statusPanel, textId);
@@ -177,36 +177,36 @@ void FrontEndScreen::ResetScreenCursors() {
   }
 }
 
-void FrontEndScreen::EnterScreenState0() {
+void FrontEndScreen::EnterScreenIdle() {
   modeWord = 0;
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
-void FrontEndScreen::EnterScreenState1() {
+void FrontEndScreen::EnterScreenOpening() {
   PrepareOpen();
   modeWord = 0;
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
-void FrontEndScreen::EnterScreenState3() {
+void FrontEndScreen::LeaveScreenWithChoice() {
   if (choiceLeaveStep != 0) return;
   choiceLeaveStep = 1;
   modeWord = 0;
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   exitCode = screen_exit::kChoice;
   if (standardScreen != 0 && closePanelOnChoice != 0) ClosePanel();
 }
 
-void FrontEndScreen::EnterScreenState4() {
+void FrontEndScreen::LeaveScreenBack() {
   if (backLeaveStep != 0) return;
   backLeaveStep = 1;
   modeWord = 0;
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
   exitCode = screen_exit::kBack;
   if (standardScreen != 0 && closePanelOnBack != 0) ClosePanel();
 }
 
-int32_t FrontEndScreen::IsScreenActive() { return IsObjectState2(this); }
+int32_t FrontEndScreen::IsScreenActive() { return IsObjectActive(this); }
 
 void FrontEndScreen::RestartParamA() { FloatParamInitA(&params.elements[0]); }
 
@@ -292,7 +292,7 @@ void FrontEndScreen::ChoiceLeaveStep4() {
 
 void FrontEndScreen::ChoiceLeaveStep5() {
   modeWord = 0;
-  SetObjectState5(this);
+  SetObjectClosed(this);
 }
 
 void FrontEndScreen::BackLeaveStep1() { backLeaveStep = 2; }
@@ -419,7 +419,7 @@ void SetNodeAttributes(Object2D* display, int32_t group, int32_t node, const int
 int32_t FrontEndScreen::ScreenDone() const { return IsScreenDone(this); }
 
 int32_t IsScreenDone(const FrontEndScreen* screen) {
-  if (screen == nullptr || IsObjectState5(screen) == 0) return 0;
+  if (screen == nullptr || IsObjectClosed(screen) == 0) return 0;
   if (screen->params.elements[0].finished == 0) return 0;
   const int32_t code = screen->stepCode;
   if (code != 7 && code < fd::kStepIdle) return 0;

@@ -78,12 +78,12 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
 
   // The state handlers: 0 and 2 the step dispatcher, 1 WatchFirstParam,
   // 3 and 4 the leave steps, 5 TickJobPart.
-  void OnState0() override;
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
-  void OnState5() override;
+  void OnIdleState() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
+  void OnClosedState() override;
 
   virtual void SelectionChanged(int32_t /*value*/) {}
   virtual void PrepareOpen() {}
@@ -145,8 +145,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual void RestartParamA();
   virtual void RestartParamB();
   virtual int32_t IsScreenActive();
-  virtual void EnterScreenState0();
-  virtual void EnterScreenState1();
+  virtual void EnterScreenIdle();
+  virtual void EnterScreenOpening();
 
   // The finishing operations (Part of the notice flows) that derived
   // screens may replace.
@@ -201,8 +201,8 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   void SaveScreenRenderStates();
   void RestoreScreenRenderStates();
   void ResetScreenCursors();
-  void EnterScreenState3();
-  void EnterScreenState4();
+  void LeaveScreenWithChoice();
+  void LeaveScreenBack();
   void RunChoiceLeaveSteps();
   void RunBackLeaveSteps();
   void WatchFirstParam();

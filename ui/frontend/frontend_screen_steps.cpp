@@ -170,7 +170,7 @@ void FrontEndScreen::AwaitNoticeThenLeave() {
 }
 
 void FrontEndScreen::LeaveAfterNotice() {
-  EnterScreenState4();
+  LeaveScreenBack();
   exitCode = screen_exit::kAfterNotice;
   HoldCode(fd::kStepIdle);
 }
@@ -242,14 +242,14 @@ void FrontEndScreen::FinishWhenNoNotice() {
 void FrontEndScreen::LeaveWithExit5() {
   if (IsServiceMessageShowing() != 0) return;
   if (standardScreen == 1 && closePanelOnBack == 0) ClosePanel();
-  EnterScreenState4();
+  LeaveScreenBack();
   exitCode = screen_exit::kExit5;
   HoldCode(fd::kStepIdle);
 }
 
 void FrontEndScreen::LeaveWithExit6() {
   if (IsServiceMessageShowing() != 0) return;
-  EnterScreenState4();
+  LeaveScreenBack();
   exitCode = screen_exit::kExit6;
   HoldCode(fd::kStepIdle);
 }
@@ -357,7 +357,7 @@ void DispatchStepCode(FrontEndScreen* s) {
       s->AwaitNoticeThenBack();
       break;
     case 14:
-      s->EnterScreenState4();
+      s->LeaveScreenBack();
       s->HoldCode(fd::kStepIdle);
       break;
     case 15:

@@ -128,7 +128,7 @@ int32_t GetUserStatWord() {
   OnlineRecord record;
   OnlineRecordCtor(&record);
   if (FillFrontEndOnlineRecord(gFrontEndState, 0, &record, 0) == 0) return 0;
-  return GetIntArrayEntry8(&record, 0);
+  return GetRecordStatistic(&record, 0);
 }
 
 int32_t HasOnlineRecordId(int32_t user) {
@@ -187,17 +187,17 @@ int32_t ClampedScore(int64_t value) {
 }
 
 void AddRecordStat(OnlineRecord* record, int32_t n, int32_t delta) {
-  SetIntArrayEntry8(record, n, AtLeastZero(int64_t(GetIntArrayEntry8(record, n)) + delta));
+  SetRecordStatistic(record, n, AtLeastZero(int64_t(GetRecordStatistic(record, n)) + delta));
 }
 
 }  // namespace
 
-int32_t GetRecordStat2(const OnlineRecord* record) { return GetIntArrayEntry8(record, 2); }
-int32_t GetRecordStat3(const OnlineRecord* record) { return GetIntArrayEntry8(record, 3); }
-int32_t GetRecordStat4(const OnlineRecord* record) { return GetIntArrayEntry8(record, 4); }
+int32_t GetRecordStat2(const OnlineRecord* record) { return GetRecordStatistic(record, 2); }
+int32_t GetRecordStat3(const OnlineRecord* record) { return GetRecordStatistic(record, 3); }
+int32_t GetRecordStat4(const OnlineRecord* record) { return GetRecordStatistic(record, 4); }
 
 void AddRecordStat0(OnlineRecord* record, int32_t delta) {
-  SetIntArrayEntry8(record, 0, ClampedScore(int64_t(GetIntArrayEntry8(record, 0)) + delta));
+  SetRecordStatistic(record, 0, ClampedScore(int64_t(GetRecordStatistic(record, 0)) + delta));
 }
 void AddRecordStat1(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 1, delta); }
 void AddRecordStat2(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 2, delta); }
@@ -205,7 +205,7 @@ void AddRecordStat3(OnlineRecord* record, int32_t delta) { AddRecordStat(record,
 void AddRecordStat4(OnlineRecord* record, int32_t delta) { AddRecordStat(record, 4, delta); }
 
 void ClampRecordScore(OnlineRecord* record) {
-  const int32_t score = ClampedScore(GetIntArrayEntry8(record, 0));
-  SetIntArrayEntry8(record, 0, score);
+  const int32_t score = ClampedScore(GetRecordStatistic(record, 0));
+  SetRecordStatistic(record, 0, score);
   record->score = uint64_t(int64_t(score));
 }

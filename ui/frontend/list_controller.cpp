@@ -68,31 +68,31 @@ void SetViewInput(ListController* controller, int32_t state) {
 void ListControllerState1(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
-  SetObjectState1(controller);
+  SetObjectOpening(controller);
 }
 
 void ListControllerState2(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 1);
-  SetObjectState2(controller);
+  SetObjectActive(controller);
 }
 
 void ListControllerState3(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
-  SetObjectState3(controller);
+  SetObjectClosingConfirmed(controller);
 }
 
 void ListControllerState4(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
-  SetObjectState4(controller);
+  SetObjectClosingDismissed(controller);
 }
 
 void ListControllerState5(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
-  SetObjectState5(controller);
+  SetObjectClosed(controller);
 }
 
 ListCursorInput* NewListView(ListController* controller, int32_t vertical, int32_t controllerIndex) {

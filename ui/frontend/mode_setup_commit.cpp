@@ -61,8 +61,8 @@ void CommitContextToSlots(ModeSetupContext* context) {
       OnlineRecord online;
       OnlineRecordCtor(&online);
       FillUserInfoFromTable(table, i, &online);
-      SetSlotRecordData(store, i, GetIntArrayEntry8(&online, 2), GetIntArrayEntry8(&online, 3),
-                        GetIntArrayEntry8(&online, 4));
+      SetSlotRecordData(store, i, GetRecordStatistic(&online, 2), GetRecordStatistic(&online, 3),
+                        GetRecordStatistic(&online, 4));
       SetSlotValue(store, i, CommitRecordValue(record, word));
     } else {
       SetSlotRecordData(store, i, -1, -1, -1);

@@ -66,9 +66,9 @@ int32_t StartUserRecordCommand(FrontEndCommandObject* object, const SelectionBlo
   OnlineRecordCtor(&stats);
   ResetOnlineRecord(&stats);
   FillOnlineRecordForUser(0, &stats);
-  SetRecordEntry(&record, 11, GetIntArrayEntry8(&stats, 2));
-  SetRecordEntry(&record, 12, GetIntArrayEntry8(&stats, 3));
-  SetRecordEntry(&record, 13, GetIntArrayEntry8(&stats, 4));
+  SetRecordEntry(&record, 11, GetRecordStatistic(&stats, 2));
+  SetRecordEntry(&record, 12, GetRecordStatistic(&stats, 3));
+  SetRecordEntry(&record, 13, GetRecordStatistic(&stats, 4));
   SetRecordEntry(&record, 4, GetSelectionOptionB(selection));
   SetRecordEntry(&record, 5, GetSelectionCategory(selection));
   SetRecordEntry(&record, 6, GetSelectionOptionC(selection));

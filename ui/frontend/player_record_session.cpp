@@ -413,9 +413,9 @@ void SessionShowPanelStats(PlayerRecordSession* s, int32_t which, const OnlineRe
                            const OnlineRecord* second) {
   RecordSidePanel* panel = RecordScreenPanel(s->screen);
   if (panel == nullptr || first == nullptr || second == nullptr) return;
-  const int32_t stats[kRecordPanelStatCount] = {GetIntArrayEntry8(first, 2),  GetIntArrayEntry8(first, 3),
-                                                GetIntArrayEntry8(first, 4),  GetIntArrayEntry8(second, 2),
-                                                GetIntArrayEntry8(second, 3), GetIntArrayEntry8(second, 4)};
+  const int32_t stats[kRecordPanelStatCount] = {GetRecordStatistic(first, 2),  GetRecordStatistic(first, 3),
+                                                GetRecordStatistic(first, 4),  GetRecordStatistic(second, 2),
+                                                GetRecordStatistic(second, 3), GetRecordStatistic(second, 4)};
   RecordPanelShowStats(panel, which, stats);
 }
 

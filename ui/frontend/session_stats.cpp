@@ -87,8 +87,8 @@ void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, in
   if (set == nullptr || !ValidStatsRow(slot)) return;
   StandingRecord& r = set->standings[slot];
   r.playerId = playerId;
-  SetIntArrayEntry8(&r, 0, standing);
-  SetIntArrayEntry8(&r, 1, playerSlot);
+  SetRecordStatistic(&r, 0, standing);
+  SetRecordStatistic(&r, 1, playerSlot);
 }
 
 void AddResultCount1(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount1); }

@@ -149,7 +149,7 @@ void BeginRecord(PersistentRecordBlock* block, int32_t definitionId, const uint8
   block->keepOption = uint32_t(keepOption);
   record->definitionId = definitionId;
   // An id outside the table (135 among them) is an empty definition.
-  record->definition = GetEntry72(definitionId);
+  record->definition = GetModeEntry(definitionId);
   record->tagWord = 0;
   block->begunB = 1;
   if (label != nullptr) {

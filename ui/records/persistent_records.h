@@ -68,7 +68,7 @@ struct PersistentRecord {
   int32_t savedSlotWords[4];
   PersistentSubRecord participants[kPersistentParticipants];
   int32_t definitionWord;
-  const uint8_t* definition;  // the definition entry (GetEntry72), null for none
+  const uint8_t* definition;  // the definition entry (GetModeEntry), null for none
 };
 
 // A list of ids the screens offer, each with its flag (1 selectable, 0 shown

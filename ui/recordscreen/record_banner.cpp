@@ -82,14 +82,7 @@ void DrawRecordBanner(RecordBanner* banner) {
       gDrawManager == nullptr) {
     return;
   }
-  RenderInterface* ri = gRenderInterface;
-  uint32_t saved76 = 0, saved72 = 0;
-  if (ri != nullptr) {
-    saved76 = DepthWrite(ri);
-    saved72 = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
+  ScopedDepthOff depthOff;
   const float a = record_data::kRecordColourScale * banner->fade.Current();
   Object2D* layer = banner->layer;
   if (a > record_data::kRecordDrawThreshold) {
@@ -99,8 +92,4 @@ void DrawRecordBanner(RecordBanner* banner) {
     Draw2DObject(layer, kBannerFadeNode, 1, 0);
   }
   Draw2DObject(layer, kBannerNode, 1, 0);
-  if (ri != nullptr) {
-    SetDepthWrite(ri, saved76);
-    SetDepthEnable(ri, saved72);
-  }
 }

@@ -44,7 +44,7 @@ void DeleteEntryDetail(RecordEntry* entry) {
 
 RecordEntry::RecordEntry() : StateObject(kRecordEntryFrameGroup), NamedParamBlock(kRecordEntryFrameGroup, 0) {
   buttonMask = (buttonMask & ~kEntryFlagsCleared) | kEntryFlagsSet;
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
 RecordEntry::~RecordEntry() {
@@ -57,22 +57,22 @@ RecordEntry::~RecordEntry() {
 
 void RecordEntry::RecordEntryIdleOp() {
   entryState = kRecordEntryIdle;
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
 void RecordEntry::RecordEntryJoinOp() {
   FloatParamInitA(&fade);
   entryState = kRecordEntryJoining;
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
 // The state object follows the choosing, detail and locking steps.
-void RecordEntry::RecordEntryRunOp() { SetObjectState2(this); }
+void RecordEntry::RecordEntryRunOp() { SetObjectActive(this); }
 
 void RecordEntry::RecordEntryLeaveOp() {
   FloatParamInitB(&fade);
   StopListening();
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
 }
 
 void RecordEntry::RecordEntryBeginChoosingOp() {
@@ -82,9 +82,9 @@ void RecordEntry::RecordEntryBeginChoosingOp() {
   Slot5();
 }
 
-void RecordEntry::OnState1() { RecordEntryFadeStep(this); }
-void RecordEntry::OnState2() { StepRecordEntry(this); }
-void RecordEntry::OnState4() { LayoutRecordEntry(this); }
+void RecordEntry::OnOpeningState() { RecordEntryFadeStep(this); }
+void RecordEntry::OnActiveState() { StepRecordEntry(this); }
+void RecordEntry::OnClosingDismissedState() { LayoutRecordEntry(this); }
 
 void RecordEntry::ListenerFrame() {
   UpdateListenerInput(this);
@@ -195,13 +195,13 @@ int32_t ConfirmRecordEntryChoice(RecordEntry* entry) {
   // A cursor on no choice (a list with nothing selectable) has no id to lock
   // in: the "none" id would leave the participant's slot without a fighter.
   if (!EntryPositionValid(entry)) {
-    FacadeQuerySlot2(kRecordEntryRefusedCue);
+    FacadePlayCue(kRecordEntryRefusedCue);
     return 0;
   }
   PersistentRecordBlock* block = gWorkingRecordBlock;
   SetSubRecordValue(block, entry->participantIndex, GetRecordEntryChoiceId(entry));
   if (CheckSubRecordChoice(block, entry->participantIndex) == 2) return 1;
-  FacadeQuerySlot2(kRecordEntryRefusedCue);
+  FacadePlayCue(kRecordEntryRefusedCue);
   return 0;
 }
 

@@ -96,9 +96,9 @@ class RecordEntry : public StateObject, public NamedParamBlock {
   virtual void Slot8() { RecordEntryBeginChoosingOp(); }
   virtual int32_t Slot9() { return state == 4 ? 1 : 0; }
   virtual int32_t Slot13() { return int32_t(fade.finished); }
-  void OnState1() override;
-  void OnState2() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingDismissedState() override;
 
   // Second interface (the cursor).
   void ListenerFrame() override;

@@ -60,7 +60,7 @@ RecordOptionList::RecordOptionList(Object2D* layer, HmclPairHolder* optionSource
   BindOptionListCells(this);
   AlignOptionListCells(this);
   buttonMask = kOptionListCursorFlags;
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
 void RecordOptionList::ListenerFrame() { UpdateListenerInput(this); }

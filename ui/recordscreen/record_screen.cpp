@@ -104,7 +104,7 @@ RecordScreen::RecordScreen(const RecordScreenParams& params)
     }
     phase = 0;
   }
-  SetObjectState0(this);
+  SetObjectIdle(this);
 }
 
 RecordScreen::~RecordScreen() {
@@ -156,9 +156,9 @@ void RecordScreen::HolderNotice() {
 
 int32_t RecordScreen::LeavesBack() { return GetStateFlag(this); }
 
-void RecordScreen::OnState0() {
+void RecordScreen::OnIdleState() {
   FighterSlotController* controller = GetFighterSlotController();
-  if (IsOverlayEnded(gOverlayAnim) == 0 || GetIndexedEntry13(gDisplaySlotHub, 1) == nullptr ||
+  if (IsOverlayEnded(gOverlayAnim) == 0 || GetDisplaySlotObject(gDisplaySlotHub, 1) == nullptr ||
       controller == nullptr || IsControllerReady(controller) == 0)
     return;
   PersistentRecordBlock* block = gWorkingRecordBlock;
@@ -189,7 +189,7 @@ void RecordScreen::OnState0() {
 
 void RecordScreenStart(RecordScreen* screen) {
   if (screen == nullptr) return;
-  SetObjectState1(screen);
+  SetObjectOpening(screen);
   FinishOverlay(gOverlayAnim);
   SetRecordBannerMode(screen->banner, 0);
   StartPanelFade(screen->panel, 1);
@@ -223,7 +223,7 @@ void RecordScreenStart(RecordScreen* screen) {
   SetSideNameHidden(screen->panel, 1, 1);
 }
 
-void RecordScreen::OnState1() {
+void RecordScreen::OnOpeningState() {
   if (FighterSlotController* controller = GetFighterSlotController()) {
     ApplySideEntry(controller, 0);
     ApplySideEntry(controller, 1);
@@ -251,7 +251,7 @@ void RecordScreen::OnState1() {
   }
 }
 
-void RecordScreen::OnState2() {
+void RecordScreen::OnActiveState() {
   if (RecordScreenNeedsRequest(this) != 0) RecordScreenSideOp4(this, params.firstSide());
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   if (!PanelFaded(this)) return;
@@ -287,7 +287,7 @@ void RecordScreenClosingPhases(RecordScreen* screen) {
 
 }  // namespace
 
-void RecordScreen::OnState3() {
+void RecordScreen::OnClosingConfirmedState() {
   if (phase == 10) {
     RecordScreenFinishBack(this);
     return;
@@ -295,7 +295,7 @@ void RecordScreen::OnState3() {
   RecordScreenClosingPhases(this);
 }
 
-void RecordScreen::OnState4() {
+void RecordScreen::OnClosingDismissedState() {
   if (phase == 11) {
     RecordScreenFinishAccept(this);
     return;
@@ -309,14 +309,14 @@ void RecordScreenBackOut(RecordScreen* screen) {
   RequestHmclState(0);
   ResetHmclTargets();
   screen->phase = 7;
-  SetObjectState3(screen);
+  SetObjectClosingConfirmed(screen);
 }
 
 void RecordScreenAccept(RecordScreen* screen) {
   if (screen == nullptr) return;
   HideRecordOptionList(screen->optionList);
   screen->phase = 7;
-  SetObjectState4(screen);
+  SetObjectClosingDismissed(screen);
   for (int32_t i = 0; i < RecordScreenEntryCount(screen) && i < 2; ++i)
     screen->selection[i] = GetRecordEntryChoiceId(&screen->entries[i]);
 }
@@ -331,27 +331,16 @@ void RecordScreen::JobRun() { RecordScreenDrawJob(this); }
 void RecordScreenDrawJob(RecordScreen* screen) {
   if (screen == nullptr) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  if (hub == nullptr || GetIndexedEntry13(hub, 1) == nullptr || hub->slotObject[1] == nullptr ||
+  if (hub == nullptr || GetDisplaySlotObject(hub, 1) == nullptr || hub->slotObject[1] == nullptr ||
       gDrawManager == nullptr)
     return;
-  RenderInterface* ri = gRenderInterface;
-  uint32_t saved76 = 0, saved72 = 0;
-  if (ri != nullptr) {
-    saved76 = DepthWrite(ri);
-    saved72 = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
+  ScopedDepthOff depthOff;
   for (int32_t i = 0; i < RecordScreenEntryCount(screen); ++i) {
     if (IsRecordEntryActive(&screen->entries[i]) != 0) DrawRecordEntry(&screen->entries[i]);
   }
   if (screen->marker != nullptr) DrawSideSelectionMarker(screen->marker);
   if (screen->panel != nullptr) DrawRecordSidePanel(screen->panel);
   if (screen->optionList != nullptr) DrawRecordOptionList(screen->optionList);
-  if (ri != nullptr) {
-    SetDepthWrite(ri, saved76);
-    SetDepthEnable(ri, saved72);
-  }
 }
 
 int32_t RecordScreenIsSingleLocal(const RecordScreen* screen) {

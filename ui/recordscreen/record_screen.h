@@ -133,11 +133,11 @@ class RecordScreen : public StateObject, public ManagerJobPart {
   virtual int32_t HolderQuery();
   virtual int32_t LeavesBack();
   // The state handlers.
-  void OnState0() override;
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnIdleState() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
   // RecordScreenDrawJob.
   void JobRun() override;
 

@@ -160,7 +160,7 @@ void RecordScreenPollJoin(RecordScreen* screen) {
     SetSidePromptHidden(screen->panel, side, 1);
     SetSideNameHidden(screen->panel, side, 0);
     if (screen->optionList != nullptr) AddButtonBit(screen->optionList, int32_t(i));
-    FacadeQuerySlot2(kRecordScreenJoinCue);
+    FacadePlayCue(kRecordScreenJoinCue);
     return;
   }
 }
@@ -255,7 +255,7 @@ void RecordScreenSetNames(RecordScreen* screen) {
 
 void RecordScreenBuildParts(RecordScreen* screen) {
   if (screen == nullptr) return;
-  Object2D* layer = GetIndexedEntry13(gDisplaySlotHub, 1);
+  Object2D* layer = GetDisplaySlotObject(gDisplaySlotHub, 1);
   if (layer != nullptr) Build2DObjectFromResource(layer, 0, 0);
   RecordScreenCreateParts(screen, layer);
   RecordScreenCreateList(screen, layer);

@@ -58,7 +58,7 @@ void SetSideMarkerState(SideSelectionMarker* marker, int32_t side, int32_t state
     if (Ag2dInstance* instance = LookupKeyedRecord(marker->layer, element)) Ag2dResetInstance(instance);
     SetMarkerElementHidden(marker->layer, element, 0);
   }
-  FacadeQuerySlot2(cueFlag != 0 ? kSideMarkerCue : kSideMarkerQuietCue);
+  FacadePlayCue(cueFlag != 0 ? kSideMarkerCue : kSideMarkerQuietCue);
 }
 
 int32_t IsSideMarkerDone(SideSelectionMarker* marker, int32_t side) {

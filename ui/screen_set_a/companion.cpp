@@ -142,7 +142,7 @@ void UpdateInfoHost(ScreenSetAInfoHost* h) {
     }
     return;
   }
-  const int32_t notice = GetCurrentStateWord28() == nullptr && h->open != 0 ? 1 : 0;
+  const int32_t notice = GetCurrentStateModule() == nullptr && h->open != 0 ? 1 : 0;
   panel_elements::SetHidden(h->display, sad::kNoticeElement, notice == 0 ? 1 : 0);
   if (h->noticeShown == 0 && notice == 1) panel_elements::RestartAnimation(h->display, sad::kNoticeElement);
   h->noticeShown = notice;

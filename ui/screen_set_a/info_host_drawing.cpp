@@ -64,7 +64,7 @@ void DrawInfoSummary(ScreenSetAInfoHost* h) {
   pe::SetText(d, sad::kBalanceElement, h->balanceText);
   if (h->open == 0)
     for (int32_t e : sad::kSummaryHidden) pe::SetHidden(d, e, 1);
-  if (GetCurrentStateWord28() == nullptr || h->open == 0) return;
+  if (GetCurrentStateModule() == nullptr || h->open == 0) return;
   const PageAnswers a = AnswersOf(h);
   SlotStatsRecord before, after;
   ClearSlotStatsRecords(&before);
@@ -131,7 +131,7 @@ void DrawRow(ScreenSetAInfoHost* h, const RowSpec& row, char* text, const PageAn
 }  // namespace
 
 void DrawInfoStatRows(ScreenSetAInfoHost* h) {
-  if (GetCurrentStateWord28() == nullptr || h->open == 0) return;
+  if (GetCurrentStateModule() == nullptr || h->open == 0) return;
   Object2D* d = h->display;
   const PageAnswers a = AnswersOf(h);
   SlotStatsRecord stepBefore, fullBefore, stepAfter, fullAfter;

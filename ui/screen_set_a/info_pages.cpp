@@ -106,7 +106,7 @@ void RunTargets(SlotStatsRecord* step, SlotStatsRecord* full, const SlotSelectio
 void InfoPageCurrent::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int32_t) {
   const int32_t player = GetControllerPlayer();
   const SlotEntryRecord record = PlayerSlotEntries(GetPlayerRecord(player));
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   SlotSelection s;
   EmptySelection(&s);
   CollectStateSlotValues(&s);
@@ -114,7 +114,7 @@ void InfoPageCurrent::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int
 }
 
 void InfoPageIdPair::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int32_t which) {
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   SlotSelection s;
   EmptySelection(&s);
   CollectStateSlotValues(&s);
@@ -142,7 +142,7 @@ void InfoPageItemPair::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, in
 void InfoPageItemPairWithValue::Evaluate(SlotStatsRecord* step, SlotStatsRecord* full, int32_t which) {
   const int32_t player = GetControllerPlayer();
   const int32_t item = which == 0 ? idB0 : idB1;
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   SlotSelection s;
   EmptySelection(&s);
   CollectStateSlotValues(&s);

@@ -74,21 +74,21 @@ ScreenSetAPanel* DeleteScreenSetAPanel(ScreenSetAPanel* panel, uint32_t flags) {
   return DeleteHeapObject(panel, flags);
 }
 
-void ScreenSetAPanel::OpenStep() { PanelEnterState1(this); }
+void ScreenSetAPanel::OpenStep() { PanelBeginFadeIn(this); }
 void ScreenSetAPanel::OnCloseStep() { ScreenSetNoOp(); }
 void ScreenSetAPanel::AfterMotionListBuilt() { ScreenSetNoOp(); }
 
-void ScreenSetAPanel::OnState1() {
+void ScreenSetAPanel::OnOpeningState() {
   RefreshDisplay();
   PanelDrawStepB(this);
 }
 
-void ScreenSetAPanel::OnState3() {
+void ScreenSetAPanel::OnClosingConfirmedState() {
   RefreshDisplay();
   PanelCloseStep(this);
 }
 
-void ScreenSetAPanel::OnState4() {
+void ScreenSetAPanel::OnClosingDismissedState() {
   RefreshDisplay();
   PanelCloseStep(this);
 }
@@ -99,21 +99,21 @@ void ScreenSetAPanel::UpdateLive() {
 }
 
 void ScreenSetAPanel::Redraw() { PanelDrawStepA(this); }
-void ScreenSetAPanel::FadeInDone() { PanelEnterState2(this); }
+void ScreenSetAPanel::FadeInDone() { PanelEnterLive(this); }
 
 void ScreenSetAPanel::MoveForward() {
   movedForward = 1;
-  PanelEnterState3(this);
+  PanelLeaveForward(this);
 }
 
 void ScreenSetAPanel::MoveBackward() {
   movedForward = 0;
-  PanelEnterState4(this);
+  PanelLeaveBackward(this);
 }
 
 void ScreenSetAPanel::ClosePanel() {
   finished = 1;
-  PanelEnterState5(this);
+  PanelEnterFinished(this);
 }
 
 void ScreenSetAPanel::OnLeaveStart() { StartPanelLeave(this); }
@@ -155,36 +155,36 @@ void ScreenSetAPanel::SelectionChanged() { PanelHighlightStep(this); }
 
 void ScreenSetAPanel::JobRun() { DrawScreenSetAPanel(this); }
 
-void PanelEnterState0(ScreenSetAPanel* p) {
-  SetObjectState0(p);
+void PanelEnterIdle(ScreenSetAPanel* p) {
+  SetObjectIdle(p);
   p->displayPhase = 4;
 }
 
-void PanelEnterState1(ScreenSetAPanel* p) {
-  SetObjectState1(p);
+void PanelBeginFadeIn(ScreenSetAPanel* p) {
+  SetObjectOpening(p);
   p->displayPhase = 1;
   p->OnState1Start();
 }
 
-void PanelEnterState2(ScreenSetAPanel* p) {
-  SetObjectState2(p);
+void PanelEnterLive(ScreenSetAPanel* p) {
+  SetObjectActive(p);
   p->input.StartListening();
   p->displayPhase = 3;
 }
 
-void PanelEnterState3(ScreenSetAPanel* p) {
-  SetObjectState3(p);
+void PanelLeaveForward(ScreenSetAPanel* p) {
+  SetObjectClosingConfirmed(p);
   p->OnLeaveStart();
   p->displayPhase = 2;
 }
 
-void PanelEnterState4(ScreenSetAPanel* p) {
-  SetObjectState4(p);
+void PanelLeaveBackward(ScreenSetAPanel* p) {
+  SetObjectClosingDismissed(p);
   p->OnLeaveStart();
   p->displayPhase = 2;
 }
 
-void PanelEnterState5(ScreenSetAPanel* p) { SetObjectState5(p); }
+void PanelEnterFinished(ScreenSetAPanel* p) { SetObjectClosed(p); }
 
 void PanelDrawStepA(ScreenSetAPanel* p) {
   if (p->fade.finished == 0) {
@@ -306,7 +306,7 @@ void ReleaseStateNames(ScreenSetAPanel* p) {
     // The name is withdrawn from each of the game state's parameters it may
     // have been bound to (the player slot's ten parameters).
     for (int32_t i = 1; i <= 10; ++i)
-      BindCurrentActorParam(GetCurrentStateWord24(), uint32_t(i), uint32_t(k / 2), b, nullptr);
+      BindCurrentActorParam(GetCurrentStateDirector(), uint32_t(i), uint32_t(k / 2), b, nullptr);
     HeapFree(b, kAllocPlain);
     p->stateNames[k] = nullptr;
   }
@@ -326,7 +326,7 @@ void ReleaseRowObjects(ScreenSetAPanel* p) {
   for (PanelRowObject*& o : p->highlightObjects) {
     if (o == nullptr) continue;
     // A parameter bound to the object's values reads its own again.
-    BindCurrentActorParam(GetCurrentStateWord24(), 0, 0, o->name, nullptr);
+    BindCurrentActorParam(GetCurrentStateDirector(), 0, 0, o->name, nullptr);
     HeapFree(o, kAllocObject);
     o = nullptr;
   }

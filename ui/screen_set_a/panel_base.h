@@ -71,23 +71,23 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   ~ScreenSetAPanel() override;
 
   // The state object's operations (slots 14..19).
-  void OnState0() override { OpenStep(); }
-  void OnState1() override;
-  void OnState2() override { UpdateLive(); }
-  void OnState3() override;
-  void OnState4() override;
-  void OnState5() override {}
+  void OnIdleState() override { OpenStep(); }
+  void OnOpeningState() override;
+  void OnActiveState() override { UpdateLive(); }
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
+  void OnClosedState() override {}
   // The render job: DrawScreenSetAPanel.
   void JobRun() override;
 
   // The class's operations; the defaults are the base's.
-  virtual void OpenStep();                                  // state 0: PanelEnterState1
+  virtual void OpenStep();                                  // state 0: PanelBeginFadeIn
   virtual void RefreshDisplay() {}                          // the class's refresh, run before the base steps
   virtual void UpdateLive();                                // state 2: RefreshDisplay, then CallSlot4
   virtual void Redraw();                                    // 4: CallSlot4 runs it; PanelDrawStepA
-  virtual void FadeInDone();                                // 5: PanelEnterState2
-  virtual void MoveForward();                               // 6: PanelEnterState3
-  virtual void MoveBackward();                              // 7: PanelEnterState4
+  virtual void FadeInDone();                                // 5: PanelEnterLive
+  virtual void MoveForward();                               // 6: PanelLeaveForward
+  virtual void MoveBackward();                              // 7: PanelLeaveBackward
   virtual void ClosePanel();                                // 8: the panel is finished
   virtual uint32_t IsFinished() { return finished; }        // 9
   virtual uint32_t MovedForward() { return movedForward; }  // 12
@@ -146,18 +146,18 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
 ScreenSetAPanel* DeleteScreenSetAPanel(ScreenSetAPanel* panel, uint32_t flags);
 
 // The state operations (Algorithms 3 of the base).
-void PanelEnterState0(ScreenSetAPanel* panel);
-void PanelEnterState1(ScreenSetAPanel* panel);
-void PanelEnterState2(ScreenSetAPanel* panel);
-void PanelEnterState3(ScreenSetAPanel* panel);
-void PanelEnterState4(ScreenSetAPanel* panel);
-void PanelEnterState5(ScreenSetAPanel* panel);
-inline void BeginPanelState1(ScreenSetAPanel* panel) { PanelEnterState1(panel); }
+void PanelEnterIdle(ScreenSetAPanel* panel);
+void PanelBeginFadeIn(ScreenSetAPanel* panel);
+void PanelEnterLive(ScreenSetAPanel* panel);
+void PanelLeaveForward(ScreenSetAPanel* panel);
+void PanelLeaveBackward(ScreenSetAPanel* panel);
+void PanelEnterFinished(ScreenSetAPanel* panel);
+inline void BeginPanelState1(ScreenSetAPanel* panel) { PanelBeginFadeIn(panel); }
 // The leaving steps a class's own move operations end with: state 3
 // (forward) or 4 (backward), the leave's start (slot 21), the phase 2.
-inline void StageStepA(ScreenSetAPanel* panel) { PanelEnterState3(panel); }
-inline void StageStepB(ScreenSetAPanel* panel) { PanelEnterState4(panel); }
-inline void BeginPanelState5(ScreenSetAPanel* panel) { PanelEnterState5(panel); }
+inline void StageStepA(ScreenSetAPanel* panel) { PanelLeaveForward(panel); }
+inline void StageStepB(ScreenSetAPanel* panel) { PanelLeaveBackward(panel); }
+inline void BeginPanelState5(ScreenSetAPanel* panel) { PanelEnterFinished(panel); }
 // Input off while the fade runs; on once it ended (not while the hold word
 // is 2 or the pad is held).
 void PanelDrawStepA(ScreenSetAPanel* panel);

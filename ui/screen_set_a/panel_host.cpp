@@ -30,7 +30,7 @@ ScreenSetAPanelHost::ScreenSetAPanelHost(const PanelRequest* request) : ScreenSe
   first.kind = 0;
   first.ownerWord = RootFirstWord();
   currentPanel = NewScreenSetAPanel(0, &first);
-  PanelEnterState2(this);
+  PanelEnterLive(this);
   input.holdState = 0;
 }
 
@@ -83,7 +83,7 @@ void ScreenSetAPanelHost::CreateScreenSetAPanel(ScreenSetAPanelHost* h) {
       if (h->transitionObject == nullptr)
         EngineLog().warn("Screen set A: the record chooser could not be made");
       StartInfoHostHide(CompanionInfoHost());
-      SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
+      SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
       ResetPanelKindMemory(gScreenSetAController);
       if (h->transitionObject != nullptr) return;
     } else {

@@ -117,7 +117,7 @@ SlotEntryRecord PlayerSlotEntries(const uint8_t* record) {
 }
 
 int32_t StateEntryOfSlot(int32_t slot) {
-  StateModule* m = GetCurrentStateWord28();
+  StateModule* m = GetCurrentStateModule();
   if (m == nullptr) return -1;
   const int32_t i = FindEntryByCategory(m, slot);
   return i == kNoEntryIndex ? -1 : i;
@@ -130,7 +130,7 @@ int32_t StateSequenceEntryOfSlot(StateModule* state, int32_t slot) {
 }
 
 uint8_t* StateSlotRecord(int32_t slot) {
-  StateModule* m = GetCurrentStateWord28();
+  StateModule* m = GetCurrentStateModule();
   return m != nullptr ? GetItemByCategory(m, slot) : nullptr;
 }
 
@@ -285,7 +285,7 @@ int32_t GetCurrentPlayerSlotId(const ScreenSetAPanel*, int32_t slot) {
   return int32_t(GetSlotEntryId(GetPlayerRecord(GetControllerPlayer()), slot));
 }
 
-int32_t IsGameStateEntrySet() { return GetCurrentStateWord28() != nullptr ? 1 : 0; }
+int32_t IsGameStateEntrySet() { return GetCurrentStateModule() != nullptr ? 1 : 0; }
 
 int32_t GetStateArrayEntryId(const ScreenSetAPanel*, int32_t index) {
   return int32_t(StateSlotItemId(index));
@@ -306,13 +306,13 @@ int32_t CheckSelectionAllowed(const void*, int32_t* check, int32_t entry, const 
   const int32_t start[7] = {0, 0, 11, -1, 0, -1, -1};
   std::memcpy(c, start, sizeof(start));
   PlacementResult r = ToPlacement(c);
-  EvaluateItemPlacement(GetCurrentStateWord28(), entry, record, &r, 0);
+  EvaluateItemPlacement(GetCurrentStateModule(), entry, record, &r, 0);
   FromPlacement(r, c);
   return c[0] == 0 ? 1 : 0;
 }
 
 void RunStateChange(int32_t entry, const uint8_t* record, const int32_t* check, int32_t restart) {
-  StateModule* s = GetCurrentStateWord28();
+  StateModule* s = GetCurrentStateModule();
   if (s == nullptr || record == nullptr || check == nullptr) return;
   ItemRequest request;
   request.words[0] = uint32_t(check[0]);
@@ -324,7 +324,7 @@ void RunStateChange(int32_t entry, const uint8_t* record, const int32_t* check, 
 }
 
 int32_t ApplyStateSlotA(ScreenSetAPanel*, int32_t slot, int32_t value) {
-  StateModule* s = GetCurrentStateWord28();
+  StateModule* s = GetCurrentStateModule();
   if (s == nullptr) return 0;
   const int32_t q = StateSequenceEntryOfSlot(s, slot);
   ItemRecord result;
@@ -336,7 +336,7 @@ int32_t ApplyStateSlotA(ScreenSetAPanel*, int32_t slot, int32_t value) {
 }
 
 int32_t ApplyStateSlotB(ScreenSetAPanel*, int32_t, const uint8_t* newRecord, int32_t argument) {
-  StateModule* s = GetCurrentStateWord28();
+  StateModule* s = GetCurrentStateModule();
   if (s == nullptr || newRecord == nullptr) return 0;
   const int32_t slot = ItemSelectionWord(0);
   const int32_t q = StateEntryOfSlot(slot);

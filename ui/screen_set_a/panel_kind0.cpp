@@ -15,7 +15,7 @@ ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : Screen
   ownRequest.requestWord44 = sad::kEntryKind0;
   stage = 0;
   input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
-  SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
+  SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 0;
   EnterHmclState50();
   ResetHmclTargets();
@@ -34,11 +34,11 @@ void ScreenSetAPanelKind0::OpenStep() {
 }
 
 void ScreenSetAPanelKind0::Redraw() {
-  if (state == 0) PanelEnterState1(this);
+  if (state == 0) PanelBeginFadeIn(this);
 }
 
 void ScreenSetAPanelKind0::FadeInDone() {
-  PanelEnterState2(this);
+  PanelEnterLive(this);
   stage = 1;
 }
 
@@ -73,12 +73,12 @@ void ScreenSetAPanelKind0::UpdateLive() {
       StartKind0Flow(this);
       break;
     case 2:
-      if (GetCurrentStateWord28() == nullptr) return;
+      if (GetCurrentStateModule() == nullptr) return;
       FinishOverlay(gOverlayAnim);
       MoveForward();
       break;
     case 3: {
-      if (flowMember.IsSelectFlowEnded() == 0 || GetCurrentStateWord28() == nullptr) return;
+      if (flowMember.IsSelectFlowEnded() == 0 || GetCurrentStateModule() == nullptr) return;
       FinishOverlay(gOverlayAnim);
       const uint32_t loaded = flowMember.IsSelectFlowLoaded();
       if (loaded == 0) {

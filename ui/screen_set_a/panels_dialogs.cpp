@@ -117,7 +117,7 @@ void ShowEntryPage(int32_t page, int32_t slot, int32_t index, int32_t amount = -
 // The sale of an owned entry: the cue, the balance after it, the entry gone,
 // the slot's context refreshed and the info page emptied.
 void SellEntry(ScreenSetAPanel* p, int32_t slot, int32_t entryIndex, int32_t balanceAfter) {
-  FacadeQuerySlot2(uint16_t(sad::kSaleCue));
+  FacadePlayCue(uint16_t(sad::kSaleCue));
   SetRecordStoreBalance(ClampBalance(balanceAfter));
   RemoveIdEntry(GetRecordStoreBase(), entryIndex);
   SetProfileChanged(1);
@@ -128,7 +128,7 @@ void SellEntry(ScreenSetAPanel* p, int32_t slot, int32_t entryIndex, int32_t bal
 
 // The entry put in the player's slot: the cue and its info page.
 void EquipEntry(int32_t slot, int32_t index) {
-  FacadeQuerySlot2(uint16_t(sad::kEquipCue));
+  FacadePlayCue(uint16_t(sad::kEquipCue));
   ClearParticipantIds();
   ShowEntryPage(2, slot, index);
   SetSlotEntryId(GetPlayerRecord(GetControllerPlayer()), slot, uint16_t(index));
@@ -170,7 +170,7 @@ OwnedItemMenuPanel::~OwnedItemMenuPanel() {
 void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
   PartCount a;
   ClearPartCount(&a);
-  CountEntryParts(GetCurrentStateWord28(), &a, contextId);
+  CountEntryParts(GetCurrentStateModule(), &a, contextId);
   modeEntries[0].enabled = a.GrandTotal > 0 ? 1 : 0;
   const int32_t held = IsInPlayerItemList(this, entryIndex);
   modeEntries[1].enabled = held == 0 ? 1 : 0;
@@ -181,7 +181,7 @@ void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
 void OwnedItemMenuPanel::LeaveForEditPart() {
   PartCount a;
   ClearPartCount(&a);
-  CountEntryParts(GetCurrentStateWord28(), &a, contextId);
+  CountEntryParts(GetCurrentStateModule(), &a, contextId);
   int32_t next = 16;
   if (a.GrandTotal == 1) {
     if (a.PartTotal == 1) {
@@ -272,7 +272,7 @@ void OwnedItemMenuPanel::UpdateLive() {
       EquipKind9Item();
     }
   }
-  if (saleDone == 1 && GetCurrentStateWord28() != nullptr) {
+  if (saleDone == 1 && GetCurrentStateModule() != nullptr) {
     nextRequest.direction = 0;
     if (const int32_t k = SlotListKind(ItemSelectionWord(0)); k != 0) nextRequest.kind = k;
     MoveForward();
@@ -538,7 +538,7 @@ void ScreenSetAPanelKind10::UpdateLive() {
       }
       SetKind10QuantityLimit(amount);
       SetKind10QuantityBase(0);
-      FacadeQuerySlot2(uint16_t(sad::kLevelCue));
+      FacadePlayCue(uint16_t(sad::kLevelCue));
       SetProfileChanged(1);
       EngineLog().debug("screen set A: item entry {} goes to level {} for {} {}; money {}, points {}{}",
                         itemIndex, amount, paid, answer == 0 ? "money" : "points", GetRecordStoreBalance(),
@@ -631,7 +631,7 @@ void ScreenSetAPanelKind14::UpdateLive() {
       EquipItem();
     }
   }
-  if (closeRequested == 1 && GetCurrentStateWord28() != nullptr) {
+  if (closeRequested == 1 && GetCurrentStateModule() != nullptr) {
     nextRequest.direction = 0;
     if (ReturnKind() >= 0) nextRequest.kind = ReturnKind();
     MoveForward();

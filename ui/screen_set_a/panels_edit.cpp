@@ -70,7 +70,7 @@ void BindEditHeader(ScreenSetAPanel* p, int32_t layoutGroup, char* levelText, ch
 PartCount PartsOfSlot(int32_t slot) {
   PartCount a;
   ClearPartCount(&a);
-  CountEntryParts(GetCurrentStateWord28(), &a, slot);
+  CountEntryParts(GetCurrentStateModule(), &a, slot);
   return a;
 }
 
@@ -86,7 +86,7 @@ void WriteRowFloats(PanelRowObject* o, float w5, float w6, float w7, float w8) {
 // Binds (holder) or releases (null) the actor's parameter named by the
 // object for (list slot, part).
 void BindRowObject(PanelRowObject* o, int32_t slot, int32_t part, bool bind) {
-  BindCurrentActorParam(GetCurrentStateWord24(), uint32_t(slot), uint32_t(part), o->name,
+  BindCurrentActorParam(GetCurrentStateDirector(), uint32_t(slot), uint32_t(part), o->name,
                         bind ? &o->holder : nullptr);
 }
 
@@ -386,7 +386,7 @@ ColourEditPanel::~ColourEditPanel() {
 int32_t ColourEditPanel::ComputeDefaultLevel() const {
   float a = 0.0f, b = 0.0f;
   GetItemParamRange(uint32_t(sad::kDefaultLevelRow), &a, &b);
-  float v = GetCurrentActorParam(GetCurrentStateWord24(), uint32_t(ItemSelectionWord(0)),
+  float v = GetCurrentActorParam(GetCurrentStateDirector(), uint32_t(ItemSelectionWord(0)),
                                  uint32_t(ItemSelectionWord(7)));
   if (v > a) {
     v = a;
@@ -591,7 +591,7 @@ void ColourEditPanel::SelectionChanged() {
 }
 
 int32_t ColourEditPanel::CommitColourEdit() {
-  StateModule* s = GetCurrentStateWord28();
+  StateModule* s = GetCurrentStateModule();
   if (s == nullptr) return 0;
   const int32_t slot = ItemSelectionWord(0);
   const int32_t q = StateEntryOfSlot(slot);
@@ -655,7 +655,7 @@ void ColourEditPanel::UpdateLive() {
   } else {
     applyDelay = 0;
   }
-  if (applyPending != 0 && GetCurrentStateWord28() != nullptr) {
+  if (applyPending != 0 && GetCurrentStateModule() != nullptr) {
     applyPending = 0;
     applyDelay = 0;
     CommitColourEdit();

@@ -562,7 +562,7 @@ void ScreenSetAPanelKind18::RetargetKind18Display(int32_t mode) {
 }
 
 int32_t ScreenSetAPanelKind18::ApplyKind18Entry() {
-  if (GetCurrentStateWord28() == nullptr) return 0;
+  if (GetCurrentStateModule() == nullptr) return 0;
   // Nothing listed: entry 0 is the cleared one, which names no entry.
   if (entryCount == 0) return 0;
   const int32_t slot = ItemSelectionWord(0);
@@ -631,7 +631,7 @@ void ScreenSetAPanelKind18::UpdateLive() {
       applyPending = 1;
     }
   }
-  if (applyPending != 0 && GetCurrentStateWord28() != nullptr) {
+  if (applyPending != 0 && GetCurrentStateModule() != nullptr) {
     applyPending = 0;
     applyDelay = 0;
     ApplyKind18Entry();
@@ -640,13 +640,13 @@ void ScreenSetAPanelKind18::UpdateLive() {
   CallSlot4(this);
 }
 
-void ScreenSetAPanelKind18::OnState1() {
+void ScreenSetAPanelKind18::OnOpeningState() {
   RefreshKind18Page();
   if (applyPending == 0) {
     PanelDrawStepB(this);
     return;
   }
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   applyPending = 0;
   applyDelay = 0;
   ApplyKind18Entry();

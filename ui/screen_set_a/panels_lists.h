@@ -80,8 +80,8 @@ class ScreenSetAPanelKind18 final : public ScreenSetAPanel {
   ~ScreenSetAPanelKind18() override;  // DestroyScreenSetAPanelKind18
 
   void RefreshDisplay() override { RefreshKind18Page(); }
-  void OnState1() override;    // Kind18FrameApply
-  void UpdateLive() override;  // Kind18FrameInput
+  void OnOpeningState() override;  // Kind18FrameApply
+  void UpdateLive() override;      // Kind18FrameInput
   void InputUpdate() override { ListInputStep(&list, &input); }
   void Confirm() override;           // ConfirmKind18Entry
   void Back() override;              // CancelKind18List

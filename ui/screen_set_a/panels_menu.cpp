@@ -190,8 +190,8 @@ void SlotMenuPanel::RefreshKind1MenuItems() {
   }
 }
 
-void SlotMenuPanel::OnState1() {
-  if (GetCurrentStateWord28() == nullptr) return;
+void SlotMenuPanel::OnOpeningState() {
+  if (GetCurrentStateModule() == nullptr) return;
   RefreshKind1Menu();
   PanelDrawStepB(this);
 }
@@ -217,7 +217,7 @@ char* ProfileName(uint8_t* record) {
 }  // namespace
 
 uint8_t* ScreenSetAPanelKind19::ProfileRecord() const {
-  ParticipantStateBlock* block = GetStateWord20Checked();
+  ParticipantStateBlock* block = GetParticipantStateBlock();
   return block != nullptr ? GetCurrentParticipantRecord(block) : nullptr;
 }
 
@@ -379,8 +379,8 @@ void ScreenSetAPanelKind19::UpdateLive() {
   PanelDrawStepA(this);
 }
 
-void ScreenSetAPanelKind19::OnState1() {
-  if (GetCurrentStateWord28() == nullptr) return;
+void ScreenSetAPanelKind19::OnOpeningState() {
+  if (GetCurrentStateModule() == nullptr) return;
   RefreshProfileMenu();
   PanelDrawStepB(this);
 }

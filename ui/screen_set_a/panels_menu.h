@@ -18,7 +18,7 @@ class SlotMenuPanel final : public ScreenSetAPanel {
   ~SlotMenuPanel() override;                            // DestroySlotMenuPanel
 
   void RefreshDisplay() override { RefreshKind1Menu(); }
-  void OnState1() override;                     // SlotMenuFrameD
+  void OnOpeningState() override;               // SlotMenuFrameD
   void UpdateLive() override;                   // UpdateKind1Menu
   void Confirm() override;                      // ConfirmMenuEntry
   int32_t CanConfirm() override;                // CanConfirmMenuEntry
@@ -45,7 +45,7 @@ class ScreenSetAPanelKind19 final : public ScreenSetAPanel {
   ~ScreenSetAPanelKind19() override;  // DestroyScreenSetAPanelKind19
 
   void RefreshDisplay() override { RefreshProfileMenu(); }
-  void OnState1() override;          // RefreshAndDrawIfActive
+  void OnOpeningState() override;    // RefreshAndDrawIfActive
   void UpdateLive() override;        // UpdateProfileMenu
   void Confirm() override;           // ConfirmProfileItem
   void Back() override;              // CancelProfileMenu

@@ -25,7 +25,7 @@ namespace pe = panel_elements;
 namespace {
 
 uint8_t* ProfileItems() {
-  ParticipantStateBlock* block = GetStateWord20Checked();
+  ParticipantStateBlock* block = GetParticipantStateBlock();
   uint8_t* record = block != nullptr ? GetCurrentParticipantRecord(block) : nullptr;
   return record != nullptr ? record + sad::kProfileItemsOffset : nullptr;
 }

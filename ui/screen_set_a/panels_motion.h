@@ -60,7 +60,7 @@ class ScreenSetAMotionSlotMenuPanel : public ScreenSetAPanel {
 
   void RefreshDisplay() override { RedrawItemGroup(); }
   // Fading in, the rows keep the constructor's look.
-  void OnState1() override { ItemGroupPhaseEntry(); }
+  void OnOpeningState() override { ItemGroupPhaseEntry(); }
   void InputUpdate() override { ListInputStep(&list, &input); }
   void Confirm() override;  // ConfirmMotionSlotOption
   int32_t CanConfirm() override { return ItemGroupReadyEntry(); }

@@ -203,7 +203,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
       break;
     }
     case 4:
-      if (GetCurrentStateWord16() == 0 || IsPresentedActorActive() == 0) return;
+      if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
       CreateScreenSetAModelView();
       CreateScreenSetACompanion(s->heapCategory);
       CreateScreenSetAController();
@@ -215,7 +215,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
       s->state = 6;
       break;
     case 6:
-      if (GetCurrentStateWord24() == nullptr) return;
+      if (GetCurrentStateDirector() == nullptr) return;
       if (CueServiceCallA() == 0) CueServiceCallC();
       ScenePrepareController(s);
       break;
@@ -248,8 +248,8 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
     case 14: {
       if (IsCompanionClosed() == 0) return;
       DeleteScreenSetACompanion();
-      StateDirector* director = GetCurrentStateWord24();
-      if (GetCurrentStateWord28() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
+      StateDirector* director = GetCurrentStateDirector();
+      if (GetCurrentStateModule() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
       s->frameCount = 0;
       if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
       CallPlayerRecordPair();

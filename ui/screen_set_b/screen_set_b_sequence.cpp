@@ -55,7 +55,7 @@ void SetBLoadDisplayScene(ScreenSetBSequence* s) {
   if (IsManagerListNonEmpty() == 0) return;
   DisplaySlotHub* hub = gDisplaySlotHub;
   if (StorageSlotIsOpen(hub, sbd::kDisplaySlot) == 0) Load2dScene4(hub);
-  if (Object2D* scene = GetIndexedEntry13(hub, sbd::kDisplaySlot)) {
+  if (Object2D* scene = GetDisplaySlotObject(hub, sbd::kDisplaySlot)) {
     Build2DObjectFromResource(scene, 0, 0);
     ScopedThreadHeap heap{uint32_t(s->heapIndex)};
     s->commandCode = 3;
@@ -219,7 +219,7 @@ ScreenSetBSequence::ScreenSetBSequence(int32_t playerIndex, int32_t exitRoute, i
   GameModeWord = sbd::kGameMode;
   ResetActorSlotsIfReady();
   RefreshRecordStore();
-  if (gDisplaySlotHub != nullptr && GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot) != nullptr) {
+  if (gDisplaySlotHub != nullptr && GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot) != nullptr) {
     commandCode = 2;
   } else {
     ScopedThreadHeap heap{uint32_t(heapIndex)};
@@ -268,7 +268,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
       SetBCreateGameState(s);
       break;
     case 4:
-      if (GetCurrentStateWord16() == 0 || IsPresentedActorActive() == 0) return;
+      if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
       CreateScreenSetBMotionCue();
       CreateScreenSetBOverlayRoot(s->heapIndex);
       CreateScreenSetBController();
@@ -282,7 +282,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
       break;
     }
     case 6:
-      if (GetCurrentStateWord24() == nullptr) return;
+      if (GetCurrentStateDirector() == nullptr) return;
       if (CueServiceCallA() == 0) CueServiceCallC();
       SetBStartEditView(s);
       break;
@@ -309,8 +309,8 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
     case 14: {
       if (OverlayRootIdle() == 0) return;
       DeleteOverlayRoot();
-      StateDirector* director = GetCurrentStateWord24();
-      if (GetCurrentStateWord28() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
+      StateDirector* director = GetCurrentStateDirector();
+      if (GetCurrentStateModule() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
       s->frameCounter = 0;
       if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
       CallPlayerRecordPair();

@@ -55,7 +55,7 @@ ScreenSetAModelView* DeleteScreenSetAModelView(ScreenSetAModelView* view, uint32
 
 Actor* ModelViewActor(const ScreenSetAModelView* view) {
   if (view == nullptr) return nullptr;
-  return view->useStateSlot != 0 ? GetStateEntryBySlot(GetCurrentStateWord24()) : GetActorTableEntry(0);
+  return view->useStateSlot != 0 ? GetStateEntryBySlot(GetCurrentStateDirector()) : GetActorTableEntry(0);
 }
 
 int32_t IsModelActorIdle(const ScreenSetAModelView* view) {
@@ -75,7 +75,7 @@ void PlayModelMotion(ScreenSetAModelView* view, int32_t index) {
 
 void RefreshModelViewLinks(ScreenSetAModelView* view) {
   if (view == nullptr) return;
-  StateDirector* w = GetCurrentStateWord24();
+  StateDirector* w = GetCurrentStateDirector();
   ReadStateLinksB(w, &view->linkB);
   ReadStateLinks(w, &view->linkA);
   SetCurrentActorPlacementB(w, &view->linkB);
@@ -84,7 +84,7 @@ void RefreshModelViewLinks(ScreenSetAModelView* view) {
 
 void ReloadModelViewLinks(ScreenSetAModelView* view, int32_t) {
   if (view == nullptr) return;
-  StateDirector* w = GetCurrentStateWord24();
+  StateDirector* w = GetCurrentStateDirector();
   ReadStateLinksB(w, &view->linkB);
   ReadStateLinks(w, &view->linkA);
   SetActorWordAAndNotifyDirector(w, 1);
@@ -93,9 +93,9 @@ void ReloadModelViewLinks(ScreenSetAModelView* view, int32_t) {
 
 void ApplyCueStateLinks(ScreenSetAModelView* view) {
   if (view == nullptr) return;
-  SetCurrentActorPlacementB(GetCurrentStateWord24(), &view->linkB);
-  SetCurrentActorPlacementA(GetCurrentStateWord24(), &view->linkA);
-  SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 1);
+  SetCurrentActorPlacementB(GetCurrentStateDirector(), &view->linkB);
+  SetCurrentActorPlacementA(GetCurrentStateDirector(), &view->linkA);
+  SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 1);
   view->linkRequest = 0;
 }
 
@@ -119,7 +119,7 @@ void UpdateScreenSetAModelView(ScreenSetAModelView* view) {
     }
   }
   if (view->linkRequest != 0) {
-    if (GetCurrentStateWord16() != 0 && GetCurrentStateWord28() != nullptr) {
+    if (IsGameStateReady() != 0 && GetCurrentStateModule() != nullptr) {
       // Set B's cue writes its records to the state; set A's view reads them.
       if (view == gScreenSetBMotionCue)
         ApplyCueStateLinks(view);

@@ -247,7 +247,7 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   if (CountActivePlayerRecords() == 0) {
     if (uint8_t* store = GetRecordStoreBase()) StoreBE32(store, uint32_t(i));
   }
-  ParticipantStateBlock* s = GetStateWord20Checked();
+  ParticipantStateBlock* s = GetParticipantStateBlock();
   // The profile name of name index w and the player are the state block's
   // current participant record already (its name is the one the profile
   // menu edits), so nothing is stored over them here: a default name of
@@ -269,7 +269,7 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
                      std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
   }
   RecordDataCompose(GetPlayerRecord(i));
-  if (const Actor* actor = GetStateEntryBySlot(GetCurrentStateWord24())) {
+  if (const Actor* actor = GetStateEntryBySlot(GetCurrentStateDirector())) {
     const float v = actor->profileFloat * scd::kProfileScaleA * scd::kProfileScaleB;
     if (uint8_t* player = GetPlayerRecord(i))
       StoreBE16(player + IdRecordLayout::kScaledValue, uint16_t(uint32_t(ProfileMetric(v)) & 0xFFFFu));

@@ -6,7 +6,7 @@
 namespace {
 
 int32_t EntryWord(int32_t id, size_t offset) {
-  const uint8_t* entry = GetEntry72(id);
+  const uint8_t* entry = GetModeEntry(id);
   return entry != nullptr ? int32_t(LoadBE32(entry + offset)) : 0;
 }
 

@@ -56,7 +56,7 @@ char* EditBuffer(uint32_t bytes) {
 
 }  // namespace
 
-void TextEntryCue(uint16_t cue) { FacadeQuerySlot2(cue); }
+void TextEntryCue(uint16_t cue) { FacadePlayCue(cue); }
 
 KeyboardPanel::KeyboardPanel(TextEntryContainer* owner, int32_t heapCategory)
     : StateObject(kKeyboardPanelGroup),
@@ -82,10 +82,10 @@ KeyboardPanel::~KeyboardPanel() {
   }
 }
 
-void KeyboardPanel::OnState1() { UpdateKeyboardPanel(this); }
-void KeyboardPanel::OnState2() { UpdateKeyboardPanel(this); }
-void KeyboardPanel::OnState3() { UpdateKeyboardPanel(this); }
-void KeyboardPanel::OnState4() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnOpeningState() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnActiveState() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnClosingConfirmedState() { UpdateKeyboardPanel(this); }
+void KeyboardPanel::OnClosingDismissedState() { UpdateKeyboardPanel(this); }
 
 void KeyboardPanel::DrawJob() { DrawKeyboardPanel(this); }
 
@@ -119,7 +119,7 @@ void KeyboardPanel::CloseKeyboardPanel() {
   // The text element no longer shows the freed line.
   SetElementText(this, td::kTextElement, td::kEmptyText);
   if (owner != nullptr && owner->field != nullptr) owner->field->EndFieldInput();
-  SetObjectState5(this);
+  SetObjectClosed(this);
   RequestHmclState(savedManagerState);
 }
 
@@ -128,7 +128,7 @@ int32_t KeyboardPanel::KeyboardStatusFirst() { return closeReason == 1 ? 1 : 0; 
 int32_t KeyboardPanel::KeyboardStatusSecond() { return closeReason == 2 ? 1 : 0; }
 
 bool KeyboardPanel::IsKeyboardPanelClosed() {
-  return IsObjectState5(this) != 0 && closingCountdown.load() == 0;
+  return IsObjectClosed(this) != 0 && closingCountdown.load() == 0;
 }
 
 int32_t KeyboardPanel::PrepareKeyboardScene() {
@@ -159,21 +159,10 @@ void DrawKeyboardPanel(KeyboardPanel* panel) {
   if (panel->textBuffer != nullptr && panel->state >= 1 && panel->state <= 4) {
     Object2D* scene = panel->scene;
     if (scene == nullptr || scene->loadedFlag == 0) return;
-    RenderInterface* ri = gRenderInterface;
-    uint32_t saved76 = 0, saved72 = 0;
-    if (ri != nullptr) {
-      saved76 = DepthWrite(ri);
-      saved72 = DepthEnable(ri);
-      SetDepthWrite(ri, 0);
-      SetDepthEnable(ri, 0);
-    }
+    ScopedDepthOff depthOff;
     Draw2DObject(scene, td::kKeyboardDrawNode, 1, 0);
     if (panel->owner != nullptr && panel->owner->lineCount == 1)
       SetElementText(panel, td::kTextElement, panel->textBuffer);
-    if (ri != nullptr) {
-      SetDepthWrite(ri, saved76);
-      SetDepthEnable(ri, saved72);
-    }
     return;
   }
   int32_t c = panel->closingCountdown.load();

@@ -36,10 +36,10 @@ class KeyboardPanel : public StateObject, public KeyboardPanelDraw {
   ~KeyboardPanel() override;
 
   // States 1..4 run the panel's per-frame update (UpdateKeyboardPanel).
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
   // DrawKeyboardPanel (the job handler's run).
   void DrawJob() override;
 
@@ -118,5 +118,5 @@ void HighlightKey(KeyboardPanel* panel, int32_t keyId);
 // The key of a grid cell (0 outside the grid).
 int32_t KeyAtCell(int32_t row, int32_t column);
 
-// The feedback cue of the text entry (FacadeQuerySlot2).
+// The feedback cue of the text entry (FacadePlayCue).
 void TextEntryCue(uint16_t cue);

@@ -126,7 +126,7 @@ int32_t OpenTextEntryWithParams(TextEntryContainer* c, TextEntryParams p) {
   if (panel == nullptr || c->field == nullptr || c->bufferBytes < 2) {
     if (panel != nullptr) {
       panel->closeReason = 0;
-      SetObjectState5(panel);
+      SetObjectClosed(panel);
     }
     return 0;
   }
@@ -149,11 +149,11 @@ int32_t OpenTextEntryWithParams(TextEntryContainer* c, TextEntryParams p) {
     panel->textBuffer = nullptr;
     SetElementText(panel, td::kTextElement, td::kEmptyText);
     panel->closeReason = 0;
-    SetObjectState5(panel);
+    SetObjectClosed(panel);
     return 0;
   }
   // The open shows the keyboard: the panel's states 1..4 run its update.
-  SetObjectState1(panel);
+  SetObjectOpening(panel);
   c->field->listenState = 0;
   RequestHmclState(td::kTextEntryHmclState);
   return 1;

@@ -368,7 +368,7 @@ std::vector<fixtures::ModeSpec> SampleModes() {
 
 TEST_F(RecordsTest, ModeEntriesConvertFromFileOrder) {
   ASSERT_TRUE(LoadModeEntries(ByteView(fixtures::WriteModeEntries(SampleModes()))));
-  const uint8_t* e = GetEntry72(0);
+  const uint8_t* e = GetModeEntry(0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(LoadBE32(e), 0x01020304u);  // file bytes 04 03 02 01 read as big-endian in memory
   EXPECT_EQ(e[ModeEntryLayout::kLoaded], 1);
@@ -377,7 +377,7 @@ TEST_F(RecordsTest, ModeEntriesConvertFromFileOrder) {
   EXPECT_EQ(GetModeStageRule(1), 2u);
   // Only the entries were loaded: the rules half reads as zero.
   EXPECT_EQ(GetModeRules(0)[2], 0);
-  EXPECT_EQ(GetEntry72(135), nullptr);
+  EXPECT_EQ(GetModeEntry(135), nullptr);
   EXPECT_FALSE(LoadModeEntries(ByteView(std::vector<uint8_t>(100))));
 }
 

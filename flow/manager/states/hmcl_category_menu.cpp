@@ -96,11 +96,11 @@ HmclCategoryMenu::~HmclCategoryMenu() {
   RestoreCategoryLayout(this);
 }
 
-void HmclCategoryMenu::OnState1() {
+void HmclCategoryMenu::OnOpeningState() {
   if (fade.finished != 0) FadeInDone();
 }
 
-void HmclCategoryMenu::OnState2() {
+void HmclCategoryMenu::OnActiveState() {
   RunCategoryMenuOperation(this);
   if (state != 2 || listenState == 0) {
     NamedParamBlock::Update();
@@ -115,7 +115,7 @@ void HmclCategoryMenu::OnState2() {
   NamedParamBlock::Update();
 }
 
-void HmclCategoryMenu::OnState3() {
+void HmclCategoryMenu::OnClosingConfirmedState() {
   if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentRow();
   resultValue = GetEntryListValue(this);
@@ -123,7 +123,7 @@ void HmclCategoryMenu::OnState3() {
   finishedWord = 1;
 }
 
-void HmclCategoryMenu::OnState4() {
+void HmclCategoryMenu::OnClosingDismissedState() {
   if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentRow();
   acceptedWord = 0;
@@ -159,7 +159,7 @@ int32_t CategoryEntryKind(HmclCategoryMenu* menu) {
 void OpenCategoryMenu(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   FloatParamInitA(&menu->fade);
-  SetObjectState1(menu);
+  SetObjectOpening(menu);
   RequestHmclState(hd::kCategoryMenuState);
   ApplyEightRowRule(menu);
   SelectFirstAvailableCategory(menu);
@@ -374,21 +374,21 @@ void RestoreCategoriesAfterAction(HmclCategoryMenu* menu) {
 void ActivateCategoryMenu(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   menu->listenState = 1;
-  SetObjectState2(menu);
+  SetObjectActive(menu);
 }
 
 void BeginCategoryMenuClose(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   FloatParamInitB(&menu->fade);
   menu->InputOff();
-  SetObjectState3(menu);
+  SetObjectClosingConfirmed(menu);
 }
 
 void BeginCategoryMenuExit(HmclCategoryMenu* menu) {
   if (menu == nullptr) return;
   FloatParamInitB(&menu->fade);
   menu->InputOff();
-  SetObjectState4(menu);
+  SetObjectClosingDismissed(menu);
 }
 
 void DrawCategoryMenu(HmclCategoryMenu* menu) {

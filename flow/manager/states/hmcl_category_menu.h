@@ -54,10 +54,10 @@ class HmclCategoryMenu : public StateObject, public NamedParamBlock, public Mana
 
   // WaitCategoryMenuFadeIn (state 1), RunCategoryMenuOperation with the
   // list input (state 2), the closing fades (states 3 and 4).
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
   // Operation 5 (ActivateCategoryMenu), 6 (BeginCategoryMenuClose), 8 (the
   // fade-in is done), 11 (the current row).
   virtual void Activate();

@@ -88,11 +88,11 @@ HmclItemMenu::~HmclItemMenu() {
   RestoreItemLayout(this);
 }
 
-void HmclItemMenu::OnState1() {
+void HmclItemMenu::OnOpeningState() {
   if (fade.finished != 0) Activate();
 }
 
-void HmclItemMenu::OnState2() {
+void HmclItemMenu::OnActiveState() {
   RunItemMenuStep(this);
   const bool takesPresses = state == 2 && listenState != 0;
   if (takesPresses && !tookPresses) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kModeMenu);
@@ -108,14 +108,14 @@ void HmclItemMenu::OnState2() {
   NamedParamBlock::Update();
 }
 
-void HmclItemMenu::OnState3() {
+void HmclItemMenu::OnClosingConfirmedState() {
   if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentItem();
   acceptedWord = 1;
   finishedWord = 1;
 }
 
-void HmclItemMenu::OnState4() {
+void HmclItemMenu::OnClosingDismissedState() {
   if (fade.finished == 0 || finishedWord != 0) return;
   choice = CurrentItem();
   acceptedWord = 0;
@@ -178,7 +178,7 @@ void OpenItemMenu(HmclItemMenu* menu) {
   ScopedThreadHeap lastHeap(LastHeapIndex());
   menu->companion = NewHeapObject<ReadyNoticePanel>();
   FloatParamInitA(&menu->fade);
-  SetObjectState1(menu);
+  SetObjectOpening(menu);
   RequestHmclState(hd::kItemMenuState);
   ShowItemHighlight(menu);
   MarkItemParts(menu);
@@ -493,7 +493,7 @@ void ActivateItemMenu(HmclItemMenu* menu) {
   if (menu == nullptr) return;
   if (menu->companion != nullptr) menu->companion->Activate();
   menu->listenState = 1;
-  SetObjectState2(menu);
+  SetObjectActive(menu);
 }
 
 void BeginItemMenuClose(HmclItemMenu* menu) {
@@ -501,7 +501,7 @@ void BeginItemMenuClose(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   FloatParamInitB(&menu->fade);
-  SetObjectState3(menu);
+  SetObjectClosingConfirmed(menu);
 }
 
 void BeginItemMenuExit(HmclItemMenu* menu) {
@@ -509,7 +509,7 @@ void BeginItemMenuExit(HmclItemMenu* menu) {
   CompanionInputOff(menu);
   menu->InputOff();
   FloatParamInitB(&menu->fade);
-  SetObjectState4(menu);
+  SetObjectClosingDismissed(menu);
   ResetHmclTargets();
   RequestHmclState(0);
 }

@@ -34,10 +34,10 @@ class HmclItemMenu : public StateObject, public NamedParamBlock, public ManagerJ
 
   // WaitItemMenuFadeIn (1), RunItemMenuStep with the list input (2), the
   // closing fades (3, 4).
-  void OnState1() override;
-  void OnState2() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
   // Operations 5 (ActivateItemMenu), 6 (BeginItemMenuClose), 7
   // (BeginItemMenuExit), 11 (the current item), 21 (the finish signal).
   virtual void Activate();

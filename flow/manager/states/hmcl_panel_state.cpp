@@ -21,7 +21,7 @@ HmclPanelState::HmclPanelState(HandlerGroup group, int32_t controller)
   SetFloatParamKey(&keys, 0, hd::kPanelKeyStart, hd::kPanelKeyEnd, hd::kPanelKeySteps);
   ScopedThreadHeap onLast{LastHeapIndex()};
   FloatParamInitA(&fade);
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
 HmclPanelState::~HmclPanelState() = default;
@@ -60,7 +60,7 @@ void RestartHmclPanelState(HmclPanelState* panel) {
   if (panel == nullptr) return;
   ScopedThreadHeap onLast{LastHeapIndex()};
   FloatParamInitA(&panel->fade);
-  SetObjectState1(panel);
+  SetObjectOpening(panel);
 }
 
 void DrawHmclPanelState(HmclPanelState* panel) {

@@ -161,7 +161,7 @@ void AcceptPanel(HmclPagedPanel* panel) {
   if (panel == nullptr) return;
   panel->InputOff();
   FloatParamInitB(&panel->fade);
-  SetObjectState3(panel);
+  SetObjectClosingConfirmed(panel);
 }
 
 uint32_t HmclPanelPageBytes(int32_t code) {
@@ -405,14 +405,14 @@ void AcceptSettings(HmclStateClassC* panel) {
   }
   panel->InputOff();
   FloatParamInitB(&panel->fade);
-  SetObjectState3(panel);
+  SetObjectClosingConfirmed(panel);
 }
 
 void CancelSettings(HmclStateClassC* panel) {
   if (panel == nullptr) return;
   panel->InputOff();
   FloatParamInitB(&panel->fade);
-  SetObjectState4(panel);
+  SetObjectClosingDismissed(panel);
 }
 
 uint32_t IsCurrentRowEnabled(HmclStateClassC* panel) {

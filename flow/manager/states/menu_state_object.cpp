@@ -139,7 +139,7 @@ void MenuStateObject::EnterOpening() { OpenItemMenu(this); }
 // No fade here: the page is drawn within the menu's opacity while the menu
 // waits for it.
 void MenuStateObject::EnterClosingConfirmed() {
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   DisablePadInput(this);
 }
 
@@ -153,7 +153,7 @@ void OpenItemMenu(MenuStateObject* menu) {
   if (menu == nullptr) return;
   ScopedThreadHeap lastHeap(LastHeapIndex());
   FloatParamInitA(&menu->fade);
-  SetObjectState1(menu);
+  SetObjectOpening(menu);
   RequestHmclState(hd::kMenuHmclState);
   ApplyItemFlags(menu);
   SizeItemElements(menu);
@@ -173,7 +173,7 @@ void CloseItemMenu(MenuStateObject* menu) {
   if (menu == nullptr) return;
   DisablePadInput(menu);
   FloatParamInitB(&menu->fade);
-  SetObjectState4(menu);
+  SetObjectClosingDismissed(menu);
   ResetHmclTargets();
   RequestHmclState(0);
 }
@@ -303,7 +303,7 @@ void UpdateItemMenu(MenuStateObject* menu) {
     if (menu->CurrentItem() == 3 && settings != nullptr && settings->completionWord != 0) {
       menu->doneWord = 1;
       DisablePadInput(menu);
-      SetObjectState3(menu);
+      SetObjectClosingConfirmed(menu);
       return;
     }
   } else {

@@ -75,7 +75,7 @@ uint16_t StepAllowance() { return WordEntryValue(FindWordEntry(GetRecordStoreBas
 void ApplyStepValues(PlayerRecordChooser* c) {
   uint8_t* record = GetPlayerRecord(c->selectedRecord);
   for (int32_t i = 1; i <= 7; ++i) SetSlotEntryValue(record, 1, i, c->stepValues[i]);
-  FacadeQuerySlot2(hd::kChooserApplyCue);
+  FacadePlayCue(hd::kChooserApplyCue);
   SetRecordStoreFlag(0);
 }
 
@@ -115,10 +115,10 @@ PlayerRecordChooser::~PlayerRecordChooser() {
   statsPanel = nullptr;
 }
 
-void PlayerRecordChooser::EnterIdle() { SetObjectState0(this); }
+void PlayerRecordChooser::EnterIdle() { SetObjectIdle(this); }
 
 void PlayerRecordChooser::EnterOpening() {
-  SetObjectState1(this);
+  SetObjectOpening(this);
   SetHmclDrawSwitch(this, 1);
   FloatParamInitA(&fade);
   // Without a panel (its allocation failed) there is nothing to open.
@@ -126,13 +126,13 @@ void PlayerRecordChooser::EnterOpening() {
 }
 
 void PlayerRecordChooser::EnterActive() {
-  SetObjectState2(this);
+  SetObjectActive(this);
   SetHmclDrawSwitch(this, 1);
   EnablePadInput(this);
 }
 
 void PlayerRecordChooser::EnterClosingConfirmed() {
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(this);
   FloatParamInitB(&fade);
@@ -140,7 +140,7 @@ void PlayerRecordChooser::EnterClosingConfirmed() {
 }
 
 void PlayerRecordChooser::EnterClosingDismissed() {
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(this);
   FloatParamInitB(&fade);
@@ -149,7 +149,7 @@ void PlayerRecordChooser::EnterClosingDismissed() {
 }
 
 void PlayerRecordChooser::EnterClosed() {
-  SetObjectState5(this);
+  SetObjectClosed(this);
   SetHmclDrawSwitch(this, 0);
   DisablePadInput(this);
 }
@@ -243,7 +243,7 @@ void PlayerRecordChooser::OnActive() {
       break;
     case 5:
       if (!answered || !yes) break;
-      FacadeQuerySlot2(hd::kChooserReleaseCue);
+      FacadePlayCue(hd::kChooserReleaseCue);
       // A fighter still playing the released record loses its link to it.
       if (Actor* actor = GetActorTableEntry(0);
           actor != nullptr && CategoryOfId(uint32_t(actor->characterCode)) == selectedRecord) {

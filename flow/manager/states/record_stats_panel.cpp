@@ -139,7 +139,7 @@ void TurnPage(RecordStatsPanel* panel, int32_t delta) {
   panel->page = p;
   EngineLog().debug("record stats panel: page {} of record {}{}", p, panel->recordIndex, ScriptFrameNote());
   if (p != panel->pageShown && panel->fade.finished != 0 && panel->fade.target >= hd::kStatsPanelShownLevel) {
-    FacadeQuerySlot2(hd::kStatsPanelPageCue);
+    FacadePlayCue(hd::kStatsPanelPageCue);
     panel->pageShown = p;
   }
 }
@@ -157,7 +157,7 @@ RecordStatsPanel::RecordStatsPanel(HandlerGroup jobGroup)
   SetButtonBit(this, ActiveController());
   buttonBits = 0;
   BindRecordStatsImages(this);
-  SetObjectState2(this);
+  SetObjectActive(this);
   SetHmclDrawSwitch(this, 1);
   EnablePadInput(this);
 }
@@ -170,33 +170,33 @@ RecordStatsPanel::~RecordStatsPanel() {
 }
 
 void RecordStatsPanel::EnterOpening() {
-  SetObjectState1(this);
+  SetObjectOpening(this);
   SetHmclDrawSwitch(this, 1);
   StartPanelFadeIn(this);
 }
 
 void RecordStatsPanel::EnterActive() {
-  SetObjectState2(this);
+  SetObjectActive(this);
   SetHmclDrawSwitch(this, 1);
   EnablePadInput(this);
 }
 
 void RecordStatsPanel::EnterClosingConfirmed() {
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(this);
   StartPanelFadeOut(this);
 }
 
 void RecordStatsPanel::EnterClosingDismissed() {
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(this);
   StartPanelFadeOut(this);
 }
 
 void RecordStatsPanel::EnterClosed() {
-  SetObjectState5(this);
+  SetObjectClosed(this);
   SetHmclDrawSwitch(this, 0);
   DisablePadInput(this);
 }

@@ -68,19 +68,19 @@ void SignInPrompt::EnterOpening() {
   ResetHmclTargets();
   SetCursorRecord(this, 0, 1, 1, 1);
   FloatParamInitA(&fade);
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
 void SignInPrompt::EnterClosingConfirmed() {
   FloatParamInitB(&fade);
   DisablePadInput(this);
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
 }
 
 void SignInPrompt::EnterClosingDismissed() {
   FloatParamInitB(&fade);
   DisablePadInput(this);
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
 }
 
 void SignInPrompt::OnActive() {
@@ -95,7 +95,7 @@ void SignInPrompt::OnActive() {
         }
       }
       if (controller == -1) return;
-      FacadeQuerySlot2(hd::kSignInPressCue);
+      FacadePlayCue(hd::kSignInPressCue);
       if (CallProfileHandlerSlot5(gProfileManager, controller) != 0) {
         BeginProfileStep(this);
       } else {

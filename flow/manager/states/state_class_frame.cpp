@@ -10,36 +10,36 @@
 
 namespace hd = hmcl_data;
 
-void HmclStateClass::EnterIdle() { SetObjectState0(this); }
+void HmclStateClass::EnterIdle() { SetObjectIdle(this); }
 
 void HmclStateClass::EnterOpening() {
-  SetObjectState1(this);
+  SetObjectOpening(this);
   SetHmclDrawSwitch(this, 1);
   if (fadePart != nullptr) FloatParamInitA(fadePart);
 }
 
 void HmclStateClass::EnterActive() {
-  SetObjectState2(this);
+  SetObjectActive(this);
   SetHmclDrawSwitch(this, 1);
   EnablePadInput(inputPart);
 }
 
 void HmclStateClass::EnterClosingConfirmed() {
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(inputPart);
   if (fadePart != nullptr) FloatParamInitB(fadePart);
 }
 
 void HmclStateClass::EnterClosingDismissed() {
-  SetObjectState4(this);
+  SetObjectClosingDismissed(this);
   SetHmclDrawSwitch(this, 1);
   DisablePadInput(inputPart);
   if (fadePart != nullptr) FloatParamInitB(fadePart);
 }
 
 void HmclStateClass::EnterClosed() {
-  SetObjectState5(this);
+  SetObjectClosed(this);
   SetHmclDrawSwitch(this, 0);
   DisablePadInput(inputPart);
 }
@@ -93,21 +93,9 @@ uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, Opa
                                                   : opacity != hd::kStateOpacityThreshold;
   // No scene loaded: nothing to write into or draw.
   if (!pass || scene == nullptr) return 0;
-  RenderInterface* ri = gRenderInterface;
-  uint32_t saved76 = 0;
-  uint32_t saved72 = 0;
-  if (ri != nullptr) {
-    saved76 = DepthWrite(ri);
-    saved72 = DepthEnable(ri);
-    SetDepthWrite(ri, 0);
-    SetDepthEnable(ri, 0);
-  }
+  ScopedDepthOff depthOff;
   SetDrawEntryOpacity(scene, entry, opacity);
   Draw2DObject(scene, entry, 1, 0);
-  if (ri != nullptr) {
-    SetDepthWrite(ri, saved76);
-    SetDepthEnable(ri, saved72);
-  }
   return 1;
 }
 

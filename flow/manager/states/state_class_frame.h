@@ -54,12 +54,12 @@ class HmclStateClass : public StateObject {
   // Operation 21: the draw.
   virtual void DrawState() {}
 
-  void OnState0() final { OnIdle(); }
-  void OnState1() final { OnOpening(); }
-  void OnState2() final { OnActive(); }
-  void OnState3() final { OnClosingConfirmed(); }
-  void OnState4() final { OnClosingDismissed(); }
-  void OnState5() final { OnClosed(); }
+  void OnIdleState() final { OnIdle(); }
+  void OnOpeningState() final { OnOpening(); }
+  void OnActiveState() final { OnActive(); }
+  void OnClosingConfirmedState() final { OnClosingConfirmed(); }
+  void OnClosingDismissedState() final { OnClosingDismissed(); }
+  void OnClosedState() final { OnClosed(); }
 
   // The parts the frame acts on, set by the class's constructor (the input
   // block may come before or after this part in the object).

@@ -588,7 +588,7 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EXPECT_EQ(s->step, 3);
   // Answered and closing (its time already 0), it is not done yet.
   gRequestHub->remainingTime = 0;
-  SetObjectState3(gRequestHub);
+  SetObjectClosingConfirmed(gRequestHub);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 3);
   CloseRequestHubDialog(gRequestHub);
@@ -716,7 +716,7 @@ TEST_F(Sequence4Test, TheFourItemMenuDoneLeavesForModeEightOnlyWithTheLink) {
     RunSequence4Step(s);
     auto* menu = static_cast<MenuStateObject*>(s->owned[7]);
     menu->doneWord = 1;
-    SetObjectState3(menu);
+    SetObjectClosingConfirmed(menu);
     RunSequence4Step(s);
     EXPECT_EQ(s->step, c.step);
     EXPECT_EQ(s->owned[7], menu);  // kept either way

@@ -117,7 +117,7 @@ LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
   BuildLeaderboardScreen(this);
   RequestHmclState(1);
   FloatParamInitFrom(&fade, kFadePresetA);
-  SetObjectState1(this);
+  SetObjectOpening(this);
   ResetStatsReaders();
   if (gGameRoot != nullptr) FlowWord(GameRootPart::kLeaderboardOpen) = 1;
 }
@@ -140,20 +140,20 @@ void LeaderboardScreen::ObjectFrameRun() {
   NamedParamBlock::Update();
 }
 
-void LeaderboardScreen::OnState1() { LeaderboardWaitFade(this); }
-void LeaderboardScreen::OnState2() { StepLeaderboardLoad(this); }
-void LeaderboardScreen::OnState4() { LeaderboardWaitFade(this); }
+void LeaderboardScreen::OnOpeningState() { LeaderboardWaitFade(this); }
+void LeaderboardScreen::OnActiveState() { StepLeaderboardLoad(this); }
+void LeaderboardScreen::OnClosingDismissedState() { LeaderboardWaitFade(this); }
 
 void LeaderboardScreen::Exit() { CloseLeaderboardScreen(this); }
 
 void LeaderboardScreen::FadeFinished() {
   if (state == 1) {
     opened = 1;
-    SetObjectState2(this);
+    SetObjectActive(this);
     if (loadStep == 0) loadStep = (category == 0 || category == 3) ? 1 : 3;
   } else if (state == 4) {
     finished = 1;
-    SetObjectState5(this);
+    SetObjectClosed(this);
   }
 }
 
@@ -211,14 +211,14 @@ void OpenLeaderboardScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   RequestHmclState(1);
   FloatParamInitFrom(&s->fade, kFadePresetA);
-  SetObjectState1(s);
+  SetObjectOpening(s);
 }
 
 void CloseLeaderboardScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   s->listenState = 0;
   FloatParamInitFrom(&s->fade, kFadePresetB);
-  SetObjectState4(s);
+  SetObjectClosingDismissed(s);
 }
 
 void LeaderboardWaitFade(LeaderboardScreen* s) {
@@ -238,12 +238,8 @@ int32_t IsLeaderboardScreenReady(LeaderboardScreen* s) {
 void DrawRecordListScreen(LeaderboardScreen* s) {
   if (s == nullptr) return;
   CountLeaderboardShow(s);
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) return;
-  const uint32_t a = DepthWrite(ri);
-  const uint32_t b = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  if (gRenderInterface == nullptr) return;
+  ScopedDepthOff depthOff;
   const float level = s->fade.Current() * kFadeScale;
   if (level > mt::kZero && s->scene != nullptr) {
     SetDrawEntryOpacity(s->scene, mt::kLeaderboardListNode, level);
@@ -254,8 +250,6 @@ void DrawRecordListScreen(LeaderboardScreen* s) {
     }
   }
   if (s->listItem != nullptr) DrawListItem(s->listItem);
-  SetDepthWrite(ri, a);
-  SetDepthEnable(ri, b);
 }
 
 // --- loading ------------------------------------------------------------------

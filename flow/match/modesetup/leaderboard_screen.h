@@ -28,9 +28,9 @@ class LeaderboardScreen final : public StateObject, public NamedParamBlock {
   ~LeaderboardScreen() override;
 
   void ObjectFrameRun() override;
-  void OnState1() override;  // LeaderboardWaitFade
-  void OnState2() override;  // StepLeaderboardLoad
-  void OnState4() override;  // LeaderboardWaitFade
+  void OnOpeningState() override;           // LeaderboardWaitFade
+  void OnActiveState() override;            // StepLeaderboardLoad
+  void OnClosingDismissedState() override;  // LeaderboardWaitFade
 
   // The class's operations in their order.
   virtual void Exit();           // the exit operation: the screen closes

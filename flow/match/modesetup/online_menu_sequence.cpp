@@ -250,7 +250,7 @@ void OpenOnlineScreen(OnlineMenuSequence* s, int32_t newState, int32_t goingBack
   }
   s->state = newState;
   const int32_t kind = int32_t(GetGameRootPart()->words[GameRootPart::kSessionKind]);
-  void* scene = gDisplaySlotHub != nullptr ? GetIndexedEntry13(gDisplaySlotHub, 12) : nullptr;
+  void* scene = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 12) : nullptr;
   ScopedThreadHeap last(LastHeapIndex());
   // The boot's screen factory builds the front end's screens; without one
   // (tests) the plain screens of online_screens.h take their place.
@@ -360,7 +360,8 @@ void OnlineMenuStep(OnlineMenuSequence* s) {
     FinishOverlay(gOverlayAnim);
     s->endsManagerOverlay = 0;
   }
-  if (s == nullptr || gDisplaySlotHub == nullptr || GetIndexedEntry13(gDisplaySlotHub, 12) == nullptr) return;
+  if (s == nullptr || gDisplaySlotHub == nullptr || GetDisplaySlotObject(gDisplaySlotHub, 12) == nullptr)
+    return;
   if (s->entryDeferred != 0) {
     s->entryDeferred = 0;
     OpenEntryScreen(s, s->deferredEntry);

@@ -36,7 +36,7 @@ void DeleteRecordScreen(ScreenRecord& record) {
 // The fighter slots from entry e of the player entry table: both get the
 // entry's record id.
 void AssignSlotsFromEntry(int32_t e) {
-  const ShortParamRecord* entry = GetEntry36(ActorSetupTable, e);
+  const ShortParamRecord* entry = FindShortParamRecord(ActorSetupTable, e);
   const int32_t id = entry != nullptr ? int32_t(entry->codeWord) : 0;
   const int32_t recordId = CategoryOfId(uint32_t(id));
   MatchSetup* setup = gMatchSetup;
@@ -123,7 +123,8 @@ void CloseSceneScreen(OnlineSceneSequence* s) {
 }
 
 void OnlineSceneStep(OnlineSceneSequence* s) {
-  if (s == nullptr || gDisplaySlotHub == nullptr || GetIndexedEntry13(gDisplaySlotHub, 12) == nullptr) return;
+  if (s == nullptr || gDisplaySlotHub == nullptr || GetDisplaySlotObject(gDisplaySlotHub, 12) == nullptr)
+    return;
   if (SequencePart* part = CurrentSequencePart) {
     CallHeldObjectSlotC(part);
     ScopedThreadHeap heap0(0);

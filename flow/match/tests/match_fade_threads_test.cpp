@@ -18,7 +18,7 @@ class MatchFadeThreadsTest : public match_test::MatchFixture {};
 TEST_F(MatchFadeThreadsTest, TheFadeJobAndTheGameThreadShareTheirWords) {
   MatchMenuControl* c = MakeControl();
   ASSERT_NE(c, nullptr);
-  SetObjectState1(static_cast<MatchMenuStatePart*>(c));
+  SetObjectOpening(static_cast<MatchMenuStatePart*>(c));
   OverlayActiveWord = 0;
   constexpr int32_t kRuns = 2000;
   std::atomic<bool> go{false};

@@ -419,10 +419,10 @@ TEST_F(MatchMenuTest, ThePromptWaitStepsThroughTheHubsAnswer) {
   EXPECT_EQ(c_->promptWait, 2);
   EnsureRequestHub(0, mt::kHubJobGroup);
   c_->promptWait = 1;
-  SetObjectState2(gRequestHub);  // shown
+  SetObjectActive(gRequestHub);  // shown
   EXPECT_EQ(PromptWaitStep(c_), 1);
   EXPECT_EQ(c_->promptWait, 1);
-  SetObjectState5(gRequestHub);  // answered
+  SetObjectClosed(gRequestHub);  // answered
   EXPECT_EQ(PromptWaitStep(c_), 1);
   EXPECT_EQ(c_->promptWait, 0);
   EXPECT_EQ(gRequestHub->state, 0);

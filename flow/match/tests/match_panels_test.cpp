@@ -310,7 +310,7 @@ TEST_F(MatchPanelsTest, TheItemTableMirrorsTheItemFlags) {
 
 TEST_F(MatchPanelsTest, TheFadeMovesByItsStepAndCountsTheFloorFrames) {
   MatchMenuControl* c = MakeControl();
-  SetObjectState1(static_cast<MatchMenuStatePart*>(c));
+  SetObjectOpening(static_cast<MatchMenuStatePart*>(c));
   OverlayActiveWord = 0;
   // At the floor with no step every run counts a floor frame; more than
   // two settle the fade.
@@ -340,7 +340,7 @@ TEST_F(MatchPanelsTest, TheFadeMovesByItsStepAndCountsTheFloorFrames) {
   EXPECT_EQ(OverlayActiveWord.load(), 2);
   OverlayActiveWord = 0;
   // In state 0 the level holds and the floor frames do not move.
-  SetObjectState0(static_cast<MatchMenuStatePart*>(c));
+  SetObjectIdle(static_cast<MatchMenuStatePart*>(c));
   const int32_t floor = c->phase;
   MatchControlJobRun(c);
   EXPECT_EQ(c->phase.load(), floor);

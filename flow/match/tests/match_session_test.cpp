@@ -489,13 +489,13 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
        1, 0},
       {"a hub request shown",
        [](MatchSessionTest*) {
-         SetObjectState2(gRequestHub);
+         SetObjectActive(gRequestHub);
          gRequestHub->textId = 24999;
        },
        1, 0},
       {"a hub without a request",
        [](MatchSessionTest*) {
-         SetObjectState2(gRequestHub);
+         SetObjectActive(gRequestHub);
          gRequestHub->textId = kServiceNoText;
        },
        0, 0},
@@ -505,7 +505,7 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
     handler_->tintLevel = 0.0f;
     MatchIntroActive = 0;
     StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, 0);
-    SetObjectState0(gRequestHub);
+    SetObjectIdle(gRequestHub);
     handler_->entryNotified = 0;
     c.apply(this);
     RunSceneFrame(handler_);

@@ -83,7 +83,7 @@ class OnlineTest : public match_test::MatchFixture {
   static void Finish(OnlineScreenBase* screen, int32_t exitCode, int32_t chosen = 0) {
     ASSERT_NE(screen, nullptr);
     static int32_t content = 0;
-    SetObjectState5(screen);
+    SetObjectClosed(screen);
     screen->content = &content;
     screen->phase = 7;
     screen->readyCounter = 3;

@@ -377,24 +377,24 @@ void UpdateFighterChoiceScreen(FighterChoiceScreen* s) {
           ApplyFighterChoice(counters, block.cursor);
           block.confirmed = 1;
           LogChoice(f, block.cursor, "confirmed", counters);
-          FacadeQuerySlot2(sd::kChoiceTakenCue);
+          FacadePlayCue(sd::kChoiceTakenCue);
         } else {
-          FacadeQuerySlot2(sd::kChoiceRefusedCue);
+          FacadePlayCue(sd::kChoiceRefusedCue);
         }
       } else if (alt != 0 || timeUp == 1) {
         block.cursor = NextRandomByte() % sd::kChoiceOptions;
         ApplyFighterChoice(counters, block.cursor);
         LogChoice(f, block.cursor, timeUp == 1 && alt == 0 ? "time up" : "random", counters);
-        FacadeQuerySlot2(sd::kChoiceTakenCue);
+        FacadePlayCue(sd::kChoiceTakenCue);
         block.confirmed = 1;
       } else if (input != nullptr && InputUpPressed(input) != 0) {
         if (--block.cursor < 0) block.cursor = sd::kChoiceOptions - 1;
         s->pulse[f] = sd::kChoiceLevelA;
-        FacadeQuerySlot2(sd::kChoiceMovedCue);
+        FacadePlayCue(sd::kChoiceMovedCue);
       } else if (input != nullptr && InputDownPressed(input) != 0) {
         if (++block.cursor > sd::kChoiceOptions - 1) block.cursor = 0;
         s->pulse[f] = sd::kChoiceLevelA;
-        FacadeQuerySlot2(sd::kChoiceMovedCue);
+        FacadePlayCue(sd::kChoiceMovedCue);
       }
       const int32_t mark = row[sd::kColCursor] + block.cursor;
       if (row[sd::kColCursor] >= 0 && mark >= 0) {

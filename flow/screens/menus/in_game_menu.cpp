@@ -85,10 +85,10 @@ int32_t InGameMenu::IsRowDisabled(int32_t row) {
   return RowDisabledWord(rowCopy[row]) != 0 ? 1 : 0;
 }
 
-void InGameMenu::OnState0() { OpenMenu(this); }
-void InGameMenu::OnState1() { ProgressEndHookA(this); }
-void InGameMenu::OnState3() { ProgressEndHookB(this); }
-void InGameMenu::OnState4() { ProgressEndHookB(this); }
+void InGameMenu::OnIdleState() { OpenMenu(this); }
+void InGameMenu::OnOpeningState() { ProgressEndHookA(this); }
+void InGameMenu::OnClosingConfirmedState() { ProgressEndHookB(this); }
+void InGameMenu::OnClosingDismissedState() { ProgressEndHookB(this); }
 
 void InGameMenu::OnListCursorMoved(ListCursorInput* v) { ForwardCursorMove(this, v); }
 

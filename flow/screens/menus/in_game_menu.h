@@ -56,10 +56,10 @@ class InGameMenu : public ListController, public DisplayNode {
 
   // The life: state 0 opens; the opening's end activates; the closings'
   // ends finish.
-  void OnState0() override;
-  void OnState1() override;
-  void OnState3() override;
-  void OnState4() override;
+  void OnIdleState() override;
+  void OnOpeningState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
   // The cursor's reports: a move (`ForwardCursorMove`), a decision (refused
   // on a disabled row) and a cancel.
   void OnListCursorMoved(ListCursorInput* view) override;

@@ -140,10 +140,10 @@ bool GoesOnUnattended(int32_t shownFrames) {
   return NoFighterCanConfirm() && shownFrames >= kUnattendedShownSeconds * DisplayRate();
 }
 
-void StartTick(uint32_t* cue) { *cue = FacadeQuerySlot2(sd::kTickCue); }
+void StartTick(uint32_t* cue) { *cue = FacadePlayCue(sd::kTickCue); }
 
 void StopTick(uint32_t* cue) {
-  if (*cue != sd::kNoCue && FacadeQuerySlot3(*cue) != 0) FacadeQuerySlot5(*cue, 1);
+  if (*cue != sd::kNoCue && FacadeIsCueActive(*cue) != 0) FacadeStopCue(*cue, 1);
   *cue = sd::kNoCue;
 }
 

@@ -189,7 +189,7 @@ int32_t CheckRoundTimeUp(BoutOutcomeTask* t) {
     t->previousCount = 0;
     ResetFightersAtRoundEnd();
     if (final) DecideWinnerOnPoints();
-    FacadeQuerySlot2(bout_data::kTimeUpCue);
+    FacadePlayCue(bout_data::kTimeUpCue);
     RoundEndFighterStep();
   }
   return 1;

@@ -62,7 +62,7 @@ void NameMissingBoutDisplay(BoutSetupSteps* steps, DisplaySlotHub* hub) {
   if (steps->displayMissingNamed) return;
   steps->displayMissingNamed = true;
   for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB})
-    if (GetIndexedEntry13(hub, slot) == nullptr)
+    if (GetDisplaySlotObject(hub, slot) == nullptr)
       EngineLog().warn("bout display: display slot {} has no scene; the bout starts without it", slot);
 }
 
@@ -133,8 +133,8 @@ int32_t BoutDisplayStep(BoutSetupSteps* steps) {
       ports.subScreenBusyWord != nullptr ? ports.subScreenBusyWord(gFlowSubScreenHolder) : 0;
   bool ready = (BaseStep(3) & 1) != 0 && IsManagerListNonEmpty() != 0 && busy == 0;
   DisplaySlotHub* hub = gDisplaySlotHub;
-  Object2D* displayA = GetIndexedEntry13(hub, kBoutDisplaySlotA);
-  Object2D* displayB = GetIndexedEntry13(hub, kBoutDisplaySlotB);
+  Object2D* displayA = GetDisplaySlotObject(hub, kBoutDisplaySlotA);
+  Object2D* displayB = GetDisplaySlotObject(hub, kBoutDisplaySlotB);
   if (displayA != nullptr) Build2DObjectFromResource(displayA, 0, 0);
   if (displayB != nullptr) Build2DObjectFromResource(displayB, 0, 0);
   if (displayA != nullptr && displayB != nullptr) return ready ? 1 : 0;
@@ -169,7 +169,7 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
   if (started == 1)
     for (int32_t k = 0; k < kActorTableSize; ++k)
       if (GetActorTableEntry(k) != nullptr) {
-        const ParamRecord* entry = GetEntry80(ActorSetupTable, k);
+        const ParamRecord* entry = FindParamRecord(ActorSetupTable, k);
         EngineLog().info("bout: fighter {} placed, figure {}", k, entry != nullptr ? entry->id : 0u);
       }
   return started;
@@ -227,7 +227,7 @@ void FillBootEntries() {
   using L = SlotDataLayout;
   for (int32_t i = 0; i < kBootActorSlots; ++i) {
     const RootSlotEntry* s = GetRootSlot(kBootSlotOrder[i]);
-    ShortParamRecord* e = GetEntry36(table, i);
+    ShortParamRecord* e = FindShortParamRecord(table, i);
     InitParamRecordShort(e);
     if (s == nullptr) continue;
     const uint32_t code = s->U32(L::kVariantCode);
@@ -239,11 +239,12 @@ void FillBootEntries() {
     if (IsIdBelow5000(code)) e->kind = kBootKindBelow5000;
     e->matchRecord = gFigureResourceTable != nullptr ? GetRecord96Entry(gFigureResourceTable, i) : nullptr;
   }
-  for (int32_t i = kBootActorSlots; i < kShortSetupEntries; ++i) InitParamRecordShort(GetEntry36(table, i));
+  for (int32_t i = kBootActorSlots; i < kShortSetupEntries; ++i)
+    InitParamRecordShort(FindShortParamRecord(table, i));
   for (int32_t i = 0; i < kBootActorSlots; ++i) {
     const int32_t h = kBootSlotOrder[i];
     const RootSlotEntry* s = GetRootSlot(h);
-    ParamRecord* r = GetEntry80(table, i);
+    ParamRecord* r = FindParamRecord(table, i);
     InitParamRecord(r);
     r->rootSlotId = int8_t(uint8_t(h));
     if (s == nullptr) continue;
@@ -267,7 +268,7 @@ void FillBootEntries() {
   // The pad of the game root's first word plays slot 0; slot 1 takes the
   // first other pad that is connected (else the other of pads 0 and 1).
   const uint32_t g = GetGameRoot()->head.words[0];
-  GetEntry80(table, 0)->styleByte = uint8_t(g);
+  FindParamRecord(table, 0)->styleByte = uint8_t(g);
   uint32_t second = g == 0 ? 1 : 0;
   const uint32_t count = gIndexedRegistry != nullptr ? gIndexedRegistry->config.count : 0;
   for (uint32_t index = 0; index < count; ++index) {
@@ -278,5 +279,5 @@ void FillBootEntries() {
       break;
     }
   }
-  GetEntry80(table, 1)->styleByte = uint8_t(second);
+  FindParamRecord(table, 1)->styleByte = uint8_t(second);
 }

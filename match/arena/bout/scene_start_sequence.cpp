@@ -186,7 +186,7 @@ void SceneStartStep(SceneStartSequence* s) {
         FacadeCallA();
         const uint32_t b = ReadStaticsWord64();
         FacadeSelect(1, kStartSelection + (b == 1 ? 1 : 0), 1);
-        FacadeQuerySlot2(kStartCue);
+        FacadePlayCue(kStartCue);
         s->phase = kSceneStartFinished;
       }
       break;

@@ -50,7 +50,7 @@ class BreakTest : public FlowStepsTest {
   }
   void EndMotion(int32_t k) { lmogs_[k]->channels[0].position = 60.0f; }
   void RestartMotion(int32_t k) { lmogs_[k]->channels[0].position = 0.0f; }
-  BreakSequence* Record() { return Step<MatchFlowStep10>()->breakSequence; }
+  BreakSequence* Record() { return Step<RoundBreakStep>()->breakSequence; }
 
   TaskBase* rctl_ = nullptr;
   TaskBase* refl_[2] = {};
@@ -58,7 +58,7 @@ class BreakTest : public FlowStepsTest {
 };
 
 TEST_F(BreakTest, TheStepIsMadeFinishedWithItsRecordInitialised) {
-  auto* step = static_cast<MatchFlowStep10*>(CreateMatchFlowStep(10));
+  auto* step = static_cast<RoundBreakStep*>(CreateMatchFlowStep(10));
   ASSERT_NE(step, nullptr);
   EXPECT_EQ(step->phase, 6);
   EXPECT_EQ(step->ChosenNextId(), 8);
@@ -81,7 +81,7 @@ TEST_F(BreakTest, TheStartPlacesTheFightersAndTakesCollisionOut) {
   runner_.SetFlowState(10);
   EXPECT_EQ(MatchClockFrames, 0u);
   EXPECT_EQ(CurrentRoundIndex, 2);
-  EXPECT_EQ(Step<MatchFlowStep10>()->phase, 3);
+  EXPECT_EQ(Step<RoundBreakStep>()->phase, 3);
   for (int32_t k = 0; k < 2; ++k) {
     EXPECT_EQ(int32_t(fighters_[k].actionId), int32_t(kBreakPlacementAction) + k);
     EXPECT_EQ(fighters_[k].recordR1Word, 1u);
@@ -166,7 +166,7 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
 TEST_F(BreakTest, TheStepFadesInAndClearsBeforeItWaitsForTheRecord) {
   UseFade();
   runner_.SetFlowState(10);
-  auto* step = Step<MatchFlowStep10>();
+  auto* step = Step<RoundBreakStep>();
   fade_->durationFrames = 8;
   fade_->frameCounter = 0;
   runner_.UpdateFlowMachine();

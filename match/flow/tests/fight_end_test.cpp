@@ -145,7 +145,7 @@ TEST_F(FightEndTest, AKnockOutEndsTheFightAndTheWinIsBookedWithItsSpecialWin) {
   EXPECT_EQ(Statics()->S8(G::kWinnerIndex), 0);
   EXPECT_EQ(Statics()->S8(G::kLoserIndex), 1);
   // The fight waits for the loser's last motion, then fades out.
-  EXPECT_EQ(Step<MatchFlowStep9>()->endState, 3);
+  EXPECT_EQ(Step<FightStep>()->endState, 3);
   lmogs_[1]->channels[0].position = 31 * kMotionEndFrameStep - kLoserLeadTime;
   ASSERT_TRUE(RunTo(19, 400));
   // The victory opens the result gate: the winner's victory action's camera
@@ -259,7 +259,7 @@ TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
   Statics()->SetU8(G::kRoundCount, 2);
   // Round 1 of 2 at its bell, both fighters in a state that may rest.
   runner_.SetFlowState(9);
-  ASSERT_NE(dynamic_cast<MatchFlowStep9A*>(Step<MatchFlowStep9>()), nullptr);
+  ASSERT_NE(dynamic_cast<LocalFightStep*>(Step<FightStep>()), nullptr);
   MatchClockFrames = 60 * 60;
   fighters_[0].actionId = 2080;
   fighters_[1].actionId = 2080;
@@ -384,7 +384,7 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
       << lines_.str();
 
   // The fight waits for the downed fighter's last motion, then the victory.
-  EXPECT_EQ(Step<MatchFlowStep9>()->endState, 3);
+  EXPECT_EQ(Step<FightStep>()->endState, 3);
   lmogs_[1]->channels[0].position = 31 * kMotionEndFrameStep - kLoserLeadTime;
   RunToTheResults();
   CloseFlowScreens(&flow_);
@@ -428,7 +428,7 @@ TEST_F(FightEndTest, AtTheBellAPunchingFighterTakesItsRoundEndActionAndTheRoundG
   Frame();
   EXPECT_EQ(fighters_[0].actionId, int32_t(kRestActionBase));
   EXPECT_EQ(fighters_[1].actionId, int32_t(kRestActionBase) + 1);
-  const auto* step = Step<MatchFlowStep9>();
+  const auto* step = Step<FightStep>();
   EXPECT_FALSE(step->gatherMissingNamed);
   EXPECT_LT(step->gatherWaitFrames, 60);
   lmogs_[0]->channels[0].position = 60.0f;

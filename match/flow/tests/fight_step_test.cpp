@@ -69,7 +69,7 @@ class FightStepTest : public FlowStepsTest {
     Statics()->SetS32(G::kResultKind, code);
     flow_.stateCode = kFlowStateFightOverA;
   }
-  MatchFlowStep9* Fight() { return Step<MatchFlowStep9>(); }
+  FightStep* Fight() { return Step<FightStep>(); }
   int UpdatesWhileKind(int32_t kind, int limit = 100) {
     int n = 0;
     while (Kind() == kind && n < limit) {
@@ -217,7 +217,7 @@ TEST_F(FightStepTest, TheJudgesFollowAfterAHoldOfSixteenUpdates) {
 }
 
 // A fight whose exit query answers a scripted code.
-class ExitingFight : public MatchFlowStep9A {
+class ExitingFight : public LocalFightStep {
  public:
   int32_t QueryFightExit() override { return answer; }
   int32_t answer = 0;
@@ -250,7 +250,7 @@ TEST_F(FightStepTest, ThePauseMenusExitsLeaveTheFight) {
   };
   const Case cases[] = {{0, 0}, {6, 0}, {kFlowStateFightOverA, 1}, {kFlowStateFightOverB, 1}};
   for (const Case& c : cases) {
-    MatchFlowStep9A fight;
+    LocalFightStep fight;
     Statics()->SetS32(G::kResultKind, 0);
     sequenceMarkA = 0;
     flow_.stateCode = c.flowState;
@@ -266,12 +266,12 @@ TEST_F(FightStepTest, ThePauseMenusExitsLeaveTheFight) {
     EXPECT_EQ(fight.ChosenNextId(), 15) << c.flowState;
   }
   InGameFlowHolder = nullptr;
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   EXPECT_EQ(PauseMenuExit(&fight), 0);
 }
 
 TEST_F(FightStepTest, TheFightOverTestAsksTheFlowUnlessForcedOrInModeSix) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   Statics()->SetS32(G::kResultKind, 5);
   EXPECT_EQ(CheckFightOverByFlow(&fight), 0);  // flow state 0
   flow_.stateCode = kFlowStateFightOverA;
@@ -289,7 +289,7 @@ TEST_F(FightStepTest, TheFightOverTestAsksTheFlowUnlessForcedOrInModeSix) {
 }
 
 TEST_F(FightStepTest, TheOfflineFightOverTestAlsoEndsOnTheFightEndCode) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   struct Case {
     int32_t code;
     uint32_t flowState;
@@ -317,14 +317,14 @@ TEST_F(FightStepTest, TheOfflineFightOverTestAlsoEndsOnTheFightEndCode) {
   Statics()->SetS32(G::kResultKind, 1);
   EXPECT_EQ(fight.IsFightOver(), 1);  // no flow at all
   // The network variant without a session ends alike.
-  MatchFlowStep9B network;
+  NetworkFightStep network;
   EXPECT_EQ(network.IsFightOver(), 1);
 }
 
 // A network fight's round ends at once; the match's end sets the session's
 // matchEnded and waits until its run machine has ended the match.
 TEST_F(FightStepTest, TheNetworkFightEndsARoundAtOnceAndTheMatchThroughTheSession) {
-  MatchFlowStep9B network;
+  NetworkFightStep network;
   InstalledSession installed;
   OnlineSessionObject& session = installed.session;
   session.state = 10;  // a run state without a handler: the match goes on
@@ -344,7 +344,7 @@ TEST_F(FightStepTest, TheNetworkFightEndsARoundAtOnceAndTheMatchThroughTheSessio
 }
 
 TEST_F(FightStepTest, TheFightEndNoticeRaisesTheFlowWordAndTakesTheTicks) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   EXPECT_EQ(FightEndReached(&fight), 0);
   Statics()->SetS32(G::kResultKind, 4);
   FlowActiveWord = 0;
@@ -358,7 +358,7 @@ TEST_F(FightStepTest, TheFightEndNoticeRaisesTheFlowWordAndTakesTheTicks) {
 }
 
 TEST_F(FightStepTest, TheSmallRoutines) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   EXPECT_EQ(AbortFightStep(&fight), 0);
   EXPECT_EQ(fight.ChosenNextId(), kAbortFightKind);
   EXPECT_EQ(fight.Finished(), 1);
@@ -377,7 +377,7 @@ TEST_F(FightStepTest, TheSmallRoutines) {
 }
 
 TEST_F(FightStepTest, AFighterInItsGuardStateIsNotSentToRest) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   fighters_[0].actionId = 2150;  // guard: held where it is
   fighters_[1].actionId = 2080;
   EXPECT_EQ(GatherFightersAtRoundEnd(&fight), 1);
@@ -395,7 +395,7 @@ TEST_F(FightStepTest, AFighterInItsGuardStateIsNotSentToRest) {
 // after the bell goes on at once instead of for good (two empty slots), and
 // does not hold a present fighter 0 up either.
 TEST_F(FightStepTest, AnEmptyFighterSlotDoesNotHoldTheRoundEndsWait) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   fighters_[0].actionId = 100;  // in no rest action: sent to it
   SetActorTableEntry(1, nullptr);
   EXPECT_EQ(WaitFightersRestMotion(&fight), 1);
@@ -426,7 +426,7 @@ TEST_F(FightStepTest, ModeOneAddsARoundHandlerEntryAtTheFightsEntry) {
 TEST_F(FightStepTest, TheNetworkVariantWaitsForTheSessionsReadiness) {
   root_->lastPart.onlineSessionWord = 1;
   runner_.SetFlowState(9);
-  auto* fight = dynamic_cast<MatchFlowStep9B*>(runner_.currentState);
+  auto* fight = dynamic_cast<NetworkFightStep*>(runner_.currentState);
   ASSERT_NE(fight, nullptr);
   EXPECT_EQ(SessionReadyWait(fight), 1);  // outside network play
   root_->lastPart.sharedFrameMode = 1;
@@ -445,7 +445,7 @@ TEST_F(FightStepTest, TheNetworkVariantWaitsForTheSessionsReadiness) {
 }
 
 TEST_F(FightStepTest, ASessionEndsTheOfflineVariantsFight) {
-  MatchFlowStep9A fight;
+  LocalFightStep fight;
   InstalledSession installed;
   OnlineSessionObject& session = installed.session;
   EXPECT_EQ(SessionFightOver(&fight), 0);

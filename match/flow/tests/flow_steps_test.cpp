@@ -23,7 +23,7 @@ TEST_F(FlowStepsTest, TheRunnerMakesTheFlowsOwnKinds) {
 
 TEST_F(FlowStepsTest, TheLocalFightClockCountsWhileTheClockIsNotHeld) {
   runner_.SetFlowState(11);
-  ASSERT_EQ(Step<MatchFlowStep11>()->state, 1);
+  ASSERT_EQ(Step<LocalFightClockStep>()->state, 1);
   for (int i = 0; i < 3; ++i) runner_.UpdateFlowMachine();
   EXPECT_EQ(FightTickWord.load(), 3);
   EXPECT_EQ(MatchClockFrames, 3u);
@@ -32,7 +32,7 @@ TEST_F(FlowStepsTest, TheLocalFightClockCountsWhileTheClockIsNotHeld) {
   EXPECT_EQ(FightTickWord.load(), 3);
   EXPECT_EQ(MatchClockFrames, 3u);
   EXPECT_EQ(Kind(), 11);  // no end code, no request: the clock goes on
-  EXPECT_EQ(Step<MatchFlowStep11>()->state, 1);
+  EXPECT_EQ(Step<LocalFightClockStep>()->state, 1);
 }
 
 TEST_F(FlowStepsTest, AnEndCodeEndsTheClockAndTheFightEndFollows) {
@@ -46,13 +46,13 @@ TEST_F(FlowStepsTest, AnEndCodeEndsTheClockAndTheFightEndFollows) {
   EXPECT_EQ(Statics()->S32(G::kResultKind), kLocalFightEndCode);
   EXPECT_EQ(Statics()->U32(G::kFightTicks), 2u);
   EXPECT_EQ(FightTickWord.load(), 2);
-  EXPECT_EQ(Step<MatchFlowStep11>()->state, 2);
+  EXPECT_EQ(Step<LocalFightClockStep>()->state, 2);
   runner_.UpdateFlowMachine();  // state 3: the local outcome, then kind 15
   EXPECT_EQ(sequenceMarkA, 2u);
   EXPECT_EQ(TestGlobalA(), 1);
   ASSERT_EQ(Kind(), 15);
   // Kind 15 did its work in its entry: the render hook cleared.
-  EXPECT_EQ(Step<MatchFlowStep15>()->phase, 1);
+  EXPECT_EQ(Step<FightEndStep>()->phase, 1);
   EXPECT_EQ(gRenderFrameHook.pending.load(), 0u);
   EXPECT_GE(FlowActiveWord, 1);
   runner_.UpdateFlowMachine();  // the local outcome takes the tally
@@ -80,7 +80,7 @@ TEST_F(FlowStepsTest, EndRequestsAreAskedOnlyInALocalFight) {
     Press(c.pad, c.input);
     runner_.UpdateFlowMachine();
     Release(c.pad);
-    EXPECT_EQ(Step<MatchFlowStep11>()->state, c.ends ? 2 : 1);
+    EXPECT_EQ(Step<LocalFightClockStep>()->state, c.ends ? 2 : 1);
     EXPECT_EQ(Statics()->S32(G::kResultKind), c.ends ? kLocalFightEndCode : 0);
     if (c.ends) {
       EXPECT_EQ(Statics()->U32(G::kFightTicks), 1u);
@@ -105,7 +105,7 @@ TEST_F(FlowStepsTest, TheTallyCopiesTheOutcomeDetailAndCountsTwoUpdates) {
   sequenceMarkB = 0x1234;
   Statics()->SetU8(G::kResultSpare, 9);
   runner_.SetFlowState(17);
-  auto* tally = Step<MatchFlowStep17>();
+  auto* tally = Step<TallyStep>();
   ASSERT_EQ(tally->phase, 1);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Statics()->U8(G::kResultExtra), 0x34);
@@ -127,20 +127,20 @@ TEST_F(FlowStepsTest, AfterANetworkEndTheTallySkipsTheDetail) {
   sequenceMarkA = 1;  // ended through the session
   sequenceMarkB = 0x55;
   runner_.SetFlowState(17);
-  EXPECT_EQ(Step<MatchFlowStep17>()->phase, 0);
+  EXPECT_EQ(Step<TallyStep>()->phase, 0);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Statics()->U8(G::kResultExtra), 0);
 }
 
 TEST_F(FlowStepsTest, ThePhaseTwoCountdownEndsAtZeroAndKeepsANegativeCount) {
-  MatchFlowStep17 step;
+  TallyStep step;
   step.phase = 2;
   for (int i = 0; i < 5; ++i) UpdateTallyStep(&step);
   EXPECT_EQ(step.firstCount, 0);
   EXPECT_EQ(step.phase, 2);
   UpdateTallyStep(&step);
   EXPECT_EQ(step.phase, 3);
-  MatchFlowStep17 negative;
+  TallyStep negative;
   negative.phase = 2;
   negative.firstCount = -1;
   UpdateTallyStep(&negative);
@@ -163,7 +163,7 @@ TEST_F(FlowStepsTest, TheJudgingStepFadesAroundTheScreen) {
   EXPECT_EQ(fighters_[1].statusRecord.DrawFlagD, 0u);
   EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));
   EXPECT_EQ(fade_->targetColour, 0u);
-  auto* judging = Step<MatchFlowStep18>();
+  auto* judging = Step<JudgingStep>();
   EXPECT_EQ(judging->phase, 0);
   InGameFlowHolder = &flow;
   flow.resultWords[0] = 0;
@@ -189,7 +189,7 @@ TEST_F(FlowStepsTest, WithoutADecidedWinnerFighterZeroCelebrates) {
   ClockHoldWord = 1;
   FightActiveWord = 1;
   runner_.SetFlowState(19);
-  auto* victory = Step<MatchFlowStep19>();
+  auto* victory = Step<VictoryStep>();
   EXPECT_EQ(victory->winner, &fighters_[0]);
   EXPECT_EQ(victory->loser, &fighters_[1]);
   // No victory entry in the action table: the default victory action.
@@ -206,14 +206,14 @@ TEST_F(FlowStepsTest, TheDecidedWinnerAndLoserAreTaken) {
   Statics()->SetS8(G::kWinnerIndex, 1);
   Statics()->SetS8(G::kLoserIndex, 0);
   runner_.SetFlowState(19);
-  EXPECT_EQ(Step<MatchFlowStep19>()->winner, &fighters_[1]);
-  EXPECT_EQ(Step<MatchFlowStep19>()->loser, &fighters_[0]);
+  EXPECT_EQ(Step<VictoryStep>()->winner, &fighters_[1]);
+  EXPECT_EQ(Step<VictoryStep>()->loser, &fighters_[0]);
 }
 
 TEST_F(FlowStepsTest, TheVictoryHoldsUntilTheActionHasPlayed) {
   GiveMotion(0, 31, 0.0f);
   runner_.SetFlowState(19);
-  auto* victory = Step<MatchFlowStep19>();
+  auto* victory = Step<VictoryStep>();
   fighters_[0].actionId = 100;  // not an action that ends the hold
   runner_.UpdateFlowMachine();  // no fade task: phases 1 and 2 pass
   runner_.UpdateFlowMachine();
@@ -244,7 +244,7 @@ TEST_F(FlowStepsTest, AHoldEndsOnAnEndingActionOrAPress) {
   GiveMotion(0, 31, 0.0f);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    MatchFlowStep19 step;
+    VictoryStep step;
     step.winner = &fighters_[0];
     fighters_[0].actionId = c.action;
     ClockHoldWord = 0;
@@ -260,7 +260,7 @@ TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
     SCOPED_TRACE(rate);
     gDisplayTiming.frameRate = rate;
     runner_.SetFlowState(19);
-    auto* victory = Step<MatchFlowStep19>();
+    auto* victory = Step<VictoryStep>();
     victory->phase = 4;
     int updates = 0;
     while (Kind() == 19 && updates < 200) {
@@ -271,7 +271,7 @@ TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
     EXPECT_EQ(VictoryStepWord, 0u);
   }
   runner_.SetFlowState(19);
-  auto* victory = Step<MatchFlowStep19>();
+  auto* victory = Step<VictoryStep>();
   victory->phase = 4;
   runner_.UpdateFlowMachine();
   Press(1, kInputFaceBottom);  // fighter 1's controller
@@ -282,7 +282,7 @@ TEST_F(FlowStepsTest, TheFinalWaitLastsOneSecondOrUntilAFighterPresses) {
 
 TEST_F(FlowStepsTest, AComputerFighterCannotEndTheFinalWait) {
   fighters_[1].computerControlled = 1;
-  MatchFlowStep19 step;
+  VictoryStep step;
   step.countdown = 60;
   Press(1, kInputFaceBottom);
   EXPECT_EQ(VictoryPadWait(&step), 0);
@@ -297,7 +297,7 @@ TEST_F(FlowStepsTest, TheFinalWaitEndsOnAnyButtonButNotOnADirection) {
   // triggers and stick clicks (codes 4..15), never for the D-pad or sticks.
   for (uint32_t code = 0; code < kLogicalInputCodeCount; ++code) {
     SCOPED_TRACE(code);
-    MatchFlowStep19 step;
+    VictoryStep step;
     step.countdown = 60;
     Press(0, LogicalInputCode(code));
     EXPECT_EQ(VictoryPadWait(&step), code >= 4 && code <= 15 ? 1 : 0);
@@ -378,7 +378,7 @@ TEST_F(FlowStepsTest, KindFiveClearsTheFadeOnce) {
   fade_->currentColour = PackColour(0, 0, 0, kFadeOpaque);
   runner_.SetFlowState(5);
   EXPECT_EQ(fade_->currentColour, PackColour(0, 0, 0, kFadeOpaque));  // the work is the update's
-  auto* step = Step<MatchFlowStep5>();
+  auto* step = Step<SceneFadeClearStep>();
   EXPECT_EQ(step->spareWord, 0);
   Step5Update(step);
   EXPECT_EQ(fade_->currentColour, 0u);
@@ -426,7 +426,7 @@ TEST_F(FlowStepsTest, WithoutAGateTheFightStartsAtTheEntryAndAnEmptySlotGetsNoth
   fighters_[1].breakFactor = 0.25f;
   LocalFightWord = 1;
   runner_.SetFlowState(8);
-  EXPECT_EQ(Step<MatchFlowStep8>()->phase, 1);
+  EXPECT_EQ(Step<FightStartStep>()->phase, 1);
   EXPECT_NE(FindTaskByTag(fighters_[0].auxTaskList, kTagDmyP), nullptr);
   EXPECT_EQ(fighters_[1].breakFactor, 0.25f);
   EXPECT_EQ(fighters_[1].markerActive, 0u);
@@ -461,8 +461,8 @@ TEST_F(OpeningStepTest, TheEntryClearsBothFightersRecords) {
     EXPECT_EQ(f.savedStatusRecord.DrawFlagC, 7u);
     EXPECT_EQ(f.savedStatusRecord.DrawFlagD, 0u);
   }
-  EXPECT_EQ(Step<MatchFlowStep12>()->phase, 1);
-  EXPECT_EQ(Step<MatchFlowStep12>()->soundHandle, kNoSound);
+  EXPECT_EQ(Step<MatchOpeningStep>()->phase, 1);
+  EXPECT_EQ(Step<MatchOpeningStep>()->soundHandle, kNoSound);
 }
 
 TEST_F(OpeningStepTest, TheOpeningScriptRunsUntilItEndsThenFighterZeroStarts) {
@@ -470,7 +470,7 @@ TEST_F(OpeningStepTest, TheOpeningScriptRunsUntilItEndsThenFighterZeroStarts) {
     SCOPED_TRACE(variantWord);
     Statics()->SetS32(G::kOpeningVariant, variantWord);
     runner_.SetFlowState(12);
-    auto* step = Step<MatchFlowStep12>();
+    auto* step = Step<MatchOpeningStep>();
     runner_.UpdateFlowMachine();
     EXPECT_EQ(camera_->eventRecord.actionId, variantWord == 1 ? kOpeningScriptVariant : kOpeningScript);
     EXPECT_EQ(camera_->eventRecord.thirdKey, kOpeningScriptKey);
@@ -503,7 +503,7 @@ TEST_F(OpeningStepTest, TheOpeningScriptRunsUntilItEndsThenFighterZeroStarts) {
 
 TEST_F(OpeningStepTest, TheSkipIsAskedOnlyWithARegistryAndNoOverlay) {
   runner_.SetFlowState(12);
-  auto* step = Step<MatchFlowStep12>();
+  auto* step = Step<MatchOpeningStep>();
   runner_.UpdateFlowMachine();
   camera_->holdTrack = 0;
   GetGameRoot()->head.words[RootHeadWord::kActiveUser] = 2;
@@ -531,7 +531,7 @@ TEST_F(OpeningStepTest, TheFrontEndsLeaveEndsTheOpeningAndTheRunnerIdles) {
     link->linkFlag = 1;  // the last front end's leave
     runner_.SetFlowState(12);
     EXPECT_EQ(link->linkFlag, 0);
-    auto* step = Step<MatchFlowStep12>();
+    auto* step = Step<MatchOpeningStep>();
     camera_->holdTrack = 0;
     runner_.UpdateFlowMachine();
     if (leaveAtPhase == 4) StageLookupsAndFlow(step);
@@ -548,7 +548,7 @@ TEST_F(OpeningStepTest, TheFrontEndsLeaveEndsTheOpeningAndTheRunnerIdles) {
 
 TEST_F(OpeningStepTest, StageLookupsAndFlowFinishesAtOnceAndTheDeletionRestoresTheRate) {
   runner_.SetFlowState(12);
-  auto* step = Step<MatchFlowStep12>();
+  auto* step = Step<MatchOpeningStep>();
   StageLookupsAndFlow(step);
   EXPECT_EQ(step->phase, 4);
   runner_.UpdateFlowMachine();

@@ -157,7 +157,7 @@ TEST_F(MatchAwardsTest, AFirstRoundFinishOfAMarkedModeEarnsItsAward) {
   gModeTable = modes.data();
   const uint8_t mode = 3;
   Statics()->SetU8(0, mode);
-  uint8_t* entry = GetEntry72(mode);
+  uint8_t* entry = GetModeEntry(mode);
   StoreBE32(entry + kAwardEntryWordOffset, kAwardEntryMark);
   stats_.counters[0][kAwardCounter] = 2;
   gActorStatisticsTable = &stats_;

@@ -212,7 +212,7 @@ TEST_F(MatchIntroTest, StatesAboveFiveChangeNothingAndTheDisplaySwitchNeedsASolo
 
 TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) {
   runner_.SetFlowState(7);
-  auto* step = Step<MatchFlowStep7>();
+  auto* step = Step<IntroductionStep>();
   EXPECT_EQ(BreakActiveWord, 1u);
   EXPECT_EQ(step->state, 1);
   runner_.UpdateFlowMachine();
@@ -241,7 +241,7 @@ TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepSwitchesTheCollisionPassOnAsI
   runner_.SetFlowState(7);
   EXPECT_EQ(rctl_->active, 0u);
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Step<MatchFlowStep7>()->state, 3);
+  EXPECT_EQ(Step<IntroductionStep>()->state, 3);
   EXPECT_EQ(gFlowStepServiceCalls.defaultPlacements, 1u);
   EXPECT_EQ(rctl_->active, 1u);
   for (TaskBase* refl : refl_) EXPECT_EQ(refl->active, 1u);
@@ -294,7 +294,7 @@ TEST_F(MatchIntroTest, TheStepRunsTheIntroductionToItsEndAndDestroysIt) {
   ASSERT_NE(record, nullptr);
   BeginMatchIntro(record);
   runner_.SetFlowState(7);
-  auto* step = Step<MatchFlowStep7>();
+  auto* step = Step<IntroductionStep>();
   runner_.UpdateFlowMachine();
   EXPECT_EQ(step->state, 2);
   for (int32_t k = 0; k < 2; ++k) EndMotion(k);
@@ -353,11 +353,11 @@ TEST_F(MatchIntroTest, ANetworkSessionIsConfiguredAndABusySessionHoldsTheStep) {
   gOnlineSessionObject = &session;
   root_->lastPart.sharedFrameMode = 1;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Step<MatchFlowStep7>()->state, 1);
+  EXPECT_EQ(Step<IntroductionStep>()->state, 1);
   EXPECT_EQ(session.useSampledInput, 0u);
   session.paused = 0;
   runner_.UpdateFlowMachine();
-  EXPECT_EQ(Step<MatchFlowStep7>()->state, 3);
+  EXPECT_EQ(Step<IntroductionStep>()->state, 3);
   // Without an introduction the session is flagged as its start would: the
   // fighters' published words are the sampled ones from now on.
   EXPECT_EQ(session.useSampledInput, 1u);

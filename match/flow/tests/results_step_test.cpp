@@ -126,7 +126,7 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
     Statics()->SetU8(G::kResultExtra, 0);
     Statics()->SetU8(kStaticsRepeatFlag, 0);
     const uint32_t notices = gSlotHostNotices;
-    MatchFlowStep20 step;
+    ResultsStep step;
     step.phase = 1;
     flow.resultWords[2] = c.choice;
     UpdateResultsStep(&step);
@@ -139,7 +139,7 @@ TEST_F(ResultsStepTest, TheChoicePicksTheResultCodeAndTheNextKind) {
     EXPECT_EQ(Statics()->U8(kStaticsRepeatFlag), c.choice == 2 ? 1 : 0);
   }
   for (uint32_t choice : {0u, 6u}) {
-    MatchFlowStep20 step;
+    ResultsStep step;
     step.phase = 1;
     flow.resultWords[2] = choice;
     UpdateResultsStep(&step);
@@ -152,7 +152,7 @@ TEST_F(ResultsStepTest, TheEntryBooksTheMatchAndWithoutAFlowWaitsForAChoice) {
   runner_.SetFlowState(20);
   EXPECT_EQ(gFlowStepServiceCalls.playerRecordTableRuns, 1u);
   EXPECT_EQ(gFlowStepServiceCalls.userTableRuns, 1u);
-  EXPECT_EQ(Step<MatchFlowStep20>()->phase, 1);
+  EXPECT_EQ(Step<ResultsStep>()->phase, 1);
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Kind(), 20);
 }

@@ -118,7 +118,7 @@ Actor* GetPresentedActor() {
   const PresentedActorBlock* block = ActiveBlock();
   if (block == nullptr) return nullptr;
   if (block->mode == 1 || block->mode == 3) {
-    StateDirector* director = GetCurrentStateWord24();
+    StateDirector* director = GetCurrentStateDirector();
     return director != nullptr ? GetStateEntryBySlot(director) : nullptr;
   }
   if (block->mode == kPresentFirstFighter) return GetActorTableEntry(kFirstFighter);
@@ -144,7 +144,7 @@ void MotionStateRun(PresentedMotionState* state, int32_t n, float time) {
 void MotionStateReset(PresentedMotionState* state) { MotionStateRun(state, 0, 0.0f); }
 
 void MirrorStateParticipantMotion(PresentedMotionState* state) {
-  StateDirector* director = GetCurrentStateWord24();
+  StateDirector* director = GetCurrentStateDirector();
   Actor* other = director != nullptr ? GetBuildSlotActor(director) : nullptr;
   Actor* presented = GetPresentedActor();
   if (other != nullptr && state != nullptr) MotionStateRun(state, state->presentedMotion, other->requestTime);

@@ -18,10 +18,10 @@ namespace {
 using state_test::MakeItem;
 
 void ExpectNoCurrentReader() {
-  EXPECT_EQ(GetCurrentStateWord16(), 0u);
+  EXPECT_EQ(IsGameStateReady(), 0u);
   EXPECT_EQ(GetStateGlobalA(), nullptr);
-  EXPECT_EQ(GetCurrentStateWord24(), nullptr);
-  EXPECT_EQ(GetCurrentStateWord28(), nullptr);
+  EXPECT_EQ(GetCurrentStateDirector(), nullptr);
+  EXPECT_EQ(GetCurrentStateModule(), nullptr);
   EXPECT_EQ(IsParticipantId(-1), 0);
   EXPECT_EQ(IsGameStateSettled(), 0);
   EXPECT_EQ(GetAppearanceStateRecord(), nullptr);  // the drawing side's view follows
@@ -49,7 +49,7 @@ class GameStateSingletonTest : public state_test::StateWorld {
 TEST_F(GameStateSingletonTest, WithoutASingletonEveryReaderAnswersZeroAndTheStepsDoNothing) {
   ASSERT_EQ(gGameStateSingleton, nullptr);
   ExpectNoCurrentReader();
-  EXPECT_EQ(GetStateWord20Checked(), nullptr);
+  EXPECT_EQ(GetParticipantStateBlock(), nullptr);
   EXPECT_EQ(IsParticipantId(3), 0);
   AddParticipant(3);
   RemoveParticipant(3, 1);
@@ -80,7 +80,7 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   EXPECT_EQ(EntryItem(singleton_->StateModule, 0),
             singleton_->StateRecordBlock->currentParticipant.data() + StateItemTableLayout::kItems);
   ExpectNoCurrentReader();
-  EXPECT_EQ(GetStateWord20Checked(), singleton_->StateRecordBlock);
+  EXPECT_EQ(GetParticipantStateBlock(), singleton_->StateRecordBlock);
 
   // The module has not loaded: not ready.
   GameStateSingletonRun(singleton_);
@@ -103,10 +103,10 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   GameStateSingletonRun(singleton_);
   EXPECT_EQ(singleton_->Ready, 1u);
 
-  EXPECT_EQ(GetCurrentStateWord16(), 1u);
+  EXPECT_EQ(IsGameStateReady(), 1u);
   EXPECT_EQ(GetStateGlobalA(), gSlotCatalogue);
-  EXPECT_EQ(GetCurrentStateWord24(), singleton_->StateDirector);
-  EXPECT_EQ(GetCurrentStateWord28(), singleton_->StateModule);
+  EXPECT_EQ(GetCurrentStateDirector(), singleton_->StateDirector);
+  EXPECT_EQ(GetCurrentStateModule(), singleton_->StateModule);
   EXPECT_EQ(GetAppearanceStateRecord(), static_cast<const CharacterStateObject*>(singleton_->StateModule));
   EXPECT_EQ(IsParticipantId(-1), 1);  // a free slot
   EXPECT_EQ(IsParticipantId(4), 0);
@@ -121,7 +121,7 @@ TEST_F(GameStateSingletonTest, BeforeReadyOnlyTheBlockIsAnsweredAndReadinessWait
   singleton_ = nullptr;
   EXPECT_EQ(gGameStateSingleton, nullptr);
   ExpectNoCurrentReader();
-  EXPECT_EQ(GetStateWord20Checked(), nullptr);
+  EXPECT_EQ(GetParticipantStateBlock(), nullptr);
 }
 
 TEST_F(GameStateSingletonTest, WithoutPartsTheSingletonIsNeverReady) {
@@ -135,7 +135,7 @@ TEST_F(GameStateSingletonTest, WithoutPartsTheSingletonIsNeverReady) {
   for (int i = 0; i < 3; ++i) GameStateSingletonRun(singleton_);
   EXPECT_EQ(singleton_->Ready, 0u);
   ExpectNoCurrentReader();
-  EXPECT_EQ(GetStateWord20Checked(), nullptr);
+  EXPECT_EQ(GetParticipantStateBlock(), nullptr);
   AddParticipant(1);
   EXPECT_EQ(singleton_->ParticipantIds[0], -1);
 }
@@ -153,7 +153,7 @@ TEST_F(ReadySingletonTest, TheFallbackScanResetsTheFallbackRecordsTwoWords) {
   StateFallbackScan();
   EXPECT_EQ(singleton_->Fallback.scanWordA, 0);
   EXPECT_EQ(singleton_->Fallback.scanWordB, 0);
-  EXPECT_EQ(GetCurrentStateWord28(), singleton_->StateModule);  // nothing else changes
+  EXPECT_EQ(GetCurrentStateModule(), singleton_->StateModule);  // nothing else changes
 }
 
 TEST_F(ReadySingletonTest, AddingKeepsOneSlotPerIdAndSnapshotsTheState) {

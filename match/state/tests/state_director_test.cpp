@@ -67,7 +67,7 @@ TEST_F(StateDirectorTest, TheFirstRequestBindsTheSlotsAndBuildsIntoSlotZero) {
     EXPECT_EQ(director_->Slots[i].ResourceRecord, GetRecord96Entry(gFigureResourceTable, i));
     EXPECT_EQ(director_->Slots[i].ResourceRecord->sourceId, 0);
     ParamRecord* d = director_->SlotDescriptor[i];
-    ASSERT_EQ(d, GetEntry80(ActorSetupTable, i));
+    ASSERT_EQ(d, FindParamRecord(ActorSetupTable, i));
     EXPECT_EQ(d->rootSlotId, i);
     EXPECT_EQ(d->jobGroupOffset, i);
     EXPECT_EQ(d->id, uint32_t(100 * i));
@@ -93,7 +93,7 @@ TEST_F(StateDirectorTest, TheFirstRequestBindsTheSlotsAndBuildsIntoSlotZero) {
 }
 
 TEST_F(StateDirectorTest, TheBuiltActorHasItsFourteenTasksFlagsAndPlacement) {
-  ParamRecord* placement = GetEntry80(ActorSetupTable, 0);
+  ParamRecord* placement = FindParamRecord(ActorSetupTable, 0);
   RequestDirectorBuild(director_);
   StateDirectorUpdate(director_);
   placement->placementB = Vector4{0.0f, 2.0f, 0.0f, 1.0f};
@@ -265,8 +265,8 @@ TEST_F(StateDirectorTest, EveryBuildGivesBackWhatItTookOnTheActorsHeap) {
   DeleteStateDirector(director_, 1);
   singleton_->StateDirector = nullptr;
   director_ = nullptr;
-  EXPECT_EQ(GetEntry80(ActorSetupTable, 0)->id, 51200u);
-  EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->heapIndex, 0u);
+  EXPECT_EQ(FindParamRecord(ActorSetupTable, 0)->id, 51200u);
+  EXPECT_EQ(FindParamRecord(ActorSetupTable, 1)->heapIndex, 0u);
 }
 
 // The matrix the holder's joint i must write: the bone's local matrix in
@@ -365,7 +365,7 @@ TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
   SetDescriptorsPlacementA(director_, &v);  // no descriptors bound yet
   SetCurrentActorPlacementA(director_, &v);
   SetActorWordAAndNotifyDirector(director_, 1);
-  EXPECT_EQ(GetEntry80(ActorSetupTable, 0)->placementA.x, 0.0f);
+  EXPECT_EQ(FindParamRecord(ActorSetupTable, 0)->placementA.x, 0.0f);
   Cycle();
   Actor* a = Current();
   SetActorWordAAndNotifyDirector(director_, 5);
@@ -379,7 +379,7 @@ TEST_F(StateDirectorTest, ShowHideAndPlacementWithoutAnActor) {
   EXPECT_EQ(a->statusRecord.bodyPresent, 0u);
   EXPECT_EQ(a->statusRecord.DrawFlagD, 7u);  // not touched
   SetDescriptorsPlacementB(director_, &v);
-  EXPECT_EQ(GetEntry80(ActorSetupTable, 1)->placementB.z, 1.0f);
+  EXPECT_EQ(FindParamRecord(ActorSetupTable, 1)->placementB.z, 1.0f);
 }
 
 // A record with parts gets a 'SUBM' root whose entries are the record's

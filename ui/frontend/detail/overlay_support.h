@@ -25,7 +25,7 @@ inline void EnsureOverlayScene() {
 }
 
 // The slot-1 2D object; null without a hub or an entry.
-inline Object2D* OverlayObject() { return GetIndexedEntry13(gDisplaySlotHub, 1); }
+inline Object2D* OverlayObject() { return GetDisplaySlotObject(gDisplaySlotHub, 1); }
 
 inline void SetOverlayElementHidden(Object2D* object, int32_t element, uint32_t hidden) {
   if (element < 0) return;

@@ -184,7 +184,7 @@ void ChoiceMenuScreen::ConfirmChoice() {
 
 void ChoiceMenuScreen::FinishScreen() {
   HmclTargetStep(0);
-  EnterScreenState3();
+  LeaveScreenWithChoice();
 }
 
 void ChoiceMenuScreen::OpenPlayerProfileButton() {
@@ -235,11 +235,11 @@ int32_t ChoiceMenuScreen::IsReadyToLeave() {
 void ChoiceMenuScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void ChoiceMenuScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void ChoiceMenuScreen::OnStepCode1() {

@@ -43,7 +43,7 @@ class ChoiceMenuScreen final : public FrontEndScreen {
   // The cancel button (0x20) backs out of the menu with its feedback, as
   // its "back" exit does, so whoever opened it can take the player back.
   void ButtonAction11() override;
-  void LeaveScreen() override { EnterScreenState4(); }
+  void LeaveScreen() override { LeaveScreenBack(); }
   // DrawChoiceMenu.
   void DrawScreen() override;
 

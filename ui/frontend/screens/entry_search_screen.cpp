@@ -129,22 +129,22 @@ EntrySearchScreen::~EntrySearchScreen() {
 
 void EntrySearchScreen::FinishScreen() {
   HmclTargetStep(0);
-  EnterScreenState3();
+  LeaveScreenWithChoice();
 }
 
 void EntrySearchScreen::LeaveScreen() {
   HmclTargetStep(0);
-  EnterScreenState4();
+  LeaveScreenBack();
 }
 
 void EntrySearchScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void EntrySearchScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void EntrySearchScreen::OnStepCode1() {

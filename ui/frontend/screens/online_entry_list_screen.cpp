@@ -150,11 +150,11 @@ void OnlineEntryListScreen::OnStepCode1() {
 void OnlineEntryListScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void OnlineEntryListScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void OnlineEntryListScreen::DrawScreen() {

@@ -59,7 +59,7 @@ OnlineScreenBase::~OnlineScreenBase() {
 
 int32_t OnlineScreenBase::ScreenDone() const {
   const bool settled = phase == 7 || phase >= 10;
-  return (IsObjectState5(this) != 0 && content != nullptr && settled && readyCounter > 2) ? 1 : 0;
+  return (IsObjectClosed(this) != 0 && content != nullptr && settled && readyCounter > 2) ? 1 : 0;
 }
 
 int32_t GetScreenPhase(const OnlineScreenBase* screen) {

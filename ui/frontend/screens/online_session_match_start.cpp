@@ -67,9 +67,9 @@ void OnlineSessionScreen::ResumeStep() {
 void OnlineSessionScreen::ReenterIdle() {
   if (state == 0) {
     RestartParamA();
-    EnterScreenState1();
+    EnterScreenOpening();
   }
-  if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
+  if (state == 1 && params.elements[0].finished != 0) SetObjectActive(this);
 }
 
 // --- The dispatcher and the per-frame update -----------------------------
@@ -159,40 +159,40 @@ void OnlineSessionScreen::RunSessionStateHandler() {
       SessionState22();
       break;
     case 23:
-      SessionState23();
+      CloseRecordScreen();
       break;
     case 24:
-      SessionState24();
+      WaitRecordScreenClosed();
       break;
     case 25:
-      SessionState25();
+      WaitRecordsSettled();
       break;
     case 26:
-      SessionState26();
+      ResetActorSlotsForMatch();
       break;
     case 27:
-      SessionState27();
+      StartMatchOnSlotsReleased();
       break;
     case 28:
       CommitSessionSelection();
       break;
     case 29:
-      SessionState29();
+      ReleaseSlotZero();
       break;
     case 30:
-      SessionState30();
+      WaitSlotZeroReleased();
       break;
     case 31:
       SetUpSlotZeroParams();
       break;
     case 32:
-      SessionState32();
+      WaitSlotZeroParams();
       break;
     case 33:
-      SessionState33();
+      RebuildSlotZero();
       break;
     case 34:
-      SessionState34();
+      WaitSlotZeroRebuilt();
       break;
     default:
       break;
@@ -361,33 +361,33 @@ void OnlineSessionScreen::HandleSessionState15() {
 
 // --- The match start -----------------------------------------------------
 
-void OnlineSessionScreen::SessionState23() {
+void OnlineSessionScreen::CloseRecordScreen() {
   if (gPlayerRecordSession != nullptr) SetSessionScreenState4(gPlayerRecordSession);
-  sessionState = 24;
+  sessionState = fd::kSessionStateRecordScreenWait;
 }
 
 // Without a session or its record screen nothing is left to close.
-void OnlineSessionScreen::SessionState24() {
+void OnlineSessionScreen::WaitRecordScreenClosed() {
   PlayerRecordSession* session = gPlayerRecordSession;
   if (session != nullptr && session->screen != nullptr && SessionScreenStateIs5(session) == 0) return;
   if (session != nullptr) SessionScreenActionB(session);
-  sessionState = 25;
+  sessionState = fd::kSessionStateRecordsSettle;
 }
 
-void OnlineSessionScreen::SessionState25() {
+void OnlineSessionScreen::WaitRecordsSettled() {
   if (GetFieldAt64() != 0) return;
   // Without a session there is no record screen to wait for.
   if (gPlayerRecordSession != nullptr && SessionScreenEntry(gPlayerRecordSession) == 0) return;
   if (GetPersistentRecords() != nullptr) CallPersistentSlot();
-  sessionState = 26;
+  sessionState = fd::kSessionStateActorSlotsReset;
 }
 
-void OnlineSessionScreen::SessionState26() {
+void OnlineSessionScreen::ResetActorSlotsForMatch() {
   if (gActorSlotManager != nullptr) ResetActorSlots(gActorSlotManager);
-  sessionState = 27;
+  sessionState = fd::kSessionStateMatchPrepare;
 }
 
-void OnlineSessionScreen::SessionState27() {
+void OnlineSessionScreen::StartMatchOnSlotsReleased() {
   if (SlotReleasePending(0) != 0 || SlotReleasePending(1) != 0) return;
   if (ownerContext != nullptr) PrepareMatchFromContext(ownerContext);
   FinishScreen();
@@ -405,7 +405,7 @@ void OnlineSessionScreen::CommitSessionSelection() {
   FighterSlotController* records = GetPersistentRecords();
   ResetMatchPlayerBlocks(records);
   EnableMatchPlayerBlocks(records);
-  const ShortParamRecord* first = GetEntry36(ActorSetupTable, 0);
+  const ShortParamRecord* first = FindShortParamRecord(ActorSetupTable, 0);
   const int32_t category = first != nullptr ? CategoryOfId(first->codeWord) : 0;
   if (MatchSetup* setup = gMatchSetup) {
     setup->SetU32(MatchSetupLayout::kModeNumber, 0);
@@ -421,20 +421,20 @@ void OnlineSessionScreen::CommitSessionSelection() {
   ScreenHookC();
 }
 
-void OnlineSessionScreen::SessionState29() {
+void OnlineSessionScreen::ReleaseSlotZero() {
   if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, 0);
-  sessionState = 30;
+  sessionState = fd::kSessionStateReleaseWait;
 }
 
-void OnlineSessionScreen::SessionState30() {
+void OnlineSessionScreen::WaitSlotZeroReleased() {
   if (SlotReleasePending(0) == 0) sessionState = fd::kSessionStateSlotSetUp;
 }
 
 void OnlineSessionScreen::SetUpSlotZeroParams() {
   ParamRecordTable* table = ActorSetupTable;
-  ShortParamRecord* first = GetEntry36(table, 0);
-  ShortParamRecord* second = GetEntry36(table, 1);
-  ParamRecord* longRecord = GetEntry80(table, 0);
+  ShortParamRecord* first = FindShortParamRecord(table, 0);
+  ShortParamRecord* second = FindShortParamRecord(table, 1);
+  ParamRecord* longRecord = FindParamRecord(table, 0);
   if (first != nullptr && second != nullptr && longRecord != nullptr) {
     // The id is read before record 1's block goes.
     const uint32_t fighterId = second->codeWord;
@@ -464,16 +464,16 @@ void OnlineSessionScreen::SetUpSlotZeroParams() {
   sessionState = fd::kSessionStateSlotWait;
 }
 
-void OnlineSessionScreen::SessionState32() {
-  if (IsSlotParamReady(gSceneLoadDirector, 0) != 0) sessionState = 33;
+void OnlineSessionScreen::WaitSlotZeroParams() {
+  if (IsSlotParamReady(gSceneLoadDirector, 0) != 0) sessionState = fd::kSessionStateSlotRebuild;
 }
 
-void OnlineSessionScreen::SessionState33() {
+void OnlineSessionScreen::RebuildSlotZero() {
   ScanEntries80(gSceneLoadDirector, 0, fd::kSlotZeroRebuildValue, fd::kSlotZeroRebuildForce);
-  sessionState = 34;
+  sessionState = fd::kSessionStateSlotRebuildWait;
 }
 
-void OnlineSessionScreen::SessionState34() {
+void OnlineSessionScreen::WaitSlotZeroRebuilt() {
   if (gActorSlotManager == nullptr || FindReadyEntry32(gActorSlotManager) != 1) return;
   if (GetSlotWordA(gSceneLoadDirector, 0) != 0) return;
   ScreenHookC();

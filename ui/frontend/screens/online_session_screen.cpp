@@ -109,7 +109,7 @@ void OnlineSessionScreen::BackLeaveStep6() {
 
 void OnlineSessionScreen::LeaveScreen() {
   sessionState = fd::kSessionStateRelease;
-  EnterScreenState4();
+  LeaveScreenBack();
 }
 
 void OnlineSessionScreen::BackLeaveStep4() {
@@ -156,7 +156,7 @@ void OnlineSessionScreen::ButtonAction6() {
   if (BeginPlayerUiForUser(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? 1 : 0) != 0)
     HideShownFadeElement(sessionCaption);
   else
-    FacadeQuerySlot2(fd::kSessionPlayerUiRefusedCue);
+    FacadePlayCue(fd::kSessionPlayerUiRefusedCue);
 }
 
 // The base's job run settles the screen first and draws its job part after.

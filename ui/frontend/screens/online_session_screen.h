@@ -64,7 +64,7 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void ReenterIdle() override;
   // The cursor reset as the screen opens.
   void PrepareOpen() override { ResetScreenCursors(); }
-  void FinishScreen() override { EnterScreenState3(); }
+  void FinishScreen() override { LeaveScreenWithChoice(); }
   void BackLeaveStep7() override { StepSessionRebuild(); }
   void ScreenHookC() { FrontEndScreen::BackLeaveStep7(); }
 
@@ -114,21 +114,21 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void SessionState22();
   // The match start: the record screen closed, the persistent records
   // released, the actor slots reset and waited for, the match prepared.
-  void SessionState23();
-  void SessionState24();
-  void SessionState25();
-  void SessionState26();
-  void SessionState27();
+  void CloseRecordScreen();
+  void WaitRecordScreenClosed();
+  void WaitRecordsSettled();
+  void ResetActorSlotsForMatch();
+  void StartMatchOnSlotsReleased();
   // The fighter rebuild of the back leave: the selection committed to both
   // slots (session flag) or actor slot 0 released and rebuilt from the
   // parameter record of slot 1.
   void CommitSessionSelection();
-  void SessionState29();
-  void SessionState30();
+  void ReleaseSlotZero();
+  void WaitSlotZeroReleased();
   void SetUpSlotZeroParams();
-  void SessionState32();
-  void SessionState33();
-  void SessionState34();
+  void WaitSlotZeroParams();
+  void RebuildSlotZero();
+  void WaitSlotZeroRebuilt();
   void StepSessionRebuild();
   void StepSessionRebuildState();
   // The countdown's sub-steps: both fighters' parameters ready, the

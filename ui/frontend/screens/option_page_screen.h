@@ -14,8 +14,8 @@ class OptionPageScreen : public FrontEndScreen {
   using FrontEndScreen::FrontEndScreen;
 
   // Option 0 finishes the page with its choice, option 1 goes back.
-  virtual void ChooseOption0() { EnterScreenState3(); }
-  virtual void ChooseOption1() { EnterScreenState4(); }
+  virtual void ChooseOption0() { LeaveScreenWithChoice(); }
+  virtual void ChooseOption1() { LeaveScreenBack(); }
   virtual int32_t GetCurrentOption() { return screenParam; }
   virtual void SetCurrentOption(int32_t option) { SetScreenParam(option); }
   // Non-zero while the page draws (the job part's settled test).
@@ -26,7 +26,7 @@ class OptionPageScreen : public FrontEndScreen {
   // Left with its choice (option 0): the creating screen takes the
   // selection; left back or told to leave: no choice.
   int32_t WasAccepted() override { return exitCode == screen_exit::kChoice ? 1 : 0; }
-  void LeaveScreen() override { EnterScreenState4(); }
+  void LeaveScreen() override { LeaveScreenBack(); }
   // A page holds nothing that must end before it leaves.
   int32_t IsReadyToLeave() override { return 1; }
 };

@@ -50,12 +50,12 @@ RecordSelectScreen::~RecordSelectScreen() {
 void RecordSelectScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void RecordSelectScreen::ResumeStep() {
   if (state == 0) ReenterIdle();
-  if (state == 1 && params.elements[0].finished != 0) SetObjectState2(this);
+  if (state == 1 && params.elements[0].finished != 0) SetObjectActive(this);
 }
 
 void RecordSelectScreen::OnStepCode1() {
@@ -140,7 +140,7 @@ void RecordSelectScreen::MainStep() {
         phase = 5;
       } else if (SessionIsScreenEnded(session) != 0) {
         StopListening();
-        FacadeQuerySlot2(fd::kRecordScreenEndedCue);
+        FacadePlayCue(fd::kRecordScreenEndedCue);
         SessionScreenActionA(session);
         phase = 6;
       }
@@ -182,12 +182,12 @@ void RecordSelectScreen::ChoiceLeaveStep1() { SetChoiceLeaveStep(3); }
 
 void RecordSelectScreen::LeaveWithChoice() {
   if (ownerContext != nullptr) CopySelectionToContext(ownerContext, selection);
-  EnterScreenState3();
+  LeaveScreenWithChoice();
 }
 
 void RecordSelectScreen::LeaveScreen() {
   if (PlayerRecordSession* session = gPlayerRecordSession) SessionScreenActionA(session);
-  EnterScreenState4();
+  LeaveScreenBack();
 }
 
 void RecordSelectScreen::StoreSelection() {

@@ -47,11 +47,11 @@ void SessionExchangeScreen::OnStepCode1() {
 void SessionExchangeScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void SessionExchangeScreen::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void SessionExchangeScreen::OnStepCode10() { RunExchangePhase(); }

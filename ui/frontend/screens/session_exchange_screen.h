@@ -31,7 +31,7 @@ class SessionExchangeScreen final : public FrontEndScreen {
   int32_t IsInterruptible() override;
   // The screen leaves as one that has done its work (its record command
   // already ran in the phases): the choice leave.
-  void LeaveScreen() override { EnterScreenState3(); }
+  void LeaveScreen() override { LeaveScreenWithChoice(); }
   void ReenterIdle() override;
   void ResumeStep() override;
   void StartLeaving() override { RestartParamB(); }

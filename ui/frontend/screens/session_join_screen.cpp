@@ -67,12 +67,12 @@ void SessionJoinScreen::OnStepCode1() {
 void SessionJoinScreen::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void SessionJoinScreen::ResumeStep() {
   if (state != 1 || params.elements[0].finished == 0) return;
-  SetObjectState2(this);
+  SetObjectActive(this);
   StartCheckFlow(0, 1);
 }
 

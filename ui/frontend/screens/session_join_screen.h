@@ -27,8 +27,8 @@ class SessionJoinScreen final : public FrontEndScreen {
   // starts its check flow.
   void ResumeStep() override;
   void StartLeaving() override { RestartParamB(); }
-  void LeaveScreen() override { EnterScreenState4(); }
-  void FinishScreen() override { EnterScreenState3(); }
+  void LeaveScreen() override { LeaveScreenBack(); }
+  void FinishScreen() override { LeaveScreenWithChoice(); }
   // The screen holds no screens of its own: it may leave at once, after a
   // join as after a failed one.
   int32_t IsReadyToLeave() override { return 1; }

@@ -84,11 +84,11 @@ void SummaryCardDialog::OnStepCode1() {
 void SummaryCardDialog::ReenterIdle() {
   if (state != 0) return;
   RestartParamA();
-  EnterScreenState1();
+  EnterScreenOpening();
 }
 
 void SummaryCardDialog::ResumeStep() {
-  if (state == 1) SetObjectState2(this);
+  if (state == 1) SetObjectActive(this);
 }
 
 void SummaryCardDialog::DrawScreen() {

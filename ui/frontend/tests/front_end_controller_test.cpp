@@ -208,7 +208,7 @@ TEST_F(FrontEndControllerTest, AFailedFetchShowsTheNoticeOfTheSignedInUsers) {
        {Case{1, fd::kStatsFailureNotice}, Case{2, 30777}, Case{3, 30777}, Case{0, 0}, Case{4, 0}}) {
     SCOPED_TRACE(k.signedIn);
     ResetRequestHub(gRequestHub);
-    SetObjectState0(gRequestHub);
+    SetObjectIdle(gRequestHub);
     gFrontEndState = &state_;
     state_.userNoticeText = 30777;
     state_.userWords[1] = 5;

@@ -168,9 +168,9 @@ TEST_F(HelpersTest, ParamTableSwings) {
 class CountingState final : public StateObject {
  public:
   CountingState() : StateObject(3) {}
-  void OnState0() override { calls.push_back(0); }
-  void OnState1() override { calls.push_back(1); }
-  void OnState5() override { calls.push_back(5); }
+  void OnIdleState() override { calls.push_back(0); }
+  void OnOpeningState() override { calls.push_back(1); }
+  void OnClosedState() override { calls.push_back(5); }
   void OnStateFeedback(int32_t id) override { feedback.push_back({state, id}); }
   std::vector<int32_t> calls;
   std::vector<std::pair<int32_t, int32_t>> feedback;
@@ -180,16 +180,16 @@ TEST_F(HelpersTest, StateObjectHandlersFlagAndFeedback) {
   CountingState s;
   EXPECT_EQ(s.stateWord, 1);
   DispatchObjectState(&s);
-  SetObjectState1(&s);
+  SetObjectOpening(&s);
   DispatchObjectState(&s);
-  SetObjectState3(&s);
+  SetObjectClosingConfirmed(&s);
   EXPECT_EQ(GetStateFlag(&s), 1);
-  SetObjectState4(&s);
+  SetObjectClosingDismissed(&s);
   EXPECT_EQ(IsStateFlagClear(&s), 1);
-  SetObjectState2(&s);
-  EXPECT_EQ(IsObjectState2(&s), 1);
-  SetObjectState5(&s);
-  EXPECT_EQ(IsObjectState5(&s), 1);
+  SetObjectActive(&s);
+  EXPECT_EQ(IsObjectActive(&s), 1);
+  SetObjectClosed(&s);
+  EXPECT_EQ(IsObjectClosed(&s), 1);
   DispatchObjectState(&s);
   s.state = -1;
   DispatchObjectState(&s);  // outside 0..5: nothing

@@ -152,7 +152,7 @@ class FrontEndScreenTest : public manager_test::ManagerFixture {
   GameRootPart* Part() { return GetGameRootPart(); }
   // The screen at the idle code, active.
   static void MakeIdle(FrontEndScreen& s) {
-    SetObjectState2(&s);
+    SetObjectActive(&s);
     s.HoldCode(fd::kStepIdle);
   }
 
@@ -190,14 +190,14 @@ TEST_F(FrontEndScreenTest, PanelCloseModes) {
     EXPECT_EQ(s.closePanelOnBack, c.onBack) << c.mode;
     EXPECT_EQ(s.closePanelOnChoice, c.onChoice) << c.mode;
     SetListStateArg(&panel_, 16001);
-    s.EnterScreenState4();
+    s.LeaveScreenBack();
     EXPECT_EQ(panel_.state == ListStatePanel::kClosing, c.onBack == 1) << c.mode;
     CloseListStatePanel(&panel_);
   }
   // A variant screen never closes the panel on leaving.
   ProbeScreen v(&panel_, 1, 3);
   SetListStateArg(&panel_, 16001);
-  v.EnterScreenState4();
+  v.LeaveScreenBack();
   EXPECT_NE(panel_.state, ListStatePanel::kClosing);
 }
 
@@ -228,7 +228,7 @@ TEST_F(FrontEndScreenTest, RequestingAndPostingCodes) {
 
 TEST_F(FrontEndScreenTest, DispatcherBuiltInCodes) {
   ProbeScreen s(nullptr, 0, 2);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.HoldCode(14);
   DispatchStepCode(&s);
   EXPECT_EQ(s.state, 4);
@@ -236,7 +236,7 @@ TEST_F(FrontEndScreenTest, DispatcherBuiltInCodes) {
   EXPECT_EQ(s.stepCode, 10);  // the same frame
 
   ProbeScreen t(nullptr, 0, 0);
-  SetObjectState2(&t);
+  SetObjectActive(&t);
   for (int32_t code : {12, 43, 45}) {
     t.HoldCode(code);
     DispatchStepCode(&t);
@@ -254,10 +254,10 @@ TEST_F(FrontEndScreenTest, LeavingWithAChoiceRunsToTheDoneTest) {
   ProbeScreen s(&panel_, 0, 1);
   MakeIdle(s);
   s.ready = 0;
-  s.EnterScreenState3();
+  s.LeaveScreenWithChoice();
   EXPECT_EQ(s.exitCode, screen_exit::kChoice);
   s.exitCode = 9;
-  s.EnterScreenState3();  // once started it cannot start again
+  s.LeaveScreenWithChoice();  // once started it cannot start again
   EXPECT_EQ(s.exitCode, 9);
   s.exitCode = screen_exit::kChoice;
   s.ObjectFrameRun();
@@ -304,7 +304,7 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
     Part()->words[GameRootPart::kOperationVariant] = c.session;
     ProbeScreen s(&panel_, 0, 0);
     MakeIdle(s);
-    s.EnterScreenState4();
+    s.LeaveScreenBack();
     if (c.earlierExit != 0) s.exitCode = c.earlierExit;
     s.ObjectFrameRun();
     s.ObjectFrameRun();
@@ -327,7 +327,7 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
   ProbeScreen f(nullptr, 0, 0);
   MakeIdle(f);
   f.backLeaveStep = 4;
-  SetObjectState4(&f);
+  SetObjectClosingDismissed(&f);
   command_.pending = -1;
   f.ObjectFrameRun();
   EXPECT_EQ(f.backLeaveStep, 5);
@@ -335,7 +335,7 @@ TEST_F(FrontEndScreenTest, LeavingBackWithTheRecordCommand) {
   library.SetState(0);
   ProbeScreen g(nullptr, 0, 0);
   MakeIdle(g);
-  g.EnterScreenState4();
+  g.LeaveScreenBack();
   g.ObjectFrameRun();
   g.ObjectFrameRun();
   EXPECT_EQ(g.backLeaveStep, 5);
@@ -699,10 +699,10 @@ TEST_F(FrontEndScreenTest, TheScreenListensOnlyWhileActive) {
   ProbeScreen s(nullptr, 0, 0);
   s.ObjectFrameRun();  // state 0, code 1
   EXPECT_EQ(s.listenState, 0);
-  SetObjectState1(&s);
+  SetObjectOpening(&s);
   s.ObjectFrameRun();
   EXPECT_EQ(s.listenState, 0);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.ObjectFrameRun();
   EXPECT_EQ(s.listenState, 1);
   // Listening already: the next frames leave it as the input update set it.
@@ -719,9 +719,9 @@ TEST_F(FrontEndScreenTest, TheScreenListensOnlyWhileActive) {
     t.ObjectFrameRun();
     ASSERT_EQ(t.listenState, 1);
     if (leave == 3) {
-      t.EnterScreenState3();
+      t.LeaveScreenWithChoice();
     } else {
-      t.EnterScreenState4();
+      t.LeaveScreenBack();
     }
     t.ObjectFrameRun();
     EXPECT_EQ(t.listenState, 0) << leave;

@@ -221,24 +221,24 @@ TEST_F(FrontEndWrappersTest, TheEntriesAreTheListedSessions) {
 TEST_F(FrontEndWrappersTest, StatisticsStayInTheirRanges) {
   OnlineRecord record;
   OnlineRecordCtor(&record);
-  SetIntArrayEntry8(&record, 0, 9999998);
+  SetRecordStatistic(&record, 0, 9999998);
   AddRecordStat0(&record, 5);
-  EXPECT_EQ(GetIntArrayEntry8(&record, 0), 9999999);
+  EXPECT_EQ(GetRecordStatistic(&record, 0), 9999999);
   AddRecordStat0(&record, -20000000);
-  EXPECT_EQ(GetIntArrayEntry8(&record, 0), 0);
-  SetIntArrayEntry8(&record, 2, 3);
+  EXPECT_EQ(GetRecordStatistic(&record, 0), 0);
+  SetRecordStatistic(&record, 2, 3);
   AddRecordStat2(&record, -10);
   EXPECT_EQ(GetRecordStat2(&record), 0);
   AddRecordStat3(&record, 12000000);  // no upper limit but the score's
   EXPECT_EQ(GetRecordStat3(&record), 12000000);
   AddRecordStat4(&record, 2);
   EXPECT_EQ(GetRecordStat4(&record), 2);
-  SetIntArrayEntry8(&record, 0, -4);
+  SetRecordStatistic(&record, 0, -4);
   ClampRecordScore(&record);
   EXPECT_EQ(record.score, 0u);
-  SetIntArrayEntry8(&record, 0, 10000001);
+  SetRecordStatistic(&record, 0, 10000001);
   ClampRecordScore(&record);
-  EXPECT_EQ(GetIntArrayEntry8(&record, 0), 9999999);
+  EXPECT_EQ(GetRecordStatistic(&record, 0), 9999999);
   EXPECT_EQ(record.score, 9999999u);
 }
 

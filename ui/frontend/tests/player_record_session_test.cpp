@@ -181,7 +181,7 @@ TEST_F(PlayerRecordSessionTest, AParticipantBackingOutEndsTheScreenWithoutARecor
   screen->confirmFlags = static_cast<int32_t*>(HeapNew2(sizeof(int32_t)));
   ASSERT_NE(screen->confirmFlags, nullptr);
   screen->confirmFlags[0] = 0;
-  SetObjectState1(screen);
+  SetObjectOpening(screen);
   RecordEntry& entry = screen->entries[0];
   entry.entryState = kRecordEntryChoosing;
   entry.choices.count = 1;  // one record it could lock in
@@ -441,9 +441,9 @@ TEST_F(PlayerRecordSessionTest, PanelOperationsReachTheSidePanel) {
   OnlineRecord b;
   OnlineRecordCtor(&a);
   OnlineRecordCtor(&b);
-  SetIntArrayEntry8(&a, 2, 1);
-  SetIntArrayEntry8(&a, 3, 3);
-  SetIntArrayEntry8(&b, 4, 6);
+  SetRecordStatistic(&a, 2, 1);
+  SetRecordStatistic(&a, 3, 3);
+  SetRecordStatistic(&b, 4, 6);
   SessionShowPanelStats(S(), 0, &a, &b);
   EXPECT_EQ(layer_.At(kSideResultsGroup, 0).numberValue, 1);
   EXPECT_EQ(layer_.At(kSideResultsGroup, 1).numberValue, 3);
@@ -480,7 +480,7 @@ TEST_F(PlayerRecordSessionTest, TheAcceptStateStartsTheClosingOfAScreenThatIsUp)
   CreateSessionRecordScreen(S(), 1, 0, 1, 1);
   ASSERT_NE(S()->screen, nullptr);
   RecordScreen* screen = S()->screen;
-  SetObjectState1(screen);
+  SetObjectOpening(screen);
   screen->phase = kRecordScreenApplyEnding;
   SetSessionScreenState4(S());
   EXPECT_EQ(screen->state, 4);
@@ -489,7 +489,7 @@ TEST_F(PlayerRecordSessionTest, TheAcceptStateStartsTheClosingOfAScreenThatIsUp)
   SetSessionScreenState4(S());
   EXPECT_EQ(screen->state, 4);
   EXPECT_EQ(screen->phase, 9);
-  SetObjectState0(screen);
+  SetObjectIdle(screen);
   screen->phase = 2;
   SetSessionScreenState4(S());
   EXPECT_EQ(screen->state, 4);

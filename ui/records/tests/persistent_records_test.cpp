@@ -61,7 +61,7 @@ class PersistentRecordsTest : public ::testing::Test {
     DestroyPlayerRecordStore();
   }
 
-  static uint8_t* Def(int32_t index) { return GetEntry72(index); }
+  static uint8_t* Def(int32_t index) { return GetModeEntry(index); }
   // A definition of `n` positions, the ones in `sideOne` on side 1.
   static void Define(int32_t index, int16_t n, std::vector<int32_t> sideOne = {}, uint32_t mode = 0,
                      uint32_t defaultOption = 9, uint32_t carry = 0x1234) {

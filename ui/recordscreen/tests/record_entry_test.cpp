@@ -95,7 +95,7 @@ class RecordEntryTest : public ::testing::Test {
     savedRoot_ = gGameRoot;
     root_ = std::make_unique<GameRoot>(GameRoot{});
     gGameRoot = root_.get();
-    uint8_t* e = GetEntry72(kEntryDef);
+    uint8_t* e = GetModeEntry(kEntryDef);
     ASSERT_NE(e, nullptr);
     StoreBE16(e + kEntryDefPositions, 2);
     e[kEntryDefItems] = 0;

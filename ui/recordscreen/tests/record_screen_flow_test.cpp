@@ -159,7 +159,7 @@ class RecordScreenFlowTest : public ::testing::Test {
     TableRecord(100, 1, 11);
     TableRecord(102, 2, 12);
     TableRecord(104, 3, 13);
-    uint8_t* e = GetEntry72(kFlowDef);
+    uint8_t* e = GetModeEntry(kFlowDef);
     ASSERT_NE(e, nullptr);
     StoreBE16(e + 16, 2);
     e[19] = 0;

@@ -47,7 +47,7 @@ class RecordScreenTest : public ::testing::Test {
     savedRoot_ = gGameRoot;
     root_ = std::make_unique<GameRoot>(GameRoot{});
     gGameRoot = root_.get();
-    uint8_t* e = GetEntry72(kScreenDef);
+    uint8_t* e = GetModeEntry(kScreenDef);
     ASSERT_NE(e, nullptr);
     StoreBE16(e + kScreenDefPositions, 2);
     e[kScreenDefItems] = 0;
@@ -182,9 +182,9 @@ TEST_F(RecordScreenTest, TheHoldersNoticeBacksOutAScreenThatIsUp) {
   for (int32_t up : {1, 2}) {
     RecordScreen s(Params(2));
     if (up == 1) {
-      SetObjectState1(&s);
+      SetObjectOpening(&s);
     } else {
-      SetObjectState2(&s);
+      SetObjectActive(&s);
     }
     EXPECT_EQ(s.HolderQuery(), 1) << up;
     s.HolderNotice();
@@ -197,7 +197,7 @@ TEST_F(RecordScreenTest, TheHoldersNoticeBacksOutAScreenThatIsUp) {
     EXPECT_EQ(s.phase, 9) << up;
   }
   RecordScreen accepted(Params(2));
-  SetObjectState4(&accepted);
+  SetObjectClosingDismissed(&accepted);
   accepted.phase = 8;
   EXPECT_EQ(accepted.HolderQuery(), 0);
   accepted.HolderNotice();
@@ -213,7 +213,7 @@ TEST_F(RecordScreenTest, TheHoldersNoticeBacksOutAScreenThatIsUp) {
 TEST_F(RecordScreenTest, TheThirdFrameOfClosingWorkClosesTheScreen) {
   for (const bool accept : {true, false}) {
     RecordScreen screen(Params(2));
-    SetObjectState1(&screen);
+    SetObjectOpening(&screen);
     if (accept)
       RecordScreenAccept(&screen);
     else

@@ -84,7 +84,7 @@ class PanelWalkTest : public set_a_test::SetAWorld {
     zorn::xapi::PushKeystroke(k);
   }
   static std::string ProfileName() {
-    const uint8_t* profile = GetCurrentParticipantRecord(GetStateWord20Checked());
+    const uint8_t* profile = GetCurrentParticipantRecord(GetParticipantStateBlock());
     return profile != nullptr ? reinterpret_cast<const char*>(profile + IdRecordLayout::kName) : "<none>";
   }
 };
@@ -367,7 +367,7 @@ TEST_F(PanelWalkTest, TheSecondActionOfTheSlotMenuHandsOverToTheRecordChooser) {
   ASSERT_TRUE(RunUntilKind(1, 400));
   EXPECT_EQ(host_->transitionObject, nullptr);
   EXPECT_EQ(GetControllerPlayer(), 2);
-  const uint8_t* profile = GetCurrentParticipantRecord(GetStateWord20Checked());
+  const uint8_t* profile = GetCurrentParticipantRecord(GetParticipantStateBlock());
   ASSERT_NE(profile, nullptr);
   EXPECT_STREQ(reinterpret_cast<const char*>(profile + IdRecordLayout::kName), "Cy");
 }

@@ -209,8 +209,8 @@ TEST_F(ScreenSetASceneTest, AChangedProfileIsSavedBeforeTheSetCloses) {
   for (int32_t f = 0; f < 200 && SceneRuns() && scene_->state != 10; ++f) SceneFrame();
   ASSERT_TRUE(SceneRuns());
   ASSERT_EQ(scene_->state, 10);
-  std::vector<uint8_t> state(GetStateRecord21(GetStateWord20Checked()),
-                             GetStateRecord21(GetStateWord20Checked()) + scd::kStateRecordBytes);
+  std::vector<uint8_t> state(GetStateRecord21(GetParticipantStateBlock()),
+                             GetStateRecord21(GetParticipantStateBlock()) + scd::kStateRecordBytes);
   for (int32_t f = 0; f < 50 && SceneRuns() && scene_->state == 10; ++f) SceneFrame();
   EXPECT_EQ(std::memcmp(GetPlayerSavedData(0), state.data(), state.size()), 0);
   ASSERT_TRUE(RunToEnd());

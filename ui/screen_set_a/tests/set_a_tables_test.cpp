@@ -723,7 +723,7 @@ TEST_F(SetATablesTest, EmptyListsTakeNothing) {
   EXPECT_EQ(PanelKind(), 18);
   // A category list without items: confirm leaves for the profile menu and
   // puts nothing into the profile record.
-  const uint8_t* profile = GetCurrentParticipantRecord(GetStateWord20Checked());
+  const uint8_t* profile = GetCurrentParticipantRecord(GetParticipantStateBlock());
   ASSERT_NE(profile, nullptr);
   const uint16_t key = LoadBE16(profile + sad::kProfileItemsOffset + 2 * sad::kKind21KeyEntry);
   auto* list = static_cast<CategoryItemListPanel*>(OpenPanel(21));

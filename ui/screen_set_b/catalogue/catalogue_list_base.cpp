@@ -158,20 +158,20 @@ void AwaitMessageThenState4(CatalogueListBase* p) {
   if (HasServiceObject() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
-  PanelEnterState4(p);
+  PanelLeaveBackward(p);
   p->messageMode = 0;
 }
 
-void GoToState3(CatalogueListBase* p) { PanelEnterState3(p); }
+void GoToState3(CatalogueListBase* p) { PanelLeaveForward(p); }
 
 void HideRecord17AndGoToState4(CatalogueListBase* p) {
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
-  PanelEnterState4(p);
+  PanelLeaveBackward(p);
 }
 
 void ResetToState0(CatalogueListBase* p) {
   p->namedParams.holdWord = 0;
-  PanelEnterState0(p);
+  PanelEnterIdle(p);
 }
 
 void CheckAttemptDue(CatalogueListBase* p) {
@@ -188,7 +188,7 @@ void ReturnToMenuPanel(CatalogueListBase* p) {
 }
 
 int32_t CanAcceptInput(CatalogueListBase* p) {
-  if (GetCurrentStateWord28() == nullptr) return 0;
+  if (GetCurrentStateModule() == nullptr) return 0;
   if (p->flowHost.IsFlowBusy() != 0) return 0;
   if (p->state == 3 || p->state == 4 || p->state == 5) return 0;
   if (HasServiceObject() == 0) return 1;

@@ -56,7 +56,7 @@ CatalogueGalleryPanel::CatalogueGalleryPanel(const PanelDesc* desc) : CatalogueL
   LayoutFilled();
   namedParams.holdWord = 0;
   EnterHmclState50();
-  StateDirector* state = GetCurrentStateWord24();
+  StateDirector* state = GetCurrentStateDirector();
   if (state != nullptr) SetActorWordAAndNotifyDirector(state, 0);
   // Without the current slot's figure the flow host's player steps come
   // first; then the catalogue's readiness decides where the start goes on.
@@ -80,7 +80,7 @@ CatalogueGalleryPanel::~CatalogueGalleryPanel() {
   if (CatalogueShowsNothing(gScreenSetBCatalogue) == 0 && IsCurrentItemListed(this) != 0) {
     SetKindTableWord(ctl, sbd::kMenuHubKind, 0, sbd::kGalleryHubWord);
     SetKindTableWord(ctl, own, sbd::kSavedItemWord, listState.Selected());
-    if (StateDirector* state = GetCurrentStateWord24()) SetActorWordAAndNotifyDirector(state, 1);
+    if (StateDirector* state = GetCurrentStateDirector()) SetActorWordAAndNotifyDirector(state, 1);
   }
   SetKindTableWord(ctl, own, sbd::kSavedCountWord, itemCount);
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
@@ -105,7 +105,7 @@ void CatalogueGalleryPanel::EnterGalleryList() {
     StepListCursorTo(this, GalleryListWords(itemCount, 0, 0), kept.item);
   ShowGalleryEntry();
   SelectionChanged(0);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 void CatalogueGalleryPanel::ShowGalleryEntry() {
@@ -175,9 +175,9 @@ void CatalogueGalleryPanel::StepGalleryPanel() {
       subState = 4;
       break;
     case 4:
-      if (GetCurrentStateWord28() == nullptr) break;
+      if (GetCurrentStateModule() == nullptr) break;
       if (IsOverlayActive(gOverlayAnim) != 0) FinishOverlay(gOverlayAnim);
-      SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
+      SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
       if (CatalogueSettled(cat) != 0) {
         subState = 7;
         ContentReady();

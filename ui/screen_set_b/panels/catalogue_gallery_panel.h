@@ -26,7 +26,7 @@ class CatalogueGalleryPanel : public CatalogueListBase {
   ~CatalogueGalleryPanel() override;
 
   void LiveStep() override;  // UpdateGalleryList, then StepGalleryPanel
-  void ArmedStep() override { PanelEnterState2(this); }
+  void ArmedStep() override { PanelEnterLive(this); }
   void CursorMoved(int32_t) override { AfterGalleryCursorMove(); }
   void Back() override { ReturnToMenuPanel(this); }
   void InputUpdate() override;

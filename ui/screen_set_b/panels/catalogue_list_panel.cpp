@@ -76,7 +76,7 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
       if (item >= 0) AddToSlotTable50(this, item);
   }
   namedParams.buttonMask |= sbd::kCatalogueListOptionBit;
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 CatalogueListPanel::~CatalogueListPanel() {

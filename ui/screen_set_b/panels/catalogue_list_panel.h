@@ -26,7 +26,7 @@ class CatalogueListPanel : public CatalogueListBase {
   ~CatalogueListPanel() override;
 
   void LiveStep() override;
-  void ArmedStep() override { PanelEnterState2(this); }
+  void ArmedStep() override { PanelEnterLive(this); }
   void Confirm() override { StartItemTask(this); }
   void Secondary() override { SyncCatalogueDetail(); }
   int32_t CanConfirm() override { return CanAcceptCatalogueEntry(); }

@@ -110,7 +110,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
   EnterHmclState50();
   SetHmclTargetById(CatalogueTargetId(SelectedCatalogueItem()), 0);
   namedParams.buttonMask |= sbd::kCatalogueSecondaryBit;
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 CatalogueShopPanel::~CatalogueShopPanel() {
@@ -131,7 +131,7 @@ const TableAEntry* CatalogueShopPanel::SelectedCatalogueItem() const {
 
 void CatalogueShopPanel::ArmedStep() {
   RefreshCatalogueRows();
-  PanelEnterState2(this);
+  PanelEnterLive(this);
 }
 
 void CatalogueShopPanel::InputUpdate() { ListInputStep(this); }
@@ -241,7 +241,7 @@ void CatalogueShopPanel::FinishCatalogueDialog() {
           purchase = secondPurchase = CataloguePurchaseRecord{};
           purchase = CataloguePurchaseRecord{category, id, index};
           SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
-          FacadeQuerySlot2(sbd::kTradeCue);
+          FacadePlayCue(sbd::kTradeCue);
         }
       }
     }

@@ -53,22 +53,22 @@ EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   namedParams.buttonMask |= sbd::kMenuButtonBit;
   // Without the current slot's figure the player steps run before the menu
   // opens; otherwise state 0's first frame opens it.
-  if (GetSlotEntryWord(GetCurrentStateWord24()) == 0) {
+  if (GetSlotEntryWord(GetCurrentStateDirector()) == 0) {
     flowHost.BlockerStart();
     blockerStarted = 1;
   }
 }
 
-void EntryMenuPanel::OnState0() {
+void EntryMenuPanel::OnIdleState() {
   if (blockerStarted == 0) {
-    ScreenSetBPanel::OnState0();
+    ScreenSetBPanel::OnIdleState();
     return;
   }
   EntryMenuContinue();
 }
 
 void EntryMenuPanel::ArmedStep() {
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   FinishOverlay(gOverlayAnim);
   RefreshEntryMenu();
 }
@@ -78,7 +78,7 @@ void EntryMenuPanel::EntryMenuContinue() {
   if (flowHost.BlockerFinished() == 0) return;
   ContinuePlayerFlow(&flowHost, ScreenSetBController::ControllerPlayerIndex());
   blockerStarted = 0;
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 EntryMenuPanel::~EntryMenuPanel() {

@@ -20,7 +20,7 @@ class EntryMenuPanel final : public ScreenSetBPanel {
   // State 0: EntryMenuContinue while the blocker's player steps run (the
   // refresh; once they finished, the record chosen or prepared, then state
   // 1), else the base's opening.
-  void OnState0() override;
+  void OnIdleState() override;
   void EntryMenuContinue();
   // EntryMenuResume: once the game state is ready, the front end's overlay
   // finished and the menu refreshed; before, nothing.

@@ -100,7 +100,7 @@ ItemSetShopPanel::ItemSetShopPanel(const PanelDesc* desc) : ScreenSetBPanel(desc
   namedParams.holdWord = 0;
   EnterHmclState50or51();
   SetHmclTargetById(sbd::kSetShopTargets[SetShopCursor(this)], 0);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 ItemSetShopPanel::~ItemSetShopPanel() { EnterHmclState0(); }
@@ -143,7 +143,7 @@ void ItemSetShopPanel::ResumeSetShopPanel() {
   if (IsGameStateEntrySet() == 0) return;
   if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
   RefreshItemSetShop();
-  PanelEnterState2(this);
+  PanelEnterLive(this);
 }
 
 void ItemSetShopPanel::ConfirmItemSet() {
@@ -220,7 +220,7 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
       const bool room = uint32_t(CountFilledEntryPairs(store)) + uint32_t(sbd::kSetShopItemSlots) <
                         uint32_t(sbd::kIdEntries);
       if (store != nullptr && player != nullptr && price <= money && room &&
-          GetStateWord20Checked() != nullptr) {
+          GetParticipantStateBlock() != nullptr) {
         for (int32_t k = 1; k <= sbd::kSetShopItemSlots; ++k) {
           // A set without an item for the slot leaves the slot as it is.
           if (ids[k] < 0) continue;
@@ -232,7 +232,7 @@ void ItemSetShopPanel::HandleSetShopDialogResult() {
         for (const sbd::SetShopOwnedPair& pair : sbd::kSetShopOwnedPairs)
           FindOrAddOwnedPair(store, uint16_t(pair.category), ProfileRecordItem(pair.entry));
         SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
-        FacadeQuerySlot2(sbd::kTradeCue);
+        FacadePlayCue(sbd::kTradeCue);
         flowHost.BlockerAfterPurchase();
         FinishWithResult();
       }

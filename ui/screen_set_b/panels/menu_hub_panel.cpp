@@ -56,7 +56,7 @@ MenuHubPanel::MenuHubPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
   namedParams.holdWord = 0;
   EnterHmclState52();
   RefreshMenuHub();
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
   namedParams.buttonMask |= sbd::kMenuButtonBit;
   SetSceneInfoShown(0);
 }
@@ -225,7 +225,7 @@ void MenuHubPanel::LeaveMenuHubToPanel16() {
 
 void MenuHubPanel::MenuHubActivate() {
   // Without the current slot's figure the player steps come first.
-  if (GetSlotEntryWord(GetCurrentStateWord24()) == 0) {
+  if (GetSlotEntryWord(GetCurrentStateDirector()) == 0) {
     RequestHmclState(1);
     step = 1;
   } else if (CatalogueSettled(gScreenSetBCatalogue) != 0) {
@@ -261,7 +261,7 @@ void MenuHubPanel::MenuHubStep() {
       step = 4;
       break;
     case 4:
-      if (GetCurrentStateWord28() == nullptr) break;
+      if (GetCurrentStateModule() == nullptr) break;
       if (IsOverlayActive(gOverlayAnim) != 0) FinishOverlay(gOverlayAnim);
       step = CatalogueSettled(cat) != 0 ? 7 : 5;
       break;

@@ -77,7 +77,7 @@ MotionPreviewPanel::MotionPreviewPanel(const PanelDesc* desc) : CatalogueListBas
   EnterHmclState50();
   TargetCurrentItem(this, 0);
   namedParams.buttonMask |= sbd::kMotionPreviewOptionBit;
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 MotionPreviewPanel::~MotionPreviewPanel() {

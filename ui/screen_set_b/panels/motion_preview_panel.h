@@ -26,7 +26,7 @@ class MotionPreviewPanel : public CatalogueListBase {
   ~MotionPreviewPanel() override;
 
   void LiveStep() override;
-  void ArmedStep() override { PanelEnterState2(this); }
+  void ArmedStep() override { PanelEnterLive(this); }
   void Confirm() override { StartItemTask(this); }
   int32_t CanConfirm() override { return IsCurrentItemListed(this) != 0 ? 1 : 0; }  // CanAcceptRecordEntry
   void Secondary() override { PreviewSelectedRecord(); }

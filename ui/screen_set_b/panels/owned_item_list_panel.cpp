@@ -82,7 +82,7 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
   EnterHmclState50();
   TargetSelectedOwnedItem(0);
   AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 OwnedItemListPanel::~OwnedItemListPanel() {
@@ -182,7 +182,7 @@ void OwnedItemListPanel::RefreshThenCoreStep() {
 
 void OwnedItemListPanel::OwnedListPanelResume() {
   RefreshOwnedListPanel();
-  PanelEnterState2(this);
+  PanelEnterLive(this);
 }
 
 void OwnedItemListPanel::InputUpdate() { ListInputStep(this); }
@@ -209,7 +209,7 @@ void OwnedItemListPanel::HandleSellDialogResult() {
         RebuildOwnedList(sortMode);
         TargetSelectedOwnedItem(1);
         if (IsParticipantId(0) != 0) RefreshContext(0, listKind);
-        FacadeQuerySlot2(sbd::kTradeCue);
+        FacadePlayCue(sbd::kTradeCue);
       }
     }
   }

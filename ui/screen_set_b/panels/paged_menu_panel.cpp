@@ -147,7 +147,7 @@ void PagedMenuPanel::LiveStep() {
 }
 
 void PagedMenuPanel::ArmedStep() {
-  if (GetCurrentStateWord28() == nullptr) return;
+  if (GetCurrentStateModule() == nullptr) return;
   RefreshMenuPanel();
 }
 

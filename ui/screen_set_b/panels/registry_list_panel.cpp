@@ -77,7 +77,7 @@ RegistryListPanel::RegistryListPanel(const PanelDesc* desc) : CatalogueListBase(
   PanelIdRecordCtor(&record);
   SelectViewWithRecord(GetScreenSetBParamHolder(), sbd::kRegistryListView, &record);
   ApplyListedItemSlots();
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 RegistryListPanel::~RegistryListPanel() {
@@ -101,7 +101,7 @@ void RegistryListPanel::ShowIndicatorState(int32_t indicator, int32_t state) {
 }
 
 void RegistryListPanel::ApplyListedItemSlots() {
-  StateDirector* player = GetCurrentStateWord24();
+  StateDirector* player = GetCurrentStateDirector();
   if (IsCurrentItemListed(this) == 0) {
     if (player != nullptr) SetActorWordAAndNotifyDirector(player, 0);
     return;

@@ -29,7 +29,7 @@ class RegistryListPanel final : public CatalogueListBase {
   void LiveStep() override;
   void Confirm() override { StartItemTask(this); }
   void Back() override { ReturnToMenuPanel(this); }
-  void ArmedStep() override { PanelEnterState2(this); }
+  void ArmedStep() override { PanelEnterLive(this); }
   void CursorMoved(int32_t) override { OnRegistryCursorMoved(); }
   void LayoutFilled() override { RefreshRegistryListPanel(); }
   void InputUpdate() override;

@@ -97,7 +97,7 @@ void BuildPanel(ScreenSetBHostPanel* owner, const PanelDesc* ownerDesc, const Pa
         NewHeapObject<PlayerRecordChooser>(childDesc->heapIndex, InterludeReturnCode(ownerDesc->kind),
                                            ScreenSetBController::ControllerPlayerIndex());
     if (ScreenSetBParamHolder* h = GetScreenSetBParamHolder()) FloatParamInitB(&h->floatParams.elements[0]);
-    SetActorWordAAndNotifyDirector(GetCurrentStateWord24(), 0);
+    SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
     ResetControllerKindTable(gScreenSetBController);
     return;
   }
@@ -114,7 +114,7 @@ ScreenSetBHostPanel::ScreenSetBHostPanel(const PanelDesc* desc) : ScreenSetBPane
   local.kind = ownDesc.childKind;
   local.paramArgB = GameRootWord();
   BuildPanel(this, &ownDesc, &local);
-  PanelEnterState2(this);
+  PanelEnterLive(this);
   namedParams.holdState = 0;
 }
 

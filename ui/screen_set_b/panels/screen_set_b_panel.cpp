@@ -84,10 +84,10 @@ ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags) {
   return DeleteHeapObject(panel, flags);
 }
 
-void ScreenSetBPanel::OnState0() { PanelEnterState1(this); }
+void ScreenSetBPanel::OnIdleState() { PanelBeginFadeIn(this); }
 
-void ScreenSetBPanel::OnState1() {
-  if (fade.finished != 0) PanelEnterState2(this);
+void ScreenSetBPanel::OnOpeningState() {
+  if (fade.finished != 0) PanelEnterLive(this);
 }
 
 void ScreenSetBPanel::LiveStep() { PanelInputGate(this); }
@@ -98,18 +98,18 @@ void ScreenSetBPanel::LeaveStep() {
   static_cast<JobHandler*>(this)->enabled = 0;
   if (closeCount >= sbd::kLeaveCloseCount) {
     finished = 1;
-    SetObjectState5(this);
+    SetObjectClosed(this);
   }
 }
 
 void ScreenSetBPanel::FinishWithResult() {
   result = 1;
-  PanelEnterState3(this);
+  PanelLeaveForward(this);
 }
 
 void ScreenSetBPanel::FinishWithoutResult() {
   result = 0;
-  PanelEnterState4(this);
+  PanelLeaveBackward(this);
 }
 
 void ScreenSetBPanel::AfterState3or4() { PanelFadeStartB(this); }
@@ -122,37 +122,37 @@ void ScreenSetBPanel::InputStep() { namedParams.StartListening(); }
 void ScreenSetBPanel::InputUpdate() { NamedParamBlockUpdate(&namedParams); }
 
 int32_t ScreenSetBPanel::FlowHostIdle() {
-  if (GetCurrentStateWord28() == nullptr) return 0;
+  if (GetCurrentStateModule() == nullptr) return 0;
   return flowHost.IsFlowBusy() == 0 ? 1 : 0;
 }
 
 void ScreenSetBPanel::JobRun() { DrawScreenSetBPanel(this); }
 
-void PanelEnterState0(ScreenSetBPanel* p) {
-  SetObjectState0(p);
+void PanelEnterIdle(ScreenSetBPanel* p) {
+  SetObjectIdle(p);
   p->phase = 4;
 }
 
-void PanelEnterState1(ScreenSetBPanel* p) {
-  SetObjectState1(p);
+void PanelBeginFadeIn(ScreenSetBPanel* p) {
+  SetObjectOpening(p);
   p->phase = 1;
   p->AfterState1();
 }
 
-void PanelEnterState2(ScreenSetBPanel* p) {
-  SetObjectState2(p);
+void PanelEnterLive(ScreenSetBPanel* p) {
+  SetObjectActive(p);
   p->InputStep();
   p->phase = 3;
 }
 
-void PanelEnterState3(ScreenSetBPanel* p) {
-  SetObjectState3(p);
+void PanelLeaveForward(ScreenSetBPanel* p) {
+  SetObjectClosingConfirmed(p);
   p->AfterState3or4();
   p->phase = 2;
 }
 
-void PanelEnterState4(ScreenSetBPanel* p) {
-  SetObjectState4(p);
+void PanelLeaveBackward(ScreenSetBPanel* p) {
+  SetObjectClosingDismissed(p);
   p->AfterState3or4();
   p->phase = 2;
 }

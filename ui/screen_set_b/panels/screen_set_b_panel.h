@@ -56,12 +56,12 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
 
   // The state handlers: 0 opens (state 1), 1 waits for the fade (then
   // state 2), 2 runs LiveStep, 3 and 4 wait for the fade out and finish.
-  void OnState0() override;
-  void OnState1() override;
-  void OnState2() override { LiveStep(); }
-  void OnState3() override { LeaveStep(); }
-  void OnState4() override { LeaveStep(); }
-  void OnState5() override {}
+  void OnIdleState() override;
+  void OnOpeningState() override;
+  void OnActiveState() override { LiveStep(); }
+  void OnClosingConfirmedState() override { LeaveStep(); }
+  void OnClosingDismissedState() override { LeaveStep(); }
+  void OnClosedState() override {}
   // The panel drawing (the job part).
   void JobRun() override;
 
@@ -134,11 +134,11 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
 
 ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags);
 
-void PanelEnterState0(ScreenSetBPanel* panel);
-void PanelEnterState1(ScreenSetBPanel* panel);
-void PanelEnterState2(ScreenSetBPanel* panel);
-void PanelEnterState3(ScreenSetBPanel* panel);
-void PanelEnterState4(ScreenSetBPanel* panel);
+void PanelEnterIdle(ScreenSetBPanel* panel);
+void PanelBeginFadeIn(ScreenSetBPanel* panel);
+void PanelEnterLive(ScreenSetBPanel* panel);
+void PanelLeaveForward(ScreenSetBPanel* panel);
+void PanelLeaveBackward(ScreenSetBPanel* panel);
 // The fade restarts: A fades in, B fades out (and takes the input off, the
 // HMCl targets stepped); the timed forms over n + 1 frames, run once.
 void PanelFadeStartA(ScreenSetBPanel* panel);

@@ -118,7 +118,7 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
   EnterHmclState50();
   TargetSelectedItem(0);
   AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
-  PanelEnterState1(this);
+  PanelBeginFadeIn(this);
 }
 
 ShopListPanel::~ShopListPanel() {
@@ -217,7 +217,7 @@ void ShopListPanel::ShowItemInfo(int32_t show) {
 void ShopListPanel::EquipPendingItem(const PendingShopRecord& record) {
   // A record bought into a full table has no owned entry to equip.
   if (record.ownedIndex < 0) return;
-  FacadeQuerySlot2(sbd::kEquipCue);
+  FacadePlayCue(sbd::kEquipCue);
   uint8_t* player = GetPlayerRecord(CurrentPlayerIndex());
   if (player != nullptr) SetSlotEntryId(player, record.category, uint16_t(record.ownedIndex));
   ShowItemInfo(1);
@@ -225,7 +225,7 @@ void ShopListPanel::EquipPendingItem(const PendingShopRecord& record) {
 
 void ShopListPanel::ItemShopPanelResume() {
   RefreshShopPanel();
-  PanelEnterState2(this);
+  PanelEnterLive(this);
 }
 
 void ShopListPanel::InputUpdate() { ListInputStep(this); }
@@ -336,7 +336,7 @@ int32_t ShopListPanel::BuyShopItem(int32_t category, int32_t itemId) {
   const int32_t index = AddIdEntry(store, uint16_t(category), uint16_t(itemId), 0, 0);
   if (index < 0) return -1;
   SetRecordStoreBalance(ClampMoney(int64_t(money) - price));
-  FacadeQuerySlot2(sbd::kTradeCue);
+  FacadePlayCue(sbd::kTradeCue);
   return index;
 }
 

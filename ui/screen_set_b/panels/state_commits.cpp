@@ -20,7 +20,7 @@
 namespace sbd = set_b_data;
 
 int32_t CommitStateSelection(ScreenSetBPanel*, int32_t a, int32_t b, int32_t c, int32_t d) {
-  StateModule* s = GetCurrentStateWord28();
+  StateModule* s = GetCurrentStateModule();
   if (s == nullptr) return 0;
   BuildCatalogueListing(GetStateGlobalA(), a, b, sbd::kColumnListingMode, sbd::kColumnListingTag);
   const int32_t entry = StateSequenceEntryOfSlot(s, b);
@@ -37,7 +37,7 @@ int32_t CommitStateSelection(ScreenSetBPanel*, int32_t a, int32_t b, int32_t c, 
 }
 
 int32_t CommitSlotRecordEdit(ScreenSetBPanel*, const uint8_t* edited, int32_t e) {
-  StateModule* s = GetCurrentStateWord28();
+  StateModule* s = GetCurrentStateModule();
   if (s == nullptr || edited == nullptr) return 0;
   const int32_t entry = StateEntryOfSlot(CurrentListColumn());
   const uint8_t* current = entry >= 0 ? GetEntryItem(s, entry) : nullptr;

@@ -77,7 +77,7 @@ void RefreshItemStatistics(ScreenSetBParamHolder* h, float x) {
     for (const int32_t n : sbd::kStatValueRecords) pe::SetHidden(d, n, 1);
   }
   ParamHolderEntry* e = CurrentHolderEntry(h);
-  if (GetCurrentStateWord28() == nullptr || h->comparing == 0 || e == nullptr) return;
+  if (GetCurrentStateModule() == nullptr || h->comparing == 0 || e == nullptr) return;
   e->Prepare();
   const bool compare = e->CompareMode() == 0;
   e->Opacity();
@@ -119,7 +119,7 @@ void RefreshItemStatistics(ScreenSetBParamHolder* h, float x) {
 }
 
 void RefreshEntryComparison(ScreenSetBParamHolder* h) {
-  if (h == nullptr || GetCurrentStateWord28() == nullptr || h->comparing == 0) return;
+  if (h == nullptr || GetCurrentStateModule() == nullptr || h->comparing == 0) return;
   ParamHolderEntry* e = CurrentHolderEntry(h);
   if (e == nullptr) return;
   Object2D* d = h->displayObject;

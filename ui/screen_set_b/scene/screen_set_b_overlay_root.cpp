@@ -65,7 +65,7 @@ void ScreenSetBParamHolder::JobRun() { ParamHolderDraw(this); }
 void ParamHolderFrameStep(ScreenSetBParamHolder* h) {
   if (h == nullptr) return;
   if (h->stage <= 0) {
-    const int32_t active = GetCurrentStateWord28() == nullptr && h->comparing != 0 ? 1 : 0;
+    const int32_t active = GetCurrentStateModule() == nullptr && h->comparing != 0 ? 1 : 0;
     panel_elements::SetHidden(h->displayObject, 16, uint32_t(1 - active));
     if (active == 1 && h->highlightState == 0) panel_elements::RestartAnimation(h->displayObject, 16);
     h->highlightState = active;
@@ -104,7 +104,7 @@ ScreenSetBOverlayRoot::ScreenSetBOverlayRoot(int32_t heapIndex) : heapIndex(heap
   fadeLayer = NewHeapObject<ScreenSetBFadeLayer>(heapIndex, kSetBFadeLayerConfig);
   paramHolder = NewHeapObject<ScreenSetBParamHolder>(heapIndex);
   SetSceneOverlayShown(1);
-  if (Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot)) {
+  if (Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot)) {
     for (int32_t r = sbd::kOverlayShownFirst; r <= sbd::kOverlayShownLast; ++r)
       panel_elements::SetHidden(scene, r, 0);
     panel_elements::SetHidden(scene, sbd::kOverlayHiddenRecord, 1);

@@ -40,7 +40,7 @@ void SetSceneOverlayShown(int32_t show) {
   ScreenSetBOverlayRoot* root = gScreenSetBOverlayRoot;
   if (root == nullptr) return;
   if (root->paramHolder != nullptr) root->paramHolder->shown = show;
-  Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot);
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot);
   if (scene == nullptr) return;
   for (int32_t r = sbd::kOverlayShownFirst; r <= sbd::kOverlayShownLast; ++r)
     panel_elements::SetHidden(scene, r, show == 0 ? 1 : 0);
@@ -48,12 +48,12 @@ void SetSceneOverlayShown(int32_t show) {
 
 void ShowSetBFrame(int32_t show) {
   SetSceneOverlayShown(show);
-  Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot);
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot);
   if (scene != nullptr) panel_elements::SetGroupHidden(scene, sbd::kFrameLayer, show == 0 ? 1 : 0);
 }
 
 void SetSceneInfoShown(int32_t show) {
-  Object2D* scene = GetIndexedEntry13(gDisplaySlotHub, sbd::kDisplaySlot);
+  Object2D* scene = GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot);
   if (scene == nullptr) return;
   panel_elements::SetHidden(scene, sbd::kInfoRecordA, show == 0 ? 1 : 0);
   panel_elements::SetHidden(scene, sbd::kInfoRecordB, show == 0 ? 1 : 0);

@@ -22,7 +22,7 @@ SlotTable* SlotRuleSource() { return gSlotDataTables != nullptr ? &gSlotDataTabl
 // The common start: the list from the game state; false without a ready
 // state (the check answers 0).
 bool StateSlotList(SlotSelection* list) {
-  if (GetCurrentStateWord28() == nullptr) return false;
+  if (GetCurrentStateModule() == nullptr) return false;
   for (int32_t& id : list->ids) id = -1;
   CollectStateSlotValues(list);
   return true;

@@ -49,7 +49,7 @@ class RegistryPanel final : public CatalogueListBase {
   void ArmedStep() override { ++resumed; }
   void OnModalStarted() override { ++modal; }
   int32_t NeedsProfile() override { return needsProfile; }
-  void OnState2() override { ++stateRuns; }
+  void OnActiveState() override { ++stateRuns; }
   int32_t resumed = 0, modal = 0, needsProfile = 0, stateRuns = 0;
 };
 

@@ -227,7 +227,7 @@ TEST_F(SetBCollectorsTest, AColumnRecordTheStateAcceptsBecomesItsItemOfTheColumn
   SetStateItem(0, 3, 0);
   SetStateItem(1, 4, 0);
   SettleState();
-  StateModule* state = GetCurrentStateWord28();
+  StateModule* state = GetCurrentStateModule();
   ASSERT_NE(state, nullptr);
   ASSERT_EQ(StateSlotItemId(3), set_a_test::ItemId(3, 0));
   CountingPanel panel(&desc_);
@@ -248,7 +248,7 @@ TEST_F(SetBCollectorsTest, AnUnchangedSlotRecordIsAcceptedWithoutAStateChange) {
   const int32_t entry = StateEntryOfSlot(3);
   ASSERT_GE(entry, 0);
   ItemRecord same;
-  CopySlotRecord(same.data(), GetEntryItem(GetCurrentStateWord28(), entry));
+  CopySlotRecord(same.data(), GetEntryItem(GetCurrentStateModule(), entry));
   EXPECT_EQ(CommitSlotRecordEdit(nullptr, same.data(), 0), 1);
   EXPECT_EQ(CommitSlotRecordEdit(nullptr, nullptr, 0), 0);
 }

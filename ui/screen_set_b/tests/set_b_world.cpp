@@ -45,11 +45,11 @@ void SetBWorld::MakeStateWithSlotEntry() {
   MakeSetObjects();
   if (HasFatalFailure()) return;
   // The director takes its slots' entries with its first build request.
-  if (StateDirector* d = GetCurrentStateWord24()) {
+  if (StateDirector* d = GetCurrentStateDirector()) {
     RequestDirectorBuild(d);
     d->Run();
   }
-  ASSERT_NE(GetSlotEntryWord(GetCurrentStateWord24()), 0u);
+  ASSERT_NE(GetSlotEntryWord(GetCurrentStateDirector()), 0u);
 }
 
 Object2D* SetBWorld::SetBScene() { return GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot); }

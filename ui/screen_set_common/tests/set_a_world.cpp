@@ -236,7 +236,7 @@ void SetAWorld::MakeSetObjects(int32_t player, int32_t route) {
   ASSERT_TRUE(state_test::DeliverSkinPack(singleton->StateModule->ModuleBuilder));
   StateModuleFrameRun(singleton->StateModule);
   GameStateSingletonRun(singleton);
-  ASSERT_EQ(GetCurrentStateWord16(), 1u);
+  ASSERT_EQ(IsGameStateReady(), 1u);
   CurrentPresentedActorBlock->OnFrameStart();
   ASSERT_EQ(IsPresentedActorActive(), 1u);
   CreateScreenSetAModelView();

@@ -67,7 +67,7 @@ void RendererStartWork() {
 
 RendererStartStep::RendererStartStep() : StateObject(kRendererStartStepGroup) {}
 
-void RendererStartStep::OnState0() { RendererStartUpdate(this); }
+void RendererStartStep::OnIdleState() { RendererStartUpdate(this); }
 
 RendererStartStep* CreateRendererStartStep() {
   ScopedThreadHeap last{LastHeapIndex()};
@@ -95,8 +95,8 @@ void RendererStartUpdate(RendererStartStep* step) {
       step->stage = 0;
       return;
     case 0:
-      SetObjectState3(step);
-      SetObjectState5(step);
+      SetObjectClosingConfirmed(step);
+      SetObjectClosed(step);
       return;
     default:
       return;

@@ -18,7 +18,7 @@ class RendererStartStep final : public StateObject {
   // Stage 1: waiting for the boot file.
   RendererStartStep();
   ~RendererStartStep() override = default;
-  void OnState0() override;  // RendererStartUpdate
+  void OnIdleState() override;  // RendererStartUpdate
 
   // 1 waiting, 2 and 3 the two frames after the work, 0 finished.
   int32_t stage = 1;

@@ -20,16 +20,16 @@ SystemFlowStep::SystemFlowStep() : StateObject(kSystemFlowStepGroup) {
   if (IsHmclRootSettled() == 0) EnsureHmclRoot(0);
 }
 
-void SystemFlowStep::OnState0() { SystemFlowStepStart(this); }
-void SystemFlowStep::OnState2() { SystemFlowStepFinish(this); }
+void SystemFlowStep::OnIdleState() { SystemFlowStepStart(this); }
+void SystemFlowStep::OnActiveState() { SystemFlowStepFinish(this); }
 
 FlowRequestStep::FlowRequestStep(int32_t stepMode) : StateObject(kFlowRequestStepGroup), mode(stepMode) {
   if (IsHmclRootSettled() == 0) EnsureHmclRoot(0);
   SetGatedWord8(GetGameRoot());
 }
 
-void FlowRequestStep::OnState0() { FlowRequestStepIssue(this); }
-void FlowRequestStep::OnState2() { FlowRequestStepPoll(this); }
+void FlowRequestStep::OnIdleState() { FlowRequestStepIssue(this); }
+void FlowRequestStep::OnActiveState() { FlowRequestStepPoll(this); }
 
 SystemFlowStep* CreateSystemFlowStep() {
   SetThreadHeap(0);
@@ -45,7 +45,7 @@ void SystemFlowStepStart(SystemFlowStep* step) {
   if (IsHmclRootSettled() == 0) return;
   if (IsPairedHostReady() != 0) {
     PrepareServiceOperation(&step->controller);
-    SetObjectState2(step);
+    SetObjectActive(step);
     return;
   }
   NotifyPairedHandlers(1);
@@ -69,7 +69,7 @@ void SystemFlowStepFinish(SystemFlowStep* step) {
   }
   if (step->plainWord == 3) {
     step->finished = 1;
-    SetObjectState5(step);
+    SetObjectClosed(step);
   }
 }
 
@@ -86,12 +86,12 @@ void FlowRequestStepIssue(FlowRequestStep* step) {
       FlowRequestKind0(&step->requester);
       break;
   }
-  SetObjectState2(step);
+  SetObjectActive(step);
 }
 
 void FlowRequestStepPoll(FlowRequestStep* step) {
   if (step->requester.IsFinished() == 0) return;
   if (step->requester.result == kFlowRequestFailed) ClearGatedWord8(GetGameRoot());
-  SetObjectState3(step);
-  SetObjectState5(step);
+  SetObjectClosingConfirmed(step);
+  SetObjectClosed(step);
 }

@@ -24,8 +24,8 @@ class SystemFlowStep final : public StateObject {
   // The game manager's root is made (mode 0) unless it has settled.
   SystemFlowStep();
   ~SystemFlowStep() override = default;
-  void OnState0() override;  // SystemFlowStepStart
-  void OnState2() override;  // SystemFlowStepFinish
+  void OnIdleState() override;    // SystemFlowStepStart
+  void OnActiveState() override;  // SystemFlowStepFinish
 
   // The completion sub-state: 0 waits for the controller, 3 finishes.
   int32_t plainWord = 0;
@@ -39,8 +39,8 @@ class FlowRequestStep final : public StateObject {
   // Also sets the game root's gated word.
   explicit FlowRequestStep(int32_t mode);
   ~FlowRequestStep() override = default;
-  void OnState0() override;  // FlowRequestStepIssue
-  void OnState2() override;  // FlowRequestStepPoll
+  void OnIdleState() override;    // FlowRequestStepIssue
+  void OnActiveState() override;  // FlowRequestStepPoll
 
   FlowRequestTask requester;
   int32_t mode;

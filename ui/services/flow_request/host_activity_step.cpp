@@ -27,7 +27,7 @@ HostActivityStep::HostActivityStep() : StateObject(kHostActivityStepGroup) {
   LoadLocatorSet(kHostActivityLocatorSet, -1);
 }
 
-void HostActivityStep::OnState0() { HostActivityFinish(this); }
+void HostActivityStep::OnIdleState() { HostActivityFinish(this); }
 
 HostActivityStep* CreateHostActivityStep() {
   ScopedThreadHeap last{LastHeapIndex()};
@@ -36,9 +36,9 @@ HostActivityStep* CreateHostActivityStep() {
 
 void HostActivityFinish(HostActivityStep* step) {
   if (BootOutcomeWord.load() != 0) {
-    SetObjectState3(step);
+    SetObjectClosingConfirmed(step);
   } else {
-    SetObjectState4(step);
+    SetObjectClosingDismissed(step);
   }
-  SetObjectState5(step);
+  SetObjectClosed(step);
 }

@@ -23,7 +23,7 @@ class HostActivityStep final : public StateObject, public HostActivityJobPart {
  public:
   HostActivityStep();
   ~HostActivityStep() override = default;
-  void OnState0() override;  // HostActivityFinish
+  void OnIdleState() override;  // HostActivityFinish
 };
 
 // Whether the step table's current entry was shown before (the title's

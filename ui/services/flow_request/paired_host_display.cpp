@@ -57,7 +57,7 @@ void PairedHostDisplay::DisplayOpen() {
   startTick = GetTickCount();
   secondFade = 0;
   FloatParamInitA(&fades.elements[0]);
-  SetObjectState1(this);
+  SetObjectOpening(this);
   if (Object2D* entry = GetFirstDisplayEntry()) {
     SetRecordFlag(entry, phd::kFirstRecord, 0);
     RestartRecord(entry, phd::kFirstRecord);
@@ -70,7 +70,7 @@ void PairedHostDisplay::DisplaySecond() {
   if (secondFade != 0) return;
   secondFade = 1;
   FloatParamInitB(&fades.elements[0]);
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
   if (Object2D* entry = GetFirstDisplayEntry()) {
     SetRecordFlag(entry, phd::kFirstRecord, 1);
     SetRecordFlag(entry, phd::kSecondRecord, 0);
@@ -89,7 +89,7 @@ void PairedHostDisplay::DisplayThird() {
     SetRecordFlag(entry, phd::kThirdRecord, 0);
     RestartRecord(entry, phd::kThirdRecord);
   }
-  SetObjectState2(this);
+  SetObjectActive(this);
 }
 
 void PairedHostDisplay::DisplayClose() {
@@ -97,13 +97,13 @@ void PairedHostDisplay::DisplayClose() {
   Object2D* entry = GetFirstDisplayEntry();
   if (entry != nullptr && !RecordDone(entry, phd::kSecondRecord)) return;
   JobHandler::enabled.store(0);
-  SetObjectState5(this);
+  SetObjectClosed(this);
 }
 
 void PairedHostDisplay::DisplayStartSecondFade() {
   secondFade = 1;
   FloatParamInitB(&fades.elements[0]);
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
 }
 
 void PairedHostDisplay::DrawRun() {
@@ -139,7 +139,7 @@ uint32_t IsPairedHostDisplayIdle(const PairedHostDisplay* d) {
 
 Object2D* GetFirstDisplayEntry() {
   const DisplaySlotHub* hub = gDisplaySlotHub;
-  return hub != nullptr ? GetIndexedEntry13(hub, 0) : nullptr;
+  return hub != nullptr ? GetDisplaySlotObject(hub, 0) : nullptr;
 }
 
 void SaveDisplayRenderState(PairedHostDisplay* d) {

@@ -36,8 +36,8 @@ class PairedHostDisplay final : public HostModeHandler, public PairedHostDisplay
   void OnHostModeChanged(int32_t) override { DisplayOpen(); }
   void OnHostNotify() override { DisplaySecond(); }
   uint32_t IsReady() const override;
-  void OnState1() override { DisplayThird(); }
-  void OnState3() override { DisplayClose(); }
+  void OnOpeningState() override { DisplayThird(); }
+  void OnClosingConfirmedState() override { DisplayClose(); }
   void DrawRun() override;  // DrawPairedHostDisplay
 
   // The state operations (the host's mode change and notice run the first

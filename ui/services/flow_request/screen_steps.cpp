@@ -191,8 +191,8 @@ LogoScreen::LogoScreen(const LogoScreenMember& m) : StateObject(scd::kFrameGroup
     ClearWord4And8(gServicePhaseHandler);
     return;
   }
-  SetObjectState3(this);
-  SetObjectState5(this);
+  SetObjectClosingConfirmed(this);
+  SetObjectClosed(this);
   JobHandler::enabled.store(0);
 }
 
@@ -201,22 +201,22 @@ LogoScreen::~LogoScreen() = default;
 LogoScreenLight::LogoScreenLight() : LogoScreen(kLightMember) {}
 LogoScreenDark::LogoScreenDark() : LogoScreen(kDarkMember) {}
 
-void LogoScreen::OnState0() {
+void LogoScreen::OnIdleState() {
   if (image.loaded.load() != 0) ScreenFadeIn();
 }
 
 void LogoScreen::ScreenFadeIn() {
   StartLevel(&levels, 0, scd::kHiddenLevel, scd::kFullLevel, scd::kFadeTime);
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
-void LogoScreen::OnState1() {
+void LogoScreen::OnOpeningState() {
   if (LevelFinished(levels, 0)) ScreenShown();
 }
 
-void LogoScreen::ScreenShown() { SetObjectState2(this); }
+void LogoScreen::ScreenShown() { SetObjectActive(this); }
 
-void LogoScreen::OnState2() {
+void LogoScreen::OnActiveState() {
   if (counter <= member->holdLimit) {
     ++counter;
   } else {
@@ -228,14 +228,14 @@ void LogoScreen::OnState2() {
 
 void LogoScreen::ScreenFadeOut() {
   StartLevel(&levels, 0, scd::kFullLevel, scd::kHiddenLevel, scd::kFadeTime);
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
 }
 
-void LogoScreen::OnState3() {
+void LogoScreen::OnClosingConfirmedState() {
   if (LevelFinished(levels, 0)) ScreenDone();
 }
 
-void LogoScreen::ScreenDone() { SetObjectState5(this); }
+void LogoScreen::ScreenDone() { SetObjectClosed(this); }
 
 void LogoScreen::DrawRun() {
   const int32_t alpha = LevelAlpha(levels, 0);
@@ -257,29 +257,29 @@ NoticeScreen::NoticeScreen() : StateObject(scd::kFrameGroup) {
     input.flagWord = 1;
     input.controllerMask = 0xFFFFFFFFu;  // every pad (SetButtonBit with -1)
     input.buttonMask = 0;
-    SetObjectState0(this);
+    SetObjectIdle(this);
   }
 }
 
 NoticeScreen::~NoticeScreen() = default;
 
-void NoticeScreen::OnState0() {
+void NoticeScreen::OnIdleState() {
   if (image.loaded.load() != 0) NoticeFadeIn();
 }
 
 void NoticeScreen::NoticeFadeIn() {
   StartLevel(&levels, 0, scd::kHiddenLevel, scd::kFullLevel, scd::kFadeTime);
   StartLevel(&levels, 1, scd::kFullLevel, scd::kFullLevel, scd::kFadeTime);
-  SetObjectState1(this);
+  SetObjectOpening(this);
 }
 
-void NoticeScreen::OnState1() {
+void NoticeScreen::OnOpeningState() {
   if (LevelFinished(levels, 0)) ScreenShown();
 }
 
-void NoticeScreen::ScreenShown() { SetObjectState2(this); }
+void NoticeScreen::ScreenShown() { SetObjectActive(this); }
 
-void NoticeScreen::OnState2() {
+void NoticeScreen::OnActiveState() {
   if (image.loaded.load() == 0) return;
   if (counter <= scd::kNoticeHoldLimit) {
     ++counter;
@@ -291,10 +291,10 @@ void NoticeScreen::OnState2() {
 
 void NoticeScreen::NoticeFadeOut() {
   StartLevel(&levels, 0, scd::kFullLevel, scd::kHiddenLevel, scd::kNoticeImageFadeOut);
-  SetObjectState3(this);
+  SetObjectClosingConfirmed(this);
 }
 
-void NoticeScreen::OnState3() {
+void NoticeScreen::OnClosingConfirmedState() {
   switch (fadeOutPhase) {
     case 0:
       if (LevelFinished(levels, 0)) {
@@ -311,7 +311,7 @@ void NoticeScreen::OnState3() {
   }
 }
 
-void NoticeScreen::ScreenDone() { SetObjectState5(this); }
+void NoticeScreen::ScreenDone() { SetObjectClosed(this); }
 
 void NoticeScreen::DrawRun() {
   const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);

@@ -57,11 +57,11 @@ class LogoScreen : public StateObject, public ScreenStepDrawPart {
   explicit LogoScreen(const LogoScreenMember& member);
   ~LogoScreen() override;
 
-  void OnState0() override;  // ScreenWaitLoaded
-  void OnState1() override;  // ScreenWaitFadeIn
-  void OnState2() override;  // LogoScreenHold
-  void OnState3() override;  // ScreenWaitFadeOut
-  void DrawRun() override;   // LogoScreenDraw
+  void OnIdleState() override;              // ScreenWaitLoaded
+  void OnOpeningState() override;           // ScreenWaitFadeIn
+  void OnActiveState() override;            // LogoScreenHold
+  void OnClosingConfirmedState() override;  // ScreenWaitFadeOut
+  void DrawRun() override;                  // LogoScreenDraw
   void ScreenFadeIn();
   void ScreenShown();
   void ScreenFadeOut();
@@ -93,11 +93,11 @@ class NoticeScreen final : public StateObject, public ScreenStepDrawPart {
   NoticeScreen();
   ~NoticeScreen() override;
 
-  void OnState0() override;  // NoticeWaitLoaded
-  void OnState1() override;  // NoticeWaitFadeIn
-  void OnState2() override;  // NoticeHold
-  void OnState3() override;  // NoticeWaitFadeOut
-  void DrawRun() override;   // NoticeScreenDraw
+  void OnIdleState() override;              // NoticeWaitLoaded
+  void OnOpeningState() override;           // NoticeWaitFadeIn
+  void OnActiveState() override;            // NoticeHold
+  void OnClosingConfirmedState() override;  // NoticeWaitFadeOut
+  void DrawRun() override;                  // NoticeScreenDraw
   void NoticeFadeIn();
   void ScreenShown();
   void NoticeFadeOut();

@@ -21,7 +21,7 @@ ServiceLaunchState::ServiceLaunchState() : StateObject(kServiceLaunchStateGroup)
   if (LaunchKindPreloads(GetLaunchRecord()->kind)) LoadLocatorSet(kServiceLaunchLocatorSet, -1);
 }
 
-void ServiceLaunchState::OnState0() { ServiceLaunchStateDispatch(this); }
+void ServiceLaunchState::OnIdleState() { ServiceLaunchStateDispatch(this); }
 
 ServiceLaunchState* CreateServiceLaunchState() {
   SetThreadHeap(0);
@@ -34,14 +34,14 @@ void ServiceLaunchStateDispatch(ServiceLaunchState* state) {
   const uint32_t kind = GetLaunchRecord()->kind;
   uint32_t outcome = 4;
   if (kind == kLaunchKindOnline) {
-    SetObjectState4(state);
+    SetObjectClosingDismissed(state);
   } else if (LaunchKindPreloads(kind)) {
     if (IsManagerListNonEmpty() == 0) return;
-    SetObjectState3(state);
+    SetObjectClosingConfirmed(state);
     outcome = 3;
   } else {
     return;
   }
   EngineLog().info("launch state: launch kind {} ends with outcome {}", kind, outcome);
-  SetObjectState5(state);
+  SetObjectClosed(state);
 }

@@ -23,7 +23,7 @@ class ServiceLaunchState final : public StateObject, public ServiceLaunchJobPart
  public:
   ServiceLaunchState();
   ~ServiceLaunchState() override = default;
-  void OnState0() override;  // ServiceLaunchStateDispatch
+  void OnIdleState() override;  // ServiceLaunchStateDispatch
 };
 
 // Heap 0 is selected for the calling thread and left selected; null when

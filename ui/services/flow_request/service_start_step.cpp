@@ -49,7 +49,7 @@ bool ServicesReady() {
 
 ServiceStartStep::ServiceStartStep() : StateObject(kServiceStartStepGroup) {}
 
-void ServiceStartStep::OnState0() { ServiceStartUpdate(this); }
+void ServiceStartStep::OnIdleState() { ServiceStartUpdate(this); }
 
 ServiceStartStep* CreateServiceStartStep() {
   ScopedThreadHeap last{LastHeapIndex()};
@@ -123,11 +123,11 @@ void ServiceStartUpdate(ServiceStartStep* step) {
     case 7:
       if (!ServicesReady()) return;
       if (GetLaunchRecord()->kind == 0) {
-        SetObjectState3(step);
+        SetObjectClosingConfirmed(step);
       } else {
-        SetObjectState4(step);
+        SetObjectClosingDismissed(step);
       }
-      SetObjectState5(step);
+      SetObjectClosed(step);
       return;
     default:
       return;

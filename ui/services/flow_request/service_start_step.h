@@ -21,7 +21,7 @@ class ServiceStartStep final : public StateObject {
   // it, so the game thread never sleeps on a step it runs itself.
   ServiceStartStep();
   ~ServiceStartStep() override = default;
-  void OnState0() override;  // ServiceStartUpdate
+  void OnIdleState() override;  // ServiceStartUpdate
 
   uint32_t spare = 0;
   int32_t counter = 0;

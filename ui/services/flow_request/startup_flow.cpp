@@ -37,7 +37,7 @@ namespace {
 
 void StartupSetFinished(ServiceStartupFlow* flow) {
   flow->stateFlag = 1;
-  SetObjectState5(flow);
+  SetObjectClosed(flow);
 }
 
 // The download's end: the flow request and the system flows only matter
@@ -135,8 +135,8 @@ ServiceStartupFlow::ServiceStartupFlow() : StateObject(kServiceStartupFlowGroup)
   waitState = 0;
 }
 
-void ServiceStartupFlow::OnState0() { ServiceStartupWait(this); }
-void ServiceStartupFlow::OnState2() { ServiceUpdateStep(this); }
+void ServiceStartupFlow::OnIdleState() { ServiceStartupWait(this); }
+void ServiceStartupFlow::OnActiveState() { ServiceUpdateStep(this); }
 
 ServiceStartupFlow* CreateServiceStartupFlow() {
   SetThreadHeap(0);
@@ -158,7 +158,7 @@ void ServiceStartupWait(ServiceStartupFlow* flow) {
   }
   FlowRequestKind3(&flow->requester);
   flow->stepState = 0;
-  SetObjectState2(flow);
+  SetObjectActive(flow);
   flow->waitState = 2;
 }
 

@@ -20,8 +20,8 @@ class ServiceStartupFlow final : public StateObject {
  public:
   ServiceStartupFlow();
   ~ServiceStartupFlow() override = default;
-  void OnState0() override;  // the waiting handler
-  void OnState2() override;  // ServiceUpdateStep
+  void OnIdleState() override;    // the waiting handler
+  void OnActiveState() override;  // ServiceUpdateStep
 
   // The finished flag is the state object's stateFlag.
   FlowRequestTask requester;

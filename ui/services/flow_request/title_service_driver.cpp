@@ -126,7 +126,7 @@ void ServiceStepPrepare(TitleServiceScreen* screen) {
         screen->prepareStep = 1;
         return;
       }
-      if (IsObjectState5(screen->flowRequestStep) == 0) return;
+      if (IsObjectClosed(screen->flowRequestStep) == 0) return;
       if (TitlePhaseWord() == tsd::kServicePhaseFinished) {
         NotifyPairedHandlers(1);
         screen->prepareStep = 3;
@@ -169,7 +169,7 @@ void ServiceStepPress(TitleServiceScreen* screen) {
     TitleHeadWord(RootHeadWord::kActiveUser) = uint32_t(pad);
   }
   screen->driverState = 3;
-  FacadeQuerySlot2(tsd::kPressCue);
+  FacadePlayCue(tsd::kPressCue);
   screen->countdown = tsd::kPressDelayFrames;
 }
 
@@ -269,7 +269,7 @@ void ServiceStepEnterGame(TitleServiceScreen* screen) {
         screen->flowRequestStep = TitleServiceNew<FlowRequestStep>(0);
         return;
       }
-      if (IsObjectState5(screen->flowRequestStep) != 0) screen->enterStep = 3;
+      if (IsObjectClosed(screen->flowRequestStep) != 0) screen->enterStep = 3;
       return;
     case 3: {
       const SystemServiceHub* hub = gSystemServiceHub;

@@ -79,11 +79,11 @@ TitleServiceScreen::~TitleServiceScreen() {
   if (boxOverlapped.Internal == kOperationPending) XCancelOverlapped(&boxOverlapped);
 }
 
-void TitleServiceScreen::OnState0() { TitleServiceStartup(this); }
-void TitleServiceScreen::OnState1() { TitleServiceIdle(this); }
-void TitleServiceScreen::OnState2() { TitleServiceUpdate(this); }
-void TitleServiceScreen::OnState3() { TitleServiceLeaveWait(this); }
-void TitleServiceScreen::OnState4() { TitleServiceLeaveWait(this); }
+void TitleServiceScreen::OnIdleState() { TitleServiceStartup(this); }
+void TitleServiceScreen::OnOpeningState() { TitleServiceIdle(this); }
+void TitleServiceScreen::OnActiveState() { TitleServiceUpdate(this); }
+void TitleServiceScreen::OnClosingConfirmedState() { TitleServiceLeaveWait(this); }
+void TitleServiceScreen::OnClosingDismissedState() { TitleServiceLeaveWait(this); }
 void TitleServiceScreen::DrawRun() { TitleServiceRender(this); }
 
 TitleServiceScreen* CreateTitleServiceScreen() {
@@ -171,13 +171,13 @@ void TitleServiceEnter(TitleServiceScreen* screen) {
   FloatParamInitA(&screen->fade);
   screen->phase = 1;
   EvalFloatParamKey(&screen->animTable, 0);
-  SetObjectState1(screen);
+  SetObjectOpening(screen);
 }
 
 void TitleServiceActivate(TitleServiceScreen* screen) {
   screen->inputBlock.StartListening();
   screen->phase = 3;
-  SetObjectState2(screen);
+  SetObjectActive(screen);
 }
 
 void TitleServiceIdle(TitleServiceScreen* screen) {
@@ -203,7 +203,7 @@ void TitleServiceLeaveCommon(TitleServiceScreen* screen) {
 
 void TitleServiceLeaveToGame(TitleServiceScreen* screen) {
   TitleServiceLeaveCommon(screen);
-  SetObjectState3(screen);
+  SetObjectClosingConfirmed(screen);
   screen->leaveStep = 0;
   uint8_t settings[MatchSettingsLayout::kSize] = {};
   if (const uint8_t* statics = GetRecordStoreStatics())
@@ -218,7 +218,7 @@ void TitleServiceLeaveToGame(TitleServiceScreen* screen) {
 
 void TitleServiceLeave(TitleServiceScreen* screen) {
   TitleServiceLeaveCommon(screen);
-  SetObjectState4(screen);
+  SetObjectClosingDismissed(screen);
   screen->leaveStep = 0;
 }
 
@@ -245,23 +245,13 @@ void TitleServiceLeaveWait(TitleServiceScreen* screen) {
   }
 }
 
-void TitleServiceFinish(TitleServiceScreen* screen) { SetObjectState5(screen); }
+void TitleServiceFinish(TitleServiceScreen* screen) { SetObjectClosed(screen); }
 
 void TitleServiceRender(TitleServiceScreen* screen) {
   const int32_t value = TitleFadeWhole(screen->fade.current);
   if (value == 0) return;
-  RenderInterface* ri = gRenderInterface;
-  if (ri == nullptr) {
-    TitleServiceDraw(screen, value);
-    return;
-  }
-  const uint32_t saved76 = DepthWrite(ri);
-  const uint32_t saved72 = DepthEnable(ri);
-  SetDepthWrite(ri, 0);
-  SetDepthEnable(ri, 0);
+  ScopedDepthOff depthOff;
   TitleServiceDraw(screen, value);
-  SetDepthWrite(ri, saved76);
-  SetDepthEnable(ri, saved72);
 }
 
 void TitleServiceDraw(TitleServiceScreen* screen, int32_t value) {

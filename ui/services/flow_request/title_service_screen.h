@@ -44,12 +44,12 @@ class TitleServiceScreen final : public StateObject, public TitleServiceDrawPart
   // never writes into a freed screen.
   ~TitleServiceScreen() override;
 
-  void OnState0() override;  // TitleServiceStartup
-  void OnState1() override;  // TitleServiceIdle
-  void OnState2() override;  // TitleServiceUpdate
-  void OnState3() override;  // TitleServiceLeaveWait
+  void OnIdleState() override;              // TitleServiceStartup
+  void OnOpeningState() override;           // TitleServiceIdle
+  void OnActiveState() override;            // TitleServiceUpdate
+  void OnClosingConfirmedState() override;  // TitleServiceLeaveWait
   // The second leave's state fades out and finishes as the first does.
-  void OnState4() override;  // TitleServiceLeaveWait
+  void OnClosingDismissedState() override;  // TitleServiceLeaveWait
   // The draw job: TitleServiceRender.
   void DrawRun() override;
 

@@ -218,12 +218,12 @@ TEST_F(EntrySearchTest, ALostControllerEndsTheGathering) {
   ASSERT_NE(GetRegistryEntry(0), nullptr);
   GetRegistryEntry(0)->SetConnected(1);
   EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.HoldCode(fds::kStepIdle);
   EXPECT_EQ(s.GatherResults(), 0);
   EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
   EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
-  SetObjectState2(&t);
+  SetObjectActive(&t);
   t.HoldCode(fds::kStepIdle);
   EXPECT_EQ(t.GatherResults(), 0);
   GetRegistryEntry(0)->SetConnected(0);

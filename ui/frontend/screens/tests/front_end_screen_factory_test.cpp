@@ -92,7 +92,7 @@ class ScreenFactoryTest : public match_test::MatchFixture {
   // first parameter finished, an idle step code and settled frames.
   static void Finish(FrontEndScreen* screen, int32_t exitCode, int32_t selection) {
     ASSERT_NE(screen, nullptr);
-    SetObjectState5(screen);
+    SetObjectClosed(screen);
     screen->params.elements[0].finished = 1;
     screen->stepCode = fds::kStepIdle;
     screen->frameCounter = fds::kScreenSettledFrames + 1;

@@ -1157,29 +1157,29 @@ TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSl
   s.SessionState0();
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   s.RestartSession();
-  s.SessionState23();
+  s.CloseRecordScreen();
   EXPECT_EQ(screen->state, 4);
   EXPECT_EQ(s.sessionState, 24);
-  s.SessionState24();
+  s.WaitRecordScreenClosed();
   EXPECT_EQ(s.sessionState, 24);
   screen->state = 5;
-  s.SessionState24();
+  s.WaitRecordScreenClosed();
   EXPECT_EQ(s.sessionState, 25);
   // The record screen's entry has not finished: the persistent records stay.
-  s.SessionState25();
+  s.WaitRecordsSettled();
   EXPECT_EQ(s.sessionState, 25);
   screen->MarkDone();
-  s.SessionState25();
+  s.WaitRecordsSettled();
   EXPECT_EQ(s.sessionState, 26);
   EXPECT_EQ(GetPersistentRecords(), nullptr);
-  s.SessionState26();
+  s.ResetActorSlotsForMatch();
   EXPECT_EQ(s.sessionState, 27);
   // Slot 1 still being released holds the state, also with slot 0 free.
   slots_.releasedPending[1] = 1;
-  s.SessionState27();
+  s.StartMatchOnSlotsReleased();
   EXPECT_NE(s.state, 3);
   slots_.releasedPending[1] = 0;
-  s.SessionState27();
+  s.StartMatchOnSlotsReleased();
   EXPECT_EQ(s.state, 3);  // left with the choice
   EXPECT_EQ(s.exitCode, screen_exit::kChoice);
   EXPECT_EQ(s.sessionState, 27);

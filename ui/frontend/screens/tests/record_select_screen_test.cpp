@@ -124,7 +124,7 @@ TEST_F(RecordSelectTest, TheOverlaysHoldOpensTheScreen) {
 TEST_F(RecordSelectTest, Code28LeavesWithTheChoiceOnceTheOnlineLayerIsIdle) {
   RecordSelectScreen s(&panel_, &context_, 2);
   ShowFadeElementText(s.caption, fdr::kRecordSelectCaptionOpen);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.HoldCode(28);
   // Operation 0 still running: only the caption closes.
   s.OnStepCode28();

@@ -160,7 +160,7 @@ TEST_F(SessionExchangeTest, ASessionMessageIsShownFirst) {
 
 TEST_F(SessionExchangeTest, InputIsTakenOnlyInTheWaitingPhases) {
   SessionExchangeScreen s(&panel_, 1);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   for (int32_t phase : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
     s.exchangePhase = phase;
     const bool asks = phase < 0 || phase == 2 || phase == 4 || phase > 10;
@@ -170,7 +170,7 @@ TEST_F(SessionExchangeTest, InputIsTakenOnlyInTheWaitingPhases) {
 
 TEST_F(SessionExchangeTest, WithoutItsExchangeObjectPhase4GoesOn) {
   SessionExchangeScreen s(&panel_, 1);
-  SetObjectState2(&s);
+  SetObjectActive(&s);
   s.HoldCode(10);
   s.exchangePhase = 4;
   s.ObjectFrameRun();

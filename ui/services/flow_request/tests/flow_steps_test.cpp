@@ -181,7 +181,7 @@ TEST_F(FlowStepsTest, ACompletedRequestEndsTheStepAndOnlyAFailureClosesTheGate) 
     ASSERT_NE(step, nullptr);
     EXPECT_EQ(Gated(), 1u);
     int frames = 0;
-    while (frames < 500 && IsObjectState5(step) == 0) {
+    while (frames < 500 && IsObjectClosed(step) == 0) {
       step->Run();
       step->requester.FrameRun();
       gSystemServiceHub->Run();
@@ -230,9 +230,9 @@ TEST_F(FlowStepsTest, TheSystemFlowStepStartsTheCheckAndTellsTheProfileOnce) {
       EXPECT_EQ(writer_.first, reinterpret_cast<const uint8_t*>(StorageGetCurrentContent(gStorageManager)));
     }
     EXPECT_EQ(Gated(), result != 0 ? 1u : 0u);
-    EXPECT_EQ(IsObjectState5(step), 0);
+    EXPECT_EQ(IsObjectClosed(step), 0);
     step->Run();
-    EXPECT_EQ(IsObjectState5(step), 1);
+    EXPECT_EQ(IsObjectClosed(step), 1);
     EXPECT_EQ(step->finished, 1);
     step->Run();
     EXPECT_EQ(writer_.calls, 1);

@@ -114,15 +114,15 @@ TEST_F(ServiceLaunchTest, TheLaunchKindChoosesTheOutcome) {
     EXPECT_EQ(texts_->setIndex, c.preloads ? kServiceLaunchLocatorSet : -1);
     for (int i = 0; i < 3; ++i) state->StateObject::Run();
     if (c.flagWhenDone == 0) {
-      EXPECT_EQ(IsObjectState5(state), 1);
+      EXPECT_EQ(IsObjectClosed(state), 1);
       EXPECT_EQ(GetStateFlag(state), 0);
     } else {
-      EXPECT_EQ(IsObjectState5(state), 0);
+      EXPECT_EQ(IsObjectClosed(state), 0);
     }
     if (c.preloads) {
       texts_->registry = &registry;
       state->StateObject::Run();
-      EXPECT_EQ(IsObjectState5(state), 1);
+      EXPECT_EQ(IsObjectClosed(state), 1);
       EXPECT_EQ(GetStateFlag(state), 1);
     }
     texts_->registry = nullptr;
@@ -138,10 +138,10 @@ TEST_F(ServiceLaunchTest, WithoutTheOverlayTheStepWaits) {
   ServiceOverlay* overlay = gServiceOverlayHolder->overlay;
   gServiceOverlayHolder->overlay = nullptr;
   for (int i = 0; i < 3; ++i) state->StateObject::Run();
-  EXPECT_EQ(IsObjectState5(state), 0);
+  EXPECT_EQ(IsObjectClosed(state), 0);
   gServiceOverlayHolder->overlay = overlay;
   state->StateObject::Run();
-  EXPECT_EQ(IsObjectState5(state), 1);
+  EXPECT_EQ(IsObjectClosed(state), 1);
   DeleteHeapObject(state, 1);
 }
 
@@ -171,9 +171,9 @@ TEST_F(ServiceLaunchTest, TheHostActivityStepEndsWithTheBootOutcome) {
     EXPECT_EQ(GetThreadHeap(), 1u);
     EXPECT_EQ(HeapIndexOfBlock(dynamic_cast<void*>(step)), LastHeapIndex());
     EXPECT_EQ(texts_->setIndex, c.shown != 0 ? -1 : kHostActivityLocatorSet);
-    EXPECT_EQ(IsObjectState5(step), c.shown != 0 ? 1 : 0);
+    EXPECT_EQ(IsObjectClosed(step), c.shown != 0 ? 1 : 0);
     step->StateObject::Run();
-    EXPECT_EQ(IsObjectState5(step), 1);
+    EXPECT_EQ(IsObjectClosed(step), 1);
     EXPECT_EQ(GetStateFlag(step), c.outcome != 0 ? 1 : 0);
     DeleteHeapObject(step, 1);
     SetThreadHeap(0);

@@ -133,15 +133,15 @@ TEST_F(ServiceStartTest, TheStepWaitsForEachServiceInTurn) {
   EXPECT_EQ(common->ready, 1u);
   UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step, 3);
-  EXPECT_EQ(IsObjectState5(step), 0);  // the records service still runs
+  EXPECT_EQ(IsObjectClosed(step), 0);  // the records service still runs
   PumpEvents(gEventDispatcher);        // its frame: it ends
   ASSERT_EQ(IsRecordsServiceAbsent(), 1u);
   Update(step, 3);
-  EXPECT_EQ(IsObjectState5(step), 0);  // the computer controller's data is not in
+  EXPECT_EQ(IsObjectClosed(step), 0);  // the computer controller's data is not in
   CmifDataLoadHeld = 0;
   StartCmifDataLoad(gCmifDataObject);
   Update(step);
-  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(IsObjectClosed(step), 1);
   EXPECT_EQ(GetStateFlag(step), 1);
   DeleteHeapObject(step, 1);
 }
@@ -160,17 +160,17 @@ TEST_F(ServiceStartTest, TheLaunchKindChoosesTheOutcomeOnceTheEffectSlotsAreRead
   PumpEvents(gEventDispatcher);
   UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step, 3);
-  EXPECT_EQ(IsObjectState5(step), 0);
+  EXPECT_EQ(IsObjectClosed(step), 0);
   ASSERT_NE(files.requested, nullptr);
   EXPECT_EQ(files.requested, GetEffectSlotSet(kBootEffectSlot));
   EXPECT_EQ(files.named, kEffectFileT3);
   std::vector<uint8_t> file = fixtures::WriteEffectSet({{{}, {}}});
   OnEffectSetFileLoaded(files.requested, file.data(), uint32_t(file.size()));
   Update(step);
-  EXPECT_EQ(IsObjectState5(step), 0);  // not before the frame's scan
+  EXPECT_EQ(IsObjectClosed(step), 0);  // not before the frame's scan
   UpdateEffectSlotsReady(gEffectSlotManager);
   Update(step);
-  EXPECT_EQ(IsObjectState5(step), 1);
+  EXPECT_EQ(IsObjectClosed(step), 1);
   EXPECT_EQ(GetStateFlag(step), 0);
   DeleteHeapObject(step, 1);
 }

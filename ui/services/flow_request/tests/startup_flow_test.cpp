@@ -80,7 +80,7 @@ class StartupFlowTest : public ::testing::Test {
   }
   // The machine at `step`, as the waiting handler leaves it.
   static void EnterStep(ServiceStartupFlow* flow, int32_t step) {
-    SetObjectState2(flow);
+    SetObjectActive(flow);
     flow->stepState = step;
   }
 
@@ -108,7 +108,7 @@ TEST_F(StartupFlowTest, ALaunchForAUserNotSignedInSkipsTheFlow) {
   ASSERT_NE(flow, nullptr);
   EXPECT_EQ(GetThreadHeap(), 0u);
   EXPECT_EQ(StartupSkipFlag, 1);
-  EXPECT_EQ(IsObjectState5(flow), 1);
+  EXPECT_EQ(IsObjectClosed(flow), 1);
   EXPECT_EQ(flow->stateFlag, 1);
   EXPECT_EQ(CurrentLaunchRecord.kind, kLaunchKindUser);  // the check marked the record
   EXPECT_EQ(gHmclRoot, nullptr);                         // nothing else was set up
@@ -257,7 +257,7 @@ TEST_F(StartupFlowTest, WithoutTheRecordStoreTheDownloadGoesStraightIntoTheGame)
   flow->Run();
   EXPECT_EQ(flow->stepState, 15);
   flow->Run();
-  EXPECT_EQ(IsObjectState5(flow), 1);
+  EXPECT_EQ(IsObjectClosed(flow), 1);
   EXPECT_EQ(flow->stateFlag, 1);
   EXPECT_EQ(IsSequencePartIdle(CurrentSequencePart), 1);  // its factory made no job
   DeleteFlow(flow);
@@ -301,10 +301,10 @@ TEST_F(StartupFlowTest, RejectedContentSendsOneMessageAndWaitsForTheHub) {
   flow->Run();
   EXPECT_EQ(flow->stepState, 6);
   EXPECT_EQ(gRequestHub->textId, startup_data::kRejectedContentText);
-  SetObjectState1(gRequestHub);  // showing
+  SetObjectOpening(gRequestHub);  // showing
   for (int i = 0; i < 3; ++i) flow->Run();
   EXPECT_EQ(flow->stepState, 6);
-  SetObjectState5(gRequestHub);
+  SetObjectClosed(gRequestHub);
   flow->Run();
   EXPECT_EQ(flow->stepState, 7);
   DeleteFlow(flow);

@@ -401,8 +401,8 @@ TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
   ServiceStartupFlow* flow = CreateServiceStartupFlow();
   ASSERT_NE(flow, nullptr);
   frames = 0;
-  while (IsObjectState5(flow) == 0 && frames++ < 200) Frame();
-  EXPECT_EQ(IsObjectState5(flow), 1);
+  while (IsObjectClosed(flow) == 0 && frames++ < 200) Frame();
+  EXPECT_EQ(IsObjectClosed(flow), 1);
   EXPECT_EQ(GameModeWord.load(), startup_data::kGameMode);
   EXPECT_EQ(link.linkState, startup_data::kLinkStageUp);
   DeleteHeapObject(flow, 1);
@@ -443,7 +443,7 @@ TEST_F(TitleServiceTest, APadWithoutAProfileGetsTheMessageAndReturnsToThePressWa
 TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
   screen_ = CreateTitleServiceScreen();
   ASSERT_NE(screen_, nullptr);
-  SetObjectState2(screen_);
+  SetObjectActive(screen_);
   Head(RootHeadWord::kLoadedData) = 1;
   screen_->driverState = 7;
   screen_->serviceStep = 1;
@@ -455,7 +455,7 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
   EXPECT_EQ(screen_->flowController, nullptr);
   EXPECT_EQ(screen_->phase.load(), 2);
 
-  SetObjectState2(screen_);
+  SetObjectActive(screen_);
   screen_->serviceStep = 19;
   ServiceFrameUpdate(screen_);
   EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);  // no hub, no entries
@@ -467,7 +467,7 @@ TEST_F(TitleServiceTest, TheServiceFrameUpdateLeavesOrSendsTheFinalRequest) {
 TEST_F(TitleServiceTest, TheServiceCheckOfAGatedPlayerRunsTheSignInCheckToItsEnd) {
   screen_ = CreateTitleServiceScreen();
   ASSERT_NE(screen_, nullptr);
-  SetObjectState2(screen_);
+  SetObjectActive(screen_);
   SetGatedWord8(GetGameRoot());
   ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
   profile_->mask = 1;  // pad 0's player is signed in
@@ -498,7 +498,7 @@ TEST_F(TitleServiceTest, TheServiceCheckOfAGatedPlayerRunsTheSignInCheckToItsEnd
 TEST_F(TitleServiceTest, TheDriversPressReturnAndDelaySteps) {
   screen_ = CreateTitleServiceScreen();
   ASSERT_NE(screen_, nullptr);
-  SetObjectState2(screen_);
+  SetObjectActive(screen_);
   // The return: match control idle, whatever the phase word.
   gServicePhaseHandler->phase.store(5);
   screen_->driverState = 1;
@@ -573,7 +573,7 @@ TEST_F(TitleServiceTest, TheFinalRequestWaitsThreeSecondsOfFrames) {
     gDisplayTiming.frameRate = rate;
     screen_ = CreateTitleServiceScreen();
     ASSERT_NE(screen_, nullptr);
-    SetObjectState2(screen_);
+    SetObjectActive(screen_);
     Head(RootHeadWord::kActiveUser) = 2;
     screen_->serviceStep = 19;
     ServiceFrameUpdate(screen_);
@@ -581,14 +581,14 @@ TEST_F(TitleServiceTest, TheFinalRequestWaitsThreeSecondsOfFrames) {
     EXPECT_EQ(gRequestHub->textId, tsd::kReadyText);
     EXPECT_EQ(gRequestHub->userIndex, 2);
     EXPECT_EQ(gRequestHub->remainingTime, tsd::kReadySeconds * int32_t(rate));
-    SetObjectState5(gRequestHub);
+    SetObjectClosed(gRequestHub);
     ServiceFrameUpdate(screen_);
     EXPECT_EQ(screen_->serviceStep, tsd::kServiceFinalStep);
     ServiceFrameUpdate(screen_);
     EXPECT_EQ(screen_->state, 3);  // left for the game
     DeleteHeapObject(screen_, 1);
     screen_ = nullptr;
-    SetObjectState0(gRequestHub);
+    SetObjectIdle(gRequestHub);
   }
   gSystemServiceHub->entryTable[0] = nullptr;
   gSystemServiceHub->processedEntryCount = 0;
@@ -602,7 +602,7 @@ std::vector<std::pair<uint32_t, uint32_t>> gTitlePercents;
 TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {
   screen_ = CreateTitleServiceScreen();
   ASSERT_NE(screen_, nullptr);
-  SetObjectState2(screen_);
+  SetObjectActive(screen_);
   // The settings' percentages reach the record host as the game is entered.
   struct StoreScope {
     StoreScope() { CreatePlayerRecordStore(); }
@@ -636,7 +636,7 @@ TEST_F(TitleServiceTest, TheLeaveWaitsForTheFadeAndTheCountedFrames) {
   // The frame the fade ended in took leave step 1: two frames of delay,
   // three counted frames, then the finish.
   EXPECT_EQ(frames, 2 + (tsd::kLeaveFrames + 1) + 1);
-  EXPECT_EQ(IsObjectState5(screen_), 1);
+  EXPECT_EQ(IsObjectClosed(screen_), 1);
 }
 
 // Nobody presses START: after the attract time in the press wait the screen
