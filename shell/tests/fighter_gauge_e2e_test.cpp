@@ -84,7 +84,7 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
     const std::string line = fmt::format("fight start: fighter {} pose: ", f);
     const size_t at = r.log.find(line);
     ASSERT_NE(at, std::string::npos) << r.log;
-    const float full = sample_data::SampleFighterGauge(f);
+    const float full = sample_data::kSampleFighterGauge;
     const float parts =
         sample_data::kSampleConditionPartValue * float(std::size(sample_data::kSampleConditionParts));
     EXPECT_NE(r.log.substr(at, r.log.find('\n', at) - at)

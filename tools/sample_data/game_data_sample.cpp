@@ -107,9 +107,10 @@ std::vector<ConditionRecord> SampleConditionRecords() {
     r.slot = int32_t(fighter);
     for (int32_t part : kSampleConditionParts) {
       r.parts[part].value = kSampleConditionPartValue;
-      r.parts[part].gaugeShare = kSampleGaugeShare[fighter];
+      r.parts[part].gaugeShare = kSampleGaugeShare;
       r.parts[part].valueB = kSampleConditionDefence;
     }
+    for (ConditionPartData& part : r.parts) part.wordA = fighter;
     for (int32_t part : {3, 4, 5, 6}) r.parts[part].valueA = kSampleConditionAttack;
     for (float& rate : r.rates) rate = 1.0f;
     records.push_back(r);

@@ -1072,18 +1072,17 @@ std::vector<uint8_t> SampleMoveTable();
 // kSampleConditionPartValue each (a condition of 400), the attack value
 // kSampleConditionAttack on parts 3 to 6 and the defence value
 // kSampleConditionDefence on parts 0, 2, 3 and 4, every rate 1, and gauge
-// shares on those four parts of kSampleGaugeShare[fighter] each: the
-// computer's fighter has the longer wind.
+// shares of kSampleGaugeShare on those four parts: a gauge of 100, the
+// wind the fights' roads were timed with. Each part's word is the fighter's
+// number (the condition only keeps it).
 inline constexpr int32_t kSampleConditionCategory = 0;
 inline constexpr float kSampleConditionPartValue = 100.0f;
 inline constexpr float kSampleConditionAttack = 10.0f;
 inline constexpr float kSampleConditionDefence = 100.0f;
-inline constexpr float kSampleGaugeShare[kSampleFighterCount] = {25.0f, 30.0f};
+inline constexpr float kSampleGaugeShare = 25.0f;
 inline constexpr int32_t kSampleConditionParts[] = {0, 2, 3, 4};
 // The gauge a fighter's record gives it: the sum of its shares.
-inline constexpr float SampleFighterGauge(uint32_t fighter) {
-  return kSampleGaugeShare[fighter] * float(std::size(kSampleConditionParts));
-}
+inline constexpr float kSampleFighterGauge = kSampleGaugeShare * float(std::size(kSampleConditionParts));
 std::vector<ConditionRecord> SampleConditionRecords();
 // A placeholder mesh: a box about its centre with half its extent on each
 // axis, in one colour (red, green, blue, alpha), hung from a bone (-1: the
