@@ -141,8 +141,8 @@ void BM_ContextCallUnchanged(benchmark::State& state) {
   World& w = TheWorld();
   RenderInterface* ri = gRenderInterface;
   w.NewFrame();
-  RenderContextOp3(ri, 1);  // the value the loop keeps setting
-  for (auto _ : state) RenderContextOp3(ri, 1);
+  SetAlphaTestEnable(ri, 1);  // the value the loop keeps setting
+  for (auto _ : state) SetAlphaTestEnable(ri, 1);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ContextCallUnchanged);
@@ -151,8 +151,8 @@ void BM_ContextCallUnchangedWithLockWord(benchmark::State& state) {
   World& w = TheWorld();
   RenderInterface* ri = gRenderInterface;
   w.NewFrame();
-  RenderContextOp2(ri, 1);
-  for (auto _ : state) RenderContextOp2(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  for (auto _ : state) SetAlphaBlendEnable(ri, 1);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ContextCallUnchangedWithLockWord);
@@ -166,7 +166,7 @@ void BM_ContextCallChanged(benchmark::State& state) {
   w.NewFrame();
   uint32_t calls = 0;
   for (auto _ : state) {
-    RenderContextOp3(ri, calls & 1);
+    SetAlphaTestEnable(ri, calls & 1);
     if (++calls == kCallsPerFrame) {
       state.PauseTiming();
       w.NewFrame();
@@ -182,7 +182,7 @@ BENCHMARK(BM_ContextCallChanged);
 void BM_ContextWordRead(benchmark::State& state) {
   TheWorld();
   RenderInterface* ri = gRenderInterface;
-  for (auto _ : state) benchmark::DoNotOptimize(RenderContextWord76(ri));
+  for (auto _ : state) benchmark::DoNotOptimize(DepthWrite(ri));
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ContextWordRead);

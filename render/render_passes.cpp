@@ -22,8 +22,8 @@ void Record(RenderPassDraw* pass, const ViewObject& view, const Vector4 corners[
   pass->firstUv[1] = view.firstUv[1];
   pass->secondUv[0] = view.secondUv[0];
   pass->secondUv[1] = view.secondUv[1];
-  pass->depthWrite = RenderContextWord76(gRenderInterface);
-  pass->depthEnable = RenderContextWord72(gRenderInterface);
+  pass->depthWrite = DepthWrite(gRenderInterface);
+  pass->depthEnable = DepthEnable(gRenderInterface);
 }
 
 // The enable word of the jobs that test one: the view's alpha.

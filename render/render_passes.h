@@ -38,8 +38,8 @@ struct RenderPassDraw {
   HandleRef binding;   // pass A: its named binding; pass B: its texture
   float firstUv[2];    // its texture coordinates
   float secondUv[2];
-  uint32_t depthWrite;   // RenderContextWord76 of the thread's context while drawn
-  uint32_t depthEnable;  // RenderContextWord72
+  uint32_t depthWrite;   // DepthWrite of the thread's context while drawn
+  uint32_t depthEnable;  // DepthEnable
 };
 
 void RunRenderPassJobA(ShaderMaterial* view);

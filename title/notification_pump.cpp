@@ -67,12 +67,12 @@ OverlayRect ChooseOverlayRect(uint32_t n, uint32_t alertFlag) {
 void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
   uint32_t savedView[8] = {};
   CopyViewBlock(savedView);
-  const uint32_t savedDepthWrite = RenderContextWord76(gRenderInterface);
-  const uint32_t savedDepthEnable = RenderContextWord72(gRenderInterface);
+  const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);
+  const uint32_t savedDepthEnable = DepthEnable(gRenderInterface);
 
   InitViewParams(gServiceScratch, kOverlayViewParamMode);
-  RenderContextOp15(gRenderInterface, 0);
-  RenderContextOp16(gRenderInterface, 0);
+  SetDepthWrite(gRenderInterface, 0);
+  SetDepthEnable(gRenderInterface, 0);
 
   {
     // The dimming material and the one that shows the message image, built
@@ -98,8 +98,8 @@ void DrawNotificationOverlay(uint32_t n, uint32_t alertFlag) {
     ScreenViewSetupA(&message, rect.left, rect.top, rect.right, rect.bottom);
 
     RunRenderPassJobB(&message);
-    RenderContextOp15(gRenderInterface, savedDepthWrite);
-    RenderContextOp16(gRenderInterface, savedDepthEnable);
+    SetDepthWrite(gRenderInterface, savedDepthWrite);
+    SetDepthEnable(gRenderInterface, savedDepthEnable);
   }
 
   if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);

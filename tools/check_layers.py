@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the layer table of the README's Layout section.
+"""Checks the layer table of docs/design.md's Layers section.
 
 - A source file includes only headers of its own layer and the layers below.
   Tests may also include the fixture writers (tools/fixtures/,

@@ -7,7 +7,7 @@
 #include "render/display_timing.h"
 #include "ui/feedback_table.h"
 
-namespace fd = front_end_helpers_data;
+namespace fh = front_end_helpers_data;
 
 namespace {
 
@@ -31,7 +31,7 @@ void UpdateFloatParam(FloatParam* param) {
   const float dt = FrameStepNow();
   // The movement test reads the elapsed time before this frame's step; an
   // unordered comparison counts as not greater.
-  if (!(param->delay > param->elapsed) && !(param->duration == fd::kZeroTime)) {
+  if (!(param->delay > param->elapsed) && !(param->duration == fh::kZeroTime)) {
     const float diff = param->target - param->start;
     const float rate = diff / param->duration;
     param->current = std::fma(rate, dt, param->current);
@@ -71,9 +71,9 @@ void CopyFloatParamBlock(const FloatParam* param, float* block) {
   std::memcpy(block, values, sizeof values);
 }
 
-void FloatParamInitA(FloatParam* param) { FloatParamInitFrom(param, fd::kFadeInTemplate); }
+void FloatParamInitA(FloatParam* param) { FloatParamInitFrom(param, fh::kFadeInTemplate); }
 
-void FloatParamInitB(FloatParam* param) { FloatParamInitFrom(param, fd::kFadeOutTemplate); }
+void FloatParamInitB(FloatParam* param) { FloatParamInitFrom(param, fh::kFadeOutTemplate); }
 
 void ClearFloatParam(FloatParam* param, uint32_t keepTarget) {
   if (param == nullptr) return;
@@ -110,11 +110,11 @@ int32_t AreFloatParamsFinished(const FloatParamArray* array) {
 ParamTable::ParamTable(HandlerGroup group, int32_t count, uint32_t registerFlag)
     : FrameHandler(group, registerFlag), count(count < kParamTableMaxKeys ? count : kParamTableMaxKeys) {
   for (FloatParamKey& k : keys)
-    k = FloatParamKey{fd::kParamKeyStart,
-                      fd::kParamKeyTarget,
-                      fd::kParamKeyStart,
-                      fd::kParamKeyStep,
-                      fd::kParamKeyFrames,
+    k = FloatParamKey{fh::kParamKeyStart,
+                      fh::kParamKeyTarget,
+                      fh::kParamKeyStart,
+                      fh::kParamKeyStep,
+                      fh::kParamKeyFrames,
                       0,
                       0};
 }
@@ -179,7 +179,7 @@ void SetFloatParamKey(ParamTable* table, int32_t index, float start, float targe
 void EvalFloatParamKey(ParamTable* table, int32_t index) {
   FloatParamKey* k = KeyAt(table, index);
   if (k == nullptr) return;
-  float v = std::fma(-k->step, fd::kParamKeyLead, k->target);
+  float v = std::fma(-k->step, fh::kParamKeyLead, k->target);
   if (v < k->start) v = k->start;
   k->current = v;
   k->cycles = 0;
@@ -237,7 +237,7 @@ void SetObjectState0(StateObject* object) { object->state = 0; }
 
 void SetObjectState1(StateObject* object) {
   object->state = 1;
-  object->OnStateFeedback(FeedbackIdTable[fd::kFeedbackWordState1]);
+  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState1]);
 }
 
 void SetObjectState2(StateObject* object) { object->state = 2; }
@@ -245,13 +245,13 @@ void SetObjectState2(StateObject* object) { object->state = 2; }
 void SetObjectState3(StateObject* object) {
   object->state = 3;
   object->stateFlag = 1;
-  object->OnStateFeedback(FeedbackIdTable[fd::kFeedbackWordState3]);
+  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState3]);
 }
 
 void SetObjectState4(StateObject* object) {
   object->state = 4;
   object->stateFlag = 0;
-  object->OnStateFeedback(FeedbackIdTable[fd::kFeedbackWordState4]);
+  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState4]);
 }
 
 void SetObjectState5(StateObject* object) { object->state = 5; }

@@ -249,10 +249,10 @@ void DrawFrontEndController(JobHandler* job) {
   auto* controller = static_cast<FrontEndController*>(static_cast<FrontEndControllerJob*>(job));
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t saved76 = RenderContextWord76(ri);
-  const uint32_t saved72 = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t saved76 = DepthWrite(ri);
+  const uint32_t saved72 = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   const float opacity = fd::kStatsOpacityScale * controller->fade.Current();
   Object2D* page = controller->pageObject;
   if (opacity > fd::kStatsVisibleThreshold && page != nullptr) {
@@ -260,6 +260,6 @@ void DrawFrontEndController(JobHandler* job) {
       page->nodeTable[fd::kStatsPageNode].colourFactors[3] = opacity;
     Draw2DObject(page, fd::kStatsPageNode, 1, 0);
   }
-  RenderContextOp15(ri, saved76);
-  RenderContextOp16(ri, saved72);
+  SetDepthWrite(ri, saved76);
+  SetDepthEnable(ri, saved72);
 }

@@ -6,7 +6,7 @@
 #include "engine/core/thread_heap.h"
 #include "ui/front_end_helpers_data.h"
 
-namespace fd = front_end_helpers_data;
+namespace fh = front_end_helpers_data;
 
 namespace {
 
@@ -42,10 +42,10 @@ void CopySetting(const XUSER_PROFILE_SETTING& from, XUSER_PROFILE_SETTING* to) {
       to->data.i64Data = held ? from.data.i64Data : 0;
       break;
     case XUSER_DATA_TYPE_DOUBLE:
-      to->data.dblData = held ? from.data.dblData : fd::kProfileDefaultReal;
+      to->data.dblData = held ? from.data.dblData : fh::kProfileDefaultReal;
       break;
     case XUSER_DATA_TYPE_FLOAT:
-      to->data.fData = held ? from.data.fData : float(fd::kProfileDefaultReal);
+      to->data.fData = held ? from.data.fData : float(fh::kProfileDefaultReal);
       break;
     case XUSER_DATA_TYPE_DATETIME:
       if (held) to->data.ftData = from.data.ftData;
@@ -100,7 +100,7 @@ bool ProfileSettingsReader::ReadProfileSettings(uint32_t userIndex, uint32_t kep
   state = 1;
   status = 0;
   DWORD size = 0;
-  DWORD answer = XamUserReadProfileSettings(0, userIndex, kSettingCount, fd::kProfileSettingIds, &size,
+  DWORD answer = XamUserReadProfileSettings(0, userIndex, kSettingCount, fh::kProfileSettingIds, &size,
                                             nullptr, nullptr);
   if (answer == ERROR_INSUFFICIENT_BUFFER) {
     if (resultsBuffer != nullptr) HeapFree(resultsBuffer, kAllocArray);
@@ -112,7 +112,7 @@ bool ProfileSettingsReader::ReadProfileSettings(uint32_t userIndex, uint32_t kep
       return false;
     }
     overlapped = OVERLAPPED{};
-    answer = XamUserReadProfileSettings(0, userIndex, kSettingCount, fd::kProfileSettingIds, &size,
+    answer = XamUserReadProfileSettings(0, userIndex, kSettingCount, fh::kProfileSettingIds, &size,
                                         reinterpret_cast<XUSER_READ_PROFILE_SETTING_RESULT*>(resultsBuffer),
                                         &overlapped);
     if (answer == ERROR_IO_PENDING || answer == ERROR_SUCCESS) return true;
@@ -138,7 +138,7 @@ uint32_t ProfileSettingsReader::PollProfileSettings() {
       // Matched by position, not searched.
       if (i >= results->dwSettingsLen || results->pSettings == nullptr) continue;
       const XUSER_PROFILE_SETTING& result = results->pSettings[i];
-      if (result.dwSettingId != fd::kProfileSettingIds[i]) continue;
+      if (result.dwSettingId != fh::kProfileSettingIds[i]) continue;
       CopySetting(result, &copies[i]);
     }
     HeapFree(resultsBuffer, kAllocArray);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +42,50 @@ TEST(Utf8, AppendKeepsWhatIsThere) {
   EXPECT_EQ(out,
             "ab\xE2\x82\xAC"
             "c");
+}
+
+// Each text decoded to its code points, a malformed sequence as -1.
+std::vector<int64_t> Decoded(const std::string& text) {
+  std::vector<int64_t> out;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  for (size_t at = 0; at < text.size();) {
+    uint32_t c = 0;
+    const size_t before = at;
+    const bool ok = DecodeUtf8(s, text.size(), &at, &c);
+    EXPECT_GT(at, before);
+    out.push_back(ok ? int64_t(c) : -1);
+  }
+  return out;
+}
+
+TEST(Utf8, DecodeReadsWhatEncodeWrites) {
+  for (uint32_t c :
+       {0x0u, 0x41u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFDu, 0xFFFFu, 0x10000u, 0x10FFFFu})
+    EXPECT_EQ(Decoded(Encoded(c)), std::vector<int64_t>{int64_t(c)}) << c;
+}
+
+TEST(Utf8, MalformedSequencesAnswerFalseAndMoveOneByte) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<int64_t> decoded;
+  };
+  const Case cases[] = {
+      {"stray continuation",
+       "\x80"
+       "A",
+       {-1, 'A'}},
+      {"cut at the end", "A\xE2\x82", {'A', -1, -1}},
+      {"lead without its continuation",
+       "\xC3"
+       "A",
+       {-1, 'A'}},
+      {"overlong", "\xC0\xAF", {-1, -1}},
+      {"surrogate", "\xED\xA0\x80", {-1, -1, -1}},
+      {"past U+10FFFF", "\xF4\x90\x80\x80", {-1, -1, -1, -1}},
+      {"no such lead", "\xFF", {-1}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decoded(c.text), c.decoded) << c.name;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // seek with read or write, and the check and clean-up of group D.
 #include <cstring>
 
+#include "base/blob.h"
+#include "base/utf8.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
@@ -49,22 +51,8 @@ void BuildDisplayName(StorageManager* m, uint32_t group, WCHAR* out) {
 void DisplayNameToUtf8(const WCHAR* in, char* out, size_t size) {
   size_t o = 0;
   for (size_t i = 0; i < XCONTENT_MAX_DISPLAYNAME_LENGTH && in[i]; ++i) {
-    uint32_t c = in[i];
-    char buf[3];
-    size_t n;
-    if (c < 0x80) {
-      buf[0] = char(c);
-      n = 1;
-    } else if (c < 0x800) {
-      buf[0] = char(0xC0 | (c >> 6));
-      buf[1] = char(0x80 | (c & 0x3F));
-      n = 2;
-    } else {
-      buf[0] = char(0xE0 | (c >> 12));
-      buf[1] = char(0x80 | ((c >> 6) & 0x3F));
-      buf[2] = char(0x80 | (c & 0x3F));
-      n = 3;
-    }
+    char buf[4];
+    const size_t n = size_t(EncodeUtf8(in[i], buf));
     if (o + n >= size) break;
     std::memcpy(out + o, buf, n);
     o += n;
@@ -218,8 +206,7 @@ void CheckSlotGroup(StorageManager* m) {
     marks->state[i] = 3;
     auto word = [&](uint32_t w) {
       if (m->readSize < 4 * (w + 1)) return 0u;
-      const uint8_t* p = data + 4 * w;
-      return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+      return LoadBE32(data + 4 * w);
     };
     marks->valueA[i] = word(3);
     marks->valueB[i] = word(4);

@@ -165,15 +165,15 @@ void ActorInfoPlate::Update() {
 void ActorInfoPlate::Draw() {
   if (DrawEnabled() == 0) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t saved = ri != nullptr ? RenderContextWord72(ri) : 0;
-  if (ri != nullptr) RenderContextOp16(ri, 0);
+  const uint32_t saved = ri != nullptr ? DepthEnable(ri) : 0;
+  if (ri != nullptr) SetDepthEnable(ri, 0);
   if (banner != nullptr) banner->Draw();
   if (page == 0) {
     for (ScreenTextItem* item : page0) DrawIfVisible(item);
   } else if (page == 1) {
     for (ScreenTextItem* item : page1) DrawIfVisible(item);
   }
-  if (ri != nullptr) RenderContextOp16(ri, saved);
+  if (ri != nullptr) SetDepthEnable(ri, saved);
 }
 
 void ShowNextPlatePage(ActorInfoPlate* plate) {

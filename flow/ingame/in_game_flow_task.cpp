@@ -281,13 +281,13 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   // The screens draw in 2D: blending on, depth off; the caller's states come
   // back afterwards.
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedBlendEnable = RenderContextWord8(ri);
-  const uint32_t savedBlendMode = RenderContextWord16(ri);
-  const uint32_t savedDepthEnable = RenderContextWord72(ri);
-  const uint32_t savedSamplerFilter = RenderContextTableWordA(ri, 0);
-  RenderContextOp16(ri, 0);
-  RenderContextOp2(ri, 1);
-  RenderContextOp4(ri, 0);
+  const uint32_t savedBlendEnable = AlphaBlendEnable(ri);
+  const uint32_t savedBlendMode = BlendMode(ri);
+  const uint32_t savedDepthEnable = DepthEnable(ri);
+  const uint32_t savedSamplerFilter = PixelSamplerFilter(ri, 0);
+  SetDepthEnable(ri, 0);
+  SetAlphaBlendEnable(ri, 1);
+  SetBlendMode(ri, 0);
   switch (static_cast<uint32_t>(flow->stateCode)) {
     case kFlowFight:
       flow->DrawInGameFlowHud();
@@ -316,8 +316,8 @@ void DrawInGameFlow(InGameFlowTask* flow) {
     default:
       break;
   }
-  RenderContextOp2(ri, savedBlendEnable);
-  RenderContextOp4(ri, savedBlendMode);
-  RenderContextOp16(ri, savedDepthEnable);
-  RenderContextOp27(ri, 0, savedSamplerFilter);
+  SetAlphaBlendEnable(ri, savedBlendEnable);
+  SetBlendMode(ri, savedBlendMode);
+  SetDepthEnable(ri, savedDepthEnable);
+  SetPixelSamplerFilter(ri, 0, savedSamplerFilter);
 }

@@ -111,10 +111,10 @@ void DrawFadedScene(Object2D* scene, float fade, float scale, int32_t node, floa
   uint32_t savedA = 0;
   uint32_t savedB = 0;
   if (ri != nullptr) {
-    savedA = RenderContextWord76(ri);
-    savedB = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
+    savedA = DepthWrite(ri);
+    savedB = DepthEnable(ri);
+    SetDepthWrite(ri, 0);
+    SetDepthEnable(ri, 0);
   }
   if (Ready(scene)) {
     *drawLevel = static_cast<float>(level) * scale;
@@ -123,8 +123,8 @@ void DrawFadedScene(Object2D* scene, float fade, float scale, int32_t node, floa
     Draw2DObject(scene, node, 1, 0);
   }
   if (ri != nullptr) {
-    RenderContextOp15(ri, savedA);
-    RenderContextOp16(ri, savedB);
+    SetDepthWrite(ri, savedA);
+    SetDepthEnable(ri, savedB);
   }
 }
 

@@ -94,14 +94,14 @@ void OverlayAnim::FrameRun() {
 void OverlayAnim::JobRun() {
   if (kind == md::kOverlayNoKind || IsOverlaySlotReady() == 0 || gRenderInterface == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = RenderContextWord76(ri);
-  const uint32_t savedB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   const int32_t mode = kind == 0 ? md::kOverlayDrawModeKind0 : kind == 1 ? md::kOverlayDrawModeKind1 : 0;
   Draw2DObject(OverlayScene(), mode, 1, 0);
-  RenderContextOp15(ri, savedA);
-  RenderContextOp16(ri, savedB);
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
 }
 
 void CreateOverlayAnim(HandlerGroup frameGroup, HandlerGroup jobGroup, int32_t heap) {

@@ -204,10 +204,10 @@ void DrawRequestHub(RequestHub* hub) {
   Object2D* scene = PanelScene();
   if (scene == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = RenderContextWord76(ri);
-  const uint32_t savedB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   const int32_t panelElement = md::kServiceDrawElement[GetServiceOpClass(hub)];
   if (Scene2DElement* e = Object2DElement(scene, panelElement)) {
     e->animatedScale.x = e->animatedScale.y = e->animatedScale.z = md::kServiceDrawScale;
@@ -226,6 +226,6 @@ void DrawRequestHub(RequestHub* hub) {
     HighlightServiceOptions(hub);
     Draw2DObject(scene, panelElement, 1, mode);
   }
-  RenderContextOp15(ri, savedA);
-  RenderContextOp16(ri, savedB);
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
 }

@@ -285,10 +285,10 @@ void RunSubPanelMenu(HmclSubPanelMenu* menu) {
 void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
   if (menu == nullptr || gRenderInterface == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = RenderContextWord76(ri);
-  const uint32_t savedB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   const float opacity = menu->fade.Current() * md::kSubPanelOpacityScale;
   if (md::kSubPanelDrawThreshold < opacity) {
     for (int32_t element : md::kSubPanelBackgrounds) {
@@ -297,8 +297,8 @@ void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
     }
     if (menu->subPanel != nullptr) menu->subPanel->DrawState();
   }
-  RenderContextOp15(ri, savedA);
-  RenderContextOp16(ri, savedB);
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
 }
 
 void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {

@@ -17,7 +17,7 @@
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -60,8 +60,8 @@ void LoadTable(BannerPanel* panel) {
     return;
   }
   char name[32] = {};
-  FormatString(name, sizeof name, md::kBannerSceneFormat, panel->variant);
-  LoadObjectTableByName(panel->scene2dExtra, name, md::kBannerTableIdA, md::kBannerTableIdB, 0, 0);
+  FormatString(name, sizeof name, mt::kBannerSceneFormat, panel->variant);
+  LoadObjectTableByName(panel->scene2dExtra, name, mt::kBannerTableIdA, mt::kBannerTableIdB, 0, 0);
   panel->loadState = 2;
 }
 
@@ -77,7 +77,7 @@ void BuildObject(BannerPanel* panel) {
     return;
   }
   panel->scene2d->imageList = panel->scene2dExtra;  // the banner's scene resource
-  SetObjectWordsAAnd(panel->scene2d, md::kBannerResourceName, 0, 0);
+  SetObjectWordsAAnd(panel->scene2d, mt::kBannerResourceName, 0, 0);
   panel->loadState = 3;
 }
 
@@ -173,13 +173,13 @@ void BannerPanelDraw(BannerPanel* panel) {
   if (panel == nullptr || panel->needsRefresh == 0 || panel->loadState != 4) return;
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t a = RenderContextWord76(ri);
-  const uint32_t b = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t a = DepthWrite(ri);
+  const uint32_t b = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   Draw2DObject(panel->scene2d, -1, 1, 0);
-  RenderContextOp15(ri, a);
-  RenderContextOp16(ri, b);
+  SetDepthWrite(ri, a);
+  SetDepthEnable(ri, b);
 }
 
 void BannerStartLoad(BannerPanel* panel) {
@@ -247,7 +247,7 @@ void ChainBannerAnims(BannerPanel* panel) {
 
 void EnsureBannerPanel(MatchMenuControl* control) {
   const int32_t wanted =
-      CurrentSequenceId() == kMatchSessionSequenceId ? md::kBannerGroupInMatch : md::kBannerGroupOutside;
+      CurrentSequenceId() == kMatchSessionSequenceId ? mt::kBannerGroupInMatch : mt::kBannerGroupOutside;
   if (BannerPanel* panel = gBannerPanel) {
     if (static_cast<ManagerJobPart*>(panel)->group != wanted)
       SetJobGroup(static_cast<ManagerJobPart*>(panel), wanted);

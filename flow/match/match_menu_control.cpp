@@ -43,13 +43,13 @@
 #include "ui/services/service_phase_handler.h"
 #include "ui/services/service_scratch.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
 float FrameStepOfMenu() { return gDisplayTiming.frameStep; }
 
-void LoadRows(FloatParamArray* array, const md::MenuParamRow rows[4]) {
+void LoadRows(FloatParamArray* array, const mt::MenuParamRow rows[4]) {
   for (int32_t i = 0; i < 4; ++i) {
     ParamTableInitB(array, i, 0);
     FloatParam& e = array->elements[i];
@@ -82,8 +82,8 @@ int32_t ActiveUser() { return MatchActiveUser(-1); }
 // default row.
 const uint32_t* NavigationRow(const MatchMenuControl* control) {
   int32_t row = control->cursorSet;
-  if (row < 0 || row >= md::kNavigationRows) row = 4;
-  return md::kNavigationMaskTable[row];
+  if (row < 0 || row >= mt::kNavigationRows) row = 4;
+  return mt::kNavigationMaskTable[row];
 }
 
 // The source controller of a pressed button of the listener layout.
@@ -95,7 +95,7 @@ int32_t SourceOf(const MatchMenuControl* control, uint32_t button) {
 
 void RaiseEvent(MatchMenuControl* control, uint32_t bit) {
   control->buttonMask |= bit;
-  if (bit == md::kEventRefused) {
+  if (bit == mt::kEventRefused) {
     control->OnInputRefused(int32_t(bit));
   } else {
     control->OnInputAccepted(int32_t(bit));
@@ -142,17 +142,17 @@ MatchMenuControl::MatchMenuControl()
       itemAnimsB(4, 0),
       cursorAnim(0),
       menuParams(0, 1),
-      leadFloat(md::kMenuLeadFloat),
-      stepFactor(md::kZero),
-      transitionLevel(md::kZero),
-      layoutBase(md::kLayoutBase),
-      layoutValue(md::kLayoutValue),
-      layoutBaseValue(md::kLayoutBaseValue),
-      layoutSpare(md::kLayoutSpare),
-      clampHigh(md::kClampHigh),
-      clampLow(md::kClampLow) {
-  for (int32_t i = 0; i < 6; ++i) layoutWords[i] = md::kMenuLayoutWords[i];
-  inputLevel = md::kMenuInputLevel;
+      leadFloat(mt::kMenuLeadFloat),
+      stepFactor(mt::kZero),
+      transitionLevel(mt::kZero),
+      layoutBase(mt::kLayoutBase),
+      layoutValue(mt::kLayoutValue),
+      layoutBaseValue(mt::kLayoutBaseValue),
+      layoutSpare(mt::kLayoutSpare),
+      clampHigh(mt::kClampHigh),
+      clampLow(mt::kClampLow) {
+  for (int32_t i = 0; i < 6; ++i) layoutWords[i] = mt::kMenuLayoutWords[i];
+  inputLevel = mt::kMenuInputLevel;
   presenter = NewHeapObject<MatchMenuPresenter>();
   FillDefaultEntry(&defaultEntry);
   secondRecord.key = 0;
@@ -223,12 +223,12 @@ void ResetMatchMenuControl(MatchMenuControl* c) {
     ClearLevel(c, level);
   }
   LoadMatchControlParamTables(c);
-  SetFloatParamKey(&c->menuParams, 0, md::kZero, md::kFadeTop, md::kMenuParamKeyFrames);
+  SetFloatParamKey(&c->menuParams, 0, mt::kZero, mt::kFadeTop, mt::kMenuParamKeyFrames);
   FloatParamSetupDraft(&c->cursorAnim, 0);
   c->phase = 0;
-  c->transitionLevel = md::kZero;
+  c->transitionLevel = mt::kZero;
   c->selectedSlot = -1;
-  c->stepFactor = md::kZero;
+  c->stepFactor = mt::kZero;
   c->closeHmclState = 0;
   c->layoutShiftB = c->clampHigh;
   c->closeHmclMode = 0;
@@ -244,14 +244,14 @@ void ResetMatchMenuControl(MatchMenuControl* c) {
 
 void LoadMatchControlParamTables(MatchMenuControl* c) {
   if (c == nullptr) return;
-  LoadRows(&c->itemAnimsA, md::kItemAnimRowsA);
-  LoadRows(&c->itemAnimsB, md::kItemAnimRowsB);
+  LoadRows(&c->itemAnimsA, mt::kItemAnimRowsA);
+  LoadRows(&c->itemAnimsB, mt::kItemAnimRowsB);
 }
 
 void LoadMatchControlParamTablesB(MatchMenuControl* c) {
   if (c == nullptr) return;
-  LoadRows(&c->itemAnimsA, md::kItemAnimRowsC);
-  LoadRows(&c->itemAnimsB, md::kItemAnimRowsD);
+  LoadRows(&c->itemAnimsA, mt::kItemAnimRowsC);
+  LoadRows(&c->itemAnimsB, mt::kItemAnimRowsD);
 }
 
 void LoadMatchControlSingleParam(MatchMenuControl* c, const float row[4]) {
@@ -271,25 +271,25 @@ void ResetMenuAnimations(MatchMenuControl* c, const float row[4]) {
 }
 
 void StartMenuTransition(MatchMenuControl* c) {
-  if (c != nullptr) c->stepFactor = FrameStepOfMenu() * md::kTransitionCloseSpeed;
+  if (c != nullptr) c->stepFactor = FrameStepOfMenu() * mt::kTransitionCloseSpeed;
 }
 
 void StartMenuTransitionAlt(MatchMenuControl* c) {
-  if (c != nullptr) c->stepFactor = FrameStepOfMenu() * md::kTransitionOpenSpeed;
+  if (c != nullptr) c->stepFactor = FrameStepOfMenu() * mt::kTransitionOpenSpeed;
 }
 
 int32_t IsMatchFadeActive(const MatchMenuControl* c) {
   if (c == nullptr) return 0;
   const float step = c->stepFactor;
   const float level = c->transitionLevel;
-  return (step > md::kZero || !(level == md::kZero)) ? 1 : 0;
+  return (step > mt::kZero || !(level == mt::kZero)) ? 1 : 0;
 }
 
 int32_t IsMenuPhaseDone(const MatchMenuControl* c) { return c != nullptr && c->phase > 2 ? 1 : 0; }
 
 int32_t IsMenuTransitionRunning(const MatchMenuControl* c) {
   if (c == nullptr) return 0;
-  return (c->stepFactor > md::kZero && c->transitionLevel < md::kOne) ? 1 : 0;
+  return (c->stepFactor > mt::kZero && c->transitionLevel < mt::kOne) ? 1 : 0;
 }
 
 int32_t MenuExitValue(const MatchMenuControl* c) { return c != nullptr ? c->selectedSlot : -1; }
@@ -506,7 +506,7 @@ int32_t CanStartMenu(const MatchMenuControl* c) {
   if (c->sceneHandler != nullptr && (IsTextPanelReady(c->sceneHandler) != 0 || MatchIntroActive.load() != 0))
     return 0;
   if (c->selectedId != 0) return 0;
-  return (c->pressed & md::kCloseButton) != 0 ? 1 : 0;
+  return (c->pressed & mt::kCloseButton) != 0 ? 1 : 0;
 }
 
 void CommitSelection(MatchMenuControl* c, int32_t withPrompts) {
@@ -593,8 +593,8 @@ void GoBackLevel(MatchMenuControl* c) {
 void UpdateSubEntryLayout(MatchMenuControl* c) {
   if (c == nullptr) return;
   c->subEntryCount = 0;
-  c->layoutHeight = md::kCollapsedHeight;
-  c->layoutShiftB = md::kCollapsedHeight;
+  c->layoutHeight = mt::kCollapsedHeight;
+  c->layoutShiftB = mt::kCollapsedHeight;
   const int32_t confirmed = c->confirmedId;
   if (confirmed == -1 || confirmed >= 1000) return;
   if (ResolveEntryValue(c, CurrentSelectionKey(c), c->selectedSubKey) == -1) return;
@@ -603,7 +603,7 @@ void UpdateSubEntryLayout(MatchMenuControl* c) {
     if (r->key == -1 || r->limitLow == 99999999 || r->limitLow == -1) break;
     ++c->subEntryCount;
   }
-  float h = md::kSubEntryHeight;
+  float h = mt::kSubEntryHeight;
   if (h > c->clampHigh) {
     h = c->clampHigh;
   } else if (c->clampLow > h) {
@@ -616,10 +616,10 @@ void UpdateSubEntryLayout(MatchMenuControl* c) {
 void FitMenuLayout(MatchMenuControl* c) {
   if (c == nullptr) return;
   const float total = c->layoutBase + (c->layoutExtra + c->layoutHeight);
-  if (total >= md::kLayoutLimit) {
-    const float excess = total - md::kLayoutLimit;
-    c->layoutShiftA = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftA);
-    c->layoutShiftB = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftB);
+  if (total >= mt::kLayoutLimit) {
+    const float excess = total - mt::kLayoutLimit;
+    c->layoutShiftA = std::fma(-excess, mt::kLayoutFitFactor, c->layoutShiftA);
+    c->layoutShiftB = std::fma(-excess, mt::kLayoutFitFactor, c->layoutShiftB);
   }
 }
 
@@ -627,25 +627,25 @@ void RestoreMenuAfterMode(MatchMenuControl* c) {
   if (c == nullptr) return;
   c->restoreWord = 0;
   if (c->selectedId == 0 || c->selectedId >= 2000) {
-    const float row[4] = {md::kCursorAnimRow.start, md::kCursorAnimRow.target, md::kCursorAnimRow.frames,
-                          md::kCursorAnimRow.delay};
+    const float row[4] = {mt::kCursorAnimRow.start, mt::kCursorAnimRow.target, mt::kCursorAnimRow.frames,
+                          mt::kCursorAnimRow.delay};
     ResetMenuAnimations(c, row);
   }
   GoBackLevel(c);
   UpdateSubEntryLayout(c);
   const float total = c->layoutHeight + c->layoutExtra + c->layoutBase;
-  if (!(total < md::kLayoutLimit)) {
-    const float excess = total - md::kLayoutLimit;
-    c->layoutShiftA = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftA);
-    c->layoutShiftB = std::fma(-excess, md::kLayoutFitFactor, c->layoutShiftB);
+  if (!(total < mt::kLayoutLimit)) {
+    const float excess = total - mt::kLayoutLimit;
+    c->layoutShiftA = std::fma(-excess, mt::kLayoutFitFactor, c->layoutShiftA);
+    c->layoutShiftB = std::fma(-excess, mt::kLayoutFitFactor, c->layoutShiftB);
   }
 }
 
 void CountMatchPageItems(MatchMenuControl* c) {
   if (c == nullptr) return;
   c->subEntryCount = 0;
-  c->layoutHeight = md::kZero;
-  c->layoutShiftB = md::kZero;
+  c->layoutHeight = mt::kZero;
+  c->layoutShiftB = mt::kZero;
   const int32_t page = c->selectedId;
   if (page == -1 || page >= 1000) return;
   for (int32_t k = 0; k < 14; ++k) {
@@ -655,7 +655,7 @@ void CountMatchPageItems(MatchMenuControl* c) {
     if (r->key == -1 || r->limitLow == 99999999 || r->limitLow == -1) break;
     ++c->subEntryCount;
   }
-  float value = md::kSubEntryHeight;
+  float value = mt::kSubEntryHeight;
   if (value > c->clampHigh) {
     value = c->clampHigh;
   } else if (c->clampLow > value) {
@@ -703,7 +703,7 @@ int32_t SelectMatchControllerIndex(MatchMenuControl* c) {
 namespace {
 
 void SendPrompt(ServiceRequest* request) {
-  RequestHub* hub = EnsureRequestHub(0, md::kHubJobGroup);
+  RequestHub* hub = EnsureRequestHub(0, mt::kHubJobGroup);
   if (hub != nullptr) StartHubRequest(hub, request);
 }
 
@@ -741,7 +741,7 @@ int32_t RequestEntryPrompt(MatchMenuControl* c, int32_t key, int32_t subKey) {
     }
   }
   if (!send) return 0;
-  request.textId = md::kPromptTextId;
+  request.textId = mt::kPromptTextId;
   SendPrompt(&request);
   return 1;
 }
@@ -757,11 +757,11 @@ int32_t RequestConfirmPrompt(MatchMenuControl* c, int32_t value) {
   const bool outside = !InMatchSequence();
   bool textSet = false;
   if (outside && value >= 2000 && value <= 2134) {
-    request.textId = md::kPromptTextId;
+    request.textId = mt::kPromptTextId;
     textSet = true;
   }
   if (outside && (value == 1500 || value == 1501)) {
-    request.textId = md::kPromptTextId;
+    request.textId = mt::kPromptTextId;
     textSet = true;
   }
   if (!textSet) return 0;
@@ -804,7 +804,7 @@ bool IsMatchControlOpenRequested(const MatchMenuControl* c) {
                       GetMatchOpeningWord() != 0;
     if (busy) return false;
   }
-  return (c->pressed & md::kOpenButton) != 0;
+  return (c->pressed & mt::kOpenButton) != 0;
 }
 
 void MenuStateUpdate(MatchMenuControl* c) {
@@ -841,8 +841,8 @@ void MatchControlSelectStep(MatchMenuControl* c) {
   }
   if (c->selectedId == 0) {
     if (!IsMatchControlOpenRequested(c)) return;
-    CueCallA(md::kCueSelectA);
-    CueCallA(md::kCueSelectB);
+    CueCallA(mt::kCueSelectA);
+    CueCallA(mt::kCueSelectB);
     CueServiceCallC();
     c->closeHmclState = GetHmclStateId();
     c->closeHmclMode = GetHmclModeId();
@@ -857,9 +857,9 @@ void MatchControlSelectStep(MatchMenuControl* c) {
     }
     return;
   }
-  if (c->toggleFlag != 0 && (c->pressed & md::kOpenButton) != 0) {
-    CueCallA(md::kCueSelectA);
-    CueCallA(md::kCueSelectB);
+  if (c->toggleFlag != 0 && (c->pressed & mt::kOpenButton) != 0) {
+    CueCallA(mt::kCueSelectA);
+    CueCallA(mt::kCueSelectB);
     if (CueServiceCallA() == 0) CueServiceCallC();
     PushFirstMenuPage(c);
     c->selectedId = 0;
@@ -879,11 +879,11 @@ void MatchControlSelectStep(MatchMenuControl* c) {
     // in the word, which is 0 for a command and would pin the cursor.
     CountMatchPageItems(c);
     if ((pressed & row[0]) != 0) {
-      RaiseEvent(c, md::kEventPrevious);
+      RaiseEvent(c, mt::kEventPrevious);
       c->selectedSubKey = c->selectedSubKey - 1;
       if (c->selectedSubKey < 0) c->selectedSubKey = c->subEntryCount - 1;
     } else {
-      RaiseEvent(c, md::kEventNext);
+      RaiseEvent(c, mt::kEventNext);
       c->selectedSubKey = c->selectedSubKey + 1;
       if (!(c->selectedSubKey < c->subEntryCount)) c->selectedSubKey = 0;
     }
@@ -895,27 +895,27 @@ void MatchControlSelectStep(MatchMenuControl* c) {
     FitMenuLayout(c);
     return;
   }
-  if ((pressed & row[1]) != 0 || (pressed & md::kConfirmButton) != 0) {
-    if (IsSelectionUnavailable(c) != 0) RaiseEvent(c, md::kEventRefused);
-    if ((pressed & md::kPadWordBButton) != 0) {
-      c->selectedSlot = SourceOf(c, md::kPadWordBButton);
-    } else if ((pressed & md::kPadWordCButton) != 0) {
-      c->selectedSlot = SourceOf(c, md::kPadWordCButton);
-    } else if ((pressed & md::kPadWordAButton) != 0) {
-      c->selectedSlot = SourceOf(c, md::kPadWordAButton);
+  if ((pressed & row[1]) != 0 || (pressed & mt::kConfirmButton) != 0) {
+    if (IsSelectionUnavailable(c) != 0) RaiseEvent(c, mt::kEventRefused);
+    if ((pressed & mt::kPadWordBButton) != 0) {
+      c->selectedSlot = SourceOf(c, mt::kPadWordBButton);
+    } else if ((pressed & mt::kPadWordCButton) != 0) {
+      c->selectedSlot = SourceOf(c, mt::kPadWordCButton);
+    } else if ((pressed & mt::kPadWordAButton) != 0) {
+      c->selectedSlot = SourceOf(c, mt::kPadWordAButton);
     }
     CommitSelection(c, 1);
     UpdateSubEntryLayout(c);
     FitMenuLayout(c);
     if (c->selectedId <= 99) {
-      CueCallA(md::kCueConfirmPage);
+      CueCallA(mt::kCueConfirmPage);
     } else if (c->selectedId == 100) {
-      CueCallA(md::kCueConfirmLast);
+      CueCallA(mt::kCueConfirmLast);
     }
     return;
   }
-  if ((pressed & row[3]) != 0 || (pressed & md::kBackButton) != 0) {
-    CueCallA(md::kCueBack);
+  if ((pressed & row[3]) != 0 || (pressed & mt::kBackButton) != 0) {
+    CueCallA(mt::kCueBack);
     GoBackLevel(c);
     // Backing out of the first page closes the menu: its transition runs
     // down again, so whatever waits for the menu to settle (the leave
@@ -1017,15 +1017,15 @@ struct SavedRenderWords {
   uint32_t b = 0;
   SavedRenderWords() {
     if (ri == nullptr) return;
-    a = RenderContextWord76(ri);
-    b = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
+    a = DepthWrite(ri);
+    b = DepthEnable(ri);
+    SetDepthWrite(ri, 0);
+    SetDepthEnable(ri, 0);
   }
   ~SavedRenderWords() {
     if (ri == nullptr) return;
-    RenderContextOp15(ri, a);
-    RenderContextOp16(ri, b);
+    SetDepthWrite(ri, a);
+    SetDepthEnable(ri, b);
   }
 };
 
@@ -1044,11 +1044,11 @@ void MatchControlJobRun(MatchMenuControl* c) {
   DrawMatchFullScreenPass(c);
   if (c->state == 0) return;
   float level = std::fma(c->stepFactor.load(), FrameStepOfMenu(), c->transitionLevel.load());
-  if (level > md::kFadeTop) level = md::kFadeTop;
-  if (md::kZero > level) level = md::kZero;
+  if (level > mt::kFadeTop) level = mt::kFadeTop;
+  if (mt::kZero > level) level = mt::kZero;
   c->transitionLevel = level;
   DrawMenuTransition(c);
-  if (level == md::kZero) {
+  if (level == mt::kZero) {
     c->phase.fetch_add(1);
     return;
   }
@@ -1076,8 +1076,8 @@ void DrawMatchFullScreenPass(MatchMenuControl* c) {
   ShaderMaterial pass;
   pass.blendPreset = 0;
   pass.renderWordC = -1;
-  pass.auxFloats[0] = md::kTransitionPassFloatA;
-  pass.auxFloats[1] = md::kTransitionPassFloatB;
+  pass.auxFloats[0] = mt::kTransitionPassFloatA;
+  pass.auxFloats[1] = mt::kTransitionPassFloatB;
   pass.colour[0] = 0;
   pass.colour[1] = 0;
   pass.colour[2] = 0;
@@ -1092,16 +1092,16 @@ void DrawMenuTransition(MatchMenuControl* c) {
     ShaderMaterial pass;
     pass.renderWordC = -1;
     pass.blendPreset = 0;
-    pass.auxFloats[0] = md::kTransitionPassFloatA;
-    pass.auxFloats[1] = md::kTransitionPassFloatB;
+    pass.auxFloats[0] = mt::kTransitionPassFloatA;
+    pass.auxFloats[1] = mt::kTransitionPassFloatB;
     const float t = c->transitionLevel;
-    pass.colour[0] = SaturateToInt(md::kTransitionColour1 * 255.0f);
-    pass.colour[1] = SaturateToInt(md::kTransitionColour2 * 255.0f);
+    pass.colour[0] = SaturateToInt(mt::kTransitionColour1 * 255.0f);
+    pass.colour[1] = SaturateToInt(mt::kTransitionColour2 * 255.0f);
     pass.colour[2] = 0;
     // The three integer parameters: the alpha and the two sizes.
-    pass.colour[3] = SaturateToInt(t * md::kTransitionK1);
-    const Vector4 size{float(SaturateToInt(t * md::kTransitionK2)),
-                       float(SaturateToInt(t * md::kTransitionK3)), md::kOne, md::kOne};
+    pass.colour[3] = SaturateToInt(t * mt::kTransitionK1);
+    const Vector4 size{float(SaturateToInt(t * mt::kTransitionK2)),
+                       float(SaturateToInt(t * mt::kTransitionK3)), mt::kOne, mt::kOne};
     pass.SetViewScaleVector(size);
     RunRenderPassJobA(&pass);
   }

@@ -15,7 +15,7 @@
 #include "render/services/slot_remap_table.h"
 #include "ui/services/root_parts.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -94,7 +94,7 @@ void SetupFighterParams() {
       r->index = uint8_t(i);
       const uint8_t* idRecord = LookupIdRecord(p.id);
       const int16_t size = idRecord != nullptr ? int16_t(LoadBE16(idRecord + 24)) : 0;
-      r->floatA = float(size) * md::kParticipantScale;
+      r->floatA = float(size) * mt::kParticipantScale;
       r->rootSlotId = int8_t(i);
       r->id = uint32_t(CategoryEntryOffset(p.id, p.variant, 1));
       r->heapIndex = uint32_t(29 + i);

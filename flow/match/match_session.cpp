@@ -54,7 +54,7 @@
 #include "ui/services/service_phase_handler.h"
 #include "ui/vibration_module.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 std::atomic<uint32_t> SceneFadeRequestWord{0};
 uint32_t MatchModeSubWord = 0;
@@ -287,7 +287,7 @@ uint32_t FilterFrameHandlerGroup(MatchSessionSequence*, int32_t group, uint32_t 
 SceneClearJob::SceneClearJob() : JobHandler(0) { enabled = 0; }
 void SceneClearJob::Run() { EmitSceneClear(); }
 
-MatchSceneHandler::MatchSceneHandler() : ManagerFramePart(0), ManagerJobPart(82), tintLevel(md::kZero) {
+MatchSceneHandler::MatchSceneHandler() : ManagerFramePart(0), ManagerJobPart(82), tintLevel(mt::kZero) {
   MatchIntroActive = 0;
   if (MatchPreparationProgress() == 0) {
     StartMatchPreparation(gMatchPreparationStatus);
@@ -358,7 +358,7 @@ void RunSceneFrame(MatchSceneHandler* h) {
   // The frame step may only run while the menu exists (the sequence makes
   // it one step before this handler); without it the match counts as held.
   const int32_t mode = c != nullptr ? int32_t(c->selectedId) : 1;
-  const bool atFloor = h->tintLevel.load() == md::kZero;
+  const bool atFloor = h->tintLevel.load() == mt::kZero;
   if (MenuTextPanel* panel = h->textPanel) {
     ManagerJobPart* job = panel;
     if (mode == 0 && atFloor) job->enabled = 1;
@@ -473,13 +473,13 @@ void RunPreparationStep(MatchSceneHandler* h) {
     }
     case 6: {
       const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
-      if (managed == nullptr || managed->cameraId != md::kManagedIntroId) break;
+      if (managed == nullptr || managed->cameraId != mt::kManagedIntroId) break;
       StageLookupAllParts(0, 1);
       StageLookupC3ddRingRope(0, 1);
       if (TaskFADE* fade = SceneFade()) {
         EnableFade(fade);
         PackFadeColour(fade, 0, 0, 0, 255);
-        StartColourFade(fade, 0, 0, 0, 0, uint32_t(md::kIntroFadeFrames));
+        StartColourFade(fade, 0, 0, 0, 0, uint32_t(mt::kIntroFadeFrames));
       }
       h->step = 7;
       break;
@@ -549,7 +549,7 @@ void PlacementStep(MatchSceneHandler* h) {
         for (uint32_t slot = 0; slot < 2; ++slot)
           if (Actor* entry = GetSlotStateEntry(manager, slot)) entry->setupWord = 1;
       }
-      h->countdown = md::kPlacementCountdown;
+      h->countdown = mt::kPlacementCountdown;
       break;
     case 9:
       h->countdown = h->countdown - 1;
@@ -575,11 +575,11 @@ void PlacementStep(MatchSceneHandler* h) {
       }
       // Fighter data that never gives an actor its 'CMIF' task would hold
       // the set-up for ever: after the bound the match ends with its exit.
-      if (++h->cmifWaitFrames >= md::kCmifWaitFrames) {
+      if (++h->cmifWaitFrames >= mt::kCmifWaitFrames) {
         EngineLog().error("match set-up: an actor has no 'CMIF' task after {} frames; the match ends",
                           h->cmifWaitFrames);
         h->step = 11;
-        SetMenuExitCode(md::kCmifWaitExitCode);
+        SetMenuExitCode(mt::kCmifWaitExitCode);
       }
       break;
     }
@@ -659,17 +659,17 @@ void PrepareSceneActors(MatchSceneHandler*) {
 
 int32_t IsManagedIntroReady(MatchSceneHandler*) {
   const CameraObject* managed = gCameraManager != nullptr ? gCameraManager->currentSource : nullptr;
-  if (managed == nullptr || managed->cameraId != md::kManagedIntroId) return 1;
+  if (managed == nullptr || managed->cameraId != mt::kManagedIntroId) return 1;
   return managed->doneWord != 0 ? 1 : 0;
 }
 
 void RequestManagedIntro(MatchSceneHandler* h) {
   // The intro shot goes to the fixed-shot camera first (nothing while there
   // is none), then the intro camera is made current.
-  const int32_t record[3] = {md::kManagedIntroId, 0, md::kManagedIntroValue};
-  const float values[5] = {md::kZero, md::kZero, md::kZero, md::kZero, md::kZero};
+  const int32_t record[3] = {mt::kManagedIntroId, 0, mt::kManagedIntroValue};
+  const float values[5] = {mt::kZero, mt::kZero, mt::kZero, mt::kZero, mt::kZero};
   StartFixedCameraShot(h, record, values, 0, 1);
-  if (gCameraManager != nullptr) ManagerObjectsRun(gCameraManager, md::kManagedIntroId);
+  if (gCameraManager != nullptr) ManagerObjectsRun(gCameraManager, mt::kManagedIntroId);
 }
 
 void StepSceneIntro(MatchSceneHandler* h) {
@@ -694,13 +694,13 @@ void StepSceneIntro(MatchSceneHandler* h) {
     if (CueServiceCallA() == 0) CueServiceCallC();
   }
   const MatchMenuControl* c = gMatchMenuControl;
-  if ((c != nullptr && c->selectedId != 0) || h->tintLevel.load() > md::kZero) return;
+  if ((c != nullptr && c->selectedId != 0) || h->tintLevel.load() > mt::kZero) return;
   if (StagingState() == 9 && h->cueLoaded == 0) {
     ShowPanelText(h->textPanel);
     h->cueLoaded = 1;
   }
   const bool intro = MatchIntroActive.load() != 0 && MatchPreparationProgress() == 9;
-  const bool introCamera = managed->cameraId == md::kManagedIntroId;
+  const bool introCamera = managed->cameraId == mt::kManagedIntroId;
   if (intro) {
     if (!introCamera) RequestManagedIntro(h);
   } else if (introCamera) {
@@ -714,19 +714,19 @@ void UpdateSceneTint(MatchSceneHandler* h) {
   const int32_t sel = c != nullptr ? int32_t(c->selectedId) : 0;
   float level = h->tintLevel;
   if (sel != 0 && sel != 101) {
-    level = level + md::kTintStep;
-    if (level > md::kTintMax) level = md::kTintMax;
+    level = level + mt::kTintStep;
+    if (level > mt::kTintMax) level = mt::kTintMax;
   } else {
-    level = level - md::kTintStep;
-    if (md::kZero > level) level = md::kZero;
+    level = level - mt::kTintStep;
+    if (mt::kZero > level) level = mt::kZero;
   }
   h->tintLevel = level;
-  if (!(level == md::kZero) && h->sceneVisible != 0) {
+  if (!(level == mt::kZero) && h->sceneVisible != 0) {
     gScreenTintBlock.enable = 1;
     gScreenTintBlock.amount = level;
-    gScreenTintBlock.colour[0] = md::kZero;
-    gScreenTintBlock.colour[1] = md::kTintColour1;
-    gScreenTintBlock.colour[2] = md::kTintColour2;
+    gScreenTintBlock.colour[0] = mt::kZero;
+    gScreenTintBlock.colour[1] = mt::kTintColour1;
+    gScreenTintBlock.colour[2] = mt::kTintColour2;
     gScreenTintBlock.colour[3] = level;
   } else {
     gScreenTintBlock.enable = 0;
@@ -762,5 +762,5 @@ void DrawSceneFrame(MatchSceneHandler*) {
 void EmitSceneClear() {
   // The clear of a hidden scene: colour, depth and stencil (flags 63),
   // black, at the clear depth.
-  EmitRenderCmd52(nullptr, 0, nullptr, 63, 0, md::kClearDepth, 0);
+  EmitRenderCmd52(nullptr, 0, nullptr, 63, 0, mt::kClearDepth, 0);
 }

@@ -24,11 +24,11 @@
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
-constexpr uint32_t kItemTableBytes = uint32_t(md::kMenuItemCount * md::kMenuItemBytes);
+constexpr uint32_t kItemTableBytes = uint32_t(mt::kMenuItemCount * mt::kMenuItemBytes);
 
 // The four slot pairs of the panel's text: {slot, record, gap}.
 struct PanelSlotPair {
@@ -42,14 +42,14 @@ constexpr uint32_t kPanelTableIdB = 7002;
 
 // --- the item table ------------------------------------------------------------
 
-MenuItemTable::MenuItemTable() : floats{md::kMenuItemFloatA, md::kMenuItemFloatB} {
+MenuItemTable::MenuItemTable() : floats{mt::kMenuItemFloatA, mt::kMenuItemFloatB} {
   items = static_cast<uint8_t*>(HeapNew2(kItemTableBytes));
   if (items != nullptr) {
     // The item template: zero records that carry their index in their
     // first word.
     std::memset(items, 0, kItemTableBytes);
-    for (int32_t i = 0; i < md::kMenuItemCount; ++i)
-      StoreBE32(items + size_t(i) * md::kMenuItemBytes, uint32_t(i));
+    for (int32_t i = 0; i < mt::kMenuItemCount; ++i)
+      StoreBE32(items + size_t(i) * mt::kMenuItemBytes, uint32_t(i));
   }
   RefreshMenuItemFlags(this);
 }
@@ -59,8 +59,8 @@ MenuItemTable::~MenuItemTable() { FreeMenuItems(this); }
 void RefreshMenuItemFlags(MenuItemTable* table) {
   if (table == nullptr || table->items == nullptr) return;
   const uint8_t* statics = GetRecordStoreStatics();
-  for (int32_t i = 0; i < md::kMenuItemCount; ++i)
-    table->items[size_t(i) * md::kMenuItemBytes + md::kMenuItemFlagByte] = GetItemFlagByte(statics, i);
+  for (int32_t i = 0; i < mt::kMenuItemCount; ++i)
+    table->items[size_t(i) * mt::kMenuItemBytes + mt::kMenuItemFlagByte] = GetItemFlagByte(statics, i);
 }
 
 void FreeMenuItems(MenuItemTable* table) {
@@ -70,23 +70,23 @@ void FreeMenuItems(MenuItemTable* table) {
 }
 
 uint8_t MenuItemFlag(const MenuItemTable* table, int32_t i) {
-  if (table == nullptr || table->items == nullptr || i < 0 || i >= md::kMenuItemCount) return 0;
-  return table->items[size_t(i) * md::kMenuItemBytes + md::kMenuItemFlagByte];
+  if (table == nullptr || table->items == nullptr || i < 0 || i >= mt::kMenuItemCount) return 0;
+  return table->items[size_t(i) * mt::kMenuItemBytes + mt::kMenuItemFlagByte];
 }
 
 // --- the text panel --------------------------------------------------------------
 
 MenuTextPanel::MenuTextPanel()
     : StateObject(3), ManagerJobPart(51), NamedParamBlock(2, -1), fadeParams(3, 1) {
-  for (int32_t i = 0; i < 7; ++i) layout[i] = md::kPanelLayout[i];
+  for (int32_t i = 0; i < 7; ++i) layout[i] = mt::kPanelLayout[i];
   ready = 0;
   heapIndex = 44;
   ScenePanelBuild(this);
   static_cast<ManagerJobPart*>(this)->enabled = 0;
   drawKey = -1;
-  SetFloatParamKey(&fadeParams, 0, md::kZero, md::kFadeTop, md::kPanelParamKeyFrames);
-  layoutFloat = md::kZero;
-  startValue = md::kZero;
+  SetFloatParamKey(&fadeParams, 0, mt::kZero, mt::kFadeTop, mt::kPanelParamKeyFrames);
+  layoutFloat = mt::kZero;
+  startValue = mt::kZero;
   buttonMask = 0;
   visible = 0;
   word = 0;
@@ -123,7 +123,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
   // A part that cannot be had leaves the panel never ready.
   if (panel->sceneObjectExtra != nullptr) {
     char name[32] = {};
-    ResolveSceneName(md::kTextPanelSceneName, name);
+    ResolveSceneName(mt::kTextPanelSceneName, name);
     LoadObjectTableByName(panel->sceneObjectExtra, name, kPanelTableIdA, kPanelTableIdB, 0, 0);
   }
   Object2D* object = panel->sceneObject;
@@ -135,7 +135,7 @@ void ScenePanelBuild(MenuTextPanel* panel) {
   if (gDisplaySlotHub != nullptr) object->link = gDisplaySlotHub->slotObject[0];
   for (const PanelSlotPair& pair : kPanelSlotPairs)
     Set2DTextSlot(object, GetHmclRootText(), pair.slot, pair.record, pair.gap);
-  SetObjectWordsAAnd(object, md::kTextPanelSceneName, 0, 0);
+  SetObjectWordsAAnd(object, mt::kTextPanelSceneName, 0, 0);
 }
 
 void MenuTextPanelJobStep(MenuTextPanel* panel) {
@@ -153,7 +153,7 @@ int32_t IsMenuTextPanelReady(const MenuTextPanel* panel) {
   if (panel == nullptr) return 0;
   const uint8_t* statics = GetRecordStoreStatics();
   if (statics != nullptr && LoadBE32(statics + RecordStaticsLayout::kChangedWord) != 0) return 1;
-  return !(panel->layoutFloat == md::kZero) ? 1 : 0;
+  return !(panel->layoutFloat == mt::kZero) ? 1 : 0;
 }
 
 void ScenePanelShow(MenuTextPanel* panel) {
@@ -171,15 +171,15 @@ void ScenePanelShow(MenuTextPanel* panel) {
 void FillPanelTextLines(MenuTextPanel* panel) {
   if (panel == nullptr) return;
   ++panel->linesFilled;
-  const char* text = LookupText(md::kPromptTextId);
+  const char* text = LookupText(mt::kPromptTextId);
   if (text == nullptr) text = "";
-  for (int32_t line = 0; line < md::kPanelLines; ++line) {
-    const char* feed = FindCharN(text, uint32_t(md::kPanelLineBytes), '\n');
+  for (int32_t line = 0; line < mt::kPanelLines; ++line) {
+    const char* feed = FindCharN(text, uint32_t(mt::kPanelLineBytes), '\n');
     if (feed == nullptr) {
-      CopyStringSafe(panel->lines[line], md::kPanelLineBytes, text);
+      CopyStringSafe(panel->lines[line], mt::kPanelLineBytes, text);
       return;
     }
-    CopyStringSafeN(panel->lines[line], uint32_t(md::kPanelLineBytes), text, uint32_t(feed - text));
+    CopyStringSafeN(panel->lines[line], uint32_t(mt::kPanelLineBytes), text, uint32_t(feed - text));
     text = feed + 1;
   }
 }
@@ -193,7 +193,7 @@ void UpdatePanelFade(MenuTextPanel* panel) {
     return;
   }
   if (panel->fadeParams.enabled != 0 &&
-      GetFloatParamKeyCycles(&panel->fadeParams, 0) > md::kPanelFadeCycles) {
+      GetFloatParamKeyCycles(&panel->fadeParams, 0) > mt::kPanelFadeCycles) {
     panel->fading = 0;
     panel->fadeParams.enabled = 0;
   }
@@ -203,13 +203,13 @@ void DrawPanelScene(MenuTextPanel* panel) {
   if (panel == nullptr || panel->drawKey == -1) return;
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t a = RenderContextWord76(ri);
-  const uint32_t b = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t a = DepthWrite(ri);
+  const uint32_t b = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   Draw2DObject(panel->sceneObject, -1, 1, 0);
-  RenderContextOp15(ri, a);
-  RenderContextOp16(ri, b);
+  SetDepthWrite(ri, a);
+  SetDepthEnable(ri, b);
 }
 
 void ShowPanelText(MenuTextPanel* panel) {

@@ -22,7 +22,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/records/persistent_records.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -49,7 +49,7 @@ void EnterMode(MatchMenuPresenter* p, int32_t m, int32_t* stepWord) {
 // when there is one. Modes 6 and 7 ensure the hub as the menu's prompts do;
 // when it cannot be had the prompt counts as declined.
 bool SendPresenterPrompt() {
-  RequestHub* hub = EnsureRequestHub(0, md::kHubJobGroup);
+  RequestHub* hub = EnsureRequestHub(0, mt::kHubJobGroup);
   if (hub == nullptr) {
     EngineLog().warn("match menu: no request hub for the presenter's prompt; declined");
     return false;
@@ -57,7 +57,7 @@ bool SendPresenterPrompt() {
   ServiceRequest request;
   InitServiceRequest(&request);
   request.kind = 2;
-  request.textId = md::kPromptTextId;
+  request.textId = mt::kPromptTextId;
   request.choice = 0;
   StartHubRequest(hub, &request);
   return true;
@@ -240,15 +240,15 @@ void ModeOneStep(MatchMenuPresenter* p) {
         SetCurrentRecordWord4(gScratchRecordBlock, c->savedRecord[c->depth]);
       DeleteDialog(&p->dialog);
       p->dialogWord = 0;
-      if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, md::kRecordsDisplaySlot) == 0)
+      if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)
         Load2dScene2(gDisplaySlotHub);
       p->modeOneStep = 4;
       break;
     }
     case 4:
       if (gDisplaySlotHub != nullptr &&
-          GetIndexedEntry13(gDisplaySlotHub, md::kRecordsDisplaySlot) != nullptr) {
-        Build2DObjectFromResource(GetIndexedEntry13(gDisplaySlotHub, md::kRecordsDisplaySlot), 0, 0);
+          GetIndexedEntry13(gDisplaySlotHub, mt::kRecordsDisplaySlot) != nullptr) {
+        Build2DObjectFromResource(GetIndexedEntry13(gDisplaySlotHub, mt::kRecordsDisplaySlot), 0, 0);
         p->modeOneStep = 5;
       }
       break;
@@ -261,7 +261,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
         DeleteDialog(&p->dialog);
         p->modeOneStep = 7;
         DestroyScratchRecordBlock();
-        if (gDisplaySlotHub != nullptr) StorageSlotClose(gDisplaySlotHub, md::kRecordsDisplaySlot);
+        if (gDisplaySlotHub != nullptr) StorageSlotClose(gDisplaySlotHub, mt::kRecordsDisplaySlot);
         if (p->sceneHandler != nullptr) {
           StartPlacementStage(p->sceneHandler);
           SetSceneVisible(p->sceneHandler, 1);

@@ -52,9 +52,7 @@ TaskSUBM* SubmOf(Actor* a) { return GetTaskSUBM(&a->taskRoot); }
 
 // SubmDrawMembers: the members with the context's own alpha reference, so
 // the walk hands back the state it found.
-void DrawMembers(TaskSUBM* root) {
-  DrawSubModels(root, 0, 0, RenderContextWord24(gRenderInterface), nullptr);
-}
+void DrawMembers(TaskSUBM* root) { DrawSubModels(root, 0, 0, AlphaRef(gRenderInterface), nullptr); }
 
 }  // namespace
 
@@ -163,23 +161,23 @@ void ActorDrawPassB(Actor* a) {
   StoreThreadRenderWordB(a->buildStateWord);
   ApplyTaskLIGX(&a->lightTask);
 
-  const uint32_t depth = RenderContextWord72(ri);
-  const uint32_t blend = RenderContextWord8(ri);
-  const uint32_t alphaTest = RenderContextWord12(ri);
-  const uint32_t blendMode = RenderContextWord16(ri);
-  const uint32_t alphaFunc = RenderContextWord20(ri);
-  RenderContextOp16(ri, 1);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp4(ri, 0);
-  RenderContextOp19(ri, 5);
+  const uint32_t depth = DepthEnable(ri);
+  const uint32_t blend = AlphaBlendEnable(ri);
+  const uint32_t alphaTest = AlphaTestEnable(ri);
+  const uint32_t blendMode = BlendMode(ri);
+  const uint32_t alphaFunc = AlphaFunc(ri);
+  SetDepthEnable(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetBlendMode(ri, 0);
+  SetAlphaFunc(ri, 5);
   SetThreadRenderWordC(device, 0);
   StoreThreadRenderWordA(1);
 
   uint32_t savedWordAA = ThreadRenderWordAB();
   ThreadRenderWordAA(0);
   if (CheckIdByHundreds(a->actorId) != 0 && a->skeletonModel != nullptr) {
-    RenderContextOp18(ri, 1);
+    SetAlphaRef(ri, 1);
     for (int32_t part : {5, 6, 7}) a->skeletonModel->DrawPart(part);
   }
   ThreadRenderWordAA(savedWordAA);
@@ -192,11 +190,11 @@ void ActorDrawPassB(Actor* a) {
     ThreadRenderWordAA(savedWordAA);
   }
 
-  RenderContextOp16(ri, depth);
-  RenderContextOp2(ri, blend);
-  RenderContextOp3(ri, alphaTest);
-  RenderContextOp4(ri, blendMode);
-  RenderContextOp19(ri, alphaFunc);
+  SetDepthEnable(ri, depth);
+  SetAlphaBlendEnable(ri, blend);
+  SetAlphaTestEnable(ri, alphaTest);
+  SetBlendMode(ri, blendMode);
+  SetAlphaFunc(ri, alphaFunc);
   StoreThreadRenderWordB(savedWordB);
 }
 

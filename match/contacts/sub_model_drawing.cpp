@@ -67,31 +67,31 @@ void DrawSubModels(TaskSUBM* set, int32_t partSelect, int32_t partCount, uint32_
     SubModelEntry* entry = &set->begin[i];
     if (entry->shown == 0 || entry->skeleton == nullptr) continue;
     SkeletonModel* model = entry->skeleton;
-    RenderContextOp18(context, drawState);
+    SetAlphaRef(context, drawState);
     const uint32_t savedDrawMode = model->drawMode;
     // Read after the draw state was set, so the bracket below puts the
     // draw state back, not the state from before the walk.
-    const uint32_t word24 = RenderContextWord24(context);
-    const uint32_t word20 = RenderContextWord20(context);
+    const uint32_t word24 = AlphaRef(context);
+    const uint32_t word20 = AlphaFunc(context);
     const uint16_t key = entry->key;
     if (key == kSubModelKeyBody) {
-      RenderContextOp19(context, 5);
-      RenderContextOp18(context, 1);
+      SetAlphaFunc(context, 5);
+      SetAlphaRef(context, 1);
     } else if (key == kSubModelKeyOverlay || key == kSubModelKeyNoDrawMode) {
       if (key == kSubModelKeyNoDrawMode) model->drawMode = 0;
-      RenderContextOp19(context, 5);
-      RenderContextOp18(context, 1);
-      RenderContextOp15(context, set->drawState);
+      SetAlphaFunc(context, 5);
+      SetAlphaRef(context, 1);
+      SetDepthWrite(context, set->drawState);
     } else if (key >= kSubModelKeyFixedA && key <= kSubModelKeyFixedC) {
-      RenderContextOp19(context, 5);
-      RenderContextOp18(context, 1);
-      RenderContextOp15(context, 0);
+      SetAlphaFunc(context, 5);
+      SetAlphaRef(context, 1);
+      SetDepthWrite(context, 0);
     }
     const int32_t parameter = set->actor != nullptr ? set->actor->DrawParameter() : 0;
     DrawSubModel(entry, parameter, partSelect, partCount, partList);
     if (key == kSubModelKeyNoDrawMode) model->drawMode = savedDrawMode;
-    RenderContextOp19(context, word20);
-    RenderContextOp18(context, word24);
-    RenderContextOp15(context, 1);
+    SetAlphaFunc(context, word20);
+    SetAlphaRef(context, word24);
+    SetDepthWrite(context, 1);
   }
 }

@@ -211,7 +211,7 @@ void StepFadePulse(TaskFADE* fade) {
 // put back.
 //
 // It is drawn through what the render layer offers today: the depth words
-// (RenderContextWord76/72, RenderContextOp15/16), a plain material
+// (DepthWrite/72, SetDepthWrite/16), a plain material
 // (a ShaderMaterial built in local storage), the display-mode words kept
 // aside with CopyViewBlock and Copy32Bytes, and pass A (RunRenderPassJobA).
 // The blend, cull and sampler settings of the fade (context operations 2,
@@ -224,10 +224,10 @@ void DrawFadeOverlay(TaskFADE* fade) {
     MutexRecordLock lock(&fade->fadeLock);
     colour = fade->currentColour;
   }
-  const uint32_t savedDepthWrite = RenderContextWord76(gRenderInterface);
-  const uint32_t savedDepthEnable = RenderContextWord72(gRenderInterface);
-  RenderContextOp15(gRenderInterface, 0);
-  RenderContextOp16(gRenderInterface, 0);
+  const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);
+  const uint32_t savedDepthEnable = DepthEnable(gRenderInterface);
+  SetDepthWrite(gRenderInterface, 0);
+  SetDepthEnable(gRenderInterface, 0);
 
   alignas(ShaderMaterial) unsigned char storage[sizeof(ShaderMaterial)];
   ShaderMaterial* material = ShaderMaterialInit(storage);
@@ -248,8 +248,8 @@ void DrawFadeOverlay(TaskFADE* fade) {
     RunRenderPassJobA(material);
     if (DisplayMode* mode = gDisplayModeObject) Copy32Bytes(mode, savedMode);
   }
-  RenderContextOp15(gRenderInterface, savedDepthWrite);
-  RenderContextOp16(gRenderInterface, savedDepthEnable);
+  SetDepthWrite(gRenderInterface, savedDepthWrite);
+  SetDepthEnable(gRenderInterface, savedDepthEnable);
   MaterialViewDestroy(material);
 }
 

@@ -91,8 +91,7 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   gPendingHitRecord.registered = 1;
   uint32_t headWord = 0;
   if (record == nullptr) {
-    headWord = uint32_t(gPendingHitRecord.head[0]) << 24 | uint32_t(gPendingHitRecord.head[1]) << 16 |
-               uint32_t(gPendingHitRecord.head[2]) << 8 | gPendingHitRecord.head[3];
+    headWord = LoadBE32(gPendingHitRecord.head);
     record = &headWord;
   }
   PlayHitEffect(attacker, defender, flags, record);

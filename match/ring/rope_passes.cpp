@@ -66,19 +66,19 @@ struct SavedWords {
 };
 SavedWords SaveWords() {
   RenderInterface* ri = gRenderInterface;
-  return {RenderContextWord76(ri), RenderContextWord72(ri), RenderContextWord8(ri),  RenderContextWord12(ri),
-          RenderContextWord16(ri), RenderContextWord20(ri), RenderContextWord24(ri), RenderContextWordA(ri)};
+  return {DepthWrite(ri), DepthEnable(ri), AlphaBlendEnable(ri), AlphaTestEnable(ri),
+          BlendMode(ri),  AlphaFunc(ri),   AlphaRef(ri),         CullEnable(ri)};
 }
 void RestoreWords(const SavedWords& w) {
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp15(ri, w.w76);
-  RenderContextOp16(ri, w.w72);
-  RenderContextOp4(ri, w.w16);
-  RenderContextOp2(ri, w.w8);
-  RenderContextOp3(ri, w.w12);
-  RenderContextOp19(ri, w.w20);
-  RenderContextOp18(ri, w.w24);
-  RenderContextOp20(ri, w.wA);
+  SetDepthWrite(ri, w.w76);
+  SetDepthEnable(ri, w.w72);
+  SetBlendMode(ri, w.w16);
+  SetAlphaBlendEnable(ri, w.w8);
+  SetAlphaTestEnable(ri, w.w12);
+  SetAlphaFunc(ri, w.w20);
+  SetAlphaRef(ri, w.w24);
+  SetCullEnable(ri, w.wA);
 }
 
 Vector4 Applied(const Matrix4& r, Vector4 v) {
@@ -252,13 +252,13 @@ void RopeDrawPass(TaskROPE* rope) {
   RenderInterface* ri = gRenderInterface;
   const SavedWords saved = SaveWords();
   const uint32_t savedC = GetThreadRenderWordC(nullptr);
-  RenderContextOp15(ri, 1);
-  RenderContextOp16(ri, 1);
-  RenderContextOp2(ri, 0);
-  RenderContextOp19(ri, 5);
-  RenderContextOp18(ri, 1);
-  RenderContextOp4(ri, 0);
-  RenderContextOp20(ri, 0);
+  SetDepthWrite(ri, 1);
+  SetDepthEnable(ri, 1);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaFunc(ri, 5);
+  SetAlphaRef(ri, 1);
+  SetBlendMode(ri, 0);
+  SetCullEnable(ri, 0);
   SetThreadRenderWordC(nullptr, 0);
   if (GetThreadRenderWordB(nullptr) == 0) {
     RingDrawHelper(rope->materialIndexB, 1, 1);
@@ -267,10 +267,10 @@ void RopeDrawPass(TaskROPE* rope) {
     RestoreRenderWord(word);
   }
   if (AlternativeSet()) {
-    RenderContextOp3(ri, 1);
+    SetAlphaTestEnable(ri, 1);
     DrawRopePartsAlt(rope, 0);
   } else {
-    RenderContextOp3(ri, 0);
+    SetAlphaTestEnable(ri, 0);
     DrawRopeParts(rope, 0);
   }
   SetThreadRenderWordC(nullptr, savedC);
@@ -287,18 +287,18 @@ void DrawRopeProjection(TaskROPE* rope) {
   RenderInterface* ri = gRenderInterface;
   const uint32_t savedC = GetThreadRenderWordC(nullptr);
   SetThreadRenderWordC(nullptr, 0);
-  const uint32_t savedA = RenderContextWordA(ri);
-  RenderContextOp2(ri, 1);
-  if (savedA != 0) RenderContextOp20(ri, 0);
-  RenderContextOp10(ri, 0);
-  RenderContextOp15(ri, 0);
-  RenderContextOp5(ri, 1);
-  RenderContextOp6(ri, 1);
-  RenderContextOp9(ri, 1);
-  RenderContextOp7(ri, 1, 1);
-  RenderContextOp8(ri, 1, 4, 0, 0);
-  RenderContextOp7(ri, 2, 1);
-  RenderContextOp8(ri, 2, 5, 0, 0);
+  const uint32_t savedA = CullEnable(ri);
+  SetAlphaBlendEnable(ri, 1);
+  if (savedA != 0) SetCullEnable(ri, 0);
+  SetColorWrite(ri, 0);
+  SetDepthWrite(ri, 0);
+  SetStencilEnable(ri, 1);
+  SetTwoSidedStencil(ri, 1);
+  SetStencilRef(ri, 1);
+  SetStencilFunc(ri, 1, 1);
+  SetStencilOps(ri, 1, 4, 0, 0);
+  SetStencilFunc(ri, 2, 1);
+  SetStencilOps(ri, 2, 5, 0, 0);
   // Without a node layout the joints keep their places; the models still draw.
   const RopeLayout* nodes = currentBRC0 != nullptr ? currentBRC0->nodes : nullptr;
   for (int32_t k = 0; k < 4; ++k) {
@@ -320,32 +320,32 @@ void DrawRopeProjection(TaskROPE* rope) {
     model->UpdateTransform();
     model->DrawSecond();
   }
-  RenderContextOp5(ri, 0);
-  RenderContextOp20(ri, savedA);
-  RenderContextOp10(ri, 1);
-  RenderContextOp15(ri, 1);
-  const uint32_t saved72 = RenderContextWord72(ri);
+  SetStencilEnable(ri, 0);
+  SetCullEnable(ri, savedA);
+  SetColorWrite(ri, 1);
+  SetDepthWrite(ri, 1);
+  const uint32_t saved72 = DepthEnable(ri);
   // Saved after the marking set it: the pass leaves alpha blending on.
-  const uint32_t saved8 = RenderContextWord8(ri);
-  const uint32_t savedA2 = RenderContextWordA(ri);
-  RenderContextOp16(ri, 0);
-  RenderContextOp2(ri, 1);
-  RenderContextOp5(ri, 1);
-  RenderContextOp6(ri, 0);
-  RenderContextOp9(ri, 1);
-  RenderContextOp7(ri, 1, 3);
-  RenderContextOp8(ri, 1, 0, 0, 0);
-  RenderContextOp7(ri, 2, 3);
-  RenderContextOp8(ri, 2, 0, 0, 0);
-  if (savedA2 != 0) RenderContextOp20(ri, 0);
+  const uint32_t saved8 = AlphaBlendEnable(ri);
+  const uint32_t savedA2 = CullEnable(ri);
+  SetDepthEnable(ri, 0);
+  SetAlphaBlendEnable(ri, 1);
+  SetStencilEnable(ri, 1);
+  SetTwoSidedStencil(ri, 0);
+  SetStencilRef(ri, 1);
+  SetStencilFunc(ri, 1, 3);
+  SetStencilOps(ri, 1, 0, 0, 0);
+  SetStencilFunc(ri, 2, 3);
+  SetStencilOps(ri, 2, 0, 0, 0);
+  if (savedA2 != 0) SetCullEnable(ri, 0);
   if (table->coverModel != nullptr) {
-    RenderContextOp4(ri, 2);
+    SetBlendMode(ri, 2);
     table->coverModel->Draw();
   }
-  RenderContextOp16(ri, saved72);
-  RenderContextOp2(ri, saved8);
-  RenderContextOp5(ri, 0);
-  RenderContextOp20(ri, savedA2);
+  SetDepthEnable(ri, saved72);
+  SetAlphaBlendEnable(ri, saved8);
+  SetStencilEnable(ri, 0);
+  SetCullEnable(ri, savedA2);
   SetThreadRenderWordC(nullptr, savedC);
 }
 
@@ -354,14 +354,14 @@ void RopeSecondDrawPass(RopeDrawJob* job) {
   if (rope == nullptr || GetThreadRenderWordB(nullptr) != 0 || rope->RopeJobPart::enabled == 0) return;
   RenderInterface* ri = gRenderInterface;
   const SavedWords saved = SaveWords();
-  RenderContextOp15(ri, 1);
-  RenderContextOp16(ri, 1);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp19(ri, 5);
-  RenderContextOp18(ri, 1);
-  RenderContextOp20(ri, 0);
-  RenderContextOp4(ri, 0);
+  SetDepthWrite(ri, 1);
+  SetDepthEnable(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetAlphaFunc(ri, 5);
+  SetAlphaRef(ri, 1);
+  SetCullEnable(ri, 0);
+  SetBlendMode(ri, 0);
   DrawRopeSidePartsPass(rope, 1);
   if (AlternativeSet()) {
     DrawRopePartsAlt(rope, 1);

@@ -336,7 +336,7 @@ TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
                           {nullptr, 5}});
   root->drawState = 42;
   for (PoseModel* m : provider_.made) m->drawMode = 2;
-  RenderContextOp19(&interface_, 8);
+  SetAlphaFunc(&interface_, 8);
   DrawSubModels(root, 0, 0, 3, nullptr);
   for (PoseModel* m : provider_.made) {
     ASSERT_EQ(m->draws.size(), 1u);
@@ -345,9 +345,9 @@ TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {
   }
   EXPECT_EQ(provider_.made[2]->draws[0].drawMode, 0u);  // 20000 draws with mode 0
   EXPECT_EQ(provider_.made[0]->draws[0].drawMode, 2u);
-  EXPECT_EQ(RenderContextWord20(&interface_), 8u);
-  EXPECT_EQ(RenderContextWord24(&interface_), 3u);  // the walk's draw state
-  EXPECT_EQ(RenderContextWord76(&interface_), 1u);
+  EXPECT_EQ(AlphaFunc(&interface_), 8u);
+  EXPECT_EQ(AlphaRef(&interface_), 3u);  // the walk's draw state
+  EXPECT_EQ(DepthWrite(&interface_), 1u);
 }
 
 TEST_F(SubModelDrawingTest, HiddenEntriesAreNotDrawnAndPartsFollowTheSelection) {

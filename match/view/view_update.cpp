@@ -120,11 +120,11 @@ void ApplyView(ManagedObjectHost* host) {
   }
   RenderInterface* context = gRenderInterface;
   if (record.words[kViewRenderValuesWord] == 0) {
-    RenderContextOp21(context, kViewRenderModePlain);
+    SetCullMode(context, kViewRenderModePlain);
   } else {
     const float values[4] = {record.position.x, record.position.y, record.position.z, record.position.w};
     for (int32_t i = 0; i < 4; ++i) host->renderValueBlock[i] = values[i] * kViewRenderValueScales[i];
-    RenderContextOp21(context, kViewRenderModeValues);
+    SetCullMode(context, kViewRenderModeValues);
   }
   if (correction && ratiosUsable) {
     const float v = angle;

@@ -8,7 +8,7 @@
 #include "online/frontend/online_match_session.h"
 #include "online/root/online_log.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -17,15 +17,15 @@ uint32_t FrameParticipants(const OnlineMatchSession* session) {
 }
 
 uint32_t PublishWord(uint32_t id, uint32_t word) {
-  uint8_t bytes[md::kSessionValueBytes];
+  uint8_t bytes[mt::kSessionValueBytes];
   StoreBE32(bytes, word);
-  return GetOnlineMatchLink()->WriteSessionValue(id, bytes, md::kSessionValueBytes);
+  return GetOnlineMatchLink()->WriteSessionValue(id, bytes, mt::kSessionValueBytes);
 }
 
 // 1 and the value when participant i's value was read in full.
 uint32_t ReadWord(uint32_t id, uint32_t key, uint32_t* word) {
-  uint8_t bytes[md::kSessionValueBytes] = {};
-  if (GetOnlineMatchLink()->ReadSessionValue(id, key, bytes, md::kSessionValueBytes) != 1) return 0;
+  uint8_t bytes[mt::kSessionValueBytes] = {};
+  if (GetOnlineMatchLink()->ReadSessionValue(id, key, bytes, mt::kSessionValueBytes) != 1) return 0;
   *word = LoadBE32(bytes);
   return 1;
 }
@@ -89,7 +89,7 @@ void OnlineFrontEndFrame(OnlineMatchSession* session) {
 void PublishInputWordFallback(OnlineMatchSession* session) {
   if (IsAloneInMatch(session) != 0 || !LocalActorPresent(session)) return;
   const uint32_t idx = GetOnlineMatchLink()->GetLibraryIndexB();
-  PublishWord(md::kInputValueId, PublishedInputWord(session, idx));
+  PublishWord(mt::kInputValueId, PublishedInputWord(session, idx));
 }
 
 void ReceiveInputWords(OnlineMatchSession* session) {
@@ -113,7 +113,7 @@ void ReceiveInputWords(OnlineMatchSession* session) {
       continue;
     }
     uint32_t word = 0;
-    if (ReadWord(md::kInputValueId, uint32_t(p.image.slot), &word) == 0) continue;
+    if (ReadWord(mt::kInputValueId, uint32_t(p.image.slot), &word) == 0) continue;
     p.inputState = 1;
     p.receivedInput = word;
     if (c == session->localRecord && link->LocalPadQueryA() != 0 && link->LocalPadQueryB() != 0) {
@@ -137,11 +137,11 @@ void ApplyPeerToggle(OnlineMatchSession* session) {
   }
 }
 
-uint32_t SetEndValue(OnlineMatchSession*) { return PublishWord(md::kEndFlagValueId, 1); }
+uint32_t SetEndValue(OnlineMatchSession*) { return PublishWord(mt::kEndFlagValueId, 1); }
 
 uint32_t ReadEndValue(OnlineMatchSession*, uint32_t i) {
   uint32_t word = 0;
-  return ReadWord(md::kEndFlagValueId, i, &word);
+  return ReadWord(mt::kEndFlagValueId, i, &word);
 }
 
 void PublishEndFlag(OnlineMatchSession* session) {
@@ -154,7 +154,7 @@ void PublishEndFlag(OnlineMatchSession* session) {
   if (session->endValueSent != 0) return;
   session->endValueSent = SetEndValue(session) != 0 ? 1 : 0;
   if (session->endValueSent != 0)
-    OnlineLog().info("online match: end value {} published at {}", md::kEndFlagValueId, session->clock);
+    OnlineLog().info("online match: end value {} published at {}", mt::kEndFlagValueId, session->clock);
 }
 
 void CollectEndValues(OnlineMatchSession* session) {
@@ -169,7 +169,7 @@ void CollectEndValues(OnlineMatchSession* session) {
       const bool reachable = link->IsParticipantReachable(i) != 0;
       p.endSeen = reachable ? ReadEndValue(session, i) : 1;
       if (p.endSeen != 0 && reachable)
-        OnlineLog().info("online match: participant {} ended (value {}) at {}", i, md::kEndFlagValueId,
+        OnlineLog().info("online match: participant {} ended (value {}) at {}", i, mt::kEndFlagValueId,
                          session->clock);
       else if (p.endSeen != 0)
         OnlineLog().info("online match: participant {} ended (unreachable) at {}", i, session->clock);
@@ -186,7 +186,7 @@ void PublishResultFlag(OnlineMatchSession* session) {
   if (session->matchEnded != 0 || session->endReported == 0 || session->resultFlagSent != 0 ||
       session->endPhase != 2)
     return;
-  session->resultFlagSent = PublishWord(md::kResultFlagValueId, 1) != 0 ? 1 : 0;
+  session->resultFlagSent = PublishWord(mt::kResultFlagValueId, 1) != 0 ? 1 : 0;
 }
 
 void CollectResultFlags(OnlineMatchSession* session) {
@@ -195,12 +195,12 @@ void CollectResultFlags(OnlineMatchSession* session) {
   for (uint32_t i = 0; i < FrameParticipants(session); ++i) {
     if (link->IsParticipantReachable(i) == 0) continue;
     uint32_t word = 0;
-    if (ReadWord(md::kResultFlagValueId, i, &word) == 0) continue;
+    if (ReadWord(mt::kResultFlagValueId, i, &word) == 0) continue;
     session->resultReadMask |= 1u << i;
     session->resultMaskDirty = 1;
     session->participants[i].resultRead = 1;
   }
-  if (session->resultMaskDirty != 0 && PublishWord(md::kResultMaskValueId, session->resultReadMask) != 0)
+  if (session->resultMaskDirty != 0 && PublishWord(mt::kResultMaskValueId, session->resultReadMask) != 0)
     session->resultMaskDirty = 0;
 }
 
@@ -211,7 +211,7 @@ void CollectResultAcks(OnlineMatchSession* session) {
   const uint32_t m = local < 32 ? 1u << local : 0;
   for (uint32_t i = 0; i < FrameParticipants(session); ++i) {
     uint32_t t = m;
-    if (link->IsParticipantReachable(i) != 0 && ReadWord(md::kResultMaskValueId, i, &t) == 0) continue;
+    if (link->IsParticipantReachable(i) != 0 && ReadWord(mt::kResultMaskValueId, i, &t) == 0) continue;
     if ((t & m) == 0) continue;
     session->resultAckBits |= 1u << i;
     session->resultAckCount = (session->resultAckBits & 1u) + ((session->resultAckBits >> 1) & 1u);

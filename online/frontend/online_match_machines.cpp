@@ -9,7 +9,7 @@
 #include "online/frontend/online_match_session.h"
 #include "online/root/online_log.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -24,9 +24,9 @@ uint32_t ParticipantCountInRoom(const OnlineMatchSession* session) {
 
 uint32_t SendReadyMessage(OnlineMatchSession* session, uint32_t id) {
   if (IsAloneInMatch(session) != 0 || IsLocalParticipantGone(session) != 0) return 1;
-  uint8_t value[md::kMatchMessageBytes];
+  uint8_t value[mt::kMatchMessageBytes];
   StoreBE32(value, 1);
-  return GetOnlineMatchLink()->SendSessionMessage(id, value, md::kMatchMessageBytes, md::kSendFlag);
+  return GetOnlineMatchLink()->SendSessionMessage(id, value, mt::kMatchMessageBytes, mt::kSendFlag);
 }
 
 // Each move of the set-up and run machines is named once, as it happens.
@@ -40,8 +40,8 @@ void SetMatchResultCode(int32_t code) {
 
 }  // namespace
 
-uint32_t SendReadyMessageA(OnlineMatchSession* session) { return SendReadyMessage(session, md::kReadyAId); }
-uint32_t SendReadyMessageB(OnlineMatchSession* session) { return SendReadyMessage(session, md::kReadyBId); }
+uint32_t SendReadyMessageA(OnlineMatchSession* session) { return SendReadyMessage(session, mt::kReadyAId); }
+uint32_t SendReadyMessageB(OnlineMatchSession* session) { return SendReadyMessage(session, mt::kReadyBId); }
 
 uint32_t StepSendReadyA(OnlineMatchSession* session) {
   if (IsAloneInMatch(session) != 0) return kMatchWaitReadyA;
@@ -104,7 +104,7 @@ uint32_t StepAwaitEnd(OnlineMatchSession* session) {
   OnlineMatchLink* link = GetOnlineMatchLink();
   const int32_t r = link->CallRootEntryForUser0();
   if ((r == -1 || r == 1) && link->IsOnlineUserStateB() == 0) {
-    if (session->endPhase == 3) SetMatchResultCode(md::kResultCodeOnlineEnd);
+    if (session->endPhase == 3) SetMatchResultCode(mt::kResultCodeOnlineEnd);
     return kMatchFinished;
   }
   return session->state;
@@ -112,7 +112,7 @@ uint32_t StepAwaitEnd(OnlineMatchSession* session) {
 
 uint32_t StepMatchRunning(OnlineMatchSession* session) {
   OnlineMatchLink* link = GetOnlineMatchLink();
-  const uint32_t limit = md::kDepartureTimeoutSeconds * link->RefreshRate();
+  const uint32_t limit = mt::kDepartureTimeoutSeconds * link->RefreshRate();
   if (link->IsPairedHostReady() == 0 && session->matchEnded == 0) session->timeoutFrames = 0;
   if (IsAloneInMatch(session) != 0 && IsLocalParticipantGone(session) == 0) {
     if (++session->timeoutFrames > limit) session->matchEnded = 1;
@@ -134,7 +134,7 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
     }
   }
   if ((link->GetOnlineUserStateA() == 0 || link->IsOnlineUserStateB() == 0) && session->matchEnded != 0) {
-    SetMatchResultCode(md::kResultCodeOnlineEnd);
+    SetMatchResultCode(mt::kResultCodeOnlineEnd);
     return kMatchFinished;
   }
   if (session->matchEnded == 0) {
@@ -144,7 +144,7 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
   }
   if (session->allEnded == 0) return session->state;
   const uint32_t v = link->GetNetworkCoreB();
-  if (session->endWaitFrames++ < md::kEndWaitFactor * v) return session->state;
+  if (session->endWaitFrames++ < mt::kEndWaitFactor * v) return session->state;
   return link->BeginEndRequest() != 0 ? kMatchAwaitEnd : session->state;
 }
 
@@ -259,7 +259,7 @@ uint32_t ReportMatchEndOnline(OnlineMatchSession* session) {
 
 void AwardWinByDeparture(OnlineMatchSession* session) {
   if (session == nullptr) return;
-  SetMatchResultCode(md::kResultCodeWonByDeparture);
+  SetMatchResultCode(mt::kResultCodeWonByDeparture);
   const int8_t winner = session->localRecord == 1 ? 1 : 0;
   if (GameStatics* statics = GetGameStatics()) {
     statics->SetS8(GameStaticsLayout::kWinnerSlot, winner);

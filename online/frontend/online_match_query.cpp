@@ -9,7 +9,7 @@
 #include "online/frontend/online_match_session.h"
 #include "online/root/online_log.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -60,15 +60,15 @@ uint32_t OnlineMatchQuery(OnlineMatchSession* session, uint32_t code, uint32_t a
   uint32_t* h = handled != nullptr ? handled : &ignored;
   *h = 1;
   OnlineMatchLink* link = GetOnlineMatchLink();
-  if (code == md::kQueryFrameWork) {
+  if (code == mt::kQueryFrameWork) {
     if (gFrontEndState != nullptr) {
       link->ReportFrameTiming(link->IsSlowFrame(), (link->GetNetworkCoreB() >> 1) & 0xFFFFu);
       if (link->IsNetworkCoreF() != 0) SampleAndPublishInputWord(session);
     }
     return argument;
   }
-  if (code == md::kQueryAlwaysOne) return 1;
-  if (code == md::kQueryAlwaysZero) return 0;
+  if (code == mt::kQueryAlwaysOne) return 1;
+  if (code == mt::kQueryAlwaysZero) return 0;
   if (session == nullptr) {
     *h = 0;
     return 0;
@@ -79,12 +79,12 @@ uint32_t OnlineMatchQuery(OnlineMatchSession* session, uint32_t code, uint32_t a
       session->gateFlagsSet = 1;
     }
     if (session->paused == 0) {
-      if (code == md::kQueryApplyInput) ApplyInputWords(session);
+      if (code == mt::kQueryApplyInput) ApplyInputWords(session);
       if (link->SecondModeFlag() != 0) return argument;
       *h = 0;
       return 0;
     }
-    return code == md::kQueryPausedArgument ? argument : 0;
+    return code == mt::kQueryPausedArgument ? argument : 0;
   }
   if (IsAloneInMatch(session) != 0 || IsLocalParticipantGone(session) != 0) return argument;
   if (IsAnswerZeroBeforeExchange(code)) return 0;
@@ -112,9 +112,9 @@ void SampleAndPublishInputWord(OnlineMatchSession* session) {
   }
   uint32_t word = p != nullptr && session->useSampledInput != 0 ? p->sampledInput : 0;
   if (session->inputSuppressed != 0) word = 0;
-  uint8_t bytes[md::kSessionValueBytes];
+  uint8_t bytes[mt::kSessionValueBytes];
   StoreBE32(bytes, word);
-  const uint32_t published = link->WriteSessionValue(md::kInputValueId, bytes, md::kSessionValueBytes);
+  const uint32_t published = link->WriteSessionValue(mt::kInputValueId, bytes, mt::kSessionValueBytes);
   OnlineLog().debug("online match: input {:#010x} at {}{}", word, session->clock,
                     published != 0 ? "" : " not published");
 }

@@ -11,7 +11,7 @@
 #include "online/frontend/user_record_table.h"
 #include "online/root/online_log.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 OnlineMatchSession* gOnlineMatchSession = nullptr;
 
@@ -156,13 +156,13 @@ void PostDepartureNotice(OnlineMatchSession* session, uint32_t c) {
     // and naming the player on its own screen would be wrong.
     OnlineLog().info("online match: this console's own participant {} is gone; no notice", c);
   } else {
-    const uint32_t textId = gone.noticeVariant != 0 ? md::kDepartureTextVariantId : md::kDepartureTextId;
+    const uint32_t textId = gone.noticeVariant != 0 ? mt::kDepartureTextVariantId : mt::kDepartureTextId;
     const char* text = link->LookupText(textId);
     DepartureNotice& notice = session->notices[session->departedCount];
     char name[sizeof(gone.image.name) + 1] = {};
     std::memcpy(name, gone.image.name, sizeof(gone.image.name));
     FormatDepartureText(notice.text, kDepartureNoticeBytes,
-                        text != nullptr ? text : md::kDepartureTextFallback, name);
+                        text != nullptr ? text : mt::kDepartureTextFallback, name);
     notice.written = 1;
     OnlineLog().info("online match: participant {} left; notice \"{}\"", c, notice.text);
   }
@@ -223,19 +223,19 @@ uint32_t HandleSessionMessage(OnlineMatchSession* session, uint32_t senderKey, u
                               const uint8_t* data, uint32_t size) {
   if (session == nullptr) return 0;
   const bool known =
-      id == md::kReadyAId || id == md::kReadyBId || id == md::kSlotDepartedId || id == md::kParticipantFlagId;
+      id == mt::kReadyAId || id == mt::kReadyBId || id == mt::kSlotDepartedId || id == mt::kParticipantFlagId;
   if (!known) return 0;
   // Each message carries one big-endian word; any other size is refused.
-  if (data == nullptr || size != md::kMatchMessageBytes) return 0;
+  if (data == nullptr || size != mt::kMatchMessageBytes) return 0;
   const uint32_t d = LoadBE32(data);
   switch (id) {
-    case md::kReadyAId:
+    case mt::kReadyAId:
       if (senderKey < ParticipantsInUse(session)) session->participants[senderKey].readyA = d;
       break;
-    case md::kReadyBId:
+    case mt::kReadyBId:
       if (senderKey < ParticipantsInUse(session)) session->participants[senderKey].readyB = d;
       break;
-    case md::kSlotDepartedId:
+    case mt::kSlotDepartedId:
       if (d < kMaxParticipants) session->slotEntries[d].departedHere = 1;
       break;
     default:

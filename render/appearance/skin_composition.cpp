@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/text/string_utils.h"
 #include "render/appearance/character_skin.h"
@@ -51,10 +52,6 @@ void Unlock(const Target& t) {
   if (t.texture) t.texture->UnlockTexture();
 }
 
-uint32_t TexelWord(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
 // Names the painted component, its layers and its first and last texels as
 // the work texture holds them (alpha, red, green, blue).
 void LogPaintedComponent(const SkinComponentEntry& entry, int32_t i, const Target& t) {
@@ -66,7 +63,7 @@ void LogPaintedComponent(const SkinComponentEntry& entry, int32_t i, const Targe
       "skin: component {} painted from its palette image, {} x {} texels, {} layers; first texel {:08X}, "
       "last "
       "texel {:08X}",
-      i, entry.width, entry.height, layers, TexelWord(t.destination), TexelWord(last));
+      i, entry.width, entry.height, layers, LoadBE32(t.destination), LoadBE32(last));
 }
 
 void Fail(char* message, const char* text) {

@@ -99,55 +99,69 @@ RenderInterface* InitRenderInterface(void* block, Renderer* renderer) {
   return ri;
 }
 
-void RenderContextOp2(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaBlendEnable, v); }
-void RenderContextOp3(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaTestEnable, v); }
-void RenderContextOp4(RenderInterface*, uint32_t mode) { Call(&RenderContext::SetBlendMode, mode); }
-void RenderContextOp5(RenderInterface*, uint32_t v) { Call(&RenderContext::SetStencilEnable, v); }
-void RenderContextOp6(RenderInterface*, uint32_t v) { Call(&RenderContext::SetTwoSidedStencil, v); }
-void RenderContextOp7(RenderInterface*, uint32_t face, uint32_t code) {
+void SetAlphaBlendEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaBlendEnable, v); }
+void SetAlphaTestEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaTestEnable, v); }
+void SetBlendMode(RenderInterface*, uint32_t mode) { Call(&RenderContext::SetBlendMode, mode); }
+void SetStencilEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetStencilEnable, v); }
+void SetTwoSidedStencil(RenderInterface*, uint32_t v) { Call(&RenderContext::SetTwoSidedStencil, v); }
+void SetStencilFunc(RenderInterface*, uint32_t face, uint32_t code) {
   Call(&RenderContext::SetStencilFunc, face, code);
 }
-void RenderContextOp8(RenderInterface*, uint32_t face, uint32_t fail, uint32_t depthFail, uint32_t pass) {
+void SetStencilOps(RenderInterface*, uint32_t face, uint32_t fail, uint32_t depthFail, uint32_t pass) {
   Call(&RenderContext::SetStencilOps, face, fail, depthFail, pass);
 }
-void RenderContextOp9(RenderInterface*, uint32_t v) { Call(&RenderContext::SetStencilRef, v); }
-void RenderContextOp10(RenderInterface*, uint32_t on) { Call(&RenderContext::SetColorWrite, on); }
-void RenderContextOp14(RenderInterface*, uint32_t on) { Call(&RenderContext::SetColorWriteAlpha, on); }
-void RenderContextOp15(RenderInterface*, uint32_t v) { Call(&RenderContext::SetDepthWrite, v); }
-void RenderContextOp16(RenderInterface*, uint32_t v) { Call(&RenderContext::SetDepthEnable, v); }
-void RenderContextOp17(RenderInterface*, uint32_t code) { Call(&RenderContext::SetDepthFunc, code); }
-void RenderContextOp18(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaRef, v); }
-void RenderContextOp19(RenderInterface*, uint32_t code) { Call(&RenderContext::SetAlphaFunc, code); }
-void RenderContextOp20(RenderInterface*, uint32_t v) { Call(&RenderContext::SetCullEnable, v); }
-void RenderContextOp21(RenderInterface*, uint32_t mode) { Call(&RenderContext::SetCullMode, mode); }
-void RenderContextOp22(RenderInterface*, uint32_t v) { Call(&RenderContext::SetViewportEnable, v); }
-void RenderContextOp23(RenderInterface*, uint32_t v) { Call(&RenderContext::SetScissorEnable, v); }
-void RenderContextOp25(RenderInterface*, uint32_t sampler, uint32_t mode) {
+void SetStencilRef(RenderInterface*, uint32_t v) { Call(&RenderContext::SetStencilRef, v); }
+void SetColorWrite(RenderInterface*, uint32_t on) { Call(&RenderContext::SetColorWrite, on); }
+void SetColorWriteAlpha(RenderInterface*, uint32_t on) { Call(&RenderContext::SetColorWriteAlpha, on); }
+void SetDepthWrite(RenderInterface*, uint32_t v) { Call(&RenderContext::SetDepthWrite, v); }
+void SetDepthEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetDepthEnable, v); }
+void SetDepthFunc(RenderInterface*, uint32_t code) { Call(&RenderContext::SetDepthFunc, code); }
+void SetAlphaRef(RenderInterface*, uint32_t v) { Call(&RenderContext::SetAlphaRef, v); }
+void SetAlphaFunc(RenderInterface*, uint32_t code) { Call(&RenderContext::SetAlphaFunc, code); }
+void SetCullEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetCullEnable, v); }
+void SetCullMode(RenderInterface*, uint32_t mode) { Call(&RenderContext::SetCullMode, mode); }
+void SetViewportEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetViewportEnable, v); }
+void SetScissorEnable(RenderInterface*, uint32_t v) { Call(&RenderContext::SetScissorEnable, v); }
+void SetPixelSamplerAddress(RenderInterface*, uint32_t sampler, uint32_t mode) {
   Call(&RenderContext::SetPixelSamplerAddress, sampler, mode);
 }
-void RenderContextOp27(RenderInterface*, uint32_t sampler, uint32_t filter) {
+void SetPixelSamplerFilter(RenderInterface*, uint32_t sampler, uint32_t filter) {
   Call(&RenderContext::SetPixelSamplerFilter, sampler, filter);
 }
-void RenderContextOp35(RenderInterface*) { Call(&RenderContext::ResetState); }
+void ResetRenderState(RenderInterface*) { Call(&RenderContext::ResetState); }
 
-uint32_t RenderContextWord8(RenderInterface*) { return Read(&RenderContext::alphaBlendEnable); }
-uint32_t RenderContextWord12(RenderInterface*) { return Read(&RenderContext::alphaTestEnable); }
-uint32_t RenderContextWord16(RenderInterface*) { return Read(&RenderContext::blendMode); }
-uint32_t RenderContextWord20(RenderInterface*) { return Read(&RenderContext::alphaFunc); }
-uint32_t RenderContextWord24(RenderInterface*) { return Read(&RenderContext::alphaRef); }
-uint32_t RenderContextWord28(RenderInterface*) { return Read(&RenderContext::stencilEnable); }
-uint32_t RenderContextWord72(RenderInterface*) { return Read(&RenderContext::depthEnable); }
-uint32_t RenderContextWord76(RenderInterface*) { return Read(&RenderContext::depthWrite); }
-uint32_t RenderContextWord80(RenderInterface*) { return Read(&RenderContext::depthFunc); }
-uint32_t RenderContextWord84(RenderInterface*) { return Read(&RenderContext::colorWrite); }
-uint32_t RenderContextWord100(RenderInterface*) { return Read(&RenderContext::colorWriteAlpha); }
-uint32_t RenderContextWordA(RenderInterface*) { return Read(&RenderContext::cullEnable); }
-uint32_t RenderContextWord108(RenderInterface*) { return Read(&RenderContext::cullMode); }
+uint32_t AlphaBlendEnable(RenderInterface*) { return Read(&RenderContext::alphaBlendEnable); }
+uint32_t AlphaTestEnable(RenderInterface*) { return Read(&RenderContext::alphaTestEnable); }
+uint32_t BlendMode(RenderInterface*) { return Read(&RenderContext::blendMode); }
+uint32_t AlphaFunc(RenderInterface*) { return Read(&RenderContext::alphaFunc); }
+uint32_t AlphaRef(RenderInterface*) { return Read(&RenderContext::alphaRef); }
+uint32_t StencilEnable(RenderInterface*) { return Read(&RenderContext::stencilEnable); }
+uint32_t DepthEnable(RenderInterface*) { return Read(&RenderContext::depthEnable); }
+uint32_t DepthWrite(RenderInterface*) { return Read(&RenderContext::depthWrite); }
+uint32_t DepthFunc(RenderInterface*) { return Read(&RenderContext::depthFunc); }
+uint32_t ColorWrite(RenderInterface*) { return Read(&RenderContext::colorWrite); }
+uint32_t ColorWriteAlpha(RenderInterface*) { return Read(&RenderContext::colorWriteAlpha); }
+uint32_t CullEnable(RenderInterface*) { return Read(&RenderContext::cullEnable); }
+uint32_t CullMode(RenderInterface*) { return Read(&RenderContext::cullMode); }
 
-uint32_t RenderContextTableWordA(RenderInterface*, uint32_t i) {
+ScopedDepthOff::ScopedDepthOff() : ri_(gRenderInterface) {
+  if (ri_ == nullptr) return;
+  savedWrite_ = DepthWrite(ri_);
+  savedEnable_ = DepthEnable(ri_);
+  SetDepthWrite(ri_, 0);
+  SetDepthEnable(ri_, 0);
+}
+
+ScopedDepthOff::~ScopedDepthOff() {
+  if (ri_ == nullptr) return;
+  SetDepthWrite(ri_, savedWrite_);
+  SetDepthEnable(ri_, savedEnable_);
+}
+
+uint32_t PixelSamplerFilter(RenderInterface*, uint32_t i) {
   return ReadTable(&RenderContext::pixelSamplerFilter, i);
 }
-uint32_t RenderContextTableWordB(RenderInterface*, uint32_t i) {
+uint32_t PixelSamplerAddress(RenderInterface*, uint32_t i) {
   return ReadTable(&RenderContext::pixelSamplerAddress, i);
 }
 

@@ -11,9 +11,9 @@
 // the readers answer 0, and the first such call is logged.
 //
 // Each operation and the reader of the word it sets form a pair: after
-// RenderContextOp<k>(v) the matching reader answers v, unless the context
-// ignored the call (operations 2, 4, 19, 20 and 21 while the thread's lock
-// word is set). Drawing code saves a word, changes it for a draw and
+// SetDepthEnable(v) DepthEnable answers v, unless the context ignored the
+// call (the alpha blend, blend mode, alpha function and cull operations
+// while the thread's lock word is set). Drawing code saves a word, changes it for a draw and
 // restores it through the pair.
 #pragma once
 
@@ -37,50 +37,66 @@ extern RenderInterface* gRenderInterface;
 // device calls are made at once, not recorded). Returns the block.
 RenderInterface* InitRenderInterface(void* block, Renderer* renderer);
 
-// Operations by context position (render_context.h).
-void RenderContextOp2(RenderInterface* ri, uint32_t value);                // SetAlphaBlendEnable
-void RenderContextOp3(RenderInterface* ri, uint32_t value);                // SetAlphaTestEnable
-void RenderContextOp4(RenderInterface* ri, uint32_t mode);                 // SetBlendMode
-void RenderContextOp5(RenderInterface* ri, uint32_t value);                // SetStencilEnable
-void RenderContextOp6(RenderInterface* ri, uint32_t value);                // SetTwoSidedStencil
-void RenderContextOp7(RenderInterface* ri, uint32_t face, uint32_t code);  // SetStencilFunc
-void RenderContextOp8(RenderInterface* ri, uint32_t face, uint32_t fail, uint32_t depthFail,
-                      uint32_t pass);                                            // SetStencilOps
-void RenderContextOp9(RenderInterface* ri, uint32_t value);                      // SetStencilRef
-void RenderContextOp10(RenderInterface* ri, uint32_t on);                        // SetColorWrite
-void RenderContextOp14(RenderInterface* ri, uint32_t on);                        // SetColorWriteAlpha
-void RenderContextOp15(RenderInterface* ri, uint32_t value);                     // SetDepthWrite
-void RenderContextOp16(RenderInterface* ri, uint32_t value);                     // SetDepthEnable
-void RenderContextOp17(RenderInterface* ri, uint32_t code);                      // SetDepthFunc
-void RenderContextOp18(RenderInterface* ri, uint32_t value);                     // SetAlphaRef
-void RenderContextOp19(RenderInterface* ri, uint32_t code);                      // SetAlphaFunc
-void RenderContextOp20(RenderInterface* ri, uint32_t value);                     // SetCullEnable
-void RenderContextOp21(RenderInterface* ri, uint32_t mode);                      // SetCullMode
-void RenderContextOp22(RenderInterface* ri, uint32_t value);                     // SetViewportEnable
-void RenderContextOp23(RenderInterface* ri, uint32_t value);                     // SetScissorEnable
-void RenderContextOp25(RenderInterface* ri, uint32_t sampler, uint32_t mode);    // SetPixelSamplerAddress
-void RenderContextOp27(RenderInterface* ri, uint32_t sampler, uint32_t filter);  // SetPixelSamplerFilter
-void RenderContextOp35(RenderInterface* ri);                                     // ResetState
+// Operations, each the context's operation of the same name
+// (render_context.h; docs/glossary.md gives the documented offset names).
+void SetAlphaBlendEnable(RenderInterface* ri, uint32_t value);
+void SetAlphaTestEnable(RenderInterface* ri, uint32_t value);
+void SetBlendMode(RenderInterface* ri, uint32_t mode);
+void SetStencilEnable(RenderInterface* ri, uint32_t value);
+void SetTwoSidedStencil(RenderInterface* ri, uint32_t value);
+void SetStencilFunc(RenderInterface* ri, uint32_t face, uint32_t code);
+void SetStencilOps(RenderInterface* ri, uint32_t face, uint32_t fail, uint32_t depthFail, uint32_t pass);
+void SetStencilRef(RenderInterface* ri, uint32_t value);
+void SetColorWrite(RenderInterface* ri, uint32_t on);
+void SetColorWriteAlpha(RenderInterface* ri, uint32_t on);
+void SetDepthWrite(RenderInterface* ri, uint32_t value);
+void SetDepthEnable(RenderInterface* ri, uint32_t value);
+void SetDepthFunc(RenderInterface* ri, uint32_t code);
+void SetAlphaRef(RenderInterface* ri, uint32_t value);
+void SetAlphaFunc(RenderInterface* ri, uint32_t code);
+void SetCullEnable(RenderInterface* ri, uint32_t value);
+void SetCullMode(RenderInterface* ri, uint32_t mode);
+void SetViewportEnable(RenderInterface* ri, uint32_t value);
+void SetScissorEnable(RenderInterface* ri, uint32_t value);
+void SetPixelSamplerAddress(RenderInterface* ri, uint32_t sampler, uint32_t mode);
+void SetPixelSamplerFilter(RenderInterface* ri, uint32_t sampler, uint32_t filter);
+// The context's ResetState.
+void ResetRenderState(RenderInterface* ri);
 
-// Shadow-word readers, named by the word's offset in the context.
-uint32_t RenderContextWord8(RenderInterface* ri);    // alphaBlendEnable (2)
-uint32_t RenderContextWord12(RenderInterface* ri);   // alphaTestEnable (3)
-uint32_t RenderContextWord16(RenderInterface* ri);   // blendMode (4)
-uint32_t RenderContextWord20(RenderInterface* ri);   // alphaFunc (19)
-uint32_t RenderContextWord24(RenderInterface* ri);   // alphaRef (18)
-uint32_t RenderContextWord28(RenderInterface* ri);   // stencilEnable (5)
-uint32_t RenderContextWord72(RenderInterface* ri);   // depthEnable (16)
-uint32_t RenderContextWord76(RenderInterface* ri);   // depthWrite (15)
-uint32_t RenderContextWord80(RenderInterface* ri);   // depthFunc (17)
-uint32_t RenderContextWord84(RenderInterface* ri);   // colorWrite (10)
-uint32_t RenderContextWord100(RenderInterface* ri);  // colorWriteAlpha (14)
-uint32_t RenderContextWordA(RenderInterface* ri);    // cullEnable (20)
-uint32_t RenderContextWord108(RenderInterface* ri);  // cullMode (21)
+// Shadow-word readers: the word the operation of the same name sets.
+uint32_t AlphaBlendEnable(RenderInterface* ri);
+uint32_t AlphaTestEnable(RenderInterface* ri);
+uint32_t BlendMode(RenderInterface* ri);
+uint32_t AlphaFunc(RenderInterface* ri);
+uint32_t AlphaRef(RenderInterface* ri);
+uint32_t StencilEnable(RenderInterface* ri);
+uint32_t DepthEnable(RenderInterface* ri);
+uint32_t DepthWrite(RenderInterface* ri);
+uint32_t DepthFunc(RenderInterface* ri);
+uint32_t ColorWrite(RenderInterface* ri);
+uint32_t ColorWriteAlpha(RenderInterface* ri);
+uint32_t CullEnable(RenderInterface* ri);
+uint32_t CullMode(RenderInterface* ri);
 
-// Entry i of the pixel-sampler filter (A, set by 27) and address (B, set by
-// 25) tables. An index past the 16 entries answers 0 and is logged.
-uint32_t RenderContextTableWordA(RenderInterface* ri, uint32_t i);
-uint32_t RenderContextTableWordB(RenderInterface* ri, uint32_t i);
+// For one draw: saves the depth write and depth enable words, sets both to
+// 0, and restores them on leaving. Nothing without the render interface.
+class ScopedDepthOff {
+ public:
+  ScopedDepthOff();
+  ~ScopedDepthOff();
+  ScopedDepthOff(const ScopedDepthOff&) = delete;
+  ScopedDepthOff& operator=(const ScopedDepthOff&) = delete;
+
+ private:
+  RenderInterface* ri_;
+  uint32_t savedWrite_ = 0;
+  uint32_t savedEnable_ = 0;
+};
+
+// Entry i of the pixel-sampler filter (set by SetPixelSamplerFilter) and
+// address (set by SetPixelSamplerAddress) tables. An index past the 16 entries answers 0 and is logged.
+uint32_t PixelSamplerFilter(RenderInterface* ri, uint32_t i);
+uint32_t PixelSamplerAddress(RenderInterface* ri, uint32_t i);
 
 // One type-64 record with the four integers in this order.
 void RenderContextScissorRect(RenderInterface* ri, int32_t left, int32_t top, int32_t right, int32_t bottom);

@@ -74,17 +74,17 @@ uint32_t EmitPassBatchDraw(ModelRenderNode* node, uint32_t b) {
 }
 
 void SaveRenderContextState(RenderContextStateRecord* record) {
-  record->word16 = RenderContextWord16(gRenderInterface);
-  record->word8 = RenderContextWord8(gRenderInterface);
-  record->word12 = RenderContextWord12(gRenderInterface);
-  record->wordA = RenderContextWordA(gRenderInterface);
+  record->word16 = BlendMode(gRenderInterface);
+  record->word8 = AlphaBlendEnable(gRenderInterface);
+  record->word12 = AlphaTestEnable(gRenderInterface);
+  record->wordA = CullEnable(gRenderInterface);
 }
 
 void RestoreRenderContextState(const RenderContextStateRecord* record) {
-  RenderContextOp4(gRenderInterface, record->word16);
-  RenderContextOp2(gRenderInterface, record->word8);
-  RenderContextOp3(gRenderInterface, record->word12);
-  RenderContextOp20(gRenderInterface, record->wordA);
+  SetBlendMode(gRenderInterface, record->word16);
+  SetAlphaBlendEnable(gRenderInterface, record->word8);
+  SetAlphaTestEnable(gRenderInterface, record->word12);
+  SetCullEnable(gRenderInterface, record->wordA);
 }
 
 FixedRegisterEntries GetFixedRegisterEntries() {
@@ -116,15 +116,15 @@ uint32_t DrawMeshWithOverlay(ModelRenderNode* node, uint32_t b) {
   alignas(16)
       const float colour[4] = {record.colour[0] * kOverlayColourScale, record.colour[1] * kOverlayColourScale,
                                record.colour[2] * kOverlayColourScale, kOverlayAlpha};
-  const uint32_t saved = RenderContextWordA(gRenderInterface);
+  const uint32_t saved = CullEnable(gRenderInterface);
   UploadParameter(node, entries.a, VectorValue(colour));
   UploadParameter(node, entries.b, VectorValue(colour));
-  RenderContextOp20(gRenderInterface, record.contextWord);
+  SetCullEnable(gRenderInterface, record.contextWord);
   alignas(16) uint8_t scratch[32];
   EmitRenderCmd3(scratch, kOverlayRenderState, kOverlayRenderStateValue);
   result |= EmitPassBatchDraw(node, b);
   EmitRenderCmd3(scratch, kOverlayRenderState, 0);
-  RenderContextOp20(gRenderInterface, saved);
+  SetCullEnable(gRenderInterface, saved);
   return result;
 }
 

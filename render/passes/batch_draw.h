@@ -32,7 +32,7 @@ struct RenderContextStateRecord {
   uint32_t word16, word8, word12, wordA;
 };
 void SaveRenderContextState(RenderContextStateRecord* record);
-// RenderContextOp4, 2, 3 and 20 with the saved words, in this order.
+// SetBlendMode, 2, 3 and 20 with the saved words, in this order.
 void RestoreRenderContextState(const RenderContextStateRecord* record);
 
 // The fixed-register entries of the overlay, the own-key pass and the

@@ -100,7 +100,7 @@ uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrice
       void* effect = nullptr;
       if (!ResolveBinding(&loop.binding, &effect)) continue;
       if (!BatchAcceptable(node, j, matrices, payload, loop)) continue;
-      RenderContextOp20(gRenderInterface, (drawFlags & 2) ? 1 : 0);
+      SetCullEnable(gRenderInterface, (drawFlags & 2) ? 1 : 0);
       TrackEffect(&loop, effect);
       const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
       TrackPassKey(&loop, fixedPass ? passKey != 0xFFFFFFFFu : passKey != loop.lastPassKey);
@@ -133,10 +133,10 @@ uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrice
     if (node->drawSwitch != 0) DrawMeshWithOverlay(node, j);
     if (products.made && node->secondDrawSwitch != 0) {
       EmitRenderCmd19(scratch, kSecondDrawRegister, &products.scaled, 4);
-      if (drawFlags & 2) RenderContextOp21(gRenderInterface, 1);
+      if (drawFlags & 2) SetCullMode(gRenderInterface, 1);
       DrawMeshWithOverlay(node, j);
       EmitRenderCmd19(scratch, kSecondDrawRegister, &products.plain, 4);
-      if (drawFlags & 2) RenderContextOp21(gRenderInterface, 2);
+      if (drawFlags & 2) SetCullMode(gRenderInterface, 2);
     }
   }
   CloseBracket(&loop);
@@ -171,7 +171,7 @@ void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
       const uint8_t* batch = node->batchViews[j].record;
       const int32_t payload = PayloadIndex(batch, true);
       if (!BatchAcceptable(node, j, matrices, payload, loop)) continue;
-      RenderContextOp20(gRenderInterface, 1);
+      SetCullEnable(gRenderInterface, 1);
       TrackEffect(&loop, effect);
       const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
       TrackPassKey(&loop, passKey != loop.lastPassKey);
@@ -216,7 +216,7 @@ void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count
       const uint8_t* batch = node->batchViews[j].record;
       const int32_t payload = PayloadIndex(batch, true);
       if (!BatchAcceptable(node, j, matrices, payload, loop)) continue;
-      RenderContextOp20(gRenderInterface, 1);
+      SetCullEnable(gRenderInterface, 1);
       TrackEffect(&loop, effect);
       TrackPassKey(&loop, BatchWord(batch, batch_field::kPassKey) != 0xFFFFFFFFu);
       if (BeginDue(loop)) {

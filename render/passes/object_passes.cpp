@@ -20,9 +20,9 @@ uint32_t DrawPassObjectContextScoped(ModelRenderNode* node) {
   SaveRenderContextState(&saved);
   UploadNodeTransforms(node);
   SetThreadStateParameters(node, loop.binding);
-  RenderContextOp2(gRenderInterface, 1);
-  RenderContextOp3(gRenderInterface, 0);
-  RenderContextOp20(gRenderInterface, 0);
+  SetAlphaBlendEnable(gRenderInterface, 1);
+  SetAlphaTestEnable(gRenderInterface, 0);
+  SetCullEnable(gRenderInterface, 0);
   bool begun = false;
   alignas(16) uint8_t scratch[48];
   const Matrix4* matrices = node->skinMatrices;

@@ -49,8 +49,8 @@ void SetThreadStateParameters(ModelRenderNode* node, HandleRef) {
   HandleRef texture{record->pair.first, nullptr};
   if (GetRendererArrayEntry(&texture) != nullptr) {
     EmitRenderCmd34(scratch, &texture, kThreadTextureSlotB);
-    RenderContextOp25(gRenderInterface, kThreadTextureSlotB, 0);
-    RenderContextOp27(gRenderInterface, kThreadTextureSlotB, 2);
+    SetPixelSamplerAddress(gRenderInterface, kThreadTextureSlotB, 0);
+    SetPixelSamplerFilter(gRenderInterface, kThreadTextureSlotB, 2);
     EmitRenderCmd19(scratch, kThreadVectorRegisterC, ThreadViewVectorC(state), 1);
     EmitRenderCmd26(scratch, kThreadVectorRegisterA, ThreadViewVectorA(state), 1);
     EmitRenderCmd26(scratch, kThreadVectorRegisterB, ThreadViewVectorB(state), 1);
@@ -60,8 +60,8 @@ void SetThreadStateParameters(ModelRenderNode* node, HandleRef) {
   }
   if (GetThreadViewWordB(state) != 0 && GetThreadViewWordC(state) != 0) {
     EmitRenderCmd35(scratch, ItemTexture(GetThreadViewWordB(state)), kThreadTextureSlotA);
-    RenderContextOp25(gRenderInterface, kThreadTextureSlotA, 2);
-    RenderContextOp27(gRenderInterface, kThreadTextureSlotA, 2);
+    SetPixelSamplerAddress(gRenderInterface, kThreadTextureSlotA, 2);
+    SetPixelSamplerFilter(gRenderInterface, kThreadTextureSlotA, 2);
   } else {
     EmitRenderCmd35(scratch, nullptr, kThreadTextureSlotA);
   }
@@ -152,8 +152,8 @@ void BindSettingsTexture() {
       mode == 0 ? GetRenderSettingA(state) : (mode == 1 ? GetRenderSettingB(state) : nullptr);
   alignas(16) uint8_t scratch[32];
   if (texture != nullptr) EmitRenderCmd35(scratch, texture, kSettingsTextureSlot);
-  RenderContextOp25(gRenderInterface, kSettingsTextureSlot, 2);
-  RenderContextOp27(gRenderInterface, kSettingsTextureSlot, 1);
+  SetPixelSamplerAddress(gRenderInterface, kSettingsTextureSlot, 2);
+  SetPixelSamplerFilter(gRenderInterface, kSettingsTextureSlot, 1);
 }
 
 void UploadSharedPassParameters(ModelRenderNode* node, HandleRef binding) {

@@ -58,12 +58,12 @@ void EmitViewportVector(const int32_t viewport[4], float scale) {
 // while the view asks and the device does not veto, else off.
 void EmitEndStates(uint32_t enable, uint32_t stateWord, const Screen& screen) {
   if (enable != 0 && screen.veto == 0) {
-    RenderContextOp2(gRenderInterface, 1);
-    RenderContextOp3(gRenderInterface, 1);
-    RenderContextOp4(gRenderInterface, stateWord);
+    SetAlphaBlendEnable(gRenderInterface, 1);
+    SetAlphaTestEnable(gRenderInterface, 1);
+    SetBlendMode(gRenderInterface, stateWord);
   } else {
-    RenderContextOp2(gRenderInterface, 0);
-    RenderContextOp3(gRenderInterface, 0);
+    SetAlphaBlendEnable(gRenderInterface, 0);
+    SetAlphaTestEnable(gRenderInterface, 0);
   }
 }
 
@@ -122,10 +122,10 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   if (GetGraphicsArrayEntry(effect) == nullptr) return;
   if (ResolveHandle(declaration) == nullptr) return;
   const Screen screen = DeviceScreen();
-  const uint32_t saved = RenderContextWordA(gRenderInterface);
+  const uint32_t saved = CullEnable(gRenderInterface);
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
-  for (uint32_t s = 0; s < textures; ++s) RenderContextOp25(gRenderInterface, s, view->renderWordB);
-  if (saved != 0) RenderContextOp20(gRenderInterface, 0);
+  for (uint32_t s = 0; s < textures; ++s) SetPixelSamplerAddress(gRenderInterface, s, view->renderWordB);
+  if (saved != 0) SetCullEnable(gRenderInterface, 0);
   alignas(16) uint8_t scratch[48];
   EmitRenderCmd8(scratch, effect, technique, 0, 0);
   EmitVector19(0, texelScale / screen.width, texelScale / screen.height, offset, offset);
@@ -136,7 +136,7 @@ void DrawSlotQuad(AlignedView* view, HandleRef* slots, uint32_t textures, const 
   for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd34(scratch, &slots[s], s);
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, effect);
-  RenderContextOp20(gRenderInterface, saved);
+  SetCullEnable(gRenderInterface, saved);
   for (uint32_t s = 0; s < textures; ++s) EmitRenderCmd35(scratch, nullptr, s);
 }
 
@@ -165,9 +165,9 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     mask &= ~2u;
     stages = 1;
   }
-  const uint32_t saved = RenderContextWordA(gRenderInterface);
-  RenderContextOp25(gRenderInterface, 0, view->renderWordB);
-  if (saved != 0) RenderContextOp20(gRenderInterface, 0);
+  const uint32_t saved = CullEnable(gRenderInterface);
+  SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
+  if (saved != 0) SetCullEnable(gRenderInterface, 0);
   EmitViewportVector(viewport, kPassK);
   if (mask & 1) EmitVector26(2, kPassO, kPassB * float(view->pairA), kPassB * float(view->pairB), kPassO);
   const float srcWidth = float(source->textureWidth);
@@ -237,10 +237,10 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
     EmitRenderCmd36(scratch, 0, &target->surfaceA);
     EmitVector19(0, kPassS / float(target->width), kPassS / float(target->height), kPassO, kPassO);
     EmitRenderCmd8(scratch, &view->namedBinding, technique, 0, 0);
-    RenderContextOp2(gRenderInterface, 0);
-    RenderContextOp3(gRenderInterface, 0);
-    RenderContextOp15(gRenderInterface, 0);
-    RenderContextOp16(gRenderInterface, 0);
+    SetAlphaBlendEnable(gRenderInterface, 0);
+    SetAlphaTestEnable(gRenderInterface, 0);
+    SetDepthWrite(gRenderInterface, 0);
+    SetDepthEnable(gRenderInterface, 0);
     const float wi = float(srcWidth * (right - left));
     const float hi = float(srcHeight * (bottom - top));
     const float stage[4][kFloats] = {{kPassO, kPassO, z, left, top, kPassU, kPassU, kPassU, kPassU},
@@ -268,7 +268,7 @@ void RenderPassBlur(BlurView* view, Vector4 corners[4], const int32_t viewport[4
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kBlurQuadStride, quad);
   EmitRenderCmd9(scratch, &view->namedBinding);
-  RenderContextOp20(gRenderInterface, saved);
+  SetCullEnable(gRenderInterface, saved);
 }
 
 void RenderPassCombine(SixSlotMaterial* view, Vector4 corners[4], const int32_t viewport[4]) {
@@ -299,9 +299,9 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     sigma2 = sigma * sigma;
   }
   if (target == nullptr) bits &= ~2u;
-  const uint32_t saved = RenderContextWordA(gRenderInterface);
-  RenderContextOp25(gRenderInterface, 0, view->renderWordB);
-  if (saved != 0) RenderContextOp20(gRenderInterface, 0);
+  const uint32_t saved = CullEnable(gRenderInterface);
+  SetPixelSamplerAddress(gRenderInterface, 0, view->renderWordB);
+  if (saved != 0) SetCullEnable(gRenderInterface, 0);
   EmitViewportVector(viewport, kFilterK6);
   if (bits & 1)
     EmitVector26(2, 0.0f, float(view->offsetX) * kFilterK1, float(view->offsetY) * kFilterK1, 0.0f);
@@ -345,14 +345,14 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     EmitVector19(0, kFilterK4 / screen.width, kFilterK4 / screen.height, 0.0f, 0.0f);
     if (bits != 0 && bits != 1 && bits != 4 && bits != 5) {
       // Mended: the path that ends without a draw gives word A back.
-      RenderContextOp20(gRenderInterface, saved);
+      SetCullEnable(gRenderInterface, saved);
       return 0;
     }
     EmitRenderCmd8(scratch, &view->namedBinding, kFilterTechniques[bits], 0, 0);
   } else {
     if ((bits & 2) == 0) {
       // Mended: as above.
-      RenderContextOp20(gRenderInterface, saved);
+      SetCullEnable(gRenderInterface, saved);
       return 0;
     }
     EmitRenderCmd37(scratch, 0, &target->surfaceA);
@@ -360,10 +360,10 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
     EmitVector19(0, kFilterK4 / float(target->width), kFilterK4 / float(target->height), 0.0f, 0.0f);
     const char* technique = kFilterTechniques[bits];
     EmitRenderCmd8(scratch, &view->namedBinding, technique, 0, 0);
-    RenderContextOp2(gRenderInterface, 0);
-    RenderContextOp3(gRenderInterface, 0);
-    RenderContextOp15(gRenderInterface, 0);
-    RenderContextOp16(gRenderInterface, 0);
+    SetAlphaBlendEnable(gRenderInterface, 0);
+    SetAlphaTestEnable(gRenderInterface, 0);
+    SetDepthWrite(gRenderInterface, 0);
+    SetDepthEnable(gRenderInterface, 0);
     const float pw = srcWidth * (right - left);
     const float ph = srcHeight * (bottom - top);
     const float stage[4][5] = {{0.0f, 0.0f, z, left, top},
@@ -385,7 +385,7 @@ uint32_t RenderPassBig1(TexturedMaterial* view, Vector4 corners[4], const int32_
   EmitEndStates(view->blendSwitch, view->blendPreset, screen);
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, kScreenQuadStride, quad.vertices);
   EmitRenderCmd9(scratch, &view->namedBinding);
-  RenderContextOp20(gRenderInterface, saved);
+  SetCullEnable(gRenderInterface, saved);
   return 1;
 }
 
@@ -397,17 +397,17 @@ void DrawScreenRectPass(FiveSlotMaterial* view, Vector4 corners[4], const int32_
 uint32_t BeginEffectDraw(EffectDrawObject* object) {
   if (object == nullptr) return 0;
   const Screen screen = DeviceScreen();
-  object->savedWordA = RenderContextWordA(gRenderInterface);
+  object->savedWordA = CullEnable(gRenderInterface);
   if (object->switchRequest != 0 && screen.veto == 0) {
-    RenderContextOp2(gRenderInterface, 1);
-    RenderContextOp3(gRenderInterface, 1);
-    RenderContextOp4(gRenderInterface, object->stateWord);
+    SetAlphaBlendEnable(gRenderInterface, 1);
+    SetAlphaTestEnable(gRenderInterface, 1);
+    SetBlendMode(gRenderInterface, object->stateWord);
   } else {
-    RenderContextOp2(gRenderInterface, 0);
-    RenderContextOp3(gRenderInterface, 0);
+    SetAlphaBlendEnable(gRenderInterface, 0);
+    SetAlphaTestEnable(gRenderInterface, 0);
   }
-  RenderContextOp25(gRenderInterface, 0, object->samplerWord);
-  if (object->savedWordA != 0) RenderContextOp20(gRenderInterface, 0);
+  SetPixelSamplerAddress(gRenderInterface, 0, object->samplerWord);
+  if (object->savedWordA != 0) SetCullEnable(gRenderInterface, 0);
   if (GetGraphicsArrayEntry(&object->programRecord) == nullptr) return 0;
   if (ResolveHandle(&object->payloadRecord) == nullptr) return 0;
   alignas(16) uint8_t scratch[48];

@@ -78,7 +78,7 @@ uint32_t RunSkinnedMeshPass(ModelRenderNode* pass) {
     const int32_t payload = PayloadIndex(item, true);
     if (!BatchAcceptable(pass, i, matrices, payload, loop)) continue;
     const uint32_t drawFlags = BatchWord(item, batch_field::kDrawFlags);
-    RenderContextOp20(gRenderInterface, (drawFlags & 2) ? 1 : 0);
+    SetCullEnable(gRenderInterface, (drawFlags & 2) ? 1 : 0);
     TrackEffect(&loop, effect);
     const uint32_t stateKey = BatchWord(item, batch_field::kPassKey);
     TrackPassKey(&loop, stateKey != loop.lastPassKey);
@@ -127,9 +127,9 @@ void DrawSkinnedMeshPassList(ModelRenderNode* const* list, uint32_t count) {
   SaveRenderContextState(&saved);
   loop.commit = ReducedCommit(first);
   UploadRenderSettingsParameters(first);
-  RenderContextOp2(gRenderInterface, 0);
-  RenderContextOp3(gRenderInterface, 0);
-  RenderContextOp20(gRenderInterface, 1);
+  SetAlphaBlendEnable(gRenderInterface, 0);
+  SetAlphaTestEnable(gRenderInterface, 0);
+  SetCullEnable(gRenderInterface, 1);
   for (uint32_t i = 0; i < count; ++i) {
     ModelRenderNode* pass = list[i];
     // Mended: a null entry of the list is skipped.
@@ -157,8 +157,8 @@ uint32_t DrawSkinnedMeshPassGroup(ModelRenderNode* pass, uint32_t group) {
   }
   loop.commit = ReducedCommit(pass);
   UploadRenderSettingsParameters(pass);
-  RenderContextOp2(gRenderInterface, 0);
-  RenderContextOp3(gRenderInterface, 0);
+  SetAlphaBlendEnable(gRenderInterface, 0);
+  SetAlphaTestEnable(gRenderInterface, 0);
   for (uint32_t s = 0; s < pass->batchCount && pass->batchViews; ++s)
     if (pass->batchWords[s] == group) DrawReducedItem(pass, s, &loop);
   CloseReduced(&loop, effect);

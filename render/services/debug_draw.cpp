@@ -47,12 +47,12 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
   }
 
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedCull = RenderContextWordA(ri);
-  const uint32_t savedBlendEnable = RenderContextWord8(ri);
-  const uint32_t savedBlendMode = RenderContextWord16(ri);
-  RenderContextOp2(ri, 0);
-  RenderContextOp4(ri, 0);
-  if (savedCull != 0) RenderContextOp20(ri, 0);
+  const uint32_t savedCull = CullEnable(ri);
+  const uint32_t savedBlendEnable = AlphaBlendEnable(ri);
+  const uint32_t savedBlendMode = BlendMode(ri);
+  SetAlphaBlendEnable(ri, 0);
+  SetBlendMode(ri, 0);
+  if (savedCull != 0) SetCullEnable(ri, 0);
 
   alignas(16) uint8_t scratch[64];
   EmitRenderCmd5(scratch, &shader);
@@ -96,9 +96,9 @@ void DrawDebugLineStrip(const Vector4* points, int32_t count, uint32_t colour, c
   WriteStrip(scratch, strip, n);
   EmitRenderCmd9(scratch, &effect);
 
-  if (savedBlendEnable != 0) RenderContextOp2(ri, savedBlendEnable);
-  RenderContextOp4(ri, savedBlendMode);
-  if (savedCull != 0) RenderContextOp20(ri, savedCull);
+  if (savedBlendEnable != 0) SetAlphaBlendEnable(ri, savedBlendEnable);
+  SetBlendMode(ri, savedBlendMode);
+  if (savedCull != 0) SetCullEnable(ri, savedCull);
 }
 
 void DrawScreenRect(void*, float x, float y, float w, float h, uint32_t colour) {

@@ -221,15 +221,15 @@ void OffscreenViewPassJobRun(OffscreenViewPass* s) {
 void RunOffscreenPassGroups(OffscreenViewPass* s) {
   RenderInterface* ri = gRenderInterface;
   Renderer* r = R();
-  const uint32_t word8 = RenderContextWord8(ri), word12 = RenderContextWord12(ri);
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
+  const uint32_t word8 = AlphaBlendEnable(ri), word12 = AlphaTestEnable(ri);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
   if (s->groupMode == 0)
     for (int32_t g : kShadowGroupsA) RunJobGroupNow(g);
   const auto slot21 = [&](uint32_t mode) {
     if (s->altStateFlag == 0 || r == nullptr) return;
     SetThreadRenderWordB(r, 0);
-    RenderContextOp21(ri, mode);
+    SetCullMode(ri, mode);
     SetThreadRenderWordB(r, 1);
   };
   slot21(2);
@@ -237,8 +237,8 @@ void RunOffscreenPassGroups(OffscreenViewPass* s) {
   slot21(1);
   if (s->groupMode == 0 || s->groupMode == 2) RunJobGroupNow(kShadowGroupStage);
   if (InGameFlowMode.load() != 1) RunJobGroupNow(kShadowGroupOverlay);
-  RenderContextOp3(ri, word12);
-  RenderContextOp2(ri, word8);
+  SetAlphaTestEnable(ri, word12);
+  SetAlphaBlendEnable(ri, word8);
 }
 
 namespace {
@@ -248,14 +248,14 @@ void TargetPass(OffscreenViewPass* s, bool second) {
   Renderer* r = R();
   ViewCamera* view = r != nullptr ? GetThreadRenderWordA(r) : nullptr;
   const uint32_t lock = r != nullptr ? GetThreadRenderWordB(r) : 0;
-  const uint32_t word104 = RenderContextWordA(ri);
+  const uint32_t word104 = CullEnable(ri);
   SetThreadViewFloatA(gRenderViewState.load(), s->passThreadValue);
-  const uint32_t word8 = RenderContextWord8(ri);
-  RenderContextOp2(ri, 0);
+  const uint32_t word8 = AlphaBlendEnable(ri);
+  SetAlphaBlendEnable(ri, 0);
   if (r != nullptr) MultiplyThreadMatrix(r, &s->lightView);
-  s->savedContextWord = RenderContextWord108(ri);
-  RenderContextOp20(ri, 1);
-  if (s->altStateFlag != 0) RenderContextOp21(ri, 1);
+  s->savedContextWord = CullMode(ri);
+  SetCullEnable(ri, 1);
+  if (s->altStateFlag != 0) SetCullMode(ri, 1);
   if (r != nullptr) SetThreadRenderWordB(r, 1);
   SaveTargets(s);
   if (second) {
@@ -275,14 +275,14 @@ void TargetPass(OffscreenViewPass* s, bool second) {
   Publish(s, second);
   if (r != nullptr) SetThreadRenderWordB(r, lock);
   if (second) {
-    RenderContextOp21(ri, s->savedContextWord);
-    RenderContextOp20(ri, word104);
+    SetCullMode(ri, s->savedContextWord);
+    SetCullEnable(ri, word104);
     if (r != nullptr) MultiplyThreadMatrix(r, view);
   } else {
     if (r != nullptr) MultiplyThreadMatrix(r, view);
-    RenderContextOp21(ri, s->savedContextWord);
-    RenderContextOp20(ri, word104);
-    RenderContextOp2(ri, word8);
+    SetCullMode(ri, s->savedContextWord);
+    SetCullEnable(ri, word104);
+    SetAlphaBlendEnable(ri, word8);
   }
 }
 
@@ -296,10 +296,10 @@ void RenderOffscreenDiagram(OffscreenViewPass* s) {
   Renderer* r = R();
   ViewCamera* view = r != nullptr ? GetThreadRenderWordA(r) : nullptr;
   const uint32_t lock = r != nullptr ? GetThreadRenderWordB(r) : 0;
-  const uint32_t word8 = RenderContextWord8(ri);
-  RenderContextOp2(ri, 0);
+  const uint32_t word8 = AlphaBlendEnable(ri);
+  SetAlphaBlendEnable(ri, 0);
   if (r != nullptr) MultiplyThreadMatrix(r, &s->lightView);
-  RenderContextOp20(ri, 0);
+  SetCullEnable(ri, 0);
   if (r != nullptr) SetThreadRenderWordB(r, 1);
   SaveTargets(s);
   BindTargets(&s->diagramColourSurface, &s->diagramStencilSurface);
@@ -314,6 +314,6 @@ void RenderOffscreenDiagram(OffscreenViewPass* s) {
     SetThreadRenderWordB(r, lock);
     MultiplyThreadMatrix(r, view);
   }
-  RenderContextOp20(ri, 1);
-  RenderContextOp2(ri, word8);
+  SetCullEnable(ri, 1);
+  SetAlphaBlendEnable(ri, word8);
 }

@@ -136,12 +136,12 @@ void RunPostEffectStage(PostEffectStage* stage) {
   CopyViewBlock(savedView);
 
   RenderInterface* ri = gRenderInterface;
-  const uint32_t cullEnable = RenderContextWordA(ri);
-  RenderContextOp16(ri, 0);
-  RenderContextOp5(ri, 0);
-  RenderContextOp19(ri, kStageAlphaFunc);
-  RenderContextOp18(ri, 0);
-  RenderContextOp20(ri, 0);
+  const uint32_t cullEnable = CullEnable(ri);
+  SetDepthEnable(ri, 0);
+  SetStencilEnable(ri, 0);
+  SetAlphaFunc(ri, kStageAlphaFunc);
+  SetAlphaRef(ri, 0);
+  SetCullEnable(ri, 0);
 
   uint32_t handled = 0;
   for (uint32_t i = 0; i < stage->effectCount; ++i)
@@ -149,8 +149,8 @@ void RunPostEffectStage(PostEffectStage* stage) {
 
   if (handled == 0 && GetDeviceServiceSource(gDeviceServiceObject.load()) != 0) DrawTwoTextureCopy(stage);
 
-  RenderContextOp20(ri, cullEnable);
-  RenderContextOp16(ri, 1);
+  SetCullEnable(ri, cullEnable);
+  SetDepthEnable(ri, 1);
   if (DisplayModeObject* mode = gDisplayModeObject) Copy32Bytes(mode, savedView);
 }
 

@@ -58,12 +58,12 @@ struct SamplerState {
 };
 SamplerState SaveSampler(uint32_t i) {
   RenderInterface* ri = gRenderInterface;
-  return SamplerState{RenderContextTableWordB(ri, i), RenderContextTableWordA(ri, i)};
+  return SamplerState{PixelSamplerAddress(ri, i), PixelSamplerFilter(ri, i)};
 }
 void SetSampler(uint32_t i, uint32_t a, uint32_t b) {
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, i, a);
-  RenderContextOp27(ri, i, b);
+  SetPixelSamplerAddress(ri, i, a);
+  SetPixelSamplerFilter(ri, i, b);
 }
 void RestoreSampler(uint32_t i, const SamplerState& s) { SetSampler(i, s.a, s.b); }
 
@@ -308,10 +308,10 @@ void ReleaseScreenEffectTargets(ScreenEffectService* s) {
 void DrawEffectQuad(ScreenEffectService* s, uint32_t width, uint32_t height, uint32_t value) {
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t w72 = RenderContextWord72(ri), w76 = RenderContextWord76(ri);
-  RenderContextOp16(ri, value);
-  RenderContextOp15(ri, value);
-  RenderContextOp22(ri, 0);
+  const uint32_t w72 = DepthEnable(ri), w76 = DepthWrite(ri);
+  SetDepthEnable(ri, value);
+  SetDepthWrite(ri, value);
+  SetViewportEnable(ri, 0);
   const float W = float(width), H = float(height);
   const float v[4][6] = {{kQuadOrigin, kQuadOrigin, 1.0f, 1.0f, 0.0f, 0.0f},
                          {W - kBlend, kQuadOrigin, 1.0f, 1.0f, 1.0f, 0.0f},
@@ -319,20 +319,20 @@ void DrawEffectQuad(ScreenEffectService* s, uint32_t width, uint32_t height, uin
                          {kQuadOrigin, H - kBlend, 1.0f, 1.0f, 0.0f, 1.0f}};
   EmitRenderCmd5(tScratch, &s->shaderHandles[2]);
   EmitRenderCmd18(tScratch, kQuadPrimitive, 4, kQuadStride, v);
-  RenderContextOp22(ri, 1);
-  RenderContextOp16(ri, w72);
-  RenderContextOp15(ri, w76);
+  SetViewportEnable(ri, 1);
+  SetDepthEnable(ri, w72);
+  SetDepthWrite(ri, w76);
 }
 
 void DrawFighterForEffect(ScreenEffectService*, uint32_t fighter) {
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t w72 = RenderContextWord72(ri), w76 = RenderContextWord76(ri);
-  RenderContextOp16(ri, 1);
-  RenderContextOp15(ri, 1);
+  const uint32_t w72 = DepthEnable(ri), w76 = DepthWrite(ri);
+  SetDepthEnable(ri, 1);
+  SetDepthWrite(ri, 1);
   if (fighter <= 1 && gScreenEffectPorts.drawFighter != nullptr) gScreenEffectPorts.drawFighter(fighter);
-  RenderContextOp16(ri, w72);
-  RenderContextOp15(ri, w76);
+  SetDepthEnable(ri, w72);
+  SetDepthWrite(ri, w76);
 }
 
 void BuildStarGlare(ScreenEffectService* s, uint32_t srcWidth, uint32_t srcHeight) {
@@ -449,10 +449,10 @@ void RunFighterEffects(ScreenEffectService* s) {
   RenderInterface* ri = gRenderInterface;
   if (s->params.effectOn == 0 || s->ready.load() == 0 || r == nullptr || ri == nullptr) return;
   SetThreadRenderWordD(r, 1);
-  const uint32_t w12 = RenderContextWord12(ri), w8 = RenderContextWord8(ri), w16 = RenderContextWord16(ri);
-  RenderContextOp3(ri, 0);
-  RenderContextOp2(ri, 0);
-  RenderContextOp4(ri, 0);
+  const uint32_t w12 = AlphaTestEnable(ri), w8 = AlphaBlendEnable(ri), w16 = BlendMode(ri);
+  SetAlphaTestEnable(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetBlendMode(ri, 0);
   const uint32_t ew = uint32_t(s->targetWidth / 8), eh = uint32_t(s->targetHeight / 8);
   for (uint32_t i = 0; i < 2; ++i) {
     if (s->params.onePerRun != 0 && i != s->runParity) continue;
@@ -518,9 +518,9 @@ void RunFighterEffects(ScreenEffectService* s) {
       ResolveInto(kColourResolve, s->quarterColourTextures[i], 0.0f);
     }
   }
-  RenderContextOp3(ri, w12);
-  RenderContextOp2(ri, w8);
-  RenderContextOp4(ri, w16);
+  SetAlphaTestEnable(ri, w12);
+  SetAlphaBlendEnable(ri, w8);
+  SetBlendMode(ri, w16);
   EmitViewCmds36And39(r);
   SetThreadRenderWordD(r, 0);
   s->runParity ^= 1;

@@ -43,7 +43,7 @@ void DrawQuad(d3d::Device* device, d3d::VertexDeclaration* declaration, const Sc
 }  // namespace
 
 void RecordScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom) {
-  RenderContextOp22(gRenderInterface, 0);
+  SetViewportEnable(gRenderInterface, 0);
   QuadBlockA block{};
   block.source = source;
   block.uLeft = uLeft;
@@ -52,7 +52,7 @@ void RecordScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uR
   block.vBottom = vBottom;
   uint8_t scratch[96];
   EmitRenderCmd56(scratch, &DrawScreenQuadCallback, &block, sizeof block);
-  RenderContextOp22(gRenderInterface, 1);
+  SetViewportEnable(gRenderInterface, 1);
 }
 
 void DrawScreenQuadCallback(const void* block) {
@@ -144,23 +144,23 @@ void DrawScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, floa
 
 void DrawTwoTextureCopy(PostEffectStage* source) {
   RenderInterface* ri = gRenderInterface;
-  const uint32_t alphaBlend = RenderContextWord8(ri);
-  const uint32_t alphaTest = RenderContextWord12(ri);
-  const uint32_t colourWrite = RenderContextWord84(ri);
-  const uint32_t colourWriteAlpha = RenderContextWord100(ri);
-  const uint32_t depthWrite = RenderContextWord76(ri);
-  const uint32_t depthTest = RenderContextWord72(ri);
-  const uint32_t cullEnable = RenderContextWordA(ri);
-  const uint32_t depthFunc = RenderContextWord80(ri);
+  const uint32_t alphaBlend = AlphaBlendEnable(ri);
+  const uint32_t alphaTest = AlphaTestEnable(ri);
+  const uint32_t colourWrite = ColorWrite(ri);
+  const uint32_t colourWriteAlpha = ColorWriteAlpha(ri);
+  const uint32_t depthWrite = DepthWrite(ri);
+  const uint32_t depthTest = DepthEnable(ri);
+  const uint32_t cullEnable = CullEnable(ri);
+  const uint32_t depthFunc = DepthFunc(ri);
 
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  RenderContextOp10(ri, 1);
-  RenderContextOp14(ri, 1);
-  RenderContextOp15(ri, 1);
-  RenderContextOp16(ri, 1);
-  RenderContextOp20(ri, 0);
-  RenderContextOp17(ri, 1);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetColorWrite(ri, 1);
+  SetColorWriteAlpha(ri, 1);
+  SetDepthWrite(ri, 1);
+  SetDepthEnable(ri, 1);
+  SetCullEnable(ri, 0);
+  SetDepthFunc(ri, 1);
 
   uint8_t scratch[96];
   const HandleRef none{0, nullptr};
@@ -170,21 +170,21 @@ void DrawTwoTextureCopy(PostEffectStage* source) {
   const HandleRef textureB = set ? set->*kCopyPassTextureB : none;
   const HandleRef textureA = set ? set->*kCopyPassTextureA : none;
   EmitRenderCmd34(scratch, &textureB, 0);
-  RenderContextOp25(ri, 0, kCopyPassAddressMode);
-  RenderContextOp27(ri, 0, kCopyPassFilter);
+  SetPixelSamplerAddress(ri, 0, kCopyPassAddressMode);
+  SetPixelSamplerFilter(ri, 0, kCopyPassFilter);
   EmitRenderCmd34(scratch, &textureA, 1);
-  RenderContextOp25(ri, 1, kCopyPassAddressMode);
-  RenderContextOp27(ri, 1, kCopyPassFilter);
+  SetPixelSamplerAddress(ri, 1, kCopyPassAddressMode);
+  SetPixelSamplerFilter(ri, 1, kCopyPassFilter);
 
   RecordScreenQuad(source, kCopyPassUvLow, kCopyPassUvLow, kCopyPassUvHigh, kCopyPassUvHigh);
 
   EmitRenderCmd9(scratch, &parameter);
-  RenderContextOp2(ri, alphaBlend);
-  RenderContextOp3(ri, alphaTest);
-  RenderContextOp10(ri, colourWrite);
-  RenderContextOp14(ri, colourWriteAlpha);
-  RenderContextOp15(ri, depthWrite);
-  RenderContextOp16(ri, depthTest);
-  RenderContextOp20(ri, cullEnable);
-  RenderContextOp17(ri, depthFunc);
+  SetAlphaBlendEnable(ri, alphaBlend);
+  SetAlphaTestEnable(ri, alphaTest);
+  SetColorWrite(ri, colourWrite);
+  SetColorWriteAlpha(ri, colourWriteAlpha);
+  SetDepthWrite(ri, depthWrite);
+  SetDepthEnable(ri, depthTest);
+  SetCullEnable(ri, cullEnable);
+  SetDepthFunc(ri, depthFunc);
 }

@@ -98,13 +98,13 @@ class BatchPassTest : public PassWorld {
   }
   // The four context words a pass must give back.
   std::vector<uint32_t> ContextWords() {
-    return {RenderContextWord16(ri), RenderContextWord8(ri), RenderContextWord12(ri), RenderContextWordA(ri)};
+    return {BlendMode(ri), AlphaBlendEnable(ri), AlphaTestEnable(ri), CullEnable(ri)};
   }
   void SetContextWords() {
-    RenderContextOp4(ri, 2);
-    RenderContextOp2(ri, 1);
-    RenderContextOp3(ri, 1);
-    RenderContextOp20(ri, 1);
+    SetBlendMode(ri, 2);
+    SetAlphaBlendEnable(ri, 1);
+    SetAlphaTestEnable(ri, 1);
+    SetCullEnable(ri, 1);
     ClearRecords();
   }
 

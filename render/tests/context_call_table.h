@@ -30,120 +30,120 @@ inline std::vector<ContextCase> ContextCallTable() {
       {"alpha blend: one record for two equal calls",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp2(ri, 1);
-         RenderContextOp2(ri, 1);
+         SetAlphaBlendEnable(ri, 1);
+         SetAlphaBlendEnable(ri, 1);
        },
        {R3(60, 1)}},
       {"alpha test: the filter drops the unchanged value",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp3(ri, 0);
-         RenderContextOp3(ri, 1);
-         RenderContextOp3(ri, 1);
+         SetAlphaTestEnable(ri, 0);
+         SetAlphaTestEnable(ri, 1);
+         SetAlphaTestEnable(ri, 1);
        },
        {R3(96, 1)}},
       {"forceEmit records unchanged values",
        [](RenderContext* c) { c->forceEmit = 1; },
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp3(ri, 0);
-         RenderContextOp3(ri, 0);
+         SetAlphaTestEnable(ri, 0);
+         SetAlphaTestEnable(ri, 0);
        },
        {R3(96, 0), R3(96, 0)}},
       {"blend mode 0",
        [](RenderContext* c) { c->blendMode = 1; },
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp4(ri, 0); },
+       [](RenderInterface* ri, RenderContext*) { SetBlendMode(ri, 0); },
        {R3(80, 0), R3(72, 6), R3(76, 7)}},
       {"blend mode 1",
        none,
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp4(ri, 1); },
+       [](RenderInterface* ri, RenderContext*) { SetBlendMode(ri, 1); },
        {R3(80, 0), R3(72, 6), R3(76, 1)}},
       {"blend mode 2",
        none,
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp4(ri, 2); },
+       [](RenderInterface* ri, RenderContext*) { SetBlendMode(ri, 2); },
        {R3(80, 4), R3(72, 6), R3(76, 1)}},
       {"blend mode 3",
        none,
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp4(ri, 3); },
+       [](RenderInterface* ri, RenderContext*) { SetBlendMode(ri, 3); },
        {R3(80, 0), R3(72, 0), R3(76, 4)}},
       {"blend mode 4",
        none,
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp4(ri, 4); },
+       [](RenderInterface* ri, RenderContext*) { SetBlendMode(ri, 4); },
        {R3(80, 0), R3(72, 9), R3(76, 0)}},
       {"blend mode 5 has no entry, twice",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp4(ri, 5);
-         RenderContextOp4(ri, 5);
-         EXPECT_EQ(RenderContextWord16(ri), 5u);
+         SetBlendMode(ri, 5);
+         SetBlendMode(ri, 5);
+         EXPECT_EQ(BlendMode(ri), 5u);
        },
        {}},
       {"alpha function 8 has no entry",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp19(ri, 8);
-         EXPECT_EQ(RenderContextWord20(ri), 8u);
+         SetAlphaFunc(ri, 8);
+         EXPECT_EQ(AlphaFunc(ri), 8u);
        },
        {}},
       {"depth function 4 has no entry",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp17(ri, 4);
-         EXPECT_EQ(RenderContextWord80(ri), 4u);
+         SetDepthFunc(ri, 4);
+         EXPECT_EQ(DepthFunc(ri), 4u);
        },
        {}},
       {"depth function 9 has no entry",
        none,
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp17(ri, 9); },
+       [](RenderInterface* ri, RenderContext*) { SetDepthFunc(ri, 9); },
        {}},
       {"stencil enable with two-sided 1",
        [](RenderContext* c) { c->twoSidedStencil = 1; },
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp5(ri, 1); },
+       [](RenderInterface* ri, RenderContext*) { SetStencilEnable(ri, 1); },
        {R3(108, 1), R3(112, 1)}},
       {"stencil enable with two-sided 2",
        [](RenderContext* c) { c->twoSidedStencil = 2; },
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp5(ri, 1); },
+       [](RenderInterface* ri, RenderContext*) { SetStencilEnable(ri, 1); },
        {R3(108, 1), R3(112, 0)}},
       {"two-sided stencil records whatever stencilEnable holds",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp6(ri, 1);
-         RenderContextOp6(ri, 2);
+         SetTwoSidedStencil(ri, 1);
+         SetTwoSidedStencil(ri, 2);
        },
        {R3(112, 1), R3(112, 0)}},
       {"stencil function per face",
        [](RenderContext* c) { c->stencilFunc[1] = 0; },
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp7(ri, 1, 3);
-         RenderContextOp7(ri, 2, 1);
-         RenderContextOp7(ri, 2, 9);  // no entry: shadow only
+         SetStencilFunc(ri, 1, 3);
+         SetStencilFunc(ri, 2, 1);
+         SetStencilFunc(ri, 2, 9);  // no entry: shadow only
        },
        {R3(128, 3), R3(156, 7)}},
       {"stencil operations filter each code",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp8(ri, 1, 1, 0, 2);
-         RenderContextOp8(ri, 2, 7, 8, 3);  // 8 has no entry
+         SetStencilOps(ri, 1, 1, 0, 2);
+         SetStencilOps(ri, 2, 7, 8, 3);  // 8 has no entry
        },
        {R3(116, 1), R3(124, 2), R3(144, 7), R3(152, 3)}},
       {"stencil reference records both faces every time",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp9(ri, 5);
-         RenderContextOp9(ri, 5);
+         SetStencilRef(ri, 5);
+         SetStencilRef(ri, 5);
        },
        {R3(132, 5), R3(160, 5), R3(132, 5), R3(160, 5)}},
       {"colour write all channels",
        [](RenderContext* c) { c->colorWriteRed = 0; },
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp10(ri, 0);
-         RenderContextOp10(ri, 1);
+         SetColorWrite(ri, 0);
+         SetColorWrite(ri, 1);
        },
        {R3(212, 0), R3(212, 15)}},
       {"channel switches combine into one mask",
        none,
        [](RenderInterface* ri, RenderContext* c) {
          c->SetColorWriteRed(0);
-         RenderContextOp14(ri, 0);
+         SetColorWriteAlpha(ri, 0);
        },
        {R3(212, 14), R3(212, 6)}},
       {"alpha channel counts without the all-channel switch",
@@ -156,31 +156,31 @@ inline std::vector<ContextCase> ContextCallTable() {
       {"depth write and depth test",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp15(ri, 0);
-         RenderContextOp16(ri, 0);
-         RenderContextOp16(ri, 0);
+         SetDepthWrite(ri, 0);
+         SetDepthEnable(ri, 0);
+         SetDepthEnable(ri, 0);
        },
        {R3(48, 0), R3(40, 0)}},
       {"alpha reference",
        none,
-       [](RenderInterface* ri, RenderContext*) { RenderContextOp18(ri, 128); },
+       [](RenderInterface* ri, RenderContext*) { SetAlphaRef(ri, 128); },
        {R3(100, 128)}},
       {"cull from both words, no filter",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp21(ri, 1);  // culling off: 0
-         RenderContextOp20(ri, 1);  // mode 1: 2
-         RenderContextOp21(ri, 3);  // any other mode: 6
-         RenderContextOp20(ri, 0);
-         RenderContextOp20(ri, 0);
+         SetCullMode(ri, 1);    // culling off: 0
+         SetCullEnable(ri, 1);  // mode 1: 2
+         SetCullMode(ri, 3);    // any other mode: 6
+         SetCullEnable(ri, 0);
+         SetCullEnable(ri, 0);
        },
        {R3(56, 0), R3(56, 2), R3(56, 6), R3(56, 0), R3(56, 0)}},
       {"viewport and scissor switches record every call",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp22(ri, 1);
-         RenderContextOp22(ri, 1);
-         RenderContextOp23(ri, 0);
+         SetViewportEnable(ri, 1);
+         SetViewportEnable(ri, 1);
+         SetScissorEnable(ri, 0);
        },
        {R3(304, 1), R3(304, 1), R3(200, 0)}},
       {"a viewport change records the viewport switch again",
@@ -194,20 +194,20 @@ inline std::vector<ContextCase> ContextCallTable() {
       {"pixel address 7 is stored as 2",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp25(ri, 3, 7);
-         EXPECT_EQ(RenderContextTableWordB(ri, 3), 2u);
-         RenderContextOp25(ri, 3, 2);
+         SetPixelSamplerAddress(ri, 3, 7);
+         EXPECT_EQ(PixelSamplerAddress(ri, 3), 2u);
+         SetPixelSamplerAddress(ri, 3, 2);
        },
        {R4(3, 0, 2), R4(3, 4, 2)}},
       {"pixel address modes 4, 5, 6; 3 and 8 have no entry",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp25(ri, 0, 4);
-         RenderContextOp25(ri, 1, 5);
-         RenderContextOp25(ri, 2, 6);
-         RenderContextOp25(ri, 4, 3);
-         RenderContextOp25(ri, 5, 8);
-         EXPECT_EQ(RenderContextTableWordB(ri, 4), 3u);
+         SetPixelSamplerAddress(ri, 0, 4);
+         SetPixelSamplerAddress(ri, 1, 5);
+         SetPixelSamplerAddress(ri, 2, 6);
+         SetPixelSamplerAddress(ri, 4, 3);
+         SetPixelSamplerAddress(ri, 5, 8);
+         EXPECT_EQ(PixelSamplerAddress(ri, 4), 3u);
        },
        {R4(0, 0, 6), R4(0, 4, 6), R4(1, 0, 0), R4(1, 4, 1), R4(2, 0, 1), R4(2, 4, 0)}},
       {"vertex address modes go to samplers 16-19",
@@ -221,57 +221,57 @@ inline std::vector<ContextCase> ContextCallTable() {
       {"filters write the three filter states alike",
        none,
        [](RenderInterface* ri, RenderContext* c) {
-         RenderContextOp27(ri, 2, 0);
-         RenderContextOp27(ri, 2, 3);
-         RenderContextOp27(ri, 2, 5);  // no entry
+         SetPixelSamplerFilter(ri, 2, 0);
+         SetPixelSamplerFilter(ri, 2, 3);
+         SetPixelSamplerFilter(ri, 2, 5);  // no entry
          c->SetVertexSamplerFilter(0, 1);
-         EXPECT_EQ(RenderContextTableWordA(ri, 2), 5u);
+         EXPECT_EQ(PixelSamplerFilter(ri, 2), 5u);
        },
        {R4(2, 16, 2), R4(2, 20, 2), R4(2, 24, 2), R4(2, 16, 4), R4(2, 20, 4), R4(2, 24, 4), R4(16, 16, 0),
         R4(16, 20, 0), R4(16, 24, 0)}},
       {"samplers and faces out of range are ignored",
        none,
        [](RenderInterface* ri, RenderContext* c) {
-         RenderContextOp25(ri, 16, 1);
-         RenderContextOp27(ri, 16, 1);
+         SetPixelSamplerAddress(ri, 16, 1);
+         SetPixelSamplerFilter(ri, 16, 1);
          c->SetVertexSamplerAddress(4, 1);
          c->SetVertexSamplerFilter(4, 1);
-         RenderContextOp7(ri, 3, 2);
-         RenderContextOp8(ri, 0, 1, 1, 1);
+         SetStencilFunc(ri, 3, 2);
+         SetStencilOps(ri, 0, 1, 1, 1);
          EXPECT_EQ(c->stencilFunc[0], 1u);
          EXPECT_EQ(c->stencilFunc[1], 1u);
-         EXPECT_EQ(RenderContextTableWordA(ri, 16), 0u);
+         EXPECT_EQ(PixelSamplerFilter(ri, 16), 0u);
        },
        {}},
       {"the lock word stops operations 2, 4, 19, 20, 21 only",
        none,
        [](RenderInterface* ri, RenderContext*) {
          SetThreadRenderWordB(gRenderer.load(), 1);
-         RenderContextOp2(ri, 1);
-         RenderContextOp4(ri, 1);
-         RenderContextOp19(ri, 3);
-         RenderContextOp20(ri, 1);
-         RenderContextOp21(ri, 1);
-         RenderContextOp3(ri, 1);
-         EXPECT_EQ(RenderContextWord8(ri), 0u);
-         EXPECT_EQ(RenderContextWord16(ri), 0u);
-         EXPECT_EQ(RenderContextWord20(ri), 1u);
-         EXPECT_EQ(RenderContextWordA(ri), 0u);
-         EXPECT_EQ(RenderContextWord108(ri), 2u);
+         SetAlphaBlendEnable(ri, 1);
+         SetBlendMode(ri, 1);
+         SetAlphaFunc(ri, 3);
+         SetCullEnable(ri, 1);
+         SetCullMode(ri, 1);
+         SetAlphaTestEnable(ri, 1);
+         EXPECT_EQ(AlphaBlendEnable(ri), 0u);
+         EXPECT_EQ(BlendMode(ri), 0u);
+         EXPECT_EQ(AlphaFunc(ri), 1u);
+         EXPECT_EQ(CullEnable(ri), 0u);
+         EXPECT_EQ(CullMode(ri), 2u);
          SetThreadRenderWordB(gRenderer.load(), 0);
        },
        {R3(96, 1)}},
       {"reset records 65; every sampler records its next value",
        none,
        [](RenderInterface* ri, RenderContext*) {
-         RenderContextOp35(ri);
-         EXPECT_EQ(RenderContextWord8(ri), 1u);
-         EXPECT_EQ(RenderContextWord20(ri), 5u);
-         EXPECT_EQ(RenderContextWord24(ri), 1u);
-         EXPECT_EQ(RenderContextWordA(ri), 1u);
-         RenderContextOp27(ri, 0, 0);
-         RenderContextOp25(ri, 0, 2);
-         RenderContextOp2(ri, 1);  // already 1 after the reset
+         ResetRenderState(ri);
+         EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+         EXPECT_EQ(AlphaFunc(ri), 5u);
+         EXPECT_EQ(AlphaRef(ri), 1u);
+         EXPECT_EQ(CullEnable(ri), 1u);
+         SetPixelSamplerFilter(ri, 0, 0);
+         SetPixelSamplerAddress(ri, 0, 2);
+         SetAlphaBlendEnable(ri, 1);  // already 1 after the reset
        },
        {R65(), R4(0, 16, 2), R4(0, 20, 2), R4(0, 24, 2), R4(0, 0, 2), R4(0, 4, 2)}},
       {"re-apply records only the unfiltered states",
@@ -286,7 +286,7 @@ inline std::vector<ContextCase> ContextCallTable() {
        none,
        [](RenderInterface* ri, RenderContext*) {
          RenderContextRawState(ri, 4000, 7);
-         RenderContextOp23(ri, 1);
+         SetScissorEnable(ri, 1);
          RenderContextScissorRect(ri, 0, 10, 1280, 720);
          RenderContextStateCall1(ri, 48, 80);
          uint32_t a = 0, b = 0;
@@ -306,7 +306,7 @@ inline std::vector<ContextCase> ContextCallTable() {
   for (uint32_t code = 0; code < 8; ++code)
     cases.push_back({"alpha function " + std::to_string(code),
                      [](RenderContext* c) { c->alphaFunc = 99; },
-                     [code](RenderInterface* ri, RenderContext*) { RenderContextOp19(ri, code); },
+                     [code](RenderInterface* ri, RenderContext*) { SetAlphaFunc(ri, code); },
                      {R3(104, compare[code])}});
   // The depth map: nine codes with a gap at 4.
   const std::pair<uint32_t, uint32_t> depth[] = {{0, 0}, {1, 7}, {2, 6}, {3, 4},
@@ -314,7 +314,7 @@ inline std::vector<ContextCase> ContextCallTable() {
   for (auto [code, value] : depth)
     cases.push_back({"depth function " + std::to_string(code),
                      [](RenderContext* c) { c->depthFunc = 99; },
-                     [code](RenderInterface* ri, RenderContext*) { RenderContextOp17(ri, code); },
+                     [code](RenderInterface* ri, RenderContext*) { SetDepthFunc(ri, code); },
                      {R3(44, value)}});
   return cases;
 }

@@ -26,14 +26,14 @@ const WorkerBufferRow kContextWorkerTable[] = {{0, 0, 0, 4}, {1, 1, 1, 4}, {0, 2
 // The calls each recording thread makes, with `v` making the two threads'
 // values differ, and the records they must write.
 void RecordSequence(RenderInterface* ri, uint32_t v) {
-  RenderContextOp2(ri, 1);
-  RenderContextOp2(ri, 1);
-  RenderContextOp4(ri, v);   // thread 0: mode 1, thread 1: mode 2
-  RenderContextOp17(ri, 4);  // no entry
-  RenderContextOp19(ri, v + 1);
-  RenderContextOp25(ri, v, 7);
-  RenderContextOp27(ri, v, 0);
-  RenderContextOp9(ri, v);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetBlendMode(ri, v);  // thread 0: mode 1, thread 1: mode 2
+  SetDepthFunc(ri, 4);  // no entry
+  SetAlphaFunc(ri, v + 1);
+  SetPixelSamplerAddress(ri, v, 7);
+  SetPixelSamplerFilter(ri, v, 0);
+  SetStencilRef(ri, v);
 }
 std::vector<Rec> ExpectedSequence(uint32_t v) {
   const uint32_t blend[3][3] = {{0, 6, 7}, {0, 6, 1}, {4, 6, 1}};
@@ -71,20 +71,20 @@ TEST_F(ContextThreadsTest, TwoRecordingThreadsEachReachTheirOwnContext) {
     stage = 1;
     while (stage.load() != 2) std::this_thread::yield();
     RecordSequence(ri, 2);
-    workerWords[0] = RenderContextWord16(ri);
-    workerWords[1] = RenderContextWord20(ri);
-    workerWords[2] = RenderContextTableWordB(ri, 1);
-    workerWords[3] = RenderContextTableWordB(ri, 2);
-    RenderContextOp35(ri);
+    workerWords[0] = BlendMode(ri);
+    workerWords[1] = AlphaFunc(ri);
+    workerWords[2] = PixelSamplerAddress(ri, 1);
+    workerWords[3] = PixelSamplerAddress(ri, 2);
+    ResetRenderState(ri);
     DeleteJobWorker(self, 1);
   });
   while (stage.load() != 1) std::this_thread::yield();
   ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
   stage = 2;
   RecordSequence(ri, 1);
-  const uint32_t mine[4] = {RenderContextWord16(ri), RenderContextWord20(ri), RenderContextTableWordB(ri, 1),
-                            RenderContextTableWordB(ri, 2)};
-  RenderContextOp35(ri);
+  const uint32_t mine[4] = {BlendMode(ri), AlphaFunc(ri), PixelSamplerAddress(ri, 1),
+                            PixelSamplerAddress(ri, 2)};
+  ResetRenderState(ri);
   worker.join();
 
   EXPECT_EQ(BufferRecords(rt, 0), ExpectedSequence(1));

@@ -612,8 +612,8 @@ TEST_F(QuadTest, EmitViewQuadRecordsThePassTheConstantsTheDeclarationAndTheQuad)
 
   EXPECT_EQ(LoadField(records[5].r, CmdHandleRefLayout::object).object, effectA);
   // The blend state the quad drew with stays.
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord16(ri), 3u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(BlendMode(ri), 3u);
 }
 
 TEST_F(QuadTest, QuadDepthIsClampedAndANaNPasses) {
@@ -683,9 +683,9 @@ TEST_F(QuadTest, BlendAndCullWords) {
       {"stale binding, switch off", 0, 0, 0, false, 0, 1, 0},
   };
   for (const Case& c : cases) {
-    RenderContextOp2(ri, 0);
-    RenderContextOp4(ri, 1);
-    RenderContextOp20(ri, c.savedCull);
+    SetAlphaBlendEnable(ri, 0);
+    SetBlendMode(ri, 1);
+    SetCullEnable(ri, c.savedCull);
     renderer->blendOverride.store(c.override);
     ResetCommandBuffers(rt);
     ShaderMaterial view;
@@ -695,9 +695,9 @@ TEST_F(QuadTest, BlendAndCullWords) {
     Vector4 corners[4];
     Corners(corners, 0.0f);
     EmitViewQuad(&view, corners, view.colour);
-    EXPECT_EQ(RenderContextWord8(ri), c.alphaBlend) << c.name;
-    EXPECT_EQ(RenderContextWord16(ri), c.blendMode) << c.name;
-    EXPECT_EQ(RenderContextWordA(ri), c.cullAfter) << c.name;
+    EXPECT_EQ(AlphaBlendEnable(ri), c.alphaBlend) << c.name;
+    EXPECT_EQ(BlendMode(ri), c.blendMode) << c.name;
+    EXPECT_EQ(CullEnable(ri), c.cullAfter) << c.name;
     EXPECT_EQ(WithoutStates(Recorded()).size(), c.resolvable ? 6u : 0u) << c.name;
   }
   renderer->blendOverride.store(0);
@@ -794,13 +794,13 @@ TEST_F(QuadTest, BoundTextureQuadSetsTheTextureAndCarriesTheCoordinates) {
 TEST_F(QuadTest, ApplyTexturedMaterialEndsTheNamedPassAndSetsTheCullSwitch) {
   TexturedMaterial view;
   view.cullMode = 1;
-  RenderContextOp20(ri, 0);
+  SetCullEnable(ri, 0);
   ResetCommandBuffers(rt);
   view.ApplyTexturedMaterial();
   const std::vector<Raw> records = WithoutStates(Recorded());
   ASSERT_EQ(Types(records), (std::vector<uint32_t>{9}));
   EXPECT_EQ(LoadField(records[0].r, CmdHandleRefLayout::object).object, effectB);
-  EXPECT_EQ(RenderContextWordA(ri), 1u);
+  EXPECT_EQ(CullEnable(ri), 1u);
 }
 
 }  // namespace

@@ -551,21 +551,21 @@ TEST_F(NodeTextureTest, StreamRecordsTakeTheAlternativeTablesByTheMask) {
   node->altBatchFormats = nullptr;
   node->altSelect = 0;
   // Save and restore give the four words back whatever changed between.
-  RenderContextOp4(ri, 2);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 0);
-  RenderContextOp20(ri, 1);
+  SetBlendMode(ri, 2);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 0);
+  SetCullEnable(ri, 1);
   RenderContextStateRecord saved;
   SaveRenderContextState(&saved);
-  RenderContextOp4(ri, 0);
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 1);
-  RenderContextOp20(ri, 0);
+  SetBlendMode(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 1);
+  SetCullEnable(ri, 0);
   RestoreRenderContextState(&saved);
-  EXPECT_EQ(RenderContextWord16(ri), 2u);
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord12(ri), 0u);
-  EXPECT_EQ(RenderContextWordA(ri), 1u);
+  EXPECT_EQ(BlendMode(ri), 2u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(AlphaTestEnable(ri), 0u);
+  EXPECT_EQ(CullEnable(ri), 1u);
 }
 
 }  // namespace

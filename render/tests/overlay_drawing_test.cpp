@@ -45,23 +45,23 @@ class OverlayDrawing : public ::testing::Test {
 
 TEST_F(OverlayDrawing, EachDepthOperationSetsTheWordItsReaderReturns) {
   RenderInterface* ri = gRenderInterface;  // null here: the members do not need it
-  const uint32_t savedWrite = RenderContextWord76(ri);
-  const uint32_t savedEnable = RenderContextWord72(ri);
+  const uint32_t savedWrite = DepthWrite(ri);
+  const uint32_t savedEnable = DepthEnable(ri);
   EXPECT_EQ(savedWrite, 1u);
   EXPECT_EQ(savedEnable, 1u);
-  RenderContextOp15(ri, 0);
-  EXPECT_EQ(RenderContextWord76(ri), 0u);
-  EXPECT_EQ(RenderContextWord72(ri), 1u);
-  RenderContextOp16(ri, 0);
-  EXPECT_EQ(RenderContextWord72(ri), 0u);
-  RenderContextOp15(ri, savedWrite);
-  RenderContextOp16(ri, savedEnable);
+  SetDepthWrite(ri, 0);
+  EXPECT_EQ(DepthWrite(ri), 0u);
+  EXPECT_EQ(DepthEnable(ri), 1u);
+  SetDepthEnable(ri, 0);
+  EXPECT_EQ(DepthEnable(ri), 0u);
+  SetDepthWrite(ri, savedWrite);
+  SetDepthEnable(ri, savedEnable);
   EXPECT_EQ(context_.depthWrite, 1u);
   EXPECT_EQ(context_.depthEnable, 1u);
   // A thread without a context reads 0 and changes nothing.
   SetThreadRenderContext(nullptr, nullptr);
-  EXPECT_EQ(RenderContextWord76(ri), 0u);
-  RenderContextOp16(ri, 5);
+  EXPECT_EQ(DepthWrite(ri), 0u);
+  SetDepthEnable(ri, 5);
   SetThreadRenderContext(nullptr, &context_);
   EXPECT_EQ(context_.depthEnable, 1u);
 }
@@ -98,7 +98,7 @@ TEST_F(OverlayDrawing, PassesSkipTransparentMaterialsAndPassBNeedsItsTexture) {
   EXPECT_EQ(RenderPassJobADraws().draws, drawsA);
   plain.colour[0] = 7;
   plain.colour[3] = 200;
-  RenderContextOp15(gRenderInterface, 0);
+  SetDepthWrite(gRenderInterface, 0);
   RunRenderPassJobA(&plain);
   ASSERT_EQ(RenderPassJobADraws().draws, drawsA + 1);
   EXPECT_EQ(RenderPassJobADraws().colour[0], 7);

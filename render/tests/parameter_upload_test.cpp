@@ -97,8 +97,8 @@ TEST_F(ParameterUploadTest, TheRuleByKindFormSlotCountAndValue) {
   };
   for (const Case& c : cases) {
     ClearRecords();
-    RenderContextOp25(ri, kReg, 9);
-    RenderContextOp27(ri, kReg, 9);
+    SetPixelSamplerAddress(ri, kReg, 9);
+    SetPixelSamplerFilter(ri, kReg, 9);
     ClearRecords();
     UploadShaderParameter(node, &c.entry, c.value, c.count);
     EXPECT_EQ(Stream(), c.records) << c.what;
@@ -120,8 +120,8 @@ TEST_F(ParameterUploadTest, TheRuleByKindFormSlotCountAndValue) {
     }
     // The two sampler operations only for a texture bound.
     const bool bound = !c.records.empty() && c.records[0] == "34 s12";
-    EXPECT_EQ(RenderContextTableWordB(ri, kReg), bound ? 3u : 9u) << c.what;
-    EXPECT_EQ(RenderContextTableWordA(ri, kReg), bound ? 2u : 9u) << c.what;
+    EXPECT_EQ(PixelSamplerAddress(ri, kReg), bound ? 3u : 9u) << c.what;
+    EXPECT_EQ(PixelSamplerFilter(ri, kReg), bound ? 2u : 9u) << c.what;
   }
   // A texture index that does not resolve leaves the record's cached object 0.
   EXPECT_EQ(node->handleRecords[1].object, nullptr);

@@ -328,8 +328,8 @@ TEST_F(ServicesTest, TheRunSetsTheStagesStateRunsTheEffectsInOrderAndRestores) {
     SCOPED_TRACE(cull);
     gRuns.clear();
     mode = DisplayModeObject{{1, 2}, {3, 4}, 5, 6, 7, 8};
-    RenderContextOp20(gRenderInterface, cull);
-    RenderContextOp16(gRenderInterface, 0);
+    SetCullEnable(gRenderInterface, cull);
+    SetDepthEnable(gRenderInterface, 0);
     ResetCommandBuffers(rt);
     RunPostEffectStage(stage);
     EXPECT_EQ(gRuns, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
@@ -465,7 +465,7 @@ TEST_F(ServicesTest, AnimatedPhasesAdvanceWithTheFrame) {
 TEST_F(ServicesTest, AScreenQuadIsRecordedWithTheViewportSwitchOffAndLeavesItOn) {
   NewStage();
   for (uint32_t before : {0u, 1u}) {
-    RenderContextOp22(gRenderInterface, before);
+    SetViewportEnable(gRenderInterface, before);
     ResetCommandBuffers(rt);
     RecordScreenQuad(stage, 0.1f, 0.2f, 0.3f, 0.4f);
     EXPECT_EQ(Context()->viewportEnable, 1u);
@@ -575,24 +575,24 @@ TEST_F(ServicesTest, TheScaledQuadRestoresTheDevicesSettings) {
 TEST_F(ServicesTest, TheCopyPassLeavesTheEightStatesAsTheyWere) {
   NewStage();
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp10(ri, 0);
-  RenderContextOp14(ri, 0);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
-  RenderContextOp20(ri, 1);
-  RenderContextOp17(ri, 4);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetColorWrite(ri, 0);
+  SetColorWriteAlpha(ri, 0);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
+  SetCullEnable(ri, 1);
+  SetDepthFunc(ri, 4);
   ResetCommandBuffers(rt);
   DrawTwoTextureCopy(stage);
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord12(ri), 1u);
-  EXPECT_EQ(RenderContextWord84(ri), 0u);
-  EXPECT_EQ(RenderContextWord100(ri), 0u);
-  EXPECT_EQ(RenderContextWord76(ri), 0u);
-  EXPECT_EQ(RenderContextWord72(ri), 0u);
-  EXPECT_EQ(RenderContextWordA(ri), 1u);
-  EXPECT_EQ(RenderContextWord80(ri), 4u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(AlphaTestEnable(ri), 1u);
+  EXPECT_EQ(ColorWrite(ri), 0u);
+  EXPECT_EQ(ColorWriteAlpha(ri), 0u);
+  EXPECT_EQ(DepthWrite(ri), 0u);
+  EXPECT_EQ(DepthEnable(ri), 0u);
+  EXPECT_EQ(CullEnable(ri), 1u);
+  EXPECT_EQ(DepthFunc(ri), 4u);
   // The pass: begin, texture B on stage 0 and A on stage 1, clamped and
   // linear, the quad, end.
   RenderTargetSet* set = gRenderTargetSet.load();
@@ -607,8 +607,8 @@ TEST_F(ServicesTest, TheCopyPassLeavesTheEightStatesAsTheyWere) {
   EXPECT_EQ(passes[2].words[0], (set->*kCopyPassTextureA).handle);
   EXPECT_EQ(passes[2].words[3], 1u);
   EXPECT_EQ(passes[3].type, 9u);
-  EXPECT_EQ(RenderContextTableWordB(ri, 0), kCopyPassAddressMode);
-  EXPECT_EQ(RenderContextTableWordA(ri, 1), kCopyPassFilter);
+  EXPECT_EQ(PixelSamplerAddress(ri, 0), kCopyPassAddressMode);
+  EXPECT_EQ(PixelSamplerFilter(ri, 1), kCopyPassFilter);
 }
 
 // --- A stage whose heap has no room.

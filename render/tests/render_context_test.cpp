@@ -74,22 +74,22 @@ TEST_F(RenderContextTest, ReapplyWithForceEmitRecordsEveryReappliedState) {
 }
 
 TEST_F(RenderContextTest, ANewContextReadsItsDocumentedDefaults) {
-  EXPECT_EQ(RenderContextWord8(ri), 0u);
-  EXPECT_EQ(RenderContextWord12(ri), 0u);
-  EXPECT_EQ(RenderContextWord16(ri), 0u);
-  EXPECT_EQ(RenderContextWord24(ri), 0u);
-  EXPECT_EQ(RenderContextWordA(ri), 0u);
-  EXPECT_EQ(RenderContextWord20(ri), 1u);
-  EXPECT_EQ(RenderContextWord72(ri), 1u);
-  EXPECT_EQ(RenderContextWord76(ri), 1u);
-  EXPECT_EQ(RenderContextWord80(ri), 6u);
-  EXPECT_EQ(RenderContextWord84(ri), 1u);
-  EXPECT_EQ(RenderContextWord100(ri), 1u);
-  EXPECT_EQ(RenderContextWord108(ri), 2u);
-  EXPECT_EQ(RenderContextWord28(ri), 0u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 0u);
+  EXPECT_EQ(AlphaTestEnable(ri), 0u);
+  EXPECT_EQ(BlendMode(ri), 0u);
+  EXPECT_EQ(AlphaRef(ri), 0u);
+  EXPECT_EQ(CullEnable(ri), 0u);
+  EXPECT_EQ(AlphaFunc(ri), 1u);
+  EXPECT_EQ(DepthEnable(ri), 1u);
+  EXPECT_EQ(DepthWrite(ri), 1u);
+  EXPECT_EQ(DepthFunc(ri), 6u);
+  EXPECT_EQ(ColorWrite(ri), 1u);
+  EXPECT_EQ(ColorWriteAlpha(ri), 1u);
+  EXPECT_EQ(CullMode(ri), 2u);
+  EXPECT_EQ(StencilEnable(ri), 0u);
   for (uint32_t i = 0; i < 16; ++i) {
-    EXPECT_EQ(RenderContextTableWordA(ri, i), 2u);
-    EXPECT_EQ(RenderContextTableWordB(ri, i), 0u);
+    EXPECT_EQ(PixelSamplerFilter(ri, i), 2u);
+    EXPECT_EQ(PixelSamplerAddress(ri, i), 0u);
   }
   for (RenderContext* c : renderer->renderContexts) {
     EXPECT_EQ(c->viewport.width, renderer->targetWidth);
@@ -103,11 +103,9 @@ TEST_F(RenderContextTest, ANewContextReadsItsDocumentedDefaults) {
 
 TEST_F(RenderContextTest, RawStateChangesNoReader) {
   using Reader = uint32_t (*)(RenderInterface*);
-  const Reader readers[] = {RenderContextWord8,  RenderContextWord12,  RenderContextWord16,
-                            RenderContextWord20, RenderContextWord24,  RenderContextWord28,
-                            RenderContextWord72, RenderContextWord76,  RenderContextWord80,
-                            RenderContextWord84, RenderContextWord100, RenderContextWordA,
-                            RenderContextWord108};
+  const Reader readers[] = {AlphaBlendEnable, AlphaTestEnable, BlendMode,  AlphaFunc, AlphaRef,
+                            StencilEnable,    DepthEnable,     DepthWrite, DepthFunc, ColorWrite,
+                            ColorWriteAlpha,  CullEnable,      CullMode};
   std::vector<uint32_t> before;
   for (Reader r : readers) before.push_back(r(ri));
   for (uint32_t state : {60u, 96u, 80u, 104u, 100u, 108u, 40u, 48u, 44u, 212u, 56u})
@@ -116,12 +114,12 @@ TEST_F(RenderContextTest, RawStateChangesNoReader) {
 }
 
 TEST_F(RenderContextTest, ASaveRestoreBracketLeavesWordAndDeviceAsBefore) {
-  RenderContextOp15(ri, 0);  // the device starts with depth writes on
-  const uint32_t saved = RenderContextWord76(ri);
-  RenderContextOp15(ri, 1);
+  SetDepthWrite(ri, 0);  // the device starts with depth writes on
+  const uint32_t saved = DepthWrite(ri);
+  SetDepthWrite(ri, 1);
   EmitRenderCmd18(nullptr, d3d::kPrimitiveQuadList, 0, 24, nullptr);  // the draw in between
-  RenderContextOp15(ri, saved);
-  EXPECT_EQ(RenderContextWord76(ri), 0u);
+  SetDepthWrite(ri, saved);
+  EXPECT_EQ(DepthWrite(ri), 0u);
   ReplayRecorded();
   EXPECT_EQ(Device()->RenderState(48), 0u);
 }
@@ -182,29 +180,29 @@ TEST_F(RenderContextTest, InterfaceConstructionSetsTheStartUpDeviceState) {
 
 TEST_F(RenderContextTest, AThreadWithoutAContextRecordsNothing) {
   ResetCommandBuffers(rt);
-  RenderContextOp2(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
   const std::vector<Rec> before = Recorded();
   ASSERT_EQ(before.size(), 1u);
   std::vector<uint32_t> readings;
   std::thread unbound([&] {
     EXPECT_EQ(CurrentRenderContext(), nullptr);
-    RenderContextOp2(ri, 0);
-    RenderContextOp4(ri, 2);
-    RenderContextOp9(ri, 3);
-    RenderContextOp25(ri, 0, 1);
-    RenderContextOp35(ri);
+    SetAlphaBlendEnable(ri, 0);
+    SetBlendMode(ri, 2);
+    SetStencilRef(ri, 3);
+    SetPixelSamplerAddress(ri, 0, 1);
+    ResetRenderState(ri);
     RenderContextScissorRect(ri, 0, 0, 1, 1);
     RenderContextRawState(ri, 60, 0);
     RenderContextStateCall1(ri, 16, 112);
     uint32_t a = 7, b = 7;
     RenderContextStateCall2(ri, &a, &b);
-    readings = {RenderContextWord8(ri), RenderContextWord72(ri), RenderContextTableWordA(ri, 0), a, b};
+    readings = {AlphaBlendEnable(ri), DepthEnable(ri), PixelSamplerFilter(ri, 0), a, b};
   });
   unbound.join();
   // Its thread slot is the test thread's; nothing more came into that buffer.
   EXPECT_EQ(Recorded(), before);
   EXPECT_EQ(readings, (std::vector<uint32_t>{0, 0, 0, 7, 7}));
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
 }
 
 // After any run of calls with translatable values and a replay, every
@@ -237,56 +235,56 @@ TEST_F(RenderContextTest, TheReplayLeavesTheDeviceAsTheShadowsSay) {
     for (int i = 0; i < 200; ++i) {
       switch (pick(16)) {
         case 0:
-          RenderContextOp2(ri, pick(2));
+          SetAlphaBlendEnable(ri, pick(2));
           break;
         case 1:
-          RenderContextOp3(ri, pick(2));
+          SetAlphaTestEnable(ri, pick(2));
           break;
         case 2:
-          RenderContextOp4(ri, pick(5));
+          SetBlendMode(ri, pick(5));
           break;
         case 3:
-          RenderContextOp19(ri, pick(8));
+          SetAlphaFunc(ri, pick(8));
           break;
         case 4:
-          RenderContextOp18(ri, pick(256));
+          SetAlphaRef(ri, pick(256));
           break;
         case 5:
-          RenderContextOp20(ri, pick(2));
+          SetCullEnable(ri, pick(2));
           break;
         case 6:
-          RenderContextOp21(ri, 1 + pick(2));
+          SetCullMode(ri, 1 + pick(2));
           break;
         case 7:
-          RenderContextOp15(ri, pick(2));
+          SetDepthWrite(ri, pick(2));
           break;
         case 8:
-          RenderContextOp16(ri, pick(2));
+          SetDepthEnable(ri, pick(2));
           break;
         case 9: {
           uint32_t code = pick(8);
-          RenderContextOp17(ri, code == 4 ? 8 : code);
+          SetDepthFunc(ri, code == 4 ? 8 : code);
           break;
         }
         case 10:
-          RenderContextOp7(ri, 1 + pick(2), pick(8));
+          SetStencilFunc(ri, 1 + pick(2), pick(8));
           break;
         case 11:
-          RenderContextOp8(ri, 1 + pick(2), pick(8), pick(8), pick(8));
+          SetStencilOps(ri, 1 + pick(2), pick(8), pick(8), pick(8));
           break;
         case 12:
-          RenderContextOp9(ri, pick(256));
+          SetStencilRef(ri, pick(256));
           break;
         case 13: {
           uint32_t mode = pick(8);
-          RenderContextOp25(ri, pick(16), mode == 3 ? 0 : mode);
+          SetPixelSamplerAddress(ri, pick(16), mode == 3 ? 0 : mode);
           break;
         }
         case 14:
-          RenderContextOp27(ri, pick(16), pick(4));
+          SetPixelSamplerFilter(ri, pick(16), pick(4));
           break;
         case 15:
-          RenderContextOp23(ri, pick(2));
+          SetScissorEnable(ri, pick(2));
           break;
       }
     }

@@ -304,26 +304,26 @@ TEST_F(DebugDrawTest, WithoutAMatrixTheBlockAloneIsTheTransformation) {
 }
 
 TEST_F(DebugDrawTest, TheContextWordsComeBackAndNothingIsWrittenWithoutTheEffect) {
-  RenderContextOp2(ri, 1);
-  RenderContextOp4(ri, 5);
-  RenderContextOp20(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetBlendMode(ri, 5);
+  SetCullEnable(ri, 1);
   ResetCommandBuffers(rt);
   const Vector4 points[] = {{0, 0, 0, 1}, {1, 1, 1, 1}};
   DrawDebugLineStrip(points, 2, 0, nullptr);
   EXPECT_FALSE(Recorded().empty());
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord16(ri), 5u);
-  EXPECT_EQ(RenderContextWordA(ri), 1u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(BlendMode(ri), 5u);
+  EXPECT_EQ(CullEnable(ri), 1u);
 
   DestroyGameEffect(&library->effectRefs[0]);
   ResetCommandBuffers(rt);
-  RenderContextOp2(ri, 1);
-  RenderContextOp4(ri, 3);
+  SetAlphaBlendEnable(ri, 1);
+  SetBlendMode(ri, 3);
   ResetCommandBuffers(rt);
   DrawDebugLineStrip(points, 2, 0, nullptr);
   EXPECT_TRUE(Recorded().empty());
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord16(ri), 3u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(BlendMode(ri), 3u);
 }
 
 TEST_F(DebugDrawTest, AScreenRectangleIsPlacedFromTheDisplaysCentre) {

@@ -134,8 +134,8 @@ TEST_F(ScreenPassTest, TheScreenRectangleSkipsOnAnUnresolvedHandleAndObeysTheVet
   view.slots[4] = declaration;
   view.blendSwitch = 1;
   view.blendPreset = 3;
-  RenderContextOp4(ri, 1);
-  RenderContextOp20(ri, 0);
+  SetBlendMode(ri, 1);
+  SetCullEnable(ri, 0);
   HandleRef gone = view.slots[2];
   view.slots[2].handle ^= 0x10000;  // texture C stale
   ClearRecords();
@@ -145,11 +145,11 @@ TEST_F(ScreenPassTest, TheScreenRectangleSkipsOnAnUnresolvedHandleAndObeysTheVet
   view.slots[2] = gone;
   renderer->blendOverride = 1;
   DrawScreenRectPass(&view, corners, view.colour);
-  EXPECT_EQ(RenderContextWord8(ri), 0u);
-  EXPECT_EQ(RenderContextWord16(ri), 1u);  // operation 4 not called under the veto
+  EXPECT_EQ(AlphaBlendEnable(ri), 0u);
+  EXPECT_EQ(BlendMode(ri), 1u);  // operation 4 not called under the veto
   renderer->blendOverride = 0;
   DrawScreenRectPass(&view, corners, view.colour);
-  EXPECT_EQ(RenderContextWord16(ri), 3u);
+  EXPECT_EQ(BlendMode(ri), 3u);
 }
 
 TEST_F(ScreenPassTest, TheCombinePass) {
@@ -299,11 +299,11 @@ TEST_F(ScreenPassTest, TheBlurFilterPass) {
   Aim(&view);
   view.blurMode = 1;
   view.radiusA = 2;
-  RenderContextOp20(ri, 1);
+  SetCullEnable(ri, 1);
   ClearRecords();
   RunRenderPassJobB(&view);
   EXPECT_FALSE(Has(8) || Has(18) || Has(9));
-  EXPECT_EQ(RenderContextWordA(ri), 1u);
+  EXPECT_EQ(CullEnable(ri), 1u);
 }
 
 TEST_F(ScreenPassTest, TheQuadDepthIsClamped) {
@@ -350,7 +350,7 @@ TEST_F(ScreenPassTest, TheEffectBegin) {
   stale.programRecord = ProgramRef();
   stale.programRecord.handle ^= 0x10000;
   stale.payloadRecord = declaration;
-  RenderContextOp20(ri, 1);
+  SetCullEnable(ri, 1);
   ClearRecords();
   EXPECT_EQ(BeginEffectDraw(&stale), 0u);
   EXPECT_EQ(stale.savedWordA, 1u);

@@ -142,7 +142,7 @@ void TexturedMaterial::TexturedMaterialInit() {
 void TexturedMaterial::ApplyTexturedMaterial() {
   HandleRef scratch{0, nullptr};
   EmitRenderCmd9(&scratch, &namedBinding);
-  RenderContextOp20(gRenderInterface, cullMode);
+  SetCullEnable(gRenderInterface, cullMode);
 }
 
 bool TexturedMaterial::BeginDraw() {

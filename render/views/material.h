@@ -101,7 +101,7 @@ class TexturedMaterial : public TexturedView {
   TexturedMaterial();
 
   // A type-9 record for the named binding, then the context's cull switch
-  // (RenderContextOp20) to the cull-mode word.
+  // (SetCullEnable) to the cull-mode word.
   virtual void ApplyTexturedMaterial();
   // Prepares a run of bound-texture quads (DrawBoundTextureQuad, the
   // drawable's DrawQuad): false, with nothing recorded, when the named or

@@ -32,17 +32,17 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
               const Vector4 corners[4], const int32_t colour[4], WriteColour writeColour) {
   RenderInterface* ri = gRenderInterface;
   alignas(16) uint8_t scratch[64];
-  const uint32_t saved = RenderContextWordA(ri);
+  const uint32_t saved = CullEnable(ri);
   const Renderer* renderer = gRenderer.load();
   const uint32_t blendOverride =
       renderer != nullptr ? renderer->blendOverride.load(std::memory_order_relaxed) : 0;
   if (view.blendSwitch != 0 && blendOverride == 0) {
-    RenderContextOp2(ri, 1);
-    RenderContextOp4(ri, view.blendPreset);
+    SetAlphaBlendEnable(ri, 1);
+    SetBlendMode(ri, view.blendPreset);
   } else {
-    RenderContextOp2(ri, 0);
+    SetAlphaBlendEnable(ri, 0);
   }
-  if (saved != 0) RenderContextOp20(ri, 0);
+  if (saved != 0) SetCullEnable(ri, 0);
   if (GetGraphicsArrayEntry(named) == nullptr) return;
   if (ResolveHandle(shader) == nullptr) return;
 
@@ -72,7 +72,7 @@ void EmitQuad(const AlignedView& view, HandleRef* named, HandleRef* shader, cons
   }
   EmitRenderCmd18(scratch, d3d::kPrimitiveQuadList, 4, Stride, vertices);
   EmitRenderCmd9(scratch, named);
-  RenderContextOp20(ri, saved);
+  SetCullEnable(ri, saved);
 }
 
 }  // namespace

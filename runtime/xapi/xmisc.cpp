@@ -128,16 +128,12 @@ void QueuePending(OVERLAPPED* overlapped, std::function<void()> onSuccess) {
                                                    completion.result, std::move(onSuccess)});
 }
 
-uint32_t ReadBE32At(const uint8_t* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
 // The achievement write: the pairs behind the block's handle, when the
 // handle covers them.
 DWORD StartAchievementWrite(zorn::xapi::RecordedMessage& record, OVERLAPPED* overlapped) {
   if (overlapped == nullptr || record.buffer.size() < 8) return ERROR_FUNCTION_FAILED;
-  const uint32_t count = ReadBE32At(record.buffer.data());
-  const uint32_t handle = ReadBE32At(record.buffer.data() + 4);
+  const uint32_t count = LoadBE32(record.buffer.data());
+  const uint32_t handle = LoadBE32(record.buffer.data() + 4);
   const auto it = gMessageBlocks.find(handle);
   if (it == gMessageBlocks.end() || uint64_t(count) * 8 > it->second.size) return ERROR_FUNCTION_FAILED;
   record.referenced.assign(it->second.data, it->second.data + size_t(count) * 8);

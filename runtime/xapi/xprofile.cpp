@@ -7,6 +7,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/utf8.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -41,39 +42,18 @@ std::filesystem::path SettingsFile(DWORD userIndex) {
 
 std::string ProfileTextToUtf8(const std::u16string& text) {
   std::string out;
-  for (char16_t c : text) {
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6));
-      out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xE0 | (c >> 12));
-      out += char(0x80 | ((c >> 6) & 0x3F));
-      out += char(0x80 | (c & 0x3F));
-    }
-  }
+  for (char16_t c : text) AppendUtf8(out, c);
   return out;
 }
 
 // Characters of the basic plane only; a malformed sequence ends the text.
 std::u16string ProfileTextFromUtf8(const std::string& text) {
   std::u16string out;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
   for (size_t i = 0; i < text.size();) {
-    const auto b = uint8_t(text[i]);
-    if (b < 0x80) {
-      out += char16_t(b);
-      i += 1;
-    } else if ((b & 0xE0) == 0xC0 && i + 1 < text.size()) {
-      out += char16_t(((b & 0x1F) << 6) | (uint8_t(text[i + 1]) & 0x3F));
-      i += 2;
-    } else if ((b & 0xF0) == 0xE0 && i + 2 < text.size()) {
-      out +=
-          char16_t(((b & 0x0F) << 12) | ((uint8_t(text[i + 1]) & 0x3F) << 6) | (uint8_t(text[i + 2]) & 0x3F));
-      i += 3;
-    } else {
-      break;
-    }
+    uint32_t c = 0;
+    if (!DecodeUtf8(bytes, text.size(), &i, &c) || c >= 0x10000) break;
+    out += char16_t(c);
   }
   return out;
 }

@@ -1,7 +1,7 @@
 // The frames of the scripted roads whose pictures the golden road test
 // compares: one a screen the player meets, chosen once here. Each golden is
 // the whole picture, kept in tests/goldens/road/<name>.png; the ones marked
-// for the README are also written to docs/screens/ (at half size) when the
+// for docs/playing.md are also written to docs/screens/ (at half size) when the
 // goldens are.
 #pragma once
 
@@ -25,7 +25,7 @@ inline constexpr uint64_t kCardsShift = 26;
 struct GoldenFrame {
   const char* name;
   uint64_t frame;
-  bool readme;  // shown in the README
+  bool readme;  // shown in docs/playing.md
 };
 
 // The whole scripted match (scripted_roads::WholeMatchWithBlowsScript).
@@ -88,7 +88,7 @@ inline constexpr int kGoldenPixelTolerance = 8;
 // holds more than this: the least a glyph can change on the sample's
 // smallest text (one of its 3 x 5 cells, several pixels a side) is larger.
 inline constexpr uint32_t kGoldenLargestPatch = 6;
-// The README's pictures are half the frame's size, readable on a page.
+// The pictures of docs/playing.md are half the frame's size, readable on a page.
 inline constexpr uint32_t kReadmeScale = 2;
 
 }  // namespace golden_road

@@ -11,7 +11,7 @@
 // questions and the knock-down count have roads of their own. The same
 // comparison fails on game data with one word changed and on a road whose
 // player moves a highlight.
-// GORVANE_WRITE_GOLDENS=1 writes the goldens (and the README's pictures)
+// GORVANE_WRITE_GOLDENS=1 writes the goldens (and the pictures of docs/playing.md)
 // instead, to be looked at before they are committed.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -228,7 +228,7 @@ class GoldenRoadTest : public ::testing::Test {
   }
 
   // Each picture of run `name` against its golden (or written as it, and
-  // as the README's picture where marked).
+  // as docs/playing.md's picture where marked).
   void ExpectTheGoldens(const std::string& name, std::span<const GoldenFrame> frames) {
     for (const GoldenFrame& g : frames) {
       SCOPED_TRACE(g.name);

@@ -796,10 +796,15 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       const size_t made = run->log.find("session statistics: standings made for ");
       ASSERT_NE(made, std::string::npos) << who << "\n" << run->log;
       const bool guestGone = run == &host && run->log.find("; record 1 is free") < made;
-      // A row without its player is named as left out, not written.
-      EXPECT_NE(run->log.find("standings " + hostId + " 0" +
+      // The decision's winner stands one above the loser (slot 0 is the
+      // host's fighter 0); a row without its player is named as left out,
+      // not written.
+      const size_t victory = run->log.find("victory: fighter ");
+      const int winner = victory == std::string::npos ? -1 : run->log[victory + 17] - '0';
+      const std::string hostStanding = winner == 0 ? " 1" : " 0", guestStanding = winner == 1 ? " 1" : " 0";
+      EXPECT_NE(run->log.find("standings " + hostId + hostStanding +
                               (guestGone ? std::string("; row 1 is not written, its player has left")
-                                         : " and " + guestId + " 0")),
+                                         : " and " + guestId + guestStanding)),
                 std::string::npos)
           << who << "\n"
           << run->log;

@@ -350,9 +350,9 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
 // same number of frames after its fight scene began (the first match on
 // the first stage, the second on the stage whose figure pack holds the
 // skinned mesh).
-constexpr uint64_t kFirstStageFightFrame = 4550;
-constexpr uint64_t kSkinnedStageFightFrame = 14250;
-constexpr uint64_t kFightFramesIn = 436;
+constexpr uint64_t kFirstStageFightFrame = 4790;
+constexpr uint64_t kSkinnedStageFightFrame = 14490;
+constexpr uint64_t kFightFramesIn = 676;
 
 // The first frame of the fight scene at or before `frame` (the hash lines
 // name each frame's scene).

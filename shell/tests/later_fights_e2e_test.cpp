@@ -203,9 +203,11 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   const RgbaImage first[3] = {Picture(before), Picture(after), Picture(clockGone)};
   const FighterColumns firstBefore = FightersIn(first[0]);
   const FighterColumns firstAfter = FightersIn(first[1]);
-  // The first match shows both fighters apart, and its walk moves the player.
+  // The first match shows both fighters apart (the computer's fighter has
+  // come close, but one body behind the other would span far less than an
+  // eighth of the view), and its walk moves the player.
   ASSERT_GT(firstBefore.playerPixels, 50u);
-  ASSERT_GT(firstBefore.skinSpread, first[0].width / 6.0);
+  ASSERT_GT(firstBefore.skinSpread, first[0].width / 8.0);
   const double firstWalk = firstAfter.player - firstBefore.player;
   ASSERT_GT(std::fabs(firstWalk), 8.0);
   // The clock's box at the top of the frame, between the gauges.

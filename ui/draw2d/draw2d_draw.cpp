@@ -23,26 +23,26 @@ struct SavedContextState {
 
 SavedContextState SetUpContext(RenderInterface* ri) {
   SavedContextState s{};
-  s.alphaBlend = RenderContextWord8(ri);
-  RenderContextOp2(ri, kContextAlphaBlend);
-  s.alphaTest = RenderContextWord12(ri);
-  RenderContextOp3(ri, kContextAlphaTest);
-  s.alphaFunc = RenderContextWord20(ri);
-  RenderContextOp19(ri, kContextAlphaFunc);
-  s.alphaRef = RenderContextWord24(ri);
-  RenderContextOp18(ri, kContextAlphaRef);
-  s.filter0 = RenderContextTableWordA(ri, 0);
-  RenderContextOp27(ri, 0, kContextFilter0);
+  s.alphaBlend = AlphaBlendEnable(ri);
+  SetAlphaBlendEnable(ri, kContextAlphaBlend);
+  s.alphaTest = AlphaTestEnable(ri);
+  SetAlphaTestEnable(ri, kContextAlphaTest);
+  s.alphaFunc = AlphaFunc(ri);
+  SetAlphaFunc(ri, kContextAlphaFunc);
+  s.alphaRef = AlphaRef(ri);
+  SetAlphaRef(ri, kContextAlphaRef);
+  s.filter0 = PixelSamplerFilter(ri, 0);
+  SetPixelSamplerFilter(ri, 0, kContextFilter0);
   return s;
 }
 
 // Restored in the order they were set.
 void RestoreContext(RenderInterface* ri, const SavedContextState& s) {
-  RenderContextOp2(ri, s.alphaBlend);
-  RenderContextOp3(ri, s.alphaTest);
-  RenderContextOp19(ri, s.alphaFunc);
-  RenderContextOp18(ri, s.alphaRef);
-  RenderContextOp27(ri, 0, s.filter0);
+  SetAlphaBlendEnable(ri, s.alphaBlend);
+  SetAlphaTestEnable(ri, s.alphaTest);
+  SetAlphaFunc(ri, s.alphaFunc);
+  SetAlphaRef(ri, s.alphaRef);
+  SetPixelSamplerFilter(ri, 0, s.filter0);
 }
 
 void DrawSlotFrames(Object2D* o, Scene2DElement* e) {

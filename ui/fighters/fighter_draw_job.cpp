@@ -27,29 +27,29 @@ void RunFighterDrawJob(FighterDrawJob*) {
   uint32_t saved[8] = {};
   CopyViewBlock(saved);
   RenderInterface* ri = gRenderInterface;
-  const uint32_t a = RenderContextWordA(ri);
-  const uint32_t b = RenderContextWord72(ri);
-  const uint32_t c = RenderContextWord28(ri);
-  const uint32_t d = RenderContextWord76(ri);
-  const uint32_t e = RenderContextWord24(ri);
-  const uint32_t f = RenderContextWord20(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
-  RenderContextOp5(ri, 0);
-  RenderContextOp20(ri, 0);
-  RenderContextOp19(ri, 5);
-  RenderContextOp18(ri, 0);
+  const uint32_t a = CullEnable(ri);
+  const uint32_t b = DepthEnable(ri);
+  const uint32_t c = StencilEnable(ri);
+  const uint32_t d = DepthWrite(ri);
+  const uint32_t e = AlphaRef(ri);
+  const uint32_t f = AlphaFunc(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
+  SetStencilEnable(ri, 0);
+  SetCullEnable(ri, 0);
+  SetAlphaFunc(ri, 5);
+  SetAlphaRef(ri, 0);
   SceneDrawable* drawable = scene->drawableCell != nullptr ? *scene->drawableCell : nullptr;
   if (drawable != nullptr) {
     drawable->BracketDraw(1);
     drawable->Draw();
     drawable->BracketDraw(0);
   }
-  RenderContextOp20(ri, a);
-  RenderContextOp16(ri, b);
-  RenderContextOp15(ri, d);
-  RenderContextOp5(ri, c);
-  RenderContextOp18(ri, e);
-  RenderContextOp19(ri, f);
+  SetCullEnable(ri, a);
+  SetDepthEnable(ri, b);
+  SetDepthWrite(ri, d);
+  SetStencilEnable(ri, c);
+  SetAlphaRef(ri, e);
+  SetAlphaFunc(ri, f);
   if (gDisplayModeObject != nullptr) Copy32Bytes(gDisplayModeObject, saved);
 }

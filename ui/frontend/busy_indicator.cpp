@@ -41,11 +41,11 @@ void HideBusyIndicator(BusyIndicator* indicator) {
 void DrawBusyIndicator(BusyIndicator* indicator) {
   RenderInterface* ri = gRenderInterface;
   if (indicator->display == nullptr || ri == nullptr) return;
-  uint32_t stateA = RenderContextWord76(ri);
-  uint32_t stateB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  uint32_t stateA = DepthWrite(ri);
+  uint32_t stateB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   Draw2DObject(indicator->display, kBusyIndicatorPart, 1, 0);
-  RenderContextOp15(ri, stateA);
-  RenderContextOp16(ri, stateB);
+  SetDepthWrite(ri, stateA);
+  SetDepthEnable(ri, stateB);
 }

@@ -153,18 +153,18 @@ int32_t FrontEndScreen::ScreenCanAcceptInput() {
 void FrontEndScreen::SaveScreenRenderStates() {
   RenderInterface* ri = gRenderInterface;
   if (renderStatesSaved != 0 || ri == nullptr) return;
-  savedRenderStateB = RenderContextWord76(ri);
-  savedRenderStateA = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  savedRenderStateB = DepthWrite(ri);
+  savedRenderStateA = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   renderStatesSaved = 1;
 }
 
 void FrontEndScreen::RestoreScreenRenderStates() {
   RenderInterface* ri = gRenderInterface;
   if (renderStatesSaved != 1 || ri == nullptr) return;
-  RenderContextOp15(ri, savedRenderStateB);
-  RenderContextOp16(ri, savedRenderStateA);
+  SetDepthWrite(ri, savedRenderStateB);
+  SetDepthEnable(ri, savedRenderStateA);
   renderStatesSaved = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "base/blob.h"
+#include "base/utf8.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -14,43 +15,17 @@ namespace tvd = frontend_data;
 
 namespace {
 
-// Decodes one UTF-8 sequence at s[i]; malformed input gives U+FFFD and
-// advances one byte.
-uint32_t DecodeVerifyUtf8(const unsigned char* s, size_t& i) {
-  const unsigned char c = s[i];
-  auto cont = [&](size_t k) { return (s[i + k] & 0xC0) == 0x80; };
-  if (c < 0x80) {
-    i += 1;
-    return c;
-  }
-  if ((c & 0xE0) == 0xC0 && cont(1)) {
-    const uint32_t v = ((c & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu);
-    i += 2;
-    return v >= 0x80 ? v : 0xFFFD;
-  }
-  if ((c & 0xF0) == 0xE0 && cont(1) && cont(2)) {
-    const uint32_t v = ((c & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu);
-    i += 3;
-    return v >= 0x800 && (v < 0xD800 || v > 0xDFFF) ? v : 0xFFFD;
-  }
-  if ((c & 0xF8) == 0xF0 && cont(1) && cont(2) && cont(3)) {
-    const uint32_t v =
-        ((c & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu);
-    i += 4;
-    return v >= 0x10000 && v <= 0x10FFFF ? v : 0xFFFD;
-  }
-  i += 1;
-  return 0xFFFD;
-}
-
 // The text as big-endian UTF-16 into the buffer, cut to the units that fit
 // before the terminator (never a lone half of a pair); answers the units.
 size_t ConvertVerifyText(const char* utf8, uint8_t* out, size_t capacityUnits) {
   const auto* s = reinterpret_cast<const unsigned char*>(utf8);
   const size_t limit = capacityUnits - 1;
+  const size_t size = std::strlen(utf8);
   size_t n = 0;
-  for (size_t i = 0; s[i] != 0;) {
-    const uint32_t c = DecodeVerifyUtf8(s, i);
+  for (size_t i = 0; i < size;) {
+    uint32_t c = 0;
+    // A malformed sequence becomes U+FFFD and the reading goes on a byte later.
+    if (!DecodeUtf8(s, size, &i, &c)) c = 0xFFFD;
     if (c >= 0x10000) {
       if (n + 2 > limit) break;
       StoreBE16(out + 2 * n++, uint16_t(0xD800 + ((c - 0x10000) >> 10)));

@@ -13,7 +13,7 @@
 #include "engine/records/record_layouts.h"
 #include "ui/front_end_helpers_data.h"
 
-namespace fd = front_end_helpers_data;
+namespace fh = front_end_helpers_data;
 
 IdRecordStorePort gIdRecordStorePort;
 
@@ -99,13 +99,13 @@ void IdRecordStoreLoader::OnReady() { DeleteLoader(this); }
 IdRecordTableLoader* ConstructIdRecordTableLoader(void* memory) {
   if (memory == nullptr) return nullptr;
   auto* loader = new (memory) IdRecordTableLoader();
-  ResourceHandleLoad(loader, fd::kIdRecordTablePackName, nullptr);
+  ResourceHandleLoad(loader, fh::kIdRecordTablePackName, nullptr);
   return loader;
 }
 
 IdRecordStoreLoader* ConstructIdRecordStoreLoader(void* memory, int32_t loadOnly) {
   if (memory == nullptr) return nullptr;
   auto* loader = new (memory) IdRecordStoreLoader(loadOnly);
-  ResourceHandleLoad(loader, fd::kIdRecordStorePackName, nullptr);
+  ResourceHandleLoad(loader, fh::kIdRecordStorePackName, nullptr);
   return loader;
 }

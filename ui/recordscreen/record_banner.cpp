@@ -85,10 +85,10 @@ void DrawRecordBanner(RecordBanner* banner) {
   RenderInterface* ri = gRenderInterface;
   uint32_t saved76 = 0, saved72 = 0;
   if (ri != nullptr) {
-    saved76 = RenderContextWord76(ri);
-    saved72 = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
+    saved76 = DepthWrite(ri);
+    saved72 = DepthEnable(ri);
+    SetDepthWrite(ri, 0);
+    SetDepthEnable(ri, 0);
   }
   const float a = record_data::kRecordColourScale * banner->fade.Current();
   Object2D* layer = banner->layer;
@@ -100,7 +100,7 @@ void DrawRecordBanner(RecordBanner* banner) {
   }
   Draw2DObject(layer, kBannerNode, 1, 0);
   if (ri != nullptr) {
-    RenderContextOp15(ri, saved76);
-    RenderContextOp16(ri, saved72);
+    SetDepthWrite(ri, saved76);
+    SetDepthEnable(ri, saved72);
   }
 }

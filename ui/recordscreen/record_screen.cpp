@@ -337,10 +337,10 @@ void RecordScreenDrawJob(RecordScreen* screen) {
   RenderInterface* ri = gRenderInterface;
   uint32_t saved76 = 0, saved72 = 0;
   if (ri != nullptr) {
-    saved76 = RenderContextWord76(ri);
-    saved72 = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
+    saved76 = DepthWrite(ri);
+    saved72 = DepthEnable(ri);
+    SetDepthWrite(ri, 0);
+    SetDepthEnable(ri, 0);
   }
   for (int32_t i = 0; i < RecordScreenEntryCount(screen); ++i) {
     if (IsRecordEntryActive(&screen->entries[i]) != 0) DrawRecordEntry(&screen->entries[i]);
@@ -349,8 +349,8 @@ void RecordScreenDrawJob(RecordScreen* screen) {
   if (screen->panel != nullptr) DrawRecordSidePanel(screen->panel);
   if (screen->optionList != nullptr) DrawRecordOptionList(screen->optionList);
   if (ri != nullptr) {
-    RenderContextOp15(ri, saved76);
-    RenderContextOp16(ri, saved72);
+    SetDepthWrite(ri, saved76);
+    SetDepthEnable(ri, saved72);
   }
 }
 

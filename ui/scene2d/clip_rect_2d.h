@@ -43,10 +43,10 @@ inline void ClipRect2DPixels(int32_t x, int32_t y, int32_t width, int32_t height
 inline void BeginClipRect2D(int32_t x, int32_t y, int32_t width, int32_t height) {
   int32_t r[4];
   ClipRect2DPixels(x, y, width, height, r);
-  RenderContextOp23(gRenderInterface, 1);
+  SetScissorEnable(gRenderInterface, 1);
   RenderContextScissorRect(gRenderInterface, r[0], r[1], r[2], r[3]);
 }
 
 // Turns the rectangle test off; the rectangle stays. Also called
 // Clear2DClipRect.
-inline void EndClipRect2D() { RenderContextOp23(gRenderInterface, 0); }
+inline void EndClipRect2D() { SetScissorEnable(gRenderInterface, 0); }

@@ -4,6 +4,7 @@
 #include "engine/core/thread_heap.h"
 #include "flow/manager/display_slot_hub.h"
 #include "match/state/game_state_singleton.h"
+#include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/screen_set_a/set_a_data.h"
@@ -153,7 +154,7 @@ void DrawScreenSetAInfoHost(ScreenSetAInfoHost* h) {
   if (h == nullptr) return;
   const int32_t level = FadeLayerLevel(h->fade.elements[0]);
   if (level == 0) return;
-  panel_elements::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (h->display != nullptr && h->display->builtFlag != 0) {
     float c[3];
     panel_elements::RecordColour(h->modal != 0 ? sad::kColourDim : sad::kColourNormal, scd::kTintScale, c);

@@ -12,6 +12,7 @@
 #include "match/state/actor_model_params.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
+#include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/feedback_table.h"
@@ -220,7 +221,7 @@ void DrawScreenSetAPanel(ScreenSetAPanel* p) {
   if (level == scd::kFadeZero) return;
   if (p->state == 5) return;
   if (gScreenSetAModelView != nullptr && gScreenSetAModelView->drawGate != 0) return;
-  panel_elements::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (p->display != nullptr && p->display->builtFlag != 0) {
     const int32_t e = p->ownRequest.requestWord44;
     panel_elements::SetEntryLevel(p->display, e, level);

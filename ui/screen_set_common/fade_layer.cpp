@@ -3,6 +3,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/saturating_truncate.h"
 #include "flow/manager/display_slot_hub.h"
+#include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/screen_set_common/panel_elements.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
@@ -56,7 +57,7 @@ void DrawScreenSetAFadeLayer(ScreenSetAFadeLayer* layer) {
   if (layer == nullptr) return;
   const int32_t level = FadeLayerLevel(layer->fade.elements[0]);
   if (level == 0) return;
-  panel_elements::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (layer->display != nullptr && layer->display->builtFlag != 0) {
     panel_elements::SetEntryLevel(layer->display, layer->config.drawEntry,
                                   float(level) * scd::kFadeLayerAlphaScale);

@@ -117,22 +117,6 @@ void RestartAnimation(Object2D* object, int32_t n) {
   if (Ag2dInstance* instance = LookupKeyedRecord(object, n)) Ag2dResetInstance(instance);
 }
 
-ScopedDrawWords::ScopedDrawWords() : renderer_(gRenderInterface) {
-  auto* ri = static_cast<RenderInterface*>(renderer_);
-  if (ri == nullptr) return;
-  saved76_ = RenderContextWord76(ri);
-  saved72_ = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
-}
-
-ScopedDrawWords::~ScopedDrawWords() {
-  auto* ri = static_cast<RenderInterface*>(renderer_);
-  if (ri == nullptr) return;
-  RenderContextOp15(ri, saved76_);
-  RenderContextOp16(ri, saved72_);
-}
-
 int32_t LoggedCount() { return int32_t(Logged().size()); }
 void ResetLogged() { Logged().clear(); }
 

@@ -49,21 +49,6 @@ void RestartAnimation(Object2D* object, int32_t n);
 
 // The colour of resource record `record`: words 0..2 (signed) times scale.
 void RecordColour(int32_t record, float scale, float out[3]);
-// Saves the render context's two state words (76 and 72) and sets both to
-// 0 for a draw; restores them on leaving. Nothing without the renderer.
-class ScopedDrawWords {
- public:
-  ScopedDrawWords();
-  ~ScopedDrawWords();
-  ScopedDrawWords(const ScopedDrawWords&) = delete;
-  ScopedDrawWords& operator=(const ScopedDrawWords&) = delete;
-
- private:
-  void* renderer_;
-  uint32_t saved76_ = 0;
-  uint32_t saved72_ = 0;
-};
-
 // Numbers logged so far (tests).
 int32_t LoggedCount();
 void ResetLogged();

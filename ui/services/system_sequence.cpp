@@ -120,8 +120,8 @@ void SequenceSelectUpdate(SystemSequence8* menu) {
 }
 
 void SequenceSelectDraw(SystemSequence8*) {
-  const uint32_t savedDepth = RenderContextWord72(gRenderInterface);
-  RenderContextOp16(gRenderInterface, 0);
+  const uint32_t savedDepth = DepthEnable(gRenderInterface);
+  SetDepthEnable(gRenderInterface, 0);
   // Both materials live to the end of the draw: the state word is restored
   // first, then the second and the first are destroyed.
   ShaderMaterial panel;
@@ -132,7 +132,7 @@ void SequenceSelectDraw(SystemSequence8*) {
   SetUpFlatPass(&bar, ssd::kBarColour, ssd::kBarSize[0], ssd::kBarSize[1],
                 Vector4{ssd::kBarCorner, ssd::kBarTop, ssd::kBarCorner, kViewC0});
   RunRenderPassJobA(&bar);
-  RenderContextOp16(gRenderInterface, savedDepth);
+  SetDepthEnable(gRenderInterface, savedDepth);
 }
 
 JobGroupPrologueKind JobGroupKind(uint32_t g) {
@@ -165,9 +165,9 @@ void RebuildJobGroupPrologues() {
 
 void SystemSequenceListener::OnSequenceChange() { RebuildJobGroupPrologues(); }
 
-void GroupPrologueA::BeginGroup() { RenderContextOp35(gRenderInterface); }
+void GroupPrologueA::BeginGroup() { ResetRenderState(gRenderInterface); }
 
 void GroupPrologueB::BeginGroup() {
-  RenderContextOp35(gRenderInterface);
-  RenderContextOp3(gRenderInterface, 0);
+  ResetRenderState(gRenderInterface);
+  SetAlphaTestEnable(gRenderInterface, 0);
 }

@@ -162,17 +162,17 @@ void DrawKeyboardPanel(KeyboardPanel* panel) {
     RenderInterface* ri = gRenderInterface;
     uint32_t saved76 = 0, saved72 = 0;
     if (ri != nullptr) {
-      saved76 = RenderContextWord76(ri);
-      saved72 = RenderContextWord72(ri);
-      RenderContextOp15(ri, 0);
-      RenderContextOp16(ri, 0);
+      saved76 = DepthWrite(ri);
+      saved72 = DepthEnable(ri);
+      SetDepthWrite(ri, 0);
+      SetDepthEnable(ri, 0);
     }
     Draw2DObject(scene, td::kKeyboardDrawNode, 1, 0);
     if (panel->owner != nullptr && panel->owner->lineCount == 1)
       SetElementText(panel, td::kTextElement, panel->textBuffer);
     if (ri != nullptr) {
-      RenderContextOp15(ri, saved76);
-      RenderContextOp16(ri, saved72);
+      SetDepthWrite(ri, saved76);
+      SetDepthEnable(ri, saved72);
     }
     return;
   }

@@ -41,8 +41,7 @@ void PrintTo(const FlowContextWords& w, std::ostream* os) {
 
 FlowContextWords ReadFlowContextWords() {
   RenderInterface* ri = gRenderInterface;
-  return {RenderContextWord8(ri), RenderContextWord16(ri), RenderContextWord72(ri),
-          RenderContextTableWordA(ri, 0)};
+  return {AlphaBlendEnable(ri), BlendMode(ri), DepthEnable(ri), PixelSamplerFilter(ri, 0)};
 }
 
 // A HUD node that notes the words in force while it draws.
@@ -252,10 +251,10 @@ TEST_F(InGameFlow, DrawingSetsTheTwoDStatesAndGivesTheCallersStatesBack) {
   RenderInterface* ri = gRenderInterface;
   // The caller's states: no blending, blend mode 3, depth test on, sampler
   // 0 filtered with mode 1.
-  RenderContextOp2(ri, 0);
-  RenderContextOp4(ri, 3);
-  RenderContextOp16(ri, 1);
-  RenderContextOp27(ri, 0, 1);
+  SetAlphaBlendEnable(ri, 0);
+  SetBlendMode(ri, 3);
+  SetDepthEnable(ri, 1);
+  SetPixelSamplerFilter(ri, 0, 1);
   const FlowContextWords caller = ReadFlowContextWords();
   ASSERT_EQ(caller, (FlowContextWords{0, 3, 1, 1}));
   auto* probe = NewHeapObject<ContextProbeNode>();  // the root deletes it

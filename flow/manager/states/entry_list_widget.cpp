@@ -7,6 +7,7 @@
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/state_class_frame.h"
+#include "render/context/render_interface.h"
 #include "ui/input/listener_input.h"
 #include "ui/services/root_parts.h"
 
@@ -146,7 +147,7 @@ void DrawEntryList(EntryListWidget* widget, float opacity) {
     panel_scene::SetText(name, text);
   }
   SetDrawEntryOpacity(scene, hd::kEntryListDrawNode, opacity);
-  panel_scene::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   Draw2DObject(scene, hd::kEntryListDrawNode, 1, 0);
 }
 

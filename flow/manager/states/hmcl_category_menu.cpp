@@ -15,6 +15,7 @@
 #include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
+#include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "ui/front_end_controller.h"
 #include "ui/front_end_helpers_data.h"
@@ -392,7 +393,7 @@ void BeginCategoryMenuExit(HmclCategoryMenu* menu) {
 
 void DrawCategoryMenu(HmclCategoryMenu* menu) {
   if (menu == nullptr || gDrawManager == nullptr) return;
-  mp::ScopedRenderStates states;
+  ScopedDepthOff depthOff;
   const float opacity = menu->fade.Current() * hd::kMenuOpacityScale;
   if (!(hd::kMenuDrawThreshold < opacity)) return;
   mp::DrawElementWithFactor(menu->sceneObject, menu->setup.panelElement, opacity);

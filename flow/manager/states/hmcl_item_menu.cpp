@@ -11,6 +11,7 @@
 #include "flow/manager/states/hmcl_menu_parts.h"
 #include "flow/manager/states/ready_notice_panel.h"
 #include "flow/mode_setup_step.h"
+#include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/profile_manager.h"
@@ -511,7 +512,7 @@ void BeginItemMenuExit(HmclItemMenu* menu) {
 
 void DrawItemMenu(HmclItemMenu* menu) {
   if (menu == nullptr || gDrawManager == nullptr) return;
-  mp::ScopedRenderStates states;
+  ScopedDepthOff depthOff;
   const float opacity = menu->fade.Current() * hd::kMenuOpacityScale;
   if (hd::kMenuDrawThreshold < opacity) {
     mp::DrawElementWithFactor(menu->sceneObject, menu->panelElement, opacity);

@@ -83,20 +83,4 @@ void DrawElementWithFactor(Object2D* object, int32_t element, float factor) {
   Draw2DObject(object, element, 1, 0);
 }
 
-ScopedRenderStates::ScopedRenderStates() {
-  if (RenderInterface* ri = gRenderInterface) {
-    savedA_ = RenderContextWord76(ri);
-    savedB_ = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
-  }
-}
-
-ScopedRenderStates::~ScopedRenderStates() {
-  if (RenderInterface* ri = gRenderInterface) {
-    RenderContextOp15(ri, savedA_);
-    RenderContextOp16(ri, savedB_);
-  }
-}
-
 }  // namespace hmcl_menu_parts

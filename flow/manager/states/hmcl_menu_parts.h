@@ -30,18 +30,4 @@ void ColourOfRecord(int32_t record, float scale, float* colour);
 // Draw2DObject (object, element, 1, 0). Nothing for a negative element.
 void DrawElementWithFactor(Object2D* object, int32_t element, float factor);
 
-// Saves the render context's two state words and clears them; restores
-// them at the end of the scope.
-class ScopedRenderStates {
- public:
-  ScopedRenderStates();
-  ~ScopedRenderStates();
-  ScopedRenderStates(const ScopedRenderStates&) = delete;
-  ScopedRenderStates& operator=(const ScopedRenderStates&) = delete;
-
- private:
-  uint32_t savedA_ = 0;
-  uint32_t savedB_ = 0;
-};
-
 }  // namespace hmcl_menu_parts

@@ -13,6 +13,7 @@
 #include "flow/manager/states/hmcl_menu_parts.h"
 #include "flow/manager/states/hmcl_text.h"
 #include "flow/manager/states/state_class_frame.h"
+#include "render/context/render_interface.h"
 #include "render/display_timing.h"
 #include "render/views/view_object.h"
 #include "ui/draw2d/draw2d.h"
@@ -393,7 +394,7 @@ void DrawHmclStateMachine(HmclStateMachine* machine) {
   const int32_t savedWord = FirstSavedWord(box);
   FirstSavedWord(box) = 0;
   {
-    hmcl_menu_parts::ScopedRenderStates states;
+    ScopedDepthOff depthOff;
     Object2D* backdrop = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
     if (backdrop != nullptr) {
       SetDrawEntryOpacity(backdrop, hd::kRowBackdropElement, hd::kRowScaleZ);
@@ -902,6 +903,6 @@ void HmclTargetSet::JobRun() {
     // A record's alpha is its element's alpha, in place of the scene's own.
     if (Scene2DElement* record = Object2DElement(object, entry.recordId)) record->alphaOverride = alpha;
   }
-  hmcl_menu_parts::ScopedRenderStates states;
+  ScopedDepthOff depthOff;
   Draw2DObject(object, hd::kTargetDrawElement, 0, 0);
 }

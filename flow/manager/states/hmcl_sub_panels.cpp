@@ -19,6 +19,7 @@
 #include "flow/manager/save_image.h"
 #include "flow/manager/states/hmcl_menu_parts.h"
 #include "flow/manager/states/hmcl_text.h"
+#include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/scene2d_records.h"
@@ -458,7 +459,7 @@ void RunSettingsCursor(HmclStateClassC* panel) {
 
 void DrawSettingsPanel(HmclStateClassC* panel) {
   if (panel == nullptr || panel->visible == 0 || gDrawManager == nullptr) return;
-  mp::ScopedRenderStates states;
+  ScopedDepthOff depthOff;
   Object2D* o = panel->displayObject;
   for (int32_t i = 0; i < kRows; ++i) {
     const bool current = i == panel->CurrentRow();

@@ -16,6 +16,7 @@
 #include "flow/manager/states/hmcl_panel_state.h"
 #include "flow/manager/states/hmcl_sub_panels.h"
 #include "flow/manager/states/hmcl_system_panel.h"
+#include "render/context/render_interface.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/input/listener_input.h"
 #include "ui/services/root_parts.h"
@@ -413,7 +414,7 @@ void ChooseMenuFrame(MenuStateObject* menu) {
 
 void DrawItemMenu(MenuStateObject* menu) {
   if (menu == nullptr || gRenderInterface == nullptr) return;
-  ps::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   const float opacity = HmclOpacity(menu->fade.Current());
   if (opacity > hd::kStateOpacityThreshold) {
     if (menu->frameEntry != -1) ps::DrawEntry(menu->object2D, menu->frameEntry, opacity);

@@ -6,6 +6,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "render/context/render_interface.h"
 #include "ui/profile_manager.h"
 #include "ui/services/root_parts.h"
 #include "ui/services/system_task_manager.h"
@@ -66,6 +67,6 @@ void ReadyNoticeAccepted(ReadyNoticePanel* panel) {
 
 void DrawReadyNoticePanel(ReadyNoticePanel* panel, float value) {
   if (panel == nullptr || panel->visible == 0 || panel->ready == 0 || gRenderInterface == nullptr) return;
-  ps::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (hd::kStateOpacityThreshold < value) ps::DrawEntry(panel->displayObject, hd::kNoticeDrawEntry, value);
 }

@@ -7,6 +7,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
+#include "render/context/render_interface.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/services/root_parts.h"
 
@@ -241,6 +242,6 @@ void ColourRecordSlot(RecordSlotPicker* picker, int32_t entry, int32_t colourRec
 
 void DrawRecordSlotPicker(RecordSlotPicker* picker, float value) {
   if (picker == nullptr || picker->drawWord == 0 || gRenderInterface == nullptr) return;
-  ps::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (hd::kStateOpacityThreshold < value) ps::DrawEntry(picker->displayObject, hd::kSlotDrawEntry, value);
 }

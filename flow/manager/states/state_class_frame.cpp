@@ -97,16 +97,16 @@ uint32_t DrawHmclStateEntry(Object2D* scene, int32_t entry, float fadeValue, Opa
   uint32_t saved76 = 0;
   uint32_t saved72 = 0;
   if (ri != nullptr) {
-    saved76 = RenderContextWord76(ri);
-    saved72 = RenderContextWord72(ri);
-    RenderContextOp15(ri, 0);
-    RenderContextOp16(ri, 0);
+    saved76 = DepthWrite(ri);
+    saved72 = DepthEnable(ri);
+    SetDepthWrite(ri, 0);
+    SetDepthEnable(ri, 0);
   }
   SetDrawEntryOpacity(scene, entry, opacity);
   Draw2DObject(scene, entry, 1, 0);
   if (ri != nullptr) {
-    RenderContextOp15(ri, saved76);
-    RenderContextOp16(ri, saved72);
+    SetDepthWrite(ri, saved76);
+    SetDepthEnable(ri, saved72);
   }
   return 1;
 }

@@ -29,11 +29,11 @@
 #include "ui/input/input_data.h"
 #include "ui/object2d/object2d_services.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
-constexpr int32_t kRows = md::kRowsPerPage;
+constexpr int32_t kRows = mt::kRowsPerPage;
 // The fade value times this is the draw's alpha; the fade's presets run
 // from 0 to 1 (opening) and back (closing) over 10 frames.
 constexpr float kFadeScale = 1.0f;
@@ -74,13 +74,13 @@ void FillRowElements(LeaderboardScreen* s, const int32_t elements[3], const Onli
 
 void SetRowHighlight(LeaderboardScreen* s, const int32_t rgba[4]) {
   const int32_t r = s->row;
-  SetElementColor(s->scene, md::kRowElementBase[0] + r, 0, rgba);
-  SetElementColor(s->scene, md::kRowElementBase[0] + r, 1, rgba);
-  SetElementColor(s->scene, md::kRowElementBase[1] + r, 0, rgba);
-  SetElementColor(s->scene, md::kRowElementBase[1] + r, 1, rgba);
-  SetElementColor(s->scene, md::kRowElementBase[2] + r, 0, rgba);
-  SetElementColor(s->scene, md::kRowElementBase[2] + r, 1, rgba);
-  SetElementColor(s->scene, md::kRowElementBase[2] + r, 2, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[0] + r, 0, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[0] + r, 1, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[1] + r, 0, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[1] + r, 1, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[2] + r, 0, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[2] + r, 1, rgba);
+  SetElementColor(s->scene, mt::kRowElementBase[2] + r, 2, rgba);
 }
 
 void RecordColour(int32_t record, int32_t rgba[4]) {
@@ -91,7 +91,7 @@ void RecordColour(int32_t record, int32_t rgba[4]) {
 // The rows the online layer says the batch has, at most a batch.
 uint64_t ClampedBatchRows() {
   const uint64_t rows = GetStatsBatchRows();
-  return rows > uint64_t(md::kRowsPerBatch) ? uint64_t(md::kRowsPerBatch) : rows;
+  return rows > uint64_t(mt::kRowsPerBatch) ? uint64_t(mt::kRowsPerBatch) : rows;
 }
 
 }  // namespace
@@ -112,8 +112,8 @@ LeaderboardScreen::LeaderboardScreen(int32_t heap, int32_t handlerGroup)
   }
   if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, MatchActiveUser(0));
   ResetOnlineLayerWords();
-  ForwardFloatToManagerS98(md::kLeaderboardEntryValue);
-  buttonMask = md::kLeaderboardButtons;
+  ForwardFloatToManagerS98(mt::kLeaderboardEntryValue);
+  buttonMask = mt::kLeaderboardButtons;
   BuildLeaderboardScreen(this);
   RequestHmclState(1);
   FloatParamInitFrom(&fade, kFadePresetA);
@@ -126,7 +126,7 @@ LeaderboardScreen::~LeaderboardScreen() {
   RequestHmclState(savedHmclState);
   ClearLeaderboardRows(this);
   if (gGameRoot != nullptr && GetGameRootPart()->sharedFrameMode == 0)
-    ForwardFloatToManagerS98(md::kLeaderboardExitValue);
+    ForwardFloatToManagerS98(mt::kLeaderboardExitValue);
   if (serviceTask != nullptr) DeleteHeapObject(serviceTask, 1);
   serviceTask = nullptr;
   if (listItem != nullptr) DeleteHeapObject(listItem, 1);
@@ -194,11 +194,11 @@ void BuildLeaderboardScreen(LeaderboardScreen* s) {
   if (s->scene != nullptr) Build2DObjectFromResource(s->scene, 0, 0);
   {
     ScopedThreadHeap onHeap{uint32_t(s->heapIndex)};
-    s->listItem = NewHeapObject<ListItem>(md::kRowsPerPage, int32_t(LastHeapIndex()));
+    s->listItem = NewHeapObject<ListItem>(mt::kRowsPerPage, int32_t(LastHeapIndex()));
     s->serviceTask = NewHeapObject<ServiceTaskObject>(s->group);
   }
   EvalFloatParamKey(&s->highlight, 0);
-  SetFloatParamKey(&s->highlight, 0, md::kHighlightLow, md::kHighlightHigh, md::kHighlightFrames);
+  SetFloatParamKey(&s->highlight, 0, mt::kHighlightLow, mt::kHighlightHigh, mt::kHighlightFrames);
   ResetLeaderboardHighlight(s);
   ResetLeaderboardCategory(s);
   for (int32_t g = 0; g < 4; ++g) ShowIndicatorVariant(s, g, 2);
@@ -240,22 +240,22 @@ void DrawRecordListScreen(LeaderboardScreen* s) {
   CountLeaderboardShow(s);
   RenderInterface* ri = gRenderInterface;
   if (ri == nullptr) return;
-  const uint32_t a = RenderContextWord76(ri);
-  const uint32_t b = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t a = DepthWrite(ri);
+  const uint32_t b = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   const float level = s->fade.Current() * kFadeScale;
-  if (level > md::kZero && s->scene != nullptr) {
-    SetDrawEntryOpacity(s->scene, md::kLeaderboardListNode, level);
-    Draw2DObject(s->scene, md::kLeaderboardListNode, 1, 0);
+  if (level > mt::kZero && s->scene != nullptr) {
+    SetDrawEntryOpacity(s->scene, mt::kLeaderboardListNode, level);
+    Draw2DObject(s->scene, mt::kLeaderboardListNode, 1, 0);
     if (s->toggle == 0 || s->toggle == 1) {
-      SetDrawEntryOpacity(s->scene, md::kLeaderboardOptionNodes[s->toggle], level);
-      Draw2DObject(s->scene, md::kLeaderboardOptionNodes[s->toggle], 1, 0);
+      SetDrawEntryOpacity(s->scene, mt::kLeaderboardOptionNodes[s->toggle], level);
+      Draw2DObject(s->scene, mt::kLeaderboardOptionNodes[s->toggle], 1, 0);
     }
   }
   if (s->listItem != nullptr) DrawListItem(s->listItem);
-  RenderContextOp15(ri, a);
-  RenderContextOp16(ri, b);
+  SetDepthWrite(ri, a);
+  SetDepthEnable(ri, b);
 }
 
 // --- loading ------------------------------------------------------------------
@@ -271,7 +271,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
   OperationWatcher* watcher = gFrontEndCommandObject;
   switch (s->loadStep) {
     case 1:
-      SetListStateArg(s->serviceTask, md::kLoadingListArgument);
+      SetListStateArg(s->serviceTask, mt::kLoadingListArgument);
       StartWatchedOperation17(watcher);
       s->loadStep = 2;
       StartUserListRequest();
@@ -286,7 +286,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
         } else {
           ResetStatsReaders();
           MarkListDirty(s->serviceTask);
-          IssueOnlineMessage(md::kMessageNoStats);
+          IssueOnlineMessage(mt::kMessageNoStats);
           s->loadStep = 10;
         }
       }
@@ -295,7 +295,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
     case 3:
       RequestHmclState(1);
       s->loadStep = 4;
-      SetListStateArg(s->serviceTask, md::kLoadingListArgument);
+      SetListStateArg(s->serviceTask, mt::kLoadingListArgument);
       SetListDone(watcher);
       StartStatsRead(LeaderboardStatsView(s->category));
       break;
@@ -319,7 +319,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
         SetOwnRowHidden(s, 1);
         ResetStatsReaders();
         EngineLog().debug("leaderboard: category {} has no rows", s->category);
-        IssueOnlineMessage(md::kMessageNoRows);
+        IssueOnlineMessage(mt::kMessageNoRows);
         MarkListDirty(s->serviceTask);
         s->loadStep = 10;
         break;
@@ -334,9 +334,9 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
         // A position beyond the category's rows is not jumped to.
         const uint64_t total = GetStatsTotalRows();
         if (total == 0 || k < total) {
-          s->batch = int32_t(k / md::kRowsPerBatch);
-          s->page = int32_t((k % md::kRowsPerBatch) / md::kRowsPerPage);
-          s->row = int32_t(k % md::kRowsPerPage);
+          s->batch = int32_t(k / mt::kRowsPerBatch);
+          s->page = int32_t((k % mt::kRowsPerBatch) / mt::kRowsPerPage);
+          s->row = int32_t(k % mt::kRowsPerPage);
         }
       }
       break;
@@ -377,7 +377,7 @@ void LeaderboardLoadStep4(LeaderboardScreen* s) {
 }
 
 void LeaderboardLoadStep5(LeaderboardScreen* s) {
-  s->batchStart = uint64_t(s->batch) * uint64_t(md::kRowsPerBatch);
+  s->batchStart = uint64_t(s->batch) * uint64_t(mt::kRowsPerBatch);
   SetListDone(gFrontEndCommandObject);
   RequestStatsRows(LeaderboardStatsView(s->category), s->batchStart + 1);
   s->loadStep = 6;
@@ -385,7 +385,7 @@ void LeaderboardLoadStep5(LeaderboardScreen* s) {
 
 void LeaderboardLoadFailed(LeaderboardScreen* s) {
   EngineLog().debug("leaderboard: the load of category {} failed at step {}", s->category, s->loadStep);
-  IssueOnlineMessage(md::kMessageNoStats);
+  IssueOnlineMessage(mt::kMessageNoStats);
   s->listenState = 0;
   s->loadStep = 9;
 }
@@ -394,7 +394,7 @@ namespace {
 
 void SwitchCategory(LeaderboardScreen* s, int32_t step) {
   s->listenState = 0;
-  s->category = (s->category + step + md::kCategories) % md::kCategories;
+  s->category = (s->category + step + mt::kCategories) % mt::kCategories;
   ResetLeaderboardCategory(s);
   s->loadStep = (s->category == 0 || s->category == 3) ? 1 : 3;
 }
@@ -414,8 +414,8 @@ void ResetLeaderboardCategory(LeaderboardScreen* s) {
   s->row = 0;
   s->page = 0;
   s->batch = 0;
-  if (s->scene != nullptr && s->category >= 0 && s->category < md::kCategories)
-    FillRecordSlot(s->scene, md::kCategoryTitleRecord, md::kCategoryTitleIds[s->category]);
+  if (s->scene != nullptr && s->category >= 0 && s->category < mt::kCategories)
+    FillRecordSlot(s->scene, mt::kCategoryTitleRecord, mt::kCategoryTitleIds[s->category]);
   ResetStatsReaders();
   for (int32_t r = 0; r < kRows; ++r) SetLeaderboardRowHidden(s, r, 1);
   SetOwnRowHidden(s, 1);
@@ -462,15 +462,15 @@ void LeaderboardRowInput(LeaderboardScreen* s) {
 }
 
 int32_t MoveLeaderboardCursor(LeaderboardScreen* s, int32_t direction) {
-  const int32_t n = md::kRowsPerPage * s->page + s->GetLeaderboardRow() + direction;
+  const int32_t n = mt::kRowsPerPage * s->page + s->GetLeaderboardRow() + direction;
   if (n >= 0 && uint64_t(n) < s->batchRows) {
-    s->page = n / md::kRowsPerPage;
-    s->row = n - md::kRowsPerPage * s->page;
+    s->page = n / mt::kRowsPerPage;
+    s->row = n - mt::kRowsPerPage * s->page;
     return 0;
   }
   if (direction > 0) {
     const uint64_t position = uint64_t(uint32_t(s->batchStart) + uint32_t(n));
-    return (s->batchRows == uint64_t(md::kRowsPerBatch) && position < s->totalRows) ? 1 : 3;
+    return (s->batchRows == uint64_t(mt::kRowsPerBatch) && position < s->totalRows) ? 1 : 3;
   }
   if (direction < 0) return s->batch != 0 ? 2 : 3;
   return 3;
@@ -479,7 +479,7 @@ int32_t MoveLeaderboardCursor(LeaderboardScreen* s, int32_t direction) {
 void PulseLeaderboardHighlight(LeaderboardScreen* s) {
   if (s == nullptr || s->totalRows == 0) return;
   const int32_t v = GetFloatParamKeyInt(&s->highlight, 0);
-  const int32_t rgba[4] = {md::kHighlightRed, v, v, 255};
+  const int32_t rgba[4] = {mt::kHighlightRed, v, v, 255};
   SetRowHighlight(s, rgba);
 }
 
@@ -488,7 +488,7 @@ void ResetLeaderboardHighlight(LeaderboardScreen* s) {
   SetLeaderboardBaseColour(s);
   if (s->loadStep != 8 || s->totalRows == 0) return;
   int32_t rgba[4];
-  RecordColour(md::kBaseHighlightRecord, rgba);
+  RecordColour(mt::kBaseHighlightRecord, rgba);
   EvalFloatParamKey(&s->highlight, 0);
   SetRowHighlight(s, rgba);
 }
@@ -497,16 +497,16 @@ void SetElementColor(Object2D* scene, int32_t element, int32_t part, const int32
   if (scene == nullptr || rgba == nullptr) return;
   Scene2DElement* e = Object2DPartState(scene, element, part);
   if (e == nullptr) return;
-  for (int32_t c = 0; c < 4; ++c) e->colour[c] = float(rgba[c]) * md::kColourScale;
+  for (int32_t c = 0; c < 4; ++c) e->colour[c] = float(rgba[c]) * mt::kColourScale;
 }
 
 void ShowIndicatorVariant(LeaderboardScreen* s, int32_t group, int32_t variant) {
   if (s == nullptr || group < 0 || group > 3 || variant < 0 || variant > 3) return;
   for (int32_t k = 0; k < 4; ++k) {
-    const int32_t channel = md::kIndicatorChannels[group][k];
+    const int32_t channel = mt::kIndicatorChannels[group][k];
     if (channel >= 0) SetElementHidden(s->scene, channel, 1);
   }
-  const int32_t c = md::kIndicatorChannels[group][variant];
+  const int32_t c = mt::kIndicatorChannels[group][variant];
   if (s->scene != nullptr) {
     if (Ag2dInstance* instance = LookupKeyedRecord(s->scene, c)) {
       Ag2dResetInstance(instance);
@@ -519,7 +519,7 @@ void ShowIndicatorVariant(LeaderboardScreen* s, int32_t group, int32_t variant) 
 void SetIndicatorGroupHidden(LeaderboardScreen* s, int32_t group, int32_t hidden) {
   if (s == nullptr || group < 0 || group > 3) return;
   for (int32_t k = 0; k < 4; ++k) {
-    const int32_t channel = md::kIndicatorChannels[group][k];
+    const int32_t channel = mt::kIndicatorChannels[group][k];
     if (channel >= 0) SetElementHidden(s->scene, channel, uint32_t(hidden));
   }
 }
@@ -529,11 +529,11 @@ void FormatRowRatio(LeaderboardScreen*, char destination[8], int32_t a, int32_t 
   float value;
   const int32_t sum = int32_t(uint32_t(a) + uint32_t(b));
   if (sum == 0) {
-    value = md::kRatioEmpty;
+    value = mt::kRatioEmpty;
   } else {
-    value = (float(a) / float(sum)) * md::kRatioScale;
+    value = (float(a) / float(sum)) * mt::kRatioScale;
   }
-  FormatString(destination, 8, md::kRatioFormat, double(value));
+  FormatString(destination, 8, mt::kRatioFormat, double(value));
 }
 
 void ClearLeaderboardRows(LeaderboardScreen* s) {
@@ -546,13 +546,13 @@ void ClearLeaderboardRows(LeaderboardScreen* s) {
   // The row elements point at the screen's texts; they are cleared with them.
   for (int32_t r = 0; r < kRows; ++r) {
     for (int32_t list = 0; list < 3; ++list) {
-      if (Scene2DElement* e = Object2DElement(s->scene, md::kRowElementBase[list] + r)) {
+      if (Scene2DElement* e = Object2DElement(s->scene, mt::kRowElementBase[list] + r)) {
         e->content = nullptr;
         e->numberShown = 0;
       }
     }
   }
-  for (int32_t element : md::kOwnRowElements) {
+  for (int32_t element : mt::kOwnRowElements) {
     if (Scene2DElement* e = Object2DElement(s->scene, element)) {
       e->content = nullptr;
       e->numberShown = 0;
@@ -563,22 +563,22 @@ void ClearLeaderboardRows(LeaderboardScreen* s) {
 void SetLeaderboardRowHidden(LeaderboardScreen* s, int32_t row, int32_t hidden) {
   if (s == nullptr || row < 0 || row >= kRows) return;
   for (int32_t list = 0; list < 3; ++list)
-    SetElementHidden(s->scene, md::kRowElementBase[list] + row, uint32_t(hidden));
+    SetElementHidden(s->scene, mt::kRowElementBase[list] + row, uint32_t(hidden));
 }
 
 void SetOwnRowHidden(LeaderboardScreen* s, int32_t hidden) {
   if (s == nullptr) return;
-  for (int32_t element : md::kOwnRowElements) SetElementHidden(s->scene, element, uint32_t(hidden));
+  for (int32_t element : mt::kOwnRowElements) SetElementHidden(s->scene, element, uint32_t(hidden));
 }
 
 void SetLeaderboardBaseColour(LeaderboardScreen* s) {
   if (s == nullptr) return;
   int32_t rgba[4];
-  RecordColour(md::kRowColourRecord, rgba);
+  RecordColour(mt::kRowColourRecord, rgba);
   for (int32_t r = 0; r < kRows; ++r)
     for (int32_t list = 0; list < 3; ++list)
       for (int32_t part = 0; part < 3; ++part)
-        SetElementColor(s->scene, md::kRowElementBase[list] + r, part, rgba);
+        SetElementColor(s->scene, mt::kRowElementBase[list] + r, part, rgba);
 }
 
 void FillLeaderboardRows(LeaderboardScreen* s) {
@@ -594,8 +594,8 @@ void FillLeaderboardRows(LeaderboardScreen* s) {
     SetLeaderboardRowHidden(s, r, 0);
     OnlineStatsRow row;
     ReadStatsRowAt(index, &row);
-    const int32_t elements[3] = {md::kRowElementBase[0] + r, md::kRowElementBase[1] + r,
-                                 md::kRowElementBase[2] + r};
+    const int32_t elements[3] = {mt::kRowElementBase[0] + r, mt::kRowElementBase[1] + r,
+                                 mt::kRowElementBase[2] + r};
     FillRowElements(s, elements, row, s->rowNames[r], s->rowRatios[r]);
     EngineLog().debug("leaderboard: category {} row {} shows {} at position {} ({} rows)", s->category, r,
                       s->rowNames[r], row.rank, s->totalRows);
@@ -610,5 +610,5 @@ void FillLeaderboardOwnRow(LeaderboardScreen* s) {
   if (ReadOwnStatsRowRecord(&row) == 0) return;
   std::memset(s->ownName, 0, sizeof s->ownName);
   std::memset(s->ownRatio, 0, sizeof s->ownRatio);
-  FillRowElements(s, md::kOwnRowElements, row, s->ownName, s->ownRatio);
+  FillRowElements(s, mt::kOwnRowElements, row, s->ownName, s->ownRatio);
 }

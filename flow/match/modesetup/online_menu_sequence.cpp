@@ -27,7 +27,7 @@
 #include "ui/profile_manager.h"
 #include "ui/records/persistent_records.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -58,7 +58,7 @@ void DestroyStageSequencePart() {
 // The online 2D scene goes into display slot 12 once the hub is there.
 void LoadOnlineSceneIfMissing() {
   if (gDisplaySlotHub == nullptr || StorageSlotIsOpen(gDisplaySlotHub, 12) != 0) return;
-  ScopedThreadHeap sceneHeap(md::kOnlineSceneHeap);
+  ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
   Load2dScene7(gDisplaySlotHub);
 }
 
@@ -107,7 +107,7 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       part->words[GameRootPart::kLinkWordA] = 0;
       part->words[GameRootPart::kLinkWordB] = 0;
       ResetOnlineLayerWords();
-      ForwardFloatToManagerS98(md::kOnlineEntryValue);
+      ForwardFloatToManagerS98(mt::kOnlineEntryValue);
       part->words[GameRootPart::kFlowWord4] = 0;
       OpenOnlineScreen(s, 2, 0);
       break;
@@ -129,7 +129,7 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       // which the watch took for a lost sign-in and latched, and the latch
       // would fail the join's every request.
       ResetOnlineLayerWords();
-      ForwardFloatToManagerS98(md::kOnlineEntryValue);
+      ForwardFloatToManagerS98(mt::kOnlineEntryValue);
       part->words[GameRootPart::kSessionKind] = 2;
       part->words[GameRootPart::kFlowWord4] = 0;
       s->state = 2;
@@ -151,7 +151,7 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
   // overlay, so the menu cuts it short once it runs: left running, it would
   // hold the front end the menu leaves to at its first step.
   if (gDisplaySlotHub == nullptr) {
-    ScopedThreadHeap managerHeap(md::kOnlineSceneHeap);
+    ScopedThreadHeap managerHeap(mt::kOnlineSceneHeap);
     EnsureHmclRoot(1);
     broughtManagerUp = 1;
     endsManagerOverlay = 1;
@@ -178,7 +178,7 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
   serviceTask = NewHeapObject<ServiceTaskObject>(3);
   menuData = NewHeapObject<OnlineMenuData>();
   if (gFrontEndState != nullptr) ForwardByteToRootEntry(0, MatchActiveUser(0));
-  FacadeSelect(1, md::kSetupFacadeId, 1);
+  FacadeSelect(1, mt::kSetupFacadeId, 1);
   GameRootPart* part = GetGameRootPart();
   if (XNetGetEthernetLinkStatus() == 0) {
     // The sign-in watcher's notice comes with the boot-created services.

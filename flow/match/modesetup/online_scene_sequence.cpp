@@ -24,7 +24,7 @@
 #include "ui/frontend/screens/online_screens.h"
 #include "ui/paired_handler_host.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -62,7 +62,7 @@ class OnlineSceneJobFactory final : public SceneJobFactory {
 
 OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
   if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, 12) == 0) {
-    ScopedThreadHeap sceneHeap(md::kOnlineSceneHeap);
+    ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
     Load2dScene7(gDisplaySlotHub);
   }
   GameModeWord = 7;
@@ -75,7 +75,7 @@ OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
     serviceTask = NewHeapObject<ServiceTaskObject>(3);
     CreateOperationWatcher();
   }
-  FacadeSelect(1, md::kSetupFacadeId, 1);
+  FacadeSelect(1, mt::kSetupFacadeId, 1);
 }
 
 OnlineSceneSequence::~OnlineSceneSequence() {
@@ -210,9 +210,9 @@ void BuildScenePart(OnlineSceneSequence* s) {
 }
 
 void WaitForStageReady(OnlineSceneSequence* s) {
-  if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != md::kStageReadyState) return;
+  if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != mt::kStageReadyState) return;
   FinishOverlay(gOverlayAnim);
-  if (gFrontEndLinkHolder->link != nullptr) gFrontEndLinkHolder->link->linkState = md::kStageRequestedMode;
+  if (gFrontEndLinkHolder->link != nullptr) gFrontEndLinkHolder->link->linkState = mt::kStageRequestedMode;
   OpenSceneScreen(s, 6, 0);
 }
 

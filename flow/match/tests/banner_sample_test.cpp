@@ -22,7 +22,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -46,12 +46,12 @@ class BannerSampleTest : public match_test::MatchFixture {
 };
 
 TEST_F(BannerSampleTest, EveryVariantAndTheResourceAreInTheDiscIndex) {
-  for (int32_t v = 0; v < md::kBannerVariants; ++v) {
+  for (int32_t v = 0; v < mt::kBannerVariants; ++v) {
     char name[32] = {};
-    std::snprintf(name, sizeof name, md::kBannerSceneFormat, v);
+    std::snprintf(name, sizeof name, mt::kBannerSceneFormat, v);
     EXPECT_EQ(LookupFileByName(name, nullptr), 1) << name;
   }
-  EXPECT_EQ(LookupFileByName(md::kBannerResourceName, nullptr), 1) << md::kBannerResourceName;
+  EXPECT_EQ(LookupFileByName(mt::kBannerResourceName, nullptr), 1) << mt::kBannerResourceName;
 }
 
 // The in-game flow's shared pack set is found where the flow loads it.
@@ -60,10 +60,10 @@ TEST_F(BannerSampleTest, TheInGameFlowsSharedResourceIsInTheDiscIndexToo) {
 }
 
 TEST_F(BannerSampleTest, ABannerLoadsFromTheSampleToItsShownState) {
-  for (int32_t variant : {0, md::kBannerVariants - 1}) {
+  for (int32_t variant : {0, mt::kBannerVariants - 1}) {
     SCOPED_TRACE(variant);
     *GetBannerVariantCounter() = variant;  // the menu's counter picks the scene
-    CreateBannerPanel(0, 1, md::kBannerGroupOutside);
+    CreateBannerPanel(0, 1, mt::kBannerGroupOutside);
     BannerPanel* panel = gBannerPanel;
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(panel->variant, variant);

@@ -9,7 +9,7 @@
 #include "flow/match/match_data.h"
 #include "flow/match/tests/match_test_support.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST_F(MatchFadeThreadsTest, TheFadeJobAndTheGameThreadShareTheirWords) {
   }
   worker.join();
   const float level = c->transitionLevel.load();
-  EXPECT_GE(level, md::kZero);
-  EXPECT_LE(level, md::kFadeTop);
+  EXPECT_GE(level, mt::kZero);
+  EXPECT_LE(level, mt::kFadeTop);
   EXPECT_GE(settledSeen, 0);
   OverlayActiveWord = 0;
 }

@@ -13,7 +13,7 @@
 #include "flow/match/tests/match_test_support.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -39,7 +39,7 @@ class MatchFaultsTest : public match_test::MatchFixture {};
 
 TEST_F(MatchFaultsTest, ABannerWithoutRoomTriesItsStepAgain) {
   constexpr uint32_t kBannerHeap = 5;
-  CreateBannerPanel(int32_t(kBannerHeap), 1, md::kBannerGroupOutside);
+  CreateBannerPanel(int32_t(kBannerHeap), 1, mt::kBannerGroupOutside);
   BannerPanel* panel = gBannerPanel;
   ASSERT_NE(panel, nullptr);
   BannerStartLoad(panel);
@@ -173,7 +173,7 @@ TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
   ModeSevenStep(p);
   ASSERT_NE(gRequestHub, nullptr);
   EXPECT_EQ(p->modeSevenStep, 2);
-  EXPECT_EQ(gRequestHub->textId, md::kPromptTextId);
+  EXPECT_EQ(gRequestHub->textId, mt::kPromptTextId);
 }
 
 }  // namespace

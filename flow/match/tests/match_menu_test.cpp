@@ -9,7 +9,7 @@
 #include "flow/match/match_hub.h"
 #include "flow/match/tests/match_test_support.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 using match_test::Entry;
 using match_test::kFlagOff;
 
@@ -127,7 +127,7 @@ TEST_F(MatchMenuTest, WithoutTheTableEveryLookupSeesTheDefaultEntry) {
 TEST_F(MatchMenuTest, OpenCommitAndBackWalkThePagesWithTheirCues) {
   EnterSequence(kMatchSessionSequenceId);
   // Closed: the open button opens the first page through the root entry.
-  Press(md::kOpenButton);
+  Press(mt::kOpenButton);
   EXPECT_EQ(c_->depth, 0);
   EXPECT_EQ(c_->selectedId, 1);
   EXPECT_EQ(c_->confirmedId, 2);
@@ -138,7 +138,7 @@ TEST_F(MatchMenuTest, OpenCommitAndBackWalkThePagesWithTheirCues) {
   // the highlight's update left in the count word.
   CountMatchPageItems(c_);
   EXPECT_EQ(c_->subEntryCount, 3);
-  const uint32_t* row = md::kNavigationMaskTable[4];
+  const uint32_t* row = mt::kNavigationMaskTable[4];
   c_->subEntryCount = 0;
   Press(row[0]);  // previous from 0: the last item
   EXPECT_EQ(c_->selectedSubKey, 2);
@@ -148,22 +148,22 @@ TEST_F(MatchMenuTest, OpenCommitAndBackWalkThePagesWithTheirCues) {
   EXPECT_EQ(c_->confirmedId, 2);
   // Confirm on page 1 commits to page 2 with the page cue.
   c_->sourceController[4] = 2;
-  Press(md::kConfirmButton);
+  Press(mt::kConfirmButton);
   EXPECT_EQ(c_->selectedId, 2);
   EXPECT_EQ(c_->cursor[0], 2);
   EXPECT_EQ(c_->savedSelection[0], 1);
   EXPECT_EQ(c_->confirmedId, 2000);
   EXPECT_EQ(c_->selectedSlot, 2);
-  EXPECT_EQ(LastCue(), uint32_t(md::kCueConfirmPage));
+  EXPECT_EQ(LastCue(), uint32_t(mt::kCueConfirmPage));
   // Back from page 2 returns to page 1 on the entry it came from.
-  Press(md::kBackButton);
-  EXPECT_EQ(LastCue(), uint32_t(md::kCueBack));
+  Press(mt::kBackButton);
+  EXPECT_EQ(LastCue(), uint32_t(mt::kCueBack));
   EXPECT_EQ(c_->selectedId, 1);
   EXPECT_EQ(c_->selectedSubKey, 0);
   EXPECT_EQ(c_->cursor[0], 1);
   EXPECT_EQ(c_->confirmedId, 2);
   // Back from page 1 (linked to the root page 0) closes the list.
-  Press(md::kBackButton);
+  Press(mt::kBackButton);
   EXPECT_EQ(c_->selectedId, 0);
   EXPECT_EQ(c_->depth, -1);
   EXPECT_EQ(c_->confirmedId, -1);
@@ -174,8 +174,8 @@ TEST_F(MatchMenuTest, OpenCommitAndBackWalkThePagesWithTheirCues) {
 // menu to settle.
 TEST_F(MatchMenuTest, BackingOutOfTheFirstPageLetsTheMenuSettleForTheCloseButton) {
   EnterSequence(kMatchSessionSequenceId);
-  Press(md::kOpenButton);
-  Press(md::kConfirmButton);
+  Press(mt::kOpenButton);
+  Press(mt::kConfirmButton);
   ASSERT_EQ(c_->selectedId, 2);
   // The job's runs until the transition stands at the level (and a few
   // frames after, which the settled test counts).
@@ -184,22 +184,22 @@ TEST_F(MatchMenuTest, BackingOutOfTheFirstPageLetsTheMenuSettleForTheCloseButton
     for (int run = 0; run < 4; ++run) MatchControlJobRun(c_);
   };
   // Open: the transition rises to its top.
-  runTo(md::kFadeTop);
-  ASSERT_EQ(c_->transitionLevel.load(), md::kFadeTop);
+  runTo(mt::kFadeTop);
+  ASSERT_EQ(c_->transitionLevel.load(), mt::kFadeTop);
   ASSERT_EQ(IsMenuPhaseDone(c_), 0);
   // A step back between pages keeps the menu open.
-  Press(md::kBackButton);
+  Press(mt::kBackButton);
   ASSERT_EQ(c_->selectedId, 1);
   EXPECT_GT(c_->stepFactor.load(), 0.0f);
   // Out of the first page: the closing transition.
-  Press(md::kBackButton);
+  Press(mt::kBackButton);
   ASSERT_EQ(c_->selectedId, 0);
   EXPECT_LT(c_->stepFactor.load(), 0.0f);
-  runTo(md::kZero);
-  EXPECT_EQ(c_->transitionLevel.load(), md::kZero);
+  runTo(mt::kZero);
+  EXPECT_EQ(c_->transitionLevel.load(), mt::kZero);
   EXPECT_EQ(IsMenuPhaseDone(c_), 1);
   // The close button's leave question now gets past its first step.
-  Press(md::kCloseButton);
+  Press(mt::kCloseButton);
   ASSERT_EQ(c_->selectedId, 101);
   MatchMenuPresenter* p = c_->presenter;
   p->mode = 7;
@@ -210,21 +210,21 @@ TEST_F(MatchMenuTest, BackingOutOfTheFirstPageLetsTheMenuSettleForTheCloseButton
 
 TEST_F(MatchMenuTest, TheCloseButtonAndTheToggleFollowTheReArmFlag) {
   EnterSequence(kMatchSessionSequenceId);
-  Press(md::kCloseButton);
+  Press(mt::kCloseButton);
   EXPECT_EQ(c_->selectedId, 101);
   // 101 ignores the pages' buttons but the toggle.
-  Press(md::kConfirmButton);
+  Press(mt::kConfirmButton);
   EXPECT_EQ(c_->selectedId, 101);
   c_->toggleFlag = 1;
-  Press(md::kOpenButton);
+  Press(mt::kOpenButton);
   // The toggle starts the list again on its first page.
   EXPECT_EQ(c_->depth, 0);
   EXPECT_EQ(c_->selectedId, 1);
   // Without the re-arm flag neither button acts.
   ResetMatchMenuControl(c_);
   c_->startGate = 0;
-  Press(md::kCloseButton);
-  Press(md::kOpenButton);
+  Press(mt::kCloseButton);
+  Press(mt::kOpenButton);
   EXPECT_EQ(c_->selectedId, 0);
 }
 
@@ -232,16 +232,16 @@ TEST_F(MatchMenuTest, AnUnavailableItemRaisesTheRefusalAndCommitsNothing) {
   auto refused = Entry(11, 1, 2, kNever);
   LoadMenuTable({Last(Entry(10, 0, 1)), refused});
   EnterSequence(kMatchSessionSequenceId);
-  Press(md::kOpenButton);
+  Press(mt::kOpenButton);
   ASSERT_EQ(c_->selectedId, 1);
-  Press(md::kConfirmButton);
-  EXPECT_NE(c_->buttonMask & md::kEventRefused, 0u);
+  Press(mt::kConfirmButton);
+  EXPECT_NE(c_->buttonMask & mt::kEventRefused, 0u);
   EXPECT_EQ(c_->selectedId, 1);
   EXPECT_EQ(c_->cursor[0], 1);
 }
 
 TEST_F(MatchMenuTest, PromptsAskTheRequestHubForTheirEntriesAndCommands) {
-  EnsureRequestHub(0, md::kHubJobGroup);
+  EnsureRequestHub(0, mt::kHubJobGroup);
   ASSERT_NE(gRequestHub, nullptr);
   // The confirm prompt: commands 2000..2134 and 1500, 1501 outside the match.
   struct Case {
@@ -256,7 +256,7 @@ TEST_F(MatchMenuTest, PromptsAskTheRequestHubForTheirEntriesAndCommands) {
     ResetRequestHub(gRequestHub);
     gRequestHub->textId = kServiceNoText;
     EXPECT_EQ(RequestConfirmPrompt(c_, c.value), c.sent) << c.value;
-    EXPECT_EQ(HubRequestWord(gRequestHub), c.sent != 0 ? md::kPromptTextId : kServiceNoText) << c.value;
+    EXPECT_EQ(HubRequestWord(gRequestHub), c.sent != 0 ? mt::kPromptTextId : kServiceNoText) << c.value;
     LeaveSequence();
   }
   // The entry prompt: only for another user on an entry with flag 0x40.
@@ -269,14 +269,14 @@ TEST_F(MatchMenuTest, PromptsAskTheRequestHubForTheirEntriesAndCommands) {
 }
 
 TEST_F(MatchMenuTest, ACommitWithPromptsWaitsForTheAnswerOutsideTheMatch) {
-  EnsureRequestHub(0, md::kHubJobGroup);
+  EnsureRequestHub(0, mt::kHubJobGroup);
   // On page 2, outside the match, the match start asks first.
   c_->depth = 0;
   c_->selectedId = 2;
   c_->selectedSubKey = 0;
   CommitSelection(c_, 1);
   EXPECT_EQ(c_->selectedId, 2);  // the prompt holds the commit
-  EXPECT_EQ(HubRequestWord(gRequestHub), md::kPromptTextId);
+  EXPECT_EQ(HubRequestWord(gRequestHub), mt::kPromptTextId);
   CommitSelection(c_, 0);
   EXPECT_EQ(c_->selectedId, 2000);
   EXPECT_EQ(c_->confirmedId, -1);
@@ -417,7 +417,7 @@ TEST_F(MatchMenuTest, TheHandOffRemembersAndReturnsTheManagerState) {
 TEST_F(MatchMenuTest, ThePromptWaitStepsThroughTheHubsAnswer) {
   EXPECT_EQ(PromptWaitStep(c_), 0);  // 0 becomes 2
   EXPECT_EQ(c_->promptWait, 2);
-  EnsureRequestHub(0, md::kHubJobGroup);
+  EnsureRequestHub(0, mt::kHubJobGroup);
   c_->promptWait = 1;
   SetObjectState2(gRequestHub);  // shown
   EXPECT_EQ(PromptWaitStep(c_), 1);

@@ -18,7 +18,7 @@
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -40,7 +40,7 @@ class MatchPanelsTest : public match_test::MatchFixture {
   // A banner loaded through its states by hand (the table and the 2D
   // object's resource arrive).
   BannerPanel* LoadedBanner() {
-    CreateBannerPanel(0, 1, md::kBannerGroupOutside);
+    CreateBannerPanel(0, 1, mt::kBannerGroupOutside);
     BannerPanel* panel = gBannerPanel;
     if (panel == nullptr) return nullptr;
     BannerStartLoad(panel);
@@ -56,7 +56,7 @@ class MatchPanelsTest : public match_test::MatchFixture {
 };
 
 TEST_F(MatchPanelsTest, TheBannerLoadsOverFramesAndFreesItsObjectsOnTheSecondReleaseFrame) {
-  CreateBannerPanel(0, 1, md::kBannerGroupOutside);
+  CreateBannerPanel(0, 1, mt::kBannerGroupOutside);
   BannerPanel* panel = gBannerPanel;
   ASSERT_NE(panel, nullptr);
   EXPECT_EQ(panel->loadState, 0);
@@ -99,7 +99,7 @@ TEST_F(MatchPanelsTest, TheBannerLoadsOverFramesAndFreesItsObjectsOnTheSecondRel
 }
 
 TEST_F(MatchPanelsTest, APlayOnALoadingBannerChangesNothing) {
-  CreateBannerPanel(0, 1, md::kBannerGroupOutside);
+  CreateBannerPanel(0, 1, mt::kBannerGroupOutside);
   BannerStartLoad(gBannerPanel);
   PlayBannerAnim(gBannerPanel, 3);
   EXPECT_EQ(gBannerPanel->animIndex, 6);
@@ -176,10 +176,10 @@ TEST_F(MatchPanelsTest, TheMenusLoadStepMakesOrReplacesTheBanner) {
   EnterSequence(kMatchSessionSequenceId);
   EnsureBannerPanel(c);
   ASSERT_NE(gBannerPanel, nullptr);
-  EXPECT_EQ(static_cast<ManagerJobPart*>(gBannerPanel)->group, md::kBannerGroupInMatch);
+  EXPECT_EQ(static_cast<ManagerJobPart*>(gBannerPanel)->group, mt::kBannerGroupInMatch);
   LeaveSequence();
   EnsureBannerPanel(c);
-  EXPECT_EQ(static_cast<ManagerJobPart*>(gBannerPanel)->group, md::kBannerGroupOutside);
+  EXPECT_EQ(static_cast<ManagerJobPart*>(gBannerPanel)->group, mt::kBannerGroupOutside);
 }
 
 TEST_F(MatchPanelsTest, TheVariantCounterAdvancesOnlyForAMenuThatMadeTheBanner) {
@@ -197,11 +197,11 @@ TEST_F(MatchPanelsTest, TheVariantCounterAdvancesOnlyForAMenuThatMadeTheBanner) 
   MatchMenuControlDelete(c, 1);
   EXPECT_EQ(*GetBannerVariantCounter(), 5);
   // The banner takes its variant from the counter (out of range: its heap).
-  CreateBannerPanel(0, 1, md::kBannerGroupOutside);
+  CreateBannerPanel(0, 1, mt::kBannerGroupOutside);
   EXPECT_EQ(gBannerPanel->variant, 5);
   DeleteBannerPanel();
   *GetBannerVariantCounter() = 12;
-  CreateBannerPanel(3, 1, md::kBannerGroupOutside);
+  CreateBannerPanel(3, 1, mt::kBannerGroupOutside);
   EXPECT_EQ(gBannerPanel->variant, 3);
 }
 
@@ -226,14 +226,14 @@ TEST_F(MatchPanelsTest, TheBannerStepReleasesOnRequest) {
 TEST_F(MatchPanelsTest, TheTextPanelFillsNineLinesAndDropsTheRest) {
   std::string text;
   for (int32_t i = 0; i < 12; ++i) text += "line " + std::to_string(i) + (i < 11 ? "\n" : "");
-  texts_.texts[uint32_t(md::kPromptTextId)] = text;
+  texts_.texts[uint32_t(mt::kPromptTextId)] = text;
   MenuTextPanel* panel =
       ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
   ASSERT_NE(panel, nullptr);
   FillPanelTextLines(panel);
-  for (int32_t i = 0; i < md::kPanelLines; ++i)
+  for (int32_t i = 0; i < mt::kPanelLines; ++i)
     EXPECT_EQ(std::string(panel->lines[i]), "line " + std::to_string(i));
-  texts_.texts[uint32_t(md::kPromptTextId)] = "one line";
+  texts_.texts[uint32_t(mt::kPromptTextId)] = "one line";
   std::memset(panel->lines, 0, sizeof panel->lines);
   FillPanelTextLines(panel);
   EXPECT_EQ(std::string(panel->lines[0]), "one line");
@@ -325,13 +325,13 @@ TEST_F(MatchPanelsTest, TheFadeMovesByItsStepAndCountsTheFloorFrames) {
   StartMenuTransitionAlt(c);
   EXPECT_EQ(IsMatchFadeActive(c), 1);
   for (int32_t run = 0; run < 40; ++run) MatchControlJobRun(c);
-  EXPECT_EQ(c->transitionLevel.load(), md::kFadeTop);
+  EXPECT_EQ(c->transitionLevel.load(), mt::kFadeTop);
   EXPECT_EQ(c->phase.load(), 0);
   EXPECT_EQ(OverlayActiveWord.load(), 1);
   // Closing: down to the floor, where the floor frames count again.
   StartMenuTransition(c);
   for (int32_t run = 0; run < 40; ++run) MatchControlJobRun(c);
-  EXPECT_EQ(c->transitionLevel.load(), md::kZero);
+  EXPECT_EQ(c->transitionLevel.load(), mt::kZero);
   EXPECT_GT(c->phase.load(), 2);
   EXPECT_EQ(OverlayActiveWord.load(), 0);
   // A word of 2 set elsewhere is left alone.

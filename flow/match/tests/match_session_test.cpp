@@ -40,7 +40,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -218,9 +218,9 @@ TEST_F(MatchSessionTest, TheIntroRequestStartsTheIntroShotOnTheFixedShotCamera) 
   FixedShotCameraInstance = &camera;
   RequestManagedIntro(nullptr);
   FixedShotCameraInstance = nullptr;
-  EXPECT_EQ(camera.shotKey, md::kManagedIntroId);
+  EXPECT_EQ(camera.shotKey, mt::kManagedIntroId);
   EXPECT_EQ(camera.shotKeyB, 0);
-  EXPECT_EQ(camera.shotKeyC, md::kManagedIntroValue);
+  EXPECT_EQ(camera.shotKeyC, mt::kManagedIntroValue);
   EXPECT_EQ(camera.shotValues[3], 0.0f);
   EXPECT_EQ(camera.shotCount, 0.0f);
   EXPECT_EQ(camera.shotPositive, 0u);
@@ -410,7 +410,7 @@ TEST_F(MatchSessionTest, ThePlacementCountsTenFramesAndWaitsForTheComputerFighte
   gMatchPreparationStatus->phase = 9;
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 9);
-  EXPECT_EQ(handler_->countdown, md::kPlacementCountdown);
+  EXPECT_EQ(handler_->countdown, mt::kPlacementCountdown);
   // Ten frames count down; the eleventh moves on to the 'CMIF' wait.
   for (int32_t frame = 1; frame <= 10; ++frame) {
     RunPlacementStep(handler_);
@@ -442,12 +442,12 @@ TEST_F(MatchSessionTest, AFighterThatNeverGetsItsCmifTaskEndsTheMatchAfterTheBou
   SetActorTableEntry(0, &a);
   handler_->stage = 2;
   handler_->step = 8;
-  for (int32_t frame = 1; frame < md::kCmifWaitFrames; ++frame) RunPlacementStep(handler_);
+  for (int32_t frame = 1; frame < mt::kCmifWaitFrames; ++frame) RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 8);
   EXPECT_EQ(MatchExitCode, 0);
   RunPlacementStep(handler_);
   EXPECT_EQ(handler_->step, 11);
-  EXPECT_EQ(MatchExitCode, md::kCmifWaitExitCode);
+  EXPECT_EQ(MatchExitCode, mt::kCmifWaitExitCode);
   SetActorTableEntry(0, nullptr);
 }
 
@@ -458,7 +458,7 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
   // A flow of its own to hear the hold's notices (it has no fighters).
   InGameFlowTask flow;
   InGameFlowHolder = &flow;
-  EnsureRequestHub(0, md::kHubJobGroup);
+  EnsureRequestHub(0, mt::kHubJobGroup);
   MenuTextPanel* panel = handler_->textPanel;
   ASSERT_EQ(panel, nullptr);
   // No panel: the match runs, the vibration words are left alone.
@@ -526,16 +526,16 @@ TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileV
   MakeHandler();
   gMatchMenuControl->selectedId = 5;
   for (int32_t i = 0; i < 100; ++i) UpdateSceneTint(handler_);
-  EXPECT_EQ(handler_->tintLevel.load(), md::kTintMax);
+  EXPECT_EQ(handler_->tintLevel.load(), mt::kTintMax);
   EXPECT_EQ(gScreenTintBlock.enable.load(), 1u);
-  EXPECT_EQ(gScreenTintBlock.amount.load(), md::kTintMax);
+  EXPECT_EQ(gScreenTintBlock.amount.load(), mt::kTintMax);
   SetSceneVisible(handler_, 0);
   UpdateSceneTint(handler_);
   EXPECT_EQ(gScreenTintBlock.enable.load(), 0u);
   SetSceneVisible(handler_, 1);
   gMatchMenuControl->selectedId = 101;  // falls back as with 0
   for (int32_t i = 0; i < 100; ++i) UpdateSceneTint(handler_);
-  EXPECT_EQ(handler_->tintLevel.load(), md::kZero);
+  EXPECT_EQ(handler_->tintLevel.load(), mt::kZero);
   EXPECT_EQ(gScreenTintBlock.enable.load(), 0u);
 }
 

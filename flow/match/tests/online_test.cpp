@@ -39,7 +39,7 @@
 #include "ui/input/input_data.h"
 #include "ui/records/persistent_records.h"
 
-namespace md = match_data;
+namespace mt = match_data;
 
 namespace {
 
@@ -54,7 +54,7 @@ class OnlineTest : public match_test::MatchFixture {
     gFrontEndLinkHolder = &holder_;
     OnlineLayerCreate();
     SetOnlineStatsAccessForTests(1);
-    EnsureRequestHub(0, md::kHubJobGroup);
+    EnsureRequestHub(0, mt::kHubJobGroup);
     // The online front end takes the commands' requests; they run until a
     // test says how they ended.
     gFrontEndState = &frontEnd_;
@@ -373,10 +373,10 @@ TEST_F(OnlineTest, TheOnlineSceneBuildsItsPartShowsItsScreenAndHandsBack) {
   stage_.stateWord = 1;
   OnlineSceneStep(s);
   EXPECT_EQ(s->state, 5);  // the stage is not ready
-  stage_.stateWord = md::kStageReadyState;
+  stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);
   ASSERT_EQ(s->state, 6);
-  EXPECT_EQ(stage_.linkState, md::kStageRequestedMode);
+  EXPECT_EQ(stage_.linkState, mt::kStageRequestedMode);
   ASSERT_NE(s->screens[6].screen, nullptr);
   Finish(s->screens[6].screen, 2);
   OnlineSceneStep(s);
@@ -394,7 +394,7 @@ TEST_F(OnlineTest, TheOnlineScenesExitFiveLeavesForTheFrontEnd) {
   OnlineSceneSequence* s =
       CreateSequence11(AllocHeapBlock(uint32_t(sizeof(OnlineSceneSequence)), kAllocObject));
   s->state = 5;
-  stage_.stateWord = md::kStageReadyState;
+  stage_.stateWord = mt::kStageReadyState;
   OnlineSceneStep(s);
   ASSERT_EQ(s->state, 6);
   Finish(s->screens[6].screen, 5);
@@ -498,7 +498,7 @@ class LeaderboardTest : public OnlineTest {
 
 TEST_F(LeaderboardTest, TheScreenOpensWithTheFadeAndIsReadyAfterThreeShows) {
   EXPECT_EQ(screen_->state, 1);
-  EXPECT_EQ(screen_->buttonMask, md::kLeaderboardButtons);
+  EXPECT_EQ(screen_->buttonMask, mt::kLeaderboardButtons);
   EXPECT_EQ(Flow(GameRootPart::kLeaderboardOpen), 1u);
   EXPECT_EQ(screen_->ownsWatcher, 1);
   for (int32_t i = 0; i < 20 && screen_->fade.finished == 0; ++i) UpdateFloatParam(&screen_->fade);
@@ -528,7 +528,7 @@ TEST_F(LeaderboardTest, TheLoadStepsWaitOnTheWatcherAndShowTheRows) {
   EXPECT_EQ(gFrontEndCommandObject->command, 17);
   EXPECT_EQ(Result(), 1);
   EXPECT_EQ(gOnlineReaders.userListRequests, 1u);
-  EXPECT_EQ(screen_->serviceTask->listArgument, md::kLoadingListArgument);
+  EXPECT_EQ(screen_->serviceTask->listArgument, mt::kLoadingListArgument);
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(screen_->loadStep, 2);  // running
   SetResult(0);
@@ -565,7 +565,7 @@ TEST_F(LeaderboardTest, AnEmptyCategoryAndMissingStatsShowTheirMessages) {
   SetResult(0);
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(screen_->loadStep, 10);
-  EXPECT_EQ(HubRequestWord(gRequestHub), md::kMessageNoStats);
+  EXPECT_EQ(HubRequestWord(gRequestHub), mt::kMessageNoStats);
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(screen_->loadStep, 10);  // while the message is up
   Dismiss();
@@ -578,7 +578,7 @@ TEST_F(LeaderboardTest, AnEmptyCategoryAndMissingStatsShowTheirMessages) {
   SetResult(0);
   StepLeaderboardLoad(screen_);
   EXPECT_EQ(screen_->loadStep, 10);
-  EXPECT_EQ(HubRequestWord(gRequestHub), md::kMessageNoRows);
+  EXPECT_EQ(HubRequestWord(gRequestHub), mt::kMessageNoRows);
 }
 
 TEST_F(LeaderboardTest, AWatcherFailureShowsTheMessageAndClosesTheScreen) {

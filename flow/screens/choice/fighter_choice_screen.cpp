@@ -250,18 +250,18 @@ void DrawFighterChoiceScreen(FighterChoiceScreen* s) {
   const int32_t opacity = TruncateSaturating(FloatParamCurrent(&s->fade.elements[0]));
   if (opacity == 0) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = RenderContextWord76(ri);
-  const uint32_t savedB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   Object2D* layer = s->layer;
   if (result_screens::LayoutPresent(layer)) {
     if (layer->nodeTable != nullptr && sd::kChoiceDrawRecord < layer->nodeCount)
       layer->nodeTable[sd::kChoiceDrawRecord].colourFactors[3] = float(opacity) * kFlowColourScale;
     Draw2DObject(layer, sd::kChoiceDrawRecord, 1, 0);
   }
-  RenderContextOp15(ri, savedA);
-  RenderContextOp16(ri, savedB);
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
 }
 
 void ResetChoiceDisplay(FighterChoiceScreen* s) {

@@ -182,10 +182,10 @@ void Ag2dScreenLayout::Update() { UpdateAndDrawLayout(this); }
 void Ag2dScreenLayout::Draw() {
   if (drawFlag == 0) return;
   RenderInterface* manager = gRenderInterface;
-  const uint32_t saved = RenderContextTableWordA(manager, 0);
-  RenderContextOp27(manager, 0, sd::kLayoutDrawStateWord);
+  const uint32_t saved = PixelSamplerFilter(manager, 0);
+  SetPixelSamplerFilter(manager, 0, sd::kLayoutDrawStateWord);
   if (asset.prepared != 0) Ag2dInstanceStep(&instance);
-  RenderContextOp27(manager, 0, saved);
+  SetPixelSamplerFilter(manager, 0, saved);
 }
 
 void SetLayoutSources(Ag2dLayout* layout, const PachHandle* pack, HandleRef* table, uint32_t count) {

@@ -166,16 +166,16 @@ void UpdatePauseMenuController(PauseMenuController* ctl) {
 
 void DrawPauseMenuController(PauseMenuController* ctl) {
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = RenderContextWord76(ri);
-  const uint32_t savedB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   if (ctl->layer != nullptr && ctl->layer->builtFlag != 0) {
     if (ctl->suspendedMenu != nullptr) ctl->suspendedMenu->Draw();
     if (ctl->activeMenu != nullptr) ctl->activeMenu->Draw();
   }
-  RenderContextOp15(ri, savedA);
-  RenderContextOp16(ri, savedB);
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
 }
 
 void ClosePauseMenu(PauseMenuController* ctl) {

@@ -277,17 +277,17 @@ void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled) {
   const int32_t opacity = TruncateSaturating(FloatParamCurrent(fade));
   if (opacity == 0) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedA = RenderContextWord76(ri);
-  const uint32_t savedB = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   if (LayoutPresent(layer)) {
     if (layer->nodeTable != nullptr && sd::kResultDrawNode < layer->nodeCount)
       layer->nodeTable[sd::kResultDrawNode].colourFactors[3] = static_cast<float>(opacity) * kFlowColourScale;
     Draw2DObject(layer, sd::kResultDrawNode, 1, 0);
   }
-  RenderContextOp15(ri, savedA);
-  RenderContextOp16(ri, savedB);
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
 }
 
 }  // namespace result_screens

@@ -489,8 +489,8 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   StoreThreadRenderWordB(41);
   SetThreadRenderFloatA(0.25f);
   StoreThreadRenderFloatB(0.5f);
-  RenderContextOp16(&interface_, 0);
-  RenderContextOp19(&interface_, 8);
+  SetDepthEnable(&interface_, 0);
+  SetAlphaFunc(&interface_, 8);
 
   ActorDrawRun(a);
   EXPECT_EQ(model->wholeDraws, 1);
@@ -507,8 +507,8 @@ TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   EXPECT_EQ(ThreadRenderWordB(), 41u);
   EXPECT_EQ(GetThreadRenderFloatA(), 0.25f);
   EXPECT_EQ(GetThreadRenderFloatB(), 0.5f);
-  EXPECT_EQ(RenderContextWord72(&interface_), 0u);
-  EXPECT_EQ(RenderContextWord20(&interface_), 8u);
+  EXPECT_EQ(DepthEnable(&interface_), 0u);
+  EXPECT_EQ(AlphaFunc(&interface_), 8u);
 
   // Suppressed, absent or held actors draw nothing.
   a->drawSuppressWord = 1;

@@ -22,12 +22,12 @@ void StageDrawList::Run() {
 
 void StageDrawList::BeginDraw() {
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp16(ri, 1);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp19(ri, 5);
-  RenderContextOp18(ri, 1);
-  RenderContextOp4(ri, 0);
+  SetDepthEnable(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetAlphaFunc(ri, 5);
+  SetAlphaRef(ri, 1);
+  SetBlendMode(ri, 0);
   savedContextWord = GetThreadRenderWordC(gRenderer.load());
   savedDrawWord = ThreadRenderWordAB();
   savedStateWord = ThreadRenderWordA();
@@ -35,8 +35,8 @@ void StageDrawList::BeginDraw() {
 
 void StageDrawList::EndDraw() {
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
   SetThreadRenderWordC(gRenderer.load(), savedContextWord);
   ThreadRenderWordAA(savedDrawWord);
   StoreThreadRenderWordA(savedStateWord);

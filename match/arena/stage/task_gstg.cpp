@@ -433,14 +433,14 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     ThreadRenderWordAA(flag ? 1 : 0);
   }
   StoreThreadRenderWordA((r.flagsC & 0x20) ? 1 : 0);
-  const uint32_t saved20 = RenderContextWord20(ri), saved24 = RenderContextWord24(ri);
-  const uint32_t saved16 = RenderContextWord16(ri), saved76 = RenderContextWord76(ri);
+  const uint32_t saved20 = AlphaFunc(ri), saved24 = AlphaRef(ri);
+  const uint32_t saved16 = BlendMode(ri), saved76 = DepthWrite(ri);
   if ((r.flagsA & 0x40) || (r.flagsC & 0x02)) {
-    RenderContextOp4(ri, 1);
-    RenderContextOp18(ri, 1);
-    RenderContextOp19(ri, 5);
+    SetBlendMode(ri, 1);
+    SetAlphaRef(ri, 1);
+    SetAlphaFunc(ri, 5);
   }
-  if ((r.flagsA & 0x08) && saved76 != 0) RenderContextOp15(ri, 0);
+  if ((r.flagsA & 0x08) && saved76 != 0) SetDepthWrite(ri, 0);
   ModelRenderNode* node = nodeA[index];
   node->drawSwitch = valueA;
   node->secondDrawSwitch = valueB;
@@ -459,11 +459,11 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   }
   if (drawn && gStageNodePorts.draw != nullptr) gStageNodePorts.draw(node);
   if (r.flagsA & 0x40) {
-    RenderContextOp4(ri, saved16);
-    RenderContextOp18(ri, saved24);
-    RenderContextOp19(ri, saved20);
+    SetBlendMode(ri, saved16);
+    SetAlphaRef(ri, saved24);
+    SetAlphaFunc(ri, saved20);
   }
-  if ((r.flagsA & 0x08) && saved76 != 0) RenderContextOp15(ri, 1);
+  if ((r.flagsA & 0x08) && saved76 != 0) SetDepthWrite(ri, 1);
 }
 
 void LoadPartSwitchTable(TaskgSTG* stage, const PachHandle* pack) {

@@ -140,21 +140,21 @@ void RunSpotMapJob(TaskSPDS* task) {
     renderer->targetHeight = task->mapHeight;
   }
   EmitRenderCmd36(scratch, 0, &task->mapSurface);
-  const uint32_t w76 = RenderContextWord76(ri);
-  const uint32_t w72 = RenderContextWord72(ri);
-  const uint32_t w8 = RenderContextWord8(ri);
-  const uint32_t w12 = RenderContextWord12(ri);
-  const uint32_t w16 = RenderContextWord16(ri);
-  const uint32_t w20 = RenderContextWord20(ri);
-  const uint32_t w24 = RenderContextWord24(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp4(ri, 1);
-  RenderContextOp19(ri, 1);
-  RenderContextOp18(ri, 0);
-  RenderContextOp27(ri, 0, 2);
+  const uint32_t w76 = DepthWrite(ri);
+  const uint32_t w72 = DepthEnable(ri);
+  const uint32_t w8 = AlphaBlendEnable(ri);
+  const uint32_t w12 = AlphaTestEnable(ri);
+  const uint32_t w16 = BlendMode(ri);
+  const uint32_t w20 = AlphaFunc(ri);
+  const uint32_t w24 = AlphaRef(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetBlendMode(ri, 1);
+  SetAlphaFunc(ri, 1);
+  SetAlphaRef(ri, 0);
+  SetPixelSamplerFilter(ri, 0, 2);
   EmitRenderCmd52(scratch, 0, nullptr, kSpotMapClearFlags, 0, kSpotMapC1, 0);
 
   TexturedMaterial view;
@@ -208,13 +208,13 @@ void RunSpotMapJob(TaskSPDS* task) {
   // tested here, as they show only an earlier replay, which may still run.
   EmitRenderCmd49(scratch, &task->savedTarget);
   EmitRenderCmd49(scratch, &task->savedDepth);
-  RenderContextOp15(ri, w76);
-  RenderContextOp16(ri, w72);
-  RenderContextOp4(ri, w16);
-  RenderContextOp2(ri, w8);
-  RenderContextOp3(ri, w12);
-  RenderContextOp19(ri, w20);
-  RenderContextOp18(ri, w24);
+  SetDepthWrite(ri, w76);
+  SetDepthEnable(ri, w72);
+  SetBlendMode(ri, w16);
+  SetAlphaBlendEnable(ri, w8);
+  SetAlphaTestEnable(ri, w12);
+  SetAlphaFunc(ri, w20);
+  SetAlphaRef(ri, w24);
   if (renderer != nullptr) {
     renderer->targetWidth = deviceWidth;
     renderer->targetHeight = deviceHeight;

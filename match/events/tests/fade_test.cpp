@@ -358,8 +358,8 @@ TEST_F(FadeTest, DrawFadeOverlayRestoresRenderState) {
     const uint32_t before = RenderPassJobADraws().draws;
     DrawFadeOverlay(fade_);
     EXPECT_EQ(RenderPassJobADraws().draws, before + (alpha != 0 ? 1u : 0u));
-    EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
-    EXPECT_EQ(RenderContextWord72(gRenderInterface), 9u);
+    EXPECT_EQ(DepthWrite(gRenderInterface), 7u);
+    EXPECT_EQ(DepthEnable(gRenderInterface), 9u);
     EXPECT_EQ(std::memcmp(&mode, &modeBefore, sizeof mode), 0);
   }
   // While it drew, depth writes and tests were off.

@@ -129,18 +129,18 @@ void StageDisplayDraw(StageDisplayTask* display) {
     EmitRenderCmd19(scratch, kStageMatrixRegister, &m, kStageMatrixRows);
   }
   RenderInterface* ri = gRenderInterface;
-  const uint32_t cull = RenderContextWordA(ri);
-  const uint32_t blend = RenderContextWord8(ri);
-  const uint32_t alphaTest = RenderContextWord12(ri);
-  const uint32_t blendMode = RenderContextWord16(ri);
-  const uint32_t alphaFunc = RenderContextWord20(ri);
-  const uint32_t alphaRef = RenderContextWord24(ri);
-  RenderContextOp20(ri, kDrawCullEnable);
-  RenderContextOp4(ri, kDrawBlendMode);
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  RenderContextOp18(ri, kDrawAlphaRef);
-  RenderContextOp19(ri, kDrawAlphaFunc);
+  const uint32_t cull = CullEnable(ri);
+  const uint32_t blend = AlphaBlendEnable(ri);
+  const uint32_t alphaTest = AlphaTestEnable(ri);
+  const uint32_t blendMode = BlendMode(ri);
+  const uint32_t alphaFunc = AlphaFunc(ri);
+  const uint32_t alphaRef = AlphaRef(ri);
+  SetCullEnable(ri, kDrawCullEnable);
+  SetBlendMode(ri, kDrawBlendMode);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetAlphaRef(ri, kDrawAlphaRef);
+  SetAlphaFunc(ri, kDrawAlphaFunc);
   const Vector4 ones{1.0f, 1.0f, 1.0f, 1.0f};
   EmitRenderCmd19(scratch, kStageUnitRegister, &ones, 1);
   EmitRenderCmd26(scratch, kStageUnitRegister, &ones, 1);
@@ -148,12 +148,12 @@ void StageDisplayDraw(StageDisplayTask* display) {
     if (ElementSetRecord* group = display->slots[s]) group->Draw(display);
   }
   if (f->pointTable != nullptr) DrawStageDisplayPointGroups(display);
-  RenderContextOp20(ri, cull);
-  RenderContextOp4(ri, blendMode);
-  RenderContextOp2(ri, blend);
-  RenderContextOp3(ri, alphaTest);
-  RenderContextOp18(ri, alphaRef);
-  RenderContextOp19(ri, alphaFunc);
+  SetCullEnable(ri, cull);
+  SetBlendMode(ri, blendMode);
+  SetAlphaBlendEnable(ri, blend);
+  SetAlphaTestEnable(ri, alphaTest);
+  SetAlphaRef(ri, alphaRef);
+  SetAlphaFunc(ri, alphaFunc);
   if (RenderViewState* state = gRenderViewState.load()) SetThreadViewWordA(state, 0);
 }
 
@@ -224,8 +224,8 @@ void SetStageDisplayConstants(StageDisplayTask* display) {
     auto* spds = task != nullptr ? static_cast<TaskSPDS*>(task->payload) : nullptr;
     if (spds == nullptr) return;
     EmitRenderCmd34(scratch, &spds->mapItem, kSpotMapCode);
-    RenderContextOp25(gRenderInterface, kSpotMapSampler, kSpotMapSamplerMode);
-    RenderContextOp27(gRenderInterface, kSpotMapSampler, kSpotMapSamplerMode);
+    SetPixelSamplerAddress(gRenderInterface, kSpotMapSampler, kSpotMapSamplerMode);
+    SetPixelSamplerFilter(gRenderInterface, kSpotMapSampler, kSpotMapSamplerMode);
   }
   if (f != nullptr) {
     // The check on a copy: the worker does not write the shared pair.
@@ -239,10 +239,10 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
   if (display == nullptr || f == nullptr) return;
   RenderInterface* ri = gRenderInterface;
   alignas(16) uint8_t scratch[64];
-  const uint32_t blend = RenderContextWord8(ri);
-  const uint32_t alphaTest = RenderContextWord12(ri);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
+  const uint32_t blend = AlphaBlendEnable(ri);
+  const uint32_t alphaTest = AlphaTestEnable(ri);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
   const uint32_t flag = StageDisplayDrawFlag != 0 ? 1 : 0;
   const bool spotMap = SpotMapDrawnWord(gRenderViewState.load()) != 0;
   const StagePassBlock& nearBlock = spotMap ? kNearPassBlockB : kNearPassBlockA;
@@ -264,8 +264,8 @@ void DrawStageDisplayPointGroups(StageDisplayTask* display) {
     }
     EmitRenderCmd9(scratch, &farEffect);
   }
-  RenderContextOp2(ri, blend);
-  RenderContextOp3(ri, alphaTest);
+  SetAlphaBlendEnable(ri, blend);
+  SetAlphaTestEnable(ri, alphaTest);
   EmitRenderCmd14(scratch, 0, nullptr, 0, 0);
 }
 

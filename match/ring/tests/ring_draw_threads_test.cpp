@@ -70,7 +70,7 @@ TEST_F(RingDrawThreadsTest, TwoWorkersDrawTheRingAndTheRopesTogether) {
     while (ready.load() < 2) {
     }
     for (int i = 0; i < kRounds; ++i) rope_->drawJob->Run();
-    ropeStates = RenderContextWord76(gRenderInterface);
+    ropeStates = DepthWrite(gRenderInterface);
     SetThreadRenderContext(nullptr, nullptr);
   });
   std::thread ringWorker([&] {
@@ -81,7 +81,7 @@ TEST_F(RingDrawThreadsTest, TwoWorkersDrawTheRingAndTheRopesTogether) {
     while (ready.load() < 2) {
     }
     for (int i = 0; i < kRounds; ++i) RingJobDraw(ring_);
-    ringStates = RenderContextWord76(gRenderInterface);
+    ringStates = DepthWrite(gRenderInterface);
     SetThreadRenderContext(nullptr, nullptr);
   });
   ropeWorker.join();

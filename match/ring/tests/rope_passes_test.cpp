@@ -228,10 +228,10 @@ TEST_F(RopeDrawTest, LayersSplitOpaqueFromFadingAndTheStatesComeBack) {
   EXPECT_EQ(models_[1].drawCount, 0u);
   EXPECT_EQ(sides_[0].drawCount, 1u);
   EXPECT_EQ(sides_[1].drawCount, 0u);
-  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
-  EXPECT_EQ(RenderContextWord72(gRenderInterface), 9u);
-  EXPECT_EQ(RenderContextWord8(gRenderInterface), 1u);
-  EXPECT_EQ(RenderContextWordA(gRenderInterface), 1u);
+  EXPECT_EQ(DepthWrite(gRenderInterface), 7u);
+  EXPECT_EQ(DepthEnable(gRenderInterface), 9u);
+  EXPECT_EQ(AlphaBlendEnable(gRenderInterface), 1u);
+  EXPECT_EQ(CullEnable(gRenderInterface), 1u);
   // The second pass draws the fading layer, only while the rope draws.
   RopeSecondDrawPass(rope_->drawJob);
   EXPECT_EQ(models_[1].drawCount, 0u);
@@ -243,8 +243,8 @@ TEST_F(RopeDrawTest, LayersSplitOpaqueFromFadingAndTheStatesComeBack) {
   EXPECT_EQ(sides_[1].drawCount, 1u);
   EXPECT_EQ(sides_[2].drawCount, 0u);
   EXPECT_FLOAT_EQ(sides_[1].opacity, 0.999f * kSideOpacityFactor);
-  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
-  EXPECT_EQ(RenderContextWord8(gRenderInterface), 1u);
+  EXPECT_EQ(DepthWrite(gRenderInterface), 7u);
+  EXPECT_EQ(AlphaBlendEnable(gRenderInterface), 1u);
   // Render word B set: nothing at all.
   const uint32_t before = Draws();
   SetThreadRenderWordB(nullptr, 1);
@@ -344,10 +344,10 @@ TEST_F(RopeDrawTest, ProjectedRopesFollowTheNodesAndTheStatesComeBack) {
     EXPECT_GT(p.at(3, 1), 0.5f) << k;
     EXPECT_LT(p.at(3, 1), 3.0f) << k;
   }
-  EXPECT_EQ(RenderContextWordA(gRenderInterface), 1u);
-  EXPECT_EQ(RenderContextWord76(gRenderInterface), 1u);  // depth writes back on
+  EXPECT_EQ(CullEnable(gRenderInterface), 1u);
+  EXPECT_EQ(DepthWrite(gRenderInterface), 1u);  // depth writes back on
   // Alpha blending stays on: the pass saves that word only after it set it.
-  EXPECT_EQ(RenderContextWord8(gRenderInterface), 1u);
+  EXPECT_EQ(AlphaBlendEnable(gRenderInterface), 1u);
   // A missing projected model: nothing drawn.
   stagePartTable->projectedModels[2] = nullptr;
   DrawRopeProjection(rope_);

@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace md = match_data;
+namespace mt = match_data;
 using G = GameStaticsLayout;
 
 std::vector<uint8_t> BE(uint32_t v) {
@@ -262,17 +262,17 @@ TEST_F(OnlineMatchTest, MatchMessagesTable) {
     uint32_t result;
     const char* change;  // what changed, "" none
   } cases[] = {
-      {1, md::kReadyAId, BE(1), 1, "readyA1"},
-      {0, md::kReadyBId, BE(1), 1, "readyB0"},
-      {2, md::kReadyAId, BE(1), 1, ""},  // sender not below the count
-      {1, md::kSlotDepartedId, BE(1), 1, "departed1"},
-      {1, md::kSlotDepartedId, BE(2), 1, ""},
-      {1, md::kParticipantFlagId, BE(0), 1, "flag0of1"},
-      {2, md::kParticipantFlagId, BE(0), 1, ""},
-      {1, md::kParticipantFlagId, BE(0xFFFFFFFFu), 1, ""},
+      {1, mt::kReadyAId, BE(1), 1, "readyA1"},
+      {0, mt::kReadyBId, BE(1), 1, "readyB0"},
+      {2, mt::kReadyAId, BE(1), 1, ""},  // sender not below the count
+      {1, mt::kSlotDepartedId, BE(1), 1, "departed1"},
+      {1, mt::kSlotDepartedId, BE(2), 1, ""},
+      {1, mt::kParticipantFlagId, BE(0), 1, "flag0of1"},
+      {2, mt::kParticipantFlagId, BE(0), 1, ""},
+      {1, mt::kParticipantFlagId, BE(0xFFFFFFFFu), 1, ""},
       {1, 0x2300, BE(1), 0, ""},
-      {1, md::kReadyAId, {0, 0, 1}, 0, ""},        // short
-      {1, md::kReadyAId, {0, 0, 0, 1, 0}, 0, ""},  // long
+      {1, mt::kReadyAId, {0, 0, 1}, 0, ""},        // short
+      {1, mt::kReadyAId, {0, 0, 0, 1, 0}, 0, ""},  // long
   };
   for (const Case& c : cases) {
     ResetOnlineMatchSession(s_);
@@ -292,11 +292,11 @@ TEST_F(OnlineMatchTest, MatchMessagesTable) {
   TwoPlayers();
   LayerEventListener listener;
   const std::vector<uint8_t> one = BE(1);
-  EXPECT_EQ(listener.OnGameMessage(1, md::kReadyBId, one.data(), 4), 0u);
+  EXPECT_EQ(listener.OnGameMessage(1, mt::kReadyBId, one.data(), 4), 0u);
   EXPECT_EQ(s_->participants[1].readyB, 1u);
   // Without a session nothing is read.
   DestroyOnlineMatchSession();
-  EXPECT_EQ(Receive(1, md::kReadyAId, 1), 0u);
+  EXPECT_EQ(Receive(1, mt::kReadyAId, 1), 0u);
   EnsureOnlineMatchSession();
   s_ = gOnlineMatchSession;
 }
@@ -304,8 +304,8 @@ TEST_F(OnlineMatchTest, MatchMessagesTable) {
 TEST_F(OnlineMatchTest, DepartureNoticesFillBothThenStop) {
   TwoPlayers(0);
   s_->localRecord = -1;  // both participants are other consoles' players here
-  link_.texts[md::kDepartureTextId] = "%s left (100%%)";
-  link_.texts[md::kDepartureTextVariantId] = "%d %x %s gone %s";
+  link_.texts[mt::kDepartureTextId] = "%s left (100%%)";
+  link_.texts[mt::kDepartureTextVariantId] = "%d %x %s gone %s";
   PostDepartureNotice(s_, 1);
   EXPECT_EQ(s_->departedCount, 1u);
   EXPECT_EQ(std::string(s_->notices[0].text), "Bartholomew left (100%)");
@@ -348,7 +348,7 @@ TEST_F(OnlineMatchTest, DepartureNoticesFillBothThenStop) {
 
 TEST_F(OnlineMatchTest, TheConsolesOwnDepartureIsCountedWithoutANotice) {
   TwoPlayers(1);
-  link_.texts[md::kDepartureTextId] = "%s left";
+  link_.texts[mt::kDepartureTextId] = "%s left";
   PostDepartureNotice(s_, 1);
   // Counted and marked like any departure, so the leave path runs ...
   EXPECT_EQ(s_->departedCount, 1u);
@@ -369,7 +369,7 @@ TEST_F(OnlineMatchTest, TheConsolesOwnDepartureIsCountedWithoutANotice) {
 
 TEST_F(OnlineMatchTest, APeerTheLibraryReportsGoneGetsItsNotice) {
   TwoPlayers(0);
-  link_.texts[md::kDepartureTextId] = "%s left";
+  link_.texts[mt::kDepartureTextId] = "%s left";
   LayerEventListener listener;
   EXPECT_EQ(listener.OnPeerLeftEvent(1, 0x20000002), 1u);
   EXPECT_EQ(s_->departedCount, 1u);
@@ -543,12 +543,12 @@ TEST_F(OnlineMatchTest, TheSetUpRunsZeroToSixAndSendsBothReadyMessages) {
   for (const Event& e : events) {
     const std::string what = e.what;
     if (what == "peerA") {
-      Receive(1, md::kReadyAId, 1);
+      Receive(1, mt::kReadyAId, 1);
       s_->participants[0].readyA = 1;  // the host's own message comes back to it
       continue;
     }
     if (what == "peerB") {
-      Receive(1, md::kReadyBId, 1);
+      Receive(1, mt::kReadyBId, 1);
       s_->participants[0].readyB = 1;
       continue;
     }
@@ -566,8 +566,8 @@ TEST_F(OnlineMatchTest, TheSetUpRunsZeroToSixAndSendsBothReadyMessages) {
   std::vector<Trace> messages;
   for (const Trace& t : link_.trace)
     if (t.what == "msg") messages.push_back(t);
-  EXPECT_EQ(messages[0].id, md::kReadyAId);
-  EXPECT_EQ(messages[1].id, md::kReadyBId);
+  EXPECT_EQ(messages[0].id, mt::kReadyAId);
+  EXPECT_EQ(messages[1].id, mt::kReadyBId);
   EXPECT_EQ(messages[0].bytes, (std::vector<uint8_t>{0, 0, 0, 1}));
   EXPECT_EQ(messages[1].bytes, (std::vector<uint8_t>{0, 0, 0, 1}));
   EXPECT_EQ(link_.sendFlags, (std::vector<uint32_t>{1, 1}));
@@ -648,7 +648,7 @@ TEST_F(OnlineMatchTest, AWinByDepartureAfterThreeSecondsOfFrames) {
   TwoPlayers(1);
   s_->state = 6;
   PostDepartureNotice(s_, 0);  // the opponent left
-  const uint32_t calls = md::kDepartureTimeoutSeconds * link_.rate + 1;
+  const uint32_t calls = mt::kDepartureTimeoutSeconds * link_.rate + 1;
   for (uint32_t i = 1; i < calls; ++i) {
     EXPECT_EQ(OnlineMatchRunStep(s_), 0u);
     ASSERT_EQ(s_->state, 6u) << i;
@@ -658,7 +658,7 @@ TEST_F(OnlineMatchTest, AWinByDepartureAfterThreeSecondsOfFrames) {
   EXPECT_EQ(OnlineMatchRunStep(s_), 1u);
   EXPECT_EQ(s_->wonByDeparture, 1u);
   EXPECT_EQ(s_->timeoutFrames, 0u);
-  EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), md::kResultCodeWonByDeparture);
+  EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), mt::kResultCodeWonByDeparture);
   EXPECT_EQ(GetGameStatics()->S8(G::kWinnerSlot), 1);
   EXPECT_EQ(GetGameStatics()->S8(G::kLoserSlot), 0);
   EXPECT_EQ(link_.awards, (std::vector<uint32_t>{1}));
@@ -684,7 +684,7 @@ TEST_F(OnlineMatchTest, TheNormalEndWaitsForEveryEndValueThenSixTimesValueB) {
   EXPECT_EQ(s_->state, 6u);  // allEnded not yet
   EXPECT_EQ(s_->endWaitFrames, 0u);
   s_->allEnded = 1;
-  for (uint32_t i = 0; i < md::kEndWaitFactor * link_.coreB; ++i) {
+  for (uint32_t i = 0; i < mt::kEndWaitFactor * link_.coreB; ++i) {
     OnlineMatchRunStep(s_);
     ASSERT_EQ(s_->state, 6u);
   }
@@ -701,7 +701,7 @@ TEST_F(OnlineMatchTest, TheNormalEndWaitsForEveryEndValueThenSixTimesValueB) {
   s_->endPhase = 3;
   OnlineMatchRunStep(s_);
   EXPECT_EQ(s_->state, 13u);
-  EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), md::kResultCodeOnlineEnd);
+  EXPECT_EQ(GetGameStatics()->S32(G::kResultKind), mt::kResultCodeOnlineEnd);
   EXPECT_EQ(StepSessionEnd(s_), 1u);
   // With value B 0 the request starts on the first such call.
   ResetOnlineMatchSession(s_);
@@ -723,8 +723,8 @@ TEST_F(OnlineMatchTest, RunMachineEndsAndRecoveries) {
     uint32_t state;  // after one step
     int32_t resultCode;
   } cases[] = {
-      {"lost user with the match ended", 0, 1, false, 1, 0, 0, 13, md::kResultCodeOnlineEnd},
-      {"user B gone with the match ended", 1, 0, false, 1, 0, 0, 13, md::kResultCodeOnlineEnd},
+      {"lost user with the match ended", 0, 1, false, 1, 0, 0, 13, mt::kResultCodeOnlineEnd},
+      {"user B gone with the match ended", 1, 0, false, 1, 0, 0, 13, mt::kResultCodeOnlineEnd},
       {"result handshake done", 1, 1, false, 0, 1, 1, 7, 0},
       {"result flag not acknowledged", 1, 1, false, 0, 1, 0, 6, 0},
       {"local drop-out back online with the match ended", 1, 1, true, 1, 0, 0, 7, 0},
@@ -752,7 +752,7 @@ TEST_F(OnlineMatchTest, RunMachineEndsAndRecoveries) {
   s_->state = 6;
   link_.userStateA = 0;
   link_.userStateB = 1;
-  for (uint32_t i = 0; i <= md::kDepartureTimeoutSeconds * link_.rate; ++i) OnlineMatchRunStep(s_);
+  for (uint32_t i = 0; i <= mt::kDepartureTimeoutSeconds * link_.rate; ++i) OnlineMatchRunStep(s_);
   EXPECT_EQ(s_->matchEnded, 1u);
   EXPECT_EQ(s_->state, 13u);  // the user state is still 0: ends with code 7
   ResetOnlineMatchSession(s_);
@@ -761,7 +761,7 @@ TEST_F(OnlineMatchTest, RunMachineEndsAndRecoveries) {
   link_.userStateA = 1;
   s_->participants[0].departureOrder = 1;
   s_->departedCount = 1;
-  for (uint32_t i = 0; i <= md::kDepartureTimeoutSeconds * link_.rate; ++i) OnlineMatchRunStep(s_);
+  for (uint32_t i = 0; i <= mt::kDepartureTimeoutSeconds * link_.rate; ++i) OnlineMatchRunStep(s_);
   EXPECT_EQ(s_->state, 7u);
   EXPECT_EQ(s_->matchEnded, 0u);
   link_.results = {1};
@@ -806,7 +806,7 @@ TEST_F(OnlineMatchTest, TheExchangeStartsOnTheSecondFrameAfterTheSceneStart) {
   s_->state = 6;
   link_.coreF = 0;  // the fallback publishes the input word
   link_.localIndex = 0;
-  link_.values[{md::kInputValueId, 1}] = 0xABCD;
+  link_.values[{mt::kInputValueId, 1}] = 0xABCD;
   s_->useSampledInput = 1;
   s_->participants[0].sampledInput = 0x55;
   OnlineFrontEndFrame(s_);  // no scene start yet
@@ -819,7 +819,7 @@ TEST_F(OnlineMatchTest, TheExchangeStartsOnTheSecondFrameAfterTheSceneStart) {
   EXPECT_EQ(link_.Count("write"), 0u);
   OnlineFrontEndFrame(s_);
   EXPECT_EQ(s_->paused, 0u);
-  ASSERT_EQ(link_.Count("write", md::kInputValueId), 1u);
+  ASSERT_EQ(link_.Count("write", mt::kInputValueId), 1u);
   EXPECT_EQ(link_.trace.back().bytes, (std::vector<uint8_t>{0, 0, 0, 0x55}));
   EXPECT_EQ(s_->participants[1].inputState, 1u);
   EXPECT_EQ(s_->participants[1].receivedInput, 0xABCDu);
@@ -883,7 +883,7 @@ TEST_F(OnlineMatchTest, AloneTheEndFlagIsSetAtTheFirstExchangeFrame) {
   OnlineFrontEndFrame(s_);
   EXPECT_EQ(s_->endValueSent, 1u);
   EXPECT_EQ(s_->allEnded, 1u);
-  EXPECT_EQ(link_.Count("write", md::kEndFlagValueId), 0u);
+  EXPECT_EQ(link_.Count("write", mt::kEndFlagValueId), 0u);
 }
 
 TEST_F(OnlineMatchTest, TheEndValueIsPublishedUntilTakenAndCollectedFromEveryone) {
@@ -898,10 +898,10 @@ TEST_F(OnlineMatchTest, TheEndValueIsPublishedUntilTakenAndCollectedFromEveryone
   PublishEndFlag(s_);
   PublishEndFlag(s_);
   EXPECT_EQ(s_->endValueSent, 1u);
-  EXPECT_EQ(link_.Count("write", md::kEndFlagValueId), 1u);
+  EXPECT_EQ(link_.Count("write", mt::kEndFlagValueId), 1u);
   // Participant 0 published it, participant 1 has not: wait; an
   // unreachable participant counts as ended.
-  link_.values[{md::kEndFlagValueId, 0}] = 1;
+  link_.values[{mt::kEndFlagValueId, 0}] = 1;
   CollectEndValues(s_);
   EXPECT_EQ(s_->allEnded, 0u);
   link_.reachable[1] = 0;
@@ -916,18 +916,18 @@ TEST_F(OnlineMatchTest, TheResultHandshakeOverValues128And129) {
   s_->endPhase = 2;
   PublishResultFlag(s_);
   EXPECT_EQ(s_->resultFlagSent, 1u);
-  ASSERT_EQ(link_.Count("write", md::kResultFlagValueId), 1u);
-  link_.values[{md::kResultFlagValueId, 1}] = 1;
+  ASSERT_EQ(link_.Count("write", mt::kResultFlagValueId), 1u);
+  link_.values[{mt::kResultFlagValueId, 1}] = 1;
   CollectResultFlags(s_);
   EXPECT_EQ(s_->resultReadMask, 2u);
   EXPECT_EQ(s_->participants[1].resultRead, 1u);
   EXPECT_EQ(s_->resultMaskDirty, 0u);
-  EXPECT_EQ(link_.trace.back().id, md::kResultMaskValueId);
+  EXPECT_EQ(link_.trace.back().id, mt::kResultMaskValueId);
   EXPECT_EQ(link_.trace.back().bytes, (std::vector<uint8_t>{0, 0, 0, 2}));
   // The peer has read this side's value 128 (bit 0); this side counts itself
   // through its own mask; an unreachable peer counts as acknowledging.
-  link_.values[{md::kResultMaskValueId, 1}] = 1;
-  link_.values[{md::kResultMaskValueId, 0}] = 0;
+  link_.values[{mt::kResultMaskValueId, 1}] = 1;
+  link_.values[{mt::kResultMaskValueId, 0}] = 0;
   CollectResultAcks(s_);
   EXPECT_EQ(s_->resultAckBits, 2u);
   EXPECT_EQ(s_->resultAcknowledged, 0u);
@@ -945,16 +945,16 @@ TEST_F(OnlineMatchTest, FixedCodesAndTheFrameWork) {
   for (uint32_t state : {0u, 6u, 13u}) {
     s_->state = state;
     uint32_t handled = 0;
-    EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryAlwaysOne, 77, &handled), 1u);
+    EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryAlwaysOne, 77, &handled), 1u);
     EXPECT_EQ(handled, 1u);
-    EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryAlwaysZero, 77, &handled), 0u);
+    EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryAlwaysZero, 77, &handled), 0u);
     EXPECT_EQ(handled, 1u);
   }
   // Code 0 without a FrontEndState reports nothing.
   FrontEndState* saved = gFrontEndState;
   gFrontEndState = nullptr;
   uint32_t handled = 0;
-  EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryFrameWork, 41, &handled), 41u);
+  EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryFrameWork, 41, &handled), 41u);
   EXPECT_EQ(handled, 1u);
   EXPECT_EQ(link_.Count("timing"), 0u);
   // With one: the timing report (half of value B) and, while the core's
@@ -965,12 +965,12 @@ TEST_F(OnlineMatchTest, FixedCodesAndTheFrameWork) {
   link_.slowFrame = 1;
   s_->state = 6;
   s_->useSampledInput = 1;
-  EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryFrameWork, 41, &handled), 41u);
+  EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryFrameWork, 41, &handled), 41u);
   gFrontEndState = saved;
   ASSERT_EQ(link_.Count("timing"), 1u);
   EXPECT_EQ(link_.trace[0].id, 1u);
   EXPECT_EQ(link_.trace[0].bytes, BE(0x8001));
-  ASSERT_EQ(link_.Count("write", md::kInputValueId), 1u);
+  ASSERT_EQ(link_.Count("write", mt::kInputValueId), 1u);
   EXPECT_EQ(link_.trace.back().bytes, BE(0x100));  // actor 0's translated command word
   EXPECT_EQ(s_->participants[0].sampledInput, 0x100u);
 }
@@ -1001,10 +1001,10 @@ TEST_F(OnlineMatchTest, QueriesWhileTheExchangeRuns) {
   s_->gateFlagsSet = 0;
   s_->paused = 1;
   uint32_t handled = 0;
-  EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryPausedArgument, 99, &handled), 99u);
+  EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryPausedArgument, 99, &handled), 99u);
   EXPECT_EQ(OnlineMatchQuery(s_, 7, 99, &handled), 0u);
   EXPECT_EQ(handled, 1u);
-  EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryAlwaysOne, 99, &handled), 1u);
+  EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryAlwaysOne, 99, &handled), 1u);
   EXPECT_EQ(s_->gateFlagsSet, 1u);
   EXPECT_EQ(link_.Count("gate", 1), 1u);
   // Unpaused, code 8 feeds each fighter the received word.
@@ -1012,7 +1012,7 @@ TEST_F(OnlineMatchTest, QueriesWhileTheExchangeRuns) {
   s_->participants[0].receivedInput = 0x11;
   s_->participants[1].receivedInput = 0x22;
   link_.coreF = 0;
-  EXPECT_EQ(OnlineMatchQuery(s_, md::kQueryApplyInput, 99, &handled), 0u);
+  EXPECT_EQ(OnlineMatchQuery(s_, mt::kQueryApplyInput, 99, &handled), 0u);
   EXPECT_EQ(handled, 0u);
   ASSERT_EQ(link_.Count("apply"), 2u);
   EXPECT_EQ(link_.trace[link_.trace.size() - 2].bytes, BE(0x11));
@@ -1055,7 +1055,7 @@ class MachineLink : public ScriptedMatchLink {
   uint32_t WriteSessionValue(uint32_t id, const uint8_t* data, uint32_t size) override {
     ScriptedMatchLink::WriteSessionValue(id, data, size);
     library_->values[{id, member_}] = LoadBE32(data);
-    if (id == md::kInputValueId)
+    if (id == mt::kInputValueId)
       library_->log.push_back(std::to_string(member_) + " publishes " + std::to_string(LoadBE32(data)));
     return 1;
   }
@@ -1111,8 +1111,8 @@ TEST_F(OnlineMatchTest, TwoMachinesSetUpExchangeEveryFrameAndEndTogether) {
   for (uint32_t m = 0; m < 2; ++m) {
     EXPECT_EQ(ready[m], 1u) << m;
     EXPECT_EQ(sessions[m].state, 6u) << m;
-    EXPECT_EQ(links[m].Count("msg", md::kReadyAId), 1u);
-    EXPECT_EQ(links[m].Count("msg", md::kReadyBId), 1u);
+    EXPECT_EQ(links[m].Count("msg", mt::kReadyAId), 1u);
+    EXPECT_EQ(links[m].Count("msg", mt::kReadyBId), 1u);
     EXPECT_EQ(links[m].Count("session"), 1u);
     for (uint32_t i = 0; i < 2; ++i) {
       EXPECT_EQ(sessions[m].participants[i].readyA, 1u);
@@ -1162,7 +1162,7 @@ TEST_F(OnlineMatchTest, TwoMachinesSetUpExchangeEveryFrameAndEndTogether) {
     EXPECT_EQ(done[m], 1u) << m;
     EXPECT_EQ(sessions[m].state, 13u);
     EXPECT_EQ(sessions[m].allEnded, 1u);
-    EXPECT_EQ(links[m].Count("write", md::kEndFlagValueId), 1u);
+    EXPECT_EQ(links[m].Count("write", mt::kEndFlagValueId), 1u);
     EXPECT_EQ(links[m].Count("end"), 1u);
     EXPECT_EQ(sessions[m].wonByDeparture, 0u);
   }

@@ -188,7 +188,7 @@ inline constexpr uint32_t kCtrpWorldRegister = 228;
 inline constexpr uint32_t kCtrpPrimitiveTriangleList = 4;
 inline constexpr uint32_t kCtrpPrimitiveTriangleStrip = 6;
 inline constexpr uint32_t kCtrpVertexStride = 24;
-// RenderContextOp25's value for blend codes 0 to 3.
+// SetPixelSamplerAddress's value for blend codes 0 to 3.
 inline constexpr uint32_t kCtrpBlendValues[4] = {2, 5, 6, 1};
 // The render-context states the drawing sets (Op27 (0, 2); Op17 while the
 // keep-state word is 0).

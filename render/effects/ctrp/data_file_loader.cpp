@@ -304,14 +304,14 @@ void DataFileLoader::DrawEffect() {
   if (b.activeWord.load() == 0) return;
   if (b.visibleWord.load() == 0 && visibilityTest.load() == 1) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedDepth = RenderContextWord80(ri);
-  if (b.keepStateWord == 0) RenderContextOp17(ri, kCtrpForcedDepthFunc);
+  const uint32_t savedDepth = DepthFunc(ri);
+  if (b.keepStateWord == 0) SetDepthFunc(ri, kCtrpForcedDepthFunc);
   ForEachRenderedGroup(this, [ri](uint32_t, EffectRenderer* r) {
     const uint32_t blend = r->group->record->header.blendMode;
-    if (blend <= 2) RenderContextOp4(ri, blend);
+    if (blend <= 2) SetBlendMode(ri, blend);
     r->Draw();
   });
-  if (b.keepStateWord == 0) RenderContextOp17(ri, savedDepth);
+  if (b.keepStateWord == 0) SetDepthFunc(ri, savedDepth);
 }
 
 void CopyFrameBlock(EffectFrameBlock* dst, const EffectFrameBlock& src) {

@@ -180,23 +180,23 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
   const ViewCamera* view = GetThreadRenderWordA(device);
   if (view == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  const uint32_t savedCull = RenderContextWordA(ri);
-  const uint32_t savedAlphaTest = RenderContextWord12(ri);
-  const uint32_t savedDepthWrite = RenderContextWord76(ri);
+  const uint32_t savedCull = CullEnable(ri);
+  const uint32_t savedAlphaTest = AlphaTestEnable(ri);
+  const uint32_t savedDepthWrite = DepthWrite(ri);
   if (GetThreadRenderWordB(device) != 0) return;
   if (device != nullptr && device->blendOverride.load() != 0) {
-    RenderContextOp2(ri, 0);
-    RenderContextOp3(ri, 0);
+    SetAlphaBlendEnable(ri, 0);
+    SetAlphaTestEnable(ri, 0);
   } else {
-    RenderContextOp2(ri, 1);
-    RenderContextOp3(ri, 0);
-    RenderContextOp15(ri, 0);
+    SetAlphaBlendEnable(ri, 1);
+    SetAlphaTestEnable(ri, 0);
+    SetDepthWrite(ri, 0);
   }
   const EffectStateSet& set = ReadSet(r->group);
   const uint8_t blend = set.modeByte->load();
-  if (blend < 4) RenderContextOp25(ri, 0, kCtrpBlendValues[blend]);
-  RenderContextOp27(ri, 0, kCtrpSamplerFilter);
-  if (savedCull != 0) RenderContextOp20(ri, 0);
+  if (blend < 4) SetPixelSamplerAddress(ri, 0, kCtrpBlendValues[blend]);
+  SetPixelSamplerFilter(ri, 0, kCtrpSamplerFilter);
+  if (savedCull != 0) SetCullEnable(ri, 0);
 
   EffectDrawResources* res = r->DrawResources();
   if (GetGraphicsArrayEntry(&res->namedParameter) == nullptr) return;
@@ -306,10 +306,10 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
       if (batch.Append(six)) ++tCtrpQuadsDrawn;
     }
   }
-  RenderContextOp3(ri, savedAlphaTest);
-  RenderContextOp15(ri, savedDepthWrite);
-  RenderContextOp20(ri, savedCull);
-  RenderContextOp4(ri, 0);
+  SetAlphaTestEnable(ri, savedAlphaTest);
+  SetDepthWrite(ri, savedDepthWrite);
+  SetCullEnable(ri, savedCull);
+  SetBlendMode(ri, 0);
 }
 
 }  // namespace

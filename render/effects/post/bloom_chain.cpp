@@ -98,10 +98,10 @@ uint32_t AdaptLuminance(BloomChain* chain, float rate) {
   EmitRenderCmd35(scratch.bytes, chain->adaptTextureB, 0);
   EmitRenderCmd35(scratch.bytes, chain->measureTexture, 1);
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp25(ri, 1, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
-  RenderContextOp27(ri, 1, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerFilter(ri, 1, kEffectFilterLinear);
   EmitRenderCmd8(scratch.bytes, &chain->adaptShader, kAdaptTechnique, 0, 1);
   const float r7[4] = {rate, 0.0f, 0.0f, 0.0f};
   EmitRenderCmd26(scratch.bytes, 7, r7, 1);
@@ -120,8 +120,8 @@ uint32_t DownsampleBloomSource(BloomChain* chain) {
   const HandleRef blurred = capture ? capture->quarterColourB : HandleRef{0, nullptr};
   EmitRenderCmd34(scratch.bytes, &blurred, 0);
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   EmitRenderCmd8(scratch.bytes, &chain->downsampleShader, kBloomDownsampleTechnique, 0, 1);
   Vector4 offsets[kKernelRegisters] = {};
   BuildSampleOffsets2x2(chain, chain->width / 4 + 2, chain->height / 4 + 2, offsets);
@@ -149,8 +149,8 @@ uint32_t BlurBloomTexture(BloomChain* chain) {
   const int32_t bw = chain->width / int32_t(kBloomReduction), bh = chain->height / int32_t(kBloomReduction);
   for (int pass = 0; pass < 3; ++pass) {
     EmitRenderCmd35(scratch.bytes, pass == 0 ? chain->bloomSourceTexture : chain->bloomBlurTexture, 0);
-    RenderContextOp25(ri, 0, kEffectAddressClamp);
-    RenderContextOp27(ri, 0, kEffectFilterLinear);
+    SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+    SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
     EmitRenderCmd8(scratch.bytes, &chain->blurShader,
                    pass == 0 ? kBloomBlur2DTechnique : kBloomBlur1DTechnique, 0, 1);
     Vector4 offsets[kKernelRegisters] = {};
@@ -173,16 +173,16 @@ void RunBloomChain(BloomChain* chain) {
   using namespace post_settings;
   if (s == nullptr || (BloomEnable(*s) == 0 && AdaptationB(*s) == 0 && AdaptationA(*s) == 0)) return;
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  for (uint32_t sampler = 0; sampler < 4; ++sampler) RenderContextOp25(ri, sampler, kEffectAddressClamp);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  for (uint32_t sampler = 0; sampler < 4; ++sampler) SetPixelSamplerAddress(ri, sampler, kEffectAddressClamp);
   MeasureSceneBrightness(chain);
   AdaptLuminance(chain, kAdaptRate);
   DownsampleBloomSource(chain);
   BlurBloomTexture(chain);
   RenderBloomStreaks(chain);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
   RenderContextRawState(ri, kBlendSourceState, kBloomEndSourceBlend);
   RenderContextRawState(ri, kBlendDestState, kBloomEndDestBlend);
 }

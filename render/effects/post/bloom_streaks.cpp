@@ -55,8 +55,8 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
   const float rotation = s ? post_settings::AsFloat(post_settings::StreakRotation(*s)) : kEffectC0;
   const float base = (rotation + view.baseAngle) + values[5];
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterPoint);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
   EmitRenderCmd8(scratch.bytes, &chain->blurShader, kStreakTechnique, 0, 1);
 
   // Mended: preset data past the textures and the colour rows is clamped.
@@ -114,8 +114,8 @@ uint32_t RenderBloomStreaks(BloomChain* chain) {
   const float share = kEffectC1 / float(n);
   for (uint32_t d = 0; d < n; ++d) {
     EmitRenderCmd35(scratch.bytes, chain->extraTextures[4 + d], d);
-    RenderContextOp25(ri, 1, kEffectAddressClamp);
-    RenderContextOp27(ri, 1, kEffectFilterPoint);
+    SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
+    SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
     weights[d] = Vector4{share, kEffectC1 * share, kEffectC1 * share, kEffectC1};
   }
   EmitRenderCmd8(scratch.bytes, &chain->blurShader, kStreakCombineTechnique, n - 1, 1);

@@ -47,8 +47,8 @@ uint32_t MeasureSceneBrightness(BloomChain* chain) {
   RenderTargetSet* capture = gRenderTargetSet.load();
   const HandleRef quarter = capture ? capture->quarterColourA : HandleRef{0, nullptr};
   EmitRenderCmd34(scratch.bytes, &quarter, 0);
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterPoint);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
   MeasurePass(chain, 0, kMeasureTechnique1, taps, kEffectC1);
   EmitRenderCmd35(scratch.bytes, chain->measureTexture, 0);
   // Passes 2 to 4 sample the corner the previous pass drew, with offsets
@@ -56,8 +56,8 @@ uint32_t MeasureSceneBrightness(BloomChain* chain) {
   const char* techniques[3] = {kMeasureTechnique2, kMeasureTechnique2, kMeasureTechnique3};
   const float corners[3] = {kEffectC1, kMeasureCorner16, kMeasureCorner4};
   for (uint32_t step = 1; step < kMeasureSteps; ++step) {
-    RenderContextOp25(ri, 0, kEffectAddressClamp);
-    RenderContextOp27(ri, 0, kEffectFilterLinear);
+    SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+    SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
     Vector4 offsets[kKernelRegisters] = {};
     BuildSampleOffsets4x4(chain, int32_t(kBloomMeasureSize), int32_t(kBloomMeasureSize), offsets);
     MeasurePass(chain, step, techniques[step - 1], offsets, corners[step - 1]);

@@ -47,10 +47,10 @@ uint32_t DrawColourMatrixEffect(ColourMatrixEffect* effect) {
     EffectScratch scratch;
     EmitRenderCmd35(scratch.bytes, full, 0);
     EmitRenderCmd35(scratch.bytes, blurred, 1);
-    RenderContextOp25(ri, 0, kEffectAddressClamp);
-    RenderContextOp27(ri, 0, kEffectFilterLinear);
-    RenderContextOp25(ri, 1, kEffectAddressClamp);
-    RenderContextOp27(ri, 1, kEffectFilterPoint);
+    SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+    SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
+    SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
+    SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
     // The scratch words the pass does not set are zero.
     const float a[4] = {post_settings::ColourMatrixScalar(*s), kEffectC0, kEffectC0, kEffectC0};
     Vector4 b[4] = {};

@@ -27,8 +27,8 @@ uint32_t DrawCopyFilterPass(CopyFilterEffect* effect) {
   RenderInterface* ri = gRenderInterface;
   EffectScratch scratch;
   EmitRenderCmd35(scratch.bytes, effect->copyTexture, 0);
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   EmitRenderCmd8(scratch.bytes, &effect->param, kCopyFilterTechnique, 0, 1);
   // The three scalars in a scratch vector whose other words are zero; each
   // upload starts one float further.
@@ -47,14 +47,14 @@ uint32_t DrawCopyFilterEffect(CopyFilterEffect* effect) {
   SaveCurrentTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
   if (Renderer* renderer = gRenderer.load()) EmitViewCmds36And39(renderer);
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
   EmitResolveInto(effect->copyTexture, kEffectC0);
   const uint32_t drew = DrawCopyFilterPass(effect);
   RestoreSavedTargetsD(effect);
   if (drew == 0) return 0;  // the two states stay off
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
   return 1;
 }
 

@@ -36,10 +36,10 @@ uint32_t DrawMaterialFillEffect(MaterialFillEffect* effect) {
   std::memcpy(&enable, &colour[3], 4);
   if (enable <= 0) return 0;  // +0.0, -0.0 and negative values skip
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp19(ri, 5);
-  RenderContextOp18(ri, 0);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetAlphaFunc(ri, 5);
+  SetAlphaRef(ri, 0);
   std::memcpy(effect->material.colour, colour, 16);  // the settings' colour, word for word
   DrawEffectMaterial(&effect->material);
   return 1;

@@ -63,10 +63,10 @@ uint32_t DownsampleFrameCapture(SceneBlurEffect* effect) {
   EmitRenderCmd36(scratch.bytes, 0, &effect->blurTarget);
   EmitRenderCmd34(scratch.bytes, &full, 0);
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterPoint);
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterPoint);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
   EmitRenderCmd8(scratch.bytes, &effect->downsampleShader, kSceneBlurDownsampleTechnique, 0, 1);
   Vector4 block[kKernelRegisters] = {};
   const float a = kEffectC1 / float(BackBufferHeight());
@@ -95,8 +95,8 @@ void BlurQuarterCapture(SceneBlurEffect* effect, HandleRef target) {
   EmitRenderCmd36(scratch.bytes, 0, &effect->blurTarget);
   EmitRenderCmd34(scratch.bytes, &quarter, 0);
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   const int32_t wt = int32_t(source->textureWidth), ht = int32_t(source->textureHeight);
   const int32_t mode = s ? int32_t(post_settings::BlurMode(*s)) : -1;
   const bool variant = s && post_settings::BlurVariant(*s) != 0;
@@ -126,8 +126,8 @@ uint32_t DrawSceneBlurEffect(SceneBlurEffect* effect) {
   const bool enabled =
       BlurSwitch1(*s) == 1 || BlurSwitch2(*s) == 1 || BlurSwitch3(*s) == 1 || BlurSwitch4(*s) == 1;
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   RenderTargetSet* capture = gRenderTargetSet.load();
   if (capture) {
     ResolveDepthTarget(capture);

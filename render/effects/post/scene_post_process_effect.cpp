@@ -26,17 +26,17 @@ struct SavedWords {
 };
 
 SavedWords SaveWords(RenderInterface* ri) {
-  return {RenderContextWord12(ri), RenderContextWord8(ri), RenderContextWord72(ri),
-          RenderContextWord76(ri), RenderContextWordA(ri), RenderContextWord16(ri)};
+  return {AlphaTestEnable(ri), AlphaBlendEnable(ri), DepthEnable(ri),
+          DepthWrite(ri),      CullEnable(ri),       BlendMode(ri)};
 }
 
 void RestoreWords(RenderInterface* ri, const SavedWords& w) {
-  RenderContextOp3(ri, w.w12);
-  RenderContextOp2(ri, w.w8);
-  RenderContextOp16(ri, w.w72);
-  RenderContextOp15(ri, w.w76);
-  RenderContextOp20(ri, w.wA);
-  RenderContextOp4(ri, w.w16);
+  SetAlphaTestEnable(ri, w.w12);
+  SetAlphaBlendEnable(ri, w.w8);
+  SetDepthEnable(ri, w.w72);
+  SetDepthWrite(ri, w.w76);
+  SetCullEnable(ri, w.wA);
+  SetBlendMode(ri, w.w16);
 }
 
 ViewCamera* ThreadView() {
@@ -76,12 +76,12 @@ uint32_t DrawScenePostProcessEffect(ScenePostProcessEffect* effect) {
   RunBloomChain(&effect->chain);
   RenderInterface* ri = gRenderInterface;
   const SavedWords saved = SaveWords(ri);
-  RenderContextOp3(ri, 1);
-  RenderContextOp2(ri, 0);
-  RenderContextOp16(ri, 0);
-  RenderContextOp15(ri, 0);
-  RenderContextOp20(ri, 0);
-  RenderContextOp4(ri, 0);
+  SetAlphaTestEnable(ri, 1);
+  SetAlphaBlendEnable(ri, 0);
+  SetDepthEnable(ri, 0);
+  SetDepthWrite(ri, 0);
+  SetCullEnable(ri, 0);
+  SetBlendMode(ri, 0);
   EffectScratch scratch;
   EmitRenderCmd38(scratch.bytes);
   if (Renderer* renderer = gRenderer.load()) renderer->targetRedirect = 0;
@@ -104,11 +104,11 @@ void CompositeScenePostProcess(ScenePostProcessEffect* effect) {
   const uint32_t mask = range | bloom << 1 | adaptB << 2 | adaptA << 3 | colour << 4 | auxiliary << 5;
   RenderInterface* ri = gRenderInterface;
   const SavedWords saved = SaveWords(ri);
-  RenderContextOp3(ri, 0);
-  RenderContextOp2(ri, 0);
-  RenderContextOp16(ri, 0);
-  RenderContextOp15(ri, 0);
-  RenderContextOp20(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetDepthEnable(ri, 0);
+  SetDepthWrite(ri, 0);
+  SetCullEnable(ri, 0);
   BindCompositeTextures(effect, range, colour, bloom, adaptB, adaptA, auxiliary);
   EffectScratch scratch;
   const float zero[4] = {kEffectC0, kEffectC0, kEffectC0, kEffectC0};
@@ -157,8 +157,8 @@ void BindCompositeTextures(ScenePostProcessEffect* effect, uint32_t range, uint3
   for (uint32_t i = 0; i < kCompositeSamplerEntries; ++i) {
     if (!on[i] || textures[i] == nullptr) continue;  // mended: no texture, no binding
     const CompositeSamplerEntry& e = kCompositeSamplers[i];
-    RenderContextOp25(ri, e.sampler, e.address);
-    RenderContextOp27(ri, e.sampler, e.filter);
+    SetPixelSamplerAddress(ri, e.sampler, e.address);
+    SetPixelSamplerFilter(ri, e.sampler, e.filter);
     EmitRenderCmd35(scratch.bytes, textures[i], e.sampler);
   }
 }
@@ -169,10 +169,10 @@ void BindBloomChainTextures(BloomChain* chain) {
   EmitRenderCmd35(scratch.bytes, chain->extraTextures[0], 8);
   EmitRenderCmd35(scratch.bytes, chain->adaptTextureA, 9);
   RenderInterface* ri = gRenderInterface;
-  for (uint32_t sampler : {7u, 8u, 9u}) RenderContextOp25(ri, sampler, kEffectAddressClamp);
-  RenderContextOp27(ri, 7, kEffectFilterPoint);
-  RenderContextOp27(ri, 8, kEffectFilterPoint);
-  RenderContextOp27(ri, 9, kEffectFilterLinear);
+  for (uint32_t sampler : {7u, 8u, 9u}) SetPixelSamplerAddress(ri, sampler, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 7, kEffectFilterPoint);
+  SetPixelSamplerFilter(ri, 8, kEffectFilterPoint);
+  SetPixelSamplerFilter(ri, 9, kEffectFilterLinear);
 }
 
 void SetRangeBlendConstants(ScenePostProcessEffect*) {

@@ -68,20 +68,20 @@ uint32_t DrawScreenCompositeEffect(AnimatedPhaseEffect* effect) {
   // Mended: without its effect the pass would replay with no effect behind it.
   if (!RefreshEffectHandle(&effect->parameterHandle)) return 0;
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  RenderContextOp4(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetBlendMode(ri, 0);
   EffectScratch scratch;
   const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
   EmitRenderCmd34(scratch.bytes, &capture, 0);
   for (uint32_t stage = 1; stage <= 3; ++stage)
     EmitRenderCmd34(scratch.bytes, &s->compositeTextures[stage - 1], stage);
   for (uint32_t stage = 0; stage < 3; ++stage) {
-    RenderContextOp25(ri, stage, kEffectAddressClamp);
-    RenderContextOp27(ri, stage, kEffectFilterLinear);
+    SetPixelSamplerAddress(ri, stage, kEffectAddressClamp);
+    SetPixelSamplerFilter(ri, stage, kEffectFilterLinear);
   }
-  RenderContextOp25(ri, 3, kEffectAddressWrap);
-  RenderContextOp27(ri, 3, kEffectFilterPoint);
+  SetPixelSamplerAddress(ri, 3, kEffectAddressWrap);
+  SetPixelSamplerFilter(ri, 3, kEffectFilterPoint);
   EmitRenderCmd8(scratch.bytes, &effect->parameterHandle, kScreenCompositeTechnique, 0, 0);
   const float height = float(BackBufferHeight());
   const float r0[4] = {effect->phases[0], effect->phases[1], effect->phases[2],
@@ -101,18 +101,18 @@ uint32_t DrawScreenOffsetEffect(ScreenOffsetEffect* effect) {
   ResolveCapture();
   if (!RefreshEffectHandle(&effect->param)) return 0;  // mended as for the composite
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  RenderContextOp4(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetBlendMode(ri, 0);
   EffectScratch scratch;
   const HandleRef colour = CaptureReference(&RenderTargetSet::fullColour);
   EmitRenderCmd34(scratch.bytes, &colour, 0);
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   const HandleRef depth = CaptureReference(&RenderTargetSet::fullDepth);
   EmitRenderCmd34(scratch.bytes, &depth, 1);
-  RenderContextOp25(ri, 1, kEffectAddressClamp);
-  RenderContextOp27(ri, 1, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 1, kEffectFilterLinear);
   EmitRenderCmd8(scratch.bytes, &effect->param, kScreenOffsetTechnique, 0, 0);
   const float w = float(BackBufferWidth()), h = float(BackBufferHeight());
   const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kEffectC0, kEffectC0};
@@ -134,14 +134,14 @@ uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect) {
   ResolveCapture();
   if (!RefreshEffectHandle(&effect->param)) return 0;  // mended as for the composite
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  RenderContextOp4(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetBlendMode(ri, 0);
   EffectScratch scratch;
   const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
   EmitRenderCmd34(scratch.bytes, &capture, 0);
-  RenderContextOp25(ri, 0, kEffectAddressClamp);
-  RenderContextOp27(ri, 0, kEffectFilterLinear);
+  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
+  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
   EmitRenderCmd8(scratch.bytes, &effect->param, kScreenFilterTechnique, effect->passNumber, 0);
   const float r0[4] = {kEffectC1 / float(BackBufferWidth()), kEffectC1 / float(BackBufferHeight()), kEffectC0,
                        kEffectC0};

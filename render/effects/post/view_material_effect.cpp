@@ -119,18 +119,18 @@ uint32_t DrawViewMaterialPass(ViewMaterialEffect* effect) {
   if (!RefreshEffectHandle(&effect->param)) return 0;
   const CentredEffectGroup* g = Group();
   RenderInterface* ri = gRenderInterface;
-  const uint32_t word76 = RenderContextWord76(ri);
-  const uint32_t word72 = RenderContextWord72(ri);
-  RenderContextOp2(ri, 1);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t word76 = DepthWrite(ri);
+  const uint32_t word72 = DepthEnable(ri);
+  SetAlphaBlendEnable(ri, 1);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   TexturedMaterial* m = &effect->material;
   SetParameterVector(m, g->secondValue);
   SetEffectMaterialPosition(m, g->centreX, g->centreY, kViewMaterialDepth);
   SetColour(m, *g, ViewMaterialAlpha(g->firstValue));
   DrawEffectMaterial(m);
-  RenderContextOp15(ri, word76);
-  RenderContextOp16(ri, word72);
+  SetDepthWrite(ri, word76);
+  SetDepthEnable(ri, word72);
   return 1;
 }
 
@@ -147,12 +147,12 @@ uint32_t DrawViewMaterialEffect(ViewMaterialEffect* effect) {
   }
   if (effect->viewTexture == nullptr) return 0;  // mended: no texture, no effect
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
   if (DrawViewMaterialPass(effect) == 0) return 0;
   if (g->subStep != 0) ResolveViewMaterialTexture(effect);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
   return 1;
 }
 

@@ -44,8 +44,8 @@ void BindTexture(ModelRenderNode* node, uint32_t reg, ParameterValue value) {
   if (object == nullptr) return;
   alignas(16) uint8_t scratch[32];
   EmitRenderCmd34(scratch, &copy, reg);
-  RenderContextOp25(gRenderInterface, reg, node->bindingStateWord);
-  RenderContextOp27(gRenderInterface, reg, 2);
+  SetPixelSamplerAddress(gRenderInterface, reg, node->bindingStateWord);
+  SetPixelSamplerFilter(gRenderInterface, reg, 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/utf8.h"
 #include "runtime/host/ui/windowed_app_context.h"
 
 namespace zorn {
@@ -261,12 +262,11 @@ WORD PositionVirtualKey(int scancode) {
 // The first UTF-16 unit of a UTF-8 text (basic plane), 0 for none.
 char16_t FirstUnit(const std::string& text) {
   if (text.empty()) return 0;
-  const auto b = static_cast<unsigned char>(text[0]);
-  if (b < 0x80) return char16_t(b);
-  if ((b & 0xE0) == 0xC0 && text.size() >= 2) return char16_t(((b & 0x1F) << 6) | (text[1] & 0x3F));
-  if ((b & 0xF0) == 0xE0 && text.size() >= 3)
-    return char16_t(((b & 0x0F) << 12) | ((text[1] & 0x3F) << 6) | (text[2] & 0x3F));
-  return 0;
+  size_t at = 0;
+  uint32_t c = 0;
+  if (!DecodeUtf8(reinterpret_cast<const unsigned char*>(text.data()), text.size(), &at, &c) || c >= 0x10000)
+    return 0;
+  return char16_t(c);
 }
 
 void QueueKeystroke(WORD virtualKey, char16_t unicode, WORD flags, int scancode) {

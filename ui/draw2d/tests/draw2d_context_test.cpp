@@ -41,8 +41,7 @@ struct ContextWords {
 
 ContextWords ReadWords() {
   RenderInterface* ri = gRenderInterface;
-  return {RenderContextWord8(ri), RenderContextWord12(ri), RenderContextWord20(ri), RenderContextWord24(ri),
-          RenderContextTableWordA(ri, 0)};
+  return {AlphaBlendEnable(ri), AlphaTestEnable(ri), AlphaFunc(ri), AlphaRef(ri), PixelSamplerFilter(ri, 0)};
 }
 
 class ContextProbeView : public SpriteView {
@@ -128,11 +127,11 @@ class Draw2DContextTest : public RenderWorld {
 
 TEST_F(Draw2DContextTest, TheFiveStatesAreSetForTheDrawAndPutBack) {
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
-  RenderContextOp19(ri, 5);
-  RenderContextOp18(ri, 7);
-  RenderContextOp27(ri, 0, 1);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetAlphaFunc(ri, 5);
+  SetAlphaRef(ri, 7);
+  SetPixelSamplerFilter(ri, 0, 1);
   const ContextWords before = ReadWords();
 
   Object2D unbuilt(0);
@@ -278,7 +277,7 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   ASSERT_EQ(o.elementCount, 8);
 
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp27(ri, 0, 1);
+  SetPixelSamplerFilter(ri, 0, 1);
   const ContextWords before = ReadWords();
   ResetCommandBuffers(rt);
   Draw2DObject(&o, -1, 1, 0);  // the image list is not ready

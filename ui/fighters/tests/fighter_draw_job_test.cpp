@@ -23,9 +23,9 @@ struct RecordingDrawable final : SceneDrawable {
   void Draw() override {
     calls.push_back("draw");
     // The states while the scene object draws.
-    drawStates = {RenderContextWord76(gRenderInterface), RenderContextWord72(gRenderInterface),
-                  RenderContextWord28(gRenderInterface), RenderContextWordA(gRenderInterface),
-                  RenderContextWord20(gRenderInterface), RenderContextWord24(gRenderInterface)};
+    drawStates = {DepthWrite(gRenderInterface),    DepthEnable(gRenderInterface),
+                  StencilEnable(gRenderInterface), CullEnable(gRenderInterface),
+                  AlphaFunc(gRenderInterface),     AlphaRef(gRenderInterface)};
   }
   void BracketDraw(uint32_t flag) override { calls.push_back("bracket " + std::to_string(flag)); }
   std::vector<std::string> calls;
@@ -33,9 +33,8 @@ struct RecordingDrawable final : SceneDrawable {
 };
 
 std::vector<uint32_t> States() {
-  return {RenderContextWordA(gRenderInterface),  RenderContextWord72(gRenderInterface),
-          RenderContextWord28(gRenderInterface), RenderContextWord76(gRenderInterface),
-          RenderContextWord24(gRenderInterface), RenderContextWord20(gRenderInterface)};
+  return {CullEnable(gRenderInterface), DepthEnable(gRenderInterface), StencilEnable(gRenderInterface),
+          DepthWrite(gRenderInterface), AlphaRef(gRenderInterface),    AlphaFunc(gRenderInterface)};
 }
 
 class FighterDrawJobTest : public ::testing::Test {
@@ -53,12 +52,12 @@ class FighterDrawJobTest : public ::testing::Test {
     holder_.sceneObject = &scene_;
     holder_.armed = 1;
     // Distinct states before the run.
-    RenderContextOp20(gRenderInterface, 1);
-    RenderContextOp16(gRenderInterface, 1);
-    RenderContextOp5(gRenderInterface, 1);
-    RenderContextOp15(gRenderInterface, 1);
-    RenderContextOp18(gRenderInterface, 77);
-    RenderContextOp19(gRenderInterface, 3);
+    SetCullEnable(gRenderInterface, 1);
+    SetDepthEnable(gRenderInterface, 1);
+    SetStencilEnable(gRenderInterface, 1);
+    SetDepthWrite(gRenderInterface, 1);
+    SetAlphaRef(gRenderInterface, 77);
+    SetAlphaFunc(gRenderInterface, 3);
   }
   void TearDown() override {
     gSceneJobHolder = nullptr;

@@ -258,10 +258,10 @@ TEST_F(FrontEndControllerTest, WithoutAStateObjectTheWatchDecides) {
 TEST_F(FrontEndControllerTest, ThePageNodeIsDrawnOnlyAboveTheThreshold) {
   RenderInterface ri{nullptr};
   gRenderInterface = &ri;
-  RenderContextOp15(&ri, 1);
-  RenderContextOp16(&ri, 1);
-  const uint32_t word76 = RenderContextWord76(&ri);
-  const uint32_t word72 = RenderContextWord72(&ri);
+  SetDepthWrite(&ri, 1);
+  SetDepthEnable(&ri, 1);
+  const uint32_t word76 = DepthWrite(&ri);
+  const uint32_t word72 = DepthEnable(&ri);
   FrontEndController* c = Make();
   JobHandler* job = c;
   c->fade.current = 0.0f;
@@ -276,8 +276,8 @@ TEST_F(FrontEndControllerTest, ThePageNodeIsDrawnOnlyAboveTheThreshold) {
   EXPECT_EQ(calls[0].advance, 1);
   EXPECT_EQ(calls[0].layer, 0);
   EXPECT_FLOAT_EQ(page_->nodeTable[fd::kStatsPageNode].colourFactors[3], 0.5f * fd::kStatsOpacityScale);
-  EXPECT_EQ(RenderContextWord76(&ri), word76);
-  EXPECT_EQ(RenderContextWord72(&ri), word72);
+  EXPECT_EQ(DepthWrite(&ri), word76);
+  EXPECT_EQ(DepthEnable(&ri), word72);
 }
 
 TEST_F(FrontEndControllerTest, ClosingEndsDoneAfterThreeCountedCloses) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace fd = front_end_helpers_data;
+namespace fh = front_end_helpers_data;
 
 std::vector<int32_t> gSunk;
 void Sink(int32_t id, int32_t) { gSunk.push_back(id); }
@@ -53,7 +53,7 @@ TEST_F(HelpersTest, FloatParamRuns) {
   };
   const Case cases[] = {
       {"three frames", {0, 99, 3, 3, 0, 0}, 1.0f, {1, 2, 3, 3}, 2},
-      {"zero duration jumps once the delay passed", {5, 0, 9, fd::kZeroTime, 2, 0}, 1.0f, {5, 9, 9}, 1},
+      {"zero duration jumps once the delay passed", {5, 0, 9, fh::kZeroTime, 2, 0}, 1.0f, {5, 9, 9}, 1},
       {"delay holds the start", {0, 0, 4, 2, 2, 0}, 1.0f, {0, 0, 2, 4}, 3},
       {"overshoot ends exactly on target", {0, 0, 1, 3, 0, 0}, 2.0f, {2.0f / 3.0f, 1}, 1},
       {"NaN delay moves and finishes", {0, 0, 2, 1, nan, 0}, 1.0f, {2}, 0},
@@ -97,7 +97,7 @@ TEST_F(HelpersTest, FloatParamArrayGroupsAndFinish) {
   EXPECT_EQ(AreFloatParamsFinished(&a), 0);
   FloatParamArray none(0, 5);
   EXPECT_EQ(AreFloatParamsFinished(&none), 1);
-  const FloatParamDescriptor quick{0, 0, 1, fd::kZeroTime, 0, 0};
+  const FloatParamDescriptor quick{0, 0, 1, fh::kZeroTime, 0, 0};
   SetFloatParamElement(&a, 0, &quick);
   SetFloatParamElement(&a, 1, &quick);
   SetFloatParamElement(&a, 2, &quick);
@@ -134,7 +134,7 @@ TEST_F(HelpersTest, ParamTableSwings) {
     }
     EXPECT_EQ(GetFloatParamKeyCycles(&t, 1), c.cycles) << c.name;
     // Key 0 kept the default swing and moved with it.
-    EXPECT_EQ(t.keys[0].frames, fd::kParamKeyFrames) << c.name;
+    EXPECT_EQ(t.keys[0].frames, fh::kParamKeyFrames) << c.name;
   }
   gDisplayTiming.frameStep = 1.0f;
   ParamTable t(3, 2);
@@ -144,10 +144,10 @@ TEST_F(HelpersTest, ParamTableSwings) {
   EXPECT_EQ(t.keys[0].direction, 1);
   SetFloatParamKey(&t, 0, 0.9f, 1.0f, 1);
   EvalFloatParamKey(&t, 0);  // 1 - 0.1 x the lead would fall below start
-  EXPECT_EQ(GetFloatParamKeyFloat(&t, 0), std::max(0.9f, std::fma(-0.1f, fd::kParamKeyLead, 1.0f)));
+  EXPECT_EQ(GetFloatParamKeyFloat(&t, 0), std::max(0.9f, std::fma(-0.1f, fh::kParamKeyLead, 1.0f)));
   SetFloatParamKey(&t, 0, 0.0f, 8.0f, 8);
   EvalFloatParamKey(&t, 0);
-  EXPECT_EQ(GetFloatParamKeyFloat(&t, 0), 8.0f - fd::kParamKeyLead);
+  EXPECT_EQ(GetFloatParamKeyFloat(&t, 0), 8.0f - fh::kParamKeyLead);
   SetFloatParamKey(&t, 2, 0.0f, 1.0f, 0);  // no step: rests
   t.Run();
   EXPECT_EQ(GetFloatParamKeyFloat(&t, 2), 0.0f);
@@ -196,7 +196,7 @@ TEST_F(HelpersTest, StateObjectHandlersFlagAndFeedback) {
   EXPECT_EQ(s.calls, (std::vector<int32_t>{0, 1, 5}));
   // The feedback sees the new state; ids from the table at the call.
   EXPECT_EQ(s.feedback, (std::vector<std::pair<int32_t, int32_t>>{
-                            {1, fd::kFeedbackIds[5]}, {3, fd::kFeedbackIds[6]}, {4, fd::kFeedbackIds[6]}}));
+                            {1, fh::kFeedbackIds[5]}, {3, fh::kFeedbackIds[6]}, {4, fh::kFeedbackIds[6]}}));
 }
 
 TEST_F(HelpersTest, PadButtonFeedbackKinds) {
@@ -217,7 +217,7 @@ TEST_F(HelpersTest, PadButtonFeedbackKinds) {
     if (c.kind < 0) {
       EXPECT_TRUE(gSunk.empty()) << c.code;
     } else {
-      EXPECT_EQ(gSunk, std::vector<int32_t>{fd::kFeedbackIds[c.kind]}) << c.code;
+      EXPECT_EQ(gSunk, std::vector<int32_t>{fh::kFeedbackIds[c.kind]}) << c.code;
     }
   }
   EXPECT_EQ(PadButtonFeedbackKind(0x400), 4);
@@ -228,7 +228,7 @@ TEST_F(HelpersTest, PadButtonFeedbackKinds) {
   MixinFeedbackConfirm(&mixin);
   EXPECT_TRUE(gSunk.empty());
   mixin.EmitMixinFeedback(1);
-  EXPECT_EQ(gSunk, std::vector<int32_t>{fd::kFeedbackIds[1]});
+  EXPECT_EQ(gSunk, std::vector<int32_t>{fh::kFeedbackIds[1]});
   RemoveFeedback();
   gSunk.clear();
   EmitFeedbackId(0, 0);

@@ -12,7 +12,7 @@
 
 namespace {
 
-namespace fd = front_end_helpers_data;
+namespace fh = front_end_helpers_data;
 using namespace zorn::xapi;
 
 class ProfileReaderTest : public ::testing::Test {
@@ -30,8 +30,8 @@ class ProfileReaderTest : public ::testing::Test {
 };
 
 TEST_F(ProfileReaderTest, PendingPollsThenTheThreeCopies) {
-  SetProfileSettingInt(0, fd::kProfileSettingIds[0], 1);
-  SetProfileSettingInt(0, fd::kProfileSettingIds[2], 2);
+  SetProfileSettingInt(0, fh::kProfileSettingIds[0], 1);
+  SetProfileSettingInt(0, fh::kProfileSettingIds[2], 2);
   SetProfileReadPendingPolls(2);
   ProfileSettingsReader reader(0);
   ASSERT_TRUE(reader.ReadProfileSettings(0, 0));
@@ -63,7 +63,7 @@ TEST_F(ProfileReaderTest, FailuresLeaveTheirCodeAndZeroedCopies) {
   InjectError("XamUserReadProfileSettings", ERROR_NOT_ENOUGH_MEMORY);
   EXPECT_FALSE(injected.ReadProfileSettings(0, 0));
   EXPECT_EQ(injected.status, ERROR_NOT_ENOUGH_MEMORY);
-  SetProfileSettingInt(0, fd::kProfileSettingIds[0], 5);
+  SetProfileSettingInt(0, fh::kProfileSettingIds[0], 5);
   SetProfileReadFails(0, true);
   ProfileSettingsReader failing(0);
   ASSERT_TRUE(failing.ReadProfileSettings(0, 0));
@@ -75,17 +75,17 @@ TEST_F(ProfileReaderTest, FailuresLeaveTheirCodeAndZeroedCopies) {
 
 TEST_F(ProfileReaderTest, TypesStringsOfOddSizesAndPositions) {
   StoredProfileSetting text;
-  text.settingId = fd::kProfileSettingIds[0];
+  text.settingId = fh::kProfileSettingIds[0];
   text.type = XUSER_DATA_TYPE_UNICODE;
   text.text = u"Zed";
   SetProfileSetting(0, text);
   StoredProfileSetting real;
-  real.settingId = fd::kProfileSettingIds[1];
+  real.settingId = fh::kProfileSettingIds[1];
   real.type = XUSER_DATA_TYPE_FLOAT;
   real.real = 0.25;
   SetProfileSetting(0, real);
   StoredProfileSetting blob;
-  blob.settingId = fd::kProfileSettingIds[2];
+  blob.settingId = fh::kProfileSettingIds[2];
   blob.type = XUSER_DATA_TYPE_BINARY;
   blob.binary = {1, 2, 3};
   SetProfileSetting(0, blob);
@@ -106,14 +106,14 @@ TEST_F(ProfileReaderTest, TypesStringsOfOddSizesAndPositions) {
   ProfileSettingsReader direct(0);
   WCHAR chars[2] = {u'Q', u'R'};
   XUSER_PROFILE_SETTING results[3];
-  for (int i = 0; i < 3; ++i) results[i].dwSettingId = fd::kProfileSettingIds[i];
+  for (int i = 0; i < 3; ++i) results[i].dwSettingId = fh::kProfileSettingIds[i];
   results[0].source = kProfileSettingSourceTitle;
   results[0].data.type = XUSER_DATA_TYPE_UNICODE;
   results[0].data.string = {3, chars};
   results[1].source = kProfileSettingSourceTitle;
   results[1].data.type = XUSER_DATA_TYPE_UNICODE;
   results[1].data.string = {0, chars};
-  results[2].dwSettingId = fd::kProfileSettingIds[0];
+  results[2].dwSettingId = fh::kProfileSettingIds[0];
   results[2].source = kProfileSettingSourceTitle;
   results[2].data.type = XUSER_DATA_TYPE_INT32;
   results[2].data.nData = 9;

@@ -8,6 +8,7 @@
 #include "flow/match/match_hub.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
+#include "render/context/render_interface.h"
 #include "render/views/screen_view.h"
 #include "render/views/sprite_view.h"
 #include "ui/draw2d/draw2d_object.h"
@@ -135,7 +136,7 @@ void CatalogueGalleryPanel::JobRun() { DrawGalleryPanel(this); }
 void DrawGalleryPanel(CatalogueGalleryPanel* p) {
   if (p == nullptr || p->state == 5) return;
   if (gScreenSetBMotionCue != nullptr && gScreenSetBMotionCue->drawGate != 0) return;
-  panel_elements::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   const float level = p->fade.Current();
   if (p->subState >= 7 && level > scd::kFadeZero && p->displayObject != nullptr &&
       p->displayObject->builtFlag != 0) {

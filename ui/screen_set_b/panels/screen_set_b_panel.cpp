@@ -6,6 +6,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "match/state/game_state_singleton.h"
+#include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/frontend/screens/online_screens.h"
@@ -180,7 +181,7 @@ void DrawScreenSetBPanel(ScreenSetBPanel* p, ListStateObject* statusItem) {
   if (level == scd::kFadeZero) return;
   if (p->state == 5) return;
   if (gScreenSetBMotionCue != nullptr && gScreenSetBMotionCue->drawGate != 0) return;
-  panel_elements::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (p->displayObject != nullptr && p->displayObject->builtFlag != 0) {
     const int32_t e = p->ownDesc.panelId;
     panel_elements::SetEntryLevel(p->displayObject, e, level);

@@ -5,6 +5,7 @@
 #include "engine/math/saturating_truncate.h"
 #include "flow/manager/display_slot_hub.h"
 #include "match/state/game_state_singleton.h"
+#include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/screen_set_b/scene/holder_display.h"
@@ -87,7 +88,7 @@ void ParamHolderDraw(ScreenSetBParamHolder* h) {
   if (h == nullptr) return;
   const int32_t level = FadeLayerLevel(h->floatParams.elements[0]);
   if (level == 0) return;
-  panel_elements::ScopedDrawWords words;
+  ScopedDepthOff depthOff;
   if (h->displayObject == nullptr || h->displayObject->builtFlag == 0) return;
   float tint[3];
   panel_elements::RecordColour(h->tint != 0 ? sbd::kHolderTintRecord : sbd::kHolderPlainRecord,

@@ -145,20 +145,20 @@ Object2D* GetFirstDisplayEntry() {
 void SaveDisplayRenderState(PairedHostDisplay* d) {
   if (d == nullptr || d->renderSaved == 1 || gDrawManager == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  d->savedWords[2] = RenderContextTableWordA(ri, 0);
-  d->savedWords[1] = RenderContextWord76(ri);
-  d->savedWords[0] = RenderContextWord72(ri);
-  RenderContextOp27(ri, 0, phd::kSamplerFilter);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  d->savedWords[2] = PixelSamplerFilter(ri, 0);
+  d->savedWords[1] = DepthWrite(ri);
+  d->savedWords[0] = DepthEnable(ri);
+  SetPixelSamplerFilter(ri, 0, phd::kSamplerFilter);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   d->renderSaved = 1;
 }
 
 void RestoreDisplayRenderState(PairedHostDisplay* d) {
   if (d == nullptr || d->renderSaved != 1 || gDrawManager == nullptr) return;
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp27(ri, 0, d->savedWords[2]);
-  RenderContextOp15(ri, d->savedWords[1]);
-  RenderContextOp16(ri, d->savedWords[0]);
+  SetPixelSamplerFilter(ri, 0, d->savedWords[2]);
+  SetDepthWrite(ri, d->savedWords[1]);
+  SetDepthEnable(ri, d->savedWords[0]);
   d->renderSaved = 0;
 }

@@ -314,10 +314,10 @@ void NoticeScreen::OnState3() {
 void NoticeScreen::ScreenDone() { SetObjectState5(this); }
 
 void NoticeScreen::DrawRun() {
-  const uint32_t savedDepthWrite = RenderContextWord76(gRenderInterface);
-  const uint32_t savedDepthEnable = RenderContextWord72(gRenderInterface);
-  RenderContextOp15(gRenderInterface, 0);
-  RenderContextOp16(gRenderInterface, 0);
+  const uint32_t savedDepthWrite = DepthWrite(gRenderInterface);
+  const uint32_t savedDepthEnable = DepthEnable(gRenderInterface);
+  SetDepthWrite(gRenderInterface, 0);
+  SetDepthEnable(gRenderInterface, 0);
   {
     ScreenViewScope view;
     const int32_t backdrop = image.loaded.load() != 0 ? LevelAlpha(levels, 1) : scd::kNoticeBackdropAlpha;
@@ -326,8 +326,8 @@ void NoticeScreen::DrawRun() {
       const int32_t alpha = LevelAlpha(levels, 0);
       if (alpha > 0) DrawImage(material, alpha);
     }
-    RenderContextOp15(gRenderInterface, savedDepthWrite);
-    RenderContextOp16(gRenderInterface, savedDepthEnable);
+    SetDepthWrite(gRenderInterface, savedDepthWrite);
+    SetDepthEnable(gRenderInterface, savedDepthEnable);
   }
 }
 

@@ -255,13 +255,13 @@ void TitleServiceRender(TitleServiceScreen* screen) {
     TitleServiceDraw(screen, value);
     return;
   }
-  const uint32_t saved76 = RenderContextWord76(ri);
-  const uint32_t saved72 = RenderContextWord72(ri);
-  RenderContextOp15(ri, 0);
-  RenderContextOp16(ri, 0);
+  const uint32_t saved76 = DepthWrite(ri);
+  const uint32_t saved72 = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
   TitleServiceDraw(screen, value);
-  RenderContextOp15(ri, saved76);
-  RenderContextOp16(ri, saved72);
+  SetDepthWrite(ri, saved76);
+  SetDepthEnable(ri, saved72);
 }
 
 void TitleServiceDraw(TitleServiceScreen* screen, int32_t value) {

@@ -57,31 +57,6 @@ inline void RecordColour(int32_t record, float* out) {
     out[c] = float(int32_t(LoadBE32(r->bytes + 4 * c))) * hmcl_data::kColourScale;
 }
 
-// Saves the render-context words 76 and 72 and zeroes them; restores them
-// on leaving. Nothing without the render interface.
-class ScopedDrawWords {
- public:
-  ScopedDrawWords() : ri_(gRenderInterface) {
-    if (ri_ == nullptr) return;
-    saved76_ = RenderContextWord76(ri_);
-    saved72_ = RenderContextWord72(ri_);
-    RenderContextOp15(ri_, 0);
-    RenderContextOp16(ri_, 0);
-  }
-  ~ScopedDrawWords() {
-    if (ri_ == nullptr) return;
-    RenderContextOp15(ri_, saved76_);
-    RenderContextOp16(ri_, saved72_);
-  }
-  ScopedDrawWords(const ScopedDrawWords&) = delete;
-  ScopedDrawWords& operator=(const ScopedDrawWords&) = delete;
-
- private:
-  RenderInterface* ri_;
-  uint32_t saved76_ = 0;
-  uint32_t saved72_ = 0;
-};
-
 // The opacity becomes the entry's (its layer node's alpha factor) and the
 // entry is drawn.
 inline void DrawEntry(Object2D* object, int32_t entry, float opacity) {

@@ -284,8 +284,8 @@ TEST_F(HmclStateMachineTest, TheRowIsDrawnThroughTextBoxZeroOverItsBackdrop) {
   RenderContext context;
   gRenderInterface = &renderInterface;
   SetThreadRenderContext(nullptr, &context);
-  RenderContextOp15(gRenderInterface, 7);
-  RenderContextOp16(gRenderInterface, 9);
+  SetDepthWrite(gRenderInterface, 7);
+  SetDepthEnable(gRenderInterface, 9);
   machine_->JobRun();
   // The backdrop entry at its full factor, then the two lines.
   ASSERT_EQ(backdrop_.view.alphas.size(), 1u);
@@ -306,8 +306,8 @@ TEST_F(HmclStateMachineTest, TheRowIsDrawnThroughTextBoxZeroOverItsBackdrop) {
   EXPECT_FLOAT_EQ(first.corner.y, hd::kRowBaseLine - text_box_test::kGlyphHeight * hd::kRowShift);
   EXPECT_FLOAT_EQ(first.corner.z, hd::kRowDepth);
   // Afterwards the states and the box's spacing are back.
-  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
-  EXPECT_EQ(RenderContextWord72(gRenderInterface), 9u);
+  EXPECT_EQ(DepthWrite(gRenderInterface), 7u);
+  EXPECT_EQ(DepthEnable(gRenderInterface), 9u);
   EXPECT_EQ(box_.letterSpacing, 3);
   // While a transition runs, line k's alpha is parameter k's value.
   box_.draws.clear();

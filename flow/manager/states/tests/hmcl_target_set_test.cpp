@@ -236,8 +236,8 @@ TEST_F(HmclTargetSetTest, TheJobRunDrawsTheCaptionEntryWithTheRecordsAlphas) {
   RenderContext context;
   gRenderInterface = &renderInterface;
   SetThreadRenderContext(nullptr, &context);
-  RenderContextOp15(gRenderInterface, 7);
-  RenderContextOp16(gRenderInterface, 9);
+  SetDepthWrite(gRenderInterface, 7);
+  SetDepthEnable(gRenderInterface, 9);
   // Shown at once: both records at the full alpha.
   SetTargetText(set_, "abc", 1);
   set_->JobRun();
@@ -251,8 +251,8 @@ TEST_F(HmclTargetSetTest, TheJobRunDrawsTheCaptionEntryWithTheRecordsAlphas) {
   EXPECT_EQ(box_.draws[0].colour[3], int32_t(255 * hd::kTargetFullAlpha));
   EXPECT_EQ(box_.draws[0].renderStates[0], 0u);
   EXPECT_EQ(box_.draws[0].renderStates[1], 0u);
-  EXPECT_EQ(RenderContextWord76(gRenderInterface), 7u);
-  EXPECT_EQ(RenderContextWord72(gRenderInterface), 9u);
+  EXPECT_EQ(DepthWrite(gRenderInterface), 7u);
+  EXPECT_EQ(DepthEnable(gRenderInterface), 9u);
   // Fading out, the text's alpha follows its parameter.
   HideTargetText(set_, 0);
   Frames(2);

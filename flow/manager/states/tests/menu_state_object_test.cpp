@@ -331,20 +331,20 @@ TEST_F(MenuStateObjectTest, ClosingFadesOutAndEndsWithoutResult) {
 
 TEST_F(MenuStateObjectTest, DrawWritesTheOpacityAboveTheThresholdAndRestoresTheWords) {
   Make();
-  RenderContextOp15(&renderInterface_, 7);
-  RenderContextOp16(&renderInterface_, 9);
+  SetDepthWrite(&renderInterface_, 7);
+  SetDepthEnable(&renderInterface_, 9);
   Layer(hd::kMenuFixedEntry).colourFactors[3] = -1.0f;
   menu_->fade.current = hd::kStateOpacityThreshold / hd::kStateOpacityScale;  // at the threshold: nothing
   DrawItemMenu(menu_);
   EXPECT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], -1.0f);
-  EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
-  EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
+  EXPECT_EQ(DepthWrite(&renderInterface_), 7u);
+  EXPECT_EQ(DepthEnable(&renderInterface_), 9u);
   menu_->fade.current = 0.5f;
   menu_->JobRun();
   EXPECT_FLOAT_EQ(Layer(hd::kMenuFixedEntry).colourFactors[3], HmclOpacity(0.5f));
   EXPECT_FLOAT_EQ(Layer(menu_->frameEntry).colourFactors[3], HmclOpacity(0.5f));
-  EXPECT_EQ(RenderContextWord76(&renderInterface_), 7u);
-  EXPECT_EQ(RenderContextWord72(&renderInterface_), 9u);
+  EXPECT_EQ(DepthWrite(&renderInterface_), 7u);
+  EXPECT_EQ(DepthEnable(&renderInterface_), 9u);
   menu_->drawEnable = 0;
   Layer(hd::kMenuFixedEntry).colourFactors[3] = -1.0f;
   menu_->JobRun();

@@ -81,8 +81,8 @@ class RecordingTextBox : public TextDrawer {
                             scale,
                             letterSpacing,
                             context,
-                            {gRenderInterface != nullptr ? RenderContextWord76(gRenderInterface) : 0u,
-                             gRenderInterface != nullptr ? RenderContextWord72(gRenderInterface) : 0u},
+                            {gRenderInterface != nullptr ? DepthWrite(gRenderInterface) : 0u,
+                             gRenderInterface != nullptr ? DepthEnable(gRenderInterface) : 0u},
                             {}});
     TextDrawer::Draw(context, pass, index);
   }

@@ -431,12 +431,12 @@ TEST_F(StageDisplayDrawTest, DrawRunRestoresTheRenderStatesAndDrawsThePrimaryGro
   display->slots[0] = a;
   display->slots[7] = b;
   display->slots[30] = c;
-  RenderContextOp20(ri, 0);
-  RenderContextOp4(ri, 3);
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp18(ri, 17);
-  RenderContextOp19(ri, 7);
+  SetCullEnable(ri, 0);
+  SetBlendMode(ri, 3);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetAlphaRef(ri, 17);
+  SetAlphaFunc(ri, 7);
   SetThreadViewWordA(viewState, 9);
   Matrix4 block;
   for (int i = 0; i < 16; ++i) block.m[i] = float(i);
@@ -444,12 +444,12 @@ TEST_F(StageDisplayDrawTest, DrawRunRestoresTheRenderStatesAndDrawsThePrimaryGro
   ResetCommandBuffers(rt);
   StageDisplayDraw(display);
   EXPECT_EQ(gDrawnSlots, (std::vector<int32_t>{0, 7}));
-  EXPECT_EQ(RenderContextWordA(ri), 0u);
-  EXPECT_EQ(RenderContextWord16(ri), 3u);
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord12(ri), 1u);
-  EXPECT_EQ(RenderContextWord24(ri), 17u);
-  EXPECT_EQ(RenderContextWord20(ri), 7u);
+  EXPECT_EQ(CullEnable(ri), 0u);
+  EXPECT_EQ(BlendMode(ri), 3u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(AlphaTestEnable(ri), 1u);
+  EXPECT_EQ(AlphaRef(ri), 17u);
+  EXPECT_EQ(AlphaFunc(ri), 7u);
   EXPECT_EQ(GetThreadViewWordA(viewState), 0u);
   // The matrix block transposed at register 54, then the unit row at 190
   // as a vertex and as a pixel constant.
@@ -619,13 +619,13 @@ TEST_F(StageDisplayDrawTest, PointPassesWriteTheirRecordsInOrder) {
   SetUpMeshes();
   FarPointPassEnabled = 1;
   list.groupTextures[1] = reinterpret_cast<d3d::Texture*>(uintptr_t(0x5550));
-  RenderContextOp2(ri, 0);
-  RenderContextOp3(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
   DrawStageDisplayPointGroups(display);
   const std::vector<Record> records = Records();
   ASSERT_EQ(Types(records), ExpectedPassTypes(true));
-  EXPECT_EQ(RenderContextWord8(ri), 0u);  // put back
-  EXPECT_EQ(RenderContextWord12(ri), 0u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 0u);  // put back
+  EXPECT_EQ(AlphaTestEnable(ri), 0u);
   // The near pass: block A, flag 0, the near program.
   EXPECT_EQ(LoadField(records[0].at, CmdBeginPassByNameLayout::technique), kNearPassBlockA.technique);
   EXPECT_EQ(LoadField(records[0].at, CmdBeginPassByNameLayout::pass), kNearPassBlockA.pass);
@@ -760,8 +760,8 @@ TEST_F(StageDisplayDrawTest, TheStagesNamedResourceAndSpotMapAreCalled) {
     if (r.type == 34) calls.push_back(LoadField(r.at, CmdCallObjectLayout::argument));
   }
   EXPECT_EQ(calls, (std::vector<uint32_t>{kNamedResourceCode, kSpotMapCode, kArrayHandleCode}));
-  EXPECT_EQ(RenderContextTableWordB(ri, kSpotMapSampler), kSpotMapSamplerMode);
-  EXPECT_EQ(RenderContextTableWordA(ri, kSpotMapSampler), kSpotMapSamplerMode);
+  EXPECT_EQ(PixelSamplerAddress(ri, kSpotMapSampler), kSpotMapSamplerMode);
+  EXPECT_EQ(PixelSamplerFilter(ri, kSpotMapSampler), kSpotMapSamplerMode);
   SetThreadViewWordC(viewState, 0);
   ArenaObject.store(nullptr);
   for (TaskBase* task : {FindTaskByTag(stage, FourCC("SPDS")), FindTaskByTag(stage, FourCC("ACPS"))}) {

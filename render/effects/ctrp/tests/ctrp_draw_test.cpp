@@ -210,12 +210,12 @@ TEST_F(EffectDrawTest, NothingIsDrawnWithoutAFilledBufferAViewOrTheShaders) {
   DataFileLoader* loader = LoadItems(1, {ItemSpec{{0, 0, 1, 1}}});
   EffectRenderer* r = loader->Renderer(0);
   // Without a view object: no record at all, no state changed.
-  RenderContextOp2(ri, 0);
+  SetAlphaBlendEnable(ri, 0);
   MultiplyThreadMatrix(renderer, nullptr);
   ClearRecords();
   r->Draw();
   EXPECT_TRUE(Recorded().empty());
-  EXPECT_EQ(RenderContextWord8(ri), 0u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 0u);
   MultiplyThreadMatrix(renderer, &camera);
   // A buffer not filled: nothing either.
   r->filled[r->bufferIndex.load()].store(0);
@@ -235,21 +235,21 @@ TEST_F(EffectDrawTest, BlendCodesAndTheRestoredStates) {
   for (uint8_t code = 0; code < 4; ++code) {
     ReadSet(group).modeByte->store(code);
     loader->Renderer(0)->Draw();
-    EXPECT_EQ(RenderContextTableWordB(ri, 0), kCtrpBlendValues[code]) << int(code);
+    EXPECT_EQ(PixelSamplerAddress(ri, 0), kCtrpBlendValues[code]) << int(code);
   }
-  RenderContextOp25(ri, 0, 9);
+  SetPixelSamplerAddress(ri, 0, 9);
   ReadSet(group).modeByte->store(4);
   loader->Renderer(0)->Draw();
-  EXPECT_EQ(RenderContextTableWordB(ri, 0), 9u);  // code 4 and above: no call
+  EXPECT_EQ(PixelSamplerAddress(ri, 0), 9u);  // code 4 and above: no call
   // The states of the preset come back; the blend mode ends at 0.
-  RenderContextOp3(ri, 1);
-  RenderContextOp15(ri, 1);
-  RenderContextOp4(ri, 2);
+  SetAlphaTestEnable(ri, 1);
+  SetDepthWrite(ri, 1);
+  SetBlendMode(ri, 2);
   loader->Renderer(0)->Draw();
-  EXPECT_EQ(RenderContextWord12(ri), 1u);
-  EXPECT_EQ(RenderContextWord76(ri), 1u);
-  EXPECT_EQ(RenderContextWord16(ri), 0u);
-  EXPECT_EQ(RenderContextTableWordA(ri, 0), kCtrpSamplerFilter);
+  EXPECT_EQ(AlphaTestEnable(ri), 1u);
+  EXPECT_EQ(DepthWrite(ri), 1u);
+  EXPECT_EQ(BlendMode(ri), 0u);
+  EXPECT_EQ(PixelSamplerFilter(ri, 0), kCtrpSamplerFilter);
 }
 
 TEST_F(EffectDrawTest, TheFillHalvesColoursAndWrapsAnglesOnce) {
@@ -372,11 +372,11 @@ TEST_F(EffectDrawTest, TheLoadersDrawFollowsItsBlock) {
   EXPECT_TRUE(Of(18).empty());
   // With the test off the visible word does not count.
   loader->visibilityTest.store(0);
-  RenderContextOp17(ri, 7);
+  SetDepthFunc(ri, 7);
   b.keepStateWord = 0;
   loader->DrawEffect();
   EXPECT_EQ(Of(18).size(), 1u);
-  EXPECT_EQ(RenderContextWord80(ri), 7u);  // forced while drawing, then restored
+  EXPECT_EQ(DepthFunc(ri), 7u);  // forced while drawing, then restored
 }
 
 TEST_F(EffectDrawTest, ResourceNamesAreBoundWithoutTheirExtension) {

@@ -296,20 +296,20 @@ TEST_F(BloomChainTest, TheRangeAndColourConstantsFollowTheSettings) {
 TEST_F(BloomChainTest, TheRunRestoresTheSixContextWords) {
   Make();
   RenderInterface* ri = gRenderInterface;
-  RenderContextOp2(ri, 1);
-  RenderContextOp3(ri, 1);
-  RenderContextOp4(ri, 2);
-  RenderContextOp15(ri, 1);
-  RenderContextOp16(ri, 1);
-  RenderContextOp20(ri, 1);
+  SetAlphaBlendEnable(ri, 1);
+  SetAlphaTestEnable(ri, 1);
+  SetBlendMode(ri, 2);
+  SetDepthWrite(ri, 1);
+  SetDepthEnable(ri, 1);
+  SetCullEnable(ri, 1);
   BloomEnable(*settings) = 1;
   Run();
-  EXPECT_EQ(RenderContextWord8(ri), 1u);
-  EXPECT_EQ(RenderContextWord12(ri), 1u);
-  EXPECT_EQ(RenderContextWord16(ri), 2u);
-  EXPECT_EQ(RenderContextWord76(ri), 1u);
-  EXPECT_EQ(RenderContextWord72(ri), 1u);
-  EXPECT_EQ(RenderContextWordA(ri), 1u);
+  EXPECT_EQ(AlphaBlendEnable(ri), 1u);
+  EXPECT_EQ(AlphaTestEnable(ri), 1u);
+  EXPECT_EQ(BlendMode(ri), 2u);
+  EXPECT_EQ(DepthWrite(ri), 1u);
+  EXPECT_EQ(DepthEnable(ri), 1u);
+  EXPECT_EQ(CullEnable(ri), 1u);
 }
 
 TEST_F(BloomChainTest, WithItsThreeSwitchesOffTheChainRecordsNothing) {
