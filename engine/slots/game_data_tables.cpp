@@ -291,6 +291,45 @@ void LoadGameDataPresets(SlotDataTables* t, const PachHandle* pack) {
   t->presets = &t->presetView;
 }
 
+// The fighters' condition records of entry kGameDataConditionEntry into the
+// object's store; the view is set with the others. A count beyond the
+// records the entry holds keeps the whole records present.
+void LoadGameDataConditionRecords(SlotDataTables* t, const PachHandle* pack) {
+  const ByteView bytes = GameDataEntry(pack, kGameDataConditionEntry);
+  if (bytes.empty()) return;
+  ByteReader r(bytes);
+  r.LE32();
+  const uint32_t stored = r.LE32();
+  if (!r.ok()) {
+    EngineLog().error("game data: the condition records ({} bytes) are shorter than their header; none",
+                      bytes.size());
+    return;
+  }
+  const uint32_t count = GameDataBoundedCount(int32_t(stored), bytes.size(), kConditionRecordBytes);
+  if (count < stored)
+    EngineLog().error("game data: the condition table names {} records but holds {}; the rest are left out",
+                      stored, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    ConditionRecord c{};
+    c.category = int32_t(r.LE32());
+    c.slot = int32_t(r.LE32());
+    for (ConditionPartData& part : c.parts) {
+      part.value = r.LEFloat();
+      part.gaugeShare = r.LEFloat();
+      part.wordA = r.LE32();
+      part.valueA = r.LEFloat();
+      part.valueB = r.LEFloat();
+      ReadGameDataWords(r, part.words, 6);
+    }
+    ReadGameDataFloats(r, c.rates, 7);
+    c.dataWordA = r.LE32();
+    c.dataWordB = r.LE32();
+    t->conditionRecordStore.push_back(c);
+  }
+  t->conditionRecordView = {0, int32_t(t->conditionRecordStore.size()), t->conditionRecordStore.data()};
+  t->conditionRecords = &t->conditionRecordView;
+}
+
 // The readers' views of the loaded tables.
 void SetGameDataViews(SlotDataTables* t) {
   t->levelRates = t->table10;
@@ -363,6 +402,9 @@ void ClearGameDataViews(SlotDataTables* t) {
   if (t->rateRows == &t->rateRowView) t->rateRows = nullptr;
   if (t->shakeCurves == &t->shakeCurveView) t->shakeCurves = nullptr;
   if (t->presets == &t->presetView) t->presets = nullptr;
+  if (t->conditionRecords == &t->conditionRecordView) t->conditionRecords = nullptr;
+  t->conditionRecordStore.clear();
+  t->conditionRecordView = {};
   t->presetStore.clear();
   t->presetMemberStore.clear();
   t->presetView = {};
@@ -496,6 +538,7 @@ void LoadGameDataTablesInto(SlotDataTables* tables, const uint8_t* data, uint32_
   PachOpen(&pack, data, data != nullptr ? size : 0, 0);
   LoadGameDataEntries(tables, &pack);
   LoadGameDataPresets(tables, &pack);
+  LoadGameDataConditionRecords(tables, &pack);
   PachRelease(&pack);
   SetThreadHeap(saved);
   SetGameDataViews(tables);

@@ -20,7 +20,9 @@
 //   31       counted: one float
 //   5        the slot presets (slot_data.h): leading word, count, then per
 //            preset its key, member count and 4-byte members
-// Ids 6-9 and above 31 are not read.
+//   6        the fighters' condition records (slot_data_tables.h): leading
+//            word, count, count x 484-byte records
+// Ids 7-9 and above 31 are not read.
 //
 // Every count, block and fixed entry is bounded by the bytes the entry
 // holds: a count beyond them keeps the whole records present (a negative

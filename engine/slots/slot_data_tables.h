@@ -83,6 +83,14 @@ struct ConditionRecord {
   uint32_t dataWordA;
   uint32_t dataWordB;
 };
+// The fighters' condition records travel in the game data pack under an id
+// its loader leaves free, so they load with the other numeric tables.
+// Stored little-endian: a leading word and the record count, then per
+// record its fields in the order above (category, slot, the ten parts each
+// value, share, word, two values and six words, the seven rates, the two
+// words): 484 bytes.
+inline constexpr uint32_t kGameDataConditionEntry = 6;
+inline constexpr size_t kConditionRecordBytes = 484;
 
 // Rate rows: byte 2 + g is the signed rate of grade g (0..4).
 struct SlotRateRow {
@@ -238,6 +246,9 @@ struct SlotDataTables {
   std::vector<SlotPreset> presetStore;
   std::vector<SlotPresetMember> presetMemberStore;
   SlotDataTable<SlotPreset> presetView{};
+  // The condition records read from the pack (entry kGameDataConditionEntry).
+  std::vector<ConditionRecord> conditionRecordStore;
+  SlotDataTable<ConditionRecord> conditionRecordView{};
 };
 using GameDataTables = SlotDataTables;
 

@@ -155,10 +155,11 @@ void InitTaskCHP(TaskCHP* chp, Actor* actor, uint32_t /*spare*/) {
   }
   float gauge = kChpFloor;
   for (const ChpPart& part : chp->parts) gauge = gauge + part.gaugeShare;
-  // A gauge whose ceiling is not above the floor would be empty and full at
-  // once, so every change of it would exhaust the fighter and recover it in
-  // the same step: a fighter whose data gives it no gauge (no record of its
-  // own, or shares that add up to nothing) keeps the default gauge.
+  // Mended: the gauge is the sum of the record's shares, which is 0 for an
+  // actor without a record of its own (or with shares that add up to
+  // nothing); a gauge whose ceiling is not above the floor would be empty
+  // and full at once, so every change of it would exhaust the actor and
+  // recover it in the same step. Such an actor keeps the default gauge.
   if (!(gauge > kChpFloor)) gauge = kChpDefaultGauge;
   chp->gauge = chp->gaugeMax = gauge;
   float current = kChpFloor;

@@ -104,6 +104,14 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   TaskCHP* blocker = HitBlockerOf(defender);
   if (blocker != nullptr && attacker->hitRecord != nullptr)
     amount = ApplyHitDamage(blocker, attacker->hitRecord, hitClass, attacker->slotIndex);
+  // The blow costs the attacker too: its own condition takes the record's
+  // damages to its parts 3 and 4 (and keeps the record).
+  if (TaskCHP* own = HitBlockerOf(attacker); own != nullptr && attacker->hitRecord != nullptr) {
+    ChpApplyHitRecord(own, attacker->hitRecord);
+    EngineLog().debug("hit: fighter {} pays for its blow: part 3 {:.1f} of {:.1f}, part 4 {:.1f} of {:.1f}{}",
+                      attacker->tableIndex, own->parts[3].current, own->parts[3].maximum,
+                      own->parts[4].current, own->parts[4].maximum, ScriptFrameNote());
+  }
   ++attacker->hitsDealt;
   if (blocker != nullptr) {
     EngineLog().debug("hit: fighter {} lands a blow of {} on fighter {}, condition {:.1f} of {:.1f}{}",
@@ -129,8 +137,9 @@ void RegisterSlotDamage(Actor* source, Actor* actor) {
     if (actor->sourceSlot < 0 || actor->sourceSlot >= kActorTableSize) return;
     source = GetActorTableEntry(actor->sourceSlot);
     if (source == nullptr || HitBlockerOf(source) == nullptr) return;
-    // The source's own gauge update from the damage record is left out: the
-    // condition task has no operation for it.
+    // The source found by its slot takes the damage record on its own
+    // condition, as an attacker takes its blow's.
+    if (actor->damageData != nullptr) ChpApplyHitRecord(HitBlockerOf(source), actor->damageData);
   }
   if (TaskJdgP* card = GetTaskJdgP(source->auxTaskList)) AddJudgeClassCount(card, kSlotDamageJudgeClass, 1);
 }

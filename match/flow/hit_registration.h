@@ -4,7 +4,9 @@
 // the defender's point that byte 2 of the hit record names), the defender's
 // 'CHP ' task takes the damage of the attacker's hit data (its current
 // action's move-table entry when the table holds one,
-// match/condition/hit_data.h), the attacker counts the hit dealt and both
+// match/condition/hit_data.h), the attacker's own 'CHP ' task takes the
+// same record's damages to its parts 3 and 4, the attacker counts the hit
+// dealt and both
 // pads vibrate (the attacker's with pattern 12, the defender's with 0). A
 // replay (both actors null) takes the hit from the pending record and
 // leaves the defender's words alone.
@@ -53,7 +55,9 @@ inline constexpr int32_t kSlotDamageJudgeClass = 3;
 // The actor takes the damage of its own damage record on its 'CHP ' task,
 // credited to its source slot; without a given source the actor in that
 // table slot (0..8) is the source, and none (or one without a 'CHP ' task)
-// ends the step there. The source's scorecard ('JdgP', second task list)
+// ends the step there; a source found so takes the record's part-3 and
+// part-4 damages on its own 'CHP ' task (a given source does not). The
+// source's scorecard ('JdgP', second task list)
 // gets one event of class 3. Nothing at all without a 'CHP ' or 'CPRO' task.
 void RegisterSlotDamage(Actor* source, Actor* actor);
 

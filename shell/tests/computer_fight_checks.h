@@ -19,9 +19,27 @@ namespace computer_fight {
 // The lines the checks rely on.
 inline std::string IssuesMove(int fighter) { return fmt::format("CMIF: fighter {} issues move ", fighter); }
 inline std::string LandsBlow(int fighter) { return fmt::format("hit: fighter {} lands a blow of ", fighter); }
+// What a landed blow costs its attacker: "hit: fighter A pays for its
+// blow: part 3 C of M, part 4 C of M at frame F", just before the blow's
+// own line.
+inline std::string PaysForBlow(int fighter) {
+  return fmt::format("hit: fighter {} pays for its blow: ", fighter);
+}
 inline constexpr char kFightBegins[] = "match flow: step kind 8 -> 9";
 inline constexpr char kFightEnds[] = "match flow: step kind 9 -> ";
 inline constexpr char kOpponentAway[] = ", its opponent ";
+
+// An attacker's parts 3 and 4 after a blow, read from its PaysForBlow line.
+struct ArmCondition {
+  float part3 = -1.0f, max3 = -1.0f, part4 = -1.0f, max4 = -1.0f;
+};
+inline bool ReadArmCondition(const std::string& line, int fighter, ArmCondition* arms) {
+  const std::string pays = PaysForBlow(fighter);
+  const size_t at = line.find(pays);
+  return at != std::string::npos &&
+         std::sscanf(line.c_str() + at + pays.size(), "part 3 %f of %f, part 4 %f of %f", &arms->part3,
+                     &arms->max3, &arms->part4, &arms->max4) == 4;
+}
 
 // Each round's fight in the log: where it begins, and its text from there
 // to its end (or the log's).

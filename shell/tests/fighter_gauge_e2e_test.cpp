@@ -1,22 +1,27 @@
 // The fighters' gauge panels and their condition through the program:
 // `gorvane` plays the trading-blows road's match on the sample data, whose
-// fighters have no condition records of their own. Each fighter starts the
-// fight with a full gauge that has room in it, and a fighter is exhausted
-// only when its gauge runs out: each exhaustion is followed by its recovery
-// (in a later frame) or by the fight's end, never by a second one. On the
+// fighters each have a condition record of their own. Each fighter starts
+// the fight with the full gauge its record gives it, and a fighter is
+// exhausted only when its gauge runs out: each exhaustion is followed by
+// its recovery (in a later frame) or by the fight's end, never by a second
+// one. Every landed punch costs its thrower the punch's damages to its own
+// parts 3 and 4. On the
 // settle road the player's fighter settles out of a walk in the fight, an
 // event the sample scores: the player's gauge panel draws the score as a
 // notice while the fight's gauges are drawn.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -74,6 +79,20 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
     ++poses;
   }
   EXPECT_GE(poses, 2) << r.log;
+  // The gauge is the one the fighter's own record gives it.
+  for (uint32_t f = 0; f < sample_data::kSampleFighterCount; ++f) {
+    const std::string line = fmt::format("fight start: fighter {} pose: ", f);
+    const size_t at = r.log.find(line);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    const float full = sample_data::kSampleFighterGauge;
+    const float parts =
+        sample_data::kSampleConditionPartValue * float(std::size(sample_data::kSampleConditionParts));
+    EXPECT_NE(r.log.substr(at, r.log.find('\n', at) - at)
+                  .find(fmt::format("condition {:.1f} of {:.1f}, gauge {:.1f} of {:.1f}", parts, parts, full,
+                                    full)),
+              std::string::npos)
+        << r.log.substr(at, r.log.find('\n', at) - at);
+  }
 
   // Exhaustion and recovery alternate for each fighter, each in a frame of
   // its own; the last exhaustion may last until the fight is over.
@@ -105,6 +124,68 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   ASSERT_NE(lastNote, std::string::npos) << r.log;
   const int lastFrame = FrameOfLine(r.log.substr(lastNote));
   EXPECT_LT(exhaustions * 60, lastFrame) << r.log;
+}
+
+// Every landed blow costs its attacker the punch's damages on its own arms:
+// its parts 3 and 4 fall by the hit record's part-3 and part-4 amounts from
+// what they were after its last blow (from the record's full parts at its
+// first blow of the first round), wherever no blow struck the attacker in
+// between (a blow on it may take from those parts too).
+TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwnArms) {
+  const process_support::RunResult r = RunRoad("trading_blows");
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<computer_fight::FightRound> rounds = computer_fight::FightRounds(r.log);
+  ASSERT_FALSE(rounds.empty()) << r.log;
+  const float full = sample_data::kSampleConditionPartValue;
+  const float cost3 = float(sample_data::kSamplePunchPart3Damage);
+  const float cost4 = float(sample_data::kSamplePunchPart4Damage);
+  ASSERT_GT(cost3, 0.0f);
+  ASSERT_GT(cost4, 0.0f);
+  int exact = 0;
+  int blows[2] = {};
+  for (size_t n = 0; n < rounds.size(); ++n) {
+    SCOPED_TRACE(fmt::format("round {}", n + 1));
+    // Per fighter: its arms after its last blow in this round (known), and
+    // whether a blow struck it since.
+    computer_fight::ArmCondition last[2];
+    bool known[2] = {n == 0, n == 0};
+    for (int f = 0; f < 2; ++f) last[f] = {full, full, full, full};
+    std::istringstream in(rounds[n].text);
+    std::string pays[2];  // each fighter's cost line since its last blow
+    for (std::string line; std::getline(in, line);) {
+      for (int f = 0; f < 2; ++f) {
+        if (line.find(computer_fight::PaysForBlow(f)) != std::string::npos) {
+          EXPECT_TRUE(pays[f].empty()) << "a cost without its blow: " << pays[f];
+          pays[f] = line;
+        }
+        if (line.find(computer_fight::LandsBlow(f)) != std::string::npos) {
+          // The blow's cost is logged before the blow.
+          const std::string previous = std::move(pays[f]);
+          pays[f].clear();
+          computer_fight::ArmCondition arms;
+          ASSERT_TRUE(computer_fight::ReadArmCondition(previous, f, &arms)) << previous << "\n" << line;
+          EXPECT_EQ(arms.max3, full) << previous;
+          EXPECT_EQ(arms.max4, full) << previous;
+          if (known[f]) {
+            EXPECT_EQ(arms.part3, std::max(last[f].part3 - cost3, 1.0f)) << previous;
+            EXPECT_EQ(arms.part4, std::max(last[f].part4 - cost4, 1.0f)) << previous;
+            ++exact;
+          }
+          last[f] = arms;
+          known[f] = true;
+          ++blows[f];
+          // The struck fighter's arms may have taken some of the blow.
+          const size_t on = line.find(" on fighter ");
+          ASSERT_NE(on, std::string::npos) << line;
+          known[std::atoi(line.c_str() + on + 12) == 0 ? 0 : 1] = false;
+        }
+      }
+    }
+  }
+  EXPECT_GT(blows[0], 0) << r.log;
+  EXPECT_GT(blows[1], 0) << r.log;
+  EXPECT_GT(exact, 0) << r.log;
 }
 
 TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaugePanel) {

@@ -67,6 +67,8 @@ std::vector<uint8_t> SampleMoveTable() {
   punch.id = kSamplePunchAction;
   punch.listKind = 1;
   punch.totalDamage = kSamplePunchDamage;
+  punch.part3Damage = kSamplePunchPart3Damage;
+  punch.part4Damage = kSamplePunchPart4Damage;
   punch.flagFrame = kSamplePunchFlagFrame;
   punch.clearFrame = kSamplePunchClearFrame;
   punch.limbFlags[1] = 1;
@@ -95,6 +97,25 @@ std::vector<uint8_t> SampleMoveTable() {
     entries.push_back(move);
   }
   return fixtures::WriteTableAFile(entries);
+}
+
+std::vector<ConditionRecord> SampleConditionRecords() {
+  std::vector<ConditionRecord> records;
+  for (uint32_t fighter = 0; fighter < kSampleFighterCount; ++fighter) {
+    ConditionRecord r{};
+    r.category = kSampleConditionCategory;
+    r.slot = int32_t(fighter);
+    for (int32_t part : kSampleConditionParts) {
+      r.parts[part].value = kSampleConditionPartValue;
+      r.parts[part].gaugeShare = kSampleGaugeShare;
+      r.parts[part].valueB = kSampleConditionDefence;
+    }
+    for (ConditionPartData& part : r.parts) part.wordA = fighter;
+    for (int32_t part : {3, 4, 5, 6}) r.parts[part].valueA = kSampleConditionAttack;
+    for (float& rate : r.rates) rate = 1.0f;
+    records.push_back(r);
+  }
+  return records;
 }
 
 std::vector<uint8_t> SampleActionBanks() {
@@ -297,6 +318,7 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   std::filesystem::create_directories(path.parent_path(), ec);
   fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
   pack.presets = SampleItemSets();
+  pack.conditionRecords = SampleConditionRecords();
   pack.table28.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
   pack.table21.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});

@@ -996,12 +996,19 @@ inline constexpr int32_t kSampleSettlePoints = 4;
 inline constexpr uint32_t kSampleSettleNoticeText = 30600;
 // The move table's attack: the pad's punch (action 2300) and its hit data.
 // Its total damage is a quarter of a fresh fighter's condition (four parts
-// of 100 without condition records), so a handful of landed punches (at
+// of kSampleConditionPartValue in the fighters' records), so a handful of landed punches (at
 // least four, at most eight with the damage floor) puts a fighter down
 // well within a one-minute round. The move is never listed by the front
 // end's category lists (list kind 1).
 inline constexpr uint16_t kSamplePunchAction = 2300;
 inline constexpr uint16_t kSamplePunchDamage = 100;
+// What the punch costs the one who throws it, on its own arms (the hit
+// record's part-3 and part-4 damages, which the thrower's condition takes
+// off its parts 3 and 4 at every landed blow): the punching arm more than
+// the guarding one. Small against a part of kSampleConditionPartValue, so
+// that a round's punches tire the arms without grading them down at once.
+inline constexpr uint16_t kSamplePunchPart3Damage = 4;
+inline constexpr uint16_t kSamplePunchPart4Damage = 2;
 // The punch's attack window in its motion's frames: the punching arm's
 // spheres (the second arm flag) are on from the flag frame until the clear
 // frame.
@@ -1059,6 +1066,24 @@ inline constexpr SampleCatalogueMove kSampleCatalogueMoves[] = {
 };
 // The move table's entries.
 std::vector<uint8_t> SampleMoveTable();
+// The fighters' own condition records (game data entry 6), one per fighter
+// keyed by the fighter's id category (0: the fighters' id word is 0) and its
+// slot (the fighter's number): parts 0, 2, 3 and 4 of
+// kSampleConditionPartValue each (a condition of 400), the attack value
+// kSampleConditionAttack on parts 3 to 6 and the defence value
+// kSampleConditionDefence on parts 0, 2, 3 and 4, every rate 1, and gauge
+// shares of kSampleGaugeShare on those four parts: a gauge of 100, the
+// wind the fights' roads were timed with. Each part's word is the fighter's
+// number (the condition only keeps it).
+inline constexpr int32_t kSampleConditionCategory = 0;
+inline constexpr float kSampleConditionPartValue = 100.0f;
+inline constexpr float kSampleConditionAttack = 10.0f;
+inline constexpr float kSampleConditionDefence = 100.0f;
+inline constexpr float kSampleGaugeShare = 25.0f;
+inline constexpr int32_t kSampleConditionParts[] = {0, 2, 3, 4};
+// The gauge a fighter's record gives it: the sum of its shares.
+inline constexpr float kSampleFighterGauge = kSampleGaugeShare * float(std::size(kSampleConditionParts));
+std::vector<ConditionRecord> SampleConditionRecords();
 // A placeholder mesh: a box about its centre with half its extent on each
 // axis, in one colour (red, green, blue, alpha), hung from a bone (-1: the
 // node's own matrix places it).

@@ -375,3 +375,102 @@ TEST_F(GameDataTablesTest, DamagedPresetTableKeepsThePresetsBeforeTheDamage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two condition records whose every field differs.
+std::vector<ConditionRecord> TwoConditionRecords() {
+  std::vector<ConditionRecord> records(2);
+  for (size_t n = 0; n < records.size(); ++n) {
+    ConditionRecord& r = records[n];
+    const float base = 1000.0f * float(n + 1);
+    r.category = int32_t(n) + 3;
+    r.slot = int32_t(n);
+    for (int32_t i = 0; i < 10; ++i) {
+      ConditionPartData& p = r.parts[i];
+      p.value = base + float(i);
+      p.gaugeShare = base + 10.0f + float(i);
+      p.wordA = uint32_t(n * 100 + i);
+      p.valueA = base + 20.0f + float(i);
+      p.valueB = base + 30.0f + float(i);
+      for (uint32_t k = 0; k < 6; ++k) p.words[k] = uint32_t(n * 1000 + i * 10 + k);
+    }
+    for (int32_t k = 0; k < 7; ++k) r.rates[k] = base + 0.5f * float(k);
+    r.dataWordA = uint32_t(n) + 40;
+    r.dataWordB = uint32_t(n) + 50;
+  }
+  return records;
+}
+
+void ExpectSameRecord(const ConditionRecord& got, const ConditionRecord& want) {
+  EXPECT_EQ(got.category, want.category);
+  EXPECT_EQ(got.slot, want.slot);
+  for (int32_t i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got.parts[i].value, want.parts[i].value);
+    EXPECT_EQ(got.parts[i].gaugeShare, want.parts[i].gaugeShare);
+    EXPECT_EQ(got.parts[i].wordA, want.parts[i].wordA);
+    EXPECT_EQ(got.parts[i].valueA, want.parts[i].valueA);
+    EXPECT_EQ(got.parts[i].valueB, want.parts[i].valueB);
+    for (int32_t k = 0; k < 6; ++k) EXPECT_EQ(got.parts[i].words[k], want.parts[i].words[k]) << k;
+  }
+  for (int32_t k = 0; k < 7; ++k) EXPECT_EQ(got.rates[k], want.rates[k]) << k;
+  EXPECT_EQ(got.dataWordA, want.dataWordA);
+  EXPECT_EQ(got.dataWordB, want.dataWordB);
+}
+
+TEST_F(GameDataTablesTest, ConditionEntryLoadsEachRecordFieldByField) {
+  fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
+  plan.conditionRecords = TwoConditionRecords();
+  auto entries = fixtures::GameDataPackEntries(plan);
+  EXPECT_EQ(Entry(entries, uint16_t(kGameDataConditionEntry)).bytes.size(), 8 + 2 * kConditionRecordBytes);
+  LoadEntries(entries);
+  const SlotDataTable<ConditionRecord>* table = T()->conditionRecords;
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->count, 2);
+  for (int32_t n = 0; n < 2; ++n) {
+    SCOPED_TRACE(n);
+    ExpectSameRecord(table->rows[n], plan.conditionRecords[size_t(n)]);
+  }
+  // A pack without the entry has no records; neither has the reset object.
+  LoadEntries(Without(entries, {uint16_t(kGameDataConditionEntry)}));
+  EXPECT_EQ(T()->conditionRecords, nullptr);
+  LoadEntries(entries);
+  ResetGameDataTables(T());
+  EXPECT_EQ(T()->conditionRecords, nullptr);
+}
+
+TEST_F(GameDataTablesTest, DamagedConditionEntryKeepsTheWholeRecordsItHolds) {
+  struct Case {
+    const char* name;
+    uint32_t storedCount;  // 0: the records written
+    size_t cutTo;          // 0: the entry's bytes kept whole
+    int32_t kept;          // -1: no table
+  };
+  const Case cases[] = {
+      {"more records named than held", 0x7FFFFFFFu, 0, 2},
+      {"a negative count", 0x80000000u, 0, 0},
+      {"cut inside the second record", 0, 8 + kConditionRecordBytes + 100, 1},
+      {"cut inside the first record", 0, 8 + 10, 0},
+      {"shorter than its header", 0, 6, -1},
+  };
+  for (const Case& c : cases) {
+    fixtures::GameDataPackSpec plan = fixtures::SampleGameDataSpec();
+    plan.conditionRecords = TwoConditionRecords();
+    if (c.storedCount != 0) plan.countOverrides[uint16_t(kGameDataConditionEntry)] = c.storedCount;
+    auto entries = fixtures::GameDataPackEntries(plan);
+    if (c.cutTo != 0) Entry(entries, uint16_t(kGameDataConditionEntry)).bytes.resize(c.cutTo);
+    LoadEntries(entries);
+    const SlotDataTable<ConditionRecord>* table = T()->conditionRecords;
+    if (c.kept < 0) {
+      EXPECT_EQ(table, nullptr) << c.name;
+    } else {
+      ASSERT_NE(table, nullptr) << c.name;
+      ASSERT_EQ(table->count, c.kept) << c.name;
+      if (c.kept > 0) ExpectSameRecord(table->rows[0], plan.conditionRecords[0]);
+    }
+    EXPECT_EQ(T()->table10->count, 3) << c.name;  // the other tables load as ever
+  }
+}
+
+}  // namespace

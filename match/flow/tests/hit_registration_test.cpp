@@ -1,6 +1,7 @@
 // Hit registration: the defender's last-hit words and count, the hit spark
 // at the defender's struck point, the damage the defender's 'CHP ' task
-// takes from the attacker's hit data, the hits dealt, the damage classes of
+// takes from the attacker's hit data and what the blow costs the attacker's
+// own, the hits dealt, the damage classes of
 // the flags, the replay of the pending record and the refused calls.
 #include "match/flow/hit_registration.h"
 
@@ -154,6 +155,60 @@ TEST_F(HitRegistrationTest, TwoHitsCountTwiceAndTheDefenderTakesTheDamage) {
   EXPECT_EQ(a_.actor.lastHitSlotA, -1);
 }
 
+// A landed blow costs the attacker its record's damages to parts 3 and 4 on
+// its own condition (a part whose grade word is 3 is emptied), which keeps
+// the record; the defender's parts 3 and 4 take only what its mask selects.
+TEST_F(HitRegistrationTest, TheAttackersOwnPartsThreeAndFourPayTheRecordsDamages) {
+  constexpr float kFull = 100.0f;  // the test data's parts 3 and 4
+  ASSERT_EQ(a_.chp->parts[3].maximum, kFull);
+  ASSERT_EQ(a_.chp->parts[4].maximum, kFull);
+  const struct Case {
+    uint16_t part3, part4;
+    int32_t gradeA, gradeB;
+    float left3, left4;
+  } cases[] = {
+      {6, 2, 0, 0, kFull - 6.0f, kFull - 2.0f},
+      {0, 5, 0, 0, kFull, kFull - 5.0f},  // no damage: unchanged
+      {500, 0, 0, 0, 1.0f, kFull},        // raised to 1
+      {3, 3, 3, 0, 0.0f, kFull - 3.0f},   // a broken part is emptied
+      {3, 3, 0, 3, kFull - 3.0f, 0.0f},
+  };
+  const uint32_t mask = kChpEntryMaskBytes[0];  // the defender's part 2 only
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.part3 << " " << c.part4 << " " << c.gradeA << c.gradeB);
+    a_.chp->Reset();
+    b_.chp->Reset();
+    HitRecord hit = MakeRegisteredHit(20, 10);
+    SetHitRecordWord(&hit, kHitDamagePart3, c.part3);
+    SetHitRecordWord(&hit, kHitDamagePart4, c.part4);
+    hit.bytes[kHitRecordBytes - 1] = 0x5A;
+    a_.actor.hitRecord = &hit;
+    a_.actor.gradeWordA = c.gradeA;
+    a_.actor.gradeWordB = c.gradeB;
+    RegisterHit(&a_.actor, &b_.actor, mask, nullptr);
+    EXPECT_EQ(a_.chp->parts[3].current, c.left3);
+    EXPECT_EQ(a_.chp->parts[4].current, c.left4);
+    EXPECT_EQ(a_.chp->parts[3].maximum, kFull);
+    EXPECT_EQ(a_.chp->lastHitRecord.bytes[kHitRecordBytes - 1], 0x5A);
+    // The attacker's total is its blow's business no more than before.
+    EXPECT_EQ(a_.chp->totalCurrent, a_.chp->totalMaximum);
+    EXPECT_EQ(b_.chp->parts[3].current, kFull);
+    EXPECT_EQ(b_.chp->parts[4].current, kFull);
+  }
+  a_.actor.gradeWordA = a_.actor.gradeWordB = 0;
+  a_.actor.hitRecord = &hit_;
+}
+
+// Without hit data the attacker's condition keeps its parts.
+TEST_F(HitRegistrationTest, ABlowWithoutHitDataCostsTheAttackerNothing) {
+  constexpr float kFull = 100.0f;
+  a_.actor.hitRecord = nullptr;
+  RegisterHit(&a_.actor, &b_.actor, kChpEntryMaskBytes[0], nullptr);
+  EXPECT_EQ(a_.chp->parts[3].current, kFull);
+  EXPECT_EQ(a_.chp->parts[4].current, kFull);
+  a_.actor.hitRecord = &hit_;
+}
+
 TEST_F(HitRegistrationTest, HitsDealtWrapsAt256) {
   a_.actor.hitsDealt = 255;
   RegisterHit(&a_.actor, &b_.actor, 64, nullptr);
@@ -249,11 +304,20 @@ class SlotDamageTest : public HitRegistrationTest {
 };
 
 TEST_F(SlotDamageTest, TheTableSourceIsCreditedAndTheActorDamaged) {
+  constexpr float kFull = 100.0f;  // the test data's parts 3 and 4
+  SetHitRecordWord(&hit_, kHitDamagePart3, 7);
+  SetHitRecordWord(&hit_, kHitDamagePart4, 1);
   RegisterSlotDamage(nullptr, &b_.actor);
   EXPECT_LT(b_.chp->totalCurrent, b_.chp->totalMaximum);
   EXPECT_EQ(Events(), 1);
-  RegisterSlotDamage(&a_.actor, &b_.actor);  // a given source: still its event
+  // The source found by its slot takes the record's part damages.
+  EXPECT_EQ(a_.chp->parts[3].current, kFull - 7.0f);
+  EXPECT_EQ(a_.chp->parts[4].current, kFull - 1.0f);
+  a_.chp->Reset();
+  RegisterSlotDamage(&a_.actor, &b_.actor);  // a given source: still its event, not the damages
   EXPECT_EQ(Events(), 2);
+  EXPECT_EQ(a_.chp->parts[3].current, kFull);
+  EXPECT_EQ(a_.chp->parts[4].current, kFull);
 }
 
 TEST_F(SlotDamageTest, GuardsOfTheSourceAndTheActor) {
