@@ -71,8 +71,9 @@ inline std::vector<IssuedMove> IssuedMoves(const std::string& text, int fighter)
     EXPECT_EQ(std::sscanf(line.c_str() + issues.size(), "%d", &m.move), 1) << line;
     const size_t away = line.find(kOpponentAway);
     EXPECT_NE(away, std::string::npos) << line;
-    if (away != std::string::npos)
+    if (away != std::string::npos) {
       EXPECT_EQ(std::sscanf(line.c_str() + away + sizeof kOpponentAway - 1, "%f", &m.distance), 1) << line;
+    }
     moves.push_back(m);
   }
   return moves;
