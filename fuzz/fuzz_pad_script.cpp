@@ -1,8 +1,11 @@
 // A pad script (the scripted runs' input): whatever the text, the read
-// either names a line or gives entries in frame order on pads 0..3, and
-// those entries play through the console input frame by frame.
+// either names a line or gives entries in frame order on pads 0..3 (the
+// numbered frames in order, and the frames counted from a wait in order
+// after it), and those entries play through the console input frame by
+// frame.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +24,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.rfind("line ", 0) != 0) __builtin_trap();
     return 0;
   }
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && entries[i].frame < entries[i - 1].frame) __builtin_trap();
-    if (!entries[i].close && entries[i].pad >= XUSER_MAX_COUNT) __builtin_trap();
+  // Numbered frames never go back; "+" frames never go back between two
+  // waits, and none comes before the first wait.
+  std::optional<uint64_t> lastNumbered, lastRelative;
+  bool waited = false;
+  for (const xapi::PadScriptEntry& e : entries) {
+    if (!e.close && e.pad >= XUSER_MAX_COUNT) __builtin_trap();
+    if (e.waitFor) {
+      if (lastNumbered && e.frame < *lastNumbered) __builtin_trap();
+      waited = true;
+      lastRelative.reset();
+      continue;
+    }
+    std::optional<uint64_t>& last = e.relative ? lastRelative : lastNumbered;
+    if (e.relative && !waited) __builtin_trap();
+    if (last && e.frame < *last) __builtin_trap();
+    last = e.frame;
   }
   // The first entries' frames, and the frame after each, through the input.
   std::vector<uint64_t> frames;
