@@ -129,7 +129,7 @@ void MotionPreviewPanel::StopPreview() {
 void MotionPreviewPanel::FinishWithResult() {
   StopPreview();
   result = 1;
-  CatalogueLeaveForward(this);
+  GoToState3(this);
 }
 
 void MotionPreviewPanel::FinishWithoutResult() {
