@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t mode = -1; mode <= 135; ++mode) {
     GetModeEntry(mode);
     GetModeRules(mode);
-    GetModeEntryWord16(mode);
+    GetModePositionCount(mode);
     GetModeStageRule(mode);
     GetModeFixedStage(mode);
     for (int32_t k = -1; k <= 6; ++k) {

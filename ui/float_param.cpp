@@ -237,7 +237,7 @@ void SetObjectIdle(StateObject* object) { object->state = 0; }
 
 void SetObjectOpening(StateObject* object) {
   object->state = 1;
-  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState1]);
+  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordOpening]);
 }
 
 void SetObjectActive(StateObject* object) { object->state = 2; }
@@ -245,13 +245,13 @@ void SetObjectActive(StateObject* object) { object->state = 2; }
 void SetObjectClosingConfirmed(StateObject* object) {
   object->state = 3;
   object->stateFlag = 1;
-  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState3]);
+  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordClosingConfirmed]);
 }
 
 void SetObjectClosingDismissed(StateObject* object) {
   object->state = 4;
   object->stateFlag = 0;
-  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordState4]);
+  object->OnStateFeedback(FeedbackIdTable[fh::kFeedbackWordClosingDismissed]);
 }
 
 void SetObjectClosed(StateObject* object) { object->state = 5; }

@@ -31,9 +31,9 @@ inline constexpr float kParamKeyLead = 1.0f;
 // further cues.
 inline constexpr int32_t kFeedbackIds[9] = {10000, 10001, 10003, 10002, 10004, 10005, 10006, 10015, 10016};
 // The state objects read words 5 (state 1) and 6 (states 3 and 4).
-inline constexpr int32_t kFeedbackWordState1 = 5;
-inline constexpr int32_t kFeedbackWordState3 = 6;
-inline constexpr int32_t kFeedbackWordState4 = 6;
+inline constexpr int32_t kFeedbackWordOpening = 5;
+inline constexpr int32_t kFeedbackWordClosingConfirmed = 6;
+inline constexpr int32_t kFeedbackWordClosingDismissed = 6;
 
 // The game manager's own cursor moves: per cursor set {previous, 0, next,
 // 0}; D-pad up and down, D-pad left and right.

@@ -67,7 +67,7 @@ bool LoadModeEntries(ByteView image, uint32_t) {
     uint8_t* entry = GetModeEntry(k);
     std::memcpy(entry, src, ModeEntryLayout::kSize);
     for (size_t off : kWordFields) StoreBE32(entry + off, LoadLE32(src + off));
-    StoreBE16(entry + ModeEntryLayout::kWord16, LoadLE16(src + ModeEntryLayout::kWord16));
+    StoreBE16(entry + ModeEntryLayout::kPositionCount, LoadLE16(src + ModeEntryLayout::kPositionCount));
     entry[ModeEntryLayout::kLoaded] = 1;
   }
   return true;
@@ -113,9 +113,9 @@ uint8_t GetModeSlotWordByte(int32_t index, int32_t k) {
   return e && k >= 0 && k < 6 ? e[ModeEntryLayout::kSlotWordByte + 3 * size_t(k)] : 0;
 }
 
-int16_t GetModeEntryWord16(int32_t index) {
+int16_t GetModePositionCount(int32_t index) {
   const uint8_t* e = GetModeEntry(index);
-  return e ? int16_t(LoadBE16(e + ModeEntryLayout::kWord16)) : 0;
+  return e ? int16_t(LoadBE16(e + ModeEntryLayout::kPositionCount)) : 0;
 }
 
 uint8_t* GetModeRules(int32_t index) {

@@ -12,14 +12,14 @@ struct ModeEntryLayout {
   // title and its request (99999: none).
   static constexpr size_t kTitleTextWord = 8;
   static constexpr size_t kRequestTextWord = 12;
-  static constexpr size_t kWord16 = 16;        // s16
-  static constexpr size_t kSlotLayout = 18;    // 3 bytes per slot 0..5
-  static constexpr size_t kSideByte = 19;      // + 3k
-  static constexpr size_t kSlotWordByte = 20;  // + 3k
-  static constexpr size_t kStageRule = 36;     // u32
-  static constexpr size_t kFixedStage = 40;    // u32
-  static constexpr size_t kCarryWord = 64;     // u32, the word a bout set-up carries
-  static constexpr size_t kLoaded = 68;        // u8
+  static constexpr size_t kPositionCount = 16;  // s16, the bout's positions (players)
+  static constexpr size_t kSlotLayout = 18;     // 3 bytes per slot 0..5
+  static constexpr size_t kSideByte = 19;       // + 3k
+  static constexpr size_t kSlotWordByte = 20;   // + 3k
+  static constexpr size_t kStageRule = 36;      // u32
+  static constexpr size_t kFixedStage = 40;     // u32
+  static constexpr size_t kCarryWord = 64;      // u32, the word a bout set-up carries
+  static constexpr size_t kLoaded = 68;         // u8
 };
 
 struct ModeTableLayout {
@@ -46,7 +46,7 @@ bool LoadModeRules(ByteView image, uint32_t unused = 0);
 uint8_t* GetModeEntry(int32_t index);
 uint8_t GetModeSideByte(int32_t index, int32_t k);
 uint8_t GetModeSlotWordByte(int32_t index, int32_t k);
-int16_t GetModeEntryWord16(int32_t index);
+int16_t GetModePositionCount(int32_t index);
 uint8_t* GetModeRules(int32_t index);
 uint32_t GetModeStageRule(int32_t index);
 uint32_t GetModeFixedStage(int32_t index);

@@ -23,7 +23,7 @@ SlotSummaryBlock* GetSlotSummaryBlock(SlotRecordHolder* holder) {
 
 uint16_t GetEntry72Count(uint32_t code) {
   // Codes are mode indices; one past int32 range selects no entry.
-  return code <= uint32_t(INT32_MAX) ? uint16_t(GetModeEntryWord16(int32_t(code))) : 0;
+  return code <= uint32_t(INT32_MAX) ? uint16_t(GetModePositionCount(int32_t(code))) : 0;
 }
 
 void CreateSlotRecordHolder() { CreateHeapSingleton(gSlotRecordHolder, &ConstructSlotRecordHolder); }

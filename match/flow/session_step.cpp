@@ -29,7 +29,7 @@ IntroductionStep::IntroductionStep() : FlowState(7) { ConstructSessionStep(this)
 
 IntroductionStep::~IntroductionStep() { BreakActiveWord = 0; }
 
-void DeleteStep7(IntroductionStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
+void DeleteIntroductionStep(IntroductionStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
 uint32_t SessionNetLimit(uint32_t count) {
   if (count < kSmallNetCount) return kSmallNetLimit;

@@ -15,7 +15,7 @@
 class IntroductionStep : public FlowState {
  public:
   IntroductionStep();            // ConstructSessionStep
-  ~IntroductionStep() override;  // DeleteStep7's clean-up
+  ~IntroductionStep() override;  // DeleteIntroductionStep's clean-up
   void Enter() override;         // EnterSessionStep
   void Update() override;        // Step7Update
   int32_t Finished() override { return state == 5 ? 1 : 0; }
@@ -28,6 +28,6 @@ void ConstructSessionStep(IntroductionStep* step);
 void EnterSessionStep(IntroductionStep* step);
 void Step7Update(IntroductionStep* step);
 int32_t Step7OpenFight(IntroductionStep* step);
-void DeleteStep7(IntroductionStep* step, uint32_t flags);
+void DeleteIntroductionStep(IntroductionStep* step, uint32_t flags);
 // The network limit of a session of `count` members.
 uint32_t SessionNetLimit(uint32_t count);

@@ -27,7 +27,7 @@ using ML = ModeEntryLayout;
 // reads as an empty one (no positions, option mode 0, no default option).
 int32_t DefinitionPositionCount(const uint8_t* definition) {
   if (definition == nullptr) return 0;
-  const int32_t n = int16_t(LoadBE16(definition + ML::kWord16));
+  const int32_t n = int16_t(LoadBE16(definition + ML::kPositionCount));
   // More than six positions would index past the six participants.
   if (n > kPersistentParticipants) {
     EngineLog().warn("bout set-up: a definition with {} positions is held to six", n);

@@ -152,12 +152,10 @@ void PanelEnterLive(ScreenSetAPanel* panel);
 void PanelLeaveForward(ScreenSetAPanel* panel);
 void PanelLeaveBackward(ScreenSetAPanel* panel);
 void PanelEnterFinished(ScreenSetAPanel* panel);
-inline void BeginPanelState1(ScreenSetAPanel* panel) { PanelBeginFadeIn(panel); }
 // The leaving steps a class's own move operations end with: state 3
 // (forward) or 4 (backward), the leave's start (slot 21), the phase 2.
 inline void StageStepA(ScreenSetAPanel* panel) { PanelLeaveForward(panel); }
 inline void StageStepB(ScreenSetAPanel* panel) { PanelLeaveBackward(panel); }
-inline void BeginPanelState5(ScreenSetAPanel* panel) { PanelEnterFinished(panel); }
 // Input off while the fade runs; on once it ended (not while the hold word
 // is 2 or the pad is held).
 void PanelDrawStepA(ScreenSetAPanel* panel);

@@ -18,7 +18,7 @@ class ModeTableScope {
 
   // The count the mode entry `index` carries (its 16-bit word).
   void SetEntryCount(int32_t index, uint16_t count) {
-    StoreBE16(GetModeEntry(index) + ModeEntryLayout::kWord16, count);
+    StoreBE16(GetModeEntry(index) + ModeEntryLayout::kPositionCount, count);
   }
 
  private:

@@ -53,7 +53,7 @@ TEST(RecordsSampleData, TablesLoadAndAgree) {
   EXPECT_EQ(GetModeRules(1)[2], 0x81);
   // The front end's bout (definition 0) seats one participant on each side:
   // two positions, the second on side 1 (its side byte 2).
-  EXPECT_EQ(GetModeEntryWord16(0), 2);
+  EXPECT_EQ(GetModePositionCount(0), 2);
   EXPECT_NE(GetModeSlotWordByte(0, 0), 2);
   EXPECT_EQ(GetModeSlotWordByte(0, 1), 2);
 

@@ -162,7 +162,7 @@ void AwaitMessageThenState4(CatalogueListBase* p) {
   p->messageMode = 0;
 }
 
-void GoToState3(CatalogueListBase* p) { PanelLeaveForward(p); }
+void CatalogueLeaveForward(CatalogueListBase* p) { PanelLeaveForward(p); }
 
 void HideRecord17AndGoToState4(CatalogueListBase* p) {
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);

@@ -59,7 +59,7 @@ void AwaitMessageThenResume(CatalogueListBase* panel);
 void AwaitMessageThenResumePlain(CatalogueListBase* panel);
 void AwaitMessageThenState4(CatalogueListBase* panel);
 
-void GoToState3(CatalogueListBase* panel);
+void CatalogueLeaveForward(CatalogueListBase* panel);
 void HideRecord17AndGoToState4(CatalogueListBase* panel);
 void ResetToState0(CatalogueListBase* panel);
 void CheckAttemptDue(CatalogueListBase* panel);

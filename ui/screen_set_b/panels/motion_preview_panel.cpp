@@ -129,7 +129,7 @@ void MotionPreviewPanel::StopPreview() {
 void MotionPreviewPanel::FinishWithResult() {
   StopPreview();
   result = 1;
-  GoToState3(this);
+  CatalogueLeaveForward(this);
 }
 
 void MotionPreviewPanel::FinishWithoutResult() {
