@@ -15,12 +15,12 @@ namespace {
 
 // The words a lookup reads without the lock are read and written as atomics.
 template <typename V>
-V LoadWord(const V& word) {
-  return std::atomic_ref<V>(const_cast<V&>(word)).load(std::memory_order_relaxed);
+V LoadWord(const V& word, std::memory_order order = std::memory_order_relaxed) {
+  return std::atomic_ref<V>(const_cast<V&>(word)).load(order);
 }
 template <typename V>
-void StoreWord(V& word, V value) {
-  std::atomic_ref<V>(word).store(value, std::memory_order_relaxed);
+void StoreWord(V& word, V value, std::memory_order order = std::memory_order_relaxed) {
+  std::atomic_ref<V>(word).store(value, order);
 }
 void StoreEntry(RendererArrayEntry& entry, uint32_t handle, void* object) {
   StoreWord(entry.handle, handle);
@@ -71,7 +71,8 @@ bool GrowEntries(RendererArray* array, uint32_t by) {
     StoreWord(old[0].object, static_cast<void*>(array->retired));
     array->retired = old;
   }
-  StoreWord(array->begin, entries);
+  // Released: a lookup that reads the new vector reads it filled.
+  StoreWord(array->begin, entries, std::memory_order_release);
   array->end = array->capacityEnd = entries + newCount;
   array->readable.store(newCount, std::memory_order_release);
   return true;
@@ -155,10 +156,12 @@ void* LookupHandle(const RendererArray* array, uint32_t handle) {
   if (!array) return nullptr;
   const uint32_t index = handle & 0xFFFF;
   // Without the lock: the answer stands when no change ran during the read.
+  // An array whose vector was not laid by growth (none readable) is read
+  // under the lock.
   const uint32_t before = array->changes.load(std::memory_order_acquire);
-  if ((before & 1) == 0) {
-    const uint32_t readable = array->readable.load(std::memory_order_acquire);
-    const RendererArrayEntry* begin = LoadWord(array->begin);
+  const uint32_t readable = array->readable.load(std::memory_order_acquire);
+  if ((before & 1) == 0 && readable != 0) {
+    const RendererArrayEntry* begin = LoadWord(array->begin, std::memory_order_acquire);
     void* object = nullptr;
     if (begin != nullptr && index < readable && LoadWord(begin[index].handle) == handle)
       object = LoadWord(begin[index].object);
