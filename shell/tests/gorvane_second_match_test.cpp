@@ -209,12 +209,12 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
     }
   }
   // No plate outside the two matches, and none of another actor: each
-  // built and released once, and shown and hidden by its solo motion's
-  // camera at most once.
+  // built and released once, and the first fighter's shown and hidden by
+  // its solo motion's camera at most once.
   const size_t switches =
       CountOf(log, "info plate: fighter 0 shows") + CountOf(log, "info plate: fighter 1 shows") +
       CountOf(log, "info plate: fighter 0 hides") + CountOf(log, "info plate: fighter 1 hides");
-  EXPECT_LE(switches, 8u) << log;
+  EXPECT_LE(switches, 4u) << log;
   EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u + switches) << log;
 }
 

@@ -7,8 +7,9 @@
 // and moves it on once the victory has been shown (code 1); a knocked-out
 // loser's finishing actions hide the fight's HUD as the camera takes over
 // (code 2), and the victory's camera also begins a short pale colour fade
-// (the stage effect command, code 2); each fighter's solo introduction
-// motion frames it and shows its info plate for a while (code 164). The
+// (the stage effect command, code 2); the first fighter's solo
+// introduction motion frames it and shows its info plate for a while
+// (code 164). The
 // fighters' own actions play
 // from the same tables: the stance, the punch and the kick, and the
 // round-end action, each a motion of its own length whose event track may
@@ -479,14 +480,14 @@ fixtures::MotionRecordSpec CameraKeys(uint16_t action, int count = kSampleCamera
   return keys;
 }
 
-// The introduction's still camera: the introduced fighter from a few
-// steps away, looking a little down at the whole figure.
-fixtures::MotionRecordSpec IntroCameraKeys(uint16_t action) {
+// The first fighter's introduction camera: the fighter from a few steps
+// away, looking a little down at the whole figure.
+fixtures::MotionRecordSpec IntroCameraKeys() {
   fixtures::MotionRecordSpec keys;
-  keys.id = action;
+  keys.id = uint16_t(kIntroSoloBase);
   keys.variant = uint8_t(kSampleCameraVariant);
   for (int k = 0; k < kSampleCameraKeys; ++k)
-    keys.cameraKeys.push_back({kSampleIntroShotPitch, kSampleIntroShotYaw, 0.0f, kSampleShotFieldOfView, 0.0f,
+    keys.cameraKeys.push_back({kSampleIntroShotPitch, 0.0f, 0.0f, kSampleShotFieldOfView, 0.0f,
                                SampleHeight(kSampleIntroShotHeight), kSampleIntroShotAhead});
   return keys;
 }
@@ -508,8 +509,7 @@ std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
-  for (uint32_t fighter = 0; fighter < 2; ++fighter)
-    motions.push_back(IntroCameraKeys(uint16_t(kIntroSoloBase + fighter)));
+  motions.push_back(IntroCameraKeys());
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
   for (const fixtures::MotionRecordSpec& m : NavigationMotions()) motions.push_back(m);
   // The ropes' layer motion (its length is what its fade reads) and the
@@ -546,11 +546,10 @@ std::vector<uint8_t> SampleMotionEventTable() {
          kCameraRuleOpponent}},
        {16, {kCameraReturnToDefault, 6}}},
       kSampleClickMoveSubState));
-  // Each introduced fighter's plate, shown as its solo motion starts and
-  // hidden before it ends.
-  for (uint32_t fighter = 0; fighter < 2; ++fighter)
-    tracks.push_back(Track(uint16_t(kIntroSoloBase + fighter), {kSamplePlateOpcode, kSamplePlateShowCode},
-                           {{kSamplePlateHideTime, {kSamplePlateOpcode, kSamplePlateHideCode}}}));
+  // The first fighter's plate, shown as its solo motion starts and hidden
+  // before it ends.
+  tracks.push_back(Track(uint16_t(kIntroSoloBase), {kSamplePlateOpcode, kSamplePlateShowCode},
+                         {{kSamplePlateHideTime, {kSamplePlateOpcode, kSamplePlateHideCode}}}));
   for (const FighterMotion& m : FighterMotions())
     if (!m.events.empty()) tracks.push_back(FighterTrack(m));
   fixtures::EventTrackSpec stand;
