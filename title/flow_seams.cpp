@@ -9,6 +9,7 @@
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
@@ -31,6 +32,7 @@
 #include "match/cmif/cmif_data_object.h"
 #include "match/data/rule_choices.h"
 #include "match/flow/front_end_services.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/scene_resync.h"
@@ -61,6 +63,7 @@ namespace {
 
 const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
+    {"SetInGameFlowPort", [] { return InGameFlowPortInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
@@ -171,6 +174,8 @@ void InstallFlowSeams() {
   // The storage library's own services: its saved state records are
   // checked by the state module's full check it keeps itself.
   SetStorageServices(StorageServices{});
+  // The match asks the in-game flow through its port.
+  SetInGameFlowPort(InGameFlowProvider());
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // The category menu's entry lists come from the rule set's record tables.
@@ -294,5 +299,6 @@ void RemoveFlowSeams() {
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
+  SetInGameFlowPort(nullptr);
   ResetStorageServices();
 }

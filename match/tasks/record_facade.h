@@ -37,7 +37,7 @@ void CallVirtualSlot5At12(uint16_t handle);
 void StoreWordAt2216(uint32_t value);
 void AddFacadeAward(uint32_t amount);
 void FacadeActionCheck();
-// (The hit reaction report, FacadeActionBuild, is ui/action_facade.h's.)
+// (The hit reaction report, FacadeActionBuild, is match/fighter/action_facade.h's.)
 // `PairedHandlerHost` (the facade operation; not ui/paired_handler_host.h's object).
 uint32_t QueryPairedHandlerHost(uint32_t value);
 // (The layout floats, ComputeLayoutFloats, are render/services/scene_param_tables.h's.)

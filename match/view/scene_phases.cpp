@@ -4,7 +4,6 @@
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/handle_groups.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/overlay_anim.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
@@ -16,6 +15,7 @@
 #include "match/collision/task_rctl.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_ckyo.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "match/view/managed_object_host.h"
@@ -122,7 +122,7 @@ int32_t SceneUnloadPhase::StopSceneRendering() {
     StoreWordAt(&actor->statusRecord, 0);
     actor->actorPoolWord = 0;
   }
-  if (InGameFlowTask* flow = InGameFlowHolder) SetFlowDrawEnabled(flow, 0);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetFlowDrawEnabled(flow, 0);
   PhaseBindRenderWords(0);
   MarkHandleGroups(1);
   if (gDeviceService != nullptr) SetRendererParam(gDeviceService);
