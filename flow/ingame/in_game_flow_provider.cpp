@@ -1,5 +1,6 @@
 #include "flow/ingame/in_game_flow_provider.h"
 
+#include "flow/ingame/count_display.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/in_game_screen.h"
 #include "flow/ingame/intro_display.h"
@@ -64,6 +65,9 @@ class FlowProvider final : public InGameFlowPort {
     ::ScreenVisibilityStep(roundIndex, value);
   }
   void ShowRoundCaption(int32_t roundIndex, uint32_t word) override { ::ShowRoundCaption(roundIndex, word); }
+  void CountShow(int32_t n) override { ::CountShow(n); }
+  void CountFinish(int32_t n) override { ::CountFinish(n); }
+  void CountClear(int32_t n) override { ::CountClear(n); }
   uint32_t IsFlowScreenAnimDone() override { return ::IsFlowScreenAnimDone(); }
   uint32_t ShowFightEndNotice() override { return ::ShowFightEndNotice(); }
 };

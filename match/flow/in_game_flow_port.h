@@ -65,6 +65,11 @@ class InGameFlowPort {
   virtual uint32_t FlowScreenText() { return 1; }
   virtual void ScreenVisibilityStep(int32_t, uint32_t) {}
   virtual void ShowRoundCaption(int32_t, uint32_t) {}
+  // The count over a downed fighter: shown (0 < n <= 20), finished at 5,
+  // 10 or 20, hidden (0 < n < 20).
+  virtual void CountShow(int32_t) {}
+  virtual void CountFinish(int32_t) {}
+  virtual void CountClear(int32_t) {}
   // 1 once the current screen animation has played (none: 1).
   virtual uint32_t IsFlowScreenAnimDone() { return 1; }
   // The fight-end notice; 1 once it is done (none: at once).
