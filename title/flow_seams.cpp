@@ -11,6 +11,7 @@
 #include "flow/ingame/flow_host_objects.h"
 #include "flow/ingame/in_game_flow_provider.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/front_end_overlay_provider.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
@@ -31,6 +32,7 @@
 #include "match/camera/ring_camera.h"
 #include "match/cmif/cmif_data_object.h"
 #include "match/data/rule_choices.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
@@ -64,6 +66,7 @@ namespace {
 const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
     {"SetInGameFlowPort", [] { return InGameFlowPortInstalled(); }, nullptr},
+    {"SetFrontEndOverlayPort", [] { return FrontEndOverlayPortInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
@@ -176,6 +179,7 @@ void InstallFlowSeams() {
   SetStorageServices(StorageServices{});
   // The match asks the in-game flow through its port.
   SetInGameFlowPort(InGameFlowProvider());
+  SetFrontEndOverlayPort(FrontEndOverlayProvider());
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // The category menu's entry lists come from the rule set's record tables.
@@ -299,6 +303,7 @@ void RemoveFlowSeams() {
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
+  SetFrontEndOverlayPort(nullptr);
   SetInGameFlowPort(nullptr);
   ResetStorageServices();
 }

@@ -72,8 +72,8 @@ class FlowProvider final : public InGameFlowPort {
   uint32_t ShowFightEndNotice() override { return ::ShowFightEndNotice(); }
 };
 
-FlowProvider gProvider;
+FlowProvider gFlowProvider;
 
 }  // namespace
 
-InGameFlowPort* InGameFlowProvider() { return &gProvider; }
+InGameFlowPort* InGameFlowProvider() { return &gFlowProvider; }

@@ -3,12 +3,12 @@
 namespace {
 
 InGameFlowPort gNoFlow;
-InGameFlowPort* gPort = nullptr;
+InGameFlowPort* gFlowPort = nullptr;
 
 }  // namespace
 
-InGameFlowPort& InGameFlow() { return gPort != nullptr ? *gPort : gNoFlow; }
+InGameFlowPort& InGameFlow() { return gFlowPort != nullptr ? *gFlowPort : gNoFlow; }
 
-void SetInGameFlowPort(InGameFlowPort* port) { gPort = port; }
+void SetInGameFlowPort(InGameFlowPort* port) { gFlowPort = port; }
 
-bool InGameFlowPortInstalled() { return gPort != nullptr; }
+bool InGameFlowPortInstalled() { return gFlowPort != nullptr; }

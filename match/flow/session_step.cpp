@@ -4,13 +4,13 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
-#include "flow/manager/overlay_anim.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/events/task_fade.h"
 #include "match/flow/break_sequence.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow/in_game_flow_port.h"
 #include "match/flow/intro_start.h"
 #include "match/flow/match_intro.h"
@@ -96,7 +96,7 @@ void Step7UpdateState(IntroductionStep* step) {
     return;
   switch (step->state) {
     case 1:
-      if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+      FrontEndOverlay().FinishOverlay();
       if (CurrentMatchIntro != nullptr) {
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().DeleteChildA(flow);
         step->state = 2;
