@@ -21,6 +21,7 @@ uint32_t MatchClockFrames = 0;
 TaskBase* SceneTaskList = nullptr;
 std::atomic<uint32_t> MatchIntroActive{0};
 WatchedActionRecord* WatchedActionObject = nullptr;
+std::atomic<uint32_t> SceneFadeRequestWord{0};
 
 uint32_t GetMatchOpeningWord() { return MatchIntroActive.load(); }
 int32_t FreezeFrameCount = 0;

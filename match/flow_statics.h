@@ -81,6 +81,10 @@ struct WatchedActionRecord {
   int32_t watchedActionId = 0;
 };
 extern WatchedActionRecord* WatchedActionObject;
+// Set to 1 when the match scene is taken down (`ForcedFightEndWord`): the
+// fight is over whatever the flow says.
+extern std::atomic<uint32_t> SceneFadeRequestWord;
+inline constexpr std::atomic<uint32_t>& ForcedFightEndWord = SceneFadeRequestWord;
 // `GlobalM` (`PadMaskWord`, `FreezeFrameCount`): frames the match stays
 // frozen; a stored -n becomes n frozen frames at the next freeze step, and
 // the pad sampling clears pad buttons 0..13 while it is -2.

@@ -19,10 +19,10 @@
 #include "match/flow_statics.h"
 #include "match/motion/actor_lookups.h"
 #include "match/motion/task_lmog.h"
+#include "match/sound/record_host.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_glms.h"
 #include "render/display_timing.h"
-#include "ui/record_host.h"
 
 uint32_t BreakActiveWord = 0;
 uint32_t BreakRestoredWord = 1;

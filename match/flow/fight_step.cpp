@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
-#include "flow/match/match_session.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/handler_chain.h"

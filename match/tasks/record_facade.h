@@ -2,7 +2,7 @@
 // it: its second slot table and slot words (the engagement's award), its
 // effects (a 16-bit handle, 0xFFFF none), its sub-object's engagement mark
 // and totals, and its action reports. The record host is the sound system
-// (ui/record_host.h); its operations are a port the boot installs, so the
+// (match/sound/record_host.h); its operations are a port the boot installs, so the
 // tasks' tests can stand in for it (null until then; a missing operation
 // answers 0, 0xFFFF for an effect, and does nothing). Every operation also
 // needs the record host itself (`gRecordHost`).
