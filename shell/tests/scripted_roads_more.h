@@ -572,8 +572,7 @@ inline std::string StorageRemovedRoad() {
   std::string script = NamedPlayerRoadByFrame();
   AppendPresses(&script, kMatchPresses);
   script += std::to_string(kStorageRemovedFrame) + " storage off\n";
-  AppendClose(&script, kStorageRemovedFrame + kStorageRemovedCloseGap);
-  return script;
+  return StartedAgainRoad(script, kStorageRemovedFrame + kStorageRemovedCloseGap);
 }
 
 // The computer's hold, its answer to the stance command taken with the

@@ -453,7 +453,8 @@ inline constexpr int kExhibitionStartLast = LastFirstStartBoxPress() - 10;
 inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
                                                      {kMatchPresses[0].frame + 60, "A"}};
 inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
-inline std::string ExhibitionSessionRoad() {
+// The road by frame, without its close.
+inline std::string ExhibitionSessionByFrame() {
   std::string presses = NamedPlayerRoadByFrame();
   for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
     presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
@@ -471,8 +472,10 @@ inline std::string ExhibitionSessionRoad() {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string script;
   for (const auto& line : lines) script += line.second + "\n";
-  AppendClose(&script, kExhibitionCloseFrame);
   return script;
+}
+inline std::string ExhibitionSessionRoad() {
+  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame);
 }
 
 // The match session's menu, on the exhibition road's session: BACK in the
@@ -491,11 +494,9 @@ inline constexpr int kSessionMenuCloseFrame = kExhibitionCloseFrame + 7 * kSessi
 // frame given.
 template <size_t N>
 std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
-  std::string script = ExhibitionSessionRoad();
-  script.erase(script.find(std::to_string(kExhibitionCloseFrame) + " close\n"));
+  std::string script = ExhibitionSessionByFrame();
   AppendPresses(&script, presses);
-  AppendClose(&script, closeFrame);
-  return script;
+  return StartedAgainRoad(script, closeFrame);
 }
 inline std::string SessionMenuRoad() {
   return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);

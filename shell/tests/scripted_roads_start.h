@@ -265,17 +265,53 @@ inline std::string NamedPlayerRoad() {
   return script;
 }
 
-// The same road by frame, for a road whose game starts again and plays its
-// script from the start (the mode menu's exhibition row, the storage
-// device pulled out): the new game's first box is the notice that it
-// started again, and its start-up asks nothing, so the boxes' presses of
-// the first game meet the second's by their frames, which waits would not.
+// The same road by frame: the form of a road whose game starts itself
+// again (the mode menu's exhibition row, the storage device pulled out)
+// before StartedAgainRoad parts it for its two games.
 inline std::string NamedPlayerRoadByFrame() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPressesAt(&script, kFirstStartQuestionFrame);
   AppendPresses(&script, kNamingPresses);
   return script;
+}
+
+// The game started again shows the box that tells so on this frame of its
+// own (its start-up asks nothing else).
+inline constexpr int kStartedAgainBoxFrame = 646;
+
+// The road of a game that starts itself again, from the road by frame
+// (`byFrame`, without its close) and its close: the first game answers its
+// start-up's boxes as they open and plays the road's presses; the game
+// started again plays the script's part after "started again": the presses
+// before its box by frame, the rest counted from the box's opening (the
+// first game's frames less kStartedAgainBoxFrame + 1), then the close. The
+// first game is closed at the same frame should it not start again.
+inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame) {
+  const auto press = [](int frame) {
+    return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
+  };
+  std::string first = byFrame;
+  for (const int answer : {kFirstStartQuestionFrame + 1, LastFirstStartBoxPress()})
+    first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
+  first += "+" + std::to_string(closeFrame - LastFirstStartBoxPress()) + " close\n";
+  const int boxEnd = kStartedAgainBoxFrame + 1;
+  std::string again;
+  bool waited = false;
+  for (size_t at = 0; at < byFrame.size();) {
+    const size_t end = byFrame.find('\n', at);
+    const std::string line = byFrame.substr(at, end - at);
+    at = end + 1;
+    const int frame = std::stoi(line);
+    if (frame < boxEnd) {
+      again += line + "\n";
+      continue;
+    }
+    if (!waited) again += "wait box\n";
+    waited = true;
+    again += "+" + std::to_string(frame - boxEnd) + line.substr(line.find(' ')) + "\n";
+  }
+  return first + "started again\n" + again + std::to_string(closeFrame) + " close\n";
 }
 
 // The frames the match's introduction adds to a road whose player does not

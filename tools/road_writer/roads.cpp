@@ -162,6 +162,7 @@ std::string ModeMenuRowRoad(int row, int frames) {
   const int taken = run.frame;
   run.Next(kRowScreenFrames, "B");
   run.Next(kRowScreenFrames, "B");
+  if (row == kModeMenuExhibition) return scripted_roads::StartedAgainRoad(script, taken + frames);
   AppendClose(&script, taken + frames);
   return script;
 }
@@ -764,11 +765,49 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
         "player data flow: the player's data were saved", "front end: step 9"}});
 }
 
+int StartUpBoxesAnswered(const std::string& flags) {
+  if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUpBoxesAnswered;
+  if (flags.find("--online_xuid=") != std::string::npos) return kOnlineStartUpBoxesAnswered;
+  return kStartUpBoxesAnswered;
+}
+
+std::string AnchoredToStartUpBoxes(const std::string& script, int answered) {
+  std::string out;
+  int boxes = 0;
+  bool anchoring = false;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    if (!numbered && !line.empty() && line[0] != '#' && line[0] != '+') {
+      // A wait: the start-up's boxes are the script's first two.
+      if (anchoring || boxes < 0) {
+        anchoring = false;
+        boxes = -1;
+      } else if (line.compare(0, 4, "box ") == 0 && ++boxes == 2) {
+        anchoring = true;
+      } else if (line.compare(0, 4, "box ") != 0) {
+        boxes = -1;
+      }
+    }
+    if (anchoring && numbered && std::stoi(line) >= answered)
+      out += "+" + std::to_string(std::stoi(line) - answered) + line.substr(line.find(' ')) + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
+}
+
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
   for (void (*add)(std::vector<Road>*) :
        {AddMatchRoads, AddModeMenuRoads, AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
     add(&roads);
+  for (Road& road : roads)
+    road.script = AnchoredToStartUpBoxes(road.script, StartUpBoxesAnswered(road.flags));
   return roads;
 }
 
