@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/road_parts.h"
 #include "tools/road_writer/roads.h"
 
 namespace road_writer {
@@ -573,6 +574,9 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
 std::vector<RoadPair> AllRoadPairs() {
   std::vector<RoadPair> pairs;
   for (void (*add)(std::vector<RoadPair>*) : {AddMatchPairs, AddLobbyPairs, AddRefusedPairs}) add(&pairs);
+  for (RoadPair& pair : pairs)
+    for (Road* road : {&pair.host, &pair.guest})
+      road->script = AnchoredToStartUpBoxes(road->script, StartUpBoxesAnswered(road->flags));
   return pairs;
 }
 
