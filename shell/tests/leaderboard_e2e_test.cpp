@@ -183,8 +183,7 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
 TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   const road_writer::RoadPair road = RefusedReadRoad();
   EXPECT_EQ(road.host.script,
-            road_writer::AnchoredToStartUpBoxes(scripted_roads::LeaderboardVisitScript(),
-                                                road_writer::StartUpBoxesAnswered(road.host.flags)));
+            road_writer::AnchoredToWaits(scripted_roads::LeaderboardVisitScript(), road.host.flags));
   const std::vector<std::string> flags = RefusedReadFlags();
   ASSERT_EQ(flags.size(), 1u) << road.host.flags;
   const process_support::RunResult r = RunWithRows({}, {}, flags);

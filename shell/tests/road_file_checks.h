@@ -25,9 +25,7 @@ inline void ExpectTheRoadReachesWhatItSays(const std::string& log, const std::st
   // The road file counts its entries after the start-up's boxes from their
   // answer; the script played counts them from the start: the same presses.
   if (!script.empty()) {
-    EXPECT_EQ(road->script,
-              road_writer::AnchoredToStartUpBoxes(script, road_writer::StartUpBoxesAnswered(road->flags)))
-        << name;
+    EXPECT_EQ(road->script, road_writer::AnchoredToWaits(script, road->flags)) << name;
   }
   EXPECT_EQ(road->flags, "--log_level=debug") << name;
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;

@@ -48,9 +48,10 @@ inline void AppendCloseAfterWait(std::string* script, int frames) {
 inline constexpr int kTitlePressFirst = 600;
 inline constexpr int kTitlePressLast = 900;
 inline constexpr int kTitlePressEvery = 8;
+inline constexpr int kTitlePressHoldFrames = 2;
 inline void AppendTitlePresses(std::string* script) {
   for (int f = kTitlePressFirst; f <= kTitlePressLast; f += kTitlePressEvery)
-    *script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+    *script += std::to_string(f) + " 0 START\n" + std::to_string(f + kTitlePressHoldFrames) + " 0\n";
 }
 
 // The start-up's load on a fresh user folder finds no saved game: the

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "shell/tests/scripted_roads.h"
-#include "tools/road_writer/road_parts.h"
 #include "tools/road_writer/roads.h"
 
 namespace road_writer {
@@ -575,8 +574,7 @@ std::vector<RoadPair> AllRoadPairs() {
   std::vector<RoadPair> pairs;
   for (void (*add)(std::vector<RoadPair>*) : {AddMatchPairs, AddLobbyPairs, AddRefusedPairs}) add(&pairs);
   for (RoadPair& pair : pairs)
-    for (Road* road : {&pair.host, &pair.guest})
-      road->script = AnchoredToStartUpBoxes(road->script, StartUpBoxesAnswered(road->flags));
+    for (Road* road : {&pair.host, &pair.guest}) road->script = AnchoredToWaits(road->script, road->flags);
   return pairs;
 }
 

@@ -765,17 +765,41 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
         "player data flow: the player's data were saved", "front end: step 9"}});
 }
 
-int StartUpBoxesAnswered(const std::string& flags) {
-  if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUpBoxesAnswered;
-  if (flags.find("--online_xuid=") != std::string::npos) return kOnlineStartUpBoxesAnswered;
-  return kStartUpBoxesAnswered;
+namespace {
+
+// Where the title screen begins to take START and where the start-up's
+// second box (the saved game it created) has been answered, on the fixed
+// clock.
+struct StartUpFrames {
+  int titleWaits;
+  int boxesAnswered;
+};
+constexpr StartUpFrames kStartUp = {690, 1241};
+constexpr StartUpFrames kOnlineStartUp = {705, 1330};
+constexpr StartUpFrames kArrivalStartUp = {705, 1559};
+
+StartUpFrames StartUpOf(const std::string& flags) {
+  if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUp;
+  if (flags.find("--online_xuid=") != std::string::npos) return kOnlineStartUp;
+  return kStartUp;
 }
 
-std::string AnchoredToStartUpBoxes(const std::string& script, int answered) {
-  std::string out;
+}  // namespace
+
+std::string AnchoredToWaits(const std::string& script, const std::string& flags) {
+  const StartUpFrames frames = StartUpOf(flags);
+  std::string title;
+  scripted_roads::AppendTitlePresses(&title);
+  if (script.compare(0, title.size() + 6, title + "box A\n") != 0) return script;
+  // The window's first press that begins once the title takes START.
+  int taken = scripted_roads::kTitlePressFirst;
+  while (taken < frames.titleWaits) taken += scripted_roads::kTitlePressEvery;
+  const int titlePress = taken - frames.titleWaits;
+  std::string out = "wait screen title\n+" + std::to_string(titlePress) + " 0 START\n+" +
+                    std::to_string(titlePress + scripted_roads::kTitlePressHoldFrames) + " 0\n";
   int boxes = 0;
   bool anchoring = false;
-  size_t at = 0;
+  size_t at = title.size();
   while (at < script.size()) {
     size_t end = script.find('\n', at);
     if (end == std::string::npos) end = script.size();
@@ -793,8 +817,9 @@ std::string AnchoredToStartUpBoxes(const std::string& script, int answered) {
         boxes = -1;
       }
     }
-    if (anchoring && numbered && std::stoi(line) >= answered)
-      out += "+" + std::to_string(std::stoi(line) - answered) + line.substr(line.find(' ')) + "\n";
+    if (anchoring && numbered && std::stoi(line) >= frames.boxesAnswered)
+      out +=
+          "+" + std::to_string(std::stoi(line) - frames.boxesAnswered) + line.substr(line.find(' ')) + "\n";
     else
       out += line + "\n";
   }
@@ -806,8 +831,7 @@ std::vector<Road> AllRoads() {
   for (void (*add)(std::vector<Road>*) :
        {AddMatchRoads, AddModeMenuRoads, AddOnlineMenuRoads, AddScreenSetRoads, AddFightRoads})
     add(&roads);
-  for (Road& road : roads)
-    road.script = AnchoredToStartUpBoxes(road.script, StartUpBoxesAnswered(road.flags));
+  for (Road& road : roads) road.script = AnchoredToWaits(road.script, road.flags);
   return roads;
 }
 

@@ -34,20 +34,16 @@ struct RoadPair {
 // Every pair of roads, in a fixed order.
 std::vector<RoadPair> AllRoadPairs();
 
-// Where the start-up's second box (the saved game it created) has been
-// answered on the fixed clock, by the road's flags: with an online identity
-// the sign-in is read first, and a content scan at start-up reads the
-// arriving packages too.
-inline constexpr int kStartUpBoxesAnswered = 1241;
-inline constexpr int kOnlineStartUpBoxesAnswered = 1330;
-inline constexpr int kArrivalStartUpBoxesAnswered = 1559;
-int StartUpBoxesAnswered(const std::string& flags);
-
-// The road's entries after its start-up's two boxes counted from their
-// answer ("+N", the frames the fixed clock gives them less `answered`), up
-// to its next wait: a notice or a load added to the start-up moves none of
-// them. A script that does not begin with the two boxes is left as it is.
-std::string AnchoredToStartUpBoxes(const std::string& script, int answered);
+// The road's script as its file holds it: a road that begins with the
+// title's START window and the start-up's two boxes waits for the title
+// screen and presses START the frames after the wait at which the window's
+// press the title took came, and counts its entries after the boxes from
+// their answer ("+N", the frames the fixed clock gives them less that
+// answer's), up to its next wait; so a notice or a load added to the
+// start-up moves none of them. Any other script is left as it is. `flags`
+// are the road's: with an online identity the sign-in is read first, and a
+// content scan at start-up reads the arriving packages too.
+std::string AnchoredToWaits(const std::string& script, const std::string& flags);
 
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
