@@ -826,6 +826,27 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
   return out;
 }
 
+std::string ByFixedClock(const std::string& script, const std::string& flags) {
+  const StartUpFrames frames = StartUpOf(flags);
+  if (script.find("wait screen title\n") == std::string::npos) return script;
+  std::string out;
+  int waits = 0;  // the title's, then the start-up's boxes
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line[0] != '#' && line[0] != '+' && (line[0] < '0' || line[0] > '9')) ++waits;
+    const int from = waits == 1 ? frames.titleWaits : waits == 3 ? frames.boxesAnswered : -1;
+    if (!line.empty() && line[0] == '+' && from >= 0)
+      out += std::to_string(std::stoi(line.substr(1)) + from) + line.substr(line.find(' ')) + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
+}
+
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
   for (void (*add)(std::vector<Road>*) :

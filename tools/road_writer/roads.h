@@ -45,6 +45,12 @@ std::vector<RoadPair> AllRoadPairs();
 // content scan at start-up reads the arriving packages too.
 std::string AnchoredToWaits(const std::string& script, const std::string& flags);
 
+// The other way: the road's script with the entries that count from the
+// title's wait and the start-up's boxes numbered by the frames the fixed
+// clock gives them, for a test that picks its pictures' frames before the
+// run.
+std::string ByFixedClock(const std::string& script, const std::string& flags);
+
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
 
