@@ -573,8 +573,6 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
 std::vector<RoadPair> AllRoadPairs() {
   std::vector<RoadPair> pairs;
   for (void (*add)(std::vector<RoadPair>*) : {AddMatchPairs, AddLobbyPairs, AddRefusedPairs}) add(&pairs);
-  for (RoadPair& pair : pairs)
-    for (Road* road : {&pair.host, &pair.guest}) road->script = AnchoredToWaits(road->script, road->flags);
   return pairs;
 }
 
