@@ -244,6 +244,49 @@ void AfterProfiles(SystemFlowController* c) {
   c->flowStep = (c->flowCode == 6 && ManagerDevice() != 0) ? 13 : 9;
 }
 
+// Step 16 of the load: the read image is checked and applied, or the
+// failure boxed.
+void LoadResultStep(SystemFlowController* c) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  const uint32_t r = StorageResult();
+  if (r == 9) {
+    const uint32_t valid = c->ValidateLoadedData(1);
+    if (valid == 0) {
+      if (uint8_t* statics = GetRecordStoreStatics()) {
+        for (int32_t u = 0; u < 4; ++u) statics[RecordStaticsLayout::kUserFlagBytes + u] = c->userFlags[u];
+      }
+      c->ApplyLoadedData();
+      if (uint8_t* statics = GetRecordStoreStatics())
+        statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
+      Box(c, 1, 30112);
+      c->flowStep = 17;
+    } else if (valid == 1 || valid == 2) {
+      StorageRefuseLoadedData(gStorageManager);
+      Box(c, 2, 30122);
+      c->flowStep = 19;
+    } else if (valid == 3) {
+      Box(c, 2, 30529);
+      c->loadOutcome = 3;
+      c->flowStep = 20;
+    }
+  } else if (r == 11) {
+    EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
+    StorageRefuseLoadedData(gStorageManager);
+    Box(c, 2, 30122);
+    c->flowStep = 19;
+  } else if (r == 12) {
+    Box(c, 2, 30111);
+    c->flowStep = 22;
+  } else if (r == 13) {
+    Box(c, 1, 30120);
+    c->deviceLost = 1;
+    c->flowStep = 18;
+  } else {
+    Box(c, 1, 30118);
+    c->flowStep = 18;
+  }
+}
+
 }  // namespace
 
 void LoadFlow(SystemFlowController* c) {
@@ -323,48 +366,9 @@ void LoadFlow(SystemFlowController* c) {
     case 15:
       if (HeldSettled(c)) c->flowStep = 16;
       break;
-    case 16: {
-      if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 9) {
-        const uint32_t valid = c->ValidateLoadedData(1);
-        if (valid == 0) {
-          if (uint8_t* statics = GetRecordStoreStatics()) {
-            for (int32_t u = 0; u < 4; ++u)
-              statics[RecordStaticsLayout::kUserFlagBytes + u] = c->userFlags[u];
-          }
-          c->ApplyLoadedData();
-          if (uint8_t* statics = GetRecordStoreStatics())
-            statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
-          Box(c, 1, 30112);
-          c->flowStep = 17;
-        } else if (valid == 1 || valid == 2) {
-          StorageRefuseLoadedData(gStorageManager);
-          Box(c, 2, 30122);
-          c->flowStep = 19;
-        } else if (valid == 3) {
-          Box(c, 2, 30529);
-          c->loadOutcome = 3;
-          c->flowStep = 20;
-        }
-      } else if (r == 11) {
-        EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
-        StorageRefuseLoadedData(gStorageManager);
-        Box(c, 2, 30122);
-        c->flowStep = 19;
-      } else if (r == 12) {
-        Box(c, 2, 30111);
-        c->flowStep = 22;
-      } else if (r == 13) {
-        Box(c, 1, 30120);
-        c->deviceLost = 1;
-        c->flowStep = 18;
-      } else {
-        Box(c, 1, 30118);
-        c->flowStep = 18;
-      }
+    case 16:
+      LoadResultStep(c);
       break;
-    }
     case 17:
     case 28:
       if (IsSystemFlowOpDone(c) == 0) break;
