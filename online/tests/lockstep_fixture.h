@@ -16,8 +16,6 @@
 #include "online/tests/online_test_support.h"
 #include "tools/fixtures/peer_datagram_writer.h"
 
-namespace {
-
 using lockstep_test::ConnectionTo;
 using lockstep_test::Console;
 using lockstep_test::gCounts;
@@ -73,5 +71,3 @@ class Lockstep : public ::testing::Test {
   online_test::OnlineHeapFixture fixture;
   std::vector<std::unique_ptr<Console>> consoles;
 };
-
-}  // namespace

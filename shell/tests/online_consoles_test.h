@@ -36,8 +36,6 @@
 #include "tools/sample_data/sample_texts.h"
 #include "ui/frontend/frontend_data.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 using match_clock_states::SharedClocksAgreeing;
 using match_clock_states::StateByMatchClock;
@@ -124,5 +122,3 @@ class OnlineConsolesTest : public process_support::ConsolesFixture {
 };
 
 class OnlineMatchConsolesTest : public OnlineConsolesTest {};
-
-}  // namespace

@@ -52,8 +52,6 @@
 #include "tools/sample_data/sample_texts.h"
 #include "ui/records/player_record_services.h"
 
-namespace {
-
 namespace fs = std::filesystem;
 
 using scripted_roads::AppendClose;
@@ -267,5 +265,3 @@ class ScriptedRunTest : public GorvaneProcessTest {
 
 // A script's close ends the run as a player's window close does, exit code
 // 0, after the hash line of its frame; every frame before it has its line.
-
-}  // namespace

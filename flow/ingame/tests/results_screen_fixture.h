@@ -38,8 +38,6 @@
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/scene2d/scene2d_resource.h"
 
-namespace {
-
 using StoreLayout = RecordStoreInitLayout;
 
 class ResultsScreenTest : public FlowTest {
@@ -135,5 +133,3 @@ class ResultsRefreshTest : public ResultsScreenTest {
   char name_[16] = {};
   ResultsScreen* screen_ = nullptr;
 };
-
-}  // namespace

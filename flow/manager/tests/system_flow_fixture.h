@@ -33,8 +33,6 @@
 #include "ui/record_host.h"
 #include "ui/services/system_service_hub.h"
 
-namespace {
-
 namespace md = manager_data;
 namespace xa = zorn::xapi;
 
@@ -226,5 +224,3 @@ inline std::vector<uint8_t> StoreImage() {
   BuildSaveImageInto(image.data());
   return image;
 }
-
-}  // namespace

@@ -28,8 +28,6 @@
 #include "online/frontend/user_record_table.h"
 #include "online/online_session.h"
 
-namespace {
-
 namespace mt = match_data;
 using G = GameStaticsLayout;
 
@@ -192,5 +190,3 @@ class OnlineMatchTest : public ::testing::Test {
 };
 
 // --- The session ---
-
-}  // namespace

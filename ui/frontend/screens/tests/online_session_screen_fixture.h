@@ -58,8 +58,6 @@
 #include "ui/recordscreen/record_screen.h"
 #include "ui/recordscreen/record_screen_session.h"
 
-namespace {
-
 namespace md = manager_data;
 namespace fd = frontend_data;
 
@@ -178,5 +176,3 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
   PartyProfile profile_;
   ListStatePanel* panel_ = nullptr;
 };
-
-}  // namespace
