@@ -13,7 +13,8 @@ struct StateCase {
   uint32_t expected;
 };
 
-TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
+// The clears, and the blends of one source over one destination colour.
+std::vector<StateCase> ClearAndBlendCases() {
   const uint32_t dst = 0xFF204080u, src = 0x80C06020u;
   const int sa = 0x80;
   auto blendCase = [&](const char* name, uint32_t sf, uint32_t df, uint32_t op, uint32_t expected) {
@@ -42,8 +43,9 @@ TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
   auto invDest = [&](int shift) { return int(std::lround(Ch(src, shift) * (1 - Ch(dst, shift) / 255.0f))); };
   const uint32_t inverse = Argb(invDest(24), invDest(16), invDest(8), invDest(0));
 
-  const std::vector<StateCase> cases = {
-      {"clear whole", [](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF336699u); }, 5, 5, 0xFF336699u},
+  return {
+      {"clear whole", [](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF336699u); }, 5, 5,
+       0xFF336699u},
       {"clear one rectangle inside",
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
@@ -58,19 +60,30 @@ TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
          d.Clear(1, &r, g::kClearTarget0, 0xFFFF0000u, 1, 0, 0);
        },
        30, 20, 0xFF000000u},
-      {"no blending overwrites", [src](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF204080u); t->FullQuad(src); },
+      {"no blending overwrites",
+       [src](GpuDrawTest* t, d3d::RecordingDevice&) {
+         t->Clear(0xFF204080u);
+         t->FullQuad(src);
+       },
        32, 16, src},
-      blendCase("blend source alpha, inverse source alpha", g::kBlendSrcAlpha, g::kBlendInvSrcAlpha, g::kBlendOpAdd,
-                alphaBlend),
+      blendCase("blend source alpha, inverse source alpha", g::kBlendSrcAlpha, g::kBlendInvSrcAlpha,
+                g::kBlendOpAdd, alphaBlend),
       blendCase("blend one, one", g::kBlendOne, g::kBlendOne, g::kBlendOpAdd, additive),
       blendCase("blend reverse subtract", g::kBlendSrcAlpha, g::kBlendOne, g::kBlendOpRevSubtract, reverse),
-      blendCase("blend inverse destination colour, zero", g::kBlendInvDestColor, g::kBlendZero, g::kBlendOpAdd,
-                inverse),
+      blendCase("blend inverse destination colour, zero", g::kBlendInvDestColor, g::kBlendZero,
+                g::kBlendOpAdd, inverse),
       blendCase("blend zero, source colour", g::kBlendZero, g::kBlendSrcColor, g::kBlendOpAdd,
                 Argb(int(std::lround(Ch(dst, 24) * Ch(src, 24) / 255.0f)),
                      int(std::lround(Ch(dst, 16) * Ch(src, 16) / 255.0f)),
                      int(std::lround(Ch(dst, 8) * Ch(src, 8) / 255.0f)),
                      int(std::lround(Ch(dst, 0) * Ch(src, 0) / 255.0f)))),
+  };
+}
+
+// The alpha test, depth, culling, fill, colour mask, stencil and scissor,
+// viewport and half-pixel cases.
+std::vector<StateCase> DrawStateCases() {
+  return {
       {"alpha test fails",
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
@@ -191,8 +204,8 @@ TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
          d.SetRenderState(g::kCcwStencilPass, g::kStencilReplace);
          d.SetRenderState(g::kCcwStencilRef, 2);
          d.SetRenderState(g::kColorWriteEnable, 0);
-         t->ColourQuad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFFu);        // left: clockwise, writes 1
-         t->ColourQuad(0, 1, 1, -1, 0.5f, 0xFFFFFFFFu, true);   // right: counter-clockwise, writes 2
+         t->ColourQuad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFFu);       // left: clockwise, writes 1
+         t->ColourQuad(0, 1, 1, -1, 0.5f, 0xFFFFFFFFu, true);  // right: counter-clockwise, writes 2
          d.SetRenderState(g::kColorWriteEnable, 0xF);
          d.SetRenderState(g::kTwoSidedStencilMode, 0);
          d.SetRenderState(g::kStencilPass, g::kStencilKeep);
@@ -224,6 +237,11 @@ TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
        },
        16, 16, 0xFF000000u},
   };
+}
+
+TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
+  std::vector<StateCase> cases = ClearAndBlendCases();
+  for (StateCase& c : DrawStateCases()) cases.push_back(std::move(c));
   for (const StateCase& c : cases) {
     SCOPED_TRACE(c.name);
     // Each case starts from the states the fixture set.
