@@ -1,6 +1,6 @@
 // The seed families of the fuzz targets, each adding its targets' seeds;
-// AllSeeds runs them in a fixed order. The arena, front end, online,
-// network and platform families are in fuzz_seeds_platform.cpp.
+// AllSeeds runs them in a fixed order. Families of their own files:
+// fuzz_seeds_match.cpp, fuzz_seeds_platform.cpp, fuzz_seeds_network.cpp.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +37,11 @@ inline std::vector<uint8_t> LE16Bytes(uint32_t v) { return {uint8_t(v), uint8_t(
 // their own from a two-byte size in front of the body.
 constexpr size_t kPackedEntryHeader = 16;
 
+void GameState(std::vector<Seed>& seeds);
+void StageFigures(std::vector<Seed>& seeds);
+void StageTables(std::vector<Seed>& seeds);
+void ResultsRewards(std::vector<Seed>& seeds);
+void Appearance(std::vector<Seed>& seeds);
 void Arena(std::vector<Seed>& seeds);
 void FrontEnd(std::vector<Seed>& seeds);
 void Lobby(std::vector<Seed>& seeds);
