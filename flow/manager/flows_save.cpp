@@ -101,6 +101,55 @@ void SpaceTest(SystemFlowController* c) {
   }
 }
 
+// The check's result: on to the write (or the overwrite question), or a box.
+void SaveCheckResultStep(SystemFlowController* c) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  const uint32_t r = StorageResult();
+  if (r == 1) {
+    const bool noQuestion = c->flowCode == 2 || c->gate == 0 || c->altTexts != 0;
+    c->flowStep = noQuestion ? kSaveWriteNotice : kSaveAskOverwrite;
+    c->overwritePending = noQuestion ? 0 : 1;
+    if (DeviceDiffers(c)) {
+      Box(c, 0, 30169);
+      c->flowStep = kSaveDeviceChangedBox;
+    }
+  } else if (r == 2) {
+    Box(c, 2, 30111);
+    c->flowStep = kSaveCreateAnswer;
+  } else if (r == 4) {
+    Box(c, 1, Text(c, 30102, 30148));
+    c->deviceLost = 1;
+    c->flowStep = kSaveCheckFailedBox;
+  } else {
+    Box(c, 1, Text(c, 30103, 30149));
+    c->flowStep = kSaveCheckFailedBox;
+  }
+}
+
+// The write's result: saved, or the failure boxed.
+void SaveWriteResultStep(SystemFlowController* c) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  const uint32_t r = StorageResult();
+  if (r == 5) {
+    if (c->altTexts != 0) {
+      Box(c, 1, 30155);
+    } else if (c->quiet == 0) {
+      Box(c, 1, 30106);
+    }
+    c->flowStep = kSaveSavedBox;
+  } else if (r == 7) {
+    Box(c, 1, Text(c, 30102, 30148));
+    c->deviceLost = 1;
+    c->flowStep = kSaveWriteFailedBox;
+  } else if (r == 8) {
+    Box(c, 1, 30104);
+    c->flowStep = kSaveFullChooseDevice;
+  } else {
+    Box(c, 1, Text(c, 30103, 30149));
+    c->flowStep = kSaveWriteFailedBox;
+  }
+}
+
 }  // namespace
 
 void SaveFlow(SystemFlowController* c) {
@@ -146,30 +195,9 @@ void SaveFlow(SystemFlowController* c) {
     case kSaveWriteHeld:
       if (HeldSettled(c)) c->flowStep = c->flowStep + 1;
       break;
-    case kSaveCheckResult: {
-      if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 1) {
-        const bool noQuestion = c->flowCode == 2 || c->gate == 0 || c->altTexts != 0;
-        c->flowStep = noQuestion ? kSaveWriteNotice : kSaveAskOverwrite;
-        c->overwritePending = noQuestion ? 0 : 1;
-        if (DeviceDiffers(c)) {
-          Box(c, 0, 30169);
-          c->flowStep = kSaveDeviceChangedBox;
-        }
-      } else if (r == 2) {
-        Box(c, 2, 30111);
-        c->flowStep = kSaveCreateAnswer;
-      } else if (r == 4) {
-        Box(c, 1, Text(c, 30102, 30148));
-        c->deviceLost = 1;
-        c->flowStep = kSaveCheckFailedBox;
-      } else {
-        Box(c, 1, Text(c, 30103, 30149));
-        c->flowStep = kSaveCheckFailedBox;
-      }
+    case kSaveCheckResult:
+      SaveCheckResultStep(c);
       break;
-    }
     case kSaveCheckFailedBox:
     case kSaveWriteFailedBox:
     case kSaveScheduledBox:
@@ -215,29 +243,9 @@ void SaveFlow(SystemFlowController* c) {
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
       PostHeld(c, 101, md::kCountdownLong, kSaveWriteHeld);
       break;
-    case kSaveWriteResult: {
-      if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 5) {
-        if (c->altTexts != 0) {
-          Box(c, 1, 30155);
-        } else if (c->quiet == 0) {
-          Box(c, 1, 30106);
-        }
-        c->flowStep = kSaveSavedBox;
-      } else if (r == 7) {
-        Box(c, 1, Text(c, 30102, 30148));
-        c->deviceLost = 1;
-        c->flowStep = kSaveWriteFailedBox;
-      } else if (r == 8) {
-        Box(c, 1, 30104);
-        c->flowStep = kSaveFullChooseDevice;
-      } else {
-        Box(c, 1, Text(c, 30103, 30149));
-        c->flowStep = kSaveWriteFailedBox;
-      }
+    case kSaveWriteResult:
+      SaveWriteResultStep(c);
       break;
-    }
     case kSaveSavedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;

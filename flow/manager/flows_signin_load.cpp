@@ -24,6 +24,97 @@ using namespace flow_steps;
 
 namespace {
 
+// The sign-in check's steps: the sign-in screen's run from
+// kCheckSigninAnswer (consecutive, as SigninRunStep counts them).
+enum SignInCheckStep : uint32_t {
+  kCheckStart = 0,
+  kCheckSignedIn = 1,
+  kCheckAgain = 2,
+  kCheckSigninAnswer = 3,
+  kCheckGoOnAnswer = 4,
+  kCheckShowSignin = 5,
+  kCheckSigninHidden = 6,
+  kCheckCloseListener = 7,
+  kCheckFinish = 8,
+};
+
+// The load's steps (codes 4 and 6): the sign-in screen's run from
+// kLoadSigninAnswer, each held wait followed by its result step.
+enum LoadStep : uint32_t {
+  kLoadStart = 0,
+  kLoadSignedIn = 1,
+  kLoadSigninAnswer = 2,
+  kLoadGoOnAnswer = 3,
+  kLoadShowSignin = 4,
+  kLoadSigninHidden = 5,
+  kLoadCloseListener = 6,
+  kLoadReadProfiles = 7,
+  kLoadProfileWait = 8,
+  kLoadChooseDevice = 9,
+  kLoadDeviceChosen = 10,
+  kLoadNoDeviceBox = 11,
+  kLoadNoDeviceAnswer = 12,
+  kLoadReadNotice = 13,
+  kLoadReadPost = 14,
+  kLoadReadHeld = 15,
+  kLoadReadResult = 16,
+  kLoadLoadedBox = 17,
+  kLoadReadFailedBox = 18,
+  kLoadDamagedAnswer = 19,
+  kLoadRepairAnswer = 20,
+  kLoadNotRepairedBox = 21,
+  kLoadCreateAnswer = 22,
+  kLoadCreateSpaceCheck = 23,
+  kLoadCreateNotice = 24,
+  kLoadCreatePost = 25,
+  kLoadCreateHeld = 26,
+  kLoadCreateResult = 27,
+  kLoadCreatedBox = 28,
+  kLoadCreateFailedBox = 29,
+  kLoadNoCreateAnswer = 31,
+  kLoadFinish = 32,
+};
+
+// The load with questions' steps (code 3).
+enum AskedLoadStep : uint32_t {
+  kAskedLoadStart = 0,
+  kAskedLoadChooseDevice = 1,
+  kAskedLoadDeviceChosen = 2,
+  kAskedLoadAsk = 3,
+  kAskedLoadAnswer = 4,
+  kAskedLoadNotice = 5,
+  kAskedLoadReadPost = 6,
+  kAskedLoadReadHeld = 7,
+  kAskedLoadReadResult = 8,
+  kAskedLoadLoadedBox = 9,
+  kAskedLoadFailedBox = 10,
+  kAskedLoadInconsistentBox = 11,
+  kAskedLoadFinish = 12,
+};
+
+// The silent sign-in load's steps (code 5): any failure ends at
+// kSilentLoadFail.
+enum SilentLoadStep : uint32_t {
+  kSilentLoadStart = 0,
+  kSilentLoadFindUser = 1,
+  kSilentLoadReadProfile = 2,
+  kSilentLoadProfileWait = 3,
+  kSilentLoadChooseDevice = 4,
+  kSilentLoadDeviceChosen = 5,
+  kSilentLoadReadPost = 6,
+  kSilentLoadReadResult = 7,
+  kSilentLoadReleaseBuffer = 8,
+  kSilentLoadScanRecords = 9,
+  kSilentLoadScanDone = 10,
+  kSilentLoadRecordCheckWait = 11,
+  kSilentLoadRecordCheckResult = 12,
+  kSilentLoadFail = 13,
+  kSilentLoadFinish = 14,
+};
+
+static_assert(kCheckCloseListener == kCheckSigninAnswer + 4 && kLoadCloseListener == kLoadSigninAnswer + 4,
+              "the sign-in screen's run takes five consecutive steps");
+
 bool SignedIn() { return ProfileSignInQuery(gProfileManager, uint32_t(ActiveUser())) != 0; }
 
 void SetSignInPrompt(uint32_t value) {
@@ -157,32 +248,32 @@ bool SigninRunStep(SystemFlowController* c, const SigninRun& run) {
 
 void SignInCheckFlow(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
-      c->flowStep = 1;
+    case kCheckStart:
+      c->flowStep = kCheckSignedIn;
       break;
-    case 1:
+    case kCheckSignedIn:
       if (SignedIn()) {
         c->result = 1;
-        c->flowStep = 8;
+        c->flowStep = kCheckFinish;
       } else {
         OpenSignin(c);
-        c->flowStep = 5;
+        c->flowStep = kCheckShowSignin;
       }
       break;
-    case 2:
+    case kCheckAgain:
       if (SignedIn()) {
         c->result = 1;
-        c->flowStep = 8;
+        c->flowStep = kCheckFinish;
       } else {
         Box(c, 2, 30116);
-        c->flowStep = 3;
+        c->flowStep = kCheckSigninAnswer;
       }
       break;
-    case 8:
+    case kCheckFinish:
       EndFlow(c);
       break;
     default:
-      SigninRunStep(c, {3, 8, 2, 8, true});
+      SigninRunStep(c, {kCheckSigninAnswer, kCheckFinish, kCheckAgain, kCheckFinish, true});
       break;
   }
 }
@@ -238,36 +329,80 @@ void MarkLoaded() {
   }
 }
 
-// Step 8's end: the profile step done, on to loading or the device selector.
+// The profile reads' end (kLoadProfileWait): on to loading or the device
+// selector.
 void AfterProfiles(SystemFlowController* c) {
   DeleteReader(c);
-  c->flowStep = (c->flowCode == 6 && ManagerDevice() != 0) ? 13 : 9;
+  c->flowStep = (c->flowCode == 6 && ManagerDevice() != 0) ? kLoadReadNotice : kLoadChooseDevice;
+}
+
+// The load's read result: the read image is checked and applied, or the
+// failure boxed.
+void LoadResultStep(SystemFlowController* c) {
+  if (IsSystemFlowOpDone(c) == 0) return;
+  const uint32_t r = StorageResult();
+  if (r == 9) {
+    const uint32_t valid = c->ValidateLoadedData(1);
+    if (valid == 0) {
+      if (uint8_t* statics = GetRecordStoreStatics()) {
+        for (int32_t u = 0; u < 4; ++u) statics[RecordStaticsLayout::kUserFlagBytes + u] = c->userFlags[u];
+      }
+      c->ApplyLoadedData();
+      if (uint8_t* statics = GetRecordStoreStatics())
+        statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
+      Box(c, 1, 30112);
+      c->flowStep = kLoadLoadedBox;
+    } else if (valid == 1 || valid == 2) {
+      StorageRefuseLoadedData(gStorageManager);
+      Box(c, 2, 30122);
+      c->flowStep = kLoadDamagedAnswer;
+    } else if (valid == 3) {
+      Box(c, 2, 30529);
+      c->loadOutcome = 3;
+      c->flowStep = kLoadRepairAnswer;
+    }
+  } else if (r == 11) {
+    EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
+    StorageRefuseLoadedData(gStorageManager);
+    Box(c, 2, 30122);
+    c->flowStep = kLoadDamagedAnswer;
+  } else if (r == 12) {
+    Box(c, 2, 30111);
+    c->flowStep = kLoadCreateAnswer;
+  } else if (r == 13) {
+    Box(c, 1, 30120);
+    c->deviceLost = 1;
+    c->flowStep = kLoadReadFailedBox;
+  } else {
+    Box(c, 1, 30118);
+    c->flowStep = kLoadReadFailedBox;
+  }
 }
 
 }  // namespace
 
 void LoadFlow(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kLoadStart:
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer nothing can be read: the flow ends with result 0.
-      if (BufferMissing(c, 32)) break;
-      c->flowStep = 1;
+      if (BufferMissing(c, kLoadFinish)) break;
+      c->flowStep = kLoadSignedIn;
       break;
-    case 1:
+    case kLoadSignedIn:
       if (SignedIn()) {
-        c->flowStep = 7;
+        c->flowStep = kLoadReadProfiles;
       } else if (c->flowCode == 6) {
         SetSignInPrompt(1);
       } else {
         Box(c, 2, 30116);
-        c->flowStep = 2;
+        c->flowStep = kLoadSigninAnswer;
       }
       break;
-    case 7: {
+    case kLoadReadProfiles: {
       const int32_t user = NextSignedInUser(-1);
       if (user < 0) {
-        c->flowStep = 9;
+        c->flowStep = kLoadChooseDevice;
         break;
       }
       {
@@ -282,10 +417,10 @@ void LoadFlow(SystemFlowController* c) {
         break;
       }
       StartProfileRead(c, user);
-      c->flowStep = 8;
+      c->flowStep = kLoadProfileWait;
       break;
     }
-    case 8: {
+    case kLoadProfileWait: {
       if (c->profileSettings->PollProfileSettings() == 0) break;
       TakeProfileResults(c);
       const int32_t next = NextSignedInUser(int32_t(c->userIndex));
@@ -296,130 +431,91 @@ void LoadFlow(SystemFlowController* c) {
       }
       break;
     }
-    case 9:
+    case kLoadChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(106)) c->flowStep = 10;
+      if (Post(106)) c->flowStep = kLoadDeviceChosen;
       break;
-    case 10:
+    case kLoadDeviceChosen:
       if (!StorageIdle()) break;
-      c->flowStep = StorageResult() == StorageDeviceChosen ? 13 : 11;
+      c->flowStep = StorageResult() == StorageDeviceChosen ? kLoadReadNotice : kLoadNoDeviceBox;
       break;
-    case 11:
+    case kLoadNoDeviceBox:
       Box(c, 2, 30115);
-      c->flowStep = 12;
+      c->flowStep = kLoadNoDeviceAnswer;
       break;
-    case 12:
-      DeclineOrRetryStep(c, 32, 9);
+    case kLoadNoDeviceAnswer:
+      DeclineOrRetryStep(c, kLoadFinish, kLoadChooseDevice);
       break;
-    case 13:
+    case kLoadReadNotice:
       Notice(c, 30110);
-      c->flowStep = 14;
+      c->flowStep = kLoadReadPost;
       break;
-    case 14:
+    case kLoadReadPost:
       if (HubBusy(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, c->LoadSize());
-      PostHeld(c, 103, md::kCountdownShort, 15);
+      PostHeld(c, 103, md::kCountdownShort, kLoadReadHeld);
       break;
-    case 15:
-      if (HeldSettled(c)) c->flowStep = 16;
+    case kLoadReadHeld:
+      if (HeldSettled(c)) c->flowStep = kLoadReadResult;
       break;
-    case 16: {
-      if (IsSystemFlowOpDone(c) == 0) break;
-      const uint32_t r = StorageResult();
-      if (r == 9) {
-        const uint32_t valid = c->ValidateLoadedData(1);
-        if (valid == 0) {
-          if (uint8_t* statics = GetRecordStoreStatics()) {
-            for (int32_t u = 0; u < 4; ++u)
-              statics[RecordStaticsLayout::kUserFlagBytes + u] = c->userFlags[u];
-          }
-          c->ApplyLoadedData();
-          if (uint8_t* statics = GetRecordStoreStatics())
-            statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
-          Box(c, 1, 30112);
-          c->flowStep = 17;
-        } else if (valid == 1 || valid == 2) {
-          StorageRefuseLoadedData(gStorageManager);
-          Box(c, 2, 30122);
-          c->flowStep = 19;
-        } else if (valid == 3) {
-          Box(c, 2, 30529);
-          c->loadOutcome = 3;
-          c->flowStep = 20;
-        }
-      } else if (r == 11) {
-        EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
-        StorageRefuseLoadedData(gStorageManager);
-        Box(c, 2, 30122);
-        c->flowStep = 19;
-      } else if (r == 12) {
-        Box(c, 2, 30111);
-        c->flowStep = 22;
-      } else if (r == 13) {
-        Box(c, 1, 30120);
-        c->deviceLost = 1;
-        c->flowStep = 18;
-      } else {
-        Box(c, 1, 30118);
-        c->flowStep = 18;
-      }
+    case kLoadReadResult:
+      LoadResultStep(c);
       break;
-    }
-    case 17:
-    case 28:
+    case kLoadLoadedBox:
+    case kLoadCreatedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
       MarkLoaded();
-      c->flowStep = 32;
+      c->flowStep = kLoadFinish;
       break;
-    case 18:
+    case kLoadReadFailedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = 9;
+      c->flowStep = kLoadChooseDevice;
       break;
-    case 19:
+    case kLoadDamagedAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = IsFirstChoice(c) ? 24 : 9;
+      c->flowStep = IsFirstChoice(c) ? kLoadCreateNotice : kLoadChooseDevice;
       break;
-    case 20:
+    case kLoadRepairAnswer:
       if (IsSystemFlowOpDone(c) == 0 || c->loadOutcome != 3) break;
       if (IsFirstChoice(c)) {
         RepairLoadedData(c);
         c->result = 1;
-        c->flowStep = 32;
+        c->flowStep = kLoadFinish;
       } else {
         Box(c, 0, 30347);
-        c->flowStep = 21;
+        c->flowStep = kLoadNotRepairedBox;
       }
       c->loadOutcome = 0;
       break;
-    case 21:
+    case kLoadNotRepairedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 0;
-      c->flowStep = 32;
+      c->flowStep = kLoadFinish;
       break;
-    case 22:
+    case kLoadCreateAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
-        c->flowStep = 23;
+        c->flowStep = kLoadCreateSpaceCheck;
       } else {
         Box(c, 2, 30115);
-        c->flowStep = 31;
+        c->flowStep = kLoadNoCreateAnswer;
       }
       break;
-    case 23:
+    case kLoadCreateSpaceCheck:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (CalcContentSize(gStorageManager, c->SaveSize()) <= StorageGetDeviceFreeBytes(gStorageManager)) {
-        c->flowStep = 24;
+        c->flowStep = kLoadCreateNotice;
       } else {
         Box(c, 1, 30104);
-        c->flowStep = 29;
+        c->flowStep = kLoadCreateFailedBox;
       }
       break;
-    case 24:
+    case kLoadCreateNotice:
       Notice(c, 30113);
-      c->flowStep = 25;
+      c->flowStep = kLoadCreatePost;
       break;
-    case 25:
+    case kLoadCreatePost:
       if (HubBusy(c)) break;
       SetNewDataByte(1);
       ReleaseFlowBuffer(c);
@@ -427,36 +523,37 @@ void LoadFlow(SystemFlowController* c) {
       if (c->buffer == nullptr) {
         SetNewDataByte(0);
         c->result = 0;
-        c->flowStep = 32;
+        c->flowStep = kLoadFinish;
         break;
       }
       c->PrepareData();
       StorageSetWriteBuffer(gStorageManager, c->buffer, c->SaveSize());
-      PostHeld(c, 101, md::kCountdownLong, 26);
+      PostHeld(c, 101, md::kCountdownLong, kLoadCreateHeld);
       break;
-    case 26:
+    case kLoadCreateHeld:
       if (!HeldSettled(c)) break;
       ReleaseFlowBuffer(c);
-      c->flowStep = 27;
+      c->flowStep = kLoadCreateResult;
       break;
-    case 27:
+    case kLoadCreateResult:
       if (IsSystemFlowOpDone(c) == 0) break;
-      BoxWriteOutcome(c, 30114, 28, 29, 29, 29);
+      BoxWriteOutcome(c, 30114, kLoadCreatedBox, kLoadCreateFailedBox, kLoadCreateFailedBox,
+                      kLoadCreateFailedBox);
       break;
-    case 29:
+    case kLoadCreateFailedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       SetNewDataByte(0);
-      c->flowStep = 9;
+      c->flowStep = kLoadChooseDevice;
       break;
-    case 31:
-      DeclineOrRetryStep(c, 32, 9);
+    case kLoadNoCreateAnswer:
+      DeclineOrRetryStep(c, kLoadFinish, kLoadChooseDevice);
       break;
-    case 32:
+    case kLoadFinish:
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;
     default:
-      SigninRunStep(c, {2, 32, 1, 7, false});
+      SigninRunStep(c, {kLoadSigninAnswer, kLoadFinish, kLoadSignedIn, kLoadReadProfiles, false});
       break;
   }
 }
@@ -465,7 +562,8 @@ namespace {
 
 bool HeldByHub(const SystemFlowController* c) { return HubBusy(c); }
 
-// Step 8 of the load: the image read is checked and applied, or the
+// The load with questions' read result: the image read is checked and
+// applied, or the
 // failure reported; answers the next step.
 uint32_t TakeLoadResult(SystemFlowController* c) {
   switch (StorageResult()) {
@@ -474,28 +572,28 @@ uint32_t TakeLoadResult(SystemFlowController* c) {
         case kSaveImageApplied:
           ApplyStoredOptions(c);
           Box(c, 1, 30112);
-          return 9;
+          return kAskedLoadLoadedBox;
         case kSaveImageInconsistent:
           Box(c, 0, 30176);
           c->loadOutcome = 3;
-          return 11;
+          return kAskedLoadInconsistentBox;
         default:
           Box(c, 1, 30121);
-          return 10;
+          return kAskedLoadFailedBox;
       }
     case StorageCorrupt:
       Box(c, 1, 30121);
-      return 10;
+      return kAskedLoadFailedBox;
     case StorageNotFound:
       Box(c, 1, 30119);
-      return 10;
+      return kAskedLoadFailedBox;
     case StorageReadDeviceGone:
       Box(c, 1, 30120);
       c->deviceLost = 1;
-      return 10;
+      return kAskedLoadFailedBox;
     default:  // 10 and any other ending
       Box(c, 1, 30118);
-      return 10;
+      return kAskedLoadFailedBox;
   }
 }
 
@@ -507,66 +605,66 @@ void SetRootWord(int32_t word, uint32_t value) {
 
 void LoadFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kAskedLoadStart:
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer nothing can be read: the flow ends with result 0.
-      if (BufferMissing(c, 12)) break;
-      c->flowStep = 1;
+      if (BufferMissing(c, kAskedLoadFinish)) break;
+      c->flowStep = kAskedLoadChooseDevice;
       break;
-    case 1:
+    case kAskedLoadChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(106)) c->flowStep = 2;
+      if (Post(106)) c->flowStep = kAskedLoadDeviceChosen;
       break;
-    case 2:
+    case kAskedLoadDeviceChosen:
       if (!StorageIdle()) break;
       if (StorageResult() == StorageDeviceChosen) {
-        c->flowStep = 3;
+        c->flowStep = kAskedLoadAsk;
       } else {
         c->result = 0;
-        c->flowStep = 12;
+        c->flowStep = kAskedLoadFinish;
       }
       break;
-    case 3:
+    case kAskedLoadAsk:
       Box(c, 2, 30178);
-      c->flowStep = 4;
+      c->flowStep = kAskedLoadAnswer;
       break;
-    case 4:
+    case kAskedLoadAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = IsFirstChoice(c) ? 5 : 12;
+      c->flowStep = IsFirstChoice(c) ? kAskedLoadNotice : kAskedLoadFinish;
       break;
-    case 5:
+    case kAskedLoadNotice:
       ShowSystemMessageBox(c, md::kNoticeKind, 30110, nullptr, 0);
-      c->flowStep = 6;
+      c->flowStep = kAskedLoadReadPost;
       break;
-    case 6:
+    case kAskedLoadReadPost:
       if (HeldByHub(c)) break;
       StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
-      PostHeld(c, 103, md::kCountdownShort, 7);
+      PostHeld(c, 103, md::kCountdownShort, kAskedLoadReadHeld);
       break;
-    case 7:
-      if (HeldSettled(c)) c->flowStep = 8;
+    case kAskedLoadReadHeld:
+      if (HeldSettled(c)) c->flowStep = kAskedLoadReadResult;
       break;
-    case 8:
+    case kAskedLoadReadResult:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->flowStep = TakeLoadResult(c);
       break;
-    case 9:
+    case kAskedLoadLoadedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->result = 1;
       SetRootWord(RootHeadWord::kLoadedData, 1);
-      c->flowStep = 12;
+      c->flowStep = kAskedLoadFinish;
       break;
-    case 10:
+    case kAskedLoadFailedBox:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = 1;
+      c->flowStep = kAskedLoadChooseDevice;
       break;
-    case 11:
+    case kAskedLoadInconsistentBox:
       if (IsSystemFlowOpDone(c) == 0) break;
       c->ApplyAfterFailedCheck();
       c->result = 1;
-      c->flowStep = 12;
+      c->flowStep = kAskedLoadFinish;
       break;
-    case 12:
+    case kAskedLoadFinish:
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;
@@ -577,12 +675,12 @@ void LoadFlowMachine(SystemFlowController* c) {
 
 void SigninLoadFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kSilentLoadStart:
       AllocateFlowBuffer(c, c->bufferHeap);
       // No buffer: the silent load fails as any of its steps does.
-      c->flowStep = c->buffer != nullptr ? 1 : 13;
+      c->flowStep = c->buffer != nullptr ? kSilentLoadFindUser : kSilentLoadFail;
       break;
-    case 1: {
+    case kSilentLoadFindUser: {
       int32_t count = 0;
       int32_t last = -1;
       for (uint32_t u = 0; u < 4; ++u) {
@@ -592,18 +690,18 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
         }
       }
       if (count != 1) {
-        c->flowStep = 13;
+        c->flowStep = kSilentLoadFail;
         break;
       }
       SetRootWord(RootHeadWord::kActiveUser, uint32_t(last));
-      c->flowStep = 2;
+      c->flowStep = kSilentLoadReadProfile;
       break;
     }
-    case 2: {
+    case kSilentLoadReadProfile: {
       const int32_t user = ActiveUser();
       c->userIndex = uint32_t(user);
       if (XamUserGetSigninState(DWORD(user)) == 0) {
-        c->flowStep = 13;
+        c->flowStep = kSilentLoadFail;
         break;
       }
       {
@@ -614,35 +712,35 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
       c->userFlag = 0;
       // No reader counts as a read that failed.
       if (c->profileSettings != nullptr) StartProfileRead(c, user);
-      c->flowStep = 3;
+      c->flowStep = kSilentLoadProfileWait;
       break;
     }
-    case 3:
+    case kSilentLoadProfileWait:
       if (c->profileSettings != nullptr && c->profileSettings->PollProfileSettings() == 0) break;
       TakeProfileResults(c);
       DeleteReader(c);
-      c->flowStep = 4;
+      c->flowStep = kSilentLoadChooseDevice;
       break;
-    case 4:
+    case kSilentLoadChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(108)) c->flowStep = 5;
+      if (Post(108)) c->flowStep = kSilentLoadDeviceChosen;
       break;
-    case 5:
+    case kSilentLoadDeviceChosen:
       if (!StorageIdle()) break;
-      c->flowStep = StorageResult() == StorageDeviceChosen ? 6 : 13;
+      c->flowStep = StorageResult() == StorageDeviceChosen ? kSilentLoadReadPost : kSilentLoadFail;
       break;
-    case 6:
+    case kSilentLoadReadPost:
       StorageSetReadBuffer(gStorageManager, c->buffer, SaveImageLength());
       if (Post(103)) {
         SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 7;
+        c->flowStep = kSilentLoadReadResult;
       }
       break;
-    case 7: {
+    case kSilentLoadReadResult: {
       if (!StorageIdle()) break;
       ClearTitleControlFlag(md::kHoldStorage);
       if (StorageResult() != StorageReadDone || ApplySaveImage(c, 1) != kSaveImageApplied) {
-        c->flowStep = 13;
+        c->flowStep = kSilentLoadFail;
         break;
       }
       if (uint8_t* statics = GetRecordStoreStatics()) {
@@ -650,56 +748,56 @@ void SigninLoadFlowMachine(SystemFlowController* c) {
         ApplyStoredOptions(c);
         statics[RecordStaticsLayout::kUserOptionByte] = c->userFlag;
       }
-      c->flowStep = 8;
+      c->flowStep = kSilentLoadReleaseBuffer;
       break;
     }
-    case 8:
+    case kSilentLoadReleaseBuffer:
       ReleaseFlowBuffer(c);
-      c->flowStep = 9;
+      c->flowStep = kSilentLoadScanRecords;
       break;
-    case 9:
+    case kSilentLoadScanRecords:
       StorageSetSlotTable(gStorageManager, &c->contentList);
-      if (Post(131)) c->flowStep = 10;
+      if (Post(131)) c->flowStep = kSilentLoadScanDone;
       break;
-    case 10:
+    case kSilentLoadScanDone:
       if (!StorageIdle()) break;
       if (CheckStorageResult(c) == 0) {
-        c->flowStep = 13;
+        c->flowStep = kSilentLoadFail;
         break;
       }
       AllocateRecordBuffer(c, c->bufferHeap);
       if (c->buffer == nullptr) {
-        c->flowStep = 13;
+        c->flowStep = kSilentLoadFail;
         break;
       }
       StorageSetReadBuffer(gStorageManager, c->buffer, RecordImageLength());
       c->storageBlock = SlotCheckMarks{};
       StorageSetSlotMarks(gStorageManager, &c->storageBlock);
-      if (Post(138)) c->flowStep = 11;
+      if (Post(138)) c->flowStep = kSilentLoadRecordCheckWait;
       break;
-    case 11:
+    case kSilentLoadRecordCheckWait:
       if (!StorageIdle()) break;
       ReleaseFlowBuffer(c);
-      c->flowStep = 12;
+      c->flowStep = kSilentLoadRecordCheckResult;
       break;
-    case 12:
+    case kSilentLoadRecordCheckResult:
       if (!StorageIdle()) break;
       if (CheckStorageResult(c) == 0 || SyncPlayerRecordsWithCheckBlock(c) != 0) {
-        c->flowStep = 13;
+        c->flowStep = kSilentLoadFail;
         break;
       }
       c->result = 1;
       SetRootWord(RootHeadWord::kLoadedUser, uint32_t(ActiveUser()));
       SetRootWord(RootHeadWord::kAutoLoad, 1);
       SetRootWord(RootHeadWord::kLoadedData, 1);
-      c->flowStep = 14;
+      c->flowStep = kSilentLoadFinish;
       break;
-    case 13:
+    case kSilentLoadFail:
       SetRootWord(RootHeadWord::kActiveUser, 0xFFFFFFFFu);
       c->result = 0;
-      c->flowStep = 14;
+      c->flowStep = kSilentLoadFinish;
       break;
-    case 14:
+    case kSilentLoadFinish:
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;

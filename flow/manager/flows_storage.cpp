@@ -17,6 +17,64 @@ using namespace flow_steps;
 
 namespace {
 
+// The content update's steps (code 20): a message is scheduled, waited
+// for (the notice before it done) and shown; its answer releases the storage.
+enum ContentUpdateStep : uint32_t {
+  kUpdateStart = 0,
+  kUpdateNotice = 1,
+  kUpdateOpenPost = 2,
+  kUpdateOpenWait = 3,
+  kUpdateDeletePost = 4,
+  kUpdateDeleteWait = 5,
+  kUpdateShowMessage = 6,
+  kUpdateDoneWait = 7,
+  kUpdateFailedWait = 8,
+  kUpdateDoneAnswer = 9,
+  kUpdateFailedAnswer = 10,
+  kUpdateReleaseWait = 11,
+  kUpdateFinish = 12,
+};
+
+// The free-space check's steps (code 37).
+enum FreeSpaceStep : uint32_t {
+  kFreeSpaceChooseDevice = 0,
+  kFreeSpaceDeviceChosen = 1,
+  kFreeSpaceShowMissing = 2,
+  kFreeSpaceMissingBox = 3,
+  kFreeSpaceFinish = 4,
+};
+
+// The storage commands' steps (codes 38 and 39).
+enum StorageCommandStep : uint32_t {
+  kCommandPost = 0,
+  kCommandWait = 1,
+  kCommandResult = 2,
+  kCommandDoneMessage = 3,
+  kCommandShowMessage = 4,
+  kCommandFailedAnswer = 5,
+  kCommandFinish = 6,
+};
+
+// The steps of requests 138 and 139.
+enum SingleRequestStep : uint32_t {
+  kRequestPost = 0,
+  kRequestWait = 1,
+  kRequestBegin = 2,
+  kRequestDone = 3,
+};
+
+// The device machines' steps (the first of each content kind's six).
+enum DeviceSelectStep : uint32_t {
+  kSelectStart = 0,
+  kSelectPost = 1,
+  kSelectResult = 2,
+  kSelectListPost = 3,
+  kSelectListResult = 4,
+  kSelectShowMissing = 6,
+  kSelectMissingBox = 7,
+  kSelectFinish = 8,
+};
+
 // The report of a failed open or delete: the text for a removed device and
 // for any other failure, the step that takes the answer, the show step.
 struct CommandFailure {
@@ -68,57 +126,57 @@ void ShowMissingSpace(SystemFlowController* c, uint32_t shownStep) {
 }  // namespace
 
 void ContentUpdateFlowMachine(SystemFlowController* c) {
-  static constexpr CommandFailure kUpdateFailure = {30102, 30103, 10, 8};
+  static constexpr CommandFailure kUpdateFailure = {30102, 30103, kUpdateFailedAnswer, kUpdateFailedWait};
   switch (c->flowStep) {
-    case 0:
+    case kUpdateStart:
       SwitchToFlowDevice(c);
       SetTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 1;
+      c->flowStep = kUpdateNotice;
       break;
-    case 1:
-      Schedule(c, md::kNoticeKind, 30167, nullptr, 0, 2);
-      c->flowStep = 6;
+    case kUpdateNotice:
+      Schedule(c, md::kNoticeKind, 30167, nullptr, 0, kUpdateOpenPost);
+      c->flowStep = kUpdateShowMessage;
       break;
-    case 2: {
+    case kUpdateOpenPost: {
       if (HubBusy(c)) break;
       StorageSetSlotNumber(gStorageManager, c->slot);
       StorageSetSlotName(gStorageManager, md::kContentUpdateName);
       StorageSetPrefixMode(gStorageManager, 0);
       StorageSetPrefixVariant(gStorageManager, 0);
-      if (Post(120)) c->flowStep = 3;
+      if (Post(120)) c->flowStep = kUpdateOpenWait;
       break;
     }
-    case 3:
-      if (StorageIdle() && SlotOpened(c, kUpdateFailure)) c->flowStep = 4;
+    case kUpdateOpenWait:
+      if (StorageIdle() && SlotOpened(c, kUpdateFailure)) c->flowStep = kUpdateDeletePost;
       break;
-    case 4:
-      if (Post(124)) c->flowStep = 5;
+    case kUpdateDeletePost:
+      if (Post(124)) c->flowStep = kUpdateDeleteWait;
       break;
-    case 5:
+    case kUpdateDeleteWait:
       if (!StorageIdle() || !SlotDeleted(c, kUpdateFailure)) break;
       PumpSystemFlowOp(c);
       c->result = 1;
-      Schedule(c, 1, 30168, nullptr, 0, 9);
-      c->flowStep = 7;
+      Schedule(c, 1, 30168, nullptr, 0, kUpdateDoneAnswer);
+      c->flowStep = kUpdateDoneWait;
       break;
-    case 6:
+    case kUpdateShowMessage:
       ShowScheduled(c);
       break;
-    case 7:
-    case 8:
+    case kUpdateDoneWait:
+    case kUpdateFailedWait:
       if (IsSystemFlowOpDone(c) == 0) break;
       RestoreDevice(c);
-      c->flowStep = 6;
+      c->flowStep = kUpdateShowMessage;
       break;
-    case 9:
-    case 10:
+    case kUpdateDoneAnswer:
+    case kUpdateFailedAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
-      if (Post(140)) c->flowStep = 11;
+      if (Post(140)) c->flowStep = kUpdateReleaseWait;
       break;
-    case 11:
-      if (StorageIdle()) c->flowStep = 12;
+    case kUpdateReleaseWait:
+      if (StorageIdle()) c->flowStep = kUpdateFinish;
       break;
-    case 12:
+    case kUpdateFinish:
       EndFlow(c);
       ClearTitleControlFlag(md::kHoldStorage);
       break;
@@ -129,30 +187,30 @@ void ContentUpdateFlowMachine(SystemFlowController* c) {
 
 void FreeSpaceFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kFreeSpaceChooseDevice:
       StorageSetRequiredBytes(gStorageManager, 0);
-      if (Post(c->useSelector != 0 ? 107 : 109)) c->flowStep = 1;
+      if (Post(c->useSelector != 0 ? 107 : 109)) c->flowStep = kFreeSpaceDeviceChosen;
       break;
-    case 1:
+    case kFreeSpaceDeviceChosen:
       if (!StorageIdle()) break;
       if (StorageResult() != StorageDeviceChosen) {
         c->result = 0;
-        c->flowStep = 4;
+        c->flowStep = kFreeSpaceFinish;
       } else if (StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
         c->result = 0;
-        c->flowStep = 2;
+        c->flowStep = kFreeSpaceShowMissing;
       } else {
         c->result = 1;
-        c->flowStep = 4;
+        c->flowStep = kFreeSpaceFinish;
       }
       break;
-    case 2:
-      ShowMissingSpace(c, 3);
+    case kFreeSpaceShowMissing:
+      ShowMissingSpace(c, kFreeSpaceMissingBox);
       break;
-    case 3:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 4;
+    case kFreeSpaceMissingBox:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = kFreeSpaceFinish;
       break;
-    case 4:
+    case kFreeSpaceFinish:
       EndFlow(c);
       break;
     default:
@@ -162,34 +220,34 @@ void FreeSpaceFlowMachine(SystemFlowController* c) {
 
 void StorageCommandFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0:
+    case kCommandPost:
       StorageSetSeekOffset(gStorageManager, int32_t(c->storageCommand));
-      if (Post(c->flowCode == 38 ? 110 : 111)) c->flowStep = 1;
+      if (Post(c->flowCode == 38 ? 110 : 111)) c->flowStep = kCommandWait;
       break;
-    case 1:
-      if (StorageIdle()) c->flowStep = 2;
+    case kCommandWait:
+      if (StorageIdle()) c->flowStep = kCommandResult;
       break;
-    case 2:
+    case kCommandResult:
       // Every result other than done and device-removed is a failure: the
       // command's other endings (6, 7, 8) would otherwise hold the flow.
       if (StorageResult() == StorageReadDone) {
-        c->flowStep = 3;
+        c->flowStep = kCommandDoneMessage;
         break;
       }
       if (StorageResult() == StorageReadDeviceGone) c->deviceLost = 1;
-      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
-      c->flowStep = 4;
+      Schedule(c, 1, md::kItemFallbackText, nullptr, 0, kCommandFailedAnswer);
+      c->flowStep = kCommandShowMessage;
       break;
-    case 3:
-      ResultAfterMessage(c, 1, 6);
+    case kCommandDoneMessage:
+      ResultAfterMessage(c, 1, kCommandFinish);
       break;
-    case 4:
+    case kCommandShowMessage:
       ShowScheduled(c);
       break;
-    case 5:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 6;
+    case kCommandFailedAnswer:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = kCommandFinish;
       break;
-    case 6:
+    case kCommandFinish:
       EndFlow(c);
       break;
     default:
@@ -203,16 +261,16 @@ namespace {
 void RunSingleRequest(SystemFlowController* c, uint32_t code, bool waitIdle) {
   if (c == nullptr) return;
   switch (c->flowStep) {
-    case 0:
+    case kRequestPost:
       if (waitIdle && !StorageIdle()) break;
-      if (Post(code)) c->flowStep = 1;
+      if (Post(code)) c->flowStep = kRequestWait;
       break;
-    case 1:
-      if (StorageIdle()) c->flowStep = 2;
+    case kRequestWait:
+      if (StorageIdle()) c->flowStep = kRequestBegin;
       break;
-    case 2:
+    case kRequestBegin:
       BeginServiceOperation(c);
-      c->flowStep = 3;
+      c->flowStep = kRequestDone;
       break;
     default:
       break;
@@ -567,56 +625,56 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
   const int32_t kind = KindOf(c->flowCode, kDeviceSelect);
   const bool spaceCheck = c->flowCode == 21 && c->auxWord != 0;
   switch (c->flowStep) {
-    case 0:
+    case kSelectStart:
       c->savedDevice = ManagerDevice();
       if (c->useSelector != 0) {
         c->device = 0;
       } else {
         SetManagerDevice(c->device);
       }
-      c->flowStep = 1;
+      c->flowStep = kSelectPost;
       break;
-    case 1: {
+    case kSelectPost: {
       StorageSetRequiredBytes(gStorageManager,
                               c->byteCount != 0 ? CalcContentSize(gStorageManager, c->byteCount) : 0);
       const bool posted = c->useSelector != 0 ? Post(spaceCheck ? 107 : 106) : PostFor(109, ListingUser());
-      if (posted) c->flowStep = 2;
+      if (posted) c->flowStep = kSelectResult;
       break;
     }
-    case 2: {
+    case kSelectResult: {
       if (!StorageIdle()) break;
       const uint32_t r = StorageResult();
       if (r == StorageDeviceChosen) {
         if (spaceCheck &&
             StorageGetDeviceFreeBytes(gStorageManager) < CalcContentSize(gStorageManager, c->auxWord)) {
           c->result = 0;
-          c->flowStep = 6;
+          c->flowStep = kSelectShowMissing;
         } else {
-          c->flowStep = 3;
+          c->flowStep = kSelectListPost;
         }
         break;
       }
       c->result = 0;
       if (r == StorageSelectionCancelled) c->declined = 1;
-      c->flowStep = 8;
+      c->flowStep = kSelectFinish;
       break;
     }
-    case 3:
+    case kSelectListPost:
       StorageSetSlotTable(gStorageManager, &c->contentList);
-      if (PostFor(md::kListingRequest[kind], ListingUser())) c->flowStep = 4;
+      if (PostFor(md::kListingRequest[kind], ListingUser())) c->flowStep = kSelectListResult;
       break;
-    case 4:
+    case kSelectListResult:
       if (!StorageIdle()) break;
       c->result = StorageResult() == StorageScanDone ? 1 : 0;
-      c->flowStep = 8;
+      c->flowStep = kSelectFinish;
       break;
-    case 6:
-      ShowMissingSpace(c, 7);
+    case kSelectShowMissing:
+      ShowMissingSpace(c, kSelectMissingBox);
       break;
-    case 7:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 8;
+    case kSelectMissingBox:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = kSelectFinish;
       break;
-    case 8:
+    case kSelectFinish:
       c->device = ManagerDevice();
       SetManagerDevice(c->savedDevice);
       EndFlow(c);

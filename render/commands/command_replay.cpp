@@ -94,10 +94,11 @@ void ResetComponentShadows() {
 void CountRefusedRecord() { gRefused.fetch_add(1, std::memory_order_relaxed); }
 uint64_t RefusedRecordCount() { return gRefused.load(); }
 
-void ExecuteCommand(const RenderCommandRecord* r) {
-  if (r->type > 66) return;
-  Renderer* renderer = gRenderer.load(std::memory_order_relaxed);
-  d3d::Device* device = renderer ? renderer->device : nullptr;
+namespace {
+
+// The commands before the viewport: frame and pass control, the device
+// states, the draws and the shader constants.
+void ExecuteDrawCommand(const RenderCommandRecord* r, Renderer* renderer, d3d::Device* device) {
   switch (T(r->type)) {
     case T::CmdBeginFrameTargets:
       if (renderer) BeginFrameTargets(renderer);
@@ -228,6 +229,15 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       PixelSingleRegister(device, LoadField(r, L::reg), int(r->type - 27), &v);
       return;
     }
+    default:
+      return;  // 0, 2, 13, 16, 17: nothing
+  }
+}
+
+// The viewport and the commands after it: targets, resources, clears and
+// resolves, calls and the display.
+void ExecuteTargetCommand(const RenderCommandRecord* r, Renderer* renderer, d3d::Device* device) {
+  switch (T(r->type)) {
     case T::CmdSetViewport: {
       using L = CmdSetViewportLayout;
       d3d::Viewport vp{float(LoadField(r, L::x)),     float(LoadField(r, L::y)),
@@ -392,6 +402,18 @@ void ExecuteCommand(const RenderCommandRecord* r) {
       ReplayRenderCmd65(r);
       return;
     default:
-      return;  // 0, 2, 13, 16, 17, 59, 66: nothing
+      return;  // 59, 66: nothing
   }
+}
+
+}  // namespace
+
+void ExecuteCommand(const RenderCommandRecord* r) {
+  if (r->type > 66) return;
+  Renderer* renderer = gRenderer.load(std::memory_order_relaxed);
+  d3d::Device* device = renderer ? renderer->device : nullptr;
+  if (r->type < uint32_t(T::CmdSetViewport))
+    ExecuteDrawCommand(r, renderer, device);
+  else
+    ExecuteTargetCommand(r, renderer, device);
 }

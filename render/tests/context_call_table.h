@@ -24,9 +24,10 @@ struct ContextCase {
   std::vector<Rec> expected;
 };
 
-inline std::vector<ContextCase> ContextCallTable() {
+// The rows of the enable switches, blend modes and stencil.
+inline std::vector<ContextCase> ContextSwitchRows() {
   auto none = [](RenderContext*) {};
-  std::vector<ContextCase> cases = {
+  return {
       {"alpha blend: one record for two equal calls",
        none,
        [](RenderInterface* ri, RenderContext*) {
@@ -146,6 +147,14 @@ inline std::vector<ContextCase> ContextCallTable() {
          SetColorWriteAlpha(ri, 0);
        },
        {R3(212, 14), R3(212, 6)}},
+  };
+}
+
+// The rows of the colour channels, viewport and scissor, the samplers' address
+// modes, the reset and the re-apply.
+inline std::vector<ContextCase> ContextChannelAndSamplerRows() {
+  auto none = [](RenderContext*) {};
+  return {
       {"alpha channel counts without the all-channel switch",
        [](RenderContext* c) { c->colorWrite = 0; },
        [](RenderInterface*, RenderContext* c) {
@@ -300,6 +309,11 @@ inline std::vector<ContextCase> ContextCallTable() {
        },
        {R3(4000, 7), R3(200, 1), Rec{64, {0, 10, 1280, 720}}, Rec{60, {0, 48, 80}}}},
   };
+}
+
+inline std::vector<ContextCase> ContextCallTable() {
+  std::vector<ContextCase> cases = ContextSwitchRows();
+  for (ContextCase& c : ContextChannelAndSamplerRows()) cases.push_back(std::move(c));
 
   // The compare map, code by code.
   const uint32_t compare[8] = {0, 7, 1, 3, 2, 6, 4, 5};

@@ -284,6 +284,50 @@ bool ReadStates(ByteReader& r, bool samplerStates, uint32_t parameterCount, std:
   return true;
 }
 
+// The effect record over its laid-out parameters, techniques and passes
+// (`impl`, which it takes), reading shared values from the pool when there
+// is one.
+EffectRecord* MakeEffectRecord(d3d::Device* device, ParameterPool* pool, std::unique_ptr<EffectPrivate> impl,
+                               uint32_t techniqueCount, uint32_t parameterCount) {
+  auto* e = new EffectRecord();
+  std::memset(e->localDirty, 0, sizeof e->localDirty);
+  if (pool) {
+    e->sharedDirty = pool->dirty;
+    e->sharedDescriptors = &pool->descriptorArray;
+    e->sharedDirtyWordCount = pool->dirtyWordCount;
+    e->sharedValues = &pool->valueArray;
+    e->sharedExtensionValues = &pool->extensionArray;
+    e->sharedNames = &pool->nameArray;
+    e->sharedBlockFlag = 1;
+  } else {
+    e->sharedDirty = impl->noPoolDirty;
+    e->sharedDescriptors = &impl->noPoolDescriptors;
+    e->sharedDirtyWordCount = 0;
+    e->sharedValues = &impl->noPoolValues;
+    e->sharedExtensionValues = &impl->noPoolExtensions;
+    e->sharedNames = &impl->noPoolNames;
+    e->sharedBlockFlag = 0;
+  }
+  e->localDescriptors = impl->descriptors.data();
+  e->localDirtyWordCount = uint32_t((impl->bindings.size() + 1 + 63) / 64);
+  e->localValues = impl->values.data();
+  e->techniques = impl->techniquePointers.data();
+  e->activeTechnique = nullptr;
+  e->activeTechniqueHandle = 0;
+  e->techniqueCount = techniqueCount;
+  e->activePass = nullptr;
+  e->activeShaderBlock = nullptr;
+  e->lastEndedPass = nullptr;
+  e->descriptorExtensionFlag = 1;
+  e->localNames = impl->names.data();
+  e->parameterHandles = impl->handles.data();
+  e->parameterCount = parameterCount;
+  e->flags = 0;
+  e->device = device;
+  e->impl = impl.release();
+  return e;
+}
+
 }  // namespace
 
 HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, EffectRecord** effect) {
@@ -474,43 +518,7 @@ HRESULT CreateEffect(d3d::Device* device, ByteView data, ParameterPool* pool, Ef
     impl->techniquePointers.push_back(&tech);
   }
 
-  auto* e = new EffectRecord();
-  std::memset(e->localDirty, 0, sizeof e->localDirty);
-  if (pool) {
-    e->sharedDirty = pool->dirty;
-    e->sharedDescriptors = &pool->descriptorArray;
-    e->sharedDirtyWordCount = pool->dirtyWordCount;
-    e->sharedValues = &pool->valueArray;
-    e->sharedExtensionValues = &pool->extensionArray;
-    e->sharedNames = &pool->nameArray;
-    e->sharedBlockFlag = 1;
-  } else {
-    e->sharedDirty = impl->noPoolDirty;
-    e->sharedDescriptors = &impl->noPoolDescriptors;
-    e->sharedDirtyWordCount = 0;
-    e->sharedValues = &impl->noPoolValues;
-    e->sharedExtensionValues = &impl->noPoolExtensions;
-    e->sharedNames = &impl->noPoolNames;
-    e->sharedBlockFlag = 0;
-  }
-  e->localDescriptors = impl->descriptors.data();
-  e->localDirtyWordCount = uint32_t((impl->bindings.size() + 1 + 63) / 64);
-  e->localValues = impl->values.data();
-  e->techniques = impl->techniquePointers.data();
-  e->activeTechnique = nullptr;
-  e->activeTechniqueHandle = 0;
-  e->techniqueCount = techniqueCount;
-  e->activePass = nullptr;
-  e->activeShaderBlock = nullptr;
-  e->lastEndedPass = nullptr;
-  e->descriptorExtensionFlag = 1;
-  e->localNames = impl->names.data();
-  e->parameterHandles = impl->handles.data();
-  e->parameterCount = parameterCount;
-  e->flags = 0;
-  e->device = device;
-  e->impl = impl.release();
-  *effect = e;
+  *effect = MakeEffectRecord(device, pool, std::move(impl), techniqueCount, parameterCount);
   return d3d::kOk;
 }
 

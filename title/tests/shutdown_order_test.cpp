@@ -93,22 +93,9 @@
 
 namespace {
 
-// The boot creates its singletons; the shutdown destroys the services
-// first, then the video side, then the subsystems.
-TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
-  SetUpTitleHeapsOnce();
-  CreateCoreSingletons();
-  CreateRegionSettings();
-  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
-  ASSERT_NE(barrier, nullptr);
-  // The video boot's heap (the sound system and the cue-state service).
-  HeapInfo heap5Before{};
-  ASSERT_NE(GetHeapInfo(5, &heap5Before), 0u);
-  SetThreadHeap(7);
-  ASSERT_EQ(BootSequence(), 1u);
-  EXPECT_EQ(GetThreadHeap(), 7u);  // the boot restores the caller's heap
-  SetThreadHeap(0);
-
+// What the boot made: its singletons and services, the video boot's and
+// the subsystems' objects, each set up as the boot leaves it.
+void ExpectTheBootsObjects() {
   EXPECT_NE(gEventDispatcher, nullptr);
   EXPECT_EQ(gEventDispatcher->jobGroupEnable.load(), 0u);  // held until the boot file is handed over
   EXPECT_NE(gJobWorkerPool, nullptr);
@@ -212,6 +199,26 @@ TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
   ASSERT_NE(gProfileManager, nullptr);
   EXPECT_EQ(gProfileManager->group, 0);
   ASSERT_NE(gProfileManager->handler, nullptr);
+}
+
+// The boot creates its singletons; the shutdown destroys the services
+// first, then the video side, then the subsystems.
+TEST(BootAndShutdown, SingletonsComeAndGoInOrder) {
+  SetUpTitleHeapsOnce();
+  CreateCoreSingletons();
+  CreateRegionSettings();
+  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
+  ASSERT_NE(barrier, nullptr);
+  // The video boot's heap (the sound system and the cue-state service).
+  HeapInfo heap5Before{};
+  ASSERT_NE(GetHeapInfo(5, &heap5Before), 0u);
+  SetThreadHeap(7);
+  ASSERT_EQ(BootSequence(), 1u);
+  EXPECT_EQ(GetThreadHeap(), 7u);  // the boot restores the caller's heap
+  SetThreadHeap(0);
+
+  ASSERT_NO_FATAL_FAILURE(ExpectTheBootsObjects());
+
   // The platform's party functions were found at start-up: the party list
   // says the user is in no party, and the handler's party requests reach
   // the system.

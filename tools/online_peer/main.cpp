@@ -364,6 +364,118 @@ bool EndLockstep() {
   return ended;
 }
 
+// The client's find of the host's session: its search by the contexts, the
+// found session's id and host, then its probe; false when none was found.
+bool FindHostSession(uint32_t* failures, uint64_t* sessionId, PeerAddress* hostAddress) {
+  // The host's session found by its contexts, then probed.
+  TaskMessage5 search;
+  search.byte = 0;
+  search.words[0] = 1;  // the query number
+  search.words[1] = 4;  // most results
+  for (const auto& [id, value] : {std::pair{kContextGameType, 1u}, std::pair{kContextGameMode, 0u}}) {
+    VariantValue v;
+    v.type = kContextValueType;
+    v.bits = value;
+    KeyedValueSetSet(&search, id, kContextValueType, &v);
+  }
+  TaskReply5 found;
+  *failures += RunTask(kSessionSearchTaskKind, search, &found) != 0;
+  if (found.results.count != 0) {
+    const SessionSearchEntry& e = found.results.data[0];
+    *sessionId = LoadBE64(e.sessionId.bytes);
+    PeerAddressCopy(hostAddress, &e.address.address);
+    uint64_t context[2] = {~0ull, ~0ull};
+    for (uint32_t i = 0; i < e.values.count; ++i) {
+      if (e.values.data[i].key == kContextGameType) context[0] = e.values.data[i].value.value.bits;
+      if (e.values.data[i].key == kContextGameMode) context[1] = e.values.data[i].value.value.bits;
+    }
+    std::printf(
+        "{\"event\":\"found\",\"count\":%u,\"id\":\"%016llx\",\"slots\":[%u,%u,%u,%u],\"context\":[%lld,%"
+        "lld]}\n",
+        found.results.count, static_cast<unsigned long long>(*sessionId), e.counts[0], e.counts[1],
+        e.counts[2], e.counts[3], static_cast<long long>(context[0]), static_cast<long long>(context[1]));
+    std::fflush(stdout);
+  }
+  if (*sessionId == 0) return false;
+  QosHeard heard;
+  GetServiceManagerD28()->Add(&heard);
+  PeerIdRecord target;
+  StoreBE64(target.value8.bytes, *sessionId);
+  TaskMessage31 lookup;
+  lookup.entries = &target;
+  lookup.entryCount = 1;
+  *failures += RunTask(kQosLookupStartTaskKind, lookup, nullptr) != 0;
+  const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
+  while (!heard.heard && std::chrono::steady_clock::now() < end) {
+    StepLibrary();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  *failures += heard.heard ? 0 : 1;
+  GetServiceManagerD28()->Remove(&heard);
+  return true;
+}
+
+// The "start" line: the session started with the members that count as
+// ready, then this console's row of the statistics view written; answers
+// the failed tasks.
+uint32_t StartAndWriteStats(bool host, uint64_t xuid) {
+  uint32_t failures = 0;
+  // The members that count as ready now are all there are (no peer
+  // links here tell of others).
+  TaskMessage34 go;
+  const ServiceManagerD1C* registry = GetServiceManagerD1C();
+  for (uint32_t i = 0; i < registry->MemberCount(); ++i)
+    go.expectedMembers += registry->GetMemberKind(i) != 0 && registry->GetMemberFlags(i) == go.memberFlags;
+  PeerKindRecord begun(kSessionStartTaskKind);
+  failures += RunTask(kSessionStartTaskKind, go, &begun) != 0;
+  // This console's row of the view: its number column.
+  TaskParams37 stats;
+  stats.flagByte = 0;
+  IdPropertyEntry row;
+  row.word = kPeerStatsView;
+  row.row.ownerId.value = xuid;
+  row.row.flagByte = 6;
+  row.row.keyWord = 0xFFFFFFFFu;  // no rating value
+  VariantValue column;
+  column.type = 6;
+  column.bits = host ? kPeerHostScore : kPeerClientScore;
+  KeyedValueSetSet(&row.row, kPeerStatsColumn, 6, &column);
+  RowEntryVectorAppend(&stats.rows, &row);
+  PeerKindRecord written(kStatsWriteTaskKind);
+  failures += RunTask(kStatsWriteTaskKind, stats, &written) != 0;
+  return failures;
+}
+
+// A "read <user>" line: that user's and this console's rows of the
+// statistics view, printed; answers the failed tasks.
+uint32_t ReadStats(const std::string& line, uint64_t xuid) {
+  uint32_t failures = 0;
+  TaskParams36 read;
+  read.wordA = 1;  // by users
+  read.wordB = kPeerStatsView;
+  KeyedValue wanted;
+  wanted.key = kPeerStatsColumn;
+  KeyedValueVectorAppend(&read.values, &wanted);
+  for (uint64_t user : {uint64_t(std::strtoull(line.c_str() + 5, nullptr, 16)), xuid}) {
+    Id64 id(user);
+    RefVectorPushBack(&read.ids, &id);
+  }
+  TaskReply36 rows;
+  failures += RunTask(kStatsReadTaskKind, read, &rows) != 0;
+  for (uint32_t i = 0; i < rows.rows.count; ++i) {
+    const StatsRow& r = rows.rows.data[i];
+    long long value = -1;
+    for (uint32_t c = 0; c < r.values.count; ++c)
+      if (r.values.data[c].key == (kPeerStatsColumn & 0xFFFF))  // rows name a column by its 16-bit id
+        value = static_cast<long long>(r.values.data[c].value.value.bits);
+    std::printf("{\"event\":\"stats\",\"user\":\"%016llx\",\"rank\":%lld,\"column\":%lld}\n",
+                static_cast<unsigned long long>(r.ownerId.value), static_cast<long long>(r.secondValue),
+                value);
+  }
+  std::fflush(stdout);
+  return failures;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -415,53 +527,7 @@ int main(int argc, char** argv) {
 
   uint64_t sessionId = 0;
   PeerAddress hostAddress;  // the found session's host (client)
-  if (!host) {
-    // The host's session found by its contexts, then probed.
-    TaskMessage5 search;
-    search.byte = 0;
-    search.words[0] = 1;  // the query number
-    search.words[1] = 4;  // most results
-    for (const auto& [id, value] : {std::pair{kContextGameType, 1u}, std::pair{kContextGameMode, 0u}}) {
-      VariantValue v;
-      v.type = kContextValueType;
-      v.bits = value;
-      KeyedValueSetSet(&search, id, kContextValueType, &v);
-    }
-    TaskReply5 found;
-    failures += RunTask(kSessionSearchTaskKind, search, &found) != 0;
-    if (found.results.count != 0) {
-      const SessionSearchEntry& e = found.results.data[0];
-      sessionId = LoadBE64(e.sessionId.bytes);
-      PeerAddressCopy(&hostAddress, &e.address.address);
-      uint64_t context[2] = {~0ull, ~0ull};
-      for (uint32_t i = 0; i < e.values.count; ++i) {
-        if (e.values.data[i].key == kContextGameType) context[0] = e.values.data[i].value.value.bits;
-        if (e.values.data[i].key == kContextGameMode) context[1] = e.values.data[i].value.value.bits;
-      }
-      std::printf(
-          "{\"event\":\"found\",\"count\":%u,\"id\":\"%016llx\",\"slots\":[%u,%u,%u,%u],\"context\":[%lld,%"
-          "lld]}\n",
-          found.results.count, static_cast<unsigned long long>(sessionId), e.counts[0], e.counts[1],
-          e.counts[2], e.counts[3], static_cast<long long>(context[0]), static_cast<long long>(context[1]));
-      std::fflush(stdout);
-    }
-    if (sessionId == 0) return 1;
-    QosHeard heard;
-    GetServiceManagerD28()->Add(&heard);
-    PeerIdRecord target;
-    StoreBE64(target.value8.bytes, sessionId);
-    TaskMessage31 lookup;
-    lookup.entries = &target;
-    lookup.entryCount = 1;
-    failures += RunTask(kQosLookupStartTaskKind, lookup, nullptr) != 0;
-    const auto end = std::chrono::steady_clock::now() + kPeerTaskLimit;
-    while (!heard.heard && std::chrono::steady_clock::now() < end) {
-      StepLibrary();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    failures += heard.heard ? 0 : 1;
-    GetServiceManagerD28()->Remove(&heard);
-  }
+  if (!host && !FindHostSession(&failures, &sessionId, &hostAddress)) return 1;
 
   TaskMessage3 create;
   create.byte = 0;
@@ -512,54 +578,9 @@ int main(int argc, char** argv) {
     } else if (line.rfind("member ", 0) == 0) {
       failures += join(std::strtoull(line.c_str() + 7, nullptr, 16)) != 0;
     } else if (line == "start") {
-      // The members that count as ready now are all there are (no peer
-      // links here tell of others).
-      TaskMessage34 go;
-      const ServiceManagerD1C* registry = GetServiceManagerD1C();
-      for (uint32_t i = 0; i < registry->MemberCount(); ++i)
-        go.expectedMembers +=
-            registry->GetMemberKind(i) != 0 && registry->GetMemberFlags(i) == go.memberFlags;
-      PeerKindRecord begun(kSessionStartTaskKind);
-      failures += RunTask(kSessionStartTaskKind, go, &begun) != 0;
-      // This console's row of the view: its number column.
-      TaskParams37 stats;
-      stats.flagByte = 0;
-      IdPropertyEntry row;
-      row.word = kPeerStatsView;
-      row.row.ownerId.value = xuid;
-      row.row.flagByte = 6;
-      row.row.keyWord = 0xFFFFFFFFu;  // no rating value
-      VariantValue column;
-      column.type = 6;
-      column.bits = host ? kPeerHostScore : kPeerClientScore;
-      KeyedValueSetSet(&row.row, kPeerStatsColumn, 6, &column);
-      RowEntryVectorAppend(&stats.rows, &row);
-      PeerKindRecord written(kStatsWriteTaskKind);
-      failures += RunTask(kStatsWriteTaskKind, stats, &written) != 0;
+      failures += StartAndWriteStats(host, xuid);
     } else if (line.rfind("read ", 0) == 0) {
-      TaskParams36 read;
-      read.wordA = 1;  // by users
-      read.wordB = kPeerStatsView;
-      KeyedValue wanted;
-      wanted.key = kPeerStatsColumn;
-      KeyedValueVectorAppend(&read.values, &wanted);
-      for (uint64_t user : {uint64_t(std::strtoull(line.c_str() + 5, nullptr, 16)), xuid}) {
-        Id64 id(user);
-        RefVectorPushBack(&read.ids, &id);
-      }
-      TaskReply36 rows;
-      failures += RunTask(kStatsReadTaskKind, read, &rows) != 0;
-      for (uint32_t i = 0; i < rows.rows.count; ++i) {
-        const StatsRow& r = rows.rows.data[i];
-        long long value = -1;
-        for (uint32_t c = 0; c < r.values.count; ++c)
-          if (r.values.data[c].key == (kPeerStatsColumn & 0xFFFF))  // rows name a column by its 16-bit id
-            value = static_cast<long long>(r.values.data[c].value.value.bits);
-        std::printf("{\"event\":\"stats\",\"user\":\"%016llx\",\"rank\":%lld,\"column\":%lld}\n",
-                    static_cast<unsigned long long>(r.ownerId.value), static_cast<long long>(r.secondValue),
-                    value);
-      }
-      std::fflush(stdout);
+      failures += ReadStats(line, xuid);
     }
   }
   if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4CloseSession(cf4);

@@ -170,10 +170,10 @@ std::vector<fixtures::EffectSetItemSpec> HitSparks() {
   // Burst: white sparks with a trail of two copies, shrinking as they fly;
   // they keep up with the struck point while it moves (the group's
   // translation followed).
-  CtrpGroupSpec burst = Group(0, "burst", 24,
-                              {CtrpElement(0, 0, 1, {10, 2, 14, 4, 4.0f, 1.5f, 120, 0}), gravity, fadeOut,
-                               CtrpElement(13, 0, 60, {3, 1, 0.5f, 0, 14, 0, 0}),
-                               CtrpElement(14, 0, 60, {1, 0, 0, 0})});
+  CtrpGroupSpec burst =
+      Group(0, "burst", 24,
+            {CtrpElement(0, 0, 1, {10, 2, 14, 4, 4.0f, 1.5f, 120, 0}), gravity, fadeOut,
+             CtrpElement(13, 0, 60, {3, 1, 0.5f, 0, 14, 0, 0}), CtrpElement(14, 0, 60, {1, 0, 0, 0})});
   burst.trailCopyCount = 2;
   burst.trailSpacing = 0.6f;
   // Embers: yellow turning red over their life.
@@ -218,11 +218,11 @@ std::vector<fixtures::EffectSetItemSpec> HitSparks() {
                               CtrpElement(13, 0, 60, {3, 1.5f, 0, 0, 12, 0, 0})});
   // Its echo: a smaller, bluer copy of each ring spark half a step behind
   // it (each item led by the ring's item of its slot, group 0 of the file).
-  CtrpGroupSpec ringEcho = Group(0, "ring echo", 16,
-                                 {CtrpElement(0, 0, 1, {16, 0, 12, 2, 0, 0, 0, 0}),
-                                  CtrpElement(16, 0, 60, {0, 0.5f, 0, 12}), fadeOut,
-                                  CtrpElement(19, 0, 60, {0, 12, 160, 200, 255, 60, 90, 255}),
-                                  CtrpElement(13, 0, 60, {2, 1, 0, 0, 12, 0, 0})});
+  CtrpGroupSpec ringEcho =
+      Group(0, "ring echo", 16,
+            {CtrpElement(0, 0, 1, {16, 0, 12, 2, 0, 0, 0, 0}), CtrpElement(16, 0, 60, {0, 0.5f, 0, 12}),
+             fadeOut, CtrpElement(19, 0, 60, {0, 12, 160, 200, 255, 60, 90, 255}),
+             CtrpElement(13, 0, 60, {2, 1, 0, 0, 12, 0, 0})});
   // Glow: slow embers that rise and flicker, drifting together on a
   // breeze that veers every twelve frames.
   CtrpGroupSpec glow =

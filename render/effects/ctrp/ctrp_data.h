@@ -116,6 +116,38 @@ static_assert(CtrpSignaturesCoverTheirReads(),
               "a kind's parameter count must cover what its operations read");
 static_assert(CtrpParamCount(22) == 12, "the frame sequence reads parameters 8 to 11 directly");
 
+// The state bytes each kind's operations keep per element, as they use
+// them (0: none); an element's state takes them rounded up to 16 bytes.
+inline constexpr uint32_t kCtrpElementStateBytes[kCtrpKindCount] = {
+    0,  0,  12, 0, 0,  0, 0, 32, 0, 84, 0, 0, 64, 0,  160, 4, 4, 0,
+    32, 16, 0,  0, 96, 0, 0, 0,  0, 0,  0, 0, 0,  16, 0,   0, 0, 0};
+// The state size of an element of a kind: its bytes rounded up to 16; 0 for
+// a kind id outside the tables.
+constexpr uint32_t CtrpElementStateSize(uint32_t kind) {
+  return kind < kCtrpKindCount ? (kCtrpElementStateBytes[kind] + 15u) & ~15u : 0;
+}
+
+// The item channel a kind's elements give their group (channel 0 comes
+// with draw mode 2 instead); -1 for none.
+constexpr int CtrpKindChannel(uint32_t kind) {
+  switch (kind) {
+    case 12:
+      return 1;
+    case 13:
+      return 2;
+    case 27:
+      return 4;
+    case 30:
+      return 5;
+    case 19:
+    case 25:
+    case 31:
+      return 6;
+    default:
+      return -1;
+  }
+}
+
 // The update phase of each kind (1 to 4; 0 counts as 3): group settings
 // first, then the emission, then the item operations, then the operations
 // that place items over what the others did.

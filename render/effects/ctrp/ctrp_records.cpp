@@ -27,68 +27,14 @@ void FreeIfSet(void* block, uint32_t kind) {
 
 uint32_t ParamCountForKind(uint32_t kind) { return kind < kCtrpKindCount ? CtrpParamCount(kind) : 0; }
 
-uint32_t StateSizeForKind(uint32_t kind) {
-  uint32_t size = 0;
-  switch (kind) {
-    case 2:
-      size = 12;
-      break;
-    case 7:
-    case 18:
-      size = 32;
-      break;
-    case 9:
-      size = 84;
-      break;
-    case 12:
-      size = 64;
-      break;
-    case 14:
-      size = 160;
-      break;
-    case 15:
-    case 16:
-      size = 4;
-      break;
-    case 19:
-    case 31:
-      size = 16;
-      break;
-    case 22:
-      size = 96;
-      break;
-    default:
-      break;
-  }
-  return (size + 15u) & ~15u;
-}
+uint32_t StateSizeForKind(uint32_t kind) { return CtrpElementStateSize(kind); }
 
 void SetChannelFlag(uint32_t* table, uint32_t channel, uint32_t value) {
   if (channel <= 6) table[channel] = value;
 }
 
 void ChannelForKind(uint32_t kind, uint32_t* table) {
-  switch (kind) {
-    case 12:
-      SetChannelFlag(table, 1, 1);
-      break;
-    case 13:
-      SetChannelFlag(table, 2, 1);
-      break;
-    case 27:
-      SetChannelFlag(table, 4, 1);
-      break;
-    case 30:
-      SetChannelFlag(table, 5, 1);
-      break;
-    case 19:
-    case 25:
-    case 31:
-      SetChannelFlag(table, 6, 1);
-      break;
-    default:
-      break;
-  }
+  if (const int channel = CtrpKindChannel(kind); channel >= 0) SetChannelFlag(table, uint32_t(channel), 1);
 }
 
 void MarkElementChannels(const EffectGroup* group, uint32_t* table) {

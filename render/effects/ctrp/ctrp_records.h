@@ -218,8 +218,8 @@ inline uint8_t* ItemColourChannel(const EffectItemStore* s) { return static_cast
 // The signature text's length rounded up to a multiple of 4; 0 for a kind
 // id outside the tables.
 uint32_t ParamCountForKind(uint32_t kind);
-// Kind 2: 12, 7: 32, 9: 84, 12: 64, 14: 160, 15 and 16: 4, 18: 32, 19: 16,
-// 22: 96, 31: 16, others 0; rounded up to a multiple of 16.
+// The element state size of kCtrpElementStateBytes, rounded up to a
+// multiple of 16.
 uint32_t StateSizeForKind(uint32_t kind);
 // table: eight flag words.
 void SetChannelFlag(uint32_t* table, uint32_t channel, uint32_t value);

@@ -78,6 +78,8 @@ class GuestRenderer {
 
  private:
   struct Impl;
+  // One Draw's run of the frame's calls.
+  struct Replay;
   // Draws the last shown picture into the window's framebuffer.
   void ShowPicture(int windowWidth, int windowHeight);
   // Leaves the state plain for the overlays and a read of the window: the

@@ -1,0 +1,847 @@
+// The built program's match on the scripted roads: the automatic match
+// and the title, the computer fighter, the fight and its fighters' moves.
+#include "shell/tests/scripted_run_test.h"
+
+namespace {
+
+// After the automatic match the title screen takes a player again: START,
+// pressed every few frames from just after the match has handed back to
+// the title's table (a START in the match would end it there), is taken
+// once the title's press wait is up again, and the title's table carries
+// the player through
+// the sign-in check and the start-up flow into the front end, which sends
+// the new player to the new player's screens. Nothing the match left
+// behind is in the way: the run ends with the close.
+TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd) {
+  constexpr int kMatchShift =
+      scripted_roads::kUnpressedIntroFrames + scripted_roads::kAutomaticBreakChoiceFrames;
+  constexpr int kCloseFrame = 12500 + kMatchShift;
+  // The start-up's boxes on the fresh user folder (no saved game: create
+  // it; it was created) take A on the frame after they open; no START is
+  // pressed while A is.
+  constexpr int kQuestionFrame = 11344 + kMatchShift;
+  constexpr int kBoxPresses[] = {kQuestionFrame + 1, scripted_roads::LastFirstStartBoxPress(kQuestionFrame)};
+  // The match's last step hands back to the title's table a little before
+  // this frame.
+  constexpr int kMatchBackFrame = 10770 + kMatchShift;
+  std::vector<std::pair<int, std::string>> entries;
+  for (int f = 2600; f < 12000 + kMatchShift; f += 8) {
+    if (f < kMatchBackFrame) continue;
+    if (std::any_of(std::begin(kBoxPresses), std::end(kBoxPresses),
+                    [&](int p) { return f + 2 >= p && f <= p + scripted_roads::kPressHoldFrames; }))
+      continue;
+    entries.emplace_back(f, "0 START");
+    entries.emplace_back(f + 2, "0");
+  }
+  for (int p : kBoxPresses) {
+    entries.emplace_back(p, "0 A");
+    entries.emplace_back(p + scripted_roads::kPressHoldFrames, "0");
+  }
+  std::sort(entries.begin(), entries.end());
+  std::string script = "0 0\n";
+  for (const auto& [frame, entry] : entries) script += fmt::format("{} {}\n", frame, entry);
+  script += fmt::format("{} close\n", kCloseFrame);
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line : {"screen table: entry 9", "automatic match: stage ", "victory: fighter ",
+                           "match flow: step kind 17 -> 0", "screen table: entry 6", "screen table: entry 7",
+                           "start-up flow: system flow 6 ended with result 1", "screen table: entry 8",
+                           "front end: step 0", "front end: step 7"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_GT(SavedGameBytes(), 0);
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  EXPECT_EQ(road,
+            (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
+}
+
+// Nobody comes to play for a long while: the title and the automatic match
+// take turns. The second match, on the fighters the first left behind, runs
+// to its decision as the first did, and the title comes back again.
+TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTakeTurns) {
+  constexpr int kCloseFrame = 22000;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (int match = 0; match < 2; ++match) {
+    for (const char* line :
+         {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
+          "victory: fighter ", "match flow: step kind 17 -> 0"}) {
+      at = r.log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
+    }
+  }
+  // Each match starts with clean judges' cards: the second match's cards
+  // do not carry the first's. The computer fighters' blows land in both,
+  // but none of the sample's fighters' reactions to them scores on the
+  // cards, so each match is decided on its level cards alone and both
+  // show the same totals.
+  std::vector<std::string> cards;
+  for (size_t from = r.log.find("judging screen: "); from != std::string::npos;
+       from = r.log.find("judging screen: ", from + 1))
+    cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
+  ASSERT_GE(cards.size(), 2u) << r.log;
+  EXPECT_EQ(cards[1], cards[0]);
+  EXPECT_EQ(SavedGameBytes(), -1);
+  const std::vector<std::string> lines = Lines(ReadFile(hashes));
+  ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
+  std::vector<std::string> road;
+  for (const std::string& line : lines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  ASSERT_GE(road.size(), 5u);
+  EXPECT_EQ(
+      std::vector<std::string>(road.begin(), road.begin() + 5),
+      (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "FightScene", "ScreenTable"}));
+}
+
+// The computer-controlled fighter acts in the match: the boot reads the
+// computer control's content table, the computer's side takes its
+// character's behaviour when the fighters are assigned, and once the match
+// runs its decisions come one after another, each move named in the log:
+// the sample behaviour's walk at the player from the fight's starting
+// distance, its shorter steps once close, and its punch once within reach.
+// The player's fighter makes no decisions of the computer's.
+void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
+  const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
+  size_t at = 0;
+  std::vector<std::string> lines = {
+      "CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
+      fmt::format("CMIF content: fighter 1 (character {}) takes behaviour row 0", opponentCode),
+      fmt::format("bout: fighter 1 placed, figure {}", opponentCode), "match flow: step kind 8 -> 9"};
+  for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
+                        sample_data::kSampleCmifPunchMove})
+    lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));
+  for (const std::string& line : lines) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("CMIF: fighter 0 issues"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("CMIF content: fighter 0"), std::string::npos) << r.log;
+}
+
+// The computer's decisions ask its fight routine's questions slot by slot
+// and take the first that holds: every decision is one of the sample
+// trigger's slots; from the fight's starting distance the walk-in slot (the
+// last, which always holds), once close the close-in slot, and within
+// reach, the opponent facing it squarely, the slot that punches and backs
+// off, in that order, each decision's first move its script's first step.
+void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
+  constexpr size_t kSlots = std::size(sample_data::kSampleCmifFightSlots);
+  const std::string taken = "CMIF: a decision takes trigger ";
+  size_t decisions = 0;
+  for (const std::string& line : process_support::Lines(r.log)) {
+    const size_t at = line.find(taken);
+    if (at == std::string::npos) continue;
+    ++decisions;
+    int trigger = -1, response = -1;
+    ASSERT_EQ(std::sscanf(line.c_str() + at + taken.size(), "%d response %d", &trigger, &response), 2)
+        << line;
+    EXPECT_EQ(trigger, int(sample_data::kSampleCmifTrigger)) << line;
+    EXPECT_GE(response, 0) << line;
+    EXPECT_LT(response, int(kSlots)) << line;
+  }
+  EXPECT_GT(decisions, 0u) << r.log;
+  // The slots of the three situations and the first move of their scripts.
+  const auto slotOf = [](std::initializer_list<uint16_t> conditions, uint16_t nearer) {
+    for (size_t k = 0; k < kSlots; ++k) {
+      const sample_data::SampleCmifSlot& slot = sample_data::kSampleCmifFightSlots[k];
+      if (slot.nearerThan == nearer && std::equal(conditions.begin(), conditions.end(), slot.conditions) &&
+          slot.conditions[conditions.size()] == 0)
+        return k;
+    }
+    ADD_FAILURE() << "no such slot";
+    return kSlots;
+  };
+  const size_t order[] = {slotOf({sample_data::kSampleCmifAlways}, 0),
+                          slotOf({}, sample_data::kSampleCmifCloseRange),
+                          slotOf({113}, sample_data::kSampleCmifPunchReach)};
+  size_t at = 0;
+  for (size_t slot : order) {
+    ASSERT_LT(slot, kSlots);
+    at = r.log.find(fmt::format("{}{} response {}\n", taken, sample_data::kSampleCmifTrigger, slot), at);
+    ASSERT_NE(at, std::string::npos) << slot << "\n" << r.log;
+    const uint16_t first =
+        sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
+    const size_t move = r.log.find("CMIF: fighter 1 issues move ", at);
+    ASSERT_NE(move, std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", first), at), move)
+        << slot << "\n"
+        << r.log.substr(at, 400);
+  }
+}
+
+// The road to the match scene and its first seconds of the fight, where the
+// computer fighter's decisions come.
+TEST_F(ScriptedRunTest, TheComputerFighterDecidesItsMovesByTheFirstSlotOfItsRoutineThatHolds) {
+  constexpr int kCloseFrame = 5130;
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  {
+    SCOPED_TRACE("its moves in the match");
+    ExpectTheComputerFighterDecidesItsMovesInTheMatch(r);
+  }
+  {
+    SCOPED_TRACE("the first slot of its routine that holds");
+    ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(r);
+  }
+}
+
+}  // namespace
+
+// The online screens under a scripted pad. A player whose console profile
+// has an online identity (the identity flags sign user 0 in to the online
+// service) takes the mode menu's online choice; the online menu opens its
+// three-choice screen, whose cursor the pad moves down to the second
+// choice and confirms; the entry search opens in that session kind, its
+// cursor goes down twice to the third item (a session of one's own), and
+// the record selection opens: its overlay holds and its record screen is
+// up for the player's record.
+TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSelection) {
+  constexpr int kCloseFrame = 4730;
+  const fs::path hashes = dir_ / "hashes.txt";
+  std::string script = OnlineMenuRoad();
+  constexpr ScriptPress kEntrySearchPresses[] = {
+      {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};  // the entry search's third item
+  AppendPresses(&script, kEntrySearchPresses);
+  AppendClose(&script, kCloseFrame);
+  Result r = RunScript(script, hashes, {},
+                       {"--log_level=debug", "--online_xuid=0x0009000000000101", "--online_name=Alice"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  size_t at = 0;
+  for (const char* line :
+       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
+        "online screens: screen 2 opened", "online screens: screen 2 in state 2 at step 10",
+        "online screens: screen 2 in state 3 at step 10", "online screens: screen 3 opened",
+        "online screens: entry search step 2", "online screens: screen 3 in state 3 at step 10",
+        "online screens: screen 4 opened", "online screens: record selection phase 1",
+        "online screens: record selection phase 3", "online screens: record selection phase 4"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // No failure notice on the way: every screen stays at its idle step or
+  // its own steps.
+  EXPECT_EQ(r.log.find(" at step 8"), std::string::npos) << r.log;
+  // The entry search took the item, not a search.
+  EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
+  EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
+}
+
+// --- the knock-out ------------------------------------------------------------
+
+// The road to the match scene, then the player walking at the computer's
+// fighter and punching until lastPunch (no close).
+std::string PunchingRoadScript(int lastPunch) {
+  constexpr int kFirstPunch = 4330;
+  constexpr int kPunchEvery = 15;
+  constexpr const char* kForward = "LX=24000";
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  for (int f = kFirstPunch; f < lastPunch; f += kPunchEvery)
+    script += fmt::format("{} 0 Y {}\n{} 0 {}\n", f, kForward, f + 4, kForward);
+  return script;
+}
+
+// The knock-out from the title: the road to the match scene, then through
+// round one the player walks at the computer's fighter (the stick pushed to
+// the right, which the ring camera's view turns toward fighter 1's side of
+// the ring) and punches (Y every 15 frames): each landed punch takes the
+// sample punch's damage off the computer fighter's condition, until it is
+// spent and the fighter goes down; the bout counts to the rules' count limit
+// and decides the knock-out for the player's fighter in that round. The
+// settlement counts the win as the fight ends, without the judges' cards:
+// the victory, the results (A every 40 frames confirms the screens), the
+// front end's records step, and the saved game counts the win (a count-out
+// is no special win).
+TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockOutIsBooked) {
+  constexpr int kLastPunch = 8130;
+  std::string script = PunchingRoadScript(kLastPunch);
+  AppendRepeatedA(&script, kLastPunch, kWholeMatchLastPress, kMatchPressEvery);
+  script += fmt::format("{} close\n", kWholeMatchCloseFrame);
+  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The knock-down, then the count's decision in a round of the match.
+  const size_t down = r.log.find("bout: fighter 1 is knocked down");
+  ASSERT_NE(down, std::string::npos) << r.log;
+  int round = 0;
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "bout: fighter 1 is counted out in round ").c_str(),
+                        "%d: fighter 0 wins by knock-out", &round),
+            1)
+      << r.log;
+  EXPECT_GE(round, 1);
+  EXPECT_LE(round, int(sample_data::kSampleRoundCount));
+  size_t at = down;
+  // A step names its kind once it has begun, after what its start logs.
+  for (const char* line : {"bout: fighter 1 is counted out in round ",
+                           "records: player record 0 counts a win (wins 1, losses 0, special wins 0)",
+                           "victory: fighter 0 wins, fighter 1 loses",
+                           "match flow: step kind 9 -> 19",  // the knock-out: no judges
+                           "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
+                           "front end: step 4", "front end: step 9"}) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  EXPECT_EQ(r.log.find("match flow: step kind 9 -> 18"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
+  // The saved game: record 0 "Q1" with one win, and the store's totals.
+  std::vector<uint8_t> image;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
+      const std::string bytes = ReadFile(it->path());
+      image.assign(bytes.begin(), bytes.end());
+    }
+  }
+  ASSERT_EQ(image.size(), SaveImageLayout::kSize);
+  const uint8_t* store = image.data() + SaveImageLayout::kSection1;
+  const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(player + PlayerRecordLayout::kInUseByte)), "Q1");
+  const int32_t expected[3] = {1, 0, 0};  // wins, losses, special wins
+  for (int32_t which = 0; which < 3; ++which) {
+    EXPECT_EQ(GetRecordCounter(player, which), expected[which]) << which;
+    EXPECT_EQ(GetResultCounter(store + RecordStoreSectionLayout::kBase, which), expected[which]) << which;
+  }
+  process_support::ExpectTheRoadReachesWhatItSays(r.log, "knock_out", script);
+}
+
+// --- the fight is seen -------------------------------------------------------
+
+namespace {
+
+// The pictures of the fight on the road to it: its first frames, after the
+// unpressed introduction, take in the hall; a few seconds on the camera
+// frames the two fighters; and a pair, the fighters squared up, then
+// trading blows.
+constexpr int kFightHallShotFrame = scripted_roads::kMatchFirstPress + scripted_roads::kUnpressedIntroFrames;
+constexpr int kFightFightersShotFrame = kFightHallShotFrame + 200;
+constexpr int kFightPairShotFrames[] = {scripted_roads::kFightBegunFrame,
+                                        scripted_roads::kMatchFirstPress + 600};
+
+// On the road to the match, once the fight has begun, the pictures the GPU
+// plug-in shows hold the hall (its floor and back wall) around the ring,
+// the ring's canvas, apron and ropes, and both fighters seen through the
+// match camera, each in its own trunks: the player's created fighter in
+// its parts' (the items') colours, the computer's in its figure's. A fight
+// whose models draw nothing shows none of them.
+void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
+    const Result& r, const std::vector<std::string>& lines, const fs::path& shots) {
+  constexpr int kHallFrame = kFightHallShotFrame;
+  constexpr int kShotFrame = kFightFightersShotFrame;
+  // The fight's sequence was current at the shots.
+  ASSERT_GT(lines.size(), size_t(kShotFrame));
+  for (int frame : {kHallFrame, kShotFrame})
+    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+  zorn::testing::RgbaImage hall;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", kHallFrame)).string(), &hall))
+      << r.log;
+  zorn::testing::RgbaImage image;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", kShotFrame)).string(), &image))
+      << r.log;
+  ASSERT_EQ(image.pixels.size(), size_t(image.width) * image.height * 4);
+  // At least a few hundred pixels of each: the ropes cross the picture,
+  // the canvas and the hall fill much of it, and a fighter's body stands a
+  // hundred pixels or more tall.
+  const size_t minimum = size_t(image.width) * image.height / 2000;
+  for (const float(*colour)[4] : {&sample_data::kSampleHallFloorColour, &sample_data::kSampleHallWallColour})
+    EXPECT_GT(picture_colours::PixelsOfColour(hall, *colour), minimum) << (*colour)[0];
+  for (const float(*colour)[4] :
+       {&sample_data::kSampleRopeColour, &sample_data::kSampleCanvasColour, &sample_data::kSampleApronColour,
+        &sample_data::kSampleSkinColour, &sample_data::kSampleItemTrunks, &sample_data::kSamplePlainTrunks})
+    EXPECT_GT(picture_colours::PixelsOfColour(image, *colour), minimum)
+        << (*colour)[0] << " " << (*colour)[2];
+}
+
+// A punch that lands throws a hit spark: the common effect set, loaded at
+// start-up into effect slot 0, starts one of its ten sparks at the struck
+// fighter's joint, and the set's drawing draws its quads in the frames
+// after.
+TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraws) {
+  constexpr int kLastPunch = 5030;
+  std::string script = PunchingRoadScript(kLastPunch);
+  AppendClose(&script, kLastPunch);
+  Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::string set = fmt::format("effect set {}: ", kEffectFileT3);
+  unsigned positions = 0, effects = 0;
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, set).c_str(), "%u item positions, %u effects loaded", &positions,
+                        &effects),
+            2)
+      << r.log;
+  EXPECT_EQ(positions, kSparkFirstItem + kSparkItemCount);
+  EXPECT_GE(effects, kSparkItemCount);
+  const size_t loaded = r.log.find(set);
+  // The loaded set comes before the match, the spark after a blow.
+  const size_t match = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(match, std::string::npos) << r.log;
+  EXPECT_LT(loaded, match);
+  const size_t spark = r.log.find("effect spark: item ", match);
+  ASSERT_NE(spark, std::string::npos) << r.log;
+  unsigned item = 0, joint = 0;
+  ASSERT_EQ(std::sscanf(r.log.c_str() + spark, "effect spark: item %u of slot 0 started at joint slot %u",
+                        &item, &joint),
+            2)
+      << r.log.substr(spark, 200);
+  EXPECT_GE(item, kSparkFirstItem);
+  EXPECT_LT(item, kSparkFirstItem + kSparkItemCount);
+  const size_t drawn = r.log.find(set, spark);
+  ASSERT_NE(drawn, std::string::npos) << r.log;
+  unsigned drawnEffects = 0, quads = 0;
+  ASSERT_EQ(
+      std::sscanf(r.log.c_str() + drawn + set.size(), "%u effects drawn (%u quads)", &drawnEffects, &quads),
+      2)
+      << r.log.substr(drawn, 200);
+  EXPECT_GE(drawnEffects, 1u);
+  EXPECT_GT(quads, 0u);
+}
+
+// The canvas in the picture of the fight's `frame` (whose hash line names
+// the fight): its pixels by their light level, in steps of the red channel
+// (none when there is no picture), the level most of them show, and the
+// picture's pixels.
+struct CanvasLevels {
+  std::vector<size_t> byLevel;
+  int top = 0;
+  size_t pixels = 0;
+};
+CanvasLevels CanvasLevelsOfTheFight(const Result& r, const std::vector<std::string>& lines,
+                                    const fs::path& shots, int frame) {
+  if (lines.size() <= size_t(frame)) {
+    ADD_FAILURE() << "no hash line of frame " << frame;
+    return {};
+  }
+  EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+  zorn::testing::RgbaImage image;
+  if (!zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image)) {
+    ADD_FAILURE() << "no picture of frame " << frame << "\n" << r.log;
+    return {};
+  }
+  CanvasLevels c;
+  c.byLevel = picture_colours::PixelsOfColourByLevel(image, sample_data::kSampleCanvasColour);
+  c.top = int(std::max_element(c.byLevel.begin(), c.byLevel.end()) - c.byLevel.begin());
+  c.pixels = size_t(image.width) * image.height;
+  return c;
+}
+
+// In the fight the fighters cast their shadows on the canvas: the shadow
+// maps hold them from the stage light's view and the canvas, drawn with the
+// shadow-receiving passes, keeps only the sample's shadow share of its
+// light where a fighter stands between it and the light. The canvas's top
+// (the light level most of its pixels show) then shows a few hundred
+// pixels at that share of its level; a fight whose frames draw no receiving
+// pass, or whose maps miss the fighters, shows none at that level.
+void ExpectTheFightersCastTheirShadowsOnTheCanvas(const Result& r, const std::vector<std::string>& lines,
+                                                  const fs::path& shots) {
+  for (int frame : kFightPairShotFrames) {
+    SCOPED_TRACE(frame);
+    const CanvasLevels canvas = CanvasLevelsOfTheFight(r, lines, shots, frame);
+    ASSERT_FALSE(canvas.byLevel.empty());
+    const int shaded = int(std::lround(float(canvas.top) * sample_data::kSampleShadowLight));
+    size_t inShadow = 0;
+    for (int red = shaded - 2; red <= shaded + 2; ++red) inShadow += canvas.byLevel[size_t(red)];
+    // A shadow of a fighter's body: a few hundred pixels of shaded canvas,
+    // while most of the canvas stays lit.
+    EXPECT_GT(inShadow, canvas.pixels / 4000) << frame << " top " << canvas.top;
+    EXPECT_GT(canvas.byLevel[size_t(canvas.top)], 10 * inShadow) << frame;
+  }
+}
+
+// The fighters' glare reaches the picture: the match shows its two fighters
+// to the screen effect pass, whose composite lays their glare and
+// afterimage over the frame, lightening the canvas beside them. The canvas
+// is one flat face, so without the composite none of its pixels is lighter
+// than the level most of them show; with it a few hundred are, while most
+// of the canvas keeps its level (the glare stays beside the fighters and
+// does not tint the frame).
+void ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(const Result& r,
+                                                                const std::vector<std::string>& lines,
+                                                                const fs::path& shots) {
+  // Levels (of the red channel) above the canvas's own level that count as
+  // lightened: beyond llvmpipe's rounding.
+  constexpr int kLighterBy = 4;
+  for (int frame : kFightPairShotFrames) {
+    SCOPED_TRACE(frame);
+    // The glare's light is even in its channels, so a lightened canvas
+    // keeps the canvas's hue.
+    const CanvasLevels canvas = CanvasLevelsOfTheFight(r, lines, shots, frame);
+    ASSERT_FALSE(canvas.byLevel.empty());
+    size_t lighter = 0;
+    for (int level = canvas.top + kLighterBy; level < 256; ++level) lighter += canvas.byLevel[size_t(level)];
+    // A halo around a fighter's body: a few hundred pixels of lightened
+    // canvas, while most of the canvas keeps its level.
+    EXPECT_GT(lighter, canvas.pixels / 4000) << "top " << canvas.top;
+    EXPECT_GT(canvas.byLevel[size_t(canvas.top)], 2 * lighter) << "top " << canvas.top;
+  }
+}
+
+// The road to the fight drawn by the GPU plug-in in a window on a private X
+// server (a shot's frame is written once the plug-in has drawn it), closed
+// after its last picture: one run for the checks of what the fight shows.
+TEST_F(ScriptedRunTest, TheFightOnTheScreenShowsTheRingTheFightersTheirShadowsAndTheirGlare) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  std::string script = MatchSceneRoadScript(kWholeMatchCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kWholeMatchCloseFrame)));
+  script += fmt::format("{} close\n", kFightPairShotFrames[1] + 10);
+  const fs::path shots = dir_ / "shots";
+  fs::create_directories(shots);
+  Result r = RunScript(
+      script, dir_ / "hashes.txt", {}, {"--gpu_plugin=xenos"},
+      {"SDL_VIDEODRIVER=x11", std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=" +
+           fmt::format("{},{},{},{}", kFightPairShotFrames[0], kFightHallShotFrame, kFightFightersShotFrame,
+                       kFightPairShotFrames[1])});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = Lines(ReadFile(dir_ / "hashes.txt"));
+  {
+    SCOPED_TRACE("the ring's ropes and the fighters through the match camera");
+    ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(r, lines, shots);
+  }
+  {
+    SCOPED_TRACE("the fighters' shadows on the canvas");
+    ExpectTheFightersCastTheirShadowsOnTheCanvas(r, lines, shots);
+  }
+  {
+    SCOPED_TRACE("the fighters' glare beside them");
+    ExpectTheFightersGlareLightensTheCanvasBesideThemAndNoMore(r, lines, shots);
+  }
+}
+
+}  // namespace
+
+// The fighters' moves: the road to the match, then presses on the player's
+// pad while the first round runs. A press of Y (pad button 4) asks the
+// navigator's reaction rows for the punch of the fighter's action-id table,
+// which the fighter takes from its stance; A (pad button 6) would be its
+// kick. The presses come after the round has started (the road's last
+// press is the record screen's at frame 4030).
+constexpr int kMovesCloseFrame = 4930;
+constexpr int kPunchPressFrame = 4630;
+std::string FighterMovesScript(const char* button) {
+  std::string script = MatchSceneRoadScript(kMovesCloseFrame);
+  script.erase(script.rfind(fmt::format("{} close", kMovesCloseFrame)));
+  if (button != nullptr)
+    script += fmt::format("{} 0 {}\n{} 0\n", kPunchPressFrame, button, kPunchPressFrame + 4);
+  script += fmt::format("{} close\n", kMovesCloseFrame);
+  return script;
+}
+
+std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
+  return fmt::format("fighter {}: action {} -> {}", fighter, from, to);
+}
+
+// The player's presses: Y turns the fighter from its stance to its punch
+// once the round runs, A to its kick (without a press it stays in its
+// stance: the computer's punches test below).
+TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
+  const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+  struct Case {
+    const char* button;
+    uint16_t move;
+  };
+  for (const Case& c :
+       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+    SCOPED_TRACE(c.button);
+    const fs::path hashes = dir_ / "hashes.txt";
+    Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    const size_t round = r.log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(round, std::string::npos) << r.log;
+    const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+    const size_t at = r.log.find(move, round);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    // One press, one move, and no other in the fight (the introduction's
+    // motions come before it).
+    EXPECT_EQ(r.log.find(anyMove, round), at) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, at + 1), std::string::npos) << r.log;
+    EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+  }
+}
+
+// The road without the player's presses in the fight: the player's fighter
+// stays in its stance, while the computer fighter's decided punch is
+// played: after the behaviour issues its punch (move 12), its fighter goes
+// from its stance to its punch. Its punches end as well: after its first
+// decided punch it is back in its stance and punches again from there.
+TEST_F(ScriptedRunTest,
+       TheComputerFightersDecidedPunchesComeFromItsStanceAgainWhileTheUnpressedPlayerStands) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t round = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(round, std::string::npos) << r.log;
+  {
+    SCOPED_TRACE("no press");
+    const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+    EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
+    EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+  }
+  {
+    SCOPED_TRACE("the computer's decided punch");
+    const uint16_t punchMove = sample_data::kSampleCmifPunchMove;
+    size_t at = round;
+    for (const std::string& line :
+         {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
+          ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
+      at = r.log.find(line, at);
+      ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+    }
+  }
+  {
+    SCOPED_TRACE("the computer's punch again");
+    const std::string punch =
+        ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
+    const size_t at = r.log.find(punch, round);
+    ASSERT_NE(at, std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(punch, at + 1), std::string::npos) << r.log;
+  }
+}
+// A move ends: its motion hands the fighter back to navigation at its last
+// key, so the fighter stands in its stance again and a second press of the
+// same button throws the same move a second time (each move is taken from
+// the stance).
+TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
+  constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
+  const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+  struct Case {
+    const char* button;
+    uint16_t move;
+  };
+  for (const Case& c :
+       {Case{"Y", sample_data::kSamplePunchAction}, Case{"A", sample_data::kSampleKickAction}}) {
+    SCOPED_TRACE(c.button);
+    std::string script = FighterMovesScript(c.button);
+    script.erase(script.rfind(fmt::format("{} close", kMovesCloseFrame)));
+    script += fmt::format("{} 0 {}\n{} 0\n{} close\n", kSecondPressFrame, c.button, kSecondPressFrame + 4,
+                          kMovesCloseFrame);
+    Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+    const size_t round = r.log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(round, std::string::npos) << r.log;
+    const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
+    const size_t first = r.log.find(move, round);
+    ASSERT_NE(first, std::string::npos) << r.log;
+    const size_t second = r.log.find(move, first + 1);
+    ASSERT_NE(second, std::string::npos) << r.log;
+    // Two presses, two moves, and no other in the fight (the introduction's
+    // motions come before it).
+    EXPECT_EQ(r.log.find(anyMove, round), first) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, first + 1), second) << r.log;
+    EXPECT_EQ(r.log.find(anyMove, second + 1), std::string::npos) << r.log;
+  }
+}
+
+namespace {
+
+// One fighter's line at the fight's start: where it stands, which way it
+// faces, and where its pose put its hips and its leading fist.
+struct FighterAtStart {
+  float x = 0, y = 0, z = 0, facing = 0, heading = 0;
+  float hips[3] = {}, fist[3] = {};
+};
+
+std::optional<FighterAtStart> FindFighterAtStart(const std::string& log, int fighter) {
+  const std::string key = fmt::format("fight start: fighter {} at (", fighter);
+  const size_t at = log.find(key);
+  if (at == std::string::npos) return std::nullopt;
+  FighterAtStart f;
+  const int n = std::sscanf(log.c_str() + at + key.size(),
+                            "%f, %f, %f) facing %f heading %f; hips at (%f, %f, %f), fist at (%f, %f, %f)",
+                            &f.x, &f.y, &f.z, &f.facing, &f.heading, &f.hips[0], &f.hips[1], &f.hips[2],
+                            &f.fist[0], &f.fist[1], &f.fist[2]);
+  if (n != 11) return std::nullopt;
+  return f;
+}
+
+float DistanceXZ(float ax, float az, float bx, float bz) { return std::hypot(ax - bx, az - bz); }
+
+}  // namespace
+
+// The fighters start apart on the placement data's spots, facing each
+// other, and their bones are built where they stand: the hips under the
+// fighter, the leading fist out in front of it, towards the opponent.
+TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithTheirBonesWhereTheyStand) {
+  const fs::path hashes = dir_ / "hashes.txt";
+  Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("placement: 1 records loaded"), std::string::npos) << r.log;
+  const std::optional<FighterAtStart> a = FindFighterAtStart(r.log, 0);
+  const std::optional<FighterAtStart> b = FindFighterAtStart(r.log, 1);
+  ASSERT_TRUE(a.has_value()) << r.log;
+  ASSERT_TRUE(b.has_value()) << r.log;
+  // On the spots the placement data names: apart across the ring's centre.
+  const float start = float(sample_data::kSampleFighterStartZ);
+  EXPECT_FLOAT_EQ(a->x, 0.0f);
+  EXPECT_FLOAT_EQ(a->z, -start);
+  EXPECT_FLOAT_EQ(b->x, 0.0f);
+  EXPECT_FLOAT_EQ(b->z, start);
+  // Facing each other: the headings half a turn apart, each body turned as
+  // its facing.
+  const float pi = 3.14159265f;
+  EXPECT_NEAR(std::fabs(std::remainder(a->facing - b->facing, 2.0f * pi)), pi, 1e-3f);
+  EXPECT_NEAR(std::remainder(a->heading - a->facing, 2.0f * pi), 0.0f, 1e-3f);
+  EXPECT_NEAR(std::remainder(b->heading - b->facing, 2.0f * pi), 0.0f, 1e-3f);
+  for (const auto& [self, other] : {std::pair{*a, *b}, std::pair{*b, *a}}) {
+    // The pose put the hips under the fighter...
+    EXPECT_NEAR(self.hips[0], self.x, 0.5f);
+    EXPECT_NEAR(self.hips[2], self.z, 0.5f);
+    // ...and the fist in front of it, towards the opponent, above the hips
+    // (y grows downward).
+    const float hipsToOpponent = DistanceXZ(self.hips[0], self.hips[2], other.x, other.z);
+    const float fistToOpponent = DistanceXZ(self.fist[0], self.fist[2], other.x, other.z);
+    EXPECT_LT(fistToOpponent, hipsToOpponent - sample_data::kSampleArmReach / 2.0f);
+    EXPECT_LT(self.fist[1], self.hips[1]);
+  }
+  EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
+}
+
+// The fighters' bodies collide from the first round on: a player who holds
+// the stick towards the computer's fighter walks into it and pushes it, the
+// collision pass names each contact as it begins and ends, and the two never
+// come closer than their trunk spheres allow (less the step each may have
+// walked since the bodies took their pose).
+TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRoundAndCannotWalkThroughIt) {
+  constexpr int kCloseFrame = 6530;
+  Result r = RunScript(scripted_roads::StickHeldScript("LX=24000", 0, kCloseFrame), dir_ / "hashes.txt", {},
+                       {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  const size_t firstBreak = r.log.find("match flow: step kind 9 -> 10", fight);
+  const size_t touch = r.log.find("bodies: actors 0 and 1 touch at (", fight);
+  ASSERT_NE(touch, std::string::npos) << r.log;
+  EXPECT_LT(touch, firstBreak) << r.log;  // in the first round
+  // The fighters wear their slots' default items: the trunk is item 0's.
+  const float trunk = float(sample_data::kSampleBodyShapes[0][0][0].size) * kReflShapeScale;
+  const float least = 2.0f * trunk - 2.0f * sample_data::kSampleWalkStep;
+  int touches = 0;
+  int parts = 0;
+  for (const std::string& line : Lines(r.log)) {
+    float distance = 0.0f;
+    if (const size_t at = line.find("bodies: actors 0 and 1 touch at ("); at != std::string::npos) {
+      float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
+      ASSERT_EQ(
+          std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 touch at (%f, %f) and (%f, %f), %f apart",
+                      &x0, &z0, &x1, &z1, &distance),
+          5)
+          << line;
+      EXPECT_NEAR(DistanceXZ(x0, z0, x1, z1), distance, 0.2f) << line;
+      ++touches;
+    } else if (const size_t at = line.find("bodies: actors 0 and 1 part, "); at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 part, %f apart", &distance), 1)
+          << line;
+      ++parts;
+    } else {
+      continue;
+    }
+    EXPECT_GE(distance, least) << line;
+  }
+  EXPECT_GE(touches, 1);
+  EXPECT_GE(parts, touches - 1);  // the last contact may last to the close
+}
+
+// The ropes hold the fighters in the ring: a player who holds the stick away
+// from the computer's fighter through round 1 walks to the ropes and along
+// them into a corner, and the collision pass names the stage's hold as it
+// begins and, once the stick is let go, as it ends. Wherever the hold had
+// the fighter, it stood inside the ropes (the ring's half plus its trunk
+// sphere), and out at them.
+TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeldByTheRopesInTheFirstRound) {
+  constexpr int kStickLetGo = scripted_roads::kMatchFirstPress + 1200;
+  constexpr int kCloseFrame = kStickLetGo + 300;
+  Result r = RunScript(scripted_roads::StickHeldScript("LX=-24000", kStickLetGo, kCloseFrame),
+                       dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  // The first hold comes in the first round: after the fight's start and
+  // before its first break.
+  const size_t held = r.log.find("stage: actor 0 held at (");
+  ASSERT_NE(held, std::string::npos) << r.log;
+  EXPECT_LT(r.log.find("match flow: step kind 8 -> 9"), held) << r.log;
+  EXPECT_LT(held, r.log.find("match flow: step kind 9 -> 10")) << r.log;
+  const float inside = kRingHalfSize + kReflTrunkSphereRadius;
+  const float atTheRopes = kRingHalfSize - 2.0f * kReflTrunkSphereRadius;
+  int holds = 0;
+  int letGo = 0;
+  float farthest = 0.0f;
+  for (const std::string& line : Lines(r.log)) {
+    float x = 0.0f, z = 0.0f;
+    if (const size_t at = line.find("stage: actor 0 held at ("); at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 held at (%f, %f)", &x, &z), 2) << line;
+      ++holds;
+    } else if (const size_t at = line.find("stage: actor 0 let go, held at most "); at != std::string::npos) {
+      ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 let go, held at most %f out on x and %f on z",
+                            &x, &z),
+                2)
+          << line;
+      EXPECT_GE(x, 0.0f) << line;
+      EXPECT_GE(z, 0.0f) << line;
+      ++letGo;
+    } else {
+      continue;
+    }
+    EXPECT_LE(std::fabs(x), inside) << line;
+    EXPECT_LE(std::fabs(z), inside) << line;
+    farthest = std::fmax(farthest, std::fmax(std::fabs(x), std::fabs(z)));
+  }
+  EXPECT_GE(holds, 1);
+  EXPECT_GE(letGo, 1) << r.log;  // the stick let go before the close
+  EXPECT_GE(farthest, atTheRopes) << r.log;
+}
+
+// --- The fighters' collision bodies from their items ----------------------
+// The boot installs the bodies' item records (the boot line names no empty
+// hook for them), and each fighter's body is set up from its items: the
+// sample's fighters name no items, so both wear every body slot's default
+// item, all thirteen item shapes, before the fight starts.
+TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightStarts) {
+  constexpr int kCloseFrame = 6530;
+  Result r = RunScript(MatchSceneRoadScript(kCloseFrame), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const size_t boot = r.log.find("boot: ");
+  ASSERT_NE(boot, std::string::npos) << r.log;
+  const std::string bootLine = r.log.substr(boot, r.log.find('\n', boot) - boot);
+  EXPECT_EQ(bootLine.find("gReflItemRecordHook"), std::string::npos) << bootLine;
+  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << r.log;
+  for (int actor : {0, 1}) {
+    const size_t body =
+        r.log.find(fmt::format("bodies: actor {}'s body takes {} of its {} item shapes from its items", actor,
+                               kReflShapeDefs - 1, kReflShapeDefs - 1));
+    ASSERT_NE(body, std::string::npos) << actor << "\n" << r.log;
+    EXPECT_LT(body, fight) << actor;
+  }
+}

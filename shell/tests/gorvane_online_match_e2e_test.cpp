@@ -1,0 +1,865 @@
+// Two consoles' online match: both start it and play each other's presses,
+// one falls silent, closes, loses its link or its cable, or starts late into
+// the host's session.
+#include "shell/tests/online_consoles_test.h"
+
+namespace {
+
+// The exchange lines of a log by match clock: what each exchange frame read
+// for the two participants ("<word> (<state>) <word> (<state>)").
+std::map<uint32_t, std::string> ExchangeFrames(const std::string& log) {
+  const std::string marker = "online match: exchange at ";
+  std::map<uint32_t, std::string> frames;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    const size_t colon = log.find(": ", at + marker.size());
+    const size_t end = log.find('\n', at);
+    if (colon == std::string::npos || end == std::string::npos || colon > end) continue;
+    frames[uint32_t(std::stoul(log.substr(at + marker.size(), colon - at - marker.size())))] =
+        log.substr(colon + 2, end - colon - 2);
+  }
+  return frames;
+}
+
+// The words a console published as its fighter's input, non-zero ones only.
+std::vector<std::string> PublishedWords(const std::string& log) {
+  const std::string marker = "online match: input ";
+  std::vector<std::string> words;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    const std::string word = log.substr(at + marker.size(), 10);
+    if (word != "0x00000000") words.push_back(word);
+  }
+  return words;
+}
+
+// The parts of a log from each opening of the online session screen on (the
+// first part from the log's start), a match and the way back from it each.
+std::vector<std::string> MatchLogs(const std::string& log) {
+  const std::string marker = "online screens: screen 5 opened";
+  std::vector<std::string> parts;
+  size_t from = 0;
+  for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
+    parts.push_back(log.substr(from, at - from));
+    from = at;
+  }
+  parts.push_back(log.substr(from));
+  return parts;
+}
+
+// The frame-hash lines of each match: a match's clock never goes back, the
+// next match's starts again below it.
+std::vector<std::string> MatchHashes(const std::string& file) {
+  std::vector<std::string> matches;
+  long last = -1;
+  std::istringstream lines(file);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find(" clock=");
+    if (at == std::string::npos) continue;
+    const long clock = std::stol(line.substr(at + 7));
+    if (matches.empty() || clock < last) matches.emplace_back();
+    matches.back() += line + "\n";
+    last = clock;
+  }
+  return matches;
+}
+
+// Frame for frame, by the match clock both share, the two consoles read
+// the same words for the same participants.
+void ExpectBothConsolesReadTheSameWords(const ConsoleRun& host, const ConsoleRun& guest) {
+  const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
+  const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
+  size_t common = 0, bothRead = 0;
+  for (const auto& [clock, words] : hostFrames) {
+    const auto other = guestFrames.find(clock);
+    if (other == guestFrames.end()) continue;
+    ++common;
+    EXPECT_EQ(words, other->second) << "clock " << clock;
+    if (words.find("(1)") != words.rfind("(1)")) ++bothRead;
+  }
+  EXPECT_GT(common, 0u);
+  EXPECT_GT(bothRead, 0u);  // frames in which both participants' words arrived
+  // Each console's pressed words reach both consoles' exchange: the host's
+  // as the first participant's, the other's as the second's.
+  const std::vector<std::string> hostWords = PublishedWords(host.log);
+  const std::vector<std::string> guestWords = PublishedWords(guest.log);
+  ASSERT_FALSE(hostWords.empty()) << host.log;
+  ASSERT_FALSE(guestWords.empty()) << guest.log;
+  for (const auto* frames : {&hostFrames, &guestFrames}) {
+    bool hostSeen = false, guestSeen = false;
+    for (const auto& [clock, words] : *frames) {
+      hostSeen = hostSeen || words.rfind(hostWords.front() + " (1) ", 0) == 0;
+      guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
+    }
+    EXPECT_TRUE(hostSeen) << hostWords.front();
+    EXPECT_TRUE(guestSeen) << guestWords.back();
+  }
+}
+
+// The frame hashes agree frame for frame: at every match clock both
+// consoles reached, the match state (fighters, conditions, the bout, the
+// random generators) is the same; and the two consoles reached nearly all
+// the same clocks, from the fight's start to its end.
+void ExpectTheFrameHashesAgreeByMatchClock(const ConsoleRun& host, const ConsoleRun& guest) {
+  const auto hostStates = StateByMatchClock(host.frameHashes);
+  const auto guestStates = StateByMatchClock(guest.frameHashes);
+  const size_t shared = SharedClocksAgreeing(hostStates, guestStates);
+  ASSERT_FALSE(hostStates.empty());
+  ASSERT_FALSE(guestStates.empty());
+  EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
+  EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
+  EXPECT_TRUE(guestStates.count(hostStates.rbegin()->first) || hostStates.count(guestStates.rbegin()->first));
+}
+
+// The match's end: at the bell each console sets its session's match
+// end, publishes the end value (136) and reads the other's; once both
+// ended, the run machine starts the end request (state 12) and finishes
+// (13), and only then the fight hands over to the judges, whose cards
+// agree on both consoles. The presses after the bell confirm the judging,
+// the winner (the same on both) and the results; the match flow ends and
+// the online scene's screen leaves the session: the library leaves and
+// deletes it (the broker drops the host's), and each console is back on
+// the entry search, from which the next match's road begins. Both
+// processes close on their script (exit 0 inside the shell's timeout).
+void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun& guest) {
+  std::string verdicts[2], victories[2];
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    ExpectInOrder(
+        run->log,
+        {"match flow: step kind 8 -> 9", "online match: end value 136 published at ",
+         "online match: every participant ended at ", "online match: state 6 -> 12",
+         "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
+         "match flow: step kind 9 -> 18", "victory: fighter ", "match flow: step kind 18 -> 19",
+         "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 15", "match flow: step kind 17 -> 0",
+         "online screens: screen 11 opened", "online session: left the session; deleting it",
+         "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+        who);
+    for (int i = 0; i < 2; ++i) {
+      const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
+      EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
+    }
+    // The end request's message goes to every console through the
+    // session's lockstep (a game-data message with its data behind it):
+    // each console queues its own once, and the end request waits until
+    // both consoles' have arrived, the other's among them, before it
+    // finishes (state 13).
+    const size_t queued = run->log.find("session network: the message to every peer is queued");
+    const size_t finished = run->log.find("online match: state 12 -> 13");
+    EXPECT_LT(queued, finished) << who;
+    EXPECT_EQ(process_support::CountOf(run->log, "session network: the message to every peer is queued"), 1u)
+        << who;
+    for (int id = 0; id < 2; ++id) {
+      const std::string arrived = fmt::format("network session: peer {}'s session message arrived", id);
+      EXPECT_EQ(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
+      EXPECT_LT(run->log.find(arrived), finished) << who << ": " << arrived;
+    }
+    EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
+    const size_t at = run->log.find("judging screen: ");
+    if (at != std::string::npos)
+      verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
+    const size_t won = run->log.find("victory: ");
+    if (won != std::string::npos)
+      victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
+  }
+  EXPECT_EQ(verdicts[0], verdicts[1]);
+  EXPECT_EQ(victories[0], victories[1]);
+}
+
+// Both consoles' session screens ask their library to end the game
+// (kind 44) once the results are over. The first to end it leaves the
+// game's network, and the other's library, told of that leave, ends its
+// game by itself; an end that console's screen asks for while that one
+// runs is refused as not now (0x10000003), and the screen goes on to
+// the leave all the same. So at most one console's end is refused, and
+// only after its library began its own.
+void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRun& guest) {
+  const std::string refused = "the request of kind 44 in user 0's slot failed";
+  size_t refusals = 0;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    const size_t at = run->log.find(refused);
+    if (at == std::string::npos) continue;
+    ++refusals;
+    EXPECT_EQ(process_support::CountOf(run->log, refused), 1u) << who << "\n" << run->log;
+    const size_t end = run->log.find('\n', at);
+    EXPECT_EQ(run->log.substr(at, end - at), refused + " (state 3, code 0x10000003)") << who;
+    const size_t ownEnd = run->log.find(
+        "notification manager: a peer event (reason 6) in a game begins the "
+        "game's end (code 0x10000006): 0x0");
+    EXPECT_LT(ownEnd, at) << who << "\n" << run->log;
+    ExpectInOrder(run->log.substr(at),
+                  {"online session: left the session; deleting it",
+                   "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                  who);
+  }
+  EXPECT_LE(refusals, 1u);
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+}
+
+// After Commit both consoles set the online match up: the session's set-up
+// runs 0 to 6 (the ready messages, the session request and its start), the
+// match flow's online start ends with it and the fight begins. Each frame of
+// the exchange each console publishes its fighter's input word (session
+// value 16) and reads both participants'; both consoles read the same words
+// at the same match clock, so a press on either console moves that
+// console's fighter on both: the host's Y punches fighter 0 (the host's
+// record) and the other's Y fighter 1, on each console alike.
+TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthersPresses) {
+  // The matches in a row, each road shifted by the frames of a match and
+  // its way back; Alice hosts the odd ones, Bob the even ones. Each match's
+  // own presses: the road to Commit as the joining test takes it, then one Y
+  // in the fight on each console, the other's later; after the bell the
+  // presses through the end screens and back to the entry search.
+  constexpr int kMatches = scripted_roads::kPairMatches;
+  const road_writer::RoadPair road = PairRoad("online_matches");
+  ConsoleRun alice, bob;
+  if (!RunPair(road.host.script, road.guest.script, &alice, &bob)) return;
+  ExpectInOrder(alice.log, road.host.reaches, "Alice");
+  ExpectInOrder(bob.log, road.guest.reaches, "Bob");
+  const std::string punch =
+      fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
+  const std::vector<std::string> logs[2] = {MatchLogs(alice.log), MatchLogs(bob.log)};
+  const std::vector<std::string> hashes[2] = {MatchHashes(alice.frameHashes), MatchHashes(bob.frameHashes)};
+  for (int k = 0; k < 2; ++k) {
+    const ConsoleRun& run = k == 0 ? alice : bob;
+    const std::string who = k == 0 ? "Alice" : "Bob";
+    ASSERT_EQ(logs[k].size(), size_t(kMatches + 1)) << who << "\n" << run.log;
+    ASSERT_EQ(hashes[k].size(), size_t(kMatches)) << who;
+    EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+    ExpectOnlyExpectedWarnings(run.log, who);
+    // No join was refused and no search listed a finished session.
+    EXPECT_EQ(run.log.find("at step 8"), std::string::npos) << who << "\n" << run.log;
+  }
+  // Each match as the first: its part of each log (from the session screen
+  // on; the first from the start) and its frame hashes, "host" the console
+  // that hosts it.
+  for (int m = 0; m < kMatches; ++m) {
+    SCOPED_TRACE(testing::Message() << "match " << m + 1);
+    const int hosting = m % 2;
+    ConsoleRun host = hosting == 0 ? alice : bob, guest = hosting == 0 ? bob : alice;
+    host.log = (m == 0 ? logs[hosting][0] : std::string()) + logs[hosting][size_t(m) + 1];
+    guest.log = (m == 0 ? logs[1 - hosting][0] : std::string()) + logs[1 - hosting][size_t(m) + 1];
+    host.frameHashes = hashes[hosting][size_t(m)];
+    guest.frameHashes = hashes[1 - hosting][size_t(m)];
+    for (const ConsoleRun* run : {&host, &guest}) {
+      const std::string who = run == &host ? "host" : "guest";
+      EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
+      ExpectOnlyExpectedWarnings(run->log, who);
+      EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
+          << who << "\n"
+          << run->log;
+      ExpectInOrder(run->log,
+                    {"online screens: lobby records in states 19 and 19", "match flow: step kind 2 -> 4",
+                     "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
+                     "online match: state 3 -> 4", "online match: state 4 -> 5", "online match: state 5 -> 6",
+                     "match flow: step kind 4 -> 6", "match flow: step kind 6 -> 7",
+                     "match flow: step kind 7 -> 8", "match flow: step kind 8 -> 9"},
+                    who);
+      // The set-up went the normal way: no leave.
+      EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
+      // At the match's end the console hands the session's standings to the
+      // library once, under the host's id (slot 0) and the other's. The
+      // guest may write its own and end its game before the host fills its
+      // standings: its departure then frees its lobby record on the host,
+      // and from then on the host reads its id as 0.
+      EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode "), 1u) << who << "\n"
+                                                                                     << run->log;
+      const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
+      const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
+      // The standings take the ids as they are made, a little before the
+      // write's line: a departure logged between the two is not in them.
+      const size_t made = run->log.find("session statistics: standings made for ");
+      ASSERT_NE(made, std::string::npos) << who << "\n" << run->log;
+      const bool guestGone = run == &host && run->log.find("; record 1 is free") < made;
+      // The decision's winner stands one above the loser (slot 0 is the
+      // host's fighter 0); a row without its player is named as left out,
+      // not written.
+      const size_t victory = run->log.find("victory: fighter ");
+      const int winner = victory == std::string::npos ? -1 : run->log[victory + 17] - '0';
+      const std::string hostStanding = winner == 0 ? " 1" : " 0", guestStanding = winner == 1 ? " 1" : " 0";
+      EXPECT_NE(run->log.find("standings " + hostId + hostStanding +
+                              (guestGone ? std::string("; row 1 is not written, its player has left")
+                                         : " and " + guestId + guestStanding)),
+                std::string::npos)
+          << who << "\n"
+          << run->log;
+      // Both fighters punch on each console: each from its own console's Y.
+      const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+      EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+      EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectBothConsolesReadTheSameWords(host, guest));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFrameHashesAgreeByMatchClock(host, guest));
+    ExpectBothConsolesEndTheMatchAlike(host, guest);
+    ExpectAtMostOneConsolesEndIsRefused(host, guest);
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The highest online match clock a frame-hash file shows so far.
+uint32_t LastMatchClock(const std::string& file) {
+  uint32_t last = 0;
+  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
+    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
+  return last;
+}
+
+// The guest's window closes in the middle of the fight (its script's close
+// is a player's: the window's close path, exit 0). The host's match cannot
+// go on without the other's words: its run machine ends the match (state
+// 13) with no judging and no results once its library has left and deleted
+// the session, and the host is back on the online front end's entry search,
+// where its presses still answer (a search and its question, which asks
+// in the sample's words whether to search again, again and again), with no
+// error and no warning on the way.
+TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBackToTheOnlineFrontEnd) {
+  constexpr int kGuestCloseFrame = scripted_roads::kDepartureGuestCloseFrame;
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_departure", &host, &guest)) return;
+  // The guest's close stops its online library before the hard exit.
+  ExpectInOrder(
+      guest.log,
+      {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
+       "online layer: the frame loop ended in online state", "online layer: the online library stopped",
+       "game thread: the online library stopped at a close", "Title terminated; hard-exiting process."},
+      "guest");
+  // The host stays in its session to the match's end (the guest's departure
+  // is the guest's, not its own), wins by the departure, and leaves and
+  // deletes the session after the match.
+  ExpectInOrder(
+      host.log,
+      {"match flow: step kind 8 -> 9", "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       "online match: the win by departure of slot 0", "online match: state 6 -> 13",
+       "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+       "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+       "online screens: entry search step 4",
+       fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
+       "online screens: entry search step 7", "online screens: entry search step 4"},
+      "host");
+  // The match ended without its judging.
+  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  // The host never counted itself departed.
+  EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("online match: state 6 -> 7", fight), std::string::npos) << host.log;
+  // The peer that left is marked lost. Whether the session also times out
+  // depends on whether the host's lockstep was waiting on that peer when it
+  // went (a loaded machine makes that likelier), so neither is asserted.
+  EXPECT_NE(host.log.find("lockstep: the connection of peer 1 is lost", fight), std::string::npos)
+      << host.log;
+  // It counts the win in its player record.
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
+      << host.log;
+  // The win by departure credits the match's points word (the mode's win
+  // reward, set when the match began) to the new player's empty balance,
+  // and the winner's progress words as they stand mid-fight: nothing has
+  // counted them before the match's end, so they add nothing.
+  EXPECT_NE(host.log.find(fmt::format("online match: the win by departure of slot 0 adds {} points (balance "
+                                      "{}) and progress 0 0 0 0 0\n",
+                                      sample_data::kSampleWinReward, sample_data::kSampleWinReward),
+                          fight),
+            std::string::npos)
+      << host.log;
+  // Promptly: the guest left through its library at the close, so the host
+  // ends the match the departure time-out after it (give or take a second),
+  // not after a lost link's hold and the peer's time-out. The host's frames
+  // are counted from its own frame at the guest's last match clock: the two
+  // consoles' frame numbers part by as many frames as the one waited on the
+  // other, which a loaded machine makes many more (the host reached the
+  // guest's last clock some 170 frames after the guest's close frame).
+  const size_t ended = host.log.find("match flow: step kind 9 -> 15", fight);
+  ASSERT_NE(ended, std::string::npos) << host.log;
+  const size_t at = host.log.find(" at frame ", ended);
+  ASSERT_NE(at, std::string::npos) << host.log;
+  const uint64_t endFrame = std::stoull(host.log.substr(at + 10, 12));
+  const uint32_t guestLastClock = LastMatchClock(guest.frameHashes);
+  ASSERT_GT(guestLastClock, 0u) << "the guest's frame hashes show no match clock";
+  uint64_t hostAtGuestsLast = 0;
+  for (const std::string& line : process_support::Lines(host.frameHashes)) {
+    const size_t clock = line.find(" clock=");
+    if (clock == std::string::npos || std::stoul(line.substr(clock + 7)) < guestLastClock) continue;
+    hostAtGuestsLast = std::stoull(line);
+    break;
+  }
+  ASSERT_GT(hostAtGuestsLast, 0u) << "the host never reached the guest's last match clock " << guestLastClock;
+  constexpr uint64_t kRate = zorn::xapi::kFixedClockRefreshHz;
+  EXPECT_LT(endFrame, hostAtGuestsLast + (match_data::kDepartureTimeoutSeconds + 2) * kRate) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The process id of the `gorvane` run of this test whose log goes to
+// `logFile` (a descendant of the test, started by RunPair), or -1.
+pid_t ConsoleProcess(const fs::path& logFile) {
+  const std::string flag = "--log_file=" + logFile.string();
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string cmdline = process_support::ReadFile(entry.path() / "cmdline");
+    std::vector<std::string> args;
+    for (size_t from = 0; from < cmdline.size();) {
+      const size_t end = cmdline.find('\0', from);
+      args.push_back(cmdline.substr(from, end - from));
+      from = end == std::string::npos ? cmdline.size() : end + 1;
+    }
+    if (args.empty() || args[0] != GORVANE_PROGRAM || std::find(args.begin(), args.end(), flag) == args.end())
+      continue;
+    // Only our own descendant.
+    for (pid_t p = pid_t(std::stol(name)); p > 1;) {
+      const std::string stat = process_support::ReadFile(fs::path("/proc") / std::to_string(p) / "stat");
+      const size_t close = stat.rfind(')');
+      if (close == std::string::npos) break;
+      std::istringstream rest(stat.substr(close + 2));
+      char state = 0;
+      pid_t parent = 0;
+      rest >> state >> parent;
+      if (parent == ::getpid()) return pid_t(std::stol(name));
+      p = parent;
+    }
+  }
+  return -1;
+}
+
+// The guest's process stops mid-fight (SIGSTOP) without leaving: it sends
+// nothing more, and the host's lockstep stalls on the guest's words. Once the
+// stall lasts the session's time limit the host's session times out
+// (-10003) and, in the same frame, the guest's silence reaches its limit
+// too: the host names the silent peer in a warning and counts it departed,
+// shows the departure notice, wins by the departure and, with no judging,
+// leaves and deletes the session and is back on the online front end's
+// entry search. The guest goes on (SIGCONT) once the host is back, finds the
+// host silent in turn, comes back to its own entry search and closes on its
+// script; neither logs an error.
+TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDepartedAndComesBack) {
+  constexpr int kHostClose = 17000;
+  constexpr process_support::RepeatedA kHostAfter{9230, 16000, scripted_roads::kPairAfterMatchEvery};
+  constexpr int kGuestClose = 17000;
+  // Some seconds into the fight, by the guest's own match clock.
+  constexpr uint32_t kSilentFromClock = 300;
+  const std::string hostScript =
+      OnlineConsoleScript(scripted_roads::kPairMatchHostPresses, kHostClose, kHostAfter);
+  const std::string guestScript = OnlineConsoleScript(kPairJoinPresses, kGuestClose);
+  std::atomic<bool> stopped{false}, resumed{false};
+  const auto silence = [&](const std::atomic<bool>& ended) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    while (!ended && std::chrono::steady_clock::now() < deadline &&
+           LastMatchClock(process_support::ReadFile(Home("guest") / "hashes.txt")) < kSilentFromClock)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t guest = ConsoleProcess(Home("guest") / "game.log");
+    if (ended || guest <= 0) return;
+    stopped = ::kill(guest, SIGSTOP) == 0;
+    // Silent until the host is back on the entry search after the fight (or
+    // the bound).
+    while (std::chrono::steady_clock::now() < deadline) {
+      const std::string log = process_support::ReadFile(Home("host") / "game.log");
+      const size_t fight = log.find("match flow: step kind 8 -> 9");
+      if (fight != std::string::npos &&
+          log.find("online screens: screen 3 opened", fight) != std::string::npos)
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    resumed = ::kill(guest, SIGCONT) == 0;
+  };
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest, silence)) return;
+  ASSERT_TRUE(stopped) << "the guest's process was not found mid-fight\n" << guest.log;
+  EXPECT_TRUE(resumed);
+  for (const ConsoleRun* run : {&host, &guest})
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
+                                                           << run->log;
+  ExpectInOrder(
+      host.log,
+      {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+       "[warning] lockstep: peer 1 went silent: nothing from it for ",
+       "notification manager: a peer event (reason 5) in a game begins the game's end",
+       "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       "online match: the win by departure of slot 0", "online match: state 6 -> 13",
+       "match flow: step kind 9 -> 15", "online screens: screen 11 opened",
+       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+       "online screens: screen 3 opened", "online screens: entry search step 4"},
+      "host");
+  // The host's only warnings name the silent peer, and it never counts
+  // itself departed; the match ends without its judging.
+  for (const std::string& line : process_support::Lines(host.log))
+    if (line.find("[warning]") != std::string::npos)
+      EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << line;
+  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("own participant 0 is gone", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
+      << host.log;
+  // The guest, resumed, finds the host gone and is back on its entry search.
+  ExpectInOrder(
+      guest.log,
+      {"match flow: step kind 8 -> 9", "[warning] lockstep: peer 0 went silent: nothing from it for ",
+       "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+       "match flow: step kind 9 -> 15", "online screens: screen 3 opened"},
+      "guest");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The guest's network cable is pulled in the middle of the fight (its
+// script's "cable out": from then on every datagram it sends or receives is
+// dropped) while both programs go on running. Neither hears the other
+// again (until then both consoles' states agree at every match clock):
+// each console's lockstep stalls on the other's words, its session
+// times out (-10003) in the stalled frame and the other's silence reaches
+// its limit in the same frame, so each names the other in a warning and
+// counts it gone, shows the departure notice and ends the match without its
+// judging. The host wins by the departure; both leave and delete the
+// session and are back on the online front end's entry search, where the
+// host's presses still answer. Neither logs an error, and the only warnings
+// name the silent peer.
+TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOtherSilentAndComeBack) {
+  const road_writer::RoadPair road = PairRoad("online_cable_pulled");
+  UseRoadFlags(road);
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  EXPECT_EQ(host.exitCode, 0) << host.stderrText;
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    const std::string other = run == &host ? "1" : "0";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    for (const std::string& line : process_support::Lines(run->log))
+      if (line.find("[warning]") != std::string::npos)
+        EXPECT_NE(line.find("lockstep: peer " + other + " went silent"), std::string::npos)
+            << who << ": " << line;
+    // The session failed by its time-out in the stalled frame, the other
+    // peer went from playing to silent, and the failure was taken as that
+    // peer's loss: the game's end began and the session was left.
+    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
+    ExpectInOrder(run->log.substr(fight),
+                  {"lockstep: the session timed out (-10003) in (7, 5)",
+                   "[warning] lockstep: peer " + other + " went silent: nothing from it for ",
+                   "notification manager: a peer event (reason 5) in a game begins the game's end",
+                   "online session: left the session; deleting it",
+                   "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                  who);
+    EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
+    // Once: the silent peer is counted gone only once.
+    EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
+    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+  }
+  // Only the guest's cable was pulled, at its road's frame, before the
+  // session timed out there.
+  const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}",
+                                         scripted_roads::kCablePulledGuestFrame);
+  EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
+  const size_t pull = guest.log.find(pulled);
+  ASSERT_NE(pull, std::string::npos) << guest.log;
+  EXPECT_GT(guest.log.find("lockstep: the session timed out (-10003)"), pull) << guest.log;
+  // Until the pull both played one match: at every match clock the guest
+  // had reached by then, both consoles' states agree (after it each plays
+  // on alone).
+  uint32_t pullClock = 0;
+  for (const std::string& line : process_support::Lines(guest.frameHashes))
+    if (line.rfind(std::to_string(scripted_roads::kCablePulledGuestFrame) + " ", 0) == 0 &&
+        line.find("clock=") != std::string::npos)
+      pullClock = uint32_t(std::stoul(line.substr(line.find("clock=") + 6)));
+  ASSERT_GT(pullClock, 0u) << "the guest's match clock at the pull is not in its frame hashes";
+  std::map<uint32_t, std::string> hostStates = StateByMatchClock(host.frameHashes);
+  std::map<uint32_t, std::string> guestStates = StateByMatchClock(guest.frameHashes);
+  std::erase_if(hostStates, [&](const auto& entry) { return entry.first >= pullClock; });
+  std::erase_if(guestStates, [&](const auto& entry) { return entry.first >= pullClock; });
+  EXPECT_GT(SharedClocksAgreeing(hostStates, guestStates), 0u);
+  // The host wins by the departure and counts the win; it never counts
+  // itself departed.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
+      << host.log;
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", hostFight), std::string::npos)
+      << host.log;
+  EXPECT_EQ(host.log.find("online match: participant 0 left", hostFight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find("own participant 0 is gone", hostFight), std::string::npos) << host.log;
+  // The host's presses on its entry search still answer: a search and its
+  // question again and again.
+  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+                {"online screens: entry search step 4", "online screens: entry search step 7",
+                 "online screens: entry search step 4"},
+                "host");
+  // The guest shows the host's departure notice before its own leave, which
+  // counts its own participant gone without a notice of its own.
+  ExpectInOrder(guest.log.substr(pull),
+                {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+                 "online match: this console's own participant 1 is gone; no notice",
+                 "online screens: screen 3 opened"},
+                "guest");
+  EXPECT_EQ(guest.log.find("online match: participant 1 left", pull), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The guest's frame inputs are lost on the way from the middle of the fight
+// on (its script's "inputs lost"), while everything else each console sends
+// still arrives: the keep-alives keep both peers from ever falling silent.
+// Each console's lockstep stalls on the other's inputs, times out (-10003)
+// and stops the session; the stop brings no input through, and a second
+// time-out at the same frame counts the peer that held it up silent. That
+// console judges the other's departure, leaves and deletes the session; the
+// other console judges it too, by that second time-out of its own or by
+// the lost connection of the console that left, whichever comes first. Both
+// end the match without its judging and are back on the online front end's
+// entry search, where the host's presses still answer: the session is
+// never stopped at one frame again and again. Neither logs an error, and
+// the only warning is the one that counts the other silent.
+TEST_F(OnlineMatchConsolesTest,
+       TheGuestsInputsAreLostMidFightAndBothJudgeTheOtherGoneInsteadOfStoppingForGood) {
+  const std::string hostScript = scripted_roads::CablePulledHostScript();
+  std::string guestScript = scripted_roads::OnlineMenuRoad();
+  scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
+  guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
+  scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
+  ConsoleRun host, guest;
+  if (!RunPair(hostScript, guestScript, &host, &guest)) return;
+  const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
+                                       scripted_roads::kCablePulledGuestFrame);
+  EXPECT_EQ(host.log.find("Pad script: the frame inputs"), std::string::npos) << host.log;
+  ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
+  int countedSilent = 0;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    const std::string other = run == &host ? "1" : "0";
+    const std::string otherName = run == &host ? "Bob" : "Alice";
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
+    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
+    const std::string after = run->log.substr(fight);
+    ExpectInOrder(
+        after,
+        {"lockstep: the session timed out (-10003) in (7, 5)",
+         "network session: the session timed out; stopping it in order",
+         "lockstep: stopping the session at frame ",
+         "notification manager: a peer event (reason 5) in a game begins the game's end",
+         "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"",
+         "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+         "online screens: screen 3 opened"},
+        who);
+    // The stop is followed by the other's count as silent or by its lost
+    // connection, and that by the game's end.
+    const size_t stop = after.find("lockstep: stopping the session at frame ");
+    const size_t end = after.find("a peer event (reason 5) in a game begins the game's end");
+    const size_t silent =
+        after.find("[warning] lockstep: peer " + other + " went silent: it still held frame ");
+    const size_t gone = after.find("lockstep: the connection of peer " + other + " is lost");
+    EXPECT_TRUE((silent > stop && silent < end) || (gone > stop && gone < end)) << who << "\n" << after;
+    countedSilent += silent != std::string::npos ? 1 : 0;
+    // The other is counted gone at most once; the session is stopped at
+    // most once more after it, never again and again.
+    for (const std::string& line : process_support::Lines(run->log))
+      if (line.find("[warning]") != std::string::npos)
+        EXPECT_NE(line.find("lockstep: peer " + other + " went silent: it still held frame "),
+                  std::string::npos)
+            << who << ": " << line;
+    EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
+        << who << "\n"
+        << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, "lockstep: the session timed out"), 3u) << who << "\n"
+                                                                                         << run->log;
+    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+  }
+  // The first console to time out again counted the other silent.
+  EXPECT_GE(countedSilent, 1);
+  // The host wins by the departure and its presses on the entry search
+  // still answer.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
+      << host.log;
+  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+                {"online screens: entry search step 4", "online screens: entry search step 7",
+                 "online screens: entry search step 4"},
+                "host");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The guest's own network link goes down in the middle of the fight (its
+// script's "link down": its link status reports no link, its sockets can
+// neither send nor receive, and its listeners hear the change) while both
+// programs go on running. The guest sees the lost link at once: it counts
+// itself departed (the peer event of the lost link, 11), which begins the
+// game's end; it leaves and deletes the session long before its lockstep
+// could time out, tells its player that it is no longer online and, with
+// no link, goes back to the front end, not to the online menu. The host
+// hears nothing more: its lockstep stalls, the session times out in the
+// stalled frame with the guest silent, and it stops the session in order
+// at the frame it simulated last (its own report is the only one, so the
+// stop settles at once at that frame) before the game's end leaves it;
+// the host wins by the departure and is back on its entry search. Neither
+// logs an error; the only warning is the host's about the silent guest.
+TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatchItsOwnWay) {
+  const road_writer::RoadPair road = PairRoad("online_link_down");
+  UseRoadFlags(road);
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  for (const ConsoleRun* run : {&host, &guest})
+    EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
+                                                           << run->log;
+  for (const std::string& line : process_support::Lines(host.log)) {
+    if (line.find("[warning]") != std::string::npos) {
+      EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << "host: " << line;
+    }
+  }
+  for (const std::string& line : process_support::Lines(guest.log)) {
+    EXPECT_EQ(line.find("[warning]"), std::string::npos) << "guest: " << line;
+  }
+
+  // Only the guest's link went down, at its road's frame.
+  const std::string down = fmt::format("Pad script: the console's network link goes down at frame {}",
+                                       scripted_roads::kLinkDownGuestFrame);
+  EXPECT_EQ(host.log.find("network link"), std::string::npos) << host.log;
+  const size_t lost = guest.log.find(down);
+  ASSERT_NE(lost, std::string::npos) << guest.log;
+  // The guest: its own departure ends its game at once; its lockstep never
+  // times out and never stops in order, and the match ends without its
+  // judging and without going back to the online menu.
+  const std::string after = guest.log.substr(lost);
+  ExpectInOrder(
+      after,
+      {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
+       "online match: this side is gone", "online session: left the session; deleting it",
+       "online session: the session is deleted (code 0x0)",
+       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
+       "online menu: no network link; on to the front end"},
+      "guest");
+  EXPECT_EQ(after.find("lockstep: the session timed out"), std::string::npos) << after;
+  EXPECT_EQ(after.find("lockstep: stopping the session"), std::string::npos) << after;
+  EXPECT_EQ(after.find("judging screen: "), std::string::npos) << after;
+  EXPECT_EQ(after.find("online screens: screen 3 opened"), std::string::npos) << after;
+  EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
+  // The guest's own key reported gone, and then its own leave, count its own
+  // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
+  // its own player, nor for the host's, who has not left.
+  ExpectInOrder(
+      after,
+      {"online layer: peer 1 left the session (code 0x20000002)",
+       "online match: this console's own participant 1 is gone; no notice", "online match: this side is gone",
+       "online match: state 7 -> 8", "online match: this console's own participant 1 is gone; no notice",
+       "online match: state 8 -> 9"},
+      "guest");
+  const std::string departureText = sample_data::SampleTextOf(match_data::kDepartureTextId);
+  ASSERT_NE(departureText.find("%s"), std::string::npos);
+  const std::string leftTail = departureText.substr(departureText.find("%s") + 2);
+  EXPECT_EQ(guest.log.find(leftTail), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find("left; notice"), std::string::npos) << guest.log;
+
+  // The host: the stop begins right after the time-out and settles at its
+  // own stop frame before the session is left.
+  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(fight, std::string::npos) << host.log;
+  const std::string hostFight = host.log.substr(fight);
+  ExpectInOrder(hostFight,
+                {"lockstep: the session timed out (-10003) in (7, 5)",
+                 "[warning] lockstep: peer 1 went silent: nothing from it for ",
+                 "notification manager: a peer event (reason 5) in a game begins the game's end",
+                 "network session: the session timed out; stopping it in order",
+                 "lockstep: stopping the session at frame ", "lockstep: the stop is settled at frame ",
+                 "online session: left the session; deleting it",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
+  const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
+  std::smatch begun, resolved;
+  ASSERT_TRUE(std::regex_search(hostFight, begun, stopping)) << hostFight;
+  ASSERT_TRUE(std::regex_search(hostFight, resolved, settled)) << hostFight;
+  EXPECT_GT(std::stoul(begun[1].str()), 0u);
+  EXPECT_EQ(resolved[1].str(), begun[1].str());
+  EXPECT_EQ(process_support::CountOf(host.log, "lockstep: stopping the session at frame"), 1u);
+  EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
+  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", fight), std::string::npos)
+      << host.log;
+  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
+      << host.log;
+  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RelaunchJoinConsolesTest : public OnlineMatchConsolesTest {};
+
+// The relaunch join: the host takes a session of its own and waits in its
+// lobby; only then is the other console started, as a relaunch into that
+// session starts it: launch data of the online kind for its user 0, whose
+// accepted record names the host's session (its id asked of the broker once
+// the host is in it). Its online choice opens the online menu straight at
+// the join screen, whose settings fetch is the library's look-up of that
+// session through the session service (the broker) and the probe of its
+// host; the join goes through without the entry search, and both consoles
+// play the match to its judging, leave the session and are back on the
+// entry search, with no error and no warning. At every match clock both
+// consoles reached they agree.
+TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItAndBothPlayTheMatch) {
+  const road_writer::RoadPair road = PairRoad("online_relaunch_join");
+  ConsoleRun host, guest;
+  std::array<uint8_t, 8> session{};
+  if (!RunPairWithLateGuest(road.host.script, scripted_roads::kRelaunchGuestFromHostFrame, road.guest.script,
+                            &host, &guest, &session))
+    return;
+  ExpectCleanLogs(host, guest);
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  // The other console joined through the join screen alone: its menu opened
+  // there and went to the session screen, no search listed anything, and
+  // the look-up found the one session it names.
+  ExpectInOrder(
+      guest.log,
+      {"online screens: screen 6 opened", "online services: probing 1 listed hosts: started",
+       "online screens: screen 6 in state 2 at step 29", "online screens: screen 6 in state 2 at step 32",
+       "online screens: screen 5 opened", "online screens: lobby records in states 9 and 4"},
+      "guest");
+  const size_t joined = guest.log.find("online screens: screen 5 opened");
+  EXPECT_GT(guest.log.find("online screens: screen 3 opened"), joined) << guest.log;
+  EXPECT_EQ(guest.log.find("online screens: screen 2 opened"), std::string::npos) << guest.log;
+  EXPECT_GT(guest.log.find("entry search"), joined) << guest.log;
+  EXPECT_EQ(guest.log.find("the request of kind 17"), std::string::npos) << guest.log;
+  // The host's session was there for the whole join: the host never went
+  // back from its lobby before the match.
+  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  ASSERT_NE(hostFight, std::string::npos) << host.log;
+  EXPECT_GT(
+      host.log.find("online screens: screen 3 opened", host.log.find("online screens: screen 5 opened")),
+      hostFight);
+  // Both read the same words at every common exchange clock, the other's
+  // Y among them, and the frame hashes agree at every common match clock.
+  const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
+  const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
+  size_t common = 0;
+  for (const auto& [clock, words] : hostFrames) {
+    const auto other = guestFrames.find(clock);
+    if (other == guestFrames.end()) continue;
+    ++common;
+    EXPECT_EQ(words, other->second) << "clock " << clock;
+  }
+  EXPECT_GT(common, 0u);
+  const std::vector<std::string> guestWords = PublishedWords(guest.log);
+  ASSERT_FALSE(guestWords.empty()) << guest.log;
+  bool guestSeen = false;
+  for (const auto& [clock, words] : hostFrames)
+    guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
+  EXPECT_TRUE(guestSeen) << guestWords.back();
+  const auto hostStates = StateByMatchClock(host.frameHashes);
+  const auto guestStates = StateByMatchClock(guest.frameHashes);
+  ASSERT_FALSE(hostStates.empty());
+  ASSERT_FALSE(guestStates.empty());
+  const size_t shared = SharedClocksAgreeing(hostStates, guestStates);
+  EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
+  EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
+  // The judges' cards and the winner are the same on both.
+  for (const std::string& line : {std::string("judging screen: "), std::string("victory: ")}) {
+    const size_t h = host.log.find(line), g = guest.log.find(line);
+    ASSERT_NE(h, std::string::npos) << line << "\n" << host.log;
+    ASSERT_NE(g, std::string::npos) << line << "\n" << guest.log;
+    EXPECT_EQ(host.log.substr(h, host.log.find('\n', h) - h),
+              guest.log.substr(g, guest.log.find('\n', g) - g));
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// Two consoles whose session service refuses: a request, a join, the
+// standings or a member update, and a join whose look-up fails.
+#include "shell/tests/online_consoles_test.h"
+
+namespace {
+
+class JoinLookUpConsoleTest : public OnlineMatchConsolesTest {};
+
+// A console started as a relaunch into a session its launch data names,
+// whose look-up the session service fails (the broker answers the look-up,
+// the console's first session request, with a failure: the session is
+// gone). The join screen's look-up ends failed; the outcome the library
+// gives it (class 3, message 30203) shows the join screen's notice with its
+// text, and once the notice has gone the screen leaves to the online menu.
+// The console never reaches a session screen and logs no error and no
+// warning.
+TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndGoesBack) {
+  std::string broker;
+  if (!StartPairServices(&broker)) return;
+  ASSERT_TRUE(fixtures::BrokerScriptFailures(broker, 1, 0x80155100u));
+  std::vector<std::string> flags = ConsoleFlags(false, broker);
+  const fs::path launch = Home("guest") / "launch_data.bin";
+  fs::create_directories(launch.parent_path());
+  const uint8_t session[8] = {0x11, 0, 0, 0, 0, 0, 0, 0x42};
+  const std::vector<uint8_t> record = fixtures::WriteOnlineLaunchRecord(0, kGuestUserId, session);
+  std::ofstream(launch, std::ios::binary)
+      .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
+  flags.push_back("--launch_data_file=" + launch.string());
+  const ConsoleRun guest = RunConsole("guest", scripted_roads::RelaunchLookUpFailedScript(), flags);
+  EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
+  EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find("[warning]"), std::string::npos) << guest.log;
+  ExpectInOrder(guest.log,
+                {"online screens: screen 6 opened",
+                 "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
+                 "text 30203 \"THE SESSION COULD NOT BE FOUND OR JOINED.\"",
+                 "online screens: screen 6 in state 4", "online screens: screen 2 opened"},
+                "guest");
+  // The notice shows for its whole time before the screen leaves.
+  const size_t notice = guest.log.find("text 30203 ");
+  ASSERT_NE(notice, std::string::npos);
+  EXPECT_GT(guest.log.find("online screens: screen 6 in state 4", notice), notice);
+  EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A session request of a console's own road that the session service
+// refuses: the road's broker script fails the console's first request of
+// one kind with a code of the service. The front end's request kind and the
+// result code the library makes of the service's answer give the failure's
+// class and notice: the screen that made the request shows the notice for
+// its whole time, then goes back. The console runs alone beside the broker.
+struct RefusedRequestCase {
+  const char* name;
+  const char* road;      // the pair road of tools/roads
+  bool hostConsole;      // the road's console that meets the refusal
+  uint32_t requestKind;  // the front end's request in user 0's slot
+  uint32_t resultCode;   // the library's result in the request's handle
+  uint32_t noticeText;
+  int screen;  // the screen that made the request
+  int backTo;  // the screen it goes back to
+  const char* neverLogged;
+};
+
+// A table case's test is named by the case.
+template <typename Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info) {
+  return info.param.name;
+}
+
+class RefusedRequestConsoleTest : public OnlineConsolesTest,
+                                  public testing::WithParamInterface<RefusedRequestCase> {};
+
+// The host's create, refused as a request the service cannot do now, shows
+// the create's notice on the record selection, which goes back to the entry
+// search; the session screen never opens. The search, refused as the
+// service's own failure, shows the search's notice on the entry search,
+// which goes back to the online menu; nothing is listed.
+const RefusedRequestCase kRefusedRequests[] = {
+    {"Create", "online_create_refused", true, 13, 0x40000008, 30204, 4, 3, "online screens: screen 5 opened"},
+    {"Search", "online_search_refused", false, 16, 0x40000006, 30205, 3, 2, "entry search listed"},
+};
+
+TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesBack) {
+  const RefusedRequestCase& c = GetParam();
+  const road_writer::RoadPair road = PairRoad(c.road);
+  UseRoadFlags(road);
+  std::string broker;
+  if (!StartPairServices(&broker)) return;
+  const std::string name = c.hostConsole ? "host" : "guest";
+  const road_writer::Road& own = c.hostConsole ? road.host : road.guest;
+  const ConsoleRun run = RunConsole(name, own.script, ConsoleFlags(c.hostConsole, broker));
+  EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
+  const std::string text = sample_data::SampleTextOf(c.noticeText);
+  ASSERT_FALSE(text.empty());
+  ExpectInOrder(
+      run.log,
+      {fmt::format("online screens: screen {} opened", c.screen),
+       fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
+                   c.requestKind, c.resultCode),
+       fmt::format("text {} \"{}\"", c.noticeText, text),
+       fmt::format("online screens: screen {} in state 4", c.screen),
+       fmt::format("online screens: screen {} opened", c.backTo)},
+      name);
+  ExpectInOrder(run.log, own.reaches, name);
+  // Only the one request failed, and nothing came of it.
+  EXPECT_EQ(process_support::CountOf(run.log, "user 0's slot failed"), 1u) << run.log;
+  EXPECT_EQ(run.log.find(c.neverLogged), std::string::npos) << run.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionService, RefusedRequestConsoleTest, testing::ValuesIn(kRefusedRequests),
+                         CaseName<RefusedRequestCase>);
+
+}  // namespace
+
+namespace {
+
+// The joining console's join of the host's listed session, refused by the
+// session service: on the join-refused road the broker fails the other
+// console's session create (its join of a known session), scripted just
+// before that create; each case scripts its own code there. The join's
+// result code gives the failure's class and notice: a session that cannot
+// be found (class 3, the road's own) shows its notice and the entry search
+// goes back to the online menu; one that cannot be joined now (class 4) or
+// is full (class 5) shows its notice and the entry search's menu takes an
+// item again. Either way the player's next presses search again, join the
+// session and start the match.
+struct RefusedJoinCase {
+  const char* name;
+  uint32_t serviceCode;
+  uint32_t resultCode;  // the library's result in the join's handle
+  uint32_t noticeText;
+  const char* back;  // where the console goes once the notice has gone
+};
+
+class RefusedJoinConsolesTest : public OnlineConsolesTest,
+                                public testing::WithParamInterface<RefusedJoinCase> {};
+
+const RefusedJoinCase kRefusedJoins[] = {
+    {"NotFound", 0x80155201, 0x40000003, 30203, "online screens: screen 2 opened"},
+    {"NotJoinedNow", 0x80155100, 0x40000008, 30203, "online screens: entry search step 2"},
+    {"Full", 0x80155202, 0x20000003, 30202, "online screens: entry search step 2"},
+};
+
+// The flags with the broker script's code (its second number) set to
+// `code`; true when it was that code already.
+bool WithScriptCode(std::vector<std::string>* flags, uint32_t code) {
+  constexpr std::string_view kScript = "--broker_script_fail=";
+  for (std::string& flag : *flags) {
+    if (flag.rfind(kScript, 0) != 0) continue;
+    const size_t first = flag.find(',');
+    const size_t second = flag.find(',', first + 1);
+    if (first == std::string::npos || second == std::string::npos) break;
+    const std::string wanted = fmt::format("{:#x}", code);
+    const bool same = flag.substr(first + 1, second - first - 1) == wanted;
+    flag.replace(first + 1, second - first - 1, wanted);
+    return same;
+  }
+  ADD_FAILURE() << "no broker script among the flags";
+  return false;
+}
+
+TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
+  const RefusedJoinCase& c = GetParam();
+  const road_writer::RoadPair road = PairRoad("online_join_refused");
+  UseRoadFlags(road);
+  const bool roadsOwn = WithScriptCode(&roadFlags_[1], c.serviceCode);
+  ConsoleRun host, guest;
+  if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
+  ExpectCleanLogs(host, guest);
+  const std::string text = sample_data::SampleTextOf(c.noticeText);
+  ASSERT_FALSE(text.empty());
+  ExpectInOrder(
+      guest.log,
+      {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+       fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
+                   c.resultCode),
+       fmt::format("text {} \"{}\"", c.noticeText, text), c.back, "online screens: entry search step 10",
+       "online screens: screen 5 opened", "match flow: step kind 2 -> 4"},
+      "guest");
+  if (roadsOwn) ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  // The refused join never reached the session screen.
+  const size_t failed = guest.log.find("the request of kind 18 in user 0's slot failed");
+  ASSERT_NE(failed, std::string::npos);
+  EXPECT_GT(guest.log.find("online screens: screen 5 opened"), failed) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
+  // The host's lobby takes the joining console's record once it is in.
+  ExpectInOrder(host.log, road.host.reaches, "host");
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SessionService, RefusedJoinConsolesTest, testing::ValuesIn(kRefusedJoins),
+                         CaseName<RefusedJoinCase>);
+
+}  // namespace
+
+namespace {
+
+class RefusedStandingsConsolesTest : public OnlineConsolesTest {};
+
+// One online match whose standings the statistics service refuses at its
+// end (the road's host scripts the broker to fail both writes): each
+// console's write of the standings (request kind 36) ends failed
+// with the service's answer as the library gives it, the console writes
+// nothing more and shows no notice for it, and both go on through the
+// judging and results to the session's leave and the entry search.
+TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesGoOn) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_standings_refused", &host, &guest)) return;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    ExpectInOrder(run->log,
+                  {"match flow: step kind 8 -> 9", "session statistics: mode ",
+                   "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
+                   "the rest is not written", "online session: the session is deleted",
+                   "online screens: screen 3 opened"},
+                  who);
+    EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
+
+// The lobbies' member update before the match, refused by the session
+// service: the other console's player is already in the host's platform
+// session (added once it turned ready), so the host's update asks the
+// service only to change the session's slots, and the road's script refuses
+// that change as not possible now. The host's request (kind 42) ends failed
+// with the library's code for it, whose outcome shows the failure's own
+// notice (the session could not be joined) as the layer's notice; the other
+// console's update ends failed in turn and shows the lobby's notice. Neither
+// starts the match: once each notice has gone the session screen leaves,
+// the session is left and deleted, and the entry search is back.
+TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBothConsolesLeaveTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_member_update_refused", &host, &guest)) return;
+  const std::string joinText = sample_data::SampleTextOf(30203);
+  const std::string lobbyText =
+      sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionEntriesFailed));
+  ASSERT_FALSE(joinText.empty());
+  ASSERT_FALSE(lobbyText.empty());
+  ExpectInOrder(host.log,
+                {"online services: 1 remote member(s) joined the platform session (voice allowed)",
+                 "online screens: session state 20",
+                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+                 fmt::format("text 30203 \"{}\"", joinText), "online screens: screen 5 in state 2 at step 9",
+                 "online screens: screen 5 in state 4", "online session: left the session; deleting it",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  ExpectInOrder(guest.log,
+                {"online screens: session state 20",
+                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+                 fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
+                 "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
+                 "online screens: screen 3 opened"},
+                "guest");
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    // Only the update failed, once, and no match started.
+    EXPECT_EQ(process_support::CountOf(run->log, "user 0's slot failed"), 1u) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+  }
+  // The host's notice is the failure's own, not the lobby's.
+  EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
+            std::string::npos)
+      << host.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+// The host's add of the other console's player, once that player is ready,
+// refused by the session service (the road's script refuses the host's
+// second change of its session): the host's library leaves the session on
+// its own and reports the host's own key gone. The host's lobby, waiting for
+// the other player, shows the notice a refused member update shows (the
+// session could not be joined); once it has gone the session screen leaves,
+// the session is left and deleted and the entry search is back. The other
+// console's join meets a session whose host has gone: it shows the same
+// notice, its library has left the session too, and its entry search is
+// back. Neither starts the match.
+TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBothConsolesLeaveTheSession) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_ready_add_refused", &host, &guest)) return;
+  const std::string joinText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionLost));
+  ASSERT_FALSE(joinText.empty());
+  const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
+  ExpectInOrder(
+      host.log,
+      {"online screens: session state 10", "online screens: the banner shows \"Bob HAS JOINED.\"",
+       "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+       "online layer: peer 0 left the session (code 0x2000000b)",
+       "online screens: the session's host left while the lobby waited in state 10", notice,
+       "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
+       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
+       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+      "host");
+  EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
+  // The other console: its join's notice once it met the host's departure,
+  // its library out of the session, and its entry search back.
+  ExpectInOrder(guest.log, {"online screens: screen 3 in state 2 at step 29", notice}, "guest");
+  const size_t guestNotice = guest.log.find(notice);
+  ASSERT_NE(guestNotice, std::string::npos) << guest.log;
+  EXPECT_NE(guest.log.find("online layer: peer 0 left the session (code 0x2000000b)"), std::string::npos)
+      << guest.log;
+  EXPECT_NE(guest.log.find("online layer: peer 1 left the session (code 0x20000002)"), std::string::npos)
+      << guest.log;
+  EXPECT_NE(guest.log.find("online screens: entry search step 2", guestNotice), std::string::npos)
+      << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    // No request of the front end failed, no lobby opened on the other
+    // console, and no match started.
+    EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
+              std::string::npos)
+        << who << "\n"
+        << run->log;
+  }
+  EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
