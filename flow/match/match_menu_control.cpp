@@ -484,8 +484,8 @@ int32_t ResolveEntryValue(const MatchMenuControl* c, int32_t key, int32_t subKey
   if (r == nullptr || r->key == -1 || r->limitLow == 99999999) return -1;
   if ((r->flags & 0x1) != 0 || (r->flags & 0x400) != 0) return -1;
   if (TestPackRecordFlag(r) == 0) return -1;
-  if ((r->flags & 0x80) != 0 && GetGatedWord8(GetGameRoot()) == 0) return -1;
-  if ((r->flags & 0x20) != 0 && ProfileHandlerSlot4(gProfileManager, ActiveUser()) == 0) return -1;
+  if ((r->flags & 0x80) != 0 && AreSystemServicesUsable(GetGameRoot()) == 0) return -1;
+  if ((r->flags & 0x20) != 0 && IsProfileUserSignedIn(gProfileManager, ActiveUser()) == 0) return -1;
   if ((r->flags & 0x100) != 0 && IsProfileSlotReady() == 0) return -1;
   if ((r->flags & 0x200) != 0 && !InMatchSequence()) return -1;
   return value;
@@ -720,13 +720,13 @@ int32_t RequestEntryPrompt(MatchMenuControl* c, int32_t key, int32_t subKey) {
   request.choice = 0;
   request.userIndex = -1;
   bool send = false;
-  if ((r->flags & 0x80) != 0 && GetGatedWord8(GetGameRoot()) == 0) {
+  if ((r->flags & 0x80) != 0 && AreSystemServicesUsable(GetGameRoot()) == 0) {
     send = true;
   } else {
     bool decided = false;
     if ((r->flags & 0x100) != 0) {
       if (IsProfileSlotReady() == 0) {
-        (void)ProfileHandlerSlot4(gProfileManager, ActiveUser());
+        (void)IsProfileUserSignedIn(gProfileManager, ActiveUser());
         send = true;
         decided = true;
       } else if (ActiveUser() != c->selectedSlot) {

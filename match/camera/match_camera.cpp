@@ -562,7 +562,7 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         } else if (b(1) == 100) {
           if (InGameFlowHolder != nullptr) ForwardToResultScreen(InGameFlowHolder);
         } else if (b(1) == 101) {
-          if (InGameFlowHolder != nullptr) SwitchScreenState2(InGameFlowHolder);
+          if (InGameFlowHolder != nullptr) SwitchToWinnerScreen(InGameFlowHolder);
         }
         break;
       default:

@@ -49,7 +49,7 @@ void CountDownUnlock() {
   // GetRootSlot answers null outside the table's 33 entries.
   const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(1));
   if (slot == nullptr) return;
-  const int32_t threshold = slot->S32(SlotDataLayout::kWord240);
+  const int32_t threshold = slot->S32(SlotDataLayout::kUnlockThreshold);
   if (threshold == -1 || counter < threshold) return;
   if (counter != 0) {
     --counter;
@@ -78,10 +78,10 @@ void EnterResultsStep(ResultsStep* step) {
   const OnlineLobby* online = GetGlobalContextEntry();
   // `onlineResultsWord`: the lobby's identity gate (its session mode word).
   if (NetworkMatchWord() != 0 && online != nullptr && online->identityGate == 1) {
-    if (flow != nullptr) SwitchScreenState4(flow);
+    if (flow != nullptr) SwitchToInterimScreen(flow);
     step->phase = 0;
   } else {
-    if (flow != nullptr) SwitchScreenState5(flow);
+    if (flow != nullptr) SwitchToResultsScreen(flow);
     step->phase = 1;
   }
 }
@@ -91,7 +91,7 @@ int32_t ResultsWaitReady(ResultsStep* /*step*/) {
   // Without a flow there is no interim screen to wait for.
   if (flow == nullptr) return 1;
   if (flow->resultWords[1] != 1) return 0;  // `resultsReady`
-  SwitchScreenState5(flow);
+  SwitchToResultsScreen(flow);
   return 1;
 }
 

@@ -34,7 +34,7 @@ void EnterJudgingStep(JudgingStep* step) {
   ClockHoldWord = 1;
   if (NetworkMatchWord() != 0) ClearFighterWordsG();
   FadeInFromBlack(fade);
-  if (InGameFlowTask* flow = InGameFlowHolder) SwitchScreenState3(flow);
+  if (InGameFlowTask* flow = InGameFlowHolder) SwitchToJudgingScreen(flow);
   step->phase = 0;
 }
 

@@ -72,7 +72,7 @@ void SetCue(uint32_t code) {
 }
 
 // The statics' scene lookup on the scene id word: 1 for the first scene.
-uint32_t ReadStaticsWord64() { return GetGameStatics()->U32(GameStaticsLayout::kSceneId) == 1 ? 1 : 0; }
+uint32_t ReadSceneAttribute() { return GetGameStatics()->U32(GameStaticsLayout::kSceneId) == 1 ? 1 : 0; }
 
 }  // namespace
 
@@ -168,7 +168,7 @@ void SceneStartStep(SceneStartSequence* s) {
       if (FadeOver()) {
         Fade(0, 0, 1, false);
         SetWords8_24_48(InGameScreenInstance, 1);
-        SetScreenWord13(InGameScreenInstance, 0);
+        SetScreenClearedWord(InGameScreenInstance, 0);
         FlowObjectListStep();
         ScreenVisibilityStep(CurrentRoundIndex, 0);
         s->phase = 8;
@@ -184,7 +184,7 @@ void SceneStartStep(SceneStartSequence* s) {
         StoreStartWords(0);
         FacadeCallB();
         FacadeCallA();
-        const uint32_t b = ReadStaticsWord64();
+        const uint32_t b = ReadSceneAttribute();
         FacadeSelect(1, kStartSelection + (b == 1 ? 1 : 0), 1);
         FacadePlayCue(kStartCue);
         s->phase = kSceneStartFinished;

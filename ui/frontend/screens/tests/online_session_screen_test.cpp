@@ -132,7 +132,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
   // Opens the session (state 0) and gives its record screen the parts it
   // draws with: the session's own participant entry, null when missing.
   RecordEntry* OpenSessionEntry(OnlineSessionScreen* s) {
-    s->SessionState0();
+    s->OpenSessionRecordScreen();
     if (gPlayerRecordSession->screen == nullptr) {
       ADD_FAILURE() << "the session has no record screen";
       return nullptr;
@@ -348,42 +348,42 @@ TEST_F(OnlineSessionScreenTest, LeaveReadyFollowsTheSessionsRecordScreen) {
 
 TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSession) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   EXPECT_EQ(s.sessionState, 1);
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteAll);
   // The record screen has not answered yet.
-  s.SessionState1();
+  s.WaitSessionRecordScreenOpen();
   EXPECT_EQ(s.sessionState, 1);
   screen->answersQuery = 1;
-  s.SessionState1();
+  s.WaitSessionRecordScreenOpen();
   EXPECT_EQ(s.sessionState, 2);
   // The lobby's Join does not go out: the state waits; then it does.
-  s.SessionState2();
+  s.StartSessionEntry();
   EXPECT_EQ(s.sessionState, 2);
   EXPECT_EQ(JoinSlotWord(), 1u);  // no record handed on: record 1 is claimed
   Allow(lobby_wire::kJoin);
-  s.SessionState2();
+  s.StartSessionEntry();
   EXPECT_EQ(s.sessionState, 3);
-  s.SessionState3();
+  s.WaitSessionEntry();
   EXPECT_EQ(s.sessionState, 3);
   table_.Answer(fd::kSessionOpEnter, 1);
-  s.SessionState3();
+  s.WaitSessionEntry();
   EXPECT_EQ(s.sessionState, 4);
-  s.SessionState4();
+  s.SelectSessionEntry();
   EXPECT_EQ(s.sessionState, 5);
-  s.SessionState5();
+  s.ReloadSessionRecordScreen();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
 }
 
 TEST_F(OnlineSessionScreenTest, AHandedOnRecordQueriesInsteadOfReloading) {
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState2();
+  s.StartSessionEntry();
   EXPECT_EQ(JoinSlotWord(), 0u);
   s.sessionState = 4;
-  s.SessionState4();
+  s.SelectSessionEntry();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
 }
 
@@ -392,19 +392,19 @@ TEST_F(OnlineSessionScreenTest, AFailedEntryWaitsForTheNoticeThenRetries) {
   s.sessionState = 3;
   s.auxWord = 1;
   table_.Answer(fd::kSessionOpEnter, 2);
-  s.SessionState3();
+  s.WaitSessionEntry();
   EXPECT_EQ(s.sessionState, 7);
   EXPECT_EQ(s.auxWord, 0);
-  s.SessionState7();
+  s.WaitNoticeThenRetryEntry();
   EXPECT_EQ(s.sessionState, 7);  // not answered yet
   AnswerHub(0);
   ASSERT_EQ(gRequestHub->state, 5);  // the failure message was shown and answered
-  s.SessionState7();
+  s.WaitNoticeThenRetryEntry();
   EXPECT_EQ(s.sessionState, 2);
   EXPECT_EQ(s.auxWord, 1);
   s.sessionState = 8;
   s.auxWord = 0;
-  s.SessionState8();  // the answer is still there
+  s.WaitNoticeThenLobby();  // the answer is still there
   EXPECT_EQ(s.sessionState, 10);
   EXPECT_EQ(s.auxWord, 1);
 }
@@ -421,7 +421,7 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = 9;
     table_.lobby.requestSlots[fd::kSessionOpRetry] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
-    s.SessionState9();
+    s.WaitLobbyOperation();
     EXPECT_EQ(s.sessionState, c.state);
     EXPECT_EQ(s.auxWord, c.aux);
   }
@@ -430,17 +430,17 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
 TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 11;
-  s.SessionState11();
+  s.WaitPlayersReady();
   EXPECT_EQ(s.sessionState, 11);
   Allow(lobby_wire::kLock);
-  s.SessionState11();
+  s.WaitPlayersReady();
   EXPECT_EQ(s.sessionState, 12);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
   // An unfinished operation keeps the state.
-  s.SessionState12();
+  s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, 12);
   table_.Answer(fd::kSessionOpOthers, 1);
-  s.SessionState12();
+  s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, 13);
 }
 
@@ -487,21 +487,21 @@ TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   s.sessionState = 16;
-  s.SessionState16();
+  s.WaitEntryResetForRoster();
   EXPECT_EQ(s.sessionState, 16);
   Allow(lobby_wire::kCommit);
-  s.SessionState16();
+  s.WaitEntryResetForRoster();
   EXPECT_EQ(s.sessionState, 17);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteMatch);
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kUnlock), 0u);
-  s.SessionState17();
+  s.WaitRosterRequest();
   EXPECT_EQ(s.sessionState, 17);
   table_.Answer(fd::kSessionOpRoster, 2);
-  s.SessionState17();
+  s.WaitRosterRequest();
   EXPECT_EQ(s.sessionState, 5);  // a failed roster goes back to the reload
   s.sessionState = 17;
   table_.Answer(fd::kSessionOpRoster, 1);
-  s.SessionState17();
+  s.WaitRosterRequest();
   EXPECT_EQ(s.sessionState, 18);
 }
 
@@ -512,7 +512,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
   s.timedPanel->expired = 7;
   Allow(lobby_wire::kCommit);  // not asked: the session is not waiting
   Allow(lobby_wire::kUnlock);
-  s.SessionState16();
+  s.WaitEntryResetForRoster();
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kCommit), 0u);
   EXPECT_EQ(s.sessionState, 14);
   EXPECT_EQ(s.routeKind, 2);
@@ -524,17 +524,17 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
 TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
   OnlineSessionScreen s(nullptr, nullptr, 3);
   s.sessionState = 20;
-  s.SessionState20();
+  s.WaitRosterPanelReady();
   EXPECT_EQ(s.sessionState, 20);
   table_.link.lobbyRequest = 1;  // the lobby's service request begins
-  s.SessionState20();
+  s.WaitRosterPanelReady();
   EXPECT_EQ(s.sessionState, 21);
   EXPECT_EQ(table_.lobby.stage, 21u);
 }
 
 TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
   GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
@@ -546,13 +546,13 @@ TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   s.sessionState = fd::kSessionStateSelected;
   // The record screen has not handed anything on: only the detail (the
   // option list) is reset, it takes no more input.
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
   EXPECT_EQ(screen->optionList->listenState, 0);
   EXPECT_EQ(layer_.At(kSideHeaderGroup + u, kSideValueTextAElement).hidden, 1u);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   task_->stateMachine.currentState = 0;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   EXPECT_EQ(s.routeKind, 1);
   // The panel shows the own user's record: its values show.
@@ -562,21 +562,21 @@ TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   table_.SetState(0, uint32_t(fd::kSessionUserEntered));
   task_->stateMachine.currentState = 0;
   s.sessionState = fd::kSessionStateSelected;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(Routed(), 0);
 }
 
 TEST_F(OnlineSessionScreenTest, AReplacedNameIsNoticedBeforeTheWait) {
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   GiveRecordScreenOptions(gPlayerRecordSession->screen, &layer_, {3});
   ShowRecordOptionList(gPlayerRecordSession->screen->optionList);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   gPlayerRecordSession->nameReplaced = 1;
   s.sessionState = fd::kSessionStateSelected;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, 8);
   // A record was handed on: the option list was not reset.
   EXPECT_EQ(gPlayerRecordSession->screen->optionList->listenState, 1);
@@ -591,7 +591,7 @@ TEST_F(OnlineSessionScreenTest, ARecordScreenEndedWithoutARecordLeaves) {
   entry->listenState = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
   s.sessionState = fd::kSessionStateSelected;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_EQ(entry->listenState, 0);  // the entry's input is off
@@ -611,7 +611,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   s.sessionState = fd::kSessionStateSelected;
   s.stepCode = fd::kStepIdle;  // idle: the lobby takes presses
   online_test::LibraryInSession library(1);
-  s.SessionState6();
+  s.HandSessionRecordOn();
   ASSERT_EQ(s.stepCode, 33);
   EXPECT_EQ(gRequestHub->textId, fd::kQuestionConfirm);
   AnswerHub(0);
@@ -639,20 +639,20 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   s.routeKind = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   table_.SetCounts(2, 2);
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.routeKind, 0);
   EXPECT_EQ(s.sessionCaption->state, 1);  // everyone is present
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   AllAt(lobby_wire::kStateData);
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.sessionState, 11);
   // Without the session's wait the retry list operation moves on to state 9.
   gPlayerRecordSession->state = PlayerRecordSession::kIdle;
   s.sessionState = fd::kSessionStateWaiting;
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   Allow(lobby_wire::kUnchoose);
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.sessionState, 9);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_NE(s.sessionCaption->state, 1);
@@ -662,7 +662,7 @@ TEST_F(OnlineSessionScreenTest, TheOthersOperationFailingGoesBackToTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 12;
   table_.Answer(fd::kSessionOpOthers, 2);
-  s.SessionState12();
+  s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
 }
 
@@ -674,11 +674,11 @@ TEST_F(OnlineSessionScreenTest, TheCountdownRunsNineSecondsOfFrames) {
     s.sessionState = 13;
     gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
     AllAt(lobby_wire::kStateData);  // ready, not locked
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, 13);
     EXPECT_EQ(s.sessionCaption->state, 1);  // the other user has not reached state 11
     AllAt(lobby_wire::kStateLocked);
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCountdown);
     EXPECT_EQ(s.timedPanel->state, 1);  // the intro
@@ -705,12 +705,12 @@ TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
     table_.SetState(1, 11);
     gPlayerRecordSession->state = c.sessionState;
     Refuse(lobby_wire::kUnlock);
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, 13);
     EXPECT_NE(s.sessionCaption->state, 1);
     Allow(lobby_wire::kUnlock);
     task_->stateMachine.currentState = 0;
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
     EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
     EXPECT_EQ(s.auxWord, 0);
@@ -774,10 +774,10 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   table_.SetRecordWords(0, 3, 77);
   table_.Join(1, "", 1, 5);
   AllAt(lobby_wire::kStateLocked);  // the session ready, the roster not committed
-  s.SessionState18();
+  s.ShowRosterPanel();
   EXPECT_EQ(s.sessionState, 18);  // the roster is not ready
   AllAt(lobby_wire::kStateCommitted);
-  s.SessionState18();
+  s.ShowRosterPanel();
   ASSERT_EQ(s.sessionState, 20);
   EXPECT_EQ(GetStepCode(&s), 35);
   ASSERT_NE(gOnlineSessionObject, nullptr);
@@ -866,21 +866,21 @@ TEST_F(OnlineSessionScreenTest, TheRosterRetryWhenTheSessionIsNotReady) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 18;
   ShowBusyIndicator(s.busyIndicator);
-  s.SessionState18();
+  s.ShowRosterPanel();
   EXPECT_EQ(s.sessionState, 19);
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kUncommit), 1u);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, 19);
   table_.Answer(fd::kSessionOpRosterRetry, 2);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, 18);
   s.sessionState = 19;
   s.auxWord = 1;
   table_.Answer(fd::kSessionOpRosterRetry, 1);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, 19);  // the give-up operation has not answered
   Allow(lobby_wire::kUnlock);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
   EXPECT_EQ(s.auxWord, 0);
@@ -893,12 +893,12 @@ TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
   s.sessionState = 21;
   online.requestOutcome = 1;
   table_.lobby.stage = 21;  // the lobby's service request runs
-  s.SessionState21();
+  s.ConfirmRoster();
   EXPECT_EQ(s.sessionState, 21);  // the entries are not ready
   EXPECT_EQ(table_.lobby.stage, 21u);
   // It finishes: the close (the lobby's class tag) answers at once.
   table_.link.settle = 1;
-  s.SessionState21();
+  s.ConfirmRoster();
   EXPECT_EQ(s.sessionState, 22);
   EXPECT_EQ(table_.lobby.stage, 22u);
   gFrontEndState = nullptr;
@@ -940,7 +940,7 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
     s.stepHeld = 1;
     s.stepCode = c.stepCode;
     table_.lobby.stage = 0;  // the lobby's request poll answers at once outside stage 21
-    s.SessionState21();
+    s.ConfirmRoster();
     // The wait was given up first; an accepted code 9 is held.
     if (c.error == 8) {
       EXPECT_EQ(s.stepHeld, c.textId != 0 ? 1 : 0);
@@ -966,7 +966,7 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   s.stepHeld = 1;
   s.stepCode = fd::kStepIdle;
   table_.lobby.stage = 0;
-  s.SessionState21();
+  s.ConfirmRoster();
   ASSERT_EQ(s.stepCode, fd::kStepProfileNotice);
   ASSERT_EQ(gRequestHub->textId, 4321);
   gRequestHub->remainingTime = 100;  // the notice shows
@@ -1057,7 +1057,7 @@ TEST_F(SessionMatchStartTest, TheDispatcherCallsTheHandlerOfTheState) {
 TEST_F(SessionMatchStartTest, ThePartyIsNotAskedBeforeTheEntryIsReady) {
   UseProfile();
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   s.sessionState = 40;  // no handler: only the party watch acts
   profile_.members = 3;
@@ -1073,22 +1073,22 @@ TEST_F(SessionMatchStartTest, State14SwitchesTheTimedPanelWhileTheLeaveRuns) {
   s.sessionState = fd::kSessionStateSubSteps;
   s.sessionSubState = fd::kSessionSubStateLeave;
   // A countdown that never ran is not stopped.
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.timedPanel->state, 0);
   StartCountdown(s.timedPanel, 10);
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.timedPanel->state, 3);  // the outro
   EXPECT_EQ(overlay_.elements[fd::kCountdownPhaseElements[1]].hidden, 0u);
   EXPECT_EQ(s.timedPanel->expired, 0u);
   // Once operation 10 ended the countdown is left alone and the outcome acted on.
   StartCountdown(s.timedPanel, 10);
   table_.Answer(fd::kSessionOpLeave, 1);
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.timedPanel->state, 1);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeft);
   // Other sub-steps do nothing.
   s.sessionSubState = 3;
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
 }
 
@@ -1102,22 +1102,22 @@ TEST_F(SessionMatchStartTest, TheCountdownsSubStepsPrepareTheMatch) {
   OnlineSessionScreen s(nullptr, &context, 2);
   s.sessionState = fd::kSessionStateCountdown;
   s.sessionSubState = fd::kSessionSubStateCountdown;
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStatePrepare);
   gMatchSetup->SetU32(MatchSetupLayout::kModeNumber, 9);
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCheck);
   // The match was prepared: the set-up committed with its second word 0.
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 0u);
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateIdleWait);
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateReady);
   // Ready, but the panel's count has not come: the state stays.
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
   s.timedPanel->expired = 1;
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRoster);
 }
 
@@ -1140,7 +1140,7 @@ TEST_F(SessionMatchStartTest, TheCountdownsLeaveWatch) {
     s.sessionSubState = 9;  // no sub-step: only the watch
     s.auxWord = 1;
     s.timedPanel->expired = 4;
-    s.HandleSessionState15();
+    s.PrepareSessionMatch();
     EXPECT_EQ(s.sessionState, c.leaves ? fd::kSessionStateSubSteps : fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, c.leaves ? fd::kSessionSubStateLeave : 9);
     EXPECT_EQ(s.timedPanel->expired, c.leaves ? 0 : 4);
@@ -1154,7 +1154,7 @@ TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSl
   ASSERT_NE(GetPersistentRecords(), nullptr);
   ModeSetupContext context;
   OnlineSessionScreen s(nullptr, &context, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   s.RestartSession();
   s.CloseRecordScreen();
@@ -1387,7 +1387,7 @@ TEST_F(SessionMatchStartTest, AFullLengthEventNameReachesTheBanner) {
 
 TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
   GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
@@ -1417,7 +1417,7 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
 TEST_F(SessionMatchStartTest, TheRosterRefreshRetriesWhileThePersistentRecordIsRefused) {
   // Without the persistent records the request is refused every frame.
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
   SetSideStatsHidden(gPlayerRecordSession->screen->panel, 0, 1);
   CallPersistentSlot();
