@@ -79,8 +79,11 @@ uint32_t FileServiceWorkInFlight(FileService* service) {
   for (uint32_t i = 0; i < service->poolCount; ++i) {
     PooledFile* file = service->pool[i];
     if (file == nullptr) continue;
-    MutexRecordLock guard(&file->lock);
-    if (file->requestState == kRequestPosted || file->requestState == kRequestTaken) return 1;
+    // Without the file's lock: this runs between short sleeps while a frame
+    // settles, over the whole pool. What the request left is read later
+    // under the lock.
+    const uint32_t state = file->requestState.load(std::memory_order_acquire);
+    if (state == kRequestPosted || state == kRequestTaken) return 1;
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 // (re-entrant, so the operations may call each other).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "engine/core/mutex_record.h"
@@ -45,7 +46,8 @@ class PooledFile {
   DWORD remaining = 0;
   DWORD chunk = 0;
   uint32_t requestCode = 0;
-  uint32_t requestState = 0;
+  // Written under the lock; the fixed clock's settle reads it without.
+  std::atomic<uint32_t> requestState{0};
   int32_t result = 0;
   uint32_t ioState = 0;
   uint32_t cancel = 0;

@@ -18,12 +18,14 @@
 #include "flow/ingame/task_blur.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/stage_effect_command.h"
 #include "match/camera/match_camera_data.h"
 #include "match/events/blur_timing.h"
 #include "match/events/task_fade.h"
 #include "match/fighter/actor_motion_state.h"
 #include "match/fighter/task_myrt.h"
+#include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/float_kernels.h"
@@ -564,6 +566,11 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         } else if (b(1) == 101) {
           if (InGameFlowHolder != nullptr) SwitchToWinnerScreen(InGameFlowHolder);
         }
+        break;
+      case 164:
+        // The introduced fighter's info plate: 1 shows its next page, any
+        // other code below 100 hides it; nothing outside an introduction.
+        if (b(1) < 100 && CurrentMatchIntro != nullptr) SwitchIntroDisplay(CurrentMatchIntro, b(1));
         break;
       default:
         break;

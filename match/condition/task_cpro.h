@@ -33,6 +33,10 @@ class TaskCPRO : public TaskBase {
   // ReloadTaskCPRO: the blocks again from the actor's character-table entry;
   // nothing without an actor or without an entry.
   virtual void Reload();
+  // The task's reset, run with every task of its actor when the actor's
+  // motion state is reset: the character's blocks come back, undoing what
+  // the match wrote into the halfword table.
+  void Reset() override { Reload(); }
 
   Actor* actor;  // the owning actor
   uint8_t params[kCproParamBytes] = {};

@@ -4,9 +4,12 @@
 // hold the render items (A), the game effects (B) and the vertex
 // declarations of the graphics registry (the third array).
 //
-// An array carries its own lock: allocation (with growth), release and
-// lookup take it, so a thread that resolves handles while another loads
-// (and grows the array) never reads a vector being replaced.
+// An array carries its own lock: allocation (with growth) and release take
+// it. A lookup (every draw resolves many handles, on several threads) reads
+// without it and checks the array's change count around the read, taking
+// the lock only when a change ran meanwhile; a vector replaced by growth is
+// kept until the array is destroyed, so a lookup that still reads it reads
+// memory that is there.
 #pragma once
 
 #include <atomic>
@@ -40,6 +43,14 @@ struct RendererArray {
   uint32_t capacity;
   uint32_t growth;           // third construction argument, stored unchanged
   mutable std::mutex mutex;  // held by the operations below; never by their callers
+  // Odd while a change under the lock is under way; lookups read around it.
+  std::atomic<uint32_t> changes{0};
+  // The entries a lookup may read: set after the vector that has them is in
+  // place, so a lookup that reads it finds at least that many.
+  std::atomic<uint32_t> readable{0};
+  // The vectors growth replaced, chained through their first entry's object
+  // word; freed with the array's vector.
+  RendererArrayEntry* retired = nullptr;
 
   // The array's lock, held for the life of the answer.
   std::unique_lock<std::mutex> Lock() const { return std::unique_lock<std::mutex>(mutex); }

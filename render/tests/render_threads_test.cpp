@@ -15,6 +15,7 @@
 #include "engine/core/job_worker.h"
 #include "render/commands/render_commands.h"
 #include "render/render_service.h"
+#include "render/resources/handle_table.h"
 #include "render/resources/resource_loader.h"
 #include "render/tests/render_test_support.h"
 #include "runtime/xapi/xevent.h"
@@ -332,6 +333,57 @@ TEST_F(RenderThreadsTest, AWaitForTheServicePassReturnsOnceTheFramesServiceHalve
   EXPECT_EQ(gSlowHalvesRun.load(), 1);
   // Without a service there is nothing to wait for.
   WaitForServicePass(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Lookups on other threads while the array grows, frees and takes its
+// entries again: a handle answers its own object or nothing, never another
+// handle's object, and every handle still held answers its object after.
+TEST(HandleLookupThreadsTest, LookupsBesideGrowthAndReleaseAnswerTheirOwnObjectOrNothing) {
+  EnsureRenderTestHeaps();
+  SetThreadHeap(0);
+  HandleTable table{};
+  ConstructHandleTable(&table, 0, 2, 0);
+  constexpr int kHandles = 400;
+  static int objects[kHandles];
+  std::vector<std::atomic<uint32_t>> handles(kHandles);
+  std::atomic<bool> done{false};
+  std::atomic<int> wrong{0};
+  auto reader = [&] {
+    while (!done.load()) {
+      for (int i = 0; i < kHandles; ++i) {
+        const uint32_t h = handles[i].load();
+        if (h == 0) continue;
+        void* object = LookupHandle(&table, h);
+        if (object != nullptr && object != &objects[i]) wrong.fetch_add(1);
+      }
+    }
+  };
+  std::thread first(reader), second(reader);
+  for (int i = 0; i < kHandles; ++i) {
+    uint32_t h = 0;
+    AllocateHandle(&h, &table, &objects[i]);
+    if (h == 0) {
+      ADD_FAILURE() << "no handle for object " << i;
+      break;
+    }
+    handles[i].store(h);
+    // Every third one goes again at once: its entry is taken by the next.
+    if (i % 3 == 0) {
+      const uint32_t held = h;
+      EXPECT_EQ(FreeHandle(&table, &held), &objects[i]);
+    }
+  }
+  done.store(true);
+  first.join();
+  second.join();
+  EXPECT_EQ(wrong.load(), 0);
+  for (int i = 0; i < kHandles; ++i)
+    EXPECT_EQ(LookupHandle(&table, handles[i].load()), i % 3 == 0 ? nullptr : &objects[i]) << i;
+  DestroyHandleTable(&table);
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ class ScriptedSource final : public zorn::xapi::InputSource {
 };
 
 std::mutex gInputMutex;
-ScriptedSource gScripted;                              // guarded by gInputMutex
-zorn::xapi::InputSource* gSource = nullptr;            // guarded by gInputMutex
-zorn::xapi::InputSource* gTestSource = nullptr;        // guarded by gInputMutex
-std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;   // guarded by gInputMutex
-std::array<std::vector<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
-bool gHeldBySystemUi = false;                          // guarded by gInputMutex
-std::array<WORD, 4> gTitleMasked{};                    // guarded by gInputMutex
+ScriptedSource gScripted;                             // guarded by gInputMutex
+zorn::xapi::InputSource* gSource = nullptr;           // guarded by gInputMutex
+zorn::xapi::InputSource* gTestSource = nullptr;       // guarded by gInputMutex
+std::array<std::deque<XINPUT_KEYSTROKE>, 4> gQueues;  // guarded by gInputMutex
+std::array<std::deque<XINPUT_VIBRATION>, 4> gSpeeds;  // guarded by gInputMutex
+bool gHeldBySystemUi = false;                         // guarded by gInputMutex
+std::array<WORD, 4> gTitleMasked{};                   // guarded by gInputMutex
 // The last keystroke read, as steady-clock nanoseconds (0: none); read
 // without the lock, also by an input source under it.
 std::atomic<int64_t> gLastKeystrokeRead{0};
@@ -105,7 +105,7 @@ DWORD XamInputGetCapabilities(DWORD userIndex, DWORD flags, XINPUT_CAPABILITIES*
 DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
   if (userIndex >= zorn::xapi::kInputUsers || vibration == nullptr) return ERROR_DEVICE_NOT_CONNECTED;
   std::lock_guard lock(gInputMutex);
-  std::vector<XINPUT_VIBRATION>& log = gSpeeds[userIndex];
+  std::deque<XINPUT_VIBRATION>& log = gSpeeds[userIndex];
   // A pad that starts to shake is named once per pulse, not every frame.
   const bool wasStill = log.empty() || (log.back().wLeftMotorSpeed == 0 && log.back().wRightMotorSpeed == 0);
   if (wasStill && (vibration->wLeftMotorSpeed != 0 || vibration->wRightMotorSpeed != 0)) {
@@ -114,7 +114,8 @@ DWORD XamInputSetState(DWORD userIndex, const XINPUT_VIBRATION* vibration) {
              "input: pad {} vibrates (left motor {:#06x}, right motor {:#06x})", userIndex,
              vibration->wLeftMotorSpeed, vibration->wRightMotorSpeed);
   }
-  if (log.size() >= kRecordedSpeedLimit) log.erase(log.begin());
+  // A deque: dropping the oldest speed is not a move of the whole record.
+  if (log.size() >= kRecordedSpeedLimit) log.pop_front();
   log.push_back(*vibration);
   if (!Source().ReadPad(userIndex)) return ERROR_DEVICE_NOT_CONNECTED;
   Source().Vibrate(userIndex, *vibration);
@@ -192,7 +193,7 @@ void SetScriptedKeyboardUser(int32_t userIndex) {
 std::vector<XINPUT_VIBRATION> RecordedVibration(uint32_t userIndex) {
   if (userIndex >= kInputUsers) return {};
   std::lock_guard lock(gInputMutex);
-  return gSpeeds[userIndex];
+  return {gSpeeds[userIndex].begin(), gSpeeds[userIndex].end()};
 }
 
 void ResetInputForTests() {

@@ -40,6 +40,8 @@ inline constexpr GoldenFrame kGoldenFrames[] = {
     {"category_menu", 3410, false},
     {"ladder", 3590, false},
     {"record_screen", 3990, true},
+    // The introduction: the first fighter's solo motion, in its camera's shot.
+    {"intro_solo", 4190, false},
     {"fight_start", 4430 + kShift, false},
     {"hit_spark", 4527 + kShift - scripted_roads::kBlowsLead, true},  // both fighters' punches land
     {"fight", 4930 + kShift, true},

@@ -208,8 +208,14 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
       EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} released", fighter)), 1u) << text;
     }
   }
-  // No plate outside the two matches, and none of another actor.
-  EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u) << log;
+  // No plate outside the two matches, and none of another actor: each
+  // built and released once, and the first fighter's shown and hidden by
+  // its solo motion's camera at most once.
+  const size_t switches =
+      CountOf(log, "info plate: fighter 0 shows") + CountOf(log, "info plate: fighter 1 shows") +
+      CountOf(log, "info plate: fighter 0 hides") + CountOf(log, "info plate: fighter 1 hides");
+  EXPECT_LE(switches, 4u) << log;
+  EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u + switches) << log;
 }
 
 // Every fight of the run, the later matches' and a rematch's too, starts

@@ -7,7 +7,10 @@
 // and moves it on once the victory has been shown (code 1); a knocked-out
 // loser's finishing actions hide the fight's HUD as the camera takes over
 // (code 2), and the victory's camera also begins a short pale colour fade
-// (the stage effect command, code 2). The fighters' own actions play
+// (the stage effect command, code 2); the first fighter's solo
+// introduction motion frames it and shows its info plate for a while
+// (code 164). The
+// fighters' own actions play
 // from the same tables: the stance, the punch and the kick, and the
 // round-end action, each a motion of its own length whose event track may
 // hand the fighter back to navigation at its last key (FighterMotions()
@@ -109,6 +112,7 @@ std::array<uint8_t, 256> SampleEventLengths() {
   set(kSampleCmopStreamOpcode, 6);    // the opcode, the track, the stream, the delay
   set(kSampleCmopModeOpcode, 2);      // the opcode and the mode
   set(kSampleStageEffectOpcode, 3);   // the opcode, the code, the duration
+  set(kSamplePlateOpcode, 2);         // the opcode and its code
   // The ropes' layer commands: the code and its operands.
   set(kAttsCodeStartMotionByte, 2);
   set(kAttsCodeStartMotion, 3);
@@ -476,6 +480,18 @@ fixtures::MotionRecordSpec CameraKeys(uint16_t action, int count = kSampleCamera
   return keys;
 }
 
+// The first fighter's introduction camera: the fighter from a few steps
+// away, looking a little down at the whole figure.
+fixtures::MotionRecordSpec IntroCameraKeys() {
+  fixtures::MotionRecordSpec keys;
+  keys.id = uint16_t(kIntroSoloBase);
+  keys.variant = uint8_t(kSampleCameraVariant);
+  for (int k = 0; k < kSampleCameraKeys; ++k)
+    keys.cameraKeys.push_back({kSampleIntroShotPitch, 0.0f, 0.0f, kSampleShotFieldOfView, 0.0f,
+                               SampleHeight(kSampleIntroShotHeight), kSampleIntroShotAhead});
+  return keys;
+}
+
 fixtures::EventTrackSpec Track(uint16_t action, std::vector<uint8_t> start,
                                std::vector<fixtures::EventRecordSpec> records, uint8_t bank = 0) {
   fixtures::EventTrackSpec track;
@@ -493,6 +509,7 @@ std::vector<uint8_t> SampleMotionBlockTable() {
   std::vector<fixtures::MotionRecordSpec> motions = {CameraKeys(uint16_t(kDefaultVictoryAction))};
   for (uint16_t action : kSampleFinishingActions) motions.push_back(CameraKeys(action));
   motions.push_back(CameraKeys(kSampleClickMoveAction, 2 * kSampleClickMoveKeys, kSampleClickMoveSubState));
+  motions.push_back(IntroCameraKeys());
   for (const FighterMotion& m : FighterMotions()) motions.push_back(FighterKeys(m));
   for (const fixtures::MotionRecordSpec& m : NavigationMotions()) motions.push_back(m);
   // The ropes' layer motion (its length is what its fade reads) and the
@@ -529,6 +546,10 @@ std::vector<uint8_t> SampleMotionEventTable() {
          kCameraRuleOpponent}},
        {16, {kCameraReturnToDefault, 6}}},
       kSampleClickMoveSubState));
+  // The first fighter's plate, shown as its solo motion starts and hidden
+  // before it ends.
+  tracks.push_back(Track(uint16_t(kIntroSoloBase), {kSamplePlateOpcode, kSamplePlateShowCode},
+                         {{kSamplePlateHideTime, {kSamplePlateOpcode, kSamplePlateHideCode}}}));
   for (const FighterMotion& m : FighterMotions())
     if (!m.events.empty()) tracks.push_back(FighterTrack(m));
   fixtures::EventTrackSpec stand;

@@ -258,6 +258,22 @@ inline constexpr uint16_t kSampleVictoryKeys = 60;
 // arm for kSampleIntroSoloKeys keys, then both stand kSampleIntroPairKeys
 // keys before the round's caption.
 inline constexpr uint16_t kSampleIntroSoloKeys = 45;
+// The first fighter's solo motion has a camera event (variant
+// kSampleCameraVariant, a still camera on the fighter; the second fighter's
+// solo has none and keeps the default view). It shows the fighter's info
+// plate as it starts (opcode kSamplePlateOpcode, code kSamplePlateShowCode)
+// and hides it at event time kSamplePlateHideTime (code
+// kSamplePlateHideCode), before the motion ends, so its fade out is seen.
+inline constexpr uint8_t kSamplePlateOpcode = 164;
+inline constexpr uint8_t kSamplePlateShowCode = 1;
+inline constexpr uint8_t kSamplePlateHideCode = 0;
+inline constexpr uint32_t kSamplePlateHideTime = 30;
+// That camera's shot: kSampleIntroShotAhead from the fighter along its own
+// frame and kSampleIntroShotHeight above the floor, facing it and pitched
+// kSampleIntroShotPitch down: the whole figure, its raised glove too.
+inline constexpr float kSampleIntroShotAhead = 320.0f;
+inline constexpr float kSampleIntroShotHeight = 130.0f;
+inline constexpr float kSampleIntroShotPitch = 0.15f;
 inline constexpr uint16_t kSampleIntroPairKeys = 20;
 inline constexpr float kSampleRaisedArm = 70.0f;
 inline constexpr uint16_t kSampleFallKeys = 40;

@@ -5,12 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_ccal.h"
 #include "match/condition/task_cpro.h"
+#include "match/fighter/actor_motion_state.h"
 #include "match/fighter/actor_state_flags.h"
+#include "match/fighter/character.h"
 #include "match/flow_statics.h"
 #include "match/tests/fighter_test_support.h"
 
@@ -66,6 +69,36 @@ TEST_F(TaskCproTableTest, ReloadReadsTheActorsTableEntry) {
   lone.params[0] = 9;
   ReloadTaskCPRO(&lone);
   EXPECT_EQ(lone.params[0], 9);
+  FreeAndClearPointer(gActorRecordTableHolder);
+  gActorRecordTableHolder = nullptr;
+}
+
+// The actor's reset runs the reset of every task it holds: its 'CPRO' task
+// reads its character's blocks again, and what the match wrote into the
+// halfword table is gone.
+TEST_F(TaskCproTableTest, TheActorsResetReloadsItsCharactersBlocks) {
+  uint8_t* table = nullptr;
+  gActorRecordTableHolder = &table;
+  CreateEntryTable(gActorRecordTableHolder);
+  ASSERT_NE(table, nullptr);
+  uint8_t* entry = GetEntryC(gActorRecordTableHolder, 0);
+  for (uint32_t i = 0; i < kCproParamBytes + kCproWordTableBytes; ++i) entry[i] = uint8_t(i * 7);
+  {
+    Actor actor;
+    actor.slotIndex = 0;
+    TaskCPRO* task = NewHeapObject<TaskCPRO>(&actor, entry, entry + kCproParamBytes);
+    ASSERT_NE(task, nullptr);
+    AddToAuxListOrdered(&actor, task, 1);
+    const uint16_t written = uint16_t(task->wordTable[0] + 1);
+    task->wordTable[0] = written;
+    task->params[kCproStyleCodeByte] = 0;
+    task->styleCode = 0;
+    ResetActorMotionState(&actor.taskRoot);
+    EXPECT_EQ(std::memcmp(task->params, entry, kCproParamBytes), 0);
+    EXPECT_EQ(std::memcmp(task->wordTable, entry + kCproParamBytes, kCproWordTableBytes), 0);
+    EXPECT_NE(task->wordTable[0], written);
+    EXPECT_EQ(task->styleCode, uint32_t(entry[kCproStyleCodeByte]));
+  }
   FreeAndClearPointer(gActorRecordTableHolder);
   gActorRecordTableHolder = nullptr;
 }

@@ -3,8 +3,11 @@
 // from the overlay to the opened fight, against stub fighters.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/records/intro_seen_flag.h"
 #include "match/actors/task_jdgp.h"
+#include "match/camera/match_camera.h"
 #include "match/flow/intro_start.h"
 #include "match/flow/tests/flow_steps_fixture.h"
 #include "match/ring/ring_word_pair.h"
@@ -208,6 +211,43 @@ TEST_F(MatchIntroTest, StatesAboveFiveChangeNothingAndTheDisplaySwitchNeedsASolo
   EXPECT_EQ(first->page, 0);
   EXPECT_EQ(intro_.introDisplays[1]->page, -1);
   EXPECT_EQ(intro_.introDisplays[1]->DrawEnabled(), 0u);
+}
+
+// The camera's plate opcode reaches the current introduction's display:
+// code 1 shows the introduced fighter's next page, another code below 100
+// hides it, codes from 100 on and a scene without an introduction reach
+// nothing.
+TEST_F(MatchIntroTest, TheCamerasPlateCodeSwitchesTheIntroducedFightersPlate) {
+  BeginMatchIntro(&intro_);
+  MatchCamera* camera = NewHeapObject<MatchCamera>();
+  ASSERT_NE(camera, nullptr);
+  std::array<uint8_t, 256> lengths{};
+  lengths[164] = 2;
+  const auto run = [&](uint8_t code) {
+    const uint8_t op[] = {164, code};
+    EXPECT_EQ(RunCameraOpcodes(camera, 2, op, lengths.data()), 0);
+  };
+  IntroDisplay* first = intro_.introDisplays[0];
+  ASSERT_NE(first, nullptr);
+  run(1);
+  EXPECT_EQ(first->page, -1) << "no current introduction";
+  CurrentMatchIntro = &intro_;
+  struct Case {
+    uint8_t code;
+    int32_t page;
+    float target;
+  };
+  for (const Case& c :
+       {Case{1, 0, kPlateShownLevel}, Case{0, 0, kPlateHiddenLevel}, Case{100, 0, kPlateHiddenLevel},
+        Case{1, 1, kPlateShownLevel}, Case{7, 1, kPlateHiddenLevel}, Case{200, 1, kPlateHiddenLevel}}) {
+    SCOPED_TRACE(int(c.code));
+    run(c.code);
+    EXPECT_EQ(first->page, c.page);
+    EXPECT_EQ(first->fade.target, c.target);
+  }
+  EXPECT_EQ(first->DrawEnabled(), 1u);
+  EXPECT_EQ(intro_.introDisplays[1]->page, -1) << "only the introduced fighter's plate";
+  DeleteMatchCamera(camera, 1);
 }
 
 TEST_F(MatchIntroTest, WithoutAnIntroductionTheStepOpensTheFightSixFramesLater) {
