@@ -16,6 +16,14 @@ uint32_t GlobalB = 1;
 uint32_t GlobalI = 0;
 uint32_t FightActiveWord = 0;
 uint32_t GlobalK = 0;
+uint32_t ResultGateWord = 0;
+uint32_t MatchClockFrames = 0;
+TaskBase* SceneTaskList = nullptr;
+std::atomic<uint32_t> MatchIntroActive{0};
+WatchedActionRecord* WatchedActionObject = nullptr;
+std::atomic<uint32_t> SceneFadeRequestWord{0};
+
+uint32_t GetMatchOpeningWord() { return MatchIntroActive.load(); }
 int32_t FreezeFrameCount = 0;
 uint32_t FreezeStepPending = 0;
 uint8_t GlobalByteO = 0;

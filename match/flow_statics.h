@@ -57,10 +57,34 @@ extern uint32_t FightActiveWord;
 // `GlobalK`: cleared by the reset and set by nothing.
 extern uint32_t GlobalK;
 // `VictoryStepWord`: 1 while the victory step runs. It is the in-game
-// flow's result gate (flow/ingame/in_game_flow_task.h), which lets the
-// winner screen open: the winner's victory action opens it.
+// flow's result gate, which lets the winner screen open: the winner's
+// victory action opens it.
 extern uint32_t ResultGateWord;
 inline uint32_t& VictoryStepWord = ResultGateWord;
+// `ElapsedFrameCounter` (`RoundTickWord`): frames of the running round; the
+// match flow counts them, the fight HUD's round clock shows them.
+extern uint32_t MatchClockFrames;
+// The list whose root the 'BLUR' and 'FADE' lookups start from.
+class TaskBase;
+extern TaskBase* SceneTaskList;
+// 1 while the staged intro of the match runs (`MatchOpeningWord`); the match
+// session sets it. The arena scene update reads it through
+// GetMatchOpeningWord (its name there `GetModeSixFlag`).
+extern std::atomic<uint32_t> MatchIntroActive;
+inline constexpr std::atomic<uint32_t>& MatchOpeningWord = MatchIntroActive;
+uint32_t GetMatchOpeningWord();
+inline uint32_t GetModeSixFlag() { return GetMatchOpeningWord(); }
+// The watched action object (the match presenter's current item, null while
+// none): the action id whose variants the fighters' random choice leaves
+// alone (match/tasks/actor_frame_step.h).
+struct WatchedActionRecord {
+  int32_t watchedActionId = 0;
+};
+extern WatchedActionRecord* WatchedActionObject;
+// Set to 1 when the match scene is taken down (`ForcedFightEndWord`): the
+// fight is over whatever the flow says.
+extern std::atomic<uint32_t> SceneFadeRequestWord;
+inline constexpr std::atomic<uint32_t>& ForcedFightEndWord = SceneFadeRequestWord;
 // `GlobalM` (`PadMaskWord`, `FreezeFrameCount`): frames the match stays
 // frozen; a stored -n becomes n frozen frames at the next freeze step, and
 // the pad sampling clears pad buttons 0..13 while it is -2.

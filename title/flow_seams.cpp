@@ -9,7 +9,9 @@
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/ingame/flow_host_objects.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/front_end_overlay_provider.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
@@ -30,12 +32,15 @@
 #include "match/camera/ring_camera.h"
 #include "match/cmif/cmif_data_object.h"
 #include "match/data/rule_choices.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow/front_end_services.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/scene_resync.h"
 #include "match/scene_load_director.h"
 #include "match/sound/cue_state_service.h"
+#include "match/sound/record_host.h"
 #include "match/sound/sound_system.h"
 #include "match/state/game_state_data.h"
 #include "title/boot_seams.h"
@@ -45,7 +50,6 @@
 #include "ui/fighters/fighter_placement.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/paired_handler_host.h"
-#include "ui/record_host.h"
 #include "ui/records/player_records.h"
 #include "ui/screen_set_b/catalogue/title_catalogue_lister.h"
 #include "ui/services/boot/status_indicator.h"
@@ -61,6 +65,8 @@ namespace {
 
 const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
+    {"SetInGameFlowPort", [] { return InGameFlowPortInstalled(); }, nullptr},
+    {"SetFrontEndOverlayPort", [] { return FrontEndOverlayPortInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
@@ -171,6 +177,9 @@ void InstallFlowSeams() {
   // The storage library's own services: its saved state records are
   // checked by the state module's full check it keeps itself.
   SetStorageServices(StorageServices{});
+  // The match asks the in-game flow through its port.
+  SetInGameFlowPort(InGameFlowProvider());
+  SetFrontEndOverlayPort(FrontEndOverlayProvider());
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // The category menu's entry lists come from the rule set's record tables.
@@ -294,5 +303,7 @@ void RemoveFlowSeams() {
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
+  SetFrontEndOverlayPort(nullptr);
+  SetInGameFlowPort(nullptr);
   ResetStorageServices();
 }

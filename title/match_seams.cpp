@@ -22,6 +22,7 @@
 #include "match/render_service_ports.h"
 #include "match/shapes/actor_shape_set_base.h"
 #include "match/sound/cue_state_service.h"
+#include "match/sound/record_host.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/tasks/fighter_params.h"
 #include "match/tasks/record_facade.h"
@@ -31,7 +32,6 @@
 #include "render/services/screen_effect_service.h"
 #include "title/boot_seams.h"
 #include "ui/paired_handler_host.h"
-#include "ui/record_host.h"
 
 namespace {
 

@@ -12,10 +12,16 @@
   the console part alone.
 - Game folders reach the host's clock, sleep and random numbers only through
   the console stand-ins.
-- No cycle between libraries, except between game folders of layer 5.
+- No cycle between libraries.
+- Layer 5 is split into sub-layers (GAME_SUBLAYERS, bottom to top): a
+  file or library of one includes or links only its own sub-layer and those
+  below. The split is not finished: a sub-layer not yet in
+  ENFORCED_SUBLAYERS has its up includes, up links and the library cycles
+  through it counted and printed as a summary, not failed on.
 
 Prints file:line and the rule for each break; exits 1 when there is one.
-Usage: tools/check_layers.py [repository root]
+Usage: tools/check_layers.py [--all-sublayers] [repository root]
+  --all-sublayers  every sub-layer is enforced: lists what the split has left
 """
 import os
 import re
@@ -32,6 +38,21 @@ LAYERS = {
     'shell': 7, 'launcher': 7, 'tools': 7, 'bench': 7, 'fuzz': 7,
 }
 GAME_LAYER = 5
+# Layer 5's sub-layers, bottom to top, each by its path prefixes (the longest
+# prefix wins): the online library; the 2D layer (drawing, text, input, 2D
+# scenes and assets); the match (fighters, motion, stage, computer control,
+# the match-flow steps); the screens, the in-game flow and the game manager.
+GAME_SUBLAYERS = (
+    ('online', ('online/',)),
+    ('2d', ('ui/draw2d/', 'ui/text/', 'ui/input/', 'ui/scene2d/', 'ui/ag2d/')),
+    ('match', ('match/',)),
+    ('screens', ('flow/', 'ui/')),
+)
+# The sub-layers whose code and libraries already keep to the rule; tests of
+# a sub-layer are enforced separately, as the match's tests still drive the
+# real in-game flow.
+ENFORCED_SUBLAYERS = {'online'}
+ENFORCED_SUBLAYER_TESTS = {'online'}
 # Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
 # GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).
 HOST_FOLDERS = ('runtime/host/', 'shell/', 'launcher/')
@@ -62,11 +83,48 @@ def may_use_host_part(path):
     return path.startswith(HOST_PART) or LAYERS.get(top(path), 0) >= 7
 
 
+def sublayer(path):
+    """(rank, name) of a layer-5 path's sub-layer, None outside layer 5."""
+    best = None
+    for rank, (name, prefixes) in enumerate(GAME_SUBLAYERS):
+        for prefix in prefixes:
+            if path.startswith(prefix) and (best is None or len(prefix) > best[0]):
+                best = (len(prefix), rank, name)
+    return None if best is None else (best[1], best[2])
+
+
+class Pending:
+    """The breaks of sub-layers not yet enforced, counted for the summary."""
+
+    def __init__(self):
+        self.includes = {}   # (from, to, in tests) -> [lines, set of files]
+        self.links = []      # text of each up link
+        self.cycles = []     # text of each cycle
+
+    def add_include(self, source, target, test, path):
+        entry = self.includes.setdefault((source, target, test), [0, set()])
+        entry[0] += 1
+        entry[1].add(path)
+
+    def summary(self):
+        lines = []
+        for (source, target, test), (count, files) in sorted(self.includes.items()):
+            where = ' (tests)' if test else ''
+            lines.append(f'{source} -> {target}{where}: {count} include(s) in {len(files)} file(s)')
+        lines.extend(self.links)
+        lines.extend(self.cycles)
+        return lines
+
+
+def enforced(name, test, enforce_all):
+    return enforce_all or name in (ENFORCED_SUBLAYER_TESTS if test else ENFORCED_SUBLAYERS)
+
+
 def strip_comments(line):
     return line.split('//', 1)[0]
 
 
-def check_sources(root, files, errors):
+def check_sources(root, files, errors, pending, enforce_all=False):
     for path in files:
         if not SOURCE.search(path):
             continue
@@ -86,6 +144,13 @@ def check_sources(root, files, errors):
                 if target_layer is not None and target_layer > layer and not (fixture and is_test(path)):
                     errors.append(f'{path}:{number}: layer {layer} ({folder}/) includes layer '
                                   f'{target_layer}: "{target}"')
+                here, there = sublayer(path), sublayer(target)
+                if here is not None and there is not None and there[0] > here[0]:
+                    if enforced(here[1], is_test(path), enforce_all):
+                        errors.append(f'{path}:{number}: sub-layer {here[1]} of layer 5 includes sub-layer '
+                                      f'{there[1]}: "{target}"')
+                    else:
+                        pending.add_include(here[1], there[1], is_test(path), path)
                 if '/detail/' in target:
                     target_unit = target.split('/detail/', 1)[0]
                     if not (own_unit == target_unit or own_unit.startswith(target_unit + '/')):
@@ -135,8 +200,9 @@ def read_libraries(root, files):
     return libs
 
 
-def check_libraries(root, files, errors):
+def check_libraries(root, files, errors, pending, enforce_all=False):
     libs = read_libraries(root, files)
+    sub = {name: sublayer(folder + '/') for name, (folder, _) in libs.items()}
     graph = {name: sorted(d for d in deps if d in libs) for name, (_, deps) in libs.items()}
     layer = {name: LAYERS.get(top(folder), 0) for name, (folder, _) in libs.items()}
     for name, deps in graph.items():
@@ -148,6 +214,13 @@ def check_libraries(root, files, errors):
             if layer[d] > layer[name]:
                 errors.append(f'{libs[name][0]}/CMakeLists.txt: library {name} (layer {layer[name]}) '
                               f'depends on {d} (layer {layer[d]})')
+            if sub[name] is not None and sub[d] is not None and sub[d][0] > sub[name][0]:
+                text = (f'{libs[name][0]}/CMakeLists.txt: library {name} (sub-layer {sub[name][1]}) '
+                        f'depends on {d} (sub-layer {sub[d][1]})')
+                if enforced(sub[name][1], False, enforce_all):
+                    errors.append(text)
+                else:
+                    pending.links.append(text)
     # Strongly connected components (Tarjan).
     index, low, stack, on_stack, comps = {}, {}, [], set(), []
     counter = [0]
@@ -180,22 +253,50 @@ def check_libraries(root, files, errors):
     for comp in comps:
         if len(comp) < 2:
             continue
-        if all(layer[c] == GAME_LAYER for c in comp):
-            continue
-        errors.append('library cycle: ' + ' <-> '.join(
-            f'{c} ({libs[c][0]}/)' for c in sorted(comp)))
+        text = 'library cycle: ' + ' <-> '.join(f'{c} ({libs[c][0]}/)' for c in sorted(comp))
+        # A cycle wholly inside layer 5 that touches no enforced sub-layer
+        # waits for the split.
+        if (all(layer[c] == GAME_LAYER for c in comp)
+                and not any(enforced(sub[c][1], False, enforce_all) for c in comp)):
+            pending.cycles.append(text)
+        else:
+            errors.append(text)
+
+
+def list_files(root):
+    """The repository's files: git's list, or a walk outside a work tree."""
+    try:
+        out = subprocess.check_output(['git', '-C', root, 'ls-files', '--cached', '--others',
+                                       '--exclude-standard'], text=True, stderr=subprocess.DEVNULL)
+        files = out.split('\n')
+    except (subprocess.CalledProcessError, FileNotFoundError):
+        files = [os.path.relpath(os.path.join(d, f), root).replace(os.sep, '/')
+                 for d, _, names in os.walk(root) for f in names]
+    return [f for f in files if f and os.path.exists(os.path.join(root, f))]
+
+
+def check(root, enforce_all=False):
+    """(errors, pending summary lines) of the tree at root."""
+    files = list_files(root)
+    errors = []
+    pending = Pending()
+    check_sources(root, files, errors, pending, enforce_all)
+    check_libraries(root, files, errors, pending, enforce_all)
+    return errors, pending.summary()
 
 
 def main():
-    root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..'))
-    files = subprocess.check_output(['git', '-C', root, 'ls-files', '--cached', '--others', '--exclude-standard'],
-                                    text=True).split('\n')
-    files = [f for f in files if f and os.path.exists(os.path.join(root, f))]
-    errors = []
-    check_sources(root, files, errors)
-    check_libraries(root, files, errors)
+    args = sys.argv[1:]
+    enforce_all = '--all-sublayers' in args
+    args = [a for a in args if a != '--all-sublayers']
+    root = os.path.abspath(args[0] if args else os.path.join(os.path.dirname(__file__), '..'))
+    errors, pending = check(root, enforce_all)
     for e in errors:
         print(e)
+    if pending:
+        print('check_layers: the split of layer 5 has left (not failed on; --all-sublayers lists them):')
+        for p in pending:
+            print('  ' + p)
     if errors:
         print(f'check_layers: {len(errors)} break(s) of the layer table')
         return 1

@@ -11,7 +11,6 @@
 #include "flow/ingame/flow_detail.h"
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/results_screen.h"
-#include "flow/ingame/task_blur.h"
 #include "flow/ingame/winner_screen.h"
 #include "flow/screens/choice/fighter_choice_screen.h"
 #include "flow/screens/gauge/fighter_gauge_screen.h"
@@ -20,16 +19,14 @@
 #include "flow/screens/result/judging_screen.h"
 #include "flow/screens/result/match_stats_screen.h"
 #include "flow/screens/round_clock.h"
+#include "match/events/task_blur.h"
 #include "match/flow_statics.h"
 #include "match/motion/scene_resync.h"
 #include "render/context/render_interface.h"
 #include "runtime/xapi/xnotify.h"
 
-uint32_t ResultGateWord = 0;
 uint32_t PauseExitWord = 0;
-uint32_t MatchClockFrames = 0;
 int32_t FlowViewVariant = 0;
-TaskBase* SceneTaskList = nullptr;
 
 HANDLE FlowListenerHandle = nullptr;
 float TwoDAlphaScale = 1.0f;

@@ -10,6 +10,7 @@
 #include "engine/core/handlers.h"
 #include "engine/game_root.h"
 #include "flow/ingame/display_layers.h"
+#include "match/flow_statics.h"
 #include "runtime/xapi/xapi_types.h"
 
 class Actor;
@@ -29,17 +30,15 @@ class FlowStatusBanner;
 class ButtonState;
 class InGameFlowTask;
 
-// Globals the match code sets and the flow reads (the game-mode word is
-// `GameModeWord`, the pause-lock word `MatchHoldWord` and the pause-allowed
-// word `FightActiveWord`, match/flow_statics.h).
-extern uint32_t ResultGateWord;
+// Globals the match code sets and the flow reads: the result gate, the
+// round's frames and the scene's task list are the match's
+// (match/flow_statics.h), as are the game-mode word `GameModeWord`, the
+// pause-lock word `MatchHoldWord` and the pause-allowed word
+// `FightActiveWord`.
 extern uint32_t PauseExitWord;
-extern uint32_t MatchClockFrames;  // `ElapsedFrameCounter`: frames of the running round
 // `FlowViewVariant`: the round clock takes view key FlowViewVariant + 1 of
 // view list 0 for its second frame quad.
 extern int32_t FlowViewVariant;
-// The list whose root the 'BLUR' and 'FADE' lookups start from.
-extern TaskBase* SceneTaskList;
 
 // Owned here: the listener handle and the 2D scales.
 extern HANDLE FlowListenerHandle;

@@ -10,8 +10,8 @@
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/system_flow_controller.h"
+#include "match/sound/record_host.h"
 #include "render/views/display_mode_object.h"
-#include "ui/record_host.h"
 #include "ui/records/player_record_store.h"
 #include "ui/services/system_services.h"
 

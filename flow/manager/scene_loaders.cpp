@@ -7,12 +7,12 @@
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/manager_data.h"
-#include "match/common/language_table.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/set2d_text_slot.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
+#include "ui/text/language_table.h"
 
 namespace md = manager_data;
 

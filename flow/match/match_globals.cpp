@@ -15,11 +15,8 @@ int32_t ReturnEntryIds[8] = {};
 int32_t ReturnSavedSelection = 0;
 int32_t ReturnSavedRecord = 0;
 
-std::atomic<uint32_t> MatchIntroActive{0};
-
 int32_t AutomaticMatchWord = 0;
 std::atomic<int32_t> MatchControlActiveWord{0};
-WatchedActionRecord* WatchedActionObject = nullptr;
 
 MatchMenuControl* gMatchMenuControl = nullptr;
 BannerPanel* gBannerPanel = nullptr;
@@ -32,8 +29,6 @@ bool InMatchSequence() { return CurrentSequenceId() == kMatchSessionSequenceId; 
 int32_t MatchActiveUser(int32_t fallback) {
   return gGameRoot != nullptr ? int32_t(GetGameRoot()->head.words[RootHeadWord::kActiveUser]) : fallback;
 }
-
-uint32_t GetMatchOpeningWord() { return MatchIntroActive.load(); }
 
 int32_t* GetBannerVariantCounter() {
   // Without the game root a word of its own stands in, so the address is

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "match/flow_statics.h"
+
 class MatchMenuControl;
 class BannerPanel;
 struct PersistentRecordBlock;
@@ -29,24 +31,14 @@ extern int32_t ReturnEntryIds[8];
 extern int32_t ReturnSavedSelection;
 extern int32_t ReturnSavedRecord;
 
-// 1 while the staged intro of the match runs (`MatchOpeningWord`). The
-// arena scene update reads it through GetMatchOpeningWord.
-extern std::atomic<uint32_t> MatchIntroActive;
-inline constexpr std::atomic<uint32_t>& MatchOpeningWord = MatchIntroActive;
-uint32_t GetMatchOpeningWord();
+// The intro word (`MatchOpeningWord`) and the watched action object are the
+// match's (match/flow_statics.h).
 
 // Words of match control with no Part of their own, kept for their readers:
-// the automatic match word (set while a match runs without players), the
-// control-active word (1 while a MatchMenuControl exists) and the watched
-// action object (the presenter's current item, null while none).
+// the automatic match word (set while a match runs without players) and the
+// control-active word (1 while a MatchMenuControl exists).
 extern int32_t AutomaticMatchWord;
 extern std::atomic<int32_t> MatchControlActiveWord;
-// The watched-action object's word: the action id whose variants the
-// fighters' random choice leaves alone (match/tasks/actor_frame_step.h).
-struct WatchedActionRecord {
-  int32_t watchedActionId = 0;
-};
-extern WatchedActionRecord* WatchedActionObject;
 
 // The current menu control (the control pointer); null when none.
 extern MatchMenuControl* gMatchMenuControl;
@@ -74,5 +66,3 @@ struct MatchSequenceCreators {
 };
 extern MatchSequenceCreators gMatchSequenceCreators;
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators);
-// The arena scene update's name for the intro word.
-inline uint32_t GetModeSixFlag() { return GetMatchOpeningWord(); }

@@ -56,7 +56,6 @@
 
 namespace mt = match_data;
 
-std::atomic<uint32_t> SceneFadeRequestWord{0};
 uint32_t MatchModeSubWord = 0;
 
 namespace {

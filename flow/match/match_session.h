@@ -59,9 +59,8 @@ inline constexpr uint32_t& FrameRanWord = FreezeStepPending;
 inline constexpr int32_t& SharedCountdownWord = FreezeFrameCount;
 inline constexpr uint32_t& GroupRestrictionWord = MatchHoldWord;
 inline constexpr uint32_t& InGameFlowHold = MatchHoldWord;
-// Set to 1 when the match scene is taken down (`ForcedFightEndWord`).
-extern std::atomic<uint32_t> SceneFadeRequestWord;
-inline constexpr std::atomic<uint32_t>& ForcedFightEndWord = SceneFadeRequestWord;
+// The scene's take-down word `ForcedFightEndWord` is the match's
+// (match/flow_statics.h).
 // The second mode word, 0 with the game mode 6.
 extern uint32_t MatchModeSubWord;
 

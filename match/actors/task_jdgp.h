@@ -29,7 +29,7 @@ static_assert(sizeof(JudgeRoundRecord) == 24);
 // the scorecard only reads it.
 extern int32_t CurrentRoundIndex;
 // (Frames into the round being fought: the flow clock's `MatchClockFrames`,
-// flow/ingame/in_game_flow_task.h.)
+// match/flow_statics.h.)
 
 class TaskJdgP : public TaskBase {
  public:

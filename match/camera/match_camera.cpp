@@ -14,17 +14,17 @@
 #include "engine/math/rotation.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/task_blur.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/stage_effect_command.h"
 #include "match/camera/match_camera_data.h"
 #include "match/events/blur_timing.h"
+#include "match/events/task_blur.h"
 #include "match/events/task_fade.h"
 #include "match/fighter/actor_motion_state.h"
 #include "match/fighter/task_myrt.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
@@ -562,9 +562,9 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         if (b(1) < 100) {
           if (ports.flowCode != nullptr) ports.flowCode(b(1));
         } else if (b(1) == 100) {
-          if (InGameFlowHolder != nullptr) ForwardToResultScreen(InGameFlowHolder);
+          if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ForwardToResultScreen(flow);
         } else if (b(1) == 101) {
-          if (InGameFlowHolder != nullptr) SwitchToWinnerScreen(InGameFlowHolder);
+          if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchToWinnerScreen(flow);
         }
         break;
       case 164:

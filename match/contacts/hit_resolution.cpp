@@ -5,11 +5,11 @@
 #include "match/condition/part_masks.h"
 #include "match/condition/task_chp.h"
 #include "match/contacts/actor_shape_set.h"
+#include "match/fighter/action_facade.h"
 #include "match/fighter/action_predicates.h"
 #include "match/flow/hit_registration.h"
 #include "match/flow/task_cdmr.h"
 #include "match/tasks/task_glms.h"
-#include "ui/action_facade.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/math/saturating_truncate.h"
-#include "flow/ingame/task_blur.h"
 #include "match/events/events_data.h"
+#include "match/events/task_blur.h"
 #include "render/display_timing.h"
 
 void SetBlurTiming(TaskBLUR* blur, uint32_t a, uint32_t b) {

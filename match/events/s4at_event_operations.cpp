@@ -14,6 +14,7 @@
 #include "match/contacts/task_cnsp.h"
 #include "match/contacts/task_subm.h"
 #include "match/events/task_cvib.h"
+#include "match/fighter/action_facade.h"
 #include "match/fighter/body_level.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/heading_turn.h"
@@ -32,7 +33,6 @@
 #include "match/sound/task_sfxe.h"
 #include "match/task_lfac.h"
 #include "match/task_tags.h"
-#include "ui/action_facade.h"
 
 SceneSlotMapTable* SceneSlotMap = nullptr;
 int32_t targetSlotTable[kTargetSlotTableSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};

@@ -3,9 +3,6 @@
 #include "base/blob.h"
 #include "engine/core/task_list.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
-#include "flow/ingame/intro_display.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
 #include "match/actors/task_jdgp.h"
@@ -18,13 +15,14 @@
 #include "match/fighter/action_variants.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/actor_lookups.h"
 #include "match/motion/task_lmog.h"
+#include "match/sound/record_host.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_glms.h"
 #include "render/display_timing.h"
-#include "ui/record_host.h"
 
 uint32_t BreakActiveWord = 0;
 uint32_t BreakRestoredWord = 1;
@@ -123,9 +121,9 @@ int32_t StartBreakSequence(BreakSequence* record) {
     SetFighterGlms(fighter, 2);
   }
   NextBreakScript(record);
-  if (InGameFlowTask* flow = InGameFlowHolder) {
-    ResetFlowTimers(flow, 1);
-    OpenBreakScreen(flow);
+  if (InGameFlowTask* flow = InGameFlow().Current()) {
+    InGameFlow().ResetFlowTimers(flow, 1);
+    InGameFlow().OpenBreakScreen(flow);
   }
   if (RecordHost* host = GetRecordHost()) {
     gRecordHostState.hostRunning = 0;
@@ -229,8 +227,8 @@ int32_t CheckBreakSettled(BreakSequence* record) {
     SetTaskMemberActive(ActorReflTask(fighter), 1);
     SetFighterGlms(fighter, 3);
   }
-  if (InGameFlowTask* flow = InGameFlowHolder) CloseFlowScreen(flow);
-  ShowRoundCaption(CurrentRoundIndex, 0);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowScreen(flow);
+  InGameFlow().ShowRoundCaption(CurrentRoundIndex, 0);
   return 1;
 }
 
@@ -257,8 +255,8 @@ void RestoreFighterControl(BreakSequence* /*record*/) {
 }
 
 void StepBreakSequence(BreakSequence* record) {
-  InGameFlowTask* flow = InGameFlowHolder;
-  const uint32_t ready = flow != nullptr ? IsFlowScreenDone(flow) : 0;
+  InGameFlowTask* flow = InGameFlow().Current();
+  const uint32_t ready = flow != nullptr ? InGameFlow().IsFlowScreenDone(flow) : 0;
   switch (record->stage) {
     case 0:
       if (ready != 0) {
@@ -289,7 +287,7 @@ void StepBreakSequence(BreakSequence* record) {
       }
       return;
     case 3:
-      if (IsFlowScreenAnimDone() != 0) record->stage = kBreakDoneStage;
+      if (InGameFlow().IsFlowScreenAnimDone() != 0) record->stage = kBreakDoneStage;
       return;
     default:
       return;

@@ -2,12 +2,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
 #include "match/actors/task_jdgp.h"
 #include "match/fighter/forwarders.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/round_gate.h"
 #include "online/front_end_state.h"
@@ -68,7 +67,7 @@ void UpdateBreakStep(RoundBreakStep* step) {
       RaiseFlowActiveWord();
       if (FadeFinished(fade) != 0) {
         ClearFade(fade);
-        if (InGameFlowTask* flow = InGameFlowHolder) SetWords8_24_48(flow, 1);
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);
         step->phase = 5;
       }
       break;
@@ -76,7 +75,7 @@ void UpdateBreakStep(RoundBreakStep* step) {
     case 5:
       if (step->breakSequence == nullptr || IsBreakSequenceDone(step->breakSequence) == 1) {
         GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
-        if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowOverlay(flow);
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowOverlay(flow);
         if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
         FacadePlayCue(kBreakEndSound);
         step->phase = 6;

@@ -5,8 +5,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/records/slot_record_host.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/actor_walkers.h"
 #include "match/arena/bout/flow_step_services.h"
@@ -16,6 +14,7 @@
 #include "match/flow/cope_handlers.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/round_gate.h"
 #include "online/online_session.h"
@@ -51,9 +50,9 @@ void Step1Update(StagePreparationStep* step) {
 
 void Step1PrepareStage(StagePreparationStep* /*step*/) {
   CopyRootSlotBytes();
-  if (InGameFlowTask* flow = InGameFlowHolder) {
-    SetWords8_24_48(flow, 0);
-    flow->FlowRefreshHook();  // the flow's operation 3
+  if (InGameFlowTask* flow = InGameFlow().Current()) {
+    InGameFlow().SetInGameFlowActive(flow, 0);
+    InGameFlow().FlowRefreshHook(flow);  // the flow's operation 3
   }
   if (HandlerChain* list = gSceneHandlerTable) {
     StageVisitor visitor;

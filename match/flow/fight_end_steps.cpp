@@ -1,14 +1,13 @@
 #include "match/flow/fight_end_steps.h"
 
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/fighter/forwarders.h"
 #include "match/flow/cope_handlers.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
@@ -122,8 +121,8 @@ void UpdateTallyStep(TallyStep* step) {
   HoldFightInactive();
   switch (step->phase) {
     case 0: {
-      InGameFlowTask* flow = InGameFlowHolder;
-      if (flow != nullptr && ScreenHasChildA(flow) == 0) return;
+      InGameFlowTask* flow = InGameFlow().Current();
+      if (flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0) return;
       if (step->secondCount != 0) {
         --step->secondCount;
         return;

@@ -4,9 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/intro_display.h"
-#include "flow/match/match_session.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/bout/handler_chain.h"
@@ -18,6 +15,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow/round_handler_entry.h"
 #include "match/flow_statics.h"
 #include "match/sound/cue_state_service.h"
@@ -63,10 +61,12 @@ int32_t FightStep::FlowOverHookB() { return FightEndReached(this); }
 int32_t FightStep::QueryFightExit() { return PauseMenuExit(this); }
 
 int32_t PauseMenuExit(FightStep* /*step*/) {
-  const InGameFlowTask* flow = InGameFlowHolder;
+  const InGameFlowTask* flow = InGameFlow().Current();
   if (flow == nullptr) return 0;
-  return flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB ? flow->stateCode
-                                                                                            : 0;
+  return InGameFlow().StateCode(flow) == kFlowStateFightOverA ||
+                 InGameFlow().StateCode(flow) == kFlowStateFightOverB
+             ? InGameFlow().StateCode(flow)
+             : 0;
 }
 
 void UpdateFightStep(FightStep* step) {
@@ -119,7 +119,7 @@ int32_t StepFightEnd(FightStep* step) {
   switch (step->endState) {
     case 0:
       if (step->IsFightOver() != 0) {
-        if (NetworkMatchWord() != 0) CloseFlowSidePanels(InGameFlowHolder);
+        if (NetworkMatchWord() != 0) InGameFlow().CloseFlowSidePanels(InGameFlow().Current());
         switch (FightEndCode()) {
           case 5:
             step->endState = 1;
@@ -246,10 +246,10 @@ int32_t WaitFightersRestMotion(FightStep* /*step*/) {
 int32_t CheckFightOverByFlow(FightStep* step) {
   if (ForcedFightEndWord.load() != 0) return 1;
   if (GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return 0;
-  const InGameFlowTask* flow = InGameFlowHolder;
+  const InGameFlowTask* flow = InGameFlow().Current();
   if (flow == nullptr) return 0;
-  if (flow->stateCode == kFlowStateFightOverA) return step->FlowOverHookA();
-  if (flow->stateCode == kFlowStateFightOverB) return step->FlowOverHookB();
+  if (InGameFlow().StateCode(flow) == kFlowStateFightOverA) return step->FlowOverHookA();
+  if (InGameFlow().StateCode(flow) == kFlowStateFightOverB) return step->FlowOverHookB();
   return 0;
 }
 
@@ -260,9 +260,9 @@ namespace {
 bool FlowAnswersFightOver(FightStep* step, int32_t* over) {
   *over = CheckFightOverByFlow(step);
   if (*over != 0 || GameModeWord.load(std::memory_order_relaxed) == kNoCueGameMode) return true;
-  const InGameFlowTask* flow = InGameFlowHolder;
-  return flow != nullptr &&
-         (flow->stateCode == kFlowStateFightOverA || flow->stateCode == kFlowStateFightOverB);
+  const InGameFlowTask* flow = InGameFlow().Current();
+  return flow != nullptr && (InGameFlow().StateCode(flow) == kFlowStateFightOverA ||
+                             InGameFlow().StateCode(flow) == kFlowStateFightOverB);
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ int32_t FightEndReached(FightStep* /*step*/) {
   const int32_t hold = int32_t(gDisplayTiming.frameRate) * kNetworkFightEndSeconds;
   if (NetworkMatchWord() != 0 && FlowActiveWord < hold) FlowActiveWord = hold;
   GetGameStatics()->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
-  return ShowFightEndNotice() != 0 ? 1 : 0;
+  return InGameFlow().ShowFightEndNotice() != 0 ? 1 : 0;
 }
 
 void SetFightSequenceRequest() {

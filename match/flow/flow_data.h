@@ -138,7 +138,8 @@ inline constexpr float kRestLeadTime = 2.0f;
 // data holds none (no motion or control data) never reaches one, so it is
 // named once and the round ends without it.
 inline constexpr int32_t kRoundEndGatherSeconds = 5;
-// The flow states the fight-over test asks about.
+// The flow states the fight-over test and the flow gate ask about.
+inline constexpr int32_t kFlowStateFight = 0;
 inline constexpr int32_t kFlowStateFightOverA = 8;
 inline constexpr int32_t kFlowStateFightOverB = 9;
 inline constexpr int32_t kAbortFightKind = 13;

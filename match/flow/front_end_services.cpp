@@ -3,9 +3,9 @@
 #include <atomic>
 
 #include "engine/text/text_table.h"
-#include "flow/manager/overlay_anim.h"
 #include "match/arena/bout/match_flow_machine.h"
 #include "match/arena/stage/task_gstg.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow/opening_step.h"
 #include "match/ring/front_end_link.h"
 
@@ -28,7 +28,7 @@ uint32_t IsLinkStateReady(const FrontEndLink* link) {
 // holds (the online menus', shown over the stage): the front end's own
 // menus show no stage, and the last match's, still loaded, stays off.
 void StageLookupsAndFlow() {
-  if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+  FrontEndOverlay().FinishOverlay();
   if (CurrentFlowStateId(gMatchFlowMachine) == kOpeningStepKind) {
     StageLookupC3ddRingRope(1, 1);
     StageLookupAllParts(1, 1);

@@ -8,8 +8,6 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/intro_seen_flag.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
 #include "flow/ingame/intro_display.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
@@ -25,6 +23,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/actor_lookups.h"
 #include "match/motion/task_lmog.h"
@@ -180,7 +179,7 @@ void StopFighterDisplay(MatchIntro* record) {
 
 // One call's work of the introduction's state (at most one move).
 int32_t StepMatchIntroState(MatchIntro* record) {
-  InGameFlowTask* flow = InGameFlowHolder;
+  InGameFlowTask* flow = InGameFlow().Current();
   switch (record->introState) {
     case 1:
       if (!SoloMotionOver(record, 0)) return 0;
@@ -207,11 +206,11 @@ int32_t StepMatchIntroState(MatchIntro* record) {
       HandOverFromIntro(record);
       if (flow != nullptr) {
         // The flow steps and draws again; its HUD layer waits for the fight.
-        SetWords8_24_48(flow, 1);
-        flow->hudFlag = 0;
+        InGameFlow().SetInGameFlowActive(flow, 1);
+        InGameFlow().ClearHudFlag(flow);
       }
-      FlowObjectListStep();
-      ShowRoundCaption(CurrentRoundIndex, 0);
+      InGameFlow().FlowObjectListStep();
+      InGameFlow().ShowRoundCaption(CurrentRoundIndex, 0);
       record->introState = 4;
       return 0;
     case 4:

@@ -4,7 +4,6 @@
 #include "engine/indexed_registry.h"
 #include "engine/random.h"
 #include "engine/records/keyed_record_root.h"
-#include "flow/manager/overlay_anim.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
@@ -16,6 +15,7 @@
 #include "match/flow/break_sequence.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow_statics.h"
 #include "match/ring/front_end_link.h"
 #include "ui/records/player_record_services.h"
@@ -94,7 +94,7 @@ void UpdateOpeningStep(MatchOpeningStep* step) {
 }
 
 void OpeningStart(MatchOpeningStep* step) {
-  if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+  FrontEndOverlay().FinishOverlay();
   const int32_t script = OpeningVariantWord() == 1 ? kOpeningScriptVariant : kOpeningScript;
   RunOpeningScript(script, 0);
   const float n = 0.0f;
@@ -105,7 +105,7 @@ void OpeningStart(MatchOpeningStep* step) {
 }
 
 void OpeningWait(MatchOpeningStep* step) {
-  if (gOverlayAnim != nullptr && IsOverlayActive(gOverlayAnim) != 0) return;
+  if (FrontEndOverlay().IsOverlayActive() != 0) return;
   if (gIndexedRegistry == nullptr) return;
   const MatchCamera* player = MatchCameraInstance;
   if (OpeningStoreUsable() && player != nullptr && !(kOpeningCallTime > player->eventRecord.scriptTime) &&
@@ -145,7 +145,7 @@ void OpeningFinish(MatchOpeningStep* step) {
 int32_t OpeningPastStart(const MatchOpeningStep* step) { return step->phase >= 3 ? 1 : 0; }
 
 void StageLookupsAndFlow(MatchOpeningStep* step) {
-  if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+  FrontEndOverlay().FinishOverlay();
   StageLookupC3ddRingRope(1, 1);
   StageLookupAllParts(1, 1);
   OpeningFinish(step);

@@ -8,11 +8,11 @@
 #include "engine/records/slot_record_host.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/match_sequence.h"
 #include "online/per_user_online_table.h"
@@ -74,32 +74,32 @@ void EnterResultsStep(ResultsStep* step) {
   ResultsBookkeeping();
   PlayerRecordTableRun();
   UserTableRun();
-  InGameFlowTask* flow = InGameFlowHolder;
+  InGameFlowTask* flow = InGameFlow().Current();
   const OnlineLobby* online = GetGlobalContextEntry();
   // `onlineResultsWord`: the lobby's identity gate (its session mode word).
   if (NetworkMatchWord() != 0 && online != nullptr && online->identityGate == 1) {
-    if (flow != nullptr) SwitchToInterimScreen(flow);
+    if (flow != nullptr) InGameFlow().SwitchToInterimScreen(flow);
     step->phase = 0;
   } else {
-    if (flow != nullptr) SwitchToResultsScreen(flow);
+    if (flow != nullptr) InGameFlow().SwitchToResultsScreen(flow);
     step->phase = 1;
   }
 }
 
 int32_t ResultsWaitReady(ResultsStep* /*step*/) {
-  InGameFlowTask* flow = InGameFlowHolder;
+  InGameFlowTask* flow = InGameFlow().Current();
   // Without a flow there is no interim screen to wait for.
   if (flow == nullptr) return 1;
-  if (flow->resultWords[1] != 1) return 0;  // `resultsReady`
-  SwitchToResultsScreen(flow);
+  if (InGameFlow().ResultWord(flow, 1) != 1) return 0;  // `resultsReady`
+  InGameFlow().SwitchToResultsScreen(flow);
   return 1;
 }
 
 int32_t ResultsTakeChoice(ResultsStep* step) {
-  const InGameFlowTask* flow = InGameFlowHolder;
+  const InGameFlowTask* flow = InGameFlow().Current();
   if (flow == nullptr) return 0;
   GameStatics* statics = GetGameStatics();
-  switch (flow->resultWords[2]) {  // `resultsChoice`
+  switch (InGameFlow().ResultWord(flow, 2)) {  // `resultsChoice`
     case 1:
       statics->SetU8(GameStaticsLayout::kResultCode, 1);
       step->nextKind = 15;

@@ -4,15 +4,14 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
-#include "flow/manager/overlay_anim.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/events/task_fade.h"
 #include "match/flow/break_sequence.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/front_end_overlay_port.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow/intro_start.h"
 #include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
@@ -56,8 +55,8 @@ void ConstructSessionStep(IntroductionStep* step) {
 void IntroductionStep::Enter() { EnterSessionStep(this); }
 void IntroductionStep::Update() { Step7Update(this); }
 int32_t IntroductionStep::Step7AwaitIntroScreen() {
-  InGameFlowTask* flow = InGameFlowHolder;
-  if (flow != nullptr && ScreenHasChildA(flow) == 0) return 0;
+  InGameFlowTask* flow = InGameFlow().Current();
+  if (flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0) return 0;
   if (MatchIntro* intro = CurrentMatchIntro) {
     EndMatchIntro(intro);
     DestroyMatchIntro();
@@ -74,17 +73,17 @@ void EnterSessionStep(IntroductionStep* step) {
 
 int32_t Step7OpenFight(IntroductionStep* step) {
   if (--step->phase >= 0) return 0;
-  InGameFlowTask* flow = InGameFlowHolder;
+  InGameFlowTask* flow = InGameFlow().Current();
   if (NetworkMatchWord() != 0) {
-    if (flow != nullptr) ResetFlowOverlay(flow);
+    if (flow != nullptr) InGameFlow().ResetFlowOverlay(flow);
     if (TaskFADE* fade = SceneFadeTask()) PackFadeColour(fade, 0, 0, 0, 0);
     ComputeLayoutFloats();
   }
   if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
   if (flow != nullptr) {
-    SetWords8_24_48(flow, 1);
-    DeleteChildA(flow);
-    flow->FlowRefreshHook();  // the flow's operation 3
+    InGameFlow().SetInGameFlowActive(flow, 1);
+    InGameFlow().DeleteChildA(flow);
+    InGameFlow().FlowRefreshHook(flow);  // the flow's operation 3
   }
   return 1;
 }
@@ -97,9 +96,9 @@ void Step7UpdateState(IntroductionStep* step) {
     return;
   switch (step->state) {
     case 1:
-      if (gOverlayAnim != nullptr) FinishOverlay(gOverlayAnim);
+      FrontEndOverlay().FinishOverlay();
       if (CurrentMatchIntro != nullptr) {
-        if (InGameFlowTask* flow = InGameFlowHolder) DeleteChildA(flow);
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().DeleteChildA(flow);
         step->state = 2;
       } else {
         // Without an introduction nothing hands the fighters over to their

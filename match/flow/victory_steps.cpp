@@ -2,8 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/ingame/in_game_screen.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
 #include "match/fighter/action_predicates.h"
@@ -13,6 +11,7 @@
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_fades.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/actor_lookups.h"
 #include "match/pad/task_gpad.h"
@@ -34,7 +33,7 @@ void EnterJudgingStep(JudgingStep* step) {
   ClockHoldWord = 1;
   if (NetworkMatchWord() != 0) ClearFighterWordsG();
   FadeInFromBlack(fade);
-  if (InGameFlowTask* flow = InGameFlowHolder) SwitchToJudgingScreen(flow);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchToJudgingScreen(flow);
   step->phase = 0;
 }
 
@@ -46,8 +45,8 @@ void UpdateJudgingStep(JudgingStep* step) {
     case 1: {
       // `judgingDone` is the flow's first result word. Without a flow there
       // is no screen to wait for.
-      const InGameFlowTask* flow = InGameFlowHolder;
-      if (flow == nullptr || flow->resultWords[0] == 1) step->phase = 2;
+      const InGameFlowTask* flow = InGameFlow().Current();
+      if (flow == nullptr || InGameFlow().ResultWord(flow, 0) == 1) step->phase = 2;
       break;
     }
     case 2:
@@ -69,7 +68,7 @@ void VictoryStep::Update() { UpdateVictoryStep(this); }
 void DeleteVictoryStep(VictoryStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
 
 void EnterVictoryStep(VictoryStep* step) {
-  if (InGameFlowTask* flow = InGameFlowHolder) ResetFlowTimers(flow, 1);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowTimers(flow, 1);
   const GameStatics* statics = GetGameStatics();
   int32_t winnerSlot = statics->S8(GameStaticsLayout::kWinnerIndex);
   int32_t loserSlot = statics->S8(GameStaticsLayout::kLoserIndex);

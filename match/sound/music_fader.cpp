@@ -1,7 +1,7 @@
 // The sound system's per-frame music request and music level fader.
 #include "engine/boot/boot_data.h"
 #include "engine/boot/sound/sound_bank_set.h"
-#include "flow/ingame/in_game_flow_task.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/cue_player.h"
 #include "match/sound/sound_system.h"
@@ -67,7 +67,7 @@ void UpdateMusicRequest(SoundManager* s) {
 
 void UpdateFader(SoundManager* s) {
   const uint32_t g = SceneHoldWord;
-  const bool holderPresent = InGameFlowHolder != nullptr;
+  const bool holderPresent = InGameFlow().Current() != nullptr;
   const float rate = gDisplayTiming.rateConstantB;
   if (g != s->lastFadeWord) {
     s->lastFadeWord = g;

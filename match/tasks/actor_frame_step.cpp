@@ -6,15 +6,16 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "engine/random.h"
-#include "flow/match/match_globals.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/fight_events.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/camera/match_camera.h"
 #include "match/data/packed_record_tables.h"
+#include "match/fighter/action_facade.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
+#include "match/flow_statics.h"
 #include "match/ik/task_ikte.h"
 #include "match/motion/actor_status.h"
 #include "match/motion/float_kernels.h"
@@ -26,7 +27,6 @@
 #include "match/tasks/task_exac.h"
 #include "match/tasks/task_kidb.h"
 #include "match/tasks/task_satk.h"
-#include "ui/action_facade.h"
 
 namespace {
 

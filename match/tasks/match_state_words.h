@@ -1,7 +1,7 @@
 // What the sound code reads of the per-actor task subsystem: the two match
 // state words its manager reset clears, and whether the round's time is up.
 // The round's frame counter is the fight's round clock (`MatchClockFrames`,
-// flow/ingame/in_game_flow_task.h), advanced by the fight step.
+// match/flow_statics.h), advanced by the fight step.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "match/tasks/record_facade.h"
 
-#include "ui/record_host.h"
+#include "match/sound/record_host.h"
 
 RecordFacadePorts gRecordFacadePorts;
 

@@ -2,7 +2,7 @@
 // it: its second slot table and slot words (the engagement's award), its
 // effects (a 16-bit handle, 0xFFFF none), its sub-object's engagement mark
 // and totals, and its action reports. The record host is the sound system
-// (ui/record_host.h); its operations are a port the boot installs, so the
+// (match/sound/record_host.h); its operations are a port the boot installs, so the
 // tasks' tests can stand in for it (null until then; a missing operation
 // answers 0, 0xFFFF for an effect, and does nothing). Every operation also
 // needs the record host itself (`gRecordHost`).
@@ -37,7 +37,7 @@ void CallVirtualSlot5At12(uint16_t handle);
 void StoreWordAt2216(uint32_t value);
 void AddFacadeAward(uint32_t amount);
 void FacadeActionCheck();
-// (The hit reaction report, FacadeActionBuild, is ui/action_facade.h's.)
+// (The hit reaction report, FacadeActionBuild, is match/fighter/action_facade.h's.)
 // `PairedHandlerHost` (the facade operation; not ui/paired_handler_host.h's object).
 uint32_t QueryPairedHandlerHost(uint32_t value);
 // (The layout floats, ComputeLayoutFloats, are render/services/scene_param_tables.h's.)

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
+#include "match/flow_statics.h"
 #include "match/tasks/match_state_words.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "render/display_timing.h"

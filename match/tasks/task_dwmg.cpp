@@ -10,7 +10,6 @@
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/ingame/in_game_screen.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/actor_walkers.h"
@@ -21,6 +20,7 @@
 #include "match/condition/task_chp.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/motion/actor_lookups.h"
 #include "match/motion/task_lmog.h"
 #include "match/pad/pad_commands.h"
@@ -173,7 +173,8 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
     for (int k = 0; k < 4; ++k)
       decaySteps[k] = float(int16_t(data->table26->rows[1].values[k])) * kDwmgDecayScale;
   }
-  if (scripted == 0 && InGameFlowHolder != nullptr) OpenFlowPanel(InGameFlowHolder);
+  if (InGameFlowTask* flow = InGameFlow().Current(); scripted == 0 && flow != nullptr)
+    InGameFlow().OpenFlowPanel(flow);
   if (FacadeHostPresent() != 0 && data != nullptr) {
     savedSlot3 = GetPercentSlot(3);
     savedSlot1 = GetPercentSlot(1);
@@ -192,7 +193,7 @@ TaskDWMG::~TaskDWMG() {
   EngineLog().debug("engagement: fighter {} against fighter {}: over in the {} phase (stage {}){}",
                     FighterOf(actor), FighterOf(opponent), PhaseName(phase), stage, ScriptFrameNote());
   RestoreOpponentCpro(this);
-  if (InGameFlowHolder != nullptr) CloseFlowPanel(InGameFlowHolder);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowPanel(flow);
   actor->recordR2Word = 0;
   if (opponent != nullptr) opponent->recordR2Word = 0;
   actor->engagementRole = 0;
@@ -292,7 +293,7 @@ void DwmgEndingPhase(TaskDWMG* t) {
   const float frames = count >= 0 ? float(count) : kDwmgFloor;
   const float endTime = (frames - 1.0f) * kDwmgFrameTime;
   if (a->motionFrame < endTime && IsActionIdValueIn20500To20523(a->actionId) == 0) return;
-  if (InGameFlowHolder != nullptr) ResetFlowTimers(InGameFlowHolder, 0);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowTimers(flow, 0);
   SetGLMSState(GetTaskGLMS(&a->taskRoot), 3);
   if (TaskCHP* chp = Counters(a)) FloatKernelN(chp);
   if (TaskCHP* chp = Counters(t->opponent)) FloatKernelN(chp);
@@ -333,7 +334,7 @@ void DwmgHoldPhase(TaskDWMG* t) {
     requested = true;
   }
   if (IsActionId2080OrState7(a) != 0 && !requested) return;
-  if (InGameFlowHolder != nullptr) CloseFlowPanel(InGameFlowHolder);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().CloseFlowPanel(flow);
   if (a->resultByte == 0) {
     EnterPhase(t, 1);
   } else {

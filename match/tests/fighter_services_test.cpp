@@ -20,13 +20,13 @@
 #include "match/motion/motion_clock.h"
 #include "match/motion/motion_data.h"
 #include "match/sound/actor_sound_table.h"
+#include "match/sound/record_host.h"
 #include "match/sound/sound_system.h"
 #include "match/sound/tests/recording_cue_player.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/vibration_pack_writer.h"
-#include "ui/record_host.h"
 #include "ui/vibration_module.h"
 
 namespace {

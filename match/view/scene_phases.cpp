@@ -4,8 +4,6 @@
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/handle_groups.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/manager/overlay_anim.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -16,6 +14,8 @@
 #include "match/collision/task_rctl.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_ckyo.h"
+#include "match/flow/front_end_overlay_port.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "match/view/managed_object_host.h"
@@ -103,14 +103,13 @@ int32_t SceneLoadPhase::StartSceneRendering() {
 
 int32_t SceneUnloadPhase::StartUnloadOverlay() {
   const int32_t next = GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode);
-  if (GameModeWord.load() != kModeTwoRequest && next != kSequenceWithoutOverlay && gOverlayAnim != nullptr)
-    StartOverlay(gOverlayAnim, kUnloadOverlayGroup, kUnloadOverlayKind);
+  if (GameModeWord.load() != kModeTwoRequest && next != kSequenceWithoutOverlay)
+    FrontEndOverlay().StartOverlay(kUnloadOverlayGroup, kUnloadOverlayKind);
   return 1;
 }
 
 int32_t SceneUnloadPhase::StopSceneRendering() {
-  if (gOverlayAnim != nullptr && IsOverlayActive(gOverlayAnim) != 0 && IsOverlayEnded(gOverlayAnim) == 0)
-    return 0;
+  if (FrontEndOverlay().IsOverlayActive() != 0 && FrontEndOverlay().IsOverlayEnded() == 0) return 0;
   if (gCameraManager != nullptr) gCameraManager->enabled = 0;
   StageLookupC3ddRingRope(0, 0);
   StageLookupAllParts(0, 0);
@@ -122,7 +121,7 @@ int32_t SceneUnloadPhase::StopSceneRendering() {
     StoreWordAt(&actor->statusRecord, 0);
     actor->actorPoolWord = 0;
   }
-  if (InGameFlowTask* flow = InGameFlowHolder) SetFlowDrawEnabled(flow, 0);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetFlowDrawEnabled(flow, 0);
   PhaseBindRenderWords(0);
   MarkHandleGroups(1);
   if (gDeviceService != nullptr) SetRendererParam(gDeviceService);

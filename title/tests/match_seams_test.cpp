@@ -46,6 +46,7 @@
 #include "match/pad/task_gpad.h"
 #include "match/scene_view_object.h"
 #include "match/sound/cue_state_service.h"
+#include "match/sound/record_host.h"
 #include "match/stage/play_area_tracker.h"
 #include "match/state/game_state_singleton.h"
 #include "match/tasks/fighter_params.h"
@@ -60,7 +61,6 @@
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/sample_data/mounted_sample.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/record_host.h"
 
 namespace {
 

@@ -30,7 +30,6 @@
 #include "flow/manager/hmcl_root.h"
 #include "match/actor_system.h"
 #include "match/actors/param_record.h"
-#include "match/common/language_table.h"
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "match/light_set_registry.h"
@@ -73,7 +72,7 @@
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
-#include "ui/empty_boot_object.h"
+#include "ui/draw2d/empty_boot_object.h"
 #include "ui/flow_words.h"
 #include "ui/profile/profile_services.h"
 #include "ui/profile_manager.h"
@@ -89,6 +88,7 @@
 #include "ui/services/system_task_manager.h"
 #include "ui/text/font_data.h"
 #include "ui/text/font_texture.h"
+#include "ui/text/language_table.h"
 #include "ui/vibration_module.h"
 
 namespace {

@@ -167,10 +167,13 @@ SparkLayers MakeSparkLayers() {
 std::vector<fixtures::EffectSetItemSpec> HitSparks() {
   const auto gravity = CtrpElement(1, 0, 60, {0, 0.2f, 0, 1, 0, 0});
   const auto fadeOut = CtrpElement(2, 0, 60, {0, 8, 0, 0, 0, 0});
-  // Burst: white sparks with a trail of two copies, shrinking as they fly.
+  // Burst: white sparks with a trail of two copies, shrinking as they fly;
+  // they keep up with the struck point while it moves (the group's
+  // translation followed).
   CtrpGroupSpec burst = Group(0, "burst", 24,
                               {CtrpElement(0, 0, 1, {10, 2, 14, 4, 4.0f, 1.5f, 120, 0}), gravity, fadeOut,
-                               CtrpElement(13, 0, 60, {3, 1, 0.5f, 0, 14, 0, 0})});
+                               CtrpElement(13, 0, 60, {3, 1, 0.5f, 0, 14, 0, 0}),
+                               CtrpElement(14, 0, 60, {1, 0, 0, 0})});
   burst.trailCopyCount = 2;
   burst.trailSpacing = 0.6f;
   // Embers: yellow turning red over their life.
@@ -213,21 +216,30 @@ std::vector<fixtures::EffectSetItemSpec> HitSparks() {
                              {CtrpElement(0, 0, 1, {16, 0, 12, 2, 4.0f, 0, 360, 1}), fadeOut,
                               CtrpElement(19, 0, 60, {0, 12, 255, 255, 255, 120, 180, 255}),
                               CtrpElement(13, 0, 60, {3, 1.5f, 0, 0, 12, 0, 0})});
-  // Glow: slow embers that rise and flicker.
+  // Its echo: a smaller, bluer copy of each ring spark half a step behind
+  // it (each item led by the ring's item of its slot, group 0 of the file).
+  CtrpGroupSpec ringEcho = Group(0, "ring echo", 16,
+                                 {CtrpElement(0, 0, 1, {16, 0, 12, 2, 0, 0, 0, 0}),
+                                  CtrpElement(16, 0, 60, {0, 0.5f, 0, 12}), fadeOut,
+                                  CtrpElement(19, 0, 60, {0, 12, 160, 200, 255, 60, 90, 255}),
+                                  CtrpElement(13, 0, 60, {2, 1, 0, 0, 12, 0, 0})});
+  // Glow: slow embers that rise and flicker, drifting together on a
+  // breeze that veers every twelve frames.
   CtrpGroupSpec glow =
       Group(0, "glow", 12,
             {CtrpElement(0, 0, 4, {2, 1, 36, 8, 0.8f, 0.4f, 120, 0}),
              CtrpElement(1, 0, 60, {0, -0.03f, 0, 1, 0, 0}), CtrpElement(2, 0, 60, {4, 10, 5, 255, 200, 20}),
              CtrpElement(25, 0, 60, {0, 255, 150, 40, 0, 60, 40, 0}),
-             CtrpElement(13, 0, 60, {2, 2, 0.5f, 0, 0, 0, 0})});
+             CtrpElement(13, 0, 60, {2, 2, 0.5f, 0, 0, 0, 0}),
+             CtrpElement(18, 0, 60, {0, 0.02f, 0, 0.15f, 0.02f, 0.15f, 12, 0})});
   // Dust: grey puffs falling back to the canvas.
   CtrpGroupSpec dust =
       Group(1, "dust", 8,
             {CtrpElement(0, 0, 1, {5, 1, 24, 4, 1.5f, 0.5f, 140, 0}), gravity,
              CtrpElement(5, 0, 60, {20, 10, 1, 0.5f, 0, 0, 0, 10}),
              CtrpElement(13, 0, 60, {2, 5, 1, 0, 24, 0, 0}), CtrpElement(2, 0, 60, {2, 12, 0, 0, 0, 0})});
-  // The second layers, each on two of the sparks; the burst, the ring and
-  // the glow keep their single look.
+  // The second layers, each on two of the sparks; the ring has its echo,
+  // the burst and the glow keep their single look.
   const SparkLayers l = MakeSparkLayers();
   return {Item({burst}, "spark", 0xFFFFFF),
           Item({embers, l.swirl, l.fountain, l.implode}, "ember", 0xFFFFFF),
@@ -236,7 +248,7 @@ std::vector<fixtures::EffectSetItemSpec> HitSparks() {
           Item({puff, l.plates, l.swirl}, "puff", 0xC0C0C0),
           Item({shards, l.tumble, l.plates}, "shard", 0x80C0FF),
           Item({starFlash, starSparks, l.halo, l.pulse}, {{"star", 0xFFE0A0}, {"star2", 0xFFC060}}),
-          Item({ring}, "ring", 0xFFFFFF),
+          Item({ring, ringEcho}, "ring", 0xFFFFFF),
           Item({glow}, "glow", 0xFFFFFF),
           Item({dust, l.fountain, l.tumble}, "dust", 0xA09080)};
 }

@@ -1456,7 +1456,7 @@ struct SampleSparkLook {
 };
 inline constexpr SampleSparkLook kSampleSparkLooks[10] = {
     {24 * 3, false}, {20, true},         {2, true},   {24 * 4, true}, {6, true},
-    {10, true},      {2 + 16 * 3, true}, {16, false}, {12, false},    {8, true}};
+    {10, true},      {2 + 16 * 3, true}, {16, true},  {12, false},    {8, true}};
 std::string SampleEffectDirectoryName();
 std::string SampleEffectFileName(const char* path);
 

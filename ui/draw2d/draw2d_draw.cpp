@@ -7,7 +7,7 @@
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/draw2d_object.h"
-#include "ui/empty_boot_object.h"
+#include "ui/draw2d/empty_boot_object.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 

@@ -13,7 +13,7 @@
 #include "render/views/sprite_view.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"
-#include "ui/empty_boot_object.h"
+#include "ui/draw2d/empty_boot_object.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/nine_part_frame.h"

@@ -8,7 +8,7 @@
 #include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/indexed_registry.h"
-#include "ui/empty_boot_object.h"
+#include "ui/draw2d/empty_boot_object.h"
 #include "ui/flow_words.h"
 #include "ui/input/pad_input_boot.h"
 #include "ui/profile_manager.h"

@@ -6,9 +6,9 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/foundation/pack_entry.h"
-#include "match/common/language_table.h"
 #include "ui/text/font_data.h"
 #include "ui/text/font_texture.h"
+#include "ui/text/language_table.h"
 #include "ui/text/text_drawer.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "flow/ingame/flow_status_banner.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "match/cue_service.h"
+#include "match/sound/record_host.h"
 #include "match/sound/tests/recording_cue_player.h"
-#include "ui/record_host.h"
 #include "ui/text/font_asset.h"
 #include "ui/text/text_drawer.h"
 

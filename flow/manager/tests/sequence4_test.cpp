@@ -20,6 +20,7 @@
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/front_end_overlay_provider.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/states/hmcl_category_menu.h"
@@ -29,6 +30,7 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "flow/unlock_notice_writer.h"
 #include "match/fighter/facade_cues.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow_statics.h"
 #include "match/motion/sequence_part.h"
@@ -58,6 +60,8 @@ class Sequence4Test : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
+    // The match's front-end services reach the overlay through its port.
+    SetFrontEndOverlayPort(FrontEndOverlayProvider());
     CreatePlayerRecordStore();
     holder_.link = &link_;
     gFrontEndLinkHolder = &holder_;
@@ -79,6 +83,7 @@ class Sequence4Test : public manager_test::ManagerFixture {
     SetSequence4Creators({});
     gFrontEndLinkHolder = nullptr;
     DestroyPlayerRecordStore();
+    SetFrontEndOverlayPort(nullptr);
     ManagerFixture::TearDown();
   }
 

@@ -26,13 +26,13 @@
 #include "flow/manager/system_flow_controller.h"
 #include "flow/manager/system_flow_requests.h"
 #include "flow/manager/tests/manager_test_support.h"
+#include "match/sound/record_host.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xinput.h"
 #include "runtime/xapi/xui.h"
 #include "tools/fixtures/save_image_writer.h"
-#include "ui/record_host.h"
 #include "ui/services/system_service_hub.h"
 
 namespace {

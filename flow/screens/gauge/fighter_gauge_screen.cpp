@@ -18,7 +18,7 @@
 #include "flow/screens/screens_data.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "ui/record_host.h"
+#include "match/sound/record_host.h"
 #include "ui/text/font_asset.h"
 #include "ui/text/text_label.h"
 

@@ -15,8 +15,8 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
+#include "match/sound/record_host.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/record_host.h"
 
 namespace sd = screens_data;
 using namespace result_screens;

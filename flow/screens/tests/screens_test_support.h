@@ -20,6 +20,7 @@
 #include "flow/manager/display_slot_hub.h"
 #include "match/fighter/facade_cues.h"
 #include "match/sound/cue_player.h"
+#include "match/sound/record_host.h"
 #include "render/views/sprite_view.h"
 #include "tools/fixtures/flow_slot_scene_writer.h"
 #include "tools/fixtures/scene2d_pictures.h"
@@ -27,7 +28,6 @@
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/input/input_focus.h"
-#include "ui/record_host.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 // The cue service behind the record host: every call recorded; a cue runs

@@ -7,8 +7,6 @@
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/foundation_commands.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_screen.h"
-#include "flow/match/match_globals.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -26,6 +24,7 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_setup_script.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/draw_material.h"
@@ -102,7 +101,7 @@ void ResetBoutData() {
   DeleteSceneCmslTasks();
   TaskgSTG* arena = ArenaObject.load();
   if (TaskC3DD* c3dd = GetTaskC3DD(arena)) c3dd->zeroFloat = bout_data::kC3ddResetFloat;
-  if (InGameScreenInstance != nullptr) ResetFlowOverlay(InGameScreenInstance);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowOverlay(flow);
   if (auto* cmvb = arena != nullptr ? PayloadOf<TaskCMVB>(arena, kTagCMVB) : nullptr) cmvb->Restart();
 }
 

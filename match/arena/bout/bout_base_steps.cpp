@@ -1,8 +1,8 @@
 #include "match/arena/bout/bout_base_steps.h"
 
 #include "flow/ingame/flow_resource_holder.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/arena/arena_data.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/scene_load_director.h"
 #include "match/view/scene_phases.h"
 
@@ -58,5 +58,5 @@ void RestartBoutFlowList(void* flowList) { RestartFlowList(static_cast<FlowResou
 
 void ReleaseBoutFlowOverlay(void* flowList) {
   auto* holder = static_cast<FlowResourceHolder*>(flowList);
-  if (holder != nullptr && holder->inGameFlow != nullptr) CloseFlowScreens(holder->inGameFlow);
+  if (holder != nullptr && holder->inGameFlow != nullptr) InGameFlow().CloseFlowScreens(holder->inGameFlow);
 }

@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
-#include "flow/ingame/count_display.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -16,6 +15,7 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/tasks/task_pdst.h"
 #include "render/display_timing.h"
@@ -253,7 +253,7 @@ void FinishAfterCount(BoutOutcomeTask* t) { FinishAfter(t, int32_t(gDisplayTimin
 void RunCount(BoutOutcomeTask* t) {
   Actor* a = GetActorTableEntry(t->countedSlot);
   if (a == nullptr || IsActionId2080OrState7(a) == 0) {
-    CountClear(t->count);
+    InGameFlow().CountClear(t->count);
     t->count = 0;
     t->state = kWatchState;
     t->previousCount = 0;
@@ -263,7 +263,7 @@ void RunCount(BoutOutcomeTask* t) {
   t->count = (t->stateFrames + t->countOffsetFrames) / t->framesPerCount;
   if (t->count != t->previousCount) {
     if (t->count == int32_t(Statics()->U8(GameStaticsLayout::kCountLimit))) {
-      CountFinish(t->count);
+      InGameFlow().CountFinish(t->count);
       WriteFinish(a, t->countedSlot, 1);
       LogFinish(a, t->countedSlot, "is counted out", "knock-out");
       t->state = kCountEndState;
@@ -271,7 +271,7 @@ void RunCount(BoutOutcomeTask* t) {
       t->previousCount = t->count;
       return;
     }
-    CountShow(t->count);
+    InGameFlow().CountShow(t->count);
   }
   t->previousCount = t->count;
 }

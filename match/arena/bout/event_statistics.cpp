@@ -7,8 +7,8 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
+#include "match/flow/in_game_flow_port.h"
 
 MatchEventStats* gMatchEventStats = nullptr;
 int32_t matchWord = 0;
@@ -28,7 +28,7 @@ void ApplyEventScoring(const Actor* actor, int32_t event) {
   for (const EventScoringEntry& entry : gSlotDataTables->eventScoring) {
     if (entry.eventCode != event) continue;
     // The fighter's gauge panel shows the scored event as a notice.
-    QueueFighterNotice(actor, entry.logKey, entry.points);
+    InGameFlow().QueueFighterNotice(actor, entry.logKey, entry.points);
     int32_t column = ColumnOf(actor);
     // A category past the table is logged but has no total to add to.
     if (column >= 0 && entry.category < kMatchStatCategories) {

@@ -5,9 +5,9 @@
 #include "engine/game_root.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
-#include "flow/ingame/flow_data.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/arena/bout/bout_data.h"
+#include "match/flow/flow_data.h"
+#include "match/flow/in_game_flow_port.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/kernel_object.h"
@@ -67,8 +67,8 @@ void WatchStorageDevices(FlowGate* gate) {
   uintptr_t parameter = 0;
   while (XNotifyGetNext(gGateListener, XN_SYS_STORAGEDEVICESCHANGED, &id, &parameter) != 0) changed = true;
   if (!changed || !SaveDeviceGone()) return;
-  const InGameFlowTask* flow = InGameFlowHolder;
-  if (flow == nullptr || flow->stateCode != kFlowFight) return;
+  const InGameFlowTask* flow = InGameFlow().Current();
+  if (flow == nullptr || InGameFlow().StateCode(flow) != kFlowStateFight) return;
   const uint32_t device = SaveDevice();
   if (FlowGateOpen(gate, bout_data::kStorageRemovedOverlayKind, int32_t(device)) != 0)
     EngineLog().debug("flow gate: storage device {} removed, overlay kind {} opened", device,
@@ -81,22 +81,22 @@ SceneHandlerPair::SceneHandlerPair() : SceneHandlerJobPart(JobGroupOfPair()) {}
 
 int32_t FlowGateOpen(FlowGate* gate, int32_t overlayMode, int32_t overlayArgument) {
   if (RootFirstWord() != 0 && FrontEndWordA() != 0) return 0;
-  InGameFlowTask* flow = InGameFlowHolder;
+  InGameFlowPort& port = InGameFlow();
+  InGameFlowTask* flow = port.Current();
   if (flow == nullptr) return 0;
-  if (flow->interruptOverlay == nullptr) {
+  if (!port.HasInterruptOverlay(flow)) {
     gate->savedFlag = 1;
-    gate->savedHoldA = flow->holdWordA;
-    gate->savedHoldB = flow->holdWordB;
-    flow->holdWordA = 1;
-    flow->holdWordB = 1;
+    port.HoldWords(flow, &gate->savedHoldA, &gate->savedHoldB);
+    port.SetHoldWords(flow, 1, 1);
   }
-  OpenInterruptOverlay(flow, overlayMode, uint32_t(overlayArgument));
+  port.OpenInterruptOverlay(flow, overlayMode, uint32_t(overlayArgument));
   gate->mode = overlayMode;
   return 1;
 }
 
 int32_t FlowGateStep(FlowGate* gate) {
-  InGameFlowTask* flow = InGameFlowHolder;
+  InGameFlowPort& port = InGameFlow();
+  InGameFlowTask* flow = port.Current();
   // Asked once: both branches act only on a flow task that exists.
   const bool flowExists = FlowTaskExists(gate) != 0;
   int32_t state = gFlowGatePorts.onlineSessionState != nullptr ? gFlowGatePorts.onlineSessionState() : -1;
@@ -104,15 +104,14 @@ int32_t FlowGateStep(FlowGate* gate) {
     ++gate->counter;
     int32_t limit = kSecondsBeforeNotify * int32_t(gDisplayTiming.frameRate);
     if (gate->counter == limit) gate->FlowGateNotify(kNotifyValue, kNotifyRecord);
-    if (gate->counter >= limit && flowExists) RunInterruptOverlayKind4(flow);
+    if (gate->counter >= limit && flowExists) port.RunInterruptOverlayKind4(flow);
     return 1;
   }
   if (gate->mode == kSelfClosingMode && flowExists) {
-    CloseFlowOverlay(flow);
+    port.CloseFlowOverlay(flow);
     gate->mode = 6;
     if (gate->savedFlag != 0) {
-      flow->holdWordA = gate->savedHoldA;
-      flow->holdWordB = gate->savedHoldB;
+      port.SetHoldWords(flow, gate->savedHoldA, gate->savedHoldB);
       gate->savedFlag = 0;
     }
   }
@@ -122,12 +121,13 @@ int32_t FlowGateStep(FlowGate* gate) {
 
 int32_t FlowGateRootWord(const FlowGate*) {
   uint32_t w = RootFirstWord();
-  const InGameFlowTask* flow = InGameFlowHolder;
-  if (w != 0 && FrontEndWordA() == 0 && flow != nullptr && flow->busyWord != 0) return int32_t(w);
+  const InGameFlowTask* flow = InGameFlow().Current();
+  if (w != 0 && FrontEndWordA() == 0 && flow != nullptr && InGameFlow().BusyWord(flow) != 0)
+    return int32_t(w);
   return 0;
 }
 
-int32_t FlowTaskExists(const FlowGate*) { return InGameFlowHolder != nullptr ? 1 : 0; }
+int32_t FlowTaskExists(const FlowGate*) { return InGameFlow().Current() != nullptr ? 1 : 0; }
 
 void FlowGate::FrameStep() {
   WatchStorageDevices(this);

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/match/match_session.h"
 #include "match/actors/task_jdgp.h"
 #include "match/camera/ring_camera.h"
 #include "match/flow_statics.h"

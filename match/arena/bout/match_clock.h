@@ -11,7 +11,7 @@ class Actor;
 // The match globals, in their order (only cleared by this code). The round
 // index is the judges' `CurrentRoundIndex` (match/actors/task_jdgp.h) and
 // the round frame counter the flow clock's `MatchClockFrames`
-// (flow/ingame/in_game_flow_task.h).
+// (match/flow_statics.h).
 extern uint32_t MatchWordA;
 extern uint8_t MatchByteB;
 extern uint8_t MatchByteC;

@@ -5,7 +5,6 @@
 #include "engine/core/log.h"
 #include "engine/core/mutex_record.h"
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_screen.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -16,6 +15,7 @@
 #include "match/events/task_fade.h"
 #include "match/fighter/facade_cues.h"
 #include "match/fighter/forwarders.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/tasks/group15_task.h"
 #include "match/tasks/record_facade.h"
@@ -91,7 +91,9 @@ int32_t SceneStartSequenceDone(const SceneStartSequence* s) {
 
 int32_t SceneStartReadyCheck() {
   QueryPairedHandlerHost(1);
-  if (InGameScreenInstance != nullptr && ScreenHasChildA(InGameScreenInstance) == 0) return 0;
+  if (InGameFlowTask* flow = InGameFlow().Current();
+      flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0)
+    return 0;
   ComputeLayoutFloats();
   return 1;
 }
@@ -143,8 +145,8 @@ void SceneStartStep(SceneStartSequence* s) {
       StoreStartWords(1);
       SetCue(kCueStateReset);
       Fade(255, 255, 4, true);
-      DeleteChildA(InGameScreenInstance);
-      SetWords8_24_48(InGameScreenInstance, 0);
+      InGameFlow().DeleteChildA(InGameFlow().Current());
+      if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 0);
       s->phase = 5;
       break;
     case 5:
@@ -167,17 +169,17 @@ void SceneStartStep(SceneStartSequence* s) {
       PassWordUnlessPositive();
       if (FadeOver()) {
         Fade(0, 0, 1, false);
-        SetWords8_24_48(InGameScreenInstance, 1);
-        SetScreenClearedWord(InGameScreenInstance, 0);
-        FlowObjectListStep();
-        ScreenVisibilityStep(CurrentRoundIndex, 0);
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);
+        InGameFlow().SetScreenClearedWord(InGameFlow().Current(), 0);
+        InGameFlow().FlowObjectListStep();
+        InGameFlow().ScreenVisibilityStep(CurrentRoundIndex, 0);
         s->phase = 8;
       }
       break;
     case 8:
       PassWordUnlessPositive();
-      if (FlowScreenText() != 0) {
-        SetWords8_24_48(InGameScreenInstance, 1);
+      if (InGameFlow().FlowScreenText() != 0) {
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);
         SetCue(kCueStateFightA);
         if (DeferredCueInstance != nullptr) ArmDeferredCue(DeferredCueInstance, 0);
         SetCue(kCueStateFightB);

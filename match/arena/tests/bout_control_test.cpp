@@ -8,6 +8,7 @@
 #include "engine/core/mutex_record.h"
 #include "engine/foundation/heap_new.h"
 #include "flow/ingame/count_display.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/arena_scene_reset.h"
@@ -23,6 +24,7 @@
 #include "match/events/task_fade.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/task_tags.h"
 #include "match/tasks/group15_task.h"
@@ -46,8 +48,11 @@ class BoutControlTest : public arena_test::ArenaTest {
     EarlyFinishFlag = 0;
     gInGameCountDisplay = {};
     ClearFacadeRecords();
+    // The count reaches the flow's display through its port, as in the game.
+    SetInGameFlowPort(InGameFlowProvider());
   }
   ~BoutControlTest() override {
+    SetInGameFlowPort(nullptr);
     DestroyBoutOutcomeTask();
     DeleteGroup15Task();
     // The scene reset remakes the scene's character table on the test's

@@ -10,9 +10,11 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "flow/ingame/fighter_gauge_panel.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/elements/display_node.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/flow/in_game_flow_port.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ using arena_test::EventScoringImage;
 class EventStatisticsTest : public ArenaTest {
  protected:
   EventStatisticsTest() {
+    // The steps reach the real flow through its port, as in the game.
+    SetInGameFlowPort(InGameFlowProvider());
     PlaceFighters();
     RestartMatchEventStats();
     flow_ = CreateInGameFlowTask();
@@ -37,6 +41,7 @@ class EventStatisticsTest : public ArenaTest {
     }
     DeleteInGameFlowTask(flow_, 1);
     InGameFlowHolder = nullptr;
+    SetInGameFlowPort(nullptr);
   }
   // The notices queued on panel `side`, oldest first, as (key, amount).
   std::vector<std::pair<uint32_t, int32_t>> Notices(int side) {

@@ -7,10 +7,12 @@
 
 #include "engine/core/heap_object.h"
 #include "flow/ingame/flow_data.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/screens/menus/flow_message_menu.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/tests/arena_test_support.h"
+#include "match/flow/in_game_flow_port.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/xdevice.h"
@@ -35,6 +37,8 @@ class CountingGate : public FlowGate {
 class FlowGateTest : public ArenaTest {
  protected:
   FlowGateTest() {
+    // The steps reach the real flow through its port, as in the game.
+    SetInGameFlowPort(InGameFlowProvider());
     gSession = -1;
     savedRate_ = gDisplayTiming.frameRate;
     gDisplayTiming.frameRate = 60;
@@ -48,6 +52,7 @@ class FlowGateTest : public ArenaTest {
     gFrontEndState = nullptr;
     gFlowGatePorts = FlowGatePorts{};
     gDisplayTiming.frameRate = savedRate_;
+    SetInGameFlowPort(nullptr);
   }
   uint32_t savedRate_;
   InGameFlowTask* flow_ = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/files/pach.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
 #include "flow/screens/round_clock.h"
@@ -16,6 +17,7 @@
 #include "match/camera/match_camera.h"
 #include "match/data/packed_record_tables.h"
 #include "match/flow/flow_data.h"
+#include "match/flow/in_game_flow_port.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
@@ -24,12 +26,15 @@ class CameraFlowTest : public FlowTest {
  protected:
   void SetUp() override {
     FlowTest::SetUp();
+    // The steps reach the real flow through its port, as in the game.
+    SetInGameFlowPort(InGameFlowProvider());
     lengths_[163] = 2;
     camera_ = NewHeapObject<MatchCamera>();
     ASSERT_NE(camera_, nullptr);
   }
   void TearDown() override {
     DeleteMatchCamera(camera_, 1);
+    SetInGameFlowPort(nullptr);
     FlowTest::TearDown();
   }
   void RunCode(uint8_t code) {

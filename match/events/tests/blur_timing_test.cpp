@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/ingame/task_blur.h"
 #include "match/events/events_data.h"
+#include "match/events/task_blur.h"
 #include "render/display_timing.h"
 
 namespace {

@@ -18,6 +18,7 @@
 #include "engine/indexed_registry.h"
 #include "engine/random.h"
 #include "engine/records/slot_record_host.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/ingame/intro_display.h"
 #include "match/actor_table.h"
@@ -32,6 +33,7 @@
 #include "match/flow/early_steps.h"
 #include "match/flow/fight_end_steps.h"
 #include "match/flow/flow_data.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow/match_flow_steps.h"
 #include "match/flow/match_intro.h"
 #include "match/flow/opening_step.h"
@@ -66,6 +68,8 @@ using G = GameStaticsLayout;
 class FlowStepsTest : public ::testing::Test {
  protected:
   FlowStepsTest() {
+    // The steps reach the real flow through its port, as in the game.
+    SetInGameFlowPort(InGameFlowProvider());
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     *GetGameStatics() = GameStatics{};
@@ -110,6 +114,7 @@ class FlowStepsTest : public ::testing::Test {
     registry_->config.count = 0;
     gIndexedRegistry = nullptr;
     InGameFlowHolder = nullptr;
+    SetInGameFlowPort(nullptr);
     ClearActorTable();
     ResetSceneGlobals();
     sequenceMarkA = 0;

@@ -24,6 +24,7 @@
 #include "engine/text/text_table.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
+#include "flow/ingame/in_game_flow_provider.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_system.h"
 #include "match/actor_table.h"
@@ -42,6 +43,7 @@
 #include "match/data/packed_record_tables.h"
 #include "match/fighter/action_request.h"
 #include "match/flow/flow_data.h"
+#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_data.h"
 #include "match/scene_load_director.h"
@@ -70,6 +72,8 @@ constexpr int kSetupFrameLimit = kBoutDisplayWaitFrames + 200;
 class BoutSetupTest : public ::testing::Test {
  protected:
   BoutSetupTest() {
+    // The steps reach the real flow through its port, as in the game.
+    SetInGameFlowPort(InGameFlowProvider());
     ClearActorTable();
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
@@ -91,6 +95,7 @@ class BoutSetupTest : public ::testing::Test {
     if (gActorSlotManager != nullptr) gActorSlotManager->asyncBuild = 0;
   }
   ~BoutSetupTest() override {
+    SetInGameFlowPort(nullptr);
     if (sequence_ != nullptr) DeleteStageLoadSequence(sequence_, 1);
     DeleteGroup15Task();
     ResetActorSlots(gActorSlotManager);

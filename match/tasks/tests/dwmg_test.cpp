@@ -14,13 +14,13 @@
 #include "match/actors/actor.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/pad/task_gpad.h"
+#include "match/sound/record_host.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
 #include "match/tasks/record_facade.h"
 #include "match/tasks/task_dwmg.h"
 #include "match/tests/fighter_test_support.h"
 #include "match/ynav_manager.h"
-#include "ui/record_host.h"
 
 namespace {
 

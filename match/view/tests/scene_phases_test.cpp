@@ -7,17 +7,21 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/handle_groups.h"
 #include "engine/game_root.h"
+#include "flow/manager/front_end_overlay_provider.h"
 #include "flow/manager/overlay_anim.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_runs.h"
 #include "match/arena/bout/flow_step_services.h"
+#include "match/flow/front_end_overlay_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "match/task_tags.h"
@@ -45,8 +49,11 @@ class ScenePhasesTest : public ::testing::Test {
     GlobalTaskList = &holder_;
     holder_.first = &listRoot_;
     GameModeWord = 0;
+    // The unload phase reaches the overlay through its port, as in the game.
+    SetFrontEndOverlayPort(FrontEndOverlayProvider());
   }
   ~ScenePhasesTest() override {
+    SetFrontEndOverlayPort(nullptr);
     DeleteTaskList(&listRoot_);
     GlobalTaskList = nullptr;
     gOverlayAnim = nullptr;
@@ -189,6 +196,41 @@ TEST_F(ScenePhasesTest, TheUnloadWaitsForTheOverlayThenPassesFourTimes) {
   SceneUnloadPhase other;
   EXPECT_EQ(other.StopSceneRendering(), 0);
   EXPECT_EQ(other.countdown, 2);
+}
+
+// The unload phase sees the overlay only through its port: a fake port
+// hears the start and makes the unload wait while it plays.
+class FakeOverlayPort : public FrontEndOverlayPort {
+ public:
+  void StartOverlay(int32_t jobGroup, int32_t kind) override { starts.emplace_back(jobGroup, kind); }
+  uint32_t IsOverlayActive() override { return active; }
+  uint32_t IsOverlayEnded() override { return ended; }
+  std::vector<std::pair<int32_t, int32_t>> starts;
+  uint32_t active = 1;
+  uint32_t ended = 0;
+};
+
+TEST_F(ScenePhasesTest, TheOverlayIsReachedThroughItsPort) {
+  FakeOverlayPort fake;
+  SetFrontEndOverlayPort(&fake);
+  GameModeWord = 0;
+  GetGameStatics()->SetU32(GameStaticsLayout::kNextSequenceCode, 0);
+  SceneUnloadPhase phase;
+  EXPECT_EQ(phase.StartUnloadOverlay(), 1);
+  EXPECT_EQ(fake.starts, (std::vector<std::pair<int32_t, int32_t>>{{89, 1}}));
+  EXPECT_EQ(phase.StopSceneRendering(), 0);
+  EXPECT_EQ(phase.countdown, 3);  // held while the overlay plays
+  fake.ended = 1;
+  EXPECT_EQ(phase.StopSceneRendering(), 0);
+  EXPECT_EQ(phase.countdown, 2);
+  // With no port there is no overlay: nothing starts, nothing holds.
+  SetFrontEndOverlayPort(nullptr);
+  EXPECT_FALSE(FrontEndOverlayPortInstalled());
+  SceneUnloadPhase alone;
+  EXPECT_EQ(alone.StartUnloadOverlay(), 1);
+  EXPECT_EQ(alone.StopSceneRendering(), 0);
+  EXPECT_EQ(alone.countdown, 2);
+  EXPECT_EQ(fake.starts.size(), 1u);
 }
 
 TEST_F(ScenePhasesTest, TheUnloadStopsTheViewDirector) {

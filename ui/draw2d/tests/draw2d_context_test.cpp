@@ -23,7 +23,7 @@
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"
-#include "ui/empty_boot_object.h"
+#include "ui/draw2d/empty_boot_object.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"

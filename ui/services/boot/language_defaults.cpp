@@ -1,9 +1,9 @@
 #include "ui/services/boot/language_defaults.h"
 
 #include "engine/region_settings.h"
-#include "match/common/language_table.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/services/service_data.h"
+#include "ui/text/language_table.h"
 
 uint32_t ConsoleLanguageCode() {
   DWORD language = 0;

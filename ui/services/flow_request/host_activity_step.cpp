@@ -5,7 +5,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/launch_data.h"
 #include "engine/text/record_locator.h"
-#include "ui/record_host.h"
+#include "match/sound/record_host.h"
 
 namespace {
 

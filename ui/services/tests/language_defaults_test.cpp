@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "match/common/language_table.h"
 #include "runtime/xapi/xconfig.h"
+#include "ui/text/language_table.h"
 
 namespace xa = zorn::xapi;
 

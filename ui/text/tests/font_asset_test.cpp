@@ -19,7 +19,6 @@
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/foundation/logical_input.h"
-#include "match/common/language_table.h"
 #include "render/resources/graphics_resource.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
@@ -27,6 +26,7 @@
 #include "ui/text/font_data.h"
 #include "ui/text/font_set.h"
 #include "ui/text/font_texture.h"
+#include "ui/text/language_table.h"
 #include "ui/text/text_drawer.h"
 #include "ui/text/text_measure.h"
 

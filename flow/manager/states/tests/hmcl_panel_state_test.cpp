@@ -10,10 +10,10 @@
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
 #include "match/sound/cue_state_data.h"
+#include "match/sound/record_host.h"
 #include "render/views/display_mode_object.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/front_end_helpers_data.h"
-#include "ui/record_host.h"
 
 namespace {
 

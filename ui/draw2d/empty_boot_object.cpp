@@ -1,4 +1,4 @@
-#include "ui/empty_boot_object.h"
+#include "ui/draw2d/empty_boot_object.h"
 
 #include <new>
 

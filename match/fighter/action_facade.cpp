@@ -1,4 +1,4 @@
-#include "ui/action_facade.h"
+#include "match/fighter/action_facade.h"
 
 void FacadeActionBuild(Actor*, Actor*, int32_t) {}
 

@@ -1,4 +1,4 @@
-#include "match/common/language_table.h"
+#include "ui/text/language_table.h"
 
 LanguageTable* gLanguageTable = nullptr;
 

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""The layer check on tiny trees: what passes, what is only counted while the
+split of layer 5 goes on, and what fails."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+import check_layers  # noqa: E402
+
+
+def write_tree(root, files):
+    for path, text in files.items():
+        full = os.path.join(root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, 'w', encoding='utf-8') as f:
+            f.write(text)
+
+
+# Two game libraries one way: the in-game flow (screens) over the match,
+# the match over the online library.
+CLEAN = {
+    'online/CMakeLists.txt': 'gorvane_add_library(t_online SOURCES peer.cpp DEPS t_engine)\n',
+    'online/peer.h': '#pragma once\n',
+    'online/peer.cpp': '#include "online/peer.h"\n',
+    'match/CMakeLists.txt': 'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_draw)\n',
+    'match/fight.h': '#pragma once\n',
+    'match/fight.cpp': '#include "match/fight.h"\n#include "online/peer.h"\n#include "ui/draw2d/quad.h"\n',
+    'ui/draw2d/CMakeLists.txt': 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine)\n',
+    'ui/draw2d/quad.h': '#pragma once\n',
+    'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n',
+    'flow/CMakeLists.txt': 'gorvane_add_library(t_flow SOURCES hud.cpp DEPS t_match t_engine)\n',
+    'flow/hud.h': '#pragma once\n',
+    'flow/hud.cpp': '#include "flow/hud.h"\n#include "match/fight.h"\n',
+    'engine/CMakeLists.txt': 'gorvane_add_library(t_engine SOURCES core.cpp)\n',
+    'engine/core.cpp': '',
+}
+
+
+class CheckLayersTest(unittest.TestCase):
+    def setUp(self):
+        self.saved = (set(check_layers.ENFORCED_SUBLAYERS), set(check_layers.ENFORCED_SUBLAYER_TESTS))
+        self.dir = tempfile.TemporaryDirectory()
+        self.root = self.dir.name
+
+    def tearDown(self):
+        check_layers.ENFORCED_SUBLAYERS, check_layers.ENFORCED_SUBLAYER_TESTS = self.saved
+        self.dir.cleanup()
+
+    def run_check(self, changes, enforce_all=False):
+        tree = dict(CLEAN)
+        tree.update(changes)
+        write_tree(self.root, tree)
+        return check_layers.check(self.root, enforce_all)
+
+    def test_layers_kept_pass_with_nothing_left(self):
+        errors, pending = self.run_check({})
+        self.assertEqual(errors, [])
+        self.assertEqual(pending, [])
+
+    def test_up_include_is_counted_until_its_sublayer_is_enforced(self):
+        up = {'match/fight.cpp': '#include "match/fight.h"\n#include "flow/hud.h"\n',
+              'match/tests/fight_test.cpp': '#include "flow/hud.h"\n#include "flow/hud.h"\n'}
+        errors, pending = self.run_check(up)
+        self.assertEqual(errors, [])
+        self.assertEqual(pending, ['match -> screens: 1 include(s) in 1 file(s)',
+                                   'match -> screens (tests): 2 include(s) in 1 file(s)'])
+
+        check_layers.ENFORCED_SUBLAYERS.add('match')
+        errors, pending = self.run_check(up)
+        self.assertEqual(errors, ['match/fight.cpp:2: sub-layer match of layer 5 includes sub-layer '
+                                  'screens: "flow/hud.h"'])
+        self.assertEqual(pending, ['match -> screens (tests): 2 include(s) in 1 file(s)'])
+
+        errors, _ = self.run_check(up, enforce_all=True)
+        self.assertEqual(len(errors), 3)
+
+    def test_enforced_sublayer_fails_on_an_up_include(self):
+        cases = [
+            ('online/peer.cpp', '#include "match/fight.h"\n', 'online', 'match'),
+            ('online/peer.cpp', '#include "ui/draw2d/quad.h"\n', 'online', '2d'),
+        ]
+        for path, text, source, target in cases:
+            with self.subTest(include=text):
+                errors, _ = self.run_check({path: text})
+                self.assertEqual(len(errors), 1)
+                self.assertIn(f'{path}:1: sub-layer {source} of layer 5 includes sub-layer {target}',
+                              errors[0])
+
+    def test_longest_prefix_names_the_sublayer(self):
+        errors, pending = self.run_check({'ui/draw2d/quad.cpp': '#include "ui/menu.h"\n',
+                                          'ui/menu.h': '#pragma once\n'})
+        self.assertEqual(errors, [])
+        self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)'])
+
+    def test_library_cycle_in_layer_five_waits_for_the_split_then_fails(self):
+        cycle = {'match/CMakeLists.txt':
+                 'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_flow)\n'}
+        errors, pending = self.run_check(cycle)
+        self.assertEqual(errors, [])
+        self.assertIn('match/CMakeLists.txt: library t_match (sub-layer match) depends on t_flow '
+                      '(sub-layer screens)', pending)
+        self.assertIn('library cycle: t_flow (flow/) <-> t_match (match/)', pending)
+
+        check_layers.ENFORCED_SUBLAYERS.add('match')
+        errors, _ = self.run_check(cycle)
+        self.assertIn('library cycle: t_flow (flow/) <-> t_match (match/)', errors)
+        self.assertIn('match/CMakeLists.txt: library t_match (sub-layer match) depends on t_flow '
+                      '(sub-layer screens)', errors)
+
+    def test_library_cycle_outside_layer_five_fails(self):
+        errors, _ = self.run_check({
+            'engine/CMakeLists.txt': 'gorvane_add_library(t_engine SOURCES core.cpp DEPS t_files)\n',
+            'engine/files/CMakeLists.txt': 'gorvane_add_library(t_files SOURCES f.cpp DEPS t_engine)\n',
+            'engine/files/f.cpp': ''})
+        self.assertEqual(errors, ['library cycle: t_engine (engine/) <-> t_files (engine/files/)'])
+
+    def test_layer_rule_still_holds_below_layer_five(self):
+        errors, _ = self.run_check({'engine/core.cpp': '#include "match/fight.h"\n'})
+        self.assertEqual(errors, ['engine/core.cpp:1: layer 3 (engine/) includes layer 5: "match/fight.h"'])
+
+
+if __name__ == '__main__':
+    unittest.main()
