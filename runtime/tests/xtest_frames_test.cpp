@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/runtime_flags.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xinput.h"
@@ -133,6 +134,11 @@ TEST_F(TestFrames, BadWaitsAndRelativeFramesAreRefusedWithTheirLine) {
       {"box\n", "line 1: \"box\" takes the items of the press (\"box A\")"},
       {"box off\n", "line 1: \"box\" takes the items of a press, not \"off\""},
       {"box Q\n", "line 1: unknown button \"Q\""},
+      {"started\n", "line 1: \"started\" takes \"again\" alone"},
+      {"started over\n", "line 1: \"started\" takes \"again\" alone"},
+      {"started again\n0 0 A\nstarted again\n", "line 3: the script has one \"started again\" line at most"},
+      // The part after the line counts from a wait of its own.
+      {"box A\nstarted again\n+3 0 B\n", "line 3: a \"+\" frame counts from a wait: none comes before it"},
   };
   for (const Case& c : cases) {
     std::vector<PadScriptEntry> entries;
@@ -142,6 +148,45 @@ TEST_F(TestFrames, BadWaitsAndRelativeFramesAreRefusedWithTheirLine) {
   }
   // Numbered and "+" frames are ordered each among themselves.
   Parse("30 0 A\nwait box\n+2 0 B\n+2 1 X\n40 0\n");
+  // The part after "started again" numbers its frames anew.
+  Parse("30 0 A\nstarted again\n10 0 B\n");
+}
+
+// A game that starts itself again plays the script's part after its
+// "started again" line from its own frame 0, with waits of its own; the
+// first game plays the part before it.
+TEST_F(TestFrames, TheGameStartedAgainPlaysThePartAfterItsLine) {
+  const std::filesystem::path script = dir_ / "script.txt";
+  std::ofstream(script) << "box A\n+10 0 X\nstarted again\nwait fight\n+2 0 B\n+3 0\n";
+  setenv(kPadScriptVariable, script.c_str(), 1);
+  struct Case {
+    bool startedAgain;
+    WORD button;        // what the part's pad press holds
+    TestEvent answers;  // the event its wait answers
+  };
+  for (const Case& c : {Case{false, XINPUT_GAMEPAD_A, TestEvent::kBoxOpened},
+                        Case{true, XINPUT_GAMEPAD_B, TestEvent::kFightBegun}}) {
+    FLAGS_launch_data_file_storage_() = c.startedAgain ? "launch.bin" : "";
+    ResetTestFramesForTests();
+    ResetInputForTests();
+    ASSERT_EQ(ArmTestFacilitiesFromEnvironment(), "");
+    std::vector<WORD> buttons;
+    for (uint64_t frame = 0; frame < 20; ++frame) {
+      BeginTestFrame(frame);
+      buttons.push_back(Pad(0).wButtons);
+      // Both games show the box and the fight; each part answers its own.
+      if (frame == 4) NoteTestEvent(TestEvent::kBoxOpened);
+      if (frame == 6) NoteTestEvent(TestEvent::kFightBegun);
+      EndTestFrame(frame);
+    }
+    std::vector<WORD> expected(20, 0);
+    const uint64_t from = c.answers == TestEvent::kBoxOpened ? 5 : 9;
+    for (uint64_t f = from; f < from + (c.startedAgain ? 1 : 4); ++f) expected[f] = c.button;
+    if (!c.startedAgain)
+      for (uint64_t f = 15; f < 20; ++f) expected[f] = 0x4000;  // X from +10 after the box's wait
+    EXPECT_EQ(buttons, expected) << c.startedAgain;
+  }
+  FLAGS_launch_data_file_storage_() = "";
 }
 
 TEST_F(TestFrames, EveryEventOfTheCatalogueIsNamedOnce) {

@@ -1,5 +1,6 @@
 #include "runtime/xapi/xtest_frames.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <charconv>
@@ -21,6 +22,7 @@
 #endif
 
 #include "runtime/logging.h"
+#include "runtime/runtime_flags.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsocket.h"
@@ -360,6 +362,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
   std::optional<uint64_t> lastNumbered;
   std::optional<uint64_t> lastRelative;
   bool waited = false;
+  bool startedAgain = false;
   size_t at = 0;
   while (at <= text.size()) {
     const size_t newline = text.find('\n', at);
@@ -372,6 +375,19 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
     if (words.empty()) continue;
     PadScriptEntry entry;
     entry.line = lineNumber;
+    if (words[0] == "started") {
+      if (words.size() != 2 || words[1] != "again") return fail("\"started\" takes \"again\" alone");
+      if (startedAgain) return fail("the script has one \"started again\" line at most");
+      // The game started again plays the entries after this line from its
+      // own frame 0, its waits counted anew.
+      startedAgain = true;
+      entry.startedAgain = true;
+      entries->push_back(entry);
+      lastNumbered.reset();
+      lastRelative.reset();
+      waited = false;
+      continue;
+    }
     if (words[0] == "wait" || words[0] == "box") {
       std::optional<TestEvent> event = TestEvent::kBoxOpened;
       if (words[0] == "wait") {
@@ -464,7 +480,7 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       return fail("pad " + Quoted(words[1]) + " is not 0..3");
     // The entries of the same frame: the last ones, of the same kind of
     // frame (after the same wait for "+" frames).
-    for (auto it = entries->rbegin(); it != entries->rend() && !it->waitFor; ++it) {
+    for (auto it = entries->rbegin(); it != entries->rend() && !it->waitFor && !it->startedAgain; ++it) {
       if (it->relative != entry.relative || it->frame != entry.frame) {
         if (it->relative == entry.relative) break;
         continue;
@@ -490,6 +506,10 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
 }
 
 void ArmPadScript(std::vector<PadScriptEntry> entries) {
+  // The first game's part: the entries before a "started again" line.
+  entries.erase(
+      std::find_if(entries.begin(), entries.end(), [](const PadScriptEntry& e) { return e.startedAgain; }),
+      entries.end());
   std::unique_ptr<PadScriptSource> source;
   if (!entries.empty()) source = std::make_unique<PadScriptSource>(std::move(entries));
   // A close among the entries of frame 0 is due at once.
@@ -613,6 +633,18 @@ std::string ArmTestFacilitiesFromEnvironment() {
     }
   }
 
+  // A game that started itself again (its launch data handed over) plays
+  // the entries after the script's "started again" line; the first game
+  // those before it. Without that line both play the whole script.
+  const bool startedAgain = !FLAGS_launch_data_file_storage_().empty();
+  if (const auto marker = std::find_if(entries.begin(), entries.end(),
+                                       [](const PadScriptEntry& e) { return e.startedAgain; });
+      marker != entries.end()) {
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: {} game plays the lines {} line {}",
+             startedAgain ? "the started-again" : "the first", startedAgain ? "after" : "before",
+             marker->line);
+    if (startedAgain) entries.erase(entries.begin(), marker + 1);
+  }
   const size_t entryCount = entries.size();
   if (!script.empty()) ArmPadScript(std::move(entries));
   if (!feed.empty() && !ArmPadFeed(feed)) {

@@ -217,6 +217,9 @@ struct PadScriptEntry {
   bool hold = false;
   bool holdOn = false;
   bool storageRemoved = false;  // "storage off"
+  // The "started again" line: the entries after it are the script of the
+  // game once it has started itself again.
+  bool startedAgain = false;
   // A "wait" line: the later entries wait until the event shows.
   std::optional<TestEvent> waitFor;
   // A "+<n>" entry: `frame` counts from the end of the last wait.

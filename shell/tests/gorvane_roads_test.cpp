@@ -62,14 +62,26 @@ int FrameAfter(const std::string& line, const std::string& key) {
   return std::atoi(line.c_str() + at + key.size());
 }
 
+// The line `number` (from 1) of the text.
+std::string LineOf(const std::string& text, int number) {
+  size_t at = 0;
+  for (int n = 1; n < number && at != std::string::npos; ++n) {
+    at = text.find('\n', at);
+    if (at != std::string::npos) ++at;
+  }
+  return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
 // Every wait of the road ended, each wait for a box once its box had
-// opened, and the box took the road's press: its answer comes within the
-// press that followed the wait (the road's frames come from its waits, not
+// opened, and the box took the road's press: after a "box" line its answer
+// comes within the press that followed the wait, after a "wait box" line
+// with the road's later press (the road's frames come from its waits, not
 // from frames it counts).
-void ExpectWaitsAnsweredTheirBoxes(const std::string& log) {
+void ExpectWaitsAnsweredTheirBoxes(const std::string& log, const std::string& script) {
   EXPECT_EQ(log.find("and it has not shown"), std::string::npos) << log;
   int opened = -1;
   int waitEnded = -1;
+  bool pressed = false;  // the wait was a "box" line's
   size_t at = 0;
   while (at < log.size()) {
     size_t end = log.find('\n', at);
@@ -79,12 +91,13 @@ void ExpectWaitsAnsweredTheirBoxes(const std::string& log) {
     if (const int f = FrameAfter(line, "message box opened at frame "); f >= 0) opened = f;
     if (line.find(" waited for box until frame ") != std::string::npos) {
       waitEnded = FrameAfter(line, " waited for box until frame ");
+      pressed = LineOf(script, FrameAfter(line, "Pad script: line ")).compare(0, 4, "box ") == 0;
       EXPECT_GE(opened, 0) << line;
       EXPECT_LT(opened, waitEnded) << line;
     }
     if (const int f = FrameAfter(line, "message box answered at frame "); f >= 0 && waitEnded >= 0) {
       EXPECT_GE(f, waitEnded) << line;
-      EXPECT_LE(f, waitEnded + scripted_roads::kPressHoldFrames) << line;
+      if (pressed) EXPECT_LE(f, waitEnded + scripted_roads::kPressHoldFrames) << line;
       waitEnded = -1;
     }
   }
@@ -111,7 +124,7 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   // A refused free is a block freed twice or a header overwritten.
   EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
   ExpectInOrder(r.log, road.reaches);
-  ExpectWaitsAnsweredTheirBoxes(r.log);
+  ExpectWaitsAnsweredTheirBoxes(r.log, text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(RoadsRunHere()),

@@ -44,7 +44,9 @@ struct ScriptPress {
 // title's STARTs come before it).
 std::vector<ScriptPress> PausePresses(const fs::path& file) {
   std::vector<ScriptPress> presses;
-  std::ifstream in(file);
+  // The entries after the start-up's waits numbered by the fixed clock.
+  const std::string text = process_support::ReadFile(file);
+  std::istringstream in(road_writer::ByFixedClock(text, road_writer::FlagsOfRoadFile(text)));
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;

@@ -26,6 +26,7 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -91,8 +92,10 @@ size_t ChangedPixels(const zorn::testing::RgbaImage& a, const zorn::testing::Rgb
   return n;
 }
 
-// The road file's close frame (its last line, "N close"), or 0.
-int CloseFrame(const std::string& text) {
+// The road file's close frame (its last line, "N close", with the entries
+// after its start-up's waits numbered by the fixed clock), or 0.
+int CloseFrame(const std::string& file) {
+  const std::string text = road_writer::ByFixedClock(file, road_writer::FlagsOfRoadFile(file));
   const size_t closeAt = text.rfind(" close");
   if (closeAt == std::string::npos) return 0;
   return std::atoi(text.c_str() + text.rfind('\n', closeAt) + 1);

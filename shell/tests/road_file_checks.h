@@ -22,8 +22,10 @@ inline void ExpectTheRoadReachesWhatItSays(const std::string& log, const std::st
   const auto road =
       std::find_if(roads.begin(), roads.end(), [&](const road_writer::Road& r) { return r.name == name; });
   ASSERT_NE(road, roads.end()) << name;
+  // The road file counts its entries after the start-up's boxes from their
+  // answer; the script played counts them from the start: the same presses.
   if (!script.empty()) {
-    EXPECT_EQ(road->script, script) << name;
+    EXPECT_EQ(road->script, road_writer::AnchoredToWaits(script, road->flags)) << name;
   }
   EXPECT_EQ(road->flags, "--log_level=debug") << name;
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;

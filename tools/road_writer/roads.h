@@ -34,6 +34,23 @@ struct RoadPair {
 // Every pair of roads, in a fixed order.
 std::vector<RoadPair> AllRoadPairs();
 
+// The road's script as its file holds it: a road that begins with the
+// title's START window and the start-up's two boxes waits for the title
+// screen and presses START the frames after the wait at which the window's
+// press the title took came, and counts its entries after the boxes from
+// their answer ("+N", the frames the fixed clock gives them less that
+// answer's), up to its next wait; so a notice or a load added to the
+// start-up moves none of them. Any other script is left as it is. `flags`
+// are the road's: with an online identity the sign-in is read first, and a
+// content scan at start-up reads the arriving packages too.
+std::string AnchoredToWaits(const std::string& script, const std::string& flags);
+
+// The other way: the road's script with the entries that count from the
+// title's wait and the start-up's boxes numbered by the frames the fixed
+// clock gives them, for a test that picks its pictures' frames before the
+// run.
+std::string ByFixedClock(const std::string& script, const std::string& flags);
+
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
 

@@ -1,0 +1,638 @@
+// The scripted player's further roads: the content arrival, the screen
+// sets' menus, the lobby's two-console roads and the fight's moves.
+#pragma once
+
+#include <string>
+
+#include "shell/tests/scripted_roads_online.h"
+
+namespace scripted_roads {
+
+// A package's download finishes during the start-up (the sample's arriving
+// package, at the content enumeration kContentArrivalScan): the rescans
+// after it load its content pack and show the loading indicator before the
+// load, so the first start's question opens later than on the other roads;
+// its boxes are answered as each opens, and the road closes
+// kContentArrivalCloseAfter frames after the second, once the front end
+// has come.
+inline constexpr int kContentArrivalScan = 2;
+inline constexpr int kContentArrivalCloseAfter = 300;
+inline std::string ContentArrivalRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendCloseAfterWait(&script, kContentArrivalCloseAfter);
+  return script;
+}
+
+// The profile menu's move lists (presses shifted by kStartingSetShift):
+// after the starting set's purchase, out of the new player's screens to the
+// slot menu and its profile menu; its walk-in row (the walk-in list, panel
+// kind 20): the list's second move taken; its stance row (kind 21): the
+// first move taken; both menus left, which saves the player.
+inline constexpr ScriptPress kMoveListPresses[] = {
+    {1500, "B"},    {1600, "B"}, {1700, "B"},                  // the new player's screens
+    {1900, "UP"},   {1950, "A"},                               // the profile menu
+    {2050, "DOWN"}, {2100, "A"}, {2200, "DOWN"}, {2250, "A"},  // the second walk-in
+    {2350, "DOWN"}, {2400, "A"}, {2500, "A"},                  // the first stance
+    {2600, "B"},    {2700, "B"}};                              // saved
+inline constexpr int kMoveListSaved = 2700 + kStartingSetShift + kNamingSaveFrames;
+inline constexpr int kMoveListCloseFrame = kMoveListSaved + 300;
+inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses, kMoveListCloseFrame); }
+
+// The relaunch join: the host takes a session of its own and waits in its
+// lobby, its record locked in; the other console is started only once the
+// host's session exists and the host has run kRelaunchGuestFromHostFrame
+// frames, with launch data of the online kind naming that session (a
+// relaunch into an accepted invitation). Its mode menu's online choice then
+// opens the online menu at its join screen, which looks the session up and
+// joins it; A chooses and locks its record in the lobby, Y in the fight,
+// and from the bell A every 40 frames, then A and B, take it through the end
+// screens to the entry search's menu. Its fight begins sooner after its
+// start than on the pair roads (no search waits for the host's session). Its frames count from its own
+// start, the host's from the host's: the host's fight comes the later
+// console's road later than on the pair roads, by as much as the two
+// consoles' paces differ, so the host presses A every 40 frames from its
+// lobby (where its record is locked in and A changes nothing) through the
+// fight, the end screens and on the entry search it comes back to.
+inline constexpr int kRelaunchGuestFromHostFrame = 4900;
+inline constexpr ScriptPress kRelaunchGuestPresses[] = {
+    {4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {7030, "Y"}};
+inline constexpr int kRelaunchGuestFirstA = 9330;
+inline constexpr int kRelaunchGuestLastA = 10530;
+inline constexpr ScriptPress kRelaunchGuestSettlePresses[] = {{11130, "A"}, {11530, "B"}};
+inline constexpr int kRelaunchGuestCloseFrame = 13630;
+inline constexpr int kRelaunchHostFirstA = 9500;
+inline constexpr int kRelaunchHostLastA = 21000;
+inline constexpr int kRelaunchHostCloseFrame = 24000;
+inline std::string RelaunchJoinHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kRelaunchHostCloseFrame, kRelaunchHostFirstA,
+                           kRelaunchHostLastA, kPairAfterMatchEvery);
+}
+inline std::string RelaunchJoinGuestScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendPresses(&script, kRelaunchGuestPresses);
+  AppendRepeatedA(&script, kRelaunchGuestFirstA, kRelaunchGuestLastA, kPairAfterMatchEvery);
+  AppendPresses(&script, kRelaunchGuestSettlePresses);
+  AppendClose(&script, kRelaunchGuestCloseFrame);
+  return script;
+}
+
+// The fighters' click move: the road to the match scene; from the
+// fight's start the player walks at the computer's fighter (the stick to
+// the right) and, once there, presses the left stick's click (the click move,
+// which no other road presses) at each of kClickMovePresses, walking on
+// between them; closed at kClickMoveCloseFrame.
+inline constexpr int kClickMovePresses[] = {4600, 4800};
+inline constexpr int kClickMoveCloseFrame = 5000;
+inline std::string ClickMoveRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (int f : kClickMovePresses)
+    script += std::to_string(f) + " 0 LS LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kClickMoveCloseFrame);
+  return script;
+}
+
+// The hub's second item, the first catalogue list (panel kind 29), on the
+// hub road's way in: the cursor down twice, the sort changed twice (X),
+// then B back to the hub. kCatalogueListPanelFrames names the frame each
+// panel opens on.
+inline constexpr ScriptPress kCatalogueListPresses[] = {{1900, "DOWN"}, {1950, "A"},     // the catalogue list
+                                                        {2100, "DOWN"}, {2200, "DOWN"},  // the cursor
+                                                        {2300, "X"},    {2400, "X"},     // the sort
+                                                        {2550, "B"}};                    // the hub again
+inline constexpr SetBHubPanel kCatalogueListPanelFrames[] = {{27, 1768}, {29, 1968}, {27, 2568}};
+inline constexpr int kCatalogueListCloseFrame = 2800;
+// The hub road up to the hub's opening (its fourth press).
+inline std::string SetBHubOpeningScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  for (int i = 0; i < 4; ++i)
+    script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
+              std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
+  return script;
+}
+inline std::string CatalogueListScript() {
+  std::string script = SetBHubOpeningScript();
+  AppendPresses(&script, kCatalogueListPresses);
+  AppendClose(&script, kCatalogueListCloseFrame);
+  return script;
+}
+
+// The title's START from a second controller that no profile is signed in
+// on: the title opens the console's sign-in screen for it, nobody signs in
+// there, and the title's notice says so; A on the first controller closes
+// the notice, and its START (through the usual window, later) starts the
+// game as far as the first start's question. Pad 1 presses START every
+// few frames from the usual window's start until the notice is up.
+inline constexpr int kSignInPadPressLast = 872;
+inline constexpr int kSignInNoticeAnswer = 950;
+inline constexpr int kSignInTitlePressFirst = 1100;
+inline constexpr int kSignInTitlePressLast = 1400;
+inline constexpr int kSignInCloseFrame = 1500;
+inline std::string TitleSignInScript() {
+  std::string script;
+  for (int f = kTitlePressFirst; f <= kSignInPadPressLast; f += kTitlePressEvery)
+    script += std::to_string(f) + " 1 START\n" + std::to_string(f + 2) + " 1\n";
+  const ScriptPress answer[] = {{kSignInNoticeAnswer, "A"}};
+  AppendPresses(&script, answer);
+  for (int f = kSignInTitlePressFirst; f <= kSignInTitlePressLast; f += kTitlePressEvery)
+    script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  AppendClose(&script, kSignInCloseFrame);
+  return script;
+}
+
+// The online menu of a player whose online account may not play online
+// (the multiplayer privilege denied): its first two choices are locked, so
+// A on the first shows the notice instead and the menu is idle again once
+// it has gone; the same on the second; then B back to the front end.
+inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
+inline constexpr int kLockedChoiceCloseFrame = 4900;
+inline std::string LockedOnlineChoicesScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendPresses(&script, kLockedChoicePresses);
+  AppendClose(&script, kLockedChoiceCloseFrame);
+  return script;
+}
+
+// The fighters' pad moves: the click move's road, with a press of each
+// D-pad direction (its command 45 to 48) in place of the clicks, walking on
+// between them: up and down throw the punch, right and left the kick; then
+// A twice with the stick still tilted, the stance command's move (action
+// kSampleCommandAction) each time; closed at kPadMovesCloseFrame.
+inline constexpr ScriptPress kPadMovePresses[] = {{4600, "UP"},   {4800, "RIGHT"}, {5000, "DOWN"},
+                                                  {5200, "LEFT"}, {5400, "A"},     {5600, "A"}};
+inline constexpr int kPadMovesCloseFrame = 5800;
+inline std::string PadMovesRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (const ScriptPress& p : kPadMovePresses)
+    script += std::to_string(p.frame) + " 0 " + p.button + " LX=24000\n" +
+              std::to_string(p.frame + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kPadMovesCloseFrame);
+  return script;
+}
+
+// The profile's item editing (presses shifted by kStartingSetShift): after
+// the starting set's purchase, out of the new player's screens to the slot
+// menu, its fifth row (the list of the skin's place, panel kind 4) and A on
+// its item, which puts it on the fighter; the owned item menu's edit row
+// (kind 9 to the edit mode menu, kind 15, the item having one part); its
+// second row, the part's entry list (kind 18), which puts its first entry
+// on the part, then its second after the cursor's move (each repaints the
+// fighter's skin: the first has no layer, the second one); A on it, the
+// colour editor (kind 17): its preset row opened, the next preset taken,
+// its saved colours' row opened and left, its reset row; then B back
+// through the panels to the list. kEditItemPanels names the frame each
+// panel opens on (shifted).
+inline constexpr ScriptPress kEditItemPresses[] = {
+    {1500, "B"},    {1600, "B"},     {1700, "B"},                                   // the slot menu
+    {1945, "DOWN"}, {1995, "DOWN"},  {2045, "DOWN"},  {2095, "DOWN"}, {2145, "A"},  // the skin's list
+    {2295, "A"},    {2495, "A"},                                                    // kinds 9 and 15
+    {2645, "DOWN"}, {2695, "A"},     {2795, "DOWN"},  {2895, "A"},                  // kinds 18 and 17
+    {3045, "A"},    {3095, "RIGHT"}, {3145, "A"},                                   // a preset taken
+    {3195, "DOWN"}, {3245, "A"},     {3295, "RIGHT"}, {3345, "B"},                  // the saved colours
+    {3395, "DOWN"}, {3445, "DOWN"},  {3495, "DOWN"},  {3545, "DOWN"}, {3595, "DOWN"},
+    {3645, "DOWN"}, {3695, "A"},                                     // reset
+    {3795, "B"},    {3945, "B"},     {4045, "B"},     {4145, "B"}};  // back to the list
+struct EditItemPanel {
+  int kind;
+  int frame;
+};
+inline constexpr EditItemPanel kEditItemPanels[] = {
+    {4, 2163}, {9, 2313}, {15, 2513}, {18, 2713}, {17, 2913}, {18, 3813}, {15, 3963}, {9, 4063}, {4, 4163}};
+inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
+inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseFrame); }
+
+// The relaunch join whose session look-up fails: started, as the relaunch
+// join's later console is, into a session its launch data names, its online
+// choice opens the join screen, whose look-up the session service refuses;
+// the join screen's notice shows for its five seconds and the screen leaves
+// to the online menu, where the console stays until kLookUpFailedCloseFrame.
+inline constexpr int kLookUpFailedCloseFrame = 4200;
+inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
+
+// The joining console that leaves the lobby without a record: it starts its
+// search once the host's session surely exists, so the first search lists it
+// and the next A joins; in the lobby, while its record is still to choose,
+// RT opens the card of the host's player, which closes again; then B backs
+// out of the record screen, the lobby asks whether to leave the session and
+// LEFT, A answers yes (the question starts on no): the lobby puts the session's fighter back in actor slot 0
+// and goes back. The host, its record locked in, closes
+// kPairHostAfterGuest frames after this console.
+inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
+    {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
+inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
+inline std::string LobbyLeaveGuestScript() {
+  return OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame);
+}
+inline std::string LobbyLeaveHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
+}
+
+// The trading-blows match with a settle in its fight: after the blows and
+// the walk back the whole match's presses go on until kSettleWalkFrame,
+// where the player walks in (the stick to the right) for kSettleWalkFrames
+// and then lets the stick go as X takes the stance: the fighter settles out
+// of its walk, an event the sample scores, so its gauge panel shows the
+// score as a notice. It walks back as long, and the match's presses go on
+// from kSettleResume; the bout still goes to the judges' cards.
+inline constexpr int kSettleWalkFrame = kBlowsResume + 670;
+inline constexpr int kSettleWalkFrames = 30;
+inline constexpr int kSettleResume = kBlowsResume + 23 * kMatchPressEvery;
+inline std::string SettleNoticeScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendBlowsAndWalkBack(&script);
+  AppendRepeatedA(&script, kBlowsResume, kSettleWalkFrame - kMatchPressEvery, kMatchPressEvery);
+  const int settle = kSettleWalkFrame + kSettleWalkFrames;
+  const int back = settle + kPressHoldFrames;
+  script += std::to_string(kSettleWalkFrame) + " 0 LX=24000\n" + std::to_string(settle) + " 0 X\n" +
+            std::to_string(back) + " 0 LX=-24000\n" + std::to_string(back + kSettleWalkFrames) + " 0\n";
+  AppendRepeatedA(&script, kSettleResume, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
+// The list-pick pair's joining console, which looks at the listed host's
+// card before it picks the row. Its A presses are the list pick's, every
+// 300 frames; whichever of them starts the search that lists the host's
+// session (the host creates it at about the same frame as the joining
+// console's second search, so it can be the first, second, third or a
+// later search), the list is up from a few frames after that A to the next
+// one. So an X follows each A that can start that search, 150 frames later,
+// halfway to the next A: exactly one of them lands on the list and opens
+// the host's player card, a system screen that closes again before the
+// pick's A. The others land where X does nothing: the search's question,
+// the summary card, the join's status and the lobby before its countdown
+// runs out.
+inline constexpr ScriptPress kPairCardGuestPresses[] = {
+    {4180, "DOWN"}, {4230, "A"}, {4380, "X"}, {4530, "A"}, {4680, "X"}, {4830, "A"}, {4980, "X"}, {5130, "A"},
+    {5280, "X"},    {5430, "A"}, {5580, "X"}, {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}};
+inline std::string PlayerCardGuestScript() {
+  return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
+}
+
+// The joining console that stays in the lobby after a back-out: as on the
+// leave road it joins and B backs out of the record screen while its record
+// is still to choose, but A answers the lobby's question with no (where it
+// starts); the lobby is back on the record's choice, and the next B backs
+// out again and LEFT, A answers yes: the session is left as on the leave
+// road. The host closes kPairHostAfterGuest frames after this console.
+inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
+    {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
+inline constexpr int kPairLobbyStayCloseFrame = 8630;
+inline std::string LobbyStayGuestScript() {
+  return OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame);
+}
+inline std::string LobbyStayHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
+}
+
+// The host's way out of its lobby: the host's own session, its record
+// locked in; once the other console has joined (its best session, without
+// choosing a record), B gives the host's record back and the next B backs
+// out of the record screen: the lobby asks whether to leave and close the
+// session, and LEFT, A answer yes. The joining console closes first, the
+// host kPairHostAfterGuest frames later.
+inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                                             {4530, "A"},    {4730, "A"},    {6530, "B"},
+                                                             {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
+inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
+inline constexpr int kPairHostLeavesCloseFrame = 8630;
+inline std::string HostLeavesHostScript() {
+  return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
+}
+inline std::string HostLeavesGuestScript() {
+  return OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame);
+}
+
+// The host whose session create the session service refuses: the entry
+// search's third item opens the record selection, whose A locks the
+// player's record in and creates the session; the create's notice shows and
+// the record selection goes back to the entry search, where the console
+// stays until kCreateRefusedCloseFrame.
+inline constexpr ScriptPress kCreateRefusedPresses[] = {
+    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}};
+inline constexpr int kCreateRefusedCloseFrame = 5400;
+inline std::string CreateRefusedScript() {
+  return OnlineConsoleRoad(kCreateRefusedPresses, kCreateRefusedCloseFrame);
+}
+
+// The console whose session search the session service refuses: the entry
+// search's first item (the best session) starts the search; its notice
+// shows and the entry search goes back to the online menu, where the
+// console stays until kSearchRefusedCloseFrame.
+inline constexpr ScriptPress kSearchRefusedPresses[] = {{4230, "A"}};
+inline constexpr int kSearchRefusedCloseFrame = 5000;
+inline std::string SearchRefusedScript() {
+  return OnlineConsoleRoad(kSearchRefusedPresses, kSearchRefusedCloseFrame);
+}
+
+// The menu hub's gallery, straight from the hub's opening on the hub
+// road's way in: the cursor down to the hub's ninth item and A; the
+// gallery stays open until kSetBGalleryBackFrame, then B goes back to the
+// hub. kSetBGalleryPanelFrames names the frame each panel opens on.
+inline constexpr int kSetBGalleryBackFrame = 2500;
+inline constexpr ScriptPress kSetBGalleryPresses[] = {
+    {1900, "DOWN"}, {1920, "DOWN"}, {1940, "DOWN"}, {1960, "DOWN"}, {1980, "DOWN"},
+    {2000, "DOWN"}, {2020, "DOWN"}, {2040, "DOWN"}, {2100, "A"},    {kSetBGalleryBackFrame, "B"}};
+inline constexpr SetBHubPanel kSetBGalleryPanelFrames[] = {{27, 1768}, {40, 2118}, {27, 2518}};
+inline constexpr int kSetBGalleryCloseFrame = 2700;
+inline std::string SetBGalleryScript() {
+  std::string script = SetBHubOpeningScript();
+  AppendPresses(&script, kSetBGalleryPresses);
+  AppendClose(&script, kSetBGalleryCloseFrame);
+  return script;
+}
+
+// The computer's answer to the stance command taken with the stick held
+// down: the road to the match scene; in the fight the player holds the
+// stick down and takes the stance command with A (the command's bank of
+// that quarter, which no other road's player takes) at each of
+// kStanceAnswerPresses, the stick at rest between them, so the computer's
+// fighter answers each time with its second routine's steps (the first as
+// the fight begins, while it still walks in from its starting place);
+// closed at kStanceAnswerCloseFrame.
+inline constexpr int kStanceAnswerPresses[] = {4390, 5400, 6200};
+inline constexpr int kStanceAnswerBackFrames = 30;
+inline constexpr int kStanceAnswerCloseFrame = 7000;
+inline std::string StanceAnswerRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int f : kStanceAnswerPresses) {
+    const int a = f + kStanceAnswerBackFrames;
+    script += std::to_string(f) + " 0 LY=-24000\n" + std::to_string(a) + " 0 A LY=-24000\n" +
+              std::to_string(a + kPressHoldFrames) + " 0\n";
+  }
+  AppendClose(&script, kStanceAnswerCloseFrame);
+  return script;
+}
+
+// The locked goods: from the new player's starting set's shop, B to the
+// shop's category menu and A on its first row (the trunks' shop, panel
+// kind 3, whose last two items are locked); the cursor down to the first
+// locked item and A: the requirements dialog, closed with A; the second
+// locked item and its dialog the same; then out of set B and the
+// profile's slot menu's profile menu opened and both left, which saves
+// the player under the default name. kLockedShopPanelFrame is the frame
+// the shop opens on; kLockedDialogPresses the two A's that open dialogs.
+inline constexpr ScriptPress kLockedShopPresses[] = {
+    {1500, "B"},    {1600, "A"},                                // the trunks' shop
+    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "A"},   // the first locked item's dialog
+    {2000, "DOWN"}, {2050, "A"},    {2150, "A"},                // the second's
+    {2250, "B"},    {2350, "B"},    {2450, "B"},                // out of set B
+    {2650, "UP"},   {2700, "A"},    {2800, "B"}, {2900, "B"}};  // saved
+inline constexpr int kLockedShopPanelFrame = 1618;
+inline constexpr int kLockedDialogPresses[] = {1800, 2050};
+inline constexpr int kLockedShopSaved = 2900 + kNamingSaveFrames;
+inline constexpr int kLockedShopCloseFrame = kLockedShopSaved + 300;
+inline std::string LockedShopRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kLockedShopPresses);
+  AppendClose(&script, kLockedShopCloseFrame);
+  return script;
+}
+
+// The locked goods again, on a loaded saved game whose player has what
+// the first locked item needs (the sample's roads earn no levels: its
+// test gives the save the level): the load's box, then the front end's
+// notice of the newly unlocked item closed with A; the mode menu's records
+// row, the record chooser's last row (the player's own screens of set B),
+// its entry menu's shops and the trunks' shop (opening at
+// kLockedBuyShopPanelFrame), the cursor down to the item, bought (LEFT,
+// A) and the equip question answered no; out of set B, which saves the
+// purchase, the record's profile (its first action; the presses from here
+// on move by kSetBExitSaveFrames), the trunks' place's list, the item picked
+// and equipped; back to the slot menu, its profile menu opened and both
+// left, which saves the changed profile.
+inline constexpr ScriptPress kLockedBuyPresses[] = {
+    {1150, "A"},                  // the notice
+    {1500, "DOWN"}, {1550, "A"},  // the record chooser
+    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"},
+    {2100, "DOWN"}, {2150, "DOWN"}, {2200, "A"},                                  // its last row: set B
+    {2500, "A"},    {2600, "A"},    {2750, "A"},                                  // the trunks' shop
+    {2850, "DOWN"}, {2900, "DOWN"}, {2950, "A"},    {3050, "LEFT"}, {3100, "A"},  // bought
+    {3200, "A"},                                                                  // not equipped
+    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"}};                 // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
+    {3970, "A"}, {4270, "A"},                                                          // the profile
+    {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
+    {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
+inline constexpr int kLockedBuyShopPanelFrame = 2768;
+inline constexpr int kLockedBuySaved = 5550 + kSetBExitSaveFrames + kNamingSaveFrames;
+inline constexpr int kLockedBuyCloseFrame = kLockedBuySaved + 300;
+inline std::string LockedBuyRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  AppendPresses(&script, kLockedBuyPresses);
+  AppendPresses(&script, kLockedBuyProfilePresses, kSetBExitSaveFrames);
+  AppendClose(&script, kLockedBuyCloseFrame);
+  return script;
+}
+
+// The other console of a pair road whose console meets a refused request
+// on its own: it goes to the online menu's second choice and waits there,
+// asking the session service for nothing of the refused kinds, until
+// `closeFrame`.
+inline std::string OnlineMenuWaitScript(int closeFrame) {
+  std::string script = OnlineMenuRoad();
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// Two consoles to one lobby: the host takes a session of its own and locks
+// its record in; the joining console takes the best session, its A
+// answering the search's question until the host's session is listed, then
+// joining it and locking its record in. The joining console closes at
+// kPairJoinCloseFrame (in the fight when the match starts), the host once
+// that departure has been dealt with. The roads of a refused join (whose
+// later presses search again and join) and of a refused member update run
+// on them.
+inline std::string PairLobbyHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
+}
+inline std::string PairLobbyGuestScript() { return OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame); }
+
+// A match against the computer with an online identity: in the fight the
+// pause menu opens and its leaderboard row is taken (offline the row
+// before it is enabled, so three rows down); once the rows are in, B back
+// to the menu and B again to the fight, which goes on to the close.
+inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
+inline constexpr int kLeaderboardVisitCloseFrame =
+    LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
+inline std::string LeaderboardVisitScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
+  AppendClose(&script, kLeaderboardVisitCloseFrame);
+  return script;
+}
+
+// The stage's parts in the view: the title left alone into the automatic
+// match, whose introduction shows the ring from its front (the hall's back
+// wall behind the camera) and whose fight, from its start, from the
+// fighters' side; the close comes a few seconds into the fight.
+inline constexpr int kStagePartsViewCloseFrame = 3000;
+inline std::string StagePartsViewScript() { return std::to_string(kStagePartsViewCloseFrame) + " close\n"; }
+
+// The punch's follow-up: the road to the match scene; from the fight's
+// start the player walks at the computer's fighter (the stick to the
+// right) until kChainStandFrame and stands, the stick at rest; there each
+// click of the right stick at kChainPunchClicks throws the punch and opens
+// its 'CCBO' window (no other road clicks it). kChainUpAfter frames after
+// the first click the D-pad's up (the CCBO command table's first pad
+// condition) chains the punch anew; kChainStickAfter frames after the
+// second the stick is tilted again, past the window's end, which hands
+// the fighter back to its navigation. From kChainRunFrame the player runs
+// at the other fighter (the stick fully tilted to the left, where the
+// player's fighter faces in the camera's view once the computer's fighter
+// has come in on it) holding X (stance command 51, which no fight of
+// another road holds), and the third click, running ahead, opens the
+// window of the stance's rows, which X held keeps open.
+// Closed at kChainPunchCloseFrame.
+inline constexpr int kChainStandFrame = 4590;
+inline constexpr int kChainPunchClicks[] = {4600, 4800, 4900};
+inline constexpr int kChainUpAfter = 6;
+inline constexpr int kChainStickAfter = 24;
+inline constexpr int kChainRunFrame = 4850;
+inline constexpr int kChainPunchCloseFrame = 5000;
+inline std::string ChainPunchRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n" + std::to_string(kChainStandFrame) + " 0\n";
+  const ScriptPress presses[] = {{kChainPunchClicks[0], "RS"},
+                                 {kChainPunchClicks[0] + kChainUpAfter, "UP"},
+                                 {kChainPunchClicks[1], "RS"}};
+  AppendPresses(&script, presses);
+  script += std::to_string(kChainPunchClicks[1] + kChainStickAfter) + " 0 LX=24000\n";
+  const std::string run = " 0 X LX=-32767\n";
+  script += std::to_string(kChainRunFrame) + run + std::to_string(kChainPunchClicks[2]) +
+            " 0 X RS LX=-32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
+  AppendClose(&script, kChainPunchCloseFrame);
+  return script;
+}
+
+// The catalogue shop's second category: with an online identity, from the
+// new player's starting set's shop, B to the shop's category menu, its
+// seventh row's page and that page's second row (panel kind 14), which
+// lists the sample's catalogue moves; then B back through the menu to the
+// entry menu, out of set B, and the profile menu opened and left, which
+// saves the player under the default name (with the moves' unlock flags).
+inline constexpr ScriptPress kSecondCataloguePresses[] = {
+    {1500, "B"},    {1600, "DOWN"}, {1620, "DOWN"}, {1640, "DOWN"},
+    {1660, "DOWN"}, {1680, "DOWN"}, {1700, "DOWN"}, {1800, "A"},   // the catalogue page
+    {1900, "DOWN"}, {1950, "A"},                                   // its second row's shop
+    {2250, "B"},    {2450, "B"},    {2650, "B"},    {2850, "B"},   // out of set B
+    {3050, "UP"},   {3100, "A"},    {3200, "B"},    {3300, "B"}};  // saved
+inline constexpr int kSecondCatalogueSaved = 3300 + kNamingSaveFrames;
+inline constexpr int kSecondCatalogueCloseFrame = kSecondCatalogueSaved + 300;
+inline std::string SecondCatalogueRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kSecondCataloguePresses);
+  AppendClose(&script, kSecondCatalogueCloseFrame);
+  return script;
+}
+// That road's save again, its player given the locked catalogue move's
+// level (no sample road earns it): the load's box, then the front end's
+// notice of the newly unlocked move closed with A where the locked goods'
+// notice is.
+inline constexpr int kCatalogueMoveNoticePress = kLockedBuyPresses[0].frame;
+inline constexpr int kCatalogueMoveNoticeCloseFrame = kCatalogueMoveNoticePress + 300;
+inline std::string CatalogueMoveNoticeRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  const ScriptPress presses[] = {{kCatalogueMoveNoticePress, "A"}};
+  AppendPresses(&script, presses);
+  AppendClose(&script, kCatalogueMoveNoticeCloseFrame);
+  return script;
+}
+
+// The storage device pulled out during the fight: the console's hard drive
+// (the only device, so no device is left for the saves) is removed at
+// kStorageRemovedFrame, once the fight runs; the game puts its storage
+// message over the fight until the close, kStorageRemovedCloseGap frames
+// later.
+inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
+inline constexpr int kStorageRemovedCloseGap = 300;
+inline std::string StorageRemovedRoad() {
+  std::string script = NamedPlayerRoadByFrame();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kStorageRemovedFrame) + " storage off\n";
+  return StartedAgainRoad(script, kStorageRemovedFrame + kStorageRemovedCloseGap);
+}
+
+// The computer's hold, its answer to the stance command taken with the
+// stick held up: the road to the match scene; in the fight the player
+// holds the stick up and takes the stance command with A (the command's
+// bank of that quarter, which no other road's player takes) at
+// kStanceHoldPresses[0], so the computer's fighter holds its ground with
+// its third routine's step, and then with the stick held down (the second
+// routine's answer, which takes over) at kStanceHoldPresses[1], the stick at
+// rest between them; closed at kStanceHoldCloseFrame.
+inline constexpr int kStanceHoldPresses[] = {4600, 5200};
+inline constexpr int kStanceHoldCloseFrame = 5800;
+inline std::string StanceHoldRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int k = 0; k < 2; ++k) {
+    const int f = kStanceHoldPresses[k];
+    const int a = f + kStanceAnswerBackFrames;
+    const std::string stick = k == 0 ? " LY=24000" : " LY=-24000";
+    script += std::to_string(f) + " 0" + stick + "\n" + std::to_string(a) + " 0 A" + stick + "\n" +
+              std::to_string(a + kPressHoldFrames) + " 0\n";
+  }
+  AppendClose(&script, kStanceHoldCloseFrame);
+  return script;
+}
+
+// The drop to the mat: the road to the match scene; in the fight the
+// player holds the stick back (away from the other fighter) and takes the
+// stance command with A at kGroundPress (the command's bank of that
+// quarter, whose motion puts the fighter down and so starts its engagement
+// with the other fighter); the stick at rest after it; closed at
+// kGroundCloseFrame, well after the engagement is over.
+inline constexpr int kGroundPress = 4600;
+inline constexpr int kGroundCloseFrame = 5400;
+inline std::string GroundEngagementRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  const int a = kGroundPress + kStanceAnswerBackFrames;
+  script += std::to_string(kGroundPress) + " 0 LX=-24000\n" + std::to_string(a) + " 0 A LX=-24000\n" +
+            std::to_string(a + kPressHoldFrames) + " 0\n";
+  AppendClose(&script, kGroundCloseFrame);
+  return script;
+}
+
+// The trigger move: the road to the match scene; from the fight's start
+// the player walks at the computer's fighter (the stick to the right) and,
+// once there, pulls the right trigger (the trigger move, which no other
+// road pulls) at each of kTriggerMovePresses, walking on between them;
+// closed at kTriggerMoveCloseFrame.
+inline constexpr int kTriggerMovePresses[] = {4600, 4800};
+inline constexpr int kTriggerMoveCloseFrame = 5000;
+inline std::string TriggerMoveRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  for (int f : kTriggerMovePresses)
+    script +=
+        std::to_string(f) + " 0 RT=255 LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendClose(&script, kTriggerMoveCloseFrame);
+  return script;
+}
+
+}  // namespace scripted_roads

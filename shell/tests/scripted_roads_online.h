@@ -1,0 +1,619 @@
+// The scripted player's roads back to the title, of three matches, of the
+// online menu and its two-console matches, of the menu hub and the
+// exhibition's session.
+#pragma once
+
+#include <string>
+
+#include "shell/tests/scripted_roads_start.h"
+
+namespace scripted_roads {
+
+// Back to the title twice, then a fight. On the named player's mode menu
+// B asks whether to go back and DOWN and A say yes: the title comes back.
+// Left alone it runs the automatic match, whose fight START ends at
+// kAutomaticMatchEndPress; START every few frames through a window that
+// closes before the start-up's box then leads past the title to the box
+// that tells the saved game was loaded (at kFirstReturnBoxFrame), which A
+// answers, and the mode menu is back kFirstReturnShift frames later than on
+// the named player's road. The same return again from there (the title
+// answered at once, without the automatic match), its presses that much
+// later; the box comes at kSecondReturnBoxFrame and the mode menu
+// kTitleReturnsMatchShift frames later than on the named player's road. The
+// whole match's presses from the mode menu, that much later, start the
+// match and cut its introduction short; in the fight START at
+// kTitleReturnsPauseFrame opens the pause menu and B resumes the fight at
+// kTitleReturnsResumeFrame.
+inline constexpr ScriptPress kBackToTitlePresses[] = {{3330, "B"}, {3400, "DOWN"}, {3450, "A"}};
+inline constexpr int kAutomaticMatchEndPress = 6000;
+inline constexpr int kFirstReturnStartFirst = 6400;
+inline constexpr int kFirstReturnStartLast = 6700;
+inline constexpr int kFirstReturnBoxFrame = 6750;
+inline constexpr int kFirstReturnShift = 3537;
+inline constexpr int kSecondReturnStartFirst = 7100;
+inline constexpr int kSecondReturnStartLast = 7400;
+inline constexpr int kSecondReturnBoxFrame = 7448;
+inline constexpr int kTitleReturnsMatchShift = 4235;
+inline constexpr int kTitleReturnsPauseFrame = kFightBegunFrame + kTitleReturnsMatchShift + 200;
+inline constexpr int kTitleReturnsResumeFrame = kTitleReturnsPauseFrame + 300;
+inline constexpr int kTitleReturnsCloseFrame = kTitleReturnsResumeFrame + 200;
+inline std::string TitleReturnsScript() {
+  std::string script = NamedPlayerRoad();
+  auto start = [&script](int first, int last) {
+    for (int f = first; f <= last; f += kTitlePressEvery)
+      script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  };
+  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndPress, "START"}};
+  const ScriptPress firstBox[] = {{kFirstReturnBoxFrame + 1, "A"}};
+  const ScriptPress secondBox[] = {{kSecondReturnBoxFrame + 1, "A"}};
+  AppendPresses(&script, kBackToTitlePresses);
+  AppendPresses(&script, endAutomatic);
+  start(kFirstReturnStartFirst, kFirstReturnStartLast);
+  AppendPresses(&script, firstBox);
+  AppendPresses(&script, kBackToTitlePresses, kFirstReturnShift);
+  start(kSecondReturnStartFirst, kSecondReturnStartLast);
+  AppendPresses(&script, secondBox);
+  AppendPresses(&script, kMatchPresses, kTitleReturnsMatchShift);
+  AppendRepeatedA(&script, kMatchFirstPress + kTitleReturnsMatchShift,
+                  kTitleReturnsPauseFrame - kMatchPressEvery, kMatchPressEvery);
+  const ScriptPress pause[] = {{kTitleReturnsPauseFrame, "START"}, {kTitleReturnsResumeFrame, "B"}};
+  AppendPresses(&script, pause);
+  AppendClose(&script, kTitleReturnsCloseFrame);
+  return script;
+}
+
+// Three whole matches in a row, the record screen backed out of between
+// the first two. In each match's fight the player walks back (the stick to
+// the left) from kWalkFrom for kWalkFrames, the whole match's presses going
+// on around the walk. After the first match the mode menu's FIGHT, the
+// category, the opponent and the box before the record screen take A
+// (kBackOutPresses), B on the record screen goes back to the ladder and B
+// there to the mode menu, so the second match starts kBackOutShift frames
+// later than the two-match road's, and the third kSecondMatchShift after
+// it.
+inline constexpr int kWalkFrom = 4500;
+inline constexpr int kWalkFrames = 90;
+inline constexpr ScriptPress kBackOutPresses[] = {{13090, "A"}, {13190, "A"}, {13390, "A"},
+                                                  {13590, "A"}, {13900, "B"}, {14300, "B"}};
+// The ladder shown again after the record screen's B, and the mode menu
+// after the second B.
+inline constexpr int kBackOutLadderFrame = 14200;
+inline constexpr int kBackOutModeMenuFrame = 14500;
+inline constexpr int kBackOutShift = 1678;
+inline constexpr int kThreeMatchShifts[3] = {0, kSecondMatchShift + kBackOutShift,
+                                             2 * kSecondMatchShift + kBackOutShift};
+inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMatchShifts[2];
+inline std::string ThreeMatchesScript() {
+  std::string script = NamedPlayerRoad();
+  for (int shift : kThreeMatchShifts) {
+    AppendPresses(&script, kMatchPresses, shift);
+    AppendRepeatedA(&script, kMatchFirstPress + shift, kWalkFrom + shift - 1, kMatchPressEvery);
+    script += std::to_string(kWalkFrom + shift) + " 0 LX=-24000\n" +
+              std::to_string(kWalkFrom + kWalkFrames + shift) + " 0\n";
+    // The next press of the match's steps after the walk.
+    const int resume =
+        kMatchFirstPress + (kWalkFrom + kWalkFrames - kMatchFirstPress + kMatchPressEvery - 1) /
+                               kMatchPressEvery * kMatchPressEvery;
+    AppendRepeatedA(&script, resume + shift, kWholeMatchLastPress + shift, kMatchPressEvery);
+    if (shift == 0) AppendPresses(&script, kBackOutPresses);
+  }
+  AppendClose(&script, kThreeMatchesCloseFrame);
+  return script;
+}
+
+// The mode menu's online choice: the cursor down twice, then A.
+inline constexpr ScriptPress kOnlineChoicePresses[] = {{3330, "DOWN"}, {3380, "DOWN"}, {3430, "A"}};
+// The online menu's second choice.
+inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {3830, "A"}};
+
+// The named player's road to the mode menu's online choice, closed at the
+// frame given.
+inline std::string OnlineChoiceScript(int closeFrame) {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The named player's road into the online menu's second choice (no close).
+inline std::string OnlineMenuRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kOnlineChoicePresses);
+  AppendPresses(&script, kOnlineSecondChoicePresses);
+  return script;
+}
+
+// Two consoles on the online menu's second choice beside the session broker
+// (the host on its own address, the joining console on the other's).
+
+// The road into the online menu's second choice, the console's own presses,
+// then A every `repeatEvery` frames from `repeatFrom` to `repeatTo` (none when
+// `repeatTo` is below it), closed at `closeFrame`.
+template <size_t N>
+std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int repeatFrom = 0,
+                              int repeatTo = -1, int repeatEvery = 1) {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, own);
+  AppendRepeatedA(&script, repeatFrom, repeatTo, repeatEvery);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The two-console match's own presses on the online menu: the host takes a
+// session of its own (the entry search's third item) and locks its record
+// in; the joining console takes the best session, A answering the search's
+// question to search again until the host's session is listed, then
+// accepting it; then one Y in the fight on each console, the other's later.
+inline constexpr ScriptPress kPairMatchHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
+                                                        {4530, "A"},    {4730, "A"},    {8530, "Y"}};
+inline constexpr ScriptPress kPairMatchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                                         {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
+                                                         {6630, "A"}, {6930, "A"}, {9130, "Y"}};
+// The joining console's presses to the lobby without the fight's Y.
+inline constexpr ScriptPress kPairJoinPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
+                                                   {5430, "A"}, {5730, "A"}, {6030, "A"}, {6330, "A"},
+                                                   {6630, "A"}, {6930, "A"}};
+// The host's presses to its own session's lobby, its record locked in.
+inline constexpr ScriptPress kPairOwnSessionPresses[] = {
+    {4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4730, "A"}};
+// The joining console's by the list: DOWN to the second item, then A every
+// 300 frames: it answers the search's question while none is listed, picks
+// the listed row and accepts the card.
+inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
+                                                       {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
+                                                       {6330, "A"},    {6630, "A"}};
+// The joining console closes once the list pick's countdown has run out,
+// the host kPairListPickHostAfter frames later (below).
+inline constexpr int kPairListPickCloseFrame = 7530;
+
+// Online matches in a row, the two consoles swapping roles: console 0 takes
+// the host's presses in the first match and the joining console's in the
+// second, console 1 the other way round. The online match's one round ends
+// at its bell, some 10,000 frames in (a few hundred frames later when the
+// other's search lists the session one question later, and up to some
+// 1,500 later on a loaded machine, where the lockstep waits many frames for
+// the other console); from then on A every 40 frames confirms the judging
+// and the result screens. The entry
+// search comes back when the results end, and an A there starts a search
+// whose question the next A answers with another search; so once the
+// results are surely over, an A starts a search (or answers the question)
+// and B answers the question with no: each console is on the entry search's
+// menu, its cursor on the first item, when the next match's road begins,
+// kPairNextMatchFrames after the match before.
+inline constexpr int kPairMatches = 3;
+inline constexpr int kPairNextMatchFrames = 10200;
+inline constexpr int kPairAfterMatchFirstA = 10230;
+inline constexpr int kPairAfterMatchLastA = 12230;
+inline constexpr int kPairAfterMatchEvery = 40;
+inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}};
+// The first match's close; each further match closes the console later.
+inline constexpr int kPairMatchCloseFrame = 15330;
+inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
+  std::string script = OnlineMenuRoad();
+  for (int m = 0; m < matches; ++m) {
+    const int shift = m * kPairNextMatchFrames;
+    if ((console + m) % 2 == 0) {
+      AppendPresses(&script, kPairMatchHostPresses, shift);
+    } else {
+      AppendPresses(&script, kPairMatchGuestPresses, shift);
+    }
+    AppendRepeatedA(&script, kPairAfterMatchFirstA + shift, kPairAfterMatchLastA + shift,
+                    kPairAfterMatchEvery);
+    AppendPresses(&script, kPairSettlePresses, shift);
+  }
+  AppendClose(&script, kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames);
+  return script;
+}
+
+// The joining console's window closes in the middle of the fight; the host
+// presses A every 40 frames after it, on the entry search it comes back to.
+inline constexpr int kDepartureGuestCloseFrame = 8830;
+inline constexpr int kDepartureHostCloseFrame = 12530;
+inline constexpr int kDepartureHostFirstA = 9230;
+inline constexpr int kDepartureHostLastA = 11430;
+inline std::string DepartureHostScript() {
+  return OnlineConsoleRoad(kPairMatchHostPresses, kDepartureHostCloseFrame, kDepartureHostFirstA,
+                           kDepartureHostLastA, kPairAfterMatchEvery);
+}
+inline std::string DepartureGuestScript() {
+  return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
+}
+
+// The joining console's network cable is pulled in the middle of the fight
+// (from the departure road's close frame on): it keeps running but neither
+// console hears the other again. Each finds the other silent, the session
+// times out, and both come back to their entry search; the host presses A
+// every 40 frames there, as on the departure road, until long after.
+inline constexpr int kCablePulledGuestFrame = kDepartureGuestCloseFrame;
+inline constexpr int kCablePulledCloseFrame = 17000;
+inline constexpr int kCablePulledHostLastA = 16000;
+inline void AppendCable(std::string* script, int frame, bool out) {
+  *script += std::to_string(frame) + (out ? " cable out\n" : " cable in\n");
+}
+inline std::string CablePulledHostScript() {
+  return OnlineConsoleRoad(kPairMatchHostPresses, kCablePulledCloseFrame, kDepartureHostFirstA,
+                           kCablePulledHostLastA, kPairAfterMatchEvery);
+}
+inline std::string CablePulledGuestScript() {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, kPairJoinPresses);
+  AppendCable(&script, kCablePulledGuestFrame, true);
+  AppendClose(&script, kCablePulledCloseFrame);
+  return script;
+}
+
+// The joining console's own network link goes down in the middle of the
+// fight (from the departure road's close frame on): it keeps running, its
+// link status reports no link and its sockets can neither send nor
+// receive. The host presses A every 40 frames after it, as on the cable
+// road, until long after.
+inline constexpr int kLinkDownGuestFrame = kDepartureGuestCloseFrame;
+inline constexpr int kLinkDownCloseFrame = kCablePulledCloseFrame;
+inline void AppendLink(std::string* script, int frame, bool down) {
+  *script += std::to_string(frame) + (down ? " link down\n" : " link up\n");
+}
+inline std::string LinkDownHostScript() { return CablePulledHostScript(); }
+inline std::string LinkDownGuestScript() {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, kPairJoinPresses);
+  AppendLink(&script, kLinkDownGuestFrame, true);
+  AppendClose(&script, kLinkDownCloseFrame);
+  return script;
+}
+
+// The pause menu's leaderboard row: its pages answer a press within
+// kPausePageStep frames, and the leaderboard loads its rows through the
+// broker within kLeaderboardLoadFrames.
+inline constexpr int kPausePageStep = 50;
+inline constexpr int kPauseLeaderboardRow = 3;
+inline constexpr int kLeaderboardLoadFrames = 600;
+inline constexpr int LeaderboardOpenFrame(int pauseFrame) {
+  return pauseFrame + (kPauseLeaderboardRow + 1) * kPausePageStep;
+}
+// The pause menu opened in a fight at `pauseFrame`, `downs` rows down to
+// the leaderboard row, which is taken; once its rows are in, B back to the
+// menu and B again to the fight.
+inline void AppendLeaderboardVisit(std::string* script, int pauseFrame, int downs) {
+  const int open = LeaderboardOpenFrame(pauseFrame);
+  const auto press = [&](int frame, const char* button) {
+    *script +=
+        std::to_string(frame) + " 0 " + button + "\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
+  };
+  press(pauseFrame, "START");
+  for (int row = 1; row <= downs; ++row) press(pauseFrame + row * kPausePageStep, "DOWN");
+  press(open, "A");
+  press(open + kLeaderboardLoadFrames, "B");
+  press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
+}
+
+// The frame after the visit's last release.
+inline constexpr int LeaderboardVisitEndFrame(int pauseFrame) {
+  return LeaderboardOpenFrame(pauseFrame) + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames;
+}
+
+// From `frame` on the script stands still on the frames the game holds
+// (on), or no longer (off): runtime/xapi/xtest_frames.h.
+inline void AppendHold(std::string* script, int frame, bool on) {
+  *script += std::to_string(frame) + (on ? " hold on\n" : " hold off\n");
+}
+
+// Three ranked matches against the other console (the online menu's first
+// choice), console 0 hosting each with its own session and console 1
+// joining the best one. After each bell A every 40 frames confirms the
+// judging, the winner and the results; then A and B leave the entry
+// search's question, each console on the entry search's menu. In the
+// second and the third match's fight the host opens the pause menu and
+// takes its leaderboard row (online the row before it is disabled, so two
+// rows down), waits for its rows and goes back to the fight: the rows of
+// the matches before. As in the matches in a row, the bell may come late
+// on a loaded machine: the confirmations go on long enough.
+inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
+inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 12230, kRankedAfterBellEvery = 40;
+inline constexpr ScriptPress kRankedSettlePresses[] = {{12830, "A"}, {13230, "B"}};
+inline constexpr int kRankedMatches = 3;
+inline constexpr int kRankedNextMatchFrames = 10200;
+// The leaderboard visit in the second match's fight (a match later in the
+// third's).
+inline constexpr int kRankedPauseFrame = 8530 + kRankedNextMatchFrames + 300;
+inline constexpr int kRankedCloseFrame = 15330 + (kRankedMatches - 1) * kRankedNextMatchFrames;
+
+inline std::string RankedConsoleScript(int console) {
+  const bool host = console == 0;
+  std::string s = NamedPlayerRoad();
+  AppendPresses(&s, kOnlineChoicePresses);
+  AppendPresses(&s, kRankedChoicePresses);
+  for (int m = 0; m < kRankedMatches; ++m) {
+    const int shift = m * kRankedNextMatchFrames;
+    if (host) {
+      AppendPresses(&s, kPairMatchHostPresses, shift);
+    } else {
+      AppendPresses(&s, kPairMatchGuestPresses, shift);
+    }
+    if (host && m > 0) {
+      // The fight goes on under the pause menu, and the lockstep holds the
+      // frames on which it waits for the other console: none of them reads
+      // a press, so the visit's script stands still on them (from a little
+      // before its first press, which must not begin on a held frame).
+      const int pause = kRankedPauseFrame + (m - 1) * kRankedNextMatchFrames;
+      AppendHold(&s, pause - kPressHoldFrames, true);
+      AppendLeaderboardVisit(&s, pause, 2);
+      AppendHold(&s, LeaderboardVisitEndFrame(pause), false);
+    }
+    AppendRepeatedA(&s, kRankedAfterBellFrom + shift, kRankedAfterBellTo + shift, kRankedAfterBellEvery);
+    if (m + 1 < kRankedMatches) AppendPresses(&s, kRankedSettlePresses, shift);
+  }
+  AppendClose(&s, kRankedCloseFrame);
+  return s;
+}
+
+// The entry search's third item (a session of one's own), which opens the
+// record selection with its record screen; the frame of its picture, once
+// the screen has faded in, and the road's close.
+inline constexpr ScriptPress kRecordSelectionPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"}};
+inline constexpr int kRecordSelectionShotFrame = 4480;
+inline constexpr int kRecordSelectionCloseFrame = 4730;
+
+// The road to the record selection with an online identity (closed).
+inline std::string RecordSelectionRoad() {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, kRecordSelectionPresses);
+  AppendClose(&script, kRecordSelectionCloseFrame);
+  return script;
+}
+
+// Where both consoles of a pair can be in one session at their close, the
+// joining console closes first and the host kPairHostAfterGuest frames
+// later, as on the departure road: by then the other's departure has been
+// dealt with (in the fight it ends the host's match and takes it back to
+// the entry search). Closed on one frame, the consoles, which run at their
+// own pace on the fixed clock, can part by a second or more (under load by
+// far more), and the later one's close can come while its library leaves
+// the session.
+inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDepartureGuestCloseFrame;
+// On the list-pick road the other's departure takes the host out of the
+// session before its close, by the same margin.
+inline constexpr int kPairListPickHostAfter = kPairHostAfterGuest;
+
+// The joining console backs out: it searches by the list only once the
+// host's session surely stands (a search of its own some 2,000 frames
+// after the host's), A picks the listed row, B backs out of its summary
+// card to the entry search's menu, and B on the menu leaves the entry
+// search for the online menu. The host closes kPairHostAfterGuest frames
+// after this console.
+inline constexpr ScriptPress kPairCardBackPresses[] = {
+    {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
+inline constexpr int kPairCardBackCloseFrame = 7430;
+inline std::string CardBackGuestScript() {
+  return OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame);
+}
+inline std::string CardBackHostScript() {
+  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest);
+}
+// The joining console's close on the road of the join to the records'
+// commit, in the fight.
+inline constexpr int kPairJoinCloseFrame = 9530;
+
+// The road to the match scene, then the stick held on pad 0 from the
+// match's first press (an "LX=..." or "LY=..." entry), back at rest at
+// `restFrame` when it is above 0; closed at `closeFrame`.
+inline std::string StickHeldScript(const char* stick, int restFrame, int closeFrame) {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  script += std::to_string(kMatchFirstPress) + " 0 " + stick + "\n";
+  if (restFrame > 0) script += std::to_string(restFrame) + " 0\n";
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The new player's screens' menu hub, with an online identity (its
+// start-up question later than without one): the player backs out of the
+// starting set's shop and its menu to the entry menu, takes its second row
+// (the hub, which lists the title's catalogue), opens the hub's first item
+// (the registry list), backs out, goes down to the eighth (the motion
+// preview, where Y plays the entry's motion on the preview figure), backs
+// out, takes the ninth (the gallery) and backs out again.
+// kSetBHubPanelFrames names the frame each of those panels opens on.
+inline constexpr int kSetBHubPreviewPlayFrame = 2900;
+inline constexpr ScriptPress kSetBHubPresses[] = {
+    {1500, "B"},    {1600, "B"},  // to the entry menu
+    {1700, "DOWN"}, {1750, "A"},  // the hub
+    {1900, "A"},    {2300, "B"},  // the registry list
+    {2500, "DOWN"}, {2520, "DOWN"}, {2540, "DOWN"},
+    {2560, "DOWN"}, {2580, "DOWN"}, {2600, "DOWN"},
+    {2620, "DOWN"}, {2700, "A"},    {kSetBHubPreviewPlayFrame, "Y"},
+    {3100, "B"},                                   // the motion preview
+    {3400, "DOWN"}, {3500, "A"},    {3900, "B"}};  // the gallery
+struct SetBHubPanel {
+  int kind;
+  int frame;
+};
+inline constexpr SetBHubPanel kSetBHubPanelFrames[] = {{27, 1768}, {28, 1918}, {27, 2318}, {39, 2718},
+                                                       {27, 3118}, {40, 3518}, {27, 3918}};
+inline constexpr int kSetBHubCloseFrame = 4200;
+// The starting set's shop, before the road's first press: its first set
+// highlighted, faded in.
+inline constexpr int kSetBHubShopFrame = 1460;
+inline std::string SetBHubScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kSetBHubPresses);
+  AppendClose(&script, kSetBHubCloseFrame);
+  return script;
+}
+
+// The mode menu's exhibition entry (UP, A) restarts the game, which plays
+// the script from its start: its box that tells of the restart is answered
+// by the road's first box press, and START in the window before the road's
+// next box press (the first game's start-up is still busy then) takes its
+// title on to the match session. Both games close at kExhibitionCloseFrame,
+// after the first game's last press.
+inline constexpr int kExhibitionStartFirst = kFirstStartQuestionFrame + 9;
+inline constexpr int kExhibitionStartLast = LastFirstStartBoxPress() - 10;
+inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
+                                                     {kMatchPresses[0].frame + 60, "A"}};
+inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
+// The road by frame, without its close.
+inline std::string ExhibitionSessionByFrame() {
+  std::string presses = NamedPlayerRoadByFrame();
+  for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
+    presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+  AppendPresses(&presses, kExhibitionPresses);
+  // The lines in frame order (a stable sort keeps a press before its
+  // release).
+  std::vector<std::pair<int, std::string>> lines;
+  for (size_t at = 0; at < presses.size();) {
+    const size_t end = presses.find('\n', at);
+    const std::string line = presses.substr(at, end - at);
+    lines.emplace_back(std::stoi(line), line);
+    at = end + 1;
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string script;
+  for (const auto& line : lines) script += line.second + "\n";
+  return script;
+}
+inline std::string ExhibitionSessionRoad() {
+  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame);
+}
+
+// The match session's menu, on the exhibition road's session: BACK in the
+// fight asks whether to leave (B answers no and the menu starts again),
+// START opens the menu's page, B backs out of it, START opens it again and
+// A on its entry ends the session (exit code 2).
+inline constexpr int kSessionMenuGap = 200;  // frames the session's menu takes to answer a press
+inline constexpr ScriptPress kSessionMenuPresses[] = {{kExhibitionCloseFrame, "BACK"},
+                                                      {kExhibitionCloseFrame + kSessionMenuGap, "B"},
+                                                      {kExhibitionCloseFrame + 2 * kSessionMenuGap, "START"},
+                                                      {kExhibitionCloseFrame + 3 * kSessionMenuGap, "B"},
+                                                      {kExhibitionCloseFrame + 4 * kSessionMenuGap, "START"},
+                                                      {kExhibitionCloseFrame + 5 * kSessionMenuGap, "A"}};
+inline constexpr int kSessionMenuCloseFrame = kExhibitionCloseFrame + 7 * kSessionMenuGap;
+// The exhibition road's session, the presses given in it, closed at the
+// frame given.
+template <size_t N>
+std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
+  std::string script = ExhibitionSessionByFrame();
+  AppendPresses(&script, presses);
+  return StartedAgainRoad(script, closeFrame);
+}
+inline std::string SessionMenuRoad() {
+  return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);
+}
+
+// The match session's menu page's further entries, on the exhibition
+// road's session: START opens the page, DOWN and A take its second entry
+// (the fight's operation closed and the fighters placed again); the page
+// comes back on that entry once they are placed, and DOWN and A take its
+// third (the record values stored and the fighters placed again); once the
+// page is back again, DOWN (round to the first entry) and A end the session.
+inline constexpr int kSessionEntriesGap = kSessionMenuGap;
+inline constexpr int kSessionEntriesPlaced = 2 * kSessionMenuGap;  // the page is back by then
+inline constexpr int kSessionEntriesFirst = kExhibitionCloseFrame;
+inline constexpr int kSessionEntriesSecond =
+    kSessionEntriesFirst + 2 * kSessionEntriesGap + kSessionEntriesPlaced;
+inline constexpr int kSessionEntriesLast = kSessionEntriesSecond + kSessionEntriesGap + kSessionEntriesPlaced;
+inline constexpr ScriptPress kSessionEntriesPresses[] = {
+    {kSessionEntriesFirst, "START"},
+    {kSessionEntriesFirst + kSessionEntriesGap, "DOWN"},
+    {kSessionEntriesFirst + 2 * kSessionEntriesGap, "A"},  // the second entry
+    {kSessionEntriesSecond, "DOWN"},
+    {kSessionEntriesSecond + kSessionEntriesGap, "A"},  // the third entry
+    {kSessionEntriesLast, "DOWN"},
+    {kSessionEntriesLast + kSessionEntriesGap, "A"}};  // the first entry
+inline constexpr int kSessionEntriesCloseFrame = kSessionEntriesLast + 3 * kSessionEntriesGap;
+inline std::string SessionMenuEntriesRoad() {
+  return SessionPressesRoad(kSessionEntriesPresses, kSessionEntriesCloseFrame);
+}
+
+// The mode menu's settings row opens the four-item menu, whose last item
+// is the system page: the cursor down over its three items and round to
+// the first, the option of its last item turned off and on again, then B
+// back to the four-item menu; A opens the page again, the cursor goes down
+// to its last item, whose option is turned off, and A there closes the page
+// with it; B then leaves the four-item menu for the mode menu.
+inline constexpr int kSystemPageStep = 50;        // the menus answer a press within this
+inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
+inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
+inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
+inline constexpr int kSystemPageFirstPress = kMatchPresses[0].frame;
+inline constexpr int kSystemPageMenuFrame =
+    kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
+inline constexpr int kSystemPagePageFrame =
+    kSystemPageMenuFrame + kSystemPageOpen + kSystemPageItem * kSystemPageStep;  // the system page taken
+inline constexpr int kSystemPageBackFrame = kSystemPagePageFrame + kSystemPageOpen + 6 * kSystemPageStep;
+inline constexpr int kSystemPageAgainFrame = kSystemPageBackFrame + kSystemPageOpen;  // opened again
+inline constexpr int kSystemPageChooseFrame = kSystemPageAgainFrame + kSystemPageOpen + 4 * kSystemPageStep;
+inline constexpr int kSystemPageLeaveFrame = kSystemPageChooseFrame + kSystemPageOpen;
+inline constexpr int kSystemPageCloseFrame = kSystemPageLeaveFrame + 2 * kSystemPageOpen;
+inline std::string SystemPageRoad() {
+  std::string script = NamedPlayerRoad();
+  const auto press = [&](int at, const char* button) {
+    const ScriptPress one[] = {{at, button}};
+    AppendPresses(&script, one);
+  };
+  const auto presses = [&](int from, std::initializer_list<const char*> buttons) {
+    for (const char* button : buttons) {
+      press(from, button);
+      from += kSystemPageStep;
+    }
+  };
+  int frame = kSystemPageFirstPress;
+  for (int row = 0; row < kSystemPageSettingsRow; ++row, frame += kSystemPageStep) press(frame, "DOWN");
+  press(kSystemPageMenuFrame, "A");
+  frame = kSystemPageMenuFrame + kSystemPageOpen;
+  for (int item = 0; item < kSystemPageItem; ++item, frame += kSystemPageStep) press(frame, "DOWN");
+  press(kSystemPagePageFrame, "A");
+  presses(kSystemPagePageFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT", "LEFT", "DOWN"});
+  press(kSystemPageBackFrame, "B");
+  press(kSystemPageAgainFrame, "A");
+  presses(kSystemPageAgainFrame + kSystemPageOpen, {"DOWN", "DOWN", "RIGHT"});
+  press(kSystemPageChooseFrame, "A");
+  press(kSystemPageLeaveFrame, "B");
+  AppendClose(&script, kSystemPageCloseFrame);
+  return script;
+}
+
+// The mode menu's first row, the category menu's records list (its seventh
+// row): the two-player record screen, where the player takes a fighter and
+// the player's guest the other; A every kMatchPressEvery frames confirms
+// the screen, goes through the match and its end screens and takes the
+// results' first choice, which on the records list gives no reward and
+// starts the match's scene again; closed in the new fight.
+inline constexpr ScriptPress kRecordsListPresses[] = {
+    {3330, "A"}, {3430, "DOWN"}, {3480, "DOWN"}, {3530, "DOWN"}, {3580, "DOWN"}, {3630, "DOWN"}, {3680, "A"}};
+inline constexpr int kRecordsListFirstA = 3930;
+inline constexpr int kRecordsListLastA =
+    11900 + kBreakChoiceRoadShift;  // the results' choice is taken by then
+inline constexpr int kRecordsListCloseFrame = 12300 + kBreakChoiceRoadShift;
+inline std::string RecordsListRematchRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kRecordsListPresses);
+  AppendRepeatedA(&script, kRecordsListFirstA, kRecordsListLastA, kMatchPressEvery);
+  AppendClose(&script, kRecordsListCloseFrame);
+  return script;
+}
+
+// Two matches on two stages: the whole match against the computer (its
+// record screen, of one player, takes the first stage it offers), then from
+// the mode menu the records list's two-player record screen, where the
+// player's X moves the option from the first row to the next stage that may
+// be chosen before the fighters are taken; its match and
+// the rematch are played as on the records-list road.
+inline constexpr int kStageChoiceFrame = 3850;
+inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
+inline std::string StageChoiceScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendMatchPresses(&script);
+  AppendPresses(&script, kRecordsListPresses, kSecondMatchShift);
+  const int choice = kStageChoiceFrame + kSecondMatchShift;
+  script += std::to_string(choice) + " 0 X\n" + std::to_string(choice + kPressHoldFrames) + " 0\n";
+  AppendRepeatedA(&script, kRecordsListFirstA + kSecondMatchShift, kRecordsListLastA + kSecondMatchShift,
+                  kMatchPressEvery);
+  AppendClose(&script, kStageChoiceCloseFrame);
+  return script;
+}
+
+}  // namespace scripted_roads

@@ -1,0 +1,646 @@
+// The scripted player's roads from the title: the start-up's boxes, the
+// naming, the new player's set and shops, the whole matches.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace scripted_roads {
+
+struct ScriptPress {
+  int frame;
+  const char* button;
+};
+
+// Frames a press holds its button on pad 0 before the release.
+inline constexpr int kPressHoldFrames = 4;
+
+// Each press held on pad 0, then released, `shift` frames later than given.
+template <size_t N>
+void AppendPresses(std::string* script, const ScriptPress (&presses)[N], int shift = 0) {
+  for (const ScriptPress& p : presses)
+    *script += std::to_string(p.frame + shift) + " 0 " + p.button + "\n" +
+               std::to_string(p.frame + shift + kPressHoldFrames) + " 0\n";
+}
+
+inline void AppendClose(std::string* script, int closeFrame) {
+  *script += std::to_string(closeFrame) + " close\n";
+}
+// The close `frames` after the road's last wait ended (its last box was
+// answered, say), wherever that was.
+inline void AppendCloseAfterWait(std::string* script, int frames) {
+  *script += "+" + std::to_string(frames) + " close\n";
+}
+
+// The title's press: START every few frames through a window from the
+// frame the roads were first timed on, so a road does not hang on the one
+// frame the title screen's press wait opens (a few dozen frames after the
+// window's start on the sample, whose logos and notice wait for their
+// pictures' loads and whose start-up reads the fighters' profiles and waits
+// for the common effect set). The wait takes the first press after it
+// opens; the sign-in check, the start-up flow and the new player's first
+// screen after it take no START, so the window's later presses reach
+// nothing and the road's frames are those of the one press.
+inline constexpr int kTitlePressFirst = 600;
+inline constexpr int kTitlePressLast = 900;
+inline constexpr int kTitlePressEvery = 8;
+inline constexpr int kTitlePressHoldFrames = 2;
+inline void AppendTitlePresses(std::string* script) {
+  for (int f = kTitlePressFirst; f <= kTitlePressLast; f += kTitlePressEvery)
+    *script += std::to_string(f) + " 0 START\n" + std::to_string(f + kTitlePressHoldFrames) + " 0\n";
+}
+
+// The start-up's load on a fresh user folder finds no saved game: the
+// console's message box asks whether to create one, then tells that it was
+// created. Each box waits for the player; the roads answer each with A as
+// it opens ("box A": the press on the frame after the box opened), so a
+// notice or load added before them moves none of the road's presses (with
+// an online identity the question comes later: the sign-in is read first
+// and the content scan reads the sample's downloadable packages). The
+// question opens at kFirstStartQuestionFrame on the roads that press START
+// at the title (kEarlyStartQuestionFrame on those that press it from the
+// start), the second box kCreatedBoxAfterAnswer frames after the answer:
+// the frames the roads that answer them by frame (a game started again
+// plays its script anew), the test that takes pictures of the box and the
+// benchmarks still count on.
+inline constexpr int kFirstStartQuestionFrame = 1055;
+inline constexpr int kEarlyStartQuestionFrame = 1049;
+inline constexpr int kCreatedBoxAfterAnswer = 184;
+// The console's box answered with `button` as it opens.
+inline void AppendBoxAnswer(std::string* script, const char* button = "A") {
+  *script += std::string("box ") + button + "\n";
+}
+inline void AppendFirstStartBoxPresses(std::string* script) {
+  AppendBoxAnswer(script);
+  AppendBoxAnswer(script);
+}
+// The same presses by frame, for the roads whose lines are sorted by
+// frame (`questionFrame` is the question's frame).
+inline void AppendFirstStartBoxPressesAt(std::string* script, int questionFrame) {
+  const int answer = questionFrame + 1;
+  const ScriptPress presses[] = {{answer, "A"}, {answer + kCreatedBoxAfterAnswer + 1, "A"}};
+  AppendPresses(script, presses);
+}
+// A start on a sound saved game: the load tells in one box that it was
+// loaded; A as it opens.
+inline void AppendLoadedBoxPress(std::string* script) { AppendBoxAnswer(script); }
+// The last of those presses on the fixed clock.
+inline constexpr int LastFirstStartBoxPress(int questionFrame = kFirstStartQuestionFrame) {
+  return questionFrame + 1 + kCreatedBoxAfterAnswer + 1;
+}
+// On the host's clock the boxes open a frame or two apart from run to run:
+// A every few frames through a window answers both wherever they open.
+inline constexpr int kBoxWindowFirst = 1020;
+inline constexpr int kBoxWindowLast = 1490;
+inline constexpr int kBoxWindowEvery = 8;
+inline void AppendBoxPressWindow(std::string* script) {
+  for (int f = kBoxWindowFirst; f <= kBoxWindowLast; f += kBoxWindowEvery)
+    *script += std::to_string(f) + " 0 A\n" + std::to_string(f + 2) + " 0\n";
+}
+// The roads that press START from the start stop by this frame.
+inline constexpr int kEarlyStartPressesEnd = 1000;
+
+// The new player names the record: the player backs out of the new
+// player's screens without buying, which leads to the profile's screens;
+// the keyboard takes "Q1" and leaving the menus saves it. The save's
+// notices and the box that tells it was saved hold the front end back for
+// kNamingSaveFrames frames after the last B; the road's later presses come
+// after them.
+inline constexpr ScriptPress kNamingPresses[] = {
+    {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
+    {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
+    {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
+    {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
+inline constexpr int kNamingSaveFrames = 530;
+
+// The new player's screens' first panel, the starting set's shop: A asks
+// whether to buy, LEFT takes "yes" and A buys the set. The set closes and
+// the front end opens the new player's screens again kStartingSetShift
+// frames later than the first time, so the presses after it move by that.
+inline constexpr ScriptPress kBuyStartingSetPresses[] = {{1500, "A"}, {1600, "LEFT"}, {1700, "A"}};
+inline constexpr int kStartingSetShift = 505;
+// Set B left after a purchase or sale saves the player's data first: its
+// notices hold the front end back this many frames more.
+inline constexpr int kSetBExitSaveFrames = 518;
+// Out of the new player's screens again into the profile's screens' slot
+// menu, then its profile menu opened and both left, which saves the player
+// under the default name; the save's notices take kNamingSaveFrames.
+inline constexpr ScriptPress kBoughtSetSavePresses[] = {{1500, "B"}, {1600, "B"}, {1700, "B"}, {1900, "UP"},
+                                                        {1950, "A"}, {2050, "B"}, {2150, "B"}};
+
+// From the title: the starting set bought, then `presses` (shifted by
+// kStartingSetShift), closed at `closeFrame`.
+template <size_t N>
+inline std::string BoughtSetRoadScript(const ScriptPress (&presses)[N], int closeFrame) {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, presses, kStartingSetShift);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+// From the title: the starting set bought and the player saved (no close).
+inline std::string BoughtStartingSetRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kBoughtSetSavePresses, kStartingSetShift);
+  return script;
+}
+inline constexpr int kBoughtStartingSetSaved = 2150 + kStartingSetShift + kNamingSaveFrames;
+// After the purchase, out of the new player's screens into the slot menu,
+// whose second row opens the slot item list of the fighter's place (panel
+// kind 3) at kBoughtSetItemListFrame (both shifted).
+inline constexpr ScriptPress kBoughtSetItemListPresses[] = {
+    {1500, "B"}, {1600, "B"}, {1700, "B"}, {1945, "DOWN"}, {1995, "A"}};
+inline constexpr int kBoughtSetItemListFrame = 2013;
+// From the title: the starting set bought and its slot item list open (no
+// close).
+inline std::string BoughtSetItemListRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kBoughtSetItemListPresses, kStartingSetShift);
+  return script;
+}
+
+// The shops after the purchase (presses shifted by kStartingSetShift): out
+// of the starting set's shop to the shop's category menu, its second row
+// (the gloves' shop); the list's first item (free) bought twice, each time
+// the equip question answered no; the second item (dearer than the new
+// player's money) asked for, whose notice is closed; X through the list's
+// orders back to the first; back to the entry menu, its categories' second
+// row (the owned items menu) and its second row (the gloves' sell list), X
+// through its orders back to the first, and its first item sold; out of
+// set B, which saves the trades (the presses after it,
+// kShopRoadProfilePresses, move by kSetBExitSaveFrames), to the profile's
+// slot menu, its item row (the fighter's place, gloves): the second item
+// picked and equipped in the owned item menu; back to the slot menu, the
+// profile menu opened and both left, which saves the player.
+inline constexpr ScriptPress kShopRoadPresses[] = {
+    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                               // the gloves' shop
+    {1750, "A"},    {1800, "LEFT"}, {1850, "A"}, {1950, "A"},                  // bought, not equipped
+    {2050, "A"},    {2100, "LEFT"}, {2150, "A"}, {2250, "A"},                  // twice
+    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                               // too dear
+    {2520, "X"},    {2540, "X"},    {2560, "X"}, {2580, "X"},                  // each order, the first again
+    {2600, "B"},    {2700, "B"},    {2800, "A"}, {2850, "DOWN"}, {2900, "A"},  // the owned items menu
+    {3000, "DOWN"}, {3050, "A"},                                               // the gloves' sell list
+    {3085, "X"},    {3098, "X"},    {3111, "X"}, {3124, "X"},    {3137, "X"},  // each order, the first again
+    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                               // sold
+    {3350, "B"},    {3450, "B"},    {3550, "B"}, {3650, "B"}};                 // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kShopRoadProfilePresses[] = {
+    {3895, "DOWN"}, {3945, "A"},                                              // the fighter's place
+    {4063, "DOWN"}, {4113, "A"},  {4213, "DOWN"}, {4263, "A"},                // equipped
+    {4363, "B"},    {4463, "B"},                                              // the slot menu
+    {4595, "UP"},   {4645, "UP"}, {4695, "A"},    {4795, "B"}, {4895, "B"}};  // saved
+// The panels the road opens (set B's kinds: the gloves' shop, the gloves'
+// sell list; set A's: the fighter's place's list) and the frames they open
+// on, shifted.
+struct ShopRoadPanel {
+  char set;
+  int kind;
+  int frame;
+};
+inline constexpr ShopRoadPanel kShopRoadPanels[] = {
+    {'B', 4, 2173}, {'B', 18, 3573}, {'A', 3, 4468 + kSetBExitSaveFrames}};
+// The player is saved by this frame (shifted); the road closes later.
+inline constexpr int kShopRoadSaved = 4895 + kSetBExitSaveFrames + kStartingSetShift + kNamingSaveFrames;
+inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
+inline std::string ShopRoadScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kBuyStartingSetPresses);
+  AppendPresses(&script, kShopRoadPresses, kStartingSetShift);
+  AppendPresses(&script, kShopRoadProfilePresses, kStartingSetShift + kSetBExitSaveFrames);
+  AppendClose(&script, kShopRoadCloseFrame);
+  return script;
+}
+
+// A purchase kept by screen set B's own save: after the starting set, the
+// gloves' shop's free item bought once (the equip question answered no),
+// back to the entry menu and out of set B, which saves the player's data as
+// it leaves; the save's notices hold the set back kSetBExitSaveFrames
+// frames. The road closes in the profile's screens
+// that follow, before anything else saves (presses shifted by
+// kStartingSetShift).
+inline constexpr ScriptPress kSetBExitSavePresses[] = {
+    {1500, "B"}, {1600, "DOWN"}, {1650, "A"},               // the gloves' shop
+    {1750, "A"}, {1800, "LEFT"}, {1850, "A"}, {1950, "A"},  // bought, not equipped
+    {2050, "B"}, {2150, "B"},    {2250, "B"}};              // out of set B
+inline constexpr int kSetBExitSaved = 2250 + kStartingSetShift + kSetBExitSaveFrames;
+inline constexpr int kSetBExitSaveCloseFrame = kSetBExitSaved + 300;
+inline std::string SetBExitSaveScript() {
+  return BoughtSetRoadScript(kSetBExitSavePresses, kSetBExitSaveCloseFrame);
+}
+// The restart on that save: the saved game's box, then from the new
+// player's screens (the record is not named yet) into the gloves' shop,
+// where A asks about its free item again; closed at kSetBRestartCloseFrame.
+inline constexpr ScriptPress kSetBRestartShopPresses[] = {
+    {1500, "B"}, {1600, "DOWN"}, {1650, "A"}, {1750, "A"}};
+inline constexpr int kSetBRestartCloseFrame = 1900;
+inline std::string SetBRestartShopScript() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendLoadedBoxPress(&script);
+  AppendPresses(&script, kSetBRestartShopPresses);
+  AppendClose(&script, kSetBRestartCloseFrame);
+  return script;
+}
+
+// From the title to the front end's mode menu with the new player named
+// (no close).
+inline std::string NamedPlayerRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kNamingPresses);
+  return script;
+}
+
+// The same road by frame: the form of a road whose game starts itself
+// again (the mode menu's exhibition row, the storage device pulled out)
+// before StartedAgainRoad parts it for its two games.
+inline std::string NamedPlayerRoadByFrame() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPressesAt(&script, kFirstStartQuestionFrame);
+  AppendPresses(&script, kNamingPresses);
+  return script;
+}
+
+// The game started again shows the box that tells so on this frame of its
+// own (its start-up asks nothing else).
+inline constexpr int kStartedAgainBoxFrame = 646;
+
+// The road of a game that starts itself again, from the road by frame
+// (`byFrame`, without its close) and its close: the first game answers its
+// start-up's boxes as they open and plays the road's presses; the game
+// started again plays the script's part after "started again": the presses
+// before its box by frame, the rest counted from the box's opening (the
+// first game's frames less kStartedAgainBoxFrame + 1), then the close. The
+// first game is closed at the same frame should it not start again.
+inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame) {
+  const auto press = [](int frame) {
+    return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
+  };
+  std::string first = byFrame;
+  for (const int answer : {kFirstStartQuestionFrame + 1, LastFirstStartBoxPress()})
+    first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
+  first += "+" + std::to_string(closeFrame - LastFirstStartBoxPress()) + " close\n";
+  const int boxEnd = kStartedAgainBoxFrame + 1;
+  std::string again;
+  bool waited = false;
+  for (size_t at = 0; at < byFrame.size();) {
+    const size_t end = byFrame.find('\n', at);
+    const std::string line = byFrame.substr(at, end - at);
+    at = end + 1;
+    const int frame = std::stoi(line);
+    if (frame < boxEnd) {
+      again += line + "\n";
+      continue;
+    }
+    if (!waited) again += "wait box\n";
+    waited = true;
+    again += "+" + std::to_string(frame - boxEnd) + line.substr(line.find(' ')) + "\n";
+  }
+  return first + "started again\n" + again + std::to_string(closeFrame) + " close\n";
+}
+
+// The frames the match's introduction adds to a road whose player does not
+// press through it (each fighter's solo motion and the pair's run whole).
+inline constexpr int kUnpressedIntroFrames = 239;
+// What the roads' presses after the match's start moved by when the
+// introduction came: at least its unpressed length, in whole steps of the
+// match's presses (kMatchPressEvery).
+inline constexpr int kIntroRoadShift = 240;
+// What the roads' presses after the match scene's start moved back by when
+// the start gate stopped waiting two seconds for the stage's figure data
+// (its build now ends while the gate waits): that wait, in whole steps of
+// the match's presses, so the presses meet the introduction and the fight
+// as before.
+inline constexpr int kStartGateRoadShift = 120;
+// What the roads' presses after a match's round break moved by when the
+// break came to show its fighter choice screen: the computer's automatic
+// pick (a wait of 120 frames, a press every 8 frames up to its fifth
+// option) and the screen's 80 closing frames, in whole steps of the
+// match's presses.
+inline constexpr int kBreakChoiceRoadShift = 240;
+// What the automatic match's round break added with its fighter choice
+// screen (both fighters' drivers pick): the frames its end, and the title
+// after it, came later by.
+inline constexpr int kAutomaticBreakChoiceFrames = 96;
+
+// From the mode menu to the match scene: the mode menu, the category, the
+// opponent and the record screen.
+inline constexpr ScriptPress kMatchPresses[] = {{3330, "A"},
+                                                {3430, "A"},
+                                                {3630, "A"},  // mode, category, opponent
+                                                {3830, "A"},
+                                                {4030, "A"}};  // the record screen
+
+// The front end's boxes on the way to a match: at the mode menu B asks the
+// back question and B answers no; the ladder's opponent opens the record
+// screen, whose notice B closes (its second button), and A on the record
+// screen starts the match, closed once it has begun. The match's presses
+// come kBoxesShift frames later than the whole match's.
+inline constexpr int kBoxesShift = 200;
+inline constexpr ScriptPress kBoxesBackPresses[] = {{3280, "B"}, {3350, "B"}};
+inline constexpr ScriptPress kBoxesMatchPresses[] = {{3330 + kBoxesShift, "A"},
+                                                     {3430 + kBoxesShift, "A"},
+                                                     {3630 + kBoxesShift, "A"},   // mode, category, opponent
+                                                     {3830 + kBoxesShift, "B"},   // the notice
+                                                     {4030 + kBoxesShift, "A"}};  // the record screen
+inline constexpr int kBoxesCloseFrame = 4500 + kBoxesShift;
+inline std::string FrontEndBoxesScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kBoxesBackPresses);
+  AppendPresses(&script, kBoxesMatchPresses);
+  AppendClose(&script, kBoxesCloseFrame);
+  return script;
+}
+
+// From the title to the match scene, closed at the frame given.
+inline std::string MatchSceneRoadScript(int closeFrame) {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendClose(&script, closeFrame);
+  return script;
+}
+
+// The road to the match scene, then A on the player's pad every 40 frames
+// through the match (the judging screen's confirming press), the last one
+// before the front end comes back; closed at kWholeMatchCloseFrame, after
+// the front end's records step has saved the match's records.
+inline constexpr int kWholeMatchCloseFrame =
+    12630 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
+// The last press: the results are confirmed before it, and the front end
+// that comes back after the match stays at its mode menu.
+inline constexpr int kWholeMatchLastPress =
+    11970 + kIntroRoadShift - kStartGateRoadShift + kBreakChoiceRoadShift;
+inline constexpr int kMatchFirstPress = 4330 - kStartGateRoadShift;
+inline constexpr int kMatchPressEvery = 40;
+// A frame of these roads by which the fight has begun and runs: where the
+// roads that pause the fight open the pause menu.
+inline constexpr int kFightBegunFrame = kMatchFirstPress + 200;
+
+// A on pad 0 every `every` frames from `from` to `to`, each held for a few
+// frames.
+inline void AppendRepeatedA(std::string* script, int from, int to, int every) {
+  for (int f = from; f <= to; f += every)
+    *script += std::to_string(f) + " 0 A\n" + std::to_string(f + kPressHoldFrames) + " 0\n";
+}
+
+// The match's presses on the player's pad, `shift` frames later.
+inline void AppendMatchPresses(std::string* script, int shift = 0) {
+  AppendRepeatedA(script, kMatchFirstPress + shift, kWholeMatchLastPress + shift, kMatchPressEvery);
+}
+
+inline std::string WholeMatchScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendMatchPresses(&script);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
+// The whole match with an exchange of blows: from the fight's start (the
+// introduction unpressed before it) the player walks in punching (the stick to the right, Y every kBlowsEvery
+// frames) until kBlowsEnd, where the last punches land and throw their hit
+// sparks, walks back for kWalkBackFrames, and the whole match's presses go
+// on from kBlowsResume; the bout still goes to the judges' cards, which the
+// player wins.
+// The blows begin and end this much before the shifted match's presses: the
+// player's punch lands before the computer's, and no blow is left for the
+// final bell to find.
+inline constexpr int kBlowsLead = 20;
+inline constexpr int kBlowsFirst = kMatchFirstPress + kIntroRoadShift - kBlowsLead;
+inline constexpr int kBlowsEnd = 4790 + kIntroRoadShift - kBlowsLead - kStartGateRoadShift;
+inline constexpr int kBlowsEvery = 15;
+inline constexpr int kWalkBackFrames = 60;
+inline constexpr int kBlowsResume =
+    4890 + kIntroRoadShift - kStartGateRoadShift;  // the next of the match's presses after the walk back
+// The blows from kBlowsFirst to kBlowsEnd and the walk back, `shift` frames
+// later.
+inline void AppendBlowsAndWalkBack(std::string* script, int shift = 0) {
+  for (int f = kBlowsFirst + shift; f < kBlowsEnd + shift; f += kBlowsEvery)
+    *script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  *script += std::to_string(kBlowsEnd + shift) + " 0 LX=-24000\n" +
+             std::to_string(kBlowsEnd + shift + kWalkBackFrames) + " 0\n";
+}
+inline std::string WholeMatchWithBlowsScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendBlowsAndWalkBack(&script);
+  AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+
+// The knock-out: from the fight's start the player walks at the computer's
+// fighter punching (the stick to the right, Y every kBlowsEvery frames)
+// until kKnockOutLastPunch, so that many punches land and throw their hit
+// sparks and the computer's fighter goes down; A every kMatchPressEvery
+// frames then confirms the end screens, and the front end comes back.
+inline constexpr int kKnockOutFirstPunch = 4330;
+inline constexpr int kKnockOutLastPunch = 8130;
+inline std::string KnockOutScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  for (int f = kKnockOutFirstPunch; f < kKnockOutLastPunch; f += kBlowsEvery)
+    script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
+  AppendRepeatedA(&script, kKnockOutLastPunch, kWholeMatchLastPress, kMatchPressEvery);
+  AppendClose(&script, kWholeMatchCloseFrame);
+  return script;
+}
+// On the knock-out road the computer's fighter goes down at
+// kKnockDownFrame, and the referee counts each number kCountEvery frames
+// after the one before, the first kFirstCountAfter frames after the fall.
+inline constexpr int kKnockDownFrame = 4818;
+inline constexpr int kFirstCountAfter = 30;
+inline constexpr int kCountEvery = 60;
+inline constexpr int KnockDownCountFrame(int n) {
+  return kKnockDownFrame + kFirstCountAfter + (n - 1) * kCountEvery;
+}
+
+// The road's entries before `frame`: its numbered entries before it, and
+// its waits and the entries that follow them ("box A", "+30 0 B"), which
+// the roads cut here put before the numbered ones they cut.
+inline std::string EntriesBefore(const std::string& script, int frame) {
+  std::string cut;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] >= '0' && line[0] <= '9' && std::stoi(line) >= frame) continue;
+    cut += line + "\n";
+  }
+  return cut;
+}
+// The road's entries before `closeFrame`, then the close there.
+inline std::string RoadUpTo(const std::string& script, int closeFrame) {
+  std::string cut = EntriesBefore(script, closeFrame);
+  AppendClose(&cut, closeFrame);
+  return cut;
+}
+
+// The pause menu and its question: in the fight START opens the pause
+// menu, DOWN puts its cursor on the second row (quit the match), A asks
+// whether to quit and LEFT moves the question's light to the other button;
+// the road closes with the question still up.
+inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunFrame, "START"},
+                                                   {kFightBegunFrame + 200, "DOWN"},
+                                                   {kFightBegunFrame + 300, "A"},
+                                                   {kFightBegunFrame + 500, "LEFT"}};
+inline constexpr int kPauseBoxCloseFrame = kFightBegunFrame + 600;
+inline std::string PauseQuitBoxRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendPresses(&script, kPauseBoxPresses);
+  AppendClose(&script, kPauseBoxCloseFrame);
+  return script;
+}
+
+// Two questions: the starting set's shop asks whether to buy (A), LEFT
+// moves its light and A buys; the player leaves the profile's screens,
+// which saves, and on the mode menu B asks whether to go back to the title
+// and DOWN moves that question's light; the road closes with it still up.
+inline constexpr ScriptPress kBackQuestionPresses[] = {{3450, "B"}, {3600, "DOWN"}};
+inline constexpr int kBackQuestionCloseFrame = 3700;
+inline std::string QuestionsRoad() {
+  std::string script = BoughtStartingSetRoad();
+  AppendPresses(&script, kBackQuestionPresses);
+  AppendClose(&script, kBackQuestionCloseFrame);
+  return script;
+}
+
+// After the won match (the trading-blows road's presses): the mode menu's
+// records row; the record chooser's last row (the named player's own
+// screens of set B) opens the entry menu; its shop row, the gloves' shop,
+// the dearer item bought with the match's reward (the equip question
+// answered no); out of set B, which saves the purchase, to the chooser
+// (the presses after it, kMatchShopProfilePresses, move by
+// kSetBExitSaveFrames), the named record's first
+// action (its profile), whose fighter's place's list equips the bought item
+// (a changed profile is saved when the profile is left); the profile menu
+// opened and both left, which saves; B back to the mode menu.
+inline constexpr ScriptPress kMatchShopPresses[] = {
+    {12800, "DOWN"}, {12850, "A"},  // the record chooser
+    {13150, "DOWN"}, {13200, "DOWN"}, {13250, "DOWN"}, {13300, "DOWN"}, {13350, "DOWN"},
+    {13400, "DOWN"}, {13450, "DOWN"}, {13500, "A"},                                    // its last row: set B
+    {13800, "A"},    {13900, "A"},    {14000, "DOWN"}, {14050, "A"},                   // the gloves' shop
+    {14150, "DOWN"}, {14200, "A"},    {14250, "LEFT"}, {14300, "A"},    {14400, "A"},  // bought, not equipped
+    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"}};                  // out of set B, saved
+// After set B's save (kSetBExitSaveFrames later than without it).
+inline constexpr ScriptPress kMatchShopProfilePresses[] = {
+    {15170, "A"},    {15470, "A"},  // the named record's profile
+    {15750, "DOWN"}, {15800, "A"}, {15968, "A"},  {16118, "DOWN"}, {16168, "A"},  // equipped
+    {16268, "B"},    {16368, "B"}, {16500, "UP"}, {16550, "UP"},   {16600, "A"},
+    {16700, "B"},    {16800, "B"},  // saved
+    {17700, "B"}};                  // the mode menu
+inline constexpr int kMatchShopCloseFrame = 18200 + kSetBExitSaveFrames + kBreakChoiceRoadShift;
+inline std::string MatchShopScript() {
+  std::string script = WholeMatchWithBlowsScript();
+  script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
+  AppendPresses(&script, kMatchShopPresses, kBreakChoiceRoadShift);
+  AppendPresses(&script, kMatchShopProfilePresses, kBreakChoiceRoadShift + kSetBExitSaveFrames);
+  AppendClose(&script, kMatchShopCloseFrame);
+  return script;
+}
+
+// The levels a match gives the worn items: the match-and-shop road (the
+// dearer gloves, which have a price, bought with the first match's reward,
+// worn in the fighter's place and saved), then the trading-blows match
+// again from the mode menu (its first row again), kLevelRoadShift later
+// than the first; the
+// settlement's growth raises the levels of the places the player wears
+// items in. Then the mode menu's records row, the record chooser's first
+// record and its first action (the profile's screens), the fighter's
+// place's list, its item's owned item menu and its level row (the level
+// dialog, panel kind 10): one page of the amount forward and the money row,
+// whose question is answered yes; out to the slot menu, the profile menu
+// opened and both left, which saves.
+inline constexpr int kLevelRoadShift = 14880 + kSetBExitSaveFrames;
+inline constexpr ScriptPress kLevelPurchasePresses[] = {
+    {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
+    {13400, "A"},     {13700, "A"},                                                     // record 0's profile
+    {13980, "DOWN"},  {14030, "A"},                                                     // the fighter's place
+    {14150, "A"},     {14250, "DOWN"}, {14300, "DOWN"}, {14350, "A"},                   // its level dialog
+    {14450, "RIGHT"}, {14500, "DOWN"}, {14550, "A"},    {14650, "LEFT"}, {14700, "A"},  // bought
+    {14850, "B"},     {14950, "B"},    {15050, "B"},                                    // the slot menu
+    {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
+inline constexpr int kLevelPurchaseSaved = 15450 + kLevelRoadShift + kNamingSaveFrames;
+inline constexpr int kLevelPurchaseCloseFrame = kLevelPurchaseSaved + 300;
+// The match-and-shop road and the second match, back on the mode menu (no
+// close).
+inline std::string SecondLevelMatchRoad() {
+  std::string script = MatchShopScript();
+  script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
+  // The mode menu kept the records row: up to the match's row first.
+  const ScriptPress up[] = {{kMatchPresses[0].frame - 100, "UP"}};
+  AppendPresses(&script, up, kLevelRoadShift);
+  AppendPresses(&script, kMatchPresses, kLevelRoadShift);
+  AppendBlowsAndWalkBack(&script, kLevelRoadShift);
+  AppendRepeatedA(&script, kBlowsResume + kLevelRoadShift, kWholeMatchLastPress + kLevelRoadShift,
+                  kMatchPressEvery);
+  return script;
+}
+inline std::string LevelPurchaseScript() {
+  std::string script = SecondLevelMatchRoad();
+  AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
+  AppendClose(&script, kLevelPurchaseCloseFrame);
+  return script;
+}
+
+// The record chooser's RESTORE, open once the worn items' levels are worth
+// points and the player has points to pay with: the level road up to the
+// second match's end (its growth raised the worn gloves' level; the two
+// matches' rewards, less the gloves' price, are the pool), then the mode
+// menu's records row, the record chooser's first record; DOWN to RESTORE
+// and A: its choice opens ("HOW?"), A takes its first option (pay from the
+// pool), whose question LEFT and A answer yes; the levels come down and
+// the pool pays for them. B twice: back to the record list and the mode
+// menu; closed kRestoreCloseFrames later.
+inline constexpr ScriptPress kRestorePresses[] = {
+    {13040, "DOWN"}, {13090, "A"},   // the record chooser
+    {13400, "A"},                    // record 0's actions
+    {13700, "DOWN"}, {13750, "A"},   // RESTORE: its choice
+    {13950, "A"},                    // the first option: pay from the pool
+    {14150, "LEFT"}, {14200, "A"},   // yes
+    {14500, "B"},    {14700, "B"}};  // the record list, the mode menu
+inline constexpr int kRestoreCloseFrames = 300;
+inline constexpr int kRestoreCloseFrame = 14700 + kLevelRoadShift + kRestoreCloseFrames;
+inline std::string RestoreScript() {
+  std::string script = SecondLevelMatchRoad();
+  AppendPresses(&script, kRestorePresses, kLevelRoadShift);
+  AppendClose(&script, kRestoreCloseFrame);
+  return script;
+}
+
+// Two matches in a row from the front end: after the first match comes back
+// to the mode menu, the player takes the same road again, shifted in time.
+inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoadShift +
+                                         kBreakChoiceRoadShift;  // the first match is back and saved by then
+inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
+inline std::string TwoMatchesScript() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendMatchPresses(&script);
+  AppendPresses(&script, kMatchPresses, kSecondMatchShift);
+  AppendMatchPresses(&script, kSecondMatchShift);
+  AppendClose(&script, kTwoMatchesCloseFrame);
+  return script;
+}
+
+}  // namespace scripted_roads

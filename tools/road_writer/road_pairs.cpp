@@ -1,0 +1,579 @@
+// The road pairs: two consoles beside the session broker.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
+
+namespace road_writer {
+
+namespace {
+
+// What each console's log shows of an online match it hosts or joins, from
+// the lobby on: both records committed, the online set-up, the fight to its
+// bell and the judges' cards, the end screens, the session left and
+// deleted, and the entry search again.
+std::vector<std::string> OnlineMatchReaches() {
+  return {"online screens: lobby records in states 19 and 19",
+          "match flow: step kind 2 -> 4",
+          "online match: state 5 -> 6",
+          "match flow: step kind 8 -> 9",
+          "online match: every participant ended at ",
+          "online match: state 12 -> 13",
+          "judging screen: 1 rounds on the cards",
+          "match flow: step kind 9 -> 18",
+          "match flow: step kind 19 -> 20",
+          "match flow: step kind 17 -> 0",
+          "online screens: screen 11 opened",
+          "online session: left the session; deleting it",
+          "online session: the session is deleted (code 0x0)",
+          "online screens: screen 3 opened"};
+}
+
+// The refusals of the refused-request roads: COUNT,CODE,KIND[,AT[,NTH]] of
+// the broker's script (its request kinds: 2 create, 4 join, 8 change, 9
+// search, 18 statistics write, 19 statistics read) with the session service's
+// codes: a create not possible now, the search service's own failure, a
+// session that cannot be found, the statistics service's write and read
+// failures.
+constexpr char kCreateRefusal[] = "1,0x80155100,2";
+constexpr char kSearchRefusal[] = "1,0x80156204,9";
+constexpr char kJoinRefusal[] = "1,0x80155201,2";
+constexpr char kStandingsRefusal[] = "2,0x80150007,18,2";
+constexpr char kLeaderboardRefusal[] = "1,0x80151003,19";
+// A change not possible now, at this console's third change of its session.
+constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3";
+// The same refusal at its second change: the add of the other console's
+// player once that player is ready.
+constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2";
+
+// The two online identities: Alice on the first console, Bob on the other.
+constexpr char kAliceFlags[] = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
+constexpr char kBobFlags[] = "--log_level=debug --online_xuid=0x0009000000000202 --online_name=Bob";
+
+// The pair `name`: the host on Alice's console, the guest on Bob's.
+RoadPair Pair(const std::string& name, Road host, Road guest) {
+  host.name = name + ".host";
+  host.flags = kAliceFlags;
+  guest.name = name + ".guest";
+  guest.flags = kBobFlags;
+  return RoadPair{std::move(host), std::move(guest)};
+}
+
+// The online matches: swapping roles, ranked, departures and lost links.
+void AddMatchPairs(std::vector<RoadPair>* out) {
+  std::vector<RoadPair>& pairs = *out;
+  {
+    const std::vector<std::string> match = OnlineMatchReaches();
+    const std::vector<std::string> hosting = {
+        "online screens: record selection phase 5",
+        "online services: 128 reply bytes for probes of this host: published",
+        "online screens: screen 5 opened"};
+    const std::vector<std::string> joining = {"online screens: entry search listed 1 sessions",
+                                              "online services: a listed host answered (128 reply bytes)",
+                                              "online screens: entry search step 10",
+                                              "online screens: screen 5 opened"};
+    std::vector<std::string> reaches[2];
+    for (int console = 0; console < 2; ++console) {
+      reaches[console] = {"online layer: the online library is running", "player record 0 named \"Q1\"",
+                          "online screens: screen 3 opened"};
+      for (int m = 0; m < scripted_roads::kPairMatches; ++m) {
+        const std::vector<std::string>& own = (console + m) % 2 == 0 ? hosting : joining;
+        reaches[console].insert(reaches[console].end(), own.begin(), own.end());
+        reaches[console].insert(reaches[console].end(), match.begin(), match.end());
+      }
+    }
+    pairs.push_back(
+        Pair("online_matches",
+             {"", "",
+              "Three online matches in a row against the other console, the roles swapping: this "
+              "console hosts the first and the third (a session of its own from the entry search) "
+              "and joins the other's second (the best session), each to its judging, results, the "
+              "session's leave and the entry search again.",
+              scripted_roads::SwappingRolesScript(0), reaches[0]},
+             {"", "",
+              "Three online matches in a row against the other console, the roles swapping: this "
+              "console joins the first and the third (the best session) and hosts the second, each "
+              "to its judging, results, the session's leave and the entry search again.",
+              scripted_roads::SwappingRolesScript(1), reaches[1]}));
+  }
+  // The records' lock is logged on the frame of the session's state 15 or
+  // the next, as the other console's message arrives: the test looks for it
+  // apart from these lines.
+  {
+    // A ranked match writes both statistics views and then the standings.
+    const std::vector<std::string> ranked = {
+        "match flow: step kind 8 -> 9", "session statistics: view 0", "session statistics: view 1",
+        "session statistics: mode 1 standings", "online session: the session is deleted (code 0x0)"};
+    std::vector<std::string> host = {"online layer: the online library is running"}, guest = host;
+    for (std::vector<std::string>* console : {&host, &guest})
+      for (int m = 0; m < scripted_roads::kRankedMatches; ++m)
+        console->insert(console->end(), ranked.begin(), ranked.end());
+    // In the second and the third match's fight: the pause menu's
+    // leaderboard row, both players' rows as the matches before wrote them,
+    // and back to the fight.
+    const std::vector<std::string> visit = {
+        "pause menu: row 3 taken on the menu of kind 0",
+        "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+        "in-game flow: pause menu left, the fight resumes"};
+    for (int m = scripted_roads::kRankedMatches - 1; m > 0; --m)
+      host.insert(host.begin() + 1 + long(m * ranked.size()) + 1, visit.begin(), visit.end());
+    pairs.push_back(Pair(
+        "online_ranked",
+        {"", "",
+         "Three ranked matches (the online menu's first choice) hosted from the entry search, each writing "
+         "both statistics views and the standings; in the second and the third match's fight the pause "
+         "menu's leaderboard shows both players' rows with the wins of the matches before, and the fight "
+         "goes on.",
+         scripted_roads::RankedConsoleScript(0), host},
+        {"", "",
+         "Three ranked matches (the online menu's first choice) joined from the entry search, each writing "
+         "both statistics views and the standings.",
+         scripted_roads::RankedConsoleScript(1), guest}));
+  }
+  pairs.push_back(Pair(
+      "online_list_pick",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other console "
+       "joins it from the list, the lobby's countdown runs out, and the other's departure takes this console "
+       "out of the session and back to the entry search.",
+       scripted_roads::OnlineConsoleRoad(
+           scripted_roads::kPairOwnSessionPresses,
+           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
+        "online screens: session state 16",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's entry search by the list: the other console's session listed, its row picked, the "
+       "summary card accepted, the lobby's countdown run out.",
+       scripted_roads::OnlineConsoleRoad(scripted_roads::kPairListPickPresses,
+                                         scripted_roads::kPairListPickCloseFrame),
+       {"online layer: the online library is running", "online screens: screen 3 opened",
+        "online screens: entry search listed 1 sessions", "online screens: entry search step 5",
+        "online screens: entry search step 6", "online screens: entry search step 8",
+        "online screens: entry search step 9", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "online screens: session state 15",
+        "online screens: session state 16"}}));
+  pairs.push_back(Pair(
+      "online_card_back",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in, listed to the other "
+       "console, which backs out of its card and its search.",
+       scripted_roads::CardBackHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened"}},
+      {"",
+       "",
+       "The online menu's entry search by the list: the other console's session listed, its row picked, B "
+       "backs out of the summary card to the search's menu and B on the menu leaves the search for the "
+       "online menu.",
+       scripted_roads::CardBackGuestScript(),
+       {"online layer: the online library is running", "online screens: screen 3 opened",
+        "online screens: entry search listed 1 sessions", "online screens: entry search step 6",
+        "online screens: the card names \"Alice\"", "online screens: entry search step 9",
+        "online screens: entry search step 1", "online screens: entry search step 2",
+        "online screens: screen 3 in state 4", "online screens: screen 2 opened"}}));
+  pairs.push_back(Pair(
+      "online_departure",
+      {"",
+       "",
+       "An online match hosted from the entry search whose other player's window closes mid-fight: the win "
+       "by "
+       "departure, the session left and deleted, the entry search again.",
+       scripted_roads::DepartureHostScript(),
+       {"match flow: step kind 8 -> 9",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
+        "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+        "online screens: entry search step 4"}},
+      {"",
+       "",
+       "The other console's online session joined from the entry search, its window closed mid-fight: the "
+       "online library stops before the exit.",
+       scripted_roads::DepartureGuestScript(),
+       {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
+        "online layer: the online library stopped", "Title terminated; hard-exiting process."}}));
+}
+
+// The lost link, the list pick, the lobby and the player card.
+void AddLobbyPairs(std::vector<RoadPair>* out) {
+  std::vector<RoadPair>& pairs = *out;
+  pairs.push_back(Pair(
+      "online_cable_pulled",
+      {"",
+       "",
+       "An online match hosted from the entry search whose other console's network cable is pulled "
+       "mid-fight: the other falls silent, the session times out, the win by departure, the session left "
+       "and deleted, the entry search again.",
+       scripted_roads::CablePulledHostScript(),
+       {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+        "[warning] lockstep: peer 1 went silent: nothing from it for ",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online match: the win by departure of slot 0", "match flow: step kind 9 -> 15",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+        "online screens: entry search step 4"}},
+      {"",
+       "",
+       "The other console's online session joined from the entry search, its network cable pulled "
+       "mid-fight: it finds the host silent, the session times out, and it is back on its entry search.",
+       scripted_roads::CablePulledGuestScript(),
+       {"match flow: step kind 8 -> 9", "Pad script: the network cable is pulled at frame",
+        "[warning] lockstep: peer 0 went silent: nothing from it for ",
+        "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+        "match flow: step kind 9 -> 15", "online screens: screen 3 opened"}}));
+  pairs.push_back(
+      Pair("online_link_down",
+           {"",
+            "",
+            "An online match hosted from the entry search whose other console loses its own network link "
+            "mid-fight: the other falls silent, the session times out and stops in order, the win by "
+            "departure, the session left and deleted, the entry search again.",
+            scripted_roads::LinkDownHostScript(),
+            {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+             "[warning] lockstep: peer 1 went silent: nothing from it for ",
+             "network session: the session timed out; stopping it in order",
+             "lockstep: stopping the session at frame", "lockstep: the stop is settled at frame",
+             "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+             "online match: the win by departure of slot 0", "match flow: step kind 9 -> 15",
+             "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+             "online screens: entry search step 4"}},
+           {"",
+            "",
+            "The other console's online session joined from the entry search, its own network link lost "
+            "mid-fight: it counts itself gone, leaves and deletes the session, tells its player it is no "
+            "longer online and, with no link, goes back to the front end.",
+            scripted_roads::LinkDownGuestScript(),
+            {"match flow: step kind 8 -> 9", "Pad script: the console's network link goes down at frame",
+             "notification manager: a peer event (reason 11) in a game begins the game's end",
+             "online match: this console's own participant 1 is gone; no notice",
+             "online session: the session is deleted (code 0x0)", "online screens: screen 11 opened",
+             "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
+             "online menu: no network link; on to the front end", "title screen: "}}));
+  {
+    // The relaunch join: the host's session joined by the other console's
+    // start-up, and the match played to its end on both.
+    const std::vector<std::string> match = OnlineMatchReaches();
+    std::vector<std::string> host = {
+        "online layer: the online library is running", "online screens: record selection phase 5",
+        "online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\""};
+    std::vector<std::string> guest = {"online layer: the online library is running",
+                                      "player record 0 named \"Q1\"", "online screens: screen 6 opened",
+                                      "online services: a listed host answered (128 reply bytes)",
+                                      "online screens: screen 5 opened"};
+    host.insert(host.end(), match.begin(), match.end());
+    guest.insert(guest.end(), match.begin(), match.end());
+    pairs.push_back(Pair(
+        "online_relaunch_join",
+        {"", "",
+         "A session of its own from the online menu's entry search, its record locked in, waiting in its "
+         "lobby "
+         "for the other console, which is started later and joins it at its start-up; the match to its "
+         "judging, the session's leave and the entry search again.",
+         scripted_roads::RelaunchJoinHostScript(), host},
+        {"", "",
+         "Started as a relaunch into the other console's session (launch data of the online kind naming it, "
+         "written once the session exists): the online choice opens the online menu at its join screen, "
+         "which "
+         "looks the session up through the session service and joins it; the match to its judging, the "
+         "session's leave and the entry search.",
+         scripted_roads::RelaunchJoinGuestScript(), guest}));
+  }
+  // The host of the lobby roads: its record locked in, it sees the other
+  // console join and leave again.
+  const std::vector<std::string> lobbyHost = {
+      "online layer: the online library is running", "online screens: screen 5 opened",
+      "online screens: the banner shows \"Bob HAS JOINED.\"",
+      "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 0"};
+  pairs.push_back(Pair(
+      "online_lobby_leave",
+      {"", "",
+       "A session of its own from the online menu's entry search, its record locked in; the other "
+       "console joins and leaves the lobby again without a record.",
+       scripted_roads::LobbyLeaveHostScript(), lobbyHost},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+       "record is chosen, RT opens the host's player card, which closes again; B backs out of the record "
+       "screen, the lobby asks whether to leave and LEFT, A answer yes: the session is left, actor slot 0 "
+       "is set up again from parameter record 1 and the lobby goes back to the entry search.",
+       scripted_roads::LobbyLeaveGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
+        "online screens: entry search step 10", "online screens: screen 5 opened",
+        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
+        "online session: the session is deleted (code 0x0)", "online screens: session state 31",
+        "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
+        "online screens: screen 3 opened"}}));
+  pairs.push_back(Pair(
+      "online_player_card",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; the other console "
+       "looks at this player's card on its list before it joins, the lobby's countdown runs out, and the "
+       "other's departure takes this console out of the session and back to the entry search.",
+       scripted_roads::OnlineConsoleRoad(
+           scripted_roads::kPairOwnSessionPresses,
+           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
+        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's entry search by the list, X after each of its searches: the other console's "
+       "session listed, X on its row opens that player's card, which closes again; the row picked, the "
+       "summary card accepted, the lobby's countdown run out.",
+       scripted_roads::PlayerCardGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
+        "online screens: entry search step 6", "system screen opened",
+        "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
+        "online screens: entry search step 8", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "online screens: session state 15",
+        "online screens: session state 16"}}));
+  pairs.push_back(Pair(
+      "online_lobby_stay",
+      {"", "",
+       "A session of its own from the online menu's entry search, its record locked in; the other "
+       "console joins, stays after a back-out and then leaves the lobby without a record.",
+       scripted_roads::LobbyStayHostScript(), lobbyHost},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+       "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
+       "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
+       "is left and the lobby goes back to the entry search.",
+       scripted_roads::LobbyStayGuestScript(),
+       {"online layer: the online library is running", "online screens: entry search step 10",
+        "online screens: screen 5 opened", "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+        "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
+        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+        "online screens: screen 3 opened"}}));
+  pairs.push_back(Pair(
+      "online_host_leaves",
+      {"",
+       "",
+       "A session of its own from the online menu's entry search, its record locked in; once the other "
+       "console has joined, B gives the record back, B backs out of the record screen and LEFT, A answer "
+       "the lobby's question yes: the session is left and deleted and the lobby goes back to the entry "
+       "search.",
+       scripted_roads::HostLeavesHostScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: the banner shows \"Bob HAS JOINED.\"",
+        "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
+        "online screens: screen 3 opened"}},
+      {"",
+       "",
+       "The online menu's best session joined once the other console hosts it; in the lobby, without a "
+       "record chosen, the console hears the host leave the session.",
+       scripted_roads::HostLeavesGuestScript(),
+       {"online layer: the online library is running", "online screens: screen 5 opened",
+        "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
+}
+
+// The roads whose session service refuses a request.
+void AddRefusedPairs(std::vector<RoadPair>* out) {
+  std::vector<RoadPair>& pairs = *out;
+  // The roads whose session service refuses a request: the flag of the
+  // console that meets the refusal scripts the broker just before that
+  // console's first request of the kind (a create, a search, a statistics
+  // write or read; a join rides on a create of the known session), as the
+  // process tests beside a broker script it.
+  const auto addRefusing = [&](RoadPair p, bool hostRefused, const char* script) {
+    (hostRefused ? p.host : p.guest).flags += std::string(" --broker_script_fail=") + script;
+    pairs.push_back(std::move(p));
+  };
+  const std::string waits = "The online menu's second choice, where the console waits for its close.";
+  const std::vector<std::string> waitReaches = {"online layer: the online library is running",
+                                                "online screens: screen 3 opened"};
+  {
+    addRefusing(
+        Pair("online_create_refused",
+             {"",
+              "",
+              "The entry search's third item, whose record selection locks the record in and creates "
+              "a session of its own: the session service refuses the create as not possible now, the "
+              "create's notice shows and the record selection goes back to the entry search.",
+              scripted_roads::CreateRefusedScript(),
+              {"online screens: screen 4 opened",
+               "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155100",
+               "online layer: the request of kind 13 in user 0's slot failed (state 3, code 0x40000008)",
+               "text 30204 \"", "online screens: screen 4 in state 4", "online screens: screen 3 opened"}},
+             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
+              waitReaches}),
+        true, kCreateRefusal);
+  }
+  {
+    addRefusing(
+        Pair("online_search_refused",
+             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kSearchRefusedCloseFrame),
+              waitReaches},
+             {"",
+              "",
+              "The entry search's first item (the best session): the session service refuses the "
+              "search with its own failure, the search's notice shows and the entry search goes back "
+              "to the online menu.",
+              scripted_roads::SearchRefusedScript(),
+              {"online screens: screen 3 opened",
+               "session broker: scripted to fail the next 1 requests of kind 9 with 0x80156204",
+               "online layer: the request of kind 16 in user 0's slot failed (state 3, code 0x40000006)",
+               "text 30205 \"", "online screens: screen 3 in state 4", "online screens: screen 2 opened"}}),
+        false, kSearchRefusal);
+  }
+  {
+    addRefusing(
+        Pair(
+            "online_join_refused",
+            {"",
+             "",
+             "A session of its own from the online menu's entry search, its record locked in; the other "
+             "console's "
+             "first join of it is refused, its next one joins, and the match starts.",
+             scripted_roads::PairLobbyHostScript(),
+             {"online layer: the online library is running", "online screens: screen 5 opened",
+              "online screens: lobby records in states 9 and 4"}},
+            {"",
+             "",
+             "The online menu's best session, A answering the search's question until the other console's "
+             "session is listed: the session service refuses the join as a session that cannot be found, the "
+             "join's notice shows and the entry search goes back to the online menu; the next presses search "
+             "again, join the session and start the match.",
+             scripted_roads::PairLobbyGuestScript(),
+             {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+              "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155201",
+              "online layer: the request of kind 18 in user 0's slot failed (state 3, code 0x40000003)",
+              "text 30203 \"", "online screens: screen 2 opened", "online screens: entry search step 10",
+              "online screens: screen 5 opened", "match flow: step kind 2 -> 4"}}),
+        false, kJoinRefusal);
+  }
+  {
+    // Both consoles' writes of the standings fail; the host's flag scripts
+    // both at its create, long before either is written.
+    const std::vector<std::string> refused = {
+        "match flow: step kind 8 -> 9",
+        "session statistics: mode ",
+        "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
+        "the rest is not written",
+        "online session: the session is deleted",
+        "online screens: screen 3 opened"};
+    std::vector<std::string> host = {
+        "session broker: scripted to fail the next 2 requests of kind 18 with 0x80150007"};
+    host.insert(host.end(), refused.begin(), refused.end());
+    addRefusing(Pair("online_standings_refused",
+                     {"", "",
+                      "An online match hosted from the entry search whose standings the statistics service "
+                      "refuses at its end: no notice, the judging and results, the session's leave and the "
+                      "entry search again.",
+                      scripted_roads::SwappingRolesScript(0, 1), host},
+                     {"", "",
+                      "The other console's online session joined from the entry search, its standings "
+                      "refused at the match's end: no notice, the judging and results, the session's leave "
+                      "and the entry search again.",
+                      scripted_roads::SwappingRolesScript(1, 1), refused}),
+                true, kStandingsRefusal);
+  }
+  {
+    addRefusing(
+        Pair(
+            "online_leaderboard_refused",
+            {"",
+             "",
+             "A match against the computer with an online identity, in whose fight the pause menu's "
+             "leaderboard "
+             "row is taken: the statistics service refuses the read of the player's own row, the "
+             "leaderboard's "
+             "notice shows and the pause menu takes the player back to the fight.",
+             scripted_roads::LeaderboardVisitScript(),
+             {"in-game flow: pause menu opened for controller 0",
+              "pause menu: row 3 taken on the menu of kind 0",
+              "session broker: scripted to fail the next 1 requests of kind 19 with 0x80151003",
+              "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+              "leaderboard: the load of category 0 failed at step 4",
+              "pause menu: the menu of kind 0 is cancelled",
+              "in-game flow: pause menu left, the fight resumes"}},
+            {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
+             waitReaches}),
+        true, kLeaderboardRefusal);
+  }
+  {
+    // Once both records are committed, each lobby's request before the
+    // match (the member update) tells the session service who is in and
+    // ends with a change of the session's slots: the host's is its third
+    // change (its first comes with its own join at its create, its second
+    // with the join of the other console's player, once that player is
+    // ready, so the lobby's update has nobody left to join).
+    addRefusing(
+        Pair("online_member_update_refused",
+             {"",
+              "",
+              "A session of its own from the entry search, both records committed: the session service "
+              "refuses "
+              "the change of the session that the lobby's member update asks for; the lobby's notice "
+              "shows, "
+              "and once it has gone the session is left and deleted and the entry search comes back.",
+              scripted_roads::PairLobbyHostScript(),
+              {"online screens: session state 20",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+               "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+               "text 30203 \"", "online screens: screen 5 in state 2 at step 9",
+               "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
+               "online screens: screen 3 opened"}},
+             {"",
+              "",
+              "The best session joined from the entry search, both records committed: the other console's "
+              "member "
+              "update is refused, so this console's ends failed too; its notice shows and the session is "
+              "left and "
+              "deleted, and the entry search comes back.",
+              scripted_roads::PairLobbyGuestScript(),
+              {"online screens: session state 20",
+               "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+               "text 30222 \"", "online screens: screen 5 in state 4",
+               "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}}),
+        true, kMemberUpdateRefusal);
+    // The host's add of the joining player at that player's ready refused:
+    // its library leaves the session on its own while the lobby waits, and
+    // the other console's join meets a session whose host is gone.
+    addRefusing(
+        Pair("online_ready_add_refused",
+             {"",
+              "",
+              "A session of its own from the entry search, its record committed: the session service "
+              "refuses the add of the other console's player once that player is ready, and the library "
+              "leaves the session; the lobby shows the notice of a session that could not be joined, and "
+              "once it has gone the session is left and deleted and the entry search comes back.",
+              scripted_roads::PairLobbyHostScript(),
+              {"online screens: session state 10",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+               "online layer: peer 0 left the session (code 0x2000000b)",
+               "online screens: the session's host left while the lobby waited in state 10", "text 30203 \"",
+               "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
+               "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+             {"",
+              "",
+              "The best session joined from the entry search while its host's add of this console's player "
+              "is refused: the host leaves the session, the join's notice of a session that could not be "
+              "joined shows and the entry search comes back.",
+              scripted_roads::PairLobbyGuestScript(),
+              {"online screens: screen 3 in state 2 at step 29", "text 30203 \"",
+               "online screens: entry search step 2"}}),
+        true, kReadyAddRefusal);
+  }
+}
+
+}  // namespace
+
+std::vector<RoadPair> AllRoadPairs() {
+  std::vector<RoadPair> pairs;
+  for (void (*add)(std::vector<RoadPair>*) : {AddMatchPairs, AddLobbyPairs, AddRefusedPairs}) add(&pairs);
+  return pairs;
+}
+
+}  // namespace road_writer
