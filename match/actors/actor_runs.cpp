@@ -50,10 +50,6 @@ bool HiddenByRingStage(Actor* a, Renderer* device) {
 
 TaskSUBM* SubmOf(Actor* a) { return GetTaskSUBM(&a->taskRoot); }
 
-// SubmDrawMembers: the members with the context's own alpha reference, so
-// the walk hands back the state it found.
-void DrawMembers(TaskSUBM* root) { DrawSubModels(root, 0, 0, AlphaRef(gRenderInterface), nullptr); }
-
 }  // namespace
 
 int32_t ApplyModelHook(StageObject* stage, SkeletonModel* model, int32_t flag) {
@@ -141,7 +137,9 @@ void ActorDrawRun(Actor* a) {
   if (CheckIdByHundreds(a->actorId) == 0) {
     if (a->skeletonModel != nullptr) a->skeletonModel->DrawAll();
   } else if (TaskSUBM* root = SubmOf(a)) {
-    DrawMembers(root);
+    // SubmDrawMembers: the members' models and the actor's own go to the
+    // list passes as one list.
+    CollectActorModels(root);
   }
 
   ThreadRenderWordAA(savedWordAA);

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/core/task_list.h"
+#include "engine/records/id_records.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_runs.h"
 #include "match/contacts/task_subm.h"
 #include "match/scene_data.h"
 #include "match/state/sub_model_provider.h"
@@ -93,7 +95,7 @@ class ActorModelListTest : public pass_test::PassWorld {
   Texts Begins() {
     Texts out;
     for (const std::string& t : Stream())
-      if (t[0] == '6') out.push_back(t);
+      if (t.rfind("6 ", 0) == 0) out.push_back(t);
     return out;
   }
 
@@ -139,6 +141,23 @@ TEST_F(ActorModelListTest, TheListIsBoundedBySixteenSlots) {
   Texts expected = {Begin(kActorPassKey)};
   for (uint32_t k = 0; k < kModelSlotTableSize; ++k) expected.push_back(Begin(k + 1));
   EXPECT_EQ(Begins(), expected);
+}
+
+// A fighter counted by hundreds (a created one) is drawn as its members:
+// its draw run hands the members' models and its own model to the list pass
+// as one list, in slot order, where each model is drawn once.
+TEST_F(ActorModelListTest, ACreatedFightersDrawRunDrawsItsMembersAndItsModelAsOneList) {
+  TaskSUBM* subm = Build(3, 0);
+  subm->enabled = 0;
+  TaskAppend(&actor.taskRoot, subm);
+  actor.statusRecord.recordPresent = 1;
+  actor.statusRecord.bodyPresent = 1;
+  actor.actorId = 0;
+  ASSERT_NE(CheckIdByHundreds(actor.actorId), 0);
+  ActorDrawRun(&actor);
+  TaskUnlink(subm);
+  EXPECT_EQ(Begins(), (Texts{Begin(1), Begin(2), Begin(3), Begin(kActorPassKey)}));
+  EXPECT_EQ(Records(15).size(), 4u);
 }
 
 TEST_F(ActorModelListTest, AThreadWithoutAViewDrawsNothing) {

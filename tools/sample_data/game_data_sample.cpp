@@ -176,12 +176,12 @@ SampleBonePlace WorldPlace(float x, float up, float z) { return {{x, SampleHeigh
 // arm's chain, its shoulder first, nearer the opponent: -Z, where a fighter
 // looks), and the boxes of the pieces `pieces` holds, each in its colour.
 // The boxes lie where their bones rest: the hips' place, then the bone's
-// place from the hips.
+// place from the hips; each grows by `margin` on every side.
 struct PieceColour {
   Piece piece;
   const float* colour;
 };
-std::vector<uint8_t> FigureFile(std::initializer_list<PieceColour> pieces) {
+std::vector<uint8_t> FigureFile(std::initializer_list<PieceColour> pieces, float margin = 0.0f) {
   fixtures::ModelNodeDataSpec figure;
   for (const FighterBoneRow* row = kFighterBoneTable; row->slotA != -1; ++row) {
     fixtures::ModelBoneSpec bone;
@@ -203,7 +203,7 @@ std::vector<uint8_t> FigureFile(std::initializer_list<PieceColour> pieces) {
     SampleBox box{
         {place.at[0] + part.offset[0], from * hips.at[1] + place.at[1] + SampleHeight(part.offset[1]),
          place.at[2] + part.offset[2]},
-        {part.half[0], part.half[1], part.half[2]},
+        {part.half[0] + margin, part.half[1] + margin, part.half[2] + margin},
         {colour[0], colour[1], colour[2], colour[3]},
         bone};
     figure.batches.push_back(SampleBoxBatch(box));
@@ -220,12 +220,13 @@ std::vector<uint8_t> SampleFighterFigure() {
 }
 
 std::vector<uint8_t> SampleFighterParts() {
-  return fixtures::WritePack(
-      {{kSampleBodyPartKey, fixtures::PackEntryKind::Plain, FigureFile({{Piece::kSkin, kSampleSkinColour}})},
-       {kSampleTrunksPartKey, fixtures::PackEntryKind::Zlib,
-        FigureFile({{Piece::kTrunks, kSampleItemTrunks}})},
-       {kSampleGlovesPartKey, fixtures::PackEntryKind::Plain,
-        FigureFile({{Piece::kGloves, kSampleItemGloves}})}});
+  const float m = kSamplePartMargin;
+  return fixtures::WritePack({{kSampleBodyPartKey, fixtures::PackEntryKind::Plain,
+                               FigureFile({{Piece::kSkin, kSampleSkinColour}}, m)},
+                              {kSampleTrunksPartKey, fixtures::PackEntryKind::Zlib,
+                               FigureFile({{Piece::kTrunks, kSampleItemTrunks}}, m)},
+                              {kSampleGlovesPartKey, fixtures::PackEntryKind::Plain,
+                               FigureFile({{Piece::kGloves, kSampleItemGloves}}, m)}});
 }
 
 SampleBonePlace SampleFighterBonePlace(int32_t slot) {

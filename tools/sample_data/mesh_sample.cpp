@@ -23,8 +23,10 @@ fixtures::ModelBatchSpec SampleBoxBatch(const SampleBox& box) {
     corners[c].position[2] = box.centre[2] + sz[c % 4] * box.half[2];
   }
   batch.streams = {corners};
-  // The four sides as one strip around the box, then the top and the bottom.
-  batch.strips = {{0, 4, 1, 5, 2, 6, 3, 7, 0, 4}, {4, 7, 5, 6}, {0, 1, 3, 2}};
+  // The four sides as one strip around the box, then the top and the bottom,
+  // each face wound so that it faces out under the culling the list passes
+  // turn on.
+  batch.strips = {{4, 0, 5, 1, 6, 2, 7, 3, 4, 0}, {7, 4, 6, 5}, {1, 0, 2, 3}};
   batch.texCoords.assign(8, {0.0f, 0.0f});
   if (box.bone >= 0) {
     // One bone: the batch's palette holds its skinning matrix.

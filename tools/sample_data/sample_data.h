@@ -1154,7 +1154,12 @@ std::vector<uint8_t> SampleFighterFigure();
 // three node data files with the figure's bones, keyed as a figure record's
 // parts: the body (its skin), the trunks and the gloves, the last two in
 // the items' colours. A created fighter (the player's) is drawn as these
-// parts, so it wears other trunks and gloves than the figure's.
+// parts, so it wears other trunks and gloves than the figure's. Its own
+// model, the figure with the figure's trunks and gloves, is drawn in the
+// same list as the parts, after them: each part's box is larger than the
+// figure's box of its place by kSamplePartMargin on every side, so the
+// parts are worn over the figure and hide it.
+inline constexpr float kSamplePartMargin = 0.5f;
 inline constexpr uint16_t kSampleBodyPartKey = 1;
 inline constexpr uint16_t kSampleTrunksPartKey = 10000;
 inline constexpr uint16_t kSampleGlovesPartKey = 10001;
