@@ -103,7 +103,7 @@ struct GameRootPart {
   // variant counter is the cycle part's first word.)
   static constexpr int32_t kPendingEntry = 2;
   static constexpr int32_t kSessionKind = 3;
-  static constexpr int32_t kFlowWord4 = 4;
+  static constexpr int32_t kClearedFlowWord = 4;
   static constexpr int32_t kOperationVariant = 5;
   static constexpr int32_t kSceneSequenceFlag = 6;
   static constexpr int32_t kLinkWordA = 7;
@@ -179,12 +179,12 @@ struct GameStaticsLayout {
   static constexpr size_t kWordA = 76;        // u32
   static constexpr size_t kWordB = 80;        // u32
   static constexpr size_t kSwitchBytes = 84;  // 4 bytes
-  static constexpr size_t kByte88 = 88;
+  static constexpr size_t kExitChoice = 88;
   static constexpr size_t kByte89 = 89;
   static constexpr size_t kPairFlag = 90;
   static constexpr size_t kPairValueA = 91;
   static constexpr size_t kPairValueB = 92;
-  static constexpr size_t kByte93 = 93;
+  static constexpr size_t kSkipTaskBuild = 93;
   static constexpr size_t kByte96 = 96;
   static constexpr size_t kMatchRecord = 100;  // 480 bytes (RecordA)
   static constexpr size_t kMatchRecordSize = 480;

@@ -55,7 +55,7 @@ ServiceManagerAA8* Host(OnlineRoot** root) {
   SessionDescriptor session;
   PeerAddressCopy(&session.address.address, &address);
   session.poolASlots = 4;
-  session.auxWord1 = 7;
+  session.allowedStateBits = 7;
   if (!SessionInfoReplace(users, &session)) return nullptr;
   PeerAddressValue target;
   PeerAddressCopy(&target.address, &address);

@@ -99,7 +99,7 @@ void RestartSequence6();
 // sequence its mode number names. The results' retry sets it, and the
 // hand-over that reads it clears it. The winner bytes are the first two of
 // the three bytes after the result area's two words.
-inline constexpr size_t kStaticsExitChoice = GameStaticsLayout::kByte88;
+inline constexpr size_t kStaticsExitChoice = GameStaticsLayout::kExitChoice;
 inline constexpr size_t kStaticsRepeatFlag = 94;
 inline constexpr size_t kStaticsWinnerByteA = GameStaticsLayout::kMatchRecord + 8;
 inline constexpr size_t kStaticsWinnerByteB = GameStaticsLayout::kMatchRecord + 9;

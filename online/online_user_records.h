@@ -101,10 +101,10 @@ void SetRecordStatistic(StandingRecord* record, int32_t n, int32_t value);
 void SetSetupName(OnlineUserRecord* record, const char* text);
 inline char* GetSetupNameField(OnlineUserRecord* record) { return record->name; }
 inline uint64_t GetSetupValue64(const OnlineUserRecord* record) { return record->xuid; }
-inline void SetIntArrayEntry4(OnlineUserRecord* record, int32_t n, int32_t value) {
+inline void SetSetupSetting(OnlineUserRecord* record, int32_t n, int32_t value) {
   SetRecordEntry(record, n, value);
 }
-inline void SetIntArrayEntry4(OnlineEntryRecord* record, int32_t n, int32_t value) {
+inline void SetSetupSetting(OnlineEntryRecord* record, int32_t n, int32_t value) {
   SetRecordEntry(record, n, value);
 }
 inline void ResetOnlineWordBlock(OnlineEntryRecord* record) { InitOnlineEntryRecord(record); }

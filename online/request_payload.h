@@ -19,6 +19,5 @@ class RequestPayload {
   uint8_t userIndex = 0xFF;
 };
 
-// The user index setter of the operation bodies (OnlineSetByte8).
+// The user index setter of the operation bodies (PayloadSetUserIndex).
 inline void PayloadSetUserIndex(RequestPayload* payload, uint8_t index) { payload->userIndex = index; }
-inline void OnlineSetByte8(RequestPayload* payload, uint8_t index) { payload->userIndex = index; }

@@ -58,11 +58,11 @@ uint32_t SessionInfoAssign(SessionInfo* info, const SessionDescriptor* source) {
   info->poolAFilled = source->poolAFilled;
   info->poolBFilled = source->poolBFilled;
   info->preferPoolB = source->preferPoolB;
-  info->auxWord1 = source->auxWord1;
-  info->auxWord2 = source->auxWord2;
+  info->allowedStateBits = source->allowedStateBits;
+  info->probeSetting = source->probeSetting;
   info->auxFlag1 = source->auxFlag1;
   info->auxFlag2 = source->auxFlag2;
-  info->auxWord3 = source->auxWord3;
+  info->linkValue = source->linkValue;
   info->auxFlag3 = source->auxFlag3;
   return 1;
 }

@@ -92,8 +92,7 @@ const BootSeam kArenaSeams[] = {
     {"gStageNodePorts.modelName", [] { return gStageNodePorts.modelName != nullptr; }, nullptr},
     {"gStageNodePorts.setEnabled", [] { return gStageNodePorts.setEnabled != nullptr; }, nullptr},
     {"gStageNodePorts.setDataEnabled", [] { return gStageNodePorts.setDataEnabled != nullptr; }, nullptr},
-    {"gStagePorts.renderingServiceWord3", [] { return gStagePorts.renderingServiceWord3 != nullptr; },
-     nullptr},
+    {"gStagePorts.shadowPassWord", [] { return gStagePorts.shadowPassWord != nullptr; }, nullptr},
 };
 
 }  // namespace
@@ -186,7 +185,7 @@ const char* StageNodeModelName(ModelRenderNode* node) {
 }  // namespace
 
 void InstallArenaSeams() {
-  gStagePorts.renderingServiceWord3 = &ShadowPassOnWord;
+  gStagePorts.shadowPassWord = &ShadowPassOnWord;
   gStageNodePorts.frameStep = &StepStageNode;
   gStageNodePorts.draw = &DrawStageNode;
   gStageNodePorts.setEnabled = &SetStageNodeEnabled;
@@ -225,7 +224,7 @@ void InstallArenaSeams() {
 }
 
 void RemoveArenaSeams() {
-  if (gStagePorts.renderingServiceWord3 == &ShadowPassOnWord) gStagePorts.renderingServiceWord3 = nullptr;
+  if (gStagePorts.shadowPassWord == &ShadowPassOnWord) gStagePorts.shadowPassWord = nullptr;
   if (gStageNodePorts.frameStep == &StepStageNode) gStageNodePorts.frameStep = nullptr;
   if (gStageNodePorts.draw == &DrawStageNode) gStageNodePorts.draw = nullptr;
   if (gStageNodePorts.setEnabled == &SetStageNodeEnabled) gStageNodePorts.setEnabled = nullptr;

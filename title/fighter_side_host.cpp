@@ -40,7 +40,7 @@ Actor* SideActor(int32_t side) {
 void SetDisplayWords(Actor* actor, uint32_t a, uint32_t b, bool g) {
   for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
     StoreWordAt(record, a);
-    SetWord16(record, b);
+    SetBodyPresent(record, b);
     if (g) StoreWordAtG(record, a);
   }
 }
@@ -85,8 +85,8 @@ class BootFighterSideHost final : public FighterSideHost {
     return Registry() != nullptr ? ::GetSlotWordA(Registry(), side) : 0;
   }
   int32_t CheckRegistrySide(int32_t side) override { return Registry() != nullptr ? FinishSlot(side) : 0; }
-  int32_t FindReadyEntry32() override {
-    return gActorSlotManager != nullptr ? ::FindReadyEntry32(gActorSlotManager) : 0;
+  int32_t AreActorSlotsReady() override {
+    return gActorSlotManager != nullptr ? ::AreActorSlotsReady(gActorSlotManager) : 0;
   }
   int32_t IsReleasePending(int32_t side) override {
     return gActorSlotManager != nullptr && side >= 0 && uint32_t(side) < kActorSlots
@@ -155,8 +155,8 @@ class BootFighterSideHost final : public FighterSideHost {
   }
   void Enable(int32_t side) override {
     if (Actor* actor = SideActor(side)) {
-      SetWord16(&actor->statusRecord, 1);
-      SetWord16(&actor->savedStatusRecord, 1);
+      SetBodyPresent(&actor->statusRecord, 1);
+      SetBodyPresent(&actor->savedStatusRecord, 1);
     }
   }
   void Detach(int32_t side) override {

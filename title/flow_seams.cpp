@@ -115,8 +115,8 @@ void StartIndicatorMembers(int32_t) {
 uint32_t IndicatorMembersReady() {
   uint32_t ready = IsManagerListNonEmpty() != 0 ? 1 : 0;
   if (const HmclRootBase* root = gHmclRoot) {
-    ready &= GetHandlerOwnerWord16(root->pairHolderA) != 0 ? 1 : 0;
-    ready &= GetHandlerOwnerWord16(root->pairHolderB) != 0 ? 1 : 0;
+    ready &= GetLoaderDataWord(root->pairHolderA) != 0 ? 1 : 0;
+    ready &= GetLoaderDataWord(root->pairHolderB) != 0 ? 1 : 0;
   }
   return ready;
 }
@@ -222,7 +222,7 @@ void InstallFlowSeams() {
   };
   hooks.postActorBuilds = [] { ScanEntriesLoop9(); };
   hooks.setUpEntriesForMatch = [] { ScanEntriesFe5c(); };
-  hooks.actorSlotsReady = [] { return FindReadyEntry32(gActorSlotManager); };
+  hooks.actorSlotsReady = [] { return AreActorSlotsReady(gActorSlotManager); };
   hooks.takeFighterActors = [] { TakeFighterActors(gActorSlotManager); };
   hooks.itemListAuxWord = &GetItemListAuxWord;
   hooks.releaseItemList = [] { ReleaseItemList(gMatchDataHolder); };

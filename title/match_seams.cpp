@@ -52,7 +52,8 @@ constexpr BootSeam kMatchSeams[] = {
      nullptr},
     {"gScreenEffectPorts.selectRecord", [] { return gScreenEffectPorts.selectRecord != nullptr; }, nullptr},
     {"gScreenEffectPorts.drawFighter", [] { return gScreenEffectPorts.drawFighter != nullptr; }, nullptr},
-    {"gRecordFacadePorts.getSlotWord44", [] { return gRecordFacadePorts.getSlotWord44 != nullptr; }, nullptr},
+    {"gRecordFacadePorts.getPercentSlot", [] { return gRecordFacadePorts.getPercentSlot != nullptr; },
+     nullptr},
     {"gRecordFacadePorts.setPercentSlotB", [] { return gRecordFacadePorts.setPercentSlotB != nullptr; },
      nullptr},
     {"gRecordFacadePorts.startEffect", [] { return gRecordFacadePorts.startEffect != nullptr; }, nullptr},
@@ -88,7 +89,7 @@ constexpr BootSeam kMatchSeams[] = {
 // action check a cue query with value 0; its sub-object (the engagement
 // mark and the award totals) lives beside it. The facade's paired handler
 // host operation notifies the paired handlers.
-uint32_t FacadeSlotWord(uint32_t index) { return GetSlotWord44(gRecordHost, index); }
+uint32_t FacadeSlotWord(uint32_t index) { return GetPercentSlot(gRecordHost, index); }
 void FacadeSetPercent(uint32_t index, uint32_t value) { SetPercentSlotB(gRecordHost, index, value); }
 uint16_t FacadeStartEffect(uint32_t effectId) {
   return uint16_t(CallVirtualSlot2At12(gRecordHost, effectId));
@@ -218,7 +219,7 @@ void InstallMatchSeams() {
   gFighterParamPorts.setSlot = &WriteFighterParamRow;
   gFighterParamPorts.setExtra = &WriteFighterParamExtra;
   gFighterParamPorts.present = &ScreenEffectServicePresent;
-  gRecordFacadePorts.getSlotWord44 = &FacadeSlotWord;
+  gRecordFacadePorts.getPercentSlot = &FacadeSlotWord;
   gRecordFacadePorts.setPercentSlotB = &FacadeSetPercent;
   gRecordFacadePorts.startEffect = &FacadeStartEffect;
   gRecordFacadePorts.canStopEffect = &FacadeCanStopEffect;

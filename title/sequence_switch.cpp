@@ -382,7 +382,7 @@ uint32_t StartAutomaticMatch() {
   uint8_t settings[MatchSettingsLayout::kSize] = {};
   if (const uint8_t* statics = GetRecordStoreStatics())
     std::memcpy(settings, statics + RecordStaticsLayout::kDefaultSettings, sizeof settings);
-  settings[amd::kSettingsByte30] = 1;
+  settings[amd::kSettingsRulesByte] = 1;
   settings[amd::kSettingsByte69] = 1;
   settings[amd::kSettingsByte66] = 0;
   std::memset(settings + amd::kSettingsClearFirst, 0, amd::kSettingsClearCount);
@@ -393,7 +393,7 @@ uint32_t StartAutomaticMatch() {
     for (int32_t k = 0; k < amd::kSlotCount; ++k) {
       const int32_t id = k < 2 ? gAutomaticMatchCounters.fighter[k] : amd::kEmptySlotId;
       AssignSlotId(setup, k, id, -1, 0, 2, 1);
-      SetSlotByte13(setup, k, uint8_t(k));
+      SetSlotSide(setup, k, uint8_t(k));
       SetSlotWord8(setup, k, 0);
       SetSlotByte21(setup, k, 0);
       SetSlotByteA(setup, k, 2);

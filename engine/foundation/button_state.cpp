@@ -86,25 +86,15 @@ uint32_t ButtonState::TestFlagWordBit(uint32_t group, uint32_t code) const {
 
 namespace {
 // The row is looked up anew on every call.
-uint32_t MaskHit(uint32_t word, uint32_t j) { return (word & CurrentMappingRowWord(j)) != 0 ? 1 : 0; }
+uint32_t MaskHit(uint32_t word, uint32_t j) {
+  return j < 4 && (word & CurrentMappingRowWord(j)) != 0 ? 1 : 0;
+}
 }  // namespace
 
-uint32_t ButtonState::TestFlagWord2Mask0() const { return MaskHit(GetFlagWord2(), 0); }
-uint32_t ButtonState::TestFlagWord2Mask1() const { return MaskHit(GetFlagWord2(), 1); }
-uint32_t ButtonState::TestFlagWord2Mask2() const { return MaskHit(GetFlagWord2(), 2); }
-uint32_t ButtonState::TestFlagWord2Mask3() const { return MaskHit(GetFlagWord2(), 3); }
-uint32_t ButtonState::TestFlagWord4Mask0() const { return MaskHit(GetFlagWord4(), 0); }
-uint32_t ButtonState::TestFlagWord4Mask1() const { return MaskHit(GetFlagWord4(), 1); }
-uint32_t ButtonState::TestFlagWord4Mask2() const { return MaskHit(GetFlagWord4(), 2); }
-uint32_t ButtonState::TestFlagWord4Mask3() const { return MaskHit(GetFlagWord4(), 3); }
-uint32_t ButtonState::TestFlagWord0Mask0() const { return MaskHit(GetFlagWord0(), 0); }
-uint32_t ButtonState::TestFlagWord0Mask1() const { return MaskHit(GetFlagWord0(), 1); }
-uint32_t ButtonState::TestFlagWord0Mask2() const { return MaskHit(GetFlagWord0(), 2); }
-uint32_t ButtonState::TestFlagWord0Mask3() const { return MaskHit(GetFlagWord0(), 3); }
-uint32_t ButtonState::TestFlagWord1Mask0() const { return MaskHit(GetFlagWord1(), 0); }
-uint32_t ButtonState::TestFlagWord1Mask1() const { return MaskHit(GetFlagWord1(), 1); }
-uint32_t ButtonState::TestFlagWord1Mask2() const { return MaskHit(GetFlagWord1(), 2); }
-uint32_t ButtonState::TestFlagWord1Mask3() const { return MaskHit(GetFlagWord1(), 3); }
+uint32_t ButtonState::PressedAssignment(uint32_t j) const { return MaskHit(PressedCodes(), j); }
+uint32_t ButtonState::RepeatAssignment(uint32_t j) const { return MaskHit(RepeatCodes(), j); }
+uint32_t ButtonState::HeldAssignment(uint32_t j) const { return MaskHit(HeldCodes(), j); }
+uint32_t ButtonState::HeldBeforeAssignment(uint32_t j) const { return MaskHit(HeldBeforeCodes(), j); }
 
 float ButtonState::AxisValue(uint32_t id) const { return GetValueFloat(this, int32_t(id)); }
 

@@ -57,33 +57,22 @@ class ButtonState {
   // 1 held the frame before, 2 pressed this frame, 3 released this frame,
   // 4 repeat (pressed, then the auto-repeat's events), 5 held past the
   // repeat delay.
-  virtual uint32_t GetFlagWord0() const { return HeldMask(); }
-  virtual uint32_t GetFlagWord1() const { return previousButtons; }
-  virtual uint32_t GetFlagWord2() const { return PressedMask(); }
-  virtual uint32_t GetFlagWord3() const { return released; }
-  virtual uint32_t GetFlagWord4() const { return repeatFire; }
-  virtual uint32_t GetFlagWord5() const { return heldPastDelay; }
+  virtual uint32_t HeldCodes() const { return HeldMask(); }
+  virtual uint32_t HeldBeforeCodes() const { return previousButtons; }
+  virtual uint32_t PressedCodes() const { return PressedMask(); }
+  virtual uint32_t ReleasedCodes() const { return released; }
+  virtual uint32_t RepeatCodes() const { return repeatFire; }
+  virtual uint32_t HeldPastDelayCodes() const { return heldPastDelay; }
   // Bit `code` (0..23) of condition word `group` (0..5); 0 outside.
   uint32_t TestFlagWordBit(uint32_t group, uint32_t code) const;
-  // The assignment queries: condition word 2 (pressed) or 0 (held) against
-  // word j of the current row of the button assignment table.
-  uint32_t TestFlagWord2Mask0() const;
-  uint32_t TestFlagWord2Mask1() const;
-  uint32_t TestFlagWord2Mask2() const;
-  uint32_t TestFlagWord2Mask3() const;
-  uint32_t TestFlagWord2Bits4To15() const { return (GetFlagWord2() & 0xfff0u) != 0 ? 1 : 0; }
-  uint32_t TestFlagWord4Mask0() const;
-  uint32_t TestFlagWord4Mask1() const;
-  uint32_t TestFlagWord4Mask2() const;
-  uint32_t TestFlagWord4Mask3() const;
-  uint32_t TestFlagWord0Mask0() const;
-  uint32_t TestFlagWord0Mask1() const;
-  uint32_t TestFlagWord0Mask2() const;
-  uint32_t TestFlagWord0Mask3() const;
-  uint32_t TestFlagWord1Mask0() const;
-  uint32_t TestFlagWord1Mask1() const;
-  uint32_t TestFlagWord1Mask2() const;
-  uint32_t TestFlagWord1Mask3() const;
+  // The assignment queries: condition word 2 (pressed), 4 (repeat), 0
+  // (held) or 1 (held the frame before) against word j (0..3) of the current
+  // row of the button assignment table; 0 for any other j.
+  uint32_t PressedAssignment(uint32_t j) const;
+  uint32_t RepeatAssignment(uint32_t j) const;
+  uint32_t HeldAssignment(uint32_t j) const;
+  uint32_t HeldBeforeAssignment(uint32_t j) const;
+  uint32_t TestFlagWord2Bits4To15() const { return (PressedCodes() & 0xfff0u) != 0 ? 1 : 0; }
 
   // The values the controller device writes per code are read and written
   // through the value-block accessors (engine/foundation/flag_predicates.h).

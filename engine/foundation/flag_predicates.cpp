@@ -6,17 +6,17 @@ uint32_t FlagWordOf(const ButtonState* s, uint32_t group) {
   if (s == nullptr) return 0;
   switch (group) {
     case 0:
-      return s->GetFlagWord0();
+      return s->HeldCodes();
     case 1:
-      return s->GetFlagWord1();
+      return s->HeldBeforeCodes();
     case 2:
-      return s->GetFlagWord2();
+      return s->PressedCodes();
     case 3:
-      return s->GetFlagWord3();
+      return s->ReleasedCodes();
     case 4:
-      return s->GetFlagWord4();
+      return s->RepeatCodes();
     default:
-      return s->GetFlagWord5();
+      return s->HeldPastDelayCodes();
   }
 }
 
@@ -179,25 +179,27 @@ GORVANE_FLAG_BIT(TestFlagWord5Bit22, 5, 22)
 GORVANE_FLAG_BIT(TestFlagWord5Bit23, 5, 23)
 #undef GORVANE_FLAG_BIT
 
-#define GORVANE_FLAG_MASK(name) \
-  uint32_t name(const ButtonState* s) { return s != nullptr ? s->name() : 0; }
-GORVANE_FLAG_MASK(TestFlagWord2Mask0)
-GORVANE_FLAG_MASK(TestFlagWord2Mask1)
-GORVANE_FLAG_MASK(TestFlagWord2Mask2)
-GORVANE_FLAG_MASK(TestFlagWord2Mask3)
-GORVANE_FLAG_MASK(TestFlagWord2Bits4To15)
-GORVANE_FLAG_MASK(TestFlagWord4Mask0)
-GORVANE_FLAG_MASK(TestFlagWord4Mask1)
-GORVANE_FLAG_MASK(TestFlagWord4Mask2)
-GORVANE_FLAG_MASK(TestFlagWord4Mask3)
-GORVANE_FLAG_MASK(TestFlagWord0Mask0)
-GORVANE_FLAG_MASK(TestFlagWord0Mask1)
-GORVANE_FLAG_MASK(TestFlagWord0Mask2)
-GORVANE_FLAG_MASK(TestFlagWord0Mask3)
-GORVANE_FLAG_MASK(TestFlagWord1Mask0)
-GORVANE_FLAG_MASK(TestFlagWord1Mask1)
-GORVANE_FLAG_MASK(TestFlagWord1Mask2)
-GORVANE_FLAG_MASK(TestFlagWord1Mask3)
+#define GORVANE_FLAG_MASK(name, query, j) \
+  uint32_t name(const ButtonState* s) { return s != nullptr ? s->query(j) : 0; }
+GORVANE_FLAG_MASK(TestFlagWord2Mask0, PressedAssignment, 0)
+GORVANE_FLAG_MASK(TestFlagWord2Mask1, PressedAssignment, 1)
+GORVANE_FLAG_MASK(TestFlagWord2Mask2, PressedAssignment, 2)
+GORVANE_FLAG_MASK(TestFlagWord2Mask3, PressedAssignment, 3)
+uint32_t TestFlagWord2Bits4To15(const ButtonState* s) {
+  return s != nullptr ? s->TestFlagWord2Bits4To15() : 0;
+}
+GORVANE_FLAG_MASK(TestFlagWord4Mask0, RepeatAssignment, 0)
+GORVANE_FLAG_MASK(TestFlagWord4Mask1, RepeatAssignment, 1)
+GORVANE_FLAG_MASK(TestFlagWord4Mask2, RepeatAssignment, 2)
+GORVANE_FLAG_MASK(TestFlagWord4Mask3, RepeatAssignment, 3)
+GORVANE_FLAG_MASK(TestFlagWord0Mask0, HeldAssignment, 0)
+GORVANE_FLAG_MASK(TestFlagWord0Mask1, HeldAssignment, 1)
+GORVANE_FLAG_MASK(TestFlagWord0Mask2, HeldAssignment, 2)
+GORVANE_FLAG_MASK(TestFlagWord0Mask3, HeldAssignment, 3)
+GORVANE_FLAG_MASK(TestFlagWord1Mask0, HeldBeforeAssignment, 0)
+GORVANE_FLAG_MASK(TestFlagWord1Mask1, HeldBeforeAssignment, 1)
+GORVANE_FLAG_MASK(TestFlagWord1Mask2, HeldBeforeAssignment, 2)
+GORVANE_FLAG_MASK(TestFlagWord1Mask3, HeldBeforeAssignment, 3)
 #undef GORVANE_FLAG_MASK
 
 float GetValueFloat(const ButtonState* s, int32_t i) {

@@ -140,9 +140,9 @@ int32_t FormatQueryValue(int32_t intValue, int32_t id, const uint8_t* record, in
     if (IsValidCategory(id)) {
       FormatMeasureText(buffer, bufferSize, float(double(records_data::kHeightTextFactor) * value));
     } else if (const uint8_t* own = GetRecordById(id)) {
-      FormatWholePartFraction(buffer, bufferSize, own[IdRecordLayout::kFieldByte97],
-                              own[IdRecordLayout::kFieldByte291], own[IdRecordLayout::kReservedByte389],
-                              kHeightFractionDenominator);
+      FormatWholePartFraction(buffer, bufferSize, own[IdRecordLayout::kFirstDisplayField],
+                              own[IdRecordLayout::kSecondDisplayField],
+                              own[IdRecordLayout::kThirdDisplayField], kHeightFractionDenominator);
     }
   } else if (key == kQueryKeyPercent) {
     FormatKeyText(buffer, bufferSize, style, records_data::kQueryFormatB0, records_data::kQueryFormatB1,

@@ -63,17 +63,17 @@ int32_t IsIdKindOne(int32_t id) {
 
 uint8_t* LookupIdRecord(int32_t id) { return GetRecordById(id); }
 
-char* GetIdRecordField30(int32_t id) {
+char* GetIdRecordName(int32_t id) {
   uint8_t* record = LookupIdRecord(id);
   return record ? reinterpret_cast<char*>(record + IdRecordLayout::kName) : nullptr;
 }
 
-uint8_t* GetIdRecordField292(int32_t id) {
+uint8_t* GetIdRecordSecondText(int32_t id) {
   uint8_t* record = LookupIdRecord(id);
   return record ? record + IdRecordLayout::kSecondText : nullptr;
 }
 
-int32_t GetIdRecordByte390(int32_t id) {
+int32_t GetIdRecordSmallValue(int32_t id) {
   const uint8_t* record = RecordOf(id);
   return record ? int8_t(record[IdRecordLayout::kSmallValue]) : 2;
 }

@@ -114,24 +114,24 @@ void SetSlotRecordImage(MatchSetup* setup, int32_t i, const uint8_t* image) {
 void SetSlotWord8(MatchSetup* setup, int32_t i, uint32_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kSlotWord, v);
 }
-void SetSlotByte13(MatchSetup* setup, int32_t i, uint8_t v) {
+void SetSlotSide(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSide] = v;
 }
 void SetSlotByte21(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSlotByte] = v;
 }
-void SetSlotWord240(MatchSetup* setup, int32_t i, uint32_t v) {
-  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kWord240, v);
+void SetSlotUnlockThreshold(MatchSetup* setup, int32_t i, uint32_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kUnlockThreshold, v);
 }
-void SetSlotWord244(MatchSetup* setup, int32_t i, uint32_t v) {
-  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kWord244, v);
+void SetSlotValueWord(MatchSetup* setup, int32_t i, uint32_t v) {
+  if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kSlotValue, v);
 }
 void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kByte248] = v;
 }
 
-void SetSettingsByte30(MatchSetup* setup, uint8_t v) {
-  setup->SetU8(MatchSetupLayout::kSettings + MatchSettingsLayout::kByte30, v);
+void SetSettingsRulesByte(MatchSetup* setup, uint8_t v) {
+  setup->SetU8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByte, v);
 }
 
 void SetSetupValue(MatchSetup* setup, int32_t k, int32_t v) {
@@ -249,7 +249,7 @@ void ResetSetupValues(MatchSetup* setup) {
 }
 
 void SetStoreRulesByte(MatchSetup* setup, uint8_t value) {
-  if (setup != nullptr) SetSettingsByte30(setup, value);
+  if (setup != nullptr) SetSettingsRulesByte(setup, value);
 }
 
 void SetStoreDefaultName(MatchSetup* setup, const uint8_t* text) {
@@ -370,8 +370,8 @@ void CommitSlotChanges(MatchSetup* setup) {
   }
   StoreBE32(g + G::kWordA, setup->U32(MatchSetupLayout::kWordA));
   StoreBE32(g + G::kWordB, setup->U32(MatchSetupLayout::kWordB));
-  g[G::kByte93] = 0;
-  g[G::kByte88] = uint8_t(setup->U32(MatchSetupLayout::kWord184));
+  g[G::kSkipTaskBuild] = 0;
+  g[G::kExitChoice] = uint8_t(setup->U32(MatchSetupLayout::kWord184));
   g[G::kByte89] = setup->U8(MatchSetupLayout::kByte188);
 
   uint8_t** holder = gActorRecordTableHolder;

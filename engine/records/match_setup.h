@@ -24,12 +24,12 @@ void SetSlotText2(MatchSetup* setup, int32_t i, const char* text);
 void SetSlotRecordData(MatchSetup* setup, int32_t i, int32_t a, int32_t b, int32_t c);
 void SetSlotRecordImage(MatchSetup* setup, int32_t i, const uint8_t* image);
 void SetSlotWord8(MatchSetup* setup, int32_t i, uint32_t v);
-void SetSlotByte13(MatchSetup* setup, int32_t i, uint8_t v);
+void SetSlotSide(MatchSetup* setup, int32_t i, uint8_t v);
 void SetSlotByte21(MatchSetup* setup, int32_t i, uint8_t v);
-void SetSlotWord240(MatchSetup* setup, int32_t i, uint32_t v);
-void SetSlotWord244(MatchSetup* setup, int32_t i, uint32_t v);
+void SetSlotUnlockThreshold(MatchSetup* setup, int32_t i, uint32_t v);
+void SetSlotValueWord(MatchSetup* setup, int32_t i, uint32_t v);
 void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v);
-void SetSettingsByte30(MatchSetup* setup, uint8_t v);
+void SetSettingsRulesByte(MatchSetup* setup, uint8_t v);
 void SetSetupValue(MatchSetup* setup, int32_t k, int32_t v);
 int32_t GetSetupValue(const MatchSetup* setup, int32_t k);
 void SetWordA(MatchSetup* setup, uint32_t v);
@@ -47,10 +47,10 @@ void SetStoreDefaultName(MatchSetup* setup, const uint8_t* text);
 void SetSlotPlayerRecord(MatchSetup* setup, int32_t i, const uint8_t* playerRecord);
 
 // The commit's further names: slot i's value word (the slot data's second
-// free word, `kWord244`), and the two refreshes of the set-up's extra slots
+// free word, `kSlotValue`), and the two refreshes of the set-up's extra slots
 // from its stage word (one conversion, then the pair).
 inline void SetSlotValue(MatchSetup* setup, int32_t i, int32_t value) {
-  SetSlotWord244(setup, i, uint32_t(value));
+  SetSlotValueWord(setup, i, uint32_t(value));
 }
 void RefreshExtraSlotA(MatchSetup* setup);
 void RefreshExtraSlotsB(MatchSetup* setup);

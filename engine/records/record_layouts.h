@@ -22,19 +22,19 @@ struct IdRecordLayout {
   static constexpr size_t kName = 30;          // UTF-8, zero-terminated
   static constexpr size_t kNameSize = 67;
   static constexpr size_t kNameMaxChars = 22;
-  static constexpr size_t kFieldByte97 = 97;    // u8, first of the three display fields
-  static constexpr size_t kFieldByte291 = 291;  // u8, second display field
-  static constexpr size_t kSecondText = 292;    // at most 96 characters and a terminator
+  static constexpr size_t kFirstDisplayField = 97;    // u8, first of the three display fields
+  static constexpr size_t kSecondDisplayField = 291;  // u8, second display field
+  static constexpr size_t kSecondText = 292;          // at most 96 characters and a terminator
   static constexpr size_t kSecondTextSize = 97;
-  static constexpr size_t kReservedByte389 = 389;  // always 0 in stored records; third display field
-  static constexpr size_t kSmallValue = 390;       // s8
-  static constexpr size_t kState = 392;            // u8
-  static constexpr size_t kGroup = 400;            // s16
-  static constexpr size_t kAlternateId = 412;      // u8, id whose variant files stand in for this one
-  static constexpr size_t kKind = 413;             // u8
-  static constexpr size_t kFlagB = 414;            // u8
-  static constexpr size_t kPackByte = 415;         // u8, non-zero for records of a content pack
-  static constexpr size_t kFlagC = 416;            // u8
+  static constexpr size_t kThirdDisplayField = 389;  // always 0 in stored records; third display field
+  static constexpr size_t kSmallValue = 390;         // s8
+  static constexpr size_t kState = 392;              // u8
+  static constexpr size_t kGroup = 400;              // s16
+  static constexpr size_t kAlternateId = 412;        // u8, id whose variant files stand in for this one
+  static constexpr size_t kKind = 413;               // u8
+  static constexpr size_t kFlagB = 414;              // u8
+  static constexpr size_t kPackByte = 415;           // u8, non-zero for records of a content pack
+  static constexpr size_t kFlagC = 416;              // u8
 };
 using IdRecordRef = RecordRef<IdRecordLayout::kSize>;
 using IdRecord = RecordImage<IdRecordLayout::kSize>;
@@ -66,7 +66,7 @@ struct MatchSettingsLayout {
   static constexpr size_t kRulesByteSource0 = 0;
   static constexpr size_t kRulesByteSource1 = 1;
   static constexpr size_t kSetupValues = 21;  // four set-up values, bytes 21..24
-  static constexpr size_t kByte30 = 30;
+  static constexpr size_t kRulesByte = 30;
   static constexpr size_t kSlotValueC = 37;  // the same for every position
   static constexpr size_t kSlotValueD = 38;  // + position 0..5
   static constexpr size_t kSlotValueA = 54;  // + position 0..5
@@ -149,10 +149,10 @@ struct SlotDataLayout {
   static constexpr size_t kName = 45;    // 97 bytes
   static constexpr size_t kText2 = 142;  // 97 bytes
   static constexpr size_t kTextSize = 97;
-  static constexpr size_t kWord240 = 240;     // u32
-  static constexpr size_t kWord244 = 244;     // u32
-  static constexpr size_t kByte248 = 248;     // u8
-  static constexpr size_t kShortTexts = 249;  // 3 x 8 bytes
+  static constexpr size_t kUnlockThreshold = 240;  // u32
+  static constexpr size_t kSlotValue = 244;        // u32
+  static constexpr size_t kByte248 = 248;          // u8
+  static constexpr size_t kShortTexts = 249;       // 3 x 8 bytes
   static constexpr size_t kShortTextSize = 8;
 };
 using SlotDataRef = RecordRef<SlotDataLayout::kSize>;
@@ -251,4 +251,4 @@ static_assert(MatchResultBlockLayout::kEntries +
 static_assert(RecordStaticsLayout::kCompactSettings + 135 * CompactSettingsLayout::kSize ==
               RecordStaticsLayout::kCompactDefaults);
 static_assert(IdRecordLayout::kSecondText + IdRecordLayout::kSecondTextSize ==
-              IdRecordLayout::kReservedByte389);
+              IdRecordLayout::kThirdDisplayField);

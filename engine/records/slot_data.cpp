@@ -26,8 +26,8 @@ void InitSlotRecordData(uint8_t* slot) {
   slot[L::kByte44] = 0;
   std::memset(slot + L::kName, 0, L::kTextSize);
   std::memset(slot + L::kText2, 0, L::kTextSize);
-  StoreBE32(slot + L::kWord240, 0xFFFFFFFFu);
-  StoreBE32(slot + L::kWord244, 0);
+  StoreBE32(slot + L::kUnlockThreshold, 0xFFFFFFFFu);
+  StoreBE32(slot + L::kSlotValue, 0);
   slot[L::kByte248] = 0;
   std::memset(slot + L::kShortTexts, 0, 3 * L::kShortTextSize);
 }

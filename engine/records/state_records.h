@@ -52,7 +52,7 @@ struct ItemRecordLayout {
   static constexpr size_t kSubIds = 80;       // 4 x u16
   static constexpr size_t kItemVariant = 88;  // 0 or 1, the selector
   static constexpr size_t kByte90 = 90;
-  static constexpr size_t kExtraByte7 = 94;
+  static constexpr size_t kRecolourMethods = 94;
   static constexpr size_t kExtraByte8 = 96;
 
   static constexpr uint16_t kNoItemId = 0xFFFF;
@@ -79,7 +79,7 @@ struct StateItemTableLayout {
   static constexpr size_t kTextBSize = 193;
   static constexpr size_t kTextC = IdRecordLayout::kSecondText;  // 97 bytes
   static constexpr size_t kTextCSize = IdRecordLayout::kSecondTextSize;
-  static constexpr size_t kProfileByte392 = IdRecordLayout::kState;
+  static constexpr size_t kProfileState = IdRecordLayout::kState;
   static constexpr size_t kNumberA = 398;                     // u16: table number + 1000
   static constexpr size_t kNumberB = IdRecordLayout::kGroup;  // u16: table number + 1000
   static constexpr size_t kExtension = 420;                   // IdRecordExtensionLayout::kSize bytes

@@ -30,7 +30,7 @@ std::optional<Requirements> ItemRequirements(int32_t slot, int32_t itemId) {
   if (!r) return std::nullopt;
   Requirements q{};
   for (int32_t k = 0; k < kRequirementKinds; ++k) q.bytes[k] = r->extraBytes[k];
-  q.alwaysAvailable = r->extraByte48;
+  q.alwaysAvailable = r->alwaysAvailable;
   return q;
 }
 

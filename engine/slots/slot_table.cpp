@@ -191,7 +191,7 @@ bool ReadSlotItemRecord(ByteView bytes, SlotItemRecord* out) {
   r.baseQuantity = int32_t(LoadLE32(p + 36));
   std::memcpy(r.extraBytes, p + 40, 6);
   std::memcpy(r.reserved46, p + 46, 2);
-  r.extraByte48 = p[48];
+  r.alwaysAvailable = p[48];
   std::memcpy(r.reserved49, p + 49, 3);
   for (int s = 0; s < 12; ++s) {
     const uint8_t* q = p + 52 + 12 * s;
@@ -224,7 +224,7 @@ void WriteSlotItemRecord(const SlotItemRecord& r, uint8_t out[kSlotItemRecordSiz
   StoreLE32(p + 36, uint32_t(r.baseQuantity));
   std::memcpy(p + 40, r.extraBytes, 6);
   std::memcpy(p + 46, r.reserved46, 2);
-  p[48] = r.extraByte48;
+  p[48] = r.alwaysAvailable;
   std::memcpy(p + 49, r.reserved49, 3);
   for (int s = 0; s < 12; ++s) {
     uint8_t* q = p + 52 + 12 * s;

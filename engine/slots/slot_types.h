@@ -42,7 +42,7 @@ struct SlotItemRecord {
   int32_t baseQuantity;  // field 19
   uint8_t extraBytes[6];
   uint8_t reserved46[2];
-  uint8_t extraByte48;
+  uint8_t alwaysAvailable;
   uint8_t reserved49[3];
   SlotItemSubEntry subEntries[12];
 };

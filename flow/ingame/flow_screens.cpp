@@ -42,7 +42,7 @@ void BuildEndOfMatchScene() {
   if (scene->builtFlag == 0) Build2DObjectFromResource(scene, 0, 0);
 }
 
-void SwitchScreenState2(InGameFlowTask* flow) {
+void SwitchToWinnerScreen(InGameFlowTask* flow) {
   // The result gate holds the switch back until the match decided.
   if (ResultGateWord == 0) return;
   BuildEndOfMatchScene();
@@ -51,7 +51,7 @@ void SwitchScreenState2(InGameFlowTask* flow) {
   flow->stateCode = kFlowWinner;
 }
 
-void SwitchScreenState3(InGameFlowTask* flow) {
+void SwitchToJudgingScreen(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
   {
     const ScopedThreadHeap selected(LastHeapIndex());
@@ -63,7 +63,7 @@ void SwitchScreenState3(InGameFlowTask* flow) {
   flow->stateCode = kFlowJudging;
 }
 
-void SwitchScreenState4(InGameFlowTask* flow) {
+void SwitchToInterimScreen(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
   {
     const ScopedThreadHeap selected(LastHeapIndex());
@@ -75,7 +75,7 @@ void SwitchScreenState4(InGameFlowTask* flow) {
   flow->stateCode = kFlowInterim;
 }
 
-void SwitchScreenState5(InGameFlowTask* flow) {
+void SwitchToResultsScreen(InGameFlowTask* flow) {
   BuildEndOfMatchScene();
   uint32_t argument = 0;
   if (FlowLocalOnlyWord() != 0) {
@@ -167,13 +167,13 @@ void ForwardFlowCode(FlowResourceHolder* target, uint32_t code) {
   }
 }
 
-void InGameFlowTask::StepState2() {
+void InGameFlowTask::StepWinnerState() {
   if (state2Screen == nullptr) return;
   state2Screen->Update();
   if (IsWinnerScreenDone(state2Screen) != 0) stateCode = kFlowFinished;
 }
 
-void InGameFlowTask::StepState3() {
+void InGameFlowTask::StepJudgingState() {
   if (state3Screen == nullptr) return;
   state3Screen->Update();
   if (state3Screen->doneFlag != 0 && state3Screen->holdWord <= 0) {
@@ -182,7 +182,7 @@ void InGameFlowTask::StepState3() {
   }
 }
 
-void InGameFlowTask::StepState4() {
+void InGameFlowTask::StepInterimState() {
   if (state4Screen == nullptr) return;
   state4Screen->Update();
   if (state4Screen->doneFlag != 0 && state4Screen->holdWord <= 0) {
@@ -191,7 +191,7 @@ void InGameFlowTask::StepState4() {
   }
 }
 
-void InGameFlowTask::StepState5() {
+void InGameFlowTask::StepResultsState() {
   if (state5Screen == nullptr) return;
   state5Screen->Update();
   if (IsResultsDone(state5Screen) == 0) return;
@@ -215,16 +215,16 @@ void InGameFlowTask::StepState5() {
   }
 }
 
-void InGameFlowTask::DrawState2() {
+void InGameFlowTask::DrawWinnerState() {
   if (state2Screen != nullptr) state2Screen->Draw();
 }
-void InGameFlowTask::DrawState3() {
+void InGameFlowTask::DrawJudgingState() {
   if (state3Screen != nullptr) state3Screen->Draw();
 }
-void InGameFlowTask::DrawState4() {
+void InGameFlowTask::DrawInterimState() {
   if (state4Screen != nullptr) state4Screen->Draw();
 }
-void InGameFlowTask::DrawState5() {
+void InGameFlowTask::DrawResultsState() {
   if (state5Screen != nullptr) state5Screen->Draw();
 }
 

@@ -37,17 +37,19 @@ class FlowProvider final : public InGameFlowPort {
   void CloseFlowScreens(InGameFlowTask* flow) override { ::CloseFlowScreens(flow); }
   void CloseFlowScreen(InGameFlowTask* flow) override { ::CloseFlowScreen(flow); }
   void CloseFlowSidePanels(InGameFlowTask* flow) override { ::CloseFlowSidePanels(flow); }
-  void SwitchScreenState2(InGameFlowTask* flow) override { ::SwitchScreenState2(flow); }
-  void SwitchScreenState3(InGameFlowTask* flow) override { ::SwitchScreenState3(flow); }
-  void SwitchScreenState4(InGameFlowTask* flow) override { ::SwitchScreenState4(flow); }
-  void SwitchScreenState5(InGameFlowTask* flow) override { ::SwitchScreenState5(flow); }
+  void SwitchToWinnerScreen(InGameFlowTask* flow) override { ::SwitchToWinnerScreen(flow); }
+  void SwitchToJudgingScreen(InGameFlowTask* flow) override { ::SwitchToJudgingScreen(flow); }
+  void SwitchToInterimScreen(InGameFlowTask* flow) override { ::SwitchToInterimScreen(flow); }
+  void SwitchToResultsScreen(InGameFlowTask* flow) override { ::SwitchToResultsScreen(flow); }
   void ForwardToResultScreen(InGameFlowTask* flow) override { ::ForwardToResultScreen(flow); }
   void ResetFlowTimers(InGameFlowTask* flow, uint32_t value) override { ::ResetFlowTimers(flow, value); }
   void OpenFlowPanel(InGameFlowTask* flow) override { ::OpenFlowPanel(flow); }
   void CloseFlowPanel(InGameFlowTask* flow) override { ::CloseFlowPanel(flow); }
   uint32_t ScreenHasChildA(InGameFlowTask* flow) override { return ::ScreenHasChildA(flow); }
   void DeleteChildA(InGameFlowTask* flow) override { ::DeleteChildA(flow); }
-  void SetScreenWord13(InGameFlowTask* flow, uint32_t value) override { ::SetScreenWord13(flow, value); }
+  void SetScreenClearedWord(InGameFlowTask* flow, uint32_t value) override {
+    ::SetScreenClearedWord(flow, value);
+  }
   uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argument) override {
     return ::OpenInterruptOverlay(flow, kind, argument);
   }

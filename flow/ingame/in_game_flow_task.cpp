@@ -201,19 +201,19 @@ void InGameFlowUpdate(InGameFlowTask* flow) {
       PumpFlowNotifications(flow);
       break;
     case kFlowReserved:
-      flow->StepState1();
+      flow->StepReservedState();
       break;
     case kFlowWinner:
-      flow->StepState2();
+      flow->StepWinnerState();
       break;
     case kFlowJudging:
-      flow->StepState3();
+      flow->StepJudgingState();
       break;
     case kFlowInterim:
-      flow->StepState4();
+      flow->StepInterimState();
       break;
     case kFlowResults:
-      flow->StepState5();
+      flow->StepResultsState();
       break;
     case kFlowPause:
       if (localOnly != 0) flow->CheckPanelsMatchActors();
@@ -290,19 +290,19 @@ void DrawInGameFlow(InGameFlowTask* flow) {
       flow->DrawInGameFlowHud();
       break;
     case kFlowReserved:
-      flow->DrawState1();
+      flow->DrawReservedState();
       break;
     case kFlowWinner:
-      flow->DrawState2();
+      flow->DrawWinnerState();
       break;
     case kFlowJudging:
-      flow->DrawState3();
+      flow->DrawJudgingState();
       break;
     case kFlowInterim:
-      flow->DrawState4();
+      flow->DrawInterimState();
       break;
     case kFlowResults:
-      flow->DrawState5();
+      flow->DrawResultsState();
       break;
     case kFlowPause:
       if (GameModeWord != kFlowModeOnline && flow->pauseMenu != nullptr) flow->pauseMenu->Draw();

@@ -81,17 +81,17 @@ class InGameFlowTask : public InGameFlowFramePart, public InGameFlowJobPart {
   virtual void InGameFlowStep();
   virtual int32_t AcceptsFlowActor(Actor* actor);
   virtual void CheckPanelsMatchActors();
-  virtual void StepState1() {}
-  virtual void StepState2();
-  virtual void StepState3();
-  virtual void StepState4();
-  virtual void StepState5();
+  virtual void StepReservedState() {}
+  virtual void StepWinnerState();
+  virtual void StepJudgingState();
+  virtual void StepInterimState();
+  virtual void StepResultsState();
   virtual void DrawInGameFlowHud();
-  virtual void DrawState1() {}
-  virtual void DrawState2();
-  virtual void DrawState3();
-  virtual void DrawState4();
-  virtual void DrawState5();
+  virtual void DrawReservedState() {}
+  virtual void DrawWinnerState();
+  virtual void DrawJudgingState();
+  virtual void DrawInterimState();
+  virtual void DrawResultsState();
   virtual uint32_t QueryPadPause(ButtonState* controller, int32_t c);
   virtual void CreateFighterPanels();
 
@@ -172,10 +172,10 @@ void BuildEndOfMatchScene();
 bool BuildChoiceScene();
 
 // Screens.
-void SwitchScreenState2(InGameFlowTask* flow);
-void SwitchScreenState3(InGameFlowTask* flow);
-void SwitchScreenState4(InGameFlowTask* flow);
-void SwitchScreenState5(InGameFlowTask* flow);
+void SwitchToWinnerScreen(InGameFlowTask* flow);
+void SwitchToJudgingScreen(InGameFlowTask* flow);
+void SwitchToInterimScreen(InGameFlowTask* flow);
+void SwitchToResultsScreen(InGameFlowTask* flow);
 // The fighter choice screen in the flow's side slot: made anew on the last
 // heap (the one held before deleted first; none without its scene), done
 // when the slot is empty or the screen has finished its closing, and

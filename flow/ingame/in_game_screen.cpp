@@ -26,7 +26,7 @@ void DeleteChildA(InGameFlowTask* screen) {
   screen->childScreen = nullptr;
 }
 
-void SetScreenWord13(InGameFlowTask* screen, uint32_t value) {
+void SetScreenClearedWord(InGameFlowTask* screen, uint32_t value) {
   if (screen != nullptr) screen->clearedWord = value;
 }
 

@@ -40,7 +40,7 @@ inline void SetWords8_24_48(InGameFlowTask* screen, uint32_t value) {
   if (screen != nullptr) SetInGameFlowActive(screen, value);
 }
 // The screen's 13th word (its cleared word).
-void SetScreenWord13(InGameFlowTask* screen, uint32_t value);
+void SetScreenClearedWord(InGameFlowTask* screen, uint32_t value);
 // Non-zero once the round's text step has finished: there is no text to
 // show, so at once.
 uint32_t FlowScreenText();

@@ -158,8 +158,8 @@ void RequestHub::AbandonShownRequest() { CloseRequestHubDialog(this); }
 
 void RequestHub::OpenPanel() { OpenServicePanel(this); }
 void RequestHub::FinishOpening() { FinishServiceOpening(this); }
-void RequestHub::AnswerAccept(int32_t) { EnterServiceState3(this); }
-void RequestHub::AnswerOther(int32_t) { EnterServiceState4(this); }
+void RequestHub::AnswerAccept(int32_t) { EnterServiceClosingConfirmed(this); }
+void RequestHub::AnswerOther(int32_t) { EnterServiceClosingDismissed(this); }
 void RequestHub::CloseCompletion() { CloseRequestHubDialog(this); }
 uint32_t RequestHub::Done() { return (state == 0 || state == 5) ? 1 : 0; }
 void RequestHub::OptionSetUp(int32_t argument) { OpenRequestHubDialog(this, argument); }

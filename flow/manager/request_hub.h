@@ -46,8 +46,8 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   virtual void AbandonShownRequest();                      // 3
   virtual void OpenPanel();                                // 4: OpenServicePanel
   virtual void FinishOpening();                            // 5: FinishServiceOpening
-  virtual void AnswerAccept(int32_t code);                 // 6: EnterServiceState3
-  virtual void AnswerOther(int32_t code);                  // 7: EnterServiceState4
+  virtual void AnswerAccept(int32_t code);                 // 6: EnterServiceClosingConfirmed
+  virtual void AnswerOther(int32_t code);                  // 7: EnterServiceClosingDismissed
   virtual void CloseCompletion();                          // 8: CloseRequestHubDialog
   virtual uint32_t Done();                                 // 9: the done test
   virtual void OptionSetUp(int32_t argument);              // 22: OpenRequestHubDialog
@@ -187,8 +187,8 @@ void LayOutServiceText(RequestHub* hub, const ServiceRequest* request);
 void OpenServicePanel(RequestHub* hub);
 void ServiceOpeningStep(RequestHub* hub);
 void FinishServiceOpening(RequestHub* hub);
-void EnterServiceState3(RequestHub* hub);
-void EnterServiceState4(RequestHub* hub);
+void EnterServiceClosingConfirmed(RequestHub* hub);
+void EnterServiceClosingDismissed(RequestHub* hub);
 void CloseServicePanel(RequestHub* hub);
 void ServiceClosingStep(RequestHub* hub);
 void LayoutServicePanel(RequestHub* hub);

@@ -75,13 +75,13 @@ void FinishServiceOpening(RequestHub* hub) {
   UpdateServicePanelElements(hub, md::kServiceRestScale);
 }
 
-void EnterServiceState3(RequestHub* hub) {
+void EnterServiceClosingConfirmed(RequestHub* hub) {
   if (hub == nullptr) return;
   SetObjectClosingConfirmed(hub);
   hub->ClosePanel();
 }
 
-void EnterServiceState4(RequestHub* hub) {
+void EnterServiceClosingDismissed(RequestHub* hub) {
   if (hub == nullptr) return;
   SetObjectClosingDismissed(hub);
   hub->ClosePanel();

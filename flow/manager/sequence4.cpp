@@ -272,10 +272,10 @@ void Step15(Sequence4* s) {
       }
     }
   }
-  RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetServiceWord8(entry), GetServiceWord12(entry),
-                           SelectedEntryWord10(menu), entry, category, s->chosenEntryValue,
-                           GetEntryListStatus(menu), GetEntryListCursor(menu), SelectedEntryWord5(menu),
-                           SelectedEntryWord3(menu), SelectedEntryWord4(menu)}};
+  RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetModeEntryTitleText(entry),
+                           GetModeEntryRequestText(entry), SelectedEntryWord10(menu), entry, category,
+                           s->chosenEntryValue, GetEntryListStatus(menu), GetEntryListCursor(menu),
+                           SelectedEntryWord5(menu), SelectedEntryWord3(menu), SelectedEntryWord4(menu)}};
   OpenRecordScreen(s, manager_data::kListRecordSequenceCode, setup);
 }
 

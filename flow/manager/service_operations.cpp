@@ -17,7 +17,7 @@ namespace md = manager_data;
 void BeginServiceOperation(DualHandlerBase* object) {
   if (object == nullptr) return;
   object->settled = 1;
-  if (GetGatedWord8(GetGameRoot()) != 0) object->gate = 1;
+  if (AreSystemServicesUsable(GetGameRoot()) != 0) object->gate = 1;
   object->quiet = 0;
   PumpServiceWait(gRequestHub, 0);
 }
@@ -37,7 +37,7 @@ void ServiceRequestBegin(DualHandlerBase* object, uint32_t argument) {
   ServiceRequestCheck(object);
   object->argument = argument;
   object->deviceLost = 0;
-  if (GetGatedWord8(GetGameRoot()) != 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     object->settled = object->result = object->declined = 0;
     object->ServiceOperation6(argument);
     return;
@@ -54,7 +54,7 @@ void CheckRecordsSignIn(DualHandlerBase* object) {
       statics != nullptr && statics[RecordStaticsLayout::kDefaultSettings + md::kStoredRulesRecordsByte] != 0;
   const bool stored = asked && (GetRecordStoreChangedFlag() != 0 ||
                                 LoadBE32(statics + RecordStaticsLayout::kStatusWord) != 0);
-  if (stored && GetGatedWord8(GetGameRoot()) != 0) {
+  if (stored && AreSystemServicesUsable(GetGameRoot()) != 0) {
     ServiceRequestCheck(object);
     object->settled = object->result = object->declined = 0;
     object->BeginRecordsOperation();
@@ -69,7 +69,7 @@ uint32_t PrepareServiceOperation(DualHandlerBase* object) {
   if (object == nullptr) return 0;
   if (GameRoot* root = GetGameRoot()) root->head.words[RootHeadWord::kLoadedData] = 0;
   object->deviceLost = 0;
-  if (GetGatedWord8(GetGameRoot()) == 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) {
     BeginServiceOperation(object);
     object->result = 0;
     object->declined = 0;

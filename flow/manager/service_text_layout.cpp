@@ -42,7 +42,7 @@ ServiceTextBox PrepareServiceTextBox(int32_t variant) {
   // A fixed pitch left by the last drawing would measure every character
   // alike; the panel's lines are measured as proportional text.
   text->fixedAdvance = 0;
-  ViewVectorOp12(text, record->scaleX, record->scaleY, md::kServiceTextBoxScaleZ);
+  SetViewScaleXyz(text, record->scaleX, record->scaleY, md::kServiceTextBoxScaleZ);
   box.text = text;
   box.width = record->width;
   return box;

@@ -324,7 +324,7 @@ uint32_t SubPanelMenuSubmit(HmclSubPanelMenu* menu) {
   InitServiceRequest(&request);
   request.userIndex = GetActiveUser(GetGameRoot());
   request.waitMode = 0;
-  if (GetGatedWord8(GetGameRoot()) == 0) request.textId = md::kSubPanelUnavailableText;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) request.textId = md::kSubPanelUnavailableText;
   if (gRequestHub != nullptr) SubmitServiceRequest(gRequestHub, &request);
   return 1;
 }

@@ -457,8 +457,8 @@ int32_t ResolveEntryValue(const MatchMenuControl* c, int32_t key, int32_t subKey
   if (r == nullptr || r->key == -1 || r->limitLow == 99999999) return -1;
   if ((r->flags & 0x1) != 0 || (r->flags & 0x400) != 0) return -1;
   if (TestPackRecordFlag(r) == 0) return -1;
-  if ((r->flags & 0x80) != 0 && GetGatedWord8(GetGameRoot()) == 0) return -1;
-  if ((r->flags & 0x20) != 0 && ProfileHandlerSlot4(gProfileManager, match_menu::ActiveUser()) == 0)
+  if ((r->flags & 0x80) != 0 && AreSystemServicesUsable(GetGameRoot()) == 0) return -1;
+  if ((r->flags & 0x20) != 0 && IsProfileUserSignedIn(gProfileManager, match_menu::ActiveUser()) == 0)
     return -1;
   if ((r->flags & 0x100) != 0 && IsProfileSlotReady() == 0) return -1;
   if ((r->flags & 0x200) != 0 && !InMatchSequence()) return -1;

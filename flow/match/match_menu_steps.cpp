@@ -69,13 +69,13 @@ int32_t RequestEntryPrompt(MatchMenuControl* c, int32_t key, int32_t subKey) {
   request.choice = 0;
   request.userIndex = -1;
   bool send = false;
-  if ((r->flags & 0x80) != 0 && GetGatedWord8(GetGameRoot()) == 0) {
+  if ((r->flags & 0x80) != 0 && AreSystemServicesUsable(GetGameRoot()) == 0) {
     send = true;
   } else {
     bool decided = false;
     if ((r->flags & 0x100) != 0) {
       if (IsProfileSlotReady() == 0) {
-        (void)ProfileHandlerSlot4(gProfileManager, match_menu::ActiveUser());
+        (void)IsProfileUserSignedIn(gProfileManager, match_menu::ActiveUser());
         send = true;
         decided = true;
       } else if (match_menu::ActiveUser() != c->selectedSlot) {

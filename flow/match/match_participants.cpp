@@ -65,8 +65,8 @@ void SetupMatchParticipants() {
     const Participant b = ParticipantOf(1);
     AssignSlotId(setup, 0, a.id, 0, a.variant, 2, 1);
     AssignSlotId(setup, 1, b.id, 1, b.variant, 2, 1);
-    SetSlotByte13(setup, 0, 0);
-    SetSlotByte13(setup, 1, 1);
+    SetSlotSide(setup, 0, 0);
+    SetSlotSide(setup, 1, 1);
     CommitSlotChanges(setup);
   }
   SetupFighterParams();

@@ -237,7 +237,7 @@ void ModeOneStep(MatchMenuPresenter* p) {
       // Without the scratch block the records screen has nothing to write
       // to; the record word is left out.
       if (gScratchRecordBlock != nullptr && c->depth >= 0 && c->depth <= 1)
-        SetCurrentRecordWord4(gScratchRecordBlock, c->savedRecord[c->depth]);
+        SetRecordTag(gScratchRecordBlock, c->savedRecord[c->depth]);
       DeleteDialog(&p->dialog);
       p->dialogWord = 0;
       if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)

@@ -395,7 +395,7 @@ Actor* GetSlotStateEntry(ActorSlotManager* manager, uint32_t slot) {
   return manager->slotActors.begin[slot];
 }
 
-int32_t FindReadyEntry32(ActorSlotManager* manager) {
+int32_t AreActorSlotsReady(ActorSlotManager* manager) {
   if (manager == nullptr || manager->slots == nullptr) return 1;
   for (uint32_t i = 0; i < manager->slotCount; ++i) {
     const uint32_t state = manager->slots[i].state.load(std::memory_order_acquire);
@@ -470,7 +470,7 @@ void AssignActorsFromSlots(ActorSlotManager* manager) {
         // present, in both records, as a freshly built fighter does.
         for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
           StoreWordAt(record, 1);
-          SetWord16(record, 1);
+          SetBodyPresent(record, 1);
         }
       }
       ++manager->assignedCount;

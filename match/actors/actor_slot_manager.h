@@ -164,7 +164,7 @@ void ResetActorSlots(ActorSlotManager* manager);
 Actor* GetSlotStateEntry(ActorSlotManager* manager, uint32_t slot);
 // 0 while any slot is requested, building or built, else 1 (1 without
 // slots). No lock.
-int32_t FindReadyEntry32(ActorSlotManager* manager);
+int32_t AreActorSlotsReady(ActorSlotManager* manager);
 // The fighters' step of a finished scene load: for the fighter entries 0
 // and 1 of ActorTable that are empty, the entry takes the actor of the
 // manager's slot with the same index, and the slot's table index word

@@ -14,7 +14,7 @@ struct ActorStatusRecord {
   uint32_t word1 = 0;
   uint32_t word8 = 0;  // byte 8 (StoreWordAt8): set by the placement for fixed-spot and copied actors
   uint32_t word3 = 0;
-  uint32_t bodyPresent = 0;  // word 4, byte 16 (SetWord16): the presence word; the drawing needs it
+  uint32_t bodyPresent = 0;  // word 4, byte 16 (SetBodyPresent): the presence word; the drawing needs it
   uint32_t words5[12] = {};
   uint32_t word44 = 0;  // byte 0x44 (StoreWordAt44)
   uint32_t words18[8] = {};
@@ -34,7 +34,7 @@ struct ActorStatusRecord {
 static_assert(sizeof(ActorStatusRecord) == 304);
 
 inline void StoreWordAt(ActorStatusRecord* record, uint32_t value) { record->recordPresent = value; }
-inline void SetWord16(ActorStatusRecord* record, uint32_t value) { record->bodyPresent = value; }
+inline void SetBodyPresent(ActorStatusRecord* record, uint32_t value) { record->bodyPresent = value; }
 inline void StoreWordAtF(ActorStatusRecord* record, uint32_t value) { record->DrawFlagC = value; }
 inline void StoreWordAtG(ActorStatusRecord* record, uint32_t value) { record->DrawFlagD = value; }
 inline void StoreWordAt68(ActorStatusRecord* record, uint32_t value) { record->navIdleWord = value; }

@@ -564,7 +564,7 @@ int32_t RunCameraOpcodes(MatchCamera* c, int32_t remaining, const uint8_t* p, co
         } else if (b(1) == 100) {
           if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ForwardToResultScreen(flow);
         } else if (b(1) == 101) {
-          if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchScreenState2(flow);
+          if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchToWinnerScreen(flow);
         }
         break;
       case 164:

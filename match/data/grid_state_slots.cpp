@@ -44,7 +44,7 @@ void FillStateSlotFromGridRecord(const uint8_t* record, uint8_t* slot, SlotCatal
   SetItemByte16(slot, record[kGridBytesB]);
   SetItemLevelC(slot, record[kGridBytesB + 1]);
   SetItemLevelD(slot, record[kGridBytesB + 2]);
-  for (int32_t i = 0; i < 4; ++i) StoreByte20(slot, i, record[kGridMarks + uint32_t(i)]);
+  for (int32_t i = 0; i < 4; ++i) SetItemMark(slot, i, record[kGridMarks + uint32_t(i)]);
   for (int32_t i = 0; i < 4; ++i) SetItemColour(slot, i, record + kGridWordsA + 4 * uint32_t(i));
   SetItemColourB(slot, 0, record + kGridWordB);
   for (int32_t i = 0; i < 4; ++i) SetItemSubColour(slot, i, 0, record + kGridWordsC + 4 * uint32_t(i));

@@ -130,7 +130,7 @@ int32_t StartBreakSequence(BreakSequence* record) {
     record->savedLevel = gRecordHostState.hostLevel;
     if (const uint8_t* rule = CurrentBreakRule()) {
       gRecordHostState.hostLevel = BreakRuleWord(rule, kBreakLevelOffset);
-      record->savedPercent = int32_t(GetSlotWord44(host, kBreakPercentSlot));
+      record->savedPercent = int32_t(GetPercentSlot(host, kBreakPercentSlot));
       record->percentSaved = 1;
       SetPercentSlotB(host, kBreakPercentSlot, uint32_t(BreakRuleWord(rule, kBreakPercentOffset)));
     }

@@ -170,7 +170,7 @@ inline constexpr int32_t kRenderHookSequence = 9;
 // record's unnamed word after the unlock threshold (the standing compared
 // between the two network players).
 inline constexpr size_t kAwardSlotWordA = SlotDataLayout::kSlotWord;
-inline constexpr size_t kAwardSlotWordB = SlotDataLayout::kWord244;
+inline constexpr size_t kAwardSlotWordB = SlotDataLayout::kSlotValue;
 inline constexpr int32_t kAwardLadderSequence = 12;  // the sequence of the ladder awards
 inline constexpr int32_t kAwardPartnerCharacterA = 112;
 inline constexpr int32_t kAwardPartnerCharacterB = 111;

@@ -38,10 +38,10 @@ class InGameFlowPort {
   virtual void CloseFlowScreens(InGameFlowTask*) {}
   virtual void CloseFlowScreen(InGameFlowTask*) {}
   virtual void CloseFlowSidePanels(InGameFlowTask*) {}
-  virtual void SwitchScreenState2(InGameFlowTask*) {}
-  virtual void SwitchScreenState3(InGameFlowTask*) {}
-  virtual void SwitchScreenState4(InGameFlowTask*) {}
-  virtual void SwitchScreenState5(InGameFlowTask*) {}
+  virtual void SwitchToWinnerScreen(InGameFlowTask*) {}
+  virtual void SwitchToJudgingScreen(InGameFlowTask*) {}
+  virtual void SwitchToInterimScreen(InGameFlowTask*) {}
+  virtual void SwitchToResultsScreen(InGameFlowTask*) {}
   virtual void ForwardToResultScreen(InGameFlowTask*) {}
   virtual void ResetFlowTimers(InGameFlowTask*, uint32_t) {}
   virtual void OpenFlowPanel(InGameFlowTask*) {}
@@ -49,7 +49,7 @@ class InGameFlowPort {
   // 1 when the flow has no child screen (or it is ready).
   virtual uint32_t ScreenHasChildA(InGameFlowTask*) { return 1; }
   virtual void DeleteChildA(InGameFlowTask*) {}
-  virtual void SetScreenWord13(InGameFlowTask*, uint32_t) {}
+  virtual void SetScreenClearedWord(InGameFlowTask*, uint32_t) {}
   virtual uint32_t OpenInterruptOverlay(InGameFlowTask*, int32_t, uint32_t) { return 0; }
   virtual void CloseFlowOverlay(InGameFlowTask*) {}
   virtual void RunInterruptOverlayKind4(InGameFlowTask*) {}

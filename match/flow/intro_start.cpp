@@ -36,7 +36,7 @@ void StartIntroPresentation(void* /*object*/) {
   FlagOnlineSessionSampledInput();
   if (CueStateService* service = GetCueService()) SetCueState(service, kIntroCueState);
   FacadeCallA();
-  const uint32_t code = ReadStaticsWord64() == 1 ? kIntroFacadeCodeAlt : kIntroFacadeCode;
+  const uint32_t code = ReadSceneAttribute() == 1 ? kIntroFacadeCodeAlt : kIntroFacadeCode;
   FacadeSelect(1, code, 1);
 }
 

@@ -37,7 +37,7 @@ struct AwardList {
 }  // namespace
 
 void HandAwardsToProfileManager(int32_t user, const int32_t* codes, int32_t count) {
-  CallProfileHandlerSlot1(gProfileManager, user, codes, count);
+  SubmitProfileAchievements(gProfileManager, user, codes, count);
 }
 AwardHandOver gAwardHandOver = &HandAwardsToProfileManager;
 

@@ -21,7 +21,7 @@ inline constexpr int32_t kAwardFirstRoundFinish = 11;
 inline constexpr int32_t kMaxAwardCodes = 12;
 
 // The hand-over of a non-empty award list (user, codes, count). The real
-// one gives it to the profile manager (`CallProfileHandlerSlot1`); tests
+// one gives it to the profile manager (`SubmitProfileAchievements`); tests
 // may swap in their own.
 using AwardHandOver = void (*)(int32_t user, const int32_t* codes, int32_t count);
 void HandAwardsToProfileManager(int32_t user, const int32_t* codes, int32_t count);

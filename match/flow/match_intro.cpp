@@ -58,7 +58,7 @@ void StartIntroSoloMotion(MatchIntro* record) {
   if (Actor* o = a->opponent) {
     RebuildYNav(o);
     StoreWordAtG(&o->statusRecord, 0);
-    SetWord16(&o->statusRecord, 0);
+    SetBodyPresent(&o->statusRecord, 0);
   }
 }
 

@@ -25,13 +25,13 @@ namespace {
 
 void ClearFighterRecord(ActorStatusRecord* record) {
   StoreWordAt(record, 0);
-  SetWord16(record, 0);
+  SetBodyPresent(record, 0);
   StoreWordAtG(record, 0);
 }
 
 // The record store can be used: the gated word of the game root and the
 // store's flag are both set.
-bool OpeningStoreUsable() { return GetGatedWord8(GetGameRoot()) != 0 && GetRecordStoreFlag() != 0; }
+bool OpeningStoreUsable() { return AreSystemServicesUsable(GetGameRoot()) != 0 && GetRecordStoreFlag() != 0; }
 
 int32_t OpeningVariantWord() { return GetGameStatics()->S32(GameStaticsLayout::kOpeningVariant); }
 

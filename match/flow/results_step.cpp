@@ -49,7 +49,7 @@ void CountDownUnlock() {
   // GetRootSlot answers null outside the table's 33 entries.
   const RootSlotEntry* slot = GetRootSlot(GetEntry80Byte4(1));
   if (slot == nullptr) return;
-  const int32_t threshold = slot->S32(SlotDataLayout::kWord240);
+  const int32_t threshold = slot->S32(SlotDataLayout::kUnlockThreshold);
   if (threshold == -1 || counter < threshold) return;
   if (counter != 0) {
     --counter;
@@ -78,10 +78,10 @@ void EnterResultsStep(ResultsStep* step) {
   const OnlineLobby* online = GetGlobalContextEntry();
   // `onlineResultsWord`: the lobby's identity gate (its session mode word).
   if (NetworkMatchWord() != 0 && online != nullptr && online->identityGate == 1) {
-    if (flow != nullptr) InGameFlow().SwitchScreenState4(flow);
+    if (flow != nullptr) InGameFlow().SwitchToInterimScreen(flow);
     step->phase = 0;
   } else {
-    if (flow != nullptr) InGameFlow().SwitchScreenState5(flow);
+    if (flow != nullptr) InGameFlow().SwitchToResultsScreen(flow);
     step->phase = 1;
   }
 }
@@ -91,7 +91,7 @@ int32_t ResultsWaitReady(ResultsStep* /*step*/) {
   // Without a flow there is no interim screen to wait for.
   if (flow == nullptr) return 1;
   if (InGameFlow().ResultWord(flow, 1) != 1) return 0;  // `resultsReady`
-  InGameFlow().SwitchScreenState5(flow);
+  InGameFlow().SwitchToResultsScreen(flow);
   return 1;
 }
 

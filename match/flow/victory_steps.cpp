@@ -33,7 +33,7 @@ void EnterJudgingStep(JudgingStep* step) {
   ClockHoldWord = 1;
   if (NetworkMatchWord() != 0) ClearFighterWordsG();
   FadeInFromBlack(fade);
-  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchScreenState3(flow);
+  if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SwitchToJudgingScreen(flow);
   step->phase = 0;
 }
 

@@ -41,7 +41,7 @@ void StartMatchSceneOnce(MatchSceneStarter* starter) {
 }
 
 int32_t StartMatchScene() {
-  if (IsOnlineLayerState2() == 0) return 0;
+  if (IsOnlineLayerRunning() == 0) return 0;
   if (IsOnlineSessionObjectPresent() == 0) return 0;
   if (OnlineSessionReadyStep(gOnlineSessionObject) == 0) return 0;
   NotifyPairedHandlers(1);

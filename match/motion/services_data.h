@@ -12,7 +12,7 @@
 // The statics' `skipTaskBuild` byte: the byte the match set-up clears and no
 // other owner names, so a scene start builds the actors' tasks unless a
 // caller asked otherwise after the set-up.
-inline constexpr size_t kSkipTaskBuildByte = GameStaticsLayout::kByte93;
+inline constexpr size_t kSkipTaskBuildByte = GameStaticsLayout::kSkipTaskBuild;
 
 // The actor whose 'CMIF' task a re-synchronisation resets (the slot of the
 // computer control's own actor), and the list word it gives every actor.

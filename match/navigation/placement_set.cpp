@@ -151,7 +151,7 @@ void SortPlacementActors(PlacementSet* set) {
         StoreWordAt8(&actor->savedStatusRecord, 1);
         StoreWordAt88(&actor->savedStatusRecord, 1);
         StoreWordAtD(&actor->savedStatusRecord, 1);
-        SetWord16(&actor->savedStatusRecord, 0);
+        SetBodyPresent(&actor->savedStatusRecord, 0);
         actor->statusRecord = actor->savedStatusRecord;
         actor->rolePlacedFlag = 1;
         break;

@@ -43,7 +43,7 @@ int32_t CancelControlValue(const Actor* actor, int32_t dirFlag) {
 
 }  // namespace
 
-int32_t YNavState7::Update(TaskBase* task) {
+int32_t YNavCancelState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return kCancelNotFired;

@@ -77,7 +77,7 @@ bool CloseHoldApplies(const Actor* actor, int32_t k, int32_t dirOk) {
 
 }  // namespace
 
-int32_t YNavState5::Update(TaskBase* task) {
+int32_t YNavHoldState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return 1;
@@ -138,7 +138,7 @@ int32_t YNavState5::Update(TaskBase* task) {
   return 1;
 }
 
-int32_t YNavState4::Update(TaskBase* task) {
+int32_t YNavCommandState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return 1;

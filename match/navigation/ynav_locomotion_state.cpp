@@ -59,7 +59,7 @@ uint32_t LocoAngleUnits(float angle) {
 
 }  // namespace
 
-void YNavState6::Reset() {
+void YNavLocomotionState::Reset() {
   moveWeight = 0.0f;
   settled = 0;
   graceFrames = 0;
@@ -73,7 +73,7 @@ void YNavState6::Reset() {
   dirW = 1.0f;
 }
 
-int32_t YNavState6::Update(TaskBase* task) {
+int32_t YNavLocomotionState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return 1;

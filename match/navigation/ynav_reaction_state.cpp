@@ -58,7 +58,7 @@ int32_t PadStreamTest46(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 4
 int32_t PadStreamTest47(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 47); }
 int32_t PadStreamTest48(const TaskgPAD* pad) { return PadStreamTest45To48(pad, 48); }
 
-int32_t YNavState8::Update(TaskBase* task) {
+int32_t YNavPadReactionState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return 1;

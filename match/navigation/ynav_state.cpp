@@ -18,31 +18,31 @@ YNavState* MakeStateOfKind(int32_t kind, YNavNavigator* navigator, const YNavSta
   YNavState* state = nullptr;
   switch (kind) {
     case 0:
-      state = MakeState<YNavState0>(navigator, predecessor);
+      state = MakeState<YNavStandState>(navigator, predecessor);
       break;
     case 1:
-      state = MakeState<YNavState1>(navigator, predecessor);
+      state = MakeState<YNavStartState>(navigator, predecessor);
       break;
     case 2:
-      state = MakeState<YNavState2>(navigator, predecessor);
+      state = MakeState<YNavWalkState>(navigator, predecessor);
       break;
     case 3:
-      state = MakeState<YNavState3>(navigator, predecessor);
+      state = MakeState<YNavStopState>(navigator, predecessor);
       break;
     case 4:
-      state = MakeState<YNavState4>(navigator, predecessor);
+      state = MakeState<YNavCommandState>(navigator, predecessor);
       break;
     case 5:
-      state = MakeState<YNavState5>(navigator, predecessor);
+      state = MakeState<YNavHoldState>(navigator, predecessor);
       break;
     case 6:
-      state = MakeState<YNavState6>(navigator, predecessor);
+      state = MakeState<YNavLocomotionState>(navigator, predecessor);
       break;
     case 7:
-      state = MakeState<YNavState7>(navigator, predecessor);
+      state = MakeState<YNavCancelState>(navigator, predecessor);
       break;
     default:
-      state = MakeState<YNavState8>(navigator, predecessor);
+      state = MakeState<YNavPadReactionState>(navigator, predecessor);
       break;
   }
   SetThreadHeap(saved);

@@ -45,11 +45,11 @@ class YNavState {
 // The stand state (kind 0): the navigator's motion fully blended on the
 // first layer, the actor held on the spot it came to rest on; hands over to
 // the start state once the stick is pushed.
-class YNavState0 : public YNavState {
+class YNavStandState : public YNavState {
  public:
-  YNavState0(YNavNavigator* navigator, const YNavState* predecessor);
+  YNavStandState(YNavNavigator* navigator, const YNavState* predecessor);
   // Clears the actor's idle word.
-  ~YNavState0() override;
+  ~YNavStandState() override;
   void Reset() override { anchored = 0; }
   int32_t Update(TaskBase* task) override;
   YNavState* NextState() override;
@@ -62,9 +62,9 @@ class YNavState0 : public YNavState {
 // The start state (kind 1): the navigator's motion restarted with the two
 // direction codes on the first two layers while the third, undirected one
 // falls from full weight; hands over to the walk state at 0.
-class YNavState1 : public YNavState {
+class YNavStartState : public YNavState {
  public:
-  YNavState1(YNavNavigator* navigator, const YNavState* predecessor);
+  YNavStartState(YNavNavigator* navigator, const YNavState* predecessor);
   int32_t Update(TaskBase* task) override;
   YNavState* NextState() override;
   void EnterFrom(const YNavState* predecessor);
@@ -81,9 +81,9 @@ class YNavState1 : public YNavState {
 // The walk state (kind 2): follows the direction codes while the stick is
 // pushed, counts the walked distance; hands over to the stop state after
 // five idle updates in a row.
-class YNavState2 : public YNavState {
+class YNavWalkState : public YNavState {
  public:
-  YNavState2(YNavNavigator* navigator, const YNavState* predecessor);
+  YNavWalkState(YNavNavigator* navigator, const YNavState* predecessor);
   int32_t Update(TaskBase* task) override;
   YNavState* NextState() override;
   void EnterFrom(const YNavState* predecessor);
@@ -101,9 +101,9 @@ class YNavState2 : public YNavState {
 // The stop state (kind 3): raises the undirected third layer to full weight,
 // then hands back to the stand state; a stick pushed for four updates in a
 // row hands over to the start state first.
-class YNavState3 : public YNavState {
+class YNavStopState : public YNavState {
  public:
-  YNavState3(YNavNavigator* navigator, const YNavState* predecessor);
+  YNavStopState(YNavNavigator* navigator, const YNavState* predecessor);
   int32_t Update(TaskBase* task) override;
   YNavState* NextState() override;
   // Repeats the entry on an existing state (the fields are not reset).
@@ -116,9 +116,9 @@ class YNavState3 : public YNavState {
 
 // The command state (kind 4, second layer): a free actor's ready direction
 // command becomes action 2020 and stops the chain for the frame.
-class YNavState4 : public YNavState {
+class YNavCommandState : public YNavState {
  public:
-  YNavState4(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 4) {
+  YNavCommandState(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 4) {
     (void)predecessor;
   }
   // 0 when it requested action 2020, else 1.
@@ -128,9 +128,9 @@ class YNavState4 : public YNavState {
 // The hold state (kind 5, first layer): while the pad holds command 43 the
 // three layers play the hold motions (20503 against a near attack, else
 // 20502); released, they go back to the actor's base motion.
-class YNavState5 : public YNavState {
+class YNavHoldState : public YNavState {
  public:
-  YNavState5(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 5) {
+  YNavHoldState(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 5) {
     (void)predecessor;
   }
   int32_t Update(TaskBase* task) override;
@@ -140,9 +140,9 @@ class YNavState5 : public YNavState {
 // against the view and the facing picks the two neighbouring direction
 // moves and their blend, the locomotion weight follows the pad's speed, and
 // the actor's walk/run and direction-sector words are written.
-class YNavState6 : public YNavState {
+class YNavLocomotionState : public YNavState {
  public:
-  YNavState6(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 6) {
+  YNavLocomotionState(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 6) {
     (void)predecessor;
   }
   // The construction's values again.
@@ -166,9 +166,9 @@ class YNavState6 : public YNavState {
 // runs, the pad may cut it short inside the attack's cancel window and put
 // the actor straight into the navigator's motion, its blending re-armed for
 // the stand.
-class YNavState7 : public YNavState {
+class YNavCancelState : public YNavState {
  public:
-  YNavState7(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 7) {
+  YNavCancelState(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 7) {
     (void)predecessor;
   }
   // 0 when the cancel fired in this call, else 1.
@@ -178,9 +178,9 @@ class YNavState7 : public YNavState {
 // The pad reaction state (kind 8), the closing state: the first row of the
 // reaction table whose pad test holds requests its action (see
 // ynav_reactions.h).
-class YNavState8 : public YNavState {
+class YNavPadReactionState : public YNavState {
  public:
-  YNavState8(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 8) {
+  YNavPadReactionState(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 8) {
     (void)predecessor;
   }
   // Always 1.

@@ -109,13 +109,14 @@ Vector3 WalkPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
 
 // --- stand -------------------------------------------------------------------
 
-YNavState0::YNavState0(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 0) {
+YNavStandState::YNavStandState(YNavNavigator* navigator, const YNavState* predecessor)
+    : YNavState(navigator, 0) {
   EnterFrom(predecessor);
 }
 
-YNavState0::~YNavState0() { WalkStoreIdle(navigator, 0); }
+YNavStandState::~YNavStandState() { WalkStoreIdle(navigator, 0); }
 
-void YNavState0::EnterFrom(const YNavState* predecessor) {
+void YNavStandState::EnterFrom(const YNavState* predecessor) {
   YNavNavigator* n = navigator;
   ChannelBlock* layers[3];
   if (n == nullptr || n->actor == nullptr || !WalkLayers(n, layers)) return;
@@ -130,7 +131,7 @@ void YNavState0::EnterFrom(const YNavState* predecessor) {
   WalkClearMoveFlags(n);
 }
 
-int32_t YNavState0::Update(TaskBase* task) {
+int32_t YNavStandState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   ChannelBlock* layers[3];
@@ -161,19 +162,19 @@ int32_t YNavState0::Update(TaskBase* task) {
   return 1;
 }
 
-YNavState* YNavState0::NextState() {
+YNavState* YNavStandState::NextState() {
   if (navigator != nullptr && navigator->stickLength > kNavWalkThreshold) return CreateNextYNavState(1, this);
   return nullptr;
 }
 
 // --- start -------------------------------------------------------------------
 
-YNavState1::YNavState1(YNavNavigator* navigator, const YNavState* predecessor)
+YNavStartState::YNavStartState(YNavNavigator* navigator, const YNavState* predecessor)
     : YNavState(navigator, 1), fallStep(kNavFallStep) {
   EnterFrom(predecessor);
 }
 
-void YNavState1::EnterFrom(const YNavState* predecessor) {
+void YNavStartState::EnterFrom(const YNavState* predecessor) {
   YNavNavigator* n = navigator;
   startLevel = 1.0f;
   if (n == nullptr || n->actor == nullptr) return;
@@ -199,7 +200,7 @@ void YNavState1::EnterFrom(const YNavState* predecessor) {
   WalkClearMoveFlags(n);
 }
 
-int32_t YNavState1::Update(TaskBase* task) {
+int32_t YNavStartState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return 1;
@@ -225,7 +226,7 @@ int32_t YNavState1::Update(TaskBase* task) {
   return 1;
 }
 
-YNavState* YNavState1::NextState() {
+YNavState* YNavStartState::NextState() {
   // A NaN level counts as reached.
   if (!(startLevel > 0.0f)) return CreateNextYNavState(2, this);
   return nullptr;
@@ -233,11 +234,12 @@ YNavState* YNavState1::NextState() {
 
 // --- walk --------------------------------------------------------------------
 
-YNavState2::YNavState2(YNavNavigator* navigator, const YNavState* predecessor) : YNavState(navigator, 2) {
+YNavWalkState::YNavWalkState(YNavNavigator* navigator, const YNavState* predecessor)
+    : YNavState(navigator, 2) {
   EnterFrom(predecessor);
 }
 
-void YNavState2::EnterFrom(const YNavState* predecessor) {
+void YNavWalkState::EnterFrom(const YNavState* predecessor) {
   (void)predecessor;
   YNavNavigator* n = navigator;
   ChannelBlock* layers[3];
@@ -258,7 +260,7 @@ void YNavState2::EnterFrom(const YNavState* predecessor) {
   lastPosition = n->actor->position;
 }
 
-int32_t YNavState2::Update(TaskBase* task) {
+int32_t YNavWalkState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr || n->actor == nullptr) return 1;
@@ -296,19 +298,19 @@ int32_t YNavState2::Update(TaskBase* task) {
   return 1;
 }
 
-YNavState* YNavState2::NextState() {
+YNavState* YNavWalkState::NextState() {
   if (idleFrames >= kWalkIdleUpdates) return CreateNextYNavState(3, this);
   return nullptr;
 }
 
 // --- stop --------------------------------------------------------------------
 
-YNavState3::YNavState3(YNavNavigator* navigator, const YNavState* predecessor)
+YNavStopState::YNavStopState(YNavNavigator* navigator, const YNavState* predecessor)
     : YNavState(navigator, 3), riseStep(kNavRiseStep) {
   EnterFrom(predecessor);
 }
 
-void YNavState3::EnterFrom(const YNavState* predecessor) {
+void YNavStopState::EnterFrom(const YNavState* predecessor) {
   YNavNavigator* n = navigator;
   if (predecessor != nullptr && (predecessor->kind == 1 || predecessor->kind == 2)) {
     if (ChannelBlock* third = NavigatorLayer(n, 2)) stopLevel = third->weight.value;
@@ -316,7 +318,7 @@ void YNavState3::EnterFrom(const YNavState* predecessor) {
   WalkClearMoveFlags(n);
 }
 
-int32_t YNavState3::Update(TaskBase* task) {
+int32_t YNavStopState::Update(TaskBase* task) {
   (void)task;
   YNavNavigator* n = navigator;
   if (n == nullptr) return 1;
@@ -331,7 +333,7 @@ int32_t YNavState3::Update(TaskBase* task) {
   return 1;
 }
 
-YNavState* YNavState3::NextState() {
+YNavState* YNavStopState::NextState() {
   // The stand wins when both hold; a NaN level counts as reached.
   if (!(stopLevel < 1.0f)) return CreateNextYNavState(0, this);
   if (driveFrames >= kStopDriveUpdates) return CreateNextYNavState(1, this);

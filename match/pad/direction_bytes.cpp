@@ -64,10 +64,10 @@ uint32_t DecodeDirection8(uint32_t b, uint32_t minimum) {
 }
 
 uint32_t DecodeDirection8Byte0(const uint32_t* padWord) {
-  return DecodeDirection8(PadDirectionByte0(*padWord), 4);
+  return DecodeDirection8(PadQuarterByte(*padWord), 4);
 }
 uint32_t DecodeDirection8Byte1(const uint32_t* padWord) {
-  return DecodeDirection8(PadDirectionByte1(*padWord), 4);
+  return DecodeDirection8(PadEightWayByte(*padWord), 4);
 }
 
 uint32_t DirectionQuarter(uint32_t b) {

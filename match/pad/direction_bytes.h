@@ -26,6 +26,6 @@ void EncodeDirection4Byte0(uint32_t* padWord, uint32_t n);
 void EncodeDirection8Byte1(uint32_t* padWord, uint32_t n);
 
 // The two direction bytes of a pad word.
-inline uint32_t PadDirectionByte0(uint32_t padWord) { return padWord >> 24; }
-inline uint32_t PadDirectionByte1(uint32_t padWord) { return (padWord >> 16) & 0xFF; }
+inline uint32_t PadQuarterByte(uint32_t padWord) { return padWord >> 24; }
+inline uint32_t PadEightWayByte(uint32_t padWord) { return (padWord >> 16) & 0xFF; }
 inline uint16_t PadButtons(uint32_t padWord) { return uint16_t(padWord & 0xFFFF); }

@@ -238,7 +238,7 @@ int32_t PadStream43Active(const TaskgPAD* pad) {
 
 int32_t IsStickActiveWithoutCommand51(const TaskgPAD* pad) {
   if (pad == nullptr || TestPadCommand(pad, 51, kPadHeld) != 0) return 0;
-  return PadDirectionByte1(pad->padWord) >= 8 ? 1 : 0;
+  return PadEightWayByte(pad->padWord) >= 8 ? 1 : 0;
 }
 
 int32_t PadWordsDiffer(const TaskgPAD* pad) {
@@ -249,7 +249,7 @@ int32_t PadWordsDiffer(const TaskgPAD* pad) {
 int32_t MarkCommand52WithStick(TaskgPAD* pad) {
   if (pad == nullptr) return 0;
   const int32_t r = TestPadCommand(pad, 52, kPadHeld);
-  if (PadDirectionByte1(pad->padWord) < 64) return 0;
+  if (PadEightWayByte(pad->padWord) < 64) return 0;
   if (r == 1) pad->commandMark = 1;
   return r;
 }
@@ -257,7 +257,7 @@ int32_t MarkCommand52WithStick(TaskgPAD* pad) {
 int32_t PadDirection4(const TaskgPAD* pad) {
   if (pad == nullptr || TestPadCommand(pad, 12, kPadHeld) == 0) return 0;
   if (pad->controlConfig & 1) {
-    const uint32_t g = DecodeDirection8(PadDirectionByte1(pad->padWord), pad->minimumDirectionLevel);
+    const uint32_t g = DecodeDirection8(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
     if (g == 0) return 0;
     switch (g - 1) {
       case 4:

@@ -29,7 +29,7 @@ float ActorYaw(const TaskgPAD* pad) { return pad->owner != nullptr ? pad->owner-
 }  // namespace
 
 int32_t DecodeStickAngle(const TaskgPAD* pad) {
-  const int32_t c = int32_t(PadDirectionByte1(pad->padWord));
+  const int32_t c = int32_t(PadEightWayByte(pad->padWord));
   if (c >= 128) return c - 128;
   if (c >= 64) return 2 * c - 128;
   if (c >= 32) return 4 * (c - 32);
@@ -44,7 +44,7 @@ void StickMoveVector(const TaskgPAD* pad, float* outX, float* outZ) {
   MatrixRotationYFromBinaryAngle(&m, BinaryAngle(a * 512));
   Vector4 v{kReferenceP, kReferenceP, kReferenceQ, kReferenceR};
   TransformVectorByTranspose(&v, m);
-  const float s = kLevelSpeed * float(DirectionByteLevel(PadDirectionByte1(pad->padWord)));
+  const float s = kLevelSpeed * float(DirectionByteLevel(PadEightWayByte(pad->padWord)));
   *outX = s * v.x;
   *outZ = s * v.z;
 }
@@ -59,11 +59,11 @@ void StickMoveVectorWithCommand51(const TaskgPAD* pad, float* outX, float* outZ)
 
 float StickSpeedFactor(const TaskgPAD* pad) {
   if (TestPadCommandHeld(pad, 51) == 0) return kDefaultSpeed;
-  return kStickSpeedTable[DirectionByteLevel(PadDirectionByte1(pad->padWord))];
+  return kStickSpeedTable[DirectionByteLevel(PadEightWayByte(pad->padWord))];
 }
 
 int32_t RelativeStickQuadrant(const TaskgPAD* pad) {
-  if (PadDirectionByte1(pad->padWord) < 16) return -1;
+  if (PadEightWayByte(pad->padWord) < 16) return -1;
   float x = 0.0f, z = 0.0f;
   StickMoveVector(pad, &x, &z);
   const Vector3 origin{kReferenceP, kReferenceP, kReferenceP};
@@ -87,7 +87,7 @@ int32_t ActorFacingSector8(const TaskgPAD* pad) {
 }
 
 int32_t IsStickTowardFacing(const TaskgPAD* pad) {
-  const uint32_t k = DirectionQuarter(PadDirectionByte1(pad->padWord));
+  const uint32_t k = DirectionQuarter(PadEightWayByte(pad->padWord));
   const int32_t f = ActorFacingSector8(pad);
   if (f >= 5 && f <= 7) return k == 4 ? 1 : 0;
   if (f >= 1 && f <= 3) return k == 2 ? 1 : 0;

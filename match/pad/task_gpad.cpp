@@ -26,7 +26,7 @@ void DerivePadFields(TaskgPAD* pad) {
   const uint16_t held = PadButtons(pad->padWord);
   pad->heldCopy = held;
   pad->pressedNow = uint16_t(held & ~PadButtons(pad->previousPadWord));
-  const uint32_t g = DecodeDirection8(PadDirectionByte1(pad->padWord), pad->minimumDirectionLevel);
+  const uint32_t g = DecodeDirection8(PadEightWayByte(pad->padWord), pad->minimumDirectionLevel);
   pad->stickIndex = g != 0 ? int32_t(g) - 1 : -1;
   pad->viewStickIndex = RotateDirection8(pad, pad->stickIndex);
 }
@@ -177,13 +177,13 @@ int32_t PadStateChanged(const TaskgPAD* pad) {
 }
 
 int32_t PadDirectionLevel(const TaskgPAD* pad) {
-  return int32_t(DirectionByteLevel(PadDirectionByte1(pad->padWord)));
+  return int32_t(DirectionByteLevel(PadEightWayByte(pad->padWord)));
 }
 
 int32_t PadDirectionInQuarter1(const TaskgPAD* pad) {
-  return DirectionQuarter(PadDirectionByte1(pad->padWord)) == 1 ? 1 : 0;
+  return DirectionQuarter(PadEightWayByte(pad->padWord)) == 1 ? 1 : 0;
 }
 
 int32_t PadPreviousDirection4(const TaskgPAD* pad) {
-  return int32_t(DirectionQuarter(PadDirectionByte0(pad->previousPadWord)));
+  return int32_t(DirectionQuarter(PadQuarterByte(pad->previousPadWord)));
 }

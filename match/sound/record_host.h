@@ -47,7 +47,7 @@ inline uint32_t SetPercentSlot(SoundManager* host, uint32_t slot, uint32_t value
 inline uint32_t SetPercentSlotB(SoundManager* host, uint32_t slot, uint32_t value) {
   return SetScenePercent(host, int32_t(slot), value);
 }
-inline uint32_t GetSlotWord44(const SoundManager* host, uint32_t slot) {
+inline uint32_t GetPercentSlot(const SoundManager* host, uint32_t slot) {
   return GetScenePercent(host, int32_t(slot));
 }
 inline void StartHostActivity(SoundManager* host, const char* name) { LoadSoundData(host, name); }

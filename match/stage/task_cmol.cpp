@@ -55,7 +55,7 @@ void InitCmolChannels(TaskCMOL* task) {
     c.groupId = c.key2 = c.code = 0;
     c.frameCounter = 0;
     c.track = MotionEntryRef{};
-    c.cachedId = c.cachedByte2 = c.cachedByte3 = 0;
+    c.cachedId = c.cachedKeyMiddle = c.cachedKeyLow = 0;
     c.flags = 0;
     CmolValueBlock& v = task->values[k];
     v.start = v.target = v.current = v.reserved[0] = v.reserved[1] = kCmolRest;
@@ -83,7 +83,7 @@ void ResetCmolChannel(TaskCMOL* task, uint32_t k, uint32_t groupId, uint32_t key
   c.frameCounter = 0;
   c.track = MotionEntryRef{};
   c.lookupDone = 0;
-  c.cachedId = c.cachedByte2 = c.cachedByte3 = 0;
+  c.cachedId = c.cachedKeyMiddle = c.cachedKeyLow = 0;
   CmolValueBlock& v = task->values[k];
   v.start = v.current;
   v.target = kCmolRest;
@@ -119,12 +119,12 @@ MotionBlock CmolFetchRecord(CmolChannel* c, const MotionTable* collection) {
   if (c->track) {
     const uint32_t key = MotionEntryKey(c->track);
     const uint32_t id = key >> 16, b2 = (key >> 8) & 0xFF, b3 = key & 0xFF;
-    if (id != c->cachedId || b2 != c->cachedByte2 || b3 != c->cachedByte3) {
+    if (id != c->cachedId || b2 != c->cachedKeyMiddle || b3 != c->cachedKeyLow) {
       c->track = FindMotionEntry(collection, int32_t(id), int32_t(b2), int32_t(b3));
       if (c->track) {
         c->cachedId = id;
-        c->cachedByte2 = b2;
-        c->cachedByte3 = b3;
+        c->cachedKeyMiddle = b2;
+        c->cachedKeyLow = b3;
       } else {
         c->lookupDone = 0;
       }

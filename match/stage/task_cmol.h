@@ -28,8 +28,8 @@ struct CmolChannel {
   uint16_t flags = 0;        // bit 0: the second default collection
   uint32_t lookupDone = 0;
   uint32_t cachedId = 0;
-  uint32_t cachedByte2 = 0;
-  uint32_t cachedByte3 = 0;
+  uint32_t cachedKeyMiddle = 0;
+  uint32_t cachedKeyLow = 0;
 };
 
 struct CmolValueBlock {

@@ -163,11 +163,11 @@ void BuildActorTasksFromState(StateDirector* d, StateModule* module) {
 
   StoreWordAtG(&actor->statusRecord, 1);
   StoreWordAt(&actor->statusRecord, 1);
-  SetWord16(&actor->statusRecord, 1);
+  SetBodyPresent(&actor->statusRecord, 1);
   StoreWordAtF(&actor->statusRecord, 1);
   StoreWordAtG(&actor->savedStatusRecord, actor->statusRecord.DrawFlagD);
   StoreWordAt(&actor->savedStatusRecord, actor->statusRecord.recordPresent);
-  SetWord16(&actor->savedStatusRecord, actor->statusRecord.bodyPresent);
+  SetBodyPresent(&actor->savedStatusRecord, actor->statusRecord.bodyPresent);
   StoreWordAtF(&actor->savedStatusRecord, actor->statusRecord.DrawFlagC);
   actor->PlacementB = descriptor->placementB;
   actor->PlacementA = descriptor->placementA;

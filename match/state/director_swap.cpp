@@ -35,7 +35,7 @@ void SetSwapShown(Actor* actor, int32_t value) {
   actor->ShowState = uint32_t(value);
   const uint32_t b = value != 0 ? 1 : 0;
   StoreWordAt(&actor->statusRecord, b);
-  SetWord16(&actor->statusRecord, b);
+  SetBodyPresent(&actor->statusRecord, b);
   StoreWordAtF(&actor->statusRecord, b);
   if (TaskDRTR* drtr = GetTaskDRTR(&actor->taskRoot)) drtr->enabled = uint32_t(value);
 }

@@ -63,7 +63,7 @@ void SetItemLevelD(uint8_t* record, int32_t v) {
   SetByte(record, ItemRecordLayout::kLevelD, Clamp(v, state_data::kLevelCDLimitEntry));
 }
 
-void StoreByte20(uint8_t* record, int32_t i, int32_t v) {
+void SetItemMark(uint8_t* record, int32_t i, int32_t v) {
   if (i >= 0 && size_t(i) < ItemRecordLayout::kMarkCount)
     SetByte(record, ItemRecordLayout::kMarks + size_t(i), v);
 }
@@ -138,7 +138,7 @@ void LoadItemRecordFromCatalogue(uint8_t* record, const SlotCatalogue* catalogue
   }
   SetItemLevelB(record, e[29]);
   SetCatalogueColour(r, ItemRecordLayout::kColourE, e, 30);
-  r.SetU8(ItemRecordLayout::kExtraByte7, e[CatalogueExtraLayout::kRecolourMethods]);
+  r.SetU8(ItemRecordLayout::kRecolourMethods, e[CatalogueExtraLayout::kRecolourMethods]);
   r.SetU8(ItemRecordLayout::kExtraByte8, e[8]);
 }
 

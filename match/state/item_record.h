@@ -31,7 +31,7 @@ void SetItemWord10(uint8_t* record, int32_t v);
 void SetItemLevelC(uint8_t* record, int32_t v);
 void SetItemLevelD(uint8_t* record, int32_t v);
 // Marks[i] (i 0..3).
-void StoreByte20(uint8_t* record, int32_t i, int32_t v);
+void SetItemMark(uint8_t* record, int32_t i, int32_t v);
 // Colours[i] (i 0..3), the four bytes at 40 + 4i (i 0..4; 0 is ColourE) and
 // SubColours[i + j] (0..3): the four bytes at source. Other indexes name no
 // colour of the record and change nothing.

@@ -121,7 +121,7 @@ namespace {
 // Answers whether the controller's own operation may start.
 bool BeginFlow(SystemFlowController* flow, bool clearRequest, bool clearAux) {
   if (clearRequest) flow->RequestWord = 0;
-  if (GetGatedWord8(GetGameRoot()) != 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     flow->ServiceBusy = 0;
     flow->ResultWordA = 0;
     flow->ResultWordB = 0;

@@ -16,7 +16,7 @@ void FillTable(uint8_t* table, FillRecords fillRecords) {
   RecordRef<StateItemTableLayout::kSize> t(table);
   if (const uint8_t* profile = GetRecordById(state_data::kDefaultProfileRecordId))
     t.CopyIn(StateItemTableLayout::kProfile, {profile, IdRecordLayout::kSize});
-  t.SetU8(StateItemTableLayout::kProfileByte392, 1);
+  t.SetU8(StateItemTableLayout::kProfileState, 1);
   if (gRecordLocator && gRecordLocator->ServesId(state_data::kDefaultTextQueryId)) {
     auto copyText = [&](size_t offset, size_t capacity) {
       CopyStringSafe(reinterpret_cast<char*>(table + offset), int32_t(capacity),

@@ -134,7 +134,7 @@ StateModuleBase* DeleteStateModuleBase(StateModuleBase* module, uint32_t flags) 
 }
 
 uint32_t GetLoaded(const StateModuleBase* m) { return m ? m->Loaded : 0; }
-uint32_t GetWord48(const StateModuleBase* m) { return m ? m->Loading.load(std::memory_order_acquire) : 0; }
+uint32_t GetLoading(const StateModuleBase* m) { return m ? m->Loading.load(std::memory_order_acquire) : 0; }
 uint32_t IsLoadFinished(const StateModuleBase* m) {
   return m && m->Loading.load(std::memory_order_acquire) == 0 ? 1 : 0;
 }

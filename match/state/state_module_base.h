@@ -122,7 +122,7 @@ StateModuleBase* DeleteStateModuleBase(StateModuleBase* module, uint32_t flags);
 
 // Accessors.
 uint32_t GetLoaded(const StateModuleBase* module);
-uint32_t GetWord48(const StateModuleBase* module);  // Loading
+uint32_t GetLoading(const StateModuleBase* module);  // Loading
 uint32_t IsLoadFinished(const StateModuleBase* module);
 NotifyingResourceHandle* GetPackLoader(const StateModuleBase* module);
 CharacterSkin* GetModuleBuilder(const StateModuleBase* module);

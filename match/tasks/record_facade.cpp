@@ -6,9 +6,9 @@ RecordFacadePorts gRecordFacadePorts;
 
 uint32_t FacadeHostPresent() { return gRecordHost != nullptr ? 1 : 0; }
 
-uint32_t GetSlotWord44(uint32_t index) {
-  if (gRecordHost == nullptr || index > 3 || gRecordFacadePorts.getSlotWord44 == nullptr) return 0;
-  return gRecordFacadePorts.getSlotWord44(index);
+uint32_t GetPercentSlot(uint32_t index) {
+  if (gRecordHost == nullptr || index > 3 || gRecordFacadePorts.getPercentSlot == nullptr) return 0;
+  return gRecordFacadePorts.getPercentSlot(index);
 }
 
 void SetPercentSlotB(uint32_t index, uint32_t value) {

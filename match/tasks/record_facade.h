@@ -13,7 +13,7 @@
 inline constexpr uint16_t kNoFacadeEffect = 0xFFFF;
 
 struct RecordFacadePorts {
-  uint32_t (*getSlotWord44)(uint32_t index) = nullptr;  // 0 above index 3
+  uint32_t (*getPercentSlot)(uint32_t index) = nullptr;  // 0 above index 3
   void (*setPercentSlotB)(uint32_t index, uint32_t value) = nullptr;
   uint16_t (*startEffect)(uint32_t effectId) = nullptr;  // the interface's operation 2
   uint32_t (*canStopEffect)() = nullptr;                 // its operation 3
@@ -29,7 +29,7 @@ extern RecordFacadePorts gRecordFacadePorts;
 
 // Non-zero while the record host exists (`GetRecordHost`).
 uint32_t FacadeHostPresent();
-uint32_t GetSlotWord44(uint32_t index);
+uint32_t GetPercentSlot(uint32_t index);
 void SetPercentSlotB(uint32_t index, uint32_t value);
 uint16_t CallVirtualSlot2At12(uint32_t effectId);
 uint32_t CallVirtualSlot3At12();

@@ -176,8 +176,8 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
   if (InGameFlowTask* flow = InGameFlow().Current(); scripted == 0 && flow != nullptr)
     InGameFlow().OpenFlowPanel(flow);
   if (FacadeHostPresent() != 0 && data != nullptr) {
-    savedSlot3 = GetSlotWord44(3);
-    savedSlot1 = GetSlotWord44(1);
+    savedSlot3 = GetPercentSlot(3);
+    savedSlot1 = GetPercentSlot(1);
     if (const uint32_t* award = AwardEntry()) {
       slot3Step = (savedSlot3 - award[kAwardBase3]) >> 2;
       SetPercentSlotB(3, award[kAwardBase3]);
@@ -262,7 +262,7 @@ void DwmgUpdate(TaskDWMG* t) {
       const uint32_t targets[2][3] = {{3, t->slot3Step, award[kAwardBase3]},
                                       {1, t->slot1Step, award[kAwardBase1]}};
       for (const auto& s : targets) {
-        const uint32_t current = GetSlotWord44(s[0]);
+        const uint32_t current = GetPercentSlot(s[0]);
         const uint32_t target = s[1] * t->stage + s[2];
         if (current < target) SetPercentSlotB(s[0], current + 1);
       }

@@ -133,7 +133,7 @@ TEST_F(SlotManagerTest, ConstructionAndSizing) {
     EXPECT_EQ(fresh.releasedNotes[i].index, -1);
     EXPECT_EQ(fresh.placedActors[i], nullptr);
   }
-  EXPECT_EQ(FindReadyEntry32(&fresh), 1);  // no slots: nothing pending
+  EXPECT_EQ(AreActorSlotsReady(&fresh), 1);  // no slots: nothing pending
   InitActorSlots(&fresh, kActorSlots);
   ASSERT_EQ(fresh.slotCount, kActorSlots);
   EXPECT_EQ(fresh.slotActors.size(), kActorSlots);
@@ -168,7 +168,7 @@ TEST_F(SlotManagerTest, AManagerWithoutArraysRefusesEverySlot) {
   ReleaseActorSlot(&poor, 0);
   ResetActorSlots(&poor);
   EXPECT_EQ(GetSlotStateEntry(&poor, 0), nullptr);
-  EXPECT_EQ(FindReadyEntry32(&poor), 1);
+  EXPECT_EQ(AreActorSlotsReady(&poor), 1);
   SetAllSlotActorsActive(&poor, 1, 0);
   BroadcastSlotActorValue(&poor, 1);
   EXPECT_EQ(GetActorTableEntry(0), nullptr);
@@ -213,7 +213,7 @@ TEST_F(SlotManagerTest, ASynchronousBuildPublishesUnderThePostersLock) {
   EXPECT_EQ(manager_.slotFigureIds[4], 0x0004);  // the low half of the entry's id
   EXPECT_EQ(manager_.slotActors.begin[4], actor);
   EXPECT_NE(manager_.slotInUse.begin[4], 0u);
-  EXPECT_EQ(FindReadyEntry32(&manager_), 0);
+  EXPECT_EQ(AreActorSlotsReady(&manager_), 0);
   EXPECT_EQ(GetSlotStateEntry(&manager_, 4), nullptr);  // built, not ready
   ReleaseActorSlot(&manager_, 4);                       // a built slot is not released
   EXPECT_EQ(manager_.slots[4].state, kActorSlotBuilt);
@@ -227,7 +227,7 @@ TEST_F(SlotManagerTest, ASynchronousBuildPublishesUnderThePostersLock) {
   EXPECT_EQ(GetActorTableEntry(4), actor);
   EXPECT_EQ(manager_.slotTableIndex[4], 4);
   EXPECT_EQ(GetSlotStateEntry(&manager_, 4), actor);
-  EXPECT_EQ(FindReadyEntry32(&manager_), 1);
+  EXPECT_EQ(AreActorSlotsReady(&manager_), 1);
   EXPECT_EQ(gHeard, (std::vector<std::string>{"created 4"}));
   EXPECT_EQ(manager_.createdPending[4], 0u);
   EXPECT_EQ(manager_.createdNotes[4].actor, nullptr);
@@ -316,7 +316,7 @@ TEST_F(SlotManagerTest, ABuildWithoutItsActorFreesTheSlot) {
   EXPECT_EQ(GetActorTableEntry(6), nullptr);
   EXPECT_EQ(manager_.slotTableIndex[6], -1);
   EXPECT_TRUE(gHeard.empty());
-  EXPECT_EQ(FindReadyEntry32(&manager_), 1);
+  EXPECT_EQ(AreActorSlotsReady(&manager_), 1);
 }
 
 TEST_F(SlotManagerTest, SerialsWrapFrom65535ToOne) {
@@ -338,7 +338,7 @@ TEST_F(SlotManagerTest, TheFindReadyAnswerFollowsTheSlotStates) {
   };
   for (const Case& c : cases) {
     for (uint32_t i = 0; i < 3; ++i) manager_.slots[i].state = c.states[i];
-    EXPECT_EQ(FindReadyEntry32(&manager_), c.answer);
+    EXPECT_EQ(AreActorSlotsReady(&manager_), c.answer);
   }
   for (uint32_t i = 0; i < 3; ++i) manager_.slots[i].state = kActorSlotFree;
 }

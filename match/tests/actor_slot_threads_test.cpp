@@ -110,7 +110,7 @@ class SlotThreadsTest : public ::testing::Test {
         }
       }
       PollActorSlots(&manager_);
-      if (FindReadyEntry32(&manager_) != 0) return true;
+      if (AreActorSlotsReady(&manager_) != 0) return true;
       std::this_thread::yield();
     }
     return false;

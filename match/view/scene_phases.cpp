@@ -83,7 +83,7 @@ int32_t SceneLoadPhase::PrepareSceneSystems() {
 int32_t SceneLoadPhase::SceneSlotsReady() {
   ScopedThreadHeap heap(LastHeapIndex());
   // Without a slot manager no slot is ready.
-  if (gActorSlotManager == nullptr || FindReadyEntry32(gActorSlotManager) == 0) return 0;
+  if (gActorSlotManager == nullptr || AreActorSlotsReady(gActorSlotManager) == 0) return 0;
   return IsRenderReady() != 0 ? 1 : 0;
 }
 

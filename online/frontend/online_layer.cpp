@@ -470,7 +470,7 @@ uint32_t OnlineStatePump() {
 
 uint32_t OnlineLayerPresent() { return gOnlineLayer != nullptr ? 1 : 0; }
 
-uint32_t IsOnlineLayerState2() {
+uint32_t IsOnlineLayerRunning() {
   const OnlineLayer* layer = gOnlineLayer;
   return layer != nullptr && layer->state == kLayerActive ? 1 : 0;
 }

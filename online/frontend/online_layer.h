@@ -78,7 +78,7 @@ uint32_t RequestOnlineStop();
 uint32_t IsOnlineStateRunning();
 uint32_t IsOnlineStateIdle(uint32_t tick);
 
-uint32_t IsOnlineLayerState2();
+uint32_t IsOnlineLayerRunning();
 uint32_t IsLayerErrorSet(const OnlineLayer* layer);
 void ResetOnlineLayerWords();
 void EmptyLayerHook();

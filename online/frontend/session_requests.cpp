@@ -459,20 +459,20 @@ GameSessionDescriptor* ListedDescriptorAt(SessionDescriptorList* list, uint32_t 
 
 void FillSetupRecordFromDescriptor(OnlineUserRecord* s, GameSessionDescriptor* d) {
   const int32_t mode = GetMappedDescriptorField(d, 0);
-  SetIntArrayEntry4(s, 0, mode);
+  SetSetupSetting(s, 0, mode);
   SetSetupName(s, GetDescriptorHostName(d));
   s->xuid = GetDescriptorU64Property(d);
-  SetIntArrayEntry4(s, 1, GetMappedDescriptorField(d, 1));
+  SetSetupSetting(s, 1, GetMappedDescriptorField(d, 1));
   if (mode == 1 || mode == 2) {
-    SetIntArrayEntry4(s, 2, int32_t(OnlineGetFieldD(d)));
-    SetIntArrayEntry4(s, 3, int32_t(OnlineGetFieldB(d)));
+    SetSetupSetting(s, 2, int32_t(OnlineGetFieldD(d)));
+    SetSetupSetting(s, 3, int32_t(OnlineGetFieldB(d)));
   } else if (mode == 3) {
-    SetIntArrayEntry4(s, 2, int32_t(OnlineGetFieldE(d)));
-    SetIntArrayEntry4(s, 3, int32_t(OnlineGetFieldC(d)));
+    SetSetupSetting(s, 2, int32_t(OnlineGetFieldE(d)));
+    SetSetupSetting(s, 3, int32_t(OnlineGetFieldC(d)));
   } else {
-    SetIntArrayEntry4(s, 2, 0);
-    SetIntArrayEntry4(s, 3, 2);
+    SetSetupSetting(s, 2, 0);
+    SetSetupSetting(s, 3, 2);
   }
-  for (uint32_t k = 2; k <= 6; ++k) SetIntArrayEntry4(s, int32_t(k + 2), GetMappedDescriptorField(d, k));
-  for (uint32_t k = 9; k <= 17; ++k) SetIntArrayEntry4(s, int32_t(k), GetMappedDescriptorField(d, k));
+  for (uint32_t k = 2; k <= 6; ++k) SetSetupSetting(s, int32_t(k + 2), GetMappedDescriptorField(d, k));
+  for (uint32_t k = 9; k <= 17; ++k) SetSetupSetting(s, int32_t(k), GetMappedDescriptorField(d, k));
 }

@@ -209,7 +209,7 @@ uint32_t NetworkCoreStepD08(NetworkCoreManager*) {
   return ServiceD08Step(D08());
 }
 
-const NetworkStatus* GetNetworkPlatformField4(NetworkCoreManager*) { return &Platform()->status; }
+const NetworkStatus* GetNetworkStatus(NetworkCoreManager*) { return &Platform()->status; }
 
 uint32_t NetworkPlatformSubState(NetworkCoreManager*) { return Platform()->status.sessionState; }
 

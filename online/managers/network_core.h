@@ -121,7 +121,7 @@ uint32_t NetworkCoreStepD08(NetworkCoreManager* core);
 // The platform's state block: platform state, then sub-state (the session
 // state).
 // The state words (platform state first).
-const struct NetworkStatus* GetNetworkPlatformField4(NetworkCoreManager* core);
+const struct NetworkStatus* GetNetworkStatus(NetworkCoreManager* core);
 uint32_t NetworkPlatformSubState(NetworkCoreManager* core);
 uint32_t NetworkCoreForwardPlatformA(NetworkCoreManager* core);
 void NetworkCoreForwardPlatformB(NetworkCoreManager* core, const class NetworkEntryListConfig* table);

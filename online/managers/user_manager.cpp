@@ -75,7 +75,7 @@ void DestroyUserManager() { OnlineDestroySingleton(gUserManager.value); }
 
 void SetUserIndexByte(UserManager* users, uint8_t index) { users->activeUserIndex = index; }
 
-uint8_t OnlineGetByte72(const UserManager* users) { return users->activeUserIndex; }
+uint8_t GetUserIndexByte(const UserManager* users) { return users->activeUserIndex; }
 
 OnlineString* GetActiveUserName() {
   UserManager* users = GetUserManager();
@@ -189,8 +189,8 @@ void SetUserSessionAuxFlag3(UserManager* users, uint32_t value) { users->session
 
 uint32_t GetUserSessionAuxFlag3(const UserManager* users) { return users->sessionInfo.auxFlag3; }
 
-uint32_t GetUserSessionAuxWord2(const UserManager* users) {
-  return users->sessionValid ? users->sessionInfo.auxWord2 : 0;
+uint32_t GetUserSessionProbeSetting(const UserManager* users) {
+  return users->sessionValid ? users->sessionInfo.probeSetting : 0;
 }
 
 uint32_t IsUserStateAllowedBySession(const UserManager* users) {
@@ -209,7 +209,7 @@ uint32_t IsUserStateAllowedBySession(const UserManager* users) {
     default:
       return 0;
   }
-  return (users->sessionInfo.auxWord1 & bit) != 0 ? 1 : 0;
+  return (users->sessionInfo.allowedStateBits & bit) != 0 ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

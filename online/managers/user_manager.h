@@ -106,7 +106,7 @@ void DestroyUserManager();
 
 // Local user.
 void SetUserIndexByte(UserManager* users, uint8_t index);
-uint8_t OnlineGetByte72(const UserManager* users);
+uint8_t GetUserIndexByte(const UserManager* users);
 // The active user's name as the console reports it (the fixed fallback name
 // when it cannot); the address of userName. Requires the user manager.
 OnlineString* GetActiveUserName();
@@ -141,7 +141,7 @@ uint32_t SessionInfoReplace(UserManager* users, const SessionDescriptor* session
 void ClearUserSessionInfo(UserManager* users);
 void SetUserSessionAuxFlag3(UserManager* users, uint32_t value);
 uint32_t GetUserSessionAuxFlag3(const UserManager* users);
-uint32_t GetUserSessionAuxWord2(const UserManager* users);
+uint32_t GetUserSessionProbeSetting(const UserManager* users);
 uint32_t IsUserStateAllowedBySession(const UserManager* users);
 
 // User entries and peer lists (peer indexes of 30 and above are ignored).

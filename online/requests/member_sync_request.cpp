@@ -157,79 +157,79 @@ uint32_t MemberSyncRequest::RequestStart() {
 uint32_t MemberSyncRequest::RequestUpdate() {
   switch (syncStep) {
     case 1:
-      MemberSyncStep1(this);
+      MemberSyncAnnounce(this);
       break;
     case 2:
-      MemberSyncStep2(this);
+      MemberSyncElectLeader(this);
       break;
     case 3:
-      MemberSyncStep3(this);
+      MemberSyncCollectMasks(this);
       break;
     case 4:
-      MemberSyncStep4(this);
+      MemberSyncGoAndMode(this);
       break;
     case 5:
-      MemberSyncStep5(this);
+      MemberSyncStartSessionTask(this);
       break;
     case 6:
-      MemberSyncStep6(this);
+      MemberSyncWaitSessionTask(this);
       break;
     case 7:
-      MemberSyncStep7(this);
+      MemberSyncSendConfirmCode(this);
       break;
     case 8:
-      MemberSyncStep8(this);
+      MemberSyncStartConfirmTimer(this);
       break;
     case 9:
-      MemberSyncStep9(this);
+      MemberSyncSendMemberCounts(this);
       break;
     case 10:
-      MemberSyncStep10(this);
+      MemberSyncConfirmMembers(this);
       break;
     case 11:
-      MemberSyncStep11(this);
+      MemberSyncStartNetworkOp(this);
       break;
     case 12:
-      MemberSyncStep12(this);
+      MemberSyncWaitNetworkOp(this);
       break;
     case 13:
-      MemberSyncStep13(this);
+      MemberSyncStartReadyTimer(this);
       break;
     case 14:
-      MemberSyncStep14(this);
+      MemberSyncSendReady(this);
       break;
     case 15:
-      MemberSyncStep15(this);
+      MemberSyncWaitReadyReplies(this);
       break;
     case 16:
-      MemberSyncStep16(this);
+      MemberSyncRecordMembers(this);
       break;
     case 17:
-      MemberSyncStep17(this);
+      MemberSyncChooseNetworkUndo(this);
       break;
     case 18:
-      MemberSyncStep18(this);
+      MemberSyncUndoNetworkOp(this);
       break;
     case 19:
-      MemberSyncStep19(this);
+      MemberSyncWaitNetworkUndone(this);
       break;
     case 20:
-      MemberSyncStep20(this);
+      MemberSyncStartUndoTask(this);
       break;
     case 21:
-      MemberSyncStep21(this);
+      MemberSyncWaitUndoTask(this);
       break;
     case 24:
-      MemberSyncStep24(this);
+      MemberSyncSendClosingCode(this);
       break;
     case 26:
-      MemberSyncStep26(this);
+      MemberSyncChooseClosingExchange(this);
       break;
     case 27:
-      MemberSyncStep27(this);
+      MemberSyncSendClosingMessage(this);
       break;
     case kSyncFinishStep:
-      return MemberSyncStep28(this);
+      return MemberSyncFinish(this);
     case 22:
       syncStep = 23;
       break;
@@ -294,7 +294,7 @@ uint32_t MemberSyncMapStatus(const MemberSyncRequest* request, uint32_t code) {
   }
 }
 
-void MemberSyncStep1(MemberSyncRequest* request) {
+void MemberSyncAnnounce(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer == nullptr) return CompleteRequest(request, kRequestStatusUnusable, 0);
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
@@ -336,7 +336,7 @@ void MemberSyncStep1(MemberSyncRequest* request) {
   }
 }
 
-void MemberSyncStep2(MemberSyncRequest* request) {
+void MemberSyncElectLeader(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
   if (GetServiceManagerAA8() == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
@@ -364,7 +364,7 @@ void MemberSyncStep2(MemberSyncRequest* request) {
   request->syncStep = 4;
 }
 
-void MemberSyncStep3(MemberSyncRequest* request) {
+void MemberSyncCollectMasks(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   if (SyncTimedOut(request) || request->maskMismatch)
     return SyncFail(request, kRequestStatusTimedOut, kSyncClosingStep);
@@ -379,7 +379,7 @@ void MemberSyncStep3(MemberSyncRequest* request) {
   }
 }
 
-void MemberSyncStep4(MemberSyncRequest* request) {
+void MemberSyncGoAndMode(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return CompleteRequest(request, kMemberSyncNoSession, 0);
@@ -399,7 +399,7 @@ void MemberSyncStep4(MemberSyncRequest* request) {
   }
 }
 
-void MemberSyncStep10(MemberSyncRequest* request) {
+void MemberSyncConfirmMembers(MemberSyncRequest* request) {
   constexpr int32_t kUndoTask = 20;
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kUndoTask);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
@@ -435,7 +435,7 @@ void MemberSyncStep10(MemberSyncRequest* request) {
   request->syncStep = 14;
 }
 
-void MemberSyncStep16(MemberSyncRequest* request) {
+void MemberSyncRecordMembers(MemberSyncRequest* request) {
   UserManager* users = GetUserManager();
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (users != nullptr) {
@@ -585,7 +585,7 @@ uint32_t CountPairsOfKind(const UserManager* users, uint32_t kind) {
 
 }  // namespace
 
-void MemberSyncStep5(MemberSyncRequest* request) {
+void MemberSyncStartSessionTask(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncClosingStep);
   UserManager* users = GetUserManager();
   if (users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncClosingStep);
@@ -636,7 +636,7 @@ void MemberSyncStep5(MemberSyncRequest* request) {
   request->syncStep = 6;
 }
 
-void MemberSyncStep6(MemberSyncRequest* request) {
+void MemberSyncWaitSessionTask(MemberSyncRequest* request) {
   const int32_t outcome = SyncTaskOutcome(request, kMemberSyncStartTask);
   if (outcome == 0) return;
   if (outcome < 0) {
@@ -648,7 +648,7 @@ void MemberSyncStep6(MemberSyncRequest* request) {
   request->syncStep = 7;
 }
 
-void MemberSyncStep7(MemberSyncRequest* request) {
+void MemberSyncSendConfirmCode(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
@@ -657,13 +657,13 @@ void MemberSyncStep7(MemberSyncRequest* request) {
   if (ServiceAA8SendCode(peers, kSyncConfirmCode)) request->syncStep = 8;
 }
 
-void MemberSyncStep8(MemberSyncRequest* request) {
+void MemberSyncStartConfirmTimer(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
   TimerStart(&request->stepTimer);
   request->syncStep = 9;
 }
 
-void MemberSyncStep9(MemberSyncRequest* request) {
+void MemberSyncSendMemberCounts(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoStart);
@@ -685,7 +685,7 @@ void MemberSyncStep9(MemberSyncRequest* request) {
   }
 }
 
-void MemberSyncStep11(MemberSyncRequest* request) {
+void MemberSyncStartNetworkOp(MemberSyncRequest* request) {
   UserManager* users = GetUserManager();
   if (users != nullptr && TestUserFlagBit(users, kSyncFlagNetwork)) {
     request->syncStep = 13;
@@ -705,7 +705,7 @@ void MemberSyncStep11(MemberSyncRequest* request) {
   request->syncStep = 12;
 }
 
-void MemberSyncStep12(MemberSyncRequest* request) {
+void MemberSyncWaitNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   UserManager* users = GetUserManager();
   if (core == nullptr || users == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
@@ -726,13 +726,13 @@ void MemberSyncStep12(MemberSyncRequest* request) {
   request->syncStep = 13;
 }
 
-void MemberSyncStep13(MemberSyncRequest* request) {
+void MemberSyncStartReadyTimer(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
   SyncRestartTimer(request);
   request->syncStep = 14;
 }
 
-void MemberSyncStep14(MemberSyncRequest* request) {
+void MemberSyncSendReady(MemberSyncRequest* request) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncUndoNetwork);
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
@@ -746,7 +746,7 @@ void MemberSyncStep14(MemberSyncRequest* request) {
   }
 }
 
-void MemberSyncStep15(MemberSyncRequest* request) {
+void MemberSyncWaitReadyReplies(MemberSyncRequest* request) {
   if (request->cancelRequested) return SyncFail(request, kRequestStatusCancelled, kSyncUndoStart);
   if (SyncTimedOut(request)) return SyncFail(request, kRequestStatusTimedOut, kSyncUndoStart);
   const UserManager* users = GetUserManager();
@@ -760,7 +760,7 @@ void MemberSyncStep15(MemberSyncRequest* request) {
   request->syncStep = 16;
 }
 
-void MemberSyncStep17(MemberSyncRequest* request) {
+void MemberSyncChooseNetworkUndo(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   const UserManager* users = GetUserManager();
   if (SyncMode(buffer) == 0 || users == nullptr) {
@@ -770,7 +770,7 @@ void MemberSyncStep17(MemberSyncRequest* request) {
   request->syncStep = TestUserFlagBit(users, kSyncFlagNetwork) ? 18 : kSyncUndoStart;
 }
 
-void MemberSyncStep18(MemberSyncRequest* request) {
+void MemberSyncUndoNetworkOp(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr || NetworkPlatformSubState(core) == 0) {
     request->syncStep = kSyncUndoStart;
@@ -783,7 +783,7 @@ void MemberSyncStep18(MemberSyncRequest* request) {
   request->syncStep = 19;
 }
 
-void MemberSyncStep19(MemberSyncRequest* request) {
+void MemberSyncWaitNetworkUndone(MemberSyncRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core != nullptr) {
     if (IsNetworkBusy(core)) return;
@@ -793,7 +793,7 @@ void MemberSyncStep19(MemberSyncRequest* request) {
   request->syncStep = kSyncUndoStart;
 }
 
-void MemberSyncStep20(MemberSyncRequest* request) {
+void MemberSyncStartUndoTask(MemberSyncRequest* request) {
   if (ServiceManagerAA8* peers = GetServiceManagerAA8()) ServiceAA8ResetPeers(peers);
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   UserManager* users = GetUserManager();
@@ -829,7 +829,7 @@ void MemberSyncStep20(MemberSyncRequest* request) {
   request->syncStep = 21;
 }
 
-void MemberSyncStep21(MemberSyncRequest* request) {
+void MemberSyncWaitUndoTask(MemberSyncRequest* request) {
   const int32_t outcome = SyncTaskOutcome(request, kMemberSyncUndoTask);
   if (outcome == 0) return;
   if (outcome < 0) {
@@ -840,7 +840,7 @@ void MemberSyncStep21(MemberSyncRequest* request) {
   request->syncStep = 22;
 }
 
-void MemberSyncStep24(MemberSyncRequest* request) {
+void MemberSyncSendClosingCode(MemberSyncRequest* request) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr || SyncTimedOut(request) || peers->state != kSessionActive) {
     request->syncStep = 25;
@@ -849,7 +849,7 @@ void MemberSyncStep24(MemberSyncRequest* request) {
   if (ServiceAA8SendCode(peers, kSyncClosingCode)) request->syncStep = 25;
 }
 
-void MemberSyncStep26(MemberSyncRequest* request) {
+void MemberSyncChooseClosingExchange(MemberSyncRequest* request) {
   const SessionInfoBuffer* buffer = MemberSyncArgument(request);
   if (buffer != nullptr && MemberSyncClosingExchange(buffer) != 0) {
     OptionalWordSet(&request->retriesLeft, 0);
@@ -860,7 +860,7 @@ void MemberSyncStep26(MemberSyncRequest* request) {
   request->syncStep = kSyncFinishStep;
 }
 
-void MemberSyncStep27(MemberSyncRequest* request) {
+void MemberSyncSendClosingMessage(MemberSyncRequest* request) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SyncFail(request, kRequestManagerGone, kSyncFinishStep);
   if (peers->state == kSessionIdle || request->cancelRequested || SyncTimedOut(request)) {
@@ -871,7 +871,7 @@ void MemberSyncStep27(MemberSyncRequest* request) {
   if (ServiceAA8SendA(peers, kSyncClosingMessage, &body, 1, 1, 1, 0)) request->syncStep = kSyncFinishStep;
 }
 
-uint32_t MemberSyncStep28(MemberSyncRequest*) {
+uint32_t MemberSyncFinish(MemberSyncRequest*) {
   // No retry budget is ever given (every path sets it to 0 or leaves it
   // unset), so the request ends here with its status.
   return 1;

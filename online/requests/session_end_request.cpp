@@ -69,22 +69,22 @@ uint32_t SessionEndRequest::RequestStart() {
 uint32_t SessionEndRequest::RequestUpdate() {
   switch (endStep) {
     case 1:
-      SessionEndStep1(this);
+      SessionEndSendClosing(this);
       break;
     case 2:
-      SessionEndStep2(this);
+      SessionEndCheckNetwork(this);
       break;
     case 3:
-      SessionEndStep3(this);
+      SessionEndWaitNetworkLeft(this);
       break;
     case 4:
       endStep = 5;
       break;
     case 5:
-      SessionEndStep5(this);
+      SessionEndStartUndoTask(this);
       break;
     case 6:
-      SessionEndStep6(this);
+      SessionEndWaitUndoTask(this);
       break;
     case 7:
       endStep = 8;
@@ -93,7 +93,7 @@ uint32_t SessionEndRequest::RequestUpdate() {
       endStep = 9;
       break;
     case 9:
-      SessionEndStep9(this);
+      SessionEndResetPeers(this);
       break;
     case 10:
       endStep = kSessionEndFinished;
@@ -121,7 +121,7 @@ uint32_t SessionEndRequest::OnPeerError(uint32_t peer, uint32_t code) {
   return CancelOnMemberFailure(this, peer, code);
 }
 
-void SessionEndStep1(SessionEndRequest* request) {
+void SessionEndSendClosing(SessionEndRequest* request) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
   const UserManager* users = GetUserManager();
@@ -133,7 +133,7 @@ void SessionEndStep1(SessionEndRequest* request) {
   request->endStep = 2;
 }
 
-void SessionEndStep2(SessionEndRequest* request) {
+void SessionEndCheckNetwork(SessionEndRequest* request) {
   UserManager* users = GetUserManager();
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (users == nullptr) return SessionEndWith(request, kRequestManagerGone);
@@ -158,7 +158,7 @@ void SessionEndStep2(SessionEndRequest* request) {
   request->endStep = 3;
 }
 
-void SessionEndStep3(SessionEndRequest* request) {
+void SessionEndWaitNetworkLeft(SessionEndRequest* request) {
   NetworkCoreManager* core = GetNetworkCoreManager();
   UserManager* users = GetUserManager();
   if (core == nullptr || users == nullptr) return SessionEndWith(request, kRequestManagerGone);
@@ -168,7 +168,7 @@ void SessionEndStep3(SessionEndRequest* request) {
   request->endStep = 4;
 }
 
-void SessionEndStep5(SessionEndRequest* request) {
+void SessionEndStartUndoTask(SessionEndRequest* request) {
   SessionInfoBuffer* buffer = SessionEndArgument(request);
   const UserManager* users = GetUserManager();
   if (buffer == nullptr) return SessionEndWith(request, kRequestStatusUnusable);
@@ -192,7 +192,7 @@ void SessionEndStep5(SessionEndRequest* request) {
   request->endStep = 6;
 }
 
-void SessionEndStep6(SessionEndRequest* request) {
+void SessionEndWaitUndoTask(SessionEndRequest* request) {
   ServiceManagerD0C* service = request->taskService;
   if (service->IsTaskRunning(&request->task)) return;
   PlainTaskMessage reply(kSessionEndTaskKind);
@@ -207,7 +207,7 @@ void SessionEndStep6(SessionEndRequest* request) {
   request->endStep = kSessionEndFinished;
 }
 
-void SessionEndStep9(SessionEndRequest* request) {
+void SessionEndResetPeers(SessionEndRequest* request) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return SessionEndWith(request, kRequestManagerGone);
   ServiceAA8ResetPeers(peers);

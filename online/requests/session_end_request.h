@@ -55,10 +55,10 @@ class SessionEndRequest : public TaskRequest {
 SessionInfoBuffer* SessionEndArgument(RequestBase* request);
 // The record buffer's exchange flag A (its word D).
 uint32_t SessionEndExchangeFlagA(const SessionInfoBuffer* buffer);
-void SessionEndStep1(SessionEndRequest* request);
-void SessionEndStep2(SessionEndRequest* request);
-void SessionEndStep3(SessionEndRequest* request);
-void SessionEndStep5(SessionEndRequest* request);
-void SessionEndStep6(SessionEndRequest* request);
-void SessionEndStep9(SessionEndRequest* request);
+void SessionEndSendClosing(SessionEndRequest* request);
+void SessionEndCheckNetwork(SessionEndRequest* request);
+void SessionEndWaitNetworkLeft(SessionEndRequest* request);
+void SessionEndStartUndoTask(SessionEndRequest* request);
+void SessionEndWaitUndoTask(SessionEndRequest* request);
+void SessionEndResetPeers(SessionEndRequest* request);
 uint32_t SessionEndMapStatus(const SessionEndRequest* request, uint32_t status);

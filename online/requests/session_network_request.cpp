@@ -141,46 +141,46 @@ uint32_t SessionNetworkRequest::RequestStart() {
 uint32_t SessionNetworkRequest::RequestUpdate() {
   switch (netStep) {
     case 1:
-      SessionNetworkStep1(this);
+      SessionNetworkAnnounce(this);
       break;
     case 2:
-      SessionNetworkStep2(this);
+      SessionNetworkStartWhenAnnounced(this);
       break;
     case 3:
-      SessionNetworkStep3(this);
+      SessionNetworkWaitPlatformReady(this);
       break;
     case 5:
-      SessionNetworkStep5(this);
+      SessionNetworkSendSessionMessage(this);
       break;
     case 6:
-      SessionNetworkStep6(this);
+      SessionNetworkWaitMessageSettled(this);
       break;
     case 7:
-      SessionNetworkStep7(this);
+      SessionNetworkCheckPhase(this);
       break;
     case 8:
-      SessionNetworkStep8(this);
+      SessionNetworkTidyAfterPhase(this);
       break;
     case 9:
-      SessionNetworkStep9(this);
+      SessionNetworkChooseNotice(this);
       break;
     case 10:
-      SessionNetworkStep10(this);
+      SessionNetworkTellSession(this);
       break;
     case 11:
-      SessionNetworkStep11(this);
+      SessionNetworkSetSwitch(this);
       break;
     case 12:
-      SessionNetworkStep12(this);
+      SessionNetworkWaitSwitchReported(this);
       break;
     case 14:
-      SessionNetworkStep14(this);
+      SessionNetworkStartMembershipChange(this);
       break;
     case 15:
-      SessionNetworkStep15(this);
+      SessionNetworkJoinOrWithdraw(this);
       break;
     case 16:
-      SessionNetworkStep16(this);
+      SessionNetworkWaitTakingPart(this);
       break;
     case 4:
     case 13:
@@ -250,7 +250,7 @@ uint32_t SessionNetworkMapStatus(const SessionNetworkRequest* request, uint32_t 
   }
 }
 
-void SessionNetworkStep1(SessionNetworkRequest* request) {
+void SessionNetworkAnnounce(SessionNetworkRequest* request) {
   if (request->cancelRequested) return NetEnd(request, kRequestStatusCancelled);
   if (ServiceD18Forward() < 2) {
     // Alone in the session: nothing to announce.
@@ -270,7 +270,7 @@ void SessionNetworkStep1(SessionNetworkRequest* request) {
   request->netStep = 2;
 }
 
-void SessionNetworkStep2(SessionNetworkRequest* request) {
+void SessionNetworkStartWhenAnnounced(SessionNetworkRequest* request) {
   if (request->cancelRequested) return NetEnd(request, kRequestStatusCancelled);
   NetworkCoreManager* core;
   UserManager* users;
@@ -315,7 +315,7 @@ void SessionNetworkStep2(SessionNetworkRequest* request) {
   request->netStep = kSessionNetworkDone;
 }
 
-void SessionNetworkStep3(SessionNetworkRequest* request) {
+void SessionNetworkWaitPlatformReady(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
@@ -336,7 +336,7 @@ void SessionNetworkStep3(SessionNetworkRequest* request) {
   request->netStep = 4;
 }
 
-void SessionNetworkStep5(SessionNetworkRequest* request) {
+void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
@@ -380,7 +380,7 @@ void SessionNetworkStep5(SessionNetworkRequest* request) {
   request->netStep = 8;
 }
 
-void SessionNetworkStep6(SessionNetworkRequest* request) {
+void SessionNetworkWaitMessageSettled(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
@@ -396,7 +396,7 @@ void SessionNetworkStep6(SessionNetworkRequest* request) {
   request->netStep = 7;
 }
 
-void SessionNetworkStep7(SessionNetworkRequest* request) {
+void SessionNetworkCheckPhase(SessionNetworkRequest* request) {
   NetworkCoreManager* core;
   UserManager* users;
   if (!NetManagers(request, &core, &users)) return;
@@ -425,7 +425,7 @@ void SessionNetworkStep7(SessionNetworkRequest* request) {
   request->netStep = 8;
 }
 
-void SessionNetworkStep8(SessionNetworkRequest* request) {
+void SessionNetworkTidyAfterPhase(SessionNetworkRequest* request) {
   uint32_t modeC = 0;
   if (!NetModeC(request, &modeC)) return;
   NetworkCoreManager* core;
@@ -440,7 +440,7 @@ void SessionNetworkStep8(SessionNetworkRequest* request) {
   request->netStep = 9;
 }
 
-void SessionNetworkStep9(SessionNetworkRequest* request) {
+void SessionNetworkChooseNotice(SessionNetworkRequest* request) {
   uint32_t modeC = 0;
   if (!NetModeC(request, &modeC)) return;
   if (modeC != 0) {
@@ -451,7 +451,7 @@ void SessionNetworkStep9(SessionNetworkRequest* request) {
   request->netStep = 10;
 }
 
-void SessionNetworkStep10(SessionNetworkRequest* request) {
+void SessionNetworkTellSession(SessionNetworkRequest* request) {
   ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr) return NetEnd(request, kRequestManagerGone);
   const UserManager* users = GetUserManager();
@@ -463,7 +463,7 @@ void SessionNetworkStep10(SessionNetworkRequest* request) {
   request->netStep = kSessionNetworkDone;
 }
 
-void SessionNetworkStep11(SessionNetworkRequest* request) {
+void SessionNetworkSetSwitch(SessionNetworkRequest* request) {
   OnlineSetFloat28(request, kMaxRequestTimeLimit);
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
@@ -477,7 +477,7 @@ void SessionNetworkStep11(SessionNetworkRequest* request) {
   request->netStep = 12;
 }
 
-void SessionNetworkStep12(SessionNetworkRequest* request) {
+void SessionNetworkWaitSwitchReported(SessionNetworkRequest* request) {
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return NetEnd(request, kRequestManagerGone);
@@ -485,13 +485,13 @@ void SessionNetworkStep12(SessionNetworkRequest* request) {
     request->netStep = 13;
 }
 
-void SessionNetworkStep14(SessionNetworkRequest* request) {
+void SessionNetworkStartMembershipChange(SessionNetworkRequest* request) {
   NetRestartTimer(request);
   OnlineSetFloat28(request, kMaxRequestTimeLimit);
   request->netStep = 15;
 }
 
-void SessionNetworkStep15(SessionNetworkRequest* request) {
+void SessionNetworkJoinOrWithdraw(SessionNetworkRequest* request) {
   // The time-out completes the request; the operation is still tried.
   if (NetTimedOut(request)) NetEnd(request, kRequestStatusTimedOut);
   NetworkCoreManager* core = GetNetworkCoreManager();
@@ -502,7 +502,7 @@ void SessionNetworkStep15(SessionNetworkRequest* request) {
   request->netStep = 16;
 }
 
-void SessionNetworkStep16(SessionNetworkRequest* request) {
+void SessionNetworkWaitTakingPart(SessionNetworkRequest* request) {
   const ServiceManagerAA8* peers = GetServiceManagerAA8();
   if (peers == nullptr || peers->state == kSessionIdle) return NetEnd(request, kRequestManagerGone);
   if (NetTimedOut(request)) return NetEnd(request, kRequestStatusTimedOut);

@@ -232,7 +232,7 @@ uint32_t OnlineRoot::ApiOperationSucceeded(OperationRecord* record) { return Ope
 
 uint32_t OnlineRoot::ApiOperationResultCode(OperationRecord* record) { return OperationResultCode(record); }
 
-uint32_t OnlineRoot::OnlineGetArgField8(const OperationRecord* record) { return record->kind; }
+uint32_t OnlineRoot::ApiRequestKind(const OperationRecord* record) { return record->kind; }
 
 uint32_t OnlineRoot::ApiUserServiceOpA(const void* data, uint32_t length) {
   return length <= kUserDataMaxBytes ? UserServiceSendData(data, length) : 0;

@@ -84,7 +84,7 @@ class OnlineRoot {
   uint32_t ApiServiceAA0Check(OperationRecord* record);
   uint32_t ApiOperationSucceeded(OperationRecord* record);
   uint32_t ApiOperationResultCode(OperationRecord* record);
-  uint32_t OnlineGetArgField8(const OperationRecord* record);
+  uint32_t ApiRequestKind(const OperationRecord* record);
   uint32_t ApiUserServiceOpA(const void* data, uint32_t length);
   // The word is not used.
   uint32_t ApiUserServiceOpB(const SessionCollection* collection, uint32_t word);

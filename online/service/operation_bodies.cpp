@@ -81,7 +81,7 @@ class BodyRun {
 // parameter record.
 template <typename P>
 void FillIdentity(P* params, UserManager* users) {
-  OnlineSetByte8(params, OnlineGetByte72(users));
+  PayloadSetUserIndex(params, GetUserIndexByte(users));
   const Id32 title = GetUserTitleId(users);
   if constexpr (requires { params->idMember; }) {
     params->idMember = title;
@@ -279,7 +279,7 @@ OperationRecord BeginRequestKind13(OperationRecord* out, uint32_t peer, uint32_t
   OperationBlock* block = run.Block();
   if (block == nullptr) return run.Refuse(kOpNoStorage);
   JoinParams& p = block->joinParams;
-  OnlineSetByte8(&p, OnlineGetByte72(users));
+  PayloadSetUserIndex(&p, GetUserIndexByte(users));
   p.word = word;
   p.peer = peer;
   p.localPeer = GetD14LocalKey();

@@ -207,7 +207,7 @@ void RunStateStep(ServiceManagerD18* manager, ServiceManagerD14* d14) {
 bool MembershipNetworkDown() {
   NetworkCoreManager* core = GetNetworkCoreManager();
   if (core == nullptr) return true;
-  const NetworkStatus* status = GetNetworkPlatformField4(core);
+  const NetworkStatus* status = GetNetworkStatus(core);
   if (status == nullptr) return true;
   const uint32_t phase = status->platformState.load();
   return phase == 0 || phase == kNetworkPhaseStopped;
@@ -223,7 +223,7 @@ void ReturnLinksAfterNetworkSession(ServiceManagerD18* manager) {
     return;
   }
   NetworkCoreManager* core = GetNetworkCoreManager();
-  const NetworkStatus* status = core != nullptr ? GetNetworkPlatformField4(core) : nullptr;
+  const NetworkStatus* status = core != nullptr ? GetNetworkStatus(core) : nullptr;
   if (status == nullptr) return;
   const uint32_t session = status->sessionState;
   if (session != 0 && session != kNetworkSessionEnded) {

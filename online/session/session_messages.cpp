@@ -13,7 +13,7 @@
 
 uint32_t ServiceAA8ProbeMode() {
   const UserManager* users = GetUserManager();
-  return users != nullptr ? GetUserSessionAuxWord2(users) : 0;
+  return users != nullptr ? GetUserSessionProbeSetting(users) : 0;
 }
 
 uint32_t ServiceAA8Transmit(ServiceManagerAA8*, uint8_t kind, uint32_t mode, uint32_t target,

@@ -191,7 +191,7 @@ uint32_t ServiceAA8ProbeMax(ServiceManagerAA8* manager, uint32_t peer);
 uint32_t ServiceAA8ProbeMean(ServiceManagerAA8* manager, uint32_t peer);
 void ServiceAA8RestartProbes(ServiceManagerAA8* manager);
 void ServiceAA8StateStep(ServiceManagerAA8* manager);
-// The session's probe setting: the user manager's session auxWord2, or 0.
+// The session's probe setting: the user manager's session probeSetting, or 0.
 uint32_t ServiceAA8ProbeMode();
 
 // Lists and arrays.

@@ -362,7 +362,7 @@ uint32_t ApplySessionDescription(ServiceManagerAA8* m, TaggedBuffer* buffer) {
     users->kind12Flag = 0;
     users->sessionInfo.auxFlag2 = 1;
   }
-  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4SetLinkValue(cf4, received.auxWord3);
+  if (ServiceManagerCF4* cf4 = GetServiceManagerCF4()) ServiceCF4SetLinkValue(cf4, received.linkValue);
   return 1;
 }
 

@@ -281,7 +281,7 @@ TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMember
   ASSERT_EQ(a.RequestStart(), 1u);
   // A member count that changed since the start fails the confirmation.
   a.expectedMemberCount = 3;
-  MemberSyncStep10(&a);
+  MemberSyncConfirmMembers(&a);
   EXPECT_EQ(a.status, 0x20000001u);
   EXPECT_EQ(a.syncStep, 20);
   // With the count as it was, the step waits until the session has
@@ -290,18 +290,18 @@ TEST_F(MemberSyncTest, TheConfirmationWaitsForTheSessionAndTheEndCountsTheMember
   a.expectedMemberCount = 2;
   a.requiredMemberCount = 2;
   a.syncStep = 10;
-  MemberSyncStep10(&a);
+  MemberSyncConfirmMembers(&a);
   EXPECT_EQ(a.syncStep, 10);
   EXPECT_EQ(a.status, 0u);
   a.cancelRequested = 1;
-  MemberSyncStep10(&a);
+  MemberSyncConfirmMembers(&a);
   EXPECT_EQ(a.status, kRequestStatusCancelled);
   EXPECT_EQ(a.syncStep, 20);
   // Step 16: the members in play (kind 1) are counted; flag bit 6 set.
   JoinUserEntry(users, 0, 1, 0);
   JoinUserEntry(users, 1, 1, 0);
   JoinUserEntry(users, 2, 2, 0);
-  MemberSyncStep16(&a);
+  MemberSyncRecordMembers(&a);
   EXPECT_EQ(users->memberCountWord, 2u);
   EXPECT_EQ(TestUserFlagBit(users, 6), 1u);
   EXPECT_EQ(a.syncStep, kSyncFinishStep);

@@ -399,7 +399,7 @@ TEST_F(MembershipStepsTest, TheNetworkCoreGetsTheMembersInGroupOrder) {
 // session's end still stands is kept until its own session has run.
 TEST_F(MembershipStepsTest, TheLinksReturnToThePumpOnceTheNetworkSessionHasEnded) {
   ASSERT_NE(CreateNetworkCore(), nullptr);
-  NetworkStatus* status = const_cast<NetworkStatus*>(GetNetworkPlatformField4(GetNetworkCoreManager()));
+  NetworkStatus* status = const_cast<NetworkStatus*>(GetNetworkStatus(GetNetworkCoreManager()));
   ASSERT_NE(status, nullptr);
   d14->localKey = 0;
   Record(0, 1);
@@ -544,7 +544,7 @@ TEST_F(MembershipStepsTest, TheNetworkCoresReportOfAnEndedConnectionReachesARunn
 TEST_F(MembershipStepsTest, WhileTheNetworkIsUpALostConfirmedMemberGoesAndAJoiningOneIsLeftAlone) {
   NetworkCoreManager* core = CreateNetworkCore();
   ASSERT_NE(core, nullptr);
-  const_cast<NetworkStatus*>(GetNetworkPlatformField4(core))->platformState = 11;
+  const_cast<NetworkStatus*>(GetNetworkStatus(core))->platformState = 11;
   ASSERT_FALSE(MembershipNetworkDown());
   d14->localKey = d14->announcedKey = 0;
   d18->joined = 1;
@@ -565,7 +565,7 @@ TEST_F(MembershipStepsTest, WhileTheNetworkIsUpALostConfirmedMemberGoesAndAJoini
   EXPECT_EQ(d18->links.data[2].id, 2);
   EXPECT_EQ(d18->links.data[2].linkCode, 7u);
   EXPECT_GE(ServiceD14IndexOfKey(d14, 2), 0);
-  const_cast<NetworkStatus*>(GetNetworkPlatformField4(core))->platformState = 0;
+  const_cast<NetworkStatus*>(GetNetworkStatus(core))->platformState = 0;
   DestroyNetworkCore();
 }
 

@@ -201,7 +201,7 @@ inline void DescribeHostSession(SessionDescriptor* d, const PeerAddress& host, u
   for (uint32_t i = 0; i < kSessionKeyBytes; ++i) d->sessionKey.bytes[i] = uint8_t(0xA0 + i);
   d->poolASlots = poolA;
   d->poolBSlots = 0;
-  d->auxWord1 = 7;
+  d->allowedStateBits = 7;
 }
 
 // The two consoles' users of the two-console suites.

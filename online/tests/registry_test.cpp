@@ -512,9 +512,9 @@ TEST_F(BodiesTest, Kind13Rules) {
   OperationRecord r;
   EXPECT_EQ(Try(BeginRequestKind13(&r, 3, 0)), kOpBadArguments);  // no record for peer 3
   EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 1)), kOpBadArguments);  // the local peer with a word
-  users_->sessionInfo.auxWord1 = 0;
+  users_->sessionInfo.allowedStateBits = 0;
   EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);
-  users_->sessionInfo.auxWord1 = 7;
+  users_->sessionInfo.allowedStateBits = 7;
   OperationRecord first;
   EXPECT_EQ(BeginRequestKind13(&first, 0, 0).resultCode, 0u);
   EXPECT_EQ(Try(BeginRequestKind13(&r, 0, 0)), kOpNotNow);  // the first (kind 25) is pending

@@ -176,7 +176,7 @@ TEST_F(OnlineRootTest, EntriesGuardedByTheSessionPeerManagerAnswerTheirFallbacks
   EXPECT_EQ(record.kind, 14u);
   EXPECT_EQ(root->ApiServiceAA0Check(&record), 0u);
   EXPECT_EQ(root->ApiOperationResultCode(&record), 0x10000003u);
-  EXPECT_EQ(root->OnlineGetArgField8(&record), 14u);
+  EXPECT_EQ(root->ApiRequestKind(&record), 14u);
 }
 
 TEST_F(OnlineRootTest, SessionStateQueriesAndSettings) {
@@ -414,7 +414,7 @@ TEST_F(OnlineRootTest, UserManagerPeersAndBytes) {
   EXPECT_EQ(GetUserByteValue(users, 30), 0u);
   users->sessionState = 0;
   users->sessionValid = 1;
-  users->sessionInfo.auxWord1 = 7;
+  users->sessionInfo.allowedStateBits = 7;
   EXPECT_EQ(IsUserStateAllowedBySession(users), 0u);
   users->sessionState = 2;
   EXPECT_EQ(IsUserStateAllowedBySession(users), 1u);

@@ -178,7 +178,7 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   MakeA(&paramsA_);
   b_.Enter();
   Describe(&paramsB_, 1, 0);
-  paramsB_.session.auxWord1 = 77;  // B's own description
+  paramsB_.session.allowedStateBits = 77;  // B's own description
   paramsB_.session.poolAFilled = 0;
   MakeB(&paramsB_);
   RunBoth();
@@ -209,7 +209,7 @@ TEST_F(SessionHandoverTest, TheHostHandsTheSessionToTheJoinedMember) {
   // B's description carries the id B's own registration answered.
   EXPECT_EQ(fromA->sessionId.bytes[0], 0xE1);
   EXPECT_EQ(requestA_->sessionCopied, 1u);
-  EXPECT_EQ(paramsA_.session.auxWord1, 77u);
+  EXPECT_EQ(paramsA_.session.allowedStateBits, 77u);
   EXPECT_EQ(paramsA_.session.poolAFilled, 2u);
   // The reply's address, id and key are the session's now, on both.
   EXPECT_EQ(paramsA_.session.address.address.port, 5151);
@@ -227,7 +227,7 @@ TEST_F(SessionHandoverTest, ADescriptionFromAnyoneButTheNewMemberIsRefused) {
   Describe(&paramsA_, 1, 0);
   MakeA(&paramsA_);
   fixtures::SessionDescriptionSpec plan;
-  plan.auxWord1 = 99;
+  plan.allowedStateBits = 99;
   const std::vector<uint8_t> bytes = fixtures::WriteSessionDescription(plan);
   // Through the session's message listeners, as the network delivers it:
   // member 0 (the host itself) and member 2 are not the new member.
@@ -241,14 +241,14 @@ TEST_F(SessionHandoverTest, ADescriptionFromAnyoneButTheNewMemberIsRefused) {
   // Another kind from the new member is left to the other listeners.
   EXPECT_EQ(requestA_->OnServiceMessage(1, 6, bytes.data(), uint32_t(bytes.size())), 0u);
   EXPECT_EQ(requestA_->sessionCopied, 0u);
-  EXPECT_NE(paramsA_.session.auxWord1, 99u);
+  EXPECT_NE(paramsA_.session.allowedStateBits, 99u);
   EXPECT_EQ(requestA_->status, 0u);
   // From the new member it is taken.
   EXPECT_EQ(
       dispatcher->DispatchServiceMessage(1, kKind13DescriptionMessage, bytes.data(), uint32_t(bytes.size())),
       1u);
   EXPECT_EQ(requestA_->sessionCopied, 1u);
-  EXPECT_EQ(paramsA_.session.auxWord1, 99u);
+  EXPECT_EQ(paramsA_.session.allowedStateBits, 99u);
 }
 
 TEST_F(SessionHandoverTest, AnUnreadableDescriptionEndsTheRequest) {

@@ -109,7 +109,7 @@ TEST_F(TwoConsoles, BsSessionIsTheHostsDescriptionWithItsOwnPoolFields) {
   HostSession();
   a_.Enter();
   GetUserManager()->sessionInfo.poolAFilled = 1;
-  GetUserManager()->sessionInfo.auxWord3 = 55;
+  GetUserManager()->sessionInfo.linkValue = 55;
   ASSERT_EQ(JoinB({}), kSessionActive);
   a_.Enter();
   SessionDescriptor hosts;
@@ -121,8 +121,8 @@ TEST_F(TwoConsoles, BsSessionIsTheHostsDescriptionWithItsOwnPoolFields) {
   EXPECT_EQ(std::memcmp(joined.sessionId.bytes, hosts.sessionId.bytes, kSessionIdBytes), 0);
   EXPECT_EQ(std::memcmp(joined.sessionKey.bytes, hosts.sessionKey.bytes, kSessionKeyBytes), 0);
   EXPECT_EQ(joined.poolASlots, hosts.poolASlots);
-  EXPECT_EQ(joined.auxWord1, hosts.auxWord1);
-  EXPECT_EQ(joined.auxWord3, 55u);
+  EXPECT_EQ(joined.allowedStateBits, hosts.allowedStateBits);
+  EXPECT_EQ(joined.linkValue, 55u);
   // Rewritten on arrival: both filled counts 0, B's own pool preference.
   EXPECT_EQ(joined.poolAFilled, 0u);
   EXPECT_EQ(joined.poolBFilled, 0u);

@@ -368,7 +368,7 @@ TEST_F(OnlineValues, NewDescriptorDefaultsAndRoundTrip) {
   EXPECT_EQ(d.sessionId.bytes[0], 0);
   d.poolASlots = 300;
   d.poolBSlots = 2;
-  d.auxWord2 = 1;
+  d.probeSetting = 1;
   d.auxValue64 = 0x100000000ull;
   d.sessionKey.bytes[0] = 0xAA;
   d.address.address.block[4] = 127;

@@ -87,7 +87,7 @@ TEST_F(WireWriter, ThePeerAddressReads) {
 TEST_F(WireWriter, TheSessionDescriptionReadsAndWritesBackTheSameBytes) {
   fixtures::SessionDescriptionSpec plan;
   plan.poolASlots = 6;
-  plan.auxWord3 = 9;
+  plan.linkValue = 9;
   const Bytes bytes = fixtures::WriteSessionDescription(plan);
   TaggedBuffer b(1);
   ASSERT_EQ(TaggedBufferAssign(&b, bytes.data(), uint32_t(bytes.size())), 1u);
@@ -95,8 +95,8 @@ TEST_F(WireWriter, TheSessionDescriptionReadsAndWritesBackTheSameBytes) {
   ASSERT_EQ(SessionDescriptorRead(&d, &b), 1u);
   EXPECT_EQ(TaggedBufferUnread(&b), 0u);
   EXPECT_EQ(d.poolASlots, 6u);
-  EXPECT_EQ(d.auxWord1, 7u);
-  EXPECT_EQ(d.auxWord3, 9u);
+  EXPECT_EQ(d.allowedStateBits, 7u);
+  EXPECT_EQ(d.linkValue, 9u);
   EXPECT_EQ(d.auxFlag1, 1u);
   EXPECT_EQ(d.sessionId.bytes[7], 0x17);
   EXPECT_EQ(d.sessionKey.bytes[15], 0xAF);

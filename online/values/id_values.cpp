@@ -56,7 +56,7 @@ Id64& Id64::operator=(const Id64& other) {
 }
 
 Id32& Id32::operator=(const Id32& other) {
-  OnlineCopyField4(this, &other);
+  CopyId32(this, &other);
   return *this;
 }
 
@@ -72,7 +72,7 @@ uint32_t Id64EqualsValue(const Id64* id, const uint64_t* value) { return id->val
 Id32* Id32Ctor(void* memory) { return new (memory) Id32(); }
 void Id32Dtor(Id32* id) { id->~Id32(); }
 Id32* Id32FromValue(void* memory, const uint32_t* value) { return new (memory) Id32(*value); }
-void OnlineCopyField4(Id32* id, const Id32* other) { id->value = other->value; }
+void CopyId32(Id32* id, const Id32* other) { id->value = other->value; }
 
 // ---------------------------------------------------------------------------
 // Session id, session key, peer address value

@@ -39,7 +39,7 @@ class Id32 : public OnlineValue {
   Id32() = default;
   explicit Id32(uint32_t v) : value(v) {}
   Id32(const Id32& other) : OnlineValue(), value(other.value) {}
-  Id32& operator=(const Id32& other);  // OnlineCopyField4
+  Id32& operator=(const Id32& other);  // CopyId32
   void Clear() override { value = 0; }
   uint32_t Write(TaggedBuffer* buffer) const override;  // a 4-byte block
   uint32_t Read(TaggedBuffer* buffer) override;         // exactly 4 bytes
@@ -159,7 +159,7 @@ uint32_t Id64EqualsValue(const Id64* id, const uint64_t* value);
 Id32* Id32Ctor(void* memory);
 void Id32Dtor(Id32* id);
 Id32* Id32FromValue(void* memory, const uint32_t* value);
-void OnlineCopyField4(Id32* id, const Id32* other);
+void CopyId32(Id32* id, const Id32* other);
 
 // Block84.
 Block84* Block84CtorB(void* memory);

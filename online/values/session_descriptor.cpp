@@ -29,11 +29,11 @@ uint32_t SessionDescriptor::Write(TaggedBuffer* buffer) {
     if (!TaggedBufferWriteUInt(buffer, w)) return 0;
   }
   if (!TaggedBufferWriteBool(buffer, preferPoolB)) return 0;
-  if (!TaggedBufferWriteUInt(buffer, auxWord1)) return 0;
-  if (!TaggedBufferWriteUInt(buffer, auxWord2)) return 0;
+  if (!TaggedBufferWriteUInt(buffer, allowedStateBits)) return 0;
+  if (!TaggedBufferWriteUInt(buffer, probeSetting)) return 0;
   if (!TaggedBufferWriteBool(buffer, auxFlag1)) return 0;
   if (!TaggedBufferWriteBool(buffer, auxFlag2)) return 0;
-  if (!TaggedBufferWriteUInt(buffer, auxWord3)) return 0;
+  if (!TaggedBufferWriteUInt(buffer, linkValue)) return 0;
   return TaggedBufferWriteBool(buffer, auxFlag3);
 }
 
@@ -48,11 +48,11 @@ uint32_t SessionDescriptor::Read(TaggedBuffer* buffer) {
     if (!TaggedBufferReadUInt(buffer, w)) return 0;
   }
   if (!TaggedBufferReadBool(buffer, &preferPoolB)) return 0;
-  if (!TaggedBufferReadUInt(buffer, &auxWord1)) return 0;
-  if (!TaggedBufferReadUInt(buffer, &auxWord2)) return 0;
+  if (!TaggedBufferReadUInt(buffer, &allowedStateBits)) return 0;
+  if (!TaggedBufferReadUInt(buffer, &probeSetting)) return 0;
   if (!TaggedBufferReadBool(buffer, &auxFlag1)) return 0;
   if (!TaggedBufferReadBool(buffer, &auxFlag2)) return 0;
-  if (!TaggedBufferReadUInt(buffer, &auxWord3)) return 0;
+  if (!TaggedBufferReadUInt(buffer, &linkValue)) return 0;
   return TaggedBufferReadBool(buffer, &auxFlag3);
 }
 
@@ -74,10 +74,10 @@ void SessionDescriptorInit(SessionDescriptor* d) {
   d->auxValue64 = 0;
   d->poolASlots = d->poolBSlots = d->poolAFilled = d->poolBFilled = 0;
   d->preferPoolB = 0;
-  d->auxWord1 = d->auxWord2 = 0;
+  d->allowedStateBits = d->probeSetting = 0;
   d->auxFlag1 = 1;
   d->auxFlag2 = 0;
-  d->auxWord3 = 0;
+  d->linkValue = 0;
   d->auxFlag3 = 0;
   OnlineArrayFree(d);
 }
@@ -97,11 +97,11 @@ uint32_t SessionDescriptorAssign(SessionDescriptor* d, const SessionDescriptor* 
   d->poolAFilled = other->poolAFilled;
   d->poolBFilled = other->poolBFilled;
   d->preferPoolB = other->preferPoolB;
-  d->auxWord1 = other->auxWord1;
-  d->auxWord2 = other->auxWord2;
+  d->allowedStateBits = other->allowedStateBits;
+  d->probeSetting = other->probeSetting;
   d->auxFlag1 = other->auxFlag1;
   d->auxFlag2 = other->auxFlag2;
-  d->auxWord3 = other->auxWord3;
+  d->linkValue = other->linkValue;
   d->auxFlag3 = other->auxFlag3;
   return 1;
 }

@@ -7,8 +7,8 @@
 // Wire form, in order: the property values, the address (a 36-byte block and
 // the port), the id block (8), the key block (16), auxValue64 (unsigned
 // 64-bit), poolASlots, poolBSlots, poolAFilled, poolBFilled (unsigned),
-// preferPoolB (bool), auxWord1, auxWord2 (unsigned), auxFlag1, auxFlag2
-// (bool), auxWord3 (unsigned), auxFlag3 (bool). A read writes each member as
+// preferPoolB (bool), allowedStateBits, probeSetting (unsigned), auxFlag1, auxFlag2
+// (bool), linkValue (unsigned), auxFlag3 (bool). A read writes each member as
 // it goes and stops at the first value that is missing or of another type or
 // length.
 #pragma once
@@ -40,11 +40,11 @@ class SessionDescriptor : public PropertyRecord {
   uint32_t poolAFilled = 0;
   uint32_t poolBFilled = 0;
   uint32_t preferPoolB = 0;
-  uint32_t auxWord1 = 0;
-  uint32_t auxWord2 = 0;
+  uint32_t allowedStateBits = 0;
+  uint32_t probeSetting = 0;
   uint32_t auxFlag1 = 1;
   uint32_t auxFlag2 = 0;
-  uint32_t auxWord3 = 0;
+  uint32_t linkValue = 0;
   uint32_t auxFlag3 = 0;
 };
 
@@ -83,10 +83,10 @@ inline uint32_t OnlineGetFieldE(const SessionDescriptor* d) { return d->poolBFil
 inline uint32_t OnlineSetFieldD(SessionDescriptor* d, uint32_t v) { return d->poolBFilled = v; }
 inline uint32_t OnlineGetFieldF(const SessionDescriptor* d) { return d->preferPoolB; }
 inline uint32_t OnlineSetFieldE(SessionDescriptor* d, uint32_t v) { return d->preferPoolB = v; }
-inline uint32_t OnlineGetFieldG(const SessionDescriptor* d) { return d->auxWord1; }
-inline uint32_t OnlineSetFieldF(SessionDescriptor* d, uint32_t v) { return d->auxWord1 = v; }
+inline uint32_t OnlineGetFieldG(const SessionDescriptor* d) { return d->allowedStateBits; }
+inline uint32_t OnlineSetFieldF(SessionDescriptor* d, uint32_t v) { return d->allowedStateBits = v; }
 inline uint32_t OnlineGetFieldH(const SessionDescriptor* d) { return d->auxFlag1; }
 inline uint32_t OnlineGetFieldI(const SessionDescriptor* d) { return d->auxFlag2; }
 inline uint32_t OnlineSetFieldG(SessionDescriptor* d, uint32_t v) { return d->auxFlag2 = v; }
-inline uint32_t OnlineGetFieldJ(const SessionDescriptor* d) { return d->auxWord3; }
+inline uint32_t OnlineGetFieldJ(const SessionDescriptor* d) { return d->linkValue; }
 inline uint32_t OnlineGetFieldK(const SessionDescriptor* d) { return d->auxFlag3; }

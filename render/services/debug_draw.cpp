@@ -108,7 +108,7 @@ void DrawScreenRect(void*, float x, float y, float w, float h, uint32_t colour) 
   const Renderer* renderer = gRenderer.load();
   const int32_t halfWidth = renderer ? int32_t(renderer->targetWidth) >> 1 : 0;
   const int32_t halfHeight = renderer ? int32_t(renderer->targetHeight) >> 1 : 0;
-  ViewVectorOp5(&rect, x + float(halfWidth), y + float(halfHeight), kScreenRectDepth);
+  SetViewPositionXyz(&rect, x + float(halfWidth), y + float(halfHeight), kScreenRectDepth);
   rect.colour[0] = int32_t(colour & 0xFF);
   rect.colour[1] = int32_t((colour >> 8) & 0xFF);
   rect.colour[2] = int32_t((colour >> 16) & 0xFF);

@@ -111,10 +111,10 @@ TEST_F(ViewTest, PositionSettersSetTheMatrixRowAndTheDepth) {
   EXPECT_EQ(view.depth, -2);
   EXPECT_EQ(view.world.at(3, 3), 7.0f);
 
-  ViewVectorOp5(&view, 8.0f, 9.0f, 10.5f);  // the sixth operation: position from a vector
+  SetViewPositionXyz(&view, 8.0f, 9.0f, 10.5f);  // the sixth operation: position from a vector
   ExpectVector(view.position, 8.0f, 9.0f, 10.5f, kViewC0, "op 5");
   EXPECT_EQ(view.depth, 10);
-  ViewVectorOp12(&view, 2.0f, 3.0f, 4.0f);  // the thirteenth: the scale
+  SetViewScaleXyz(&view, 2.0f, 3.0f, 4.0f);  // the thirteenth: the scale
   ExpectVector(view.scale, 2.0f, 3.0f, 4.0f, kViewC0, "op 12");
 
   view.ForwardToSecondOperation(1.0f, 1.5f, 6.9f);

@@ -110,11 +110,11 @@ void ViewCopyFloats(ViewObject* view, const Vector4& v) {
   view->depth = ViewDepthFromZ(v.z);
 }
 
-void ViewVectorOp5(ViewObject* view, float x, float y, float z) {
+void SetViewPositionXyz(ViewObject* view, float x, float y, float z) {
   view->SetViewPositionVector(Vector4{x, y, z, kViewC0});
 }
 
-void ViewVectorOp12(ViewObject* view, float x, float y, float z) {
+void SetViewScaleXyz(ViewObject* view, float x, float y, float z) {
   view->SetViewScaleVector(Vector4{x, y, z, kViewC0});
 }
 

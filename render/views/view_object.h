@@ -19,8 +19,8 @@
 
 // The virtual operations in the order of the class's table: the destructor
 // (ViewObjectDelete is its deleting form), SetViewPosition, ViewSetFloat,
-// SetViewPositionVector (the sixth, which ViewVectorOp5 calls),
-// SetViewScaleVector (the thirteenth, which ViewVectorOp12 calls),
+// SetViewPositionVector (the sixth, which SetViewPositionXyz calls),
+// SetViewScaleVector (the thirteenth, which SetViewScaleXyz calls),
 // GetViewScaledSize (the 17th), GetViewExtents (the 18th),
 // TransformViewCorners (the 20th), ForwardToSecondOperation; AlignedView
 // and the materials continue the table.
@@ -129,8 +129,8 @@ int32_t ViewDepthFromZ(float z);
 // v.z.
 void ViewCopyFloats(ViewObject* view, const Vector4& v);
 // (x, y, z, C0) to the view's sixth / thirteenth operation.
-void ViewVectorOp5(ViewObject* view, float x, float y, float z);
-void ViewVectorOp12(ViewObject* view, float x, float y, float z);
+void SetViewPositionXyz(ViewObject* view, float x, float y, float z);
+void SetViewScaleXyz(ViewObject* view, float x, float y, float z);
 
 // The placement routines: position = p, the box around p from the view's
 // extents e (GetViewExtents), depth from p.z, the world matrix's last row =

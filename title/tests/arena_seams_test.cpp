@@ -60,7 +60,7 @@
 namespace {
 
 constexpr const char* kProvidedSeams[] = {"gStageBuildPorts.clearStagePending",
-                                          "gStagePorts.renderingServiceWord3",
+                                          "gStagePorts.shadowPassWord",
                                           "gStageNodePorts.frameStep",
                                           "gStageNodePorts.draw",
                                           "gStageNodePorts.setEnabled",

@@ -91,7 +91,7 @@ TEST_F(FighterSideHostTest, TheBootRegistryAnswersForTheSidesSlots) {
 TEST_F(FighterSideHostTest, WithoutActorsTheActorStepsDoNothing) {
   ActorSlotManager* saved = gActorSlotManager;
   gActorSlotManager = nullptr;
-  EXPECT_EQ(host_->FindReadyEntry32(), 0);
+  EXPECT_EQ(host_->AreActorSlotsReady(), 0);
   EXPECT_EQ(host_->IsReleasePending(0), 0);
   EXPECT_EQ(host_->ActorDefaultMotion(0), -1);
   EXPECT_EQ(host_->SubmitMotion(0, 5, 1, 0), 0);
@@ -111,7 +111,7 @@ TEST_F(FighterSideHostTest, TheSlotManagerAnswersReadinessAndReleases) {
   ConstructActorSlotManager(&manager);
   gActorSlotManager = &manager;
   // No slots: nothing is being built.
-  EXPECT_EQ(host_->FindReadyEntry32(), 1);
+  EXPECT_EQ(host_->AreActorSlotsReady(), 1);
   manager.releasedPending[1] = 1;
   EXPECT_EQ(host_->IsReleasePending(0), 0);
   EXPECT_EQ(host_->IsReleasePending(1), 1);

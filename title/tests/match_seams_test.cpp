@@ -419,7 +419,7 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   SoundSystem* saved = gSoundSystem;
   gSoundSystem = nullptr;
   InstallMatchSeams();
-  EXPECT_EQ(GetSlotWord44(1), 0u);
+  EXPECT_EQ(GetPercentSlot(1), 0u);
   EXPECT_EQ(CallVirtualSlot2At12(10001), kNoFacadeEffect);
   EXPECT_EQ(CallVirtualSlot3At12(), 0u);
   CallVirtualSlot5At12(3);
@@ -432,11 +432,11 @@ TEST(MatchSeams, TheRecordHostFacadeIsTheSoundSystem) {
   ASSERT_NE(gRecordHost, nullptr);
   SetPercentSlotB(1, 40);
   EXPECT_EQ(gRecordHost->scenePercent[1], 40u);
-  EXPECT_EQ(GetSlotWord44(1), 40u);
+  EXPECT_EQ(GetPercentSlot(1), 40u);
   // A value the sound system refuses leaves the slot.
   SetPercentSlotB(1, 140);
-  EXPECT_EQ(GetSlotWord44(1), 40u);
-  EXPECT_EQ(GetSlotWord44(4), 0u);
+  EXPECT_EQ(GetPercentSlot(1), 40u);
+  EXPECT_EQ(GetPercentSlot(4), 0u);
   // No cue data is loaded: the effect has no handle, and stopping none is
   // accepted.
   EXPECT_EQ(CallVirtualSlot2At12(10001), kNoFacadeEffect);

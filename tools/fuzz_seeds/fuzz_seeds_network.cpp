@@ -547,7 +547,7 @@ void SessionHandoverSeeds(std::vector<Seed>& seeds) {
     seeds.push_back({"fuzz_session_handover_message", name, input});
   };
   fixtures::SessionDescriptionSpec plan;
-  plan.auxWord1 = 9;
+  plan.allowedStateBits = 9;
   const Bytes description = fixtures::WriteSessionDescription(plan);
   seed("description.bin", {record(1, 5, description)});
   seed("forged.bin", {record(0, 5, description), record(2, 5, description), record(1, 6, description)});

@@ -197,7 +197,7 @@ inline constexpr SampleText kSampleTexts[] = {
     {uint32_t(frontend_data::kPanelTextCheckPlain), "CHECKING."},
     {uint32_t(frontend_data::kPanelTextSession), "STARTING THE SESSION."},
     {uint32_t(frontend_data::kPanelTextEntry), "ENTERING THE SESSION."},
-    {uint32_t(frontend_data::kPanelTextStep35), "PLEASE WAIT."},
+    {uint32_t(frontend_data::kPanelTextWait), "PLEASE WAIT."},
     {uint32_t(frontend_data::kSearchPanelText), "SEARCHING FOR SESSIONS."},
     {uint32_t(frontend_data::kJoinPanelText), "JOINING THE SESSION."},
     // The online screens' overlay: the banner's join and leave texts after

@@ -26,7 +26,7 @@ TextDrawer* PoolTextObject(FontSet* pool, int32_t recordIndex) {
   return pool->assets[recordIndex].textDrawer;
 }
 
-void SetScale(TextDrawer* t, float x, float y, float z) { ViewVectorOp12(t, x, y, z); }
+void SetScale(TextDrawer* t, float x, float y, float z) { SetViewScaleXyz(t, x, y, z); }
 
 // The text style byte: its case (0 none, 1 upper, 2 lower, 3 title), its
 // style flag and its line handling.

@@ -408,7 +408,7 @@ void StepFighterSides(FighterSlotController* c) {
         }
         break;
       case kSideLoading:
-        if (host != nullptr && host->FindReadyEntry32() == 1 && host->GetSlotWordA(side) == 0) {
+        if (host != nullptr && host->AreActorSlotsReady() == 1 && host->GetSlotWordA(side) == 0) {
           if (!queueCheck()) AttachSideFighter(c, side);
         }
         break;

@@ -100,7 +100,7 @@ class FighterSideHost {
   virtual int32_t GetSlotWordA(int32_t side) = 0;
   virtual int32_t CheckRegistrySide(int32_t side) = 0;
   // The actor slot manager's ready entry and the side's release-pending flag.
-  virtual int32_t FindReadyEntry32() = 0;
+  virtual int32_t AreActorSlotsReady() = 0;
   virtual int32_t IsReleasePending(int32_t side) = 0;
   // The cue service's busy word of the side.
   virtual int32_t CueBusyWord(int32_t side) = 0;

@@ -18,7 +18,7 @@ bool ReadActiveUserIndex(int32_t* index) {
 uint32_t IsProfileSlotReadyB() {
   int32_t user = -1;
   if (!ReadActiveUserIndex(&user)) return 0;
-  return ProfileHandlerSlot4(gProfileManager, user) != 0 ? 1 : 0;
+  return IsProfileUserSignedIn(gProfileManager, user) != 0 ? 1 : 0;
 }
 
 uint32_t IsActiveUser(int32_t index) {

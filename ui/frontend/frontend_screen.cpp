@@ -227,19 +227,19 @@ void FrontEndScreen::TickJobPart() {
 void FrontEndScreen::RunChoiceLeaveSteps() {
   switch (choiceLeaveStep) {
     case 1:
-      ChoiceLeaveStep1();
+      BeginChoiceLeave();
       break;
     case 2:
-      ChoiceLeaveStep2();
+      WaitReadyForChoiceLeave();
       break;
     case 3:
-      ChoiceLeaveStep3();
+      StartChoiceLeaving();
       break;
     case 4:
-      ChoiceLeaveStep4();
+      WaitChoiceLeaveAnimation();
       break;
     case 5:
-      ChoiceLeaveStep5();
+      FinishChoiceLeave();
       break;
     default:
       break;
@@ -249,60 +249,60 @@ void FrontEndScreen::RunChoiceLeaveSteps() {
 void FrontEndScreen::RunBackLeaveSteps() {
   switch (backLeaveStep) {
     case 1:
-      BackLeaveStep1();
+      BeginBackLeave();
       break;
     case 2:
-      BackLeaveStep2();
+      WaitReadyForBackLeave();
       break;
     case 3:
-      BackLeaveStep3();
+      StartBackLeaveRecordPick();
       break;
     case 4:
-      BackLeaveStep4();
+      WaitBackLeaveRecordPick();
       break;
     case 5:
-      BackLeaveStep5();
+      StartBackLeaving();
       break;
     case 6:
-      BackLeaveStep6();
+      WaitBackLeaveAnimation();
       break;
     case 7:
-      BackLeaveStep7();
+      FinishBackLeave();
       break;
     default:
       break;
   }
 }
 
-void FrontEndScreen::ChoiceLeaveStep1() { choiceLeaveStep = 2; }
+void FrontEndScreen::BeginChoiceLeave() { choiceLeaveStep = 2; }
 
-void FrontEndScreen::ChoiceLeaveStep2() {
+void FrontEndScreen::WaitReadyForChoiceLeave() {
   if (IsReadyToLeave() != 0) choiceLeaveStep = 3;
 }
 
-void FrontEndScreen::ChoiceLeaveStep3() {
+void FrontEndScreen::StartChoiceLeaving() {
   ClosePanel();
   StartLeaving();
   choiceLeaveStep = 4;
 }
 
-void FrontEndScreen::ChoiceLeaveStep4() {
+void FrontEndScreen::WaitChoiceLeaveAnimation() {
   if (params.elements[0].finished != 0) choiceLeaveStep = 5;
 }
 
-void FrontEndScreen::ChoiceLeaveStep5() {
+void FrontEndScreen::FinishChoiceLeave() {
   modeWord = 0;
   SetObjectClosed(this);
 }
 
-void FrontEndScreen::BackLeaveStep1() { backLeaveStep = 2; }
+void FrontEndScreen::BeginBackLeave() { backLeaveStep = 2; }
 
-void FrontEndScreen::BackLeaveStep2() {
+void FrontEndScreen::WaitReadyForBackLeave() {
   if (IsReadyToLeave() == 0) return;
   backLeaveStep = standardScreen == 1 && OnlineUserStateActive(gFrontEndCommandObject) != 0 ? 3 : 5;
 }
 
-void FrontEndScreen::BackLeaveStep3() {
+void FrontEndScreen::StartBackLeaveRecordPick() {
   if (StartCommandKind53Pick(gFrontEndCommandObject) == 0) return;
   int32_t text = fd::kPanelTextRecord;
   int32_t code = screen_exit::kRecord;
@@ -317,7 +317,7 @@ void FrontEndScreen::BackLeaveStep3() {
 
 // A failed record command would hold the screen here for ever: it leaves
 // as if the command had ended.
-void FrontEndScreen::BackLeaveStep4() {
+void FrontEndScreen::WaitBackLeaveRecordPick() {
   const FrontEndCommandObject* object = gFrontEndCommandObject;
   const int32_t pending = object != nullptr ? object->pending : frontend_pending::kFailed;
   if (pending != frontend_pending::kIdle && pending != frontend_pending::kFailed) return;
@@ -325,17 +325,17 @@ void FrontEndScreen::BackLeaveStep4() {
   backLeaveStep = 5;
 }
 
-void FrontEndScreen::BackLeaveStep5() {
+void FrontEndScreen::StartBackLeaving() {
   ClosePanel();
   StartLeaving();
   backLeaveStep = 6;
 }
 
-void FrontEndScreen::BackLeaveStep6() {
+void FrontEndScreen::WaitBackLeaveAnimation() {
   if (params.elements[0].finished != 0) backLeaveStep = 7;
 }
 
-void FrontEndScreen::BackLeaveStep7() { ChoiceLeaveStep5(); }
+void FrontEndScreen::FinishBackLeave() { FinishChoiceLeave(); }
 
 int32_t FrontEndScreen::ValidateSelection(int32_t value) {
   const SelectableItemList* list = attachedList;

@@ -126,18 +126,18 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   virtual void OnStepCode39() {}
   virtual void OnStepCode41() {}
 
-  virtual void ChoiceLeaveStep1();
-  virtual void ChoiceLeaveStep2();
-  virtual void ChoiceLeaveStep3();
-  virtual void ChoiceLeaveStep4();
-  virtual void ChoiceLeaveStep5();
-  virtual void BackLeaveStep1();
-  virtual void BackLeaveStep2();
-  virtual void BackLeaveStep3();
-  virtual void BackLeaveStep4();
-  virtual void BackLeaveStep5();
-  virtual void BackLeaveStep6();
-  virtual void BackLeaveStep7();
+  virtual void BeginChoiceLeave();
+  virtual void WaitReadyForChoiceLeave();
+  virtual void StartChoiceLeaving();
+  virtual void WaitChoiceLeaveAnimation();
+  virtual void FinishChoiceLeave();
+  virtual void BeginBackLeave();
+  virtual void WaitReadyForBackLeave();
+  virtual void StartBackLeaveRecordPick();
+  virtual void WaitBackLeaveRecordPick();
+  virtual void StartBackLeaving();
+  virtual void WaitBackLeaveAnimation();
+  virtual void FinishBackLeave();
   virtual int32_t ValidateSelection(int32_t value);
 
   virtual int32_t GetScreenParam() { return screenParam; }
@@ -218,9 +218,9 @@ class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public M
   int32_t StartEntryQuestion();
   int32_t StartNoticeCode31();
   int32_t AskConfirmQuestion();
-  int32_t OpenPanelStep35();
+  int32_t OpenWaitPanel();
   int32_t ShowScreenNotice(uint32_t reason);
-  void ClosePanelStep36();
+  void CloseWaitPanel();
   void AwaitServiceMessage();
   void AwaitNoticeThenBack();
   void AwaitNoticeThenLeave();

@@ -135,10 +135,10 @@ int32_t FrontEndScreen::AskConfirmQuestion() {
   return 1;
 }
 
-int32_t FrontEndScreen::OpenPanelStep35() {
+int32_t FrontEndScreen::OpenWaitPanel() {
   if (!Admits()) return 0;
   HoldCode(35);
-  OpenPanel(fd::kPanelTextStep35);
+  OpenPanel(fd::kPanelTextWait);
   LeaveStep();
   return 1;
 }
@@ -152,7 +152,7 @@ int32_t FrontEndScreen::ShowScreenNotice(uint32_t reason) {
   return 1;
 }
 
-void FrontEndScreen::ClosePanelStep36() {
+void FrontEndScreen::CloseWaitPanel() {
   ClosePanel();
   HoldCode(36);
 }
@@ -647,7 +647,7 @@ void FrontEndScreen::AwaitCommandForSession() {
 }
 
 void FrontEndScreen::ClaimHmclController() {
-  if (HmclRootHasMode3() == 0 || IsOnlineLayerState2() == 0 || HasFrontEndCommandObject() == 0) return;
+  if (HmclRootHasMode3() == 0 || IsOnlineLayerRunning() == 0 || HasFrontEndCommandObject() == 0) return;
   SetHmclInputUser(StepActiveUser());
   HoldCode(fd::kStepClaimed);
 }

@@ -65,31 +65,31 @@ void SetViewInput(ListController* controller, int32_t state) {
 
 }  // namespace
 
-void ListControllerState1(ListController* controller) {
+void ListControllerOpening(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
   SetObjectOpening(controller);
 }
 
-void ListControllerState2(ListController* controller) {
+void ListControllerActive(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 1);
   SetObjectActive(controller);
 }
 
-void ListControllerState3(ListController* controller) {
+void ListControllerClosingConfirmed(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
   SetObjectClosingConfirmed(controller);
 }
 
-void ListControllerState4(ListController* controller) {
+void ListControllerClosingDismissed(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
   SetObjectClosingDismissed(controller);
 }
 
-void ListControllerState5(ListController* controller) {
+void ListControllerClosed(ListController* controller) {
   if (controller == nullptr) return;
   SetViewInput(controller, 0);
   SetObjectClosed(controller);

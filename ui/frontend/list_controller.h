@@ -49,11 +49,11 @@ void OpenListController(ListController* controller);
 void SetListCursor(ListController* controller, int32_t index);
 // The state changes with the view's input: on (1, a quiet frame first) in
 // state 2, off in the others. Without a view only the state changes.
-void ListControllerState1(ListController* controller);
-void ListControllerState2(ListController* controller);
-void ListControllerState3(ListController* controller);
-void ListControllerState4(ListController* controller);
-void ListControllerState5(ListController* controller);
+void ListControllerOpening(ListController* controller);
+void ListControllerActive(ListController* controller);
+void ListControllerClosingConfirmed(ListController* controller);
+void ListControllerClosingDismissed(ListController* controller);
+void ListControllerClosed(ListController* controller);
 // The in-game list screens' view: a vertical (A) or horizontal (B) list
 // cursor input in group 4 for the controller, wrapping, bound to the
 // controller's items; null when there is no room.

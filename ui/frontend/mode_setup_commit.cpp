@@ -41,7 +41,7 @@ void CommitContextToSlots(ModeSetupContext* context) {
   ModeSetupRecord& r = context->record;
   store->SetU32(MatchSetupLayout::kModeNumber, 0);
   RebuildSlot(store, r.recordId, r.rules);
-  SetStoreRulesByte(store, r.rules[MatchSettingsLayout::kByte30]);
+  SetStoreRulesByte(store, r.rules[MatchSettingsLayout::kRulesByte]);
   UpdateSlotFromEntry(store, uint32_t(r.categoryId));
   uint8_t defaultName[kSetupTextSize];
   FillDefaultNameDigits(defaultName);

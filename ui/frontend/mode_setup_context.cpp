@@ -28,7 +28,7 @@ void ResetSelectionBlock(SelectionBlock* block) {
   block->word1 = 0;
   SetSelectionMode(block, kSelectionModeDefault);
   block->optionA = 0;
-  block->word4 = 0;
+  block->onlineValueB = 0;
   block->optionB = kSelectionOptionBStored;
   block->optionC = 0;
   block->recordId = kSelectionRecordIdStored;
@@ -67,10 +67,10 @@ int32_t GetSelectionCategory(const SelectionBlock* block) {
 }
 int32_t GetSelectionOptionD(const SelectionBlock* block) { return block->valid ? block->optionD : 0; }
 
-void SetWord12(SelectionBlock* block, int32_t value) { block->optionA = value; }
-void SetWord16(SelectionBlock* block, int32_t value) { block->word4 = value; }
-void SetWord24(SelectionBlock* block, int32_t value) { block->optionC = value; }
-void SetWord32(SelectionBlock* block, int32_t value) { block->category = value; }
+void SetSelectionOptionA(SelectionBlock* block, int32_t value) { block->optionA = value; }
+void SetSelectionEntryValue(SelectionBlock* block, int32_t value) { block->onlineValueB = value; }
+void SetSelectionOptionC(SelectionBlock* block, int32_t value) { block->optionC = value; }
+void SetSelectionCategory(SelectionBlock* block, int32_t value) { block->category = value; }
 int32_t ConstantTwo() { return 2; }
 
 ModeSetupContext::ModeSetupContext() {
@@ -172,6 +172,6 @@ int32_t SubmitSelectionEntries(const SelectionBlock* block) {
   return StartUserEntriesCommand(gFrontEndCommandObject, block);
 }
 
-void SetWord16(GameRootPart* part, int32_t value) {
+void SetModeSixFlag(GameRootPart* part, int32_t value) {
   if (part != nullptr) part->words[GameRootPart::kModeSixFlag] = uint32_t(value);
 }

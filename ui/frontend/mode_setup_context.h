@@ -15,7 +15,7 @@ struct SelectionBlock {
   int32_t word1;
   int32_t mode;
   int32_t optionA;
-  int32_t word4;
+  int32_t onlineValueB;
   int32_t optionB;
   int32_t optionC;
   int32_t recordId;
@@ -43,16 +43,16 @@ int32_t GetSelectionCategory(const SelectionBlock* block);
 int32_t GetSelectionOptionD(const SelectionBlock* block);
 
 // The shared word setters, typed per caller: on a selection block they write
-// optionA, word4, optionC and category.
-void SetWord12(SelectionBlock* block, int32_t value);
-void SetWord16(SelectionBlock* block, int32_t value);
-void SetWord24(SelectionBlock* block, int32_t value);
-void SetWord32(SelectionBlock* block, int32_t value);
+// optionA, onlineValueB, optionC and category.
+void SetSelectionOptionA(SelectionBlock* block, int32_t value);
+void SetSelectionEntryValue(SelectionBlock* block, int32_t value);
+void SetSelectionOptionC(SelectionBlock* block, int32_t value);
+void SetSelectionCategory(SelectionBlock* block, int32_t value);
 int32_t ConstantTwo();
 // On the game root part: byte 16 of the part, its option word (word 1 of
 // its words).
 struct GameRootPart;
-void SetWord16(GameRootPart* part, int32_t value);
+void SetModeSixFlag(GameRootPart* part, int32_t value);
 
 struct ModeSetupPlayer {
   int32_t userWord;  // the online user record word; kNoUserWord = none

@@ -110,9 +110,9 @@ int32_t GetOnlineEntryLevel(const OnlineEntry* entry) {
 int32_t CopyOnlineEntryToListItem(const OnlineEntry* entry, SelectionBlock* item) {
   if (OnlineEntryHasData(entry) == 0 || item == nullptr) return 0;
   ResetSelectionMode(item);
-  SetWord12(item, GetOnlineEntryValue0(entry));
-  SetWord16(item, GetOnlineEntryValue1(entry));
-  SetWord32(item, GetOnlineEntryValue5(entry));
+  SetSelectionOptionA(item, GetOnlineEntryValue0(entry));
+  SetSelectionEntryValue(item, GetOnlineEntryValue1(entry));
+  SetSelectionCategory(item, GetOnlineEntryValue5(entry));
   return 1;
 }
 

@@ -56,7 +56,7 @@ float GetOnlineEntryRating(const OnlineEntry* entry);
 int32_t GetOnlineEntryLevel(const OnlineEntry* entry);
 
 // With data: the item's default kind, then values 0, 1 and 5 into its
-// words (optionA, word4, category); 1. Else the item unchanged; 0.
+// words (optionA, onlineValueB, category); 1. Else the item unchanged; 0.
 int32_t CopyOnlineEntryToListItem(const OnlineEntry* entry, SelectionBlock* item);
 // With data: the online front end's operation for the record and its id.
 void StartOnlineEntryOperation(const OnlineEntry* entry, int32_t argument);

@@ -134,7 +134,7 @@ void StepFinishNameCheck(Session* s) {
     return;
   }
   if (IsTextVerifyFinished(s->verificationRequest) == 0) return;
-  if (GetWord28(s->verificationRequest) == 0) ReplaceRejectedName(s);
+  if (TextVerifyPassed(s->verificationRequest) == 0) ReplaceRejectedName(s);
   EndTextVerify(s->verificationRequest);
   s->verificationStarted = 0;
   s->state = Session::kSubmitRecord;
@@ -237,9 +237,13 @@ void CreateSessionRecordScreen(PlayerRecordSession* s, int32_t entryId, int32_t 
   const int32_t kind =
       mode >= 1 && mode <= 3 ? fd::kSessionScreenKinds[mode - 1] : fd::kSessionScreenKindOther;
   RecordScreenParams params{};
-  const int32_t words[kRecordScreenSetupWords] = {
-      1, SessionActiveUser(), entryId, GetServiceWord8(kind), 99999, item, kind, 512, 512, -1, -1, -1, -1,
-      -1};
+  const int32_t words[kRecordScreenSetupWords] = {1,       SessionActiveUser(),
+                                                  entryId, GetModeEntryTitleText(kind),
+                                                  99999,   item,
+                                                  kind,    512,
+                                                  512,     -1,
+                                                  -1,      -1,
+                                                  -1,      -1};
   std::memcpy(params.words, words, sizeof(words));
   for (int32_t c = 0; c <= 6; ++c) {
     if (IsValidCategory(c) == 0 || TestIdRecordState(c) == 0) continue;
@@ -303,7 +307,7 @@ int32_t SessionScreenStateIs5(const PlayerRecordSession* s) {
 // The accept state's handler runs only its closing phases: a screen still up
 // (its choices made, waiting for its creator) is accepted, which starts
 // them; a screen already closing keeps its phase.
-void SetSessionScreenState4(PlayerRecordSession* s) {
+void AcceptSessionScreen(PlayerRecordSession* s) {
   if (s->screen == nullptr) return;
   if (s->screen->HolderQuery() != 0)
     RecordScreenAccept(s->screen);

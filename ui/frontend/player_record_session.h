@@ -66,7 +66,7 @@ void UpdatePlayerRecordSession(PlayerRecordSession* session);
 int32_t SessionIsWaitingEntryReset(const PlayerRecordSession* session);
 int32_t SessionIsScreenEnded(const PlayerRecordSession* session);
 int32_t SessionScreenStateIs5(const PlayerRecordSession* session);
-void SetSessionScreenState4(PlayerRecordSession* session);
+void AcceptSessionScreen(PlayerRecordSession* session);
 void SessionRequestQuery(PlayerRecordSession* session);
 void SessionReloadScreen(PlayerRecordSession* session);
 void SessionSelectEntry(PlayerRecordSession* session);

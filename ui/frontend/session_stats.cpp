@@ -164,7 +164,7 @@ void AwardCountAchievements(SessionStatsSet* set, int32_t row) {
   const GameRoot* root = GetGameRoot();
   const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
   // Handed over also when the list is empty.
-  CallProfileHandlerSlot1(gProfileManager, user, ids, count);
+  SubmitProfileAchievements(gProfileManager, user, ids, count);
 }
 
 SessionStatsSubmitter::SessionStatsSubmitter(int32_t mode) : mode(mode) {}

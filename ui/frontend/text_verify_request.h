@@ -1,7 +1,7 @@
 // A text verification request: one text (a player name) sent to the
 // console's text-verification service, waited for at most 600 frames, and
 // reported as passed or not. The owner starts it, asks IsTextVerifyFinished
-// each frame, reads GetWord28 and ends it with EndTextVerify.
+// each frame, reads TextVerifyPassed and ends it with EndTextVerify.
 #pragma once
 
 #include <cstdint>
@@ -51,7 +51,7 @@ void ResetTextVerifyRequest(TextVerifyRequest* request);
 uint32_t StartTextVerify(TextVerifyRequest* request, const char* text);
 uint32_t IsTextVerifyFinished(const TextVerifyRequest* request);
 // The verification's answer: 1 passed.
-inline int32_t GetWord28(const TextVerifyRequest* request) {
+inline int32_t TextVerifyPassed(const TextVerifyRequest* request) {
   return request != nullptr ? request->result : 0;
 }
 uint32_t EndTextVerify(TextVerifyRequest* request);

@@ -48,7 +48,7 @@ void PadInputUpdate(ListCursorInput* input) {
   input->events = 0;
   input->held = 0;
   input->leftStickX = input->leftStickY = input->rightStickX = input->rightStickY = inp::kStickRestValue;
-  if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
+  if (IsProfileSystemUIShowing(gProfileManager) != 0) return;
   if (input->inputState == 0) return;
   if (input->inputState == 1) {
     // The quiet frame: the press that opened the list is not delivered to it.

@@ -18,7 +18,7 @@ void UpdateListenerInput(NamedParamBlock* block) {
   block->buttonsB = 0;
   block->moved = 0;
   for (float& a : block->analog) a = inp::kStickRestValue;
-  if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
+  if (IsProfileSystemUIShowing(gProfileManager) != 0) return;
   if (block->listenState == 0) return;
   if (block->listenState == 1) {
     block->listenState = 2;

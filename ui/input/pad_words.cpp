@@ -45,35 +45,9 @@ uint32_t EntryHeld(const ButtonState* entry, uint32_t code) { return entry->Test
 uint32_t EntryPressed(const ButtonState* entry, uint32_t code) { return entry->TestFlagWordBit(2, code); }
 uint32_t EntryRepeat(const ButtonState* entry, uint32_t code) { return entry->TestFlagWordBit(4, code); }
 
-uint32_t EntryPressedAssignment(const ButtonState* entry, uint32_t j) {
-  switch (j) {
-    case 0:
-      return entry->TestFlagWord2Mask0();
-    case 1:
-      return entry->TestFlagWord2Mask1();
-    case 2:
-      return entry->TestFlagWord2Mask2();
-    case 3:
-      return entry->TestFlagWord2Mask3();
-    default:
-      return 0;
-  }
-}
+uint32_t EntryPressedAssignment(const ButtonState* entry, uint32_t j) { return entry->PressedAssignment(j); }
 
-uint32_t EntryHeldAssignment(const ButtonState* entry, uint32_t j) {
-  switch (j) {
-    case 0:
-      return entry->TestFlagWord0Mask0();
-    case 1:
-      return entry->TestFlagWord0Mask1();
-    case 2:
-      return entry->TestFlagWord0Mask2();
-    case 3:
-      return entry->TestFlagWord0Mask3();
-    default:
-      return 0;
-  }
-}
+uint32_t EntryHeldAssignment(const ButtonState* entry, uint32_t j) { return entry->HeldAssignment(j); }
 
 void MapListDirectionControls(ListCursorInput* input, const ButtonState* entry) {
   if (input == nullptr || entry == nullptr) return;

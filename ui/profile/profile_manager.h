@@ -69,27 +69,7 @@ uint32_t GetActiveProfileName(char* buffer);
 int32_t GetProfilePartyMemberCount(ProfileManager* manager);
 int32_t GetProfilePartySessionMemberCount(ProfileManager* manager);
 
-// The names other subsystems call the same operations by.
-inline int32_t CallProfileHandlerSlot3(ProfileManager* manager) { return IsProfileSystemUIShowing(manager); }
-inline uint32_t ProfileHandlerSlot4(ProfileManager* manager, int32_t user) {
-  return IsProfileUserSignedIn(manager, user);
-}
-inline uint32_t CallProfileHandlerSlot5(ProfileManager* manager, int32_t user) {
-  return IsProfileUserOnLive(manager, user);
-}
-inline uint32_t ProfileHandlerSlot9(ProfileManager* manager, uint32_t panes, int32_t mode) {
-  return ShowProfileSignInUI(manager, panes, mode);
-}
-inline uint32_t ProfileHandlerSlot13(ProfileManager* manager, int32_t user) {
-  return ProfileUserRequestA(manager, user);
-}
-inline uint32_t ProfileHandlerSlot14(ProfileManager* manager, int32_t user) {
-  return ProfileUserRequestB(manager, user);
-}
-inline void CallProfileHandlerSlot1(ProfileManager* manager, int32_t user, const int32_t* indices,
-                                    int32_t count) {
-  SubmitProfileAchievements(manager, user, indices, count);
-}
+// The name other subsystems call the same operation by.
 inline uint32_t ReadActiveUserName(char* buffer) { return GetActiveProfileName(buffer); }
 
 // Whether the user is signed in: the handler's answer, or the console's

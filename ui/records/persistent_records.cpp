@@ -297,7 +297,7 @@ void ApplyRecordToSlots(PersistentRecordBlock* block) {
     }
     AssignSlotId(holder, j, sub.id, sub.controller, sub.assignArg, b, 1);
     SetSlotWord8(holder, j, sub.active != 0 ? 0u : 2u);
-    SetSlotByte13(holder, j, uint8_t(sub.slotCode));
+    SetSlotSide(holder, j, uint8_t(sub.slotCode));
     SetSlotByte21(holder, j, 0);
     if (sub.active == 0) continue;
     SetSlotName(holder, j, sub.name);

@@ -130,7 +130,6 @@ void BeginRecord(PersistentRecordBlock* block, int32_t definitionId, const uint8
 void PersistentRecordOp(PersistentRecordBlock* block, int32_t definitionId, int32_t keepOption, int32_t = 0);
 void SetDefaultRecordLabel(PersistentRecordBlock* block);
 void SetRecordTag(PersistentRecordBlock* block, int32_t value);
-inline void SetCurrentRecordWord4(PersistentRecordBlock* block, int32_t value) { SetRecordTag(block, value); }
 void SetRecordWordA(PersistentRecordBlock* block, int32_t value);
 void SetRecordWordB(PersistentRecordBlock* block, int32_t value);
 void SetSharedControl(PersistentRecordBlock* block, int32_t value);

@@ -60,7 +60,7 @@ void ClearPlayerRecord(int32_t i) {
   if (uint8_t* record = GetPlayerRecord(i)) std::memset(record, 0, PlayerRecordLayout::kSize);
 }
 
-void SetRecordStoreEntry32(int32_t i, const uint8_t* source) {
+void SetSavedColourEntry(int32_t i, const uint8_t* source) {
   uint8_t* first = GetColourSets();
   if (source == nullptr || i < 0 || i >= ColourSetLayout::kCount) return;
   std::memcpy(first + size_t(i) * ColourSetLayout::kSize, source, ColourSetLayout::kSize);

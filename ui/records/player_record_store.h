@@ -30,7 +30,7 @@ void ClearPlayerRecord(int32_t i);
 void SetRecordStoreFlag(uint32_t value);
 uint32_t GetRecordStoreChangedFlag();
 // The 32 bytes of the source into colour set i; nothing without a source.
-void SetRecordStoreEntry32(int32_t i, const uint8_t* source);
+void SetSavedColourEntry(int32_t i, const uint8_t* source);
 // With an out-pointer: the handle through it (null before the boot set-up)
 // and 1; else 0.
 int32_t GetSideBlockHandle(StoreSideBlockHandle** out);

@@ -455,14 +455,14 @@ void SetRecordStorePoints(int32_t value) {
   if (uint8_t* store = GetRecordStoreBase()) StoreBE16(store + RL::kCountedEntries + 2, uint16_t(value));
 }
 
-uint8_t* GetRecordStoreEntry32(int32_t index) {
+uint8_t* GetSavedColourEntry(int32_t index) {
   uint8_t* first = GetColourSets();
   if (first == nullptr || index < 0 || index >= ColourSetLayout::kCount) return nullptr;
   return first + ColourSetLayout::kSize * size_t(index);
 }
 
 void WriteSavedColourEntry(int32_t index, const uint8_t* source) {
-  uint8_t* e = GetRecordStoreEntry32(index);
+  uint8_t* e = GetSavedColourEntry(index);
   if (e != nullptr && source != nullptr) std::memcpy(e, source, ColourSetLayout::kSize);
 }
 

@@ -165,5 +165,5 @@ void SetRecordStorePoints(int32_t value);
 
 // Saved colour entry i (0..9): 32 bytes, words 0..3 red, green, blue and
 // alpha (0..255), word 4 the level; null outside 0..9.
-uint8_t* GetRecordStoreEntry32(int32_t index);
+uint8_t* GetSavedColourEntry(int32_t index);
 void WriteSavedColourEntry(int32_t index, const uint8_t* source);

@@ -59,7 +59,7 @@ void SetActorDisplayWords(int32_t slot, uint32_t value) {
   if (actor == nullptr) return;
   for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
     StoreWordAt(record, value);
-    SetWord16(record, value);
+    SetBodyPresent(record, value);
     StoreWordAtG(record, value);
   }
 }
@@ -252,7 +252,7 @@ void RecordScreen::OnOpeningState() {
 }
 
 void RecordScreen::OnActiveState() {
-  if (RecordScreenNeedsRequest(this) != 0) RecordScreenSideOp4(this, params.firstSide());
+  if (RecordScreenNeedsRequest(this) != 0) RecordScreenStopSideListening(this, params.firstSide());
   if (IsOverlayActive(gOverlayAnim) != 0) return;
   if (!PanelFaded(this)) return;
   SetRecordBannerMode(banner, 2);

@@ -214,8 +214,8 @@ void RecordScreenMarkerState0(RecordScreen* screen, int32_t side);
 void RecordScreenMarkerState1(RecordScreen* screen, int32_t side);
 int32_t RecordScreenIsSideConfirmed(RecordScreen* screen, int32_t side);
 // The entry of the side: input off (4), on (5).
-void RecordScreenSideOp4(RecordScreen* screen, int32_t side);
-void RecordScreenSideOp5(RecordScreen* screen, int32_t side);
+void RecordScreenStopSideListening(RecordScreen* screen, int32_t side);
+void RecordScreenStartSideListening(RecordScreen* screen, int32_t side);
 void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side);
 // A screen on its return ending takes its back-out back: every entry that
 // left with it joins again (it fades in and chooses, listening), the option

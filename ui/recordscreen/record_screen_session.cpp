@@ -28,9 +28,11 @@ int32_t RecordScreenEntryReady(RecordScreen* screen, int32_t id) {
   return entry != nullptr && entry->entryState == kRecordEntryChoosing ? 1 : 0;
 }
 
-void RecordScreenEntryNotifyA(RecordScreen* screen, int32_t id) { RecordScreenSideOp4(screen, id); }
+void RecordScreenEntryNotifyA(RecordScreen* screen, int32_t id) { RecordScreenStopSideListening(screen, id); }
 
-void RecordScreenEntryNotifyB(RecordScreen* screen, int32_t id) { RecordScreenSideOp5(screen, id); }
+void RecordScreenEntryNotifyB(RecordScreen* screen, int32_t id) {
+  RecordScreenStartSideListening(screen, id);
+}
 
 void RecordScreenReload(RecordScreen* screen) { RecordScreenAddFirstParticipant(screen); }
 

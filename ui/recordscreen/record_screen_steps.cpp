@@ -338,7 +338,7 @@ void RecordScreenPhaseRequest(RecordScreen* screen) {
     screen->phase = 2;
     return;
   }
-  RecordScreenSideOp4(screen, screen->params.firstSide());
+  RecordScreenStopSideListening(screen, screen->params.firstSide());
   ServiceRequest request;
   InitServiceRequest(&request);
   request.kind = kRecordScreenRequestKind;
@@ -351,9 +351,10 @@ void RecordScreenPhaseRequest(RecordScreen* screen) {
 }
 
 void RecordScreenPhaseWaitRequest(RecordScreen* screen) {
-  if (RecordScreenNeedsRequest(screen) != 0) RecordScreenSideOp4(screen, screen->params.firstSide());
+  if (RecordScreenNeedsRequest(screen) != 0)
+    RecordScreenStopSideListening(screen, screen->params.firstSide());
   if (gRequestHub == nullptr || gRequestHub->Done() == 0) return;
-  RecordScreenSideOp5(screen, screen->params.firstSide());
+  RecordScreenStartSideListening(screen, screen->params.firstSide());
   screen->phase = 2;
 }
 
@@ -456,17 +457,17 @@ int32_t RecordScreenIsSideConfirmed(RecordScreen* screen, int32_t side) {
   return entry != nullptr && IsRecordEntryConfirmed(entry) != 0 ? 1 : 0;
 }
 
-void RecordScreenSideOp4(RecordScreen* screen, int32_t side) {
+void RecordScreenStopSideListening(RecordScreen* screen, int32_t side) {
   if (RecordEntry* entry = RecordScreenSideEntry(screen, side)) entry->StopListening();
 }
 
-void RecordScreenSideOp5(RecordScreen* screen, int32_t side) {
+void RecordScreenStartSideListening(RecordScreen* screen, int32_t side) {
   if (RecordEntry* entry = RecordScreenSideEntry(screen, side)) entry->StartListening();
 }
 
 void RecordScreenSideOp4Resume(RecordScreen* screen, int32_t side) {
   if (screen == nullptr) return;
-  RecordScreenSideOp4(screen, side);
+  RecordScreenStopSideListening(screen, side);
   screen->phase = 2;
 }
 
@@ -490,7 +491,7 @@ void SetActorSubBlockWords(RecordScreen* /*screen*/, int32_t actorIndex, int32_t
   const uint32_t v = hidden == 0 ? 1 : 0;
   for (ActorStatusRecord* record : {&actor->statusRecord, &actor->savedStatusRecord}) {
     StoreWordAt(record, v);
-    SetWord16(record, v);
+    SetBodyPresent(record, v);
     StoreWordAtG(record, v);
   }
 }

@@ -199,8 +199,8 @@ void BindSideTexts(RecordSidePanel* panel, int32_t side) {
 
 void ShowSideFromId(RecordSidePanel* panel, int32_t side, int32_t id) {
   if (!PanelSideValid(panel, side)) return;
-  const char* name = GetIdRecordField30(id);
-  const char* second = reinterpret_cast<const char*>(GetIdRecordField292(id));
+  const char* name = GetIdRecordName(id);
+  const char* second = reinterpret_cast<const char*>(GetIdRecordSecondText(id));
   SetSideStatsHidden(panel, side, 0);
   int32_t values[11];
   for (int32_t k = 0; k < 11; ++k) values[k] = QueryIdValueAsInt(id, k);

@@ -95,7 +95,7 @@ void ScreenSetAPanel::OnClosingDismissedState() {
 
 void ScreenSetAPanel::UpdateLive() {
   RefreshDisplay();
-  CallSlot4(this);
+  CallPanelRedraw(this);
 }
 
 void ScreenSetAPanel::Redraw() { PanelDrawStepA(this); }
@@ -212,7 +212,7 @@ void PanelHighlightStep(ScreenSetAPanel* p) {
   if ((p->input.moved & 3u) != 0) EvalFloatParamKey(&p->params, 0);
 }
 
-void CallSlot4(ScreenSetAPanel* panel) {
+void CallPanelRedraw(ScreenSetAPanel* panel) {
   if (panel != nullptr) panel->Redraw();
 }
 
@@ -223,7 +223,7 @@ void DrawScreenSetAPanel(ScreenSetAPanel* p) {
   if (gScreenSetAModelView != nullptr && gScreenSetAModelView->drawGate != 0) return;
   ScopedDepthOff depthOff;
   if (p->display != nullptr && p->display->builtFlag != 0) {
-    const int32_t e = p->ownRequest.requestWord44;
+    const int32_t e = p->ownRequest.panelId;
     panel_elements::SetEntryLevel(p->display, e, level);
     Draw2DObject(p->display, e, 1, p->displayPhase);
   }

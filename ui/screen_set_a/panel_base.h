@@ -83,8 +83,8 @@ class ScreenSetAPanel : public StateObject, public ManagerJobPart {
   // The class's operations; the defaults are the base's.
   virtual void OpenStep();                                  // state 0: PanelBeginFadeIn
   virtual void RefreshDisplay() {}                          // the class's refresh, run before the base steps
-  virtual void UpdateLive();                                // state 2: RefreshDisplay, then CallSlot4
-  virtual void Redraw();                                    // 4: CallSlot4 runs it; PanelDrawStepA
+  virtual void UpdateLive();                                // state 2: RefreshDisplay, then CallPanelRedraw
+  virtual void Redraw();                                    // 4: CallPanelRedraw runs it; PanelDrawStepA
   virtual void FadeInDone();                                // 5: PanelEnterLive
   virtual void MoveForward();                               // 6: PanelLeaveForward
   virtual void MoveBackward();                              // 7: PanelLeaveBackward
@@ -174,7 +174,7 @@ void PanelHighlightStep(ScreenSetAPanel* panel);
 inline void RestartHighlightOnMove(ScreenSetAPanel* panel) { PanelHighlightStep(panel); }
 void DrawScreenSetAPanel(ScreenSetAPanel* panel);
 // Slot 4 of the panel (its draw step A unless the class changes it).
-void CallSlot4(ScreenSetAPanel* panel);
+void CallPanelRedraw(ScreenSetAPanel* panel);
 uint32_t SubmitPanelServiceRequest(ScreenSetAPanel* panel, const ServiceRequest* request, uint32_t tag);
 void RequestPanelService(ScreenSetAPanel* panel, int32_t value, uint32_t argument, int32_t kind);
 inline void PostPanelMessage(ScreenSetAPanel* panel, int32_t textId, uint32_t choice, int32_t kind) {

@@ -60,7 +60,7 @@ void ScreenSetAPanelHost::CreateScreenSetAPanel(ScreenSetAPanelHost* h) {
     h->transitionObject = nullptr;
     PanelRequest request;
     InitPanelRequest(&request);
-    request.requestWord6 = -1;
+    request.childKind = -1;
     request.kind = 1;
     request.ownerWord = RootFirstWord();
     ScopedThreadHeap onHeap{uint32_t(heap)};
@@ -74,7 +74,7 @@ void ScreenSetAPanelHost::CreateScreenSetAPanel(ScreenSetAPanelHost* h) {
   PanelRequest next = h->currentPanel->nextRequest;
   DeleteHeapObject(h->currentPanel, 1);
   h->currentPanel = nullptr;
-  next.requestWord6 = -1;
+  next.childKind = -1;
   next.previousKind = own.kind;
   if (uint32_t(next.kind) < 27) {
     if (next.kind == 26) {

@@ -12,12 +12,12 @@
 namespace sad = set_a_data;
 
 ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.requestWord44 = sad::kEntryKind0;
+  ownRequest.panelId = sad::kEntryKind0;
   stage = 0;
   input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
   SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   ResetHmclTargets();
   flowMember.StartSelectFlow();
   input.pressed = 0;
@@ -26,11 +26,11 @@ ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : Screen
 ScreenSetAPanelKind0::~ScreenSetAPanelKind0() {
   WritePanelMemory(gScreenSetAController, 0, 0, input.axisA.cursor);
   if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 1;
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void ScreenSetAPanelKind0::OpenStep() {
-  if (flowMember.IsSelectFlowWaiting() != 0) CallSlot4(this);
+  if (flowMember.IsSelectFlowWaiting() != 0) CallPanelRedraw(this);
 }
 
 void ScreenSetAPanelKind0::Redraw() {

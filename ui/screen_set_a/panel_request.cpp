@@ -19,8 +19,8 @@ void InitPanelRequest(PanelRequest* r) {
   int32_t words[kRequestWords] = {};
   pdw::InitPanelDescWords(words, kRequestWords);
   std::memcpy(r, words, sizeof(*r));
-  r->requestWord45 = -1;
-  r->requestWord46 = sad::kRequestWord46;
+  r->argD = -1;
+  r->argE = sad::kDefaultArgE;
 }
 
 void CopyPanelRequest(PanelRequest* d, const PanelRequest* s) {

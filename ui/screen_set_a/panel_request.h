@@ -7,22 +7,22 @@
 #include <cstdint>
 
 struct PanelRequest {
-  int32_t header0;        // 0: group of the panel's state object (`frameGroup`)
-  int32_t header1;        // 1: group of its input part (`paramArgA`)
-  int32_t ownerWord;      // 2: the game root's first word (`paramArgB`)
-  int32_t header3;        // 3: group of its render job (`jobGroup`)
-  int32_t previousKind;   // 4
-  int32_t kind;           // 5: the PanelKind to make
-  int32_t requestWord6;   // 6: set to -1 by the host on every change (`childKind`)
-  int32_t requestWord7;   // 7 (`position`)
-  int32_t requestWord8;   // 8 (`cursorRow`)
-  int32_t requestWord9;   // 9 (`argC`)
-  int32_t params[32];     // 10..41 (`panelData`; word 10 the first parameter, `itemId`)
-  int32_t direction;      // 42: 0 forward, 1 backward (`isReturn`)
-  int32_t heapId;         // 43: the heap the host makes panels in (`heapIndex`)
-  int32_t requestWord44;  // 44: the scene entry the panel draws (`panelId`)
-  int32_t requestWord45;  // 45 (`argD`)
-  int32_t requestWord46;  // 46 (`argE`)
+  int32_t header0;       // 0: group of the panel's state object (`frameGroup`)
+  int32_t header1;       // 1: group of its input part (`paramArgA`)
+  int32_t ownerWord;     // 2: the game root's first word (`paramArgB`)
+  int32_t header3;       // 3: group of its render job (`jobGroup`)
+  int32_t previousKind;  // 4
+  int32_t kind;          // 5: the PanelKind to make
+  int32_t childKind;     // 6: set to -1 by the host on every change
+  int32_t position;      // 7
+  int32_t cursorRow;     // 8
+  int32_t argC;          // 9
+  int32_t params[32];    // 10..41 (`panelData`; word 10 the first parameter, `itemId`)
+  int32_t direction;     // 42: 0 forward, 1 backward (`isReturn`)
+  int32_t heapId;        // 43: the heap the host makes panels in (`heapIndex`)
+  int32_t panelId;       // 44: the scene entry the panel draws
+  int32_t argD;          // 45
+  int32_t argE;          // 46
 };
 static_assert(sizeof(PanelRequest) == 47 * 4);
 using ScreenSetAPanelDesc = PanelRequest;

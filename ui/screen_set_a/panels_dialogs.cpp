@@ -141,7 +141,7 @@ void EquipEntry(int32_t slot, int32_t index) {
 
 OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   input.axisA = ListenerAxis{0, 4, 1, 1};
-  ownRequest.requestWord44 = sad::kEntryKind9;
+  ownRequest.panelId = sad::kEntryKind9;
   contextId = ItemSelectionWord(0);
   itemId = ItemSelectionWord(1);
   entryIndex = ItemSelectionWord(2);
@@ -149,7 +149,7 @@ OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetA
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   BindKind9Display();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   SetHmclTargetById(sad::kItemMenuOptions[0].hmclTarget, 0);
   contextIdCopy = contextId;
   itemIdCopy = itemId;
@@ -164,7 +164,7 @@ OwnedItemMenuPanel::OwnedItemMenuPanel(const PanelRequest* request) : ScreenSetA
 
 OwnedItemMenuPanel::~OwnedItemMenuPanel() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void OwnedItemMenuPanel::RefreshOwnedItemEntries() {
@@ -311,7 +311,7 @@ void OwnedItemMenuPanel::RefreshDisplay() {
 
 ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : ScreenSetAPanel(request) {
   tabState = 0;
-  ownRequest.requestWord44 = sad::kEntryKind10;
+  ownRequest.panelId = sad::kEntryKind10;
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   itemIndex = ItemSelectionWord(2);
@@ -326,7 +326,7 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
       "screen set A: level dialog of item entry {} shows level {}, amount {}, price {}, cost {}{}", itemIndex,
       levelText, quantityText, priceText, costText, ScriptFrameNote());
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   SetHmclTargetById(sad::kLevelOptions[0].hmclTarget, 0);
   AddToSlotTable50(this, sad::kLevelItemImage);
   AddToSlotTable50(this, sad::kLevelGradeImage);
@@ -335,7 +335,7 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
 
 ScreenSetAPanelKind10::~ScreenSetAPanelKind10() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
   ShowEntryPage(2, listSlot, itemIndex);
 }
 
@@ -557,7 +557,7 @@ void ScreenSetAPanelKind10::UpdateLive() {
 // ---- The item action dialog (kind 14) -------------------------------------------
 
 ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.requestWord44 = sad::kEntryKind14;
+  ownRequest.panelId = sad::kEntryKind14;
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   itemIndex = ItemSelectionWord(2);
@@ -566,7 +566,7 @@ ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : Scre
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   FillItemActionDisplay();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   SetHmclTargetById(sad::kItemActionOptions[0].hmclTarget, 0);
   entrySlot = listSlot;
   entryItemKey = itemKey;
@@ -582,7 +582,7 @@ ScreenSetAPanelKind14::ScreenSetAPanelKind14(const PanelRequest* request) : Scre
 
 ScreenSetAPanelKind14::~ScreenSetAPanelKind14() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 int32_t ScreenSetAPanelKind14::ReturnKind() const {

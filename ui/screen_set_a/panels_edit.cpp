@@ -110,7 +110,7 @@ int32_t FindItemPartSlot(int32_t p) {
 // ---- The edit mode panel (kind 15) -----------------------------------------
 
 EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.requestWord44 = sad::kEntryKind15;
+  ownRequest.panelId = sad::kEntryKind15;
   input.axisA = ListenerAxis{0, 2, 1, 1};
   const int32_t slot = ItemSelectionWord(0);
   const PartCount a = PartsOfSlot(slot);
@@ -125,7 +125,7 @@ EditModePanel::EditModePanel(const PanelRequest* request) : ScreenSetAPanel(requ
   StartTurnKey(this);
   BindKind15Display();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   SetHmclTargetById(sad::kModeChoices[0].hmclTarget, 0);
   AddToSlotTable50(this, sad::kEditHeaderImage);
   AddToSlotTable50(this, sad::kInfoItemImage);
@@ -136,7 +136,7 @@ EditModePanel::~EditModePanel() {
   const bool carry = stateFlag == 0 && ItemSelectionWord(7) == 0;
   StoreTurn(carry ? GetFloatParamKeyFloat(&params, 1) : sad::kSliderFillA);
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void EditModePanel::BindKind15Display() {
@@ -203,7 +203,7 @@ void EditModePanel::SelectionChanged() {
 
 EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (PartEntry& e : rows) e.enabled = 0;
-  ownRequest.requestWord44 = sad::kEntryKind16;
+  ownRequest.panelId = sad::kEntryKind16;
   const PartCount a = PartsOfSlot(ItemSelectionWord(0));
   for (int32_t v = 0; v < 5; ++v) {
     const uint32_t flag = v < 4 ? a.PartFlag[v] : a.ExtraPartFlag;
@@ -219,7 +219,7 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   StartTurnKey(this);
   BindKind16Display();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   if (rowCount > 0) SetHmclTargetById(sad::kPartOptions[rows[0].value][1], 0);
   AddToSlotTable50(this, sad::kEditHeaderImage);
   AddToSlotTable50(this, sad::kInfoItemImage);
@@ -229,7 +229,7 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
 EditPartPanel::~EditPartPanel() {
   StoreTurn(stateFlag == 0 ? sad::kSliderFillA : GetFloatParamKeyFloat(&params, 1));
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void EditPartPanel::BindKind16Display() {
@@ -355,7 +355,7 @@ bool PresetColour(int32_t editMode, int32_t v, float out[3]) {
 
 ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   input.axisA = ListenerAxis{0, 9, 1, 1};
-  ownRequest.requestWord44 = sad::kEntryKind17;
+  ownRequest.panelId = sad::kEntryKind17;
   if (ItemSelectionWord(6) == 1)
     for (int32_t i = 1; i <= 6; ++i) entryStates[i].enabled = 0;
   // No record for the slot: the copy stays cleared.
@@ -363,7 +363,7 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
   if (const uint8_t* r = StateSlotRecord(ItemSelectionWord(0))) CopySlotRecord(slotRecordCopy.data(), r);
   for (int32_t i = 0; i < 4; ++i)
     if (slotRecordCopy.data()[ItemRecordLayout::kMarks + size_t(i)] == 0xFF)
-      StoreByte20(slotRecordCopy.data(), i, ComputeDefaultLevel());
+      SetItemMark(slotRecordCopy.data(), i, ComputeDefaultLevel());
   listMode = 0;
   input.axisA.enabled = 1;
   input.axisB.enabled = 0;
@@ -371,7 +371,7 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   FillColourEditInfo();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   SetHmclTargetById(sad::kColourEditEntries[0].hmclTarget, 0);
   AddToSlotTable50(this, sad::kColourEditInfoName);
   AddToSlotTable50(this, sad::kInfoItemImage);
@@ -380,7 +380,7 @@ ColourEditPanel::ColourEditPanel(const PanelRequest* request) : ScreenSetAPanel(
 
 ColourEditPanel::~ColourEditPanel() {
   WritePanelMemory(gScreenSetAController, kind, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 int32_t ColourEditPanel::ComputeDefaultLevel() const {
@@ -494,7 +494,7 @@ void ColourEditPanel::Confirm() {
         break;
       }
       case 1: {
-        const uint8_t* s = GetRecordStoreEntry32(v);
+        const uint8_t* s = GetSavedColourEntry(v);
         LoadColourFromEntry(s);
         if (s != nullptr) workValues.level = float(LoadBE32(s + 16));
         applyPending = 1;
@@ -576,7 +576,7 @@ void ColourEditPanel::SelectionChanged() {
       float col[3];
       if (PresetColour(ItemSelectionWord(6), v, col)) std::memcpy(workValues.colour, col, sizeof(col));
     } else if (c == 1) {
-      if (const uint8_t* e = GetRecordStoreEntry32(v)) {
+      if (const uint8_t* e = GetSavedColourEntry(v)) {
         for (int32_t k = 0; k < 3; ++k)
           workValues.colour[k] = float(int32_t(LoadBE32(e + 4 * k))) * scd::kColourByteScale;
         workValues.level = float(LoadBE32(e + 16));
@@ -611,13 +611,13 @@ int32_t ColourEditPanel::CommitColourEdit() {
   // has one, index 0): an index outside them writes nothing.
   if (mode == 0 && i >= 0 && i <= 3) {
     SetItemColour(cur.data(), i, word);
-    StoreByte20(cur.data(), i, levelByte);
+    SetItemMark(cur.data(), i, levelByte);
     SetItemRecordSubItem(cur.data(), i, -1, nullptr);
   } else if (mode == 1 && i == 0) {
     SetItemColourB(cur.data(), i, word);
   } else if (mode == 2 && i >= 0 && i <= 3) {
     SetItemSubColour(cur.data(), i, 0, word);
-    StoreByte20(cur.data(), i, levelByte);
+    SetItemMark(cur.data(), i, levelByte);
   }
   const bool changed = std::memcmp(orig.data(), cur.data(), ItemRecordLayout::kSize) != 0;
   if (changed) RunStateChange(q, cur.data(), check, 1);
@@ -737,7 +737,7 @@ void ColourEditPanel::RefreshColourLook() {
       if (Scene2DElement* el = pe::Element(d, sad::kPresetSwatchFirst + i))
         for (int32_t k = 0; k < 4; ++k) el->tint[k] = float(out[k]) * scd::kTintScale;
     }
-    if (const uint8_t* e = GetRecordStoreEntry32(i)) {
+    if (const uint8_t* e = GetSavedColourEntry(i)) {
       if (Scene2DElement* el = pe::Element(d, sad::kSavedSwatchFirst + i))
         for (int32_t k = 0; k < 4; ++k) el->tint[k] = float(int32_t(LoadBE32(e + 4 * k))) * scd::kTintScale;
     }

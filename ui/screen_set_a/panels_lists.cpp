@@ -107,7 +107,7 @@ SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPa
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
   input.buttonMask |= 0x80u | 0x40u;
   input.buttonMask ^= 0x10u;
-  ownRequest.requestWord44 = sad::kEntryKind2;
+  ownRequest.panelId = sad::kEntryKind2;
   entryCount = 0;
   contextId = ItemSelectionWord(0);
   BuildSlotItemList(ItemSelectionWord(9));
@@ -129,7 +129,7 @@ SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPa
   ShowSelectedItemDetail(1);
   ShowSlotHeader();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   RetargetSelectedItem(this, Selected().itemKey, 0);
   AddToSlotTable50(this, sad::kSlotListNameText);
   for (const sad::SlotItemRow& row : sad::kSlotItemRows) {
@@ -147,7 +147,7 @@ SlotItemListPanel::~SlotItemListPanel() {
   WritePanelMemory(c, kind, 5, list.cursorRow);
   WritePanelMemory(c, kind, 4, list.scrollOffset);
   SetItemSelectionWord(9, sortMode);
-  EnterHmclState0();
+  EnterHmclIdleState();
   SelectInfoPage(CompanionInfoHost(), 0);
 }
 
@@ -330,7 +330,7 @@ ScreenSetAPanelKind11::ScreenSetAPanelKind11(const PanelRequest* request) : Scre
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
   input.buttonMask |= 0x80u;
   input.buttonMask ^= 0x10u;
-  ownRequest.requestWord44 = sad::kEntryKind11;
+  ownRequest.panelId = sad::kEntryKind11;
   itemCount = 0;
   listSlot = ItemSelectionWord(0);
   RebuildItemList(ItemSelectionWord(10));
@@ -352,7 +352,7 @@ ScreenSetAPanelKind11::ScreenSetAPanelKind11(const PanelRequest* request) : Scre
   ShowSelectedItemInfo(1);
   RefreshItemListHeader();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   RetargetSelectedItem(this, Selected().itemKey, 0);
   AddToSlotTable50(this, sad::kItemListSlotImage);
   for (const sad::ItemListRow& row : sad::kItemListRows) {
@@ -370,7 +370,7 @@ ScreenSetAPanelKind11::~ScreenSetAPanelKind11() {
   WritePanelMemory(c, kind, 5, list.cursorRow);
   WritePanelMemory(c, kind, 4, list.scrollOffset);
   SetItemSelectionWord(10, sortMode);
-  EnterHmclState0();
+  EnterHmclIdleState();
   HideInfoPage(CompanionInfoHost(), 0);
 }
 
@@ -522,7 +522,7 @@ void ScreenSetAPanelKind11::UpdateLive() {
 
 ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : ScreenSetAPanel(request) {
   for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
-  ownRequest.requestWord44 = sad::kEntryKind18;
+  ownRequest.panelId = sad::kEntryKind18;
   listSlot = ItemSelectionWord(0);
   itemKey = ItemSelectionWord(1);
   entryCount = BuildStateEntryList(this, entries, int32_t(sizeof(entries)), listSlot);
@@ -533,7 +533,7 @@ ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : Scre
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   BindKind18Display();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   RetargetKind18Display(0);
   AddToSlotTable50(this, sad::kEditHeaderImage);
   AddToSlotTable50(this, sad::kInfoItemImage);
@@ -545,7 +545,7 @@ ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : Scre
 ScreenSetAPanelKind18::~ScreenSetAPanelKind18() {
   WritePanelMemory(gScreenSetAController, kind, 5, list.cursorRow);
   WritePanelMemory(gScreenSetAController, kind, 4, list.scrollOffset);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void ScreenSetAPanelKind18::BindKind18Display() {
@@ -637,7 +637,7 @@ void ScreenSetAPanelKind18::UpdateLive() {
     ApplyKind18Entry();
   }
   RefreshKind18Page();
-  CallSlot4(this);
+  CallPanelRedraw(this);
 }
 
 void ScreenSetAPanelKind18::OnOpeningState() {

@@ -55,12 +55,12 @@ const sad::SubMenuRow* SubRow(int32_t menu, int32_t j) {
 
 SlotMenuPanel::SlotMenuPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
   input.buttonMask |= sad::kSlotMenuOption;
-  ownRequest.requestWord44 = sad::kEntryKind1;
+  ownRequest.panelId = sad::kEntryKind1;
   SetSlotMenu(ReadPanelMemory(gScreenSetAController, kind, 10), 0);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   ShowMenuHeader();
   input.holdState = 0;
-  EnterHmclState52();
+  EnterHmclSlotMenuState();
   if (ScreenSetAController* c = gScreenSetAController; c != nullptr && c->routeWord == 1) {
     if (c->displayCounter == 0 && CountActivePlayerRecords() == 1) {
       c->displayCounter = 1;
@@ -72,7 +72,7 @@ SlotMenuPanel::SlotMenuPanel(const PanelRequest* request) : ScreenSetAPanel(requ
 
 SlotMenuPanel::~SlotMenuPanel() {
   WritePanelMemory(gScreenSetAController, kind, 10, menu);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void SlotMenuPanel::SetSlotMenu(int32_t m, int32_t notify) {
@@ -226,12 +226,12 @@ const char* ScreenSetAPanelKind19::GetDefaultPlayerName() const {
 }
 
 ScreenSetAPanelKind19::ScreenSetAPanelKind19(const PanelRequest* request) : ScreenSetAPanel(request) {
-  ownRequest.requestWord44 = sad::kEntryKind19;
+  ownRequest.panelId = sad::kEntryKind19;
   input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 19, 0), 7, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   RefreshProfileMenu();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   const int32_t c = input.axisA.cursor;
   if (c >= 0 && c < 7) SetHmclTargetById(sad::kProfileMenuItems[c].hmclTarget, 0);
   {
@@ -263,7 +263,7 @@ ScreenSetAPanelKind19::~ScreenSetAPanelKind19() {
   DeleteHeapObject(textEntry, 1);
   textEntry = nullptr;
   WritePanelMemory(gScreenSetAController, 19, 0, input.axisA.cursor);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
@@ -273,7 +273,7 @@ void ScreenSetAPanelKind19::SetProfileMenuMode(int32_t newMode) {
   if (newMode == kProfileIdle) {
     CallHeldObjectSlotAtA(GetPresentedCameraRig(), 0);
     if (host != nullptr) host->modal = 0;
-    EnterHmclState50();
+    EnterHmclPanelState();
     const int32_t c = input.axisA.cursor;
     if (c >= 0 && c < 7) SetHmclTargetById(sad::kProfileMenuItems[c].hmclTarget, 0);
     return;

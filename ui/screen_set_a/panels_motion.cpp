@@ -58,7 +58,7 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
       previewVectorA{sad::kPreviewC0, sad::kPreviewC1, sad::kPreviewC0, sad::kPreviewC2},
       previewVectorB{sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC0, sad::kPreviewC2},
       category(category) {
-  ownRequest.requestWord44 = sad::kEntryKind20;
+  ownRequest.panelId = sad::kEntryKind20;
   for (CategoryItemEntry& e : entries) e = CategoryItemEntry{nullptr, 0, 0};
   entryCount = FillCategoryEntries(this, entries, sad::kCategoryCapacity, category);
   std::string ids;
@@ -79,10 +79,10 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
   SetHmclTargetById(int32_t(Selected().extraWord), 0);
   RedrawCategoryList();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
 }
 
-CategoryItemListPanel::~CategoryItemListPanel() { EnterHmclState0(); }
+CategoryItemListPanel::~CategoryItemListPanel() { EnterHmclIdleState(); }
 
 void CategoryItemListPanel::RedrawCategoryList() {
   const float shade = PanelFadeTint(this);
@@ -161,15 +161,15 @@ void CategoryItemListPanel::Confirm() {
   // An empty list's entry 0 names no item: nothing is put into the record.
   const TableAEntry* e = Selected().entry;
   if (entryCount > 0 && e != nullptr)
-    ApplyCategoryItem(ownRequest.requestWord7, TableAEntryId(*e), TableAEntryLookupKey(*e));
-  nextRequest.requestWord8 = ownRequest.requestWord7;
+    ApplyCategoryItem(ownRequest.position, TableAEntryId(*e), TableAEntryLookupKey(*e));
+  nextRequest.cursorRow = ownRequest.position;
   LeavePanel(this, nextKind, 0);
 }
 
 void CategoryItemListPanel::Back() {
   if (Actor* actor = GetPresentedActor()) StopOneShotMotion(actor);
   if (ownRequest.kind != 20) SelectCameraPreset(GetPresentedCameraRig(), 1);
-  nextRequest.requestWord8 = ownRequest.requestWord7;
+  nextRequest.cursorRow = ownRequest.position;
   LeavePanel(this, nextKind, 1);
 }
 
@@ -196,12 +196,12 @@ ScreenSetAPanelKind20::ScreenSetAPanelKind20(const PanelRequest* request, int32_
 
 ScreenSetAMotionSlotMenuPanel::ScreenSetAMotionSlotMenuPanel(const PanelRequest* request)
     : ScreenSetAPanel(request) {
-  ownRequest.requestWord44 = sad::kEntryKind22;
-  SetListState(&list, ListState{1, 1, 5, 5, request->requestWord8, 0, 0, 0});
+  ownRequest.panelId = sad::kEntryKind22;
+  SetListState(&list, ListState{1, 1, 5, 5, request->cursorRow, 0, 0, 0});
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   RedrawItemGroup();
   input.holdState = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   const bool first = ownRequest.kind == 22;
   targetKind = first ? 24 : 25;
   const int32_t* table = first ? sad::kSlotKeysKind22 : sad::kSlotKeysKind23;
@@ -219,7 +219,7 @@ ScreenSetAMotionSlotMenuPanel::ScreenSetAMotionSlotMenuPanel(const PanelRequest*
   }
 }
 
-ScreenSetAMotionSlotMenuPanel::~ScreenSetAMotionSlotMenuPanel() { EnterHmclState0(); }
+ScreenSetAMotionSlotMenuPanel::~ScreenSetAMotionSlotMenuPanel() { EnterHmclIdleState(); }
 
 void ScreenSetAMotionSlotMenuPanel::RedrawItemGroup() {
   const float shade = PanelFadeTint(this);
@@ -250,23 +250,23 @@ void ScreenSetAMotionSlotMenuPanel::Confirm() {
   if (i < 0 || i > 4 || itemFlags[i].enabled == 0) return;
   int32_t k;
   if (i <= 3) {
-    nextRequest.requestWord8 = 0;
+    nextRequest.cursorRow = 0;
     nextRequest.params[0] = slotKeys[i];
     if (targetKind == -1) return;
     k = targetKind;
   } else {
-    nextRequest.requestWord8 = ownRequest.requestWord7;
+    nextRequest.cursorRow = ownRequest.position;
     k = 19;
   }
-  nextRequest.requestWord7 = i;
+  nextRequest.position = i;
   LeavePanel(this, k, 0);
 }
 
 void ScreenSetAMotionSlotMenuPanel::Back() {
   WritePanelMemory(gScreenSetAController, kind, 5, 0);
   WritePanelMemory(gScreenSetAController, kind, 4, 0);
-  nextRequest.requestWord7 = 0;
-  nextRequest.requestWord8 = ownRequest.requestWord7;
+  nextRequest.position = 0;
+  nextRequest.cursorRow = ownRequest.position;
   LeavePanel(this, 19, 1);
 }
 

@@ -228,7 +228,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
     case 9:
       // Without an overlay there is no closing animation to wait for.
       if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-      EnterHmclState0();
+      EnterHmclIdleState();
       ResetHmclTargets();
       CloseScreenSetACompanion();
       s->auxWord = 0;

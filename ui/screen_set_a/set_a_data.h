@@ -51,7 +51,7 @@ inline constexpr int32_t kItemSelectionWords = 11;
 
 // The panel request's last word's default (the words both sets share take
 // the shared descriptor's defaults, ui/screen_set_common/panel_desc_words.h).
-inline constexpr int32_t kRequestWord46 = 2;
+inline constexpr int32_t kDefaultArgE = 2;
 inline constexpr int32_t kPanelFadeGroup = 14, kPanelParamsGroup = 3, kPanelParamKeys = 5;
 inline constexpr uint32_t kNoDialog = 0xFFFFFFF;
 inline constexpr int32_t kTextBuffers = 10, kTextBufferBytes = 128;

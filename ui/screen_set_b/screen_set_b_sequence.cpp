@@ -295,7 +295,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
     case 9:
       // Without an overlay there is no closing animation to wait for.
       if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
-      EnterHmclState0();
+      EnterHmclIdleState();
       ResetHmclTargets();
       OverlayRootFinish();
       s->commandCode = 14;

@@ -220,7 +220,7 @@ void NotifyProfileWritten(PlayerDataFlow* flow) {
   flow->SetProfileChanged(0);
   if (ReadWord(gScreenSetFlowWords.routeWord) == 1) return;
   const int32_t code = 2;
-  CallProfileHandlerSlot1(gProfileManager, gGameRoot != nullptr ? gGameRoot->head.words[0] : 0, &code, 1);
+  SubmitProfileAchievements(gProfileManager, gGameRoot != nullptr ? gGameRoot->head.words[0] : 0, &code, 1);
 }
 
 int32_t ProfileMetric(float value) { return TruncateSaturating(value); }

@@ -11,7 +11,7 @@ void EnterHmclState(int32_t state) {
 
 }  // namespace
 
-void EnterHmclState0() { EnterHmclState(0); }
-void EnterHmclState50() { EnterHmclState(50); }
-void EnterHmclState52() { EnterHmclState(52); }
+void EnterHmclIdleState() { EnterHmclState(0); }
+void EnterHmclPanelState() { EnterHmclState(50); }
+void EnterHmclSlotMenuState() { EnterHmclState(52); }
 void ScreenSetNoOp() {}

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // RequestHmclState (state), then RequestHmclMode (0, 1).
-void EnterHmclState0();
-void EnterHmclState50();
-void EnterHmclState52();
+void EnterHmclIdleState();
+void EnterHmclPanelState();
+void EnterHmclSlotMenuState();
 // Does nothing: the panels of both screen sets use it for operations that
 // do nothing.
 void ScreenSetNoOp();

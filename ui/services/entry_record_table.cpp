@@ -12,6 +12,6 @@ int32_t EntryWord(int32_t id, size_t offset) {
 
 }  // namespace
 
-int32_t GetServiceWord8(int32_t id) { return EntryWord(id, ModeEntryLayout::kTitleTextWord); }
+int32_t GetModeEntryTitleText(int32_t id) { return EntryWord(id, ModeEntryLayout::kTitleTextWord); }
 
-int32_t GetServiceWord12(int32_t id) { return EntryWord(id, ModeEntryLayout::kRequestTextWord); }
+int32_t GetModeEntryRequestText(int32_t id) { return EntryWord(id, ModeEntryLayout::kRequestTextWord); }

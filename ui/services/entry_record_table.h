@@ -9,5 +9,5 @@
 
 // The words at +8 and +12 of mode entry `id`; 0 for an id outside 0..134
 // or before the mode table is loaded.
-int32_t GetServiceWord8(int32_t id);
-int32_t GetServiceWord12(int32_t id);
+int32_t GetModeEntryTitleText(int32_t id);
+int32_t GetModeEntryRequestText(int32_t id);

@@ -3,7 +3,7 @@
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
 
-uint32_t GetGatedWord8(const GameRoot* root) {
+uint32_t AreSystemServicesUsable(const GameRoot* root) {
   if (root == nullptr) return 0;
   // While the keyed record store exists, no service operation starts before
   // a signed-in profile was taken into use (the store's flag bit).

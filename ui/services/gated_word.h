@@ -9,4 +9,4 @@ struct GameRoot;
 
 // The third word of the game root; 0 without a root, and 0 while the keyed
 // record store exists with its flag bit clear.
-uint32_t GetGatedWord8(const GameRoot* root);
+uint32_t AreSystemServicesUsable(const GameRoot* root);

@@ -60,7 +60,7 @@ void DestroyNotificationServiceSingleton() {
 }
 
 void PumpServiceNotifications(NotificationService* service) {
-  if (GetGatedWord8(GetGameRoot()) == 0) return;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) return;
   service->currentDevice = StorageDeviceInUse(service->currentDevice);
   if (service->currentDevice == 0) {
     service->state = kNotifyServiceIdle;
@@ -103,8 +103,8 @@ void CloseServiceListener(NotificationService* service) {
   service->currentDevice = 0;
 }
 
-uint32_t GetWord28(const NotificationService* service) {
+uint32_t ServiceDeviceLost(const NotificationService* service) {
   return service != nullptr ? service->deviceLost : 0;
 }
 
-uint32_t NotificationServiceWord() { return GetWord28(gNotificationService); }
+uint32_t NotificationServiceWord() { return ServiceDeviceLost(gNotificationService); }

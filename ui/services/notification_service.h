@@ -39,7 +39,7 @@ void PumpServiceNotifications(NotificationService* service);
 // State 0, the listener closed, no current device; the device-lost word stays.
 void CloseServiceListener(NotificationService* service);
 // The device-lost word; 0 for a null service.
-uint32_t GetWord28(const NotificationService* service);
+uint32_t ServiceDeviceLost(const NotificationService* service);
 
 // The device-lost word the pump and the relaunch read; 0 without the service.
 uint32_t NotificationServiceWord();

@@ -17,11 +17,11 @@ void InitGameRootHead(RootHead* head) {
   head->words[kRootHeadWord5] = 1;
 }
 
-void SetGatedWord8(GameRoot* root) {
+void EnableSystemServices(GameRoot* root) {
   if (root != nullptr) root->head.words[RootHeadWord::kGated] = 1;
 }
 
-void ClearGatedWord8(GameRoot* root) {
+void DisableSystemServices(GameRoot* root) {
   if (root != nullptr) root->head.words[RootHeadWord::kGated] = 0;
 }
 

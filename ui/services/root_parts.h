@@ -14,10 +14,10 @@ void InitGameRootHead(RootHead* head);
 inline void ConstructRootHead(RootHead* head) { InitGameRootHead(head); }
 void ConstructRootServicePart(RootServicePart* part);
 // The gated word of the root's head (1: the system services may be used;
-// GetGatedWord8, 0 for a missing root) set and cleared.
-inline uint32_t GetEnableWord(const GameRoot* root) { return GetGatedWord8(root); }
-void SetGatedWord8(GameRoot* root);
-void ClearGatedWord8(GameRoot* root);
+// AreSystemServicesUsable, 0 for a missing root) set and cleared.
+inline uint32_t GetEnableWord(const GameRoot* root) { return AreSystemServicesUsable(root); }
+void EnableSystemServices(GameRoot* root);
+void DisableSystemServices(GameRoot* root);
 // The head's active user (word 0) as a signed index; -1 without a root.
 int32_t GetActiveUser(const GameRoot* root);
 // Head word -1, the three slot arrays cleared, tail word 0.

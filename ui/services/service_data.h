@@ -320,7 +320,7 @@ inline constexpr uint32_t kSetupMode = 8;
 inline constexpr int32_t kSetupSlotRecord = 14;
 // The settings record's changes: bytes 30 and 69 set, byte 66 and bytes
 // 38..43 cleared.
-inline constexpr size_t kSettingsByte30 = 30;
+inline constexpr size_t kSettingsRulesByte = 30;
 inline constexpr size_t kSettingsByte69 = 69;
 inline constexpr size_t kSettingsByte66 = 66;
 inline constexpr size_t kSettingsClearFirst = 38;

@@ -203,7 +203,7 @@ void RunPhaseKind5(ServicePhaseHandler* h) {
   if (FlowIdle()) h->phase = 2;
 }
 
-void StartServicePhase2(ServicePhaseHandler* h) {
+void StartMatchSetUpPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindMatchActors;
   h->phase = 2;
@@ -213,7 +213,7 @@ void StartServicePhase2(ServicePhaseHandler* h) {
   Call(gMatchPreparationHooks.setUpEntriesForMatch);
 }
 
-void StartServicePhase4(ServicePhaseHandler* h) {
+void StartServiceFlowPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindMatch;
   h->phase = 2;
@@ -221,7 +221,7 @@ void StartServicePhase4(ServicePhaseHandler* h) {
   Call(gMatchPreparationHooks.setUpEntriesForMatch);
 }
 
-void StartServicePhase1(ServicePhaseHandler* h) {
+void StartCueDemoPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindDemoScene;
   h->phase = 1;
@@ -234,7 +234,7 @@ void StartServicePhase1(ServicePhaseHandler* h) {
   EnsureFlowObjects();
 }
 
-void StartServicePhase5(ServicePhaseHandler* h) {
+void StartTitleDemoPhase(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->kind = spd::kKindTitleDemo;
   h->phase = 1;
@@ -260,9 +260,9 @@ void PostDemoSceneRequest() {
   if (GameStatics* statics = GetGameStatics()) statics->SetU32(spd::kDemoBlockStart, spd::kDemoStaticsWord);
 }
 
-void StartMatchPreparation(ServicePhaseHandler* h) { StartServicePhase1(h); }
+void StartMatchPreparation(ServicePhaseHandler* h) { StartCueDemoPhase(h); }
 
-void EnterSessionPhase2(ServicePhaseHandler* h) { StartServicePhase2(h); }
+void EnterSessionPhase2(ServicePhaseHandler* h) { StartMatchSetUpPhase(h); }
 
 void ClearWord4And8(ServicePhaseHandler* h) {
   if (h == nullptr) return;

@@ -54,7 +54,7 @@ struct MatchPreparationHooks {
   void (*setUpEntriesForMatch)() = nullptr;
   void (*postSceneRequest)(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
                            int32_t g) = nullptr;
-  // The actor slot manager: every active slot ready (`FindReadyEntry32`),
+  // The actor slot manager: every active slot ready (`AreActorSlotsReady`),
   // and the fighters' two actor-table entries taken from slots 0 and 1
   // where empty (with the slots' info words).
   int32_t (*actorSlotsReady)() = nullptr;
@@ -101,15 +101,15 @@ void RunPhaseKind5(ServicePhaseHandler* handler);
 // what the kind's steps wait for (they do not wait). A null handler: nothing.
 // Kind 2, phase 2: the paired host's mode 1, the fighters' parameters, the
 // registry's entries set up for the match (the match set-up).
-void StartServicePhase2(ServicePhaseHandler* handler);
+void StartMatchSetUpPhase(ServicePhaseHandler* handler);
 // Kind 4, phase 2: the fighters' parameters and the registry's entries; the
 // callers set the paired host's mode themselves (the service flows).
-void StartServicePhase4(ServicePhaseHandler* handler);
+void StartServiceFlowPhase(ServicePhaseHandler* handler);
 // Kind 1, phase 1: the demonstration scene with the cue state (the title
 // service screen and the match set-up).
-void StartServicePhase1(ServicePhaseHandler* handler);
+void StartCueDemoPhase(ServicePhaseHandler* handler);
 // Kind 5, phase 1: `PrepareDemoScene` (the title screens).
-void StartServicePhase5(ServicePhaseHandler* handler);
+void StartTitleDemoPhase(ServicePhaseHandler* handler);
 void PrepareDemoScene(ServicePhaseHandler* handler);
 // The scene request of the demonstration (first parameter 1, the rest 0),
 // the stage object's first word 1, and the statics' bytes 64..99 zeroed

@@ -20,7 +20,7 @@ void SystemTaskManager::Update() {}
 
 int32_t SystemTaskManager::BeginTitleStorageDownload() {
   if (downloadRequested == 1) return 0;
-  if (CallProfileHandlerSlot5(gProfileManager, static_cast<int32_t>(userIndex)) == 0) return 0;
+  if (IsProfileUserOnLive(gProfileManager, static_cast<int32_t>(userIndex)) == 0) return 0;
   WCHAR serverPath[kServerPathChars];
   DWORD pathLength = kServerPathChars;
   if (XStorageBuildServerPath(userIndex, XSTORAGE_FACILITY_PER_TITLE, nullptr, 0, kTitleStorageFileName,
@@ -42,7 +42,7 @@ void DestroySystemTaskManager() {
   DestroyHeapSingleton(gSystemTaskManager, &DeleteHeapObject<SystemTaskManager>);
 }
 
-void SetSystemTaskWord4(uint32_t value) {
+void SetSystemTaskController(uint32_t value) {
   if (gSystemTaskManager != nullptr) gSystemTaskManager->userIndex = value;
 }
 

@@ -123,7 +123,7 @@ void DestroySystemTaskManager();
 
 // The acting user's controller index, for every console call of the tasks.
 // Nothing without a manager.
-void SetSystemTaskWord4(uint32_t value);
+void SetSystemTaskController(uint32_t value);
 // The download-failed word; 0 without a manager.
 int32_t GetSystemTaskWordA();
 // 1 when the hub's highest entry level (1 with no entries, see

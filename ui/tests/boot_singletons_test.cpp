@@ -148,8 +148,8 @@ TEST_F(UiBootSingletons, ObjectsStartCleared) {
   CreateNotificationService();
   ASSERT_NE(gNotificationService, nullptr);
   EXPECT_NE(gNotificationService->listener, nullptr);
-  EXPECT_EQ(GetWord28(gNotificationService), 0u);
-  EXPECT_EQ(GetWord28(nullptr), 0u);
+  EXPECT_EQ(ServiceDeviceLost(gNotificationService), 0u);
+  EXPECT_EQ(ServiceDeviceLost(nullptr), 0u);
   DestroyNotificationServiceSingleton();
 }
 

@@ -21,7 +21,7 @@ namespace {
 
 TEST(GatedWord, TheStoresFlagGatesTheRootsThirdWord) {
   engine_test::ArenaHeaps heaps{size_t(1) << 20};
-  EXPECT_EQ(GetGatedWord8(nullptr), 0u);
+  EXPECT_EQ(AreSystemServicesUsable(nullptr), 0u);
   auto root = std::make_unique<GameRoot>();
   root->head.words[2] = 7;
   struct Case {
@@ -38,7 +38,7 @@ TEST(GatedWord, TheStoresFlagGatesTheRootsThirdWord) {
       ASSERT_NE(gKeyedRecordRoot, nullptr);
       SetKeyedRecordStoreFlag(c.flag);
     }
-    EXPECT_EQ(GetGatedWord8(root.get()), c.answer) << c.store << " " << c.flag;
+    EXPECT_EQ(AreSystemServicesUsable(root.get()), c.answer) << c.store << " " << c.flag;
     DestroyKeyedRecordRootSingleton();
   }
   EXPECT_EQ(gKeyedRecordRoot, nullptr);
@@ -60,12 +60,12 @@ TEST(GatedWord, TheHeadStartsWithNoPadsAndTheServicesUsable) {
   }
   GameRoot root{};
   ConstructRootHead(&root.head);
-  EXPECT_EQ(GetGatedWord8(&root), 1u);
+  EXPECT_EQ(AreSystemServicesUsable(&root), 1u);
   EXPECT_EQ(GetActiveUser(&root), -1);
-  ClearGatedWord8(&root);
-  EXPECT_EQ(GetGatedWord8(&root), 0u);
-  SetGatedWord8(&root);
-  EXPECT_EQ(GetGatedWord8(&root), 1u);
+  DisableSystemServices(&root);
+  EXPECT_EQ(AreSystemServicesUsable(&root), 0u);
+  EnableSystemServices(&root);
+  EXPECT_EQ(AreSystemServicesUsable(&root), 1u);
 }
 
 }  // namespace

@@ -124,12 +124,12 @@ namespace {
 // An entry whose six condition words are fixed, one distinct word each.
 class FixedWordsEntry : public ButtonState {
  public:
-  uint32_t GetFlagWord0() const override { return 0x000001u; }
-  uint32_t GetFlagWord1() const override { return 0x800000u; }
-  uint32_t GetFlagWord2() const override { return 0x000003u; }
-  uint32_t GetFlagWord3() const override { return 0x020000u; }
-  uint32_t GetFlagWord4() const override { return 0x0000F0u; }
-  uint32_t GetFlagWord5() const override { return 0xFF000000u; }
+  uint32_t HeldCodes() const override { return 0x000001u; }
+  uint32_t HeldBeforeCodes() const override { return 0x800000u; }
+  uint32_t PressedCodes() const override { return 0x000003u; }
+  uint32_t ReleasedCodes() const override { return 0x020000u; }
+  uint32_t RepeatCodes() const override { return 0x0000F0u; }
+  uint32_t HeldPastDelayCodes() const override { return 0xFF000000u; }
 };
 }  // namespace
 

@@ -11,12 +11,12 @@ namespace {
 class FixedWords : public ButtonState {
  public:
   uint32_t words[6] = {};
-  uint32_t GetFlagWord0() const override { return words[0]; }
-  uint32_t GetFlagWord1() const override { return words[1]; }
-  uint32_t GetFlagWord2() const override { return words[2]; }
-  uint32_t GetFlagWord3() const override { return words[3]; }
-  uint32_t GetFlagWord4() const override { return words[4]; }
-  uint32_t GetFlagWord5() const override { return words[5]; }
+  uint32_t HeldCodes() const override { return words[0]; }
+  uint32_t HeldBeforeCodes() const override { return words[1]; }
+  uint32_t PressedCodes() const override { return words[2]; }
+  uint32_t ReleasedCodes() const override { return words[3]; }
+  uint32_t RepeatCodes() const override { return words[4]; }
+  uint32_t HeldPastDelayCodes() const override { return words[5]; }
 };
 
 TEST(FlagPredicates, BitPredicatesInFamilyOrder) {

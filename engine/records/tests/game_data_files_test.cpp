@@ -155,7 +155,7 @@ TEST_F(GameDataFilesTest, TheSlotItemTableHoldsTheShopsItemsAndTheFightersBodies
           FindSlotItemRecord(table, 0, slot, sample_data::SampleCatalogueItemId(0, slot, k));
       ASSERT_NE(r, nullptr);
       EXPECT_EQ(r->baseQuantity, sample_data::SampleItemPrice(slot, k));
-      EXPECT_NE(r->extraByte48, 0);
+      EXPECT_NE(r->alwaysAvailable, 0);
     }
   for (size_t s = 0; s < std::size(sample_data::kSampleBodySlots); ++s) {
     const int32_t slot = sample_data::kSampleBodySlots[s];
@@ -196,7 +196,7 @@ TEST_F(GameDataFilesTest, TheLockedGoodsCarryTheirRequirementsAndUnlockOnceThePr
     ASSERT_NE(r, nullptr);
     const std::array<uint8_t, 6>& needs = sample_data::kSampleLockedRequirements[n];
     EXPECT_TRUE(std::equal(needs.begin(), needs.end(), r->extraBytes));
-    EXPECT_EQ(r->extraByte48, 0);
+    EXPECT_EQ(r->alwaysAvailable, 0);
     EXPECT_EQ(FindRecord12Index(gSlotCatalogue, 0, slot, id), sample_data::kSampleCatalogueItemsPerCell + n);
     for (int32_t kind = 0; kind < 6; ++kind)
       EXPECT_EQ(ItemRequirementAbsent(kind, slot, id), needs[size_t(kind)] <= (kind == 0 ? 0 : 1) ? 1 : 0)

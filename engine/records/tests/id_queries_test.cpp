@@ -246,9 +246,9 @@ TEST_F(IdQueriesTest, HeightTexts) {
   EXPECT_STREQ(b, expected);
 
   uint8_t* r = GetRecordById(kRecordId);
-  r[IdRecordLayout::kFieldByte97] = 6;
-  r[IdRecordLayout::kFieldByte291] = 1;
-  r[IdRecordLayout::kReservedByte389] = 2;
+  r[IdRecordLayout::kFirstDisplayField] = 6;
+  r[IdRecordLayout::kSecondDisplayField] = 1;
+  r[IdRecordLayout::kThirdDisplayField] = 2;
   ASSERT_EQ(QueryIdValueText(kRecordId, kQueryKeyHeight, b, sizeof b), 1);
   FormatWholePartFraction(expected, sizeof expected, 6, 1, 2, 4);
   EXPECT_STREQ(b, expected);

@@ -307,10 +307,10 @@ TEST_F(MatchSetupTest, SlotDataGoldenImage) {
   std::memset(data, 0xEE, 276);
   AssignSlotId(setup_.get(), 2, 150, 2, 0, 2, 0);
   SetSlotWord8(setup_.get(), 2, 0x0A0B0C0Du);
-  SetSlotByte13(setup_.get(), 2, 0xFE);
+  SetSlotSide(setup_.get(), 2, 0xFE);
   SetSlotByte21(setup_.get(), 2, 9);
-  SetSlotWord240(setup_.get(), 2, 0x01020304u);
-  SetSlotWord244(setup_.get(), 2, 0xA1A2A3A4u);
+  SetSlotUnlockThreshold(setup_.get(), 2, 0x01020304u);
+  SetSlotValueWord(setup_.get(), 2, 0xA1A2A3A4u);
   SetSlotByteA(setup_.get(), 2, 5);
 
   uint8_t expected[276];
@@ -418,7 +418,7 @@ namespace {
 TEST_F(MatchSetupTest, TheModeSetUpsCommitWritesRulesByteNameAndPlayerRecord) {
   MatchSetup* setup = setup_.get();
   SetStoreRulesByte(setup, 0x5A);
-  EXPECT_EQ(setup->data()[MatchSetupLayout::kSettings + MatchSettingsLayout::kByte30], 0x5A);
+  EXPECT_EQ(setup->data()[MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByte], 0x5A);
 
   uint8_t name[kSetupTextSize];
   FillDefaultNameDigits(name);

@@ -125,8 +125,8 @@ TEST(RecordLayouts, IdRecordGoldenImage) {
   r.SetS16(IdRecordLayout::kScaledValue, 0x0180);
   r.SetS16(IdRecordLayout::kWord28, -3);
   r.CopyIn(IdRecordLayout::kName, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("Ann"), 3));
-  r.SetU8(IdRecordLayout::kFieldByte97, 5);
-  r.SetU8(IdRecordLayout::kFieldByte291, 6);
+  r.SetU8(IdRecordLayout::kFirstDisplayField, 5);
+  r.SetU8(IdRecordLayout::kSecondDisplayField, 6);
   r.CopyIn(IdRecordLayout::kSecondText, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>("Bo"), 2));
   r.SetS8(IdRecordLayout::kSmallValue, -1);
   r.SetU8(IdRecordLayout::kState, 1);
@@ -310,9 +310,9 @@ TEST_F(RecordsTest, KindCodesAndStates) {
   GetRecordById(150)[IdRecordLayout::kPackByte] = 1;
   EXPECT_EQ(IsBaseSetIdRecord(150), 0);
   EXPECT_EQ(IsBaseSetIdRecord(99), 0);
-  EXPECT_EQ(GetIdRecordByte390(30), 2);
+  EXPECT_EQ(GetIdRecordSmallValue(30), 2);
   GetRecordById(160)[IdRecordLayout::kSmallValue] = 255;
-  EXPECT_EQ(GetIdRecordByte390(160), -1);
+  EXPECT_EQ(GetIdRecordSmallValue(160), -1);
   GetRecordById(170)[IdRecordLayout::kState] = 1;
   EXPECT_EQ(TestIdRecordState(170), 1);
   EXPECT_EQ(TestIdRecordState(171), 0);
@@ -342,9 +342,9 @@ TEST_F(RecordsTest, NamesAreCheckedInCharacters) {
   for (int i = 0; i < 22; ++i) wide += "\xC3\xA9";
   uint8_t* rec = GetRecordById(130);
   SetRecordName(rec, wide.c_str());
-  EXPECT_EQ(std::string(GetIdRecordField30(130)), wide);
+  EXPECT_EQ(std::string(GetIdRecordName(130)), wide);
   SetRecordName(rec, name23);
-  EXPECT_STREQ(GetIdRecordField30(130), records_data::kDefaultRecordName);
+  EXPECT_STREQ(GetIdRecordName(130), records_data::kDefaultRecordName);
   EXPECT_STREQ(RecordNameOrDefault(nullptr), records_data::kDefaultRecordName);
 }
 

@@ -85,7 +85,7 @@ TEST_F(UnlockItemsTest, ItemFlagsLiveAtTheirCatalogueIndex) {
 }
 
 TEST_F(UnlockItemsTest, AlwaysAvailableItemsNeverTakeBits) {
-  records_[2].extraByte48 = 1;
+  records_[2].alwaysAvailable = 1;
   EXPECT_EQ(TestItemFlag(kSlot, 42, 0x80), 1);
   SetItemFlagBits(kSlot, 42, 1);
   EXPECT_EQ(ItemFlags(kSlot, 2), 0);

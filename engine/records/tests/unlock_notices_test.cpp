@@ -207,7 +207,7 @@ TEST_F(UnlockNoticesTest, NothingToAnnounceStillFillsTheRequest) {
 }
 
 TEST_F(UnlockNoticesTest, AlwaysAvailableItemsAndEntriesAreLeftAlone) {
-  items_[0].extraByte48 = 1;
+  items_[0].alwaysAvailable = 1;
   NoRequirements(0);
   entries_[0].bytes[kAlwaysByte] = 1;
   entries_[0].bytes[kReqBytes + 1] = 0;

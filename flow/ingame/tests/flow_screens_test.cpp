@@ -27,12 +27,12 @@ using FlowScreens = FlowTest;
 
 TEST_F(FlowScreens, WinnerSwitchWaitsForTheResultGateAndTakesTheWinnerByte) {
   ResultGateWord = 0;
-  SwitchScreenState2(flow_);
+  SwitchToWinnerScreen(flow_);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   EXPECT_EQ(flow_->state2Screen, nullptr);
   ResultGateWord = 1;
   GetGameStatics()->SetU8(FlowStaticsLayout::kWinnerSide, 1);
-  SwitchScreenState2(flow_);
+  SwitchToWinnerScreen(flow_);
   ASSERT_NE(flow_->state2Screen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowWinner);
   EXPECT_EQ(flow_->state2Screen->winner, 1u);
@@ -63,7 +63,7 @@ TEST_F(FlowScreens, TheFlowCodesMoveTheWinnerScreenOnOrHideTheHud) {
   ForwardFlowCode(FlowCodeTarget, 1);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   ResultGateWord = 1;
-  SwitchScreenState2(flow_);
+  SwitchToWinnerScreen(flow_);
   WinnerScreen* screen = flow_->state2Screen;
   ASSERT_NE(screen, nullptr);
   Frame();
@@ -112,25 +112,25 @@ TEST_F(FlowScreens, TheFlowCodesMoveTheWinnerScreenOnOrHideTheHud) {
 TEST_F(FlowScreens, ASwitchFreesTheOldScreenBeforeMakingTheNewOne) {
   // First fit from the bottom: the successor takes the freed block's place
   // only when the old screen went first.
-  SwitchScreenState3(flow_);
+  SwitchToJudgingScreen(flow_);
   JudgingScreen* first = flow_->state3Screen;
   ASSERT_NE(first, nullptr);
-  SwitchScreenState3(flow_);
+  SwitchToJudgingScreen(flow_);
   EXPECT_EQ(flow_->state3Screen, first);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   ResultsScreen* results = flow_->state5Screen;
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(flow_->state5Screen, results);
   // With a full heap the old screen's room is exactly what the new one needs.
   const std::vector<void*> blocks = FillLastHeap();
-  SwitchScreenState3(flow_);
+  SwitchToJudgingScreen(flow_);
   EXPECT_EQ(flow_->state3Screen, first);
   Release(blocks);
 }
 
 TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
   const std::vector<void*> blocks = FillLastHeap();
-  SwitchScreenState4(flow_);
+  SwitchToInterimScreen(flow_);
   EXPECT_EQ(flow_->state4Screen, nullptr);
   EXPECT_EQ(flow_->stateCode, kFlowInterim);
   Frames(3);
@@ -143,7 +143,7 @@ TEST_F(FlowScreens, AFailedAllocationLeavesTheStateWithoutAScreen) {
 }
 
 TEST_F(FlowScreens, JudgingAndInterimFinishWithTheirResultWords) {
-  SwitchScreenState3(flow_);
+  SwitchToJudgingScreen(flow_);
   EXPECT_EQ(flow_->resultWords[0], 0u);
   // The flow reads the screen's two words after its update.
   flow_->state3Screen->doneFlag = 1;
@@ -155,7 +155,7 @@ TEST_F(FlowScreens, JudgingAndInterimFinishWithTheirResultWords) {
   EXPECT_EQ(flow_->stateCode, kFlowFinished);
   EXPECT_EQ(flow_->resultWords[0], 1u);
 
-  SwitchScreenState4(flow_);
+  SwitchToInterimScreen(flow_);
   EXPECT_EQ(flow_->resultWords[1], 0u);
   EXPECT_EQ(flow_->state4Screen->heapIndex, ScreenHeapIndex());
   flow_->state4Screen->doneFlag = 1;
@@ -176,7 +176,7 @@ TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
                         {4, 0, kFlowResults, 0},   {99, 13, kFlowResults, 0}};
   for (const Case& c : cases) {
     GetGameStatics()->SetU32(FlowStaticsLayout::kNextSequenceCode, c.sequence);
-    SwitchScreenState5(flow_);
+    SwitchToResultsScreen(flow_);
     flow_->state5Screen->stage = 4;
     flow_->state5Screen->choice = static_cast<int32_t>(c.choice);
     InGameFlowUpdate(flow_);
@@ -186,7 +186,7 @@ TEST_F(FlowScreens, ResultsChoiceGivesTheResultWord) {
 }
 
 TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   ResultsScreen* screen = flow_->state5Screen;
   for (int32_t stage : {-5, 0, 3}) {
     screen->stage = stage;
@@ -198,7 +198,7 @@ TEST_F(FlowScreens, ResultsAnswersDoneAfterStageThreeAndTheForcedChoice) {
   EXPECT_EQ(GetResultsChoice(screen), 1u);
   EXPECT_EQ(screen->lastChoice, 2);
   root_->lastPart.onlineSessionWord = 1;
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(flow_->state5Screen->lastChoice, 1);
   EXPECT_EQ(GetResultsChoice(flow_->state5Screen), 3u);
   flow_->state5Screen->stage = 4;
@@ -210,13 +210,13 @@ TEST_F(FlowScreens, ResultsArgumentComesFromTheOnlineTableInLocalOnlyMode) {
   online_test::InstalledLobby table;
   table.lobby.localUserSlot = 5;
   SetGlobalContextEntry(&table.lobby);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
   root_->lastPart.onlineSessionWord = 1;
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(flow_->state5Screen->actorIndex, 5u);
   SetGlobalContextEntry(nullptr);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(flow_->state5Screen->actorIndex, 0u);
 }
 
@@ -262,8 +262,8 @@ TEST_F(FlowScreens, NodeScreenHangsUnderTheRootAndIsReplaced) {
 
 TEST_F(FlowScreens, CloseFlowScreensDeletesTheScreensAndRestoresTheSavedState) {
   ShowSideScreen(flow_);
-  SwitchScreenState3(flow_);
-  SwitchScreenState5(flow_);
+  SwitchToJudgingScreen(flow_);
+  SwitchToResultsScreen(flow_);
   OpenInterruptOverlay(flow_, 2, 0);
   flow_->savedStateCode = kFlowFight;
   ShowNodeScreen(flow_);
@@ -367,7 +367,7 @@ TEST_F(FlowScreens, AFailedOverlayAllocationLeavesState7WithoutAnOverlay) {
 }
 
 TEST_F(FlowScreens, TeardownWithoutFreeingAndTheDeletingDestructor) {
-  SwitchScreenState2(flow_);
+  SwitchToWinnerScreen(flow_);
   ShowSideScreen(flow_);
   OpenInterruptOverlay(flow_, 2, 0);
   const uint32_t screenHeap = static_cast<uint32_t>(ScreenHeapIndex());

@@ -8,7 +8,7 @@ namespace {
 TEST_F(ResultsScreenTest, AWinCreditsTheRewardAndFillsThePointRows) {
   SetBalance(999999800);
   SetStatics(0, 500, 20);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   const ResultsScreen* screen = flow_->state5Screen;
   ASSERT_NE(screen, nullptr);
   EXPECT_EQ(Balance(), kPointsBalanceMax);
@@ -80,7 +80,7 @@ TEST_F(ResultsScreenTest, RewardsByOutcomeAndSequenceCode) {
     SetBalance(c.before);
     SetStatics(c.winner, 500, c.loss, c.sequence);
     ResultsCreditedWord = 0;
-    SwitchScreenState5(flow_);
+    SwitchToResultsScreen(flow_);
     EXPECT_EQ(Balance(), c.after) << c.name;
     EXPECT_EQ(flow_->state5Screen->results.pointsGainItem.targetValue, c.delta) << c.name;
     EXPECT_EQ(flow_->state5Screen->results.pointsItem.targetValue, c.after) << c.name;
@@ -109,7 +109,7 @@ TEST_F(ResultsScreenTest, TheRewardGainsAndStatsGoByTheFightersSlotNotItsSide) {
     SetGain(1, 0, 900);
     SetStatics(c.winner, 500, 40);
     ResultsCreditedWord = 0;
-    SwitchScreenState5(flow_);
+    SwitchToResultsScreen(flow_);
     EXPECT_EQ(Balance(), c.balance) << c.name;
     EXPECT_EQ(Row(0).points, 30) << c.name;
     EXPECT_EQ(flow_->state5Screen->results.levelGainItems[0].targetValue, 30) << c.name;
@@ -127,7 +127,7 @@ TEST_F(ResultsScreenTest, LevelGainsRaiseTheRowsAndFillTheirItems) {
     SetGain(1, k, 1);  // the other side's gains stay out
   }
   SetStatics(0, 0, 0);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   const ResultsBlock& r = flow_->state5Screen->results;
   for (int32_t k = 0; k < kLevelRowCount; ++k) {
     EXPECT_EQ(Row(k).points, after[k].points) << k;
@@ -149,17 +149,17 @@ TEST_F(ResultsScreenTest, ASecondScreenOfTheMatchCreditsNothingUntilTheNextMatch
   SetRow(0, {100, 3});
   SetGain(0, 0, 200);
   SetStatics(0, 50, 0);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(Balance(), 1050);
   EXPECT_EQ(Row(0).points, 300);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(Balance(), 1050);
   EXPECT_EQ(Row(0).points, 300);
   EXPECT_EQ(flow_->state5Screen->results.pointsGainItem.targetValue, 0);
   EXPECT_EQ(flow_->state5Screen->results.levelGainItems[0].targetValue, 0);
   EXPECT_EQ(flow_->state5Screen->results.pointsItem.startValue, 1050);
   ResetFlowOverlay(flow_);
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   EXPECT_EQ(Balance(), 1100);
   EXPECT_EQ(Row(0).points, 500);
 }
@@ -172,7 +172,7 @@ TEST_F(ResultsScreenTest, NoActorOrNoStoreCreditsNothing) {
   table.lobby.localUserSlot = 5;
   SetGlobalContextEntry(&table.lobby);
   root_->lastPart.onlineSessionWord = 1;
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   SetGlobalContextEntry(nullptr);
   root_->lastPart.onlineSessionWord = 0;
   EXPECT_EQ(Balance(), 10);
@@ -180,7 +180,7 @@ TEST_F(ResultsScreenTest, NoActorOrNoStoreCreditsNothing) {
   EXPECT_EQ(ResultsCreditedWord, 0u);
   // Without a store the rows count from 0 to 0.
   DestroyPlayerRecordStore();
-  SwitchScreenState5(flow_);
+  SwitchToResultsScreen(flow_);
   const ResultsBlock& r = flow_->state5Screen->results;
   EXPECT_EQ(r.pointsItem.targetValue, 0);
   EXPECT_EQ(r.pointsGainItem.targetValue, 50);

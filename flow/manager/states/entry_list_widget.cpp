@@ -139,7 +139,7 @@ void DrawEntryList(EntryListWidget* widget, float opacity) {
     char* text = widget->rowNames[row];
     const int32_t value = widget->block != nullptr ? widget->block->values[row] : 0;
     const bool entry = widget->block != nullptr && widget->block->records[row] != nullptr;
-    const char* entryName = entry ? GetIdRecordField30(value) : LookupText(hd::kEntryListOpenPlaceText);
+    const char* entryName = entry ? GetIdRecordName(value) : LookupText(hd::kEntryListOpenPlaceText);
     if (!entry || (entryName != nullptr && entryName[0] != 0))
       FormatString(text, hd::kEntryListNameBytes, "%s", entryName != nullptr ? entryName : "");
     else

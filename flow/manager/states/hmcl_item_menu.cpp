@@ -303,7 +303,7 @@ void ChooseItem(HmclItemMenu* menu) {
   const bool companionReady = menu->companion != nullptr && menu->companion->ready == 1;
   switch (menu->CurrentItem()) {
     case 4:
-      ProfileHandlerSlot13(gProfileManager, uint32_t(ActiveUser()));
+      ProfileUserRequestA(gProfileManager, uint32_t(ActiveUser()));
       CompanionInputOff(menu);
       menu->step = 4;
       menu->InputOff();
@@ -423,7 +423,7 @@ void RunItemMenuStep(HmclItemMenu* menu) {
       menu->Activate();
       break;
     case 4:
-      if (CallProfileHandlerSlot3(gProfileManager) != 0) break;
+      if (IsProfileSystemUIShowing(gProfileManager) != 0) break;
       menu->step = 0;
       menu->Activate();
       break;

@@ -40,7 +40,6 @@ inline void HmclStateRelease1(HmclPairHolder* holder, const char* fileName) {
 }
 // The loader's data word (0 for a missing holder or loader, or before the data arrived).
 uint32_t GetLoaderDataWord(const HmclPairHolder* holder);
-inline uint32_t GetHandlerOwnerWord16(const HmclPairHolder* holder) { return GetLoaderDataWord(holder); }
 // 1 when the pair's data arrived, or when its load finished without data
 // (the file is missing or unreadable: the file is named once in the log and
 // the pair stays empty, so its lookups find nothing); 0 while still loading

@@ -55,7 +55,7 @@ int32_t& FirstSavedWord(TextDrawer* box) { return box->letterSpacing; }
 int32_t& SecondSavedWord(TextDrawer* box) { return box->fixedAdvance; }
 
 // The text box's scale (x, y and the third value).
-void ScaleTextBox(TextDrawer* box, float x, float y, float z) { ViewVectorOp12(box, x, y, z); }
+void ScaleTextBox(TextDrawer* box, float x, float y, float z) { SetViewScaleXyz(box, x, y, z); }
 
 }  // namespace
 

@@ -55,7 +55,7 @@ void StoreIntoStatics(const HmclSystemPanel* panel) {
 
 void ClearFighterRecord(ActorStatusRecord* record) {
   StoreWordAt(record, 0);
-  SetWord16(record, 0);
+  SetBodyPresent(record, 0);
   StoreWordAtG(record, 0);
 }
 
@@ -251,7 +251,7 @@ void StartSystemFlowA(SystemFlowController* controller) {
   if (controller == nullptr) return;
   ClearOwnerMessage(controller);
   controller->deviceLost = 0;
-  if (GetGatedWord8(GetGameRoot()) != 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;
     StartSystemFlow(controller, hd::kSystemFlowA);
   } else {
@@ -263,7 +263,7 @@ void StartSystemFlowA(SystemFlowController* controller) {
 void StartSystemFlowB(SystemFlowController* controller) {
   if (controller == nullptr) return;
   controller->deviceLost = 0;
-  if (GetGatedWord8(GetGameRoot()) != 0) {
+  if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;
     StartSystemFlow(controller, hd::kSystemFlowB);
   } else {

@@ -262,7 +262,7 @@ uint32_t RequestItemService(MenuStateObject* menu) {
   request.kind = kServiceMessage;
   request.waitMode = 0;
   request.userIndex = GetActiveUser(GetGameRoot());
-  if (GetGatedWord8(GetGameRoot()) == 0) request.textId = hd::kMenuServiceTextId;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) request.textId = hd::kMenuServiceTextId;
   if (gRequestHub != nullptr) SubmitServiceRequest(gRequestHub, &request);
   return 1;
 }
@@ -369,7 +369,7 @@ void RestoreLayerValues(MenuStateObject* menu) {
 void ColourMenuItems(MenuStateObject* menu) {
   if (menu == nullptr || menu->page != nullptr) return;
   for (int32_t& s : menu->itemStates) s = 0;
-  if (GetGatedWord8(GetGameRoot()) == 0) menu->itemStates[3] = 2;
+  if (AreSystemServicesUsable(GetGameRoot()) == 0) menu->itemStates[3] = 2;
   if (GetRecordStoreFlag() == 0) menu->itemStates[3] = 3;
   for (int32_t i = 0; i < kMenuItemCount; ++i) {
     float colour[3];

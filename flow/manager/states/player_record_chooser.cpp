@@ -248,7 +248,7 @@ void PlayerRecordChooser::OnActive() {
       if (Actor* actor = GetActorTableEntry(0);
           actor != nullptr && CategoryOfId(uint32_t(actor->characterCode)) == selectedRecord) {
         StoreWordAt(&actor->statusRecord, 0);
-        SetWord16(&actor->statusRecord, 0);
+        SetBodyPresent(&actor->statusRecord, 0);
       }
       SetRecordPool(ClampPool(int64_t(GetRecordPool()) + recordTotal));
       ReleaseRecordSlots(record);

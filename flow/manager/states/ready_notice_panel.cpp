@@ -42,7 +42,7 @@ ReadyNoticePanel* ConstructReadyNoticePanel(void* memory) {
 
 void CheckReadyNotice(ReadyNoticePanel* panel) {
   if (panel == nullptr) return;
-  const bool allowed = GetRecordStoreFlag() != 0 && GetGatedWord8(GetGameRoot()) != 0 &&
+  const bool allowed = GetRecordStoreFlag() != 0 && AreSystemServicesUsable(GetGameRoot()) != 0 &&
                        IsProfileSlotReady() != 0 && GetSystemTaskWordA() == 0 &&
                        CompareSystemTaskCounter() != 0;
   if (!allowed) {

@@ -201,7 +201,7 @@ void LayoutRecordSlots(RecordSlotPicker* picker, int32_t mode) {
   for (int32_t i = 0; i < kEntries; ++i) {
     const int32_t id = picker->ids[i];
     ps::SetNumber(ps::Element(object, hd::kSlotNumberElement + i), i + 1);
-    const char* name = GetIdRecordField30(id);
+    const char* name = GetIdRecordName(id);
     const bool valid = TestIdRecordState(id) != 0;
     Scene2DElement* value = ps::Element(object, hd::kSlotValueElement + i);
     if (!valid) {

@@ -31,7 +31,7 @@ uint32_t PadPressed(int32_t index) {
 void BeginProfileStep(SignInPrompt* p) {
   p->step = kWaitForProfileIdle;
   DisablePadInput(p);
-  ProfileHandlerSlot14(gProfileManager, p->controller);
+  ProfileUserRequestB(gProfileManager, p->controller);
 }
 
 void BackToWaiting(SignInPrompt* p) {
@@ -96,24 +96,24 @@ void SignInPrompt::OnActive() {
       }
       if (controller == -1) return;
       FacadePlayCue(hd::kSignInPressCue);
-      if (CallProfileHandlerSlot5(gProfileManager, controller) != 0) {
+      if (IsProfileUserOnLive(gProfileManager, controller) != 0) {
         BeginProfileStep(this);
       } else {
         step = kWaitForSignIn;
-        ProfileHandlerSlot9(gProfileManager, 1, 1);
+        ShowProfileSignInUI(gProfileManager, 1, 1);
       }
       return;
     }
     case kWaitForSignIn:
-      if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
-      if (CallProfileHandlerSlot5(gProfileManager, controller) != 0) {
+      if (IsProfileSystemUIShowing(gProfileManager) != 0) return;
+      if (IsProfileUserOnLive(gProfileManager, controller) != 0) {
         BeginProfileStep(this);
       } else {
         BackToWaiting(this);
       }
       return;
     case kWaitForProfileIdle:
-      if (CallProfileHandlerSlot3(gProfileManager) != 0) return;
+      if (IsProfileSystemUIShowing(gProfileManager) != 0) return;
       step = kWaitForProfileOperation;
       if (ProfileHandlerOperation* op = GetProfileHandlerOperation(gProfileManager))
         op->StartForUser(controller);

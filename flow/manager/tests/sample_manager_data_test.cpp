@@ -93,8 +93,8 @@ TEST_F(SampleManagerDataTest, ThePairFilesLoadUnderTheRootsNames) {
   LoadHmclPairA(a, md::kPairNameA);
   LoadHmclPairB(b, md::kPairNameB);
   PumpFileRequests();
-  EXPECT_NE(GetHandlerOwnerWord16(a), 0u);
-  EXPECT_NE(GetHandlerOwnerWord16(b), 0u);
+  EXPECT_NE(GetLoaderDataWord(a), 0u);
+  EXPECT_NE(GetLoaderDataWord(b), 0u);
   EXPECT_EQ(GetManagerEntryCount(a), int32_t(sample_data::kSampleManagerPairEntries));
   const uint32_t last = sample_data::kSampleManagerPairFirstKey + sample_data::kSampleManagerPairEntries - 1;
   EXPECT_EQ(FindManagerOption(b, sample_data::kSampleManagerPairFirstKey), 0);

@@ -616,8 +616,8 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   // The records' operation starts; with the services closed it settles at
   // once.
   statics[RecordStaticsLayout::kNewDataByte] = 0;
-  const uint32_t gate = GetGatedWord8(GetGameRoot());
-  ClearGatedWord8(GetGameRoot());
+  const uint32_t gate = AreSystemServicesUsable(GetGameRoot());
+  DisableSystemServices(GetGameRoot());
   s->step = 4;
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
@@ -626,8 +626,8 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   // With the services open the records step saves the game data: the save
   // flow without its question, through the request hub, and the step waits
   // for it.
-  SetGatedWord8(GetGameRoot());
-  ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
+  EnableSystemServices(GetGameRoot());
+  ASSERT_NE(AreSystemServicesUsable(GetGameRoot()), 0u);
   s->step = 4;
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
@@ -637,7 +637,7 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   EXPECT_EQ(s->flow.settled, 0u);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
-  if (gate == 0) ClearGatedWord8(GetGameRoot());
+  if (gate == 0) DisableSystemServices(GetGameRoot());
 }
 
 // On a console whose saved game was made here (the new-data byte set) the
@@ -650,9 +650,9 @@ TEST_F(Sequence4Test, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
   uint8_t* statics = GetRecordStoreStatics();
   ASSERT_NE(statics, nullptr);
   statics[RecordStaticsLayout::kNewDataByte] = 1;
-  const uint32_t gate = GetGatedWord8(GetGameRoot());
-  SetGatedWord8(GetGameRoot());
-  ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
+  const uint32_t gate = AreSystemServicesUsable(GetGameRoot());
+  EnableSystemServices(GetGameRoot());
+  ASSERT_NE(AreSystemServicesUsable(GetGameRoot()), 0u);
   SetRecordStoreFlag(0);
   uint8_t& recordsByte =
       statics[RecordStaticsLayout::kDefaultSettings + manager_data::kStoredRulesRecordsByte];
@@ -675,7 +675,7 @@ TEST_F(Sequence4Test, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
-  if (gate == 0) ClearGatedWord8(GetGameRoot());
+  if (gate == 0) DisableSystemServices(GetGameRoot());
 }
 
 TEST_F(Sequence4Test, TheFourItemMenuIsMadeAndPolled) {

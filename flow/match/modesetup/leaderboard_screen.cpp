@@ -294,10 +294,10 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
       StartStatsRead(LeaderboardStatsView(s->category));
       break;
     case 4:
-      LeaderboardLoadStep4(s);
+      LeaderboardReadOwnRank(s);
       break;
     case 5:
-      LeaderboardLoadStep5(s);
+      LeaderboardRequestBatch(s);
       break;
     case 6: {
       const int32_t result = watcher != nullptr ? watcher->pending : -1;
@@ -359,7 +359,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
   }
 }
 
-void LeaderboardLoadStep4(LeaderboardScreen* s) {
+void LeaderboardReadOwnRank(LeaderboardScreen* s) {
   const int32_t result = gFrontEndCommandObject != nullptr ? gFrontEndCommandObject->pending : -1;
   if (result == -1) {
     LeaderboardLoadFailed(s);
@@ -370,7 +370,7 @@ void LeaderboardLoadStep4(LeaderboardScreen* s) {
   s->loadStep = 5;
 }
 
-void LeaderboardLoadStep5(LeaderboardScreen* s) {
+void LeaderboardRequestBatch(LeaderboardScreen* s) {
   s->batchStart = uint64_t(s->batch) * uint64_t(mt::kRowsPerBatch);
   SetListDone(gFrontEndCommandObject);
   RequestStatsRows(LeaderboardStatsView(s->category), s->batchStart + 1);

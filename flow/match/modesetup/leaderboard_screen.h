@@ -104,8 +104,8 @@ inline void MatchControlStep(LeaderboardScreen* screen) { DrawRecordListScreen(s
 
 // The list loading, the categories, the cursor and the rows.
 void StepLeaderboardLoad(LeaderboardScreen* screen);
-void LeaderboardLoadStep4(LeaderboardScreen* screen);
-void LeaderboardLoadStep5(LeaderboardScreen* screen);
+void LeaderboardReadOwnRank(LeaderboardScreen* screen);
+void LeaderboardRequestBatch(LeaderboardScreen* screen);
 void LeaderboardLoadFailed(LeaderboardScreen* screen);
 void PreviousLeaderboardCategory(LeaderboardScreen* screen);
 void NextLeaderboardCategory(LeaderboardScreen* screen);

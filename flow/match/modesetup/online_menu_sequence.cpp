@@ -108,7 +108,7 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       part->words[GameRootPart::kLinkWordB] = 0;
       ResetOnlineLayerWords();
       ForwardFloatToManagerS98(mt::kOnlineEntryValue);
-      part->words[GameRootPart::kFlowWord4] = 0;
+      part->words[GameRootPart::kClearedFlowWord] = 0;
       OpenOnlineScreen(s, 2, 0);
       break;
     case 1: {
@@ -131,7 +131,7 @@ void OpenEntryScreen(OnlineMenuSequence* s, int32_t entry) {
       ResetOnlineLayerWords();
       ForwardFloatToManagerS98(mt::kOnlineEntryValue);
       part->words[GameRootPart::kSessionKind] = 2;
-      part->words[GameRootPart::kFlowWord4] = 0;
+      part->words[GameRootPart::kClearedFlowWord] = 0;
       s->state = 2;
       s->screens[2].result = 1;
       OpenOnlineScreen(s, 6, 0);
@@ -316,7 +316,7 @@ bool HandleSpecialExits(OnlineMenuSequence* s) {
       CloseOnlineScreen(s);
       if (IsOnlineSessionObjectPresent() != 0) FreeOnlineSessionObject();
       s->state = 10;
-      part->words[GameRootPart::kFlowWord4] = 0;
+      part->words[GameRootPart::kClearedFlowWord] = 0;
       part->onlineSessionWord = 0;
       ResetOnlineLayerWords();
       return false;
@@ -423,7 +423,7 @@ void OnlineMenuState2Step(OnlineMenuSequence* s) {
       s->screens[2].result = r;
       if (r == 0 || r == 1) {
         GetGameRootPart()->words[GameRootPart::kSessionKind] = uint32_t(r + 1);
-        GetGameRootPart()->words[GameRootPart::kFlowWord4] = 0;
+        GetGameRootPart()->words[GameRootPart::kClearedFlowWord] = 0;
         OpenOnlineScreen(s, 3, 0);
       }
       break;

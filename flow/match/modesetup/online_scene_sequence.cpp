@@ -145,7 +145,7 @@ void OnlineSceneStep(OnlineSceneSequence* s) {
       }
       CloseSceneScreen(s);
       s->state = 8;
-      part->words[GameRootPart::kFlowWord4] = 0;
+      part->words[GameRootPart::kClearedFlowWord] = 0;
     }
   }
   switch (s->state) {

@@ -106,25 +106,25 @@ void InGameMenu::Update() { UpdateMenuProgress(this); }
 
 void OpenMenu(InGameMenu* menu) {
   FloatParamInitA(&menu->params.elements[0]);
-  ListControllerState1(menu);
+  ListControllerOpening(menu);
 }
 
 void DecideMenu(InGameMenu* menu) {
   menu->endValue = sd::kMenuDecideEnd;
   FloatParamInitB(&menu->params.elements[0]);
-  ListControllerState3(menu);
+  ListControllerClosingConfirmed(menu);
   menu->resultCode = 1;
 }
 
 void CancelMenu(InGameMenu* menu) {
   menu->endValue = sd::kMenuUpperEnd;
   FloatParamInitB(&menu->params.elements[0]);
-  ListControllerState4(menu);
+  ListControllerClosingDismissed(menu);
   menu->resultCode = 2;
 }
 
-void ActivateList(InGameMenu* menu) { ListControllerState2(menu); }
-void CloseList(InGameMenu* menu) { ListControllerState5(menu); }
+void ActivateList(InGameMenu* menu) { ListControllerActive(menu); }
+void CloseList(InGameMenu* menu) { ListControllerClosed(menu); }
 
 void UpdateMenuProgress(InGameMenu* menu) {
   const float step = sd::kMenuUpperEnd / menu->fadeTime;
@@ -162,4 +162,4 @@ void ForwardCursorMove(InGameMenu* menu, ListCursorInput* cursor) {
 
 void ResetMenuParams(InGameMenu* menu) { ResetFloatParamKeys(&menu->params.elements[0], 1); }
 
-uint32_t CallSlot4(InGameMenu* object) { return object != nullptr ? object->FinishMenu() : 0; }
+uint32_t CallFinishMenu(InGameMenu* object) { return object != nullptr ? object->FinishMenu() : 0; }

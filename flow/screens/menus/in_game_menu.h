@@ -98,7 +98,7 @@ void ForwardCursorMove(InGameMenu* menu, ListCursorInput* cursor);
 // Element 0 of the parameters reset (snapped to its target).
 void ResetMenuParams(InGameMenu* menu);
 // The object's operation B; answers its answer.
-uint32_t CallSlot4(InGameMenu* object);
+uint32_t CallFinishMenu(InGameMenu* object);
 // `ActivateList` and `CloseList` of the list.
 void ActivateList(InGameMenu* menu);
 void CloseList(InGameMenu* menu);

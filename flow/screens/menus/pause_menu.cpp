@@ -72,11 +72,11 @@ void RefreshRowHighlight(PauseMenu* menu) {
 
 void SetupPauseMenu(PauseMenu* menu) {
   ProfileManager* profiles = gProfileManager;
-  if (ProfileHandlerSlot4(profiles, menu->ownerIndex) == 0) {
+  if (IsProfileUserSignedIn(profiles, menu->ownerIndex) == 0) {
     menu->SetRowDisabled(3, 1);
     menu->SetRowDisabled(4, 1);
   }
-  if (CallProfileHandlerSlot5(profiles, menu->ownerIndex) == 0) menu->SetRowDisabled(3, 1);
+  if (IsProfileUserOnLive(profiles, menu->ownerIndex) == 0) menu->SetRowDisabled(3, 1);
   if (AnyFighterInAFamily() == 1 || RootRestrictionWord() != 0) {
     menu->SetRowDisabled(1, 1);
     menu->SetRowDisabled(5, 1);

@@ -101,12 +101,12 @@ uint32_t RecordListMenu::IsFinished() {
 
 ProfileRequestMenu::ProfileRequestMenu(int32_t ownerIndex)
     : InGameMenu(4, 0, sd::kOneRowTable, 1, ownerIndex, 1, 0) {
-  ProfileHandlerSlot13(gProfileManager, uint32_t(ownerIndex));
+  ProfileUserRequestA(gProfileManager, uint32_t(ownerIndex));
 }
 
 ProfileRequestMenu::~ProfileRequestMenu() = default;
 
-uint32_t ProfileRequestMenu::IsFinished() { return CallProfileHandlerSlot3(gProfileManager) == 0 ? 1u : 0u; }
+uint32_t ProfileRequestMenu::IsFinished() { return IsProfileSystemUIShowing(gProfileManager) == 0 ? 1u : 0u; }
 
 MessageBoxMenu* ConstructMessageBoxMenu(void* memory, int32_t kind, int32_t textId, int32_t initialSelection,
                                         int32_t ownerIndex) {

@@ -565,7 +565,7 @@ TEST_F(ActorDrawTest, TheShadowServiceMakesTheFighterReceiveShadowsAtItsLevel) {
 }
 
 // The scene's steps show and hide an actor through the setters of its
-// status record: the presence word (SetWord16) is what the drawing needs,
+// status record: the presence word (SetBodyPresent) is what the drawing needs,
 // the status word (StoreWordAt) what the frame run needs, and the saved
 // copy puts both back.
 TEST_F(ActorDrawTest, TheStatusRecordsSettersHideTheActorFromItsDrawingAndItsFrameRun) {
@@ -577,7 +577,7 @@ TEST_F(ActorDrawTest, TheStatusRecordsSettersHideTheActorFromItsDrawingAndItsFra
   TaskAppend(&a->taskRoot, probe);
   a->savedStatusRecord = a->statusRecord;
 
-  SetWord16(&a->statusRecord, 0);
+  SetBodyPresent(&a->statusRecord, 0);
   ActorDrawRun(a);
   EXPECT_EQ(model->wholeDraws, 0);
   ActorFrameRun(a);  // hidden, still taking part

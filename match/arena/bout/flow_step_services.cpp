@@ -80,4 +80,4 @@ void RecordFightStatistics() {
   RecordMatchOutcome();
   SettleFighterResults();
 }
-int32_t ReadStaticsWord64() { return 0; }
+int32_t ReadSceneAttribute() { return 0; }

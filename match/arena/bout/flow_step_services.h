@@ -81,6 +81,6 @@ void DestroyMatchIntro();
 // flow's tests.
 void RecordFightStatistics();
 
-// `ReadStaticsWord64`: the attribute byte of the table entry the statics'
+// `ReadSceneAttribute`: the attribute byte of the table entry the statics'
 // selection word names. The game has no such table: 0.
-int32_t ReadStaticsWord64();
+int32_t ReadSceneAttribute();

@@ -92,9 +92,9 @@ FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   return nullptr;
 }
 
-void MatchFlowMachine::EnterFlowState13() { SetFlowState(13); }
+void MatchFlowMachine::EnterSceneStartState() { SetFlowState(13); }
 
-void MatchFlowMachine::ReturnToFlowState2() {
+void MatchFlowMachine::ReturnToSetupState() {
   flowHoldFlag = 0;
   setupPendingFlag = 1;
   SetFlowState(2);

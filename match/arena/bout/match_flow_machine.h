@@ -21,9 +21,9 @@ class MatchFlowMachine : public FlowStateMachine {
  public:
   int32_t NextFlowStateId() override;
   FlowState* CreateFlowState(int32_t id) override;
-  virtual void EnterFlowState13();
+  virtual void EnterSceneStartState();
   // Clears the hold, marks the set-up pending and enters a fresh state 2.
-  virtual void ReturnToFlowState2();
+  virtual void ReturnToSetupState();
 };
 
 // Null while no match sequencer exists.

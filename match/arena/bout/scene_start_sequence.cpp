@@ -72,7 +72,7 @@ void SetCue(uint32_t code) {
 }
 
 // The statics' scene lookup on the scene id word: 1 for the first scene.
-uint32_t ReadStaticsWord64() { return GetGameStatics()->U32(GameStaticsLayout::kSceneId) == 1 ? 1 : 0; }
+uint32_t ReadSceneAttribute() { return GetGameStatics()->U32(GameStaticsLayout::kSceneId) == 1 ? 1 : 0; }
 
 }  // namespace
 
@@ -170,7 +170,7 @@ void SceneStartStep(SceneStartSequence* s) {
       if (FadeOver()) {
         Fade(0, 0, 1, false);
         if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);
-        InGameFlow().SetScreenWord13(InGameFlow().Current(), 0);
+        InGameFlow().SetScreenClearedWord(InGameFlow().Current(), 0);
         InGameFlow().FlowObjectListStep();
         InGameFlow().ScreenVisibilityStep(CurrentRoundIndex, 0);
         s->phase = 8;
@@ -186,7 +186,7 @@ void SceneStartStep(SceneStartSequence* s) {
         StoreStartWords(0);
         FacadeCallB();
         FacadeCallA();
-        const uint32_t b = ReadStaticsWord64();
+        const uint32_t b = ReadSceneAttribute();
         FacadeSelect(1, kStartSelection + (b == 1 ? 1 : 0), 1);
         FacadePlayCue(kStartCue);
         s->phase = kSceneStartFinished;

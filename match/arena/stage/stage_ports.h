@@ -9,7 +9,7 @@
 struct StagePorts {
   // Word 3 of the rendering-service block (handed to render word C by
   // objects with the mode's p letter); null: no block.
-  uint32_t (*renderingServiceWord3)() = nullptr;
+  uint32_t (*shadowPassWord)() = nullptr;
 };
 
 extern StagePorts gStagePorts;

@@ -404,9 +404,8 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
   const bool pFlag = mode == 1 ? (r.flagsB & 0x04) != 0 : (r.flagsB & 0x02) != 0;
   const uint32_t wordB = GetThreadRenderWordB(renderer);
   if (wordB == 0) {
-    SetThreadRenderWordC(renderer, pFlag && gStagePorts.renderingServiceWord3 != nullptr
-                                       ? gStagePorts.renderingServiceWord3()
-                                       : 0);
+    SetThreadRenderWordC(renderer,
+                         pFlag && gStagePorts.shadowPassWord != nullptr ? gStagePorts.shadowPassWord() : 0);
   } else if (!pFlag) {
     return;  // while word B is set only the objects with the mode's p letter are drawn
   }

@@ -314,12 +314,12 @@ TEST_F(MatchFlowTest, StateFourteenLeavesTheMachineIdle) {
 
 TEST_F(MatchFlowTest, ReturningToSetupReplacesTheCurrentState) {
   machine_->SetFlowState(8);
-  machine_->ReturnToFlowState2();
+  machine_->ReturnToSetupState();
   EXPECT_NE(dynamic_cast<SetupFlowState*>(machine_->currentState), nullptr);
   EXPECT_EQ(CurrentFlowStateId(machine_), 2);
   EXPECT_EQ(machine_->currentState->phase, 1);
   EXPECT_EQ(setupPendingFlag, 1u);
-  machine_->EnterFlowState13();
+  machine_->EnterSceneStartState();
   EXPECT_EQ(CurrentFlowStateId(machine_), 13);
   EXPECT_EQ(setupPendingFlag, 0u);  // the set-up state's destructor
 }

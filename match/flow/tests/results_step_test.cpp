@@ -40,7 +40,7 @@ class ResultsStepTest : public FlowStepsTest {
   }
   int32_t Word(size_t w) { return int32_t(LoadBE32(GetRecordStoreBase() + 4 * w)); }
   void SetWord(size_t w, int32_t v) { StoreBE32(GetRecordStoreBase() + 4 * w, uint32_t(v)); }
-  void SetThreshold(int32_t t) { threshold_->SetS32(SlotDataLayout::kWord240, t); }
+  void SetThreshold(int32_t t) { threshold_->SetS32(SlotDataLayout::kUnlockThreshold, t); }
   static int32_t TestIdFlag1(int32_t id) { return TestIdFlag(id, 1); }
   uint32_t Dirty() { return LoadBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord); }
 

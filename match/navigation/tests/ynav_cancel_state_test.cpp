@@ -83,7 +83,7 @@ class CancelStateTest : public ::testing::Test {
 TEST_F(CancelStateTest, TheOutsideStateIsTheCancelState) {
   ASSERT_NE(navigator_->outsideState, nullptr);
   EXPECT_EQ(navigator_->outsideState->kind, 7);
-  EXPECT_NE(dynamic_cast<YNavState7*>(navigator_->outsideState), nullptr);
+  EXPECT_NE(dynamic_cast<YNavCancelState*>(navigator_->outsideState), nullptr);
 }
 
 struct WindowCase {

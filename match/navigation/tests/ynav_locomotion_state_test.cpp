@@ -17,7 +17,7 @@ constexpr uint32_t kStreamCommand = 51;
 
 class LocomotionStateTest : public nav_test::NavigationFixture {
  protected:
-  YNavState6* Loco() { return static_cast<YNavState6*>(navigator_->layerStates[2]); }
+  YNavLocomotionState* Loco() { return static_cast<YNavLocomotionState*>(navigator_->layerStates[2]); }
   int32_t Update() { return Loco()->Update(nullptr); }
   // Stream 51 held with the stick as given.
   void Stick(uint32_t stick) { pad_->padWord = nav_test::CommandButton(kStreamCommand) | stick; }
@@ -34,7 +34,7 @@ class LocomotionStateTest : public nav_test::NavigationFixture {
 };
 
 TEST_F(LocomotionStateTest, ConstructionAndResetGiveTheStartingValues) {
-  YNavState6* loco = Loco();
+  YNavLocomotionState* loco = Loco();
   loco->moveWeight = 0.5f;
   loco->subIndexA = 14;
   loco->dirW = 0.0f;

@@ -68,7 +68,7 @@ TEST_F(WalkStatesTest, AStickPushedFourUpdatesWhileStoppingStartsAgain) {
   RunUntilChange(64, &frames);
   pad_->padWord = 0;
   ASSERT_EQ(RunUntilChange(64, &frames), 3);
-  auto* stop = static_cast<YNavState3*>(navigator_->currentState);
+  auto* stop = static_cast<YNavStopState*>(navigator_->currentState);
   // Three pushed updates and a rest reset the count.
   stop->stopLevel = 0.0f;
   navigator_->stickLength = 1.0f;
@@ -109,7 +109,7 @@ TEST_F(WalkStatesTest, TheStandHandsOverOnlyAboveTheWalkThreshold) {
 }
 
 TEST_F(WalkStatesTest, TheStandHoldsTheActorToItsAnchor) {
-  auto* stand = static_cast<YNavState0*>(navigator_->currentState);
+  auto* stand = static_cast<YNavStandState*>(navigator_->currentState);
   actor_.position = Vector4{10.0f, 0.0f, 20.0f, 1.0f};
   // Until the motion has played through once nothing is anchored.
   Layer(0).ended = 0;
@@ -187,7 +187,7 @@ TEST_F(WalkStatesTest, TheStartDrivesTheDirectionsAndKeepsThemWhileIdle) {
   navigator_->directionBlend = 0.25f;
   navigator_->directionOffset = 1152;
   Layer(0).position = 3.0f;
-  auto* start = static_cast<YNavState1*>(MakeCurrent(1, navigator_->currentState));
+  auto* start = static_cast<YNavStartState*>(MakeCurrent(1, navigator_->currentState));
   EXPECT_EQ(start->startLevel, 1.0f);
   EXPECT_EQ(Layer(0).motionBank, 13);
   EXPECT_EQ(Layer(1).motionBank, 14);
@@ -219,7 +219,7 @@ TEST_F(WalkStatesTest, TheStartDrivesTheDirectionsAndKeepsThemWhileIdle) {
 }
 
 TEST_F(WalkStatesTest, TheStartTurnsOnlyAboveTheTurnThreshold) {
-  auto* start = static_cast<YNavState1*>(MakeCurrent(1));
+  auto* start = static_cast<YNavStartState*>(MakeCurrent(1));
   actor_.facingAngle = 0.0f;
   actor_.wantedFacing = 1.0f;
   navigator_->stickLength = kNavTurnThreshold;
@@ -239,7 +239,7 @@ TEST_F(WalkStatesTest, TheWalkTakesTheLayersOverAndCountsItsDistance) {
   Layer(0).motionId = 20505;
   motion_->channels[kFrozenChannel].weight.value = 0.3f;
   actor_.position = Vector4{1.0f, 0.0f, 1.0f, 1.0f};
-  auto* walk = static_cast<YNavState2*>(MakeCurrent(2));
+  auto* walk = static_cast<YNavWalkState*>(MakeCurrent(2));
   // Nothing restarted, no blend pair set.
   EXPECT_EQ(Layer(0).motionId, 20505);
   EXPECT_EQ(motion_->channels[kFrozenChannel].weight.value, 0.3f);
@@ -286,7 +286,7 @@ TEST_F(WalkStatesTest, TheStopRisesFromTheWalksThirdLayer) {
   auto* walk = MakeCurrent(2);
   Layer(2).weight.value = 0.25f;
   actor_.moveFlagA = 1;
-  auto* stop = static_cast<YNavState3*>(MakeCurrent(3, walk));
+  auto* stop = static_cast<YNavStopState*>(MakeCurrent(3, walk));
   EXPECT_EQ(stop->stopLevel, 0.25f);
   EXPECT_EQ(actor_.moveFlagA, 0);
   Layer(0).weight.value = 0.7f;
@@ -295,7 +295,7 @@ TEST_F(WalkStatesTest, TheStopRisesFromTheWalksThirdLayer) {
   EXPECT_EQ(Layer(2).weight.value, 0.25f + kNavRiseStep);
   EXPECT_EQ(Layer(0).weight.value, 0.7f);  // the first two are left alone
   // From the stand (another kind) the rise starts at 0.
-  auto* fromStand = static_cast<YNavState3*>(MakeCurrent(3));
+  auto* fromStand = static_cast<YNavStopState*>(MakeCurrent(3));
   EXPECT_EQ(fromStand->stopLevel, 0.0f);
 }
 

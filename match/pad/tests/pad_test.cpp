@@ -106,7 +106,7 @@ TEST(DirectionBytes, DecodeLevelsAndSectors) {
   }
   uint32_t none = 0xFFFFFFFF;
   EncodeDirection8Byte1(&none, 0);
-  EXPECT_EQ(PadDirectionByte1(none), 0u);
+  EXPECT_EQ(PadEightWayByte(none), 0u);
 }
 
 TEST(DirectionBytes, EncodeStickKeepsLevelAndTurnsWithTheAngle) {
@@ -174,17 +174,17 @@ TEST_F(PadTest, StickComponentsTakeTheLargerHalfAxis) {
   Device().axes[0x11 - 0x10] = 0.2f;
   Device().axes[0x13 - 0x10] = 0.5f;
   SamplePadInput(&word, 1, 0);
-  EXPECT_EQ(PadDirectionByte1(word), EncodeStickDirection(-0.5f, 0.0f));
+  EXPECT_EQ(PadEightWayByte(word), EncodeStickDirection(-0.5f, 0.0f));
   Device().axes[0x11 - 0x10] = 0.5f;
   SamplePadInput(&word, 1, 0);
-  EXPECT_EQ(PadDirectionByte1(word), EncodeStickDirection(0.5f, 0.0f));
+  EXPECT_EQ(PadEightWayByte(word), EncodeStickDirection(0.5f, 0.0f));
   // Stick B goes to byte 0; mirrored with flags bit 0.
   Device().axes = {};
   Device().axes[0x16 - 0x10] = 1.0f;
   SamplePadInput(&word, 1, 0);
-  EXPECT_EQ(PadDirectionByte0(word), kStickUpByte);
+  EXPECT_EQ(PadQuarterByte(word), kStickUpByte);
   SamplePadInput(&word, 1, kSampleCrossFace);
-  EXPECT_EQ(PadDirectionByte0(word),
+  EXPECT_EQ(PadQuarterByte(word),
             EncodeStickDirection(0.0f * pad_data::kMirrorFactor, -(1.0f * pad_data::kMirrorFactor)));
 }
 

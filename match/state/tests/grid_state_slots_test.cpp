@@ -79,7 +79,7 @@ TEST_F(GridStateSlotsTest, OneRecordFillsEveryFieldOfTheSlot) {
   SetItemByte16(expected.data(), 14);
   SetItemLevelC(expected.data(), 15);
   SetItemLevelD(expected.data(), 16);
-  for (int32_t i = 0; i < 4; ++i) StoreByte20(expected.data(), i, 0x40 + i);
+  for (int32_t i = 0; i < 4; ++i) SetItemMark(expected.data(), i, 0x40 + i);
   for (int32_t i = 0; i < 4; ++i) SetItemColour(expected.data(), i, record.data() + 20 + 4 * i);
   SetItemColourB(expected.data(), 0, record.data() + 36);
   for (int32_t i = 0; i < 4; ++i) SetItemSubColour(expected.data(), i, 0, record.data() + 52 + 4 * i);

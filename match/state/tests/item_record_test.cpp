@@ -56,8 +56,8 @@ TEST_F(ItemRecordTest, PlainSettersAndColoursStoreTheirWidthAndIgnoreOtherIndexe
   SetItemWord12(r.data(), 0x12345);
   SetItemWord14(r.data(), 14);
   SetItemByte16(r.data(), 16);
-  StoreByte20(r.data(), 2, 0x33);
-  StoreByte20(r.data(), 4, 0x44);  // no fifth mark
+  SetItemMark(r.data(), 2, 0x33);
+  SetItemMark(r.data(), 4, 0x44);  // no fifth mark
   EXPECT_EQ(r.U8(3), 0xFF);
   EXPECT_EQ(r.U8(8), 7);
   EXPECT_EQ(r.U8(9), 9);

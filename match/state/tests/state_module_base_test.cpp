@@ -121,7 +121,7 @@ TEST_F(StateModuleBaseTest, BeginTakesTheExtraIndexFromAnIdBelow5000AndEntryTenI
   EXPECT_EQ(module_->ExtraItemIndex, 3);
   EXPECT_EQ(module_->State, 5u);
   EXPECT_EQ(IsLoadFinished(module_), 0u);
-  EXPECT_EQ(GetWord48(module_), 1u);
+  EXPECT_EQ(GetLoading(module_), 1u);
   // Entry 10 takes item 10: the array holds no item past it.
   ASSERT_NE(module_->Entries[10], nullptr);
   EXPECT_EQ(module_->Entries[10]->Item, ItemRecordAt(items_.data(), 10));

@@ -64,7 +64,7 @@ class DwmgTest : public fighter_test::FighterTest {
     gSlots = {{3, 60}, {1, 50}};
     gEffects.clear();
     gRecordHost = &host_;
-    gRecordFacadePorts.getSlotWord44 = [](uint32_t i) { return gSlots[i]; };
+    gRecordFacadePorts.getPercentSlot = [](uint32_t i) { return gSlots[i]; };
     gRecordFacadePorts.setPercentSlotB = [](uint32_t i, uint32_t v) { gSlots[i] = v; };
     gRecordFacadePorts.startEffect = [](uint32_t id) {
       gEffects.push_back(id);

@@ -118,7 +118,7 @@ TEST_F(OnlineLayerTest, AWholeRunFromLinkToOfflineAndTheLayerFollows) {
   EXPECT_EQ(GetUserSlotState(fd::kLibraryUser), uint32_t(kUserSlotSucceeded));
   OnlineLayerUpdate(gOnlineLayer);
   EXPECT_EQ(gOnlineLayer->state, uint32_t(kLayerActive));
-  EXPECT_EQ(IsOnlineLayerState2(), 1u);
+  EXPECT_EQ(IsOnlineLayerRunning(), 1u);
 
   EXPECT_EQ(OnlineStatePump(), 1u);
   EXPECT_EQ(Online(), kOnlineStopRequested);

@@ -23,7 +23,7 @@ struct ScriptedSideHost final : FighterSideHost {
   int32_t PickEntryFe5c(int32_t) override { return fe5c; }
   int32_t GetSlotWordA(int32_t) override { return 0; }
   int32_t CheckRegistrySide(int32_t) override { return 1; }
-  int32_t FindReadyEntry32() override { return ready; }
+  int32_t AreActorSlotsReady() override { return ready; }
   int32_t IsReleasePending(int32_t) override { return releasePending; }
   int32_t CueBusyWord(int32_t) override { return 0; }
   void SpawnSide(int32_t side, const SideIdRef& ref) override { Add("spawn", side, ref.participantId); }

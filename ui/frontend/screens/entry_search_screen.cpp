@@ -236,10 +236,10 @@ void EntrySearchScreen::PrepareSearch() {
   chosenIndex = 0;
   if (SelectionBlock* block = selectionBlock) {
     block->valid = 1;
-    SetWord12(block, screenVariant);
+    SetSelectionOptionA(block, screenVariant);
     ResetSelectionFromRoot(block);
-    SetWord16(block, 0);
-    SetWord24(block, int32_t(HubMaxEntryLevel(gSystemServiceHub)));
+    SetSelectionEntryValue(block, 0);
+    SetSelectionOptionC(block, int32_t(HubMaxEntryLevel(gSystemServiceHub)));
     SubmitSelectionEntries(block);
   }
   gatherPhase = 0;

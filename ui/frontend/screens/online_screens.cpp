@@ -238,7 +238,7 @@ void UpdateRootRecordFlag() {
   const uint8_t* statics = GetRecordStoreStatics();
   const uint32_t online = statics != nullptr ? LoadBE32(statics + RecordStaticsLayout::kOnlineWord) : 0;
   GetGameRootPart()->words[GameRootPart::kRecordFlag] =
-      (GetGatedWord8(gGameRoot) != 0 && online != 0) ? 1 : 0;
+      (AreSystemServicesUsable(gGameRoot) != 0 && online != 0) ? 1 : 0;
 }
 
 int32_t ReadStatsRowAt(int32_t index, OnlineStatsRow* row) {

@@ -90,73 +90,73 @@ void OnlineSessionScreen::RunSessionStateHandler() {
   // One handler per state; a state outside 0..34 calls nothing.
   switch (sessionState) {
     case 0:
-      SessionState0();
+      OpenSessionRecordScreen();
       break;
     case 1:
-      SessionState1();
+      WaitSessionRecordScreenOpen();
       break;
     case 2:
-      SessionState2();
+      StartSessionEntry();
       break;
     case 3:
-      SessionState3();
+      WaitSessionEntry();
       break;
     case 4:
-      SessionState4();
+      SelectSessionEntry();
       break;
     case 5:
-      SessionState5();
+      ReloadSessionRecordScreen();
       break;
     case 6:
-      SessionState6();
+      HandSessionRecordOn();
       break;
     case 7:
-      SessionState7();
+      WaitNoticeThenRetryEntry();
       break;
     case 8:
-      SessionState8();
+      WaitNoticeThenLobby();
       break;
     case 9:
-      SessionState9();
+      WaitLobbyOperation();
       break;
     case 10:
-      SessionState10();
+      WaitInLobby();
       break;
     case 11:
-      SessionState11();
+      WaitPlayersReady();
       break;
     case 12:
-      SessionState12();
+      WaitPlayersJoined();
       break;
     case 13:
-      SessionState13();
+      WaitMatchReady();
       break;
     case 14:
-      HandleSessionState14();
+      WatchSessionLeave();
       break;
     case 15:
-      HandleSessionState15();
+      PrepareSessionMatch();
       break;
     case 16:
-      SessionState16();
+      WaitEntryResetForRoster();
       break;
     case 17:
-      SessionState17();
+      WaitRosterRequest();
       break;
     case 18:
-      SessionState18();
+      ShowRosterPanel();
       break;
     case 19:
-      SessionState19();
+      WaitRosterRetry();
       break;
     case 20:
-      SessionState20();
+      WaitRosterPanelReady();
       break;
     case 21:
-      SessionState21();
+      ConfirmRoster();
       break;
     case 22:
-      SessionState22();
+      CloseRosterPanel();
       break;
     case 23:
       CloseRecordScreen();
@@ -297,20 +297,20 @@ void OnlineSessionScreen::StepSessionStates20To22() {
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) != 0 || CheckProfileNotice() != 0) return;
   switch (sessionState) {
     case 20:
-      SessionState20();
+      WaitRosterPanelReady();
       break;
     case 21:
-      SessionState21();
+      ConfirmRoster();
       break;
     case 22:
-      ClosePanelStep36();
+      CloseWaitPanel();
       break;
     default:
       break;
   }
 }
 
-void OnlineSessionScreen::HandleSessionState14() {
+void OnlineSessionScreen::WatchSessionLeave() {
   if (sessionSubState == fd::kSessionSubStateLeave) {
     if (PollSessionOp10() != 0 && timedPanel != nullptr) StopCountdown(timedPanel);
   } else if (sessionSubState == fd::kSessionSubStateLeft) {
@@ -318,7 +318,7 @@ void OnlineSessionScreen::HandleSessionState14() {
   }
 }
 
-void OnlineSessionScreen::HandleSessionState15() {
+void OnlineSessionScreen::PrepareSessionMatch() {
   switch (sessionSubState) {
     case fd::kSessionSubStateCountdown:
       WaitFighterEntries();
@@ -362,7 +362,7 @@ void OnlineSessionScreen::HandleSessionState15() {
 // --- The match start -----------------------------------------------------
 
 void OnlineSessionScreen::CloseRecordScreen() {
-  if (gPlayerRecordSession != nullptr) SetSessionScreenState4(gPlayerRecordSession);
+  if (gPlayerRecordSession != nullptr) AcceptSessionScreen(gPlayerRecordSession);
   sessionState = fd::kSessionStateRecordScreenWait;
 }
 
@@ -474,7 +474,7 @@ void OnlineSessionScreen::RebuildSlotZero() {
 }
 
 void OnlineSessionScreen::WaitSlotZeroRebuilt() {
-  if (gActorSlotManager == nullptr || FindReadyEntry32(gActorSlotManager) != 1) return;
+  if (gActorSlotManager == nullptr || AreActorSlotsReady(gActorSlotManager) != 1) return;
   if (GetSlotWordA(gSceneLoadDirector, 0) != 0) return;
   ScreenHookC();
 }

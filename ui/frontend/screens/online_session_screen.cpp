@@ -101,10 +101,10 @@ void OnlineSessionScreen::StayInTheLobby() {
   ResumeWithSelectedEntry();
 }
 
-void OnlineSessionScreen::BackLeaveStep6() {
+void OnlineSessionScreen::WaitBackLeaveAnimation() {
   if (gPlayerRecordSession == nullptr || SessionScreenEntry(gPlayerRecordSession) == 0) return;
   sessionState = fd::kSessionStateRelease;
-  FrontEndScreen::BackLeaveStep6();
+  FrontEndScreen::WaitBackLeaveAnimation();
 }
 
 void OnlineSessionScreen::LeaveScreen() {
@@ -112,7 +112,7 @@ void OnlineSessionScreen::LeaveScreen() {
   LeaveScreenBack();
 }
 
-void OnlineSessionScreen::BackLeaveStep4() {
+void OnlineSessionScreen::WaitBackLeaveRecordPick() {
   FrontEndCommandObject* object = gFrontEndCommandObject;
   const int32_t pending = object != nullptr ? object->pending : 0;
   if (pending == -1) {
@@ -166,7 +166,7 @@ void OnlineSessionScreen::DrawScreen() {
   if (timedPanel != nullptr) DrawCountdownDisplay(timedPanel);
 }
 
-void OnlineSessionScreen::SessionState0() {
+void OnlineSessionScreen::OpenSessionRecordScreen() {
   const int32_t entry = GameRootPartWord(GameRootPart::kOperationVariant) == 0 ? 1 : 0;
   ResetHmclTargets();
   UpdateSessionRoute();
@@ -178,13 +178,13 @@ void OnlineSessionScreen::SessionState0() {
   sessionState = 1;
 }
 
-void OnlineSessionScreen::SessionState1() {
+void OnlineSessionScreen::WaitSessionRecordScreenOpen() {
   if (gPlayerRecordSession == nullptr || SessionScreenQuery(gPlayerRecordSession) != 1) return;
   sessionState = 2;
   ResumeStep();
 }
 
-void OnlineSessionScreen::SessionState2() {
+void OnlineSessionScreen::StartSessionEntry() {
   if (gPlayerRecordSession != nullptr) {
     if (screenVariant == 1)
       SessionSetPanelValue(gPlayerRecordSession, 0);
@@ -195,7 +195,7 @@ void OnlineSessionScreen::SessionState2() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListEnter, fresh) != 0) sessionState = 3;
 }
 
-void OnlineSessionScreen::SessionState3() {
+void OnlineSessionScreen::WaitSessionEntry() {
   const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpEnter) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpEnter);
@@ -208,7 +208,7 @@ void OnlineSessionScreen::SessionState3() {
   }
 }
 
-void OnlineSessionScreen::SessionState4() {
+void OnlineSessionScreen::SelectSessionEntry() {
   if (GameRootPartWord(GameRootPart::kOperationVariant) != 0) {
     if (gPlayerRecordSession != nullptr) SessionRequestQuery(gPlayerRecordSession);
     sessionState = fd::kSessionStateSelected;
@@ -217,14 +217,14 @@ void OnlineSessionScreen::SessionState4() {
   }
 }
 
-void OnlineSessionScreen::SessionState5() {
+void OnlineSessionScreen::ReloadSessionRecordScreen() {
   if (gPlayerRecordSession != nullptr) SessionReloadScreen(gPlayerRecordSession);
   sessionState = fd::kSessionStateSelected;
 }
 
 // Hands the record on: the session's panel refreshed with the own user's
 // record, then the wait (after the name-replaced notice when it applies).
-void OnlineSessionScreen::SessionState6() {
+void OnlineSessionScreen::HandSessionRecordOn() {
   PlayerRecordSession* session = gPlayerRecordSession;
   const bool fresh = GameRootPartWord(GameRootPart::kOperationVariant) == 0;
   if (fresh && session != nullptr) SessionResetScreenDetail(session);
@@ -249,19 +249,19 @@ void OnlineSessionScreen::SessionState6() {
   }
 }
 
-void OnlineSessionScreen::SessionState7() {
+void OnlineSessionScreen::WaitNoticeThenRetryEntry() {
   if (HasServiceChoice() == 0) return;
   sessionState = 2;
   auxWord = 1;
 }
 
-void OnlineSessionScreen::SessionState8() {
+void OnlineSessionScreen::WaitNoticeThenLobby() {
   if (HasServiceChoice() == 0) return;
   sessionState = 10;
   auxWord = 1;
 }
 
-void OnlineSessionScreen::SessionState9() {
+void OnlineSessionScreen::WaitLobbyOperation() {
   const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpRetry) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRetry);
@@ -273,7 +273,7 @@ void OnlineSessionScreen::SessionState9() {
   }
 }
 
-void OnlineSessionScreen::SessionState10() {
+void OnlineSessionScreen::WaitInLobby() {
   OnlineLobby* table = GetGlobalContextEntry();
   routeKind = 0;
   if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
@@ -289,7 +289,7 @@ void OnlineSessionScreen::SessionState10() {
   }
 }
 
-void OnlineSessionScreen::SessionState11() {
+void OnlineSessionScreen::WaitPlayersReady() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListAwaitOthers) == 0) return;
   UpdateSessionRoute();
   sessionState = 12;
@@ -297,7 +297,7 @@ void OnlineSessionScreen::SessionState11() {
 
 // A failure goes back to the wait rather than waiting for ever on an
 // operation that has ended.
-void OnlineSessionScreen::SessionState12() {
+void OnlineSessionScreen::WaitPlayersJoined() {
   const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpOthers) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpOthers);
@@ -307,7 +307,7 @@ void OnlineSessionScreen::SessionState12() {
     sessionState = fd::kSessionStateWaiting;
 }
 
-void OnlineSessionScreen::SessionState13() {
+void OnlineSessionScreen::WaitMatchReady() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (GetTableUserState(table, GetTableLocalUser(table) == 0 ? 1 : 0) <= fd::kSessionUserAwaiting)
     ShowFadeElement(sessionCaption);
@@ -332,7 +332,7 @@ void OnlineSessionScreen::SessionState13() {
   }
 }
 
-void OnlineSessionScreen::SessionState16() {
+void OnlineSessionScreen::WaitEntryResetForRoster() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (gPlayerRecordSession != nullptr && SessionIsWaitingEntryReset(gPlayerRecordSession) != 0) {
     if (CallTableListOp(table, fd::kSessionListRoster) == 0) return;
@@ -349,7 +349,7 @@ void OnlineSessionScreen::SessionState16() {
   }
 }
 
-void OnlineSessionScreen::SessionState17() {
+void OnlineSessionScreen::WaitRosterRequest() {
   const OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpRoster) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRoster);
@@ -362,20 +362,20 @@ void OnlineSessionScreen::SessionState17() {
   }
 }
 
-void OnlineSessionScreen::SessionState18() {
+void OnlineSessionScreen::ShowRosterPanel() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (CallTableListOp(table, fd::kSessionListSessionReady) == 0) {
     CallTableListOp(table, fd::kSessionListRosterRetry);
     sessionState = 19;
     return;
   }
-  if (CallTableListOp(table, fd::kSessionListRosterReady) == 0 || OpenPanelStep35() == 0) return;
+  if (CallTableListOp(table, fd::kSessionListRosterReady) == 0 || OpenWaitPanel() == 0) return;
   CopySessionRoster();
   sessionState = 20;
   HideBusyIndicator(busyIndicator);
 }
 
-void OnlineSessionScreen::SessionState19() {
+void OnlineSessionScreen::WaitRosterRetry() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (IsOnlineOpDone(table, fd::kSessionOpRosterRetry) == 0) return;
   const int32_t result = GetOnlineOpResult(table, fd::kSessionOpRosterRetry);
@@ -390,7 +390,7 @@ void OnlineSessionScreen::SessionState19() {
   }
 }
 
-void OnlineSessionScreen::SessionState20() {
+void OnlineSessionScreen::WaitRosterPanelReady() {
   if (CallTableListOp(GetGlobalContextEntry(), fd::kSessionListPanelReady) != 0) sessionState = 21;
 }
 
@@ -423,7 +423,7 @@ void OnlineSessionScreen::ShowLobbyNotice(int32_t textId) {
 
 // The user entries read: an unexpected failure class shows the entries
 // notice and goes back.
-void OnlineSessionScreen::SessionState21() {
+void OnlineSessionScreen::ConfirmRoster() {
   OnlineLobby* table = GetGlobalContextEntry();
   if (CallTableListOp(table, fd::kSessionListEntriesReady) == 0) return;
   if (CallRootEntryForUser(gFrontEndState, 0) != -1) {
@@ -451,7 +451,7 @@ void OnlineSessionScreen::OnStepCode9() {
   HoldCode(fd::kStepBackAfterNotice);
 }
 
-void OnlineSessionScreen::SessionState22() { ClosePanelStep36(); }
+void OnlineSessionScreen::CloseRosterPanel() { CloseWaitPanel(); }
 
 void OnlineSessionScreen::CopySessionRoster() {
   // Only a session object this call makes is filled.

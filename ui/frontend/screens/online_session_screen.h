@@ -26,8 +26,8 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // record screen decides.
   int32_t IsReadyToLeave() override;
   void LeaveScreen() override;
-  void BackLeaveStep4() override;
-  void BackLeaveStep6() override;
+  void WaitBackLeaveRecordPick() override;
+  void WaitBackLeaveAnimation() override;
   // The restart into the match-start states, and the resume with an entry
   // selected in the record screen.
   void RestartSession();
@@ -65,8 +65,8 @@ class OnlineSessionScreen final : public FrontEndScreen {
   // The cursor reset as the screen opens.
   void PrepareOpen() override { ResetScreenCursors(); }
   void FinishScreen() override { LeaveScreenWithChoice(); }
-  void BackLeaveStep7() override { StepSessionRebuild(); }
-  void ScreenHookC() { FrontEndScreen::BackLeaveStep7(); }
+  void FinishBackLeave() override { StepSessionRebuild(); }
+  void ScreenHookC() { FrontEndScreen::FinishBackLeave(); }
 
   // The state dispatcher (states 0 to 34), the per-frame update, the
   // opening step, the roster refresh, the table's event display and the
@@ -79,39 +79,39 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void RefreshSessionRoster();
   void ShowNextTableEvent();
   void StepSessionStates20To22();
-  void HandleSessionState14();
-  void HandleSessionState15();
+  void WatchSessionLeave();
+  void PrepareSessionMatch();
 
   // The session states' handlers: opening the record screen, starting the
   // session and handing the record on, and the waits after a failure.
-  void SessionState0();
-  void SessionState1();
-  void SessionState2();
-  void SessionState3();
-  void SessionState4();
-  void SessionState5();
-  void SessionState6();
-  void SessionState7();
-  void SessionState8();
-  void SessionState9();
-  void SessionState10();
+  void OpenSessionRecordScreen();
+  void WaitSessionRecordScreenOpen();
+  void StartSessionEntry();
+  void WaitSessionEntry();
+  void SelectSessionEntry();
+  void ReloadSessionRecordScreen();
+  void HandSessionRecordOn();
+  void WaitNoticeThenRetryEntry();
+  void WaitNoticeThenLobby();
+  void WaitLobbyOperation();
+  void WaitInLobby();
   // Waiting for the other players' records.
-  void SessionState11();
-  void SessionState12();
-  void SessionState13();
+  void WaitPlayersReady();
+  void WaitPlayersJoined();
+  void WaitMatchReady();
   // The match roster: giving up the wait, the roster request and panel,
   // the panel closed.
-  void SessionState16();
-  void SessionState17();
-  void SessionState18();
-  void SessionState19();
-  void SessionState20();
-  void SessionState21();
+  void WaitEntryResetForRoster();
+  void WaitRosterRequest();
+  void ShowRosterPanel();
+  void WaitRosterRetry();
+  void WaitRosterPanelReady();
+  void ConfirmRoster();
   // While the lobby waits for the other players (states 9 to 13): true once
   // the session's host is gone, after the notice is asked.
   bool LeaveLostSession();
   void ShowLobbyNotice(int32_t textId);
-  void SessionState22();
+  void CloseRosterPanel();
   // The match start: the record screen closed, the persistent records
   // released, the actor slots reset and waited for, the match prepared.
   void CloseRecordScreen();

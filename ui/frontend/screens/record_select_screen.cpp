@@ -28,9 +28,9 @@ RecordSelectScreen::RecordSelectScreen(ListStatePanel* panel, ModeSetupContext* 
   selection = context != nullptr ? context->selection : nullptr;
   if (selection != nullptr) {
     selection->valid = 1;
-    SetWord12(selection, sessionMode);
-    SetWord16(selection, 0);
-    SetWord24(selection, int32_t(HubMaxEntryLevel(gSystemServiceHub)));
+    SetSelectionOptionA(selection, sessionMode);
+    SetSelectionEntryValue(selection, 0);
+    SetSelectionOptionC(selection, int32_t(HubMaxEntryLevel(gSystemServiceHub)));
   }
   RequestScreenCode(fd::kStepFirst);
   SetJobGroup(static_cast<ManagerJobPart*>(this), fd::kRecordSelectJobGroup);
@@ -136,7 +136,7 @@ void RecordSelectScreen::MainStep() {
       if (SessionIsWaitingEntryReset(session) != 0) {
         SessionNotifyEntryA(session);
         SessionResetScreenDetail(session);
-        if (selection != nullptr) SetWord32(selection, SessionScreenDetailValue(session));
+        if (selection != nullptr) SetSelectionCategory(selection, SessionScreenDetailValue(session));
         phase = 5;
       } else if (SessionIsScreenEnded(session) != 0) {
         StopListening();
@@ -178,7 +178,7 @@ void RecordSelectScreen::OnStepCode28() {
 
 void RecordSelectScreen::FinishScreen() { LeaveWithChoice(); }
 
-void RecordSelectScreen::ChoiceLeaveStep1() { SetChoiceLeaveStep(3); }
+void RecordSelectScreen::BeginChoiceLeave() { SetChoiceLeaveStep(3); }
 
 void RecordSelectScreen::LeaveWithChoice() {
   if (ownerContext != nullptr) CopySelectionToContext(ownerContext, selection);

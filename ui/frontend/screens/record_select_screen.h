@@ -32,7 +32,7 @@ class RecordSelectScreen final : public FrontEndScreen {
   // finishes; finishing is leaving with the choice.
   void OnStepCode28() override;
   void FinishScreen() override;
-  void ChoiceLeaveStep1() override;
+  void BeginChoiceLeave() override;
   // Leave with a choice / without one.
   void LeaveWithChoice();
   void LeaveScreen() override;

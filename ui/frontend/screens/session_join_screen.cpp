@@ -132,7 +132,7 @@ int32_t SessionJoinScreen::CheckHeldSettings() {
   RefreshHeldSettings(&settingsHolder, 0);
   if (GameRootPart* part = FindGameRootPart()) {
     part->words[GameRootPart::kSessionKind] = uint32_t(HeldSettingsMode(&settingsHolder));
-    SetWord16(part, HeldSettingsOption(&settingsHolder));
+    SetModeSixFlag(part, HeldSettingsOption(&settingsHolder));
   }
   SelectionBlock* block = ownerContext != nullptr ? ownerContext->selection : nullptr;
   if (block != nullptr) {

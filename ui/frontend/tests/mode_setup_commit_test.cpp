@@ -44,7 +44,7 @@ class ModeSetupCommitTest : public ::testing::Test {
     context_->record.recordId = 0;
     context_->record.categoryId = 3;
     FillDefaultRecord(context_->record.rules, 1);
-    context_->record.rules[MatchSettingsLayout::kByte30] = 0x5A;
+    context_->record.rules[MatchSettingsLayout::kRulesByte] = 0x5A;
     table_.lobby.localUserSlot = 0;
     for (uint32_t u = 0; u < uint32_t(kUserSlotRecordCount); ++u) {
       const int32_t base = 10 * int32_t(u + 1);
@@ -93,7 +93,7 @@ TEST_F(ModeSetupCommitTest, WithoutPlayersOnlyTheSetUpIsWritten) {
   context_->record.playerCount = 0;
   CommitContextToSlots(context_.get());
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 0u);
-  EXPECT_EQ(gMatchSetup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kByte30), 0x5A);
+  EXPECT_EQ(gMatchSetup->U8(MatchSetupLayout::kSettings + MatchSettingsLayout::kRulesByte), 0x5A);
   uint8_t digits[kSetupTextSize];
   FillDefaultNameDigits(digits);
   EXPECT_EQ(std::memcmp(gMatchSetup->data() + MatchSetupLayout::kSetupText, digits, kSetupTextSize), 0);
@@ -132,7 +132,7 @@ TEST_F(ModeSetupCommitTest, StatisticsOnlyForTheOnlineOption) {
   CommitContextToSlots(context_.get());
   for (int32_t i = 0; i < 2; ++i)
     for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(ShortText(i, k), records_data::kSlotTextPlaceholder);
-  EXPECT_EQ(LoadBE32(Slot(0) + SlotDataLayout::kWord244), 0u);
+  EXPECT_EQ(LoadBE32(Slot(0) + SlotDataLayout::kSlotValue), 0u);
   // Option A 1: entries 2, 3 and 4 of the player's online record.
   context_->selection->valid = 1;
   context_->selection->optionA = 1;

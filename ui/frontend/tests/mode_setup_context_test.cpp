@@ -84,12 +84,12 @@ TEST_F(ModeSetupContextTest, SetWordsWriteTheirFieldsAndModeText) {
   ResetSelectionMode(&block);
   EXPECT_EQ(block.mode, 2);
   EXPECT_EQ(0, std::memcmp(block.modeText, "2\0\0\0", 4));
-  SetWord12(&block, 11);
-  SetWord16(&block, 12);
-  SetWord24(&block, 13);
-  SetWord32(&block, 14);
+  SetSelectionOptionA(&block, 11);
+  SetSelectionEntryValue(&block, 12);
+  SetSelectionOptionC(&block, 13);
+  SetSelectionCategory(&block, 14);
   EXPECT_EQ(block.optionA, 11);
-  EXPECT_EQ(block.word4, 12);
+  EXPECT_EQ(block.onlineValueB, 12);
   EXPECT_EQ(block.optionC, 13);
   EXPECT_EQ(block.category, 14);
   EXPECT_EQ(ConstantTwo(), 2);

@@ -148,7 +148,7 @@ TEST(OnlineEntryTest, CopyToListItemOnlyWithData) {
   EXPECT_EQ(CopyOnlineEntryToListItem(&e, &item), 1);
   EXPECT_EQ(item.mode, 2);
   EXPECT_EQ(item.optionA, 100);
-  EXPECT_EQ(item.word4, 101);
+  EXPECT_EQ(item.onlineValueB, 101);
   EXPECT_EQ(item.category, 105);
 }
 

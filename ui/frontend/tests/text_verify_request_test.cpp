@@ -63,7 +63,7 @@ TEST_F(TextVerifyTest, PassAndRejectFromTheServicesList) {
     EXPECT_EQ(StartTextVerify(request_, "again"), 0u);  // one at a time
     EXPECT_EQ(EndTextVerify(request_), 0u);             // not finished: keeps running
     EXPECT_GT(RunUntilFinished(10), 0);
-    EXPECT_EQ(GetWord28(request_), c.passed);
+    EXPECT_EQ(TextVerifyPassed(request_), c.passed);
     EXPECT_EQ(request_->timedOut, 0);
     EXPECT_EQ(EndTextVerify(request_), 1u);
     EXPECT_EQ(request_->state, TextVerifyRequest::kIdle);
@@ -77,14 +77,14 @@ TEST_F(TextVerifyTest, AnAnswerInFrame600IsTakenFrame601IsCancelled) {
   xapi::QueueMessageCompletion({tvd::kTextVerifyWaitFrames, ERROR_SUCCESS});
   ASSERT_EQ(StartTextVerify(request_, "Late"), 1u);
   EXPECT_EQ(RunUntilFinished(700), tvd::kTextVerifyWaitFrames);
-  EXPECT_EQ(GetWord28(request_), 1);
+  EXPECT_EQ(TextVerifyPassed(request_), 1);
   EXPECT_EQ(request_->timedOut, 0);
   EndTextVerify(request_);
 
   xapi::QueueMessageCompletion({tvd::kTextVerifyWaitFrames + 1, ERROR_SUCCESS});
   ASSERT_EQ(StartTextVerify(request_, "Later"), 1u);
   EXPECT_EQ(RunUntilFinished(700), tvd::kTextVerifyWaitFrames + 2);  // 601 asks to cancel, 602 cancels
-  EXPECT_EQ(GetWord28(request_), 0);
+  EXPECT_EQ(TextVerifyPassed(request_), 0);
   EXPECT_EQ(request_->timedOut, 1);
   EXPECT_EQ(xapi::PendingMessageRequestCount(), 0u);
 }
@@ -93,7 +93,7 @@ TEST_F(TextVerifyTest, AFailedRequestIsNotPassed) {
   xapi::QueueMessageCompletion({3, ERROR_FUNCTION_FAILED});
   ASSERT_EQ(StartTextVerify(request_, "Name"), 1u);
   EXPECT_EQ(RunUntilFinished(10), 3);
-  EXPECT_EQ(GetWord28(request_), 0);
+  EXPECT_EQ(TextVerifyPassed(request_), 0);
   EXPECT_EQ(request_->timedOut, 0);
 }
 

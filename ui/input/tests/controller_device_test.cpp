@@ -164,9 +164,9 @@ TEST_F(ControllerDeviceTest, BootSetsEightEntriesTheirRepeatAndTheAssignmentRow)
   // The bottom face button is assignment action 0 (confirm).
   Pad(0, Buttons(0x1000));
   Frame();
-  EXPECT_EQ(Entry(0)->TestFlagWord2Mask0(), 1u);
-  EXPECT_EQ(Entry(0)->TestFlagWord2Mask1(), 0u);
-  EXPECT_EQ(Entry(0)->TestFlagWord0Mask0(), 1u);
+  EXPECT_EQ(Entry(0)->PressedAssignment(0), 1u);
+  EXPECT_EQ(Entry(0)->PressedAssignment(1), 0u);
+  EXPECT_EQ(Entry(0)->HeldAssignment(0), 1u);
 }
 
 TEST_F(ControllerDeviceTest, SplitPadIndexBySides) {

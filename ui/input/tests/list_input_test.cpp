@@ -46,7 +46,7 @@ class ListInputTest : public InputFixture {
     ASSERT_NE(list_, nullptr);
     OpenListController(list_);
     ASSERT_NE(list_->view, nullptr);
-    ListControllerState2(list_);
+    ListControllerActive(list_);
   }
   void TearDown() override {
     DeleteHeapObject(list_, 1);
@@ -98,7 +98,7 @@ TEST_F(ListInputTest, InputOffAndTheFocusLevelKeepTheListQuiet) {
   EXPECT_TRUE(list_->confirmedIds.empty());
   EXPECT_EQ(list_->view->events, 0u);
   InputFocusLevel.store(0);
-  ListControllerState3(list_);  // input off
+  ListControllerClosingConfirmed(list_);  // input off
   Step(0);
   Step(0x1000);
   EXPECT_TRUE(list_->confirmedIds.empty());

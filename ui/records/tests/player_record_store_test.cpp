@@ -115,10 +115,10 @@ TEST_F(PlayerRecordStoreTest, OnlyTheNamesFirstByteMarksARecordInUse) {
 TEST_F(PlayerRecordStoreTest, ColourSetsAreCopiedAndReset) {
   uint8_t source[32];
   for (int i = 0; i < 32; ++i) source[i] = uint8_t(i + 1);
-  SetRecordStoreEntry32(4, source);
+  SetSavedColourEntry(4, source);
   EXPECT_EQ(std::memcmp(GetColourSets() + 4 * 32, source, 32), 0);
-  SetRecordStoreEntry32(4, nullptr);  // no source: nothing
-  SetRecordStoreEntry32(10, source);  // no such set: nothing
+  SetSavedColourEntry(4, nullptr);  // no source: nothing
+  SetSavedColourEntry(10, source);  // no such set: nothing
   EXPECT_EQ(std::memcmp(GetColourSets() + 4 * 32, source, 32), 0);
   ResetColourSets(GetColourSets());
   const uint8_t* set = GetColourSets() + 4 * 32;

@@ -109,7 +109,7 @@ class SettlingHost final : public FighterSideHost {
   int32_t PickEntryFe5c(int32_t) override { return 0; }
   int32_t GetSlotWordA(int32_t) override { return 0; }
   int32_t CheckRegistrySide(int32_t) override { return 0; }
-  int32_t FindReadyEntry32() override { return 0; }
+  int32_t AreActorSlotsReady() override { return 0; }
   int32_t IsReleasePending(int32_t) override { return 0; }
   int32_t CueBusyWord(int32_t) override { return 0; }
   int32_t LoadsFighters() override { return loads; }
@@ -688,9 +688,9 @@ TEST_F(RecordScreenFlowTest, SideOperationsFindTheEntryOfTheSide) {
   UntilChoosing(0);
   EXPECT_EQ(RecordScreenSideEntry(screen_.get(), 0), Entry(0));
   EXPECT_EQ(RecordScreenSideEntry(screen_.get(), 1), nullptr);
-  RecordScreenSideOp4(screen_.get(), 0);
+  RecordScreenStopSideListening(screen_.get(), 0);
   EXPECT_EQ(Entry(0)->listenState, 0);
-  RecordScreenSideOp5(screen_.get(), 0);
+  RecordScreenStartSideListening(screen_.get(), 0);
   EXPECT_EQ(Entry(0)->listenState, 1);
   screen_->phase = 4;
   RecordScreenSideOp4Resume(screen_.get(), 1);  // no entry: still phase 2

@@ -78,7 +78,7 @@ TEST_F(PanelHostTest, EveryKindGetsItsClass) {
     EXPECT_EQ(p->kind, c.kind);
     EXPECT_EQ(p->ownRequest.kind, c.kind);
     EXPECT_EQ(p->ownRequest.previousKind, previous);
-    EXPECT_EQ(p->ownRequest.requestWord6, -1);
+    EXPECT_EQ(p->ownRequest.childKind, -1);
     EXPECT_EQ(p->ownRequest.heapId, sad::kSceneHeap);
     EXPECT_EQ(p->state, 0);
     // A frame of the game with the new panel runs.
@@ -108,7 +108,7 @@ TEST_F(PanelHostTest, KindTwentySixIsTheRecordChooserThenTheSlotMenu) {
   ASSERT_NE(Panel(), nullptr);
   EXPECT_EQ(PanelKind(), 1);
   EXPECT_EQ(typeid(*Panel()), typeid(SlotMenuPanel));
-  EXPECT_EQ(Panel()->ownRequest.requestWord6, -1);
+  EXPECT_EQ(Panel()->ownRequest.childKind, -1);
 }
 
 TEST_F(PanelHostTest, AKindThatNamesNoPanelEndsTheHost) {

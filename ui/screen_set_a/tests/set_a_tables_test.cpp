@@ -508,7 +508,7 @@ TEST_F(SetATablesTest, TheColourEditPanelsFocusTable) {
                                          float(set_a_test::BlockBlue(c.editMode, i)) * scd::kTintScale};
       EXPECT_EQ(Rgb(E(sad::kPresetSwatchFirst + i)), c.presetsDim ? dim : preset) << i;
       EXPECT_FLOAT_EQ(E(sad::kPresetSwatchFirst + i).tint[3], 255.0f * scd::kTintScale);
-      const uint8_t* saved = GetRecordStoreEntry32(i);
+      const uint8_t* saved = GetSavedColourEntry(i);
       const std::vector<float> own = {float(int32_t(LoadBE32(saved))) * scd::kTintScale,
                                       float(int32_t(LoadBE32(saved + 4))) * scd::kTintScale,
                                       float(int32_t(LoadBE32(saved + 8))) * scd::kTintScale};

@@ -154,7 +154,7 @@ void AwaitMessageThenResumePlain(CatalogueListBase* p) {
   p->messageMode = 0;
 }
 
-void AwaitMessageThenState4(CatalogueListBase* p) {
+void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
   if (HasServiceObject() != 0) return;
   if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
   panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
@@ -169,7 +169,7 @@ void HideRecord17AndGoToState4(CatalogueListBase* p) {
   PanelLeaveBackward(p);
 }
 
-void ResetToState0(CatalogueListBase* p) {
+void ResetToIdle(CatalogueListBase* p) {
   p->namedParams.holdWord = 0;
   PanelEnterIdle(p);
 }

@@ -57,11 +57,11 @@ void OpenNotListedMessage(CatalogueListBase* panel);
 void DispatchMessageMode(CatalogueListBase* panel);
 void AwaitMessageThenResume(CatalogueListBase* panel);
 void AwaitMessageThenResumePlain(CatalogueListBase* panel);
-void AwaitMessageThenState4(CatalogueListBase* panel);
+void AwaitMessageThenLeaveBackward(CatalogueListBase* panel);
 
 void CatalogueLeaveForward(CatalogueListBase* panel);
 void HideRecord17AndGoToState4(CatalogueListBase* panel);
-void ResetToState0(CatalogueListBase* panel);
+void ResetToIdle(CatalogueListBase* panel);
 void CheckAttemptDue(CatalogueListBase* panel);
 // Its kind-table words 5 and 6 cleared; the hand-over names the menu hub
 // (kind 27) with the return flag; then LeaveBackward.

@@ -13,7 +13,7 @@ SetBProfileGate* gSetBProfileGate = nullptr;
 // slot-3 query); the profile's readiness is the manager's slot-5 answer for
 // the game root's active controller. Both are 0 without a manager or
 // handler.
-uint32_t SetBProfileGate::ProfileBusy() { return CallProfileHandlerSlot3(gProfileManager) != 0 ? 1u : 0u; }
+uint32_t SetBProfileGate::ProfileBusy() { return IsProfileSystemUIShowing(gProfileManager) != 0 ? 1u : 0u; }
 
 uint32_t SetBProfileGate::ProfileReady(int32_t) { return IsProfileSlotReady(); }
 

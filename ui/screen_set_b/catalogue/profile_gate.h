@@ -10,8 +10,8 @@
 class SetBProfileGate {
  public:
   virtual ~SetBProfileGate() = default;
-  virtual uint32_t ProfileBusy();                   // `CallProfileHandlerSlot3`
-  virtual uint32_t ProfileReady(int32_t rootWord);  // `CallProfileHandlerSlot5`
+  virtual uint32_t ProfileBusy();                   // `IsProfileSystemUIShowing`
+  virtual uint32_t ProfileReady(int32_t rootWord);  // `IsProfileUserOnLive`
 };
 
 // The gate the panels ask (the default one unless a test installs its own).

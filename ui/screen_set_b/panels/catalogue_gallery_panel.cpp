@@ -55,7 +55,7 @@ CatalogueGalleryPanel::CatalogueGalleryPanel(const PanelDesc* desc) : CatalogueL
     panel_elements::SetTextId(displayObject, record, sbd::kGalleryText);
   LayoutFilled();
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   StateDirector* state = GetCurrentStateDirector();
   if (state != nullptr) SetActorWordAAndNotifyDirector(state, 0);
   // Without the current slot's figure the flow host's player steps come
@@ -85,7 +85,7 @@ CatalogueGalleryPanel::~CatalogueGalleryPanel() {
   SetKindTableWord(ctl, own, sbd::kSavedCountWord, itemCount);
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
-  EnterHmclState0();
+  EnterHmclIdleState();
   SetSceneOverlayShown(1);
   SetSceneInfoShown(0);
 }

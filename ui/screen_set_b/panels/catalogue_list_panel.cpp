@@ -66,7 +66,7 @@ CatalogueListPanel::CatalogueListPanel(const PanelDesc* desc, const sbd::Catalog
   PublishCurrentEntry(1);
   ShowColumnHeader();
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   TargetCurrentItem(this, 0);
   AddToSlotTable50(this, config.columnPicture);
   for (int32_t k = 0; k < sbd::kListRows; ++k) {
@@ -92,7 +92,7 @@ CatalogueListPanel::~CatalogueListPanel() {
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
   SetSharedRowWord(config.sortWord, sortMode);
-  EnterHmclState0();
+  EnterHmclIdleState();
   if (has) ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
 

@@ -107,7 +107,7 @@ CatalogueShopPanel::CatalogueShopPanel(const PanelDesc* desc) : ScreenSetBPanel(
     EngineLog().debug("set B catalogue shop: \"{}\" {}", name, offered ? "offered" : "locked");
   }
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   SetHmclTargetById(CatalogueTargetId(SelectedCatalogueItem()), 0);
   namedParams.buttonMask |= sbd::kCatalogueSecondaryBit;
   PanelBeginFadeIn(this);
@@ -120,7 +120,7 @@ CatalogueShopPanel::~CatalogueShopPanel() {
   SetPanelWord(ctl, own, sbd::kSavedCountWord, count);
   SetPanelWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetPanelWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 const TableAEntry* CatalogueShopPanel::SelectedCatalogueItem() const {

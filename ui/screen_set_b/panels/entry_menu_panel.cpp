@@ -48,7 +48,7 @@ EntryMenuPanel::EntryMenuPanel(const PanelDesc* desc) : ScreenSetBPanel(desc) {
   SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
   RefreshEntryMenu();
   namedParams.holdWord = 0;
-  EnterHmclState52();
+  EnterHmclSlotMenuState();
   ShowSetBFrame(1);
   namedParams.buttonMask |= sbd::kMenuButtonBit;
   // Without the current slot's figure the player steps run before the menu
@@ -83,7 +83,7 @@ void EntryMenuPanel::EntryMenuContinue() {
 
 EntryMenuPanel::~EntryMenuPanel() {
   SetKindTableWord(gScreenSetBController, kEntryRow, sbd::kMenuOpenPageWord, page);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 int32_t EntryMenuPanel::EntryRow(int32_t pg, int32_t row, int32_t word) const {

@@ -103,7 +103,7 @@ ItemSetShopPanel::ItemSetShopPanel(const PanelDesc* desc) : ScreenSetBPanel(desc
   PanelBeginFadeIn(this);
 }
 
-ItemSetShopPanel::~ItemSetShopPanel() { EnterHmclState0(); }
+ItemSetShopPanel::~ItemSetShopPanel() { EnterHmclIdleState(); }
 
 void ItemSetShopPanel::ResetShowcase() {
   if (Actor* actor = GetPresentedActor()) StopOneShotMotion(actor);

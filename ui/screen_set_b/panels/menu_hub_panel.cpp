@@ -54,7 +54,7 @@ MenuHubPanel::MenuHubPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
   SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
   RefreshMenuHub();
   namedParams.holdWord = 0;
-  EnterHmclState52();
+  EnterHmclSlotMenuState();
   RefreshMenuHub();
   PanelBeginFadeIn(this);
   namedParams.buttonMask |= sbd::kMenuButtonBit;
@@ -63,7 +63,7 @@ MenuHubPanel::MenuHubPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
 
 MenuHubPanel::~MenuHubPanel() {
   SetKindTableWord(gScreenSetBController, kHubRow, sbd::kMenuOpenPageWord, page);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 int32_t MenuHubPanel::MainRow(int32_t i, int32_t word) const {

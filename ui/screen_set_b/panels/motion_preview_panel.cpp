@@ -74,7 +74,7 @@ MotionPreviewPanel::MotionPreviewPanel(const PanelDesc* desc) : CatalogueListBas
     panel_elements::SetTextId(displayObject, record, title);
   LayoutFilled();
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   TargetCurrentItem(this, 0);
   namedParams.buttonMask |= sbd::kMotionPreviewOptionBit;
   PanelBeginFadeIn(this);
@@ -88,7 +88,7 @@ MotionPreviewPanel::~MotionPreviewPanel() {
   SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 void MotionPreviewPanel::FillRecordEntries(RecordEntry* list, int32_t bytes) {

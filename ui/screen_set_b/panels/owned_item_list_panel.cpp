@@ -79,7 +79,7 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
   SetFloatParamKey(&paramKeys, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   InitOwnedListHeader();
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   TargetSelectedOwnedItem(0);
   AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
   PanelBeginFadeIn(this);
@@ -88,7 +88,7 @@ OwnedItemListPanel::OwnedItemListPanel(const PanelDesc* desc, const sbd::OwnedLi
 OwnedItemListPanel::~OwnedItemListPanel() {
   SaveItemListPlace(this, SelectedOwnedEntry(), entryCount);
   SetSharedRowWord(config.sortWord, sortMode);
-  EnterHmclState0();
+  EnterHmclIdleState();
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
 

@@ -39,12 +39,12 @@ PagedMenuPanel::PagedMenuPanel(const PanelDesc* desc, const sbd::MenuConfig& con
   RefreshMenuPanel();
   namedParams.holdWord = 0;
   namedParams.buttonMask |= sbd::kMenuButtonBit;
-  EnterHmclState52();
+  EnterHmclSlotMenuState();
 }
 
 PagedMenuPanel::~PagedMenuPanel() {
   SetKindTableWord(gScreenSetBController, config.panelId, sbd::kMenuOpenPageWord, page);
-  EnterHmclState0();
+  EnterHmclIdleState();
 }
 
 int32_t PagedMenuPanel::MainRow(int32_t i, int32_t word) const {

@@ -71,7 +71,7 @@ RegistryListPanel::RegistryListPanel(const PanelDesc* desc) : CatalogueListBase(
   ShowIndicatorState(0, 2);
   ShowIndicatorState(1, 2);
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   TargetCurrentItem(this, 0);
   PanelIdRecord record;
   PanelIdRecordCtor(&record);
@@ -87,7 +87,7 @@ RegistryListPanel::~RegistryListPanel() {
   SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
   SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
   SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
-  EnterHmclState0();
+  EnterHmclIdleState();
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), sbd::kRegistryNoView);
 }
 

@@ -113,7 +113,7 @@ void ScreenSetBPanel::FinishWithoutResult() {
 }
 
 void ScreenSetBPanel::AfterState3or4() { PanelFadeStartB(this); }
-void ScreenSetBPanel::AfterState1() { PanelFadeStartA(this); }
+void ScreenSetBPanel::AfterEnterOpening() { PanelFadeStartA(this); }
 
 void ScreenSetBPanel::IdleStep() { namedParams.StopListening(); }
 
@@ -136,7 +136,7 @@ void PanelEnterIdle(ScreenSetBPanel* p) {
 void PanelBeginFadeIn(ScreenSetBPanel* p) {
   SetObjectOpening(p);
   p->phase = 1;
-  p->AfterState1();
+  p->AfterEnterOpening();
 }
 
 void PanelEnterLive(ScreenSetBPanel* p) {

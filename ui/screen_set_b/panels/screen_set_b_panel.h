@@ -74,8 +74,8 @@ class ScreenSetBPanel : public StateObject, public ManagerJobPart {
   virtual int32_t IsFinished() { return finished; }
   virtual int32_t Result() { return result; }
   virtual int32_t HostFinished() { return result; }
-  virtual void AfterState3or4();  // the leave fade
-  virtual void AfterState1();     // the fade in
+  virtual void AfterState3or4();     // the leave fade
+  virtual void AfterEnterOpening();  // the fade in
   // `OnItemEquipped`: the column's record key handed to the game state
   // (CommitStateSelection); `last` marks the last of a series.
   virtual void ApplyColumnRecord(int32_t a, int32_t column, int32_t key, int32_t last);

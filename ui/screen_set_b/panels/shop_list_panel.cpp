@@ -115,7 +115,7 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
   ShowItemInfo(1);
   InitShopHeader();
   namedParams.holdWord = 0;
-  EnterHmclState50();
+  EnterHmclPanelState();
   TargetSelectedItem(0);
   AddItemListPictures(this, config.headerPicture, config.firstRowRecord);
   PanelBeginFadeIn(this);
@@ -124,7 +124,7 @@ ShopListPanel::ShopListPanel(const PanelDesc* desc, const sbd::ShopListConfig& c
 ShopListPanel::~ShopListPanel() {
   SaveItemListPlace(this, SelectedShopEntry(), entryCount);
   SetSharedRowWord(config.sortWord, sortMode);
-  EnterHmclState0();
+  EnterHmclIdleState();
   ParamHolderSelectQuiet(GetScreenSetBParamHolder(), 0);
 }
 

@@ -22,14 +22,14 @@ void SetActiveUserWord(uint32_t value) {
 }
 
 uint32_t IsSignedInOn(int32_t pad) {
-  return gProfileManager != nullptr ? ProfileHandlerSlot4(gProfileManager, pad) : 0;
+  return gProfileManager != nullptr ? IsProfileUserSignedIn(gProfileManager, pad) : 0;
 }
 
 void StartFlowRequest(FlowRequestTask* task, int32_t kind) {
   task->requestKind = kind;
   task->result = kFlowRequestNone;
   const uint32_t user = ActiveUserWord();
-  SetSystemTaskWord4(user);
+  SetSystemTaskController(user);
   task->subStep = 0;
   task->state = 1;
   task->userIndex = static_cast<int32_t>(user);
@@ -92,7 +92,7 @@ uint32_t FindSignedInUser(FlowRequestTask* task) {
     }
     if (count != 1) return 0;
     SetActiveUserWord(static_cast<uint32_t>(last));
-    SetSystemTaskWord4(static_cast<uint32_t>(last));
+    SetSystemTaskController(static_cast<uint32_t>(last));
     return 1;
   }
   return IsSignedInOn(static_cast<int32_t>(ActiveUserWord())) != 0 ? 1 : 0;

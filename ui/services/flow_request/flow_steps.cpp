@@ -25,7 +25,7 @@ void SystemFlowStep::OnActiveState() { SystemFlowStepFinish(this); }
 
 FlowRequestStep::FlowRequestStep(int32_t stepMode) : StateObject(kFlowRequestStepGroup), mode(stepMode) {
   if (IsHmclRootSettled() == 0) EnsureHmclRoot(0);
-  SetGatedWord8(GetGameRoot());
+  EnableSystemServices(GetGameRoot());
 }
 
 void FlowRequestStep::OnIdleState() { FlowRequestStepIssue(this); }
@@ -61,7 +61,7 @@ void SystemFlowStepFinish(SystemFlowStep* step) {
                                   nullptr};
       SetAchievementContent(gProfileManager, record);
     } else {
-      ClearGatedWord8(GetGameRoot());
+      DisableSystemServices(GetGameRoot());
       SetAchievementContent(gProfileManager, nullptr);
     }
     step->plainWord = 3;
@@ -91,7 +91,7 @@ void FlowRequestStepIssue(FlowRequestStep* step) {
 
 void FlowRequestStepPoll(FlowRequestStep* step) {
   if (step->requester.IsFinished() == 0) return;
-  if (step->requester.result == kFlowRequestFailed) ClearGatedWord8(GetGameRoot());
+  if (step->requester.result == kFlowRequestFailed) DisableSystemServices(GetGameRoot());
   SetObjectClosingConfirmed(step);
   SetObjectClosed(step);
 }

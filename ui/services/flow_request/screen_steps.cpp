@@ -223,7 +223,7 @@ void LogoScreen::OnActiveState() {
     if (!StartupLoadingSettled()) return;
     if (FileRequestsPending() == 0) ScreenFadeOut();
   }
-  if (gModeTable != nullptr && MatchPreparationProgress() == 0) StartServicePhase5(gServicePhaseHandler);
+  if (gModeTable != nullptr && MatchPreparationProgress() == 0) StartTitleDemoPhase(gServicePhaseHandler);
 }
 
 void LogoScreen::ScreenFadeOut() {

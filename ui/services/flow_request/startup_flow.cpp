@@ -60,7 +60,7 @@ void StartupEnterGame(ServiceStartupFlow* flow) {
   }
   const uint8_t* base = GetRecordStoreBase();
   RootSlotEntry* slot = GetRootSlot(0);
-  const uint32_t gated = GetGatedWord8(GetGameRoot());
+  const uint32_t gated = AreSystemServicesUsable(GetGameRoot());
   const bool active = CountActivePlayerRecords() != 0;
   if (gated == 0 || active) {
     const int32_t category =
@@ -121,7 +121,7 @@ ServiceStartupFlow::ServiceStartupFlow() : StateObject(kServiceStartupFlowGroup)
     EnsureHmclRoot(1);
   }
   GameRoot* root = GetGameRoot();
-  SetGatedWord8(root);
+  EnableSystemServices(root);
   const LaunchRecord* launch = GetLaunchRecord();
   // Only an online launch hands over a block: any other record's block is
   // zero, and storing it would leave a hand-off pending on every start (the
@@ -233,7 +233,7 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
         SetAchievementContent(gProfileManager, record);
       } else {
         flow->stateFlag = 0;
-        ClearGatedWord8(GetGameRoot());
+        DisableSystemServices(GetGameRoot());
         SetAchievementContent(gProfileManager, nullptr);
       }
       flow->stepState = 12;

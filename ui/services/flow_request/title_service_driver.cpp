@@ -188,9 +188,9 @@ void ServiceStepProfile(TitleServiceScreen* screen) {
   ProfileManager* profiles = gProfileManager;
   switch (screen->profileStep) {
     case 1:
-      if (ProfileHandlerSlot4(profiles, int32_t(TitleHeadWord(RootHeadWord::kActiveUser))) != 0) {
+      if (IsProfileUserSignedIn(profiles, int32_t(TitleHeadWord(RootHeadWord::kActiveUser))) != 0) {
         screen->profileStep = 6;
-        SetSystemTaskWord4(uint32_t(screen->pressedPad));
+        SetSystemTaskController(uint32_t(screen->pressedPad));
         screen->driverState = 5;
         screen->taskStep = 1;
       } else {
@@ -199,14 +199,14 @@ void ServiceStepProfile(TitleServiceScreen* screen) {
       return;
     case 2:
       TitleHeadWord(RootHeadWord::kActiveUser) = kRootHeadNoPad;
-      ProfileHandlerSlot9(profiles, 1, 0);
+      ShowProfileSignInUI(profiles, 1, 0);
       screen->profileStep = 3;
       return;
     case 3:
-      if (CallProfileHandlerSlot3(profiles) != 0) return;
-      if (ProfileHandlerSlot4(profiles, screen->pressedPad) != 0) {
+      if (IsProfileSystemUIShowing(profiles) != 0) return;
+      if (IsProfileUserSignedIn(profiles, screen->pressedPad) != 0) {
         TitleHeadWord(RootHeadWord::kActiveUser) = uint32_t(screen->pressedPad);
-        SetSystemTaskWord4(uint32_t(screen->pressedPad));
+        SetSystemTaskController(uint32_t(screen->pressedPad));
         screen->driverState = 5;
         screen->taskStep = 1;
       } else {
@@ -327,13 +327,13 @@ void ServiceFrameUpdate(TitleServiceScreen* screen) {
     case 3:
       if (screen->flowController == nullptr || GetFlowResult(screen->flowController) == 0) {
         SetPairedHostMode(1);
-        ClearGatedWord8(GetGameRoot());
+        DisableSystemServices(GetGameRoot());
       }
       screen->serviceStep = 10;
       return;
     case 6:
       if (TitlePhaseWord() != tsd::kServicePhaseFinished) return;
-      StartServicePhase4(gServicePhaseHandler);
+      StartServiceFlowPhase(gServicePhaseHandler);
       SetPairedHostMode(1);
       screen->serviceStep = 7;
       return;

@@ -136,7 +136,7 @@ void TitleServiceReset(TitleServiceScreen* screen) {
   screen->leaveCount = 0;
   screen->pressArmed = 0;
   GameRoot* root = GetGameRoot();
-  SetGatedWord8(root);
+  EnableSystemServices(root);
   if (root != nullptr) root->head.words[RootHeadWord::kActiveUser] = kRootHeadNoPad;
   PadInputFilterWord.store(0);
   screen->inputBlock.buttonMask = tsd::kPressButton;
@@ -188,7 +188,7 @@ void TitleServiceIdle(TitleServiceScreen* screen) {
     screen->driverState = 0;
     screen->prepareStep = 1;
   }
-  if (MatchPreparationProgress() == 0) StartServicePhase1(gServicePhaseHandler);
+  if (MatchPreparationProgress() == 0) StartCueDemoPhase(gServicePhaseHandler);
 }
 
 namespace {

@@ -25,7 +25,7 @@ void FailContentRecordAtOnce(OVERLAPPED* overlapped, DWORD answer) {
 
 int32_t SystemTaskManager::BeginContentEnumeration() {
   if (gProfileManager != nullptr &&
-      CallProfileHandlerSlot5(gProfileManager, static_cast<int32_t>(userIndex)) == 0) {
+      IsProfileUserOnLive(gProfileManager, static_cast<int32_t>(userIndex)) == 0) {
     EngineLog().debug("content enumeration refused: user {} is not signed in online", userIndex);
     return 0;
   }

@@ -226,19 +226,19 @@ TEST_F(ServicePhaseHandlerTest, KindSixFinishesInTwoFramesAndUnknownKindsStay) {
 }
 
 TEST_F(ServicePhaseHandlerTest, TheMatchStartersSetTheKindBeforeTheirPreparation) {
-  StartServicePhase2(handler_);
+  StartMatchSetUpPhase(handler_);
   EXPECT_EQ(handler_->kind.load(), spd::kKindMatchActors);
   EXPECT_EQ(Phase(), 2);
   const std::vector<std::string> two = {"mode 1", "fighter params", "entries"};
   EXPECT_EQ(n_.trace, two);
   n_.trace.clear();
-  StartServicePhase4(handler_);
+  StartServiceFlowPhase(handler_);
   EXPECT_EQ(handler_->kind.load(), spd::kKindMatch);
   EXPECT_EQ(Phase(), 2);
   const std::vector<std::string> four = {"fighter params", "entries"};
   EXPECT_EQ(n_.trace, four);
-  StartServicePhase2(nullptr);
-  StartServicePhase4(nullptr);
+  StartMatchSetUpPhase(nullptr);
+  StartServiceFlowPhase(nullptr);
 }
 
 TEST_F(ServicePhaseHandlerTest, TheDemonstrationStartersResetTheStaticsAndPostTheScene) {
@@ -250,11 +250,11 @@ TEST_F(ServicePhaseHandlerTest, TheDemonstrationStartersResetTheStaticsAndPostTh
   };
   const Case cases[] = {
       {"kind 1",
-       &StartServicePhase1,
+       &StartCueDemoPhase,
        spd::kKindDemoScene,
        {"participants", "request 10", "stage", "mode word", "cue", "subobjects", "flow"}},
       {"kind 5",
-       &StartServicePhase5,
+       &StartTitleDemoPhase,
        spd::kKindTitleDemo,
        {"participants", "mode word", "request 10", "stage", "subobjects", "flow", "release", "aux"}},
   };
@@ -272,13 +272,13 @@ TEST_F(ServicePhaseHandlerTest, TheDemonstrationStartersResetTheStaticsAndPostTh
     EXPECT_EQ(statics->U8(spd::kDemoBlockEnd), 0xEEu) << c.name;  // past the block: untouched
   }
   statics->Zero();
-  StartServicePhase1(nullptr);
-  StartServicePhase5(nullptr);
+  StartCueDemoPhase(nullptr);
+  StartTitleDemoPhase(nullptr);
 }
 
 TEST_F(ServicePhaseHandlerTest, WithoutNeighboursNothingIsWaitedFor) {
   gMatchPreparationHooks = MatchPreparationHooks{};
-  StartServicePhase1(handler_);
+  StartCueDemoPhase(handler_);
   int frames = 0;
   while (Phase() != spd::kPhaseFinished && frames < 10) {
     handler_->OnFrameStart();

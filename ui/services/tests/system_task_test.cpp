@@ -167,7 +167,7 @@ TEST_F(SystemTaskTest, TheDownloadIsIssuedOncePerManager) {
   EXPECT_EQ(gSystemTaskManager->downloadRequested, 0u);
   EXPECT_EQ(zorn::xapi::TitleStorageDownloadCount(), 0);
   // The server path cannot be built: refused as well.
-  SetSystemTaskWord4(0);
+  SetSystemTaskController(0);
   zorn::xapi::InjectError("XStorageBuildServerPath", ERROR_INVALID_PARAMETER);
   EXPECT_EQ(gSystemTaskManager->BeginTitleStorageDownload(), 0);
   EXPECT_EQ(gSystemTaskManager->downloadRequested, 0u);

@@ -242,7 +242,7 @@ TEST_F(HmclCategoryMenuTest, AcceptingAnUnavailableRowExplainsItOnce) {
     EXPECT_EQ(menu_->pending, 0);
     EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     Frame(kNext);
-    if (c.enable == 0) ClearGatedWord8(GetGameRoot());
+    if (c.enable == 0) DisableSystemServices(GetGameRoot());
     Frame(hd::kMenuAcceptButton);
     EXPECT_EQ(menu_->pending, 5);
     EXPECT_EQ(menu_->listenState, 0);
@@ -254,7 +254,7 @@ TEST_F(HmclCategoryMenuTest, AcceptingAnUnavailableRowExplainsItOnce) {
     EXPECT_EQ(menu_->pending, 0);
     EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
-    SetGatedWord8(GetGameRoot());
+    EnableSystemServices(GetGameRoot());
     DeleteHmclCategoryMenu(menu_, 1);
     menu_ = nullptr;
   }

@@ -152,7 +152,7 @@ TEST_F(HmclItemMenuTest, ItemStatesFollowTheSystemConditions) {
       {0, 0, 1, {0, 2, 2, 2, 0, 0, 3, 2, 0}},
   };
   for (const Case& c : cases) {
-    if (c.enable == 0) ClearGatedWord8(GetGameRoot());
+    if (c.enable == 0) DisableSystemServices(GetGameRoot());
     profile_.ready = c.ready;
     gSystemTaskManager->downloadFailed = c.taskWord;
     Remake();
@@ -162,7 +162,7 @@ TEST_F(HmclItemMenuTest, ItemStatesFollowTheSystemConditions) {
       EXPECT_EQ(Tint(Part(hd::kItemHighlightParts + k, 2)), Colour(record, hd::kMenuColourScale)) << k;
       EXPECT_EQ(Tint(Part(hd::kItemPartnerParts + k, 1)), Colour(record, hd::kMenuColourScale)) << k;
     }
-    SetGatedWord8(GetGameRoot());
+    EnableSystemServices(GetGameRoot());
   }
 }
 
@@ -180,7 +180,7 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    if (c.enable == 0) ClearGatedWord8(GetGameRoot());
+    if (c.enable == 0) DisableSystemServices(GetGameRoot());
     profile_.ready = c.ready;
     gSystemTaskManager->downloadFailed = c.taskWord;
     Remake();
@@ -193,7 +193,7 @@ TEST_F(HmclItemMenuTest, UnavailableItemsExplainThemselvesWithTheLaterRuleWinnin
     EXPECT_EQ(menu_->step, 0);
     EXPECT_NE(menu_->listenState, 0);  // input on (starting or listening)
     EXPECT_EQ(menu_->state, 2);
-    SetGatedWord8(GetGameRoot());
+    EnableSystemServices(GetGameRoot());
   }
 }
 
@@ -392,7 +392,7 @@ TEST_F(HmclItemMenuTest, BackingOutAsksFirstWhenTheServicesAreOn) {
     int32_t state;
   };
   for (const Case c : {Case{1, 1, 4}, Case{1, 0, 2}, Case{0, -1, 4}}) {
-    if (c.enable == 0) ClearGatedWord8(GetGameRoot());
+    if (c.enable == 0) DisableSystemServices(GetGameRoot());
     Remake();
     Frame(hd::kMenuBackButton);
     if (c.answer >= 0) {
@@ -407,7 +407,7 @@ TEST_F(HmclItemMenuTest, BackingOutAsksFirstWhenTheServicesAreOn) {
       FinishClosing();
       EXPECT_EQ(menu_->Accepted(), 0u);
     }
-    SetGatedWord8(GetGameRoot());
+    EnableSystemServices(GetGameRoot());
   }
 }
 

@@ -133,7 +133,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
   // Opens the session (state 0) and gives its record screen the parts it
   // draws with: the session's own participant entry, null when missing.
   RecordEntry* OpenSessionEntry(OnlineSessionScreen* s) {
-    s->SessionState0();
+    s->OpenSessionRecordScreen();
     if (gPlayerRecordSession->screen == nullptr) {
       ADD_FAILURE() << "the session has no record screen";
       return nullptr;

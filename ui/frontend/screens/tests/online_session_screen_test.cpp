@@ -174,42 +174,42 @@ TEST_F(OnlineSessionScreenTest, LeaveReadyFollowsTheSessionsRecordScreen) {
 
 TEST_F(OnlineSessionScreenTest, OpeningStatesOpenTheRecordScreenAndEnterTheSession) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   EXPECT_EQ(s.sessionState, 1);
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteAll);
   // The record screen has not answered yet.
-  s.SessionState1();
+  s.WaitSessionRecordScreenOpen();
   EXPECT_EQ(s.sessionState, 1);
   screen->answersQuery = 1;
-  s.SessionState1();
+  s.WaitSessionRecordScreenOpen();
   EXPECT_EQ(s.sessionState, 2);
   // The lobby's Join does not go out: the state waits; then it does.
-  s.SessionState2();
+  s.StartSessionEntry();
   EXPECT_EQ(s.sessionState, 2);
   EXPECT_EQ(JoinSlotWord(), 1u);  // no record handed on: record 1 is claimed
   Allow(lobby_wire::kJoin);
-  s.SessionState2();
+  s.StartSessionEntry();
   EXPECT_EQ(s.sessionState, 3);
-  s.SessionState3();
+  s.WaitSessionEntry();
   EXPECT_EQ(s.sessionState, 3);
   table_.Answer(fd::kSessionOpEnter, 1);
-  s.SessionState3();
+  s.WaitSessionEntry();
   EXPECT_EQ(s.sessionState, 4);
-  s.SessionState4();
+  s.SelectSessionEntry();
   EXPECT_EQ(s.sessionState, 5);
-  s.SessionState5();
+  s.ReloadSessionRecordScreen();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
 }
 
 TEST_F(OnlineSessionScreenTest, AHandedOnRecordQueriesInsteadOfReloading) {
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState2();
+  s.StartSessionEntry();
   EXPECT_EQ(JoinSlotWord(), 0u);
   s.sessionState = 4;
-  s.SessionState4();
+  s.SelectSessionEntry();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
 }
 
@@ -218,19 +218,19 @@ TEST_F(OnlineSessionScreenTest, AFailedEntryWaitsForTheNoticeThenRetries) {
   s.sessionState = 3;
   s.auxWord = 1;
   table_.Answer(fd::kSessionOpEnter, 2);
-  s.SessionState3();
+  s.WaitSessionEntry();
   EXPECT_EQ(s.sessionState, 7);
   EXPECT_EQ(s.auxWord, 0);
-  s.SessionState7();
+  s.WaitNoticeThenRetryEntry();
   EXPECT_EQ(s.sessionState, 7);  // not answered yet
   AnswerHub(0);
   ASSERT_EQ(gRequestHub->state, 5);  // the failure message was shown and answered
-  s.SessionState7();
+  s.WaitNoticeThenRetryEntry();
   EXPECT_EQ(s.sessionState, 2);
   EXPECT_EQ(s.auxWord, 1);
   s.sessionState = 8;
   s.auxWord = 0;
-  s.SessionState8();  // the answer is still there
+  s.WaitNoticeThenLobby();  // the answer is still there
   EXPECT_EQ(s.sessionState, 10);
   EXPECT_EQ(s.auxWord, 1);
 }
@@ -247,7 +247,7 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = 9;
     table_.lobby.requestSlots[fd::kSessionOpRetry] = LobbyRequestSlot{uint32_t(c.status), uint32_t(c.result)};
-    s.SessionState9();
+    s.WaitLobbyOperation();
     EXPECT_EQ(s.sessionState, c.state);
     EXPECT_EQ(s.auxWord, c.aux);
   }
@@ -256,17 +256,17 @@ TEST_F(OnlineSessionScreenTest, TheRetryOperationsResults) {
 TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 11;
-  s.SessionState11();
+  s.WaitPlayersReady();
   EXPECT_EQ(s.sessionState, 11);
   Allow(lobby_wire::kLock);
-  s.SessionState11();
+  s.WaitPlayersReady();
   EXPECT_EQ(s.sessionState, 12);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteWaitOthers);
   // An unfinished operation keeps the state.
-  s.SessionState12();
+  s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, 12);
   table_.Answer(fd::kSessionOpOthers, 1);
-  s.SessionState12();
+  s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, 13);
 }
 
@@ -313,21 +313,21 @@ TEST_F(OnlineSessionScreenTest, TheRosterRequestWhileTheSessionWaits) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   s.sessionState = 16;
-  s.SessionState16();
+  s.WaitEntryResetForRoster();
   EXPECT_EQ(s.sessionState, 16);
   Allow(lobby_wire::kCommit);
-  s.SessionState16();
+  s.WaitEntryResetForRoster();
   EXPECT_EQ(s.sessionState, 17);
   EXPECT_EQ(task_->stateMachine.currentState, fd::kSessionRouteMatch);
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kUnlock), 0u);
-  s.SessionState17();
+  s.WaitRosterRequest();
   EXPECT_EQ(s.sessionState, 17);
   table_.Answer(fd::kSessionOpRoster, 2);
-  s.SessionState17();
+  s.WaitRosterRequest();
   EXPECT_EQ(s.sessionState, 5);  // a failed roster goes back to the reload
   s.sessionState = 17;
   table_.Answer(fd::kSessionOpRoster, 1);
-  s.SessionState17();
+  s.WaitRosterRequest();
   EXPECT_EQ(s.sessionState, 18);
 }
 
@@ -338,7 +338,7 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
   s.timedPanel->expired = 7;
   Allow(lobby_wire::kCommit);  // not asked: the session is not waiting
   Allow(lobby_wire::kUnlock);
-  s.SessionState16();
+  s.WaitEntryResetForRoster();
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kCommit), 0u);
   EXPECT_EQ(s.sessionState, 14);
   EXPECT_EQ(s.routeKind, 2);
@@ -350,17 +350,17 @@ TEST_F(OnlineSessionScreenTest, GivingUpTheWaitLeavesThroughState14) {
 TEST_F(OnlineSessionScreenTest, ThePanelReadyMovesOnToState21) {
   OnlineSessionScreen s(nullptr, nullptr, 3);
   s.sessionState = 20;
-  s.SessionState20();
+  s.WaitRosterPanelReady();
   EXPECT_EQ(s.sessionState, 20);
   table_.link.lobbyRequest = 1;  // the lobby's service request begins
-  s.SessionState20();
+  s.WaitRosterPanelReady();
   EXPECT_EQ(s.sessionState, 21);
   EXPECT_EQ(table_.lobby.stage, 21u);
 }
 
 TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
   GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
@@ -372,13 +372,13 @@ TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   s.sessionState = fd::kSessionStateSelected;
   // The record screen has not handed anything on: only the detail (the
   // option list) is reset, it takes no more input.
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSelected);
   EXPECT_EQ(screen->optionList->listenState, 0);
   EXPECT_EQ(layer_.At(kSideHeaderGroup + u, kSideValueTextAElement).hidden, 1u);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   task_->stateMachine.currentState = 0;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   EXPECT_EQ(s.routeKind, 1);
   // The panel shows the own user's record: its values show.
@@ -388,21 +388,21 @@ TEST_F(OnlineSessionScreenTest, HandingTheRecordOnRefreshesThePanelAndWaits) {
   table_.SetState(0, uint32_t(fd::kSessionUserEntered));
   task_->stateMachine.currentState = 0;
   s.sessionState = fd::kSessionStateSelected;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(Routed(), 0);
 }
 
 TEST_F(OnlineSessionScreenTest, AReplacedNameIsNoticedBeforeTheWait) {
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   GiveRecordScreenOptions(gPlayerRecordSession->screen, &layer_, {3});
   ShowRecordOptionList(gPlayerRecordSession->screen->optionList);
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   gPlayerRecordSession->nameReplaced = 1;
   s.sessionState = fd::kSessionStateSelected;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, 8);
   // A record was handed on: the option list was not reset.
   EXPECT_EQ(gPlayerRecordSession->screen->optionList->listenState, 1);
@@ -417,7 +417,7 @@ TEST_F(OnlineSessionScreenTest, ARecordScreenEndedWithoutARecordLeaves) {
   entry->listenState = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kScreenEnded;
   s.sessionState = fd::kSessionStateSelected;
-  s.SessionState6();
+  s.HandSessionRecordOn();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRelease);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_EQ(entry->listenState, 0);  // the entry's input is off
@@ -437,7 +437,7 @@ TEST_F(OnlineSessionScreenTest, TheLeaveQuestionAnsweredNoGoesBackToTheRecordsCh
   s.sessionState = fd::kSessionStateSelected;
   s.stepCode = fd::kStepIdle;  // idle: the lobby takes presses
   online_test::LibraryInSession library(1);
-  s.SessionState6();
+  s.HandSessionRecordOn();
   ASSERT_EQ(s.stepCode, 33);
   EXPECT_EQ(gRequestHub->textId, fd::kQuestionConfirm);
   AnswerHub(0);
@@ -465,20 +465,20 @@ TEST_F(OnlineSessionScreenTest, TheWaitForTheSession) {
   s.routeKind = 1;
   gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
   table_.SetCounts(2, 2);
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.routeKind, 0);
   EXPECT_EQ(s.sessionCaption->state, 1);  // everyone is present
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   AllAt(lobby_wire::kStateData);
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.sessionState, 11);
   // Without the session's wait the retry list operation moves on to state 9.
   gPlayerRecordSession->state = PlayerRecordSession::kIdle;
   s.sessionState = fd::kSessionStateWaiting;
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
   Allow(lobby_wire::kUnchoose);
-  s.SessionState10();
+  s.WaitInLobby();
   EXPECT_EQ(s.sessionState, 9);
   EXPECT_EQ(s.routeKind, 2);
   EXPECT_NE(s.sessionCaption->state, 1);
@@ -488,7 +488,7 @@ TEST_F(OnlineSessionScreenTest, TheOthersOperationFailingGoesBackToTheWait) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 12;
   table_.Answer(fd::kSessionOpOthers, 2);
-  s.SessionState12();
+  s.WaitPlayersJoined();
   EXPECT_EQ(s.sessionState, fd::kSessionStateWaiting);
 }
 
@@ -500,11 +500,11 @@ TEST_F(OnlineSessionScreenTest, TheCountdownRunsNineSecondsOfFrames) {
     s.sessionState = 13;
     gPlayerRecordSession->state = PlayerRecordSession::kWaitEntryReset;
     AllAt(lobby_wire::kStateData);  // ready, not locked
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, 13);
     EXPECT_EQ(s.sessionCaption->state, 1);  // the other user has not reached state 11
     AllAt(lobby_wire::kStateLocked);
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCountdown);
     EXPECT_EQ(s.timedPanel->state, 1);  // the intro
@@ -531,12 +531,12 @@ TEST_F(OnlineSessionScreenTest, GivingUpInState13) {
     table_.SetState(1, 11);
     gPlayerRecordSession->state = c.sessionState;
     Refuse(lobby_wire::kUnlock);
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, 13);
     EXPECT_NE(s.sessionCaption->state, 1);
     Allow(lobby_wire::kUnlock);
     task_->stateMachine.currentState = 0;
-    s.SessionState13();
+    s.WaitMatchReady();
     EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
     EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
     EXPECT_EQ(s.auxWord, 0);
@@ -600,10 +600,10 @@ TEST_F(OnlineSessionScreenTest, TheRosterIsCopiedOnceThePanelOpens) {
   table_.SetRecordWords(0, 3, 77);
   table_.Join(1, "", 1, 5);
   AllAt(lobby_wire::kStateLocked);  // the session ready, the roster not committed
-  s.SessionState18();
+  s.ShowRosterPanel();
   EXPECT_EQ(s.sessionState, 18);  // the roster is not ready
   AllAt(lobby_wire::kStateCommitted);
-  s.SessionState18();
+  s.ShowRosterPanel();
   ASSERT_EQ(s.sessionState, 20);
   EXPECT_EQ(GetStepCode(&s), 35);
   ASSERT_NE(gOnlineSessionObject, nullptr);
@@ -692,21 +692,21 @@ TEST_F(OnlineSessionScreenTest, TheRosterRetryWhenTheSessionIsNotReady) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.sessionState = 18;
   ShowBusyIndicator(s.busyIndicator);
-  s.SessionState18();
+  s.ShowRosterPanel();
   EXPECT_EQ(s.sessionState, 19);
   EXPECT_EQ(table_.link.CountTried(lobby_wire::kUncommit), 1u);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, 19);
   table_.Answer(fd::kSessionOpRosterRetry, 2);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, 18);
   s.sessionState = 19;
   s.auxWord = 1;
   table_.Answer(fd::kSessionOpRosterRetry, 1);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, 19);  // the give-up operation has not answered
   Allow(lobby_wire::kUnlock);
-  s.SessionState19();
+  s.WaitRosterRetry();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeave);
   EXPECT_EQ(s.auxWord, 0);
@@ -719,12 +719,12 @@ TEST_F(OnlineSessionScreenTest, TheUserEntriesReadMovesOnToThePanelClose) {
   s.sessionState = 21;
   online.requestOutcome = 1;
   table_.lobby.stage = 21;  // the lobby's service request runs
-  s.SessionState21();
+  s.ConfirmRoster();
   EXPECT_EQ(s.sessionState, 21);  // the entries are not ready
   EXPECT_EQ(table_.lobby.stage, 21u);
   // It finishes: the close (the lobby's class tag) answers at once.
   table_.link.settle = 1;
-  s.SessionState21();
+  s.ConfirmRoster();
   EXPECT_EQ(s.sessionState, 22);
   EXPECT_EQ(table_.lobby.stage, 22u);
   gFrontEndState = nullptr;
@@ -766,7 +766,7 @@ TEST_F(OnlineSessionScreenTest, AFailedUserEntriesReadByFailureClass) {
     s.stepHeld = 1;
     s.stepCode = c.stepCode;
     table_.lobby.stage = 0;  // the lobby's request poll answers at once outside stage 21
-    s.SessionState21();
+    s.ConfirmRoster();
     // The wait was given up first; an accepted code 9 is held.
     if (c.error == 8) {
       EXPECT_EQ(s.stepHeld, c.textId != 0 ? 1 : 0);
@@ -792,7 +792,7 @@ TEST_F(OnlineSessionScreenTest, TheLobbyRequestsNoticeGoesBackOnceItHasGone) {
   s.stepHeld = 1;
   s.stepCode = fd::kStepIdle;
   table_.lobby.stage = 0;
-  s.SessionState21();
+  s.ConfirmRoster();
   ASSERT_EQ(s.stepCode, fd::kStepProfileNotice);
   ASSERT_EQ(gRequestHub->textId, 4321);
   gRequestHub->remainingTime = 100;  // the notice shows

@@ -92,7 +92,7 @@ TEST_F(RecordSelectTest, ConstructionPreparesTheSelectionBlock) {
   ASSERT_NE(context_.selection, nullptr);
   EXPECT_EQ(context_.selection->valid, 1);
   EXPECT_EQ(context_.selection->optionA, 2);
-  EXPECT_EQ(context_.selection->word4, 0);
+  EXPECT_EQ(context_.selection->onlineValueB, 0);
   EXPECT_EQ(s.buttonMask, fdr::kRecordSelectButtons);
   EXPECT_EQ(s.ManagerJobPart::group, fdr::kRecordSelectJobGroup);
   EXPECT_EQ(s.stepCode, 1);

@@ -67,7 +67,7 @@ TEST_F(SessionMatchStartTest, TheDispatcherCallsTheHandlerOfTheState) {
 TEST_F(SessionMatchStartTest, ThePartyIsNotAskedBeforeTheEntryIsReady) {
   UseProfile();
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   ASSERT_NE(gPlayerRecordSession->screen, nullptr);
   s.sessionState = 40;  // no handler: only the party watch acts
   profile_.members = 3;
@@ -83,22 +83,22 @@ TEST_F(SessionMatchStartTest, State14SwitchesTheTimedPanelWhileTheLeaveRuns) {
   s.sessionState = fd::kSessionStateSubSteps;
   s.sessionSubState = fd::kSessionSubStateLeave;
   // A countdown that never ran is not stopped.
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.timedPanel->state, 0);
   StartCountdown(s.timedPanel, 10);
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.timedPanel->state, 3);  // the outro
   EXPECT_EQ(overlay_.elements[fd::kCountdownPhaseElements[1]].hidden, 0u);
   EXPECT_EQ(s.timedPanel->expired, 0u);
   // Once operation 10 ended the countdown is left alone and the outcome acted on.
   StartCountdown(s.timedPanel, 10);
   table_.Answer(fd::kSessionOpLeave, 1);
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.timedPanel->state, 1);
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateLeft);
   // Other sub-steps do nothing.
   s.sessionSubState = 3;
-  s.HandleSessionState14();
+  s.WatchSessionLeave();
   EXPECT_EQ(s.sessionState, fd::kSessionStateSubSteps);
 }
 
@@ -112,22 +112,22 @@ TEST_F(SessionMatchStartTest, TheCountdownsSubStepsPrepareTheMatch) {
   OnlineSessionScreen s(nullptr, &context, 2);
   s.sessionState = fd::kSessionStateCountdown;
   s.sessionSubState = fd::kSessionSubStateCountdown;
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStatePrepare);
   gMatchSetup->SetU32(MatchSetupLayout::kModeNumber, 9);
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateCheck);
   // The match was prepared: the set-up committed with its second word 0.
   EXPECT_EQ(gMatchSetup->U32(MatchSetupLayout::kModeNumber), 0u);
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateIdleWait);
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionSubState, fd::kSessionSubStateReady);
   // Ready, but the panel's count has not come: the state stays.
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionState, fd::kSessionStateCountdown);
   s.timedPanel->expired = 1;
-  s.HandleSessionState15();
+  s.PrepareSessionMatch();
   EXPECT_EQ(s.sessionState, fd::kSessionStateRoster);
 }
 
@@ -150,7 +150,7 @@ TEST_F(SessionMatchStartTest, TheCountdownsLeaveWatch) {
     s.sessionSubState = 9;  // no sub-step: only the watch
     s.auxWord = 1;
     s.timedPanel->expired = 4;
-    s.HandleSessionState15();
+    s.PrepareSessionMatch();
     EXPECT_EQ(s.sessionState, c.leaves ? fd::kSessionStateSubSteps : fd::kSessionStateCountdown);
     EXPECT_EQ(s.sessionSubState, c.leaves ? fd::kSessionSubStateLeave : 9);
     EXPECT_EQ(s.timedPanel->expired, c.leaves ? 0 : 4);
@@ -164,7 +164,7 @@ TEST_F(SessionMatchStartTest, TheMatchStartClosesTheRecordScreenAndWaitsForTheSl
   ASSERT_NE(GetPersistentRecords(), nullptr);
   ModeSetupContext context;
   OnlineSessionScreen s(nullptr, &context, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   ScriptedRecordScreen* screen = ScriptRecordScreen(gPlayerRecordSession);
   s.RestartSession();
   s.CloseRecordScreen();
@@ -397,7 +397,7 @@ TEST_F(SessionMatchStartTest, AFullLengthEventNameReachesTheBanner) {
 
 TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   RecordScreen* screen = gPlayerRecordSession->screen;
   ASSERT_NE(screen, nullptr);
   GiveRecordScreenParts(screen, &layer_, gPlayerRecordSession->entryId);
@@ -427,7 +427,7 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
 TEST_F(SessionMatchStartTest, TheRosterRefreshRetriesWhileThePersistentRecordIsRefused) {
   // Without the persistent records the request is refused every frame.
   OnlineSessionScreen s(nullptr, nullptr, 2);
-  s.SessionState0();
+  s.OpenSessionRecordScreen();
   GiveRecordScreenParts(gPlayerRecordSession->screen, &layer_, gPlayerRecordSession->entryId);
   SetSideStatsHidden(gPlayerRecordSession->screen->panel, 0, 1);
   CallPersistentSlot();

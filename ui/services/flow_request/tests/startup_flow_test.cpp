@@ -320,7 +320,7 @@ TEST_F(StartupFlowTest, TheAutomaticLoadRunsUntilItEndsAndOnlyAFailedOneClosesTh
     SCOPED_TRACE(result);
     ServiceStartupFlow* flow = CreateServiceStartupFlow();
     ASSERT_NE(flow, nullptr);
-    ASSERT_EQ(GetGatedWord8(root_.get()), 1u);  // set by the construction
+    ASSERT_EQ(AreSystemServicesUsable(root_.get()), 1u);  // set by the construction
     EnterStep(flow, 7);
     flow->Run();
     EXPECT_EQ(flow->stepState, 7);  // no paired host: not ready
@@ -332,13 +332,13 @@ TEST_F(StartupFlowTest, TheAutomaticLoadRunsUntilItEndsAndOnlyAFailedOneClosesTh
     EXPECT_EQ(flow->controller.settled, 0u);
     for (int i = 0; i < 3; ++i) flow->Run();
     EXPECT_EQ(flow->stepState, 8);
-    EXPECT_EQ(GetGatedWord8(root_.get()), 1u);
+    EXPECT_EQ(AreSystemServicesUsable(root_.get()), 1u);
     flow->controller.flowCode = 0;  // the flow's end
     flow->controller.settled = 1;
     flow->controller.result = result;
     flow->Run();
     EXPECT_EQ(flow->stepState, 12);
-    EXPECT_EQ(GetGatedWord8(root_.get()), result != 0 ? 1u : 0u);
+    EXPECT_EQ(AreSystemServicesUsable(root_.get()), result != 0 ? 1u : 0u);
     gPairedHandlerHost = nullptr;
     DeleteFlow(flow);
   }
@@ -358,7 +358,7 @@ TEST_F(StartupFlowTest, WithTheServicesClosedTheAutomaticLoadDoesNotStart) {
   EXPECT_EQ(flow->controller.flowCode, 0);
   flow->Run();
   EXPECT_EQ(flow->stepState, 12);
-  EXPECT_EQ(GetGatedWord8(root_.get()), 0u);
+  EXPECT_EQ(AreSystemServicesUsable(root_.get()), 0u);
   gPairedHandlerHost = nullptr;
   DeleteFlow(flow);
 }

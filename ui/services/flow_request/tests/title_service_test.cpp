@@ -468,8 +468,8 @@ TEST_F(TitleServiceTest, TheServiceCheckOfAGatedPlayerRunsTheSignInCheckToItsEnd
   screen_ = CreateTitleServiceScreen();
   ASSERT_NE(screen_, nullptr);
   SetObjectActive(screen_);
-  SetGatedWord8(GetGameRoot());
-  ASSERT_NE(GetGatedWord8(GetGameRoot()), 0u);
+  EnableSystemServices(GetGameRoot());
+  ASSERT_NE(AreSystemServicesUsable(GetGameRoot()), 0u);
   profile_->mask = 1;  // pad 0's player is signed in
   Head(RootHeadWord::kActiveUser) = 0;
   Head(RootHeadWord::kLoadedData) = 0;
