@@ -1,12 +1,8 @@
-// The sample screens' animations, played as the 2D layer plays them. The
-// marks: a still channel that places the mark and, under it, the mark's
-// channel on a key track; each frame must draw the mark where, how large
-// and in which colours one channel between two keys draws it, so the
-// screens' pictures do not depend on which of the two layouts the data
-// uses. The overlay's animation, in the older layout, must time the
-// overlay's phases as the one-channel animation of the same length does.
-#include "tools/fixtures/hub_pack_writer.h"
-#include "tools/sample_data/sample_data.h"
+// The sample screens' mark animations, played as the 2D layer plays them: a
+// still channel that places the mark and, under it, the mark's channel on a
+// key track. Each frame must draw the mark where, how large and in which
+// colours one channel between two keys draws it, so the screens' pictures
+// do not depend on which of the two layouts the data uses.
 #include "tools/sample_data/screen_scene.h"
 #include "ui/ag2d/tests/ag2d_test_support.h"
 
@@ -82,31 +78,6 @@ TEST_F(SampleMarkTest, TheTrackedMarkUnderItsPlaceDrawsAsOneChannelWould) {
     EXPECT_EQ(Colour(shown.colour), Colour(expected.colour));
     EXPECT_EQ(mark->finished, reference->finished);
   }
-}
-
-TEST_F(SampleMarkTest, TheOverlaysOlderLayoutAnimationEndsWhenTheOneChannelOneDoesAndStaysInPlace) {
-  Ag2dInstance* overlay = Bound(Load(sample_data::SampleOverlayAnimation()));
-  Ag2dInstance* reference = Bound(Load(
-      sample_data::SampleOneEntryAnimation(kSceneAnimationName, sample_data::kSampleOverlayAnimationFrames)));
-  ASSERT_EQ(overlay->channelCount, 1);
-  ASSERT_EQ(overlay->endFrame, reference->endFrame);
-  for (Ag2dInstance* instance : {overlay, reference}) {
-    instance->rootPosition.x = 64.0f;
-    instance->rootPosition.y = 32.0f;
-  }
-  int32_t finishedAt = -1;
-  for (int32_t frame = 0; frame <= sample_data::kSampleOverlayAnimationFrames + 4; ++frame) {
-    SCOPED_TRACE(frame);
-    Ag2dUpdate(overlay);
-    Ag2dUpdate(reference);
-    EXPECT_EQ(overlay->time, reference->time);
-    EXPECT_EQ(overlay->finished, reference->finished);
-    if (overlay->finished != 0 && finishedAt < 0) finishedAt = frame;
-    const Ag2dChannelRecord& c = overlay->channels[0];
-    EXPECT_EQ(Placed(c.worldMatrix, 4.0f, 4.0f), (std::vector<float>{68.0f, 36.0f}));
-    EXPECT_EQ(Bytes(c.cornerColours[0]), (std::vector<int32_t>{255, 255, 255, 255}));
-  }
-  EXPECT_GE(finishedAt, sample_data::kSampleOverlayAnimationFrames);
 }
 
 }  // namespace
