@@ -15,6 +15,16 @@ TaskCVIB::TaskCVIB() : TaskBase(kTagCVIB) { payload = static_cast<TaskBase*>(thi
 
 TaskCVIB* ConstructTaskCVIB(void* memory) { return memory != nullptr ? new (memory) TaskCVIB() : nullptr; }
 
+TaskCVIB* NewTaskCVIB() {
+  return ConstructTaskCVIB(AllocHeapBlock(uint32_t(sizeof(TaskCVIB)), kAllocObject));
+}
+
+TaskBase* TaskCVIB::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DeleteTaskCVIB(this, flags);
+  return member;
+}
+
 TaskCVIB* DeleteTaskCVIB(TaskCVIB* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
 void RequestActorVibration(Actor* actor, int32_t pattern) {

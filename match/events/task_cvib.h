@@ -21,12 +21,17 @@ class TaskCVIB : public TaskBase {
   // ConstructTaskCVIB: the task-list member with tag 'CVIB', payload the
   // task itself.
   TaskCVIB();
+  // The list's delete goes through DeleteTaskCVIB.
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   // Three words that nothing reads or writes (kept at 0 here).
   uint32_t unreadWords[3] = {};
 };
 
 TaskCVIB* ConstructTaskCVIB(void* memory);
+// A new gate on the current heap (ConstructTaskCVIB on a fresh block); null
+// when the heap has no room.
+TaskCVIB* NewTaskCVIB();
 // Deleting destructor (`DestroyTaskCVIB`): the member goes, bit 0 of flags
 // frees it.
 TaskCVIB* DeleteTaskCVIB(TaskCVIB* task, uint32_t flags);

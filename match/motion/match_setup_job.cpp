@@ -148,7 +148,7 @@ int32_t RunMatchSetup(MatchSetupJob* job) {
   if (MatchListSlotB != nullptr) CreateListAnchorTask(MatchListSlotB);
   if (anchor != nullptr) {
     if (TaskFADE* fade = NewHeapObject<TaskFADE>()) TaskAppend(anchor, fade);
-    if (TaskCVIB* cvib = NewHeapObject<TaskCVIB>()) TaskAppend(anchor, cvib);
+    if (TaskCVIB* cvib = NewTaskCVIB()) TaskAppend(anchor, cvib);
   }
   CreateFacadeObjectA();
   CreateSceneViewObject();

@@ -9,7 +9,7 @@
 void SceneSetupFadeTasks() {
   if (GlobalTaskListFirst() == nullptr) return;
   if (TaskFADE* fade = NewHeapObject<TaskFADE>()) GlobalTaskListAppend(fade);
-  if (TaskCVIB* cvib = NewHeapObject<TaskCVIB>()) GlobalTaskListAppend(cvib);
+  if (TaskCVIB* cvib = NewTaskCVIB()) GlobalTaskListAppend(cvib);
 }
 
 void AddClampAtC1(float* address, float value) {

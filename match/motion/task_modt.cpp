@@ -68,6 +68,12 @@ TaskMoDt* ConstructTaskMoDt(void* storage, TaskBase* taskList, const MotionTable
 
 TaskMoDt* DestroyTaskMoDt(TaskMoDt* task, uint32_t flags) { return DeleteHeapObject(task, flags); }
 
+TaskBase* TaskMoDt::DeleteMember(uint32_t flags) {
+  TaskBase* member = this;
+  DestroyTaskMoDt(this, flags);
+  return member;
+}
+
 const MotionTable* GetMotionBank(const TaskMoDt* task) {
   if (task == nullptr) return DefaultMotionTable;
   return task->motionBank != nullptr ? task->motionBank : DefaultMotionTable;

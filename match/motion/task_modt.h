@@ -47,6 +47,8 @@ class TaskMoDt : public TaskBase {
   void Visit() override;
   // ResetTaskMoDt.
   virtual void ResetTaskMoDt();
+  // The list's delete goes through DestroyTaskMoDt.
+  TaskBase* DeleteMember(uint32_t flags) override;
 
   // Fields, in their order, with their initial values.
   TaskMCTL* motionControl = nullptr;  // the 'MCTL' payload: the owner and its action words

@@ -80,14 +80,23 @@ std::vector<uint8_t> ZoomAnimation(const char* picture, int32_t frames) {
   asset.version = 1;
   asset.endFrame = frames;
   asset.names = {picture};
-  asset.entries = {{0, 0, 0, 0}};
+  asset.entries = {{0, 0, 0, kZoomPictureChannel}};
+  // Channel 0 holds the picture's place and does not move; the picture's
+  // own channel hangs from it and follows a key track from the first frame
+  // to the last.
+  fixtures::Ag2dChannelSpec place;
+  place.kind = 1;
+  place.keyForm = 0;
+  place.writeEndKey = false;
   fixtures::Ag2dChannelSpec channel;
-  channel.kind = 2;
+  channel.kind = 3;
+  channel.parent = 0;
   channel.keyForm = 0;
+  channel.writeEndKey = false;
   channel.start.scale[0] = 2.0f;
   channel.start.scale[1] = 2.0f;
-  channel.end.frame = frames;
-  asset.channels = {channel};
+  channel.track = {{0, {}}, {frames, {}}};
+  asset.channels = {place, channel};
   return fixtures::WriteAg2dAsset(asset);
 }
 

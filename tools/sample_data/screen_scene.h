@@ -61,6 +61,9 @@ std::vector<uint8_t> Plate(int32_t w, int32_t h, uint32_t fill, uint32_t edge, i
                            const char* text);
 // A mark's or banner's animation: its picture grows from twice its size down to its
 // own over the given frames, and stays.
+// Its entry draws channel kZoomPictureChannel (a key track, kind 3), a child
+// of channel 0 (kind 1), the still channel that places it.
+inline constexpr int32_t kZoomPictureChannel = 1;
 std::vector<uint8_t> ZoomAnimation(const char* picture, int32_t frames);
 
 // The scene pack: the scene (entry 0), its pictures and its animations.

@@ -74,6 +74,21 @@ TEST_F(VibrationTest, ConstructionAndDeletion) {
   EXPECT_EQ(root_.next, nullptr);
 }
 
+// The gate a scene set-up makes goes with the scene's list, and with it
+// every further vibration.
+TEST_F(VibrationTest, ANewGateGoesWithItsList) {
+  TaskCVIB* gate = NewTaskCVIB();
+  ASSERT_NE(gate, nullptr);
+  EXPECT_EQ(gate->tag, kTagCVIB);
+  GlobalTaskListAppend(gate);
+  RequestActorVibration(&actor_, 12);
+  EXPECT_EQ(Started(2), 12);
+  DeleteTaskList(&root_);
+  EXPECT_EQ(FindTaskByTag(GlobalTaskListFirst(), kTagCVIB), nullptr);
+  RequestActorVibration(&actor_, 7);
+  EXPECT_EQ(Started(2), 12);
+}
+
 TEST_F(VibrationTest, NothingVibratesWithoutTheGateTask) {
   RequestActorVibration(&actor_, 12);
   EXPECT_EQ(Started(2), -1);
