@@ -91,7 +91,7 @@ inline constexpr uint32_t kIndex16A = 1, kIndex16B = 0x1A;
 inline constexpr uint32_t kElementFloat2 = 1, kElementFloat3 = 2, kElementFloat4 = 3;
 inline constexpr uint32_t kElementFloat2B = 0x2C83A5, kElementFloat3B = 0x2A23B9, kElementFloat4B = 0x1A23A6;
 inline constexpr uint32_t kElementColour = 0x86, kElementColourB = 0x182886;  // words 0xAARRGGBB
-inline constexpr uint32_t kElementUByte4 = 0x1A;
+inline constexpr uint32_t kElementUnsignedBytes = 0x1A;
 // Signed x (10 bits, scale 511), y and z (11 bits, scale 1023), low to high.
 inline constexpr uint32_t kElementPackedNormal = 0x2A;
 inline constexpr uint32_t kElementHalf2 = 0x2C, kElementHalf4 = 0x60;

@@ -127,7 +127,7 @@ void SetSlotValueWord(MatchSetup* setup, int32_t i, uint32_t v) {
   if (uint8_t* slot = SlotDataOf(setup, i)) StoreBE32(slot + S::kSlotValue, v);
 }
 void SetSlotByteA(MatchSetup* setup, int32_t i, uint8_t v) {
-  if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kByte248] = v;
+  if (uint8_t* slot = SlotDataOf(setup, i)) slot[S::kSlotByteA] = v;
 }
 
 void SetSettingsRulesByte(MatchSetup* setup, uint8_t v) {
@@ -285,7 +285,7 @@ void RebuildSlot(MatchSetup* setup, int32_t modeIndex, const uint8_t* settings) 
   setup->SetU32(MatchSetupLayout::kWordB, 0);
   setup->SetU32(MatchSetupLayout::kValuePairFlag, 1);
   setup->Fill(MatchSetupLayout::kPairValueA, 4, 255);
-  setup->SetU32(MatchSetupLayout::kWord184, 0);
+  setup->SetU32(MatchSetupLayout::kExitChoice, 0);
   setup->SetU8(MatchSetupLayout::kByte188, 255);
   setup->SetU32(MatchSetupLayout::kFlagClearEnable, 1);
   setup->SetU32(MatchSetupLayout::kWord196, 1);
@@ -371,7 +371,7 @@ void CommitSlotChanges(MatchSetup* setup) {
   StoreBE32(g + G::kWordA, setup->U32(MatchSetupLayout::kWordA));
   StoreBE32(g + G::kWordB, setup->U32(MatchSetupLayout::kWordB));
   g[G::kSkipTaskBuild] = 0;
-  g[G::kExitChoice] = uint8_t(setup->U32(MatchSetupLayout::kWord184));
+  g[G::kExitChoice] = uint8_t(setup->U32(MatchSetupLayout::kExitChoice));
   g[G::kByte89] = setup->U8(MatchSetupLayout::kByte188);
 
   uint8_t** holder = gActorRecordTableHolder;

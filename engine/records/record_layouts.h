@@ -151,7 +151,7 @@ struct SlotDataLayout {
   static constexpr size_t kTextSize = 97;
   static constexpr size_t kUnlockThreshold = 240;  // u32
   static constexpr size_t kSlotValue = 244;        // u32
-  static constexpr size_t kByte248 = 248;          // u8
+  static constexpr size_t kSlotByteA = 248;        // u8
   static constexpr size_t kShortTexts = 249;       // 3 x 8 bytes
   static constexpr size_t kShortTextSize = 8;
 };
@@ -215,7 +215,7 @@ struct MatchSetupLayout {
   static constexpr size_t kPairValueB = 181;
   static constexpr size_t kByte182 = 182;
   static constexpr size_t kByte183 = 183;
-  static constexpr size_t kWord184 = 184;
+  static constexpr size_t kExitChoice = 184;
   static constexpr size_t kByte188 = 188;
   static constexpr size_t kFlagClearEnable = 192;
   static constexpr size_t kWord196 = 196;

@@ -28,7 +28,7 @@ void InitSlotRecordData(uint8_t* slot) {
   std::memset(slot + L::kText2, 0, L::kTextSize);
   StoreBE32(slot + L::kUnlockThreshold, 0xFFFFFFFFu);
   StoreBE32(slot + L::kSlotValue, 0);
-  slot[L::kByte248] = 0;
+  slot[L::kSlotByteA] = 0;
   std::memset(slot + L::kShortTexts, 0, 3 * L::kShortTextSize);
 }
 

@@ -273,9 +273,10 @@ void Step15(Sequence4* s) {
     }
   }
   RecordScreenSetup setup{{1, GameRootFirstWord(), 0, GetModeEntryTitleText(entry),
-                           GetModeEntryRequestText(entry), SelectedEntryWord10(menu), entry, category,
+                           GetModeEntryRequestText(entry), SelectedEntryOptionId(menu), entry, category,
                            s->chosenEntryValue, GetEntryListStatus(menu), GetEntryListCursor(menu),
-                           SelectedEntryWord5(menu), SelectedEntryWord3(menu), SelectedEntryWord4(menu)}};
+                           SelectedEntryFlagWord(menu), SelectedEntryRecordWordA(menu),
+                           SelectedEntryRecordWordB(menu)}};
   OpenRecordScreen(s, manager_data::kListRecordSequenceCode, setup);
 }
 

@@ -519,7 +519,7 @@ void RunPreparationStep(MatchSceneHandler* h) {
 
 void StartPlacementStage(MatchSceneHandler* h) {
   if (h == nullptr) return;
-  EnterSessionPhase2(gMatchPreparationStatus);
+  StartMatchSetUpPhase(gMatchPreparationStatus);
   h->stage = 2;
   h->step = 1;
   h->reservedB = 0;

@@ -176,12 +176,12 @@ TaskDWMG::TaskDWMG(Actor* a, Actor* o) : TaskBase(kTagDWMG), FrameHandler(10, 1)
   if (InGameFlowTask* flow = InGameFlow().Current(); scripted == 0 && flow != nullptr)
     InGameFlow().OpenFlowPanel(flow);
   if (FacadeHostPresent() != 0 && data != nullptr) {
-    savedSlot3 = GetPercentSlot(3);
-    savedSlot1 = GetPercentSlot(1);
+    savedScenePercentA = GetPercentSlot(3);
+    savedScenePercentB = GetPercentSlot(1);
     if (const uint32_t* award = AwardEntry()) {
-      slot3Step = (savedSlot3 - award[kAwardBase3]) >> 2;
+      scenePercentStepA = (savedScenePercentA - award[kAwardBase3]) >> 2;
       SetPercentSlotB(3, award[kAwardBase3]);
-      slot1Step = (savedSlot1 - award[kAwardBase1]) >> 2;
+      scenePercentStepB = (savedScenePercentB - award[kAwardBase1]) >> 2;
       SetPercentSlotB(1, award[kAwardBase1]);
     }
     StoreWordAt2216(1);
@@ -207,8 +207,8 @@ TaskDWMG::~TaskDWMG() {
       CallVirtualSlot5At12(uint16_t(effectHandle));
       effectHandle = kNoFacadeEffect;
     }
-    SetPercentSlotB(3, savedSlot3);
-    SetPercentSlotB(1, savedSlot1);
+    SetPercentSlotB(3, savedScenePercentA);
+    SetPercentSlotB(1, savedScenePercentB);
     StoreWordAt2216(0);
   }
 }
@@ -259,8 +259,8 @@ void DwmgUpdate(TaskDWMG* t) {
     // An interval of 0 frames steps nothing.
     if (award != nullptr && award[kAwardInterval] != 0 && t->frameCounter % award[kAwardInterval] == 0 &&
         FacadeHostPresent() != 0) {
-      const uint32_t targets[2][3] = {{3, t->slot3Step, award[kAwardBase3]},
-                                      {1, t->slot1Step, award[kAwardBase1]}};
+      const uint32_t targets[2][3] = {{3, t->scenePercentStepA, award[kAwardBase3]},
+                                      {1, t->scenePercentStepB, award[kAwardBase1]}};
       for (const auto& s : targets) {
         const uint32_t current = GetPercentSlot(s[0]);
         const uint32_t target = s[1] * t->stage + s[2];

@@ -49,10 +49,12 @@ class TaskDWMG : public TaskBase, public FrameHandler {
   uint32_t cproMark = 0;
   uint32_t effectsEnabled = 1;
   uint32_t frameCounter = 0;
-  uint32_t savedSlot3 = 0;
-  uint32_t slot3Step = 0;
-  uint32_t savedSlot1 = 0;
-  uint32_t slot1Step = 0;
+  // The scene percents of sound categories 3 (A) and 1 (B), held at the
+  // award base while the engagement runs, and each one's step.
+  uint32_t savedScenePercentA = 0;
+  uint32_t scenePercentStepA = 0;
+  uint32_t savedScenePercentB = 0;
+  uint32_t scenePercentStepB = 0;
   uint32_t effectHandle = 0xFFFF;
 };
 

@@ -262,8 +262,6 @@ void PostDemoSceneRequest() {
 
 void StartMatchPreparation(ServicePhaseHandler* h) { StartCueDemoPhase(h); }
 
-void EnterSessionPhase2(ServicePhaseHandler* h) { StartMatchSetUpPhase(h); }
-
 void ClearWord4And8(ServicePhaseHandler* h) {
   if (h == nullptr) return;
   h->phase = spd::kPhaseNone;

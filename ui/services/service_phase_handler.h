@@ -117,7 +117,6 @@ void PrepareDemoScene(ServicePhaseHandler* handler);
 void PostDemoSceneRequest();
 // The match set-up's names for kinds 1 and 2.
 void StartMatchPreparation(ServicePhaseHandler* handler);
-void EnterSessionPhase2(ServicePhaseHandler* handler);
 // Kind and phase 0 (the reset before a new load).
 void ClearWord4And8(ServicePhaseHandler* handler);
 // The phase word, 0 without the object.

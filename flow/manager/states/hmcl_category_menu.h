@@ -131,10 +131,10 @@ int32_t CategoryEntryKind(HmclCategoryMenu* menu);
 // Word k of the entry record at the list widget's cursor; 0 without one.
 int32_t SelectedEntryWord(HmclCategoryMenu* menu, int32_t k);
 inline int32_t SelectedEntryWord2(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 2); }
-inline int32_t SelectedEntryWord3(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 3); }
-inline int32_t SelectedEntryWord4(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 4); }
-inline int32_t SelectedEntryWord5(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 5); }
-inline int32_t SelectedEntryWord10(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 10); }
+inline int32_t SelectedEntryRecordWordA(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 3); }
+inline int32_t SelectedEntryRecordWordB(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 4); }
+inline int32_t SelectedEntryFlagWord(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 5); }
+inline int32_t SelectedEntryOptionId(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 10); }
 // The list widget's cursor, status word and value of its current row; 0
 // without a menu or a widget.
 int32_t GetEntryListCursor(HmclCategoryMenu* menu);

@@ -257,7 +257,7 @@ TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
   // The facade slots start at their award bases.
   EXPECT_EQ(gSlots[3], 20u);
   EXPECT_EQ(gSlots[1], 10u);
-  EXPECT_EQ(task->slot3Step, (60u - 20u) >> 2);
+  EXPECT_EQ(task->scenePercentStepA, (60u - 20u) >> 2);
   EXPECT_EQ(a_.recordR2Word, 1u);
   // A rating of 0 leaves every part at the maximum after the draws.
   for (float p : task->parts) EXPECT_EQ(p, kDwmgPartMaximum);
@@ -285,7 +285,7 @@ TEST_F(DwmgTest, ThePadsPartCommandsFillTheFourStagesAndTheSlotsAreRestored) {
   EXPECT_NE(std::find(gEffects.begin(), gEffects.end(), kDwmgStageEffect), gEffects.end());
   // The slots rose toward step x stage + base, one every interval.
   for (int f = 0; f < 200; ++f) Frame(task, 0);
-  EXPECT_EQ(gSlots[3], task->slot3Step * 4 + 20u);
+  EXPECT_EQ(gSlots[3], task->scenePercentStepA * 4 + 20u);
   // Leaving the held action ends the engagement: the task goes, the slots
   // come back, the marks are cleared and both actors get a 'DmyP' task.
   a_.actionId = 2300;

@@ -548,7 +548,7 @@ TEST_F(GpuDrawTest, DeclarationsOfEveryElementTypeDraw) {
                                       {0, 20, g::kElementColour, 0, g::kUsageColour, 0, 0},
                                       {0, 24, g::kElementHalf2, 0, g::kUsageTexCoord, 0, 0},
                                       {1, 0, g::kElementHalf4, 0, g::kUsagePosition, 1, 0},
-                                      {0, 28, g::kElementUByte4, 0, g::kUsageBlendIndices, 0, 0},
+                                      {0, 28, g::kElementUnsignedBytes, 0, g::kUsageBlendIndices, 0, 0},
                                       {d3d::kEndStream, 0, 0, 0, 0, 0, 0}};
   d3d::VertexDeclaration* decl = device_->CreateVertexDeclaration(model);
   std::vector<uint8_t> bytes(4 * 32, 0);

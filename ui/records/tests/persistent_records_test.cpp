@@ -386,7 +386,7 @@ TEST_F(PersistentRecordsTest, ApplyingHandsTheBoutToTheSlotRecords) {
   EXPECT_EQ(LoadBE32(slot0 + SlotRecordLayout::kAssignedId), 100u);
   EXPECT_STREQ(reinterpret_cast<const char*>(slot0 + SlotDataLayout::kName), "Alpha");
   EXPECT_STREQ(reinterpret_cast<const char*>(slot0 + SlotDataLayout::kText2), "Beta");
-  EXPECT_EQ(slot0[SlotDataLayout::kByte248], 9);
+  EXPECT_EQ(slot0[SlotDataLayout::kSlotByteA], 9);
   EXPECT_EQ(LoadBE32(slot0 + SlotDataLayout::kSlotWord), 0u);
   uint8_t* slot2 = GetSlotRecord(gMatchSetup, 2);
   EXPECT_EQ(LoadBE32(slot2 + SlotRecordLayout::kAssignedId), 102u);

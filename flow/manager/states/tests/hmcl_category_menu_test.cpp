@@ -331,10 +331,10 @@ TEST_F(HmclCategoryMenuTest, TakingAnEntryClosesTheMenuWithItsValue) {
   Frame();
   EXPECT_EQ(menu_->pending, 3);  // the list is still busy
   EXPECT_EQ(SelectedEntryWord2(menu_), 302);
-  EXPECT_EQ(SelectedEntryWord3(menu_), 303);
-  EXPECT_EQ(SelectedEntryWord4(menu_), 304);
-  EXPECT_EQ(SelectedEntryWord5(menu_), 305);
-  EXPECT_EQ(SelectedEntryWord10(menu_), 310);
+  EXPECT_EQ(SelectedEntryRecordWordA(menu_), 303);
+  EXPECT_EQ(SelectedEntryRecordWordB(menu_), 304);
+  EXPECT_EQ(SelectedEntryFlagWord(menu_), 305);
+  EXPECT_EQ(SelectedEntryOptionId(menu_), 310);
   EXPECT_EQ(GetEntryListCursor(menu_), 3);
   list->statusWord = 7;
   EXPECT_EQ(GetEntryListStatus(menu_), 7);

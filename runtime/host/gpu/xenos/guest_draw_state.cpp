@@ -348,7 +348,7 @@ bool GuestRenderer::Replay::ApplyVertices(bool inlineVertices, uint32_t inlineSt
       case g::kElementColourB:
         w.size = GL_BGRA, w.type = GL_UNSIGNED_BYTE, w.normalized = true;
         break;
-      case g::kElementUByte4:
+      case g::kElementUnsignedBytes:
         w.size = 4, w.type = GL_UNSIGNED_BYTE;
         break;
       case g::kElementHalf2:

@@ -437,7 +437,7 @@ TEST_F(SessionMatchStartTest, TheRosterRefreshRetriesWhileThePersistentRecordIsR
   EXPECT_EQ(layer_.At(kSideHeaderGroup, kSideValueTextAElement).hidden, 1u);  // not shown
 }
 
-TEST_F(SessionMatchStartTest, TheOpeningWithAHandedOnRecordGoesIdleInState2) {
+TEST_F(SessionMatchStartTest, TheOpeningWithAHandedOnRecordGoesStraightToTheSessionEntryAndIdles) {
   SetSessionFlag(1);
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.RunSessionOpening();
