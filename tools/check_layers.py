@@ -51,7 +51,7 @@ GAME_SUBLAYERS = (
 # The sub-layers whose code and libraries already keep to the rule; tests of
 # a sub-layer are enforced separately, as the match's tests still drive the
 # real in-game flow.
-ENFORCED_SUBLAYERS = {'online'}
+ENFORCED_SUBLAYERS = {'online', 'match'}
 ENFORCED_SUBLAYER_TESTS = {'online'}
 # Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
 # GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).

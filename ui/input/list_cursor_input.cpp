@@ -3,7 +3,7 @@
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/flag_predicates.h"
 #include "engine/indexed_registry.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/input_data.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/pad_words.h"

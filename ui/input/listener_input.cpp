@@ -5,8 +5,8 @@
 #include "engine/indexed_registry.h"
 #include "ui/input/input_data.h"
 #include "ui/input/input_focus.h"
+#include "ui/input/named_param_block.h"
 #include "ui/input/pad_words.h"
-#include "ui/named_param_block.h"
 #include "ui/profile_manager.h"
 
 namespace inp = input_data;

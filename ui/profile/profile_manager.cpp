@@ -4,10 +4,10 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/root_parts.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/profile/privilege_cache.h"
 #include "ui/profile/profile_services.h"
-#include "ui/services/root_parts.h"
 
 ProfileManager* gProfileManager = nullptr;
 

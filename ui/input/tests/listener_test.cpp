@@ -8,8 +8,8 @@
 
 #include "engine/core/heap_object.h"
 #include "ui/input/listener_input.h"
+#include "ui/input/named_param_block.h"
 #include "ui/input/tests/input_test_support.h"
-#include "ui/named_param_block.h"
 #include "ui/profile_manager.h"
 
 namespace {
