@@ -60,6 +60,7 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(pending, [])
 
     def test_up_include_is_counted_until_its_sublayer_is_enforced(self):
+        check_layers.ENFORCED_SUBLAYERS.discard('2d')
         up = {'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n#include "flow/hud.h"\n',
               'ui/draw2d/tests/quad_test.cpp': '#include "flow/hud.h"\n#include "flow/hud.h"\n'}
         errors, pending = self.run_check(up)
@@ -82,6 +83,8 @@ class CheckLayersTest(unittest.TestCase):
             ('online/peer.cpp', '#include "ui/draw2d/quad.h"\n', 'online', '2d'),
             ('match/fight.cpp', '#include "flow/hud.h"\n', 'match', 'screens'),
             ('match/fight.cpp', '#include "ui/menu.h"\n', 'match', 'screens'),
+            ('ui/draw2d/quad.cpp', '#include "match/fight.h"\n', '2d', 'match'),
+            ('ui/draw2d/quad.cpp', '#include "ui/menu.h"\n', '2d', 'screens'),
         ]
         for path, text, source, target in cases:
             with self.subTest(path=path, include=text):
@@ -97,12 +100,14 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(pending, ['match -> screens (tests): 1 include(s) in 1 file(s)'])
 
     def test_longest_prefix_names_the_sublayer(self):
+        check_layers.ENFORCED_SUBLAYERS.discard('2d')
         errors, pending = self.run_check({'ui/draw2d/quad.cpp': '#include "ui/menu.h"\n',
                                           'ui/menu.h': '#pragma once\n'})
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)'])
 
     def test_library_cycle_in_layer_five_waits_for_the_split_then_fails(self):
+        check_layers.ENFORCED_SUBLAYERS.discard('2d')
         cycle = {'ui/draw2d/CMakeLists.txt':
                  'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_flow)\n'}
         # Through the enforced match, the cycle fails; the up link itself is
