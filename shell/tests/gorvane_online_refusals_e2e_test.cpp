@@ -225,6 +225,38 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
 
 namespace {
 
+class RefusedDeleteConsolesTest : public OnlineConsolesTest {};
+
+// One online match whose session's delete the session service refuses at
+// its end as not possible now (the road's host scripts the broker to fail
+// the host's first delete): a refusal of that kind counts as done, so the
+// host's session is deleted without a failure or a notice, and both consoles
+// go on from the judging and results to the entry search.
+TEST_F(RefusedDeleteConsolesTest, ARefusedDeleteCountsAsDoneAndBothConsolesGoOn) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_delete_refused", &host, &guest)) return;
+  // The script goes to the broker just before the host's delete, whose task
+  // takes the refusal as done; the session ends deleted.
+  ExpectInOrder(host.log,
+                {"online session: left the session; deleting it",
+                 "session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
+                 "online services: the session delete's answer 0x80155100 counts as done",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  EXPECT_EQ(process_support::CountOf(host.log, "online session: left the session; deleting it"), 1u)
+      << host.log;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    EXPECT_EQ(run->log.find("text 30203 "), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("the session delete failed"), std::string::npos) << who << "\n" << run->log;
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
 class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
 
 // The lobbies' member update before the match, refused by the session

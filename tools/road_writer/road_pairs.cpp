@@ -54,6 +54,10 @@ constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2";
 // 14), failed as a request not possible now: the session is gone.
 constexpr char kLookUpRefusal[] = "1,0x80155100,14";
 
+// A session delete refused as not possible now (its request kind 3), at
+// this console's first delete: the match's session once it has ended.
+constexpr char kDeleteRefusal[] = "1,0x80155100,3";
+
 // The two online identities: Alice on the first console, Bob on the other.
 constexpr char kAliceFlags[] = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
 constexpr char kBobFlags[] = "--log_level=debug --online_xuid=0x0009000000000202 --online_name=Bob";
@@ -496,6 +500,32 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                       "and the entry search again.",
                       scripted_roads::SwappingRolesScript(1, 1), refused}),
                 true, kStandingsRefusal);
+  }
+  {
+    // The host's delete of the match's session refused: a delete the
+    // service cannot do now is as good as done, so the session's handle is
+    // closed and the entry search comes back as after any match.
+    const std::vector<std::string> ended = {"match flow: step kind 8 -> 9",
+                                            "judging screen: 1 rounds on the cards",
+                                            "online session: left the session; deleting it"};
+    std::vector<std::string> host = ended, guest = ended;
+    host.insert(host.end(),
+                {"session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"});
+    guest.insert(guest.end(),
+                 {"online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"});
+    addRefusing(Pair("online_delete_refused",
+                     {"", "",
+                      "An online match hosted from the entry search whose session's delete the session "
+                      "service refuses as not possible now once the match has ended: the session counts as "
+                      "deleted, and the entry search comes back.",
+                      scripted_roads::SwappingRolesScript(0, 1), host},
+                     {"", "",
+                      "The other console's online session joined from the entry search and played to its "
+                      "end, its host's delete of the session refused: the judging and results, the "
+                      "session's leave and the entry search again.",
+                      scripted_roads::SwappingRolesScript(1, 1), guest}),
+                true, kDeleteRefusal);
   }
   {
     addRefusing(
