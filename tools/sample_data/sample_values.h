@@ -148,6 +148,11 @@ inline constexpr uint32_t kSampleOverlayNodes = 10;
 inline constexpr uint32_t kSampleOverlayBackdrop = 11, kSampleOverlayBand = 12, kSampleOverlayTitle = 13;
 inline constexpr uint32_t kSampleGameNameText = 29900;
 inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
+// The overlay's animation is written in the older 'AG2D' layout (typed key
+// tracks; ui/ag2d/ag2d_asset.h), with tracks of these types; it draws as
+// SampleOneEntryAnimation of the same length does.
+inline constexpr uint32_t kSampleLegacyPositionTrack = 0, kSampleLegacyScaleTrack = 1,
+                          kSampleLegacyColourTrack = 2, kSampleLegacyRotationTrack = 3;
 std::vector<uint8_t> SampleOverlayAnimation();
 // An animation of one entry, entryName, whose one channel runs for the given
 // number of frames (the overlay's and the glow's).
