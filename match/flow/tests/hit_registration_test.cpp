@@ -22,8 +22,8 @@
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
-#include "match/arena/bout/knock_down.h"
 #include "match/arena/arena_object.h"
+#include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
@@ -391,7 +391,6 @@ TEST(HitLevelTest, WithoutTheLevelTableOrAnOpponentNothingHappens) {
   gSlotDataTables = saved;
   SUCCEED();
 }
-
 
 // What a landed sample punch starts: the sample level table's row for the
 // punch's level (2) starts the stage's timed value, which pushes the row's

@@ -91,7 +91,8 @@ TEST_F(SampleMarkTest, TheTrackedMarkUnderItsPlaceDrawsAsOneChannelWould) {
 TEST_F(SampleMarkTest, TheOverlaysOlderLayoutAnimationPlaysFrameByFrameAsTheOneChannelOne) {
   constexpr int32_t kOverlayFrames = sample_data::kSampleOverlayAnimationFrames;
   const std::vector<uint8_t> older = sample_data::SampleOverlayAnimation();
-  const std::vector<uint8_t> oneChannel = sample_data::SampleOneEntryAnimation(kSceneAnimationName, kOverlayFrames);
+  const std::vector<uint8_t> oneChannel =
+      sample_data::SampleOneEntryAnimation(kSceneAnimationName, kOverlayFrames);
   ASSERT_GE(older.size(), 4u);
   ASSERT_GE(oneChannel.size(), 4u);
   EXPECT_NE(std::memcmp(older.data(), "AG2D", 4), 0);  // the older layout has no magic
