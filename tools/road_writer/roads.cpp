@@ -847,6 +847,8 @@ std::string ByFixedClock(const std::string& script, const std::string& flags) {
   return out;
 }
 
+int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }
+
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
   for (void (*add)(std::vector<Road>*) :
