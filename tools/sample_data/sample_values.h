@@ -268,6 +268,20 @@ inline constexpr uint8_t kSamplePlateOpcode = 164;
 inline constexpr uint8_t kSamplePlateShowCode = 1;
 inline constexpr uint8_t kSamplePlateHideCode = 0;
 inline constexpr uint32_t kSamplePlateHideTime = 30;
+// The plate's banner (layouts of the flow's scene 0, which play from the
+// plate's origin): a see-through plate of kSamplePlateBannerSize on the
+// frame behind the fighter's lines, its centre kSamplePlateBannerOffset
+// from fighter 0's origin (mirrored for fighter 1, whose plate reaches
+// leftwards from its origin), with a tab of kSamplePlateBannerTab at its
+// outer edge. A show state slides it in by kSamplePlateBannerSlide from its
+// side as it fades in over kSamplePlateBannerFrames frames; a hide state
+// slides it back out as it fades away. Its picture has two texels to a
+// pixel of the frame.
+inline constexpr int32_t kSamplePlateBannerSize[2] = {456, 132};
+inline constexpr float kSamplePlateBannerOffset[2] = {204.0f, 3.0f};
+inline constexpr uint32_t kSamplePlateBannerTab = 0xFFC83C28u;
+inline constexpr float kSamplePlateBannerSlide = 96.0f;
+inline constexpr int32_t kSamplePlateBannerFrames = 15;
 // That camera's shot: kSampleIntroShotAhead from the fighter along its own
 // frame and kSampleIntroShotHeight above the floor, facing it and pitched
 // kSampleIntroShotPitch down: the whole figure, its raised glove too.
