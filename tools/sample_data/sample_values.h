@@ -164,7 +164,9 @@ std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
 // (opcode 163, code 101) and moves it on at event time
 // kSampleVictoryShownTime (code 1; event times count two frames each, so
 // two seconds of the victory are shown, less than the screen's own shown
-// time);
+// time); between them, at event time kSampleWinnerReplayTime (code 100),
+// it asks the winner screen to play its intro again, which leaves the
+// screen's still banner up;
 // the finishing actions of a knocked-out loser (2050, 2051, 2089) hide the
 // fight's HUD at their start (code 2, any code but 1).
 inline constexpr int32_t kSampleCameraVariant = 60;
@@ -174,6 +176,8 @@ inline constexpr uint8_t kSampleWinnerScreenCode = 101;
 inline constexpr uint8_t kSampleMoveOnCode = 1;
 inline constexpr uint8_t kSampleHideHudCode = 2;
 inline constexpr uint32_t kSampleVictoryShownTime = 60;
+inline constexpr uint8_t kSampleWinnerReplayCode = 100;
+inline constexpr uint32_t kSampleWinnerReplayTime = 30;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
 // The victory's camera event also starts the stage effect command (opcode
 // 58) with code 2, the 'COBL' colour fade, over kSampleStageEffectFrames
