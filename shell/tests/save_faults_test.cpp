@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
 #include "runtime/xapi/xdevice.h"
@@ -57,10 +58,10 @@ const std::string kSelectorOpened = "device selector opened at frame ";
 // A question of the game's own message panel (the system flows' questions
 // in the menus): the line ends with the frame.
 const std::string kHubQuestion = "request hub: kind 2 text ";
-const std::string kAtFrame = " at frame ";
+const std::string kAtFrame = LOGLINE_FRAME_NOTE;
 // The panel's opening, before which it takes no press.
 const std::string kAfterThePanelOpens = "+60";
-const std::string kModeMenu = "front end: step 8";
+const std::string kModeMenu = LOGLINE_FRONT_END_STEP(8);
 // The answer the selector's screen gets in the answer table.
 const std::string kSelector = "device selector";
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -86,7 +87,7 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
       "screen set A: colour edit of part 0 of slot " + std::to_string(slot) + " (mode 2) puts colour ";
   std::vector<std::string> expected;
   for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
-    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + " at frame " +
+    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
                        std::to_string(p.frame + scripted_roads::kStartingSetShift));
     if (p.kind == 18 && expected.size() == 4) {
       // The list applies its first entry at once, then the second after the

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "flow/manager/save_image.h"
@@ -90,10 +91,9 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   const RunResult run = RunNamedScript(scripted_roads::LevelPurchaseScript(), "road", kRoadTimeoutSeconds);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  ExpectInOrder(run.log, {"sound: cue 10009 ", "match flow: step kind 17 -> 0", "screen set A: panel kind 9 ",
+  ExpectInOrder(run.log, {"sound: cue 10009 ", LOGLINE_MATCH_FLOW_STEP(17, 0), "screen set A: panel kind 9 ",
                           "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ",
-                          "sound: cue 10010 ", "screen set A: item entry ",
-                          "player data flow: the player's data were saved"});
+                          "sound: cue 10010 ", "screen set A: item entry ", LOGLINE_PLAYER_DATA_SAVED});
   std::smatch dialog, question, bought;
   ASSERT_TRUE(std::regex_search(run.log, dialog, kDialogLine)) << run.log;
   ASSERT_TRUE(std::regex_search(run.log, question, kQuestionLine)) << run.log;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
@@ -65,7 +66,7 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
                               " (key " + std::to_string(walkIns[1].lookupKey) + ")",
                           "screen set A: panel kind 19 ", lists(stances, sd::kSampleStanceCategory),
                           "screen set A: panel kind 21 puts item " + std::to_string(stances[0].id),
-                          "screen set A: panel kind 19 ", "player data flow: the player's data were saved"});
+                          "screen set A: panel kind 19 ", LOGLINE_PLAYER_DATA_SAVED});
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
@@ -87,8 +88,7 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   const RunResult second = Start(restart, "restart");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-  ExpectInOrder(second.log,
-                {"saved game: player record 0 ", "start-up flow: system flow 6 ended with result 1"});
+  ExpectInOrder(second.log, {"saved game: player record 0 ", LOGLINE_STARTUP_FLOW_ENDED(6, 1)});
   EXPECT_EQ(SavedImage(), image);
 }
 

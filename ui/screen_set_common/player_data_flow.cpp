@@ -8,6 +8,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/records/player_record_store.h"
@@ -383,7 +384,7 @@ int32_t PlayerDataFlow::StepSaveFlow() {
       if (!ok()) {
         saveState = 8;
       } else {
-        EngineLog().info("player data flow: the player's data were saved");
+        EngineLog().info(LOGLINE_PLAYER_DATA_SAVED);
         SaveSucceededHook();
         saveState = 10;
       }
