@@ -23,8 +23,18 @@
 #define LOGLINE_ONLINE_SCREEN_STATE(kind, state, step) \
   "online screens: screen " #kind " in state " #state " at step " #step
 #define LOGLINE_RECORD_SELECTION_PHASE(phase) "online screens: record selection phase " #phase
-// The player data flow wrote the player's data (ui/screen_set_common/).
+// The player data flow wrote the player's data and named a player's record
+// (ui/screen_set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_SAVED "player data flow: the player's data were saved"
+#define LOGLINE_PLAYER_RECORD_NAMED(record, name) "player record " #record " named \"" #name "\""
+// A loaded save's player record in use (flow/manager/save_image.cpp).
+#define LOGLINE_SAVED_RECORD_START(record) "saved game: player record " #record " "
+#define LOGLINE_SAVED_RECORD_IN_USE(record, name) LOGLINE_SAVED_RECORD_START(record) "\"" #name "\" is in use"
+// The automatic match's stage and fighters (title/sequence_switch.cpp).
+#define LOGLINE_AUTOMATIC_MATCH_START "automatic match: stage "
+// The panel kind a screen set opens (ui/screen_set_a/, ui/screen_set_b/).
+#define LOGLINE_SET_A_PANEL(kind) "screen set A: panel kind " #kind
+#define LOGLINE_SET_B_PANEL(kind) "screen set B: panel kind " #kind
 // The start-up's system flow ended (ui/services/flow_request/startup_flow.cpp).
 #define LOGLINE_STARTUP_FLOW_ENDED(code, result) \
   "start-up flow: system flow " #code " ended with result " #result

@@ -101,7 +101,7 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
   scripted_roads::AppendClose(&restart, kRestartCloseFrame);
   const RunResult second = Start(restart, "second");
   ExpectCloseShutdown(second, kRestartCloseFrame, {"shutdown: sequence "});
-  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+  ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
                              LOGLINE_FRONT_END_STEP(8)});
   EXPECT_EQ(SavedImage(), image);
 }

@@ -358,7 +358,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
                            "screen set B: command 1",           "screen set B: command 2",
                            "screen set B: command 3",           "screen set B: command 4",
                            "screen set B: command 5",           "screen set B: command 6",
-                           "screen set B: command 7",           "screen set B: panel kind 15",
+                           "screen set B: command 7",           LOGLINE_SET_B_PANEL(15),
                            "screen set B: command 8",           "screen set B: command 9",
                            "screen set B: command 14",          "screen set B: command 11",
                            "screen set B: command 12",          "screen set B: command 15",
@@ -402,14 +402,27 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line :
-       {LOGLINE_FRONT_END_STEP(7),      LOGLINE_FRONT_END_STEP(25),    "screen set B: panel kind 15",
-        "screen set B: panel kind 2",   "screen set B: panel kind 0",  "screen set B: command 15",
-        "screen set A: state 1",        "screen set A: panel kind 0",  "screen set A: panel kind 1",
-        "screen set A: panel kind 19",  "text entry: accepted \"Q1\"", "screen set A: panel kind 1",
-        "player record 0 named \"Q1\"", "screen set A: state 10",      "screen set A: state 15",
-        LOGLINE_FRONT_END_STEP(0),      LOGLINE_FRONT_END_STEP(1),     LOGLINE_FRONT_END_STEP(2),
-        LOGLINE_FRONT_END_STEP(6),      LOGLINE_FRONT_END_STEP(8),     LOGLINE_FRONT_END_STEP(9)}) {
+  for (const char* line : {LOGLINE_FRONT_END_STEP(7),
+                           LOGLINE_FRONT_END_STEP(25),
+                           LOGLINE_SET_B_PANEL(15),
+                           LOGLINE_SET_B_PANEL(2),
+                           LOGLINE_SET_B_PANEL(0),
+                           "screen set B: command 15",
+                           "screen set A: state 1",
+                           LOGLINE_SET_A_PANEL(0),
+                           LOGLINE_SET_A_PANEL(1),
+                           LOGLINE_SET_A_PANEL(19),
+                           "text entry: accepted \"Q1\"",
+                           LOGLINE_SET_A_PANEL(1),
+                           LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                           "screen set A: state 10",
+                           "screen set A: state 15",
+                           LOGLINE_FRONT_END_STEP(0),
+                           LOGLINE_FRONT_END_STEP(1),
+                           LOGLINE_FRONT_END_STEP(2),
+                           LOGLINE_FRONT_END_STEP(6),
+                           LOGLINE_FRONT_END_STEP(8),
+                           LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -475,7 +488,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
+  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -532,7 +545,7 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
+  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -574,7 +587,7 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"player record 0 named \"Q1\"", LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),
         "online layer: the request of kind 17 in user 0's slot failed",
         "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
         LOGLINE_ONLINE_SCREEN_STATE(6, 2, 8), "online screens: screen 6 in state 4",

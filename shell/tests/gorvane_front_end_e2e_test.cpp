@@ -220,7 +220,7 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::string on = std::to_string(hmcl_data::kSystemOptionOnText);
   const std::string off = std::to_string(hmcl_data::kSystemOptionOffText);
-  const std::vector<std::string> lines = {"player record 0 named \"Q1\"",
+  const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                                           LOGLINE_FRONT_END_STEP(9),
                                           LOGLINE_FRONT_END_STEP(23),
                                           LOGLINE_FRONT_END_STEP(24),
@@ -350,7 +350,7 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
   const std::string placed1 = fmt::format("bout: fighter 1 placed, figure {}", opponentCode);
   size_t at = 0;
   for (const std::string& line : std::vector<std::string>{
-           "player record 0 named \"Q1\"", LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(10),
+           LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(10),
            LOGLINE_FRONT_END_STEP(11), LOGLINE_FRONT_END_STEP(15), LOGLINE_FRONT_END_STEP(16),
            LOGLINE_FRONT_END_STEP(17), LOGLINE_FRONT_END_STEP(25), sides, placed0, placed1,
            LOGLINE_MATCH_FLOW_STEP(1, 2)}) {
@@ -391,7 +391,7 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   size_t at = 0;
   for (const std::string& line :
        std::vector<std::string>{
-           "player record 0 named \"Q1\"",
+           LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
            fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
            "bout: fighter 0 placed, figure 0",
            fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
@@ -447,7 +447,7 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"player record 0 named \"Q1\"", LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
         LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(5), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -503,7 +503,7 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   int stage = 0, fighterA = 0, fighterB = 0;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "automatic match: stage ").c_str(), "%d, fighters %d and %d",
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_AUTOMATIC_MATCH_START).c_str(), "%d, fighters %d and %d",
                         &stage, &fighterA, &fighterB),
             3)
       << r.log;
@@ -511,7 +511,7 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   size_t at = 0;
   for (const std::string& line : std::vector<std::string>{
            LOGLINE_SCREEN_TABLE_ENTRY(5), "title screen: no START for ", LOGLINE_SCREEN_TABLE_ENTRY(9),
-           "automatic match: stage ", fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
+           LOGLINE_AUTOMATIC_MATCH_START, fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
            fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100),
            "bout placement: actor 0 on side 0 faces actor 1",
            "bout placement: actor 1 on side 1 faces actor 0", LOGLINE_MATCH_FLOW_STEP(5, 6),

@@ -49,14 +49,14 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {LOGLINE_SCREEN_TABLE_ENTRY(9), "automatic match: stage ", LOGLINE_VICTORY_START,
+       {LOGLINE_SCREEN_TABLE_ENTRY(9), LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_VICTORY_START,
         LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7),
         LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_SCREEN_TABLE_ENTRY(8), LOGLINE_FRONT_END_STEP(0),
         LOGLINE_FRONT_END_STEP(7)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START), 1u) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -84,7 +84,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   size_t at = 0;
   for (int match = 0; match < 2; ++match) {
     for (const char* line :
-         {"title screen: no START for ", "automatic match: stage ", LOGLINE_MATCH_FLOW_STEP(8, 9),
+         {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
           LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(17, 0)}) {
       at = r.log.find(line, at);
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
@@ -235,7 +235,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"online layer: the online library is running", "player record 0 named \"Q1\"",
+       {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
         LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
         LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3),
         "online screens: entry search step 2", LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10),

@@ -166,7 +166,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
       fmt::format("{}:{}:{}:{}", k.api, k.error, kFailedSaveCalls, kSavesBeforeTheMatch);
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  ExpectInOrder(first.log, {"player record 0 named \"Q1\"", "records: player record 0 counts a ",
+  ExpectInOrder(first.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "records: player record 0 counts a ",
                             fmt::format("{} fails with injected error {}", k.api, k.error),
                             fmt::format("saved game: the new data file was not stored ({} failed", k.step)});
   // The naming's save: the player in use, no match counted.
@@ -179,7 +179,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
   EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
-  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+  ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
                              LOGLINE_FRONT_END_STEP(8)});
   EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
   // Loaded as it was: no save replaced it (which would have made a backup).
@@ -206,7 +206,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
   // player's screens, the save stays as it was, and the frame hash of the
   // loaded front end differs from a fresh user folder's at the same frame.
   const auto survives = [&] {
-    ASSERT_NE(first.log.find("player record 0 named \"Q1\""), std::string::npos) << first.log;
+    ASSERT_NE(first.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << first.log;
     ASSERT_NE(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
     ASSERT_EQ(SavedName(), "Q1");
     const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
@@ -220,8 +220,8 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     const RunResult second = Start(RestartScript(true), "second");
     EXPECT_EQ(second.exitCode, 0) << second.stderrText;
     EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-    ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
-                               LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(8)});
+    ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+                               LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
     EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
     EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
@@ -251,7 +251,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
 
     const RunResult second = Start(RestartScript(true), "killed_second");
     EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-    ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", LOGLINE_FRONT_END_STEP(8)});
+    ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
 
     // The very first save killed: only its new file is there.

@@ -175,7 +175,7 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
                                           LOGLINE_FRONT_END_STEP(0),
                                           LOGLINE_FRONT_END_STEP(4),   // the records step
                                           LOGLINE_FRONT_END_STEP(9)};  // the mode menu
-  std::vector<std::string> steps = {"player record 0 named \"Q1\""};
+  std::vector<std::string> steps = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1)};
   for (int k = 0; k < 2; ++k) {
     // The road from the mode menu: category, opponent, the record screen.
     if (k == 1)

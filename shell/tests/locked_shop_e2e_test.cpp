@@ -178,7 +178,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   // Each locked item's dialog, with its lines in order.
   std::vector<std::string> expected = {
-      fmt::format("screen set B: panel kind 3 at frame {}", sr::kLockedShopPanelFrame)};
+      fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedShopPanelFrame)};
   for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
     std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
     shown = shown.substr(0, shown.find('\n'));
@@ -243,7 +243,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
       b.log,
       {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
        LOGLINE_FRONT_END_STEP(9),
-       fmt::format("screen set B: panel kind 3 at frame {}", sr::kLockedBuyShopPanelFrame),
+       fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
        fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
        fmt::format("sound: cue {} ", set_b_data::kTradeCue),
        fmt::format("screen set A: slot {} lists 1 owned items: {}", kTrunks, sd::SampleLockedItemId(0)),

@@ -176,10 +176,9 @@ TEST_F(ReopenedProfileTest, ReopeningTheProfileMenuOfANewPlayerPutsTheDefaultNam
   const std::string defaultName = sample_data::SampleTextOf(uint32_t(set_a_data::kDefaultPlayerNames));
   ASSERT_FALSE(defaultName.empty());
   // The profile menu twice, the slot menu between.
-  ExpectInOrder(run.log,
-                {"screen set A: panel kind 19", "screen set A: panel kind 1 ", "screen set A: panel kind 19",
-                 "player record 0 named \"" + defaultName + "\"", LOGLINE_PLAYER_DATA_SAVED});
-  EXPECT_EQ(run.log.find("player record 0 named \"Q1\""), std::string::npos) << run.log;
+  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19), LOGLINE_SET_A_PANEL(1) " ", LOGLINE_SET_A_PANEL(19),
+                          "player record 0 named \"" + defaultName + "\"", LOGLINE_PLAYER_DATA_SAVED});
+  EXPECT_EQ(run.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << run.log;
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   const std::string field = SavedNameField(image);
@@ -206,9 +205,8 @@ TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
   const RunResult run = Start(script, "bought");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  ExpectInOrder(run.log,
-                {"screen set B: panel kind 15", "screen set B: command 15", "screen set B: panel kind 15",
-                 "screen set A: panel kind 19", LOGLINE_PLAYER_DATA_SAVED});
+  ExpectInOrder(run.log, {LOGLINE_SET_B_PANEL(15), "screen set B: command 15", LOGLINE_SET_B_PANEL(15),
+                          LOGLINE_SET_A_PANEL(19), LOGLINE_PLAYER_DATA_SAVED});
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   std::vector<std::pair<uint16_t, uint16_t>> owned;

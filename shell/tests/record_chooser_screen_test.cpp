@@ -251,11 +251,11 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   ASSERT_EQ(result.exitCode, 0) << result.log;
   EXPECT_EQ(result.log.find("[error]"), std::string::npos) << result.log;
   process_support::ExpectInOrder(
-      result.log,
-      {"player record 0 named \"Q1\"", "record chooser: record 1 taken", "player record 1 named \"Q1\"",
-       LOGLINE_PLAYER_DATA_SAVED, "record chooser: shows the action list of record 0 (actions 101)",
-       "record chooser: asks request 5 ", "record chooser: request 5 about record 0 answered yes",
-       "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED});
+      result.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "record chooser: record 1 taken",
+                   LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,
+                   "record chooser: shows the action list of record 0 (actions 101)",
+                   "record chooser: asks request 5 ", "record chooser: request 5 about record 0 answered yes",
+                   "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED});
   // The chooser's second visit, the question and its answer.
   const size_t named = result.log.find("player record 1 named");
   const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22), named);
@@ -314,9 +314,9 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   second.flags = {"--log_level=debug"};
   const process_support::RunResult again = process_support::RunGame(second);
   ASSERT_EQ(again.exitCode, 0) << again.log;
-  process_support::ExpectInOrder(
-      again.log, {"saved game: player record 1 \"Q1Q1\" is in use", LOGLINE_FRONT_END_STEP(8)});
-  EXPECT_EQ(again.log.find("saved game: player record 0 "), std::string::npos) << again.log;
+  process_support::ExpectInOrder(again.log,
+                                 {LOGLINE_SAVED_RECORD_IN_USE(1, Q1Q1), LOGLINE_FRONT_END_STEP(8)});
+  EXPECT_EQ(again.log.find(LOGLINE_SAVED_RECORD_START(0)), std::string::npos) << again.log;
 }
 
 }  // namespace

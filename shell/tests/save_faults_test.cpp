@@ -334,7 +334,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     run.flags = {"--log_level=debug"};
     const RunResult r = process_support::RunGame(run);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    ExpectInOrder(r.log, {Text(kDamagedQuestion), "player record 0 named \"Q1\"", kModeMenu});
+    ExpectInOrder(r.log, {Text(kDamagedQuestion), LOGLINE_PLAYER_RECORD_NAMED(0, Q1), kModeMenu});
     EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
     EXPECT_TRUE(SoundImage(ReadBytes(BackupFile(users)))) << r.log;
   }
@@ -352,7 +352,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(order, (std::vector<std::string>{Text(kDamagedQuestion), kSelector, Text(kLoadedNotice)}));
     EXPECT_EQ(CountOf(r.log, "its backup \"data.bak\" is read in its place"), 1u) << r.log;
-    ExpectInOrder(r.log, {"saved game: player record 0 \"Q1\" is in use", kModeMenu});
+    ExpectInOrder(r.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), kModeMenu});
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
     EXPECT_EQ(ReadBytes(DataFile(users)), zeroed);
   }
@@ -376,7 +376,7 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
   ExpectInOrder(
-      r.log, {"player record 0 named \"Q1\"", "saved game: the new data file was not stored",
+      r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "saved game: the new data file was not stored",
               "device selector cancelled", "player data flow: the player's data were not saved", kModeMenu});
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   // The new saved game of the run's start is still there, sound.

@@ -60,8 +60,8 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
   ASSERT_NE(item, 0);
   const std::string listed = "screen set A: slot " + std::to_string(sample_data::kSampleFighterCategory) +
                              " lists 1 owned items: " + std::to_string(item);
-  ExpectInOrder(run.log, {"screen set B: command 15", "screen set A: panel kind 1 ", listed,
-                          "screen set A: panel kind 3 ", "screen set A: panel kind 9 "});
+  ExpectInOrder(run.log, {"screen set B: command 15", LOGLINE_SET_A_PANEL(1) " ", listed,
+                          LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " "});
 }
 
 // The colour editor's log text of a preset colour: red, green and blue.

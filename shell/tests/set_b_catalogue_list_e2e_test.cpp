@@ -86,7 +86,7 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   std::vector<std::string> panels;
   for (const sr::SetBHubPanel& p : sr::kCatalogueListPanelFrames)
-    panels.push_back(fmt::format("screen set B: panel kind {} at frame {}", p.kind, p.frame));
+    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, p.frame));
   ExpectInOrder(r.log, panels);
 
   const std::vector<ListedEntry> entries = CategoryEntries();

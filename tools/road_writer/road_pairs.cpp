@@ -77,7 +77,7 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
                                               LOGLINE_ONLINE_SCREEN_OPENED(5)};
     std::vector<std::string> reaches[2];
     for (int console = 0; console < 2; ++console) {
-      reaches[console] = {"online layer: the online library is running", "player record 0 named \"Q1\"",
+      reaches[console] = {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                           LOGLINE_ONLINE_SCREEN_OPENED(3)};
       for (int m = 0; m < scripted_roads::kPairMatches; ++m) {
         const std::vector<std::string>& own = (console + m) % 2 == 0 ? hosting : joining;
@@ -262,7 +262,7 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
                                      LOGLINE_RECORD_SELECTION_PHASE(5), LOGLINE_ONLINE_SCREEN_OPENED(5),
                                      "online screens: the banner shows \"Bob HAS JOINED.\""};
     std::vector<std::string> guest = {"online layer: the online library is running",
-                                      "player record 0 named \"Q1\"", LOGLINE_ONLINE_SCREEN_OPENED(6),
+                                      LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_ONLINE_SCREEN_OPENED(6),
                                       "online services: a listed host answered (128 reply bytes)",
                                       LOGLINE_ONLINE_SCREEN_OPENED(5)};
     host.insert(host.end(), match.begin(), match.end());

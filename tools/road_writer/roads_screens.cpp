@@ -34,7 +34,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                      kDebugLog,
                      "Seeded presses of every button from the mode menu on.",
                      script,
-                     {"player record 0 named \"Q1\"", LOGLINE_FRONT_END_STEP(9)}});
+                     {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9)}});
   }
   roads.push_back(
       {"content_arrival",
@@ -77,7 +77,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "the option turned both ways, B back; the page again, its option turned off and A closing "
        "the page with it, then B back to the mode menu.",
        scripted_roads::SystemPageRoad(),
-       {"player record 0 named \"Q1\"", LOGLINE_FRONT_END_STEP(23), "system page: opened on item 0",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(23), "system page: opened on item 0",
         "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
         "system page: opened on item 0", "system page: closed with option 0 (stored)",
         LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
@@ -87,17 +87,16 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "The category menu's records list: the player and the player's guest take a fighter each and "
        "fight; the results' first choice, without a reward, starts the match's scene again.",
        scripted_roads::RecordsListRematchRoad(),
-       {"player record 0 named \"Q1\"", LOGLINE_FRONT_END_STEP(14), "front end: the match starts",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(14), "front end: the match starts",
         LOGLINE_MATCH_FLOW_STEP(20, 13), "scene start: state 0 -> 1", "scene start: state 8 -> 9",
         LOGLINE_MATCH_FLOW_STEP(13, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)}});
-  roads.push_back(
-      {"set_b_catalogue_list",
-       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-       "With an online identity: the new player's screens' menu hub, its first catalogue list, "
-       "the cursor moved down and the sort changed twice, then B back to the hub.",
-       scripted_roads::CatalogueListScript(),
-       {"online layer: the online library is running", "screen set B: panel kind 27",
-        "screen set B: panel kind 29", "set B catalogue list: category ", "screen set B: panel kind 27"}});
+  roads.push_back({"set_b_catalogue_list",
+                   "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                   "With an online identity: the new player's screens' menu hub, its first catalogue list, "
+                   "the cursor moved down and the sort changed twice, then B back to the hub.",
+                   scripted_roads::CatalogueListScript(),
+                   {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27),
+                    LOGLINE_SET_B_PANEL(29), "set B catalogue list: category ", LOGLINE_SET_B_PANEL(27)}});
   roads.push_back(
       {"title_sign_in",
        kDebugLog,
@@ -141,11 +140,10 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "fighter, the owned item menu's edit row, the part's entry list and the colour editor (a preset "
        "taken, the saved colours opened and left, the reset), then back to the list.",
        scripted_roads::EditItemRoad(),
-       {"screen set A: panel kind 4 ", "screen set A: panel kind 9 ", "screen set A: panel kind 15 ",
-        "screen set A: panel kind 18 ", "screen set A: entry list puts entry ",
-        "screen set A: panel kind 17 ", "screen set A: colour edit of part 0 ",
-        "screen set A: panel kind 18 ", "screen set A: panel kind 15 ", "screen set A: panel kind 9 ",
-        "screen set A: panel kind 4 "}});
+       {LOGLINE_SET_A_PANEL(4) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(15) " ",
+        LOGLINE_SET_A_PANEL(18) " ", "screen set A: entry list puts entry ", LOGLINE_SET_A_PANEL(17) " ",
+        "screen set A: colour edit of part 0 ", LOGLINE_SET_A_PANEL(18) " ", LOGLINE_SET_A_PANEL(15) " ",
+        LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(4) " "}});
   roads.push_back(
       {"settle_notice",
        kDebugLog,
@@ -162,8 +160,8 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "box, its rows clipped to the list's column, the entry's picture framed) held open, then B back to "
        "the hub.",
        scripted_roads::SetBGalleryScript(),
-       {"online layer: the online library is running", "screen set B: panel kind 27",
-        "screen set B: panel kind 40", "screen set B: panel kind 27"}});
+       {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(40),
+        LOGLINE_SET_B_PANEL(27)}});
 }
 
 // The fight's moves and answers.
@@ -208,7 +206,7 @@ void AddFightRoads(std::vector<Road>* out) {
        "then back out of set B, the profile menu opened and left, and the save.",
        scripted_roads::SecondCatalogueRoad(),
        {"online layer: the online library is running", "set B catalogue shop: category 2 lists 2 items",
-        "screen set B: panel kind 14", "screen set B: panel kind 0", LOGLINE_PLAYER_DATA_SAVED}});
+        LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       {"stance_hold",
        kDebugLog,

@@ -266,7 +266,7 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   // road changes with it, so it is named in the log.
   if (!wasActive && IsPlayerRecordActive(i) != 0) {
     const char* name = reinterpret_cast<const char*>(GetPlayerRecord(i) + IdRecordLayout::kName);
-    EngineLog().info("player record {} named \"{}\"", i,
+    EngineLog().info(LOGLINE_PLAYER_RECORD_NAMED({}, {}), i,
                      std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
   }
   RecordDataCompose(GetPlayerRecord(i));
