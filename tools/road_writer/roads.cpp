@@ -704,6 +704,21 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                      {"screen set B: command 15", "screen set A: slot 1 lists 1 owned items: ",
                       LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(3) " "}});
   }
+  roads.push_back(
+      {"set_a_list_slot_items",
+       kDebugLog,
+       "The starting set bought and the item of a worn place bought again in set B, then the "
+       "profile's list of that place: the item action dialog refused on the equipped item, the "
+       "other equipped, the first sold, and the list's orders.",
+       scripted_roads::ListSlotItemRoad(),
+       {LOGLINE_SET_B_PANEL(10) " ", LOGLINE_PLAYER_DATA_SAVED,
+        "screen set A: list slot 8 lists 2 items in order 0: ", LOGLINE_SET_A_PANEL(11) " ",
+        LOGLINE_SET_A_PANEL(14) " ", LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
+        "of list slot 8 equipped", "sound: cue 10011 ", LOGLINE_SET_A_PANEL(14) " ", "of list slot 8 sold",
+        "sound: cue 10009 ", "screen set A: list slot 8 lists 1 items in order 0: ",
+        "screen set A: list slot 8 lists 1 items in order 1: ",
+        "screen set A: list slot 8 lists 1 items in order 2: ",
+        "screen set A: list slot 8 lists 1 items in order 0: ", LOGLINE_SET_A_PANEL(1) " "}});
   roads.push_back({"set_a_move_lists",
                    kDebugLog,
                    "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
@@ -842,6 +857,8 @@ std::string ByFixedClock(const std::string& script, const std::string& flags) {
   }
   return out;
 }
+
+int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }
 
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;
