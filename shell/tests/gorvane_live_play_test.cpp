@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -78,7 +79,7 @@ struct LogLine {
 
 // The frame of a line's " at frame N" note; -1 without one.
 int FrameNote(const std::string& text) {
-  const size_t at = text.rfind(" at frame ");
+  const size_t at = text.rfind(LOGLINE_FRAME_NOTE);
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 10);
 }
 
@@ -143,7 +144,7 @@ class LivePlayTest : public process_support::GameRunFixture {
     scripted_roads::AppendClose(&script, kNamedAndSaved);
     const process_support::RunResult r = RunScript(script, 600);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    ASSERT_NE(r.log.find("player record 0 named \"Q1\""), std::string::npos) << r.log;
+    ASSERT_NE(r.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << r.log;
     ASSERT_NE(r.log.find("the player's data were saved"), std::string::npos) << r.log;
   }
 
@@ -236,15 +237,15 @@ class Player {
       if (seen_.fighting && seen_.matches >= 2) ++seen_.secondMatchFightFrames;
     }
     for (const std::string& line : log_.NewLines()) {
-      if (line.find("match flow: step kind 1 -> 2") != std::string::npos) {
+      if (line.find(LOGLINE_MATCH_FLOW_STEP(1, 2)) != std::string::npos) {
         ++seen_.matches;
         seen_.pausesThisMatch = 0;
       }
-      if (line.find("match flow: step kind 8 -> 9") != std::string::npos) {
+      if (line.find(LOGLINE_MATCH_FLOW_STEP(8, 9)) != std::string::npos) {
         seen_.fighting = true;
         seen_.fightFrom = FrameNote(line);
         ++seen_.fights;
-      } else if (line.find("match flow: step kind 9 -> ") != std::string::npos) {
+      } else if (line.find(LOGLINE_MATCH_FLOW_STEP(9, )) != std::string::npos) {
         seen_.fighting = false;
       }
       if (line.find("in-game flow: pause menu opened") != std::string::npos) {

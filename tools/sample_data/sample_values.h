@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "match/navigation/navigation_data.h"
+#include "match/scene_data.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -226,7 +227,7 @@ inline constexpr float kSampleShotFieldOfView = 1.0f;
 // which hands the fighter back to navigation and so to its stance. The
 // punch's attack window (kSamplePunchFlagFrame .. kSamplePunchClearFrame,
 // when the move table names it) lies inside its frames.
-inline constexpr uint8_t kSampleHandBackOpcode = 23;
+inline constexpr uint8_t kSampleHandBackOpcode = kS4atOpManageYNav;
 inline constexpr uint16_t kSampleStanceKeys = 40;
 inline constexpr uint16_t kSamplePunchKeys = 16;
 inline constexpr uint16_t kSampleKickKeys = 20;
@@ -321,14 +322,14 @@ inline constexpr float kSampleWalkStep = 4.0f;
 // kSampleControlEntryOpcode with the control record's field 0, at key
 // kSampleControlEntryTime, the first key a playing stand passes), so the
 // slot walks of the match's start let its attack and hurt shapes take part.
-inline constexpr uint8_t kSampleControlEntryOpcode = 13;
+inline constexpr uint8_t kSampleControlEntryOpcode = kS4atOpControlEntry;
 inline constexpr uint32_t kSampleControlEntryTime = 2;
 // With it the stand starts the fighter's 'CMOP' tracks (the 'S4AT' event
 // kSampleCmopStreamOpcode, EventCmopParam: track, stream id, delay) and
 // sets their mode (kSampleCmopModeOpcode, ScriptCmopSelect): the eyes held
 // in place (a mode without the random flip).
-inline constexpr uint8_t kSampleCmopStreamOpcode = 65;
-inline constexpr uint8_t kSampleCmopModeOpcode = 95;
+inline constexpr uint8_t kSampleCmopStreamOpcode = kS4atOpCmopParam;
+inline constexpr uint8_t kSampleCmopModeOpcode = kS4atOpCmopSelect;
 inline constexpr uint8_t kSampleCmopEyeMode = 2;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
