@@ -584,6 +584,8 @@ inline constexpr float kSampleShadowLight = 0.55f;
 inline constexpr float kSampleShadowDepthBias = 0.004f;
 inline constexpr float kSampleGlareShare = 0.06f;
 std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects();
+// The scene blur and the colour matrix, which draw the match menu's tint.
+std::vector<fixtures::ResourceSetEntrySpec> SampleScreenTintEffects();
 // The GLSL the shared material's shadow-receiving passes (2 and 3, begun
 // while the shadow maps are on) add to its model shaders: the vertex
 // shader's outputs and the step that fills them from the named world
