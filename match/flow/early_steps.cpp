@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/game_root.h"
 #include "engine/records/slot_record_host.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/actor_walkers.h"

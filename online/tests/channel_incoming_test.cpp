@@ -316,11 +316,19 @@ TEST(ChannelScreenTest, OnlyDatagramsThePeersChannelCouldSendPass) {
       {"an ack of a number never sent", fixtures::ChannelReliable(100, 12, {1}),
        ChannelDatagramFault::kForged},
       {"an ack as far behind as datagrams may overtake",
-       fixtures::ChannelReliable(100, uint16_t(10 - kChannelAckReorderSlack), {1}),
+       fixtures::ChannelHeaderOnly(kChannelAckOnly, 101, uint16_t(10 - kChannelAckReorderSlack)),
        ChannelDatagramFault::kNone},
       {"an ack farther behind",
-       fixtures::ChannelReliable(100, uint16_t(10 - kChannelAckReorderSlack - 2), {1}),
+       fixtures::ChannelHeaderOnly(kChannelAckOnly, 101, uint16_t(10 - kChannelAckReorderSlack - 2)),
        ChannelDatagramFault::kForged},
+      {"a reliable copy with the ack it was first sent with, long ago",
+       fixtures::ChannelReliable(100, uint16_t(10 - 4 * kChannelAckReorderSlack), {1}),
+       ChannelDatagramFault::kNone},
+      {"a delivered message's copy with its first ack, then the new message",
+       fixtures::WriteChannelDatagram(
+           {fixtures::ChannelReliable(90, uint16_t(10 - 4 * kChannelAckReorderSlack), {1}),
+            fixtures::ChannelReliable(100, 10, {2})}),
+       ChannelDatagramFault::kNone},
       {"a sound message behind one never sent",
        fixtures::WriteChannelDatagram(
            {fixtures::ChannelReliable(100, 10, {1}), fixtures::ChannelHeaderOnly(kChannelAckOnly, 101, 40)}),
@@ -351,8 +359,10 @@ TEST_F(ChannelIncomingTest, TheScreenMeasuresAcksFromTheOldestKeptMessage) {
   channel_.sendSequence = 10;
   const Bytes kept = fixtures::ChannelReliable(4, 0, {1});
   ASSERT_TRUE(ChannelStoreForResend(&channel_, kept.data(), uint32_t(kept.size())));
-  const Bytes lagging = fixtures::ChannelReliable(100, uint16_t(2 - kChannelAckReorderSlack), {1});
-  const Bytes behind = fixtures::ChannelReliable(100, uint16_t(2 - kChannelAckReorderSlack - 2), {1});
+  const Bytes lagging =
+      fixtures::ChannelHeaderOnly(kChannelAckOnly, 101, uint16_t(2 - kChannelAckReorderSlack));
+  const Bytes behind =
+      fixtures::ChannelHeaderOnly(kChannelAckOnly, 101, uint16_t(2 - kChannelAckReorderSlack - 2));
   EXPECT_EQ(int(ChannelScreenDatagram(&channel_, lagging.data(), uint32_t(lagging.size()))),
             int(ChannelDatagramFault::kNone));
   EXPECT_EQ(int(ChannelScreenDatagram(&channel_, behind.data(), uint32_t(behind.size()))),

@@ -39,8 +39,14 @@ ChannelDatagramFault ChannelScreenDatagram(const ReliableChannel* channel, const
       return size > n - at && known ? ChannelDatagramFault::kTruncated : ChannelDatagramFault::kForged;
     }
     // The peer acknowledges what it received of ours: nothing never sent,
-    // nothing far behind what it acknowledged before.
-    if (SeqNewer(h.ackSequence, channel->sendSequence) || SeqNewer(oldestAck, h.ackSequence))
+    // nothing far behind what it acknowledged before. A reliable message
+    // may be a copy from the peer's resend store, which keeps the
+    // acknowledgement it was first sent with however long ago that was
+    // (a slow peer repeats messages half a second old and more), so its
+    // acknowledgement is held to the first rule alone; a stale one only
+    // acknowledges what was acknowledged already.
+    const bool repeatable = (h.type & kChannelReliableBit) != 0;
+    if (SeqNewer(h.ackSequence, channel->sendSequence) || (!repeatable && SeqNewer(oldestAck, h.ackSequence)))
       return ChannelDatagramFault::kForged;
     if (SeqNewer(h.sequence, ahead) || SeqNewer(behind, h.sequence)) return ChannelDatagramFault::kOutOfOrder;
     at += size;
