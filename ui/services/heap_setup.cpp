@@ -6,7 +6,6 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
-#include "match/actors/actor_slot_manager.h"
 #include "ui/services/heap_setup_data.h"
 
 namespace {
@@ -47,13 +46,6 @@ uint32_t ConfigureMemorySystem() {
 }
 
 void SetUpHeap46() {
-  // Mended: the match's released actors are destroyed first, before the
-  // front end takes back the heaps. Their tasks include some on those heaps
-  // (the last heap's, linked into the actors' lists); left to the next poll
-  // (the render thread's, between frames), the actors' deletion would walk
-  // their lists into memory the front end has been handed since, writing
-  // into whatever it holds by then.
-  DeleteReleasedActors(gActorSlotManager);
   const HeapRegion regions[] = {{0, 0, kFrontEndHeapSizesKb}, kHeapRegionEnd};
   RebuildHeaps(kFrontEndFirstHeap, 0, regions, 1);
 }
