@@ -26,6 +26,9 @@ ZORN_DEFINE_BOOL(fullscreen, false, "Display", "Start in fullscreen");
 // 64 MiB: the console's C runtime heap fits in a fraction of its memory.
 ZORN_DEFINE_INT32(zorncrt_heap_size_mb, 64, "Kernel", "Size of the guest C-runtime heap in MiB");
 ZORN_DEFINE_STRING(launch_data_file, "", "Kernel", "File with the launch data handed over by a relaunch");
+ZORN_DEFINE_STRING(launch_data, "", "Kernel",
+                   "Launch data the console starts the title with, as hexadecimal bytes (a start into an "
+                   "accepted invitation); --launch_data_file wins when both are given");
 
 ZORN_DEFINE_BOOL(execute_unclipped_draw_vs_on_cpu, false, "GPU",
                  "Run vertex shaders of unclipped draws on the CPU");

@@ -22,6 +22,7 @@ ZORN_DECLARE_FLAG(bool, fullscreen);
 // Guest.
 ZORN_DECLARE_FLAG(int32_t, zorncrt_heap_size_mb);
 ZORN_DECLARE_FLAG(std::string, launch_data_file);
+ZORN_DECLARE_FLAG(std::string, launch_data);
 // Rendering (kept for the GPU plug-in).
 ZORN_DECLARE_FLAG(bool, execute_unclipped_draw_vs_on_cpu);
 ZORN_DECLARE_FLAG(bool, gpu_allow_invalid_fetch_constants);

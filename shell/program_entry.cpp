@@ -59,7 +59,10 @@ int RunProgram(int argc, char** argv, const ProgramHooks& hooks) {
   cvar::ApplyEnvironment();
   InitLoggingEarly();
   ui::InstallMessageBoxDisplay();
-  if (!FLAGS_launch_data_file_storage_().empty()) ApplyLaunchDataFile(FLAGS_launch_data_file_storage_());
+  if (!FLAGS_launch_data_file_storage_().empty())
+    ApplyLaunchDataFile(FLAGS_launch_data_file_storage_());
+  else if (!FLAGS_launch_data_storage_().empty())
+    ApplyLaunchDataHex(FLAGS_launch_data_storage_());
 
   auto context = std::make_unique<ui::SDLWindowedAppContext>();
   if (!context->Initialize()) {

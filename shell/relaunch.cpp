@@ -18,7 +18,15 @@
 namespace zorn {
 namespace {
 constexpr std::string_view kLaunchDataFlag = "--launch_data_file=";
+constexpr std::string_view kLaunchDataHexFlag = "--launch_data=";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
 }
+}  // namespace
 
 bool ApplyLaunchDataFile(const std::filesystem::path& file) {
   std::error_code ec;
@@ -37,6 +45,25 @@ bool ApplyLaunchDataFile(const std::filesystem::path& file) {
   return true;
 }
 
+bool ApplyLaunchDataHex(std::string_view hex) {
+  if (hex.empty() || hex.size() % 2 != 0 || hex.size() / 2 > kMaxLaunchDataSize) {
+    CORE_LOG(spdlog::level::warn, "Launch data ignored: {} hexadecimal digits", hex.size());
+    return false;
+  }
+  std::vector<uint8_t> data(hex.size() / 2);
+  for (size_t i = 0; i < data.size(); ++i) {
+    const int high = HexDigit(hex[2 * i]), low = HexDigit(hex[2 * i + 1]);
+    if (high < 0 || low < 0) {
+      CORE_LOG(spdlog::level::warn, "Launch data ignored: byte {} is not two hexadecimal digits", i);
+      return false;
+    }
+    data[i] = uint8_t(high * 16 + low);
+  }
+  CORE_LOG(spdlog::level::info, "Starting with {} bytes of launch data", data.size());
+  xapi::SetInitialLaunchData(std::move(data));
+  return true;
+}
+
 bool WriteLaunchDataFile(const std::filesystem::path& file, const std::vector<uint8_t>& data) {
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -51,7 +78,10 @@ std::vector<std::string> BuildRelaunchArguments(const std::vector<std::string>& 
                                                 const std::filesystem::path& dataFile) {
   std::vector<std::string> result;
   for (size_t i = 0; i < args.size(); ++i) {
-    if (i > 0 && args[i].compare(0, kLaunchDataFlag.size(), kLaunchDataFlag) == 0) continue;
+    // The relaunch hands its own data over, in its file.
+    if (i > 0 && (args[i].compare(0, kLaunchDataFlag.size(), kLaunchDataFlag) == 0 ||
+                  args[i].compare(0, kLaunchDataHexFlag.size(), kLaunchDataHexFlag) == 0))
+      continue;
     result.push_back(args[i]);
   }
   result.push_back(std::string(kLaunchDataFlag) + dataFile.string());

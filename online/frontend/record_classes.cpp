@@ -337,8 +337,11 @@ uint32_t GetRecordField(PropertyRecord* record, uint32_t index) {
 }
 
 void SetRecordUserId(NamedPropertyRecord* record, uint64_t id) {
-  const Id64 temporary(id);
-  NamedPropertyRecordSetId(record, &temporary);
+  // A temporary id object built from the value is handed over, then ends.
+  alignas(Id64) unsigned char storage[sizeof(Id64)];
+  Id64* temporary = Id64FromValue(storage, &id);
+  NamedPropertyRecordSetId(record, temporary);
+  Id64Dtor(temporary);
 }
 
 void SetMappedListField(GamePropertyList* list, uint32_t index, int32_t value) {

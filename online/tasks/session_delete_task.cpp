@@ -2,6 +2,7 @@
 
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
+#include "online/root/online_log.h"
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d20.h"
 #include "online/services/service_manager_d2c.h"
@@ -85,8 +86,10 @@ void SessionDeleteTask::Wait() {
     if (RequestPending(request)) return;
     const uint32_t r = SessionRequestResult(&request);
     if (r == 0 || SessionResultTolerated(r)) {
+      if (r != 0) OnlineLog().debug("online services: the session delete's answer {:#x} counts as done", r);
       SetStep(kDeleteClose);
     } else {
+      OnlineLog().debug("online services: the session delete failed with {:#x}", r);
       SetResult(TranslateError(r), r);
       SetStep(kDeleteDone);
     }

@@ -158,6 +158,7 @@ class BrokerClient {
     scriptRead_ = false;
     scriptArmed_ = false;
     scriptSeen_ = 0;
+    ownRefusalsLeft_ = 0;
   }
 
  private:
@@ -219,24 +220,48 @@ class BrokerClient {
                text);
   }
 
-  static BrokerRequest ScriptRequest(const zorn::xapi::BrokerScriptFail& script) {
+  // A broker that takes no scripts (one started without its test
+  // operations) leaves the refusal to this console: its own next requests
+  // of the kind end with the code without reaching the broker.
+  BrokerRequest ScriptRequest(const zorn::xapi::BrokerScriptFail& script) {
     BrokerRequest request;
     request.op = broker::kOpScriptFail;
     broker::PutU32(&request.body, script.count);
     broker::PutU32(&request.body, script.code);
     broker::PutU32(&request.body, script.kind);
-    request.onReply = [script](DWORD status, const Bytes&) {
+    request.onReply = [this, script](DWORD status, const Bytes&) {
       if (status == 0) {
         ZORN_LOG(BrokerLog(), spdlog::level::debug,
                  "session broker: scripted to fail the next {} requests of kind {} with {:#x}", script.count,
                  script.kind, script.code);
-      } else {
-        ZORN_LOG(BrokerLog(), spdlog::level::warn,
-                 "session broker: the script to fail requests of kind {} was not taken (status {:#x})",
-                 script.kind, status);
+        return;
       }
+      ownRefusal_ = script;
+      ownRefusalsLeft_ = script.count;
+      ZORN_LOG(
+          BrokerLog(), spdlog::level::debug,
+          "session broker: the broker takes no scripts (status {:#x}); this console fails its own next {} "
+          "requests of kind {} with {:#x}",
+          status, script.count, script.kind, script.code);
     };
     return request;
+  }
+
+  // Under mutex_: the front request ended by this console's own refusal,
+  // as though the broker had answered it with the script's code.
+  bool RefuseOwnFront() {
+    BrokerRequest& front = queue_.front();
+    if (ownRefusalsLeft_ == 0 || front.op != ownRefusal_.kind) return false;
+    --ownRefusalsLeft_;
+    BrokerRequest done = std::move(front);
+    queue_.pop_front();
+    const DWORD code = ownRefusal_.code;
+    if (done.onReply) done.onReply(code, {});
+    if (done.overlapped != nullptr) {
+      done.overlapped->dwExtendedError = code;
+      __atomic_store_n(&done.overlapped->Internal, code, __ATOMIC_RELEASE);
+    }
+    return true;
   }
 
   // Under mutex_: every waiting request ends with the code.
@@ -287,6 +312,7 @@ class BrokerClient {
     for (;;) {
       wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
       if (stop_) return;
+      if (RefuseOwnFront()) continue;
       BrokerRequest& front = queue_.front();
       const uint32_t id = nextId++;
       const Bytes wire = broker::EncodeFrame({front.op, id, front.body});
@@ -326,9 +352,11 @@ class BrokerClient {
   bool stop_ = false;
   bool inFlight_ = false;
   zorn::xapi::BrokerScriptFail script_;
-  bool scriptRead_ = false;   // the flag was read
-  bool scriptArmed_ = false;  // its script waits for its request kind
-  uint32_t scriptSeen_ = 0;   // this console's requests of that kind so far
+  bool scriptRead_ = false;                  // the flag was read
+  bool scriptArmed_ = false;                 // its script waits for its request kind
+  uint32_t scriptSeen_ = 0;                  // this console's requests of that kind so far
+  zorn::xapi::BrokerScriptFail ownRefusal_;  // the script this console carries out itself
+  uint32_t ownRefusalsLeft_ = 0;
 };
 
 BrokerClient& Client() {

@@ -6,27 +6,20 @@ namespace {
 
 class JoinLookUpConsoleTest : public OnlineMatchConsolesTest {};
 
-// A console started as a relaunch into a session its launch data names,
-// whose look-up the session service fails (the broker answers the look-up,
-// the console's first session request, with a failure: the session is
-// gone). The join screen's look-up ends failed; the outcome the library
-// gives it (class 3, message 30203) shows the join screen's notice with its
-// text, and once the notice has gone the screen leaves to the online menu.
-// The console never reaches a session screen and logs no error and no
-// warning.
+// A console started into an accepted invitation, a session its launch data
+// names, whose look-up the session service fails (the road's broker script
+// answers the look-up, the console's first request of its kind, with a
+// failure: the session is gone). The join screen's look-up ends failed; the
+// outcome the library gives it (class 3, message 30203) shows the join
+// screen's notice with its text, and once the notice has gone the screen
+// leaves to the online menu. The console never reaches a session screen and
+// logs no error and no warning.
 TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndGoesBack) {
+  const road_writer::RoadPair road = PairRoad("online_join_gone");
+  UseRoadFlags(road);
   std::string broker;
   if (!StartPairServices(&broker)) return;
-  ASSERT_TRUE(fixtures::BrokerScriptFailures(broker, 1, 0x80155100u));
-  std::vector<std::string> flags = ConsoleFlags(false, broker);
-  const fs::path launch = Home("guest") / "launch_data.bin";
-  fs::create_directories(launch.parent_path());
-  const uint8_t session[8] = {0x11, 0, 0, 0, 0, 0, 0, 0x42};
-  const std::vector<uint8_t> record = fixtures::WriteOnlineLaunchRecord(0, kGuestUserId, session);
-  std::ofstream(launch, std::ios::binary)
-      .write(reinterpret_cast<const char*>(record.data()), std::streamsize(record.size()));
-  flags.push_back("--launch_data_file=" + launch.string());
-  const ConsoleRun guest = RunConsole("guest", scripted_roads::RelaunchLookUpFailedScript(), flags);
+  const ConsoleRun guest = RunConsole("guest", road.guest.script, ConsoleFlags(false, broker));
   EXPECT_EQ(guest.exitCode, 0) << guest.stderrText;
   EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
   EXPECT_EQ(guest.log.find("[warning]"), std::string::npos) << guest.log;
@@ -36,6 +29,7 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
                  "text 30203 \"THE SESSION COULD NOT BE FOUND OR JOINED.\"",
                  "online screens: screen 6 in state 4", "online screens: screen 2 opened"},
                 "guest");
+  ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The notice shows for its whole time before the screen leaves.
   const size_t notice = guest.log.find("text 30203 ");
   ASSERT_NE(notice, std::string::npos);
@@ -223,6 +217,38 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
                    "online screens: screen 3 opened"},
                   who);
     EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
+  }
+  EXPECT_EQ(StopBroker(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class RefusedDeleteConsolesTest : public OnlineConsolesTest {};
+
+// One online match whose session's delete the session service refuses at
+// its end as not possible now (the road's host scripts the broker to fail
+// the host's first delete): a refusal of that kind counts as done, so the
+// host's session is deleted without a failure or a notice, and both consoles
+// go on from the judging and results to the entry search.
+TEST_F(RefusedDeleteConsolesTest, ARefusedDeleteCountsAsDoneAndBothConsolesGoOn) {
+  ConsoleRun host, guest;
+  if (!RunCleanPairRoad("online_delete_refused", &host, &guest)) return;
+  // The script goes to the broker just before the host's delete, whose task
+  // takes the refusal as done; the session ends deleted.
+  ExpectInOrder(host.log,
+                {"online session: left the session; deleting it",
+                 "session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
+                 "online services: the session delete's answer 0x80155100 counts as done",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                "host");
+  EXPECT_EQ(process_support::CountOf(host.log, "online session: left the session; deleting it"), 1u)
+      << host.log;
+  for (const ConsoleRun* run : {&host, &guest}) {
+    const std::string who = run == &host ? "host" : "guest";
+    EXPECT_EQ(run->log.find("text 30203 "), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find("the session delete failed"), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
 }

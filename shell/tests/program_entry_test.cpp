@@ -66,7 +66,8 @@ TEST_F(ProgramEntryTest, StartupFailureExitsWithOneAfterShuttingDown) {
 }
 
 TEST(RelaunchTest, ArgumentsCarryTheLaunchDataFileOnce) {
-  std::vector<std::string> args = {"/bin/gorvane", "--game_data_root=/g", "--launch_data_file=/old", "x"};
+  std::vector<std::string> args = {"/bin/gorvane", "--game_data_root=/g", "--launch_data_file=/old", "x",
+                                   "--launch_data=0102"};
   EXPECT_EQ(BuildRelaunchArguments(args, "/cache/launch_data.bin"),
             (std::vector<std::string>{"/bin/gorvane", "--game_data_root=/g", "x",
                                       "--launch_data_file=/cache/launch_data.bin"}));
@@ -85,6 +86,30 @@ TEST(RelaunchTest, LaunchDataRoundTripsThroughItsFile) {
   std::vector<uint8_t> back(size);
   ASSERT_EQ(XamLoaderGetLaunchData(back.data(), size), ERROR_SUCCESS);
   EXPECT_EQ(back, data);
+  xapi::ResetLoaderForTests();
+}
+
+TEST(RelaunchTest, LaunchDataGivenAsHexadecimalBytesReachesTheLoader) {
+  xapi::ResetLoaderForTests();
+  ASSERT_TRUE(ApplyLaunchDataHex("00a1B2ff"));
+  DWORD size = 0;
+  ASSERT_EQ(XamLoaderGetLaunchDataSize(&size), ERROR_SUCCESS);
+  ASSERT_EQ(size, 4u);
+  std::vector<uint8_t> back(size);
+  ASSERT_EQ(XamLoaderGetLaunchData(back.data(), size), ERROR_SUCCESS);
+  EXPECT_EQ(back, (std::vector<uint8_t>{0x00, 0xA1, 0xB2, 0xFF}));
+  xapi::ResetLoaderForTests();
+}
+
+TEST(RelaunchTest, MalformedOrOversizedHexadecimalLaunchDataIsIgnored) {
+  const std::string tooLong(2 * (kMaxLaunchDataSize + 1), 'a');
+  for (const std::string& hex : {std::string(), std::string("0"), std::string("0g"), std::string("12 4"),
+                                 std::string("-1"), tooLong}) {
+    xapi::ResetLoaderForTests();
+    EXPECT_FALSE(ApplyLaunchDataHex(hex)) << hex;
+    DWORD size = 1;
+    EXPECT_EQ(XamLoaderGetLaunchDataSize(&size), ERROR_NOT_FOUND) << hex;
+  }
   xapi::ResetLoaderForTests();
 }
 

@@ -1,9 +1,11 @@
 // The road pairs: two consoles beside the session broker.
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "shell/tests/scripted_roads.h"
+#include "tools/fixtures/launch_record_writer.h"
 #include "tools/road_writer/roads.h"
 
 namespace road_writer {
@@ -48,9 +50,29 @@ constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3";
 // player once that player is ready.
 constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2";
 
+// The session service's look-up of a session by its id (its request kind
+// 14), failed as a request not possible now: the session is gone.
+constexpr char kLookUpRefusal[] = "1,0x80155100,14";
+
+// A session delete refused as not possible now (its request kind 3), at
+// this console's first delete: the match's session once it has ended.
+constexpr char kDeleteRefusal[] = "1,0x80155100,3";
+
 // The two online identities: Alice on the first console, Bob on the other.
 constexpr char kAliceFlags[] = "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice";
 constexpr char kBobFlags[] = "--log_level=debug --online_xuid=0x0009000000000202 --online_name=Bob";
+
+// Bob's console started into an accepted invitation: launch data of the
+// online kind for its user 0, whose accepted record names `session`.
+std::string InvitedStartFlag(const uint8_t (&session)[8]) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string flag = " --launch_data=";
+  for (const uint8_t byte : fixtures::WriteOnlineLaunchRecord(0, 0x0009000000000202, session)) {
+    flag += kDigits[byte >> 4];
+    flag += kDigits[byte & 15];
+  }
+  return flag;
+}
 
 // The pair `name`: the host on Alice's console, the guest on Bob's.
 RoadPair Pair(const std::string& name, Road host, Road guest) {
@@ -480,6 +502,32 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                 true, kStandingsRefusal);
   }
   {
+    // The host's delete of the match's session refused: a delete the
+    // service cannot do now is as good as done, so the session's handle is
+    // closed and the entry search comes back as after any match.
+    const std::vector<std::string> ended = {"match flow: step kind 8 -> 9",
+                                            "judging screen: 1 rounds on the cards",
+                                            "online session: left the session; deleting it"};
+    std::vector<std::string> host = ended, guest = ended;
+    host.insert(host.end(),
+                {"session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
+                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"});
+    guest.insert(guest.end(),
+                 {"online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"});
+    addRefusing(Pair("online_delete_refused",
+                     {"", "",
+                      "An online match hosted from the entry search whose session's delete the session "
+                      "service refuses as not possible now once the match has ended: the session counts as "
+                      "deleted, and the entry search comes back.",
+                      scripted_roads::SwappingRolesScript(0, 1), host},
+                     {"", "",
+                      "The other console's online session joined from the entry search and played to its "
+                      "end, its host's delete of the session refused: the judging and results, the "
+                      "session's leave and the entry search again.",
+                      scripted_roads::SwappingRolesScript(1, 1), guest}),
+                true, kDeleteRefusal);
+  }
+  {
     addRefusing(
         Pair(
             "online_leaderboard_refused",
@@ -538,6 +586,26 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                "text 30222 \"", "online screens: screen 5 in state 4",
                "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}}),
         true, kMemberUpdateRefusal);
+    // Started into an invitation to a session that is gone: the join
+    // screen's look-up of it fails, its notice shows and it leaves.
+    static constexpr uint8_t kGoneSession[8] = {0x11, 0, 0, 0, 0, 0, 0, 0x42};
+    RoadPair gone =
+        Pair("online_join_gone",
+             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kLookUpFailedCloseFrame),
+              waitReaches},
+             {"",
+              "",
+              "Started into an accepted invitation (launch data of the online kind naming a session): the "
+              "online choice opens the online menu at its join screen, whose look-up of the session the "
+              "session service refuses, the session being gone; the join's notice shows for its time and the "
+              "join screen leaves to the online menu.",
+              scripted_roads::RelaunchLookUpFailedScript(),
+              {"online screens: screen 6 opened",
+               "session broker: scripted to fail the next 1 requests of kind 14 with 0x80155100",
+               "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
+               "text 30203 \"", "online screens: screen 6 in state 4", "online screens: screen 2 opened"}});
+    gone.guest.flags += InvitedStartFlag(kGoneSession);
+    addRefusing(std::move(gone), false, kLookUpRefusal);
     // The host's add of the joining player at that player's ready refused:
     // its library leaves the session on its own while the lobby waits, and
     // the other console's join meets a session whose host is gone.

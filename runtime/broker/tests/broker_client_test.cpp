@@ -49,8 +49,10 @@ DWORD Wait(const OVERLAPPED& o) {
 
 class BrokerClientTest : public ::testing::Test {
  protected:
+  // A broker for tests takes the scripts; an ordinary one does not.
+  virtual bool BrokerTakesScripts() const { return true; }
   void SetUp() override {
-    ASSERT_TRUE(server_.Start(0, true));  // a broker for tests: the scripts are taken
+    ASSERT_TRUE(server_.Start(0, BrokerTakesScripts()));
     FLAGS_broker_storage_() = "127.0.0.1:" + std::to_string(server_.Port());
     zorn::xapi::ResetBrokerClientForTests();
     zorn::xapi::ResetMiscForTests();
@@ -674,6 +676,38 @@ TEST_F(BrokerScriptFlagTest, AMalformedScriptScriptsNothing) {
   FLAGS_broker_script_fail_storage_() = "1,0x80155100";
   uint8_t identity[60] = {};
   EXPECT_EQ(Create(7, 0x401, identity), 0u);
+}
+
+// A broker that takes no scripts: the console refuses its own requests of
+// the script's kind itself, as many as scripted, with the script's code.
+class OwnRefusalTest : public BrokerScriptFlagTest {
+ protected:
+  bool BrokerTakesScripts() const override { return false; }
+};
+
+TEST_F(OwnRefusalTest, ThisConsoleRefusesItsOwnRequestsOfTheKindWithoutReachingTheBroker) {
+  FLAGS_broker_script_fail_storage_() = "1,0x80155100,2";
+  uint8_t identity[60] = {};
+  EXPECT_EQ(Create(7, 0x401, identity), 0x80155100u);
+  EXPECT_EQ(server_.SessionCount(), 0u);
+  EXPECT_EQ(Create(7, 0x401, identity), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
+}
+
+TEST_F(OwnRefusalTest, AScriptAtAnotherKindRefusesOnlyThisConsolesRequestsOfItsKind) {
+  FLAGS_broker_script_fail_storage_() = "2,0x80155100,3,2";
+  broker_test::Client other(server_.Port());
+  ASSERT_TRUE(other.ok());
+  ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
+  uint8_t identity[60] = {};
+  ASSERT_EQ(Create(7, 0x401, identity), 0u);
+  EXPECT_EQ(OtherCreate(&other), 0u);
+  ASSERT_EQ(server_.SessionCount(), 2u);
+  EXPECT_EQ(Simple(kDelete, 7), 0x80155100u);
+  EXPECT_EQ(Simple(kDelete, 7), 0x80155100u);
+  EXPECT_EQ(server_.SessionCount(), 2u);
+  EXPECT_EQ(Simple(kDelete, 7), 0u);
+  EXPECT_EQ(server_.SessionCount(), 1u);
 }
 
 TEST(BrokerScriptFailTest, OnlyCountCodeKindAndAnOptionalAtAreTaken) {
