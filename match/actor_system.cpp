@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/heap_take_back.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
 #include "match/actors/scene_support.h"

@@ -12,6 +12,7 @@
 #include "engine/core/detail/thread_heap.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/heap_take_back.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"

@@ -54,11 +54,6 @@ extern std::atomic<uint32_t> HeapCount;
 // 64 heaps in all; regions and limits beyond that are refused with a log line.
 void CreateHeaps(const HeapRegion* regions, uint32_t limit);
 void RebuildHeaps(uint32_t first, uint32_t region, const HeapRegion* regions, uint32_t resetFirst);
-// The hook RebuildHeaps calls first, before any heap is taken back and
-// before it locks the heaps: an owner whose objects must go before their
-// memory is handed on frees them there. One hook; null for none.
-using HeapTakeBackHook = void (*)();
-void SetHeapTakeBackHook(HeapTakeBackHook hook);
 void InitHeapLocks();
 void LockAllHeaps();
 void UnlockAllHeaps();
