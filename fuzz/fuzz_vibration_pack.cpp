@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_heaps.h"
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

@@ -13,6 +13,8 @@
 // and the arena manager's step (the actor placement set's run).
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
+#include "engine/records/player_records.h"
+#include "flow/ingame/bout_flow_list.h"
 #include "flow/ingame/flow_host_objects.h"
 #include "flow/screens/elements/flow_pack_set.h"
 #include "match/actors/motion_decision_records.h"
@@ -41,7 +43,6 @@
 #include "render/services/offscreen_view_pass.h"
 #include "render/views/display_mode_object.h"
 #include "title/boot_seams.h"
-#include "ui/records/player_records.h"
 
 namespace {
 

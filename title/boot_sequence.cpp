@@ -21,6 +21,7 @@
 #include "engine/records/actor_records.h"
 #include "engine/records/keyed_record_root.h"
 #include "engine/records/match_setup.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
@@ -90,10 +91,10 @@
 #include "ui/flow_words.h"
 #include "ui/frontend/screens/front_end_screen_factory.h"
 #include "ui/input/controller_device.h"
+#include "ui/input/vibration_module.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile/profile_settings_operation.h"
 #include "ui/profile_manager.h"
-#include "ui/records/player_record_store.h"
 #include "ui/registry_item.h"
 #include "ui/registry_object_table.h"
 #include "ui/services/boot/record_store_setup.h"
@@ -112,7 +113,6 @@
 #include "ui/text/font_texture.h"
 #include "ui/text/language_table.h"
 #include "ui/text_system.h"
-#include "ui/vibration_module.h"
 
 namespace {
 

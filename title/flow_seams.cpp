@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/records/player_records.h"
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
@@ -16,6 +17,7 @@
 #include "flow/manager/load_repair.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/overlay_anim.h"
+#include "flow/manager/screen_services_provider.h"
 #include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "flow/manager/states/ligx_data_loader.h"
@@ -35,6 +37,7 @@
 #include "match/flow/front_end_overlay_port.h"
 #include "match/flow/front_end_services.h"
 #include "match/flow/in_game_flow_port.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/scene_resync.h"
@@ -50,7 +53,6 @@
 #include "ui/fighters/fighter_placement.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/paired_handler_host.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_b/catalogue/title_catalogue_lister.h"
 #include "ui/services/boot/status_indicator.h"
 #include "ui/services/flow_request/host_activity_step.h"
@@ -67,6 +69,7 @@ const BootSeam kFlowSeams[] = {
     {"SetStorageServices", [] { return StorageServicesInstalled(); }, nullptr},
     {"SetInGameFlowPort", [] { return InGameFlowPortInstalled(); }, nullptr},
     {"SetFrontEndOverlayPort", [] { return FrontEndOverlayPortInstalled(); }, nullptr},
+    {"SetScreenServicesPort", [] { return ScreenServicesPortInstalled(); }, nullptr},
     {"InstallTableASelectability", [] { return TableASelectabilityInstalled(); }, nullptr},
     {"SetRepairPlayerRecordHook", [] { return GetRepairPlayerRecordHook() != nullptr; }, nullptr},
     {"SetPlacementResourceHooks", [] { return GetPlacementResourceHooks().make != nullptr; }, nullptr},
@@ -180,6 +183,8 @@ void InstallFlowSeams() {
   // The match asks the in-game flow through its port.
   SetInGameFlowPort(InGameFlowProvider());
   SetFrontEndOverlayPort(FrontEndOverlayProvider());
+  // ... and the game manager's and the front end's services through theirs.
+  SetScreenServicesPort(ScreenServicesProvider());
   InstallTableASelectability();
   SetRepairPlayerRecordHook(&RepairPlayerRecord);
   // The category menu's entry lists come from the rule set's record tables.
@@ -303,6 +308,7 @@ void RemoveFlowSeams() {
   SetFighterCompanionHooks(FighterCompanionHooks{});
   SetPlacementResourceHooks(PlacementResourceHooks{});
   SetRepairPlayerRecordHook(nullptr);
+  SetScreenServicesPort(nullptr);
   SetFrontEndOverlayPort(nullptr);
   SetInGameFlowPort(nullptr);
   ResetStorageServices();

@@ -4,8 +4,8 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
+#include "engine/records/root_parts.h"
 #include "online/front_end_state.h"
-#include "ui/services/root_parts.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/root_parts.h"
 #include "engine/slots/category_ids.h"
 #include "flow/flow_sequences.h"
 #include "flow/manager/sequence4.h"
@@ -37,7 +38,6 @@
 #include "ui/screen_set_b/screen_set_b_sequence.h"
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/heap_setup.h"
-#include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_sequence.h"
 

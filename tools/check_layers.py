@@ -48,10 +48,11 @@ GAME_SUBLAYERS = (
     ('match', ('match/',)),
     ('screens', ('flow/', 'ui/')),
 )
-# The sub-layers whose code and libraries already keep to the rule; tests of
-# a sub-layer are enforced separately, as the match's tests still drive the
-# real in-game flow.
-ENFORCED_SUBLAYERS = {'online'}
+# The sub-layers whose code and libraries already keep to the rule (the
+# screens, on top, have none above them); tests of a sub-layer are enforced
+# separately, as the match's and the 2D layer's tests still drive the real
+# in-game flow and the front end.
+ENFORCED_SUBLAYERS = {'online', '2d', 'match'}
 ENFORCED_SUBLAYER_TESTS = {'online'}
 # Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
 # GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "render/display_timing.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 
 namespace fh = front_end_helpers_data;
 

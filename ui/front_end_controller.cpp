@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/service_operations.h"
@@ -25,7 +26,6 @@
 #include "ui/frontend/stats_page_content.h"
 #include "ui/input/listener_input.h"
 #include "ui/profile/profile_manager.h"
-#include "ui/services/root_parts.h"
 
 namespace fd = frontend_data;
 

@@ -16,7 +16,7 @@
 #include "engine/core/handlers.h"
 #include "ui/float_param.h"
 #include "ui/frontend/frontend_data.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class BusyIndicator;
 class Object2D;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "ui/input/input_data.h"
+
 namespace front_end_helpers_data {
 
 // Presets A and B, {start, current, target, duration, delay, elapsed};
@@ -26,10 +28,8 @@ inline constexpr int32_t kParamKeyFrames = 32;
 // target: one frame.
 inline constexpr float kParamKeyLead = 1.0f;
 
-// The feedback id table by kind: confirm, cancel, move, refused, shoulder
-// and trigger buttons, the state objects' opening and closing, and two
-// further cues.
-inline constexpr int32_t kFeedbackIds[9] = {10000, 10001, 10003, 10002, 10004, 10005, 10006, 10015, 10016};
+// The feedback id table by kind (the controller input's values).
+inline constexpr const auto& kFeedbackIds = input_data::kFeedbackIds;
 // The state objects read words 5 (state 1) and 6 (states 3 and 4).
 inline constexpr int32_t kFeedbackWordOpening = 5;
 inline constexpr int32_t kFeedbackWordClosingConfirmed = 6;
@@ -52,8 +52,7 @@ inline constexpr double kProfileDefaultReal = 0.0;
 inline constexpr const char* kIdRecordTablePackName = "IDRC/PROFILES";
 inline constexpr const char* kIdRecordStorePackName = "IDRC/RECORDS";
 
-// The vibration pack (its data-load handler: LoadVibrationPack), a path in
-// the game data folder, read once at boot with the other data files.
-inline constexpr const char* kVibrationPackFile = "data/vibration.pac";
+// The vibration pack's path (the controller input's values).
+inline constexpr const char* kVibrationPackFile = input_data::kVibrationPackFile;
 
 }  // namespace front_end_helpers_data

@@ -11,7 +11,7 @@
 #include "match/flow_statics.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xnotify.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 
 using flow_detail::DeleteOwned;
 

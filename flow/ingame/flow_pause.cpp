@@ -10,7 +10,7 @@
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 
 namespace {
 

@@ -72,6 +72,18 @@ class FlowProvider final : public InGameFlowPort {
   void CountClear(int32_t n) override { ::CountClear(n); }
   uint32_t IsFlowScreenAnimDone() override { return ::IsFlowScreenAnimDone(); }
   uint32_t ShowFightEndNotice() override { return ::ShowFightEndNotice(); }
+
+  ActorInfoPlate* MakeIntroDisplay(Actor* actor, int32_t index) override {
+    return ::MakeIntroDisplay(actor, index);
+  }
+  void IntroDisplayOn(ActorInfoPlate* display) override { ::IntroDisplayOn(display); }
+  void IntroDisplayOff(ActorInfoPlate* display) override { ::IntroDisplayOff(display); }
+  void StopIntroDisplay(ActorInfoPlate* display) override {
+    if (display != nullptr) static_cast<JobHandler*>(display)->enabled.store(0);
+  }
+  void DeleteIntroDisplay(ActorInfoPlate* display, uint32_t flags) override {
+    ::DeleteIntroDisplay(display, flags);
+  }
 };
 
 FlowProvider gFlowProvider;

@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "engine/game_root.h"
+#include "engine/records/root_parts.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/service_operations.h"
-#include "ui/services/root_parts.h"
 
 namespace md = manager_data;
 

@@ -9,7 +9,7 @@
 #include "engine/core/task_list.h"
 #include "flow/manager/handler_parts.h"
 #include "flow/manager/states/hmcl_state_base.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 // The task's second handler block: a frame handler with its own parameter
 // block and two words.

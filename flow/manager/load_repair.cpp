@@ -1,12 +1,12 @@
 #include "flow/manager/load_repair.h"
 
 #include "base/blob.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "flow/manager/system_flow_controller.h"
-#include "ui/records/player_record_store.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "flow/manager/handler_parts.h"
 #include "flow/service_request.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 inline constexpr uint32_t kServiceWorkAreaBytes = 1358;
 inline constexpr int32_t kServiceMaxLines = 14;

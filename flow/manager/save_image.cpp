@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/storage/storage_manager.h"
@@ -12,7 +13,6 @@
 #include "flow/manager/system_flow_controller.h"
 #include "match/sound/record_host.h"
 #include "render/views/display_mode_object.h"
-#include "ui/records/player_record_store.h"
 #include "ui/services/system_services.h"
 
 namespace md = manager_data;

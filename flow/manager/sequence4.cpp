@@ -11,8 +11,10 @@
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/id_records.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/root_parts.h"
 #include "engine/records/unlock_notices.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
@@ -35,10 +37,8 @@
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/profile_manager.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/player_record_services.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
-#include "ui/services/root_parts.h"
 
 uint32_t* gTitleModeSixFlag = nullptr;
 

@@ -3,14 +3,14 @@
 #include "base/blob.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/manager_data.h"
 #include "flow/manager/request_hub.h"
 #include "flow/manager/system_flow_controller.h"
 #include "render/display_timing.h"
-#include "ui/records/player_record_services.h"
-#include "ui/services/root_parts.h"
 
 namespace md = manager_data;
 

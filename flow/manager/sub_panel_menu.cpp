@@ -9,6 +9,7 @@
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/manager_data.h"
@@ -19,7 +20,6 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/services/root_parts.h"
 
 namespace md = manager_data;
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class Object2D;
 class HmclPanelState;

@@ -3,9 +3,12 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/game_root.h"
+#include "engine/records/gated_word.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/detail/flow_steps.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/service_operations.h"
 
 namespace md = manager_data;
 
@@ -170,3 +173,40 @@ uint32_t RequestSystemFlow38(SystemFlowController* c, uint32_t async, uint32_t p
 
 uint32_t RequestSystemFlow41(SystemFlowController* c) { return StartSystemFlow(c, 41); }
 uint32_t RequestSystemFlow42(SystemFlowController* c) { return StartSystemFlow(c, 42); }
+
+namespace {
+
+// Answers whether the controller's own operation may start.
+bool BeginFlow(SystemFlowController* flow, bool clearRequest, bool clearAux) {
+  if (clearRequest) flow->RequestWord = 0;
+  if (AreSystemServicesUsable(GetGameRoot()) != 0) {
+    flow->ServiceBusy = 0;
+    flow->ResultWordA = 0;
+    flow->ResultWordB = 0;
+    if (clearAux) flow->ServiceAux = 0;
+    return true;
+  }
+  BeginServiceOperation(flow);
+  flow->ResultWordA = 0;
+  flow->ResultWordB = 0;
+  return false;
+}
+
+}  // namespace
+
+void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b) {
+  if (flow && BeginFlow(flow, true, true)) flow->FlowOpPrepare(a, b);
+}
+
+void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                     uint32_t f, uint32_t g, uint32_t h) {
+  if (flow && BeginFlow(flow, true, false)) flow->FlowOpLocate(a, b, c, d, e, f, g, h);
+}
+
+void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size) {
+  if (flow && BeginFlow(flow, true, false)) flow->FlowOpRead(a, buffer, size);
+}
+
+void BeginFlowFinish(SystemFlowController* flow, uint32_t a) {
+  if (flow && BeginFlow(flow, false, false)) flow->FlowOpFinish(a);
+}

@@ -74,3 +74,14 @@ uint32_t RequestSystemFlow38(SystemFlowController* controller, uint32_t async, u
 // Flows 41 and 42: the owner's operations; the message road stays as it is.
 uint32_t RequestSystemFlow41(SystemFlowController* controller);
 uint32_t RequestSystemFlow42(SystemFlowController* controller);
+
+// The controller's operations: its request word cleared (not for finish);
+// when the game root's gated word is set, its busy and result words cleared
+// (and its aux word for prepare) and its operation started with the
+// arguments; otherwise the service operation begun and the result words
+// cleared, without the operation.
+void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b);
+void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                     uint32_t f, uint32_t g, uint32_t h);
+void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size);
+void BeginFlowFinish(SystemFlowController* flow, uint32_t a);

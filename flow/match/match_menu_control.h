@@ -23,7 +23,7 @@
 #include "flow/manager/handler_parts.h"
 #include "ui/float_param.h"
 #include "ui/frontend/pack_record_table.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class MatchMenuControl;
 class MatchMenuPresenter;

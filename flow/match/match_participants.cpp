@@ -8,12 +8,12 @@
 #include "engine/records/match_setup.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/root_parts.h"
 #include "engine/slots/category_ids.h"
 #include "flow/match/match_data.h"
 #include "flow/match/match_session.h"
 #include "match/actors/param_record.h"
 #include "render/services/slot_remap_table.h"
-#include "ui/services/root_parts.h"
 
 namespace mt = match_data;
 

@@ -49,10 +49,10 @@
 #include "render/services/match_render_words.h"
 #include "render/services/scene_param_tables.h"
 #include "render/views/draw_manager.h"
+#include "ui/input/vibration_module.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile_manager.h"
 #include "ui/services/service_phase_handler.h"
-#include "ui/vibration_module.h"
 
 namespace mt = match_data;
 

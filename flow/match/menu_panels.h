@@ -12,7 +12,7 @@
 #include "flow/manager/handler_parts.h"
 #include "flow/match/match_data.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class Object2D;
 class Scene2DResource;

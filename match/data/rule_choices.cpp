@@ -4,7 +4,7 @@
 #include "engine/random.h"
 #include "engine/records/player_record_store.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/manager/states/entry_list_block.h"
+#include "match/data/entry_list_block.h"
 
 namespace {
 

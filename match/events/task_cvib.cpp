@@ -7,7 +7,7 @@
 #include "match/actors/actor.h"
 #include "match/events/events_data.h"
 #include "match/task_tags.h"
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 uint32_t gVibrationEnableWord = kVibrationEnableWord;
 

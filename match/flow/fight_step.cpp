@@ -17,6 +17,7 @@
 #include "match/flow/flow_step_support.h"
 #include "match/flow/in_game_flow_port.h"
 #include "match/flow/round_handler_entry.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
@@ -25,8 +26,6 @@
 #include "online/net_params.h"
 #include "online/online_session.h"
 #include "render/display_timing.h"
-#include "ui/services/device_service.h"
-#include "ui/services/device_service_requests.h"
 
 // `AltLeadWord` is the fight sequence's `MatchWordF` (match/arena/bout/
 // match_clock.h); the round handler list is the scene's handler chain:
@@ -324,7 +323,7 @@ void AddRoundHandlerEntry(FightStep* /*step*/) {
   }
 }
 
-LocalFightStep::LocalFightStep() { DeviceServiceRefresh(gDeviceService); }
+LocalFightStep::LocalFightStep() { ScreenServices().RefreshRenderMode(); }
 int32_t LocalFightStep::IsFightOver() { return CheckFightOverOffline(this); }
 int32_t LocalFightStep::FlowOverHookB() { return SessionFightOver(this); }
 

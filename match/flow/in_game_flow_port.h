@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class Actor;
+class ActorInfoPlate;  // the flow's fighter display: opaque to the match
 class InGameFlowTask;  // the flow's object: opaque to the match
 
 class InGameFlowPort {
@@ -74,6 +75,15 @@ class InGameFlowPort {
   virtual uint32_t IsFlowScreenAnimDone() { return 1; }
   // The fight-end notice; 1 once it is done (none: at once).
   virtual uint32_t ShowFightEndNotice() { return 1; }
+
+  // The match introduction's display of each fighter (its info plate): made
+  // on the current heap (none: null), shown, hidden, its drawing stopped and
+  // deleted (bit 0 of flags frees it).
+  virtual ActorInfoPlate* MakeIntroDisplay(Actor*, int32_t) { return nullptr; }
+  virtual void IntroDisplayOn(ActorInfoPlate*) {}
+  virtual void IntroDisplayOff(ActorInfoPlate*) {}
+  virtual void StopIntroDisplay(ActorInfoPlate*) {}
+  virtual void DeleteIntroDisplay(ActorInfoPlate*, uint32_t) {}
 };
 
 // The installed port, or the one with no flow.

@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "engine/game_root.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/root_parts.h"
 #include "engine/records/slot_data.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -11,10 +12,9 @@
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow/flow_data.h"
 #include "match/flow/flow_step_support.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "online/per_user_online_table.h"
-#include "ui/profile/profile_manager.h"
-#include "ui/services/root_parts.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ struct AwardList {
 }  // namespace
 
 void HandAwardsToProfileManager(int32_t user, const int32_t* codes, int32_t count) {
-  SubmitProfileAchievements(gProfileManager, user, codes, count);
+  ScreenServices().SubmitAwards(user, codes, count);
 }
 AwardHandOver gAwardHandOver = &HandAwardsToProfileManager;
 

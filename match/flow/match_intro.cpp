@@ -8,7 +8,6 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/intro_seen_flag.h"
-#include "flow/ingame/intro_display.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
@@ -96,7 +95,7 @@ void HandOverFromIntro(MatchIntro* record) {
     record->skipCuePending = 0;
   }
   if (record->introFighter == 0 || record->introFighter == 1)
-    IntroDisplayOff(record->introDisplays[record->introFighter]);
+    InGameFlow().IntroDisplayOff(record->introDisplays[record->introFighter]);
   if (TaskFADE* fade = SceneFadeTask()) {
     PackFadeColour(fade, 0, 0, 0, 0);
     DisableFade(fade);  // `ClearWord`: the fade's mode word 0
@@ -154,7 +153,7 @@ int32_t BeginMatchIntro(MatchIntro* record) {
     TaskBase* refl = ActorReflTask(actor);
     if (i < 2) {
       const ScopedThreadHeap screen{uint32_t(ScreenHeapIndex())};
-      record->introDisplays[i] = MakeIntroDisplay(actor, i);
+      record->introDisplays[i] = InGameFlow().MakeIntroDisplay(actor, i);
     }
     SetTaskMemberActive(refl, 0);
   }
@@ -174,7 +173,7 @@ bool SoloMotionOver(MatchIntro* record, int32_t skipper) {
 void StopFighterDisplay(MatchIntro* record) {
   if (record->introFighter != 0 && record->introFighter != 1) return;
   if (IntroDisplay* display = record->introDisplays[record->introFighter])
-    static_cast<JobHandler*>(display)->enabled.store(0);
+    InGameFlow().StopIntroDisplay(display);
 }
 
 // One call's work of the introduction's state (at most one move).
@@ -214,7 +213,7 @@ int32_t StepMatchIntroState(MatchIntro* record) {
       record->introState = 4;
       return 0;
     case 4:
-      if (IsFlowScreenAnimDone() != 0) {
+      if (InGameFlow().IsFlowScreenAnimDone() != 0) {
         record->introState = 5;
         FacadePlayCue(kIntroEndSound);
       }
@@ -259,7 +258,7 @@ void EndMatchIntro(MatchIntro* record) {
 
 void ReleaseIntroDisplays(MatchIntro* record) {
   for (IntroDisplay*& display : record->introDisplays) {
-    if (display != nullptr) DeleteIntroDisplay(display, 1);
+    if (display != nullptr) InGameFlow().DeleteIntroDisplay(display, 1);
     display = nullptr;
   }
 }
@@ -269,8 +268,8 @@ void SwitchIntroDisplay(MatchIntro* record, uint8_t flag) {
   IntroDisplay* display = record->introDisplays[record->introFighter];
   if (display == nullptr) return;
   if (flag == 1) {
-    IntroDisplayOn(display);
+    InGameFlow().IntroDisplayOn(display);
   } else {
-    IntroDisplayOff(display);
+    InGameFlow().IntroDisplayOff(display);
   }
 }

@@ -3,7 +3,9 @@
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/random.h"
+#include "engine/records/gated_word.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/player_record_services.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
@@ -18,8 +20,6 @@
 #include "match/flow/front_end_overlay_port.h"
 #include "match/flow_statics.h"
 #include "match/ring/front_end_link.h"
-#include "ui/records/player_record_services.h"
-#include "ui/services/gated_word.h"
 
 namespace {
 

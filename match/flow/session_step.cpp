@@ -14,6 +14,7 @@
 #include "match/flow/in_game_flow_port.h"
 #include "match/flow/intro_start.h"
 #include "match/flow/match_intro.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/scene_resync.h"
 #include "match/round_gate.h"
@@ -22,7 +23,6 @@
 #include "online/net_params.h"
 #include "online/online_session.h"
 #include "render/services/scene_param_tables.h"
-#include "ui/paired_handler_host.h"
 
 IntroductionStep::IntroductionStep() : FlowState(7) { ConstructSessionStep(this); }
 
@@ -67,7 +67,7 @@ int32_t IntroductionStep::Step7AwaitIntroScreen() {
 
 void EnterSessionStep(IntroductionStep* step) {
   if (GetGameStatics()->S32(GameStaticsLayout::kNextSequenceCode) == kPairedHandlerSequence)
-    NotifyPairedHandlers(1);
+    ScreenServices().NotifyPairedHandlers(1);
   step->state = 1;
 }
 

@@ -18,13 +18,13 @@
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
 #include "match/fighter/task_ckyo.h"
+#include "match/flow/screen_services_port.h"
 #include "match/motion/float_kernels.h"
 #include "match/motion/services_data.h"
 #include "match/ring/task_ring.h"
 #include "match/task_tags.h"
 #include "online/online_layer.h"
 #include "online/online_session.h"
-#include "ui/paired_handler_host.h"
 
 namespace {}  // namespace
 
@@ -44,7 +44,7 @@ int32_t StartMatchScene() {
   if (IsOnlineLayerRunning() == 0) return 0;
   if (IsOnlineSessionObjectPresent() == 0) return 0;
   if (OnlineSessionReadyStep(gOnlineSessionObject) == 0) return 0;
-  NotifyPairedHandlers(1);
+  ScreenServices().NotifyPairedHandlers(1);
   if (GetGameStaticsByte(int32_t(kSkipTaskBuildByte)) == 0) {
     BuildAllActorTasks(gActorSlotManager);
     if (gSceneFlowPort.flow != nullptr && gSceneFlowPort.fillActors != nullptr) {

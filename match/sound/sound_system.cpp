@@ -19,7 +19,7 @@
 #include "match/sound/cue_player.h"
 #include "match/sound/cue_state_data.h"
 #include "match/sound/event_cues.h"
-#include "ui/feedback_cues.h"
+#include "match/sound/feedback_cues.h"
 
 namespace bd = boot_data;
 

@@ -12,10 +12,9 @@
 #include "engine/records/record_store_blocks.h"
 #include "engine/slots/category_ids.h"
 #include "engine/slots/slot_catalogue.h"
-#include "flow/manager/service_operations.h"
+#include "match/flow/screen_services_port.h"
 #include "match/state/item_record.h"
 #include "match/state/state_item_table.h"
-#include "ui/services/gated_word.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ const uint8_t* StoredSetOfCategory(int32_t category) {
 }  // namespace
 
 SourceItemLoader::SourceItemLoader(StateSourceRecord* source)
-    : FrameHandler(kSourceItemLoaderGroup, 1), Source(source) {
+    : FrameHandler(kSourceItemLoaderGroup, 1), Source(source), Flow(ScreenServices().NewFlowController()) {
   InitStateRecord21(Record.data());
   if (source && source->skipFlag == 0 && source->itemArray == nullptr) {
     LoaderState = IsIdBelow5000(source->sourceId) != 0 ? 9 : 7;
@@ -56,7 +55,7 @@ SourceItemLoader::SourceItemLoader(StateSourceRecord* source)
   }
 }
 
-SourceItemLoader::~SourceItemLoader() = default;
+SourceItemLoader::~SourceItemLoader() { ScreenServices().DeleteFlowController(Flow); }
 
 void SourceItemLoader::Run() { SourceItemLoaderRun(this); }
 
@@ -114,41 +113,4 @@ void SourceItemLoaderRun(SourceItemLoader* l) {
     default:
       return;
   }
-}
-
-namespace {
-
-// Answers whether the controller's own operation may start.
-bool BeginFlow(SystemFlowController* flow, bool clearRequest, bool clearAux) {
-  if (clearRequest) flow->RequestWord = 0;
-  if (AreSystemServicesUsable(GetGameRoot()) != 0) {
-    flow->ServiceBusy = 0;
-    flow->ResultWordA = 0;
-    flow->ResultWordB = 0;
-    if (clearAux) flow->ServiceAux = 0;
-    return true;
-  }
-  BeginServiceOperation(flow);
-  flow->ResultWordA = 0;
-  flow->ResultWordB = 0;
-  return false;
-}
-
-}  // namespace
-
-void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b) {
-  if (flow && BeginFlow(flow, true, true)) flow->FlowOpPrepare(a, b);
-}
-
-void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
-                     uint32_t f, uint32_t g, uint32_t h) {
-  if (flow && BeginFlow(flow, true, false)) flow->FlowOpLocate(a, b, c, d, e, f, g, h);
-}
-
-void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size) {
-  if (flow && BeginFlow(flow, true, false)) flow->FlowOpRead(a, buffer, size);
-}
-
-void BeginFlowFinish(SystemFlowController* flow, uint32_t a) {
-  if (flow && BeginFlow(flow, false, false)) flow->FlowOpFinish(a);
 }

@@ -6,18 +6,20 @@
 // per-scene task creates the loader, polls IsSourceItemLoaderDone and
 // deletes it; the array stays with the source record.
 //
-// The loader embeds a system flow controller; BeginFlowPrepare, -Locate,
-// -Read and -Finish start its operations for the screens.
+// The loader holds a system flow controller of the game manager (made
+// through the screen services port; null without them), whose operations
+// the screens start (flow/manager/system_flow_requests.h).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/handlers.h"
 #include "engine/records/state_records.h"
-#include "flow/manager/system_flow_controller.h"
 #include "match/state/state_module_base.h"
 
 inline constexpr HandlerGroup kSourceItemLoaderGroup = 29;
+
+class SystemFlowController;
 
 class SourceItemLoader : public FrameHandler {
  public:
@@ -29,7 +31,7 @@ class SourceItemLoader : public FrameHandler {
 
   StateSourceRecord* Source;
   uint32_t LoaderState = 0;  // 0 idle, 7, 8, 9, 10 or 12
-  SystemFlowController Flow;
+  SystemFlowController* Flow = nullptr;
   StateRecord21 Record;
   uint32_t Done = 0;
 };
@@ -38,14 +40,3 @@ SourceItemLoader* ConstructSourceItemLoader(void* memory, StateSourceRecord* sou
 SourceItemLoader* DeleteSourceItemLoader(SourceItemLoader* loader, uint32_t flags);
 uint32_t IsSourceItemLoaderDone(const SourceItemLoader* loader);
 void SourceItemLoaderRun(SourceItemLoader* loader);
-
-// The controller's operations: its request word cleared (not for finish);
-// when the game root's gated word is set, its busy and result words cleared
-// (and its aux word for prepare) and its operation started with the
-// arguments; otherwise the service operation begun and the result words
-// cleared, without the operation.
-void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b);
-void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
-                     uint32_t f, uint32_t g, uint32_t h);
-void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size);
-void BeginFlowFinish(SystemFlowController* flow, uint32_t a);

@@ -27,7 +27,7 @@
 #include "match/tests/fighter_test_support.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/vibration_pack_writer.h"
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 namespace {
 

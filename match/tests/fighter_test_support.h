@@ -10,7 +10,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/matrix.h"
-#include "flow/ingame/flow_resource_holder.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/motion/task_lmog.h"
@@ -80,13 +79,7 @@ class CountingActor : public Actor {
 class FighterTest : public ::testing::Test {
  protected:
   FighterTest() { ClearActorTable(); }
-  ~FighterTest() override {
-    ClearActorTable();
-    // The in-game flow's holder, which a match's scene set-up makes, outlives
-    // a match but not the test's heaps.
-    if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
-    FlowResourceHolderGlobal = nullptr;
-  }
+  ~FighterTest() override { ClearActorTable(); }
   engine_test::ArenaHeaps heaps_{size_t(4) << 20, 3, 512};
 };
 

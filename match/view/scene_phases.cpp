@@ -16,6 +16,7 @@
 #include "match/fighter/task_ckyo.h"
 #include "match/flow/front_end_overlay_port.h"
 #include "match/flow/in_game_flow_port.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "match/view/managed_object_host.h"
@@ -23,8 +24,6 @@
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/render_task_list.h"
 #include "render/services/screen_effect_service.h"
-#include "ui/services/device_service.h"
-#include "ui/services/device_service_requests.h"
 
 namespace {
 
@@ -93,10 +92,7 @@ int32_t SceneLoadPhase::StartSceneRendering() {
   ArenaCallVirtualB();
   StageLookupC3ddRingRope(0, 1);
   StageRenderFlags.words[0] = 1;
-  if (gDeviceService != nullptr) {
-    SetRequestArgs(gDeviceService, 0, GameModeWord.load() == kModeTwoRequest ? 2 : 1, kRequestResolution);
-    DeviceServiceRefresh(gDeviceService);
-  }
+  ScreenServices().RequestRenderMode(GameModeWord.load() == kModeTwoRequest ? 2 : 1, kRequestResolution);
   PhaseBindRenderWords(1);
   return 1;
 }
@@ -124,7 +120,7 @@ int32_t SceneUnloadPhase::StopSceneRendering() {
   if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetFlowDrawEnabled(flow, 0);
   PhaseBindRenderWords(0);
   MarkHandleGroups(1);
-  if (gDeviceService != nullptr) SetRendererParam(gDeviceService);
+  ScreenServices().RestoreRenderMode();
   StageRenderFlags.words[0] = 0;
   --countdown;
   return countdown < 0 ? 1 : 0;

@@ -30,7 +30,8 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
 
 // The victory's camera event runs the stage effect command with the colour
 // code: it builds a 'COBL' colour fade task, a quarter of its frames in and
-// three quarters out, once, as the winner is shown.
+// three quarters out, once, as the winner is shown; a later one replays the
+// winner screen's intro.
 void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::vector<std::string>&,
                                                   const fs::path&) {
   const int frames = sample_data::kSampleStageEffectFrames;
@@ -39,6 +40,11 @@ void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::ve
   EXPECT_EQ(process_support::CountOf(r.log, fade), 1) << fade << "\n" << r.log;
   process_support::ExpectInOrder(r.log, {"victory: fighter ", fmt::format(" -> {}", kDefaultVictoryAction),
                                          fade, "draws the winner screen"});
+  // Later in the victory its camera asks the winner screen to play its
+  // intro again, once, while the screen is still up.
+  const std::string again = "in-game flow: the winner screen plays its intro again";
+  EXPECT_EQ(process_support::CountOf(r.log, again), 1) << r.log;
+  process_support::ExpectInOrder(r.log, {"draws the winner screen", again, "match flow: step kind 19 -> 20"});
 }
 
 // The ring's motion starts the ropes' layer motion on each rope's event

@@ -544,10 +544,11 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
     EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
   }
-  // Only the guest's cable was pulled, at its road's frame, before the
-  // session timed out there.
-  const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}",
-                                         scripted_roads::kCablePulledGuestFrame);
+  // Only the guest's cable was pulled, at its road's frame (counted from its
+  // start-up's boxes' answer), before the session timed out there.
+  const int pullFrame = RunFrameOf(guest.log, road.guest, scripted_roads::kCablePulledGuestFrame);
+  ASSERT_GE(pullFrame, 0) << guest.log;
+  const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}", pullFrame);
   EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
@@ -557,8 +558,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   // on alone).
   uint32_t pullClock = 0;
   for (const std::string& line : process_support::Lines(guest.frameHashes))
-    if (line.rfind(std::to_string(scripted_roads::kCablePulledGuestFrame) + " ", 0) == 0 &&
-        line.find("clock=") != std::string::npos)
+    if (line.rfind(std::to_string(pullFrame) + " ", 0) == 0 && line.find("clock=") != std::string::npos)
       pullClock = uint32_t(std::stoul(line.substr(line.find("clock=") + 6)));
   ASSERT_GT(pullClock, 0u) << "the guest's match clock at the pull is not in its frame hashes";
   std::map<uint32_t, std::string> hostStates = StateByMatchClock(host.frameHashes);
@@ -708,9 +708,12 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
     EXPECT_EQ(line.find("[warning]"), std::string::npos) << "guest: " << line;
   }
 
-  // Only the guest's link went down, at its road's frame.
-  const std::string down = fmt::format("Pad script: the console's network link goes down at frame {}",
-                                       scripted_roads::kLinkDownGuestFrame);
+  // Only the guest's link went down, at its road's frame (counted from its
+  // start-up's boxes' answer).
+  const int downFrame = RunFrameOf(guest.log, road.guest, scripted_roads::kLinkDownGuestFrame);
+  ASSERT_GE(downFrame, 0) << guest.log;
+  const std::string down =
+      fmt::format("Pad script: the console's network link goes down at frame {}", downFrame);
   EXPECT_EQ(host.log.find("network link"), std::string::npos) << host.log;
   const size_t lost = guest.log.find(down);
   ASSERT_NE(lost, std::string::npos) << guest.log;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/storage/storage_data.h"
@@ -22,7 +23,6 @@
 #include "runtime/xapi/xapi_types.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

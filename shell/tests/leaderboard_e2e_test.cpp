@@ -182,7 +182,8 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
 // the player back to the fight.
 TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   const road_writer::RoadPair road = RefusedReadRoad();
-  EXPECT_EQ(road.host.script, scripted_roads::LeaderboardVisitScript());
+  EXPECT_EQ(road.host.script,
+            road_writer::AnchoredToWaits(scripted_roads::LeaderboardVisitScript(), road.host.flags));
   const std::vector<std::string> flags = RefusedReadFlags();
   ASSERT_EQ(flags.size(), 1u) << road.host.flags;
   const process_support::RunResult r = RunWithRows({}, {}, flags);

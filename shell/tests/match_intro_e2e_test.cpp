@@ -81,10 +81,13 @@ void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   EXPECT_GE(pair - second, int(sample_data::kSampleIntroSoloKeys)) << r.log;
   EXPECT_GT(FrameOf(r.log, "match intro step: state 4 -> 5"), pair) << r.log;
   // The first fighter's solo motion's camera shows its info plate as it
-  // starts and hides it again before the second fighter comes; the second
-  // fighter's solo has no camera event, and its plate stays out of sight.
-  ExpectInOrder(r.log, {"match intro: begun", "info plate: fighter 0 shows page 0",
-                        "info plate: fighter 0 hides page 0", "match intro: state 1 -> 2 (fighter 1)"});
+  // starts, its banner playing its show state, and hides it again, the
+  // banner playing its hide state, before the second fighter comes; the
+  // second fighter's solo has no camera event, and its plate stays out of
+  // sight.
+  ExpectInOrder(r.log, {"match intro: begun", "info plate: fighter 0 shows page 0 (banner state 0)",
+                        "info plate: fighter 0 hides page 0 (banner state 4)",
+                        "match intro: state 1 -> 2 (fighter 1)"});
   EXPECT_LT(FrameOf(r.log, "info plate: fighter 0 hides page 0"), second) << r.log;
   EXPECT_EQ(CountOf(r.log, "info plate: fighter 0 shows"), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, "info plate: fighter 0 hides"), 1u) << r.log;

@@ -24,6 +24,7 @@
 
 #include "base/blob.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
@@ -50,7 +51,6 @@
 #include "tools/fixtures/xex_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/records/player_record_services.h"
 
 namespace fs = std::filesystem;
 

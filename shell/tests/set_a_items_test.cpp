@@ -63,6 +63,45 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
                           "screen set A: panel kind 3 ", "screen set A: panel kind 9 "});
 }
 
+// The list of a worn place (list slot 8) holds the starting set's item and
+// the one bought again in set B; the item action dialog refuses both of
+// its options on the item the player wears, equips the other, and sells
+// the first once it is free, which leaves the list with the worn one.
+TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
+  const RunResult run = Start(scripted_roads::ListSlotItemRoad());
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  const std::string item = std::to_string(sample_data::SampleCatalogueItemId(0, 8, 0));
+  const std::string list = "screen set A: list slot 8 lists ";
+  // The two entries of the one item, the set's first; the second is the
+  // bought one. Their entry numbers are the store's.
+  const size_t listed = run.log.find(list + "2 items in order 0: " + item + "/");
+  ASSERT_NE(listed, std::string::npos) << run.log;
+  const std::string pair =
+      run.log.substr(listed + (list + "2 items in order 0: ").size(),
+                     run.log.find(" at frame", listed) - listed - (list + "2 items in order 0: ").size());
+  const size_t space = pair.find(' ');
+  ASSERT_NE(space, std::string::npos) << pair;
+  const std::string first = pair.substr(item.size() + 1, space - item.size() - 1);
+  const std::string second = pair.substr(space + 1 + item.size() + 1);
+  ASSERT_NE(first, second);
+  // The refused dialog changes nothing: its B brings the same list back.
+  ExpectInOrder(
+      run.log,
+      {"screen set A: panel kind 11 ", "screen set A: panel kind 14 ", list + "2 items in order 0: " + pair,
+       "screen set A: panel kind 11 ", "screen set A: panel kind 14 ",
+       "screen set A: item entry " + second + " of list slot 8 equipped", "screen set A: panel kind 14 ",
+       "screen set A: item entry " + first + " of list slot 8 sold, money after 0", "sound: cue 10009 ",
+       list + "1 items in order 0: " + item + "/", list + "1 items in order 1: " + item + "/",
+       list + "1 items in order 2: " + item + "/", "screen set A: panel kind 1 "});
+  const size_t refused = run.log.find("screen set A: panel kind 14 ");
+  const size_t back = run.log.find("screen set A: panel kind 11 ", refused);
+  ASSERT_NE(back, std::string::npos);
+  const std::string during = run.log.substr(refused, back - refused);
+  EXPECT_EQ(during.find("equipped"), std::string::npos) << during;
+  EXPECT_EQ(during.find("sold"), std::string::npos) << during;
+}
+
 // The colour editor's log text of a preset colour: red, green and blue.
 std::string PresetText(uint32_t row, uint32_t column) {
   char text[8];

@@ -12,6 +12,8 @@
 
 #include "engine/random.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_operations.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/storage/storage_data.h"
@@ -23,8 +25,6 @@
 #include "match/condition/task_chp.h"
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"
-#include "ui/records/player_record_services.h"
-#include "ui/records/player_record_store.h"
 
 namespace {
 

@@ -74,6 +74,7 @@
 #include "title/tests/title_test_support.h"
 #include "ui/draw2d/empty_boot_object.h"
 #include "ui/flow_words.h"
+#include "ui/input/vibration_module.h"
 #include "ui/profile/profile_services.h"
 #include "ui/profile_manager.h"
 #include "ui/registry_object_table.h"
@@ -89,7 +90,6 @@
 #include "ui/text/font_data.h"
 #include "ui/text/font_texture.h"
 #include "ui/text/language_table.h"
-#include "ui/vibration_module.h"
 
 namespace {
 

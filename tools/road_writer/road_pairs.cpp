@@ -641,6 +641,10 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
 std::vector<RoadPair> AllRoadPairs() {
   std::vector<RoadPair> pairs;
   for (void (*add)(std::vector<RoadPair>*) : {AddMatchPairs, AddLobbyPairs, AddRefusedPairs}) add(&pairs);
+  // Each console waits for what its own screen shows at start-up: the
+  // title's wait for START and the start-up's boxes.
+  for (RoadPair& pair : pairs)
+    for (Road* road : {&pair.host, &pair.guest}) road->script = AnchoredToWaits(road->script, road->flags);
   return pairs;
 }
 

@@ -706,6 +706,21 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                       "screen set A: slot 1 lists 1 owned items: ", "screen set A: panel kind 3 ",
                       "screen set A: panel kind 9 ", "screen set A: panel kind 3 "}});
   }
+  roads.push_back(
+      {"set_a_list_slot_items",
+       kDebugLog,
+       "The starting set bought and the item of a worn place bought again in set B, then the "
+       "profile's list of that place: the item action dialog refused on the equipped item, the "
+       "other equipped, the first sold, and the list's orders.",
+       scripted_roads::ListSlotItemRoad(),
+       {"screen set B: panel kind 10 ", "player data flow: the player's data were saved",
+        "screen set A: list slot 8 lists 2 items in order 0: ", "screen set A: panel kind 11 ",
+        "screen set A: panel kind 14 ", "screen set A: panel kind 11 ", "screen set A: panel kind 14 ",
+        "of list slot 8 equipped", "sound: cue 10011 ", "screen set A: panel kind 14 ", "of list slot 8 sold",
+        "sound: cue 10009 ", "screen set A: list slot 8 lists 1 items in order 0: ",
+        "screen set A: list slot 8 lists 1 items in order 1: ",
+        "screen set A: list slot 8 lists 1 items in order 2: ",
+        "screen set A: list slot 8 lists 1 items in order 0: ", "screen set A: panel kind 1 "}});
   roads.push_back({"set_a_move_lists",
                    kDebugLog,
                    "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
@@ -846,6 +861,8 @@ std::string ByFixedClock(const std::string& script, const std::string& flags) {
   }
   return out;
 }
+
+int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }
 
 std::vector<Road> AllRoads() {
   std::vector<Road> roads;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/records/player_record_data.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
@@ -19,7 +20,6 @@
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/frontend/frontend_data.h"
-#include "ui/records/record_data.h"
 #include "ui/recordscreen/record_banner.h"
 #include "ui/recordscreen/record_entry.h"
 #include "ui/recordscreen/record_option_list.h"

@@ -164,7 +164,9 @@ std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
 // (opcode 163, code 101) and moves it on at event time
 // kSampleVictoryShownTime (code 1; event times count two frames each, so
 // two seconds of the victory are shown, less than the screen's own shown
-// time);
+// time); between them, at event time kSampleWinnerReplayTime (code 100),
+// it asks the winner screen to play its intro again, which leaves the
+// screen's still banner up;
 // the finishing actions of a knocked-out loser (2050, 2051, 2089) hide the
 // fight's HUD at their start (code 2, any code but 1).
 inline constexpr int32_t kSampleCameraVariant = 60;
@@ -174,6 +176,8 @@ inline constexpr uint8_t kSampleWinnerScreenCode = 101;
 inline constexpr uint8_t kSampleMoveOnCode = 1;
 inline constexpr uint8_t kSampleHideHudCode = 2;
 inline constexpr uint32_t kSampleVictoryShownTime = 60;
+inline constexpr uint8_t kSampleWinnerReplayCode = 100;
+inline constexpr uint32_t kSampleWinnerReplayTime = 30;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
 // The victory's camera event also starts the stage effect command (opcode
 // 58) with code 2, the 'COBL' colour fade, over kSampleStageEffectFrames
@@ -268,6 +272,20 @@ inline constexpr uint8_t kSamplePlateOpcode = 164;
 inline constexpr uint8_t kSamplePlateShowCode = 1;
 inline constexpr uint8_t kSamplePlateHideCode = 0;
 inline constexpr uint32_t kSamplePlateHideTime = 30;
+// The plate's banner (layouts of the flow's scene 0, which play from the
+// plate's origin): a see-through plate of kSamplePlateBannerSize on the
+// frame behind the fighter's lines, its centre kSamplePlateBannerOffset
+// from fighter 0's origin (mirrored for fighter 1, whose plate reaches
+// leftwards from its origin), with a tab of kSamplePlateBannerTab at its
+// outer edge. A show state slides it in by kSamplePlateBannerSlide from its
+// side as it fades in over kSamplePlateBannerFrames frames; a hide state
+// slides it back out as it fades away. Its picture has two texels to a
+// pixel of the frame.
+inline constexpr int32_t kSamplePlateBannerSize[2] = {456, 132};
+inline constexpr float kSamplePlateBannerOffset[2] = {204.0f, 3.0f};
+inline constexpr uint32_t kSamplePlateBannerTab = 0xFFC83C28u;
+inline constexpr float kSamplePlateBannerSlide = 96.0f;
+inline constexpr int32_t kSamplePlateBannerFrames = 15;
 // That camera's shot: kSampleIntroShotAhead from the fighter along its own
 // frame and kSampleIntroShotHeight above the floor, facing it and pitched
 // kSampleIntroShotPitch down: the whole figure, its raised glove too.

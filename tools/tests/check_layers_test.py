@@ -60,18 +60,19 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(pending, [])
 
     def test_up_include_is_counted_until_its_sublayer_is_enforced(self):
-        up = {'match/fight.cpp': '#include "match/fight.h"\n#include "flow/hud.h"\n',
-              'match/tests/fight_test.cpp': '#include "flow/hud.h"\n#include "flow/hud.h"\n'}
+        check_layers.ENFORCED_SUBLAYERS.discard('2d')
+        up = {'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n#include "flow/hud.h"\n',
+              'ui/draw2d/tests/quad_test.cpp': '#include "flow/hud.h"\n#include "flow/hud.h"\n'}
         errors, pending = self.run_check(up)
         self.assertEqual(errors, [])
-        self.assertEqual(pending, ['match -> screens: 1 include(s) in 1 file(s)',
-                                   'match -> screens (tests): 2 include(s) in 1 file(s)'])
+        self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)',
+                                   '2d -> screens (tests): 2 include(s) in 1 file(s)'])
 
-        check_layers.ENFORCED_SUBLAYERS.add('match')
+        check_layers.ENFORCED_SUBLAYERS.add('2d')
         errors, pending = self.run_check(up)
-        self.assertEqual(errors, ['match/fight.cpp:2: sub-layer match of layer 5 includes sub-layer '
+        self.assertEqual(errors, ['ui/draw2d/quad.cpp:2: sub-layer 2d of layer 5 includes sub-layer '
                                   'screens: "flow/hud.h"'])
-        self.assertEqual(pending, ['match -> screens (tests): 2 include(s) in 1 file(s)'])
+        self.assertEqual(pending, ['2d -> screens (tests): 2 include(s) in 1 file(s)'])
 
         errors, _ = self.run_check(up, enforce_all=True)
         self.assertEqual(len(errors), 3)
@@ -80,34 +81,65 @@ class CheckLayersTest(unittest.TestCase):
         cases = [
             ('online/peer.cpp', '#include "match/fight.h"\n', 'online', 'match'),
             ('online/peer.cpp', '#include "ui/draw2d/quad.h"\n', 'online', '2d'),
+            ('match/fight.cpp', '#include "flow/hud.h"\n', 'match', 'screens'),
+            ('match/fight.cpp', '#include "ui/menu.h"\n', 'match', 'screens'),
+            ('ui/draw2d/quad.cpp', '#include "match/fight.h"\n', '2d', 'match'),
+            ('ui/draw2d/quad.cpp', '#include "ui/menu.h"\n', '2d', 'screens'),
         ]
         for path, text, source, target in cases:
-            with self.subTest(include=text):
-                errors, _ = self.run_check({path: text})
+            with self.subTest(path=path, include=text):
+                errors, _ = self.run_check({path: text, 'ui/menu.h': '#pragma once\n'})
                 self.assertEqual(len(errors), 1)
                 self.assertIn(f'{path}:1: sub-layer {source} of layer 5 includes sub-layer {target}',
                               errors[0])
 
+    def test_match_tests_are_counted_while_the_match_itself_is_enforced(self):
+        # The match's tests still drive the real in-game flow.
+        errors, pending = self.run_check({'match/tests/fight_test.cpp': '#include "flow/hud.h"\n'})
+        self.assertEqual(errors, [])
+        self.assertEqual(pending, ['match -> screens (tests): 1 include(s) in 1 file(s)'])
+
     def test_longest_prefix_names_the_sublayer(self):
+        check_layers.ENFORCED_SUBLAYERS.discard('2d')
         errors, pending = self.run_check({'ui/draw2d/quad.cpp': '#include "ui/menu.h"\n',
                                           'ui/menu.h': '#pragma once\n'})
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)'])
 
     def test_library_cycle_in_layer_five_waits_for_the_split_then_fails(self):
+        check_layers.ENFORCED_SUBLAYERS.discard('2d')
+        cycle = {'ui/draw2d/CMakeLists.txt':
+                 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_flow)\n'}
+        # Through the enforced match, the cycle fails; the up link itself is
+        # the 2D layer's and waits.
+        errors, pending = self.run_check(cycle)
+        self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_flow (flow/) <-> t_match (match/)'])
+        self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_flow '
+                                   '(sub-layer screens)'])
+
+        # A cycle that keeps out of the enforced sub-layers waits for the split.
+        cycle = {'ui/draw2d/CMakeLists.txt':
+                 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_hud)\n',
+                 'ui/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_draw)\n',
+                 'ui/hud/hud.cpp': ''}
+        errors, pending = self.run_check(cycle)
+        self.assertEqual(errors, [])
+        self.assertIn('library cycle: t_draw (ui/draw2d/) <-> t_hud (ui/hud/)', pending)
+
+        check_layers.ENFORCED_SUBLAYERS.add('2d')
+        errors, _ = self.run_check(cycle)
+        self.assertIn('library cycle: t_draw (ui/draw2d/) <-> t_hud (ui/hud/)', errors)
+        self.assertIn('ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_hud '
+                      '(sub-layer screens)', errors)
+
+    def test_enforced_match_fails_on_a_link_up_and_its_cycle(self):
         cycle = {'match/CMakeLists.txt':
                  'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_flow)\n'}
         errors, pending = self.run_check(cycle)
-        self.assertEqual(errors, [])
-        self.assertIn('match/CMakeLists.txt: library t_match (sub-layer match) depends on t_flow '
-                      '(sub-layer screens)', pending)
-        self.assertIn('library cycle: t_flow (flow/) <-> t_match (match/)', pending)
-
-        check_layers.ENFORCED_SUBLAYERS.add('match')
-        errors, _ = self.run_check(cycle)
-        self.assertIn('library cycle: t_flow (flow/) <-> t_match (match/)', errors)
         self.assertIn('match/CMakeLists.txt: library t_match (sub-layer match) depends on t_flow '
                       '(sub-layer screens)', errors)
+        self.assertIn('library cycle: t_flow (flow/) <-> t_match (match/)', errors)
+        self.assertEqual(pending, [])
 
     def test_library_cycle_outside_layer_five_fails(self):
         errors, _ = self.run_check({

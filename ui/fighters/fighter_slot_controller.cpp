@@ -51,7 +51,7 @@ bool ValidSide(FighterSlotController* controller, int32_t side) {
 
 constexpr uint32_t kSideKindPlayer = 201;
 constexpr uint32_t kSideKindDefault = 100;
-constexpr uint32_t kNoParticipant = 512;
+constexpr uint32_t kNoSideParticipant = 512;
 
 uint32_t FloatWord(float f) {
   uint32_t w;
@@ -470,7 +470,7 @@ void RunFighterSlotController(FighterSlotController* c) {
 }
 
 int32_t FindSideEntry(FighterSlotController* controller, int32_t side, int32_t k, uint32_t (&out)[9]) {
-  out[0] = kNoParticipant;
+  out[0] = kNoSideParticipant;
   for (int i = 1; i < 9; ++i) out[i] = FloatWord(fighter_data::kSideEntryScale);
   if (controller == nullptr || side < 0 || side > 1) return 0;
   // One placement entry is held: another index would read past it.

@@ -8,13 +8,13 @@
 #include "render/renderer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/feedback_table.h"
 #include "ui/frontend/frontend_accessors.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/selectable_item_list.h"
 #include "ui/frontend/service_requests.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/listener_input.h"
 
 namespace fd = frontend_data;

@@ -16,7 +16,7 @@
 #include "render/views/material.h"
 #include "ui/float_param.h"
 #include "ui/frontend/screens/online_screens.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class ListStatePanel;
 class Object2D;

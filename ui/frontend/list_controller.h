@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "ui/feedback_table.h"
 #include "ui/float_param.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/list_cursor_input.h"
 
 class ListController : public StateObject, public FeedbackMixin {

@@ -9,6 +9,7 @@
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/category_ids.h"
 #include "engine/text/record_locator.h"
@@ -21,7 +22,6 @@
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/text_verify_request.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/player_records.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 

@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/record_store_init.h"
 #include "engine/text/integer_text.h"
 #include "online/online_user_records.h"
@@ -16,7 +17,6 @@
 #include "ui/frontend/stats_ratio_text.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/profile/profile_manager.h"
-#include "ui/records/player_records.h"
 
 namespace fd = frontend_data;
 

@@ -71,4 +71,13 @@ inline constexpr ButtonHandlerEntry kButtonHandlerTable[12] = {
     {0x400, 3}, {0x800, 6}, {0x1000, 4}, {0x2000, 7}, {0x4000, 8}, {0x8000, 9},
 };
 
+// The feedback id table by kind: confirm, cancel, move, refused, shoulder
+// and trigger buttons, the state objects' opening and closing, and two
+// further cues.
+inline constexpr int32_t kFeedbackIds[9] = {10000, 10001, 10003, 10002, 10004, 10005, 10006, 10015, 10016};
+
+// The vibration pack (its data-load handler: LoadVibrationPack), a path in
+// the game data folder, read once at boot with the other data files.
+inline constexpr const char* kVibrationPackFile = "data/vibration.pac";
+
 }  // namespace input_data

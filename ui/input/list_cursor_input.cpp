@@ -3,11 +3,10 @@
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/flag_predicates.h"
 #include "engine/indexed_registry.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/input_data.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/pad_words.h"
-#include "ui/profile_manager.h"
 
 namespace inp = input_data;
 
@@ -48,7 +47,7 @@ void PadInputUpdate(ListCursorInput* input) {
   input->events = 0;
   input->held = 0;
   input->leftStickX = input->leftStickY = input->rightStickX = input->rightStickY = inp::kStickRestValue;
-  if (IsProfileSystemUIShowing(gProfileManager) != 0) return;
+  if (IsSystemUiShowing() != 0) return;
   if (input->inputState == 0) return;
   if (input->inputState == 1) {
     // The quiet frame: the press that opened the list is not delivered to it.

@@ -5,9 +5,8 @@
 #include "engine/indexed_registry.h"
 #include "ui/input/input_data.h"
 #include "ui/input/input_focus.h"
+#include "ui/input/named_param_block.h"
 #include "ui/input/pad_words.h"
-#include "ui/named_param_block.h"
-#include "ui/profile_manager.h"
 
 namespace inp = input_data;
 
@@ -18,7 +17,7 @@ void UpdateListenerInput(NamedParamBlock* block) {
   block->buttonsB = 0;
   block->moved = 0;
   for (float& a : block->analog) a = inp::kStickRestValue;
-  if (IsProfileSystemUIShowing(gProfileManager) != 0) return;
+  if (IsSystemUiShowing() != 0) return;
   if (block->listenState == 0) return;
   if (block->listenState == 1) {
     block->listenState = 2;

@@ -2,7 +2,7 @@
 
 #include "engine/foundation/button_state.h"
 #include "ui/input/list_cursor_input.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 namespace {
 

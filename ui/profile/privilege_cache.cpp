@@ -1,9 +1,9 @@
 #include "ui/profile/privilege_cache.h"
 
 #include "engine/core/heap_object.h"
+#include "engine/records/root_parts.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/profile/profile_data.h"
-#include "ui/services/root_parts.h"
 
 namespace pd = profile_data;
 

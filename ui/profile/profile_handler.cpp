@@ -7,6 +7,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
+#include "engine/records/root_parts.h"
 #include "online/front_end_state.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
@@ -15,7 +16,6 @@
 #include "runtime/xapi/xui.h"
 #include "ui/profile/privilege_cache.h"
 #include "ui/profile/profile_services.h"
-#include "ui/services/root_parts.h"
 
 namespace pd = profile_data;
 

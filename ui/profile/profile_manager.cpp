@@ -4,10 +4,11 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/root_parts.h"
 #include "runtime/xapi/xconfig.h"
+#include "ui/input/input_focus.h"
 #include "ui/profile/privilege_cache.h"
 #include "ui/profile/profile_services.h"
-#include "ui/services/root_parts.h"
 
 ProfileManager* gProfileManager = nullptr;
 
@@ -15,7 +16,13 @@ namespace {
 
 ProfileHandler* HandlerOf(ProfileManager* manager) { return manager != nullptr ? manager->handler : nullptr; }
 
+int32_t SingletonSystemUIShowing() { return IsProfileSystemUIShowing(gProfileManager); }
+
 }  // namespace
+
+ProfileManager::ProfileManager(HandlerGroup group) : FrameHandler(group, 1) {
+  SetSystemUiQuery(&SingletonSystemUIShowing);
+}
 
 ProfileManager::~ProfileManager() {
   if (handler != nullptr) DeleteHeapObject(handler, 1);

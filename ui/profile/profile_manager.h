@@ -13,7 +13,8 @@ class ProfileHandlerOperation;
 
 class ProfileManager : public FrameHandler {
  public:
-  explicit ProfileManager(HandlerGroup group) : FrameHandler(group, 1) {}
+  // The pad readers ask the singleton whether its system UI is showing.
+  explicit ProfileManager(HandlerGroup group);
   // ProfileManagerDtor: deletes the handler, then the frame handler part.
   ~ProfileManager() override;
 

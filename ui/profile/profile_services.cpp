@@ -6,9 +6,9 @@
 #include "engine/core/game_value_maps.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/records/root_parts.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xmisc.h"
-#include "ui/services/root_parts.h"
 
 namespace pd = profile_data;
 

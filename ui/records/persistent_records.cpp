@@ -9,13 +9,13 @@
 #include "engine/records/id_records.h"
 #include "engine/records/match_setup.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/player_record_data.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
 #include "engine/records/unlock_store.h"
 #include "engine/text/string_utils.h"
-#include "ui/records/record_data.h"
 
 PersistentRecordBlock* gWorkingRecordBlock = nullptr;
 

@@ -4,13 +4,13 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/records/player_record_data.h"
 #include "flow/manager/display_slot_hub.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/record_data.h"
 
 const int32_t BannerElementTable[3] = {record_data::kBannerElements[0], record_data::kBannerElements[1],
                                        record_data::kBannerElements[2]};

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/records/player_record_data.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/states/graphics_set.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
@@ -16,7 +17,6 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/input/listener_input.h"
-#include "ui/records/record_data.h"
 #include "ui/recordscreen/side_selection_marker.h"
 
 namespace {

@@ -25,7 +25,7 @@
 
 #include "ui/draw2d/object2d.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 #include "ui/records/persistent_records.h"
 
 class HmclPairHolder;

@@ -1,6 +1,6 @@
+#include "engine/records/player_record_data.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
 #include "render/views/sprite_view.h"
-#include "ui/records/record_data.h"
 #include "ui/recordscreen/record_entry.h"
 
 const int32_t ThumbnailElementTable[kCarouselThumbnails] = {

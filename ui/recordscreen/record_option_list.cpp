@@ -5,6 +5,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/game_root.h"
+#include "engine/records/player_record_data.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
@@ -13,7 +14,6 @@
 #include "ui/input/listener_input.h"
 #include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/record_data.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 const int32_t OptionCellTable[kOptionListRows * kOptionListColumns] = {

@@ -8,12 +8,12 @@
 #include "engine/game_root.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/id_records.h"
+#include "engine/records/player_record_data.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/string_utils.h"
 #include "flow/ingame/scene_elements.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/record_data.h"
 
 namespace {
 

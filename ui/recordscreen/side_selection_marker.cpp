@@ -5,11 +5,11 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/records/player_record_data.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/record_data.h"
 
 const int32_t SideMarkerElementTable[2][4] = {
     {record_data::kSideMarkerElements[0][0], record_data::kSideMarkerElements[0][1],

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/saturating_truncate.h"
+#include "engine/records/player_records.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"
 #include "engine/text/integer_text.h"
@@ -12,7 +13,6 @@
 #include "match/state/game_state_singleton.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/set_a_data.h"
 #include "ui/screen_set_common/panel_elements.h"

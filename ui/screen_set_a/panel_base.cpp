@@ -15,7 +15,7 @@
 #include "render/context/render_interface.h"
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"

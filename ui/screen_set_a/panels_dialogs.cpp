@@ -4,7 +4,9 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_valuation.h"
 #include "engine/text/integer_text.h"
@@ -17,8 +19,6 @@
 #include "match/state/state_module.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/player_record_services.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_a/panels_lists.h"
@@ -645,11 +645,17 @@ void ScreenSetAPanelKind14::UpdateLive() {
 }
 
 void ScreenSetAPanelKind14::SellItem() {
+  EngineLog().debug("screen set A: item entry {} of list slot {} sold, money after {}{}", itemIndex, listSlot,
+                    balanceAfterSale, ScriptFrameNote());
   SellEntry(this, listSlot, entryIndex, balanceAfterSale);
   closeRequested = 1;
 }
 
-void ScreenSetAPanelKind14::EquipItem() { EquipEntry(listSlot, itemIndex); }
+void ScreenSetAPanelKind14::EquipItem() {
+  EngineLog().debug("screen set A: item entry {} of list slot {} equipped{}", itemIndex, listSlot,
+                    ScriptFrameNote());
+  EquipEntry(listSlot, itemIndex);
+}
 
 void ScreenSetAPanelKind14::FillItemActionDisplay() {
   BindSlotTitle(this, listSlot, sad::kActionSlotImage, sad::kActionSlotNameA, sad::kActionSlotNameB);

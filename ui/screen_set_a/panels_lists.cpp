@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
@@ -18,7 +19,6 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/item_record.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/screen_set_a_controller.h"
 #include "ui/screen_set_a/set_a_data.h"
@@ -380,6 +380,12 @@ void ScreenSetAPanelKind11::RebuildItemList(int32_t mode) {
   static constexpr ItemComparison kSorts[3] = {&CompareItemsByGrade, &CompareItemsByName,
                                                &CompareItemsByHolder};
   SortPairs(this, entries, itemCount, kSorts[sortMode >= 0 && sortMode <= 2 ? sortMode : 0]);
+  std::string listed;
+  for (int32_t i = 0; i < itemCount && i < 1000; ++i)
+    listed +=
+        (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey) + "/" + std::to_string(entries[i].itemIndex);
+  EngineLog().debug("screen set A: list slot {} lists {} items in order {}: {}{}", listSlot, itemCount,
+                    sortMode, listed, ScriptFrameNote());
 }
 
 void ScreenSetAPanelKind11::ShowSelectedItemInfo(int32_t show) {

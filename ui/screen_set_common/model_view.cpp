@@ -6,7 +6,7 @@
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 #include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace scd = screen_set_common_data;

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class ScreenSetPanelInput : public NamedParamBlock {
  public:

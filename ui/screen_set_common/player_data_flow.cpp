@@ -10,7 +10,9 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_store.h"
@@ -24,8 +26,6 @@
 #include "match/state/state_data.h"
 #include "match/state/state_director.h"
 #include "ui/profile_manager.h"
-#include "ui/records/player_record_services.h"
-#include "ui/records/player_records.h"
 
 namespace scd = screen_set_common_data;
 

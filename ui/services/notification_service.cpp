@@ -4,11 +4,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
+#include "engine/records/gated_word.h"
 #include "engine/storage/storage_manager.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xnotify.h"
 #include "ui/services/boot_services_data.h"
-#include "ui/services/gated_word.h"
 #include "ui/services/service_data.h"
 
 NotificationService* gNotificationService = nullptr;

@@ -11,7 +11,7 @@
 #include "render/views/material.h"
 #include "render/views/view_object.h"
 #include "render/views/views_data.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/device_service.h"
 #include "ui/services/device_service_requests.h"

@@ -11,6 +11,7 @@
 #include "ui/draw2d/empty_boot_object.h"
 #include "ui/flow_words.h"
 #include "ui/input/pad_input_boot.h"
+#include "ui/input/vibration_module.h"
 #include "ui/profile_manager.h"
 #include "ui/registry_object_table.h"
 #include "ui/services/device_service.h"
@@ -22,7 +23,6 @@
 #include "ui/services/system_service_run_object.h"
 #include "ui/services/system_task_manager.h"
 #include "ui/text_system.h"
-#include "ui/vibration_module.h"
 
 namespace {
 

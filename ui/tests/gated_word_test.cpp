@@ -1,6 +1,6 @@
 // The gated word: the game root's third word, held back while the keyed
 // record store exists without a signed-in profile taken into use.
-#include "ui/services/gated_word.h"
+#include "engine/records/gated_word.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/records/keyed_record_root.h"
-#include "ui/services/root_parts.h"
+#include "engine/records/root_parts.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "flow/manager/service_operations.h"
 #include "runtime/xapi/xinput.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/listener_input.h"
 #include "ui/textentry/keyboard_panel.h"
 #include "ui/textentry/text_entry_container.h"

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class KeyboardPanel;
 class TextEntryContainer;

@@ -36,7 +36,7 @@
 #include "render/resources/handle_table.h"
 #include "runtime/xapi/xnotify.h"
 #include "tools/fixtures/flow_pack_writer.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/input_data.h"
 
 // The text an item shows; "" while it has none.

@@ -7,6 +7,7 @@
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
+#include "engine/records/root_parts.h"
 #include "flow/ingame/display_layers.h"
 #include "flow/ingame/fighter_gauge_panel.h"
 #include "flow/ingame/flow_announcer.h"
@@ -21,7 +22,6 @@
 #include "render/context/render_context.h"
 #include "render/context/render_interface.h"
 #include "render/renderer.h"
-#include "ui/services/root_parts.h"
 
 namespace {
 

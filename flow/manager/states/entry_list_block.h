@@ -1,18 +1,10 @@
-// The entries of one category as the category menu hands them to its list
-// widget: a header word, one value word per list row and the address of
-// each row's entry record (its words stored big-endian, as the record data
-// keeps them).
+// The category menu's filler of its entry list (the block itself is the
+// match's record data: match/data/entry_list_block.h).
 #pragma once
 
 #include <cstdint>
 
-inline constexpr int32_t kEntryListRows = 64;
-
-struct EntryListBlock {
-  int32_t header;
-  int32_t values[kEntryListRows];
-  const uint8_t* records[kEntryListRows];
-};
+#include "match/data/entry_list_block.h"
 
 // The record-data filler: 1 when it filled the block for kind, 0 when the
 // block is null, the kind is the no-entries kind (16) or no filler is

@@ -3,13 +3,13 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
+#include "engine/records/root_parts.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/state_class_frame.h"
 #include "render/context/render_interface.h"
 #include "ui/input/listener_input.h"
-#include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
 

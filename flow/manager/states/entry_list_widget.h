@@ -17,7 +17,7 @@
 #include "flow/manager/states/entry_list_block.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class Object2D;
 

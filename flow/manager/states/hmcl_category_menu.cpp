@@ -7,7 +7,9 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
@@ -19,8 +21,6 @@
 #include "render/views/draw_manager.h"
 #include "ui/front_end_controller.h"
 #include "ui/front_end_helpers_data.h"
-#include "ui/records/player_record_services.h"
-#include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
 namespace mp = hmcl_menu_parts;

@@ -3,6 +3,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
@@ -16,7 +17,6 @@
 #include "runtime/xapi/xtest_events.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/profile_manager.h"
-#include "ui/services/root_parts.h"
 #include "ui/services/system_task_manager.h"
 
 namespace hd = hmcl_data;

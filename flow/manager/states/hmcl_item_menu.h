@@ -17,7 +17,7 @@
 
 #include "flow/manager/handler_parts.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class Object2D;
 class ReadyNoticePanel;

@@ -9,7 +9,7 @@
 
 #include "flow/manager/states/state_class_frame.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 class Object2D;
 struct ResourceRecord;

@@ -452,9 +452,7 @@ void HmclModePanel::PrepareRow(uint8_t value) {
 }
 
 void HmclModePanel::Activity(int32_t show) {
-  const int32_t wanted = show != 0 ? 1 : 0;
-  if (wanted == shown) return;  // already shown or hidden: no transition
-  shown = wanted;
+  shown = show != 0 ? 1 : 0;
   ShowHmclModePanel(this, show);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/overlay_anim.h"
 #include "flow/manager/save_image.h"
@@ -22,7 +23,6 @@
 #include "match/flow/front_end_services.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/input/listener_input.h"
-#include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
 namespace ps = panel_scene;

@@ -8,6 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
 #include "flow/manager/request_hub.h"
@@ -19,7 +20,6 @@
 #include "render/context/render_interface.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/input/listener_input.h"
-#include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
 namespace ps = panel_scene;

@@ -9,6 +9,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
@@ -26,7 +27,6 @@
 #include "ui/input/input_data.h"
 #include "ui/input/listener_input.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/player_record_services.h"
 
 namespace hd = hmcl_data;
 

@@ -3,12 +3,12 @@
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "render/context/render_interface.h"
 #include "ui/profile_manager.h"
-#include "ui/services/root_parts.h"
 #include "ui/services/system_task_manager.h"
 
 namespace hd = hmcl_data;

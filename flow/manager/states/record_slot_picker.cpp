@@ -4,12 +4,12 @@
 #include "engine/game_root.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/id_records.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/detail/panel_scene.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "render/context/render_interface.h"
 #include "ui/front_end_helpers_data.h"
-#include "ui/services/root_parts.h"
 
 namespace hd = hmcl_data;
 namespace ps = panel_scene;

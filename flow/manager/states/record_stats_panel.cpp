@@ -12,6 +12,7 @@
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/slot_records.h"
@@ -27,7 +28,6 @@
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/input/listener_input.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/player_record_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace hd = hmcl_data;

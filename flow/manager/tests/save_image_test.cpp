@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
@@ -21,7 +22,6 @@
 #include "match/sound/record_host.h"
 #include "render/views/display_mode_object.h"
 #include "tools/fixtures/save_image_writer.h"
-#include "ui/records/player_record_store.h"
 #include "ui/services/system_service_hub.h"
 #include "ui/services/system_services.h"
 #include "ui/services/tasks/content_entry.h"

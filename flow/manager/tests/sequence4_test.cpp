@@ -13,9 +13,12 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
+#include "engine/records/gated_word.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
+#include "engine/records/root_parts.h"
 #include "engine/records/unlock_notices.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/category_ids.h"
@@ -42,11 +45,8 @@
 #include "ui/front_end_helpers_data.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/player_record_store.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
-#include "ui/services/gated_word.h"
-#include "ui/services/root_parts.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "base/blob.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
@@ -18,7 +19,6 @@
 #include "flow/manager/tests/manager_test_support.h"
 #include "flow/service_request.h"
 #include "render/display_timing.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

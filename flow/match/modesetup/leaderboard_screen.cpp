@@ -24,8 +24,8 @@
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
-#include "ui/feedback_table.h"
 #include "ui/frontend/screens/online_screens.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/input_data.h"
 #include "ui/object2d/object2d_services.h"
 

@@ -24,8 +24,8 @@
 #include "match/cue_service.h"
 #include "match/flow_statics.h"
 #include "tools/fixtures/menu_record_writer.h"
+#include "ui/input/vibration_module.h"
 #include "ui/services/service_phase_handler.h"
-#include "ui/vibration_module.h"
 
 namespace match_test {
 

@@ -1,8 +1,6 @@
 #include "match/arena/bout/bout_base_steps.h"
 
-#include "flow/ingame/flow_resource_holder.h"
 #include "match/arena/arena_data.h"
-#include "match/flow/in_game_flow_port.h"
 #include "match/scene_load_director.h"
 #include "match/view/scene_phases.h"
 
@@ -48,15 +46,4 @@ int32_t BoutReleaseBaseStep(int32_t step) {
     default:
       return 1;
   }
-}
-
-void* CreateBoutFlowList() { return PrepareFlowResourceHolder(); }
-
-void ResetBoutFlowList(void*) { PrepareFlowResourceHolder(); }
-
-void RestartBoutFlowList(void* flowList) { RestartFlowList(static_cast<FlowResourceHolder*>(flowList)); }
-
-void ReleaseBoutFlowOverlay(void* flowList) {
-  auto* holder = static_cast<FlowResourceHolder*>(flowList);
-  if (holder != nullptr && holder->inGameFlow != nullptr) InGameFlow().CloseFlowScreens(holder->inGameFlow);
 }

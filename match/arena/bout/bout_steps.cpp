@@ -13,7 +13,6 @@
 #include "engine/records/id_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
-#include "flow/manager/display_slot_hub.h"
 #include "match/actor_table.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
@@ -26,6 +25,7 @@
 #include "match/arena/stage/shared_data.h"
 #include "match/cue_service.h"
 #include "match/flow/front_end_services.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
 #include "ui/draw2d/object2d.h"
@@ -58,11 +58,11 @@ bool BoutDisplaySlotMissing(BoutSetupSteps* steps) {
   return true;
 }
 
-void NameMissingBoutDisplay(BoutSetupSteps* steps, DisplaySlotHub* hub) {
+void NameMissingBoutDisplay(BoutSetupSteps* steps) {
   if (steps->displayMissingNamed) return;
   steps->displayMissingNamed = true;
   for (int32_t slot : {kBoutDisplaySlotA, kBoutDisplaySlotB})
-    if (GetDisplaySlotObject(hub, slot) == nullptr)
+    if (ScreenServices().DisplaySlotObject(slot) == nullptr)
       EngineLog().warn("bout display: display slot {} has no scene; the bout starts without it", slot);
 }
 
@@ -121,9 +121,7 @@ int32_t BoutBuildStep(BoutSetupSteps* steps) {
 int32_t BoutSceneLoadStep(BoutSetupSteps*) {
   const int32_t r = BaseStep(2);
   // The hub's loaders of the bout display's 2D scenes (nothing without a hub).
-  DisplaySlotHub* hub = gDisplaySlotHub;
-  if (StorageSlotIsOpen(hub, kBoutDisplaySlotA) == 0) Load2dScene5(hub);
-  if (StorageSlotIsOpen(hub, kBoutDisplaySlotB) == 0) Load2dScene6(hub);
+  ScreenServices().LoadBoutDisplayScenes();
   return r;
 }
 
@@ -132,15 +130,14 @@ int32_t BoutDisplayStep(BoutSetupSteps* steps) {
   const uint32_t busy =
       ports.subScreenBusyWord != nullptr ? ports.subScreenBusyWord(gFlowSubScreenHolder) : 0;
   bool ready = (BaseStep(3) & 1) != 0 && IsManagerListNonEmpty() != 0 && busy == 0;
-  DisplaySlotHub* hub = gDisplaySlotHub;
-  Object2D* displayA = GetDisplaySlotObject(hub, kBoutDisplaySlotA);
-  Object2D* displayB = GetDisplaySlotObject(hub, kBoutDisplaySlotB);
+  Object2D* displayA = ScreenServices().DisplaySlotObject(kBoutDisplaySlotA);
+  Object2D* displayB = ScreenServices().DisplaySlotObject(kBoutDisplaySlotB);
   if (displayA != nullptr) Build2DObjectFromResource(displayA, 0, 0);
   if (displayB != nullptr) Build2DObjectFromResource(displayB, 0, 0);
   if (displayA != nullptr && displayB != nullptr) return ready ? 1 : 0;
   // A scene is waited for a while, then the bout starts without it.
   if (!BoutDisplaySlotMissing(steps)) return 0;
-  NameMissingBoutDisplay(steps, hub);
+  NameMissingBoutDisplay(steps);
   return ready ? 1 : 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/slot_record_holder.h"
@@ -18,7 +19,6 @@
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/event_statistics.h"
 #include "online/per_user_online_table.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

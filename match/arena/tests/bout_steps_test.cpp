@@ -18,6 +18,7 @@
 #include "engine/text/text_table.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "flow/manager/display_slot_hub.h"
+#include "flow/manager/screen_services_provider.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/param_record.h"
@@ -33,6 +34,7 @@
 #include "match/cue_service.h"
 #include "match/data/packed_record_tables.h"
 #include "match/flow/flow_data.h"
+#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
@@ -64,8 +66,11 @@ class BoutStepsTest : public arena_test::ArenaTest {
     gBoutStepPorts.createSceneHolder = []() -> void* { return &gObjects[2]; };
     gBoutStepPorts.releaseSceneHolder = [](void*) { ++gHolderReleased; };
     gBoutStepPorts.loadRequested = [] { return gLoadRequested; };
+    // The bout display is the game manager's display slot hub.
+    SetScreenServicesPort(ScreenServicesProvider());
   }
   ~BoutStepsTest() override {
+    SetScreenServicesPort(nullptr);
     DestroyMatchIntro();
     DestroyDisplaySlotHub();
     gCueService = nullptr;
@@ -196,8 +201,10 @@ TEST_F(BoutStepsTest, AMissingDisplaySceneIsWaitedForAWhileThenNamedOnceAndTheBo
   struct Case {
     bool hub;           // a hub whose slot A is loaded, or none
     int32_t baseReady;  // the intermediate class's answer
+    bool services;      // the screen services installed (without them no slot has a scene)
   };
-  for (const Case& c : {Case{false, 1}, Case{true, 1}, Case{true, 0}}) {
+  for (const Case& c :
+       {Case{false, 1, true}, Case{true, 1, true}, Case{true, 0, true}, Case{true, 1, false}}) {
     lines.str("");
     if (c.hub) {
       CreateDisplaySlotHub(1);
@@ -205,6 +212,7 @@ TEST_F(BoutStepsTest, AMissingDisplaySceneIsWaitedForAWhileThenNamedOnceAndTheBo
       BoutSceneLoadStep(&load);
       DisplaySlotClose(gDisplaySlotHub, kBoutDisplaySlotB);
     }
+    SetScreenServicesPort(c.services ? ScreenServicesProvider() : nullptr);
     gBoutStepPorts.baseStep = c.baseReady != 0 ? nullptr : +[](int32_t) { return 0; };
     BoutSetupSteps steps;
     for (int32_t call = 0; call < kBoutDisplayWaitFrames; ++call)
@@ -217,7 +225,8 @@ TEST_F(BoutStepsTest, AMissingDisplaySceneIsWaitedForAWhileThenNamedOnceAndTheBo
     const std::string a = "bout display: display slot " + std::to_string(kBoutDisplaySlotA) + " has no scene";
     EXPECT_EQ(log.find(b), log.rfind(b)) << log;
     EXPECT_NE(log.find(b), std::string::npos) << log;
-    EXPECT_EQ(log.find(a) != std::string::npos, !c.hub) << log;
+    EXPECT_EQ(log.find(a) != std::string::npos, !c.hub || !c.services) << log;
+    SetScreenServicesPort(ScreenServicesProvider());
     DestroyDisplaySlotHub();
   }
   EngineLog().sinks().pop_back();

@@ -7,6 +7,7 @@
 
 #include "base/blob.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/slot_record_holder.h"
@@ -16,7 +17,6 @@
 #include "match/data/packed_record_set.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/random.h"
 #include "engine/random_data.h"
 #include "engine/records/player_record_store.h"
-#include "flow/manager/states/entry_list_block.h"
+#include "match/data/entry_list_block.h"
 
 namespace {
 

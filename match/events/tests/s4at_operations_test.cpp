@@ -26,7 +26,7 @@
 #include "render/display_timing.h"
 #include "render/views/screen_effect_object.h"
 #include "tools/fixtures/vibration_pack_writer.h"
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "match/events/task_cvib.h"
 #include "match/task_tags.h"
 #include "tools/fixtures/vibration_pack_writer.h"
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 namespace {
 

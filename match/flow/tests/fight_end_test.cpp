@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/match/match_session.h"
@@ -32,7 +33,6 @@
 #include "match/flow/tests/flow_steps_fixture.h"
 #include "match/ynav_manager.h"
 #include "tools/fixtures/table_a_writer.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
 #include "render/views/depth_range_object.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "match/cue_service.h"
 #include "match/sound/cue_state_data.h"
 #include "match/sound/cue_state_service.h"
+#include "match/sound/feedback_cues.h"
 #include "match/sound/named_sound_cue.h"
 #include "match/sound/tests/sound_test_support.h"
-#include "ui/feedback_cues.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
 #include "engine/text/text_table.h"
+#include "flow/ingame/bout_flow_list.h"
 #include "flow/ingame/flow_data.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_provider.h"

@@ -10,6 +10,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/text/text_table.h"
+#include "flow/ingame/bout_flow_list.h"
 #include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
@@ -146,6 +147,10 @@ class StageLoadTest : public FighterTest {
     DeleteGroup15Task();
     gBoutStepPorts = BoutStepPorts{};
     gFlowList = gFlowSubScreenHolder = nullptr;
+    // The in-game flow's holder, which the scene set-up's flow list makes,
+    // outlives a match but not the test's heaps.
+    if (FlowResourceHolderGlobal != nullptr) DeleteHeapObject(FlowResourceHolderGlobal, 1);
+    FlowResourceHolderGlobal = nullptr;
   }
   TaskBase root_{0u};
   GlobalTaskListHolder rootList_;

@@ -12,6 +12,9 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/slots/slot_data_tables.h"
+#include "flow/manager/screen_services_provider.h"
+#include "flow/manager/system_flow_requests.h"
+#include "match/flow/screen_services_port.h"
 #include "match/state/item_record.h"
 #include "match/state/state_item_table.h"
 #include "match/state/tests/state_test_support.h"
@@ -164,6 +167,23 @@ TEST_F(SourceItemLoaderTest, AnArrayThatCannotBeAllocatedStillFinishes) {
   EXPECT_EQ(RunToDone(), 3);
   EXPECT_EQ(source_.itemArray, nullptr);
   for (void* b : held) HeapFree(b, kAllocPlain);
+}
+
+TEST_F(SourceItemLoaderTest, ItsFlowControllerIsTheGameManagersAndMissingWithoutTheScreenServices) {
+  source_.skipFlag = 1;
+  ASSERT_NE(Make(312), nullptr);
+  EXPECT_EQ(loader_->Flow, nullptr);
+  DeleteSourceItemLoader(loader_, 1);
+
+  SetScreenServicesPort(ScreenServicesProvider());
+  Make(312);
+  ASSERT_NE(loader_->Flow, nullptr);
+  EXPECT_EQ(loader_->Flow->RequestWord, 0u);
+  EXPECT_EQ(IsSourceItemLoaderDone(loader_), 1u);
+  // The controller goes with the loader.
+  DeleteSourceItemLoader(loader_, 1);
+  loader_ = nullptr;
+  SetScreenServicesPort(nullptr);
 }
 
 TEST(SourceItemLoaderFlow, TheOperationsStartOnlyWhenTheRootsGatedWordIsSet) {

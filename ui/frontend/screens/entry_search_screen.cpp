@@ -21,7 +21,6 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/feedback_table.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_wrappers.h"
 #include "ui/frontend/list_state_panel.h"
@@ -32,6 +31,7 @@
 #include "ui/frontend/screens/summary_card_dialog.h"
 #include "ui/frontend/selectable_item_list.h"
 #include "ui/frontend/service_requests.h"
+#include "ui/input/feedback_table.h"
 #include "ui/services/system_services.h"
 #include "ui/services/tasks/hub_content.h"
 

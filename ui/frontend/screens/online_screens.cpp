@@ -7,6 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/game_root.h"
+#include "engine/records/gated_word.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "online/front_end_state.h"
@@ -18,7 +19,6 @@
 #include "online/online_user_records.h"
 #include "runtime/xapi/xconfig.h"
 #include "ui/frontend/frontend_data.h"
-#include "ui/services/gated_word.h"
 
 OnlineRecordHolder* gOnlineRecordHolder = nullptr;
 OnlineReaders gOnlineReaders;

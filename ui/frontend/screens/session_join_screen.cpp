@@ -2,6 +2,7 @@
 
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"
+#include "engine/records/player_record_services.h"
 #include "flow/manager/service_operations.h"
 #include "online/front_end_state.h"
 #include "online/per_user_online_table.h"
@@ -14,7 +15,6 @@
 #include "ui/frontend/player_record_session.h"
 #include "ui/frontend/service_requests.h"
 #include "ui/paired_handler_host.h"
-#include "ui/records/player_record_services.h"
 #include "ui/records/privilege_snapshot.h"
 #include "ui/services/system_services.h"
 #include "ui/services/tasks/hub_content.h"

@@ -8,9 +8,9 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/feedback_table.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/selectable_item_list.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/listener_input.h"
 #include "ui/object2d/object2d_services.h"
 

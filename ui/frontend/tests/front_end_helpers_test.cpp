@@ -10,10 +10,10 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
-#include "ui/feedback_table.h"
 #include "ui/float_param.h"
 #include "ui/front_end_helpers_data.h"
-#include "ui/named_param_block.h"
+#include "ui/input/feedback_table.h"
+#include "ui/input/named_param_block.h"
 
 namespace {
 

@@ -23,12 +23,12 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
-#include "ui/feedback_table.h"
 #include "ui/frontend/frontend_command_object.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/selectable_item_list.h"
 #include "ui/frontend/service_requests.h"
+#include "ui/input/feedback_table.h"
 #include "ui/profile/profile_manager.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/records/id_records.h"
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/state_records.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "online/frontend/tests/lobby_table_stub.h"
@@ -23,7 +24,6 @@
 #include "ui/frontend/tests/scripted_record_screen.h"
 #include "ui/frontend/text_verify_request.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/player_records.h"
 #include "ui/recordscreen/record_screen.h"
 #include "ui/services/entry_record_table.h"
 

@@ -8,7 +8,7 @@
 #include "runtime/xapi/xinput.h"
 #include "tools/fixtures/vibration_pack_writer.h"
 #include "ui/input/tests/input_test_support.h"
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 namespace {
 

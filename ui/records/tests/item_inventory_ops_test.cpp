@@ -10,10 +10,10 @@
 #include "engine/game_root.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/record_store_init.h"
-#include "ui/records/player_record_store.h"
-#include "ui/records/player_records.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The record chooser's names of the player records' operations: each
 // reaches the records' own, and the chooser's few store words.
-#include "ui/records/player_record_services.h"
+#include "engine/records/player_record_services.h"
 
 #include <gtest/gtest.h>
 

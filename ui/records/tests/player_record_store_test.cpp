@@ -1,7 +1,5 @@
 // The player-record store's boot set-up, accessors, side-block handle and
 // the copies between the store and a store image.
-#include "ui/records/player_record_store.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -10,12 +8,13 @@
 #include "base/blob.h"
 #include "engine/records/id_records.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_operations.h"
+#include "engine/records/player_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/state_records.h"
-#include "ui/records/player_records.h"
 
 namespace {
 

@@ -12,7 +12,9 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/slots/category_ids.h"
 #include "engine/slots/game_data_members.h"
@@ -21,8 +23,6 @@
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_valuation.h"
 #include "tools/fixtures/catalogue_writer.h"
-#include "ui/records/player_record_store.h"
-#include "ui/records/player_records.h"
 
 namespace {
 

@@ -16,6 +16,8 @@
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/player_record_data.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/stage_table.h"
 #include "flow/manager/states/player_record_chooser.h"
@@ -26,8 +28,6 @@
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/player_record_store.h"
-#include "ui/records/record_data.h"
 #include "ui/recordscreen/side_selection_marker.h"
 #include "ui/scene2d/scene2d_resource.h"
 

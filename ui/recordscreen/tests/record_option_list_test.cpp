@@ -14,6 +14,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/player_record_data.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/states/graphics_set.h"
 #include "flow/manager/states/hmcl_pair_holder.h"
@@ -21,7 +22,6 @@
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/record_data.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {

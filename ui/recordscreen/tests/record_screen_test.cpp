@@ -12,11 +12,11 @@
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/stage_table.h"
 #include "ui/fighters/fighter_slot_controller.h"
 #include "ui/records/persistent_records.h"
-#include "ui/records/player_record_store.h"
 
 namespace {
 

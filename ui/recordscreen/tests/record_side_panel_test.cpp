@@ -16,10 +16,10 @@
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "engine/records/id_queries.h"
+#include "engine/records/player_record_data.h"
 #include "engine/text/string_utils.h"
 #include "render/display_timing.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
-#include "ui/records/record_data.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_store.h"
 #include "engine/slots/slot_valuation.h"
@@ -19,7 +20,6 @@
 #include "match/state/participant_state_block.h"
 #include "runtime/xapi/xinput.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_host.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_a/panels_dialogs.h"

@@ -11,6 +11,7 @@
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_table.h"
@@ -21,7 +22,6 @@
 #include "tools/fixtures/screen_set_a_scene_writer.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/companion.h"
 #include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_a/panel_host.h"

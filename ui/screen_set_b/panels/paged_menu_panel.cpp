@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/records/player_record_services.h"
 #include "flow/manager/hmcl_facade.h"
 #include "match/state/game_state_singleton.h"
-#include "ui/records/player_record_services.h"
 #include "ui/screen_set_b/panels/panel_support.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/set_b_accessors.h"

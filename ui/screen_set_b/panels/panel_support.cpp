@@ -5,7 +5,7 @@
 #include "base/blob.h"
 #include "engine/slots/slot_catalogue.h"
 #include "match/state/game_state_singleton.h"
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 #include "ui/input/input_focus.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/panels/screen_set_b_panel.h"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/records/player_records.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_types.h"
@@ -9,7 +10,6 @@
 #include "engine/text/string_utils.h"
 #include "match/state/game_state_singleton.h"
 #include "ui/object2d/object2d_services.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"
 #include "ui/screen_set_b/set_b_data.h"
 #include "ui/screen_set_common/panel_elements.h"

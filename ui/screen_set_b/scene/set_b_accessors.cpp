@@ -1,8 +1,8 @@
 #include "ui/screen_set_b/scene/set_b_accessors.h"
 
+#include "engine/records/player_record_services.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/hmcl_facade.h"
-#include "ui/records/player_record_services.h"
 #include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_b/panels/panel_desc.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"

@@ -2,11 +2,11 @@
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_selection.h"
 #include "match/state/game_state_singleton.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"
 #include "ui/screen_set_b/scene/screen_set_b_overlay_root.h"

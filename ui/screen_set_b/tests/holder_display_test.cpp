@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "engine/records/player_records.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_types.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/records/player_records.h"
 #include "ui/screen_set_a/info_pages.h"
 #include "ui/screen_set_a/panel_item_lists.h"
 #include "ui/screen_set_b/scene/screen_set_b_controller.h"

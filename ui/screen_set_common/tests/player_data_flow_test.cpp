@@ -14,6 +14,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/record_store_init.h"
@@ -22,7 +23,6 @@
 #include "flow/manager/service_operations.h"
 #include "flow/manager/tests/manager_test_support.h"
 #include "match/state/state_data.h"
-#include "ui/records/player_records.h"
 
 namespace {
 

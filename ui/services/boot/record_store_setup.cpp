@@ -10,11 +10,11 @@
 #include "engine/records/id_records.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_init.h"
-#include "ui/records/player_record_store.h"
 #include "ui/services/boot/language_defaults.h"
 #include "ui/services/service_data.h"
 

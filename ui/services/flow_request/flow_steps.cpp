@@ -3,6 +3,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
+#include "engine/records/root_parts.h"
 #include "engine/storage/storage_manager.h"
 #include "flow/manager/hmcl_root.h"
 #include "flow/manager/service_operations.h"
@@ -10,7 +11,6 @@
 #include "match/motion/scene_resync.h"
 #include "ui/paired_handler_host.h"
 #include "ui/profile/profile_manager.h"
-#include "ui/services/root_parts.h"
 
 int32_t StartupSkipFlag = 0;
 

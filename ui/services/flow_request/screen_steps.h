@@ -17,7 +17,7 @@
 #include "engine/files/resource_handle.h"
 #include "render/views/material.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 // The screens' image pack: the handle and the fields `LoadScreenImage`
 // fills (the material before the loaded flag).

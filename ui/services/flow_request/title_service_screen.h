@@ -14,7 +14,7 @@
 #include "flow/service_request.h"
 #include "runtime/xapi/xui.h"
 #include "ui/float_param.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 #include "ui/services/flow_request/flow_steps.h"
 #include "ui/services/service_data.h"
 

@@ -8,9 +8,9 @@
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/id_records.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
-#include "ui/records/player_record_store.h"
 
 namespace {
 

@@ -17,15 +17,15 @@
 #include "engine/records/id_records.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/mode_table.h"
+#include "engine/records/player_record_operations.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/root_parts.h"
 #include "tools/fixtures/pack_writer.h"
 #include "ui/records/id_record_loaders.h"
-#include "ui/records/player_record_store.h"
-#include "ui/services/root_parts.h"
 #include "ui/services/service_data.h"
 
 namespace {

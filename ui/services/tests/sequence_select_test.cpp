@@ -7,7 +7,7 @@
 #include "render/context/render_context.h"
 #include "render/render_passes.h"
 #include "render/renderer.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 #include "ui/paired_handler_host.h"
 #include "ui/services/service_data.h"
 #include "ui/services/system_sequence.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "engine/game_root.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/request_hub.h"
-#include "ui/services/root_parts.h"
 
 namespace state_words {
 

@@ -6,6 +6,7 @@
 
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/states/entry_list_widget.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/menu_scene_support.h"
@@ -13,7 +14,6 @@
 #include "render/views/draw_manager.h"
 #include "ui/front_end_controller.h"
 #include "ui/front_end_helpers_data.h"
-#include "ui/services/root_parts.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/records/root_parts.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/ready_notice_panel.h"
 #include "flow/manager/states/tests/menu_scene_support.h"
@@ -13,7 +14,6 @@
 #include "runtime/xapi/xtest_frames.h"
 #include "ui/front_end_helpers_data.h"
 #include "ui/profile_manager.h"
-#include "ui/services/root_parts.h"
 #include "ui/services/system_task_manager.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/logical_input.h"
 #include "engine/indexed_registry.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
@@ -28,7 +29,6 @@
 #include "match/fighter/facade_cues.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/input/input_data.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/files/resource_handle.h"
+#include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/manager/states/tests/front_end_scene_support.h"
 #include "match/fighter/facade_cues.h"
-#include "ui/records/player_record_services.h"
 
 namespace {
 

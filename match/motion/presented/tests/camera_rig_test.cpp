@@ -20,7 +20,7 @@
 #include "render/display_timing.h"
 #include "render/services/services_data.h"
 #include "render/views/depth_range_object.h"
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "runtime/xapi/xconfig.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
-#include "ui/feedback_table.h"
 #include "ui/front_end_controller.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/list_state_panel.h"
 #include "ui/frontend/selectable_item_list.h"
+#include "ui/input/feedback_table.h"
 
 namespace {
 

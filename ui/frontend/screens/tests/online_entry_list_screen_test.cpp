@@ -21,9 +21,9 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
-#include "ui/feedback_table.h"
 #include "ui/frontend/frontend_data.h"
 #include "ui/frontend/selectable_item_list.h"
+#include "ui/input/feedback_table.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/records/player_records.h"
+#include "engine/records/player_records.h"
 
 #include <climits>
 #include <cmath>
@@ -9,6 +9,7 @@
 #include "engine/game_root.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
+#include "engine/records/player_record_data.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
@@ -19,7 +20,6 @@
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
 #include "engine/slots/slot_valuation.h"
-#include "ui/records/record_data.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ int32_t FirstOtherRecordInUse(int32_t ownId) {
   return -1;
 }
 
-uint8_t* SlotEntry(uint8_t* record, int32_t slot) {
+uint8_t* RecordSlotEntry(uint8_t* record, int32_t slot) {
   if (record == nullptr || slot < 0 || slot >= int32_t(PL::kSlotEntryCount)) return nullptr;
   return record + PL::kSlotEntries + PL::kSlotEntrySize * size_t(slot);
 }
@@ -96,17 +96,17 @@ uint8_t* SlotEntry(uint8_t* record, int32_t slot) {
 }  // namespace
 
 uint16_t GetSlotEntryId(const uint8_t* record, int32_t slot) {
-  const uint8_t* e = SlotEntry(const_cast<uint8_t*>(record), slot);
+  const uint8_t* e = RecordSlotEntry(const_cast<uint8_t*>(record), slot);
   return e != nullptr ? LoadBE16(e) : kEmpty;
 }
 
 uint8_t* SlotEntryField(uint8_t* record, int32_t slot, int32_t k) {
-  uint8_t* e = SlotEntry(record, slot);
+  uint8_t* e = RecordSlotEntry(record, slot);
   return e != nullptr && k >= 0 && k < 4 ? e + 2 + 2 * size_t(k) : nullptr;
 }
 
 void SetSlotEntryId(uint8_t* record, int32_t slot, uint16_t id) {
-  uint8_t* e = SlotEntry(record, slot);
+  uint8_t* e = RecordSlotEntry(record, slot);
   if (e == nullptr) return;
   StoreBE16(e, id);
   SyncSlotItem(record, 0, slot);
@@ -133,7 +133,7 @@ void RecordDataCompose(uint8_t* record) {
   if (record == nullptr) return;
   if (gSlotDataTables != nullptr) {
     SlotTable* table = &gSlotDataTables->itemTable;
-    const uint16_t itemId = LoadBE16(SlotEntry(record, 10) + 4);
+    const uint16_t itemId = LoadBE16(RecordSlotEntry(record, 10) + 4);
     if (FindSlotItemRecord(table, 0, 10, itemId) != nullptr)
       record[kTopSlotClassOffset] = uint8_t(GetSlotItemField(table, 0, 10, itemId, kSlotClassField));
   }
@@ -205,7 +205,7 @@ int32_t RemoveIdEntry(uint8_t* store, int32_t index) {
     for (int32_t p = 0; p < 7; ++p) {
       uint8_t* record = GetPlayerRecord(p);
       if (record == nullptr || GetSlotEntryId(record, kind) != uint16_t(j)) continue;
-      StoreBE16(SlotEntry(record, kind), uint16_t(j - 1));
+      StoreBE16(RecordSlotEntry(record, kind), uint16_t(j - 1));
       SyncSlotItem(record, 0, kind);
     }
   }
@@ -313,7 +313,7 @@ void AddIdPair(uint8_t* registry, uint16_t slot, uint16_t itemId) {
 }
 
 uint8_t* GetSlotItemRef(uint8_t* record, int32_t mode, int32_t slot) {
-  uint8_t* e = SlotEntry(record, slot);
+  uint8_t* e = RecordSlotEntry(record, slot);
   if (e == nullptr) return nullptr;
   if (mode == 0) return IdEntry(GetRecordStoreBase(), int32_t(LoadBE16(e)));
   if (mode == 1) return e + 2;
@@ -400,7 +400,7 @@ void EquipTemplateItems(uint8_t* record, int32_t templateId) {
     const int32_t index = AddIdEntry(inventory, item.slot, item.itemId, 0, 0);
     if (item.slot > 10) continue;
     // A full inventory answers -1: the slot names no entry.
-    StoreBE16(SlotEntry(record, item.slot), uint16_t(index));
+    StoreBE16(RecordSlotEntry(record, item.slot), uint16_t(index));
     SyncSlotItem(record, 0, item.slot);
   }
   RecordDataCompose(record);

@@ -1,4 +1,4 @@
-#include "ui/vibration_module.h"
+#include "ui/input/vibration_module.h"
 
 #include <atomic>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
 #include "runtime/xapi/xinput.h"
-#include "ui/front_end_helpers_data.h"
+#include "ui/input/input_data.h"
 
 VibrationState gVibrationState{};
 VibrationService* gVibrationService = nullptr;
@@ -240,7 +240,7 @@ void LoadVibrationPack(const uint8_t* blob, uint32_t size) {
 }
 
 uint32_t LoadVibrationData() {
-  const std::string path = GameDataConsolePath(front_end_helpers_data::kVibrationPackFile);
+  const std::string path = GameDataConsolePath(input_data::kVibrationPackFile);
   std::vector<uint8_t> bytes;
   if (!ReadGameDataFile(path.c_str(), records_data::kGameDataFileLimit, &bytes)) {
     EngineLog().warn("vibration: the pack \"{}\" could not be read; no pad vibrates", path);

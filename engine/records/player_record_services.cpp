@@ -1,4 +1,4 @@
-#include "ui/records/player_record_services.h"
+#include "engine/records/player_record_services.h"
 
 #include "base/blob.h"
 #include "engine/records/player_record_store.h"

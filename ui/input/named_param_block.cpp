@@ -1,4 +1,4 @@
-#include "ui/named_param_block.h"
+#include "ui/input/named_param_block.h"
 
 #include "engine/core/heap_object.h"
 #include "ui/input/input_data.h"

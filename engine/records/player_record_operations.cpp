@@ -1,10 +1,11 @@
-#include "ui/records/player_record_store.h"
+#include "engine/records/player_record_operations.h"
 
 #include <cstring>
 
 #include "base/blob.h"
 #include "engine/core/log.h"
 #include "engine/records/id_records.h"
+#include "engine/records/player_record_data.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_selection.h"
 #include "engine/records/record_store_blocks.h"
@@ -13,7 +14,6 @@
 #include "engine/slots/category_ids.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
-#include "ui/records/record_data.h"
 
 namespace {
 

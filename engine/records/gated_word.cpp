@@ -1,4 +1,4 @@
-#include "ui/services/gated_word.h"
+#include "engine/records/gated_word.h"
 
 #include "engine/game_root.h"
 #include "engine/records/keyed_record_root.h"

@@ -1,4 +1,4 @@
-#include "ui/services/root_parts.h"
+#include "engine/records/root_parts.h"
 
 #include "engine/foundation/button_state.h"
 #include "engine/indexed_registry.h"

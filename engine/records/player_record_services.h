@@ -1,14 +1,14 @@
 // The record chooser's names of the player records' operations, and the few
 // reads and writes of the store it needs beside them: a counted entry's
 // value, the current-record word and a record's three counters. The
-// operations themselves are the records' own (player_record_store.h,
+// operations themselves are the records' own (player_record_operations.h,
 // player_records.h).
 #pragma once
 
 #include <cstdint>
 
-#include "ui/records/player_record_store.h"
-#include "ui/records/player_records.h"
+#include "engine/records/player_record_operations.h"
+#include "engine/records/player_records.h"
 
 // A slot's value by mode (GetSlotEntryValue).
 inline uint32_t GetRecordSlotValue(const uint8_t* record, int32_t mode, int32_t slot) {

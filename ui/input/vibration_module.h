@@ -103,7 +103,7 @@ void LoadVibrationPack(const uint8_t* blob, uint32_t size);
 // data leaves the service unloaded.
 void LoadVibrationPatternData(const uint8_t* data, uint32_t size);
 // The boot's load: the game data's vibration pack
-// (front_end_helpers_data::kVibrationPackFile) read and handed to
+// (input_data::kVibrationPackFile) read and handed to
 // LoadVibrationPack on the game thread. A missing or unusable pack is named
 // once and leaves the service unloaded, so pads never shake. 1 when the
 // patterns are loaded.

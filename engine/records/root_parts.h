@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/game_root.h"
-#include "ui/services/gated_word.h"
+#include "engine/records/gated_word.h"
 
 // The head's initial words: the active and the second pad -1 (none), the
 // gated word 1, word 5 1, every other word 0 (the slot words and flags

@@ -1,13 +1,13 @@
-#include "ui/feedback_table.h"
+#include "ui/input/feedback_table.h"
 
-#include "ui/front_end_helpers_data.h"
-#include "ui/named_param_block.h"
+#include "ui/input/input_data.h"
+#include "ui/input/named_param_block.h"
 
 int32_t FeedbackIdTable[kFeedbackKinds] = {};
 FeedbackSinkFn FeedbackSink = nullptr;
 
 void SetUpFeedback(FeedbackSinkFn sink) {
-  for (int32_t k = 0; k < kFeedbackKinds; ++k) FeedbackIdTable[k] = front_end_helpers_data::kFeedbackIds[k];
+  for (int32_t k = 0; k < kFeedbackKinds; ++k) FeedbackIdTable[k] = input_data::kFeedbackIds[k];
   FeedbackSink = sink;
 }
 
