@@ -454,6 +454,16 @@ std::vector<std::string> RoundsWithoutAComputerBlow(const Played& p, size_t* rou
   return faults;
 }
 
+// The log's lines telling that a task was linked into a list while it was
+// still in another (the lists would have pointed into each other's freed
+// tasks).
+std::vector<std::string> TaskListMisuses(const Played& p) {
+  std::vector<std::string> faults;
+  for (const LogLine& l : p.log)
+    if (l.text.find("task list: task '") != std::string::npos) faults.push_back(l.text);
+  return faults;
+}
+
 void ExpectNone(const std::vector<std::string>& faults, const char* what) {
   for (const std::string& f : faults) ADD_FAILURE() << what << ": " << f;
 }
@@ -495,6 +505,7 @@ TEST_F(LivePlayTest, APlayerPressingInRealTimeMeetsNoSelfOpeningPauseNoEmptyBoxN
   size_t rounds = 0;
   ExpectNone(RoundsWithoutAComputerBlow(p, &rounds), "the computer does not fight");
   EXPECT_GE(rounds, 3u) << "the player fought fewer rounds than the road has";
+  ExpectNone(TaskListMisuses(p), "a task list was misused");
 }
 
 // The checks on a made-up run: each finds its fault, and a run without
@@ -515,6 +526,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
       at(9500, "[...] Pad feed: line 3 \"0 START\" at frame 700"),
       at(9600, "[...] in-game flow: pause menu opened for controller 0 at round clock 600"),
       at(9700, "[...] hit: fighter 0 lands a blow of 60 on fighter 1, condition 340.0 of 400.0 at frame 800"),
+      at(9750, "[...] task list: task 'COBL' was linked while still in a list; it leaves that list first"),
   };
   int opened = 0;
   EXPECT_EQ(PausesWithoutAStart(p, &opened).size(), 1u);
@@ -524,6 +536,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
   size_t rounds = 0;
   EXPECT_EQ(RoundsWithoutAComputerBlow(p, &rounds).size(), 1u);
   EXPECT_EQ(rounds, 1u);
+  EXPECT_EQ(TaskListMisuses(p).size(), 1u);
 
   // The title stands still through the press of frame 40 for good, and
   // the computer lands a blow.
@@ -534,6 +547,8 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
       9900, "[...] hit: fighter 1 lands a blow of 60 on fighter 0, condition 340.0 of 400.0 at frame 3100"));
   EXPECT_EQ(UnansweredPresses(p).size(), 2u);  // the presses of frames 40 and 700
   EXPECT_TRUE(RoundsWithoutAComputerBlow(p, &rounds).empty());
+  p.log.erase(p.log.begin() + 8);  // the task list line
+  EXPECT_TRUE(TaskListMisuses(p).empty());
 }
 
 }  // namespace
