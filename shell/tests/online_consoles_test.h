@@ -60,6 +60,20 @@ inline road_writer::RoadPair PairRoad(const std::string& name) {
   return {};
 }
 
+// The frame a console's run gave an entry of its road that the fixed clock
+// numbers `fixedFrame` (counted from the start): the road counts it from
+// the answer of the start-up's boxes, whose wait's end the run's log names
+// ("Pad script: line N waited for box until frame F", the second such
+// line). -1 when the log names no such end.
+inline int RunFrameOf(const std::string& log, const road_writer::Road& road, int fixedFrame) {
+  const std::string marker = " waited for box until frame ";
+  size_t at = log.find(marker);
+  if (at != std::string::npos) at = log.find(marker, at + 1);
+  if (at == std::string::npos) return -1;
+  const int answered = std::atoi(log.c_str() + at + marker.size());
+  return fixedFrame - road_writer::StartUpBoxesAnswered(road.flags) + answered;
+}
+
 // The flags of a pair road's console beside those the fixture gives each
 // console (the debug log and the online identity): its broker script.
 inline std::vector<std::string> OwnRoadFlags(const road_writer::Road& road) {

@@ -210,6 +210,35 @@ inline constexpr EditItemPanel kEditItemPanels[] = {
 inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
 inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseFrame); }
 
+// The item list of a place the fighter wears (list slot 8) and its item
+// action dialog (presses shifted by kStartingSetShift): after the starting
+// set's purchase, set B's shop menu's sixth row, its sub-page's first row
+// (the list slot's shop, panel kind 10), whose free item is bought again
+// and not equipped; out of set B, which saves the trade, to the profile's
+// slot menu (kListSlotItemProfileFrame), its sixth row and the sub-page's
+// first row: the list (kind 11) holds the set's item and the one bought.
+// A on the first (equipped) opens the dialog (kind 14) with both options
+// refused, and B leaves it; the second is equipped; the first, now free,
+// sold after the question, which takes the dialog back to the list; X
+// through the list's three orders, B back to the slot menu.
+inline constexpr int kListSlotItemProfileFrame = 3363;
+inline constexpr ScriptPress kListSlotItemPresses[] = {
+    {1500, "B"},    {1600, "DOWN"}, {1650, "DOWN"}, {1700, "DOWN"},
+    {1750, "DOWN"}, {1800, "DOWN"}, {1850, "A"},    {1900, "A"},  // the list slot's shop
+    {2000, "A"},    {2050, "LEFT"}, {2100, "A"},    {2200, "A"},  // bought, not equipped
+    {2300, "B"},    {2400, "B"},    {2500, "B"},    {2600, "B"},  // out of set B, saved
+    {3363, "DOWN"}, {3413, "DOWN"}, {3463, "DOWN"}, {3513, "DOWN"},
+    {3563, "DOWN"}, {3613, "A"},    {3663, "A"},  // the list
+    {3763, "A"},    {3813, "DOWN"}, {3863, "B"},  // refused
+    {3963, "DOWN"}, {4013, "A"},    {4113, "A"},  // equipped
+    {4213, "B"},    {4313, "UP"},   {4363, "A"},    {4463, "DOWN"},
+    {4513, "A"},    {4563, "LEFT"}, {4613, "A"},                   // sold
+    {4713, "X"},    {4763, "X"},    {4813, "X"},    {4863, "B"}};  // the orders
+inline constexpr int kListSlotItemCloseFrame = 5200 + kStartingSetShift;
+inline std::string ListSlotItemRoad() {
+  return BoughtSetRoadScript(kListSlotItemPresses, kListSlotItemCloseFrame);
+}
+
 // The relaunch join whose session look-up fails: started, as the relaunch
 // join's later console is, into a session its launch data names, its online
 // choice opens the join screen, whose look-up the session service refuses;

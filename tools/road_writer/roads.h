@@ -51,6 +51,10 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 // run.
 std::string ByFixedClock(const std::string& script, const std::string& flags);
 
+// The frame the fixed clock gives the answer of the start-up's boxes of a
+// road with these flags: a road's entries after the boxes count from it.
+int StartUpBoxesAnswered(const std::string& flags);
+
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
 

@@ -645,11 +645,17 @@ void ScreenSetAPanelKind14::UpdateLive() {
 }
 
 void ScreenSetAPanelKind14::SellItem() {
+  EngineLog().debug("screen set A: item entry {} of list slot {} sold, money after {}{}", itemIndex, listSlot,
+                    balanceAfterSale, ScriptFrameNote());
   SellEntry(this, listSlot, entryIndex, balanceAfterSale);
   closeRequested = 1;
 }
 
-void ScreenSetAPanelKind14::EquipItem() { EquipEntry(listSlot, itemIndex); }
+void ScreenSetAPanelKind14::EquipItem() {
+  EngineLog().debug("screen set A: item entry {} of list slot {} equipped{}", itemIndex, listSlot,
+                    ScriptFrameNote());
+  EquipEntry(listSlot, itemIndex);
+}
 
 void ScreenSetAPanelKind14::FillItemActionDisplay() {
   BindSlotTitle(this, listSlot, sad::kActionSlotImage, sad::kActionSlotNameA, sad::kActionSlotNameB);

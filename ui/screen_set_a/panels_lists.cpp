@@ -380,6 +380,12 @@ void ScreenSetAPanelKind11::RebuildItemList(int32_t mode) {
   static constexpr ItemComparison kSorts[3] = {&CompareItemsByGrade, &CompareItemsByName,
                                                &CompareItemsByHolder};
   SortPairs(this, entries, itemCount, kSorts[sortMode >= 0 && sortMode <= 2 ? sortMode : 0]);
+  std::string listed;
+  for (int32_t i = 0; i < itemCount && i < 1000; ++i)
+    listed +=
+        (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey) + "/" + std::to_string(entries[i].itemIndex);
+  EngineLog().debug("screen set A: list slot {} lists {} items in order {}: {}{}", listSlot, itemCount,
+                    sortMode, listed, ScriptFrameNote());
 }
 
 void ScreenSetAPanelKind11::ShowSelectedItemInfo(int32_t show) {
