@@ -182,9 +182,14 @@ void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRu
     EXPECT_EQ(process_support::CountOf(run->log, refused), 1u) << who << "\n" << run->log;
     const size_t end = run->log.find('\n', at);
     EXPECT_EQ(run->log.substr(at, end - at), refused + " (state 3, code 0x10000003)") << who;
-    const size_t ownEnd = run->log.find(
-        "notification manager: a peer event (reason 6) in a game begins the "
-        "game's end (code 0x10000006): 0x0");
+    // The library's own end begins on the other's leave of the game's
+    // network (reason 6) or, when that came while this console's match end
+    // still ran and its end was refused as not now, on the other's leave of
+    // the session (reason 5) right after.
+    size_t ownEnd = std::string::npos;
+    for (const char* begun : {"(reason 6) in a game begins the game's end (code 0x10000006): 0x0\n",
+                              "(reason 5) in a game begins the game's end (code 0x20000001): 0x0\n"})
+      ownEnd = std::min(ownEnd, run->log.find(std::string("notification manager: a peer event ") + begun));
     EXPECT_LT(ownEnd, at) << who << "\n" << run->log;
     ExpectInOrder(run->log.substr(at),
                   {LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}, who);

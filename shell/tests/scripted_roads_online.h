@@ -3,6 +3,8 @@
 // exhibition's session.
 #pragma once
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "shell/tests/scripted_roads_start.h"
@@ -169,19 +171,26 @@ inline constexpr int kPairListPickCloseFrame = 7530;
 // Online matches in a row, the two consoles swapping roles: console 0 takes
 // the host's presses in the first match and the joining console's in the
 // second, console 1 the other way round. The online match's one round ends
-// at its bell, some 10,000 frames in (a few hundred frames later when the
-// other's search lists the session one question later, and up to some
-// 1,500 later on a loaded machine, where the lockstep waits many frames for
-// the other console); from then on A every 40 frames confirms the judging
-// and the result screens. The entry
-// search comes back when the results end, and an A there starts a search
-// whose question the next A answers with another search; so once the
-// results are surely over, an A starts a search (or answers the question)
-// and B answers the question with no: each console is on the entry search's
-// menu, its cursor on the first item, when the next match's road begins,
-// kPairNextMatchFrames after the match before.
+// at its bell, some 3,900 frames after the fight began (up to some 900
+// later on a loaded machine, where the lockstep waits many frames for the
+// other console); from then on A every 40 frames confirms the judging and
+// the result screens. The entry search comes back when the results end,
+// and an A there starts a search whose question the next A answers with
+// another search; so once the results are surely over, an A starts a search
+// (or answers the question) and B answers the question with no: each
+// console is on the entry search's menu, its cursor on the first item,
+// when the next match's road begins.
+//
+// The frames below are those of the first match on the fixed clock; each
+// later match's are kPairNextMatchFrames later. But two consoles' frames
+// part from each other (the lockstep makes the one that waits run frames
+// the other does not), so from each fight on a console's presses wait for
+// its own fight to begin ("wait fight") and count from there: from
+// kPairFightBegunFrame, or from the console's last press before the fight
+// (the joining console's search goes on past it) when that is later.
 inline constexpr int kPairMatches = 3;
 inline constexpr int kPairNextMatchFrames = 10200;
+inline constexpr int kPairFightBegunFrame = 6300;
 inline constexpr int kPairAfterMatchFirstA = 10230;
 inline constexpr int kPairAfterMatchLastA = 12230;
 inline constexpr int kPairAfterMatchEvery = 40;
@@ -190,18 +199,35 @@ inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}}
 inline constexpr int kPairMatchCloseFrame = 15330;
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
   std::string script = OnlineMenuRoad();
+  // `waitEnd`: the first match's frame the last "wait fight" stands for
+  // (none before the first fight: its presses are by frame).
+  int waitEnd = -1;
+  const auto at = [&waitEnd](int frame) {
+    return waitEnd < 0 ? std::to_string(frame) : "+" + std::to_string(frame - waitEnd);
+  };
+  const auto press = [&](int frame, const char* button) {
+    script += at(frame) + " 0 " + button + "\n" + at(frame + kPressHoldFrames) + " 0\n";
+  };
   for (int m = 0; m < matches; ++m) {
     const int shift = m * kPairNextMatchFrames;
-    if ((console + m) % 2 == 0) {
-      AppendPresses(&script, kPairMatchHostPresses, shift);
-    } else {
-      AppendPresses(&script, kPairMatchGuestPresses, shift);
+    const bool hosting = (console + m) % 2 == 0;
+    const ScriptPress* own = hosting ? kPairMatchHostPresses : kPairMatchGuestPresses;
+    const size_t count = hosting ? std::size(kPairMatchHostPresses) : std::size(kPairMatchGuestPresses);
+    // The presses before the fight (the joining console's search among
+    // them), then the wait for the fight, then the fight's Y.
+    int lastBefore = kPairFightBegunFrame + shift;
+    for (size_t i = 0; i + 1 < count; ++i) {
+      press(own[i].frame + shift, own[i].button);
+      lastBefore = std::max(lastBefore, own[i].frame + shift + kPressHoldFrames);
     }
-    AppendRepeatedA(&script, kPairAfterMatchFirstA + shift, kPairAfterMatchLastA + shift,
-                    kPairAfterMatchEvery);
-    AppendPresses(&script, kPairSettlePresses, shift);
+    script += "wait fight\n";
+    waitEnd = lastBefore;
+    press(own[count - 1].frame + shift, own[count - 1].button);
+    for (int f = kPairAfterMatchFirstA; f <= kPairAfterMatchLastA; f += kPairAfterMatchEvery)
+      press(f + shift, "A");
+    for (const ScriptPress& p : kPairSettlePresses) press(p.frame + shift, p.button);
   }
-  AppendClose(&script, kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames);
+  script += at(kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames) + " close\n";
   return script;
 }
 
