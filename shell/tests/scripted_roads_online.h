@@ -191,6 +191,10 @@ inline constexpr int kPairListPickCloseFrame = 7530;
 inline constexpr int kPairMatches = 3;
 inline constexpr int kPairNextMatchFrames = 10200;
 inline constexpr int kPairFightBegunFrame = 6300;
+// The fight's Y is held this long: a frame on which the lockstep waits for
+// the other console's words reads no pad, and on a loaded machine such
+// waits run dozens of frames in a row, which a short press can fall into.
+inline constexpr int kPairFightPressHoldFrames = 300;
 inline constexpr int kPairAfterMatchFirstA = 10230;
 inline constexpr int kPairAfterMatchLastA = 12230;
 inline constexpr int kPairAfterMatchEvery = 40;
@@ -205,8 +209,8 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
   const auto at = [&waitEnd](int frame) {
     return waitEnd < 0 ? std::to_string(frame) : "+" + std::to_string(frame - waitEnd);
   };
-  const auto press = [&](int frame, const char* button) {
-    script += at(frame) + " 0 " + button + "\n" + at(frame + kPressHoldFrames) + " 0\n";
+  const auto press = [&](int frame, const char* button, int hold = kPressHoldFrames) {
+    script += at(frame) + " 0 " + button + "\n" + at(frame + hold) + " 0\n";
   };
   for (int m = 0; m < matches; ++m) {
     const int shift = m * kPairNextMatchFrames;
@@ -222,7 +226,7 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
     }
     script += "wait fight\n";
     waitEnd = lastBefore;
-    press(own[count - 1].frame + shift, own[count - 1].button);
+    press(own[count - 1].frame + shift, own[count - 1].button, kPairFightPressHoldFrames);
     for (int f = kPairAfterMatchFirstA; f <= kPairAfterMatchLastA; f += kPairAfterMatchEvery)
       press(f + shift, "A");
     for (const ScriptPress& p : kPairSettlePresses) press(p.frame + shift, p.button);
