@@ -627,11 +627,12 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              {"",
               "",
               "The best session joined from the entry search while its host's add of this console's player "
-              "is refused: the host leaves the session, the join's notice of a session that could not be "
-              "joined shows and the entry search comes back.",
+              "is refused: the host leaves the session, and the notice of a session that could not be "
+              "joined shows, on the entry search or on the lobby when the join was through before the host "
+              "left; once it has gone the session is left and deleted.",
               scripted_roads::PairLobbyGuestScript(),
               {"online screens: screen 3 in state 2 at step 29", "text 30203 \"",
-               "online screens: entry search step 2"}}),
+               "online session: the session is deleted (code 0x0)"}}),
         true, kReadyAddRefusal);
   }
 }
