@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/heap_take_back.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
 #include "match/actors/scene_support.h"
@@ -62,8 +63,20 @@ void CreateMatchSharedObjects() { CreateHeapSingleton(gMatchDataHolder, &Constru
 
 void CreateActorSlotManager() { CreateHeapSingleton(gActorSlotManager, &ConstructSlotManager); }
 
+namespace {
+
+// Mended: the match's released actors are destroyed before the front end
+// takes back the heaps. Their lists hold tasks on those heaps (the last
+// heap's, linked into the actors' lists); left to the next poll (the
+// render thread's, between frames), the actors' deletion walked their lists
+// into memory the front end had been handed since.
+void DeleteReleasedActorsBeforeTakeBack() { DeleteReleasedActors(gActorSlotManager); }
+
+}  // namespace
+
 MatchServiceHub* CreateMatchServices(void* memory) {
   auto* hub = new (memory) MatchServiceHub();
+  SetHeapTakeBackHook(&DeleteReleasedActorsBeforeTakeBack);
   CreateMatchMarker();
   CreateTwinSmallVectors();
   // The figure resource table sizes itself (kFigureResourceCount records)
@@ -94,6 +107,7 @@ void RemoveCallbackPair(CallbackList* list, void* context, SlotNoteCallback call
 }
 
 void DestroyMatchServices(MatchServiceHub* hub) {
+  SetHeapTakeBackHook(nullptr);
   if (gActorEventLists != nullptr) {
     RemoveCallbackPair(&gActorEventLists->created, hub, &HubNoOpCallback);
     RemoveCallbackPair(&gActorEventLists->released, hub, &HubNoOpCallback);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/log_lines.h"
 #include "online/managers/event_dispatcher.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
@@ -271,7 +272,7 @@ uint32_t SessionAfterMemberUpdate(SessionOperation* op) {
 
 uint32_t SessionAfterLeave(SessionOperation* op) {
   UserManager* users = GetUserManager();
-  OnlineLog().debug("online session: left the session; deleting it");
+  OnlineLog().debug(LOGLINE_SESSION_LEFT);
   DestroyServiceManagerAA8();
   users->sessionWordA = 0;
   users->kind12State = 0;
@@ -283,7 +284,7 @@ uint32_t SessionAfterLeave(SessionOperation* op) {
 uint32_t SessionAfterDelete(SessionOperation* op) {
   UserManager* users = GetUserManager();
   SetUserSessionState(users, 0);
-  OnlineLog().debug("online session: the session is deleted (code {:#x})", op->finalCode);
+  OnlineLog().debug(LOGLINE_SESSION_DELETED({}), fmt::format("{:#x}", op->finalCode));
   if (op->finalCode != 0) {
     op->status = op->finalCode;
     op->value = 0;

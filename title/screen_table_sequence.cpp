@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "flow/flow_sequences.h"
 #include "title/title_data.h"
@@ -93,7 +94,7 @@ void ScreenTableStep(ScreenTableSequence* sequence) {
     sequence->currentScreen = nullptr;
     if (!ValidScreenIndex(ScreenIndex)) continue;  // reported at the loop's top
     const ScreenTableEntry& n = ScreenTable[ScreenIndex];
-    EngineLog().debug("screen table: entry {}{}", ScreenIndex, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_SCREEN_TABLE_ENTRY({}) "{}", ScreenIndex, ScriptFrameNote());
     if (n.create != nullptr) sequence->currentScreen = n.create();
     ScreenVisited[ScreenIndex] = 1;
     if (sequence->currentScreen != nullptr) return;

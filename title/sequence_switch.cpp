@@ -7,6 +7,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
@@ -404,7 +405,7 @@ uint32_t StartAutomaticMatch() {
   }
   GetGameStatics()->SetU32(GameStaticsLayout::kMemoryLayoutWord, amd::kMemoryWord);
   AutomaticMatchWord = 1;
-  EngineLog().info("automatic match: stage {}, fighters {} and {}", gAutomaticMatchCounters.stage,
+  EngineLog().info(LOGLINE_AUTOMATIC_MATCH_START "{}, fighters {} and {}", gAutomaticMatchCounters.stage,
                    gAutomaticMatchCounters.fighter[0], gAutomaticMatchCounters.fighter[1]);
   ScopedThreadHeap heap0(0);
   if (void* memory = AllocSequence<Sequence6>()) CreateSequence6(memory);

@@ -12,6 +12,7 @@
 #include "engine/core/detail/thread_heap.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/heap_take_back.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
@@ -534,7 +535,14 @@ void CreateHeaps(const HeapRegion* regions, uint32_t limit) {
   RtlLeaveCriticalSection(&HeapTableLock);
 }
 
+namespace {
+std::atomic<HeapTakeBackHook> gHeapTakeBackHook{nullptr};
+}  // namespace
+
+void SetHeapTakeBackHook(HeapTakeBackHook hook) { gHeapTakeBackHook.store(hook); }
+
 void RebuildHeaps(uint32_t first, uint32_t region, const HeapRegion* regions, uint32_t resetFirst) {
+  if (HeapTakeBackHook hook = gHeapTakeBackHook.load()) hook();
   LockAllHeaps();
   RtlEnterCriticalSection(&HeapTableLock);
   const uint32_t count = HeapCount.load(std::memory_order_relaxed);

@@ -7,9 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 
 inline std::string ScriptFrameNote() {
   const std::optional<uint64_t> frame = zorn::xapi::CurrentTestFrame();
-  return frame ? " at frame " + std::to_string(*frame) : std::string();
+  return frame ? LOGLINE_FRAME_NOTE + std::to_string(*frame) : std::string();
 }

@@ -15,20 +15,43 @@
 #include "flow/ingame/winner_screen.h"
 #include "flow/screens/elements/ag2d_screen_layout.h"
 #include "flow/screens/elements/templates.h"
+#include "flow/screens/elements/two_d_state.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_cpro.h"
 #include "match/task_tags.h"
 #include "render/context/render_interface.h"
+#include "ui/text/font_asset.h"
 
 namespace {
 
-// The layout records of the title data: each object a line below the last.
+// The layout records of the title data: page 0 of indexes 0 and 1 in
+// records 0 to 7, then page 1 of each index in nine records; a record of
+// index 1 reaches leftwards from its origin (the far corner), the others
+// rightwards (the near corner).
+ScreenTextRecord LayoutRecord(int32_t record) {
+  const bool page0 = record < 2 * kPlatePage0Count;
+  const int32_t index =
+      page0 ? record / kPlatePage0Count : (record - 2 * kPlatePage0Count) / kPlatePage1Count;
+  const int32_t object =
+      page0 ? record % kPlatePage0Count : (record - 2 * kPlatePage0Count) % kPlatePage1Count;
+  const PlateLine& line = page0 ? kPlatePage0Lines[object] : kPlatePage1Lines[object];
+  const bool mirrored = index == 1;
+  ScreenTextRecord r{};
+  r.offsetX = mirrored ? -line.x : line.x;
+  r.offsetY = line.y;
+  r.scaleX = line.scale;
+  r.scaleY = line.scale;
+  r.anchorMode = mirrored ? 2 : 1;
+  r.colour[0] = kPlateTextColour[0];
+  r.colour[1] = kPlateTextColour[1];
+  r.colour[2] = kPlateTextColour[2];
+  r.textId = -1;
+  return r;
+}
+
 const std::array<ScreenTextRecord, kPlateLayoutRecordCount> kLayoutRecords = [] {
   std::array<ScreenTextRecord, kPlateLayoutRecordCount> records{};
-  for (int32_t i = 0; i < kPlateLayoutRecordCount; ++i) {
-    records[size_t(i)].offsetY = 20.0f * static_cast<float>(i % 9);
-    records[size_t(i)].textId = -1;
-  }
+  for (int32_t i = 0; i < kPlateLayoutRecordCount; ++i) records[size_t(i)] = LayoutRecord(i);
   return records;
 }();
 
@@ -59,11 +82,18 @@ ScreenOrigin PlateOrigin(int32_t index, int32_t page) {
 void SetBannerState(ActorInfoPlate* plate, const int32_t* bases) {
   if (plate->banner == nullptr) return;
   const int32_t base = plate->index == 0 || plate->index == 1 ? bases[plate->index] : 0;
-  plate->banner->SetSceneState(static_cast<uint16_t>(base + plate->page));
+  plate->bannerState = static_cast<uint16_t>(base + plate->page);
+  plate->banner->SetSceneState(plate->bannerState);
   plate->banner->Update();
 }
 
 }  // namespace
+
+int32_t PlateBannerState(const ActorInfoPlate* plate) {
+  const FlowSceneObject* banner = plate->banner;
+  if (banner == nullptr || banner->asset.prepared == 0 || banner->layoutId != plate->bannerState) return -1;
+  return plate->bannerState;
+}
 
 int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
   int32_t record = -1;
@@ -78,10 +108,17 @@ ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
       actor(actor),
       index(index) {
   profile = ProfileOf(actor);
-  auto make = [](int32_t entry, uint32_t style) {
+  // Each object draws in the font of its display-set entry; a missing entry
+  // leaves it without one (it draws nothing).
+  const FontAsset* entries[3] = {GetDisplaySetEntry(FlowResourceHolderGlobal, 0),
+                                 GetDisplaySetEntry(FlowResourceHolderGlobal, 1),
+                                 GetDisplaySetEntry(FlowResourceHolderGlobal, 2)};
+  auto make = [&entries](int32_t entry, uint32_t style) {
     ScreenTextItem* item = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
-    (void)entry;  // the display-set entry the object's resource words come from
-    if (item != nullptr) item->textLayoutModeWord = style;
+    if (item == nullptr) return item;
+    const FontAsset* font = entry >= 0 && entry < 3 ? entries[entry] : nullptr;
+    if (font != nullptr) SetTextFont(item, &font->texture, &font->font);
+    item->textLayoutModeWord = style;
     return item;
   };
   for (int32_t o = 0; o < kPlatePage0Count; ++o) page0[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
@@ -116,6 +153,8 @@ ActorInfoPlate* CreateActorInfoPlate(Actor* actor, int32_t index) {
 
 void ActorInfoPlate::Update() {
   if (UpdateEnabled() == 0 || (page != 0 && page != 1)) return;
+  TwoDStateRecord saved;
+  Save2DState(&saved);
   const ScreenOrigin origin = PlateOrigin(index, page);
   if (banner != nullptr) {
     const float point[3] = {origin.x, origin.y, origin.z};
@@ -160,10 +199,13 @@ void ActorInfoPlate::Update() {
     PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
     item->colour[3] = alpha;
   }
+  Restore2DState(&saved);
 }
 
 void ActorInfoPlate::Draw() {
   if (DrawEnabled() == 0) return;
+  TwoDStateRecord state;
+  Save2DState(&state);
   RenderInterface* ri = gRenderInterface;
   const uint32_t saved = ri != nullptr ? DepthEnable(ri) : 0;
   if (ri != nullptr) SetDepthEnable(ri, 0);
@@ -174,6 +216,7 @@ void ActorInfoPlate::Draw() {
     for (ScreenTextItem* item : page1) DrawIfVisible(item);
   }
   if (ri != nullptr) SetDepthEnable(ri, saved);
+  Restore2DState(&state);
 }
 
 void ShowNextPlatePage(ActorInfoPlate* plate) {

@@ -46,6 +46,7 @@ class ActorInfoPlate final : public ServiceFramePart, public ServiceJobPart {
   int32_t page = -1;
   FloatParam fade{kPlateFrameGroup};
   uint32_t namesDiffer = 0;
+  uint16_t bannerState = 0xFFFF;          // the state last asked of the banner
   char texts[kPlatePage1Count][98] = {};  // the texts the items show (a root slot text at most)
 };
 
@@ -58,6 +59,9 @@ void ShowNextPlatePage(ActorInfoPlate* plate);
 // The banner's hide state for the page and the texts faded out; the page and
 // the handlers stay.
 void HidePlate(ActorInfoPlate* plate);
+// The banner state the plate's banner plays, or -1 when it has nothing to
+// show (no banner, or no layout for the state last asked for).
+int32_t PlateBannerState(const ActorInfoPlate* plate);
 // The layout record of a page's object: page 0 from 4 x index, page 1 from
 // 8 + 9 x index; -1 past the table or for another page.
 int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object);

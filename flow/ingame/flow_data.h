@@ -399,9 +399,24 @@ inline constexpr float kPlateFadeDuration = 15.0f;
 inline constexpr int32_t kPlateIndexCount = 9;
 inline constexpr int32_t kPlateLayoutRecordCount = 8 + 9 * kPlateIndexCount;
 inline constexpr float kPlateTextScale[2] = {1.0f, 1.0f};
-// The plate origins by table index: A for page 0, B for page 1.
-inline constexpr float kPlateOriginA[2][2] = {{64.0f, 320.0f}, {576.0f, 320.0f}};
-inline constexpr float kPlateOriginB[2][2] = {{64.0f, 288.0f}, {576.0f, 288.0f}};
+// The plate's lines, laid out for the 1280 x 720 frame from the page's
+// origin (the plate origins of the layout points): page 0 the category
+// line over the name and the second line below it; page 1 the name, the
+// second line and the slot's three short texts in a row. Index 1 mirrors
+// index 0 leftwards from its origin; the other indexes take index 0's.
+// Objects without a text keep their place.
+struct PlateLine {
+  float x;
+  float y;
+  float scale;
+};
+inline constexpr PlateLine kPlatePage0Lines[kPlatePage0Count] = {
+    {0.0f, -34.0f, 3.0f}, {0.0f, -34.0f, 3.0f}, {0.0f, 0.0f, 5.0f}, {0.0f, 40.0f, 3.0f}};
+inline constexpr PlateLine kPlatePage1Lines[kPlatePage1Count] = {
+    {0.0f, 0.0f, 5.0f},  {0.0f, 0.0f, 5.0f},    {0.0f, 40.0f, 3.0f},
+    {0.0f, 40.0f, 3.0f}, {0.0f, 40.0f, 3.0f},   {0.0f, 40.0f, 3.0f},
+    {0.0f, 76.0f, 3.0f}, {120.0f, 76.0f, 3.0f}, {240.0f, 76.0f, 3.0f}};
+inline constexpr int32_t kPlateTextColour[3] = {255, 255, 255};
 
 // The name the flow's shared resource is loaded by: the disc index finds
 // only "DIR/FILE" names (a directory of 4 characters, a file of 8), so the

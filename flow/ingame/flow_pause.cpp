@@ -1,5 +1,6 @@
 // The controller watch and the pause menu of the in-game flow.
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/button_state.h"
 #include "engine/indexed_registry.h"
@@ -217,8 +218,7 @@ void StepPauseMenu(InGameFlowTask* flow) {
     case kPauseResume: {
       if (FlowRootPartFirstWord() == 0) ClearHumanPadTasks(flow);
       flow->stateCode = kFlowFight;
-      EngineLog().debug("in-game flow: pause menu left, the fight resumes at round clock {}",
-                        MatchClockFrames);
+      EngineLog().debug(LOGLINE_PAUSE_RESUMED " at round clock {}", MatchClockFrames);
       break;
     }
     case kPauseQuitA:

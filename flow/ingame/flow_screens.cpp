@@ -150,7 +150,9 @@ uint32_t IsFighterChoiceDone(InGameFlowTask* flow) {
 }
 
 void ForwardToResultScreen(InGameFlowTask* flow) {
-  if (flow->state2Screen != nullptr) RestartWinnerIntro(flow->state2Screen);
+  if (flow->state2Screen == nullptr) return;
+  RestartWinnerIntro(flow->state2Screen);
+  EngineLog().debug("in-game flow: the winner screen plays its intro again{}", ScriptFrameNote());
 }
 
 void AdvanceFlowScreen(InGameFlowTask* flow) {

@@ -1,5 +1,9 @@
 #include "flow/ingame/intro_display.h"
 
+#include <fmt/format.h>
+
+#include <string>
+
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
@@ -14,6 +18,12 @@ FightEndNoticeRecord gFightEndNotice;
 namespace {
 constexpr int32_t kFinalRoundCaption = 10;
 constexpr uint32_t kRoundCaptionSound = 60133;
+// What the plate's banner puts on the screen.
+std::string BannerNote(const IntroDisplay* display) {
+  const int32_t state = PlateBannerState(display);
+  return state >= 0 ? fmt::format("banner state {}", state) : std::string("banner has nothing to show");
+}
+
 }  // namespace
 
 IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index) {
@@ -25,15 +35,15 @@ IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index) {
 void IntroDisplayOn(IntroDisplay* display) {
   if (display == nullptr) return;
   ShowNextPlatePage(display);
-  EngineLog().debug("info plate: fighter {} shows page {}{}", display->index, display->page,
-                    ScriptFrameNote());
+  EngineLog().debug("info plate: fighter {} shows page {} ({}){}", display->index, display->page,
+                    BannerNote(display), ScriptFrameNote());
 }
 
 void IntroDisplayOff(IntroDisplay* display) {
   if (display == nullptr) return;
   HidePlate(display);
-  EngineLog().debug("info plate: fighter {} hides page {}{}", display->index, display->page,
-                    ScriptFrameNote());
+  EngineLog().debug("info plate: fighter {} hides page {} ({}){}", display->index, display->page,
+                    BannerNote(display), ScriptFrameNote());
 }
 
 void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags) {

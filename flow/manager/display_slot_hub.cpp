@@ -105,10 +105,12 @@ void CreateDisplaySlotHub(int32_t heap) {
 
 void DisplaySlotHubDestroy(DisplaySlotHub* hub) {
   if (hub == nullptr) return;
+  // The base pack's delivery builds slot 0 on the I/O thread: it is waited
+  // for (and its request let go) before the slots go.
+  ResourceHandleDestroy(hub);
   ReleaseDisplaySlots(hub);
   DeleteSlotPart(hub->slotTable[0]);
   DeleteSlotPart(hub->slotObject[0]);
-  ResourceHandleDestroy(hub);
 }
 
 DisplaySlotHub* DisplaySlotHubDtor(DisplaySlotHub* hub, uint32_t flags) {

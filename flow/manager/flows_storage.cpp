@@ -75,6 +75,117 @@ enum DeviceSelectStep : uint32_t {
   kSelectFinish = 8,
 };
 
+// The image save's steps (codes 33 and 34): the space check and the
+// overwrite question, the slot's first write, its data and its close, then
+// the save image; failures take the shared message steps (SaveMessageSteps).
+enum ImageSaveStep : uint32_t {
+  kImageSaveStart = 0,
+  kImageSaveConfirmAnswer = 1,
+  kImageSaveAskLeave = 2,
+  kImageSaveLeaveAnswer = 3,
+  kImageSaveNotice = 4,
+  kImageSaveSlotPost = 5,
+  kImageSaveSlotWait = 6,
+  kImageSaveDataPost = 7,
+  kImageSaveDataWait = 8,
+  kImageSaveDataResult = 9,
+  kImageSaveClosePost = 10,
+  kImageSaveCloseResult = 11,
+  kImageSaveShowMessage = 12,
+  kImageSaveFailureWait = 13,
+  kImageSaveFailedAnswer = 15,
+  kImageSaveReleaseWait = 16,
+  kImageSaveBuild = 17,
+  kImageSaveWritePost = 18,
+  kImageSaveWriteWait = 19,
+  kImageSaveOutcome = 20,
+  kImageSaveDoneAnswer = 21,
+  kImageSaveWriteFailedAnswer = 22,
+  kImageSaveFinish = 23,
+};
+
+// The item delete and re-save's steps (codes 35 and 36): the question, the
+// open and delete of the slot, then the save image written again.
+enum ResaveStep : uint32_t {
+  kResaveStart = 0,
+  kResaveAsk = 3,
+  kResaveAnswer = 4,
+  kResaveNotice = 6,
+  kResaveOpenPost = 7,
+  kResaveOpenWait = 8,
+  kResaveDeletePost = 9,
+  kResaveDeleteWait = 10,
+  kResaveShowMessage = 11,
+  kResaveFailureWait = 12,
+  kResaveFailedAnswer = 14,
+  kResaveReleaseWait = 15,
+  kResaveImageBuild = 16,
+  kResaveImageWritePost = 17,
+  kResaveImageWriteWait = 18,
+  kResaveImageOutcome = 19,
+  kResaveDoneAnswer = 20,
+  kResaveImageFailedAnswer = 21,
+  kResaveFinish = 22,
+};
+
+// The failure message's run that closes every content and item machine
+// (MessageTailStep), as offsets from its first step, the pending-message
+// wait: the countdown, the wait for the last message, the show, the end,
+// and where the machine has them the storage release and the wait for it.
+enum MessageTailOffset : uint32_t {
+  kTailPending = 0,
+  kTailCountdown = 1,
+  kTailLastMessage = 2,
+  kTailShow = 3,
+  kTailEnd = 4,
+  kTailRelease = 5,
+  kTailReleaseWait = 6,
+};
+
+// A failed content or item command's fallback message is answered at this
+// step in each machine that uses CommandDone.
+inline constexpr uint32_t kCommandFailedAnswerStep = 5;
+
+// The content request's steps (the fourth machine of each kind).
+enum ContentRequestStep : uint32_t {
+  kContentRequestStart = 0,
+  kContentRequestPost = 1,
+  kContentRequestResult = 2,
+  kContentRequestFailedAnswer = 3,
+  kContentRequestPending = 4,
+  kContentRequestEnd = kContentRequestPending + kTailEnd,
+};
+
+// The content write's and read's steps (the fifth and sixth machines of
+// each kind), the same up to their failure message's run.
+enum ContentTransferStep : uint32_t {
+  kTransferStart = 0,
+  kTransferPost = 1,
+  kTransferWait = 2,
+  kTransferResult = 3,
+  kTransferDone = 4,
+  kTransferFailedAnswer = kCommandFailedAnswerStep,
+  kWritePending = 6,
+  kReadPending = 7,
+  kReadRelease = kReadPending + kTailRelease,
+};
+
+// The item store's and remove's steps (the second and third machines of
+// each kind).
+enum ItemStep : uint32_t {
+  kItemStart = 0,
+  kItemAskOverwrite = 1,
+  kItemOverwriteAnswer = 2,
+  kItemStorePost = 3,
+  kItemStoreResult = 4,
+  kItemFailedAnswer = kCommandFailedAnswerStep,
+  kItemRemovePost = 6,
+  kItemRemoveResult = 7,
+  kItemPending = 8,
+  kItemEnd = kItemPending + kTailEnd,
+  kItemRelease = kItemPending + kTailRelease,
+};
+
 // The report of a failed open or delete: the text for a removed device and
 // for any other failure, the step that takes the answer, the show step.
 struct CommandFailure {
@@ -304,29 +415,29 @@ void FirstWriteResult(SystemFlowController* c, uint32_t next, bool inWrite) {
   } else if (inWrite && storageResult == StorageDeviceFull) {
     text = Alt(c, 30152, 30104);
   }
-  Schedule(c, 1, text, nullptr, 0, 15);
-  c->flowStep = 13;
+  Schedule(c, 1, text, nullptr, 0, kImageSaveFailedAnswer);
+  c->flowStep = kImageSaveFailureWait;
 }
 
 // The message steps the save and the item re-save share: the show, the
-// failure message's end (device back, hold bit cleared, shown again) right
-// after it, and the storage release after a failure with the step after it.
+// failure message's wait (device back, hold bit cleared, shown again), and
+// the storage release after a failure, its wait and the step after it.
 struct SaveMessageSteps {
-  uint32_t show, release, afterRelease;
+  uint32_t show, failureWait, failedAnswer, releaseWait, afterRelease;
 };
 
 void SaveMessageStep(SystemFlowController* c, const SaveMessageSteps& steps) {
   if (c->flowStep == steps.show) {
     ShowScheduled(c);
-  } else if (c->flowStep == steps.show + 1) {
+  } else if (c->flowStep == steps.failureWait) {
     if (IsSystemFlowOpDone(c) == 0) return;
     RestoreDevice(c);
     ClearTitleControlFlag(md::kHoldStorage);
     c->flowStep = steps.show;
-  } else if (c->flowStep == steps.release) {
+  } else if (c->flowStep == steps.failedAnswer) {
     if (IsSystemFlowOpDone(c) == 0) return;
-    if (Post(140)) c->flowStep = steps.release + 1;
-  } else if (c->flowStep == steps.release + 1) {
+    if (Post(140)) c->flowStep = steps.releaseWait;
+  } else if (c->flowStep == steps.releaseWait) {
     if (StorageIdle()) c->flowStep = steps.afterRelease;
   }
 }
@@ -374,105 +485,109 @@ void PostImageWrite(SystemFlowController* c, uint32_t length, uint32_t next) {
 
 void SaveFlowMachine(SystemFlowController* c) {
   switch (c->flowStep) {
-    case 0: {
+    case kImageSaveStart: {
       SwitchToFlowDevice(c);
       const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
       if (StorageGetDeviceFreeBytes(gStorageManager) < need) {
         SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
-        Schedule(c, 1, Alt(c, 30152, 30104), c->pending.numberText, 1, 15);
-        c->flowStep = 12;
+        Schedule(c, 1, Alt(c, 30152, 30104), c->pending.numberText, 1, kImageSaveFailedAnswer);
+        c->flowStep = kImageSaveShowMessage;
       } else if (c->flowCode == 34) {
-        c->flowStep = 4;
+        c->flowStep = kImageSaveNotice;
       } else {
-        Schedule(c, 2, SlotInUse(c) ? 30162 : 30163, nullptr, 0, 1);
-        c->flowStep = 12;
+        Schedule(c, 2, SlotInUse(c) ? 30162 : 30163, nullptr, 0, kImageSaveConfirmAnswer);
+        c->flowStep = kImageSaveShowMessage;
       }
       break;
     }
-    case 1:
+    case kImageSaveConfirmAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
-      c->flowStep = IsFirstChoice(c) ? 4 : 2;
+      c->flowStep = IsFirstChoice(c) ? kImageSaveNotice : kImageSaveAskLeave;
       break;
-    case 2:
-      Schedule(c, 2, Alt(c, 30151, 30107), nullptr, 0, 3);
-      c->flowStep = 12;
+    case kImageSaveAskLeave:
+      Schedule(c, 2, Alt(c, 30151, 30107), nullptr, 0, kImageSaveLeaveAnswer);
+      c->flowStep = kImageSaveShowMessage;
       break;
-    case 3:
+    case kImageSaveLeaveAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       RestoreDevice(c);
       if (IsFirstChoice(c)) {
         c->declined = 1;
-        c->flowStep = 23;
+        c->flowStep = kImageSaveFinish;
       } else {
-        c->flowStep = 0;
+        c->flowStep = kImageSaveStart;
       }
       break;
-    case 4:
-      ScheduleLongNotice(c, Alt(c, 30153, 30159), 5, 12);
+    case kImageSaveNotice:
+      ScheduleLongNotice(c, Alt(c, 30153, 30159), kImageSaveSlotPost, kImageSaveShowMessage);
       break;
-    case 5:
-      if (!HubBusy(c)) PostSlotCommand(c, 132, 6);
+    case kImageSaveSlotPost:
+      if (!HubBusy(c)) PostSlotCommand(c, 132, kImageSaveSlotWait);
       break;
-    case 6:
-      if (CountedDown(c) && StorageIdle()) FirstWriteResult(c, 7, false);
+    case kImageSaveSlotWait:
+      if (CountedDown(c) && StorageIdle()) FirstWriteResult(c, kImageSaveDataPost, false);
       break;
-    case 7:
+    case kImageSaveDataPost:
       StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
-      if (Post(135)) c->flowStep = 8;
+      if (Post(135)) c->flowStep = kImageSaveDataWait;
       break;
-    case 8:
-      if (StorageIdle()) c->flowStep = 9;
+    case kImageSaveDataWait:
+      if (StorageIdle()) c->flowStep = kImageSaveDataResult;
       break;
-    case 9:
-      FirstWriteResult(c, 10, true);
+    case kImageSaveDataResult:
+      FirstWriteResult(c, kImageSaveClosePost, true);
       break;
-    case 10:
-      if (Post(134)) c->flowStep = 11;
+    case kImageSaveClosePost:
+      if (Post(134)) c->flowStep = kImageSaveCloseResult;
       break;
-    case 11:
+    case kImageSaveCloseResult:
       if (!StorageIdle()) break;
       PumpSystemFlowOp(c);
       if (StorageResult() == StorageWritten) {
-        Schedule(c, 1, Alt(c, 30155, 30160), nullptr, 0, 17);
+        Schedule(c, 1, Alt(c, 30155, 30160), nullptr, 0, kImageSaveBuild);
       } else {
-        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, 15);
+        Schedule(c, 1, Alt(c, 30149, 30103), nullptr, 0, kImageSaveFailedAnswer);
       }
-      c->flowStep = 13;
+      c->flowStep = kImageSaveFailureWait;
       break;
-    case 17:
+    case kImageSaveBuild:
       if (IsSystemFlowOpDone(c) == 0) break;
       AllocateFlowBuffer(c, c->bufferHeap);
       // Without a buffer there is no image to write: the flow ends, result 0.
-      if (BufferMissing(c, 23)) break;
+      if (BufferMissing(c, kImageSaveFinish)) break;
       BuildSaveImage(c);
-      Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, 18);
-      c->flowStep = 12;
+      Schedule(c, md::kNoticeKind, Alt(c, 30154, 30161), nullptr, 0, kImageSaveWritePost);
+      c->flowStep = kImageSaveShowMessage;
       break;
-    case 18:
-      PostImageWrite(c, c->WriteLength(), 19);
+    case kImageSaveWritePost:
+      PostImageWrite(c, c->WriteLength(), kImageSaveWriteWait);
       break;
-    case 19:
-      if (HeldSettled(c)) c->flowStep = 20;
+    case kImageSaveWriteWait:
+      if (HeldSettled(c)) c->flowStep = kImageSaveOutcome;
       break;
-    case 20:
+    case kImageSaveOutcome:
       if (IsSystemFlowOpDone(c) == 0) break;
-      ScheduleWriteOutcome(c, {Alt(c, 30155, 30106), Alt(c, 30148, 30102), Alt(c, 30149, 30103), 21, 22}, 12);
+      ScheduleWriteOutcome(c,
+                           {Alt(c, 30155, 30106), Alt(c, 30148, 30102), Alt(c, 30149, 30103),
+                            kImageSaveDoneAnswer, kImageSaveWriteFailedAnswer},
+                           kImageSaveShowMessage);
       break;
-    case 21:
-      ResultAfterMessage(c, 1, 23);
+    case kImageSaveDoneAnswer:
+      ResultAfterMessage(c, 1, kImageSaveFinish);
       break;
-    case 22:
+    case kImageSaveWriteFailedAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       ReleaseFlowBuffer(c);
-      c->flowStep = 2;
+      c->flowStep = kImageSaveAskLeave;
       break;
-    case 23:
+    case kImageSaveFinish:
       RestoreDevice(c);
       ReleaseFlowBuffer(c);
       EndFlow(c);
       break;
     default:
-      SaveMessageStep(c, {12, 15, 2});
+      SaveMessageStep(c, {kImageSaveShowMessage, kImageSaveFailureWait, kImageSaveFailedAnswer,
+                          kImageSaveReleaseWait, kImageSaveAskLeave});
       break;
   }
 }
@@ -560,29 +675,29 @@ struct MessageTail {
 bool MessageTailStep(SystemFlowController* c, const MessageTail& tail) {
   const uint32_t step = c->flowStep;
   if (step < tail.pending) return false;
-  const uint32_t show = tail.pending + 3;
-  const uint32_t release = tail.pending + 5;
+  const uint32_t show = tail.pending + kTailShow;
   switch (step - tail.pending) {
-    case 0:
-      PendingWait(c, show, tail.pending + 1);
+    case kTailPending:
+      PendingWait(c, show, tail.pending + kTailCountdown);
       return true;
-    case 1:
+    case kTailCountdown:
+      // PumpAfterCountdown moves on to kTailLastMessage.
       PumpAfterCountdown(c);
       return true;
-    case 2:
+    case kTailLastMessage:
       if (IsSystemFlowOpDone(c) != 0) c->flowStep = show;
       return true;
-    case 3:
+    case kTailShow:
       ShowScheduled(c);
       return true;
-    case 4:
+    case kTailEnd:
       tail.end(c);
       return true;
-    case 5:
+    case kTailRelease:
       if (tail.endAfterRelease == nullptr) return false;
-      if (Post(140)) c->flowStep = release + 1;
+      if (Post(140)) c->flowStep = tail.pending + kTailReleaseWait;
       return true;
-    case 6:
+    case kTailReleaseWait:
       if (tail.endAfterRelease == nullptr) return false;
       if (StorageIdle()) tail.endAfterRelease(c);
       return true;
@@ -591,16 +706,16 @@ bool MessageTailStep(SystemFlowController* c, const MessageTail& tail) {
   }
 }
 
-// The content write's and read's end: the success (step 4) ends the flow,
-// the failure message's answer (step 5) releases the storage; then the run.
+// The content write's and read's end: the success ends the flow, the
+// failure message's answer releases the storage; then the run.
 void ContentEndStep(SystemFlowController* c, const MessageTail& tail) {
   switch (c->flowStep) {
-    case 4:
+    case kTransferDone:
       c->result = 1;
-      c->flowStep = tail.pending + 4;
+      c->flowStep = tail.pending + kTailEnd;
       break;
-    case 5:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = tail.pending + 5;
+    case kTransferFailedAnswer:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = tail.pending + kTailRelease;
       break;
     default:
       MessageTailStep(c, tail);
@@ -609,12 +724,13 @@ void ContentEndStep(SystemFlowController* c, const MessageTail& tail) {
 }
 
 // A content or item command's result: true on `done`; else the device-lost
-// mark, the fallback message (answered at step 5), `failStep`, and false.
+// mark, the fallback message (answered at kCommandFailedAnswerStep),
+// `failStep`, and false.
 bool CommandDone(SystemFlowController* c, uint32_t done, uint32_t deviceGone, uint32_t failStep) {
   const uint32_t r = StorageResult();
   if (r == done) return true;
   if (r == deviceGone) c->deviceLost = 1;
-  Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 5);
+  Schedule(c, 1, md::kItemFallbackText, nullptr, 0, kCommandFailedAnswerStep);
   c->flowStep = failStep;
   return false;
 }
@@ -687,29 +803,29 @@ void DeviceSelectFlowMachine(SystemFlowController* c) {
 void ContentRequestFlowMachine(SystemFlowController* c) {
   const int32_t kind = KindOf(c->flowCode, kContentRequest);
   switch (c->flowStep) {
-    case 0:
-      c->flowStep = 1;
+    case kContentRequestStart:
+      c->flowStep = kContentRequestPost;
       break;
-    case 1:
-      if (Post(md::kContentRequest[kind])) c->flowStep = 2;
+    case kContentRequestPost:
+      if (Post(md::kContentRequest[kind])) c->flowStep = kContentRequestResult;
       break;
-    case 2: {
+    case kContentRequestResult: {
       if (!StorageIdle()) break;
       const uint32_t r = StorageResult();
       if (r == StorageWritten || r == StorageReadDone) {
         c->result = 1;
-        c->flowStep = 8;
+        c->flowStep = kContentRequestEnd;
       } else {
-        Schedule(c, 1, md::kItemFallbackText, nullptr, 0, 3);
-        c->flowStep = 4;
+        Schedule(c, 1, md::kItemFallbackText, nullptr, 0, kContentRequestFailedAnswer);
+        c->flowStep = kContentRequestPending;
       }
       break;
     }
-    case 3:
-      ResultAfterMessage(c, 0, 8);
+    case kContentRequestFailedAnswer:
+      ResultAfterMessage(c, 0, kContentRequestEnd);
       break;
     default:
-      MessageTailStep(c, {4, EndWithClose, nullptr});
+      MessageTailStep(c, {kContentRequestPending, EndWithClose, nullptr});
       break;
   }
 }
@@ -717,22 +833,22 @@ void ContentRequestFlowMachine(SystemFlowController* c) {
 void ContentWriteFlowMachine(SystemFlowController* c) {
   const int32_t kind = KindOf(c->flowCode, kContentWrite);
   switch (c->flowStep) {
-    case 0:
-      c->flowStep = 1;
+    case kTransferStart:
+      c->flowStep = kTransferPost;
       break;
-    case 1:
+    case kTransferPost:
       if (HubBusy(c)) break;
       StorageSetWriteBuffer(gStorageManager, c->transferBuffer, c->transferLength);
-      if (PostTransfer(c, kind, md::kWriteRequest)) c->flowStep = 2;
+      if (PostTransfer(c, kind, md::kWriteRequest)) c->flowStep = kTransferWait;
       break;
-    case 2:
-      if (StorageIdle()) c->flowStep = 3;
+    case kTransferWait:
+      if (StorageIdle()) c->flowStep = kTransferResult;
       break;
-    case 3:
-      if (CommandDone(c, StorageWritten, StorageWriteDeviceGone, 6)) c->flowStep = 4;
+    case kTransferResult:
+      if (CommandDone(c, StorageWritten, StorageWriteDeviceGone, kWritePending)) c->flowStep = kTransferDone;
       break;
     default:
-      ContentEndStep(c, {6, EndFlow, EndWithClose});
+      ContentEndStep(c, {kWritePending, EndFlow, EndWithClose});
       break;
   }
 }
@@ -740,26 +856,30 @@ void ContentWriteFlowMachine(SystemFlowController* c) {
 void ContentReadFlowMachine(SystemFlowController* c) {
   const int32_t kind = KindOf(c->flowCode, kContentRead);
   switch (c->flowStep) {
-    case 0:
-      c->flowStep = 1;
+    case kTransferStart:
+      c->flowStep = kTransferPost;
       break;
-    case 1:
+    case kTransferPost:
       StorageSetReadBuffer(gStorageManager, c->transferBuffer, c->transferLength);
       if (PostTransfer(c, kind, md::kReadRequest)) {
         if (c->flowCode == 19) SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 2;
+        c->flowStep = kTransferWait;
       }
       break;
-    case 2:
+    case kTransferWait:
       if (!StorageIdle()) break;
       if (c->flowCode == 19) ClearTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 3;
+      c->flowStep = kTransferResult;
       break;
-    case 3:
-      if (CommandDone(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 12 : 7)) c->flowStep = 4;
+    case kTransferResult:
+      // A quiet read shows no failure message: straight to the release.
+      if (CommandDone(c, StorageReadDone, StorageReadDeviceGone,
+                      c->quiet != 0 ? kReadRelease : kReadPending)) {
+        c->flowStep = kTransferDone;
+      }
       break;
     default:
-      ContentEndStep(c, {7, EndFlow, EndWithClose});
+      ContentEndStep(c, {kReadPending, EndFlow, EndWithClose});
       break;
   }
 }
@@ -788,139 +908,143 @@ void ItemStoreRemoveFlow(SystemFlowController* c) {
   const bool store = c->flowCode == kKindFirstCode[storeKind] + kItemStore;
   const int32_t kind = store ? storeKind : KindOf(c->flowCode, kItemRemove);
   switch (c->flowStep) {
-    case 0: {
+    case kItemStart: {
       SwitchToFlowDevice(c);
       if (!store) {
-        c->flowStep = 6;
+        c->flowStep = kItemRemovePost;
         break;
       }
       const uint64_t need = CalcContentSize(gStorageManager, c->byteCount);
       if (need <= StorageGetDeviceFreeBytes(gStorageManager)) {
-        c->flowStep = (c->gate != 0 && SlotInUse(c)) ? 1 : 3;
+        c->flowStep = (c->gate != 0 && SlotInUse(c)) ? kItemAskOverwrite : kItemStorePost;
       } else {
         SetSizeArgument(c, uint32_t(need / 1024), md::kSizeFormatKB);
-        Schedule(c, 1, md::kItemFallbackText, c->pending.numberText, 1, 5);
-        c->flowStep = 8;
+        Schedule(c, 1, md::kItemFallbackText, c->pending.numberText, 1, kItemFailedAnswer);
+        c->flowStep = kItemPending;
       }
       break;
     }
-    case 1:
-      Schedule(c, 2, md::kItemFallbackText, ItemName(c), 1, 2);
-      c->flowStep = 8;
+    case kItemAskOverwrite:
+      Schedule(c, 2, md::kItemFallbackText, ItemName(c), 1, kItemOverwriteAnswer);
+      c->flowStep = kItemPending;
       break;
-    case 2:
+    case kItemOverwriteAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
-        c->flowStep = 3;
+        c->flowStep = kItemStorePost;
       } else {
         c->result = 0;
         c->declined = 1;
-        c->flowStep = 12;
+        c->flowStep = kItemEnd;
       }
       break;
-    case 3:
-      PostSlotCommand(c, md::kStoreRequest[kind], 4);
+    case kItemStorePost:
+      PostSlotCommand(c, md::kStoreRequest[kind], kItemStoreResult);
       break;
-    case 4:
+    case kItemStoreResult:
       if (!StorageIdle()) break;
-      if (CommandDone(c, StorageWritten, StorageWriteDeviceGone, 8)) {
+      if (CommandDone(c, StorageWritten, StorageWriteDeviceGone, kItemPending)) {
         c->result = 1;
-        c->flowStep = 12;
+        c->flowStep = kItemEnd;
       }
       break;
-    case 5:
-      ResultAfterMessage(c, 0, 13);
+    case kItemFailedAnswer:
+      ResultAfterMessage(c, 0, kItemRelease);
       break;
-    case 6:
+    case kItemRemovePost:
       StorageSetSlotNumber(gStorageManager, c->slot);
       StorageSetPrefixVariant(gStorageManager, c->storageParams[1]);
       if (Post(md::kRemoveRequest[kind])) {
         if (c->flowCode != 16) SetTitleControlFlag(md::kHoldStorage);
-        c->flowStep = 7;
+        c->flowStep = kItemRemoveResult;
       }
       break;
-    case 7:
+    case kItemRemoveResult:
       if (!StorageIdle()) break;
-      if (CommandDone(c, StorageReadDone, StorageReadDeviceGone, c->quiet != 0 ? 13 : 8)) {
+      // A quiet remove shows no failure message: straight to the release.
+      if (CommandDone(c, StorageReadDone, StorageReadDeviceGone,
+                      c->quiet != 0 ? kItemRelease : kItemPending)) {
         c->result = 1;
-        c->flowStep = 12;
+        c->flowStep = kItemEnd;
       }
       break;
     default:
-      MessageTailStep(c, {8, EndItemFlow, EndItemFlow});
+      MessageTailStep(c, {kItemPending, EndItemFlow, EndItemFlow});
       break;
   }
 }
 
 void ItemDeleteResaveFlow(SystemFlowController* c) {
-  static constexpr CommandFailure kDeleteFailure = {30170, 30173, 14, 12};
+  static constexpr CommandFailure kDeleteFailure = {30170, 30173, kResaveFailedAnswer, kResaveFailureWait};
   switch (c->flowStep) {
-    case 0:
+    case kResaveStart:
       SwitchToFlowDevice(c);
-      c->flowStep = 3;
+      c->flowStep = kResaveAsk;
       break;
-    case 3:
-      Schedule(c, 2, c->flowCode == 36 ? 30172 : 30171, nullptr, 0, 4);
-      c->flowStep = 11;
+    case kResaveAsk:
+      Schedule(c, 2, c->flowCode == 36 ? 30172 : 30171, nullptr, 0, kResaveAnswer);
+      c->flowStep = kResaveShowMessage;
       break;
-    case 4:
+    case kResaveAnswer:
       if (IsSystemFlowOpDone(c) == 0) break;
       if (IsFirstChoice(c)) {
         if (c->slot >= 0 && c->slot < 7) {
           if (uint8_t* record = GetPlayerRecord(c->slot)) ResetPlayerRecord(record);
         }
-        c->flowStep = 6;
+        c->flowStep = kResaveNotice;
       } else {
         c->declined = 1;
-        c->flowStep = 22;
+        c->flowStep = kResaveFinish;
       }
       break;
-    case 6:
-      ScheduleLongNotice(c, 30177, 7, 11);
+    case kResaveNotice:
+      ScheduleLongNotice(c, 30177, kResaveOpenPost, kResaveShowMessage);
       break;
-    case 7:
-      if (!HubBusy(c)) PostSlotCommand(c, 133, 8);
+    case kResaveOpenPost:
+      if (!HubBusy(c)) PostSlotCommand(c, 133, kResaveOpenWait);
       break;
-    case 8:
-      if (CountedDown(c) && StorageIdle() && SlotOpened(c, kDeleteFailure)) c->flowStep = 9;
+    case kResaveOpenWait:
+      if (CountedDown(c) && StorageIdle() && SlotOpened(c, kDeleteFailure)) c->flowStep = kResaveDeletePost;
       break;
-    case 9:
-      if (Post(137)) c->flowStep = 10;
+    case kResaveDeletePost:
+      if (Post(137)) c->flowStep = kResaveDeleteWait;
       break;
-    case 10:
+    case kResaveDeleteWait:
       if (!StorageIdle() || !SlotDeleted(c, kDeleteFailure)) break;
       RestoreDevice(c);
       ClearTitleControlFlag(md::kHoldStorage);
-      c->flowStep = 16;
+      c->flowStep = kResaveImageBuild;
       break;
-    case 16:
+    case kResaveImageBuild:
       AllocateFlowBuffer(c, c->bufferHeap);
       // No buffer: nothing to save; the flow ends with result 0.
-      if (BufferMissing(c, 22)) break;
+      if (BufferMissing(c, kResaveFinish)) break;
       c->PrepareData();
-      c->flowStep = 17;
+      c->flowStep = kResaveImageWritePost;
       break;
-    case 17:
-      PostImageWrite(c, c->SaveSize(), 18);
+    case kResaveImageWritePost:
+      PostImageWrite(c, c->SaveSize(), kResaveImageWriteWait);
       break;
-    case 18:
-      if (HeldSettled(c)) c->flowStep = 19;
+    case kResaveImageWriteWait:
+      if (HeldSettled(c)) c->flowStep = kResaveImageOutcome;
       break;
-    case 19:
+    case kResaveImageOutcome:
       if (IsSystemFlowOpDone(c) == 0) break;
-      ScheduleWriteOutcome(c, {30155, 30102, 30103, 20, 21}, 11);
+      ScheduleWriteOutcome(c, {30155, 30102, 30103, kResaveDoneAnswer, kResaveImageFailedAnswer},
+                           kResaveShowMessage);
       break;
-    case 20:
-      ResultAfterMessage(c, 1, 22);
+    case kResaveDoneAnswer:
+      ResultAfterMessage(c, 1, kResaveFinish);
       break;
-    case 21:
-      if (IsSystemFlowOpDone(c) != 0) c->flowStep = 22;
+    case kResaveImageFailedAnswer:
+      if (IsSystemFlowOpDone(c) != 0) c->flowStep = kResaveFinish;
       break;
-    case 22:
+    case kResaveFinish:
       EndItemFlow(c);
       break;
     default:
-      SaveMessageStep(c, {11, 14, 22});
+      SaveMessageStep(c, {kResaveShowMessage, kResaveFailureWait, kResaveFailedAnswer, kResaveReleaseWait,
+                          kResaveFinish});
       break;
   }
 }

@@ -65,6 +65,15 @@ void HoldPadInput() {
   }
 }
 
+// Mended: the frame run asks the mode panel to show or hide on every frame,
+// and a hide restarts the closing of a panel that has settled on no state,
+// so a mode change waiting for that closing would never finish. The frame
+// run asks the panel only for a flag it does not hold yet; the facade's
+// requests reach it every time.
+void AskModePanel(HmclModePanel* panel, int32_t show) {
+  if (panel != nullptr && panel->shown != show) panel->Activity(show);
+}
+
 }  // namespace
 
 void HmclTaskFrameRun(TaskHMCl* task) {
@@ -76,10 +85,10 @@ void HmclTaskFrameRun(TaskHMCl* task) {
       if (panel != nullptr && panel->CurrentStateId() != 0) {
         if ((task->optionWord & md::kParamGateBit) == 0) {
           machine.Activity(1);
-          panel->Activity(0);
+          AskModePanel(panel, 0);
         } else if (GetHmclPendingKind(&machine) != 2) {
           machine.Activity(0);
-          panel->Activity(1);
+          AskModePanel(panel, 1);
         }
       } else if (GetHmclPendingKind(&machine) != 1) {
         machine.Activity(1);
@@ -95,7 +104,7 @@ void HmclTaskFrameRun(TaskHMCl* task) {
       break;
     case md::kModeChangeWaiting:
       machine.Activity(1);
-      if (panel != nullptr) panel->Activity(0);
+      AskModePanel(panel, 0);
       if (panel != nullptr && panel->phase != 2) {
         SettleTaskState(panel, task->pendingModeId);
         task->pendingModeStep = md::kModeChangeIdle;

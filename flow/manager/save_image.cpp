@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/player_record_operations.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
@@ -117,7 +118,7 @@ uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validat
                             i * SaveImageLayout::kPlayerRecordSize;
     const char* name = reinterpret_cast<const char*>(record + SaveImageLayout::kPlayerInUseByte);
     if (name[0] != 0)
-      EngineLog().info("saved game: player record {} \"{}\" is in use", i,
+      EngineLog().info(LOGLINE_SAVED_RECORD_IN_USE({}, {}), i,
                        std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
   }
   return kSaveImageApplied;

@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/actor_records.h"
@@ -481,7 +482,7 @@ void Sequence4::OnAfterFrameGroups() { CallHeldObjectSlot(CurrentSequencePart); 
 void RunSequence4Step(Sequence4* s) {
   if (s == nullptr || s->step < 0 || s->step >= kSequence4StepCount) return;
   if (s->step != gTracedSequence4Step) {
-    EngineLog().debug("front end: step {}{}", s->step, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_FRONT_END_STEP({}) "{}", s->step, ScriptFrameNote());
     gTracedSequence4Step = s->step;
   }
   kSequenceStepTable[s->step](s);

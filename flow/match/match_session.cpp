@@ -307,8 +307,7 @@ MatchSceneHandler::~MatchSceneHandler() {
   clearJob = nullptr;
   // The match is over for the renderer: the tint goes and the device's
   // match-end word is set.
-  gScreenTintBlock.enable = 0;
-  gRenderEffectMatchFlag = 0;
+  ClearScreenTint();
   gMatchEndWord = 1;
   DestroyCurrentSequencePart();
   // What the part's set-up job made ends with the match, as in the fight
@@ -721,14 +720,10 @@ void UpdateSceneTint(MatchSceneHandler* h) {
   }
   h->tintLevel = level;
   if (!(level == mt::kZero) && h->sceneVisible != 0) {
-    gScreenTintBlock.enable = 1;
-    gScreenTintBlock.amount = level;
-    gScreenTintBlock.colour[0] = mt::kZero;
-    gScreenTintBlock.colour[1] = mt::kTintColour1;
-    gScreenTintBlock.colour[2] = mt::kTintColour2;
-    gScreenTintBlock.colour[3] = level;
+    const float colour[4] = {mt::kZero, mt::kTintColour1, mt::kTintColour2, level};
+    SetScreenTint(level, colour);
   } else {
-    gScreenTintBlock.enable = 0;
+    ClearScreenTint();
   }
 }
 

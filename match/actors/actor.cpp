@@ -5,6 +5,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/id_records.h"
 #include "engine/slots/fighter_figure.h"
 #include "engine/slots/slot_data_tables.h"
@@ -79,7 +80,7 @@ Actor::~Actor() {
 void Actor::PreFrameUpdate() {}
 void Actor::OnActionRequested() {
   if (tableIndex == 0 || tableIndex == 1)
-    EngineLog().debug("fighter {}: action {} -> {}", tableIndex, previousActionId, actionId);
+    EngineLog().debug(LOGLINE_FIGHTER_ACTION({}, {}, {}), tableIndex, previousActionId, actionId);
   ArmActorReaction(this);
 }
 void Actor::TakeSlotByte(uint32_t slotByte) { slotByteWord = slotByte; }

@@ -316,9 +316,11 @@ void RecordCreatedActor(ActorSlotManager* manager, Actor* actor) {
   manager->createdPending[i] = 1;
 }
 
-void PollActorSlots(ActorSlotManager* manager) {
-  if (manager == nullptr) return;
-  SlotLock lock(manager);
+namespace {
+
+// The released notes delivered and their actors destroyed; the caller holds
+// the lock.
+void DeleteReleasedLocked(ActorSlotManager* manager) {
   const uint32_t count = manager->slots != nullptr ? manager->slotCount : 0;
   for (uint32_t i = 0; i < count; ++i) {
     if (manager->releasedPending[i] == 0) continue;
@@ -328,6 +330,21 @@ void PollActorSlots(ActorSlotManager* manager) {
     manager->releasedNotes[i] = SlotNote{};
     manager->releasedPending[i] = 0;
   }
+}
+
+}  // namespace
+
+void DeleteReleasedActors(ActorSlotManager* manager) {
+  if (manager == nullptr) return;
+  SlotLock lock(manager);
+  DeleteReleasedLocked(manager);
+}
+
+void PollActorSlots(ActorSlotManager* manager) {
+  if (manager == nullptr) return;
+  SlotLock lock(manager);
+  const uint32_t count = manager->slots != nullptr ? manager->slotCount : 0;
+  DeleteReleasedLocked(manager);
   for (uint32_t i = 0; i < count; ++i) {
     ActorSlot* record = &manager->slots[i];
     if (record->state.load(std::memory_order_acquire) != kActorSlotBuilt) continue;

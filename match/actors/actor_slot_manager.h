@@ -156,6 +156,11 @@ void RecordCreatedActor(ActorSlotManager* manager, Actor* actor);
 // into ActorTable at the slot's (remapped) index. A slot built without an
 // actor is freed again (logged).
 void PollActorSlots(ActorSlotManager* manager);
+// The poll's first half alone, under the lock: the released notes delivered
+// and their actors destroyed, nothing promoted. For a caller about to take
+// back the heaps the released actors live on, which cannot wait for the
+// next poll.
+void DeleteReleasedActors(ActorSlotManager* manager);
 // Releases a ready slot (state 4, in use, with an actor); otherwise nothing.
 void ReleaseActorSlot(ActorSlotManager* manager, uint32_t slot);
 // ReleaseActorSlot for every slot, each under its own taking of the lock.

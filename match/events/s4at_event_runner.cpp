@@ -1,5 +1,7 @@
 #include "match/events/s4at_event_runner.h"
 
+#include <array>
+
 #include "match/actors/actor.h"
 #include "match/events/events_data.h"
 #include "match/events/s4at_event_operations.h"
@@ -9,33 +11,230 @@
 float phaseRate = kPhaseRateUnit;
 int32_t phaseRateFrames = 0;
 
+// The walk's pieces live in a namespace of their own so that a unity build's
+// neighbours never meet their short names.
+namespace s4at_walk {
 namespace {
 
+// How an opcode's own operation is called. The operations of one family
+// share a signature; the family says which of the task's actors goes in.
+enum class OperationForm : uint8_t {
+  kNone,       // no operation
+  kPlain,      // op(record)
+  kCharacter,  // op(character, record)
+  kActor,      // op(actor, record)
+  kNoActor,    // op(nullptr, record)
+  kSpecial,    // a form of its own (RunSpecialOperation)
+};
+
+using PlainOperation = int32_t (TaskS4AT::*)(EventRecord);
+using ActorOperation = int32_t (TaskS4AT::*)(Actor*, EventRecord);
+
+struct PlainEntry {
+  uint8_t opcode;
+  PlainOperation operation;
+};
+struct ActorEntry {
+  uint8_t opcode;
+  ActorOperation operation;
+};
+
 // The plain form whose walk ends with 0 after the operation.
-bool IsTerminalOpcode(uint8_t opcode) {
+constexpr PlainEntry kTerminalOperations[] = {
+    {1, &TaskS4AT::OnEvent1},   {2, &TaskS4AT::OnEvent2},   {3, &TaskS4AT::OnEvent3},
+    {4, &TaskS4AT::OnEvent4},   {5, &TaskS4AT::OnEvent5},   {10, &TaskS4AT::OnEvent10},
+    {48, &TaskS4AT::OnEvent48}, {50, &TaskS4AT::OnEvent50}, {51, &TaskS4AT::OnEvent51},
+    {52, &TaskS4AT::OnEvent52}, {55, &TaskS4AT::OnEvent55}, {88, &TaskS4AT::OnEvent88},
+    {89, &TaskS4AT::OnEvent89}, {90, &TaskS4AT::OnEvent90}, {110, &TaskS4AT::OnEvent110},
+};
+
+// The plain form after which the walk goes on.
+constexpr PlainEntry kPlainOperations[] = {
+    {0, &TaskS4AT::OnEvent0},     {7, &TaskS4AT::OnEvent7},     {8, &TaskS4AT::OnEvent8},
+    {13, &TaskS4AT::OnEvent13},   {15, &TaskS4AT::OnEvent15},   {16, &TaskS4AT::OnEvent16},
+    {18, &TaskS4AT::OnEvent18},   {21, &TaskS4AT::OnEvent21},   {23, &TaskS4AT::OnEvent23},
+    {26, &TaskS4AT::OnEvent26},   {27, &TaskS4AT::OnEvent27},   {32, &TaskS4AT::OnEvent32},
+    {33, &TaskS4AT::OnEvent33},   {34, &TaskS4AT::OnEvent34},   {35, &TaskS4AT::OnEvent35},
+    {36, &TaskS4AT::OnEvent36},   {40, &TaskS4AT::OnEvent40},   {41, &TaskS4AT::OnEvent41},
+    {53, &TaskS4AT::OnEvent53},   {56, &TaskS4AT::OnEvent56},   {57, &TaskS4AT::OnEvent57},
+    {58, &TaskS4AT::OnEvent58},   {65, &TaskS4AT::OnEvent65},   {69, &TaskS4AT::OnEvent69},
+    {70, &TaskS4AT::OnEvent70},   {71, &TaskS4AT::OnEvent71},   {76, &TaskS4AT::OnEvent76},
+    {78, &TaskS4AT::OnEvent78},   {79, &TaskS4AT::OnEvent79},   {80, &TaskS4AT::OnEvent80},
+    {81, &TaskS4AT::OnEvent81},   {82, &TaskS4AT::OnEvent82},   {84, &TaskS4AT::OnEvent84},
+    {86, &TaskS4AT::OnEvent86},   {87, &TaskS4AT::OnEvent87},   {92, &TaskS4AT::OnEvent92},
+    {94, &TaskS4AT::OnEvent94},   {95, &TaskS4AT::OnEvent95},   {107, &TaskS4AT::OnEvent107},
+    {108, &TaskS4AT::OnEvent108}, {109, &TaskS4AT::OnEvent109}, {111, &TaskS4AT::OnEvent111},
+    {114, &TaskS4AT::OnEvent114}, {117, &TaskS4AT::OnEvent117}, {118, &TaskS4AT::OnEvent118},
+    {122, &TaskS4AT::OnEvent122}, {124, &TaskS4AT::OnEvent124}, {141, &TaskS4AT::OnEvent141},
+    {142, &TaskS4AT::OnEvent142}, {143, &TaskS4AT::OnEvent143}, {148, &TaskS4AT::OnEvent148},
+    {149, &TaskS4AT::OnEvent149}, {150, &TaskS4AT::OnEvent150}, {151, &TaskS4AT::OnEvent151},
+    {153, &TaskS4AT::OnEvent153}, {154, &TaskS4AT::OnEvent154}, {155, &TaskS4AT::OnEvent155},
+    {162, &TaskS4AT::OnEvent162}, {166, &TaskS4AT::OnEvent166}, {167, &TaskS4AT::OnEvent167},
+    {171, &TaskS4AT::OnEvent171}, {180, &TaskS4AT::OnEvent180}, {181, &TaskS4AT::OnEvent181},
+    {182, &TaskS4AT::OnEvent182}, {183, &TaskS4AT::OnEvent183}, {184, &TaskS4AT::OnEvent184},
+    {185, &TaskS4AT::OnEvent185}, {186, &TaskS4AT::OnEvent186}, {187, &TaskS4AT::OnEvent187},
+    {188, &TaskS4AT::OnEvent188}, {189, &TaskS4AT::OnEvent189}, {190, &TaskS4AT::OnEvent190},
+    {191, &TaskS4AT::OnEvent191}, {192, &TaskS4AT::OnEvent192}, {193, &TaskS4AT::OnEvent193},
+    {224, &TaskS4AT::OnEvent224}, {225, &TaskS4AT::OnEvent225}, {227, &TaskS4AT::OnEvent227},
+    {228, &TaskS4AT::OnEvent228},
+};
+
+// The character form (OnEvent44 also serves 46, OnEvent67 also 74 and 229).
+constexpr ActorEntry kCharacterOperations[] = {
+    {42, &TaskS4AT::OnEvent42},   {43, &TaskS4AT::OnEvent43},   {44, &TaskS4AT::OnEvent44},
+    {45, &TaskS4AT::OnEvent45},   {46, &TaskS4AT::OnEvent44},   {62, &TaskS4AT::OnEvent62},
+    {63, &TaskS4AT::OnEvent63},   {66, &TaskS4AT::OnEvent66},   {67, &TaskS4AT::OnEvent67},
+    {68, &TaskS4AT::OnEvent68},   {74, &TaskS4AT::OnEvent67},   {75, &TaskS4AT::OnEvent75},
+    {105, &TaskS4AT::OnEvent105}, {120, &TaskS4AT::OnEvent120}, {121, &TaskS4AT::OnEvent121},
+    {125, &TaskS4AT::OnEvent125}, {126, &TaskS4AT::OnEvent126}, {137, &TaskS4AT::OnEvent137},
+    {179, &TaskS4AT::OnEvent179}, {229, &TaskS4AT::OnEvent67},
+};
+
+// The actor form: the motion owner goes in.
+constexpr ActorEntry kActorOperations[] = {
+    {96, &TaskS4AT::OnEvent96},   {97, &TaskS4AT::OnEvent97},   {98, &TaskS4AT::OnEvent98},
+    {99, &TaskS4AT::OnEvent99},   {100, &TaskS4AT::OnEvent100}, {101, &TaskS4AT::OnEvent101},
+    {102, &TaskS4AT::OnEvent102}, {103, &TaskS4AT::OnEvent103}, {134, &TaskS4AT::OnEvent134},
+    {138, &TaskS4AT::OnEvent138}, {173, &TaskS4AT::OnEvent173},
+};
+
+// The operations that are given no actor.
+constexpr ActorEntry kNoActorOperations[] = {
+    {156, &TaskS4AT::OnEvent156},
+    {157, &TaskS4AT::OnEvent157},
+};
+
+// Forms of their own: the walk's end by action id (49), the answered end
+// (54), the motion pace (14) and the byte forms (139, 140).
+constexpr uint8_t kSpecialOpcodes[] = {14, 49, 54, 139, 140};
+
+// One opcode's row: its form, its operation, whether the walk ends after it.
+struct OperationRow {
+  OperationForm form = OperationForm::kNone;
+  PlainOperation plain = nullptr;
+  ActorOperation withActor = nullptr;
+  bool terminal = false;
+};
+
+using OperationTable = std::array<OperationRow, kS4atHookCount>;
+
+template <size_t N>
+constexpr void AddPlain(OperationTable& table, const PlainEntry (&entries)[N], bool terminal) {
+  for (const PlainEntry& e : entries)
+    table[e.opcode] = {OperationForm::kPlain, e.operation, nullptr, terminal};
+}
+
+template <size_t N>
+constexpr void AddWithActor(OperationTable& table, const ActorEntry (&entries)[N], OperationForm form) {
+  for (const ActorEntry& e : entries) table[e.opcode] = {form, nullptr, e.operation, false};
+}
+
+constexpr OperationTable BuildOperationTable() {
+  OperationTable table{};
+  AddPlain(table, kTerminalOperations, true);
+  AddPlain(table, kPlainOperations, false);
+  AddWithActor(table, kCharacterOperations, OperationForm::kCharacter);
+  AddWithActor(table, kActorOperations, OperationForm::kActor);
+  AddWithActor(table, kNoActorOperations, OperationForm::kNoActor);
+  for (uint8_t opcode : kSpecialOpcodes) table[opcode].form = OperationForm::kSpecial;
+  return table;
+}
+
+// Every opcode below 230 has a row; the unlisted ones have no operation.
+constexpr OperationTable kOperationTable = BuildOperationTable();
+
+// What a record's handling tells the walk.
+struct WalkStep {
+  bool ends;
+  int32_t answer;  // the walk's answer when it ends
+};
+constexpr WalkStep kGoOn = {false, 0};
+constexpr WalkStep EndWith(int32_t answer) { return {true, answer}; }
+
+// The game-wide hook of the opcode, when its entry is in use (both its
+// words set, and a function); else null.
+const S4atEventHook* HookInUse(uint8_t opcode) {
+  if (opcode >= kS4atHookCount) return nullptr;
+  const S4atEventHook* hook = &S4atEventHookTable[opcode];
+  if (hook->hookWordA == 0 || hook->hookWordB == 0 || hook->hookFunction == nullptr) return nullptr;
+  return hook;
+}
+
+// The hook is handed a context with the actor's position while the task has
+// an actor; an answer of 0 ends the walk with 0.
+WalkStep RunHook(TaskS4AT* task, const S4atEventHook& hook, const EventRecord& record) {
+  S4atHookContext context;
+  S4atHookContext* contextArgument = nullptr;
+  if (task->actor != nullptr) {
+    InitS4atHookContext(&context);
+    if (const Vector4* position = task->actor->positionSource) {
+      for (int i = 0; i < 4; ++i) context.contextPosition[i] = (*position)[i];
+    }
+    contextArgument = &context;
+  }
+  if (hook.hookFunction(task, record, contextArgument) == 0) return EndWith(0);
+  return kGoOn;
+}
+
+WalkStep RunSpecialOperation(TaskS4AT* task, uint8_t opcode, const EventRecord& record) {
   switch (opcode) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 10:
-    case 48:
-    case 50:
-    case 51:
-    case 52:
-    case 55:
-    case 88:
-    case 89:
-    case 90:
-    case 110:
-      return true;
+    case 14:
+      phaseRate = float(record[1]) * kFixedStep;
+      phaseRateFrames = record[2];
+      return kGoOn;
+    case 49:
+      task->OnEvent49(task->character, record.w(1));
+      return EndWith(0);
+    case 54:
+      return EndWith(task->OnEvent54(record));
+    case 139:
+      task->OnEvent139(task->character, record[1], record[2], record[3]);
+      return kGoOn;
+    case 140:
+      task->OnEvent140(task->character, record[1]);
+      return kGoOn;
     default:
-      return false;
+      return kGoOn;
   }
 }
 
+// The task's own operation for an opcode below 230 that the gate allows.
+WalkStep RunOwnOperation(TaskS4AT* task, uint8_t opcode, const EventRecord& record) {
+  const OperationRow& row = kOperationTable[opcode];
+  switch (row.form) {
+    case OperationForm::kNone:
+      return kGoOn;
+    case OperationForm::kPlain:
+      (task->*row.plain)(record);
+      return row.terminal ? EndWith(0) : kGoOn;
+    case OperationForm::kCharacter:
+      (task->*row.withActor)(task->character, record);
+      return kGoOn;
+    case OperationForm::kActor:
+      (task->*row.withActor)(task->actor, record);
+      return kGoOn;
+    case OperationForm::kNoActor:
+      (task->*row.withActor)(nullptr, record);
+      return kGoOn;
+    case OperationForm::kSpecial:
+      return RunSpecialOperation(task, opcode, record);
+  }
+  return kGoOn;
+}
+
+// One record that passed the filter: the record's notice, then its hook or
+// (when the gate allows it) the task's own operation.
+WalkStep RunRecord(TaskS4AT* task, uint8_t opcode, const EventRecord& record) {
+  task->OnEventRecord(record);
+  if (const S4atEventHook* hook = HookInUse(opcode)) return RunHook(task, *hook, record);
+  if (task->IsS4atEventAllowed(opcode) != 0 && opcode < kS4atHookCount) {
+    return RunOwnOperation(task, opcode, record);
+  }
+  return kGoOn;
+}
+
 }  // namespace
+}  // namespace s4at_walk
 
 int32_t TaskS4AT::RunS4atEvents(int32_t length, const uint8_t* stream, const uint8_t* lengthTable,
                                 int32_t filterOpcode, int32_t allRecords) {
@@ -50,433 +249,9 @@ int32_t TaskS4AT::RunS4atEvents(int32_t length, const uint8_t* stream, const uin
     const uint32_t recordLength = lengthTable[opcode];
     if (recordLength == 0) return 1;
     if (recordLength > uint32_t(left)) return 1;
-    const EventRecord record(p, recordLength);
     if (filterOpcode == -1 || filterOpcode == opcode) {
-      OnEventRecord(record);
-      const S4atEventHook* hook = opcode < kS4atHookCount ? &S4atEventHookTable[opcode] : nullptr;
-      // An entry is in use when both its words are set (and it has a function).
-      if (hook != nullptr && hook->hookWordA != 0 && hook->hookWordB != 0 && hook->hookFunction != nullptr) {
-        S4atHookContext context;
-        S4atHookContext* contextArgument = nullptr;
-        if (actor != nullptr) {
-          InitS4atHookContext(&context);
-          if (const Vector4* position = actor->positionSource) {
-            for (int i = 0; i < 4; ++i) context.contextPosition[i] = (*position)[i];
-          }
-          contextArgument = &context;
-        }
-        if (hook->hookFunction(this, record, contextArgument) == 0) return 0;
-      } else if (IsS4atEventAllowed(opcode) != 0 && opcode < kS4atHookCount) {
-        switch (opcode) {
-          // Terminal plain form (IsTerminalOpcode).
-          case 1:
-            OnEvent1(record);
-            break;
-          case 2:
-            OnEvent2(record);
-            break;
-          case 3:
-            OnEvent3(record);
-            break;
-          case 4:
-            OnEvent4(record);
-            break;
-          case 5:
-            OnEvent5(record);
-            break;
-          case 10:
-            OnEvent10(record);
-            break;
-          case 48:
-            OnEvent48(record);
-            break;
-          case 50:
-            OnEvent50(record);
-            break;
-          case 51:
-            OnEvent51(record);
-            break;
-          case 52:
-            OnEvent52(record);
-            break;
-          case 55:
-            OnEvent55(record);
-            break;
-          case 88:
-            OnEvent88(record);
-            break;
-          case 89:
-            OnEvent89(record);
-            break;
-          case 90:
-            OnEvent90(record);
-            break;
-          case 110:
-            OnEvent110(record);
-            break;
-          case 49:
-            OnEvent49(character, record.w(1));
-            return 0;
-          case 54:
-            return OnEvent54(record);
-          // Character form.
-          case 42:
-            OnEvent42(character, record);
-            break;
-          case 43:
-            OnEvent43(character, record);
-            break;
-          case 44:
-            OnEvent44(character, record);
-            break;
-          case 45:
-            OnEvent45(character, record);
-            break;
-          case 46:
-            OnEvent44(character, record);
-            break;
-          case 62:
-            OnEvent62(character, record);
-            break;
-          case 63:
-            OnEvent63(character, record);
-            break;
-          case 66:
-            OnEvent66(character, record);
-            break;
-          case 67:
-            OnEvent67(character, record);
-            break;
-          case 68:
-            OnEvent68(character, record);
-            break;
-          case 74:
-            OnEvent67(character, record);
-            break;
-          case 75:
-            OnEvent75(character, record);
-            break;
-          case 105:
-            OnEvent105(character, record);
-            break;
-          case 120:
-            OnEvent120(character, record);
-            break;
-          case 121:
-            OnEvent121(character, record);
-            break;
-          case 125:
-            OnEvent125(character, record);
-            break;
-          case 126:
-            OnEvent126(character, record);
-            break;
-          case 137:
-            OnEvent137(character, record);
-            break;
-          case 179:
-            OnEvent179(character, record);
-            break;
-          case 229:
-            OnEvent67(character, record);
-            break;
-          // Actor form.
-          case 96:
-            OnEvent96(actor, record);
-            break;
-          case 97:
-            OnEvent97(actor, record);
-            break;
-          case 98:
-            OnEvent98(actor, record);
-            break;
-          case 99:
-            OnEvent99(actor, record);
-            break;
-          case 100:
-            OnEvent100(actor, record);
-            break;
-          case 101:
-            OnEvent101(actor, record);
-            break;
-          case 102:
-            OnEvent102(actor, record);
-            break;
-          case 103:
-            OnEvent103(actor, record);
-            break;
-          case 134:
-            OnEvent134(actor, record);
-            break;
-          case 138:
-            OnEvent138(actor, record);
-            break;
-          case 173:
-            OnEvent173(actor, record);
-            break;
-          // No actor given.
-          case 156:
-            OnEvent156(nullptr, record);
-            break;
-          case 157:
-            OnEvent157(nullptr, record);
-            break;
-          // Byte forms.
-          case 139:
-            OnEvent139(character, record[1], record[2], record[3]);
-            break;
-          case 140:
-            OnEvent140(character, record[1]);
-            break;
-          // The motion pace, set here.
-          case 14:
-            phaseRate = float(record[1]) * kFixedStep;
-            phaseRateFrames = record[2];
-            break;
-          // Plain form.
-          case 0:
-            OnEvent0(record);
-            break;
-          case 7:
-            OnEvent7(record);
-            break;
-          case 8:
-            OnEvent8(record);
-            break;
-          case 13:
-            OnEvent13(record);
-            break;
-          case 15:
-            OnEvent15(record);
-            break;
-          case 16:
-            OnEvent16(record);
-            break;
-          case 18:
-            OnEvent18(record);
-            break;
-          case 21:
-            OnEvent21(record);
-            break;
-          case 23:
-            OnEvent23(record);
-            break;
-          case 26:
-            OnEvent26(record);
-            break;
-          case 27:
-            OnEvent27(record);
-            break;
-          case 32:
-            OnEvent32(record);
-            break;
-          case 33:
-            OnEvent33(record);
-            break;
-          case 34:
-            OnEvent34(record);
-            break;
-          case 35:
-            OnEvent35(record);
-            break;
-          case 36:
-            OnEvent36(record);
-            break;
-          case 40:
-            OnEvent40(record);
-            break;
-          case 41:
-            OnEvent41(record);
-            break;
-          case 53:
-            OnEvent53(record);
-            break;
-          case 56:
-            OnEvent56(record);
-            break;
-          case 57:
-            OnEvent57(record);
-            break;
-          case 58:
-            OnEvent58(record);
-            break;
-          case 65:
-            OnEvent65(record);
-            break;
-          case 69:
-            OnEvent69(record);
-            break;
-          case 70:
-            OnEvent70(record);
-            break;
-          case 71:
-            OnEvent71(record);
-            break;
-          case 76:
-            OnEvent76(record);
-            break;
-          case 78:
-            OnEvent78(record);
-            break;
-          case 79:
-            OnEvent79(record);
-            break;
-          case 80:
-            OnEvent80(record);
-            break;
-          case 81:
-            OnEvent81(record);
-            break;
-          case 82:
-            OnEvent82(record);
-            break;
-          case 84:
-            OnEvent84(record);
-            break;
-          case 86:
-            OnEvent86(record);
-            break;
-          case 87:
-            OnEvent87(record);
-            break;
-          case 92:
-            OnEvent92(record);
-            break;
-          case 94:
-            OnEvent94(record);
-            break;
-          case 95:
-            OnEvent95(record);
-            break;
-          case 107:
-            OnEvent107(record);
-            break;
-          case 108:
-            OnEvent108(record);
-            break;
-          case 109:
-            OnEvent109(record);
-            break;
-          case 111:
-            OnEvent111(record);
-            break;
-          case 114:
-            OnEvent114(record);
-            break;
-          case 117:
-            OnEvent117(record);
-            break;
-          case 118:
-            OnEvent118(record);
-            break;
-          case 122:
-            OnEvent122(record);
-            break;
-          case 124:
-            OnEvent124(record);
-            break;
-          case 141:
-            OnEvent141(record);
-            break;
-          case 142:
-            OnEvent142(record);
-            break;
-          case 143:
-            OnEvent143(record);
-            break;
-          case 148:
-            OnEvent148(record);
-            break;
-          case 149:
-            OnEvent149(record);
-            break;
-          case 150:
-            OnEvent150(record);
-            break;
-          case 151:
-            OnEvent151(record);
-            break;
-          case 153:
-            OnEvent153(record);
-            break;
-          case 154:
-            OnEvent154(record);
-            break;
-          case 155:
-            OnEvent155(record);
-            break;
-          case 162:
-            OnEvent162(record);
-            break;
-          case 166:
-            OnEvent166(record);
-            break;
-          case 167:
-            OnEvent167(record);
-            break;
-          case 171:
-            OnEvent171(record);
-            break;
-          case 180:
-            OnEvent180(record);
-            break;
-          case 181:
-            OnEvent181(record);
-            break;
-          case 182:
-            OnEvent182(record);
-            break;
-          case 183:
-            OnEvent183(record);
-            break;
-          case 184:
-            OnEvent184(record);
-            break;
-          case 185:
-            OnEvent185(record);
-            break;
-          case 186:
-            OnEvent186(record);
-            break;
-          case 187:
-            OnEvent187(record);
-            break;
-          case 188:
-            OnEvent188(record);
-            break;
-          case 189:
-            OnEvent189(record);
-            break;
-          case 190:
-            OnEvent190(record);
-            break;
-          case 191:
-            OnEvent191(record);
-            break;
-          case 192:
-            OnEvent192(record);
-            break;
-          case 193:
-            OnEvent193(record);
-            break;
-          case 224:
-            OnEvent224(record);
-            break;
-          case 225:
-            OnEvent225(record);
-            break;
-          case 227:
-            OnEvent227(record);
-            break;
-          case 228:
-            OnEvent228(record);
-            break;
-          // Every other opcode below 230 has no operation.
-          default:
-            break;
-        }
-        if (IsTerminalOpcode(opcode)) return 0;
-      }
+      const s4at_walk::WalkStep step = s4at_walk::RunRecord(this, opcode, EventRecord(p, recordLength));
+      if (step.ends) return step.answer;
     }
     p += recordLength;
     left -= int32_t(recordLength);

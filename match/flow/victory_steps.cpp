@@ -1,6 +1,7 @@
 #include "match/flow/victory_steps.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/actors/actor.h"
 #include "match/actors/display_record.h"
@@ -76,7 +77,7 @@ void EnterVictoryStep(VictoryStep* step) {
     winnerSlot = 0;
     loserSlot = 1;
   }
-  EngineLog().info("victory: fighter {} wins, fighter {} loses", winnerSlot, loserSlot);
+  EngineLog().info(LOGLINE_VICTORY({}, {}), winnerSlot, loserSlot);
   // ActorAt answers null for a slot outside the table.
   Actor* winner = ActorAt(winnerSlot);
   Actor* loser = ActorAt(loserSlot);

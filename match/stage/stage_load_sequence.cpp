@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "match/arena/bout/bout_outcome.h"
 #include "match/arena/bout/match_flow_machine.h"
@@ -105,7 +106,8 @@ int32_t WaitForHolder(StageLoadSequence* sequence) {
   sequence->holder->UpdateFlowMachine();
   // Each step of the match's course is named once, as it begins.
   const int32_t after = CurrentFlowStateId(sequence->holder);
-  if (after != before) EngineLog().info("match flow: step kind {} -> {}{}", before, after, ScriptFrameNote());
+  if (after != before)
+    EngineLog().info(LOGLINE_MATCH_FLOW_STEP({}, {}) "{}", before, after, ScriptFrameNote());
   if (after != before && after == kFightFlowStateId)
     zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kFightBegun);
   if (sequence->holder->IsFlowMachineIdle() != 0) AdvanceStep(sequence);

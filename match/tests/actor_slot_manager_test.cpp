@@ -286,6 +286,29 @@ TEST_F(SlotManagerTest, ReleasedNotesComeBeforePromotions) {
   EXPECT_EQ(manager_.busy, 0u);
 }
 
+// Before the heaps they live on are taken back, the released actors go at
+// once: their notes delivered and the actors destroyed, while a build the
+// poll has yet to promote stays as it is.
+TEST_F(SlotManagerTest, TheReleasedActorsGoAtOnceAndNothingIsPromoted) {
+  PlaceReady(1);
+  PlaceReady(4);
+  gHeard.clear();
+  PostActorBuildJob(&manager_, 7, &setup_.entries[7], nullptr);
+  ReleaseActorSlot(&manager_, 1);
+  ReleaseActorSlot(&manager_, 4);
+  DeleteReleasedActors(&manager_);
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"released 1", "released 4"}));
+  EXPECT_EQ(gDestroyed, 2);
+  EXPECT_EQ(manager_.releasedPending[1], 0u);
+  EXPECT_EQ(manager_.releasedNotes[4].actor, nullptr);
+  EXPECT_EQ(manager_.slots[7].state, kActorSlotBuilt);
+  // The next poll has no actor left to destroy, and promotes the build.
+  PollActorSlots(&manager_);
+  EXPECT_EQ(gDestroyed, 2);
+  EXPECT_EQ(gHeard, (std::vector<std::string>{"released 1", "released 4", "created 7"}));
+  DeleteReleasedActors(nullptr);
+}
+
 TEST_F(SlotManagerTest, AHeldSlotIsSeenButNotMadeReady) {
   PostActorBuildJob(&manager_, 5, &setup_.entries[5], nullptr);
   manager_.slots[5].holdWord = 1;

@@ -19,11 +19,12 @@
 #include "render/commands/render_commands.h"
 
 // The base part shared with the post-effect classes: it clears the word
-// after the class identity.
+// after the class identity. Its construction and destruction live with the
+// effect base's (render/effects/post/effect_base.cpp).
 class RenderContextBase {
  public:
-  RenderContextBase() = default;
-  virtual ~RenderContextBase() = default;
+  RenderContextBase();
+  virtual ~RenderContextBase();
   RenderContextBase(const RenderContextBase&) = delete;
   RenderContextBase& operator=(const RenderContextBase&) = delete;
 

@@ -1,10 +1,9 @@
 // The words of the rendering side that match control writes: the screen
 // tint the match menu lays over the scene, the device-binding block of the
-// boot rendering service (its render-word-C flag: 0 idle), the device's
-// match-end word and the render effects' match flag. No drawing reads the
-// tint, the match-end word or the match flag; they are kept. Nothing makes
-// the device-binding block (the presented actor binds the off-screen view
-// pass instead, render/services/offscreen_view_pass.h), so the boot
+// boot rendering service (its render-word-C flag: 0 idle) and the device's
+// match-end word. No drawing reads the match-end word; it is kept. Nothing
+// makes the device-binding block (the presented actor binds the off-screen
+// view pass instead, render/services/offscreen_view_pass.h), so the boot
 // rendering service never counts as idle. Written on the game thread, read
 // by the drawing jobs: atomic words.
 #pragma once
@@ -12,12 +11,14 @@
 #include <atomic>
 #include <cstdint>
 
-struct ScreenTintBlock {
-  std::atomic<uint32_t> enable{0};
-  std::atomic<float> amount{0.0f};
-  std::atomic<float> colour[4] = {};
-};
-extern ScreenTintBlock gScreenTintBlock;
+// The screen tint is the colour-matrix group of the scene effect settings
+// (render/scene/scene_effect_settings.h): its enable word (also the render
+// effects' match flag, which the match's end clears), its amount and its
+// colour (r, g, b, a). The colour-matrix effect draws it over the scene.
+// Each word is stored as a relaxed atomic, as the effect reads it; nothing
+// happens without the settings block.
+void SetScreenTint(float amount, const float colour[4]);
+void ClearScreenTint();
 
 // The device-binding block (`BootRenderService`): the render-word-C flag
 // is 0 while the service is idle.
@@ -32,7 +33,6 @@ void BindDeviceRenderWordC(DeviceBindingBlock* block, uint32_t value);
 // 1 while the block exists and its flag is 0.
 uint32_t IsBootRenderServiceIdle();
 
-// Set to 1 when a match's scene handler goes; the render effects' match
-// flag is cleared then.
+// Set to 1 when a match's scene handler goes; the screen tint is cleared
+// then.
 extern std::atomic<uint32_t> gMatchEndWord;
-extern std::atomic<uint32_t> gRenderEffectMatchFlag;

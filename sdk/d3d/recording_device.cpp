@@ -896,7 +896,20 @@ void RecordingDevice::SetHalfPixelOffset(uint32_t value) {
 // Readers of the screen-space quads.
 void RecordingDevice::GetViewport(Viewport* viewport) {
   Trace(Op::GetViewport);
-  if (viewport) *viewport = viewport_;
+  if (!viewport) return;
+  *viewport = viewport_;
+  // Mended: a viewport never set covers render target 0 (the back buffer
+  // when none is bound) with the whole depth range, as the replay draws it;
+  // answering the empty one made every quad placed from it empty.
+  if (viewport_.width <= 0 || viewport_.height <= 0) {
+    const Surface* target = targets_[0];
+    *viewport = Viewport{0,
+                         0,
+                         float(target ? target->width : parameters_.backBufferWidth),
+                         float(target ? target->height : parameters_.backBufferHeight),
+                         0,
+                         1};
+  }
 }
 
 uint32_t RecordingDevice::GetRenderState(uint32_t state) {

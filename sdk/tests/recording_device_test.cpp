@@ -95,6 +95,31 @@ TEST_F(RecordingDeviceTest, PresentReportsTheClearColourAndViewport) {
   EXPECT_EQ(f.presentInterval, 2u);
 }
 
+TEST_F(RecordingDeviceTest, AViewportNeverSetCoversTheBoundTarget) {
+  SurfaceParameters params{};
+  Surface* target = device.CreateSurface(320, 180, 0x18280186, 0, &params);
+  ASSERT_NE(target, nullptr);
+  device.SetRenderTarget(0, target);
+  Viewport vp{};
+  device.GetViewport(&vp);
+  EXPECT_EQ(vp.x, 0.0f);
+  EXPECT_EQ(vp.y, 0.0f);
+  EXPECT_EQ(vp.width, 320.0f);
+  EXPECT_EQ(vp.height, 180.0f);
+  EXPECT_EQ(vp.minZ, 0.0f);
+  EXPECT_EQ(vp.maxZ, 1.0f);
+  // A viewport set is answered as set.
+  const Viewport set{8, 4, 64, 32, 0.25f, 0.75f};
+  device.SetViewport(&set);
+  device.GetViewport(&vp);
+  EXPECT_EQ(vp.x, 8.0f);
+  EXPECT_EQ(vp.width, 64.0f);
+  EXPECT_EQ(vp.height, 32.0f);
+  EXPECT_EQ(vp.maxZ, 0.75f);
+  device.SetRenderTarget(0, nullptr);
+  device.Release(target);
+}
+
 TEST_F(RecordingDeviceTest, InlineVerticesAreTracedWithTheirBytes) {
   auto* p = static_cast<uint8_t*>(device.BeginVertices(kPrimitiveTriangleList, 3, 8));
   ASSERT_NE(p, nullptr);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "ui/services/service_data.h"
@@ -42,7 +43,7 @@ constexpr int kCloseFrame = kEndPressFrame + kTitleAnswerBound + 300;
 std::optional<int> FrameOf(const std::string& log, const std::string& text, size_t from = 0) {
   const size_t at = log.find(text, from);
   if (at == std::string::npos) return std::nullopt;
-  const size_t frame = log.find(" at frame ", at);
+  const size_t frame = log.find(LOGLINE_FRAME_NOTE, at);
   if (frame == std::string::npos || frame > log.find('\n', at)) return std::nullopt;
   return std::atoi(log.c_str() + frame + 10);
 }
@@ -70,26 +71,26 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
 
   // The press came while the computer fighters fought, and it ended the
   // fight: the match flow went from the fight straight to its end steps.
-  ExpectInOrder(r.log,
-                {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
-                 "automatic match: START on pad 0 ends it", "match flow: step kind 9 -> 15",
-                 "match flow: step kind 17 -> 0", "screen table: entry 6", "screen table: entry 7"});
+  ExpectInOrder(
+      r.log, {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
+              "automatic match: START on pad 0 ends it", LOGLINE_MATCH_FLOW_STEP(9, 15),
+              LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7)});
   EXPECT_EQ(FrameOf(r.log, "automatic match: START on pad 0 ends it"), kEndPressFrame) << r.log;
   EXPECT_EQ(CountOf(r.log, "automatic match: START on pad "), 1u) << r.log;
   // No decision: no judging, no winner.
   EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("victory: fighter "), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_VICTORY_START), std::string::npos) << r.log;
 
   // The title screen came back and took a START within the bound: the
   // sign-in check that follows the press began.
-  const size_t back = r.log.find("match flow: step kind 17 -> 0");
+  const size_t back = r.log.find(LOGLINE_MATCH_FLOW_STEP(17, 0));
   ASSERT_NE(back, std::string::npos);
-  const std::optional<int> answered = FrameOf(r.log, "screen table: entry 6", back);
+  const std::optional<int> answered = FrameOf(r.log, LOGLINE_SCREEN_TABLE_ENTRY(6), back);
   ASSERT_TRUE(answered.has_value()) << r.log;
   EXPECT_LE(*answered, kEndPressFrame + kTitleAnswerBound) << r.log;
   // Only one automatic match ran: the title was taken before its attract
   // time ran out again.
-  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START), 1u) << r.log;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -44,14 +45,14 @@ TEST_F(ChainPunchTest, TheDpadInThePunchsWindowChainsThePunchAndTheStickClosesAW
   const RunResult r = RunScript(scripted_roads::ChainPunchRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const std::string inFight = r.log.substr(fight);
   const uint16_t punch = sample_data::kSamplePunchAction;
   const std::string thrown =
-      fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction, punch);
+      fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction, punch);
   const std::string followUp = fmt::format("fighter 0: follow-up action {} (0, 0)", punch);
-  const std::string chained = fmt::format("fighter 0: action {} -> {}", punch, punch);
+  const std::string chained = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), punch, punch);
   const std::string closed = "fighter 0: follow-up window closed by the stick";
   ExpectInOrder(inFight, {thrown, Window(0), followUp, chained,  // the first click and the D-pad's up
                           thrown, Window(0), closed,             // the second, left alone

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "match/events/events_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -40,13 +41,13 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
   const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string start = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+  const std::string start = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                         sample_data::kSampleClickMoveAction);
   EXPECT_EQ(CountOf(r.log, start), std::size(scripted_roads::kClickMovePresses)) << r.log;
   // The computer's fighter never sets the button: only the player's
   // fighter plays the move.
   EXPECT_EQ(CountOf(r.log, "limb lock 0 on"), std::size(scripted_roads::kClickMovePresses)) << r.log;
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const uint16_t move = sample_data::kSampleClickMoveAction;
   const int sub = sample_data::kSampleClickMoveSubState;
@@ -88,7 +89,7 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
 TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefault) {
   const RunResult r = RunScript(scripted_roads::ClickMoveRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  const std::string start = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+  const std::string start = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                         sample_data::kSampleClickMoveAction);
   const size_t at = r.log.find(start);
   ASSERT_NE(at, std::string::npos) << r.log;
@@ -112,11 +113,11 @@ TEST_F(PadMovesTest, EachPadMoveStartsFromTheStanceOnceWhenPressed) {
   const RunResult r = RunScript(scripted_roads::PadMovesRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const std::string inFight = r.log.substr(fight);
   const auto fromStance = [](uint16_t action) {
-    return fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction, action);
+    return fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction, action);
   };
   const std::string punch = fromStance(sample_data::kSamplePunchAction);
   const std::string kick = fromStance(sample_data::kSampleKickAction);

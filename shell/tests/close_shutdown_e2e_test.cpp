@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
@@ -100,8 +101,8 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
   scripted_roads::AppendClose(&restart, kRestartCloseFrame);
   const RunResult second = Start(restart, "second");
   ExpectCloseShutdown(second, kRestartCloseFrame, {"shutdown: sequence "});
-  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
-                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+  ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+                             LOGLINE_FRONT_END_STEP(8)});
   EXPECT_EQ(SavedImage(), image);
 }
 

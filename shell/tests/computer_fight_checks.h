@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace computer_fight {
@@ -25,8 +26,8 @@ inline std::string LandsBlow(int fighter) { return fmt::format("hit: fighter {} 
 inline std::string PaysForBlow(int fighter) {
   return fmt::format("hit: fighter {} pays for its blow: ", fighter);
 }
-inline constexpr char kFightBegins[] = "match flow: step kind 8 -> 9";
-inline constexpr char kFightEnds[] = "match flow: step kind 9 -> ";
+inline constexpr char kFightBegins[] = LOGLINE_MATCH_FLOW_STEP(8, 9);
+inline constexpr char kFightEnds[] = LOGLINE_MATCH_FLOW_STEP(9, );
 inline constexpr char kOpponentAway[] = ", its opponent ";
 
 // An attacker's parts 3 and 4 after a blow, read from its PaysForBlow line.

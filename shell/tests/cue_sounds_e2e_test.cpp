@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -52,7 +53,7 @@ TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
   ASSERT_EQ(r.exitCode, 0) << r.log;
   ExpectInOrder(r.log,
                 {"in-game flow: pause menu opened for controller 0", "sound: cue name 1000_0_5 is cue ",
-                 "sound: cue name 1000_0_6 is cue ", "in-game flow: pause menu left, the fight resumes"});
+                 "sound: cue name 1000_0_6 is cue ", LOGLINE_PAUSE_RESUMED});
   if (HasFatalFailure()) return;
   const int opening = NumberAfter(r.log, "sound: cue name 1000_0_5 is cue ");
   const int closing = NumberAfter(r.log, "sound: cue name 1000_0_6 is cue ");

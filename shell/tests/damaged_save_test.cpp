@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
@@ -54,7 +55,7 @@ void WriteBytes(const fs::path& p, const Bytes& bytes) {
 // The frame of the n-th (from 0) log line that starts with `prefix` followed
 // by " at frame N"; nothing when there are fewer.
 std::optional<int> FrameOf(const std::string& log, const std::string& prefix, int n = 0) {
-  const std::string key = prefix + " at frame ";
+  const std::string key = prefix + LOGLINE_FRAME_NOTE;
   size_t at = 0;
   for (int i = 0;; ++i) {
     at = log.find(key, at);

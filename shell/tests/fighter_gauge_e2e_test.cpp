@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -51,7 +52,7 @@ class FighterGaugeTest : public GameRunFixture {
 
 // The frame of a debug line ("... at frame N"), -1 without one.
 int FrameOfLine(const std::string& line) {
-  const size_t note = line.find(" at frame ");
+  const size_t note = line.find(LOGLINE_FRAME_NOTE);
   return note == std::string::npos ? -1 : std::atoi(line.c_str() + note + 10);
 }
 
@@ -120,7 +121,7 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   }
   // An exhaustion takes a gauge spent to empty, a recovery one refilled to
   // full: far fewer than one a second of the match (the road's frames).
-  const size_t lastNote = r.log.rfind(" at frame ");
+  const size_t lastNote = r.log.rfind(LOGLINE_FRAME_NOTE);
   ASSERT_NE(lastNote, std::string::npos) << r.log;
   const int lastFrame = FrameOfLine(r.log.substr(lastNote));
   EXPECT_LT(exhaustions * 60, lastFrame) << r.log;

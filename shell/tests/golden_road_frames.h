@@ -82,6 +82,14 @@ inline constexpr GoldenFrame kKnockDownGoldenFrames[] = {
     {"knock_down_count_9", scripted_roads::KnockDownCountFrame(9) + 30, false},
 };
 
+// The session menu road (scripted_roads::SessionMenuRoad): the session's
+// fight just before BACK, and the menu's page open over the scene, which
+// the menu's tint has dimmed and softened.
+inline constexpr GoldenFrame kSessionMenuGoldenFrames[] = {
+    {"session_fight", scripted_roads::kSessionMenuPresses[0].frame - 20, false},
+    {"session_menu_page", scripted_roads::kSessionMenuPresses[2].frame + 150, false},
+};
+
 // Llvmpipe's rounding of blending and filtering moves a channel by a few
 // levels of 255, at the edges of glyphs and lines a sub-pixel away by more:
 // a pixel differs when a channel is further than this from its golden ...

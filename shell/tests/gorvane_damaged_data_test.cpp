@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/files/files_data.h"
 #include "engine/records/records_data.h"
 #include "engine/records/records_game_data.h"
@@ -188,7 +189,7 @@ class DamagedDataTest : public ::testing::Test {
   }
 
   static inline fs::path root_;
-  static inline const std::string kNamedLine = "player record 0 named \"Q1\"";
+  static inline const std::string kNamedLine = LOGLINE_PLAYER_RECORD_NAMED(0, Q1);
 };
 
 // Files the game cannot play on when they are damaged: the modes (a match

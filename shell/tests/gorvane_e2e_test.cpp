@@ -1,6 +1,7 @@
 // Runs the built program as a process: on the sample data the title runs to
 // its end at the console's frame rate; bad inputs and start-up failures exit
 // with 1 and the exact message; configuration problems are warned once.
+#include "engine/core/log_lines.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -41,13 +42,13 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   // then the front end with its services open (step 2): no player record
   // is active yet, so it leaves for the new player's screens (step 7).
   size_t at = 0;
-  for (const char* line :
-       {"screen table: entry 6", "screen table: entry 7", "start-up flow: system flow 6 ended with result 1",
-        "screen table: entry 8", "front end: step 0", "front end: step 2", "front end: step 7"}) {
+  for (const char* line : {LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7),
+                           LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_SCREEN_TABLE_ENTRY(8),
+                           LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(2), LOGLINE_FRONT_END_STEP(7)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("front end: step 8"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(8)), std::string::npos) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   // The front end does not end the run: the close does.
   EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
@@ -349,33 +350,20 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"action banks: 1 loaded, 3 records",
-                           "game data: 13 of 13 data files loaded",
-                           "start-up flow: system flow 6 ended with result 1",
-                           "screen table: entry 8",
-                           "front end: step 0",
-                           "front end: step 1",
-                           "front end: step 2",
-                           "front end: step 6",
-                           "front end: step 7",
-                           "front end: step 25",
-                           "screen set B: command 1",
-                           "screen set B: command 2",
-                           "screen set B: command 3",
-                           "screen set B: command 4",
-                           "screen set B: command 5",
-                           "screen set B: command 6",
-                           "screen set B: command 7",
-                           "screen set B: panel kind 15",
-                           "screen set B: command 8",
-                           "screen set B: command 9",
-                           "screen set B: command 14",
-                           "screen set B: command 11",
-                           "screen set B: command 12",
-                           "screen set B: command 15",
-                           "front end: step 0",
-                           "front end: step 7",
-                           "front end: step 25"}) {
+  for (const char* line : {"action banks: 1 loaded, 3 records", "game data: 13 of 13 data files loaded",
+                           LOGLINE_STARTUP_FLOW_ENDED(6, 1),    LOGLINE_SCREEN_TABLE_ENTRY(8),
+                           LOGLINE_FRONT_END_STEP(0),           LOGLINE_FRONT_END_STEP(1),
+                           LOGLINE_FRONT_END_STEP(2),           LOGLINE_FRONT_END_STEP(6),
+                           LOGLINE_FRONT_END_STEP(7),           LOGLINE_FRONT_END_STEP(25),
+                           "screen set B: command 1",           "screen set B: command 2",
+                           "screen set B: command 3",           "screen set B: command 4",
+                           "screen set B: command 5",           "screen set B: command 6",
+                           "screen set B: command 7",           LOGLINE_SET_B_PANEL(15),
+                           "screen set B: command 8",           "screen set B: command 9",
+                           "screen set B: command 14",          "screen set B: command 11",
+                           "screen set B: command 12",          "screen set B: command 15",
+                           LOGLINE_FRONT_END_STEP(0),           LOGLINE_FRONT_END_STEP(7),
+                           LOGLINE_FRONT_END_STEP(25)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -414,34 +402,34 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"front end: step 7",
-                           "front end: step 25",
-                           "screen set B: panel kind 15",
-                           "screen set B: panel kind 2",
-                           "screen set B: panel kind 0",
+  for (const char* line : {LOGLINE_FRONT_END_STEP(7),
+                           LOGLINE_FRONT_END_STEP(25),
+                           LOGLINE_SET_B_PANEL(15),
+                           LOGLINE_SET_B_PANEL(2),
+                           LOGLINE_SET_B_PANEL(0),
                            "screen set B: command 15",
                            "screen set A: state 1",
-                           "screen set A: panel kind 0",
-                           "screen set A: panel kind 1",
-                           "screen set A: panel kind 19",
+                           LOGLINE_SET_A_PANEL(0),
+                           LOGLINE_SET_A_PANEL(1),
+                           LOGLINE_SET_A_PANEL(19),
                            "text entry: accepted \"Q1\"",
-                           "screen set A: panel kind 1",
-                           "player record 0 named \"Q1\"",
+                           LOGLINE_SET_A_PANEL(1),
+                           LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            "screen set A: state 10",
                            "screen set A: state 15",
-                           "front end: step 0",
-                           "front end: step 1",
-                           "front end: step 2",
-                           "front end: step 6",
-                           "front end: step 8",
-                           "front end: step 9"}) {
+                           LOGLINE_FRONT_END_STEP(0),
+                           LOGLINE_FRONT_END_STEP(1),
+                           LOGLINE_FRONT_END_STEP(2),
+                           LOGLINE_FRONT_END_STEP(6),
+                           LOGLINE_FRONT_END_STEP(8),
+                           LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // Named once, and never back to the new player's screens.
   const size_t named = r.log.find("player record 0 named");
   EXPECT_EQ(r.log.find("player record 0 named", named + 1), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("front end: step 7", r.log.find("screen set A: state 15")), std::string::npos)
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(7), r.log.find("screen set A: state 15")), std::string::npos)
       << r.log;
   EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
@@ -500,8 +488,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
-                           "front end: step 8", "front end: step 9"}) {
+  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                           LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -511,7 +499,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
                                          sample_data::SampleTextOf(uint32_t(textId)));
     const size_t found = r.log.find(head, from);
     if (found == std::string::npos) return {found, -1};
-    const size_t frameAt = r.log.find(" at frame ", found);
+    const size_t frameAt = r.log.find(LOGLINE_FRAME_NOTE, found);
     const size_t end = r.log.find('\n', found);
     if (frameAt == std::string::npos || frameAt > end) return {found, -1};
     return {found, std::atoi(r.log.c_str() + frameAt + 10)};
@@ -557,8 +545,8 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", "player record 0 named \"Q1\"",
-                           "front end: step 9", "online screens: screen 2 opened"}) {
+  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                           LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -599,19 +587,19 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"player record 0 named \"Q1\"", "front end: step 9", "online screens: screen 6 opened",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),
         "online layer: the request of kind 17 in user 0's slot failed",
         "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
-        "online screens: screen 6 in state 2 at step 8", "online screens: screen 6 in state 4",
-        "online screens: screen 2 opened", "online screens: screen 2 in state 2 at step 10"}) {
+        LOGLINE_ONLINE_SCREEN_STATE(6, 2, 8), "online screens: screen 6 in state 4",
+        LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // The start-up passed the launch kind's step once: the online kind ends it
   // with the second outcome, and the host activity follows.
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      r.log, {"screen table: entry 11", "launch state: launch kind 2 ends with outcome 4",
-              "screen table: entry 10", "screen table: entry 8"}));
+      r.log, {LOGLINE_SCREEN_TABLE_ENTRY(11), "launch state: launch kind 2 ends with outcome 4",
+              LOGLINE_SCREEN_TABLE_ENTRY(10), LOGLINE_SCREEN_TABLE_ENTRY(8)}));
   EXPECT_EQ(process_support::CountOf(r.log, "launch state: launch kind"), 1u) << r.log;
   // The notice shows once: the online menu does not show it again.
   EXPECT_EQ(process_support::CountOf(r.log, "text 30200 "), 1u) << r.log;

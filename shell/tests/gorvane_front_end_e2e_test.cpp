@@ -1,6 +1,7 @@
 // The built program's front end after a match on the scripted roads: the
 // records list, the system page, the screens' content, and the same
 // script run twice.
+#include "engine/core/log_lines.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -20,7 +21,7 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
   const size_t at = r.log.find(built);
   ASSERT_NE(at, std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(built, at + 1), std::string::npos) << r.log;  // once for the one match
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   EXPECT_LT(at, fight);
   for (const char* complaint :
@@ -30,15 +31,21 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
 
 // The victory's camera event runs the stage effect command with the colour
 // code: it builds a 'COBL' colour fade task, a quarter of its frames in and
-// three quarters out, once, as the winner is shown.
+// three quarters out, once, as the winner is shown; a later one replays the
+// winner screen's intro.
 void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::vector<std::string>&,
                                                   const fs::path&) {
   const int frames = sample_data::kSampleStageEffectFrames;
   const std::string fade =
       fmt::format("stage effect: 'COBL' colour fade in {} frames, out in {}", frames / 4, frames * 3 / 4);
   EXPECT_EQ(process_support::CountOf(r.log, fade), 1) << fade << "\n" << r.log;
-  process_support::ExpectInOrder(r.log, {"victory: fighter ", fmt::format(" -> {}", kDefaultVictoryAction),
+  process_support::ExpectInOrder(r.log, {LOGLINE_VICTORY_START, fmt::format(" -> {}", kDefaultVictoryAction),
                                          fade, "draws the winner screen"});
+  // Later in the victory its camera asks the winner screen to play its
+  // intro again, once, while the screen is still up.
+  const std::string again = "in-game flow: the winner screen plays its intro again";
+  EXPECT_EQ(process_support::CountOf(r.log, again), 1) << r.log;
+  process_support::ExpectInOrder(r.log, {"draws the winner screen", again, LOGLINE_MATCH_FLOW_STEP(19, 20)});
 }
 
 // The ring's motion starts the ropes' layer motion on each rope's event
@@ -74,7 +81,7 @@ void ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults(const Re
   process_support::ExpectInOrder(
       r.log, {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
               "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
-              "match flow: step kind 7 -> 8", "match flow: step kind 17 -> 0", "front end: step 0"});
+              LOGLINE_MATCH_FLOW_STEP(7, 8), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(0)});
   if (::testing::Test::HasFatalFailure()) return;
   const int second = process_support::FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
   const int pair = process_support::FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
@@ -97,7 +104,7 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
                                                                        const fs::path&) {
   using process_support::CountOf;
   using process_support::FrameOf;
-  const std::string breakLine = "match flow: step kind 9 -> 10";
+  const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
   const std::string opened = "fighter choice: screen opened";
   const std::string closed = "fighter choice: screen closed";
   ASSERT_EQ(CountOf(r.log, breakLine), 1u) << r.log;
@@ -109,8 +116,8 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   EXPECT_EQ(r.log.find("fighter choice: fighter 0 chooses automatically"), std::string::npos) << r.log;
   process_support::ExpectInOrder(
       r.log, {opened, breakLine, "fighter choice: fighter 0 takes option 0 (confirmed)",
-              "fighter choice: fighter 1 takes option ", closed, "match flow: step kind 10 -> 8",
-              "match flow: step kind 8 -> 9"});
+              "fighter choice: fighter 1 takes option ", closed, LOGLINE_MATCH_FLOW_STEP(10, 8),
+              LOGLINE_MATCH_FLOW_STEP(8, 9)});
   if (::testing::Test::HasFatalFailure()) return;
   const int openAt = FrameOf(r.log, opened);
   EXPECT_EQ(openAt, FrameOf(r.log, breakLine)) << r.log;
@@ -122,15 +129,15 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   EXPECT_LE(playerAt - openAt, scripted_roads::kMatchPressEvery) << r.log;
   EXPECT_GE(computerAt - openAt, screens_data::kAutoChoiceWait) << r.log;
   EXPECT_GE(closeAt - std::max(playerAt, computerAt), screens_data::kChoiceFinishFrames) << r.log;
-  EXPECT_LT(closeAt, FrameOf(r.log, "match flow: step kind 10 -> 8")) << r.log;
+  EXPECT_LT(closeAt, FrameOf(r.log, LOGLINE_MATCH_FLOW_STEP(10, 8))) << r.log;
   // Each pick's condition is the one round two starts with.
-  const size_t roundTwo = r.log.find("match flow: step kind 10 -> 8");
+  const size_t roundTwo = r.log.find(LOGLINE_MATCH_FLOW_STEP(10, 8));
   for (int f = 0; f < 2; ++f) {
     SCOPED_TRACE(f);
     const std::string pick = AfterInLine(r.log, fmt::format("fighter choice: fighter {} takes option ", f));
     const size_t c = pick.find("condition ");
     ASSERT_NE(c, std::string::npos) << pick;
-    const std::string condition = pick.substr(c, pick.find(" at frame ") - c);
+    const std::string condition = pick.substr(c, pick.find(LOGLINE_FRAME_NOTE) - c);
     const size_t start = r.log.rfind(fmt::format("fight start: fighter {} pose: ", f), roundTwo);
     ASSERT_NE(start, std::string::npos) << r.log;
     ASSERT_GT(start, r.log.find(closed)) << r.log;
@@ -183,20 +190,20 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
       RunScript(scripted_roads::RecordsListRematchRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  size_t at = r.log.find("front end: step 11");
+  size_t at = r.log.find(LOGLINE_FRONT_END_STEP(11));
   for (const char* line :
-       {"front end: step 14", "front end: step 16", "front end: step 17", "front end: the match starts",
-        "match flow: step kind 8 -> 9", "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 13",
-        "scene start: state 0 -> 1", "scene start: state 1 -> 2", "scene start: state 3 -> 4",
-        "scene start: state 4 -> 5", "scene start: state 5 -> 6", "scene start: state 6 -> 7",
-        "scene start: state 7 -> 8", "scene start: state 8 -> 9", "match flow: step kind 13 -> 8",
-        "match flow: step kind 8 -> 9"}) {
+       {LOGLINE_FRONT_END_STEP(14), LOGLINE_FRONT_END_STEP(16), LOGLINE_FRONT_END_STEP(17),
+        "front end: the match starts", LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(19, 20),
+        LOGLINE_MATCH_FLOW_STEP(20, 13), "scene start: state 0 -> 1", "scene start: state 1 -> 2",
+        "scene start: state 3 -> 4", "scene start: state 4 -> 5", "scene start: state 5 -> 6",
+        "scene start: state 6 -> 7", "scene start: state 7 -> 8", "scene start: state 8 -> 9",
+        LOGLINE_MATCH_FLOW_STEP(13, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   EXPECT_EQ(r.log.find("has no fighter it can choose"), std::string::npos) << r.log;
   // The match went on: the front end did not come back before the close.
-  EXPECT_EQ(r.log.find("front end: step", r.log.find("match flow: step kind 20 -> 13")), std::string::npos)
+  EXPECT_EQ(r.log.find("front end: step", r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 13))), std::string::npos)
       << r.log;
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}",
                                    scripted_roads::kRecordsListCloseFrame)),
@@ -219,10 +226,10 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::string on = std::to_string(hmcl_data::kSystemOptionOnText);
   const std::string off = std::to_string(hmcl_data::kSystemOptionOffText);
-  const std::vector<std::string> lines = {"player record 0 named \"Q1\"",
-                                          "front end: step 9",
-                                          "front end: step 23",
-                                          "front end: step 24",
+  const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                                          LOGLINE_FRONT_END_STEP(9),
+                                          LOGLINE_FRONT_END_STEP(23),
+                                          LOGLINE_FRONT_END_STEP(24),
                                           "system page: opened on item 0, option 1",
                                           "system page: move 2: item 1, option 1 (text " + on + ")",
                                           "system page: move 2: item 2, option 1 (text " + on + ")",
@@ -233,8 +240,8 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
                                           "system page: opened on item 0, option 1",
                                           "system page: move 8: item 2, option 0 (text " + off + ")",
                                           "system page: closed with option 0 (stored)",
-                                          "front end: step 8",
-                                          "front end: step 9"};
+                                          LOGLINE_FRONT_END_STEP(8),
+                                          LOGLINE_FRONT_END_STEP(9)};
   size_t at = 0;
   for (const std::string& line : lines) {
     at = r.log.find(line, at);
@@ -250,7 +257,7 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
   EXPECT_EQ(count("system page: opened"), 2u);
   EXPECT_EQ(count("system page: left"), 1u);
   EXPECT_EQ(count("system page: closed"), 1u);
-  EXPECT_EQ(count("front end: step 23"), 1u);
+  EXPECT_EQ(count(LOGLINE_FRONT_END_STEP(23)), 1u);
 }
 
 // The screens of the scripted road are drawn: under a private X server with
@@ -320,7 +327,7 @@ namespace {
 
 // The frame a step line of the debug log names (" at frame N" after it).
 std::optional<int> StepFrame(const std::string& log, const std::string& line) {
-  const std::string key = line + " at frame ";
+  const std::string key = line + LOGLINE_FRAME_NOTE;
   const size_t at = log.find(key);
   if (at == std::string::npos) return std::nullopt;
   return std::atoi(log.c_str() + at + key.size());
@@ -349,9 +356,10 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
   const std::string placed1 = fmt::format("bout: fighter 1 placed, figure {}", opponentCode);
   size_t at = 0;
   for (const std::string& line : std::vector<std::string>{
-           "player record 0 named \"Q1\"", "front end: step 9", "front end: step 10", "front end: step 11",
-           "front end: step 15", "front end: step 16", "front end: step 17", "front end: step 25", sides,
-           placed0, placed1, "match flow: step kind 1 -> 2"}) {
+           LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(10),
+           LOGLINE_FRONT_END_STEP(11), LOGLINE_FRONT_END_STEP(15), LOGLINE_FRONT_END_STEP(16),
+           LOGLINE_FRONT_END_STEP(17), LOGLINE_FRONT_END_STEP(25), sides, placed0, placed1,
+           LOGLINE_MATCH_FLOW_STEP(1, 2)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -389,30 +397,30 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   size_t at = 0;
   for (const std::string& line :
        std::vector<std::string>{
-           "player record 0 named \"Q1\"",
+           LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
            fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
            "bout: fighter 0 placed, figure 0",
            fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
            "bout placement: actor 0 on side 1 faces actor 1",  // the player and the computer
            "bout placement: actor 1 on side 0 faces actor 0",  // face each other
-           "match flow: step kind 5 -> 6",
-           "match flow: step kind 6 -> 7",
+           LOGLINE_MATCH_FLOW_STEP(5, 6),
+           LOGLINE_MATCH_FLOW_STEP(6, 7),
            "in-game flow: draws the fight HUD (state 0)",
-           "match flow: step kind 8 -> 9",   // round one
-           "match flow: step kind 9 -> 10",  // its bell: the break
-           "match flow: step kind 10 -> 8",
-           "match flow: step kind 8 -> 9",   // round two
-           "match flow: step kind 9 -> 18",  // the final bell: the judges' cards
+           LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
+           LOGLINE_MATCH_FLOW_STEP(9, 10),  // its bell: the break
+           LOGLINE_MATCH_FLOW_STEP(10, 8),
+           LOGLINE_MATCH_FLOW_STEP(8, 9),   // round two
+           LOGLINE_MATCH_FLOW_STEP(9, 18),  // the final bell: the judges' cards
            "in-game flow: draws the judging screen (state 3)",
-           "match flow: step kind 18 -> 19",  // the winner's victory
+           LOGLINE_MATCH_FLOW_STEP(18, 19),  // the winner's victory
            "in-game flow: draws the winner screen (state 2)",
-           "match flow: step kind 19 -> 20",  // the results
+           LOGLINE_MATCH_FLOW_STEP(19, 20),  // the results
            "in-game flow: draws the results screen (state 5)",
-           "match flow: step kind 20 -> 15",
-           "match flow: step kind 17 -> 0",
-           "front end: step 0",
-           "front end: step 4",   // the records step
-           "front end: step 9"})  // the mode menu
+           LOGLINE_MATCH_FLOW_STEP(20, 15),
+           LOGLINE_MATCH_FLOW_STEP(17, 0),
+           LOGLINE_FRONT_END_STEP(0),
+           LOGLINE_FRONT_END_STEP(4),   // the records step
+           LOGLINE_FRONT_END_STEP(9)})  // the mode menu
   {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -420,16 +428,17 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   // The figure data is built before the gate gives up on it; two rounds,
   // one break. The drawn marks come in.
   EXPECT_EQ(r.log.find(gate), std::string::npos) << r.log;
-  const std::optional<int> gateEntered = StepFrame(r.log, "match flow: step kind 5 -> 6");
-  const std::optional<int> gateOpened = StepFrame(r.log, "match flow: step kind 6 -> 7");
+  const std::optional<int> gateEntered = StepFrame(r.log, LOGLINE_MATCH_FLOW_STEP(5, 6));
+  const std::optional<int> gateOpened = StepFrame(r.log, LOGLINE_MATCH_FLOW_STEP(6, 7));
   ASSERT_TRUE(gateEntered && gateOpened) << r.log;
   EXPECT_LT(*gateOpened - *gateEntered, kStartGateStoreWaitFrames);
   EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
-  const std::string breakLine = "match flow: step kind 9 -> 10";
+  const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
-  EXPECT_EQ(r.log.find("front end: step 10", r.log.find("match flow: step kind 17 -> 0")), std::string::npos);
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(10), r.log.find(LOGLINE_MATCH_FLOW_STEP(17, 0))),
+            std::string::npos);
 }
 
 // The records a match leaves: the whole match from the title, then the
@@ -444,8 +453,8 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"player record 0 named \"Q1\"", "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0",
-        "front end: step 4", "front end: step 5", "front end: step 9"}) {
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(5), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -500,38 +509,37 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   int stage = 0, fighterA = 0, fighterB = 0;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "automatic match: stage ").c_str(), "%d, fighters %d and %d",
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_AUTOMATIC_MATCH_START).c_str(), "%d, fighters %d and %d",
                         &stage, &fighterA, &fighterB),
             3)
       << r.log;
   EXPECT_NE(fighterA, fighterB);
   size_t at = 0;
   for (const std::string& line : std::vector<std::string>{
-           "screen table: entry 5", "title screen: no START for ", "screen table: entry 9",
-           "automatic match: stage ", fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
+           LOGLINE_SCREEN_TABLE_ENTRY(5), "title screen: no START for ", LOGLINE_SCREEN_TABLE_ENTRY(9),
+           LOGLINE_AUTOMATIC_MATCH_START, fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
            fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100),
            "bout placement: actor 0 on side 0 faces actor 1",
-           "bout placement: actor 1 on side 1 faces actor 0", "match flow: step kind 5 -> 6",
-           "match flow: step kind 6 -> 7",
-           "match flow: step kind 8 -> 9",  // round one
+           "bout placement: actor 1 on side 1 faces actor 0", LOGLINE_MATCH_FLOW_STEP(5, 6),
+           LOGLINE_MATCH_FLOW_STEP(6, 7), LOGLINE_MATCH_FLOW_STEP(8, 9),  // round one
        }) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // The decision: the judges' cards at the final bell, or a knock-out.
-  const size_t cards = r.log.find("match flow: step kind 9 -> 18", at);
-  const size_t knockOut = r.log.find("match flow: step kind 9 -> 19", at);
+  const size_t cards = r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 18), at);
+  const size_t knockOut = r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 19), at);
   ASSERT_TRUE(cards != std::string::npos || knockOut != std::string::npos) << r.log;
   if (cards != std::string::npos && (knockOut == std::string::npos || cards < knockOut)) {
     // On the cards every round was fought: the break came between them.
-    const size_t breakAt = r.log.find("match flow: step kind 9 -> 10", at);
+    const size_t breakAt = r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 10), at);
     ASSERT_NE(breakAt, std::string::npos) << r.log;
     EXPECT_LT(breakAt, cards);
-    EXPECT_NE(r.log.find("match flow: step kind 10 -> 8", breakAt), std::string::npos) << r.log;
+    EXPECT_NE(r.log.find(LOGLINE_MATCH_FLOW_STEP(10, 8), breakAt), std::string::npos) << r.log;
   }
   int victor = -1, loser = -1;
-  ASSERT_EQ(std::sscanf(AfterInLine(r.log, "victory: fighter ").c_str(), "%d wins, fighter %d loses", &victor,
-                        &loser),
+  ASSERT_EQ(std::sscanf(AfterInLine(r.log, LOGLINE_VICTORY_START).c_str(), "%d wins, fighter %d loses",
+                        &victor, &loser),
             2)
       << r.log;
   EXPECT_NE(victor, loser);
@@ -550,8 +558,8 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
     EXPECT_EQ(victor, winner);
   }
   at = cards != std::string::npos ? cards : knockOut;
-  for (const char* line : {"match flow: step kind 19 -> 20",  // the results
-                           "match flow: step kind 20 -> 15", "match flow: step kind 17 -> 0"}) {
+  for (const char* line : {LOGLINE_MATCH_FLOW_STEP(19, 20),  // the results
+                           LOGLINE_MATCH_FLOW_STEP(20, 15), LOGLINE_MATCH_FLOW_STEP(17, 0)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -581,7 +589,7 @@ void ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch(const Result& r,
                                                                const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const size_t screen = r.log.find("front end: step 16");
+  const size_t screen = r.log.find(LOGLINE_FRONT_END_STEP(16));
   ASSERT_NE(screen, std::string::npos) << r.log;
   const size_t match = r.log.find("front end: the match starts with slot codes", screen);
   ASSERT_NE(match, std::string::npos) << r.log;
@@ -606,8 +614,8 @@ void ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow(const Res
   EXPECT_EQ(r.log.find("reached no round-end state"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"match flow: step kind 8 -> 9", "match flow: step kind 9 -> 10", "match flow: step kind 10 -> 8",
-        "match flow: step kind 8 -> 9", "match flow: step kind 9 -> 18"}) {
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 10), LOGLINE_MATCH_FLOW_STEP(10, 8),
+        LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 18)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }

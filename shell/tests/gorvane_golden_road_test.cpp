@@ -325,6 +325,18 @@ TEST_F(GoldenRoadTest, ThePurchaseAndBackQuestionsDrawAsTheirGoldens) {
   ExpectTheGoldens("questions", golden_road::kQuestionGoldenFrames);
 }
 
+// The session's fight, and its menu's page over the tinted scene.
+TEST_F(GoldenRoadTest, TheSessionMenuPageDrawsOverTheTintedScene) {
+  const std::string log =
+      DrawRoad("session", scripted_roads::SessionMenuRoad(), golden_road::kSessionMenuGoldenFrames);
+  if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+  // The page was taken before its picture, the fight's picture before BACK.
+  const int page = FrameOf(log, "match menu: selection 1 taken at depth 0");
+  ASSERT_GT(page, int(golden_road::kSessionMenuGoldenFrames[0].frame)) << log;
+  EXPECT_LT(page, int(golden_road::kSessionMenuGoldenFrames[1].frame));
+  ExpectTheGoldens("session", golden_road::kSessionMenuGoldenFrames);
+}
+
 // The knock-out road's count over the fallen fighter.
 TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
   const GoldenFrame& last =

@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -78,7 +79,7 @@ struct LogLine {
 
 // The frame of a line's " at frame N" note; -1 without one.
 int FrameNote(const std::string& text) {
-  const size_t at = text.rfind(" at frame ");
+  const size_t at = text.rfind(LOGLINE_FRAME_NOTE);
   return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + 10);
 }
 
@@ -143,7 +144,7 @@ class LivePlayTest : public process_support::GameRunFixture {
     scripted_roads::AppendClose(&script, kNamedAndSaved);
     const process_support::RunResult r = RunScript(script, 600);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    ASSERT_NE(r.log.find("player record 0 named \"Q1\""), std::string::npos) << r.log;
+    ASSERT_NE(r.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << r.log;
     ASSERT_NE(r.log.find("the player's data were saved"), std::string::npos) << r.log;
   }
 
@@ -236,15 +237,15 @@ class Player {
       if (seen_.fighting && seen_.matches >= 2) ++seen_.secondMatchFightFrames;
     }
     for (const std::string& line : log_.NewLines()) {
-      if (line.find("match flow: step kind 1 -> 2") != std::string::npos) {
+      if (line.find(LOGLINE_MATCH_FLOW_STEP(1, 2)) != std::string::npos) {
         ++seen_.matches;
         seen_.pausesThisMatch = 0;
       }
-      if (line.find("match flow: step kind 8 -> 9") != std::string::npos) {
+      if (line.find(LOGLINE_MATCH_FLOW_STEP(8, 9)) != std::string::npos) {
         seen_.fighting = true;
         seen_.fightFrom = FrameNote(line);
         ++seen_.fights;
-      } else if (line.find("match flow: step kind 9 -> ") != std::string::npos) {
+      } else if (line.find(LOGLINE_MATCH_FLOW_STEP(9, )) != std::string::npos) {
         seen_.fighting = false;
       }
       if (line.find("in-game flow: pause menu opened") != std::string::npos) {
@@ -453,6 +454,16 @@ std::vector<std::string> RoundsWithoutAComputerBlow(const Played& p, size_t* rou
   return faults;
 }
 
+// The log's lines telling that a task was linked into a list while it was
+// still in another (the lists would have pointed into each other's freed
+// tasks).
+std::vector<std::string> TaskListMisuses(const Played& p) {
+  std::vector<std::string> faults;
+  for (const LogLine& l : p.log)
+    if (l.text.find("task list: task '") != std::string::npos) faults.push_back(l.text);
+  return faults;
+}
+
 void ExpectNone(const std::vector<std::string>& faults, const char* what) {
   for (const std::string& f : faults) ADD_FAILURE() << what << ": " << f;
 }
@@ -494,6 +505,7 @@ TEST_F(LivePlayTest, APlayerPressingInRealTimeMeetsNoSelfOpeningPauseNoEmptyBoxN
   size_t rounds = 0;
   ExpectNone(RoundsWithoutAComputerBlow(p, &rounds), "the computer does not fight");
   EXPECT_GE(rounds, 3u) << "the player fought fewer rounds than the road has";
+  ExpectNone(TaskListMisuses(p), "a task list was misused");
 }
 
 // The checks on a made-up run: each finds its fault, and a run without
@@ -514,6 +526,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
       at(9500, "[...] Pad feed: line 3 \"0 START\" at frame 700"),
       at(9600, "[...] in-game flow: pause menu opened for controller 0 at round clock 600"),
       at(9700, "[...] hit: fighter 0 lands a blow of 60 on fighter 1, condition 340.0 of 400.0 at frame 800"),
+      at(9750, "[...] task list: task 'COBL' was linked while still in a list; it leaves that list first"),
   };
   int opened = 0;
   EXPECT_EQ(PausesWithoutAStart(p, &opened).size(), 1u);
@@ -523,6 +536,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
   size_t rounds = 0;
   EXPECT_EQ(RoundsWithoutAComputerBlow(p, &rounds).size(), 1u);
   EXPECT_EQ(rounds, 1u);
+  EXPECT_EQ(TaskListMisuses(p).size(), 1u);
 
   // The title stands still through the press of frame 40 for good, and
   // the computer lands a blow.
@@ -533,6 +547,8 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
       9900, "[...] hit: fighter 1 lands a blow of 60 on fighter 0, condition 340.0 of 400.0 at frame 3100"));
   EXPECT_EQ(UnansweredPresses(p).size(), 2u);  // the presses of frames 40 and 700
   EXPECT_TRUE(RoundsWithoutAComputerBlow(p, &rounds).empty());
+  p.log.erase(p.log.begin() + 8);  // the task list line
+  EXPECT_TRUE(TaskListMisuses(p).empty());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"
@@ -239,7 +240,7 @@ TEST_F(LivenessTest, TheMenusThatOnceLockedAnswer) {
     EXPECT_NE(r.log.find("\"NOTICE\" \"" + sample_data::SampleTextOf(kStartedAgainText) + "\""),
               std::string::npos)
         << r.log;
-    EXPECT_EQ(r.log.find("front end: step 26"), std::string::npos);
+    EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(26)), std::string::npos);
   }
 }
 

@@ -1,5 +1,6 @@
 // The built program's match on the scripted roads: the automatic match
 // and the title, the computer fighter, the fight and its fighters' moves.
+#include "engine/core/log_lines.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -47,14 +48,15 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"screen table: entry 9", "automatic match: stage ", "victory: fighter ",
-                           "match flow: step kind 17 -> 0", "screen table: entry 6", "screen table: entry 7",
-                           "start-up flow: system flow 6 ended with result 1", "screen table: entry 8",
-                           "front end: step 0", "front end: step 7"}) {
+  for (const char* line :
+       {LOGLINE_SCREEN_TABLE_ENTRY(9), LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_VICTORY_START,
+        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7),
+        LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_SCREEN_TABLE_ENTRY(8), LOGLINE_FRONT_END_STEP(0),
+        LOGLINE_FRONT_END_STEP(7)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(CountOf(r.log, "automatic match: stage "), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START), 1u) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -82,8 +84,8 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   size_t at = 0;
   for (int match = 0; match < 2; ++match) {
     for (const char* line :
-         {"title screen: no START for ", "automatic match: stage ", "match flow: step kind 8 -> 9",
-          "victory: fighter ", "match flow: step kind 17 -> 0"}) {
+         {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
+          LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(17, 0)}) {
       at = r.log.find(line, at);
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
     }
@@ -128,7 +130,7 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   std::vector<std::string> lines = {
       "CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
       fmt::format("CMIF content: fighter 1 (character {}) takes behaviour row 0", opponentCode),
-      fmt::format("bout: fighter 1 placed, figure {}", opponentCode), "match flow: step kind 8 -> 9"};
+      fmt::format("bout: fighter 1 placed, figure {}", opponentCode), LOGLINE_MATCH_FLOW_STEP(8, 9)};
   for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
                         sample_data::kSampleCmifPunchMove})
     lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));
@@ -233,12 +235,12 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
-        "online screens: screen 2 opened", "online screens: screen 2 in state 2 at step 10",
-        "online screens: screen 2 in state 3 at step 10", "online screens: screen 3 opened",
-        "online screens: entry search step 2", "online screens: screen 3 in state 3 at step 10",
-        "online screens: screen 4 opened", "online screens: record selection phase 1",
-        "online screens: record selection phase 3", "online screens: record selection phase 4"}) {
+       {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+        LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+        LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3),
+        "online screens: entry search step 2", LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10),
+        LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(1), LOGLINE_RECORD_SELECTION_PHASE(3),
+        LOGLINE_RECORD_SELECTION_PHASE(4)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
@@ -298,14 +300,13 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   // A step names its kind once it has begun, after what its start logs.
   for (const char* line : {"bout: fighter 1 is counted out in round ",
                            "records: player record 0 counts a win (wins 1, losses 0, special wins 0)",
-                           "victory: fighter 0 wins, fighter 1 loses",
-                           "match flow: step kind 9 -> 19",  // the knock-out: no judges
-                           "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
-                           "front end: step 4", "front end: step 9"}) {
+                           LOGLINE_VICTORY(0, 1), LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
+                           LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
+                           LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("match flow: step kind 9 -> 18"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 18)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
   // The saved game: record 0 "Q1" with one win, and the store's totals.
   std::vector<uint8_t> image;
@@ -398,7 +399,7 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   EXPECT_GE(effects, kSparkItemCount);
   const size_t loaded = r.log.find(set);
   // The loaded set comes before the match, the spark after a blow.
-  const size_t match = r.log.find("match flow: step kind 8 -> 9");
+  const size_t match = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(match, std::string::npos) << r.log;
   EXPECT_LT(loaded, match);
   const size_t spark = r.log.find("effect spark: item ", match);
@@ -554,14 +555,14 @@ std::string FighterMovesScript(const char* button) {
 }
 
 std::string ActionChange(int fighter, uint16_t from, uint16_t to) {
-  return fmt::format("fighter {}: action {} -> {}", fighter, from, to);
+  return fmt::format(LOGLINE_FIGHTER_ACTION({}, {}, {}), fighter, from, to);
 }
 
 // The player's presses: Y turns the fighter from its stance to its punch
 // once the round runs, A to its kick (without a press it stays in its
 // stance: the computer's punches test below).
 TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceToItsPunch) {
-  const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+  const std::string anyMove = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
   struct Case {
     const char* button;
     uint16_t move;
@@ -573,7 +574,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayersPunchPressTurnsItsFighterFromItsStanceTo
     Result r = RunScript(FighterMovesScript(c.button), hashes, {}, {"--log_level=debug"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-    const size_t round = r.log.find("match flow: step kind 8 -> 9");
+    const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(round, std::string::npos) << r.log;
     const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
     const size_t at = r.log.find(move, round);
@@ -597,11 +598,12 @@ TEST_F(ScriptedRunTest,
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const size_t round = r.log.find("match flow: step kind 8 -> 9");
+  const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(round, std::string::npos) << r.log;
   {
     SCOPED_TRACE("no press");
-    const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+    const std::string anyMove =
+        fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
     EXPECT_EQ(r.log.find(anyMove, round), std::string::npos) << r.log;
     EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kMovesCloseFrame + 1));
   }
@@ -631,7 +633,7 @@ TEST_F(ScriptedRunTest,
 // the stance).
 TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMovesItAgain) {
   constexpr int kSecondPressFrame = kPunchPressFrame + 150;  // well after the first move's end
-  const std::string anyMove = fmt::format("fighter 0: action {} -> ", sample_data::kSampleStanceAction);
+  const std::string anyMove = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleStanceAction);
   struct Case {
     const char* button;
     uint16_t move;
@@ -646,7 +648,7 @@ TEST_F(ScriptedRunTest, AfterItsMoveTheFighterIsBackInItsStanceAndASecondPressMo
     Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-    const size_t round = r.log.find("match flow: step kind 8 -> 9");
+    const size_t round = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(round, std::string::npos) << r.log;
     const std::string move = ActionChange(0, sample_data::kSampleStanceAction, c.move);
     const size_t first = r.log.find(move, round);
@@ -737,9 +739,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
                        {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
-  const size_t firstBreak = r.log.find("match flow: step kind 9 -> 10", fight);
+  const size_t firstBreak = r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 10), fight);
   const size_t touch = r.log.find("bodies: actors 0 and 1 touch at (", fight);
   ASSERT_NE(touch, std::string::npos) << r.log;
   EXPECT_LT(touch, firstBreak) << r.log;  // in the first round
@@ -789,8 +791,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
   // before its first break.
   const size_t held = r.log.find("stage: actor 0 held at (");
   ASSERT_NE(held, std::string::npos) << r.log;
-  EXPECT_LT(r.log.find("match flow: step kind 8 -> 9"), held) << r.log;
-  EXPECT_LT(held, r.log.find("match flow: step kind 9 -> 10")) << r.log;
+  EXPECT_LT(r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9)), held) << r.log;
+  EXPECT_LT(held, r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 10))) << r.log;
   const float inside = kRingHalfSize + kReflTrunkSphereRadius;
   const float atTheRopes = kRingHalfSize - 2.0f * kReflTrunkSphereRadius;
   int holds = 0;
@@ -835,7 +837,7 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
   ASSERT_NE(boot, std::string::npos) << r.log;
   const std::string bootLine = r.log.substr(boot, r.log.find('\n', boot) - boot);
   EXPECT_EQ(bootLine.find("gReflItemRecordHook"), std::string::npos) << bootLine;
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   for (int actor : {0, 1}) {
     const size_t body =

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
 #include "shell/tests/game_run_fixture.h"
@@ -131,11 +132,11 @@ constexpr int kAnsweredShotFrame = kAnswerFrame + kMenuPressGap;
 // reaches the screen: no one colour fills the frame.
 void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"routine table: 5 routines read", "screen table: entry 11",
-            "launch state: launch kind 1 ends with outcome 3", "screen table: entry 10",
-            "message box opened at frame", "screen table: entry 8",
+      log, {"routine table: 5 routines read", LOGLINE_SCREEN_TABLE_ENTRY(11),
+            "launch state: launch kind 1 ends with outcome 3", LOGLINE_SCREEN_TABLE_ENTRY(10),
+            "message box opened at frame", LOGLINE_SCREEN_TABLE_ENTRY(8),
             "routine table: launch kind 1 runs routine 4", "match session: set-up step 0",
-            "match session: set-up step 2", "match session: set-up step 4", "match flow: step kind 1 -> 2"}));
+            "match session: set-up step 2", "match session: set-up step 4", LOGLINE_MATCH_FLOW_STEP(1, 2)}));
   EXPECT_EQ(process_support::CountOf(log, "match session: set-up step 4"), 1u);
   EXPECT_EQ(process_support::CountOf(log, "routine table: launch kind"), 1u);
   EXPECT_EQ(process_support::CountOf(log, "launch state: launch kind"), 1u);
@@ -164,7 +165,7 @@ void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) 
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log,
       {"match session: set-up step 4", "hold notice", "match session: end phase 0",
-       "match session: end phase 3", "match flow: step kind 9 -> 15", "match session: end phase 7",
+       "match session: end phase 3", LOGLINE_MATCH_FLOW_STEP(9, 15), "match session: end phase 7",
        "match scene: the set-up's objects are released", "match session: the menu ends with exit code 2"}));
   EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
   EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
@@ -175,7 +176,7 @@ void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) 
 // before that of `after`: the screen changes.
 void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path& shots, int before,
                                           int after) {
-  const size_t menuAt = log.find("front end: step 9", log.find("online screens: screen 2 in state 5"));
+  const size_t menuAt = log.find(LOGLINE_FRONT_END_STEP(9), log.find("online screens: screen 2 in state 5"));
   ASSERT_NE(menuAt, std::string::npos);
   const size_t frameAt = log.find("at frame ", menuAt);
   ASSERT_NE(frameAt, std::string::npos);
@@ -195,11 +196,11 @@ void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path
 // whose mode menu answers the next press (the screen changes).
 void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
+      log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
             "online screens: screen 2 in state 2", "online screens: screen 2 in state 4",
-            "online screens: screen 2 in state 5", "front end: step 0", "front end: step 8",
-            "front end: step 9"}));
-  EXPECT_EQ(process_support::CountOf(log, "online screens: screen 2 opened"), 1u);
+            "online screens: screen 2 in state 5", LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(8),
+            LOGLINE_FRONT_END_STEP(9)}));
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_ONLINE_SCREEN_OPENED(2)), 1u);
   ExpectTheModeMenuAnswersTheLastPress(log, shots, kMenuShotFrame, kAnsweredShotFrame);
 }
 
@@ -209,8 +210,8 @@ void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& 
 void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::string& log,
                                                                    const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
-            "online screens: screen 2 in state 5", "front end: step 9"}));
+      log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
+            "online screens: screen 2 in state 5", LOGLINE_FRONT_END_STEP(9)}));
   const std::vector<uint8_t> fought = Screenshot(shots, kFightShotFrame);
   const std::vector<uint8_t> chosen = Screenshot(shots, kChoiceShotFrame);
   const std::vector<uint8_t> menued = Screenshot(shots, kMenuShotFrame);
@@ -393,11 +394,11 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   const std::string& log = result.log;
   // The choice's notice (the service step and its end), then the way back.
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log,
-      {"match session: the menu ends with exit code 2", "online screens: screen 2 opened",
-       "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
-       "online screens: screen 2 in state 4", "online screens: screen 2 in state 5", "front end: step 9"}));
-  EXPECT_EQ(log.find("online screens: screen 3 opened"), std::string::npos) << log;
+      log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
+            LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+            "online screens: screen 2 in state 4", "online screens: screen 2 in state 5",
+            LOGLINE_FRONT_END_STEP(9)}));
+  EXPECT_EQ(log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << log;
   // The notice is drawn: its text over its box.
   const std::vector<uint8_t> noticed = Screenshot(shots, notice);
   ASSERT_FALSE(noticed.empty());

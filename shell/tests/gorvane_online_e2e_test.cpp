@@ -6,6 +6,7 @@
 // service; where a test looks at what a console shows, that console draws
 // on a private X server through the GPU plug-in instead. The test ends only
 // its own children.
+#include "engine/core/log_lines.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -35,18 +36,18 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
-  ExpectInOrder(host.log,
-                {"online layer: the online library is running", "online screens: screen 3 opened",
-                 "online screens: screen 4 opened", "online screens: record selection phase 4",
-                 "online screens: record selection phase 5", "online screens: screen 4 in state 2 at step 27",
-                 "online screens: screen 4 in state 2 at step 28", "online screens: screen 4 in state 3",
-                 "online screens: screen 5 opened", "online screens: lobby records in states 4 and 0",
-                 "online screens: lobby records in states 7 and 0",
-                 "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
-                "host");
+  ExpectInOrder(
+      host.log,
+      {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
+       LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(4), LOGLINE_RECORD_SELECTION_PHASE(5),
+       LOGLINE_ONLINE_SCREEN_STATE(4, 2, 27), LOGLINE_ONLINE_SCREEN_STATE(4, 2, 28),
+       "online screens: screen 4 in state 3", LOGLINE_ONLINE_SCREEN_OPENED(5),
+       "online screens: lobby records in states 4 and 0", "online screens: lobby records in states 7 and 0",
+       "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
+      "host");
   ExpectInOrder(
       guest.log,
-      {"online layer: the online library is running", "online screens: screen 3 opened",
+      {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
        "online screens: entry search step 4", "online screens: entry search listed 1 sessions",
        // The probe of the listed session's host brings its
        // settings back, and the detail screen shows the session.
@@ -119,7 +120,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                                                  "online screens: screen 5 in state 5",
                                                  "bout: fighter 0 placed",
                                                  "bout: fighter 1 placed",
-                                                 "match flow: step kind 2 -> 4"};
+                                                 LOGLINE_MATCH_FLOW_STEP(2, 4)};
   const auto then = [&lobbyToMatch](std::vector<std::string> first) {
     first.insert(first.end(), lobbyToMatch.begin(), lobbyToMatch.end());
     return first;
@@ -133,7 +134,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                       "online services: probing 1 listed hosts: started",
                       "online services: a listed host answered (128 reply bytes)",
                       "online screens: entry search step 9", "online screens: entry search step 10",
-                      "online screens: screen 5 opened"}),
+                      LOGLINE_ONLINE_SCREEN_OPENED(5)}),
                 "guest");
   // Both records locked (16) between the join's and the commit's: on the
   // frame the session goes on to its state 15 or the next, as the other
@@ -172,8 +173,8 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   // entry search before its own close.
   ExpectInOrder(
       host.log,
-      {"match flow: step kind 8 -> 9", "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-       "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "host");
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -190,16 +191,16 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_list_pick", &host, &guest)) return;
   ExpectInOrder(guest.log,
-                {"online screens: screen 3 opened", "online screens: entry search listed 1 sessions",
+                {LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search listed 1 sessions",
                  "online screens: entry search step 5", "online screens: entry search step 6",
                  // The list left with its pick: the card of the picked session.
                  "online screens: entry search step 8", "online screens: entry search step 9",
-                 "online screens: entry search step 10", "online screens: screen 5 opened",
+                 "online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5),
                  // The countdown runs out.
                  "online screens: session state 15", "online screens: session state 16"},
                 "guest");
   ExpectInOrder(host.log,
-                {"online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\"",
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
                  "online screens: session state 15", "online screens: session state 16"},
                 "host");
   // Both were locked in before the countdown.
@@ -223,9 +224,9 @@ TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
                  "online screens: entry search step 1", "online screens: entry search step 2",
                  // B on the menu: the search leaves without a choice.
                  "online screens: screen 3 in state 4", "online screens: screen 3 in state 5",
-                 "online screens: screen 2 opened"},
+                 LOGLINE_ONLINE_SCREEN_OPENED(2)},
                 "guest");
-  for (const char* never : {"online screens: entry search step 10", "online screens: screen 5 opened"})
+  for (const char* never : {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5)})
     EXPECT_EQ(guest.log.find(never), std::string::npos) << never << "\n" << guest.log;
   EXPECT_EQ(host.log.find("HAS JOINED"), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
@@ -246,25 +247,24 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
   if (!RunCleanPairRoad("online_lobby_leave", &host, &guest)) return;
   const std::string card =
       fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", kHostUserId);
-  ExpectInOrder(
-      guest.log,
-      {"online screens: screen 5 opened", "online screens: session state 6", card,
-       "online screens: screen 5 in state 2 at step 38", "online screens: screen 5 in state 2 at step 39",
-       "online screens: screen 5 in state 2 at step 10",
-       // B: the record screen ended without a record, and the question.
-       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
-       "online screens: screen 5 in state 2 at step 33",
-       // Yes: the back leave, the session left, the fighter rebuild.
-       "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
-       "online screens: session state 29", "online screens: session state 30",
-       "online screens: session state 31", "online screens: actor slot 0 set up again for fighter",
-       "online screens: session state 32", "online screens: session state 33",
-       "online screens: session state 34", "online screens: screen 5 in state 5",
-       "online screens: screen 3 opened"},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 6", card,
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 38), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 39),
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
+                 // B: the record screen ended without a record, and the question.
+                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 // Yes: the back leave, the session left, the fighter rebuild.
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
+                 "online screens: session state 29", "online screens: session state 30",
+                 "online screens: session state 31", "online screens: actor slot 0 set up again for fighter",
+                 "online screens: session state 32", "online screens: session state 33",
+                 "online screens: session state 34", "online screens: screen 5 in state 5",
+                 LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                "guest");
   // One card, the one press's; no answer of no.
   EXPECT_EQ(guest.log.find("system screen opened", guest.log.find(card) + 1), std::string::npos) << guest.log;
-  EXPECT_EQ(guest.log.find("online screens: screen 5 in state 2 at step 34"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34)), std::string::npos) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
@@ -279,19 +279,16 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
 TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_lobby_stay", &host, &guest)) return;
-  ExpectInOrder(
-      guest.log,
-      {"online screens: screen 5 opened", "online screens: session state 6",
-       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
-       "online screens: screen 5 in state 2 at step 33",
-       // No: back on the record's choice, in the lobby.
-       "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
-       // The second B: the question again, and yes.
-       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
-       "online screens: screen 5 in state 2 at step 33", "online screens: screen 5 in state 4 at step 10",
-       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
-       "online screens: screen 3 opened"},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 6",
+                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 // No: back on the record's choice, in the lobby.
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
+                 // The second B: the question again, and yes.
+                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
+                 "online screens: screen 5 in state 5", LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                "guest");
   // One question for each of the two B presses: after no the record screen
   // waited for the player instead of backing out again at once.
   EXPECT_EQ(process_support::CountOf(guest.log, "text 30214 "), 2u) << guest.log;
@@ -304,7 +301,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
                 "host");
   EXPECT_EQ(process_support::CountOf(host.log, "joined the platform session"), 2u) << host.log;
   // The screen left only after the no.
-  const size_t no = guest.log.find("online screens: screen 5 in state 2 at step 34");
+  const size_t no = guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34));
   ASSERT_NE(no, std::string::npos);
   EXPECT_GT(guest.log.find("online screens: screen 5 in state 4"), no) << guest.log;
   // The host saw the other's record go once, at the leave.
@@ -327,25 +324,24 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
 TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_host_leaves", &host, &guest)) return;
-  ExpectInOrder(
-      host.log,
-      {"online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\"",
-       "online screens: lobby records in states 9 and 4",
-       // B: the record given back, the host's own back to the join level.
-       "online screens: lobby records in states 4 and 4", "online screens: session state 6",
-       // B: the record screen ended without a record, and the question.
-       "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
-       "online screens: session state 28", "online screens: screen 5 in state 2 at step 33",
-       // Yes: the back leave, the session left and deleted.
-       "online screens: screen 5 in state 4 at step 10", "online session: left the session; deleting it",
-       "online session: the session is deleted (code 0x0)", "online screens: screen 5 in state 5",
-       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
-      "host");
+  ExpectInOrder(host.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
+                 "online screens: lobby records in states 9 and 4",
+                 // B: the record given back, the host's own back to the join level.
+                 "online screens: lobby records in states 4 and 4", "online screens: session state 6",
+                 // B: the record screen ended without a record, and the question.
+                 "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+                 "online screens: session state 28", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 // Yes: the back leave, the session left and deleted.
+                 LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 "online screens: screen 5 in state 5", LOGLINE_ONLINE_SCREEN_OPENED(3),
+                 LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
+                "host");
   // The host asked once and never the question of a joining console.
   EXPECT_EQ(process_support::CountOf(host.log, "text 30215 "), 1u) << host.log;
   EXPECT_EQ(host.log.find("text 30214 "), std::string::npos) << host.log;
   ExpectInOrder(guest.log,
-                {"online screens: screen 5 opened", "online screens: lobby records in states 9 and 4",
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: lobby records in states 9 and 4",
                  "online screens: lobby records in states 4 and 4",
                  "online layer: peer 0 left the session (code 0x2000000b)"},
                 "guest");
@@ -356,7 +352,7 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {
-  const size_t at = log.find(line + " at frame ", from);
+  const size_t at = log.find(line + LOGLINE_FRAME_NOTE, from);
   if (at == std::string::npos) return -1;
   return std::atoi(log.c_str() + at + line.size() + 10);
 }
@@ -441,7 +437,7 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
   ExpectInOrder(guest.log,
                 {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
                  card, "online screens: entry search step 8", "online screens: entry search step 9",
-                 "online screens: entry search step 10", "online screens: screen 5 opened",
+                 "online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5),
                  "online screens: session state 15", "online screens: session state 16"},
                 "guest");
   EXPECT_EQ(process_support::CountOf(guest.log, "system screen opened"), 1u) << guest.log;
@@ -525,7 +521,7 @@ TEST_F(OnlineConsolesTest, TheRecordSelectionShowsItsCaption) {
       {xvfb.display(), process_support::ScreenshotEnvironment(
                            shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))});
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-  const int opened = FrameAfter(run.log, "online screens: record selection phase 1");
+  const int opened = FrameAfter(run.log, LOGLINE_RECORD_SELECTION_PHASE(1));
   ASSERT_GT(opened, kFirstShot + kShotEvery) << run.log;
   const int shown = (opened + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
   ASSERT_LT(shown, kCloseFrame) << run.log;

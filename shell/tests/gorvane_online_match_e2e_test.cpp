@@ -1,6 +1,7 @@
 // Two consoles' online match: both start it and play each other's presses,
 // one falls silent, closes, loses its link or its cable, or starts late into
 // the host's session.
+#include "engine/core/log_lines.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -34,7 +35,7 @@ std::vector<std::string> PublishedWords(const std::string& log) {
 // The parts of a log from each opening of the online session screen on (the
 // first part from the log's start), a match and the way back from it each.
 std::vector<std::string> MatchLogs(const std::string& log) {
-  const std::string marker = "online screens: screen 5 opened";
+  const std::string marker = LOGLINE_ONLINE_SCREEN_OPENED(5);
   std::vector<std::string> parts;
   size_t from = 0;
   for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
@@ -123,16 +124,15 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
   std::string verdicts[2], victories[2];
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    ExpectInOrder(
-        run->log,
-        {"match flow: step kind 8 -> 9", "online match: end value 136 published at ",
-         "online match: every participant ended at ", "online match: state 6 -> 12",
-         "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
-         "match flow: step kind 9 -> 18", "victory: fighter ", "match flow: step kind 18 -> 19",
-         "match flow: step kind 19 -> 20", "match flow: step kind 20 -> 15", "match flow: step kind 17 -> 0",
-         "online screens: screen 11 opened", "online session: left the session; deleting it",
-         "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
-        who);
+    ExpectInOrder(run->log,
+                  {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: end value 136 published at ",
+                   "online match: every participant ended at ", "online match: state 6 -> 12",
+                   "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
+                   LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(18, 19),
+                   LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(20, 15),
+                   LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT,
+                   LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                  who);
     for (int i = 0; i < 2; ++i) {
       const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
       EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
@@ -187,9 +187,7 @@ void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRu
         "game's end (code 0x10000006): 0x0");
     EXPECT_LT(ownEnd, at) << who << "\n" << run->log;
     ExpectInOrder(run->log.substr(at),
-                  {"online session: left the session; deleting it",
-                   "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
-                  who);
+                  {LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}, who);
   }
   EXPECT_LE(refusals, 1u);
   EXPECT_EQ(host.exitCode, 0) << host.stderrText;
@@ -249,11 +247,11 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           << who << "\n"
           << run->log;
       ExpectInOrder(run->log,
-                    {"online screens: lobby records in states 19 and 19", "match flow: step kind 2 -> 4",
+                    {"online screens: lobby records in states 19 and 19", LOGLINE_MATCH_FLOW_STEP(2, 4),
                      "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
                      "online match: state 3 -> 4", "online match: state 4 -> 5", "online match: state 5 -> 6",
-                     "match flow: step kind 4 -> 6", "match flow: step kind 6 -> 7",
-                     "match flow: step kind 7 -> 8", "match flow: step kind 8 -> 9"},
+                     LOGLINE_MATCH_FLOW_STEP(4, 6), LOGLINE_MATCH_FLOW_STEP(6, 7),
+                     LOGLINE_MATCH_FLOW_STEP(7, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)},
                     who);
       // The set-up went the normal way: no leave.
       EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
@@ -274,7 +272,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       // The decision's winner stands one above the loser (slot 0 is the
       // host's fighter 0); a row without its player is named as left out,
       // not written.
-      const size_t victory = run->log.find("victory: fighter ");
+      const size_t victory = run->log.find(LOGLINE_VICTORY_START);
       const int winner = victory == std::string::npos ? -1 : run->log[victory + 17] - '0';
       const std::string hostStanding = winner == 0 ? " 1" : " 0", guestStanding = winner == 1 ? " 1" : " 0";
       EXPECT_NE(run->log.find("standings " + hostId + hostStanding +
@@ -284,7 +282,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           << who << "\n"
           << run->log;
       // Both fighters punch on each console: each from its own console's Y.
-      const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+      const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
       EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
       EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
     }
@@ -319,7 +317,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The guest's close stops its online library before the hard exit.
   ExpectInOrder(
       guest.log,
-      {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), "Window closing, shutting down...",
        "online layer: the frame loop ended in online state", "online layer: the online library stopped",
        "game thread: the online library stopped at a close", "Title terminated; hard-exiting process."},
       "guest");
@@ -328,16 +326,15 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // deletes the session after the match.
   ExpectInOrder(
       host.log,
-      {"match flow: step kind 8 -> 9", "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
-       "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
-       "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
-       "online screens: entry search step 4",
+       LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11),
+       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4",
        fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
        "online screens: entry search step 7", "online screens: entry search step 4"},
       "host");
   // The match ended without its judging.
-  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
   // The host never counted itself departed.
   EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
@@ -367,9 +364,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // consoles' frame numbers part by as many frames as the one waited on the
   // other, which a loaded machine makes many more (the host reached the
   // guest's last clock some 170 frames after the guest's close frame).
-  const size_t ended = host.log.find("match flow: step kind 9 -> 15", fight);
+  const size_t ended = host.log.find(LOGLINE_MATCH_FLOW_STEP(9, 15), fight);
   ASSERT_NE(ended, std::string::npos) << host.log;
-  const size_t at = host.log.find(" at frame ", ended);
+  const size_t at = host.log.find(LOGLINE_FRAME_NOTE, ended);
   ASSERT_NE(at, std::string::npos) << host.log;
   const uint64_t endFrame = std::stoull(host.log.substr(at + 10, 12));
   const uint32_t guestLastClock = LastMatchClock(guest.frameHashes);
@@ -451,9 +448,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
     // the bound).
     while (std::chrono::steady_clock::now() < deadline) {
       const std::string log = process_support::ReadFile(Home("host") / "game.log");
-      const size_t fight = log.find("match flow: step kind 8 -> 9");
-      if (fight != std::string::npos &&
-          log.find("online screens: screen 3 opened", fight) != std::string::npos)
+      const size_t fight = log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
+      if (fight != std::string::npos && log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), fight) != std::string::npos)
         break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -468,21 +464,20 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
                                                            << run->log;
   ExpectInOrder(
       host.log,
-      {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), "lockstep: the session timed out (-10003) in (7, 5)",
        "[warning] lockstep: peer 1 went silent: nothing from it for ",
        "notification manager: a peer event (reason 5) in a game begins the game's end",
        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
        "online match: the win by departure of slot 0", "online match: state 6 -> 13",
-       "match flow: step kind 9 -> 15", "online screens: screen 11 opened",
-       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
-       "online screens: screen 3 opened", "online screens: entry search step 4"},
+       LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT,
+       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4"},
       "host");
   // The host's only warnings name the silent peer, and it never counts
   // itself departed; the match ends without its judging.
   for (const std::string& line : process_support::Lines(host.log))
     if (line.find("[warning]") != std::string::npos)
       EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << line;
-  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("own participant 0 is gone", fight), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
@@ -491,9 +486,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   // The guest, resumed, finds the host gone and is back on its entry search.
   ExpectInOrder(
       guest.log,
-      {"match flow: step kind 8 -> 9", "[warning] lockstep: peer 0 went silent: nothing from it for ",
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), "[warning] lockstep: peer 0 went silent: nothing from it for ",
        "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-       "match flow: step kind 9 -> 15", "online screens: screen 3 opened"},
+       LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -530,14 +525,13 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     // The session failed by its time-out in the stalled frame, the other
     // peer went from playing to silent, and the failure was taken as that
     // peer's loss: the game's end began and the session was left.
-    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     ExpectInOrder(run->log.substr(fight),
                   {"lockstep: the session timed out (-10003) in (7, 5)",
                    "[warning] lockstep: peer " + other + " went silent: nothing from it for ",
                    "notification manager: a peer event (reason 5) in a game begins the game's end",
-                   "online session: left the session; deleting it",
-                   "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                   LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
     EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
     // Once: the silent peer is counted gone only once.
@@ -568,7 +562,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   EXPECT_GT(SharedClocksAgreeing(hostStates, guestStates), 0u);
   // The host wins by the departure and counts the win; it never counts
   // itself departed.
-  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
       << host.log;
   EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", hostFight), std::string::npos)
@@ -577,17 +571,17 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   EXPECT_EQ(host.log.find("own participant 0 is gone", hostFight), std::string::npos) << host.log;
   // The host's presses on its entry search still answer: a search and its
   // question again and again.
-  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+  ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
                 {"online screens: entry search step 4", "online screens: entry search step 7",
                  "online screens: entry search step 4"},
                 "host");
   // The guest shows the host's departure notice before its own leave, which
   // counts its own participant gone without a notice of its own.
-  ExpectInOrder(guest.log.substr(pull),
-                {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-                 "online match: this console's own participant 1 is gone; no notice",
-                 "online screens: screen 3 opened"},
-                "guest");
+  ExpectInOrder(
+      guest.log.substr(pull),
+      {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
+       "online match: this console's own participant 1 is gone; no notice", LOGLINE_ONLINE_SCREEN_OPENED(3)},
+      "guest");
   EXPECT_EQ(guest.log.find("online match: participant 1 left", pull), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -624,7 +618,7 @@ TEST_F(OnlineMatchConsolesTest,
     const std::string other = run == &host ? "1" : "0";
     const std::string otherName = run == &host ? "Bob" : "Alice";
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
-    const size_t fight = run->log.find("match flow: step kind 8 -> 9");
+    const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
     ExpectInOrder(
@@ -634,8 +628,7 @@ TEST_F(OnlineMatchConsolesTest,
          "lockstep: stopping the session at frame ",
          "notification manager: a peer event (reason 5) in a game begins the game's end",
          "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"",
-         "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
-         "online screens: screen 3 opened"},
+         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
         who);
     // The stop is followed by the other's count as silent or by its lost
     // connection, and that by the game's end.
@@ -665,10 +658,10 @@ TEST_F(OnlineMatchConsolesTest,
   EXPECT_GE(countedSilent, 1);
   // The host wins by the departure and its presses on the entry search
   // still answer.
-  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
       << host.log;
-  ExpectInOrder(host.log.substr(host.log.find("online screens: screen 3 opened", hostFight)),
+  ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
                 {"online screens: entry search step 4", "online screens: entry search step 7",
                  "online screens: entry search step 4"},
                 "host");
@@ -724,15 +717,14 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ExpectInOrder(
       after,
       {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
-       "online match: this side is gone", "online session: left the session; deleting it",
-       "online session: the session is deleted (code 0x0)",
+       "online match: this side is gone", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
        "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
        "online menu: no network link; on to the front end"},
       "guest");
   EXPECT_EQ(after.find("lockstep: the session timed out"), std::string::npos) << after;
   EXPECT_EQ(after.find("lockstep: stopping the session"), std::string::npos) << after;
   EXPECT_EQ(after.find("judging screen: "), std::string::npos) << after;
-  EXPECT_EQ(after.find("online screens: screen 3 opened"), std::string::npos) << after;
+  EXPECT_EQ(after.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << after;
   EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
   // The guest's own key reported gone, and then its own leave, count its own
   // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
@@ -752,7 +744,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
 
   // The host: the stop begins right after the time-out and settles at its
   // own stop frame before the session is left.
-  const size_t fight = host.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << host.log;
   const std::string hostFight = host.log.substr(fight);
   ExpectInOrder(hostFight,
@@ -761,8 +753,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
                  "notification manager: a peer event (reason 5) in a game begins the game's end",
                  "network session: the session timed out; stopping it in order",
                  "lockstep: stopping the session at frame ", "lockstep: the stop is settled at frame ",
-                 "online session: left the session; deleting it",
-                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                 LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "host");
   const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
   const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
@@ -811,24 +802,22 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   // The other console joined through the join screen alone: its menu opened
   // there and went to the session screen, no search listed anything, and
   // the look-up found the one session it names.
-  ExpectInOrder(
-      guest.log,
-      {"online screens: screen 6 opened", "online services: probing 1 listed hosts: started",
-       "online screens: screen 6 in state 2 at step 29", "online screens: screen 6 in state 2 at step 32",
-       "online screens: screen 5 opened", "online screens: lobby records in states 9 and 4"},
-      "guest");
-  const size_t joined = guest.log.find("online screens: screen 5 opened");
-  EXPECT_GT(guest.log.find("online screens: screen 3 opened"), joined) << guest.log;
-  EXPECT_EQ(guest.log.find("online screens: screen 2 opened"), std::string::npos) << guest.log;
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_SCREEN_OPENED(6), "online services: probing 1 listed hosts: started",
+                 LOGLINE_ONLINE_SCREEN_STATE(6, 2, 29), LOGLINE_ONLINE_SCREEN_STATE(6, 2, 32),
+                 LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: lobby records in states 9 and 4"},
+                "guest");
+  const size_t joined = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
+  EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), joined) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2)), std::string::npos) << guest.log;
   EXPECT_GT(guest.log.find("entry search"), joined) << guest.log;
   EXPECT_EQ(guest.log.find("the request of kind 17"), std::string::npos) << guest.log;
   // The host's session was there for the whole join: the host never went
   // back from its lobby before the match.
-  const size_t hostFight = host.log.find("match flow: step kind 8 -> 9");
+  const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(hostFight, std::string::npos) << host.log;
-  EXPECT_GT(
-      host.log.find("online screens: screen 3 opened", host.log.find("online screens: screen 5 opened")),
-      hostFight);
+  EXPECT_GT(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5))),
+            hostFight);
   // Both read the same words at every common exchange clock, the other's
   // Y among them, and the frame hashes agree at every common match clock.
   const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);

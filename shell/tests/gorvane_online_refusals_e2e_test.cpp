@@ -1,5 +1,6 @@
 // Two consoles whose session service refuses: a request, a join, the
 // standings or a member update, and a join whose look-up fails.
+#include "engine/core/log_lines.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -24,17 +25,17 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   EXPECT_EQ(guest.log.find("[error]"), std::string::npos) << guest.log;
   EXPECT_EQ(guest.log.find("[warning]"), std::string::npos) << guest.log;
   ExpectInOrder(guest.log,
-                {"online screens: screen 6 opened",
+                {LOGLINE_ONLINE_SCREEN_OPENED(6),
                  "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
                  "text 30203 \"THE SESSION COULD NOT BE FOUND OR JOINED.\"",
-                 "online screens: screen 6 in state 4", "online screens: screen 2 opened"},
+                 "online screens: screen 6 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)},
                 "guest");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The notice shows for its whole time before the screen leaves.
   const size_t notice = guest.log.find("text 30203 ");
   ASSERT_NE(notice, std::string::npos);
   EXPECT_GT(guest.log.find("online screens: screen 6 in state 4", notice), notice);
-  EXPECT_EQ(guest.log.find("online screens: screen 5 opened"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -75,7 +76,7 @@ class RefusedRequestConsoleTest : public OnlineConsolesTest,
 // service's own failure, shows the search's notice on the entry search,
 // which goes back to the online menu; nothing is listed.
 const RefusedRequestCase kRefusedRequests[] = {
-    {"Create", "online_create_refused", true, 13, 0x40000008, 30204, 4, 3, "online screens: screen 5 opened"},
+    {"Create", "online_create_refused", true, 13, 0x40000008, 30204, 4, 3, LOGLINE_ONLINE_SCREEN_OPENED(5)},
     {"Search", "online_search_refused", false, 16, 0x40000006, 30205, 3, 2, "entry search listed"},
 };
 
@@ -95,12 +96,12 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
   ASSERT_FALSE(text.empty());
   ExpectInOrder(
       run.log,
-      {fmt::format("online screens: screen {} opened", c.screen),
+      {fmt::format(LOGLINE_ONLINE_SCREEN_OPENED({}), c.screen),
        fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
                    c.requestKind, c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text),
        fmt::format("online screens: screen {} in state 4", c.screen),
-       fmt::format("online screens: screen {} opened", c.backTo)},
+       fmt::format(LOGLINE_ONLINE_SCREEN_OPENED({}), c.backTo)},
       name);
   ExpectInOrder(run.log, own.reaches, name);
   // Only the one request failed, and nothing came of it.
@@ -138,7 +139,7 @@ class RefusedJoinConsolesTest : public OnlineConsolesTest,
                                 public testing::WithParamInterface<RefusedJoinCase> {};
 
 const RefusedJoinCase kRefusedJoins[] = {
-    {"NotFound", 0x80155201, 0x40000003, 30203, "online screens: screen 2 opened"},
+    {"NotFound", 0x80155201, 0x40000003, 30203, LOGLINE_ONLINE_SCREEN_OPENED(2)},
     {"NotJoinedNow", 0x80155100, 0x40000008, 30203, "online screens: entry search step 2"},
     {"Full", 0x80155202, 0x20000003, 30202, "online screens: entry search step 2"},
 };
@@ -173,17 +174,17 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   ASSERT_FALSE(text.empty());
   ExpectInOrder(
       guest.log,
-      {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+      {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
        fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
                    c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text), c.back, "online screens: entry search step 10",
-       "online screens: screen 5 opened", "match flow: step kind 2 -> 4"},
+       LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)},
       "guest");
   if (roadsOwn) ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The refused join never reached the session screen.
   const size_t failed = guest.log.find("the request of kind 18 in user 0's slot failed");
   ASSERT_NE(failed, std::string::npos);
-  EXPECT_GT(guest.log.find("online screens: screen 5 opened"), failed) << guest.log;
+  EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), failed) << guest.log;
   EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
   // The host's lobby takes the joining console's record once it is in.
   ExpectInOrder(host.log, road.host.reaches, "host");
@@ -211,10 +212,10 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     ExpectInOrder(run->log,
-                  {"match flow: step kind 8 -> 9", "session statistics: mode ",
+                  {LOGLINE_MATCH_FLOW_STEP(8, 9), "session statistics: mode ",
                    "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
                    "the rest is not written", "online session: the session is deleted",
-                   "online screens: screen 3 opened"},
+                   LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
     EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
   }
@@ -237,14 +238,13 @@ TEST_F(RefusedDeleteConsolesTest, ARefusedDeleteCountsAsDoneAndBothConsolesGoOn)
   if (!RunCleanPairRoad("online_delete_refused", &host, &guest)) return;
   // The script goes to the broker just before the host's delete, whose task
   // takes the refusal as done; the session ends deleted.
-  ExpectInOrder(host.log,
-                {"online session: left the session; deleting it",
-                 "session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
-                 "online services: the session delete's answer 0x80155100 counts as done",
-                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
-                "host");
-  EXPECT_EQ(process_support::CountOf(host.log, "online session: left the session; deleting it"), 1u)
-      << host.log;
+  ExpectInOrder(
+      host.log,
+      {LOGLINE_SESSION_LEFT, "session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
+       "online services: the session delete's answer 0x80155100 counts as done", LOGLINE_SESSION_DELETED(0x0),
+       LOGLINE_ONLINE_SCREEN_OPENED(3)},
+      "host");
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_SESSION_LEFT), 1u) << host.log;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     EXPECT_EQ(run->log.find("text 30203 "), std::string::npos) << who << "\n" << run->log;
@@ -281,22 +281,22 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
                 {"online services: 1 remote member(s) joined the platform session (voice allowed)",
                  "online screens: session state 20",
                  "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
-                 fmt::format("text 30203 \"{}\"", joinText), "online screens: screen 5 in state 2 at step 9",
-                 "online screens: screen 5 in state 4", "online session: left the session; deleting it",
-                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"},
+                 fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
+                 "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "host");
-  ExpectInOrder(guest.log,
-                {"online screens: session state 20",
-                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
-                 fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
-                 "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
-                 "online screens: screen 3 opened"},
-                "guest");
+  ExpectInOrder(
+      guest.log,
+      {"online screens: session state 20",
+       "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+       fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
+       "online screens: screen 5 in state 4", LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+      "guest");
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // Only the update failed, once, and no match started.
     EXPECT_EQ(process_support::CountOf(run->log, "user 0's slot failed"), 1u) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
   }
   // The host's notice is the failure's own, not the lobby's.
   EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
@@ -331,16 +331,15 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
        "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
        "online layer: peer 0 left the session (code 0x2000000b)",
        "online screens: the session's host left while the lobby waited in state 10", notice,
-       "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
-       "online session: left the session; deleting it", "online session: the session is deleted (code 0x0)",
-       "online screens: screen 3 opened", "online screens: screen 3 in state 2 at step 10"},
+       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT,
+       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
       "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
   // The other console: the notice once it met the host's departure, its
   // library out of the session, the session left and deleted after the
   // notice, and a screen a search starts from back (the online menu after
   // the entry search's notice, the entry search after the lobby's).
-  ExpectInOrder(guest.log, {"online screens: screen 3 in state 2 at step 29", notice}, "guest");
+  ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), notice}, "guest");
   const size_t guestNotice = guest.log.find(notice);
   ASSERT_NE(guestNotice, std::string::npos) << guest.log;
   EXPECT_NE(guest.log.find("online layer: peer 0 left the session (code 0x2000000b)"), std::string::npos)
@@ -348,27 +347,24 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   EXPECT_NE(guest.log.find("online layer: peer 1 left the session (code 0x20000002)"), std::string::npos)
       << guest.log;
   EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
-  const size_t guestDeleted =
-      guest.log.find("online session: the session is deleted (code 0x0)", guestNotice);
+  const size_t guestDeleted = guest.log.find(LOGLINE_SESSION_DELETED(0x0), guestNotice);
   ASSERT_NE(guestDeleted, std::string::npos) << guest.log;
-  const size_t lobbyOpened = guest.log.find("online screens: screen 5 opened");
+  const size_t lobbyOpened = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   if (lobbyOpened == std::string::npos || lobbyOpened > guestNotice) {
     EXPECT_EQ(lobbyOpened, std::string::npos) << guest.log;
-    EXPECT_NE(guest.log.find("online screens: screen 2 opened", guestDeleted), std::string::npos)
-        << guest.log;
+    EXPECT_NE(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2), guestDeleted), std::string::npos) << guest.log;
   } else {
     ExpectInOrder(guest.log.substr(lobbyOpened),
                   {"online screens: the session's host left while the lobby waited in state ", notice,
-                   "online screens: screen 5 in state 4", "online session: left the session; deleting it",
-                   "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
-                   "online screens: entry search step 2"},
+                   "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                   LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 2"},
                   "guest");
   }
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // No request of the front end failed and no match started.
     EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find("match flow: step kind 2 -> 4"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
               std::string::npos)
         << who << "\n"

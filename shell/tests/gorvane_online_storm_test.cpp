@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "online/online_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
@@ -265,10 +266,10 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     ExpectInOrder(
         run->log,
-        {"match flow: step kind 8 -> 9", "online match: every participant ended at ",
+        {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: every participant ended at ",
          "online match: state 6 -> 12", "online match: state 12 -> 13",
-         "judging screen: 1 rounds on the cards", "victory: fighter ", "match flow: step kind 17 -> 0",
-         "online screens: screen 11 opened", "online screens: screen 3 opened"},
+         "judging screen: 1 rounds on the cards", LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(17, 0),
+         LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_ONLINE_SCREEN_OPENED(3)},
         who);
     EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
     EXPECT_EQ(run->log.find("lockstep: the session timed out"), std::string::npos) << who;
@@ -342,7 +343,7 @@ TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsol
     for (int m = 0; m < kMatches; ++m) {
       for (const char* line :
            {"online match: state 5 -> 6", "online match: every participant ended at ",
-            "judging screen: 1 rounds on the cards", "victory: fighter ", "online screens: screen 3 opened"})
+            "judging screen: 1 rounds on the cards", LOGLINE_VICTORY_START, LOGLINE_ONLINE_SCREEN_OPENED(3)})
         reached.push_back(line);
     }
     ExpectInOrder(run->log, reached, who);

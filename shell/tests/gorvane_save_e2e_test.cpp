@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_services.h"
 #include "engine/records/record_layouts.h"
@@ -117,8 +118,8 @@ class SaveRestartTest : public process_support::GameRunFixture {
   // The front end's first choice of road after the start-up: step 8 for a
   // player record in use, step 7 for the new player's screens.
   static std::string FrontEndRoad(const std::string& log) {
-    const size_t eight = log.find("front end: step 8");
-    const size_t seven = log.find("front end: step 7");
+    const size_t eight = log.find(LOGLINE_FRONT_END_STEP(8));
+    const size_t seven = log.find(LOGLINE_FRONT_END_STEP(7));
     if (eight == std::string::npos && seven == std::string::npos) return "none";
     return eight < seven ? "player in use" : "new player";
   }
@@ -165,7 +166,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
       fmt::format("{}:{}:{}:{}", k.api, k.error, kFailedSaveCalls, kSavesBeforeTheMatch);
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  ExpectInOrder(first.log, {"player record 0 named \"Q1\"", "records: player record 0 counts a ",
+  ExpectInOrder(first.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "records: player record 0 counts a ",
                             fmt::format("{} fails with injected error {}", k.api, k.error),
                             fmt::format("saved game: the new data file was not stored ({} failed", k.step)});
   // The naming's save: the player in use, no match counted.
@@ -178,8 +179,8 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
   EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
-  ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
-                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+  ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+                             LOGLINE_FRONT_END_STEP(8)});
   EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
   // Loaded as it was: no save replaced it (which would have made a backup).
   EXPECT_EQ(SaveFiles(), saved);
@@ -205,7 +206,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
   // player's screens, the save stays as it was, and the frame hash of the
   // loaded front end differs from a fresh user folder's at the same frame.
   const auto survives = [&] {
-    ASSERT_NE(first.log.find("player record 0 named \"Q1\""), std::string::npos) << first.log;
+    ASSERT_NE(first.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << first.log;
     ASSERT_NE(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
     ASSERT_EQ(SavedName(), "Q1");
     const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
@@ -219,8 +220,8 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     const RunResult second = Start(RestartScript(true), "second");
     EXPECT_EQ(second.exitCode, 0) << second.stderrText;
     EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-    ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use",
-                               "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
+    ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
+                               LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
     EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
     EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
@@ -250,7 +251,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
 
     const RunResult second = Start(RestartScript(true), "killed_second");
     EXPECT_EQ(second.exitCode, 0) << second.stderrText;
-    ExpectInOrder(second.log, {"saved game: player record 0 \"Q1\" is in use", "front end: step 8"});
+    ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)), image);
 
     // The very first save killed: only its new file is there.
@@ -262,7 +263,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     EXPECT_EQ(process_support::CountOf(third.log, "has no data file"), 1u) << third.log;
     ExpectInOrder(third.log,
                   {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
-                   "start-up flow: system flow 6 ended with result 1", "front end: step 2"});
+                   LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(2)});
     EXPECT_EQ(FrontEndRoad(third.log), "new player") << third.log;
     // A new save took its place.
     EXPECT_EQ(ReadFile(DataFile(storage_data::kDataFilePathFormat)).size(), SaveImageLayout::kSize);

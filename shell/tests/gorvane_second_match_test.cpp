@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/records/records_data.h"
 #include "match/arena/arena_data.h"
 #include "runtime/host/tests/golden_image.h"
@@ -86,7 +87,7 @@ std::string Message(const std::string& line) {
 std::vector<MatchLog> SplitMatches(const std::string& log) {
   std::vector<MatchLog> matches;
   const std::string start = "front end: the match starts with slot codes";
-  const std::string end = "match flow: step kind 17 -> 0";
+  const std::string end = LOGLINE_MATCH_FLOW_STEP(17, 0);
   for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
     const size_t stop = log.find(end, at);
     MatchLog match;
@@ -116,14 +117,14 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
   ASSERT_EQ(matches.size(), 2u) << log;
   EXPECT_NE(matches[0].text.find(firstOutcome), std::string::npos) << matches[0].text;
   // The second match runs to the judges' cards.
-  EXPECT_NE(matches[1].text.find("match flow: step kind 9 -> 18"), std::string::npos) << matches[1].text;
+  EXPECT_NE(matches[1].text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)), std::string::npos) << matches[1].text;
   for (size_t m = 0; m < matches.size(); ++m) {
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const std::string& text = matches[m].text;
     // A match decided on the cards has all its rounds, a knock-out fewer.
     const size_t rounds = computer_fight::FightRounds(text).size();
     EXPECT_GE(rounds, 1u) << text;
-    if (text.find("match flow: step kind 9 -> 18") != std::string::npos)
+    if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos)
       EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
     computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
     EXPECT_EQ(text.find("CMIF: fighter 0 issues"), std::string::npos) << text;
@@ -141,7 +142,7 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
       EXPECT_EQ(matches[1].fightStarts[fighter][line], matches[0].fightStarts[fighter][line]);
   }
   // Two matches and no third.
-  EXPECT_EQ(CountOf(log, "match flow: step kind 17 -> 0"), 2u);
+  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 2u);
 }
 
 // Both matches of the two-match road run to the judges' decision and the
@@ -163,29 +164,30 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   const std::string sides =
       fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
   const std::vector<std::string> match = {sides,
-                                          "match flow: step kind 5 -> 6",
-                                          "match flow: step kind 8 -> 9",   // round one
-                                          "match flow: step kind 9 -> 10",  // the break
-                                          "match flow: step kind 8 -> 9",   // round two
-                                          "match flow: step kind 9 -> 18",  // the judges' cards
-                                          "match flow: step kind 18 -> 19",
-                                          "match flow: step kind 19 -> 20",
-                                          "match flow: step kind 17 -> 0",
-                                          "front end: step 0",
-                                          "front end: step 4",   // the records step
-                                          "front end: step 9"};  // the mode menu
-  std::vector<std::string> steps = {"player record 0 named \"Q1\""};
+                                          LOGLINE_MATCH_FLOW_STEP(5, 6),
+                                          LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
+                                          LOGLINE_MATCH_FLOW_STEP(9, 10),  // the break
+                                          LOGLINE_MATCH_FLOW_STEP(8, 9),   // round two
+                                          LOGLINE_MATCH_FLOW_STEP(9, 18),  // the judges' cards
+                                          LOGLINE_MATCH_FLOW_STEP(18, 19),
+                                          LOGLINE_MATCH_FLOW_STEP(19, 20),
+                                          LOGLINE_MATCH_FLOW_STEP(17, 0),
+                                          LOGLINE_FRONT_END_STEP(0),
+                                          LOGLINE_FRONT_END_STEP(4),   // the records step
+                                          LOGLINE_FRONT_END_STEP(9)};  // the mode menu
+  std::vector<std::string> steps = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1)};
   for (int k = 0; k < 2; ++k) {
     // The road from the mode menu: category, opponent, the record screen.
     if (k == 1)
-      steps.insert(steps.end(), {"front end: step 10", "front end: step 11", "front end: step 15",
-                                 "front end: step 16", "front end: step 17", "front end: step 25"});
+      steps.insert(steps.end(),
+                   {LOGLINE_FRONT_END_STEP(10), LOGLINE_FRONT_END_STEP(11), LOGLINE_FRONT_END_STEP(15),
+                    LOGLINE_FRONT_END_STEP(16), LOGLINE_FRONT_END_STEP(17), LOGLINE_FRONT_END_STEP(25)});
     steps.insert(steps.end(), match.begin(), match.end());
   }
   ExpectInOrder(log, steps);
   // Two matches, each with one break, and no third.
-  EXPECT_EQ(CountOf(log, "match flow: step kind 17 -> 0"), 2u) << log;
-  EXPECT_EQ(CountOf(log, "match flow: step kind 9 -> 10"), 2u) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 2u) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(9, 10)), 2u) << log;
   ASSERT_EQ(hashes.size(), size_t(kTwoMatchesCloseFrame + 1));
   EXPECT_NE(hashes.back().find(" Sequence "), std::string::npos) << hashes.back();
 }
@@ -202,7 +204,7 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
     const std::string& text = matches[m].text;
     ExpectInOrder(text, {"info plate: fighter 0 built", "info plate: fighter 1 built", "match intro: begun",
                          "info plate: fighter 0 released", "info plate: fighter 1 released",
-                         "match flow: step kind 8 -> 9"});
+                         LOGLINE_MATCH_FLOW_STEP(8, 9)});
     for (int fighter : {0, 1}) {
       EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} built", fighter)), 1u) << text;
       EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} released", fighter)), 1u) << text;
@@ -256,7 +258,7 @@ TEST_F(SecondMatchTest, AfterAKnockOutTheComputersFighterMovesInBothMatchesFromT
   const process_support::RunResult r = Run(dir_ / "script.txt", "run", {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(r.log, "match flow: step kind 9 -> 19", false);
+  ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(r.log, LOGLINE_MATCH_FLOW_STEP(9, 19), false);
 }
 
 // The stage-choice road: the whole match takes the stage its one-player
@@ -282,10 +284,10 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
     return fmt::format("stage: stage {} loads from \"{}\"", code, name);
   };
   ExpectInOrder(r.log, {loads(first), fmt::format("scene services: the scene asks for stage {}", first),
-                        "bout: fighter 1 placed", "match flow: step kind 17 -> 0",
+                        "bout: fighter 1 placed", LOGLINE_MATCH_FLOW_STEP(17, 0),
                         fmt::format("record screen: option {} chosen", chosen),
                         fmt::format("scene services: the scene asks for stage {}", chosen), loads(chosen),
-                        "stage: 'TRIP' task of ", "bout: fighter 0 placed", "match flow: step kind 8 -> 9"});
+                        "stage: 'TRIP' task of ", "bout: fighter 0 placed", LOGLINE_MATCH_FLOW_STEP(8, 9)});
   EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
   EXPECT_EQ(CountOf(r.log, "shutdown: the arena of stage " + std::to_string(chosen) + " deleted"), 1u)
       << r.log;
@@ -302,7 +304,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage: actor 0 held at"), 0u) << r.log;
   const std::string second = r.log.substr(chosenLoad);
   const std::string held = "stage: actor 0 held at (", letGo = "stage: actor 0 let go, held at most ";
-  ExpectInOrder(second, {"bout: fighter 0 placed", held, letGo, "match flow: step kind 8 -> 9"});
+  ExpectInOrder(second, {"bout: fighter 0 placed", held, letGo, LOGLINE_MATCH_FLOW_STEP(8, 9)});
   float heldX = -1.0f, heldZ = 0.0f, farthestX = -1.0f, farthestZ = 0.0f;
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(held) + held.size(), "%f, %f)", &heldX, &heldZ), 2);
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(letGo) + letGo.size(), "%f out on x and %f on z",
@@ -334,7 +336,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   const std::string skinLine = fmt::format("stage figures: skinned {} sub-meshes by influences: ", subMeshes);
   EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage figures: mesh slot"), 0u) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), skinLine), 0u) << r.log;
-  ExpectInOrder(second, {meshLine, skinLine + skinned, "match flow: step kind 8 -> 9"});
+  ExpectInOrder(second, {meshLine, skinLine + skinned, LOGLINE_MATCH_FLOW_STEP(8, 9)});
   EXPECT_EQ(CountOf(second, "stage figures: mesh slot"), 1u) << second;
   const std::string skinnedFrom = second.substr(second.find(skinLine));
   for (int32_t influences : sample_data::kSampleSkinnedFigureInfluences) {
@@ -347,8 +349,8 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   // record screen, which hides both and shows only the first again; the
   // road's last presses take the results' first choice into a rematch,
   // whose first fight starts with the second match's loser.
-  ExpectInOrder(r.log, {"record screen: option", "match flow: step kind 8 -> 9", "victory: fighter ",
-                        "match flow: step kind 20 -> 13", "match flow: step kind 13 -> 8"});
+  ExpectInOrder(r.log, {"record screen: option", LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_VICTORY_START,
+                        LOGLINE_MATCH_FLOW_STEP(20, 13), LOGLINE_MATCH_FLOW_STEP(13, 8)});
   ExpectBothFightersTakePartInEveryFight(r.log, 5);
 }
 
@@ -494,7 +496,7 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
   }
   {
     SCOPED_TRACE("the computer's fighter in both matches");
-    ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(first.log, "match flow: step kind 9 -> 18",
+    ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(first.log, LOGLINE_MATCH_FLOW_STEP(9, 18),
                                                                 true);
   }
   {

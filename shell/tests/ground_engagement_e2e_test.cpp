@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "match/motion/motion_blend_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -40,9 +41,9 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   const RunResult r = RunScript(scripted_roads::GroundEngagementRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string command = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+  const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
-  const std::string held = fmt::format("fighter 0: action {} -> ", sample_data::kSampleGroundAction);
+  const std::string held = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, ), sample_data::kSampleGroundAction);
   const std::string begins = std::string(kEngagement) + "begins (gauge)";
   const std::string over = std::string(kEngagement) + "over in the ending phase (stage 0)";
   ExpectInOrder(r.log, {command, held, begins, std::string(kEngagement) + "hold -> ending (stage 0)", over});
@@ -62,7 +63,7 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   const int overAt = FrameOf(r.log, over);
   EXPECT_GE(overAt, beganAt + heldFrames) << r.log.substr(r.log.find(begins));
   EXPECT_LE(overAt, beganAt + heldFrames + 2) << r.log.substr(r.log.find(begins));
-  EXPECT_EQ(r.log.find("fighter 0: action ", end), std::string::npos) << r.log.substr(end);
+  EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_ACTION_START(0), end), std::string::npos) << r.log.substr(end);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
@@ -193,7 +194,7 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   const process_support::RunResult r = RunDrawn(scripted_roads::ThreeMatchesScript(), xvfb.display(), frames);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, "match flow: step kind 17 -> 0"), 3u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 3u) << r.log;
   ASSERT_EQ(r.frameHashLines.size(), size_t(scripted_roads::kThreeMatchesCloseFrame + 1));
   // Each fight begins as far into its match's road as the first.
   const std::vector<int> fights = NumbersAfter(r.log, kFightBegins);
@@ -236,8 +237,9 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
     EXPECT_EQ(picture_colours::PixelsOfColour(menu, sample_data::kSampleRopeColour), 0u);
     EXPECT_EQ(picture_colours::PixelsOfColour(menu, sample_data::kSampleCanvasColour), 0u);
   }
-  ExpectInOrder(r.log, {"match flow: step kind 17 -> 0", "front end: step 18", "front end: step 10",
-                        "front end: step 9", "front end: the match starts with slot codes 0 and "});
+  ExpectInOrder(r.log,
+                {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(18), LOGLINE_FRONT_END_STEP(10),
+                 LOGLINE_FRONT_END_STEP(9), "front end: the match starts with slot codes 0 and "});
 }
 
 // Presses mashed at random in a fight: for half a minute from the fight's

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "flow/match/match_data.h"
 #include "online/frontend/frontend_data.h"
 #include "runtime/broker/broker_protocol.h"
@@ -165,7 +166,7 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
        "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
        "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-       "in-game flow: pause menu left, the fight resumes"});
+       LOGLINE_PAUSE_RESUMED});
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
   EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
@@ -196,7 +197,7 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
        "leaderboard: the load of category 0 failed at step 4",
        fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
                    sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
-       "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes"});
+       "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED});
   EXPECT_EQ(r.log.find("leaderboard: category 0 row 0 shows"), std::string::npos) << r.log;
   EXPECT_FALSE(sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats)).empty());
 }
@@ -283,8 +284,8 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find("[warning]"), std::string::npos) << who << "\n" << run->log;
     std::vector<size_t> starts;
-    for (size_t at = run->log.find("match flow: step kind 8 -> 9"); at != std::string::npos;
-         at = run->log.find("match flow: step kind 8 -> 9", at + 1))
+    for (size_t at = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9)); at != std::string::npos;
+         at = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), at + 1))
       starts.push_back(at);
     ASSERT_EQ(starts.size(), size_t(kMatches)) << who << "\n" << run->log;
     starts.push_back(run->log.size());
@@ -313,18 +314,17 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       }
       const std::string guestRow = goneAtLoad ? left + "\n" : " and " + guestId + " score ";
       ExpectInOrder(section,
-                    {"victory: fighter ", "session statistics: view 0" + hostRow, guestRow,
+                    {LOGLINE_VICTORY_START, "session statistics: view 0" + hostRow, guestRow,
                      "session statistics: view 1" + hostRow, guestRow,
                      "session statistics: mode 1 standings 0x9000000000101 ",
-                     goneAtStandings ? left + "\n" : " and " + guestId + " ",
-                     "online session: the session is deleted (code 0x0)"},
+                     goneAtStandings ? left + "\n" : " and " + guestId + " ", LOGLINE_SESSION_DELETED(0x0)},
                     who);
       // No row of id 0 reaches the broker.
       for (const char* zero : {" rows 0x0 ", " standings 0x0 ", " and 0x0 "})
         EXPECT_EQ(section.find(zero), std::string::npos) << zero << "\n" << section;
       // The match's outcome is the session's result: the winner's standing
       // is 1 and the loser's 0, in the order of the slots.
-      const size_t victory = section.find("victory: fighter ");
+      const size_t victory = section.find(LOGLINE_VICTORY_START);
       ASSERT_NE(victory, std::string::npos) << section;
       const int winner = std::atoi(section.c_str() + victory + 17);
       ASSERT_TRUE(winner == 0 || winner == 1) << section;
@@ -373,7 +373,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
          "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
          "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
          "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-         "in-game flow: pause menu left, the fight resumes", "match flow: step kind 9 -> 18"},
+         LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)},
         "host");
     // The script runs with the frames again once the visit is over.
     EXPECT_NE(section.find("the script no longer stands still on the frames the game holds",

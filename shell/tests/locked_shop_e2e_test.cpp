@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
@@ -177,7 +178,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   // Each locked item's dialog, with its lines in order.
   std::vector<std::string> expected = {
-      fmt::format("screen set B: panel kind 3 at frame {}", sr::kLockedShopPanelFrame)};
+      fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedShopPanelFrame)};
   for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
     std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
     shown = shown.substr(0, shown.find('\n'));
@@ -186,7 +187,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
                                    set_b_data::kRequirementsText, shown));
     expected.push_back(fmt::format("at frame {}", sr::kLockedDialogPresses[n]));
   }
-  expected.push_back("player data flow: the player's data were saved");
+  expected.push_back(LOGLINE_PLAYER_DATA_SAVED);
   ExpectInOrder(r.log, expected);
   // The level the first one needs is above the player's: it stays locked.
   EXPECT_LT(levels[2], int32_t(sd::kSampleLockedLevel));
@@ -241,13 +242,12 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   ExpectInOrder(
       b.log,
       {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
-       "front end: step 9",
-       fmt::format("screen set B: panel kind 3 at frame {}", sr::kLockedBuyShopPanelFrame),
+       LOGLINE_FRONT_END_STEP(9),
+       fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
        fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
        fmt::format("sound: cue {} ", set_b_data::kTradeCue),
        fmt::format("screen set A: slot {} lists 1 owned items: {}", kTrunks, sd::SampleLockedItemId(0)),
-       fmt::format("sound: cue {} ", set_b_data::kEquipCue),
-       "player data flow: the player's data were saved"});
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));

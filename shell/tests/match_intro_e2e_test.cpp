@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "match/figures/figure_data.h"
 #include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
@@ -63,14 +64,14 @@ class MatchIntroTest : public process_support::GameRunFixture {
 // their ends, then the pair's, and the fight opens.
 void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   ExpectInOrder(
-      r.log, {"match intro: begun", "actor sounds: started", "match flow: step kind 6 -> 7",
+      r.log, {"match intro: begun", "actor sounds: started", LOGLINE_MATCH_FLOW_STEP(6, 7),
               "match intro step: state 1 -> 2", "match intro: state 1 -> 2 (fighter 1)",
               "match intro: state 2 -> 3 (fighter 2)", "match intro: state 3 -> 4",
-              "match intro: state 4 -> 5", "match intro step: state 4 -> 5", "match flow: step kind 7 -> 8"});
+              "match intro: state 4 -> 5", "match intro step: state 4 -> 5", LOGLINE_MATCH_FLOW_STEP(7, 8)});
   if (::testing::Test::HasFatalFailure()) return;
   // The solo motions raise each fighter's arm; the pair's motions follow.
-  for (const char* motion : {"fighter 0: action 20500 -> 9000", "fighter 1: action 20500 -> 9001",
-                             "fighter 0: action 20500 -> 8000", "fighter 1: action 20500 -> 8001"})
+  for (const char* motion : {LOGLINE_FIGHTER_ACTION(0, 20500, 9000), LOGLINE_FIGHTER_ACTION(1, 20500, 9001),
+                             LOGLINE_FIGHTER_ACTION(0, 20500, 8000), LOGLINE_FIGHTER_ACTION(1, 20500, 8001)})
     EXPECT_EQ(CountOf(r.log, motion), 1u) << motion;
   const int running = FrameOf(r.log, "match intro step: state 1 -> 2");
   const int second = FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
@@ -81,10 +82,13 @@ void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   EXPECT_GE(pair - second, int(sample_data::kSampleIntroSoloKeys)) << r.log;
   EXPECT_GT(FrameOf(r.log, "match intro step: state 4 -> 5"), pair) << r.log;
   // The first fighter's solo motion's camera shows its info plate as it
-  // starts and hides it again before the second fighter comes; the second
-  // fighter's solo has no camera event, and its plate stays out of sight.
-  ExpectInOrder(r.log, {"match intro: begun", "info plate: fighter 0 shows page 0",
-                        "info plate: fighter 0 hides page 0", "match intro: state 1 -> 2 (fighter 1)"});
+  // starts, its banner playing its show state, and hides it again, the
+  // banner playing its hide state, before the second fighter comes; the
+  // second fighter's solo has no camera event, and its plate stays out of
+  // sight.
+  ExpectInOrder(r.log, {"match intro: begun", "info plate: fighter 0 shows page 0 (banner state 0)",
+                        "info plate: fighter 0 hides page 0 (banner state 4)",
+                        "match intro: state 1 -> 2 (fighter 1)"});
   EXPECT_LT(FrameOf(r.log, "info plate: fighter 0 hides page 0"), second) << r.log;
   EXPECT_EQ(CountOf(r.log, "info plate: fighter 0 shows"), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, "info plate: fighter 0 hides"), 1u) << r.log;
@@ -158,7 +162,7 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
   static_assert(std::size(steps) == std::size(kSampleFigureStreamStepKeys));
   std::vector<std::string> lines = {"match data: key-stream bank 0 attached"};
   for (size_t i = 0; i < std::size(steps); ++i)
-    lines.push_back("motion data: action " + std::to_string(kFigurePlainActionId) + " at frame " +
+    lines.push_back("motion data: action " + std::to_string(kFigurePlainActionId) + LOGLINE_FRAME_NOTE +
                     std::to_string(2 * kSampleFigureStreamStepKeys[i]) + ": rotation keys for joints " +
                     steps[i].first + "; translations of joints " + steps[i].second);
   ExpectInOrder(r.log, lines);

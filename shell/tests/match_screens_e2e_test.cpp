@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
@@ -131,7 +132,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
     // The count's number is on the screen from the frame its cue sounds.
     EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format("sound: cue {} plays", 60148 + n))) << n;
   }
-  const int results = FrameOf(first.log, "match flow: step kind 19 -> 20");
+  const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
   ASSERT_GT(results, counts.back().frame) << first.log;
 
   // The drawn run: the same presses up to the results, then the results'
@@ -154,7 +155,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   drawn.userData = dir_ / "drawn-user";
   const RunResult r = RunGame(drawn);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(FrameOf(r.log, "match flow: step kind 19 -> 20"), results) << r.log;
+  EXPECT_EQ(FrameOf(r.log, LOGLINE_MATCH_FLOW_STEP(19, 20)), results) << r.log;
 
   // The count's box: its number in white for the first count, in red for
   // the finishing one; nothing of either before the count.
@@ -194,12 +195,12 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   // RETRY: the match ends and its fight begins again, with the same
   // fighters, before the front end could come back; the first match is
   // booked once.
-  const size_t ended = r.log.find("match flow: step kind 20 -> 15");
+  const size_t ended = r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 15));
   ASSERT_NE(ended, std::string::npos) << r.log;
-  const size_t again = r.log.find("match flow: step kind 8 -> 9", ended);
+  const size_t again = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), ended);
   ASSERT_NE(again, std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("front end: step", ended), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, "match flow: step kind 8 -> 9"), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
   const std::string opponent = "bout: fighter 1 placed, figure ";
   const size_t placed = r.log.find(opponent);
   ASSERT_NE(placed, std::string::npos) << r.log;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
@@ -139,7 +140,7 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   const RunResult first = Start(NamingScript(typed), "first");
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   const std::string named = std::string("player record 0 named \"") + typed.name + "\"";
-  ExpectInOrder(first.log, {named, "player data flow: the player's data were saved"});
+  ExpectInOrder(first.log, {named, LOGLINE_PLAYER_DATA_SAVED});
   // No match was played.
   EXPECT_EQ(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
 
@@ -155,9 +156,9 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
   ExpectInOrder(second.log, {std::string("saved game: player record 0 \"") + typed.name + "\" is in use",
-                             "start-up flow: system flow 6 ended with result 1", "front end: step 8"});
-  const size_t newPlayer = second.log.find("front end: step 7");
-  EXPECT_TRUE(newPlayer == std::string::npos || newPlayer > second.log.find("front end: step 8"))
+                             LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(8)});
+  const size_t newPlayer = second.log.find(LOGLINE_FRONT_END_STEP(7));
+  EXPECT_TRUE(newPlayer == std::string::npos || newPlayer > second.log.find(LOGLINE_FRONT_END_STEP(8)))
       << second.log;
   // The second start saved nothing over it.
   EXPECT_EQ(SavedImage(), image);
@@ -175,10 +176,9 @@ TEST_F(ReopenedProfileTest, ReopeningTheProfileMenuOfANewPlayerPutsTheDefaultNam
   const std::string defaultName = sample_data::SampleTextOf(uint32_t(set_a_data::kDefaultPlayerNames));
   ASSERT_FALSE(defaultName.empty());
   // The profile menu twice, the slot menu between.
-  ExpectInOrder(run.log, {"screen set A: panel kind 19", "screen set A: panel kind 1 ",
-                          "screen set A: panel kind 19", "player record 0 named \"" + defaultName + "\"",
-                          "player data flow: the player's data were saved"});
-  EXPECT_EQ(run.log.find("player record 0 named \"Q1\""), std::string::npos) << run.log;
+  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19), LOGLINE_SET_A_PANEL(1) " ", LOGLINE_SET_A_PANEL(19),
+                          "player record 0 named \"" + defaultName + "\"", LOGLINE_PLAYER_DATA_SAVED});
+  EXPECT_EQ(run.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << run.log;
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   const std::string field = SavedNameField(image);
@@ -205,9 +205,8 @@ TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
   const RunResult run = Start(script, "bought");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  ExpectInOrder(run.log,
-                {"screen set B: panel kind 15", "screen set B: command 15", "screen set B: panel kind 15",
-                 "screen set A: panel kind 19", "player data flow: the player's data were saved"});
+  ExpectInOrder(run.log, {LOGLINE_SET_B_PANEL(15), "screen set B: command 15", LOGLINE_SET_B_PANEL(15),
+                          LOGLINE_SET_A_PANEL(19), LOGLINE_PLAYER_DATA_SAVED});
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
   std::vector<std::pair<uint16_t, uint16_t>> owned;

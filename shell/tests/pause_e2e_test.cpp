@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
@@ -213,17 +214,17 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     // The fight was left at once; the match's last steps ran to its end.
     const size_t at = r.log.find(left);
     size_t next = at;
-    for (const char* step : {"match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0",
-                             "front end: step 0", "front end: step 9"}) {
+    for (const char* step : {LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_FLOW_STEP(17, 0),
+                             LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(9)}) {
       next = r.log.find(step, next);
       EXPECT_NE(next, std::string::npos) << step << "\n" << r.log;
       if (next == std::string::npos) break;
     }
     // Neither the judges nor the victory came: the match ended at the exit.
-    EXPECT_EQ(CountOf(r.log, "match flow: step kind 18 -> 19"), 0u) << r.log;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(18, 19)), 0u) << r.log;
     // The front end answered: the next match started and its fight began.
     EXPECT_EQ(CountOf(r.log, "front end: the match starts"), 2u) << r.log;
-    EXPECT_EQ(CountOf(r.log, "match flow: step kind 8 -> 9"), 2u) << r.log;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
     ASSERT_EQ(r.hashes.size(), size_t(close + 1));
     EXPECT_EQ(r.hashes.back().sequence, "FightScene");
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
@@ -110,7 +111,7 @@ TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValu
               a(1), a(2), a(1), a(0), a(hd::kPanelAPages - 1), "sub-panel menu: item 1 opens its panel", b(0),
               b(hd::kPanelBPages - 1), b(0), "sub-panel menu: item 2 opens its panel",
               "sub-panel menu: item 2 opens its panel", "pause menu: the menu of kind 2 is cancelled",
-              "in-game flow: pause menu left, the fight resumes"});
+              LOGLINE_PAUSE_RESUMED});
   // The options: the row opens on its stored value, shows each step, and
   // opened again shows the value the player left it on.
   const std::string opens = "sub-panel menu: item 2 opens its panel";

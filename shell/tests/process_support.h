@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
+
 namespace process_support {
 
 inline std::string ReadFile(const std::filesystem::path& p) {
@@ -46,7 +48,7 @@ inline size_t CountOf(const std::string& text, const std::string& part) {
 inline int FrameOf(const std::string& log, const std::string& line, size_t from = 0) {
   const size_t at = log.find(line, from);
   if (at == std::string::npos) return -1;
-  const size_t note = log.find(" at frame ", at);
+  const size_t note = log.find(LOGLINE_FRAME_NOTE, at);
   if (note == std::string::npos) return -1;
   return std::atoi(log.c_str() + note + 10);
 }

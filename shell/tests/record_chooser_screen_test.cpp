@@ -20,6 +20,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/log_lines.h"
 #include "flow/manager/states/hmcl_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
@@ -47,7 +48,7 @@ constexpr int kRestartCloseFrame = 2000;
 // The frame the log names after `line` ("... at frame N") at or after
 // `from`, or -1.
 int FrameAfter(const std::string& log, const std::string& line, size_t from = 0) {
-  const size_t at = log.find(line + " at frame ", from);
+  const size_t at = log.find(line + LOGLINE_FRAME_NOTE, from);
   if (at == std::string::npos) return -1;
   return std::atoi(log.c_str() + at + line.size() + 10);
 }
@@ -138,8 +139,9 @@ TEST_F(RecordChooserScreenTest, TheChooserShowsItsListOfRecords) {
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   process_support::RunResult result;
   ASSERT_NO_FATAL_FAILURE(RunRoad("record_chooser.txt", xvfb.display(), kShotEvery, &result));
-  const int opened = FrameAfter(result.log, "front end: step 22");
-  const int left = FrameAfter(result.log, "front end: step 8", result.log.find("front end: step 22"));
+  const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22));
+  const int left =
+      FrameAfter(result.log, LOGLINE_FRONT_END_STEP(8), result.log.find(LOGLINE_FRONT_END_STEP(22)));
   ASSERT_GT(opened, 0) << result.log;
   ASSERT_GT(left, opened + kFadeFrames + kShotEvery) << result.log;
 
@@ -161,7 +163,7 @@ TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
   constexpr int kEvery = 50;
   process_support::RunResult result;
   ASSERT_NO_FATAL_FAILURE(RunRoad("record_chooser_panel.txt", xvfb.display(), kEvery, &result));
-  const int opened = FrameAfter(result.log, "front end: step 22");
+  const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22));
   const int nextPage = FrameAfter(result.log, "record stats panel: page 1 of record 0");
   const int thirdPage = FrameAfter(result.log, "record stats panel: page 2 of record 0");
   const int actions = FrameAfter(result.log, "record chooser: record 0 taken");
@@ -249,17 +251,17 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   ASSERT_EQ(result.exitCode, 0) << result.log;
   EXPECT_EQ(result.log.find("[error]"), std::string::npos) << result.log;
   process_support::ExpectInOrder(
-      result.log, {"player record 0 named \"Q1\"", "record chooser: record 1 taken",
-                   "player record 1 named \"Q1\"", "player data flow: the player's data were saved",
+      result.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "record chooser: record 1 taken",
+                   LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,
                    "record chooser: shows the action list of record 0 (actions 101)",
                    "record chooser: asks request 5 ", "record chooser: request 5 about record 0 answered yes",
-                   "text entry: accepted \"Q1Q1\"", "player data flow: the player's data were saved"});
+                   "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED});
   // The chooser's second visit, the question and its answer.
   const size_t named = result.log.find("player record 1 named");
-  const int opened = FrameAfter(result.log, "front end: step 22", named);
+  const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22), named);
   const size_t asks = result.log.find("record chooser: asks request 5 ");
   ASSERT_NE(asks, std::string::npos);
-  const size_t askedAt = result.log.find(" at frame ", asks);
+  const size_t askedAt = result.log.find(LOGLINE_FRAME_NOTE, asks);
   const int asked = std::atoi(result.log.c_str() + askedAt + 10);
   const int answered = FrameAfter(result.log, "record chooser: request 5 about record 0 answered yes");
   const int nextRecord = FrameAfter(result.log, "record chooser: record 1 taken", asks);
@@ -313,8 +315,8 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   const process_support::RunResult again = process_support::RunGame(second);
   ASSERT_EQ(again.exitCode, 0) << again.log;
   process_support::ExpectInOrder(again.log,
-                                 {"saved game: player record 1 \"Q1Q1\" is in use", "front end: step 8"});
-  EXPECT_EQ(again.log.find("saved game: player record 0 "), std::string::npos) << again.log;
+                                 {LOGLINE_SAVED_RECORD_IN_USE(1, Q1Q1), LOGLINE_FRONT_END_STEP(8)});
+  EXPECT_EQ(again.log.find(LOGLINE_SAVED_RECORD_START(0)), std::string::npos) << again.log;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
@@ -65,11 +66,10 @@ TEST_F(RecordSelectionTest, TheSessionsRecordScreenShowsThePlayersSideAndHidesTh
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  ExpectInOrder(r.log,
-                {"online screens: screen 4 opened", "online screens: record selection phase 2",
-                 "online screens: record selection phase 3", "online screens: record selection phase 4"});
+  ExpectInOrder(r.log, {LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(2),
+                        LOGLINE_RECORD_SELECTION_PHASE(3), LOGLINE_RECORD_SELECTION_PHASE(4)});
   // The screen is still up when its picture is taken.
-  EXPECT_EQ(r.log.find("online screens: record selection phase 5"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_RECORD_SELECTION_PHASE(5)), std::string::npos) << r.log;
   zorn::testing::RgbaImage picture;
   ASSERT_TRUE(zorn::testing::ReadPngFile(
       (shots / fmt::format("frame-{:06}.png", sr::kRecordSelectionShotFrame)).string(), &picture))

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/storage/storage_data.h"
 #include "flow/manager/save_image.h"
 #include "runtime/xapi/xdevice.h"
@@ -57,10 +58,10 @@ const std::string kSelectorOpened = "device selector opened at frame ";
 // A question of the game's own message panel (the system flows' questions
 // in the menus): the line ends with the frame.
 const std::string kHubQuestion = "request hub: kind 2 text ";
-const std::string kAtFrame = " at frame ";
+const std::string kAtFrame = LOGLINE_FRAME_NOTE;
 // The panel's opening, before which it takes no press.
 const std::string kAfterThePanelOpens = "+60";
-const std::string kModeMenu = "front end: step 8";
+const std::string kModeMenu = LOGLINE_FRONT_END_STEP(8);
 // The answer the selector's screen gets in the answer table.
 const std::string kSelector = "device selector";
 
@@ -333,7 +334,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     run.flags = {"--log_level=debug"};
     const RunResult r = process_support::RunGame(run);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    ExpectInOrder(r.log, {Text(kDamagedQuestion), "player record 0 named \"Q1\"", kModeMenu});
+    ExpectInOrder(r.log, {Text(kDamagedQuestion), LOGLINE_PLAYER_RECORD_NAMED(0, Q1), kModeMenu});
     EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;
     EXPECT_TRUE(SoundImage(ReadBytes(BackupFile(users)))) << r.log;
   }
@@ -351,7 +352,7 @@ TEST_F(SaveFaultsTest, ADamagedSaveBesideASoundBackupKeepsTheBackupAndOffersIt) 
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(order, (std::vector<std::string>{Text(kDamagedQuestion), kSelector, Text(kLoadedNotice)}));
     EXPECT_EQ(CountOf(r.log, "its backup \"data.bak\" is read in its place"), 1u) << r.log;
-    ExpectInOrder(r.log, {"saved game: player record 0 \"Q1\" is in use", kModeMenu});
+    ExpectInOrder(r.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), kModeMenu});
     EXPECT_EQ(ReadBytes(BackupFile(users)), backup);
     EXPECT_EQ(ReadBytes(DataFile(users)), zeroed);
   }
@@ -375,7 +376,7 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
   ExpectInOrder(
-      r.log, {"player record 0 named \"Q1\"", "saved game: the new data file was not stored",
+      r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "saved game: the new data file was not stored",
               "device selector cancelled", "player data flow: the player's data were not saved", kModeMenu});
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   // The new saved game of the run's start is still there, sound.

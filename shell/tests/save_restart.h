@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -34,7 +35,7 @@ class SaveRestartFixture : public GameRunFixture {
     EXPECT_EQ(again.exitCode, 0) << again.log;
     if (again.exitCode != 0) return false;
     EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
-    ExpectInOrder(again.log, {"saved game: player record 0 ", "\" is in use", "front end: step 8"});
+    ExpectInOrder(again.log, {LOGLINE_SAVED_RECORD_START(0), "\" is in use", LOGLINE_FRONT_END_STEP(8)});
     return true;
   }
 };

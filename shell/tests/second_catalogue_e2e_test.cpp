@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/unlock_notices.h"
 #include "flow/manager/save_image.h"
@@ -77,8 +78,7 @@ TEST_F(SecondCatalogueTest,
                              sd::kSampleCatalogueMoveCategory, std::size(sd::kSampleCatalogueMoves)),
                  fmt::format("set B catalogue shop: \"{}\" offered", sd::kSampleCatalogueMoves[0].name),
                  fmt::format("set B catalogue shop: \"{}\" locked", sd::kSampleCatalogueMoves[1].name),
-                 "screen set B: panel kind 14", "screen set B: panel kind 0",
-                 "player data flow: the player's data were saved"});
+                 LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED});
   // A move that was the player's from the start is no news: no notice of
   // new moves is shown.
   EXPECT_EQ(r.log.find(MovesNotice()), std::string::npos) << r.log;
@@ -112,9 +112,9 @@ TEST_F(SecondCatalogueTest,
   const std::string notice = MovesNotice();
   const std::string heading = sd::SampleTextOf(kTableAUnlockNoticeTextId);
   ExpectInOrder(n.log,
-                {"saved game: player record 0 ",
+                {LOGLINE_SAVED_RECORD_START(0),
                  notice + heading.substr(0, heading.find('\n')) + " " + sd::kSampleCatalogueMoves[1].name,
-                 "front end: step 8"});
+                 LOGLINE_FRONT_END_STEP(8)});
   // Once only: the move from the start was never news.
   EXPECT_EQ(n.log.find(notice), n.log.rfind(notice)) << n.log;
   EXPECT_EQ(n.log.find(sd::kSampleCatalogueMoves[0].name), std::string::npos) << n.log;

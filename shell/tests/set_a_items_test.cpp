@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -59,8 +60,8 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
   ASSERT_NE(item, 0);
   const std::string listed = "screen set A: slot " + std::to_string(sample_data::kSampleFighterCategory) +
                              " lists 1 owned items: " + std::to_string(item);
-  ExpectInOrder(run.log, {"screen set B: command 15", "screen set A: panel kind 1 ", listed,
-                          "screen set A: panel kind 3 ", "screen set A: panel kind 9 "});
+  ExpectInOrder(run.log, {"screen set B: command 15", LOGLINE_SET_A_PANEL(1) " ", listed,
+                          LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " "});
 }
 
 // The list of a worn place (list slot 8) holds the starting set's item and
@@ -88,14 +89,14 @@ TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
   // The refused dialog changes nothing: its B brings the same list back.
   ExpectInOrder(
       run.log,
-      {"screen set A: panel kind 11 ", "screen set A: panel kind 14 ", list + "2 items in order 0: " + pair,
-       "screen set A: panel kind 11 ", "screen set A: panel kind 14 ",
-       "screen set A: item entry " + second + " of list slot 8 equipped", "screen set A: panel kind 14 ",
+      {LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ", list + "2 items in order 0: " + pair,
+       LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
+       "screen set A: item entry " + second + " of list slot 8 equipped", LOGLINE_SET_A_PANEL(14) " ",
        "screen set A: item entry " + first + " of list slot 8 sold, money after 0", "sound: cue 10009 ",
        list + "1 items in order 0: " + item + "/", list + "1 items in order 1: " + item + "/",
-       list + "1 items in order 2: " + item + "/", "screen set A: panel kind 1 "});
-  const size_t refused = run.log.find("screen set A: panel kind 14 ");
-  const size_t back = run.log.find("screen set A: panel kind 11 ", refused);
+       list + "1 items in order 2: " + item + "/", LOGLINE_SET_A_PANEL(1) " "});
+  const size_t refused = run.log.find(LOGLINE_SET_A_PANEL(14) " ");
+  const size_t back = run.log.find(LOGLINE_SET_A_PANEL(11) " ", refused);
   ASSERT_NE(back, std::string::npos);
   const std::string during = run.log.substr(refused, back - refused);
   EXPECT_EQ(during.find("equipped"), std::string::npos) << during;
@@ -125,7 +126,7 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
       "screen set A: colour edit of part 0 of slot " + std::to_string(slot) + " (mode 2) puts colour ";
   std::vector<std::string> expected;
   for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
-    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + " at frame " +
+    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
                        std::to_string(p.frame + scripted_roads::kStartingSetShift));
     if (p.kind == 18 && expected.size() == 4) {
       // The list applies its first entry at once, then the second after the

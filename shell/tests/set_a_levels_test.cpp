@@ -13,6 +13,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "flow/manager/save_image.h"
@@ -90,10 +91,9 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   const RunResult run = RunNamedScript(scripted_roads::LevelPurchaseScript(), "road", kRoadTimeoutSeconds);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  ExpectInOrder(run.log, {"sound: cue 10009 ", "match flow: step kind 17 -> 0", "screen set A: panel kind 9 ",
-                          "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ",
-                          "sound: cue 10010 ", "screen set A: item entry ",
-                          "player data flow: the player's data were saved"});
+  ExpectInOrder(run.log, {"sound: cue 10009 ", LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SET_A_PANEL(9) " ",
+                          "screen set A: level dialog of item entry ", LOGLINE_SET_A_PANEL(10) " ",
+                          "sound: cue 10010 ", "screen set A: item entry ", LOGLINE_PLAYER_DATA_SAVED});
   std::smatch dialog, question, bought;
   ASSERT_TRUE(std::regex_search(run.log, dialog, kDialogLine)) << run.log;
   ASSERT_TRUE(std::regex_search(run.log, question, kQuestionLine)) << run.log;
@@ -132,8 +132,8 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   const RunResult again = RunNamedScript(restart, "restart", kRestartTimeoutSeconds);
   ASSERT_EQ(again.exitCode, 0) << again.stderrText;
   EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
-  ExpectInOrder(again.log, {"saved game: player record 0 ", "screen set A: panel kind 9 ",
-                            "screen set A: level dialog of item entry ", "screen set A: panel kind 10 "});
+  ExpectInOrder(again.log, {LOGLINE_SAVED_RECORD_START(0), LOGLINE_SET_A_PANEL(9) " ",
+                            "screen set A: level dialog of item entry ", LOGLINE_SET_A_PANEL(10) " "});
   std::smatch reopened, asked;
   ASSERT_TRUE(std::regex_search(again.log, reopened, kDialogLine)) << again.log;
   ASSERT_TRUE(std::regex_search(again.log, asked, kQuestionLine)) << again.log;

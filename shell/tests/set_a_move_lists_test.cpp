@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "flow/manager/save_image.h"
@@ -60,12 +61,12 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
     return "screen set A: category " + std::to_string(category) +
            " lists 2 items: " + std::to_string(m[0].id) + " " + std::to_string(m[1].id);
   };
-  ExpectInOrder(run.log, {"screen set A: panel kind 19 ", lists(walkIns, sd::kSampleWalkInCategory),
-                          "screen set A: panel kind 20 puts item " + std::to_string(walkIns[1].id) +
-                              " (key " + std::to_string(walkIns[1].lookupKey) + ")",
-                          "screen set A: panel kind 19 ", lists(stances, sd::kSampleStanceCategory),
-                          "screen set A: panel kind 21 puts item " + std::to_string(stances[0].id),
-                          "screen set A: panel kind 19 ", "player data flow: the player's data were saved"});
+  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19) " ", lists(walkIns, sd::kSampleWalkInCategory),
+                          LOGLINE_SET_A_PANEL(20) " puts item " + std::to_string(walkIns[1].id) + " (key " +
+                              std::to_string(walkIns[1].lookupKey) + ")",
+                          LOGLINE_SET_A_PANEL(19) " ", lists(stances, sd::kSampleStanceCategory),
+                          LOGLINE_SET_A_PANEL(21) " puts item " + std::to_string(stances[0].id),
+                          LOGLINE_SET_A_PANEL(19) " ", LOGLINE_PLAYER_DATA_SAVED});
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
@@ -87,8 +88,7 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   const RunResult second = Start(restart, "restart");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-  ExpectInOrder(second.log,
-                {"saved game: player record 0 ", "start-up flow: system flow 6 ended with result 1"});
+  ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_START(0), LOGLINE_STARTUP_FLOW_ENDED(6, 1)});
   EXPECT_EQ(SavedImage(), image);
 }
 

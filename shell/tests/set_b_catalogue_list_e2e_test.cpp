@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -85,7 +86,7 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   std::vector<std::string> panels;
   for (const sr::SetBHubPanel& p : sr::kCatalogueListPanelFrames)
-    panels.push_back(fmt::format("screen set B: panel kind {} at frame {}", p.kind, p.frame));
+    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, p.frame));
   ExpectInOrder(r.log, panels);
 
   const std::vector<ListedEntry> entries = CategoryEntries();
@@ -102,7 +103,7 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   const std::string mark = "set B catalogue list: ";
   for (size_t at = r.log.find(mark); at != std::string::npos; at = r.log.find(mark, at + 1)) {
     const std::string line = r.log.substr(at, r.log.find('\n', at) - at);
-    shown.push_back(line.substr(0, line.rfind(" at frame ")));
+    shown.push_back(line.substr(0, line.rfind(LOGLINE_FRAME_NOTE)));
   }
   ASSERT_EQ(shown.size(), 5u) << r.log;
   // The first order is the records' (order byte): the rows it opened on

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
@@ -170,7 +171,7 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   std::vector<std::string> panels;
   for (const sr::SetBHubPanel& p : sr::kSetBGalleryPanelFrames)
-    panels.push_back(fmt::format("screen set B: panel kind {} at frame {}", p.kind, p.frame));
+    panels.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, p.frame));
   ExpectInOrder(r.log, panels);
   ASSERT_LT(frames[1], sr::kSetBGalleryBackFrame);
 

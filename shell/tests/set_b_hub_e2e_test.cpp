@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "flow/manager/save_image.h"
 #include "runtime/host/tests/golden_image.h"
@@ -114,20 +115,21 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   // The catalogue holds the title's entries; each panel of the road opens
   // on its frame.
   std::vector<std::string> lines = {
-      "screen set B: panel kind 0",
-      fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[0].frame),
+      LOGLINE_SET_B_PANEL(0),
+      fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[0].frame),
       fmt::format("set B catalogue: {} entries listed", sample_data::kSampleCatalogueEntryCount)};
   for (size_t i = 1; i < std::size(sr::kSetBHubPanelFrames); ++i)
-    lines.push_back(fmt::format("screen set B: panel kind {} at frame {}", sr::kSetBHubPanelFrames[i].kind,
-                                sr::kSetBHubPanelFrames[i].frame));
+    lines.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}",
+                                sr::kSetBHubPanelFrames[i].kind, sr::kSetBHubPanelFrames[i].frame));
   ExpectInOrder(r.log, lines);
   EXPECT_EQ(r.log.find("set B catalogue: the listing failed"), std::string::npos) << r.log;
   // Y in the motion preview plays its entry's motion record on the preview
   // figure, before the panel is left.
   ExpectInOrder(
-      r.log, {fmt::format("screen set B: panel kind 39 at frame {}", sr::kSetBHubPanelFrames[3].frame),
-              fmt::format("set B motion preview: record {} played", sample_data::kSamplePreviewMotionAction),
-              fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[4].frame)});
+      r.log,
+      {fmt::format(LOGLINE_SET_B_PANEL(39) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[3].frame),
+       fmt::format("set B motion preview: record {} played", sample_data::kSamplePreviewMotionAction),
+       fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[4].frame)});
   EXPECT_EQ(r.log.find("set B motion preview: nothing to play"), std::string::npos) << r.log;
   // The registry list hands its entry's ten columns to the game state, in
   // column order, as it opens: each slot's item of the entry's record; the
@@ -141,9 +143,11 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
                                   sample_data::SampleRegistryItemId(column)));
     items += fmt::format(" {}", sample_data::SampleRegistryItemId(column));
   }
-  commits.push_back(fmt::format("screen set B: panel kind 28 at frame {}", sr::kSetBHubPanelFrames[1].frame));
+  commits.push_back(
+      fmt::format(LOGLINE_SET_B_PANEL(28) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[1].frame));
   commits.push_back("skin: component 0 painted");
-  commits.push_back(fmt::format("screen set B: panel kind 27 at frame {}", sr::kSetBHubPanelFrames[2].frame));
+  commits.push_back(
+      fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[2].frame));
   ExpectInOrder(r.log, commits);
   // The list's figures are then those of the state's new items.
   ExpectInOrder(
@@ -159,7 +163,7 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
     ExpectInOrder(r.log,
                   {fmt::format("content package \"{}\" (", name),
                    fmt::format("catalog of order key {}, level {}", key, sample_data::kSampleContentLevel),
-                   "screen set B: panel kind 0"});
+                   LOGLINE_SET_B_PANEL(0)});
   const std::vector<uint8_t> image = SavedImage(run.userData);
   ASSERT_EQ(image.size(), SaveImageLayout::kSize) << r.log;
   const uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
@@ -137,7 +138,8 @@ std::string OwnedMenuShotFrames() {
 // label, and nothing of the item lists beside it.
 void ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(const RunResult& r, const fs::path& shots) {
   const int sellFrame = sr::kShopRoadPanels[1].frame;
-  const std::string opens = fmt::format("screen set B: panel kind {} at frame ", set_b_data::kOwnedMenuKind);
+  const std::string opens =
+      fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE, set_b_data::kOwnedMenuKind);
   const size_t at = r.log.find(opens);
   ASSERT_NE(at, std::string::npos) << r.log;
   const int opened = std::atoi(r.log.c_str() + at + opens.size());
@@ -276,12 +278,11 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
   const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
   ExpectInOrder(
       r.log,
-      {fmt::format("screen set B: panel kind {} at frame {}", shop.kind, shop.frame), trade, trade,
-       fmt::format("screen set B: panel kind {} at frame {}", sell.kind, sell.frame), trade,
+      {fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", shop.kind, shop.frame), trade, trade,
+       fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sell.kind, sell.frame), trade,
        fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
-       fmt::format("screen set A: panel kind {} at frame {}", place.kind, place.frame),
-       fmt::format("sound: cue {} ", set_b_data::kEquipCue),
-       "player data flow: the player's data were saved"});
+       fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", place.kind, place.frame),
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   // The shop lists the place's items; the sell list the two bought copies
   // (the worn one is not for sale), then one.
   zorn::testing::RgbaImage pictures[3];
@@ -323,12 +324,12 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
   RunResult r;
   ASSERT_NO_FATAL_FAILURE(RunOnScreen(sr::MatchShopScript(), xvfb.display(), {}, &r));
   const uint16_t dearGloves = sample_data::SampleCatalogueItemId(0, kGloves, 1);
-  ExpectInOrder(r.log, {"match flow: step kind 17 -> 0", "record chooser: record 7 taken",
-                        fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
+  ExpectInOrder(r.log, {LOGLINE_MATCH_FLOW_STEP(17, 0), "record chooser: record 7 taken",
+                        fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         fmt::format("sound: cue {} ", set_b_data::kTradeCue),
                         fmt::format("screen set A: slot {} lists 1 owned items: {}", kGloves, dearGloves),
-                        fmt::format("sound: cue {} ", set_b_data::kEquipCue),
-                        "player data flow: the player's data were saved", "front end: step 9"});
+                        fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED,
+                        LOGLINE_FRONT_END_STEP(9)});
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
@@ -354,12 +355,12 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::string question = fmt::format("request hub: kind 2 text {} ", set_b_data::kBuyText);
-  const std::string saved = "player data flow: the player's data were saved";
-  ExpectInOrder(r.log, {fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
+  const std::string saved = LOGLINE_PLAYER_DATA_SAVED;
+  ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         question + "\"BUY PLAIN GLOVES? YOU OWN 1.",
                         fmt::format("sound: cue {} ", set_b_data::kTradeCue),
                         "screen set B: left with the inventory changed, the save starts", saved,
-                        "screen set A: panel kind 0 at frame", "Pad script: window close asked"});
+                        LOGLINE_SET_A_PANEL(0) " at frame", "Pad script: window close asked"});
   // One save only, the set's own.
   EXPECT_EQ(r.log.find(saved, r.log.find(saved) + 1), std::string::npos) << r.log;
 
@@ -379,7 +380,7 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   ASSERT_EQ(again.exitCode, 0) << again.log;
   EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
   ExpectInOrder(again.log, {"\"THE SAVED GAME WAS LOADED.\"",
-                            fmt::format("screen set B: panel kind {} at frame", sr::kShopRoadPanels[0].kind),
+                            fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                             question + "\"BUY PLAIN GLOVES? YOU OWN 2."});
 }
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/road_file_checks.h"
 #include "shell/tests/scripted_roads.h"
@@ -31,8 +32,8 @@ TEST_F(StagePartsViewTest, TheBackWallIsLeftOutWhileItsPartIsOutOfTheView) {
   // One link in each of the two trees, through the wall's one part below
   // the tree's root.
   EXPECT_EQ(CountOf(r.log, "stage: 'wall' is seen through 1 tree nodes"), 2) << r.log;
-  const size_t introduction = r.log.find("match flow: step kind 6 -> 7");
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t introduction = r.log.find(LOGLINE_MATCH_FLOW_STEP(6, 7));
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(introduction, std::string::npos) << r.log;
   ASSERT_NE(fight, std::string::npos) << r.log;
   // The first word of the wall's view comes with the introduction: out of

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -90,7 +91,7 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
   const RunResult r = RunScript(scripted_roads::StanceAnswerRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string command = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+  const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string answer =
       fmt::format("CMIF: a decision takes trigger {} response ", sample_data::kSampleCmifAnswerTrigger);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -71,7 +72,7 @@ TEST_F(StanceHoldTest, TheComputerHoldsOnItsGateWaitsUntilTheSecondRoutinesAnswe
   const RunResult r = RunScript(scripted_roads::StanceHoldRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string command = fmt::format("fighter 0: action {} -> {}", sample_data::kSampleStanceAction,
+  const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   ASSERT_EQ(CountOf(r.log, command), std::size(scripted_roads::kStanceHoldPresses)) << r.log;
   const size_t up = r.log.find(command);

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "match/events/events_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -31,7 +32,7 @@ class TriggerMoveTest : public process_support::GameRunFixture {
   TriggerMoveTest() : GameRunFixture("trigger_move") {}
 };
 
-std::string Action(int from, int to) { return fmt::format("fighter 0: action {} -> {}", from, to); }
+std::string Action(int from, int to) { return fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), from, to); }
 
 // Each pull of the trigger takes the player's fighter from its stance into
 // the move; the move steps the fighter the data's distance, its last key
@@ -52,13 +53,13 @@ TEST_F(TriggerMoveTest, TheRightTriggerPlaysTheMoveWhosePartsAskForEachOtherBack
   EXPECT_EQ(CountOf(r.log, Action(kick, kick)), presses) << r.log;
   EXPECT_EQ(CountOf(r.log, Action(kick, step)), presses) << r.log;
   EXPECT_EQ(CountOf(r.log, Action(step, settle)), presses) << r.log;
-  EXPECT_EQ(CountOf(r.log, fmt::format("fighter 1: action {} -> {}", kick, step)), 0u) << r.log;
+  EXPECT_EQ(CountOf(r.log, fmt::format(LOGLINE_FIGHTER_ACTION(1, {}, {}), kick, step)), 0u) << r.log;
   // The step is the data's offset in tenths, whichever way the fighter faces.
   const std::string stepped =
       fmt::format("fighter 0: steps {:.1f} along the ground",
                   std::abs(float(sample_data::kSampleTriggerStep)) * kEventOffsetStep);
   EXPECT_EQ(CountOf(r.log, stepped), presses) << r.log;
-  const size_t fight = r.log.find("match flow: step kind 8 -> 9");
+  const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   ExpectInOrder(r.log.substr(fight),
                 {start, stepped, Action(kick, kick), Action(kick, step), Action(step, settle), start, stepped,
@@ -66,7 +67,7 @@ TEST_F(TriggerMoveTest, TheRightTriggerPlaysTheMoveWhosePartsAskForEachOtherBack
   // The settle hands the fighter back: nothing else follows it before the
   // next pull finds the fighter in its stance.
   const size_t settled = r.log.find(Action(step, settle), fight);
-  const size_t next = r.log.find("fighter 0: action ", settled + 1);
+  const size_t next = r.log.find(LOGLINE_FIGHTER_ACTION_START(0), settled + 1);
   ASSERT_NE(next, std::string::npos) << r.log.substr(settled);
   EXPECT_EQ(r.log.compare(next, start.size(), start), 0) << r.log.substr(settled);
 }

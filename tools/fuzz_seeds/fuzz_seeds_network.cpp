@@ -87,22 +87,45 @@
 
 namespace fuzz_seeds {
 
+namespace {
+
+using fixtures::Bytes;
+
+// A datagram target's input: its leading bytes, then each datagram as a
+// record {u16 length, bytes}.
+Bytes WithDatagrams(Bytes head, const std::vector<Bytes>& datagrams) {
+  for (const Bytes& d : datagrams) {
+    head.push_back(uint8_t(d.size() >> 8));
+    head.push_back(uint8_t(d.size()));
+    head.insert(head.end(), d.begin(), d.end());
+  }
+  return head;
+}
+
+// A reliable data message whose length field claims more than it carries.
+fixtures::ChannelMessagePlan LengthBeyondPlan() {
+  fixtures::ChannelMessagePlan beyond;
+  beyond.type = 17;
+  beyond.sequence = 2;
+  beyond.payload = {1};
+  beyond.payloadLength = 2047;
+  return beyond;
+}
+
+// The adder of one fuzz target's seeds: add(name, bytes).
+auto SeedsOf(std::vector<Seed>& seeds, const char* target) {
+  return [&seeds, target](const char* name, const Bytes& bytes) { seeds.push_back({target, name, bytes}); };
+}
+
+}  // namespace
+
 // The reliable channel: {u8 ring room, u8 kept messages, u16 expected} and
 // datagrams as records {u16 length, bytes}.
 void Channel(std::vector<Seed>& seeds) {
-  using fixtures::Bytes;
   auto input = [](uint8_t room, uint8_t kept, uint16_t expected, const std::vector<Bytes>& datagrams) {
-    Bytes r{room, kept, uint8_t(expected >> 8), uint8_t(expected)};
-    for (const Bytes& d : datagrams) {
-      r.push_back(uint8_t(d.size() >> 8));
-      r.push_back(uint8_t(d.size()));
-      r.insert(r.end(), d.begin(), d.end());
-    }
-    return r;
+    return WithDatagrams({room, kept, uint8_t(expected >> 8), uint8_t(expected)}, datagrams);
   };
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_channel_incoming", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_channel_incoming");
   const Bytes every = fixtures::WriteChannelDatagram(
       {fixtures::ChannelHeaderOnly(1, 1, 0), fixtures::ChannelHeaderOnly(2, 1, 0),
        fixtures::ChannelUnreliable(1, 0, {1, 2}), fixtures::ChannelResendRequest(1, 0, 2, 6),
@@ -123,11 +146,7 @@ void Channel(std::vector<Seed>& seeds) {
       input(0, 0, 2,
             {fixtures::ChannelReliable(4, 0, Bytes(2000, 4)), fixtures::ChannelReliable(6, 0, Bytes(2000, 6)),
              fixtures::ChannelReliable(8, 0, Bytes(2000, 8))}));
-  fixtures::ChannelMessagePlan beyond;
-  beyond.type = 17;
-  beyond.sequence = 2;
-  beyond.payload = {1};
-  beyond.payloadLength = 2047;
+  const fixtures::ChannelMessagePlan beyond = LengthBeyondPlan();
   fixtures::ChannelMessagePlan unbiased;
   unbiased.type = 3;
   unbiased.payload = {1, 2};
@@ -157,19 +176,10 @@ void Channel(std::vector<Seed>& seeds) {
 // A connection's delivery layer: {u8 state selector, u8 messages sent first,
 // u16 expected} and datagrams as records {u16 length, bytes}.
 void ConnectionSeeds(std::vector<Seed>& seeds) {
-  using fixtures::Bytes;
   auto input = [](uint8_t state, uint8_t sent, uint16_t expected, const std::vector<Bytes>& datagrams) {
-    Bytes r{state, sent, uint8_t(expected >> 8), uint8_t(expected)};
-    for (const Bytes& d : datagrams) {
-      r.push_back(uint8_t(d.size() >> 8));
-      r.push_back(uint8_t(d.size()));
-      r.insert(r.end(), d.begin(), d.end());
-    }
-    return r;
+    return WithDatagrams({state, sent, uint8_t(expected >> 8), uint8_t(expected)}, datagrams);
   };
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_connection_incoming", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_connection_incoming");
   // State selectors: 1 listening, 2 connecting, 3 connected, 4 disconnecting, 6 failed.
   add("connect_request.bin", input(1, 0, 2, {fixtures::ChannelHeaderOnly(1, 1, 0)}));
   add("connect_accept.bin", input(2, 0, 2, {fixtures::ChannelHeaderOnly(2, 1, 0)}));
@@ -182,11 +192,7 @@ void ConnectionSeeds(std::vector<Seed>& seeds) {
                                              fixtures::ChannelUnreliable(3, 2, {2}),
                                              fixtures::ChannelResendRequest(3, 0, 2, 8)}),
              fixtures::ChannelReliable(6, 4, {6}), fixtures::ChannelReliable(4, 4, {4})}));
-  fixtures::ChannelMessagePlan beyond;
-  beyond.type = 17;
-  beyond.sequence = 2;
-  beyond.payload = {1};
-  beyond.payloadLength = 2047;
+  const fixtures::ChannelMessagePlan beyond = LengthBeyondPlan();
   add("hostile.bin", input(3, 1, 2,
                            {fixtures::WriteChannelDatagram({fixtures::ChannelHeaderOnly(1, 1, 0),
                                                             fixtures::WriteChannelMessage(beyond),
@@ -197,15 +203,8 @@ void ConnectionSeeds(std::vector<Seed>& seeds) {
 // A connected peer link: {u16 expected} and datagrams as records {u16
 // length, bytes}; each datagram carries link frames as reliable data.
 void PeerLinkSeeds(std::vector<Seed>& seeds) {
-  using fixtures::Bytes;
   auto input = [](uint16_t expected, const std::vector<Bytes>& datagrams) {
-    Bytes r{uint8_t(expected >> 8), uint8_t(expected)};
-    for (const Bytes& d : datagrams) {
-      r.push_back(uint8_t(d.size() >> 8));
-      r.push_back(uint8_t(d.size()));
-      r.insert(r.end(), d.begin(), d.end());
-    }
-    return r;
+    return WithDatagrams({uint8_t(expected >> 8), uint8_t(expected)}, datagrams);
   };
   // A frame's channel message: the game-data length is the frame's length
   // field (first block + 8), the payload the magic, the tag and the blocks.
@@ -220,9 +219,7 @@ void PeerLinkSeeds(std::vector<Seed>& seeds) {
   };
   const uint8_t* magic = kPeerLinkMagic;
   const uint8_t wrong[4] = {'X', 'X', 'X', 'X'};
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_peer_link_receive", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_peer_link_receive");
   add("frames.bin", input(2, {frame(2, 10, magic, {1, 2, 3, 4, 9, 9, 7}), frame(4, 8, magic, {1, 2, 3, 4}),
                               frame(6, 8, magic, {5, 6, 7, 8, 1, 2, 3})}));
   add("hostile.bin", input(2, {frame(2, 12, wrong, {1, 2, 3, 4, 1, 2, 3, 4}),
@@ -235,9 +232,7 @@ void PeerLinkSeeds(std::vector<Seed>& seeds) {
 // service's record {u16 count, u32 handle of the answers, u32 answers}.
 void TextVerifySeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_text_verify_results", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_text_verify_results");
   add("three_answers.bin", Bytes{3, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
   add("count_too_high.bin", Bytes{2, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0});
   add("foreign_handle.bin", Bytes{1, 0, 1, 0x7F, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0});
@@ -336,9 +331,7 @@ void PlatformResultSeeds(std::vector<Seed>& seeds) {
 // Voice chat messages: records {kind, sender, length, bytes}.
 void VoiceMessageSeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_voice_messages", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_voice_messages");
   add("states_and_mutes.bin", Bytes{6, 1, 1, 0x03, 4, 1, 1, 0x10, 6, 2, 1, 0x05, 4, 2, 1, 0x08});
   add("unmuted_voice.bin", Bytes{4, 1, 1, 0x00, 5, 1, 4, 1, 2, 3, 4, 5, 2, 2, 9, 9, 5, 1, 1, 7});
   add("empty_controls.bin", Bytes{4, 1, 0, 6, 2, 0, 5, 1, 0, 6, 9, 1, 1});
@@ -350,7 +343,7 @@ void VoiceMessageSeeds(std::vector<Seed>& seeds) {
 // block} in the typed-value format, then damaged ones.
 void QosReplySeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
-  auto add = [&](const char* name, const Bytes& bytes) { seeds.push_back({"fuzz_qos_reply", name, bytes}); };
+  auto add = SeedsOf(seeds, "fuzz_qos_reply");
   add("well_formed.bin", fixtures::WriteQosReplyRecord(3, 7, {0xAB, 0xCD, 0xEF}));
   add("no_game_bytes.bin", fixtures::WriteQosReplyRecord(1, 2, {}));
   Bytes cut = fixtures::WriteQosReplyRecord(3, 7, {1, 2, 3, 4, 5, 6, 7, 8});
@@ -387,9 +380,7 @@ void BrokerStreamSeeds(std::vector<Seed>& seeds) {
   helloB[7] = 2;
   const Bytes create{0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 1};
   const Bytes search{0, 0, 0, 8};
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_broker_stream", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_broker_stream");
   add("hello_create_search.bin",
       join({frame(1, 0, hello), frame(1, 1, helloB), frame(2, 0, create), frame(9, 1, search)}));
   add("qos_listen_lookup.bin",
@@ -429,9 +420,7 @@ void BrokerStreamSeeds(std::vector<Seed>& seeds) {
 // presence of as many ids.
 void BrokerReplySeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
-  auto add = [&](const char* name, const Bytes& bytes) {
-    seeds.push_back({"fuzz_broker_replies", name, bytes});
-  };
+  auto add = SeedsOf(seeds, "fuzz_broker_replies");
   Bytes entry(8 + 36 + 16, 0x21);
   for (uint8_t b : {0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) entry.push_back(b);  // slots, fills
   for (uint8_t b : {0, 0, 0, 1, 0, 0, 0x80, 0x0A, 0, 0, 0, 1}) entry.push_back(b);        // a context
@@ -515,9 +504,7 @@ void MembershipDatagramSeeds(std::vector<Seed>& seeds) {
 // A peer's control bodies, each as the message's first block.
 void MembershipControlBodySeeds(std::vector<Seed>& seeds) {
   using fixtures::Bytes;
-  auto add = [&](const char* name, const Bytes& body) {
-    seeds.push_back({"fuzz_membership_control_bodies", name, body});
-  };
+  auto add = SeedsOf(seeds, "fuzz_membership_control_bodies");
   const Bytes image = fixtures::MembershipAddressImage(0x0A000007u, 1000);
   add("member_info.bin", fixtures::MembershipInfoBody(3, image, {1, 2, 3}));
   add("member_info_empty_blob.bin", fixtures::MembershipInfoBody(2, Bytes(44, 0), {}));

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/launch_record_writer.h"
 #include "tools/road_writer/roads.h"
@@ -18,19 +19,19 @@ namespace {
 // deleted, and the entry search again.
 std::vector<std::string> OnlineMatchReaches() {
   return {"online screens: lobby records in states 19 and 19",
-          "match flow: step kind 2 -> 4",
+          LOGLINE_MATCH_FLOW_STEP(2, 4),
           "online match: state 5 -> 6",
-          "match flow: step kind 8 -> 9",
+          LOGLINE_MATCH_FLOW_STEP(8, 9),
           "online match: every participant ended at ",
           "online match: state 12 -> 13",
           "judging screen: 1 rounds on the cards",
-          "match flow: step kind 9 -> 18",
-          "match flow: step kind 19 -> 20",
-          "match flow: step kind 17 -> 0",
-          "online screens: screen 11 opened",
-          "online session: left the session; deleting it",
-          "online session: the session is deleted (code 0x0)",
-          "online screens: screen 3 opened"};
+          LOGLINE_MATCH_FLOW_STEP(9, 18),
+          LOGLINE_MATCH_FLOW_STEP(19, 20),
+          LOGLINE_MATCH_FLOW_STEP(17, 0),
+          LOGLINE_ONLINE_SCREEN_OPENED(11),
+          LOGLINE_SESSION_LEFT,
+          LOGLINE_SESSION_DELETED(0x0),
+          LOGLINE_ONLINE_SCREEN_OPENED(3)};
 }
 
 // The refusals of the refused-request roads: COUNT,CODE,KIND[,AT[,NTH]] of
@@ -89,17 +90,17 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
   {
     const std::vector<std::string> match = OnlineMatchReaches();
     const std::vector<std::string> hosting = {
-        "online screens: record selection phase 5",
+        LOGLINE_RECORD_SELECTION_PHASE(5),
         "online services: 128 reply bytes for probes of this host: published",
-        "online screens: screen 5 opened"};
+        LOGLINE_ONLINE_SCREEN_OPENED(5)};
     const std::vector<std::string> joining = {"online screens: entry search listed 1 sessions",
                                               "online services: a listed host answered (128 reply bytes)",
                                               "online screens: entry search step 10",
-                                              "online screens: screen 5 opened"};
+                                              LOGLINE_ONLINE_SCREEN_OPENED(5)};
     std::vector<std::string> reaches[2];
     for (int console = 0; console < 2; ++console) {
-      reaches[console] = {"online layer: the online library is running", "player record 0 named \"Q1\"",
-                          "online screens: screen 3 opened"};
+      reaches[console] = {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                          LOGLINE_ONLINE_SCREEN_OPENED(3)};
       for (int m = 0; m < scripted_roads::kPairMatches; ++m) {
         const std::vector<std::string>& own = (console + m) % 2 == 0 ? hosting : joining;
         reaches[console].insert(reaches[console].end(), own.begin(), own.end());
@@ -126,8 +127,8 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
   {
     // A ranked match writes both statistics views and then the standings.
     const std::vector<std::string> ranked = {
-        "match flow: step kind 8 -> 9", "session statistics: view 0", "session statistics: view 1",
-        "session statistics: mode 1 standings", "online session: the session is deleted (code 0x0)"};
+        LOGLINE_MATCH_FLOW_STEP(8, 9), "session statistics: view 0", "session statistics: view 1",
+        "session statistics: mode 1 standings", LOGLINE_SESSION_DELETED(0x0)};
     std::vector<std::string> host = {"online layer: the online library is running"}, guest = host;
     for (std::vector<std::string>* console : {&host, &guest})
       for (int m = 0; m < scripted_roads::kRankedMatches; ++m)
@@ -138,8 +139,7 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
     const std::vector<std::string> visit = {
         "pause menu: row 3 taken on the menu of kind 0",
         "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-        "in-game flow: pause menu left, the fight resumes"};
+        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", LOGLINE_PAUSE_RESUMED};
     for (int m = scripted_roads::kRankedMatches - 1; m > 0; --m)
       host.insert(host.begin() + 1 + long(m * ranked.size()) + 1, visit.begin(), visit.end());
     pairs.push_back(Pair(
@@ -165,22 +165,22 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        scripted_roads::OnlineConsoleRoad(
            scripted_roads::kPairOwnSessionPresses,
            scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
         "online screens: session state 16",
-        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"", LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ONLINE_SCREEN_OPENED(3)}},
       {"",
        "",
        "The online menu's entry search by the list: the other console's session listed, its row picked, the "
        "summary card accepted, the lobby's countdown run out.",
        scripted_roads::OnlineConsoleRoad(scripted_roads::kPairListPickPresses,
                                          scripted_roads::kPairListPickCloseFrame),
-       {"online layer: the online library is running", "online screens: screen 3 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
         "online screens: entry search listed 1 sessions", "online screens: entry search step 5",
         "online screens: entry search step 6", "online screens: entry search step 8",
         "online screens: entry search step 9", "online screens: entry search step 10",
-        "online screens: screen 5 opened", "online screens: session state 15",
+        LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 15",
         "online screens: session state 16"}}));
   pairs.push_back(Pair(
       "online_card_back",
@@ -189,18 +189,18 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in, listed to the other "
        "console, which backs out of its card and its search.",
        scripted_roads::CardBackHostScript(),
-       {"online layer: the online library is running", "online screens: screen 5 opened"}},
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5)}},
       {"",
        "",
        "The online menu's entry search by the list: the other console's session listed, its row picked, B "
        "backs out of the summary card to the search's menu and B on the menu leaves the search for the "
        "online menu.",
        scripted_roads::CardBackGuestScript(),
-       {"online layer: the online library is running", "online screens: screen 3 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
         "online screens: entry search listed 1 sessions", "online screens: entry search step 6",
         "online screens: the card names \"Alice\"", "online screens: entry search step 9",
         "online screens: entry search step 1", "online screens: entry search step 2",
-        "online screens: screen 3 in state 4", "online screens: screen 2 opened"}}));
+        "online screens: screen 3 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}}));
   pairs.push_back(Pair(
       "online_departure",
       {"",
@@ -209,18 +209,17 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "by "
        "departure, the session left and deleted, the entry search again.",
        scripted_roads::DepartureHostScript(),
-       {"match flow: step kind 8 -> 9",
-        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
         "online match: the win by departure of slot 0", "online match: state 6 -> 13",
-        "match flow: step kind 9 -> 15", "match flow: step kind 17 -> 0", "online screens: screen 11 opened",
-        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+        LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11),
+        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
         "online screens: entry search step 4"}},
       {"",
        "",
        "The other console's online session joined from the entry search, its window closed mid-fight: the "
        "online library stops before the exit.",
        scripted_roads::DepartureGuestScript(),
-       {"match flow: step kind 8 -> 9", "Window closing, shutting down...",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Window closing, shutting down...",
         "online layer: the online library stopped", "Title terminated; hard-exiting process."}}));
 }
 
@@ -235,60 +234,59 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "mid-fight: the other falls silent, the session times out, the win by departure, the session left "
        "and deleted, the entry search again.",
        scripted_roads::CablePulledHostScript(),
-       {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "lockstep: the session timed out (-10003) in (7, 5)",
         "[warning] lockstep: peer 1 went silent: nothing from it for ",
         "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-        "online match: the win by departure of slot 0", "match flow: step kind 9 -> 15",
-        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
+        "online match: the win by departure of slot 0", LOGLINE_MATCH_FLOW_STEP(9, 15),
+        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
         "online screens: entry search step 4"}},
       {"",
        "",
        "The other console's online session joined from the entry search, its network cable pulled "
        "mid-fight: it finds the host silent, the session times out, and it is back on its entry search.",
        scripted_roads::CablePulledGuestScript(),
-       {"match flow: step kind 8 -> 9", "Pad script: the network cable is pulled at frame",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Pad script: the network cable is pulled at frame",
         "[warning] lockstep: peer 0 went silent: nothing from it for ",
         "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-        "match flow: step kind 9 -> 15", "online screens: screen 3 opened"}}));
-  pairs.push_back(
-      Pair("online_link_down",
-           {"",
-            "",
-            "An online match hosted from the entry search whose other console loses its own network link "
-            "mid-fight: the other falls silent, the session times out and stops in order, the win by "
-            "departure, the session left and deleted, the entry search again.",
-            scripted_roads::LinkDownHostScript(),
-            {"match flow: step kind 8 -> 9", "lockstep: the session timed out (-10003) in (7, 5)",
-             "[warning] lockstep: peer 1 went silent: nothing from it for ",
-             "network session: the session timed out; stopping it in order",
-             "lockstep: stopping the session at frame", "lockstep: the stop is settled at frame",
-             "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-             "online match: the win by departure of slot 0", "match flow: step kind 9 -> 15",
-             "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened",
-             "online screens: entry search step 4"}},
-           {"",
-            "",
-            "The other console's online session joined from the entry search, its own network link lost "
-            "mid-fight: it counts itself gone, leaves and deletes the session, tells its player it is no "
-            "longer online and, with no link, goes back to the front end.",
-            scripted_roads::LinkDownGuestScript(),
-            {"match flow: step kind 8 -> 9", "Pad script: the console's network link goes down at frame",
-             "notification manager: a peer event (reason 11) in a game begins the game's end",
-             "online match: this console's own participant 1 is gone; no notice",
-             "online session: the session is deleted (code 0x0)", "online screens: screen 11 opened",
-             "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
-             "online menu: no network link; on to the front end", "title screen: "}}));
+        LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
+  pairs.push_back(Pair(
+      "online_link_down",
+      {"",
+       "",
+       "An online match hosted from the entry search whose other console loses its own network link "
+       "mid-fight: the other falls silent, the session times out and stops in order, the win by "
+       "departure, the session left and deleted, the entry search again.",
+       scripted_roads::LinkDownHostScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "lockstep: the session timed out (-10003) in (7, 5)",
+        "[warning] lockstep: peer 1 went silent: nothing from it for ",
+        "network session: the session timed out; stopping it in order",
+        "lockstep: stopping the session at frame", "lockstep: the stop is settled at frame",
+        "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
+        "online match: the win by departure of slot 0", LOGLINE_MATCH_FLOW_STEP(9, 15),
+        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3),
+        "online screens: entry search step 4"}},
+      {"",
+       "",
+       "The other console's online session joined from the entry search, its own network link lost "
+       "mid-fight: it counts itself gone, leaves and deletes the session, tells its player it is no "
+       "longer online and, with no link, goes back to the front end.",
+       scripted_roads::LinkDownGuestScript(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "Pad script: the console's network link goes down at frame",
+        "notification manager: a peer event (reason 11) in a game begins the game's end",
+        "online match: this console's own participant 1 is gone; no notice", LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ONLINE_SCREEN_OPENED(11), "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
+        "online menu: no network link; on to the front end", "title screen: "}}));
   {
     // The relaunch join: the host's session joined by the other console's
     // start-up, and the match played to its end on both.
     const std::vector<std::string> match = OnlineMatchReaches();
-    std::vector<std::string> host = {
-        "online layer: the online library is running", "online screens: record selection phase 5",
-        "online screens: screen 5 opened", "online screens: the banner shows \"Bob HAS JOINED.\""};
+    std::vector<std::string> host = {"online layer: the online library is running",
+                                     LOGLINE_RECORD_SELECTION_PHASE(5), LOGLINE_ONLINE_SCREEN_OPENED(5),
+                                     "online screens: the banner shows \"Bob HAS JOINED.\""};
     std::vector<std::string> guest = {"online layer: the online library is running",
-                                      "player record 0 named \"Q1\"", "online screens: screen 6 opened",
+                                      LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_ONLINE_SCREEN_OPENED(6),
                                       "online services: a listed host answered (128 reply bytes)",
-                                      "online screens: screen 5 opened"};
+                                      LOGLINE_ONLINE_SCREEN_OPENED(5)};
     host.insert(host.end(), match.begin(), match.end());
     guest.insert(guest.end(), match.begin(), match.end());
     pairs.push_back(Pair(
@@ -310,7 +308,7 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
   // The host of the lobby roads: its record locked in, it sees the other
   // console join and leave again.
   const std::vector<std::string> lobbyHost = {
-      "online layer: the online library is running", "online screens: screen 5 opened",
+      "online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
       "online screens: the banner shows \"Bob HAS JOINED.\"",
       "online screens: lobby records in states 9 and 4", "online screens: lobby records in states 9 and 0"};
   pairs.push_back(Pair(
@@ -327,12 +325,12 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "is set up again from parameter record 1 and the lobby goes back to the entry search.",
        scripted_roads::LobbyLeaveGuestScript(),
        {"online layer: the online library is running", "online screens: entry search listed 1 sessions",
-        "online screens: entry search step 10", "online screens: screen 5 opened",
+        "online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
         "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
-        "online session: the session is deleted (code 0x0)", "online screens: session state 31",
+        LOGLINE_SESSION_DELETED(0x0), "online screens: session state 31",
         "online screens: actor slot 0 set up again for fighter", "online screens: session state 34",
-        "online screens: screen 3 opened"}}));
+        LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
   pairs.push_back(Pair(
       "online_player_card",
       {"",
@@ -343,9 +341,9 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        scripted_roads::OnlineConsoleRoad(
            scripted_roads::kPairOwnSessionPresses,
            scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
-        "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
       {"",
        "",
        "The online menu's entry search by the list, X after each of its searches: the other console's "
@@ -356,27 +354,26 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
         "online screens: entry search step 6", "system screen opened",
         "XamShowGamerCardUIForXUID for user 0 (player 0x0009000000000101)",
         "online screens: entry search step 8", "online screens: entry search step 10",
-        "online screens: screen 5 opened", "online screens: session state 15",
+        LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 15",
         "online screens: session state 16"}}));
-  pairs.push_back(Pair(
-      "online_lobby_stay",
-      {"", "",
-       "A session of its own from the online menu's entry search, its record locked in; the other "
-       "console joins, stays after a back-out and then leaves the lobby without a record.",
-       scripted_roads::LobbyStayHostScript(), lobbyHost},
-      {"",
-       "",
-       "The online menu's best session joined once the other console hosts it; in the lobby, before a "
-       "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
-       "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
-       "is left and the lobby goes back to the entry search.",
-       scripted_roads::LobbyStayGuestScript(),
-       {"online layer: the online library is running", "online screens: entry search step 10",
-        "online screens: screen 5 opened", "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
-        "online screens: screen 5 in state 2 at step 34", "online screens: screen 5 in state 2 at step 10",
-        "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
-        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
-        "online screens: screen 3 opened"}}));
+  pairs.push_back(
+      Pair("online_lobby_stay",
+           {"", "",
+            "A session of its own from the online menu's entry search, its record locked in; the other "
+            "console joins, stays after a back-out and then leaves the lobby without a record.",
+            scripted_roads::LobbyStayHostScript(), lobbyHost},
+           {"",
+            "",
+            "The online menu's best session joined once the other console hosts it; in the lobby, before a "
+            "record is chosen, B backs out of the record screen and A answers the lobby's question with no: "
+            "the lobby is back on the record's choice; B backs out again and LEFT, A answer yes: the session "
+            "is left and the lobby goes back to the entry search.",
+            scripted_roads::LobbyStayGuestScript(),
+            {"online layer: the online library is running", "online screens: entry search step 10",
+             LOGLINE_ONLINE_SCREEN_OPENED(5), "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"",
+             LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
+             "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10),
+             LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}}));
   pairs.push_back(Pair(
       "online_host_leaves",
       {"",
@@ -386,17 +383,17 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "the lobby's question yes: the session is left and deleted and the lobby goes back to the entry "
        "search.",
        scripted_roads::HostLeavesHostScript(),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"",
         "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
-        "online screens: screen 5 in state 4 at step 10", "online session: the session is deleted (code 0x0)",
-        "online screens: screen 3 opened"}},
+        LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
+        LOGLINE_ONLINE_SCREEN_OPENED(3)}},
       {"",
        "",
        "The online menu's best session joined once the other console hosts it; in the lobby, without a "
        "record chosen, the console hears the host leave the session.",
        scripted_roads::HostLeavesGuestScript(),
-       {"online layer: the online library is running", "online screens: screen 5 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
 }
 
@@ -414,7 +411,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
   };
   const std::string waits = "The online menu's second choice, where the console waits for its close.";
   const std::vector<std::string> waitReaches = {"online layer: the online library is running",
-                                                "online screens: screen 3 opened"};
+                                                LOGLINE_ONLINE_SCREEN_OPENED(3)};
   {
     addRefusing(
         Pair("online_create_refused",
@@ -424,10 +421,10 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "a session of its own: the session service refuses the create as not possible now, the "
               "create's notice shows and the record selection goes back to the entry search.",
               scripted_roads::CreateRefusedScript(),
-              {"online screens: screen 4 opened",
+              {LOGLINE_ONLINE_SCREEN_OPENED(4),
                "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155100",
                "online layer: the request of kind 13 in user 0's slot failed (state 3, code 0x40000008)",
-               "text 30204 \"", "online screens: screen 4 in state 4", "online screens: screen 3 opened"}},
+               "text 30204 \"", "online screens: screen 4 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
               waitReaches}),
         true, kCreateRefusal);
@@ -443,10 +440,10 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "search with its own failure, the search's notice shows and the entry search goes back "
               "to the online menu.",
               scripted_roads::SearchRefusedScript(),
-              {"online screens: screen 3 opened",
+              {LOGLINE_ONLINE_SCREEN_OPENED(3),
                "session broker: scripted to fail the next 1 requests of kind 9 with 0x80156204",
                "online layer: the request of kind 16 in user 0's slot failed (state 3, code 0x40000006)",
-               "text 30205 \"", "online screens: screen 3 in state 4", "online screens: screen 2 opened"}}),
+               "text 30205 \"", "online screens: screen 3 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}}),
         false, kSearchRefusal);
   }
   {
@@ -459,7 +456,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              "console's "
              "first join of it is refused, its next one joins, and the match starts.",
              scripted_roads::PairLobbyHostScript(),
-             {"online layer: the online library is running", "online screens: screen 5 opened",
+             {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
               "online screens: lobby records in states 9 and 4"}},
             {"",
              "",
@@ -468,23 +465,23 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              "join's notice shows and the entry search goes back to the online menu; the next presses search "
              "again, join the session and start the match.",
              scripted_roads::PairLobbyGuestScript(),
-             {"online screens: entry search step 10", "online screens: screen 3 in state 2 at step 29",
+             {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
               "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155201",
               "online layer: the request of kind 18 in user 0's slot failed (state 3, code 0x40000003)",
-              "text 30203 \"", "online screens: screen 2 opened", "online screens: entry search step 10",
-              "online screens: screen 5 opened", "match flow: step kind 2 -> 4"}}),
+              "text 30203 \"", LOGLINE_ONLINE_SCREEN_OPENED(2), "online screens: entry search step 10",
+              LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)}}),
         false, kJoinRefusal);
   }
   {
     // Both consoles' writes of the standings fail; the host's flag scripts
     // both at its create, long before either is written.
     const std::vector<std::string> refused = {
-        "match flow: step kind 8 -> 9",
+        LOGLINE_MATCH_FLOW_STEP(8, 9),
         "session statistics: mode ",
         "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
         "the rest is not written",
         "online session: the session is deleted",
-        "online screens: screen 3 opened"};
+        LOGLINE_ONLINE_SCREEN_OPENED(3)};
     std::vector<std::string> host = {
         "session broker: scripted to fail the next 2 requests of kind 18 with 0x80150007"};
     host.insert(host.end(), refused.begin(), refused.end());
@@ -505,15 +502,12 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
     // The host's delete of the match's session refused: a delete the
     // service cannot do now is as good as done, so the session's handle is
     // closed and the entry search comes back as after any match.
-    const std::vector<std::string> ended = {"match flow: step kind 8 -> 9",
-                                            "judging screen: 1 rounds on the cards",
-                                            "online session: left the session; deleting it"};
+    const std::vector<std::string> ended = {LOGLINE_MATCH_FLOW_STEP(8, 9),
+                                            "judging screen: 1 rounds on the cards", LOGLINE_SESSION_LEFT};
     std::vector<std::string> host = ended, guest = ended;
-    host.insert(host.end(),
-                {"session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
-                 "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"});
-    guest.insert(guest.end(),
-                 {"online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"});
+    host.insert(host.end(), {"session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
+                             LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)});
+    guest.insert(guest.end(), {LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)});
     addRefusing(Pair("online_delete_refused",
                      {"", "",
                       "An online match hosted from the entry search whose session's delete the session "
@@ -544,8 +538,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "session broker: scripted to fail the next 1 requests of kind 19 with 0x80151003",
               "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
               "leaderboard: the load of category 0 failed at step 4",
-              "pause menu: the menu of kind 0 is cancelled",
-              "in-game flow: pause menu left, the fight resumes"}},
+              "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED}},
             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
              waitReaches}),
         true, kLeaderboardRefusal);
@@ -570,9 +563,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               {"online screens: session state 20",
                "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
                "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
-               "text 30203 \"", "online screens: screen 5 in state 2 at step 9",
-               "online screens: screen 5 in state 4", "online session: the session is deleted (code 0x0)",
-               "online screens: screen 3 opened"}},
+               "text 30203 \"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",
+               LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"",
               "",
               "The best session joined from the entry search, both records committed: the other console's "
@@ -583,8 +575,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               scripted_roads::PairLobbyGuestScript(),
               {"online screens: session state 20",
                "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
-               "text 30222 \"", "online screens: screen 5 in state 4",
-               "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}}),
+               "text 30222 \"", "online screens: screen 5 in state 4", LOGLINE_SESSION_DELETED(0x0),
+               LOGLINE_ONLINE_SCREEN_OPENED(3)}}),
         true, kMemberUpdateRefusal);
     // Started into an invitation to a session that is gone: the join
     // screen's look-up of it fails, its notice shows and it leaves.
@@ -600,10 +592,10 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "session service refuses, the session being gone; the join's notice shows for its time and the "
               "join screen leaves to the online menu.",
               scripted_roads::RelaunchLookUpFailedScript(),
-              {"online screens: screen 6 opened",
+              {LOGLINE_ONLINE_SCREEN_OPENED(6),
                "session broker: scripted to fail the next 1 requests of kind 14 with 0x80155100",
                "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
-               "text 30203 \"", "online screens: screen 6 in state 4", "online screens: screen 2 opened"}});
+               "text 30203 \"", "online screens: screen 6 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}});
     gone.guest.flags += InvitedStartFlag(kGoneSession);
     addRefusing(std::move(gone), false, kLookUpRefusal);
     // The host's add of the joining player at that player's ready refused:
@@ -622,8 +614,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
                "online layer: peer 0 left the session (code 0x2000000b)",
                "online screens: the session's host left while the lobby waited in state 10", "text 30203 \"",
-               "online screens: screen 5 in state 2 at step 9", "online screens: screen 5 in state 4",
-               "online session: the session is deleted (code 0x0)", "online screens: screen 3 opened"}},
+               LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",
+               LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
              {"",
               "",
               "The best session joined from the entry search while its host's add of this console's player "
@@ -631,8 +623,7 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
               "joined shows, on the entry search or on the lobby when the join was through before the host "
               "left; once it has gone the session is left and deleted.",
               scripted_roads::PairLobbyGuestScript(),
-              {"online screens: screen 3 in state 2 at step 29", "text 30203 \"",
-               "online session: the session is deleted (code 0x0)"}}),
+              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30203 \"", LOGLINE_SESSION_DELETED(0x0)}}),
         true, kReadyAddRefusal);
   }
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/road_parts.h"
 
@@ -19,15 +20,12 @@ using scripted_roads::ScriptPress;
 // What every road of a whole match reaches: the named player's match
 // against the computer to the judges' cards, its end screens and the front
 // end's mode menu again.
-const std::vector<std::string> kNamedMatch = {"player record 0 named \"Q1\"",
-                                              "front end: the match starts with slot codes 0 and ",
-                                              "match flow: step kind 8 -> 9",
-                                              "match flow: step kind 9 -> 18",
-                                              "match flow: step kind 18 -> 19",
-                                              "match flow: step kind 19 -> 20",
-                                              "match flow: step kind 17 -> 0",
-                                              "front end: step 4",
-                                              "front end: step 9"};
+const std::vector<std::string> kNamedMatch = {
+    LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "front end: the match starts with slot codes 0 and ",
+    LOGLINE_MATCH_FLOW_STEP(8, 9),      LOGLINE_MATCH_FLOW_STEP(9, 18),
+    LOGLINE_MATCH_FLOW_STEP(18, 19),    LOGLINE_MATCH_FLOW_STEP(19, 20),
+    LOGLINE_MATCH_FLOW_STEP(17, 0),     LOGLINE_FRONT_END_STEP(4),
+    LOGLINE_FRONT_END_STEP(9)};
 
 // The pause of a fight: START opens the pause menu at kPauseFrame; the
 // player walks the cursor over its rows, takes the settings row and backs
@@ -174,7 +172,7 @@ Road ModeMenuRowAndBack(const char* name, const std::string& row, int index) {
           kDebugLog,
           "The mode menu's " + row + ", then B.",
           ModeMenuRowRoad(index, 4 * kRowScreenFrames),
-          {"player record 0 named \"Q1\"", "front end: step 9"}};
+          {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9)}};
 }
 
 // The record chooser with its statistics panel: the records row, the
@@ -310,10 +308,10 @@ void AddMatchRoads(std::vector<Road>* out) {
        "with B, the ladder bout's notice over its record screen closed with B, and A on the "
        "record screen starting the match.",
        scripted_roads::FrontEndBoxesScript(),
-       {"player record 0 named \"Q1\"", "request hub: kind 2 text 30181 \"GO BACK TO THE TITLE SCREEN?\"",
-        "front end: step 10",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "request hub: kind 2 text 30181 \"GO BACK TO THE TITLE SCREEN?\"",
+        LOGLINE_FRONT_END_STEP(10),
         "request hub: kind 8 text 16103 \"A LADDER BOUT: WIN IT TO CLIMB A PLACE UP THE LADDER.\"",
-        "front end: step 17", "match flow: step kind 1 -> 2"}});
+        LOGLINE_FRONT_END_STEP(17), LOGLINE_MATCH_FLOW_STEP(1, 2)}});
   roads.push_back({"whole_match", kDebugLog,
                    "The whole scripted match: the title, naming Q1, the mode menu, the match against the "
                    "computer, its end screens, the front end again.",
@@ -324,43 +322,43 @@ void AddMatchRoads(std::vector<Road>* out) {
                      lines.insert(lines.end(), kNamedMatch.begin(), kNamedMatch.end());
                      return lines;
                    }()});
-  roads.push_back({"trading_blows",
-                   kDebugLog,
-                   "The whole match with an exchange of blows after the fight's start (hit sparks), won on "
-                   "the judges' cards.",
-                   scripted_roads::WholeMatchWithBlowsScript(),
-                   {"player record 0 named \"Q1\"", "match flow: step kind 8 -> 9", "effect spark: item ",
-                    "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0", "front end: step 9"}});
+  roads.push_back(
+      {"trading_blows",
+       kDebugLog,
+       "The whole match with an exchange of blows after the fight's start (hit sparks), won on "
+       "the judges' cards.",
+       scripted_roads::WholeMatchWithBlowsScript(),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_MATCH_FLOW_STEP(8, 9), "effect spark: item ",
+        LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"knock_out",
                    kDebugLog,
                    "The match won by a knock-out: the player walks at the computer's fighter punching, many "
                    "punches land and throw their hit sparks, the fighter goes down and is counted out; the "
                    "end screens and the front end again.",
                    scripted_roads::KnockOutScript(),
-                   {"match flow: step kind 8 -> 9", "effect spark: item ", "bout: fighter 1 is knocked down",
-                    "match flow: step kind 17 -> 0", "front end: step 9"}});
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), "effect spark: item ", "bout: fighter 1 is knocked down",
+                    LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"match_shop",
                    kDebugLog,
                    "The trading-blows match won, then the record chooser's last row into set B's shops: the "
                    "dearer gloves bought with the reward, equipped in the profile and saved.",
                    scripted_roads::MatchShopScript(),
-                   {"match flow: step kind 17 -> 0", "record chooser: record 7 taken",
-                    "screen set B: panel kind 4 ", "sound: cue 10009 ", "record chooser: action 0 taken",
+                   {LOGLINE_MATCH_FLOW_STEP(17, 0), "record chooser: record 7 taken",
+                    LOGLINE_SET_B_PANEL(4) " ", "sound: cue 10009 ", "record chooser: action 0 taken",
                     "screen set A: slot 1 lists 1 owned items: ", "sound: cue 10011 ",
-                    "player data flow: the player's data were saved", "front end: step 9"}});
-  roads.push_back(
-      {"item_levels",
-       kDebugLog,
-       "The match-and-shop road (the dearer gloves bought with the reward and worn), then the "
-       "trading-blows match again, whose growth raises the worn gloves' level; the record "
-       "chooser's first record's profile, the fighter's place's gloves, their owned item menu's "
-       "level row: the level dialog, a lower level bought with money, and the save.",
-       scripted_roads::LevelPurchaseScript(),
-       {"record chooser: record 7 taken", "sound: cue 10009 ",
-        "screen set A: slot 1 lists 1 owned items: ", "match flow: step kind 17 -> 0",
-        "record chooser: action 0 taken", "screen set A: panel kind 3 ", "screen set A: panel kind 9 ",
-        "screen set A: level dialog of item entry ", "screen set A: panel kind 10 ", "sound: cue 10010 ",
-        "screen set A: item entry ", "player data flow: the player's data were saved"}});
+                    LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"item_levels",
+                   kDebugLog,
+                   "The match-and-shop road (the dearer gloves bought with the reward and worn), then the "
+                   "trading-blows match again, whose growth raises the worn gloves' level; the record "
+                   "chooser's first record's profile, the fighter's place's gloves, their owned item menu's "
+                   "level row: the level dialog, a lower level bought with money, and the save.",
+                   scripted_roads::LevelPurchaseScript(),
+                   {"record chooser: record 7 taken", "sound: cue 10009 ",
+                    "screen set A: slot 1 lists 1 owned items: ", LOGLINE_MATCH_FLOW_STEP(17, 0),
+                    "record chooser: action 0 taken", LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " ",
+                    "screen set A: level dialog of item entry ", LOGLINE_SET_A_PANEL(10) " ",
+                    "sound: cue 10010 ", "screen set A: item entry ", LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       {"record_chooser_restore",
        kDebugLog,
@@ -368,44 +366,44 @@ void AddMatchRoads(std::vector<Road>* out) {
        "pool), then the record chooser's first record: RESTORE is open, its choice pays from the pool, "
        "the question is answered yes and the levels come down, which closes RESTORE again.",
        scripted_roads::RestoreScript(),
-       {"match flow: step kind 17 -> 0", "record chooser: shows the action list of record 0 (actions 110)",
+       {LOGLINE_MATCH_FLOW_STEP(17, 0), "record chooser: shows the action list of record 0 (actions 110)",
         "record chooser: asks request 1 (text 30223) about record 0",
         "request hub: kind 4 text 30223 \"RESTORE Q1: HOW?\"",
         "record chooser: request 1 about record 0 answered with option 1",
         "request hub: kind 2 text 30226 \"RESTORE Q1 FOR ",
         "record chooser: request 2 about record 0 answered yes", "sound: cue 10010 ",
         "record chooser: shows the record list of record 0 (actions 100)"}});
-  roads.push_back(
-      {"title_returns",
-       kDebugLog,
-       "Back to the title twice: the mode menu's back question answered yes, the title left "
-       "alone into the automatic match, START ends it, the title's START and the saved game's "
-       "box; the same again, then the match, whose fight START pauses and B resumes.",
-       scripted_roads::TitleReturnsScript(),
-       {"player record 0 named \"Q1\"", "front end: step 25", "automatic match: START on pad 0 ends it",
-        "message box opened at frame " + std::to_string(scripted_roads::kFirstReturnBoxFrame) + ": " +
-            kLoadedBox,
-        "front end: step 25",
-        "message box opened at frame " + std::to_string(scripted_roads::kSecondReturnBoxFrame) + ": " +
-            kLoadedBox,
-        "front end: the match starts with slot codes 0 and ", "match flow: step kind 8 -> 9",
-        "in-game flow: pause menu opened for controller 0 at round clock ",
-        "in-game flow: pause menu left, the fight resumes at round clock "}});
+  roads.push_back({"title_returns",
+                   kDebugLog,
+                   "Back to the title twice: the mode menu's back question answered yes, the title left "
+                   "alone into the automatic match, START ends it, the title's START and the saved game's "
+                   "box; the same again, then the match, whose fight START pauses and B resumes.",
+                   scripted_roads::TitleReturnsScript(),
+                   {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(25),
+                    "automatic match: START on pad 0 ends it",
+                    "message box opened at frame " + std::to_string(scripted_roads::kFirstReturnBoxFrame) +
+                        ": " + kLoadedBox,
+                    LOGLINE_FRONT_END_STEP(25),
+                    "message box opened at frame " + std::to_string(scripted_roads::kSecondReturnBoxFrame) +
+                        ": " + kLoadedBox,
+                    "front end: the match starts with slot codes 0 and ", LOGLINE_MATCH_FLOW_STEP(8, 9),
+                    "in-game flow: pause menu opened for controller 0 at round clock ",
+                    "in-game flow: pause menu left, the fight resumes at round clock "}});
   roads.push_back({"title_alone",
                    kDebugLog,
                    "The title left alone: the automatic match and the title again.",
                    std::to_string(kTitleAloneCloseFrame) + " close\n",
-                   {"title screen: no START for ", "automatic match: stage ",
-                    "render task list: made, its job in group 42", "match flow: step kind 8 -> 9",
-                    "match flow: step kind 19 -> 20", "match flow: step kind 17 -> 0",
+                   {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START,
+                    "render task list: made, its job in group 42", LOGLINE_MATCH_FLOW_STEP(8, 9),
+                    LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
                     "render task list: destroyed", "match scene: the set-up's objects are released"}});
-  roads.push_back(
-      {"title_drawn_fullscreen",
-       std::string(kDebugLog) + " --gpu_plugin=xenos --fullscreen=true",
-       "The game as a player starts it: drawn by the GPU plug-in in a fullscreen window, with "
-       "its overlay key binds set up; the start-up to the title screen.",
-       std::to_string(kDrawnTitleCloseFrame) + " close\n",
-       {"Loaded GPU plugin 'xenos'", "screen table: entry 5", "Pad script: window close asked after frame"}});
+  roads.push_back({"title_drawn_fullscreen",
+                   std::string(kDebugLog) + " --gpu_plugin=xenos --fullscreen=true",
+                   "The game as a player starts it: drawn by the GPU plug-in in a fullscreen window, with "
+                   "its overlay key binds set up; the start-up to the title screen.",
+                   std::to_string(kDrawnTitleCloseFrame) + " close\n",
+                   {"Loaded GPU plugin 'xenos'", LOGLINE_SCREEN_TABLE_ENTRY(5),
+                    "Pad script: window close asked after frame"}});
   {
     std::vector<std::string> reaches = kNamedMatch;
     reaches.insert(reaches.end(), kNamedMatch.begin() + 1, kNamedMatch.end());
@@ -420,7 +418,7 @@ void AddMatchRoads(std::vector<Road>* out) {
                    "two-player record screen, whose option X moves to the next stage; its "
                    "match loads that stage, whose sloping region moves fighter 0 out from its start place.",
                    scripted_roads::StageChoiceScript(),
-                   {"scene services: the scene asks for stage 1", "match flow: step kind 17 -> 0",
+                   {"scene services: the scene asks for stage 1", LOGLINE_MATCH_FLOW_STEP(17, 0),
                     "record screen: option 3 chosen (row 2)", "scene services: the scene asks for stage 3",
                     "stage: stage 3 loads from \"STG/S0003.PK\"", "bout: fighter 1 placed",
                     "stage: actor 0 held at (", "stage: actor 0 let go"}});
@@ -435,9 +433,10 @@ void AddMatchRoads(std::vector<Road>* out) {
         "pause menu: row 2 taken on the menu of kind 0", "pause menu: the menu of kind 2 is cancelled",
         "pause menu: row 4 taken on the menu of kind 0", "XamShowAchievementsUI for user 0",
         "XamShowAchievementsUI by the player", "pause menu: the menu of kind 4 is cancelled",
-        "pause menu: the menu of kind 0 is cancelled", "in-game flow: pause menu left, the fight resumes",
+        "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED,
         "in-game flow: pause menu opened for controller 0", "pause menu: row 0 taken on the menu of kind 5",
-        "in-game flow: pause menu left by exit 8", "match flow: step kind 17 -> 0", "front end: step 9"}});
+        "in-game flow: pause menu left by exit 8", LOGLINE_MATCH_FLOW_STEP(17, 0),
+        LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back({"storage_removed_fight",
                    kDebugLog,
                    "The storage device pulled out during the fight: the flow gate puts its message over "
@@ -461,49 +460,51 @@ void AddMatchRoads(std::vector<Road>* out) {
         "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
         "sub-panel menu: item 2 opens its panel", "settings panel: row 2 shows \"2\"",
         "pause menu: the menu of kind 2 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-        "in-game flow: pause menu left, the fight resumes"}});
+        LOGLINE_PAUSE_RESUMED}});
 }
 
 // The mode menu's rows and the screens they open.
 void AddModeMenuRoads(std::vector<Road>* out) {
   std::vector<Road>& roads = *out;
-  roads.push_back({"mode_menu_rows",
-                   kDebugLog,
-                   "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
-                   "(the console's screen it opens closed) and back (its box cancelled), the settings page.",
-                   ModeMenuRowsRoad(),
-                   {"player record 0 named \"Q1\"", "front end: step 9", "front end: step 21",
-                    "front end: step 22", "front end: step 8", "front end: step 9",
-                    "XamShowAchievementsUI by the player", "front end: step 23", "front end: step 24"}});
+  roads.push_back(
+      {"mode_menu_rows",
+       kDebugLog,
+       "The mode menu's rows: the cursor over each, the record chooser and back, the music row "
+       "(the console's screen it opens closed) and back (its box cancelled), the settings page.",
+       ModeMenuRowsRoad(),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(21),
+        LOGLINE_FRONT_END_STEP(22), LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9),
+        "XamShowAchievementsUI by the player", LOGLINE_FRONT_END_STEP(23), LOGLINE_FRONT_END_STEP(24)}});
   roads.push_back({"record_chooser",
                    kDebugLog,
                    "The mode menu's records row (the record chooser) and back.",
                    ModeMenuRowRoad(kModeMenuRecords, 4 * kRowScreenFrames),
-                   {"front end: step 9", "front end: step 21", "front end: step 22", "front end: step 8",
-                    "front end: step 9"}});
+                   {LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(21), LOGLINE_FRONT_END_STEP(22),
+                    LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"record_chooser_panel",
        kDebugLog,
        "The record chooser's statistics panel: its pages turned, A on the named record, its "
        "action list walked, back to the record list and to the mode menu.",
        RecordChooserPanelRoad(),
-       {"player record 0 named \"Q1\"", "front end: step 22", "record stats panel: page 1 of record 0",
-        "record stats panel: page 2 of record 0", "record stats panel: page 1 of record 0",
-        "record chooser: record 0 taken", "record chooser: shows the action list of record 0",
-        "record chooser: action 1 ", "record chooser: action 2 ", "record chooser: back from the action list",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(22),
+        "record stats panel: page 1 of record 0", "record stats panel: page 2 of record 0",
+        "record stats panel: page 1 of record 0", "record chooser: record 0 taken",
+        "record chooser: shows the action list of record 0", "record chooser: action 1 ",
+        "record chooser: action 2 ", "record chooser: back from the action list",
         "record chooser: shows the record list of record 0", "record chooser: back from the record list",
-        "front end: step 8", "front end: step 9"}});
+        LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"record_chooser_retire",
        kDebugLog,
        "A second record named from the record chooser's empty row, then the first one retired in the "
        "chooser (its question answered yes) and the second one's profile renamed and saved.",
        RecordChooserRetireRoad(),
-       {"player record 0 named \"Q1\"", "record chooser: record 1 taken", "player record 1 named \"Q1\"",
-        "player data flow: the player's data were saved",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "record chooser: record 1 taken",
+        LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,
         "record chooser: shows the action list of record 0 (actions 101)", "record chooser: asks request 5 ",
         "record chooser: request 5 about record 0 answered yes", "record chooser: record 1 taken",
-        "text entry: accepted \"Q1Q1\"", "player data flow: the player's data were saved"}});
+        "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       ModeMenuRowAndBack("mode_menu_online", "online row without an online identity", kModeMenuOnline));
   roads.push_back(ModeMenuRowAndBack("mode_menu_gallery", "gallery row", kModeMenuGallery));
@@ -520,7 +521,7 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "the match session.",
        scripted_roads::ExhibitionSessionRoad(),
        {"\"THE GAME WAS STARTED AGAIN.\"", "routine table: launch kind 1 runs routine 4",
-        "match session: set-up step 4", "match flow: step kind 1 -> 2"}});
+        "match session: set-up step 4", LOGLINE_MATCH_FLOW_STEP(1, 2)}});
   roads.push_back(
       {"session_menu",
        kDebugLog,
@@ -540,8 +541,8 @@ void AddModeMenuRoads(std::vector<Road>* out) {
                                  scripted_roads::kOnlineSecondChoicePresses[1].frame + 4 * kRowScreenFrames);
                      return script;
                    }(),
-                   {"online layer: the online library is running", "player record 0 named \"Q1\"",
-                    "front end: step 9", "online screens: screen 2 opened"}});
+                   {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                    LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}});
   {
     // The online menu's third choice: the statistics page over the menu,
     // its two sources switched with the shoulders and left with B, then B
@@ -562,10 +563,10 @@ void AddModeMenuRoads(std::vector<Road>* out) {
                      "With an online identity: the online menu's third choice, the statistics page, its "
                      "sources switched and the page left, then B back to the front end.",
                      script,
-                     {"online layer: the online library is running", "player record 0 named \"Q1\"",
-                      "online screens: screen 2 opened", "statistics page: source 1",
+                     {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                      LOGLINE_ONLINE_SCREEN_OPENED(2), "statistics page: source 1",
                       "statistics page: source 0", "statistics page: source 1", "statistics page: closed",
-                      "online screens: screen 2 in state 4", "front end: step 9"}});
+                      "online screens: screen 2 in state 4", LOGLINE_FRONT_END_STEP(9)}});
   }
   roads.push_back(
       {"record_selection",
@@ -573,9 +574,9 @@ void AddModeMenuRoads(std::vector<Road>* out) {
        "With an online identity: the online menu's second choice, the entry search's third item (a "
        "session of one's own) and the record selection's record screen for the player's record.",
        scripted_roads::RecordSelectionRoad(),
-       {"online layer: the online library is running", "online screens: screen 3 opened",
-        "online screens: screen 4 opened", "online screens: record selection phase 3",
-        "online screens: record selection phase 4"}});
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
+        LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(3),
+        LOGLINE_RECORD_SELECTION_PHASE(4)}});
   roads.push_back(
       {"online_menu_back",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -590,9 +591,9 @@ void AddModeMenuRoads(std::vector<Road>* out) {
          AppendClose(&script, back + 2 * kRowScreenFrames);
          return script;
        }(),
-       {"online layer: the online library is running", "player record 0 named \"Q1\"", "front end: step 9",
-        "online screens: screen 2 opened", "online screens: screen 2 in state 4",
-        "online screens: screen 2 in state 5", "front end: step 9"}});
+       {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+        LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2), "online screens: screen 2 in state 4",
+        "online screens: screen 2 in state 5", LOGLINE_FRONT_END_STEP(9)}});
 }
 
 // The online menu, the record selection and set B's hub and shops.
@@ -613,15 +614,15 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     script += Press(run.frame, "A");
     run.Next(2 * kRowScreenFrames / 3, "B");
     AppendClose(&script, run.frame + kRowScreenFrames);
-    roads.push_back({"set_b_registry_task",
-                     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-                     "With an online identity: the new player's screens' menu hub, its registry list, A on "
-                     "the list's first row (its item task), then B back to the hub.",
-                     script,
-                     {"online layer: the online library is running", "screen set B: panel kind 27",
-                      "screen set B: column 10 takes record", "screen set B: panel kind 28",
-                      "set B item task: started for row 0", "set B item task: poller state 0",
-                      "screen set B: panel kind 27"}});
+    roads.push_back(
+        {"set_b_registry_task",
+         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+         "With an online identity: the new player's screens' menu hub, its registry list, A on "
+         "the list's first row (its item task), then B back to the hub.",
+         script,
+         {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27),
+          "screen set B: column 10 takes record", LOGLINE_SET_B_PANEL(28),
+          "set B item task: started for row 0", "set B item task: poller state 0", LOGLINE_SET_B_PANEL(27)}});
   }
   {
     // B out of the starting set's shop to the shop's category menu, as on
@@ -650,9 +651,9 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
          "With an online identity: the new player's shop's category menu, its catalogue page and "
          "the catalogue shop, A and Y on its list, then B back through the menu to the entry menu.",
          script,
-         {"online layer: the online library is running", "screen set B: panel kind 2",
-          "set B catalogue shop: category 1 lists 0 items", "screen set B: panel kind 13",
-          "screen set B: panel kind 2", "screen set B: panel kind 0"}});
+         {"online layer: the online library is running", LOGLINE_SET_B_PANEL(2),
+          "set B catalogue shop: category 1 lists 0 items", LOGLINE_SET_B_PANEL(13), LOGLINE_SET_B_PANEL(2),
+          LOGLINE_SET_B_PANEL(0)}});
   }
   {
     // Y on the online menu asks for the player's friends list, a system
@@ -664,29 +665,27 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     script += Press(run.frame, "Y");
     run.Next(kRowScreenFrames, "B");
     AppendClose(&script, run.frame + 2 * kRowScreenFrames);
-    roads.push_back(
-        {"online_menu_friends",
-         "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-         "With an online identity: Y on the online menu opens the friends list, which closes "
-         "again, then B back to the front end.",
-         script,
-         {"online layer: the online library is running", "online screens: screen 2 opened",
-          "system screen opened", "XamShowFriendsUI for user 0",
-          "online screens: screen 2 in state 2 at step 45", "online screens: screen 2 in state 2 at step 10",
-          "online screens: screen 2 in state 4", "front end: step 9"}});
+    roads.push_back({"online_menu_friends",
+                     "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                     "With an online identity: Y on the online menu opens the friends list, which closes "
+                     "again, then B back to the front end.",
+                     script,
+                     {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(2),
+                      "system screen opened", "XamShowFriendsUI for user 0",
+                      LOGLINE_ONLINE_SCREEN_STATE(2, 2, 45), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+                      "online screens: screen 2 in state 4", LOGLINE_FRONT_END_STEP(9)}});
   }
-  roads.push_back(
-      {"set_b_hub",
-       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-       "With an online identity: the new player's screens' menu hub, which lists the title's "
-       "catalogue, its registry list (its entry's items committed to the state and their figures "
-       "shown), motion preview (its entry's motion played) and gallery, each left again.",
-       scripted_roads::SetBHubScript(),
-       {"online layer: the online library is running", "screen set B: panel kind 0",
-        "screen set B: panel kind 27", "set B catalogue: ", "screen set B: column 10 takes record ",
-        "screen set B: panel kind 28", "set B registry list: figures of the items ",
-        "screen set B: panel kind 27", "screen set B: panel kind 39", "set B motion preview: record ",
-        "screen set B: panel kind 27", "screen set B: panel kind 40", "screen set B: panel kind 27"}});
+  roads.push_back({"set_b_hub",
+                   "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                   "With an online identity: the new player's screens' menu hub, which lists the title's "
+                   "catalogue, its registry list (its entry's items committed to the state and their figures "
+                   "shown), motion preview (its entry's motion played) and gallery, each left again.",
+                   scripted_roads::SetBHubScript(),
+                   {"online layer: the online library is running", LOGLINE_SET_B_PANEL(0),
+                    LOGLINE_SET_B_PANEL(27), "set B catalogue: ", "screen set B: column 10 takes record ",
+                    LOGLINE_SET_B_PANEL(28), "set B registry list: figures of the items ",
+                    LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(39), "set B motion preview: record ",
+                    LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(40), LOGLINE_SET_B_PANEL(27)}});
   {
     // The starting set bought, its item in the fighter's place's list
     // picked, the owned item menu's rows walked and backed out of.
@@ -702,9 +701,8 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                      "The starting set bought, then the profile's item list of the fighter's place, its item "
                      "picked and the owned item menu walked.",
                      script,
-                     {"screen set B: command 15",
-                      "screen set A: slot 1 lists 1 owned items: ", "screen set A: panel kind 3 ",
-                      "screen set A: panel kind 9 ", "screen set A: panel kind 3 "}});
+                     {"screen set B: command 15", "screen set A: slot 1 lists 1 owned items: ",
+                      LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(3) " "}});
   }
   roads.push_back(
       {"set_a_list_slot_items",
@@ -713,23 +711,23 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
        "profile's list of that place: the item action dialog refused on the equipped item, the "
        "other equipped, the first sold, and the list's orders.",
        scripted_roads::ListSlotItemRoad(),
-       {"screen set B: panel kind 10 ", "player data flow: the player's data were saved",
-        "screen set A: list slot 8 lists 2 items in order 0: ", "screen set A: panel kind 11 ",
-        "screen set A: panel kind 14 ", "screen set A: panel kind 11 ", "screen set A: panel kind 14 ",
-        "of list slot 8 equipped", "sound: cue 10011 ", "screen set A: panel kind 14 ", "of list slot 8 sold",
+       {LOGLINE_SET_B_PANEL(10) " ", LOGLINE_PLAYER_DATA_SAVED,
+        "screen set A: list slot 8 lists 2 items in order 0: ", LOGLINE_SET_A_PANEL(11) " ",
+        LOGLINE_SET_A_PANEL(14) " ", LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
+        "of list slot 8 equipped", "sound: cue 10011 ", LOGLINE_SET_A_PANEL(14) " ", "of list slot 8 sold",
         "sound: cue 10009 ", "screen set A: list slot 8 lists 1 items in order 0: ",
         "screen set A: list slot 8 lists 1 items in order 1: ",
         "screen set A: list slot 8 lists 1 items in order 2: ",
-        "screen set A: list slot 8 lists 1 items in order 0: ", "screen set A: panel kind 1 "}});
+        "screen set A: list slot 8 lists 1 items in order 0: ", LOGLINE_SET_A_PANEL(1) " "}});
   roads.push_back({"set_a_move_lists",
                    kDebugLog,
                    "The starting set bought, then the profile menu's walk-in and stance lists, a move taken "
                    "in each, and the save.",
                    scripted_roads::MoveListRoad(),
-                   {"screen set A: panel kind 19 ",
-                    "screen set A: category 5 lists 2 items: ", "screen set A: panel kind 20 puts item ",
-                    "screen set A: category 3 lists 2 items: ", "screen set A: panel kind 21 puts item ",
-                    "player data flow: the player's data were saved"}});
+                   {LOGLINE_SET_A_PANEL(19) " ",
+                    "screen set A: category 5 lists 2 items: ", LOGLINE_SET_A_PANEL(20) " puts item ",
+                    "screen set A: category 3 lists 2 items: ", LOGLINE_SET_A_PANEL(21) " puts item ",
+                    LOGLINE_PLAYER_DATA_SAVED}});
   {
     // The starting set bought, then the player named on the profile's
     // keyboard: the purchase's answered question no longer holds the keys.
@@ -747,7 +745,7 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
                      script,
                      {"request hub: kind 2 text 30510 \"BUY STARTER SET FOR 0? MONEY LEFT AFTERWARDS: 0.\"",
                       "screen set B: command 15", "text entry: accepted \"Q1\"",
-                      "player record 0 named \"Q1\"", "player data flow: the player's data were saved"}});
+                      LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_PLAYER_DATA_SAVED}});
   }
   roads.push_back(
       {"shops",
@@ -756,28 +754,26 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
        "for, the list's orders), the gloves' sell list (its orders, one sold), the profile's list of the "
        "fighter's place (the other equipped) and the save.",
        scripted_roads::ShopRoadScript(),
-       {"screen set B: command 15", "screen set B: panel kind 4 ", "sound: cue 10009 ", "sound: cue 10009 ",
-        "screen set B: panel kind 18 ", "sound: cue 10009 ",
-        "screen set A: slot 1 lists 2 owned items: ", "screen set A: panel kind 9 ", "sound: cue 10011 ",
-        "player data flow: the player's data were saved", "front end: step 9"}});
+       {"screen set B: command 15", LOGLINE_SET_B_PANEL(4) " ", "sound: cue 10009 ", "sound: cue 10009 ",
+        LOGLINE_SET_B_PANEL(18) " ", "sound: cue 10009 ",
+        "screen set A: slot 1 lists 2 owned items: ", LOGLINE_SET_A_PANEL(9) " ", "sound: cue 10011 ",
+        LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"locked_shop",
        kDebugLog,
        "The new player's trunks' shop, whose last two items are locked: A on each shows the "
        "requirements dialog; then out of set B, the profile menu opened and left, and the save.",
        scripted_roads::LockedShopRoad(),
-       {"screen set B: panel kind 3 ", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
+       {LOGLINE_SET_B_PANEL(3) " ", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
         "STAMINA LEVEL 4", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
-        "EVERY WIN OF THE FIRST LADDER", "player data flow: the player's data were saved",
-        "front end: step 9"}});
-  roads.push_back(
-      {"profile_rows",
-       kDebugLog,
-       "The profile menu's rows after naming: each row's screen and back, then the save.",
-       ProfileRowsRoad(),
-       {"text entry: accepted \"Q1\"", "screen set A: panel kind 20", "screen set A: panel kind 21",
-        "screen set A: panel kind 22", "screen set A: panel kind 23",
-        "player data flow: the player's data were saved", "front end: step 9"}});
+        "EVERY WIN OF THE FIRST LADDER", LOGLINE_PLAYER_DATA_SAVED, LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back({"profile_rows",
+                   kDebugLog,
+                   "The profile menu's rows after naming: each row's screen and back, then the save.",
+                   ProfileRowsRoad(),
+                   {"text entry: accepted \"Q1\"", LOGLINE_SET_A_PANEL(20), LOGLINE_SET_A_PANEL(21),
+                    LOGLINE_SET_A_PANEL(22), LOGLINE_SET_A_PANEL(23), LOGLINE_PLAYER_DATA_SAVED,
+                    LOGLINE_FRONT_END_STEP(9)}});
 }
 
 namespace {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/road_parts.h"
 #include "tools/road_writer/roads.h"
@@ -22,7 +23,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                      kDebugLog,
                      "Seeded presses of every button from the title on.",
                      script,
-                     {"screen table: entry 5"}});
+                     {LOGLINE_SCREEN_TABLE_ENTRY(5)}});
   }
   {
     std::string script = scripted_roads::NamedPlayerRoad();
@@ -33,7 +34,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                      kDebugLog,
                      "Seeded presses of every button from the mode menu on.",
                      script,
-                     {"player record 0 named \"Q1\"", "front end: step 9"}});
+                     {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9)}});
   }
   roads.push_back(
       {"content_arrival",
@@ -46,7 +47,7 @@ void AddScreenSetRoads(std::vector<Road>* out) {
         "content enumeration: 3 packages listed", "content package \"SAMPLE_ARRIVAL\" (",
         "catalog of order key 4, level 2", "content2.pak: 2 files registered", "display slots rebuilt: ",
         "record snapshot: the records of ", " unregistered", "content2.pak: 2 files registered",
-        "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", "front end: step 25"}});
+        "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", LOGLINE_FRONT_END_STEP(25)}});
   roads.push_back({"click_move",
                    kDebugLog,
                    "The fighter's move of the left stick's click (the kick's second form) in the fight, "
@@ -54,9 +55,9 @@ void AddScreenSetRoads(std::vector<Road>* out) {
                    "limb lock, the partner, contacts, a rope hold, a turn, its sub-states) and its camera "
                    "event (retargets).",
                    scripted_roads::ClickMoveRoad(),
-                   {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2400",
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
                     "gRAT: fighter 0 holds body point 0", "match camera: retargeted on a pair",
-                    "fighter 0: turned by", "fighter 0: action 20500 -> 2400", "fighter 0: turned by"}});
+                    "fighter 0: turned by", LOGLINE_FIGHTER_ACTION(0, 20500, 2400), "fighter 0: turned by"}});
   roads.push_back(
       {"session_menu_entries",
        kDebugLog,
@@ -76,27 +77,26 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "the option turned both ways, B back; the page again, its option turned off and A closing "
        "the page with it, then B back to the mode menu.",
        scripted_roads::SystemPageRoad(),
-       {"player record 0 named \"Q1\"", "front end: step 23", "system page: opened on item 0",
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(23), "system page: opened on item 0",
         "system page: move 8: item 2", "system page: move 4: item 2", "system page: left",
-        "system page: opened on item 0", "system page: closed with option 0 (stored)", "front end: step 8",
-        "front end: step 9"}});
+        "system page: opened on item 0", "system page: closed with option 0 (stored)",
+        LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"records_list_rematch",
        kDebugLog,
        "The category menu's records list: the player and the player's guest take a fighter each and "
        "fight; the results' first choice, without a reward, starts the match's scene again.",
        scripted_roads::RecordsListRematchRoad(),
-       {"player record 0 named \"Q1\"", "front end: step 14", "front end: the match starts",
-        "match flow: step kind 20 -> 13", "scene start: state 0 -> 1", "scene start: state 8 -> 9",
-        "match flow: step kind 13 -> 8", "match flow: step kind 8 -> 9"}});
-  roads.push_back(
-      {"set_b_catalogue_list",
-       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
-       "With an online identity: the new player's screens' menu hub, its first catalogue list, "
-       "the cursor moved down and the sort changed twice, then B back to the hub.",
-       scripted_roads::CatalogueListScript(),
-       {"online layer: the online library is running", "screen set B: panel kind 27",
-        "screen set B: panel kind 29", "set B catalogue list: category ", "screen set B: panel kind 27"}});
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(14), "front end: the match starts",
+        LOGLINE_MATCH_FLOW_STEP(20, 13), "scene start: state 0 -> 1", "scene start: state 8 -> 9",
+        LOGLINE_MATCH_FLOW_STEP(13, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)}});
+  roads.push_back({"set_b_catalogue_list",
+                   "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
+                   "With an online identity: the new player's screens' menu hub, its first catalogue list, "
+                   "the cursor moved down and the sort changed twice, then B back to the hub.",
+                   scripted_roads::CatalogueListScript(),
+                   {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27),
+                    LOGLINE_SET_B_PANEL(29), "set B catalogue list: category ", LOGLINE_SET_B_PANEL(27)}});
   roads.push_back(
       {"title_sign_in",
        kDebugLog,
@@ -104,9 +104,9 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "sign-in screen opens, nobody signs in, the title's notice says so and A closes it; then "
        "START from the first controller starts the game to the first start's question.",
        scripted_roads::TitleSignInScript(),
-       {"screen table: entry 5", "sign-in screen opened", ": local sign-in",
+       {LOGLINE_SCREEN_TABLE_ENTRY(5), "sign-in screen opened", ": local sign-in",
         "request hub: kind 0 text 30528 \"NO PROFILE IS SIGNED IN ON THIS CONTROLLER.\"",
-        "screen table: entry 6", "screen table: entry 7", "message box opened",
+        LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7), "message box opened",
         "\"THERE IS NO SAVED GAME. CREATE ONE?\""}});
   roads.push_back(
       {"online_menu_locked",
@@ -116,22 +116,23 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "choices are locked; A on each shows the notice and the menu is idle again after it; B back "
        "to the front end.",
        scripted_roads::LockedOnlineChoicesScript(),
-       {"online layer: the online library is running", "online screens: screen 2 opened",
+       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(2),
         "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
-        "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 12",
-        "online screens: screen 2 in state 2 at step 10",
+        LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 12),
+        LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
         "request hub: kind 1 text 30512 \"THIS PROFILE CANNOT PLAY ONLINE.\"",
-        "online screens: screen 2 in state 2 at step 11", "online screens: screen 2 in state 2 at step 10",
-        "online screens: screen 2 in state 4", "front end: step 9"}});
+        LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+        "online screens: screen 2 in state 4", LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
       {"pad_moves",
        kDebugLog,
        "The fighter's pad moves in the fight: the D-pad's up and down throw the punch, its right and left "
        "the kick; A with the stick tilted, twice, the stance command's move.",
        scripted_roads::PadMovesRoad(),
-       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
-        "fighter 0: action 20500 -> 2300", "fighter 0: action 20500 -> 2400",
-        "fighter 0: action 20500 -> 2020", "fighter 0: action 20500 -> 2020"}});
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2300),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2300),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2400), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2020)}});
   roads.push_back(
       {"set_a_edit_item",
        kDebugLog,
@@ -139,11 +140,10 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "fighter, the owned item menu's edit row, the part's entry list and the colour editor (a preset "
        "taken, the saved colours opened and left, the reset), then back to the list.",
        scripted_roads::EditItemRoad(),
-       {"screen set A: panel kind 4 ", "screen set A: panel kind 9 ", "screen set A: panel kind 15 ",
-        "screen set A: panel kind 18 ", "screen set A: entry list puts entry ",
-        "screen set A: panel kind 17 ", "screen set A: colour edit of part 0 ",
-        "screen set A: panel kind 18 ", "screen set A: panel kind 15 ", "screen set A: panel kind 9 ",
-        "screen set A: panel kind 4 "}});
+       {LOGLINE_SET_A_PANEL(4) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(15) " ",
+        LOGLINE_SET_A_PANEL(18) " ", "screen set A: entry list puts entry ", LOGLINE_SET_A_PANEL(17) " ",
+        "screen set A: colour edit of part 0 ", LOGLINE_SET_A_PANEL(18) " ", LOGLINE_SET_A_PANEL(15) " ",
+        LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(4) " "}});
   roads.push_back(
       {"settle_notice",
        kDebugLog,
@@ -151,8 +151,8 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "stick go as X takes the stance; the settle scores, and the player's gauge panel shows "
        "the score as a notice during the fight.",
        scripted_roads::SettleNoticeScript(),
-       {"match flow: step kind 8 -> 9", "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
-        "match flow: step kind 9 -> 18", "match flow: step kind 17 -> 0"}});
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), "gauge notice: side 0 shows key ", "gauge notice: side 0 draws ",
+        LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_MATCH_FLOW_STEP(17, 0)}});
   roads.push_back(
       {"set_b_gallery",
        "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice",
@@ -160,8 +160,8 @@ void AddScreenSetRoads(std::vector<Road>* out) {
        "box, its rows clipped to the list's column, the entry's picture framed) held open, then B back to "
        "the hub.",
        scripted_roads::SetBGalleryScript(),
-       {"online layer: the online library is running", "screen set B: panel kind 27",
-        "screen set B: panel kind 40", "screen set B: panel kind 27"}});
+       {"online layer: the online library is running", LOGLINE_SET_B_PANEL(27), LOGLINE_SET_B_PANEL(40),
+        LOGLINE_SET_B_PANEL(27)}});
 }
 
 // The fight's moves and answers.
@@ -176,7 +176,7 @@ void AddFightRoads(std::vector<Road>* out) {
        "way; beyond it the walk in and the punch; each step started by its break group and ended by its "
        "gate group's counter and waits.",
        scripted_roads::StanceAnswerRoad(),
-       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
         "CMIF: a decision takes trigger 0 response ", "CMIF: fighter 1 issues move 10 ",
         "CMIF: fighter 1 issues move 54 "}});
   roads.push_back({"stage_parts_view",
@@ -186,7 +186,7 @@ void AddFightRoads(std::vector<Road>* out) {
                    "it and drawn once the fight's camera has it in view.",
                    scripted_roads::StagePartsViewScript(),
                    {"stage: 'wall' is seen through 1 tree nodes", "stage: object 1 leaves the view",
-                    "match flow: step kind 8 -> 9", "stage: object 1 comes into the view"}});
+                    LOGLINE_MATCH_FLOW_STEP(8, 9), "stage: object 1 comes into the view"}});
   roads.push_back({"chain_punch",
                    kDebugLog,
                    "The punch's follow-up in the fight: a click of the right stick throws the punch and "
@@ -194,8 +194,8 @@ void AddFightRoads(std::vector<Road>* out) {
                    "click's window is closed by the stick; the third, running ahead with X held, opens the "
                    "window of the stance's rows.",
                    scripted_roads::ChainPunchRoad(),
-                   {"match flow: step kind 8 -> 9", "fighter 0: follow-up window on action 2300 (code 0",
-                    "fighter 0: follow-up action 2300", "fighter 0: action 2300 -> 2300",
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), "fighter 0: follow-up window on action 2300 (code 0",
+                    "fighter 0: follow-up action 2300", LOGLINE_FIGHTER_ACTION(0, 2300, 2300),
                     "fighter 0: follow-up window closed by the stick",
                     "fighter 0: follow-up window on action 2300 (code 1"}});
   roads.push_back(
@@ -206,8 +206,7 @@ void AddFightRoads(std::vector<Road>* out) {
        "then back out of set B, the profile menu opened and left, and the save.",
        scripted_roads::SecondCatalogueRoad(),
        {"online layer: the online library is running", "set B catalogue shop: category 2 lists 2 items",
-        "screen set B: panel kind 14", "screen set B: panel kind 0",
-        "player data flow: the player's data were saved"}});
+        LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back(
       {"stance_hold",
        kDebugLog,
@@ -217,22 +216,22 @@ void AddFightRoads(std::vector<Road>* out) {
        "opponent past its action mark; the command taken with the stick held "
        "down then has the second routine's answer take over.",
        scripted_roads::StanceHoldRoad(),
-       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
         "CMIF: a decision takes trigger 0 response 4",
         "CMIF: fighter 1 step 50 waits on gate waits 10, 2, 50, 51",
         "CMIF: fighter 1 step 50 gate wait 10 state 1 -> 2", "CMIF: fighter 1 issues move 50 ",
-        "fighter 0: action 20500 -> 2020", "CMIF: a decision takes trigger 0 response ",
+        LOGLINE_FIGHTER_ACTION(0, 20500, 2020), "CMIF: a decision takes trigger 0 response ",
         "CMIF: fighter 1 issues move 10 "}});
-  roads.push_back(
-      {"trigger_move",
-       kDebugLog,
-       "The fighter's move of the right trigger (the kick's third form) in the fight, twice: "
-       "its motion's events (a preset, the facade's actions, cues, a turn and a step, the turn "
-       "back), then its second part, a timed step back and a settle that hands the fighter "
-       "back to its stance.",
-       scripted_roads::TriggerMoveRoad(),
-       {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2400", "fighter 0: action 2400 -> 2400",
-        "fighter 0: action 2400 -> 204", "fighter 0: action 204 -> 205", "fighter 0: action 20500 -> 2400"}});
+  roads.push_back({"trigger_move",
+                   kDebugLog,
+                   "The fighter's move of the right trigger (the kick's third form) in the fight, twice: "
+                   "its motion's events (a preset, the facade's actions, cues, a turn and a step, the turn "
+                   "back), then its second part, a timed step back and a settle that hands the fighter "
+                   "back to its stance.",
+                   scripted_roads::TriggerMoveRoad(),
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
+                    LOGLINE_FIGHTER_ACTION(0, 2400, 2400), LOGLINE_FIGHTER_ACTION(0, 2400, 204),
+                    LOGLINE_FIGHTER_ACTION(0, 204, 205), LOGLINE_FIGHTER_ACTION(0, 20500, 2400)}});
   roads.push_back({"ground_engagement",
                    kDebugLog,
                    "The drop to the mat: in the fight the player takes the stance command with the stick "
@@ -240,7 +239,7 @@ void AddFightRoads(std::vector<Road>* out) {
                    "fighter begins in the gauge mode and, the held action not held, is over once its "
                    "motion has played; the fighter stays down.",
                    scripted_roads::GroundEngagementRoad(),
-                   {"match flow: step kind 8 -> 9", "fighter 0: action 20500 -> 2020",
+                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
                     "engagement: fighter 0 against fighter 1: begins (gauge)",
                     "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)",
                     "engagement: fighter 0 against fighter 1: over in the ending phase (stage 0)"}});

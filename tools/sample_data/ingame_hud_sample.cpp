@@ -13,6 +13,7 @@
 #include "tools/fixtures/font_writer.h"
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
+#include "ui/ag2d/ag2d_asset.h"
 
 namespace sample_data {
 
@@ -155,9 +156,59 @@ fixtures::FlowLayoutPackSpec CountLayouts() {
   return layouts;
 }
 
+// The info plate's banner: page 0 fighter 0's plate (its tab on the left),
+// page 1 fighter 1's (its tab on the right), two texels to a pixel.
+std::vector<uint8_t> BannerPicture(bool right) {
+  const int32_t w = 2 * kSamplePlateBannerSize[0], h = 2 * kSamplePlateBannerSize[1];
+  SampleCanvas c(uint32_t(w), uint32_t(h), kPlate);
+  c.Frame(0, 0, w, h, 4, kEdge);
+  c.Fill(right ? w - 20 : 0, 0, 20, h, kSamplePlateBannerTab);
+  return c.Png();
+}
+
+// One banner state: fighter side's plate slides in from its side as it
+// fades in (a show state), or slides back out as it fades away.
+std::vector<uint8_t> BannerLayout(int32_t side, bool leaving) {
+  fixtures::Ag2dAssetSpec asset;
+  asset.version = 1;
+  asset.endFrame = kSamplePlateBannerFrames;
+  asset.names = {"plateleft", "plateright"};
+  asset.entries.push_back({0, 0, side, 0});
+  fixtures::Ag2dChannelSpec channel;
+  channel.animFlags = ag2d_flags::kPosition | ag2d_flags::kColour;
+  channel.kind = 2;
+  channel.keyForm = 0;
+  const float sign = side == 0 ? 1.0f : -1.0f;
+  fixtures::Ag2dKeySpec& out = leaving ? channel.end : channel.start;
+  fixtures::Ag2dKeySpec& in = leaving ? channel.start : channel.end;
+  in.position[0] = sign * kSamplePlateBannerOffset[0];
+  out.position[0] = sign * (kSamplePlateBannerOffset[0] - kSamplePlateBannerSlide);
+  in.position[1] = out.position[1] = kSamplePlateBannerOffset[1];
+  out.colours[0][3] = 0;
+  channel.end.frame = kSamplePlateBannerFrames;
+  asset.channels.push_back(channel);
+  return fixtures::WriteAg2dAsset(asset);
+}
+
+// The banner's states as the plate asks for them: 0 and 1 show fighter
+// 0's pages, 2 and 3 fighter 1's, 4 to 7 hide them in the same order.
+fixtures::FlowLayoutPackSpec BannerLayouts() {
+  fixtures::FlowLayoutPackSpec layouts;
+  layouts.id = uint16_t(kPlateBannerId);
+  layouts.pageTextures = {BannerPicture(false), BannerPicture(true)};
+  for (int32_t side = 0; side < 2; ++side)
+    for (int32_t page = 0; page < 2; ++page) {
+      const int32_t show = kPlateShowStateBase[side] + page, hide = kPlateHideStateBase[side] + page;
+      layouts.keyedLayouts.push_back({uint16_t(show), BannerLayout(side, false)});
+      layouts.keyedLayouts.push_back({uint16_t(hide), BannerLayout(side, true)});
+    }
+  return layouts;
+}
+
 std::vector<uint8_t> PackSet() {
   fixtures::FlowPackSetSpec plan = fixtures::GaugeFlowPackSetSpec();
   plan.layouts.push_back(CountLayouts());
+  plan.layouts.push_back(BannerLayouts());
   plan.viewPageTextures = ViewPictures();
   plan.stylePacks.clear();
   // Text style k of table k: the sample font under key 10 k, at the size

@@ -530,7 +530,8 @@ std::vector<uint8_t> SampleMotionEventTable() {
       Track(uint16_t(kDefaultVictoryAction),
             {op, kSampleWinnerScreenCode, kSampleStageEffectOpcode, kSampleStageEffectCode,
              kSampleStageEffectFrames},
-            {{kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
+            {{kSampleWinnerReplayTime, {op, kSampleWinnerReplayCode}},
+             {kSampleVictoryShownTime, {op, kSampleMoveOnCode}}})};
   for (uint16_t action : kSampleFinishingActions)
     tracks.push_back(Track(action, {op, kSampleHideHudCode}, {}));
   // The click move's camera: the opponent framed at once, the blur asked

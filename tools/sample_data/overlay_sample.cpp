@@ -29,7 +29,31 @@ std::vector<uint8_t> SampleOneEntryAnimation(const char* entryName, int32_t fram
 }
 
 std::vector<uint8_t> SampleOverlayAnimation() {
-  return SampleOneEntryAnimation(fixtures::kSceneAnimationName, kSampleOverlayAnimationFrames);
+  // In the older layout (typed key tracks): the entry's channel holds its
+  // place, its own size, no turn and full white from the first frame to the
+  // last.
+  fixtures::Ag2dLegacyAssetSpec asset;
+  asset.endFrame = kSampleOverlayAnimationFrames;
+  asset.names = {fixtures::kSceneAnimationName};
+  asset.entries = {{0, 0, 0, 0}};
+  auto pair = [](int32_t frame, float a, float b) {
+    fixtures::Ag2dLegacyKeySpec k;
+    k.frame = frame;
+    k.pair[0] = a;
+    k.pair[1] = b;
+    return k;
+  };
+  fixtures::Ag2dLegacyKeySpec white;
+  for (uint8_t& c : white.colour) c = 255;
+  fixtures::Ag2dLegacyKeySpec whiteAtEnd = white;
+  whiteAtEnd.frame = kSampleOverlayAnimationFrames;
+  asset.channels = {
+      {-1,
+       {{kSampleLegacyPositionTrack, {pair(0, 0, 0), pair(kSampleOverlayAnimationFrames, 0, 0)}},
+        {kSampleLegacyScaleTrack, {pair(0, 1, 1), pair(kSampleOverlayAnimationFrames, 1, 1)}},
+        {kSampleLegacyColourTrack, {white, whiteAtEnd}},
+        {kSampleLegacyRotationTrack, {pair(0, 0, 0), pair(kSampleOverlayAnimationFrames, 0, 0)}}}}};
+  return fixtures::WriteAg2dLegacyAsset(asset);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "match/navigation/navigation_data.h"
+#include "match/scene_data.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -148,6 +149,11 @@ inline constexpr uint32_t kSampleOverlayNodes = 10;
 inline constexpr uint32_t kSampleOverlayBackdrop = 11, kSampleOverlayBand = 12, kSampleOverlayTitle = 13;
 inline constexpr uint32_t kSampleGameNameText = 29900;
 inline constexpr int32_t kSampleOverlayAnimationFrames = 15;
+// The overlay's animation is written in the older 'AG2D' layout (typed key
+// tracks; ui/ag2d/ag2d_asset.h), with tracks of these types; it draws as
+// SampleOneEntryAnimation of the same length does.
+inline constexpr uint32_t kSampleLegacyPositionTrack = 0, kSampleLegacyScaleTrack = 1,
+                          kSampleLegacyColourTrack = 2, kSampleLegacyRotationTrack = 3;
 std::vector<uint8_t> SampleOverlayAnimation();
 // An animation of one entry, entryName, whose one channel runs for the given
 // number of frames (the overlay's and the glow's).
@@ -164,7 +170,9 @@ std::vector<fixtures::DiscFileSpec> SampleOverlaySceneFiles();
 // (opcode 163, code 101) and moves it on at event time
 // kSampleVictoryShownTime (code 1; event times count two frames each, so
 // two seconds of the victory are shown, less than the screen's own shown
-// time);
+// time); between them, at event time kSampleWinnerReplayTime (code 100),
+// it asks the winner screen to play its intro again, which leaves the
+// screen's still banner up;
 // the finishing actions of a knocked-out loser (2050, 2051, 2089) hide the
 // fight's HUD at their start (code 2, any code but 1).
 inline constexpr int32_t kSampleCameraVariant = 60;
@@ -174,6 +182,8 @@ inline constexpr uint8_t kSampleWinnerScreenCode = 101;
 inline constexpr uint8_t kSampleMoveOnCode = 1;
 inline constexpr uint8_t kSampleHideHudCode = 2;
 inline constexpr uint32_t kSampleVictoryShownTime = 60;
+inline constexpr uint8_t kSampleWinnerReplayCode = 100;
+inline constexpr uint32_t kSampleWinnerReplayTime = 30;
 inline constexpr uint16_t kSampleFinishingActions[] = {2050, 2051, 2089};
 // The victory's camera event also starts the stage effect command (opcode
 // 58) with code 2, the 'COBL' colour fade, over kSampleStageEffectFrames
@@ -217,7 +227,7 @@ inline constexpr float kSampleShotFieldOfView = 1.0f;
 // which hands the fighter back to navigation and so to its stance. The
 // punch's attack window (kSamplePunchFlagFrame .. kSamplePunchClearFrame,
 // when the move table names it) lies inside its frames.
-inline constexpr uint8_t kSampleHandBackOpcode = 23;
+inline constexpr uint8_t kSampleHandBackOpcode = kS4atOpManageYNav;
 inline constexpr uint16_t kSampleStanceKeys = 40;
 inline constexpr uint16_t kSamplePunchKeys = 16;
 inline constexpr uint16_t kSampleKickKeys = 20;
@@ -268,6 +278,20 @@ inline constexpr uint8_t kSamplePlateOpcode = 164;
 inline constexpr uint8_t kSamplePlateShowCode = 1;
 inline constexpr uint8_t kSamplePlateHideCode = 0;
 inline constexpr uint32_t kSamplePlateHideTime = 30;
+// The plate's banner (layouts of the flow's scene 0, which play from the
+// plate's origin): a see-through plate of kSamplePlateBannerSize on the
+// frame behind the fighter's lines, its centre kSamplePlateBannerOffset
+// from fighter 0's origin (mirrored for fighter 1, whose plate reaches
+// leftwards from its origin), with a tab of kSamplePlateBannerTab at its
+// outer edge. A show state slides it in by kSamplePlateBannerSlide from its
+// side as it fades in over kSamplePlateBannerFrames frames; a hide state
+// slides it back out as it fades away. Its picture has two texels to a
+// pixel of the frame.
+inline constexpr int32_t kSamplePlateBannerSize[2] = {456, 132};
+inline constexpr float kSamplePlateBannerOffset[2] = {204.0f, 3.0f};
+inline constexpr uint32_t kSamplePlateBannerTab = 0xFFC83C28u;
+inline constexpr float kSamplePlateBannerSlide = 96.0f;
+inline constexpr int32_t kSamplePlateBannerFrames = 15;
 // That camera's shot: kSampleIntroShotAhead from the fighter along its own
 // frame and kSampleIntroShotHeight above the floor, facing it and pitched
 // kSampleIntroShotPitch down: the whole figure, its raised glove too.
@@ -298,14 +322,14 @@ inline constexpr float kSampleWalkStep = 4.0f;
 // kSampleControlEntryOpcode with the control record's field 0, at key
 // kSampleControlEntryTime, the first key a playing stand passes), so the
 // slot walks of the match's start let its attack and hurt shapes take part.
-inline constexpr uint8_t kSampleControlEntryOpcode = 13;
+inline constexpr uint8_t kSampleControlEntryOpcode = kS4atOpControlEntry;
 inline constexpr uint32_t kSampleControlEntryTime = 2;
 // With it the stand starts the fighter's 'CMOP' tracks (the 'S4AT' event
 // kSampleCmopStreamOpcode, EventCmopParam: track, stream id, delay) and
 // sets their mode (kSampleCmopModeOpcode, ScriptCmopSelect): the eyes held
 // in place (a mode without the random flip).
-inline constexpr uint8_t kSampleCmopStreamOpcode = 65;
-inline constexpr uint8_t kSampleCmopModeOpcode = 95;
+inline constexpr uint8_t kSampleCmopStreamOpcode = kS4atOpCmopParam;
+inline constexpr uint8_t kSampleCmopModeOpcode = kS4atOpCmopSelect;
 inline constexpr uint8_t kSampleCmopEyeMode = 2;
 std::vector<uint8_t> SampleMotionBlockTable();
 std::vector<uint8_t> SampleMotionEventTable();
@@ -560,6 +584,8 @@ inline constexpr float kSampleShadowLight = 0.55f;
 inline constexpr float kSampleShadowDepthBias = 0.004f;
 inline constexpr float kSampleGlareShare = 0.06f;
 std::vector<fixtures::ResourceSetEntrySpec> SampleRenderServiceEffects();
+// The scene blur and the colour matrix, which draw the match menu's tint.
+std::vector<fixtures::ResourceSetEntrySpec> SampleScreenTintEffects();
 // The GLSL the shared material's shadow-receiving passes (2 and 3, begun
 // while the shadow maps are on) add to its model shaders: the vertex
 // shader's outputs and the step that fills them from the named world

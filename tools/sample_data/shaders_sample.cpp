@@ -315,6 +315,8 @@ std::vector<uint8_t> SampleEffectArchive() {
                                                          {kStageFigureEffectName, StageFigureEffect()}};
   for (fixtures::ResourceSetEntrySpec& effect : SampleRenderServiceEffects())
     effects.push_back(std::move(effect));
+  for (fixtures::ResourceSetEntrySpec& effect : SampleScreenTintEffects())
+    effects.push_back(std::move(effect));
   return fixtures::WriteResourceSet(effects);
 }
 

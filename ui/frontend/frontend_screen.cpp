@@ -1,6 +1,7 @@
 #include "ui/frontend/frontend_screen.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "flow/manager/display_slot_hub.h"
 #include "flow/manager/request_hub.h"
@@ -61,7 +62,7 @@ void FrontEndScreen::ObjectFrameRun() {
   DispatchObjectState(this);
   SyncScreenListening();
   if (screenKind != 0 && (state != tracedState || stepCode != tracedCode)) {
-    EngineLog().debug("online screens: screen {} in state {} at step {}", screenKind, state, stepCode);
+    EngineLog().debug(LOGLINE_ONLINE_SCREEN_STATE({}, {}, {}), screenKind, state, stepCode);
     tracedState = state;
     tracedCode = stepCode;
   }

@@ -17,6 +17,11 @@ Scene2DResource::Scene2DResource(int32_t heapIndex, uint32_t createInstances)
     : heapIndex(heapIndex), createInstances(createInstances) {}
 
 Scene2DResource::~Scene2DResource() {
+  // A load's delivery may be running on the I/O thread, building into this
+  // very scene: its end is waited for (and the request let go) before the
+  // parts it builds are freed, not only in the handle's own destructor,
+  // which runs after this body.
+  ResourceHandleDestroy(&file);
   ReleaseScene2D(this);
   if (resource != nullptr) GraphicsResourceDelete(resource, 1);
   resource = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "ui/screen_set_a/panel_host.h"
 #include "ui/screen_set_a/panel_kind0.h"
 #include "ui/screen_set_a/panels_dialogs.h"
@@ -67,7 +68,7 @@ ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) 
 // through the set shows there.
 ScreenSetAPanel* NewScreenSetAPanel(int32_t kind, const PanelRequest* request) {
   ScreenSetAPanel* panel = MakeScreenSetAPanel(kind, request);
-  EngineLog().debug("screen set A: panel kind {}{}{}", kind, panel != nullptr ? "" : " (none made)",
+  EngineLog().debug(LOGLINE_SET_A_PANEL({}) "{}{}", kind, panel != nullptr ? "" : " (none made)",
                     ScriptFrameNote());
   return panel;
 }

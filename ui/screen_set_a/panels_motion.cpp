@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/table_a.h"
 #include "engine/text/string_utils.h"
 #include "flow/manager/hmcl_facade.h"
@@ -132,7 +133,7 @@ void CategoryItemListPanel::SelectionChanged() {
 }
 
 void CategoryItemListPanel::ApplyCategoryItem(int32_t position, int32_t itemId, int32_t key) {
-  EngineLog().debug("screen set A: panel kind {} puts item {} (key {}) into the profile", kind, itemId, key);
+  EngineLog().debug(LOGLINE_SET_A_PANEL({}) " puts item {} (key {}) into the profile", kind, itemId, key);
   SetProfileChanged(1);
   const int32_t* table = kind == 24 ? sad::kSlotKeysKind22 : sad::kSlotKeysKind23;
   switch (kind) {

@@ -8,6 +8,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/records/player_record_services.h"
@@ -265,7 +266,7 @@ void CreatePlayerProfile(PlayerDataFlow* flow) {
   // road changes with it, so it is named in the log.
   if (!wasActive && IsPlayerRecordActive(i) != 0) {
     const char* name = reinterpret_cast<const char*>(GetPlayerRecord(i) + IdRecordLayout::kName);
-    EngineLog().info("player record {} named \"{}\"", i,
+    EngineLog().info(LOGLINE_PLAYER_RECORD_NAMED({}, {}), i,
                      std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
   }
   RecordDataCompose(GetPlayerRecord(i));
@@ -383,7 +384,7 @@ int32_t PlayerDataFlow::StepSaveFlow() {
       if (!ok()) {
         saveState = 8;
       } else {
-        EngineLog().info("player data flow: the player's data were saved");
+        EngineLog().info(LOGLINE_PLAYER_DATA_SAVED);
         SaveSucceededHook();
         saveState = 10;
       }

@@ -4,21 +4,33 @@
 #include "ui/scene2d/scene2d_resource.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "engine/files/directory_index_loading.h"
+#include "engine/files/file_request_service.h"
+#include "engine/files/file_system.h"
 #include "engine/files/pach.h"
+#include "engine/files/tests/files_test_heaps.h"
 #include "engine/foundation/heap_new.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/graphics_resource.h"
 #include "render/resources/handle_table.h"
+#include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xthread.h"
 #include "tools/fixtures/ag2d_writer.h"
+#include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
@@ -573,3 +585,64 @@ TEST(Scene2DOverrideTest, IndexesOutsideTheTableChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+}  // namespace
+
+// A scene deleted while its pack is being delivered on the I/O thread: the
+// delivery builds into the scene, and the deletion waits for it before it
+// frees what the build made, so the scene's heap is left as it was. (Freed
+// first, the build's parts would be made afterwards inside a scene that is
+// going away.)
+TEST(Scene2DResourceLoadTest, ASceneDeletedDuringItsDeliveryFreesWhatTheDeliveryBuilt) {
+  FilesTestHeaps heaps;
+  SetThreadHeap(1);
+  RendererArray items{};
+  InstallRenderItemTable(&items, 0, 16, 0);
+  const fs::path root = fs::temp_directory_path() / ("gorvane_scene2d_load_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fixtures::DiscDirectorySpec dir{"SCNE", 0, false, 0, {{"PACK", 0, TwoAssetPack()}}};
+  fixtures::WriteDisc(root, fixtures::BuildDisc({{"data0.arc", {dir}}}), "", "index.lst");
+  zorn::HostRoots roots;
+  roots.gameData = root;
+  zorn::xapi::SetRoots(roots);
+  FileSystemInit(nullptr, nullptr);
+  DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
+
+  // The I/O thread reads the file, then holds its delivery until the
+  // deletion has begun, and delivers while the deletion is under way.
+  std::atomic<bool> deleting{false}, stop{false};
+  std::thread io([&] {
+    RegisterHeapThread(GetCurrentThreadId());
+    while (!stop) {
+      if (FileRequestCompletionDue() != 0) {
+        while (!deleting && !stop) std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+      if (FileRequestsPending()) FileRequestServicePump();
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  const uint32_t sceneHeap = 1;
+  const uint32_t before = HeapFreeBytes(sceneHeap);
+  for (int round = 0; round < 3; ++round) {
+    Scene2DResource* scene = NewHeapObject<Scene2DResource>(int32_t(sceneHeap), 1u);
+    ASSERT_NE(scene, nullptr);
+    LoadObjectTableByName(scene, "SCNE/PACK", kSetKey, kAssetKey, 1, 0);
+    for (int i = 0; i < 20000 && FileRequestCompletionDue() == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    ASSERT_NE(FileRequestCompletionDue(), 0) << "the pack was never read";
+    deleting = true;
+    EXPECT_EQ(DeleteScene2D(scene, 1), scene);
+    deleting = false;
+    EXPECT_EQ(HeapFreeBytes(sceneHeap), before) << "round " << round;
+  }
+  stop = true;
+  io.join();
+  FileSystemShutdown();
+  RemoveRenderItemTable(&items);
+  fs::remove_all(root);
+}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_take_back.h"
 #include "engine/core/tests/heap_test_support.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
@@ -276,6 +277,34 @@ TEST_F(EngineHeapTest, RebuildRecarvesFromAHeapOn) {
   void* p = HeapAlloc(64, 0);
   EXPECT_EQ(HeapIndexOfBlock(p), 5u);
   HeapFree(survivor, 0);
+}
+
+namespace {
+void* gDoomedBlock = nullptr;
+uint32_t gDoomedBlockAllocated = 0;
+int gTakeBackCalls = 0;
+}  // namespace
+
+// The take-back hook runs first, while what the heaps to be re-carved hold
+// is still theirs: a block it frees there goes back to its own heap.
+TEST_F(EngineHeapTest, TheTakeBackHookRunsBeforeTheHeapsAreRecarved) {
+  SetThreadHeap(3);
+  gDoomedBlock = HeapAlloc(100, 0);
+  ASSERT_EQ(HeapIndexOfBlock(gDoomedBlock), 3u);
+  gTakeBackCalls = 0;
+  SetHeapTakeBackHook([] {
+    ++gTakeBackCalls;
+    gDoomedBlockAllocated = HeapBlockAllocated(gDoomedBlock);
+    HeapFree(gDoomedBlock, 0);
+  });
+  const uint32_t newSizes[] = {32, 32, 32, kHeapSizeListEnd};
+  HeapRegion regions[] = {{0, 0, newSizes}, kHeapRegionEnd};
+  RebuildHeaps(2, 0, regions, 1);
+  SetHeapTakeBackHook(nullptr);
+  EXPECT_EQ(gTakeBackCalls, 1);
+  EXPECT_NE(gDoomedBlockAllocated, 0u);
+  RebuildHeaps(2, 0, regions, 1);  // without a hook: nothing is called
+  EXPECT_EQ(gTakeBackCalls, 1);
 }
 
 TEST_F(EngineHeapTest, WholeRegionIsOneHeapWithoutASizeList) {

@@ -171,3 +171,130 @@ TEST_F(TaskListTest, AListDeletesEachMemberThroughItsOwnDeletingDestructor) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two lists, a0 -> x -> a2 and b0, with x going from the first to the
+// second by each of the three linking operations: the first list closes
+// over the gap, the second holds x alone after b0, and deleting x later
+// touches neither list's other members.
+TEST_F(TaskListTest, ATaskLinkedIntoAnotherListLeavesTheListItWasIn) {
+  struct Case {
+    const char* name;
+    void (*link)(TaskBase* b0, TaskBase* x);
+  };
+  const Case cases[] = {
+      {"append", [](TaskBase* b0, TaskBase* x) { TaskAppend(b0, x); }},
+      {"insert after", [](TaskBase* b0, TaskBase* x) { TaskInsertAfter(b0, x); }},
+      {"insert by order", [](TaskBase* b0, TaskBase* x) { TaskInsertByOrder(b0, x, 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gDestroyed = 0;
+    TaskBase* a0 = Make(FourCC("A0__"));
+    TaskBase* x = Make(FourCC("X___"));
+    TaskBase* a2 = Make(FourCC("A2__"));
+    TaskBase* b0 = Make(FourCC("B0__"));
+    TaskAppend(a0, x);
+    TaskAppend(a0, a2);
+    c.link(b0, x);
+    EXPECT_EQ(a0->next, a2);
+    EXPECT_EQ(a2->previous, a0);
+    EXPECT_EQ(b0->next, x);
+    EXPECT_EQ(x->previous, b0);
+    EXPECT_EQ(x->next, nullptr);
+    EXPECT_EQ(FindTaskByTag(a0, FourCC("X___")), nullptr);
+    DeleteTask(x, 1);
+    EXPECT_EQ(a0->next, a2);
+    EXPECT_EQ(b0->next, nullptr);
+    DeleteTask(a0, 1);
+    DeleteTask(b0, 1);
+    EXPECT_EQ(gDestroyed, 4);
+  }
+}
+
+// Moved within its own list, a task is there once: a visit meets each
+// member once and the list ends.
+TEST_F(TaskListTest, ATaskAppendedToItsOwnListAgainMovesToItsEnd) {
+  TaskBase* head = Make(0);
+  TaskBase* m1 = Make(0);
+  TaskBase* m2 = Make(0);
+  TaskAppend(head, m1);
+  TaskAppend(head, m2);
+  TaskAppend(head, m1);
+  VisitActiveTasks(head);
+  EXPECT_EQ(visited, (std::vector<TaskBase*>{m2, m1}));
+  EXPECT_EQ(m1->next, nullptr);
+  EXPECT_EQ(m2->previous, head);
+  TaskAppend(head, head);  // a head is not its own member
+  EXPECT_EQ(head->previous, nullptr);
+  DeleteTask(head, 1);
+  EXPECT_EQ(gDestroyed, 3);
+}
+
+// A member that owns the member after it deletes it with itself: the list
+// goes on from what is left, each member destroyed once.
+class OwningTask : public RecordingTask {
+ public:
+  OwningTask() : RecordingTask(FourCC("OWNR")) {}
+  ~OwningTask() override { DeleteTask(owned, 1); }
+  TaskBase* owned = nullptr;
+};
+
+TEST_F(TaskListTest, AListWhoseMemberDeletesItsNeighbourDeletesEachMemberOnce) {
+  TaskBase* head = Make(FourCC("HEAD"));
+  OwningTask* owner = NewHeapObject<OwningTask>();
+  TaskBase* owned = Make(FourCC("OWND"));
+  TaskBase* last = Make(FourCC("LAST"));
+  owner->owned = owned;
+  TaskAppend(head, owner);
+  TaskAppend(head, owned);
+  TaskAppend(head, last);
+  DeleteTaskList(head);
+  EXPECT_EQ(gDestroyed, 3);
+  EXPECT_EQ(head->next, nullptr);
+  DeleteTask(head, 1);
+  EXPECT_EQ(gDestroyed, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// A visited member that deletes the member after it (what it owns): the
+// visit goes on with the member after that one, each live member visited
+// once, and a visit inside the visit of another list hands on its own
+// cursor only.
+class DeletingVisitTask : public RecordingTask {
+ public:
+  DeletingVisitTask() : RecordingTask(FourCC("DELV")) {}
+  void Visit() override {
+    RecordingTask::Visit();
+    if (inner != nullptr) VisitActiveTasks(inner);
+    if (next != nullptr) DeleteTask(next, 1);
+  }
+  TaskBase* inner = nullptr;
+};
+
+TEST_F(TaskListTest, AVisitWhoseMemberDeletesTheNextGoesOnWithTheOneAfter) {
+  TaskBase* head = Make(FourCC("HEAD"));
+  DeletingVisitTask* deleting = NewHeapObject<DeletingVisitTask>();
+  TaskBase* doomed = Make(FourCC("DOOM"));
+  TaskBase* last = Make(FourCC("LAST"));
+  TaskBase* innerHead = Make(FourCC("INNR"));
+  TaskBase* innerMember = Make(FourCC("INNM"));
+  TaskAppend(innerHead, innerMember);
+  deleting->inner = innerHead;
+  TaskAppend(head, deleting);
+  TaskAppend(head, doomed);
+  TaskAppend(head, last);
+  VisitActiveTasks(head);
+  EXPECT_EQ(visited, (std::vector<TaskBase*>{deleting, innerMember, last}));
+  EXPECT_EQ(gDestroyed, 1);
+  EXPECT_EQ(deleting->next, last);
+  DeleteTask(innerHead, 1);
+  DeleteTask(head, 1);
+  EXPECT_EQ(gDestroyed, 6);
+}
+
+}  // namespace

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/records/record_layouts.h"
+#include "flow/ingame/flow_resource_holder.h"
 #include "flow/ingame/tests/flow_test_support.h"
 #include "flow/ingame/winner_screen.h"
+#include "flow/screens/tests/render_pass_log.h"
 #include "match/condition/task_cpro.h"
+#include "ui/text/font_asset.h"
 
 namespace {
 
@@ -82,9 +85,10 @@ TEST_F(ActorInfoPlateTest, RequestsPlayTheBannerStatesOfTheIndex) {
     uint16_t hide[2];
   };
   const Case cases[] = {{0, {0, 1}, {4, 5}}, {1, {2, 3}, {6, 7}}, {5, {0, 1}, {0, 1}}};
+  UseFlowLayouts(10);
   for (const Case& c : cases) {
     ActorInfoPlate* plate = Plate(&fighters_[0], c.index);
-    if (plate->banner == nullptr) GTEST_SKIP() << "the holder's scene makes no banner";
+    ASSERT_NE(plate->banner, nullptr);
     for (int p = 0; p < 2; ++p) {
       ShowNextPlatePage(plate);
       EXPECT_EQ(plate->page, p);
@@ -95,6 +99,54 @@ TEST_F(ActorInfoPlateTest, RequestsPlayTheBannerStatesOfTheIndex) {
       EXPECT_EQ(plate->UpdateEnabled(), 1u);
     }
   }
+}
+
+// Each text object draws in the font of its display-set entry (style k of
+// the holder's text style table k); without the tables it has none.
+TEST_F(ActorInfoPlateTest, TextsTakeTheFontsOfTheirDisplaySetEntries) {
+  FontAsset styles[3];
+  TextStyleTable tables[3] = {TextStyleTable{{&styles[0], &styles[1], &styles[2]}},
+                              TextStyleTable{{&styles[0], &styles[1], &styles[2]}},
+                              TextStyleTable{{&styles[0], &styles[1], &styles[2]}}};
+  ActorInfoPlate* bare = Plate(&fighters_[0], 0);
+  for (int32_t k = 0; k < 3; ++k) holder_.displaySets[k] = &tables[k];
+  ActorInfoPlate* plate = Plate(&fighters_[0], 0);
+  for (int32_t o = 0; o < kPlatePage0Count; ++o) {
+    EXPECT_EQ(plate->page0[o]->font, &styles[kPlatePage0Entries[o]].font) << o;
+    EXPECT_EQ(bare->page0[o]->font, nullptr) << o;
+  }
+  for (int32_t o = 0; o < kPlatePage1Count; ++o)
+    EXPECT_EQ(plate->page1[o]->font, &styles[kPlatePage1Entries[o]].font) << o;
+  for (TextStyleTable*& table : holder_.displaySets) table = nullptr;
+}
+
+// The banner reaches the screen with the page: nothing before the first
+// show, its show state's quads once shown, its hide state's as it hides.
+TEST_F(ActorInfoPlateTest, TheBannerDrawsWithThePage) {
+  UseFlowLayouts(10);
+  ActorInfoPlate* plate = Plate(&fighters_[0], 0);
+  ASSERT_NE(plate->banner, nullptr);
+  EXPECT_EQ(PlateBannerState(plate), -1);
+  ClearRenderPassCalls();
+  static_cast<JobHandler*>(plate)->Run();
+  EXPECT_EQ(LayoutDraws(plate->banner), 0u);
+  ShowNextPlatePage(plate);
+  EXPECT_EQ(PlateBannerState(plate), 0);
+  static_cast<FrameHandler*>(plate)->Run();
+  ClearRenderPassCalls();
+  static_cast<JobHandler*>(plate)->Run();
+  EXPECT_GT(LayoutDraws(plate->banner), 0u);
+  HidePlate(plate);
+  EXPECT_EQ(PlateBannerState(plate), 4);
+  static_cast<FrameHandler*>(plate)->Run();
+  ClearRenderPassCalls();
+  static_cast<JobHandler*>(plate)->Run();
+  EXPECT_GT(LayoutDraws(plate->banner), 0u);
+  // A state the scene has no layout for leaves nothing to show.
+  ReleaseTestScene();
+  ActorInfoPlate* none = Plate(&fighters_[0], 0);
+  ShowNextPlatePage(none);
+  EXPECT_EQ(PlateBannerState(none), -1);
 }
 
 TEST_F(ActorInfoPlateTest, TextsComeFromTheProfileAndTheSlot) {

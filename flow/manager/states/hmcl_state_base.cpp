@@ -452,9 +452,7 @@ void HmclModePanel::PrepareRow(uint8_t value) {
 }
 
 void HmclModePanel::Activity(int32_t show) {
-  const int32_t wanted = show != 0 ? 1 : 0;
-  if (wanted == shown) return;  // already shown or hidden: no transition
-  shown = wanted;
+  shown = show != 0 ? 1 : 0;
   ShowHmclModePanel(this, show);
 }
 
@@ -717,9 +715,14 @@ HmclTargetSet::~HmclTargetSet() = default;
 namespace {
 
 // The caption's 2D object (display slot 0's) while it has its layout
-// records; null otherwise.
+// records; null otherwise. Slot 0 is filled on the I/O thread by the hub's
+// delivery, which sets the hub ready only once it is over: until then the
+// slot is the delivery's, and neither the frame nor a job worker may read
+// or write its records.
 Object2D* CaptionObject() {
-  Object2D* object = gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+  const DisplaySlotHub* hub = gDisplaySlotHub;
+  if (hub == nullptr || hub->ready.load(std::memory_order_acquire) == 0) return nullptr;
+  Object2D* object = GetDisplaySlotObject(hub, 0);
   return object != nullptr && object->elementTable != nullptr ? object : nullptr;
 }
 

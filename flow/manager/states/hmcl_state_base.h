@@ -154,7 +154,7 @@ class HmclModePanel final : public HmclStateBase {
   // Empties the line entries (not the width) so that each apply run builds
   // the state's lines once.
   void PrepareRow(uint8_t value) override;
-  // ShowHmclModePanel; asking for what the panel already is does nothing.
+  // ShowHmclModePanel; `shown` keeps the flag last asked for.
   void Activity(int32_t show) override;
   uint32_t Available() override;
   // AddHmclModeLine (operation 3).

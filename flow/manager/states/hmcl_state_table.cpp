@@ -15,9 +15,11 @@ HmclStateTable* gHmclStateTable = nullptr;
 HmclModeTable* gHmclModeTable = nullptr;
 
 HmclMachineResource::~HmclMachineResource() {
+  // A delivery still running on the I/O thread replaces the records: it is
+  // waited for before they go.
+  ResourceHandleDestroy(this);
   HeapDeleteArray(records);
   records = nullptr;
-  ResourceHandleDestroy(this);
 }
 
 uint32_t HmclMachineResource::OnData(uint8_t* buffer, uint32_t size) {

@@ -3,11 +3,14 @@
 #include "engine/core/heap_indices.h"
 #include "flow/manager/hmcl_task.h"
 #include "flow/manager/manager_data.h"
+#include "flow/manager/states/hmcl_data.h"
+#include "flow/manager/states/hmcl_state_base.h"
 #include "flow/manager/tests/manager_test_support.h"
 
 namespace {
 
 namespace md = manager_data;
+namespace hd = hmcl_data;
 
 class HmclFacadeTest : public manager_test::ManagerFixture {
  protected:
@@ -123,6 +126,36 @@ TEST_F(HmclFacadeTest, ModeChangeWaitsForTheClosingPanel) {
   EXPECT_EQ(panel->settledState, 5);
   EXPECT_EQ(task->pendingModeStep, md::kModeChangeIdle);
   EXPECT_EQ(task->pendingModeId, 0);
+}
+
+// A state request hides the mode panel (operation 11 with 0) every time, so
+// the panel that settled on no mode starts its closing fade, also when it
+// was never shown; a mode change from no mode waits for that closing once
+// and then applies, however often the task's frame run asks the panel to
+// stay hidden meanwhile.
+TEST_F(HmclFacadeTest, AStateRequestClosesThePanelAndAModeFromNoneStillApplies) {
+  TaskHMCl* task = AttachTask();
+  HmclModePanel* panel = task->modePanel;
+  panel->availableWord = 1;
+  ASSERT_EQ(panel->shown, 0);
+  RequestHmclState(6);
+  EXPECT_EQ(panel->panelTransition, 2);
+  EXPECT_EQ(panel->phase, 2);
+  EXPECT_FLOAT_EQ(panel->fadeParam.target, hd::kFadeLow);
+  panel->phase = 0;
+  panel->panelTransition = 0;
+  RequestHmclState(7);  // and again for the next request
+  EXPECT_EQ(panel->panelTransition, 2);
+
+  RequestHmclMode(5, 1);
+  EXPECT_EQ(task->pendingModeStep, md::kModeChangeWaiting);
+  for (int frame = 0; frame < 3 && task->pendingModeStep == md::kModeChangeWaiting; ++frame) {
+    task->FrameRun();
+    panel->FrameRun();
+  }
+  task->FrameRun();
+  EXPECT_EQ(task->pendingModeStep, md::kModeChangeIdle);
+  EXPECT_EQ(panel->CurrentStateId(), 5);
 }
 
 TEST_F(HmclFacadeTest, ModeChangeOfAnUnavailablePanelIsImmediate) {

@@ -32,10 +32,8 @@ TEST_F(SystemFlowTest, DeviceSelectionAndListingForTheFourContentKinds) {
   };
   for (const StorageFlowCase& k : cases) {
     SCOPED_TRACE(k.name);
-    xa::ResetSystemUiForTests();
-    scriptedResults_ = k.results;
-    manager_->deviceId = 6;
-    manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+    ScriptCase(k.results);
+    UseDevice(6);
     SystemFlowController c;
     switch (k.code) {
       case 8:
@@ -56,8 +54,7 @@ TEST_F(SystemFlowTest, DeviceSelectionAndListingForTheFourContentKinds) {
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.declined, k.declined);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     EXPECT_EQ(manager_->deviceId, 6u);
     EXPECT_EQ(c.device, 6u);
   }
@@ -98,8 +95,7 @@ TEST_F(SystemFlowTest, ContentRequestsWritesAndReadsReportFailuresAndClose) {
   std::vector<uint8_t> data(64, 0x3D);
   for (const StorageFlowCase& k : cases) {
     SCOPED_TRACE(k.name);
-    xa::ResetSystemUiForTests();
-    scriptedResults_ = k.results;
+    ScriptCase(k.results);
     SystemFlowController c;
     ASSERT_EQ(StartSystemFlow(&c, k.code), 1u);
     c.transferBuffer = data.data();
@@ -111,8 +107,7 @@ TEST_F(SystemFlowTest, ContentRequestsWritesAndReadsReportFailuresAndClose) {
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.deviceLost, k.deviceLost);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     // The second kind hands the command word to the manager.
     EXPECT_EQ(manager_->seekOffset, (k.code == 18 || k.code == 19) ? 77 : 0);
   }
@@ -193,10 +188,8 @@ TEST_F(SystemFlowTest, ItemsAreStoredAndRemovedInFourFamilies) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    xa::ResetSystemUiForTests();
-    scriptedResults_ = k.results;
-    manager_->deviceId = 4;
-    manager_->deviceData.ulDeviceFreeBytes = k.roomy ? uint64_t(64) << 20 : 0;
+    ScriptCase(k.results);
+    UseDevice(4, k.roomy);
     Answer(k.buttons);
     SystemFlowController c;
     ASSERT_EQ(StartSystemFlow(&c, k.code), 1u);
@@ -285,8 +278,7 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    xa::ResetSystemUiForTests();
-    scriptedResults_ = k.results;
+    ScriptCase(k.results);
     manager_->deviceId = 4;
     uint8_t* record = GetPlayerRecord(2);
     ASSERT_NE(record, nullptr);
@@ -301,8 +293,7 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.declined, k.declined);
     EXPECT_EQ(o.deviceLost, k.deviceLost);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     EXPECT_EQ(manager_->deviceId, 4u);
     EXPECT_EQ(record[0] != 0xEE, k.cleared);
   }
@@ -371,7 +362,7 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
     if (k.damage >= 0) readBytes_[size_t(k.damage)] ^= 0x08;
     const std::vector<uint8_t> before = StoreImage();
     scriptedResults_ = k.results;
-    manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+    manager_->deviceData.ulDeviceFreeBytes = kRoomyDeviceBytes;
     root_->head.words[RootHeadWord::kLoadedData] = 0;
     Answer(k.buttons);
     SystemFlowController c;
@@ -379,8 +370,7 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     const std::vector<uint8_t> after = StoreImage();
     const bool sectionOneLoaded =
         std::equal(after.begin() + SaveImageLayout::kSection1, after.begin() + SaveImageLayout::kSection2,
@@ -443,8 +433,7 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    xa::ResetSystemUiForTests();
-    scriptedResults_ = k.results;
+    ScriptCase(k.results);
     Answer({0});
     SystemFlowController c;
     ASSERT_EQ(StartFlow40(&c), 1u);
@@ -452,8 +441,7 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.deviceLost, k.deviceLost);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
   }
 }
 
@@ -487,10 +475,8 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    xa::ResetSystemUiForTests();
-    scriptedResults_ = k.results;
-    manager_->deviceId = 4;
-    manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+    ScriptCase(k.results);
+    UseDevice(4);
     Answer(k.buttons);
     SystemFlowController c;
     ASSERT_EQ(StartSystemFlow(&c, 1), 1u);
@@ -499,8 +485,7 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
   }
 }
 
@@ -658,8 +643,7 @@ TEST_F(SystemFlowTest, OwnerRequestsKeepTheMessageRoadAndRequestsWaitForTheRunni
 // with the request's words.
 TEST_F(SystemFlowTest, RequestedFlowsRunTheirMachines) {
   scriptedResults_ = {{113, 5}};
-  manager_->deviceId = 4;
-  manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+  UseDevice(4);
   {
     SystemFlowController c;
     ASSERT_EQ(RequestContentFlow9Or10(&c, 0, 5, 1, nullptr, 2000, 21, 22, 23), 1u);

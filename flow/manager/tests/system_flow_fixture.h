@@ -48,6 +48,8 @@ struct Outcome {
 class SystemFlowTest : public manager_test::ManagerFixture {
  protected:
   static constexpr int kFrameLimit = 5000;
+  // Free space far beyond any content of these tests.
+  static constexpr uint64_t kRoomyDeviceBytes = uint64_t(64) << 20;
 
   void SetUp() override {
     ManagerFixture::SetUp();
@@ -159,6 +161,28 @@ class SystemFlowTest : public manager_test::ManagerFixture {
 
   static void Answer(const std::vector<int>& buttons) {
     for (int b : buttons) xa::QueueMessageBoxAnswer({b, 2});
+  }
+
+  // One case of a table: the console's screens fresh, the storage endings
+  // scripted.
+  void ScriptCase(const std::map<uint32_t, uint32_t>& results) {
+    xa::ResetSystemUiForTests();
+    scriptedResults_ = results;
+  }
+
+  // The manager on `device`, with room for every content these flows write,
+  // or with none.
+  void UseDevice(uint32_t device, bool roomy = true) {
+    manager_->deviceId = device;
+    manager_->deviceData.ulDeviceFreeBytes = roomy ? kRoomyDeviceBytes : 0;
+  }
+
+  // What reached the player and the storage: the message boxes and the
+  // storage requests, in order.
+  static void ExpectSeen(const Outcome& o, const std::vector<uint32_t>& messages,
+                         const std::vector<uint32_t>& requests) {
+    EXPECT_EQ(o.messages, messages);
+    EXPECT_EQ(o.requests, requests);
   }
 
   // The saved data on the manager's device, or empty when it cannot be read.

@@ -41,8 +41,7 @@ TEST_F(SystemFlowTest, TheSaveFlowAsksSelectsFindsAndWritesTheImage) {
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.declined, 0u);
     EXPECT_EQ(o.deviceLost, 0u);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     if (k.result == 1) {
       // Exactly the image's bytes were written.
       EXPECT_EQ(ReadMainSave(), CurrentImage());
@@ -285,8 +284,7 @@ TEST_F(SystemFlowTest, TheContentUpdateReportsAndAlwaysEndsThroughRequest140) {
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.deviceLost, k.deviceLost);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     EXPECT_EQ(manager_->deviceId, 5u) << "the device is switched back";
     EXPECT_EQ(manager_->slotNumber, 3);
     EXPECT_STREQ(manager_->slotName, md::kContentUpdateName);
@@ -296,7 +294,7 @@ TEST_F(SystemFlowTest, TheContentUpdateReportsAndAlwaysEndsThroughRequest140) {
 TEST_F(SystemFlowTest, TheFreeSpaceCheckAsksTheDeviceAndReportsTheMissingSize) {
   CreateHub();
   // The device's free bytes as the (scripted) device check leaves them.
-  manager_->deviceData.ulDeviceFreeBytes = uint64_t(64) << 20;
+  manager_->deviceData.ulDeviceFreeBytes = kRoomyDeviceBytes;
   const uint64_t free = StorageGetDeviceFreeBytes(manager_.get());
   ASSERT_GE(free, CalcContentSize(manager_.get(), 1000));
   ASSERT_LT(free, CalcContentSize(manager_.get(), 0xFFFFFFF0u));
@@ -414,8 +412,7 @@ TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
     ExpectEnded(c, o);
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.deviceLost, k.deviceLost);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     EXPECT_EQ(StoreImage(), k.applied ? image : before);
     EXPECT_EQ(root_->head.words[RootHeadWord::kLoadedData], k.applied ? 1u : 0u);
   }
@@ -674,8 +671,7 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
                         {101, StorageWritten},
                         {140, StorageReadDone}};
     for (const auto& [request, ending] : k.changed) scriptedResults_[request] = ending;
-    manager_->deviceId = 3;
-    manager_->deviceData.ulDeviceFreeBytes = k.roomy ? uint64_t(64) << 20 : 0;
+    UseDevice(3, k.roomy);
     Answer(k.buttons);
     SystemFlowController c;
     c.device = 7;
@@ -688,8 +684,7 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
     EXPECT_EQ(o.result, k.result);
     EXPECT_EQ(o.declined, k.declined);
     EXPECT_EQ(o.deviceLost, k.deviceLost);
-    EXPECT_EQ(o.messages, k.messages);
-    EXPECT_EQ(o.requests, k.requests);
+    ExpectSeen(o, k.messages, k.requests);
     EXPECT_EQ(manager_->deviceId, 3u) << "the device is switched back";
     if (!k.requests.empty() && k.requests[0] == 132) {
       EXPECT_EQ(manager_->slotNumber, 4);

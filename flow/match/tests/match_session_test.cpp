@@ -33,6 +33,8 @@
 #include "match/stage/play_area_tracker.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
+#include "render/effects/post/post_effect_settings.h"
+#include "render/scene/scene_effect_settings.h"
 #include "render/services/match_render_words.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/render_service_list.h"
@@ -522,21 +524,45 @@ TEST_F(MatchSessionTest, TheHoldOfEveryFrameFollowsTheSelectionTintOpeningPanelA
 }
 
 TEST_F(MatchSessionTest, TheTintRisesWithASelectionAndReachesTheScreenOnlyWhileVisible) {
+  // The tint is the colour-matrix group of the scene effect settings.
+  alignas(SceneEffectSettings) unsigned char storage[sizeof(SceneEffectSettings)] = {};
+  SceneEffectSettings* settings = InitSceneEffectSettings(storage);
+  gSceneEffectSettings.store(settings);
   MakeControl();
   MakeHandler();
   gMatchMenuControl->selectedId = 5;
   for (int32_t i = 0; i < 100; ++i) UpdateSceneTint(handler_);
   EXPECT_EQ(handler_->tintLevel.load(), mt::kTintMax);
-  EXPECT_EQ(gScreenTintBlock.enable.load(), 1u);
-  EXPECT_EQ(gScreenTintBlock.amount.load(), mt::kTintMax);
+  EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 1);
+  EXPECT_EQ(post_settings::ColourMatrixScalar(*settings), mt::kTintMax);
+  const float expected[4] = {mt::kZero, mt::kTintColour1, mt::kTintColour2, mt::kTintMax};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(post_settings::ColourMatrixColour(*settings)[i], expected[i]) << i;
   SetSceneVisible(handler_, 0);
   UpdateSceneTint(handler_);
-  EXPECT_EQ(gScreenTintBlock.enable.load(), 0u);
+  EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 0);
   SetSceneVisible(handler_, 1);
   gMatchMenuControl->selectedId = 101;  // falls back as with 0
   for (int32_t i = 0; i < 100; ++i) UpdateSceneTint(handler_);
   EXPECT_EQ(handler_->tintLevel.load(), mt::kZero);
-  EXPECT_EQ(gScreenTintBlock.enable.load(), 0u);
+  EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 0);
+  // The match's end clears a tint still on.
+  gMatchMenuControl->selectedId = 5;
+  UpdateSceneTint(handler_);
+  EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 1);
+  DestroyMatchSceneHandler(handler_, 1);
+  handler_ = nullptr;
+  EXPECT_EQ(post_settings::ColourMatrixEnable(*settings), 0);
+  EXPECT_EQ(gMatchEndWord.load(), 1u);
+  gSceneEffectSettings.store(nullptr);
+}
+
+TEST_F(MatchSessionTest, WithoutTheSettingsBlockTheTintIsKeptOnlyByTheHandler) {
+  ASSERT_EQ(gSceneEffectSettings.load(), nullptr);
+  MakeControl();
+  MakeHandler();
+  gMatchMenuControl->selectedId = 5;
+  for (int32_t i = 0; i < 3; ++i) UpdateSceneTint(handler_);
+  EXPECT_EQ(handler_->tintLevel.load(), 3 * mt::kTintStep);
 }
 
 TEST_F(MatchSessionTest, TheExitCodeTakesTheMatchDownAndTheMenuSwitchesTheSequence) {

@@ -2,12 +2,14 @@
 // at the defender's struck point, the damage the defender's 'CHP ' task
 // takes from the attacker's hit data and what the blow costs the attacker's
 // own, the hits dealt, the damage classes of
-// the flags, the replay of the pending record and the refused calls.
+// the flags, the replay of the pending record and the refused calls, and
+// the timed value that the sample punch's level row starts.
 #include "match/flow/hit_registration.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -16,11 +18,15 @@
 #include "engine/game_root.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
+#include "engine/slots/game_data_records.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
+#include "match/arena/arena_object.h"
 #include "match/arena/bout/knock_down.h"
 #include "match/arena/bout/match_clock.h"
+#include "match/arena/stage/task_cmvb.h"
+#include "match/arena/stage/task_gstg.h"
 #include "match/condition/hit_data.h"
 #include "match/condition/hit_record.h"
 #include "match/condition/task_chp.h"
@@ -31,11 +37,13 @@
 #include "match/flow/flow_data.h"
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
+#include "match/tasks/scene_object_manager.h"
 #include "match/tests/motion_test_support.h"
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_spawn.h"
 #include "render/effects/tests/effects_test_support.h"
 #include "sdk/crt/crt.h"
+#include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -382,6 +390,54 @@ TEST(HitLevelTest, WithoutTheLevelTableOrAnOpponentNothingHappens) {
   attacker.opponent = nullptr;
   gSlotDataTables = saved;
   SUCCEED();
+}
+
+// What a landed sample punch starts: the sample level table's row for the
+// punch's level (2) starts the stage's timed value, which pushes the row's
+// value and hold word to the scene's current object and counts down the
+// row's frames.
+class PushRecorder : public SceneObject {
+ public:
+  void SetValue(float value, uint32_t word) override { pushes.push_back({value, word}); }
+  std::vector<std::pair<float, uint32_t>> pushes;
+};
+
+TEST_F(HitRegistrationTest, TheSamplePunchsLevelRowStartsTheStagesTimedValue) {
+  const fixtures::GameDataPackSpec sample = fixtures::SampleGameDataSpec();
+  std::vector<GameDataRecord0> rows;
+  for (const fixtures::GameDataRow0& r : sample.table0)
+    rows.push_back({r.word0, r.float4, r.word8, r.float12, r.float16});
+  ASSERT_GT(rows.size(), 2u);
+  SlotDataTable<GameDataRecord0> levels{0, int32_t(rows.size()), rows.data()};
+  SlotDataTable<GameDataRecord0>* savedLevels = data_.tables.table0;
+  data_.tables.table0 = &levels;
+  SceneObjectManager manager;
+  PushRecorder current;
+  manager.currentObject = &current;
+  gSceneObjectManager = &manager;
+  const uintptr_t params[3] = {0, 0, 0};
+  TaskgSTG* stage = NewHeapObject<TaskgSTG>(1u, params);
+  ASSERT_NE(stage, nullptr);
+  auto* timed = NewHeapObject<TaskCMVB>();
+  ASSERT_NE(timed, nullptr);
+  stage->Append(timed);
+  ArenaObject = stage;
+
+  TriggerHitLevelEffect(&a_.actor, kHitLevelThresholds[2]);
+  EXPECT_EQ(timed->cmvbRemaining, int32_t(fixtures::kSamplePunchLevelFrames));
+  EXPECT_EQ(timed->cmvbHold, rows[2].word0);
+  EXPECT_EQ(timed->cmvbValue, rows[2].float12);
+  EXPECT_EQ(current.pushes, (std::vector<std::pair<float, uint32_t>>{{rows[2].float12, rows[2].word0}}));
+  // The row's hold word is set: the count-down pushes nothing more until
+  // its last frame, which pushes the reset value only on a changed object.
+  for (uint32_t f = 0; f < fixtures::kSamplePunchLevelFrames; ++f) timed->Visit();
+  EXPECT_EQ(timed->cmvbRemaining, 0);
+  EXPECT_EQ(current.pushes.size(), 1u);
+
+  ArenaObject = nullptr;
+  DeleteTaskgSTG(stage, 1);
+  gSceneObjectManager = nullptr;
+  data_.tables.table0 = savedLevels;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "render/effects/post/colour_matrix_effect.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/heap_object.h"
@@ -33,9 +34,18 @@ void RestoreSavedTargetsB(ColourMatrixEffect* effect) {
   RestoreSavedTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
 }
 
+namespace {
+// The group is the match menu's screen tint, which the game thread writes
+// while the job reads it (render/services/match_render_words.h).
+template <class T>
+T ReadWord(const T& field) {
+  return std::atomic_ref<T>(const_cast<T&>(field)).load(std::memory_order_relaxed);
+}
+}  // namespace
+
 uint32_t DrawColourMatrixEffect(ColourMatrixEffect* effect) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
-  if (effect == nullptr || s == nullptr || post_settings::ColourMatrixEnable(*s) == 0) return 0;
+  if (effect == nullptr || s == nullptr || ReadWord(post_settings::ColourMatrixEnable(*s)) == 0) return 0;
   SaveCurrentTargets(&effect->savedColourSurface, &effect->savedDepthSurface);
   if (Renderer* renderer = gRenderer.load()) EmitViewCmds36And39(renderer);
   RenderTargetSet* capture = gRenderTargetSet.load();
@@ -52,10 +62,12 @@ uint32_t DrawColourMatrixEffect(ColourMatrixEffect* effect) {
     SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
     SetPixelSamplerFilter(ri, 1, kEffectFilterPoint);
     // The scratch words the pass does not set are zero.
-    const float a[4] = {post_settings::ColourMatrixScalar(*s), kEffectC0, kEffectC0, kEffectC0};
+    const float a[4] = {ReadWord(post_settings::ColourMatrixScalar(*s)), kEffectC0, kEffectC0, kEffectC0};
     Vector4 b[4] = {};
     const float* colour = post_settings::ColourMatrixColour(*s);
-    ComputeColourMatrix(effect, &b[0], Vector4{colour[0], colour[1], colour[2], colour[3]});
+    ComputeColourMatrix(
+        effect, &b[0],
+        Vector4{ReadWord(colour[0]), ReadWord(colour[1]), ReadWord(colour[2]), ReadWord(colour[3])});
     EmitRenderCmd8(scratch.bytes, &effect->param, kColourMatrixTechnique, 0, 1);
     EmitRenderCmd26(scratch.bytes, 0, a, 1);
     EmitRenderCmd26(scratch.bytes, 1, b, 4);

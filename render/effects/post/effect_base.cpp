@@ -5,6 +5,9 @@
 #include "engine/core/engine_heap.h"
 #include "render/context/render_context.h"
 
+RenderContextBase::RenderContextBase() : baseWord(0) {}
+RenderContextBase::~RenderContextBase() = default;
+
 EffectBase* DeleteEffectBase(EffectBase* effect, uint32_t flags) {
   if (effect == nullptr) return nullptr;
   void* whole = dynamic_cast<void*>(effect);

@@ -15,7 +15,8 @@
 //   view material:   52-62, the centred effect group (enable, S, x, y, V,
 //                    the colour words, M, the copy-after-draw switch)
 //   material fill:   43-46 the fill colour (w is the enable)
-//   colour matrix:   69 enable, 70 scalar, 73-76 colour
+//   colour matrix:   69 enable, 70 scalar, 73-76 colour (the match menu's
+//                    screen tint, render/services/match_render_words.h)
 //   screen offset:   77 enable, 78 pixel offset
 //   composite:       80 enable, 81-86 textures, 89-92 constant
 //   post-process:    93 range enable, 94-100 range scalars a..g, 101 bloom

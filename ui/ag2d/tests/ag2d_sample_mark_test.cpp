@@ -1,8 +1,16 @@
-// The sample screens' mark animations, played as the 2D layer plays them: a
-// still channel that places the mark and, under it, the mark's channel on a
-// key track. Each frame must draw the mark where, how large and in which
-// colours one channel between two keys draws it, so the screens' pictures
-// do not depend on which of the two layouts the data uses.
+// The sample screens' animations, played as the 2D layer plays them. The
+// marks: a still channel that places the mark and, under it, the mark's
+// channel on a key track. Each frame must draw the mark where, how large
+// and in which colours one channel between two keys draws it, so the
+// screens' pictures do not depend on which of the two layouts the data
+// uses. The overlay's animation, in the older layout (typed key tracks),
+// must give frame by frame the channel and the drawing that the one-channel
+// animation of the same length gives.
+#include <cstring>
+#include <vector>
+
+#include "tools/fixtures/hub_pack_writer.h"
+#include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/screen_scene.h"
 #include "ui/ag2d/tests/ag2d_test_support.h"
 
@@ -78,6 +86,82 @@ TEST_F(SampleMarkTest, TheTrackedMarkUnderItsPlaceDrawsAsOneChannelWould) {
     EXPECT_EQ(Colour(shown.colour), Colour(expected.colour));
     EXPECT_EQ(mark->finished, reference->finished);
   }
+}
+
+TEST_F(SampleMarkTest, TheOverlaysOlderLayoutAnimationPlaysFrameByFrameAsTheOneChannelOne) {
+  constexpr int32_t kOverlayFrames = sample_data::kSampleOverlayAnimationFrames;
+  const std::vector<uint8_t> older = sample_data::SampleOverlayAnimation();
+  const std::vector<uint8_t> oneChannel =
+      sample_data::SampleOneEntryAnimation(kSceneAnimationName, kOverlayFrames);
+  ASSERT_GE(older.size(), 4u);
+  ASSERT_GE(oneChannel.size(), 4u);
+  EXPECT_NE(std::memcmp(older.data(), "AG2D", 4), 0);  // the older layout has no magic
+  EXPECT_EQ(std::memcmp(oneChannel.data(), "AG2D", 4), 0);
+  Ag2dInstance* overlay = Bound(Load(older));
+  Ag2dInstance* reference = Bound(Load(oneChannel));
+  ASSERT_NE(overlay->holder, nullptr);
+  ASSERT_NE(reference->holder, nullptr);
+  ASSERT_EQ(overlay->channelCount, 1);
+  ASSERT_EQ(reference->channelCount, 1);
+  ASSERT_EQ(overlay->endFrame, reference->endFrame);
+  for (Ag2dInstance* instance : {overlay, reference}) {
+    instance->rootPosition.x = 64.0f;
+    instance->rootPosition.y = 32.0f;
+  }
+  int32_t finishedAt = -1;
+  // Past the end, then restarted and played again.
+  for (int32_t frame = 0; frame <= 2 * kOverlayFrames + 4; ++frame) {
+    SCOPED_TRACE(frame);
+    if (frame == kOverlayFrames + 3) {
+      Ag2dResetInstance(overlay);
+      Ag2dResetInstance(reference);
+    }
+    RecordingEntry shown, expected;
+    Ag2dSetEntryObject(overlay, 0, &shown);
+    Ag2dSetEntryObject(reference, 0, &expected);
+    Ag2dUpdate(overlay);
+    Ag2dUpdate(reference);
+    EXPECT_EQ(overlay->time, reference->time);
+    EXPECT_EQ(overlay->finished, reference->finished);
+    if (overlay->finished != 0 && finishedAt < 0) finishedAt = frame;
+    const Ag2dChannelRecord& c = overlay->channels[0];
+    const Ag2dChannelRecord& r = reference->channels[0];
+    // Every row but the z axis's, which the older layout always collapses
+    // (the picture's plane has no depth to scale).
+    for (int k = 0; k < 16; ++k) {
+      if (k >= 8 && k < 12) continue;
+      EXPECT_EQ(c.worldMatrix.m[k], r.worldMatrix.m[k]) << k;
+    }
+    EXPECT_EQ(c.worldMatrix.m[10], 0.0f);
+    EXPECT_EQ(c.position[0], r.position[0]);
+    EXPECT_EQ(c.position[1], r.position[1]);
+    EXPECT_EQ(c.rotation, r.rotation);
+    EXPECT_EQ(c.scale[0], r.scale[0]);
+    EXPECT_EQ(c.scale[1], r.scale[1]);
+    EXPECT_EQ(Bytes(c.cornerColours[0]), Bytes(r.cornerColours[0]));
+    EXPECT_EQ(Bytes(c.cornerColours[0]), (std::vector<int32_t>{255, 255, 255, 255}));
+    // The picture's own size, at the root's place.
+    EXPECT_EQ(Placed(c.worldMatrix, 4.0f, 4.0f), (std::vector<float>{68.0f, 36.0f}));
+
+    Ag2dDraw(overlay);
+    Ag2dDraw(reference);
+    ASSERT_EQ(shown.positions.size(), expected.positions.size());
+    for (size_t p = 0; p < shown.positions.size(); ++p) {
+      EXPECT_EQ(shown.positions[p].x, expected.positions[p].x);
+      EXPECT_EQ(shown.positions[p].y, expected.positions[p].y);
+      EXPECT_EQ(shown.positions[p].depth, expected.positions[p].depth);
+    }
+    for (const auto& corner : {std::vector<float>{-8.0f, -8.0f}, {8.0f, -8.0f}, {-8.0f, 8.0f}, {8.0f, 8.0f}})
+      EXPECT_EQ(Placed(shown.matrix, corner[0], corner[1]), Placed(expected.matrix, corner[0], corner[1]));
+    ASSERT_EQ(shown.vertices.size(), expected.vertices.size());
+    for (size_t v = 0; v < shown.vertices.size(); ++v) {
+      EXPECT_EQ(shown.vertices[v].index, expected.vertices[v].index);
+      EXPECT_EQ(Colour(shown.vertices[v].colour), Colour(expected.vertices[v].colour));
+    }
+    EXPECT_EQ(Colour(shown.colour), Colour(expected.colour));
+  }
+  EXPECT_GE(finishedAt, kOverlayFrames);
+  EXPECT_EQ(overlay->finished, reference->finished);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/gated_word.h"
 #include "engine/records/player_record_store.h"
@@ -31,7 +32,7 @@ OnlineScreenFactory gScreenFactory = nullptr;
 
 void NoteScreen(OnlineScreenBase* screen, int32_t kind) {
   // A scripted run's log shows how far the online screens got.
-  if (gLastScreen != screen) EngineLog().debug("online screens: screen {} opened", kind);
+  if (gLastScreen != screen) EngineLog().debug(LOGLINE_ONLINE_SCREEN_OPENED({}), kind);
   screen->screenKind = kind;
   gLastScreen = screen;
   ++gScreensBuilt;

@@ -3,6 +3,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/hmcl_facade.h"
@@ -61,15 +62,13 @@ void RecordSelectScreen::ResumeStep() {
 void RecordSelectScreen::OnStepCode1() {
   const int32_t before = phase;
   OpeningStep();
-  if (phase != before)
-    EngineLog().debug("online screens: record selection phase {}{}", phase, ScriptFrameNote());
+  if (phase != before) EngineLog().debug(LOGLINE_RECORD_SELECTION_PHASE({}) "{}", phase, ScriptFrameNote());
 }
 
 void RecordSelectScreen::OnStepCode10() {
   const int32_t before = phase;
   MainStep();
-  if (phase != before)
-    EngineLog().debug("online screens: record selection phase {}{}", phase, ScriptFrameNote());
+  if (phase != before) EngineLog().debug(LOGLINE_RECORD_SELECTION_PHASE({}) "{}", phase, ScriptFrameNote());
 }
 
 void RecordSelectScreen::OpeningStep() {

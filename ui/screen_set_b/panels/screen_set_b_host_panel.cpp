@@ -3,6 +3,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "flow/manager/states/player_record_chooser.h"
@@ -102,7 +103,7 @@ void BuildPanel(ScreenSetBHostPanel* owner, const PanelDesc* ownerDesc, const Pa
     return;
   }
   owner->child = MakeKind(kind, childDesc);
-  EngineLog().debug("screen set B: panel kind {}{}{}", kind, owner->child != nullptr ? "" : " (none made)",
+  EngineLog().debug(LOGLINE_SET_B_PANEL({}) "{}{}", kind, owner->child != nullptr ? "" : " (none made)",
                     ScriptFrameNote());
 }
 

@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
@@ -225,7 +226,7 @@ void ServiceUpdateStep(ServiceStartupFlow* flow) {
       return;
     case 8:
       if (IsFlowSettled(&flow->controller) == 0) return;
-      EngineLog().debug("start-up flow: system flow {} ended with result {}", startup_data::kSystemFlowCode,
+      EngineLog().debug(LOGLINE_STARTUP_FLOW_ENDED({}, {}), startup_data::kSystemFlowCode,
                         GetFlowResult(&flow->controller));
       if (GetFlowResult(&flow->controller) != 0) {
         const uint8_t* record[2] = {

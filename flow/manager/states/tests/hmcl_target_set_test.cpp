@@ -81,6 +81,8 @@ class HmclTargetSetTest : public manager_test::ManagerFixture {
     scene->nodeCount = int32_t(nodes_.size());
     scene->builtFlag = 1;
     Set2DTextSlot(scene, GetHmclRootText(), 0, 0, 0);
+    // The hub's delivery is over, as when its pack has been read.
+    gDisplaySlotHub->ready = 1;
   }
   Scene2DElement& Text() { return elements_[size_t(hd::kTargetTextRecord)]; }
   // Frames of the fades, then the set's own update.
@@ -288,6 +290,33 @@ TEST_F(HmclTargetSetTest, NothingIsDrawnWithoutThePairedHostOrTheRootText) {
   set_->JobRun();
   EXPECT_TRUE(backdrop_.view.alphas.empty());
   EXPECT_LT(Text().alphaOverride, 0.0f);
+}
+
+// Slot 0 is still being filled by the hub's delivery on the I/O thread
+// while the hub is not ready: neither the text's set-up nor the job's draw
+// touches its records until the delivery is over.
+TEST_F(HmclTargetSetTest, NothingReadsOrWritesTheCaptionUntilTheHubsDeliveryIsOver) {
+  MakeScene();
+  RenderInterface renderInterface{nullptr};
+  RenderContext context;
+  gRenderInterface = &renderInterface;
+  SetThreadRenderContext(nullptr, &context);
+  gDisplaySlotHub->ready = 0;
+  Text().positionX = -1.0f;
+  SetTargetText(set_, "abc", 1);
+  set_->JobRun();
+  EXPECT_LT(Text().alphaOverride, 0.0f);  // not written
+  EXPECT_EQ(Text().content, nullptr);
+  EXPECT_FLOAT_EQ(Text().positionX, -1.0f);
+  EXPECT_TRUE(box_.draws.empty());
+  EXPECT_TRUE(backdrop_.view.alphas.empty());
+  // Delivered: the shown text reaches its record and is drawn.
+  gDisplaySlotHub->ready = 1;
+  SetTargetText(set_, "xyz", 1);
+  set_->JobRun();
+  EXPECT_FLOAT_EQ(Text().alphaOverride, hd::kTargetFullAlpha);
+  ASSERT_EQ(box_.draws.size(), 1u);
+  EXPECT_EQ(box_.draws[0].text, "xyz");
 }
 
 }  // namespace

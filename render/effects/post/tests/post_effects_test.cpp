@@ -14,6 +14,7 @@
 #include "render/effects/post/stage_effects.h"
 #include "render/effects/post/tests/post_effect_test_support.h"
 #include "render/resources/graphics_object.h"
+#include "render/services/match_render_words.h"
 #include "sdk/d3d/recording_device.h"
 
 namespace {
@@ -409,6 +410,32 @@ TEST_F(PostEffectsTest, TheColourMatrixKeepsAlphaAndUploadsItsResult) {
   EXPECT_EQ(out.z, std::fma(colour.x, k[7], std::fma(colour.z, k[5], colour.y * k[2])));
   // Against a plain double product the fused forms are at most a rounding away.
   EXPECT_NEAR(out.x, double(colour.x) * k[0] + double(colour.y) * k[3] + double(colour.z) * k[6], 1e-6);
+}
+
+TEST_F(PostEffectsTest, TheColourMatrixDrawsTheMatchMenusTintWhileItIsOn) {
+  BuildWithEffects();
+  auto* matrix = Effect<ColourMatrixEffect>(6);
+  ASSERT_NE(matrix, nullptr);
+  EXPECT_EQ(DrawColourMatrixEffect(matrix), 0u);  // no tint yet
+  const float colour[4] = {0.0f, 0.1f, 0.15f, 0.25f};
+  SetScreenTint(0.25f, colour);
+  ForgetRecorded();
+  EXPECT_EQ(DrawColourMatrixEffect(matrix), 1u);
+  // Register 0 carries the amount, register 1 the colour through the matrix.
+  const std::vector<RawRecord> constants = OfType(Recorded(), 26);
+  ASSERT_EQ(constants.size(), 2u);
+  EXPECT_EQ(constants[0].Register(0, 0), 0.25f);
+  Vector4 expected;
+  ComputeColourMatrix(nullptr, &expected, Vector4{colour[0], colour[1], colour[2], colour[3]});
+  EXPECT_EQ(constants[1].Word(16), 1u);
+  EXPECT_EQ(constants[1].Register(0, 0), expected.x);
+  EXPECT_EQ(constants[1].Register(0, 1), expected.y);
+  EXPECT_EQ(constants[1].Register(0, 2), expected.z);
+  EXPECT_EQ(constants[1].Register(0, 3), 0.25f);
+  ClearScreenTint();
+  ForgetRecorded();
+  EXPECT_EQ(DrawColourMatrixEffect(matrix), 0u);
+  EXPECT_TRUE(Recorded().empty());
 }
 
 TEST_F(PostEffectsTest, TheFillDrawsOnAPositiveFourthWordOnly) {

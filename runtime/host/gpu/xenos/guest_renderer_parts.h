@@ -315,6 +315,11 @@ struct GuestRenderer::Replay {
   // Points the attributes at the declaration's elements; inline vertices
   // come from `inlineBuffer` with their stride.
   bool ApplyVertices(bool inlineVertices, uint32_t inlineStride);
+  // What every draw does before its own call: the target's framebuffer
+  // bound (a draw that cannot change the target is counted as skipped),
+  // the pictures put in place, the state and the vertices set. False when
+  // the draw is left out.
+  bool PrepareDraw(bool inlineVertices, uint32_t inlineStride);
   // The GL mode of a primitive type; false for one not drawn.
   static bool PrimitiveMode(uint32_t prim, GLenum* mode);
   // Inline vertices placed in the frame's upload, drawn at once.

@@ -203,19 +203,23 @@ bool GuestRenderer::Replay::PrimitiveMode(uint32_t prim, GLenum* mode) {
   }
 }
 
-void GuestRenderer::Replay::DrawInline(uint32_t prim, uint32_t count, uint32_t stride, uint32_t first) {
+bool GuestRenderer::Replay::PrepareDraw(bool inlineVertices, uint32_t inlineStride) {
   const Target t = CurrentTarget();
   const GLuint framebuffer = Framebuffer(t.colour, t.depth);
-  if (!framebuffer) return;
+  if (!framebuffer) return false;
   if (!DrawShows(t)) {
     ++gl.counts().skippedDraws;
-    return;
+    return false;
   }
   const Impl::Program program = CurrentProgram();
   BeforeDraw(t, program.units);
   gl.BindDrawFramebuffer(framebuffer);
   ApplyDrawState(t, program);
-  if (!ApplyVertices(true, stride)) return;
+  return ApplyVertices(inlineVertices, inlineStride);
+}
+
+void GuestRenderer::Replay::DrawInline(uint32_t prim, uint32_t count, uint32_t stride, uint32_t first) {
+  if (!PrepareDraw(true, stride)) return;
   gl.Enable(GL_PRIMITIVE_RESTART, false);
   if (prim == g::kPrimitiveQuadList) {
     const uint32_t quads = count / 4;
@@ -505,18 +509,7 @@ void GuestRenderer::Replay::DrawIndexed(const GuestCall& call) {
   const bool sixteen = ib->format == g::kIndex16A || ib->format == g::kIndex16B;
   const uint64_t size = sixteen ? 2 : 4;
   if ((uint64_t(start) + count) * size > ib->bytes.size()) return;
-  const Target t = CurrentTarget();
-  const GLuint framebuffer = Framebuffer(t.colour, t.depth);
-  if (!framebuffer) return;
-  if (!DrawShows(t)) {
-    ++gl.counts().skippedDraws;
-    return;
-  }
-  const Impl::Program program = CurrentProgram();
-  BeforeDraw(t, program.units);
-  gl.BindDrawFramebuffer(framebuffer);
-  ApplyDrawState(t, program);
-  if (!ApplyVertices(false, 0)) return;
+  if (!PrepareDraw(false, 0)) return;
   gl.Enable(GL_PRIMITIVE_RESTART, true);
   // 16-bit indices compare with the setting's low bits.
   const uint32_t reset = st.d.resetIndexSet ? st.d.resetIndex : g::kResetIndexUnset;
