@@ -63,6 +63,17 @@ function(gorvane_add_library name)
   gorvane_target_options(${name})
 endfunction()
 
+# gorvane_add_sources(library SOURCES ... [DEPS ...]): adds a folder's sources
+# (relative to the folder) and what they link to a library made in another
+# folder, for one library whose files live in several folders.
+function(gorvane_add_sources name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  target_sources(${name} PRIVATE ${ARG_SOURCES})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
 # gorvane_add_test(name SOURCES ... DEPS ... [ENV var=value ...] [LABELS ...] [TIMEOUT s] [PROCESSORS n])
 # One executable per library; each GoogleTest case becomes its own CTest test.
 function(gorvane_add_test name)

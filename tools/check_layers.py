@@ -12,12 +12,14 @@
   the console part alone.
 - Game folders reach the host's clock, sleep and random numbers only through
   the console stand-ins.
-- No cycle between libraries.
+- No cycle between libraries, anywhere. A library made in one folder may
+  take sources and links from others (gorvane_add_sources); those links are
+  its own.
 - Layer 5 is split into sub-layers (GAME_SUBLAYERS, bottom to top): a
   file or library of one includes or links only its own sub-layer and those
   below. The split is not finished: a sub-layer not yet in
-  ENFORCED_SUBLAYERS has its up includes, up links and the library cycles
-  through it counted and printed as a summary, not failed on.
+  ENFORCED_SUBLAYERS has its up includes and up links counted and printed
+  as a summary, not failed on.
 
 Prints file:line and the rule for each break; exits 1 when there is one.
 Usage: tools/check_layers.py [--all-sublayers] [repository root]
@@ -37,7 +39,6 @@ LAYERS = {
     'title': 6,
     'shell': 7, 'launcher': 7, 'tools': 7, 'bench': 7, 'fuzz': 7,
 }
-GAME_LAYER = 5
 # Layer 5's sub-layers, bottom to top, each by its path prefixes (the longest
 # prefix wins): the online library; the 2D layer (drawing, text, input, 2D
 # scenes and assets); the match (fighters, motion, stage, computer control,
@@ -100,7 +101,6 @@ class Pending:
     def __init__(self):
         self.includes = {}   # (from, to, in tests) -> [lines, set of files]
         self.links = []      # text of each up link
-        self.cycles = []     # text of each cycle
 
     def add_include(self, source, target, test, path):
         entry = self.includes.setdefault((source, target, test), [0, set()])
@@ -113,7 +113,6 @@ class Pending:
             where = ' (tests)' if test else ''
             lines.append(f'{source} -> {target}{where}: {count} include(s) in {len(files)} file(s)')
         lines.extend(self.links)
-        lines.extend(self.cycles)
         return lines
 
 
@@ -170,34 +169,45 @@ def check_sources(root, files, errors, pending, enforce_all=False):
 
 LIBRARY = re.compile(r'\b(gorvane_add_library|add_library)\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
 LINK = re.compile(r'\btarget_link_libraries\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
+ADD_SOURCES = re.compile(r'\bgorvane_add_sources\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
 
 
 def cmake_files(files):
     return [f for f in files if os.path.basename(f) == 'CMakeLists.txt']
 
 
+def dep_words(words):
+    deps = set()
+    taking = False
+    for w in words:
+        if w in ('DEPS', 'PRIVATE_DEPS'):
+            taking = True
+        elif w in ('SOURCES', 'STATIC', 'SHARED', 'MODULE', 'INTERFACE', 'INCLUDE'):
+            taking = False
+        elif taking:
+            deps.add(w)
+    return deps
+
+
 def read_libraries(root, files):
     libs = {}   # name -> (folder, set of deps)
+    texts = []
     for path in cmake_files(files):
         with open(os.path.join(root, path), encoding='utf-8') as f:
-            text = re.sub(r'#[^\n]*', '', f.read())
+            texts.append(re.sub(r'#[^\n]*', '', f.read()))
         folder = os.path.dirname(path)
-        for m in LIBRARY.finditer(text):
-            words = m.group(3).split()
-            deps = set()
-            taking = False
-            for w in words:
-                if w in ('DEPS', 'PRIVATE_DEPS'):
-                    taking = True
-                elif w in ('SOURCES', 'STATIC', 'SHARED', 'MODULE', 'INTERFACE', 'INCLUDE'):
-                    taking = False
-                elif taking:
-                    deps.add(w)
-            libs[m.group(2)] = (folder, deps)
+        for m in LIBRARY.finditer(texts[-1]):
+            libs[m.group(2)] = (folder, dep_words(m.group(3).split()))
+    # Links may be added to a library from any folder, before or after the
+    # folder that makes it is read.
+    for text in texts:
         for m in LINK.finditer(text):
             if m.group(1) in libs:
                 libs[m.group(1)][1].update(w for w in m.group(2).split()
                                            if w not in ('PUBLIC', 'PRIVATE', 'INTERFACE'))
+        for m in ADD_SOURCES.finditer(text):
+            if m.group(1) in libs:
+                libs[m.group(1)][1].update(dep_words(m.group(2).split()))
     return libs
 
 
@@ -254,14 +264,7 @@ def check_libraries(root, files, errors, pending, enforce_all=False):
     for comp in comps:
         if len(comp) < 2:
             continue
-        text = 'library cycle: ' + ' <-> '.join(f'{c} ({libs[c][0]}/)' for c in sorted(comp))
-        # A cycle wholly inside layer 5 that touches no enforced sub-layer
-        # waits for the split.
-        if (all(layer[c] == GAME_LAYER for c in comp)
-                and not any(enforced(sub[c][1], False, enforce_all) for c in comp)):
-            pending.cycles.append(text)
-        else:
-            errors.append(text)
+        errors.append('library cycle: ' + ' <-> '.join(f'{c} ({libs[c][0]}/)' for c in sorted(comp)))
 
 
 def list_files(root):

@@ -106,31 +106,54 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)'])
 
-    def test_library_cycle_in_layer_five_waits_for_the_split_then_fails(self):
+    def test_library_cycle_fails_even_among_sublayers_not_yet_enforced(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')
-        cycle = {'ui/draw2d/CMakeLists.txt':
-                 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_flow)\n'}
         # Through the enforced match, the cycle fails; the up link itself is
         # the 2D layer's and waits.
+        cycle = {'ui/draw2d/CMakeLists.txt':
+                 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_flow)\n'}
         errors, pending = self.run_check(cycle)
         self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_flow (flow/) <-> t_match (match/)'])
         self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_flow '
                                    '(sub-layer screens)'])
 
-        # A cycle that keeps out of the enforced sub-layers waits for the split.
+        # Between the 2D layer and the screens, neither enforced, the cycle
+        # fails all the same; only the up link waits.
         cycle = {'ui/draw2d/CMakeLists.txt':
                  'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_hud)\n',
                  'ui/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_draw)\n',
                  'ui/hud/hud.cpp': ''}
         errors, pending = self.run_check(cycle)
-        self.assertEqual(errors, [])
-        self.assertIn('library cycle: t_draw (ui/draw2d/) <-> t_hud (ui/hud/)', pending)
+        self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_hud (ui/hud/)'])
+        self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_hud '
+                                   '(sub-layer screens)'])
 
-        check_layers.ENFORCED_SUBLAYERS.add('2d')
-        errors, _ = self.run_check(cycle)
-        self.assertIn('library cycle: t_draw (ui/draw2d/) <-> t_hud (ui/hud/)', errors)
-        self.assertIn('ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_hud '
-                      '(sub-layer screens)', errors)
+        # Two libraries of the screens' own sub-layer that link each other.
+        cycle = {'ui/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_flow)\n',
+                 'ui/hud/hud.cpp': '',
+                 'flow/CMakeLists.txt': 'gorvane_add_library(t_flow SOURCES hud.cpp DEPS t_match t_hud)\n'}
+        errors, pending = self.run_check(cycle)
+        self.assertEqual(errors, ['library cycle: t_flow (flow/) <-> t_hud (ui/hud/)'])
+        self.assertEqual(pending, [])
+
+    def test_sources_added_from_another_folder_bring_their_links(self):
+        # One library made in flow/, a ui/ folder adding its files to it.
+        one = {'ui/hud/CMakeLists.txt': 'gorvane_add_sources(t_flow\n  SOURCES hud.cpp\n  DEPS t_draw)\n',
+               'ui/hud/hud.cpp': '#include "ui/draw2d/quad.h"\n'}
+        errors, pending = self.run_check(one)
+        self.assertEqual(errors, [])
+        self.assertEqual(pending, [])
+
+        # What the added files link is the library's own: a link back to it
+        # from below is a cycle.
+        one['match/CMakeLists.txt'] = 'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_draw)\n'
+        one['ui/draw2d/CMakeLists.txt'] = 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine)\n'
+        one['ui/hud/CMakeLists.txt'] = 'gorvane_add_sources(t_flow SOURCES hud.cpp DEPS t_draw t_title)\n'
+        one['title/CMakeLists.txt'] = 'gorvane_add_library(t_title SOURCES boot.cpp DEPS t_flow)\n'
+        one['title/boot.cpp'] = ''
+        errors, _ = self.run_check(one)
+        self.assertEqual(errors, ['flow/CMakeLists.txt: library t_flow (layer 5) depends on t_title (layer 6)',
+                                  'library cycle: t_flow (flow/) <-> t_title (title/)'])
 
     def test_enforced_match_fails_on_a_link_up_and_its_cycle(self):
         cycle = {'match/CMakeLists.txt':
