@@ -312,9 +312,13 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
 // the other player, shows the notice a refused member update shows (the
 // session could not be joined); once it has gone the session screen leaves,
 // the session is left and deleted and the entry search is back. The other
-// console's join meets a session whose host has gone: it shows the same
-// notice, its library has left the session too, and its entry search is
-// back. Neither starts the match.
+// console meets a session whose host has gone: its library has left the
+// session too, it shows the same notice once, and once that has gone the
+// session is left and deleted and it is back where a search starts. Which
+// of its screens shows the notice is the two consoles' timing: the entry
+// search while its join still waits, or the lobby when the join was through
+// just before the host left (the lobby then waits on a host that is gone).
+// Neither starts the match.
 TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBothConsolesLeaveTheSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_ready_add_refused", &host, &guest)) return;
@@ -331,8 +335,10 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
       "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
-  // The other console: its join's notice once it met the host's departure,
-  // its library out of the session, and its entry search back.
+  // The other console: the notice once it met the host's departure, its
+  // library out of the session, the session left and deleted after the
+  // notice, and a screen a search starts from back (the online menu after
+  // the entry search's notice, the entry search after the lobby's).
   ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), notice}, "guest");
   const size_t guestNotice = guest.log.find(notice);
   ASSERT_NE(guestNotice, std::string::npos) << guest.log;
@@ -340,13 +346,23 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
       << guest.log;
   EXPECT_NE(guest.log.find("online layer: peer 1 left the session (code 0x20000002)"), std::string::npos)
       << guest.log;
-  EXPECT_NE(guest.log.find("online screens: entry search step 2", guestNotice), std::string::npos)
-      << guest.log;
   EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
+  const size_t guestDeleted = guest.log.find(LOGLINE_SESSION_DELETED(0x0), guestNotice);
+  ASSERT_NE(guestDeleted, std::string::npos) << guest.log;
+  const size_t lobbyOpened = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
+  if (lobbyOpened == std::string::npos || lobbyOpened > guestNotice) {
+    EXPECT_EQ(lobbyOpened, std::string::npos) << guest.log;
+    EXPECT_NE(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2), guestDeleted), std::string::npos) << guest.log;
+  } else {
+    ExpectInOrder(guest.log.substr(lobbyOpened),
+                  {"online screens: the session's host left while the lobby waited in state ", notice,
+                   "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                   LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 2"},
+                  "guest");
+  }
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    // No request of the front end failed, no lobby opened on the other
-    // console, and no match started.
+    // No request of the front end failed and no match started.
     EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
@@ -354,7 +370,6 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
         << who << "\n"
         << run->log;
   }
-  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -619,11 +619,11 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              {"",
               "",
               "The best session joined from the entry search while its host's add of this console's player "
-              "is refused: the host leaves the session, the join's notice of a session that could not be "
-              "joined shows and the entry search comes back.",
+              "is refused: the host leaves the session, and the notice of a session that could not be "
+              "joined shows, on the entry search or on the lobby when the join was through before the host "
+              "left; once it has gone the session is left and deleted.",
               scripted_roads::PairLobbyGuestScript(),
-              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30203 \"",
-               "online screens: entry search step 2"}}),
+              {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), "text 30203 \"", LOGLINE_SESSION_DELETED(0x0)}}),
         true, kReadyAddRefusal);
   }
 }

@@ -82,7 +82,7 @@ void OnlineSessionScreen::DispatchSessionState() {
       UpdateSessionRoute();
     }
   }
-  if (sessionState >= 9 && sessionState <= 13 && LeaveLostSession()) return;
+  if (WaitsOnTheSessionsHost(sessionState) && LeaveLostSession()) return;
   RunSessionStateHandler();
 }
 

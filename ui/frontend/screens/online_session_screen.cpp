@@ -396,9 +396,11 @@ void OnlineSessionScreen::WaitRosterPanelReady() {
 
 // The session's host can be gone while the lobby waits: on the host, its
 // library leaves the session on its own when its add of the joining player
-// at the player's ready is refused. Nothing the lobby waits for can come
-// then: it shows the failure notice of a refused lobby request and goes back
-// the same way, through code 9.
+// at the player's ready is refused; on the joining console the host's
+// departure can come just after its join ended, before or while its lobby
+// enters the session. Nothing the lobby waits for can come then: it shows
+// the failure notice of a refused lobby request and goes back the same way,
+// through code 9.
 bool OnlineSessionScreen::LeaveLostSession() {
   if (sessionLostNoticed != 0) return true;
   if (gHostDepartureWord == 0) return false;

@@ -107,9 +107,16 @@ class OnlineSessionScreen final : public FrontEndScreen {
   void WaitRosterRetry();
   void WaitRosterPanelReady();
   void ConfirmRoster();
-  // While the lobby waits for the other players (states 9 to 13): true once
-  // the session's host is gone, after the notice is asked.
+  // While the lobby waits on the session's host (WaitsOnTheSessionsHost):
+  // true once that host is gone, after the notice is asked.
   bool LeaveLostSession();
+  // The states whose wait only the session's host can end: the lobby's own
+  // entry into the session (states 2 to 6) and the wait for the other
+  // players (states 9 to 13). The two notice states (7, 8) go on to one of
+  // those once their notice has gone.
+  static bool WaitsOnTheSessionsHost(int32_t state) {
+    return (state >= 2 && state <= 6) || (state >= 9 && state <= 13);
+  }
   void ShowLobbyNotice(int32_t textId);
   void CloseRosterPanel();
   // The match start: the record screen closed, the persistent records

@@ -270,11 +270,12 @@ TEST_F(OnlineSessionScreenTest, WaitingForTheOtherPlayers) {
   EXPECT_EQ(s.sessionState, 13);
 }
 
-// The session's host gone while the lobby waits for the other players:
-// the notice of a session that could not be joined, once, and the way back
-// of a refused lobby request (code 9); outside the waiting states nothing.
+// The session's host gone while the lobby enters the session or waits for
+// the other players: the notice of a session that could not be joined,
+// once, and the way back of a refused lobby request (code 9); outside those
+// waits (the record screen opening, a notice showing) nothing.
 TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGoesBack) {
-  for (int32_t state : {9, 10, 11, 12, 13}) {
+  for (int32_t state : {2, 3, 4, 5, 6, 9, 10, 11, 12, 13}) {
     OnlineSessionScreen s(nullptr, nullptr, 2);
     s.sessionState = state;
     s.stepHeld = 1;
@@ -297,15 +298,18 @@ TEST_F(OnlineSessionScreenTest, TheHostGoneWhileTheLobbyWaitsShowsTheNoticeAndGo
     EXPECT_EQ(s.stepCode, fd::kStepBackAfterNotice) << state;
     EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kNoticeShownFlag], 0u);
   }
-  // Before the wait (the record screen's states) the lobby goes on as before.
-  OnlineSessionScreen early(nullptr, nullptr, 2);
-  early.sessionState = 7;
-  early.stepHeld = 1;
-  early.stepCode = fd::kStepIdle;
-  gRequestHub->textId = 0;
-  early.DispatchSessionState();
-  EXPECT_EQ(early.stepCode, fd::kStepIdle);
-  EXPECT_EQ(gRequestHub->textId, 0);
+  // While the record screen opens or a notice shows the lobby goes on as
+  // before.
+  for (int32_t state : {1, 7, 8}) {
+    OnlineSessionScreen early(nullptr, nullptr, 2);
+    early.sessionState = state;
+    early.stepHeld = 1;
+    early.stepCode = fd::kStepIdle;
+    gRequestHub->textId = 0;
+    early.DispatchSessionState();
+    EXPECT_EQ(early.stepCode, fd::kStepIdle) << state;
+    EXPECT_EQ(gRequestHub->textId, 0) << state;
+  }
   gHostDepartureWord = 0;
 }
 
