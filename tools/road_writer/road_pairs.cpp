@@ -397,6 +397,17 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
         "online screens: lobby records in states 4 and 4", "left the session (code 0x2000000b)"}}));
 }
 
+// A pair whose named console meets the session service's refusal: its
+// flag scripts the broker to refuse as `script` says.
+void AddRefusing(std::vector<RoadPair>* pairs, RoadPair p, bool hostRefused, const char* script) {
+  (hostRefused ? p.host : p.guest).flags += std::string(" --broker_script_fail=") + script;
+  pairs->push_back(std::move(p));
+}
+
+// What the console that only waits on the online menu shows.
+const char* const kOnlineMenuWaits =
+    "The online menu's second choice, where the console waits for its close.";
+
 // The roads whose session service refuses a request.
 void AddRefusedPairs(std::vector<RoadPair>* out) {
   std::vector<RoadPair>& pairs = *out;
@@ -406,10 +417,9 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
   // write or read; a join rides on a create of the known session), as the
   // process tests beside a broker script it.
   const auto addRefusing = [&](RoadPair p, bool hostRefused, const char* script) {
-    (hostRefused ? p.host : p.guest).flags += std::string(" --broker_script_fail=") + script;
-    pairs.push_back(std::move(p));
+    AddRefusing(&pairs, std::move(p), hostRefused, script);
   };
-  const std::string waits = "The online menu's second choice, where the console waits for its close.";
+  const std::string waits = kOnlineMenuWaits;
   const std::vector<std::string> waitReaches = {"online layer: the online library is running",
                                                 LOGLINE_ONLINE_SCREEN_OPENED(3)};
   {
@@ -543,6 +553,18 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
              waitReaches}),
         true, kLeaderboardRefusal);
   }
+}
+
+// The roads whose session service refuses a lobby's or a join's change
+// of the session once the other console's player is in.
+void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
+  std::vector<RoadPair>& pairs = *out;
+  const auto addRefusing = [&](RoadPair p, bool hostRefused, const char* script) {
+    AddRefusing(&pairs, std::move(p), hostRefused, script);
+  };
+  const std::string waits = kOnlineMenuWaits;
+  const std::vector<std::string> waitReaches = {"online layer: the online library is running",
+                                                LOGLINE_ONLINE_SCREEN_OPENED(3)};
   {
     // Once both records are committed, each lobby's request before the
     // match (the member update) tells the session service who is in and
@@ -632,7 +654,9 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
 
 std::vector<RoadPair> AllRoadPairs() {
   std::vector<RoadPair> pairs;
-  for (void (*add)(std::vector<RoadPair>*) : {AddMatchPairs, AddLobbyPairs, AddRefusedPairs}) add(&pairs);
+  for (void (*add)(std::vector<RoadPair>*) :
+       {AddMatchPairs, AddLobbyPairs, AddRefusedPairs, AddRefusedLobbyPairs})
+    add(&pairs);
   // Each console waits for what its own screen shows at start-up: the
   // title's wait for START and the start-up's boxes.
   for (RoadPair& pair : pairs)
