@@ -2,7 +2,7 @@
 // each spelled here once, and the game prints them from here.
 //
 // A line is a macro that makes one string literal, so that it serves both
-// as the game's format (its fields given as {} or a format spec) and, with
+// as the game's format (its fields given as {} or {:#x} and the like) and, with
 // its fields written out, as the line a test or a road looks for:
 //   EngineLog().info(LOGLINE_MATCH_FLOW_STEP({}, {}) "{}", before, after, note);
 //   log.find(LOGLINE_MATCH_FLOW_STEP(8, 9))  // "match flow: step kind 8 -> 9"

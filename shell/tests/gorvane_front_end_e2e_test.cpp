@@ -568,13 +568,7 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   EXPECT_EQ(SavedGameBytesIn(dataHome), -1);
   // The frames: the title's table, the fight, then the title's table again.
   ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
-  std::vector<std::string> road;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string frame, sequence;
-    in >> frame >> sequence;
-    if (road.empty() || road.back() != sequence) road.push_back(sequence);
-  }
+  const std::vector<std::string> road = process_support::SequenceRoad(lines);
   ASSERT_GE(road.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(road.begin(), road.begin() + 3),
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable"}));

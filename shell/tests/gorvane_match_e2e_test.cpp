@@ -60,13 +60,7 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   EXPECT_GT(SavedGameBytes(), 0);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  std::vector<std::string> road;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string frame, sequence;
-    in >> frame >> sequence;
-    if (road.empty() || road.back() != sequence) road.push_back(sequence);
-  }
+  const std::vector<std::string> road = process_support::SequenceRoad(lines);
   EXPECT_EQ(road,
             (std::vector<std::string>{"ScreenTable", "FightScene", "ScreenTable", "Sequence", "ScreenSetB"}));
 }
@@ -104,13 +98,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   EXPECT_EQ(SavedGameBytes(), -1);
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  std::vector<std::string> road;
-  for (const std::string& line : lines) {
-    std::istringstream in(line);
-    std::string frame, sequence;
-    in >> frame >> sequence;
-    if (road.empty() || road.back() != sequence) road.push_back(sequence);
-  }
+  const std::vector<std::string> road = process_support::SequenceRoad(lines);
   ASSERT_GE(road.size(), 5u);
   EXPECT_EQ(
       std::vector<std::string>(road.begin(), road.begin() + 5),

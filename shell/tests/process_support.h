@@ -36,6 +36,19 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+// The sequences a run went through, in order, from its frame-hash lines
+// ("frame sequence ..."): each sequence once for each stretch it held.
+inline std::vector<std::string> SequenceRoad(const std::vector<std::string>& hashLines) {
+  std::vector<std::string> road;
+  for (const std::string& line : hashLines) {
+    std::istringstream in(line);
+    std::string frame, sequence;
+    in >> frame >> sequence;
+    if (road.empty() || road.back() != sequence) road.push_back(sequence);
+  }
+  return road;
+}
+
 // The times `part` stands in `text`, the ones that overlap aside.
 inline size_t CountOf(const std::string& text, const std::string& part) {
   size_t n = 0;

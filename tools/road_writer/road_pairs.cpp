@@ -407,23 +407,22 @@ void AddRefusing(std::vector<RoadPair>* pairs, RoadPair p, bool hostRefused, con
 // What the console that only waits on the online menu shows.
 const char* const kOnlineMenuWaits =
     "The online menu's second choice, where the console waits for its close.";
+const std::vector<std::string>& OnlineMenuWaitReaches() {
+  static const std::vector<std::string> reaches = {"online layer: the online library is running",
+                                                   LOGLINE_ONLINE_SCREEN_OPENED(3)};
+  return reaches;
+}
 
 // The roads whose session service refuses a request.
 void AddRefusedPairs(std::vector<RoadPair>* out) {
-  std::vector<RoadPair>& pairs = *out;
   // The roads whose session service refuses a request: the flag of the
   // console that meets the refusal scripts the broker just before that
   // console's first request of the kind (a create, a search, a statistics
   // write or read; a join rides on a create of the known session), as the
   // process tests beside a broker script it.
-  const auto addRefusing = [&](RoadPair p, bool hostRefused, const char* script) {
-    AddRefusing(&pairs, std::move(p), hostRefused, script);
-  };
-  const std::string waits = kOnlineMenuWaits;
-  const std::vector<std::string> waitReaches = {"online layer: the online library is running",
-                                                LOGLINE_ONLINE_SCREEN_OPENED(3)};
   {
-    addRefusing(
+    AddRefusing(
+        out,
         Pair("online_create_refused",
              {"",
               "",
@@ -435,15 +434,18 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                "session broker: scripted to fail the next 1 requests of kind 2 with 0x80155100",
                "online layer: the request of kind 13 in user 0's slot failed (state 3, code 0x40000008)",
                "text 30204 \"", "online screens: screen 4 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(3)}},
-             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
-              waitReaches}),
+             {"", "", kOnlineMenuWaits,
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kCreateRefusedCloseFrame),
+              OnlineMenuWaitReaches()}),
         true, kCreateRefusal);
   }
   {
-    addRefusing(
+    AddRefusing(
+        out,
         Pair("online_search_refused",
-             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kSearchRefusedCloseFrame),
-              waitReaches},
+             {"", "", kOnlineMenuWaits,
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kSearchRefusedCloseFrame),
+              OnlineMenuWaitReaches()},
              {"",
               "",
               "The entry search's first item (the best session): the session service refuses the "
@@ -457,7 +459,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
         false, kSearchRefusal);
   }
   {
-    addRefusing(
+    AddRefusing(
+        out,
         Pair(
             "online_join_refused",
             {"",
@@ -495,7 +498,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
     std::vector<std::string> host = {
         "session broker: scripted to fail the next 2 requests of kind 18 with 0x80150007"};
     host.insert(host.end(), refused.begin(), refused.end());
-    addRefusing(Pair("online_standings_refused",
+    AddRefusing(out,
+                Pair("online_standings_refused",
                      {"", "",
                       "An online match hosted from the entry search whose standings the statistics service "
                       "refuses at its end: no notice, the judging and results, the session's leave and the "
@@ -518,7 +522,8 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
     host.insert(host.end(), {"session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
                              LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)});
     guest.insert(guest.end(), {LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)});
-    addRefusing(Pair("online_delete_refused",
+    AddRefusing(out,
+                Pair("online_delete_refused",
                      {"", "",
                       "An online match hosted from the entry search whose session's delete the session "
                       "service refuses as not possible now once the match has ended: the session counts as "
@@ -532,25 +537,26 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
                 true, kDeleteRefusal);
   }
   {
-    addRefusing(
-        Pair(
-            "online_leaderboard_refused",
-            {"",
-             "",
-             "A match against the computer with an online identity, in whose fight the pause menu's "
-             "leaderboard "
-             "row is taken: the statistics service refuses the read of the player's own row, the "
-             "leaderboard's "
-             "notice shows and the pause menu takes the player back to the fight.",
-             scripted_roads::LeaderboardVisitScript(),
-             {"in-game flow: pause menu opened for controller 0",
-              "pause menu: row 3 taken on the menu of kind 0",
-              "session broker: scripted to fail the next 1 requests of kind 19 with 0x80151003",
-              "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
-              "leaderboard: the load of category 0 failed at step 4",
-              "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED}},
-            {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
-             waitReaches}),
+    AddRefusing(
+        out,
+        Pair("online_leaderboard_refused",
+             {"",
+              "",
+              "A match against the computer with an online identity, in whose fight the pause menu's "
+              "leaderboard "
+              "row is taken: the statistics service refuses the read of the player's own row, the "
+              "leaderboard's "
+              "notice shows and the pause menu takes the player back to the fight.",
+              scripted_roads::LeaderboardVisitScript(),
+              {"in-game flow: pause menu opened for controller 0",
+               "pause menu: row 3 taken on the menu of kind 0",
+               "session broker: scripted to fail the next 1 requests of kind 19 with 0x80151003",
+               "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+               "leaderboard: the load of category 0 failed at step 4",
+               "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED}},
+             {"", "", kOnlineMenuWaits,
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kLeaderboardVisitCloseFrame),
+              OnlineMenuWaitReaches()}),
         true, kLeaderboardRefusal);
   }
 }
@@ -558,13 +564,6 @@ void AddRefusedPairs(std::vector<RoadPair>* out) {
 // The roads whose session service refuses a lobby's or a join's change
 // of the session once the other console's player is in.
 void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
-  std::vector<RoadPair>& pairs = *out;
-  const auto addRefusing = [&](RoadPair p, bool hostRefused, const char* script) {
-    AddRefusing(&pairs, std::move(p), hostRefused, script);
-  };
-  const std::string waits = kOnlineMenuWaits;
-  const std::vector<std::string> waitReaches = {"online layer: the online library is running",
-                                                LOGLINE_ONLINE_SCREEN_OPENED(3)};
   {
     // Once both records are committed, each lobby's request before the
     // match (the member update) tells the session service who is in and
@@ -572,7 +571,8 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
     // change (its first comes with its own join at its create, its second
     // with the join of the other console's player, once that player is
     // ready, so the lobby's update has nobody left to join).
-    addRefusing(
+    AddRefusing(
+        out,
         Pair("online_member_update_refused",
              {"",
               "",
@@ -605,8 +605,9 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
     static constexpr uint8_t kGoneSession[8] = {0x11, 0, 0, 0, 0, 0, 0, 0x42};
     RoadPair gone =
         Pair("online_join_gone",
-             {"", "", waits, scripted_roads::OnlineMenuWaitScript(scripted_roads::kLookUpFailedCloseFrame),
-              waitReaches},
+             {"", "", kOnlineMenuWaits,
+              scripted_roads::OnlineMenuWaitScript(scripted_roads::kLookUpFailedCloseFrame),
+              OnlineMenuWaitReaches()},
              {"",
               "",
               "Started into an accepted invitation (launch data of the online kind naming a session): the "
@@ -619,11 +620,12 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
                "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
                "text 30203 \"", "online screens: screen 6 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)}});
     gone.guest.flags += InvitedStartFlag(kGoneSession);
-    addRefusing(std::move(gone), false, kLookUpRefusal);
+    AddRefusing(out, std::move(gone), false, kLookUpRefusal);
     // The host's add of the joining player at that player's ready refused:
     // its library leaves the session on its own while the lobby waits, and
     // the other console's join meets a session whose host is gone.
-    addRefusing(
+    AddRefusing(
+        out,
         Pair("online_ready_add_refused",
              {"",
               "",
