@@ -10,6 +10,7 @@
 
 #include "flow/manager/states/hmcl_data.h"
 #include "flow/match/match_data.h"
+#include "flow/screens/screens_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "ui/frontend/frontend_data.h"
@@ -552,6 +553,13 @@ inline constexpr SampleText kSampleTexts[] = {
     // The record screens' titles (the ladder's bout, the records list's
     // match of two records) and the ladder bout's notice before the choosing.
     {kSampleLadderBoutTitleText, "LADDER BOUT"},
+    // The engagement's gauge screen: its bars' labels (bar i shows the
+    // part its gauge index names) and its caption.
+    {uint32_t(screens_data::kGaugeLabelTextRecords[0].textId), "PART 4"},
+    {uint32_t(screens_data::kGaugeLabelTextRecords[1].textId), "PART 3"},
+    {uint32_t(screens_data::kGaugeLabelTextRecords[2].textId), "PART 1"},
+    {uint32_t(screens_data::kGaugeLabelTextRecords[3].textId), "PART 2"},
+    {uint32_t(screens_data::kGaugeCaptionTextRecord.textId), "ENGAGEMENT"},
     {kSampleLadderBoutNoticeText, "A LADDER BOUT: WIN IT TO CLIMB A PLACE UP THE LADDER."},
     {217, "A MATCH OF TWO RECORDS"},
     {16101, "SEE THE FIGHTER'S RECORD"},
