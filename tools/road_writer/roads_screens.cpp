@@ -242,8 +242,8 @@ void AddFightRoads(std::vector<Road>* out) {
        "engagement is over once its motion has played; the fighter stays down.",
        scripted_roads::GroundEngagementRoad(),
        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020), LOGLINE_GAUGE_SCREEN_OPENED,
-        "engagement: fighter 0 against fighter 1: begins (gauge)",
-        "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)", LOGLINE_GAUGE_SCREEN_CLOSED,
+        "engagement: fighter 0 against fighter 1: begins (gauge)", LOGLINE_GAUGE_SCREEN_CLOSED,
+        "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)",
         "engagement: fighter 0 against fighter 1: over in the ending phase (stage 0)"}});
 }
 
