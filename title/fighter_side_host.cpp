@@ -17,8 +17,8 @@
 #include "match/motion/actor_lookups.h"
 #include "match/scene_data.h"
 #include "match/scene_load_director.h"
-#include "ui/fighters/fighter_data.h"
-#include "ui/fighters/fighter_slot_controller.h"
+#include "screens/fighters/fighter_data.h"
+#include "screens/fighters/fighter_slot_controller.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include "online/online_layer.h"
 #include "online/online_session.h"
 #include "render/effects/effect_slot_manager.h"
+#include "screens/profile_manager.h"
 #include "title/notification_pump.h"
 #include "title/relaunch.h"
 #include "title/render_side.h"
 #include "title/sequence_switch.h"
-#include "ui/profile_manager.h"
 
 int32_t ManagerPartWord = 0;
 uint32_t FrameParityWord = 0;

@@ -16,11 +16,11 @@
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
+#include "screens/profile_manager.h"
+#include "screens/services/notification_service.h"
 #include "sdk/d3d/d3d_device.h"
 #include "title/notification_pump.h"
 #include "title/title_data.h"
-#include "ui/profile_manager.h"
-#include "ui/services/notification_service.h"
 
 uint32_t KeepPictureForRelaunch(d3d::Device* device, uint32_t displayWidth, uint32_t displayHeight) {
   if (device == nullptr) return 0;

@@ -22,6 +22,7 @@
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xprofile.h"
+#include "screens/front_end_helpers_data.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
@@ -83,7 +84,6 @@
 #include "tools/fixtures/xex_writer.h"
 #include "tools/fuzz_seeds/fuzz_seeds.h"
 #include "tools/fuzz_seeds/seed_families.h"
-#include "ui/front_end_helpers_data.h"
 
 namespace fuzz_seeds {
 

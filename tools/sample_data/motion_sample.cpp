@@ -25,12 +25,12 @@
 
 #include "match/fighter/control_record.h"
 #include "match/fighter/keyed_tables.h"
-#include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
 #include "match/motion/motion_data.h"
 #include "match/motion/task_atts.h"
 #include "match/ring/task_ring.h"
 #include "match/scene_data.h"
+#include "match/steps/flow_data.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_record_writer.h"
 #include "tools/sample_data/sample_data.h"
