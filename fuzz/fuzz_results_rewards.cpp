@@ -15,7 +15,7 @@
 #include "engine/records/record_store_init.h"
 #include "fuzz/fuzz_heaps.h"
 #include "match/actors/actor.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/results_screen.h"
 
 namespace {

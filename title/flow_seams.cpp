@@ -41,7 +41,7 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/screen_services_provider.h"
-#include "screens/manager/states/entry_list_block.h"
+#include "screens/manager/states/entry_list_filler.h"
 #include "screens/manager/states/hmcl_pair_holder.h"
 #include "screens/manager/states/ligx_data_loader.h"
 #include "screens/manager/states/owner_pack_loader.h"

@@ -13,7 +13,7 @@
 #include "match/flow_statics.h"
 #include "match/pad/pad_sampling.h"
 #include "match/pad/task_gpad.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/root/online_log.h"
 #include "online/service_manager_cf4.h"

@@ -32,7 +32,7 @@
 #include "screens/match_control/match_menu_control.h"
 #include "screens/match_control/match_session.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/services/flow_request/flow_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/heap_setup.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_sequence.h"

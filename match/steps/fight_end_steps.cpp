@@ -7,10 +7,10 @@
 #include "match/sound/cue_state_service.h"
 #include "match/stage/stage_load_sequence.h"
 #include "match/steps/cope_handlers.h"
-#include "match/steps/flow_data.h"
 #include "match/steps/flow_fades.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_step_data.h"
 #include "render/render_hook.h"
 #include "render/render_thread.h"
 

@@ -4,7 +4,7 @@
 #include "engine/core/mutex_record.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 
 TaskFADE* SceneFadeTask() {
   TaskBase* first = GlobalTaskListFirst();

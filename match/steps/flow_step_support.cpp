@@ -10,7 +10,7 @@
 #include "match/actors/actor.h"
 #include "match/camera/ring_camera.h"
 #include "match/motion/task_lmog.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/models/skeleton_model.h"

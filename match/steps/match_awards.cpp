@@ -11,8 +11,8 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
-#include "match/steps/flow_data.h"
 #include "match/steps/flow_step_support.h"
+#include "match/steps/match_step_data.h"
 #include "match/steps/screen_services_port.h"
 #include "online/per_user_online_table.h"
 

@@ -17,9 +17,9 @@
 #include "match/flow_statics.h"
 #include "match/ring/front_end_link.h"
 #include "match/steps/break_sequence.h"
-#include "match/steps/flow_data.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/front_end_overlay_port.h"
+#include "match/steps/match_step_data.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "match/arena/bout/flow_step_services.h"
 #include "match/flow_statics.h"
 #include "match/match_sequence.h"
-#include "match/steps/flow_data.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_step_data.h"
 #include "online/per_user_online_table.h"
 
 // The record store base's first words are the ladder's counter block: the

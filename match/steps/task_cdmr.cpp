@@ -5,7 +5,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/motion/task_lmog.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 #include "match/task_tags.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "match/motion/actor_lookups.h"
 #include "match/pad/task_gpad.h"
 #include "match/steps/break_sequence.h"
-#include "match/steps/flow_data.h"
 #include "match/steps/flow_fades.h"
 #include "match/steps/flow_step_support.h"
 #include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_step_data.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
 

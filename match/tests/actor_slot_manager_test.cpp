@@ -31,7 +31,7 @@
 #include "match/fighter/control_record.h"
 #include "match/fighter/task_cata.h"
 #include "match/flow_statics.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/steps/break_sequence.h"
 #include "match/steps/match_intro.h"
 #include "render/services/slot_remap_table.h"

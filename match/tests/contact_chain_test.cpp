@@ -14,7 +14,7 @@
 #include "match/arena/bout/knock_down.h"
 #include "match/condition/part_masks.h"
 #include "match/condition_data.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/steps/task_cdmr.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_chpa.h"

@@ -10,8 +10,8 @@
 #include "engine/core/thread_heap.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/category_ids.h"
-#include "screens/fighters/fighter_data.h"
 #include "screens/fighters/fighter_draw_job.h"
+#include "screens/fighters/front_end_fighter_data.h"
 
 namespace {
 

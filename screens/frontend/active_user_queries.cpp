@@ -1,7 +1,7 @@
 #include "screens/frontend/active_user_queries.h"
 
 #include "engine/game_root.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 
 namespace {
 

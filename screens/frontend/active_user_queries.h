@@ -1,7 +1,7 @@
 // Queries about the active user (the game root's first word, read each
 // time): whether the active user's profile answers the profile manager's
 // slot-4 question, and whether an index is the active user. The slot-5
-// question is IsProfileSlotReady (screens/profile_manager.h).
+// question is IsProfileSlotReady (screens/profile/profile_manager.h).
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
-#include "online/online_layer.h"
+#include "online/frontend/online_layer.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
 #include "runtime/xapi/xapi_types.h"

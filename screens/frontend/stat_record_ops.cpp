@@ -1,7 +1,7 @@
 #include "screens/frontend/stat_record_ops.h"
 
 #include "online/front_end_state.h"
-#include "online/frontend/session_requests.h"
+#include "online/frontend/frontend_session_requests.h"
 #include "screens/frontend/frontend_data.h"
 
 namespace fd = frontend_data;

@@ -12,7 +12,7 @@
 #include "engine/core/handlers.h"
 #include "render/services/service_parts.h"
 #include "screens/float_param.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/elements/screen_text_item.h"
 
 class Actor;

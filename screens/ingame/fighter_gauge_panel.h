@@ -10,7 +10,7 @@
 #include "engine/containers/ring_queue.h"
 #include "engine/game_root.h"
 #include "screens/float_param.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/elements/anchored_quad.h"
 #include "screens/ingame_screens/elements/display_node.h"
 #include "screens/ingame_screens/elements/layout_points.h"

@@ -4,7 +4,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "screens/ingame/fighter_gauge_panel.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/results_screen.h"
 #include "screens/ingame_screens/round_clock.h"

@@ -8,7 +8,7 @@
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
 #include "match/task_tags.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame_screens/menus/pause_menu_controller.h"
 #include "ui/input/feedback_table.h"

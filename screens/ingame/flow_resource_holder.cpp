@@ -7,8 +7,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "screens/ingame/flow_data.h"
 #include "screens/ingame/flow_shared_resource.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame_screens/elements/layout_points.h"
 

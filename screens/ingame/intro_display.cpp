@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/game_root.h"
 #include "match/fighter/forwarders.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 
 RoundCaptionRecord gRoundCaption;

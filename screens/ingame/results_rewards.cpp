@@ -7,7 +7,7 @@
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "render/views/sprite_view.h"
 #include "screens/float_param.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/results_rewards.h"
 
 class Actor;

@@ -12,7 +12,7 @@
 #include "match/actors/actor.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/scene_elements.h"
 #include "screens/manager/display_slot_hub.h"
 #include "ui/ag2d/ag2d_instance.h"

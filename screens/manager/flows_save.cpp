@@ -1,5 +1,5 @@
 // The save flow (codes 1 and 2) and the verified save (code 40).
-#include "screens/manager/detail/flow_steps.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/load_repair.h"
 #include "screens/manager/manager_data.h"
 

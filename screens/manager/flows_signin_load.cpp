@@ -11,12 +11,12 @@
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
-#include "screens/manager/detail/flow_steps.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/load_repair.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/save_image.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/profile_settings_reader.h"
 
 namespace md = manager_data;

@@ -6,7 +6,7 @@
 // and save again (35, 36).
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
-#include "screens/manager/detail/flow_steps.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/detail/storage_flow_steps.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/save_image.h"

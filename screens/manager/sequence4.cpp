@@ -36,7 +36,7 @@
 #include "screens/manager/states/menu_state_object.h"
 #include "screens/manager/states/player_record_chooser.h"
 #include "screens/manager/system_flow_requests.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/record_screen/record_screen.h"
 #include "screens/records/persistent_records.h"
 #include "screens/services/entry_record_table.h"

@@ -8,7 +8,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/text/string_utils.h"
-#include "screens/manager/detail/flow_steps.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/save_image.h"

@@ -6,7 +6,7 @@
 #include "engine/game_root.h"
 #include "engine/records/gated_word.h"
 #include "engine/text/string_utils.h"
-#include "screens/manager/detail/flow_steps.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/service_operations.h"
 

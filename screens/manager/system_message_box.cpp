@@ -3,8 +3,8 @@
 // shown in the console's message box.
 #include <cstring>
 
-#include "engine/text/utf8.h"
-#include "screens/manager/detail/flow_steps.h"
+#include "engine/text/utf8_text.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/system_flow_controller.h"

@@ -7,7 +7,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/text/string_utils.h"
 #include "render/context/render_interface.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_menu_control.h"
 #include "screens/match_control/match_session.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "render/display_timing.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_menu_control.h"
 

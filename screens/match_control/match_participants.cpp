@@ -12,7 +12,7 @@
 #include "engine/slots/category_ids.h"
 #include "match/actors/param_record.h"
 #include "render/services/slot_remap_table.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_session.h"
 
 namespace mt = match_data;

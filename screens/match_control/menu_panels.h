@@ -11,7 +11,7 @@
 #include "engine/core/handlers.h"
 #include "screens/float_param.h"
 #include "screens/manager/handler_parts.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "ui/input/named_param_block.h"
 
 class Object2D;

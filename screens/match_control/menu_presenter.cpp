@@ -12,7 +12,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/request_hub.h"
 #include "screens/match_control/banner_panel.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/match_menu_control.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "runtime/xapi/xprofile.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_services.h"
 #include "screens/services/tasks/hub_content.h"
 #include "screens/services/tasks/system_task_set.h"

@@ -26,7 +26,7 @@
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/paired_handler_host.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/device_service.h"
 #include "screens/services/device_service_requests.h"
 #include "screens/services/system_sequence.h"

@@ -26,7 +26,7 @@
 #include "match/state/state_director.h"
 #include "screens/manager/service_operations.h"
 #include "screens/manager/system_flow_requests.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 
 namespace scd = screen_set_common_data;
 

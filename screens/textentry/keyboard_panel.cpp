@@ -7,7 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "engine/text/utf8_walk.h"
 #include "match/fighter/facade_cues.h"
 #include "render/context/render_interface.h"

@@ -7,7 +7,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "engine/text/utf8_walk.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_task.h"

@@ -23,7 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/broker/broker_protocol.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"

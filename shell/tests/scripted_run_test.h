@@ -33,7 +33,7 @@
 #include "match/joints/refl_shape_defs.h"
 #include "match/motion/task_atts.h"
 #include "match/ring_data.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 #include "render/effects/effect_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"

@@ -19,7 +19,7 @@
 #include "engine/files/file_request_service.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/record_layouts.h"
-#include "engine/slots/fighter_data.h"
+#include "engine/slots/fighter_data_table.h"
 #include "engine/slots/game_data_tables.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/slots/slot_data_tables.h"

@@ -19,7 +19,7 @@
 #include "screens/manager/sequence4.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/paired_handler_host.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/notification_service.h"
 #include "screens/services/service_scratch.h"
 #include "title/game_root_boot.h"

@@ -30,7 +30,7 @@
 #include "screens/manager/sequence4.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/services/flow_request/flow_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_sequence.h"
 #include "screens/set_a/screen_set_a_sequence.h"

@@ -14,10 +14,10 @@
 
 #include "base/blob.h"
 #include "engine/records/records_data.h"
-#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "match/arena/arena_data.h"
+#include "match/match_scene_data.h"
 #include "match/motion/motion_data.h"
-#include "match/scene_data.h"
 #include "online/online_data.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xapi_types.h"

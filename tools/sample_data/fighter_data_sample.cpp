@@ -8,10 +8,10 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "engine/slots/fighter_data.h"
+#include "engine/slots/fighter_data_table.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/slot_catalogue.h"
-#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "match/condition_data.h"
 #include "match/shapes/actor_shape_set_base.h"
 #include "match/state/state_data.h"

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "match/motion/stage/task_auem.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
 

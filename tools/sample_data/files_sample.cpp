@@ -14,7 +14,7 @@
 #include "engine/foundation/routine_table.h"
 #include "render/effects/effect_data.h"
 #include "render/services/services_data.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/manager_data.h"
 #include "title/title_data.h"

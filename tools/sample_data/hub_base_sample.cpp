@@ -15,7 +15,7 @@
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/states/hmcl_data.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/services/service_data.h"
 #include "screens/textentry/text_entry_data.h"
 #include "tools/fixtures/hub_pack_writer.h"

@@ -7,7 +7,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "screens/front_end_helpers_data.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/states/hmcl_data.h"

@@ -10,7 +10,7 @@
 
 #include "screens/frontend/frontend_data.h"
 #include "screens/manager/states/hmcl_data.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"

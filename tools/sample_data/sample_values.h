@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "match/match_scene_data.h"
 #include "match/navigation/navigation_data.h"
-#include "match/scene_data.h"
 #include "screens/frontend/frontend_data.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"

@@ -13,7 +13,7 @@
 #include "render/display_timing.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame_screens/menus/flow_message_menu.h"

@@ -11,9 +11,9 @@
 #include "engine/core/tests/test_heaps.h"
 #include "match/events/task_fade.h"
 #include "match/flow_statics.h"
-#include "match/steps/flow_data.h"
 #include "match/steps/flow_fades.h"
 #include "match/steps/flow_state_machine.h"
+#include "match/steps/match_step_data.h"
 #include "render/display_timing.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include "match/motion/task_cmmd.h"
 #include "match/motion/task_lmog.h"
 #include "match/steps/break_sequence.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 #include "match/tasks/scene_object_manager.h"
 #include "match/tests/motion_test_support.h"
 #include "render/effects/effect_data.h"

@@ -14,7 +14,7 @@
 #include "match/arena/bout/match_clock.h"
 #include "match/fighter/character.h"
 #include "match/motion/task_lmog.h"
-#include "match/steps/flow_data.h"
+#include "match/steps/match_step_data.h"
 #include "match/task_tags.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
-#include "screens/fighters/fighter_data.h"
 #include "screens/fighters/fighter_slot_controller.h"
+#include "screens/fighters/front_end_fighter_data.h"
 
 namespace {
 

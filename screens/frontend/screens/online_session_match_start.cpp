@@ -28,7 +28,7 @@
 #include "screens/frontend/player_record_session.h"
 #include "screens/frontend/screens/online_session_screen.h"
 #include "screens/frontend/timed_banner.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 
 namespace fd = frontend_data;
 

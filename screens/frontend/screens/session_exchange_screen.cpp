@@ -5,7 +5,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "online/front_end_state.h"
-#include "online/online_layer.h"
+#include "online/frontend/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "online/selection_state.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/game_root.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"

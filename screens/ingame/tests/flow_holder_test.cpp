@@ -9,9 +9,9 @@
 
 #include "base/blob.h"
 #include "engine/files/pach.h"
-#include "screens/ingame/flow_data.h"
 #include "screens/ingame/flow_resource_holder.h"
 #include "screens/ingame/flow_shared_resource.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame_screens/elements/flow_pack_set.h"
 #include "screens/ingame_screens/elements/screen_text_item.h"

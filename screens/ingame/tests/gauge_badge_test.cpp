@@ -20,8 +20,8 @@
 #include "render/renderer.h"
 #include "render/views/view_camera.h"
 #include "screens/ingame/fighter_gauge_panel.h"
-#include "screens/ingame/flow_data.h"
 #include "screens/ingame/gauge_layout.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/tests/flow_test_support.h"
 #include "screens/ingame_screens/elements/ag2d_screen_layout.h"
 

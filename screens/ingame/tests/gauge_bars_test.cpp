@@ -4,8 +4,8 @@
 
 #include "match/condition/task_chp.h"
 #include "screens/ingame/fighter_gauge_panel.h"
-#include "screens/ingame/flow_data.h"
 #include "screens/ingame/gauge_layout.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/tests/flow_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "screens/manager/request_hub.h"
 #include "screens/manager/sub_panel_menu.h"
 #include "screens/mode_setup_step.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/service_request.h"
 
 namespace sd = screens_data;

@@ -20,7 +20,7 @@
 #include "match/fighter/forwarders.h"
 #include "render/context/render_interface.h"
 #include "render/display_timing.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/scene_elements.h"
 #include "screens/ingame_screens/elements/screen_support.h"
 #include "screens/manager/display_slot_hub.h"

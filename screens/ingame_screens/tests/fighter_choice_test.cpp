@@ -18,7 +18,7 @@
 #include "engine/text/record_locator.h"
 #include "match/condition/task_chp.h"
 #include "match/pad/task_gpad.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/ingame/intro_display.h"
 #include "screens/ingame_screens/choice/auto_choice_driver.h"

@@ -16,7 +16,7 @@
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
-#include "screens/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame_screens/result/judging_screen.h"
 #include "screens/ingame_screens/result/match_stats_screen.h"
 #include "screens/ingame_screens/screens_data.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 
 #include "screens/float_param.h"
-#include "screens/manager/states/entry_list_block.h"
+#include "screens/manager/states/entry_list_filler.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "ui/input/named_param_block.h"
 

@@ -16,7 +16,7 @@
 
 #include "screens/float_param.h"
 #include "screens/manager/handler_parts.h"
-#include "screens/manager/states/entry_list_block.h"
+#include "screens/manager/states/entry_list_filler.h"
 #include "ui/input/named_param_block.h"
 
 class Object2D;

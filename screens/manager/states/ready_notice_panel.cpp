@@ -8,7 +8,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/states/detail/panel_scene.h"
 #include "screens/manager/states/hmcl_data.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
 namespace hd = hmcl_data;

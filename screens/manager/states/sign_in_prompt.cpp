@@ -10,7 +10,7 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/states/detail/state_words.h"
 #include "screens/manager/states/hmcl_data.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 
 namespace hd = hmcl_data;
 

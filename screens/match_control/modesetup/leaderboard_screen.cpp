@@ -18,7 +18,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/states/state_class_frame.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/online_sequences.h"

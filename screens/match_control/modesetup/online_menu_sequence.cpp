@@ -19,12 +19,12 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/overlay_anim.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/menu_presenter.h"
 #include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/paired_handler_host.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/records/persistent_records.h"
 
 namespace mt = match_data;

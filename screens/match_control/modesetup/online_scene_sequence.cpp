@@ -19,7 +19,7 @@
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/overlay_anim.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/match_control/modesetup/online_sequences.h"
 #include "screens/paired_handler_host.h"

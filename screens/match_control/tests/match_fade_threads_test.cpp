@@ -6,7 +6,7 @@
 #include <atomic>
 #include <thread>
 
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/tests/match_test_support.h"
 
 namespace mt = match_data;

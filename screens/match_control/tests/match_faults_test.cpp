@@ -8,7 +8,7 @@
 
 #include "engine/core/heap_object.h"
 #include "screens/manager/request_hub.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/tests/match_test_support.h"
 #include "ui/scene2d/scene2d_resource.h"

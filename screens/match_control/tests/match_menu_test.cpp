@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "screens/manager/request_hub.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/tests/match_test_support.h"
 

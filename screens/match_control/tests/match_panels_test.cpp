@@ -11,7 +11,7 @@
 #include "match/state/item_flag_block.h"
 #include "render/context/render_interface.h"
 #include "render/render_passes.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/tests/match_test_support.h"
 #include "ui/draw2d/object2d.h"

@@ -35,7 +35,7 @@
 #include "render/services/screen_effect_service.h"
 #include "screens/ingame/in_game_flow_task.h"
 #include "screens/manager/request_hub.h"
-#include "screens/match_control/match_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/menu_panels.h"
 #include "screens/match_control/tests/match_test_support.h"

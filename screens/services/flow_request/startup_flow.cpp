@@ -27,7 +27,7 @@
 #include "screens/match_control/match_session.h"
 #include "screens/paired_handler_host.h"
 #include "screens/profile/profile_manager.h"
-#include "screens/services/flow_request/flow_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/heap_setup.h"
 #include "screens/services/records_service.h"
 #include "screens/services/service_data.h"

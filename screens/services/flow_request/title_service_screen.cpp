@@ -11,7 +11,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/root_parts.h"
 #include "engine/text/text_table.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "match/fighter/forwarders.h"
 #include "render/context/render_interface.h"
 #include "render/display/gamma_ramp.h"

@@ -14,7 +14,7 @@
 #include "screens/float_param.h"
 #include "screens/manager/system_flow_controller.h"
 #include "screens/service_request.h"
-#include "screens/services/flow_request/flow_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/service_data.h"
 #include "ui/input/named_param_block.h"
 

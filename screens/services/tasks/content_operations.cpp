@@ -7,7 +7,7 @@
 #include "engine/text/string_utils.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
 namespace {

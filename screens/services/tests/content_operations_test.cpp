@@ -12,7 +12,7 @@
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xoverlapped.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_task_manager.h"
 #include "tools/fixtures/system_service_writer.h"

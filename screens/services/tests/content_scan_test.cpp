@@ -23,7 +23,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
 #include "runtime/xapi/xdevice.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/boot/status_indicator.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"

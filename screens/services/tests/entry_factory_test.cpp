@@ -10,7 +10,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xoverlapped.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/content_entry.h"

@@ -13,7 +13,7 @@
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
 #include "runtime/xapi/xdevice.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/content_entry.h"

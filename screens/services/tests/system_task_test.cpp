@@ -13,7 +13,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xstorage.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"

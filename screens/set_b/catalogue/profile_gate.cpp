@@ -1,6 +1,6 @@
 #include "screens/set_b/catalogue/profile_gate.h"
 
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 
 namespace {
 

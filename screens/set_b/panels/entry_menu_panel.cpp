@@ -8,7 +8,7 @@
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/service_request.h"
 #include "screens/services/system_services.h"
 #include "screens/services/system_task_manager.h"

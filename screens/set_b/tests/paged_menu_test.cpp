@@ -10,7 +10,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "screens/manager/overlay_anim.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/set_b/panels/entry_menu_panel.h"
 #include "screens/set_b/panels/paged_menu_panel.h"

@@ -13,7 +13,7 @@
 #include "engine/core/thread_heap.h"
 #include "engine/indexed_registry.h"
 #include "runtime/xapi/xinput.h"
-#include "screens/registry_item.h"
+#include "screens/controller_registry_item.h"
 #include "ui/input/controller_device.h"
 #include "ui/input/feedback_table.h"
 #include "ui/input/input_focus.h"

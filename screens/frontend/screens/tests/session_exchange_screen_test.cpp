@@ -7,7 +7,6 @@
 #include "online/frontend/library_wrappers.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/tests/lobby_table_stub.h"
-#include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/per_user_online_table.h"
 #include "online/tests/library_in_session.h"

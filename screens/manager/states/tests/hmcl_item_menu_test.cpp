@@ -13,7 +13,7 @@
 #include "screens/manager/states/ready_notice_panel.h"
 #include "screens/manager/states/tests/menu_scene_support.h"
 #include "screens/mode_setup_step.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
 namespace {

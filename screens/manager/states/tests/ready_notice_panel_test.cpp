@@ -7,7 +7,7 @@
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/tests/panel_test_support.h"
 #include "screens/manager/states/tests/scene_probe_support.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
 namespace {

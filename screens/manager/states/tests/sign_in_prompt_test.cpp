@@ -13,7 +13,7 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/tests/front_end_scene_support.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "runtime/xapi/xdevice.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"

@@ -27,7 +27,7 @@
 #include "screens/manager/request_hub.h"
 #include "screens/manager/states/hmcl_root_class.h"
 #include "screens/paired_handler_host.h"
-#include "screens/services/flow_request/flow_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 #include "screens/services/records_service.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_service_hub.h"

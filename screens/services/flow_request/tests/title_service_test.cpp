@@ -27,7 +27,7 @@
 #include "screens/manager/system_flow_controller.h"
 #include "screens/match_control/match_globals.h"
 #include "screens/paired_handler_host.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/flow_request/startup_flow.h"
 #include "screens/services/flow_request/title_service_screen.h"
 #include "screens/services/records_service.h"

@@ -1,4 +1,4 @@
-#include "render/commands/state_records.h"
+#include "render/commands/render_state_replay.h"
 
 #include "render/commands/command_layouts.h"
 #include "render/renderer.h"

@@ -1,4 +1,4 @@
-#include "title/file_service_port.h"
+#include "title/file_service_install.h"
 
 #include "engine/file_service/file_access.h"
 #include "engine/file_service/pooled_file.h"

@@ -1,4 +1,4 @@
-#include "screens/registry_item.h"
+#include "screens/controller_registry_item.h"
 
 #include <gtest/gtest.h>
 

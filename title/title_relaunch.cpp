@@ -1,4 +1,4 @@
-#include "title/relaunch.h"
+#include "title/title_relaunch.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,7 +16,7 @@
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/services/notification_service.h"
 #include "sdk/d3d/d3d_device.h"
 #include "title/notification_pump.h"

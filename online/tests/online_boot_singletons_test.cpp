@@ -4,7 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
-#include "online/online_layer.h"
+#include "online/frontend/online_layer.h"
 
 namespace {
 

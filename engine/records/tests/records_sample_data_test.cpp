@@ -1,5 +1,3 @@
-#include "tools/sample_data/sample_data.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 #include "engine/records/stage_table.h"
 #include "engine/records/tests/records_test_heaps.h"
 #include "engine/records/unlock_store.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace {
 

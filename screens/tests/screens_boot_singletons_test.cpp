@@ -9,7 +9,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/indexed_registry.h"
 #include "screens/flow_words.h"
-#include "screens/profile_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "screens/registry_object_table.h"
 #include "screens/services/device_service.h"
 #include "screens/services/notification_service.h"

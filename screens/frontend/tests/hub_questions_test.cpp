@@ -1,4 +1,4 @@
-#include "screens/frontend/service_requests.h"
+#include "screens/frontend/hub_questions.h"
 
 #include <gtest/gtest.h>
 

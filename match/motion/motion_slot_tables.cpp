@@ -1,4 +1,4 @@
-#include "match/motion/slot_records.h"
+#include "match/motion/motion_slot_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "screens/manager/detail/flow_steps.h"
+#include "screens/manager/detail/flow_machine_steps.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "screens/frontend/service_requests.h"
+#include "screens/frontend/hub_questions.h"
 
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"

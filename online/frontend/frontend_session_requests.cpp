@@ -1,4 +1,4 @@
-#include "online/frontend/session_requests.h"
+#include "online/frontend/frontend_session_requests.h"
 
 #include <cstring>
 #include <new>
@@ -6,8 +6,8 @@
 #include "base/blob.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
 #include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"

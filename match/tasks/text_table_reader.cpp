@@ -1,4 +1,4 @@
-#include "match/tasks/text_table.h"
+#include "match/tasks/text_table_reader.h"
 
 #include <algorithm>
 #include <climits>

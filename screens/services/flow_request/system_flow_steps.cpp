@@ -1,4 +1,4 @@
-#include "screens/services/flow_request/flow_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"

@@ -1,7 +1,5 @@
 // The sample game data holds a boot pack and a disc index that the file
 // layer reads for real.
-#include "tools/sample_data/sample_data.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "engine/files/pach.h"
 #include "engine/files/tests/files_test_heaps.h"
 #include "runtime/xapi/xapi_types.h"
+#include "tools/sample_data/sample_data.h"
 
 namespace fs = std::filesystem;
 

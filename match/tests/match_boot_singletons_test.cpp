@@ -14,8 +14,8 @@
 #include "match/actors/match_data_holder.h"
 #include "match/flow_statics.h"
 #include "match/match_request_queue.h"
+#include "match/match_scene_data.h"
 #include "match/match_statics.h"
-#include "match/scene_data.h"
 #include "match/stage_task_root.h"
 
 namespace {
