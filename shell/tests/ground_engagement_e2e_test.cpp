@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
-#include "flow/screens/screens_data.h"
 #include "match/motion/motion_blend_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
