@@ -141,6 +141,51 @@ std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int r
   return script;
 }
 
+// The joining console's search waits for what its player sees: the host's
+// session listed. Each search that finds none asks whether to search again,
+// which an A kPairSearchEvery frames after the one before answers; the host
+// publishes its session at about the joining console's second search, so on
+// an unloaded machine the third lists it, the wait for the listing ending
+// on kPairListedFrame (on a loaded one any later search). The road's
+// presses from that frame on count from the wait's end. A road whose first
+// search starts once the host's session surely stands has it listed
+// kPairFirstSearchListedAfter frames after the search's A.
+inline constexpr int kPairSearchEvery = 300;
+inline constexpr int kPairListedFrame = 4861;
+inline constexpr int kPairFirstSearchListedAfter = 14;
+
+// `script`, a road by frame whose entry search's first A (the best session
+// or the list) comes at `firstSearch`, with its search waiting for the
+// listing: that A comes again every kPairSearchEvery frames, each answering
+// the search's question to search again, until the search lists a session
+// ("wait event session_listed"), its other entries before `listed` left
+// out; its entries from `listed` on count from the end of that wait, which
+// `listed` stands for.
+inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
+                                    int listed = kPairListedFrame) {
+  std::string out;
+  bool waiting = false;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    const int frame = numbered ? std::stoi(line) : 0;
+    if (!numbered || frame < firstSearch) {
+      out += line + "\n";
+      continue;
+    }
+    if (!waiting) {
+      out += std::to_string(firstSearch) + " 0 A every " + std::to_string(kPairSearchEvery) +
+             "\nwait event session_listed\n";
+      waiting = true;
+    }
+    if (frame >= listed) out += "+" + std::to_string(frame - listed) + line.substr(line.find(' ')) + "\n";
+  }
+  return out;
+}
+
 // The two-console match's own presses on the online menu: the host takes a
 // session of its own (the entry search's third item) and locks its record
 // in; the joining console takes the best session, A answering the search's
@@ -167,6 +212,10 @@ inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A
 // The joining console closes once the list pick's countdown has run out,
 // the host kPairListPickHostAfter frames later (below).
 inline constexpr int kPairListPickCloseFrame = 7530;
+inline std::string ListPickGuestScript() {
+  return ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
+                          kPairListPickPresses[1].frame);
+}
 
 // Online matches in a row, the two consoles swapping roles: console 0 takes
 // the host's presses in the first match and the joining console's in the
@@ -203,8 +252,8 @@ inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}}
 inline constexpr int kPairMatchCloseFrame = 15330;
 inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
   std::string script = OnlineMenuRoad();
-  // `waitEnd`: the first match's frame the last "wait fight" stands for
-  // (none before the first fight: its presses are by frame).
+  // `waitEnd`: the first match's frame the last wait (the listing's or the
+  // fight's) stands for (none before the first: its presses are by frame).
   int waitEnd = -1;
   const auto at = [&waitEnd](int frame) {
     return waitEnd < 0 ? std::to_string(frame) : "+" + std::to_string(frame - waitEnd);
@@ -219,10 +268,18 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
     const size_t count = hosting ? std::size(kPairMatchHostPresses) : std::size(kPairMatchGuestPresses);
     // The presses before the fight (the joining console's search among
     // them), then the wait for the fight, then the fight's Y.
+    // The joining console's search waits for the listing (as
+    // ListedSearchRoad has it), its presses after counting from there.
     int lastBefore = kPairFightBegunFrame + shift;
     for (size_t i = 0; i + 1 < count; ++i) {
-      press(own[i].frame + shift, own[i].button);
       lastBefore = std::max(lastBefore, own[i].frame + shift + kPressHoldFrames);
+      if (!hosting && i == 0) {
+        script += at(own[0].frame + shift) + " 0 A every " + std::to_string(kPairSearchEvery) +
+                  "\nwait event session_listed\n";
+        waitEnd = kPairListedFrame + shift;
+      }
+      if (!hosting && own[i].frame < kPairListedFrame) continue;
+      press(own[i].frame + shift, own[i].button);
     }
     script += "wait fight\n";
     waitEnd = lastBefore;
@@ -246,7 +303,8 @@ inline std::string DepartureHostScript() {
                            kDepartureHostLastA, kPairAfterMatchEvery);
 }
 inline std::string DepartureGuestScript() {
-  return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
+  return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame),
+                          kPairJoinPresses[0].frame);
 }
 
 // The joining console's network cable is pulled in the middle of the fight
@@ -269,7 +327,7 @@ inline std::string CablePulledGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
-  return script;
+  return ListedSearchRoad(script, kPairJoinPresses[0].frame);
 }
 
 // The joining console's own network link goes down in the middle of the
@@ -288,7 +346,7 @@ inline std::string LinkDownGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
-  return script;
+  return ListedSearchRoad(script, kPairJoinPresses[0].frame);
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
@@ -414,7 +472,9 @@ inline constexpr ScriptPress kPairCardBackPresses[] = {
     {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
 inline constexpr int kPairCardBackCloseFrame = 7430;
 inline std::string CardBackGuestScript() {
-  return OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame);
+  const int search = kPairCardBackPresses[1].frame;
+  return ListedSearchRoad(OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame), search,
+                          search + kPairFirstSearchListedAfter);
 }
 inline std::string CardBackHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest);
