@@ -14,11 +14,12 @@
 namespace zorn::xapi {
 
 enum class TestEvent : uint8_t {
-  kBoxOpened,       // the console's message box opens (runtime/xapi/xui.cpp)
-  kTitlePressWait,  // the title screen begins to wait for START
-  kModeMenu,        // the front end's mode menu takes presses (again)
-  kFightBegun,      // a fight begins: the match flow enters its fight step
-  kSessionListed,   // the entry search lists a session to join (ui/frontend/screens/)
+  kBoxOpened,          // the console's message box opens (runtime/xapi/xui.cpp)
+  kTitlePressWait,     // the title screen begins to wait for START
+  kModeMenu,           // the front end's mode menu takes presses (again)
+  kFightBegun,         // a fight begins: the match flow enters its fight step
+  kSessionListed,      // the entry search lists a session to join (ui/frontend/screens/)
+  kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -40,6 +41,8 @@ inline constexpr TestEventName kTestEvents[] = {
     {TestEvent::kFightBegun, TestEventKind::kFight, "fight", "a fight begins"},
     {TestEvent::kSessionListed, TestEventKind::kEvent, "session_listed",
      "the entry search lists a session to join"},
+    {TestEvent::kEntrySearchOpened, TestEventKind::kEvent, "entry_search_opened",
+     "the online entry search opens, its menu fading in"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

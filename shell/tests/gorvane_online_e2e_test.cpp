@@ -378,18 +378,21 @@ size_t PixelsOf(const zorn::testing::RgbaImage& image, uint32_t rgb, float left,
 TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  // The list pick's road, closed once the card is accepted.
+  // The list pick's road, closed once the card is accepted (counted from
+  // the listing, however late a loaded host publishes its session: the
+  // host stays in its lobby well after, and the pictures go on as long).
   constexpr int kCloseFrame = 6930;
+  constexpr int kHostClose = kCloseFrame + scripted_roads::kPairHostAfterGuest;
   // A picture every kShotEvery frames; a screen is seen kFadeFrames after
   // it opened, when its fade has run.
   constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
   const fs::path shots = Shots();
   ConsoleRun host, guest;
   if (!RunPair(
-          OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
+          OnlineConsoleScript(kPairOwnSessionPresses, kHostClose),
           JoiningConsoleScript(kPairListPickPresses, kCloseFrame), &host, &guest, {},
           {xvfb.display(), process_support::ScreenshotEnvironment(
-                               shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))}))
+                               shots, process_support::FramesEvery(kFirstShot, kShotEvery, kHostClose))}))
     return;
   ASSERT_EQ(guest.exitCode, 0) << guest.stderrText;
   const int listed = FrameAfter(guest.log, "online screens: entry search step 6");

@@ -49,30 +49,26 @@ inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses,
 // joins it; A chooses and locks its record in the lobby. From then on each
 // console counts from its own fight's start ("wait fight"; the host's
 // comes as much later than the other's as that console started later):
-// the later console's Y, and from the bell (up to some 900 frames late on
-// a loaded machine) A every 40 frames on both, then A and B, take each
-// through the end screens to the entry search's menu.
+// the later console's Y, and from a little before the bell (thousands of
+// frames late on a loaded machine) A every 40 frames on both through the
+// end screens until the entry search opens; each closes on its menu.
 inline constexpr int kRelaunchGuestFromHostFrame = 4900;
 inline constexpr ScriptPress kRelaunchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}};
-// Frames from the fight's start.
+// Frames from the fight's start, and the close's from the entry search's
+// opening.
 inline constexpr int kRelaunchFightYAfter = 1565;
 inline constexpr int kRelaunchAfterFightFirstA = 3865;
-inline constexpr int kRelaunchAfterFightLastA = 5865;
-inline constexpr ScriptPress kRelaunchSettleAfterFight[] = {{6465, "A"}, {6865, "B"}};
-inline constexpr int kRelaunchCloseAfterFight = 8965;
+inline constexpr int kRelaunchCloseAfterEntrySearch = 2000;
 // The wait for the console's fight, then its presses from there (`y`: the
 // fight's Y among them).
 inline void AppendRelaunchFight(std::string* script, bool y) {
-  const auto press = [script](int after, const char* button) {
-    *script += "+" + std::to_string(after) + " 0 " + button + "\n+" +
-               std::to_string(after + kPressHoldFrames) + " 0\n";
-  };
   *script += "wait fight\n";
-  if (y) press(kRelaunchFightYAfter, "Y");
-  for (int f = kRelaunchAfterFightFirstA; f <= kRelaunchAfterFightLastA; f += kPairAfterMatchEvery)
-    press(f, "A");
-  for (const ScriptPress& p : kRelaunchSettleAfterFight) press(p.frame, p.button);
-  *script += "+" + std::to_string(kRelaunchCloseAfterFight) + " close\n";
+  if (y)
+    *script += "+" + std::to_string(kRelaunchFightYAfter) + " 0 Y\n+" +
+               std::to_string(kRelaunchFightYAfter + kPressHoldFrames) + " 0\n";
+  *script += "+" + std::to_string(kRelaunchAfterFightFirstA) + " 0 A every " +
+             std::to_string(kPairAfterMatchEvery) + "\nwait event entry_search_opened\n+" +
+             std::to_string(kRelaunchCloseAfterEntrySearch) + " close\n";
 }
 inline std::string RelaunchJoinHostScript() {
   std::string script = OnlineMenuRoad();
