@@ -19,7 +19,6 @@
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/random.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/task_cmsl.h"

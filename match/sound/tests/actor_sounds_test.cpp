@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
+#include "match/flow_statics.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/event_cues.h"
 #include "match/sound/tests/sound_test_support.h"
