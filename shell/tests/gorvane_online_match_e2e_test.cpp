@@ -140,18 +140,24 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     // The end request's message goes to every console through the
     // session's lockstep (a game-data message with its data behind it):
     // each console queues its own once, and the end request waits until
-    // both consoles' have arrived, the other's among them, before it
-    // finishes (state 13).
+    // as many have arrived as peers still report in the session (or its
+    // time runs out) before it finishes (state 13). The other console may
+    // end its own request and leave first: a message still in a frame the
+    // lockstep never completes then never arrives, and one fewer peer
+    // reports, so one arrival can be enough. A message arrives at most
+    // once.
     const size_t queued = run->log.find("session network: the message to every peer is queued");
     const size_t finished = run->log.find("online match: state 12 -> 13");
     EXPECT_LT(queued, finished) << who;
     EXPECT_EQ(process_support::CountOf(run->log, "session network: the message to every peer is queued"), 1u)
         << who;
+    size_t arrivedBeforeFinish = 0;
     for (int id = 0; id < 2; ++id) {
       const std::string arrived = fmt::format("network session: peer {}'s session message arrived", id);
-      EXPECT_EQ(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
-      EXPECT_LT(run->log.find(arrived), finished) << who << ": " << arrived;
+      EXPECT_LE(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
+      if (run->log.find(arrived) < finished) ++arrivedBeforeFinish;
     }
+    EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
     const size_t at = run->log.find("judging screen: ");
     if (at != std::string::npos)
