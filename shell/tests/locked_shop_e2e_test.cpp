@@ -43,6 +43,8 @@ namespace sd = sample_data;
 namespace sr = scripted_roads;
 using process_support::ExpectInOrder;
 using process_support::RunResult;
+using process_support::SavedItemCopies;
+using process_support::SavedItemFlags;
 using process_support::SavedLevel;
 using process_support::WithLevel;
 
@@ -52,7 +54,6 @@ constexpr int kRunTimeoutSeconds = 600;
 constexpr int kSettledFrames = 60;
 constexpr int kDialogFrames = 40;
 constexpr int kRestartCloseFrame = 2000;
-constexpr uint16_t kFreeMark = 0xFFFF;
 constexpr int32_t kTrunks = sd::kSampleLockedSlot;
 // Below this the whitest texel of a row is the list's own box, no name.
 constexpr int kNoInk = 80;
@@ -70,26 +71,6 @@ int32_t SavedWornEntry(const std::string& image, int32_t place) {
                        RecordStoreSectionLayout::kPlayerRecords;
   return int32_t(LoadBE16(record + PlayerRecordLayout::kSlotEntries +
                           PlayerRecordLayout::kSlotEntrySize * size_t(place)));
-}
-
-// The saved flag byte of item `index` (its place in the slot's list) of
-// the slot.
-uint8_t SavedItemFlags(const std::string& image, int32_t slot, int32_t index) {
-  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kItemFlags +
-                       size_t(slot - 1) * RecordStaticsLayout::kItemFlagsPerSlot + size_t(index)]);
-}
-
-// The indices of the owned entries of (slot, item) in the saved image.
-std::vector<int32_t> SavedCopies(const std::string& image, int32_t slot, uint16_t item) {
-  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
-                     RecordStoreSectionLayout::kBase;
-  std::vector<int32_t> copies;
-  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
-    const uint8_t* e =
-        base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
-    if (LoadBE16(e) != kFreeMark && LoadBE16(e) == slot && LoadBE16(e + 2) == item) copies.push_back(i);
-  }
-  return copies;
 }
 
 // The requirements dialog's lines of locked item n, as the sample's texts
@@ -213,7 +194,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   // Neither locked item was bought, and neither is unlocked or seen.
   for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
-    EXPECT_TRUE(SavedCopies(image, kTrunks, sd::SampleLockedItemId(n)).empty()) << n;
+    EXPECT_TRUE(SavedItemCopies(image, kTrunks, sd::SampleLockedItemId(n)).empty()) << n;
     EXPECT_EQ(SavedItemFlags(image, kTrunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
   }
 
@@ -256,7 +237,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   const std::string bought = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(bought.empty());
-  const std::vector<int32_t> copies = SavedCopies(bought, kTrunks, sd::SampleLockedItemId(0));
+  const std::vector<int32_t> copies = SavedItemCopies(bought, kTrunks, sd::SampleLockedItemId(0));
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(SavedWornEntry(bought, kTrunks), copies[0]);
   EXPECT_EQ(SavedLevel(bought, kFirstItemLevelRow), sd::kSampleLockedLevel);
@@ -264,7 +245,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell),
             kUnlocked | kAnnounced | kSeen);
   EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell + 1), 0);
-  EXPECT_TRUE(SavedCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
+  EXPECT_TRUE(SavedItemCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
 
   if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(process_support::SavedGameImage(UserData()), bought);
