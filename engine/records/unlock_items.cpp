@@ -150,8 +150,13 @@ int32_t ContentItemOfferOf(int32_t slot, int32_t itemId) {
 
 int32_t IsItemAlwaysAvailable(int32_t slot, int32_t itemId) {
   const int32_t offer = ContentItemOfferOf(slot, itemId);
+  // Only an item the slot's list really holds: an unknown id would
+  // otherwise stand for the list's first item.
   if (offer != kContentItemUnlisted)
-    return offer == kContentItemOffered && ItemRequirements(slot, itemId) ? 1 : 0;
+    return offer == kContentItemOffered && CatalogueCellHasId(gSlotCatalogue, 0, slot, itemId) != 0 &&
+                   ItemRequirements(slot, itemId)
+               ? 1
+               : 0;
   auto q = ItemRequirements(slot, itemId);
   return q && q->alwaysAvailable != 0 ? 1 : 0;
 }

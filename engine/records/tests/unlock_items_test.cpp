@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/thread_heap.h"
@@ -232,11 +233,14 @@ TEST_F(ContentUnlockTest, AnOfferedItemIsUnlockedAndAWithheldOneLockedWhateverIt
 }
 
 TEST_F(ContentUnlockTest, AnOfferedItemTheSlotDoesNotHoldUnlocksNothing) {
-  // Slot 5 holds no items here.
-  gFakeContent = {{5, 41, true}};
-  EXPECT_EQ(ContentItemOfferOf(5, 41), kContentItemOffered);
-  EXPECT_EQ(IsItemAlwaysAvailable(5, 41), 0);
-  EXPECT_EQ(TestItemFlag(5, 41, 1), 0);
+  // Slot 5 holds no items here; slot 3 does not hold 99 (whose flag byte
+  // would be its first item's).
+  gFakeContent = {{5, 41, true}, {3, 99, true}};
+  for (const auto& [slot, id] : {std::pair{5, 41}, std::pair{kSlot, 99}}) {
+    EXPECT_EQ(ContentItemOfferOf(slot, id), kContentItemOffered) << slot;
+    EXPECT_EQ(IsItemAlwaysAvailable(slot, id), 0) << slot;
+    EXPECT_EQ(TestItemFlag(slot, id, 1), 0) << slot;
+  }
   EXPECT_EQ(IsItemSelectable(5, 41), 0);
 }
 
