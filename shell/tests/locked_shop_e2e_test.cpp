@@ -32,6 +32,7 @@
 #include "shell/tests/saved_image.h"
 #include "shell/tests/saved_levels.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 #include "ui/screen_set_b/set_b_data.h"
@@ -54,6 +55,11 @@ constexpr int kRunTimeoutSeconds = 600;
 constexpr int kSettledFrames = 60;
 constexpr int kDialogFrames = 40;
 constexpr int kRestartCloseFrame = 2000;
+// The flags of a run whose arriving package's download finishes during the
+// start-up (user 0 signed in online, for whom the content is listed).
+const std::string kArrivalFlags = fmt::format(
+    "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice --content_arrival_scan={}",
+    sr::kContentArrivalScan);
 constexpr int32_t kTrunks = sd::kSampleLockedSlot;
 // Below this the whitest texel of a row is the list's own box, no name.
 constexpr int kNoInk = 80;
@@ -249,6 +255,39 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(process_support::SavedGameImage(UserData()), bought);
+}
+
+// Downloaded content unlocking one of them: with the arriving package's
+// download finished during the start-up (its catalog makes the first
+// locked item available and only lists the second), the new player's
+// trunks' shop draws the first locked item's name as bright as a good's
+// and the second's still dimmed.
+TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const int shopFrame = sr::kContentShopPanelFrame + kSettledFrames;
+  const fs::path file = dir_ / "content_shop.txt";
+  std::ofstream(file) << road_writer::AnchoredToWaits(sr::ContentShopRoad(), kArrivalFlags);
+  process_support::GameRun run =
+      ScreenRunOf(file, xvfb.display(), kRunTimeoutSeconds, std::to_string(shopFrame));
+  run.flags = process_support::Words(kArrivalFlags);
+  const RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ExpectInOrder(r.log,
+                {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
+                 fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kContentShopPanelFrame)});
+  zorn::testing::RgbaImage shop;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop))
+      << r.log;
+  const int good = NameInk(shop, 1);
+  const int offered = NameInk(shop, sd::kSampleCatalogueItemsPerCell);
+  const int listed = NameInk(shop, sd::kSampleCatalogueItemsPerCell + 1);
+  EXPECT_GT(good, 200);
+  EXPECT_GT(offered, good - 40) << "the unlocked item is drawn as a good";
+  EXPECT_GT(listed, kNoInk) << "the listed item is in the list";
+  EXPECT_LT(listed, good - 40) << "the listed item is still dimmed";
 }
 
 }  // namespace
