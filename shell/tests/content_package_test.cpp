@@ -22,8 +22,10 @@
 #include "base/blob.h"
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
-#include "flow/manager/save_image.h"
-#include "flow/service_request.h"
+#include "screens/manager/save_image.h"
+#include "screens/service_request.h"
+#include "screens/services/service_data.h"
+#include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/saved_levels.h"
@@ -32,8 +34,6 @@
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/screen_set_b/set_b_data.h"
-#include "ui/services/service_data.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "engine/storage/storage_data.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
 #include "shell/tests/process_support.h"
 
 namespace process_support {
