@@ -96,12 +96,13 @@ void ManagedObjectHost::Run() {
 void StartViewBlend(ManagedObjectHost* host) {
   if (host == nullptr || host->viewRecords == nullptr || host->viewRecordIndex >= host->viewRecordCount)
     return;
+  // A blend still running goes on toward whichever source now writes the
+  // view: restarted at every change, sources that take turns every few
+  // frames would hold the view on the pose captured first.
+  if (host->transition != nullptr) return;
   PoseTransition* blend = CreatePoseTransition();
   if (blend == nullptr) return;
   blend->CapturePose(host->viewRecords[host->viewRecordIndex]);
-  // A blend still running is replaced: the captured pose is already the
-  // blended one the screen shows.
-  if (host->transition != nullptr) DeletePoseTransition(host->transition, 1);
   host->transition = blend;
   host->transitionFrames = kViewSourceBlendFrames;
   host->transitionElapsed = 0;

@@ -91,9 +91,9 @@ using CameraManager = ManagedObjectHost;
 extern ManagedObjectHost* gCameraManager;
 
 // The pose transition a change of the selected source starts: the frame's
-// view record (the view on screen) captured, kViewSourceBlendFrames long;
-// a running one is replaced. Nothing without a frame record or when the
-// transition cannot be made.
+// view record (the view on screen) captured, kViewSourceBlendFrames long.
+// Nothing while one runs (it eases on toward the newly selected source),
+// without a frame record, or when the transition cannot be made.
 void StartViewBlend(ManagedObjectHost* host);
 ManagedObjectHost* ConstructManagedObjectHost(void* memory);
 // `CreateManagedObjectHost`: allocates the director (object allocation, the

@@ -374,9 +374,20 @@ TEST_F(ViewDirectorTest, ASwitchOfTheSelectedSourceEasesTheViewOver) {
 
   ManagerObjectStep(high, 0);
   ASSERT_EQ(host_->currentSource, low);
-  ASSERT_NE(host_->transition, nullptr);
+  PoseTransition* back = host_->transition;
+  ASSERT_NE(back, nullptr);
   host_->Run();
   EXPECT_NEAR(host_->viewMatrix.at(3, 0), 10.0f, 1e-5f);
+
+  // A change while the view still eases keeps the running transition: it
+  // goes on from the pose it captured toward the source now selected.
+  ManagerObjectStep(high, 1);
+  ASSERT_EQ(host_->currentSource, high);
+  EXPECT_EQ(host_->transition, back);
+  EXPECT_EQ(host_->transitionElapsed, 1);
+  host_->Run();
+  EXPECT_NEAR(host_->viewMatrix.at(3, 0), 10.0f, 1e-3f);
+  EXPECT_EQ(host_->transitionElapsed, 2);
 }
 
 // A raise lets the old source go before the pick, so it cuts; a source
