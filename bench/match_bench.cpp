@@ -18,7 +18,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/task_cyln.h"
 #include "match/contacts/task_subm.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/state/sub_model_provider.h"
 #include "render/models/skeleton_model.h"
 

@@ -13,12 +13,12 @@
 #include "match/camera/camera_object.h"
 #include "match/condition/task_chp.h"
 #include "match/fighter/character.h"
-#include "match/flow/cope_handlers.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/ynav_navigator.h"
 #include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
 #include "match/pad_data.h"
+#include "match/steps/cope_handlers.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
 

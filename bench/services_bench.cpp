@@ -11,9 +11,9 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/memory_files.h"
+#include "screens/services/tasks/content_catalog.h"
+#include "screens/services/tasks/content_pack.h"
 #include "tools/fixtures/system_service_writer.h"
-#include "ui/services/tasks/content_catalog.h"
-#include "ui/services/tasks/content_pack.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_heaps.h"
-#include "ui/services/tasks/content_catalog.h"
+#include "screens/services/tasks/content_catalog.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

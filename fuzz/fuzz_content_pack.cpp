@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ui/services/tasks/content_pack.h"
+#include "screens/services/tasks/content_pack.h"
 
 namespace {
 

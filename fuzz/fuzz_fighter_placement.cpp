@@ -9,8 +9,8 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
 #include "fuzz/fuzz_heaps.h"
-#include "ui/fighters/fighter_placement.h"
-#include "ui/fighters/fighter_slot_controller.h"
+#include "screens/fighters/fighter_placement.h"
+#include "screens/fighters/fighter_slot_controller.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "flow/manager/states/graphics_set.h"
 #include "fuzz/fuzz_heaps.h"
 #include "render/resources/graphics_resource.h"
+#include "screens/manager/states/graphics_set.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "flow/manager/states/hmcl_state_table.h"
 #include "fuzz/fuzz_heaps.h"
+#include "screens/manager/states/hmcl_state_table.h"
 
 namespace {
 

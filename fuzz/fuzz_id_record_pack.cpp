@@ -8,8 +8,8 @@
 #include "engine/files/pach.h"
 #include "engine/records/player_record_store.h"
 #include "fuzz/fuzz_heaps.h"
-#include "ui/records/id_record_loaders.h"
-#include "ui/services/boot/record_store_setup.h"
+#include "screens/records/id_record_loaders.h"
+#include "screens/services/boot/record_store_setup.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

@@ -11,7 +11,7 @@
 #include "engine/core/thread_heap.h"
 #include "fuzz/fuzz_heaps.h"
 #include "render/resources/graphics_resource.h"
-#include "ui/screen_set_b/catalogue/item_resources.h"
+#include "screens/set_b/catalogue/item_resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

@@ -8,9 +8,9 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
-#include "flow/manager/states/ligx_data_loader.h"
 #include "fuzz/fuzz_heaps.h"
 #include "match/light_set_registry.h"
+#include "screens/manager/states/ligx_data_loader.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
-#include "flow/manager/states/owner_pack_loader.h"
 #include "fuzz/fuzz_heaps.h"
+#include "screens/manager/states/owner_pack_loader.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ui/profile/profile_data.h"
-#include "ui/profile/profile_handler.h"
+#include "screens/profile/profile_data.h"
+#include "screens/profile/profile_handler.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xprofile.h"
-#include "ui/front_end_helpers_data.h"
-#include "ui/profile_settings_reader.h"
+#include "screens/front_end_helpers_data.h"
+#include "screens/profile_settings_reader.h"
 
 namespace xapi = zorn::xapi;
 

@@ -13,10 +13,10 @@
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_init.h"
-#include "flow/ingame/flow_data.h"
-#include "flow/ingame/results_screen.h"
 #include "fuzz/fuzz_heaps.h"
 #include "match/actors/actor.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/results_screen.h"
 
 namespace {
 

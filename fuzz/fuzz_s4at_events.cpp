@@ -17,8 +17,8 @@
 #include "match/events/task_s4at.h"
 #include "match/ik/task_ikte.h"
 #include "match/joints/task_cmop.h"
+#include "match/match_scene_data.h"
 #include "match/motion/task_mctl.h"
-#include "match/scene_data.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_image.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CreatePlayerRecordStore();

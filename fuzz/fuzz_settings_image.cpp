@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/frontend_session_requests.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/record_classes.h"
-#include "online/frontend/session_requests.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 4096) return 0;

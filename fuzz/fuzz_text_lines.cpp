@@ -6,7 +6,7 @@
 
 #include "engine/core/thread_heap.h"
 #include "fuzz/fuzz_heaps.h"
-#include "match/tasks/text_table.h"
+#include "match/tasks/text_table_reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();

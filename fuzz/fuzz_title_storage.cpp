@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "ui/services/system_task_manager.h"
-#include "ui/services/tasks/title_storage.h"
+#include "screens/services/system_task_manager.h"
+#include "screens/services/tasks/title_storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> block(data, data + size);

@@ -7,7 +7,7 @@
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/match_data_holder.h"
 #include "match/actors/scene_support.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/scene_load_director.h"
 
 MatchServiceHub* MatchServiceHubPtr = nullptr;

@@ -1,10 +1,10 @@
 #include "match/record_store_match_ports.h"
 
 #include "engine/records/record_store_ports.h"
+#include "engine/text/record_locator.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/match_records.h"
-#include "match/record_locator.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/cmif/fighter_slot_state.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "online/selection_state.h"
 
 SceneLoadDirector* gSceneLoadDirector = nullptr;

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/frontend_session_requests.h"
 #include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/request_outcomes.h"
-#include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/managers/user_manager.h"
 #include "online/root/online_root.h"

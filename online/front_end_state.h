@@ -147,7 +147,7 @@ int32_t GetEntry16Word28(const FrontEndState* state, int32_t i);
 // Starts the request of that kind: non-zero when started, 0 when refused
 // (no state object, or the layer is busy). A started request is running.
 // `BeginKind5Request` is `BeginHandoffRequest` (online/frontend/
-// session_requests.h) in user 0's slot.
+// frontend_session_requests.h) in user 0's slot.
 int32_t BeginKind5Request(FrontEndState* state);
 int32_t BeginVarKindARequest(FrontEndState* state);
 int32_t BeginKind53Request(FrontEndState* state);

@@ -4,8 +4,8 @@
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
+#include "online/frontend/online_layer.h"
 #include "online/online_data.h"
-#include "online/online_layer.h"
 #include "online/online_session.h"
 #include "online/root/online_root.h"
 

@@ -4,7 +4,7 @@
 // access of the active user, and the session descriptor reset (which only
 // counts its resets; the statistics access answers a word tests set, 1
 // while the root exists). The online root is the online layer
-// (online/online_layer.h); without it the calls do nothing and answer 0.
+// (online/frontend/online_layer.h); without it the calls do nothing and answer 0.
 #pragma once
 
 #include <cstdint>

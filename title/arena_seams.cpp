@@ -14,9 +14,6 @@
 #include "engine/foundation/pointer_table.h"
 #include "engine/records/actor_records.h"
 #include "engine/records/player_records.h"
-#include "flow/ingame/bout_flow_list.h"
-#include "flow/ingame/flow_host_objects.h"
-#include "flow/screens/elements/flow_pack_set.h"
 #include "match/actors/motion_decision_records.h"
 #include "match/arena/bout/arena_objects.h"
 #include "match/arena/bout/arena_scene_reset.h"
@@ -42,6 +39,9 @@
 #include "render/scene/render_node_b.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/views/display_mode_object.h"
+#include "screens/ingame/bout_flow_list.h"
+#include "screens/ingame/flow_host_objects.h"
+#include "screens/ingame_screens/elements/flow_pack_set.h"
 #include "title/boot_seams.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include "engine/records/game_data_checks.h"
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
+#include "screens/services/system_files.h"
 #include "title/boot_sequence.h"
 #include "title/render_side.h"
 #include "title/title_data.h"
-#include "ui/services/system_files.h"
 
 namespace {
 constexpr DWORD kDeviceWaitMs = 16;

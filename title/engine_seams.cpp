@@ -4,10 +4,10 @@
 #include "engine/slots/game_data_members.h"
 #include "render/effects/ctrp/data_file_loader.h"
 #include "render/resources/resource_pair_creator.h"
+#include "screens/controller_registry_item.h"
+#include "screens/records/id_record_loaders.h"
+#include "screens/services/boot/record_store_setup.h"
 #include "title/boot_seams.h"
-#include "ui/records/id_record_loaders.h"
-#include "ui/registry_item.h"
-#include "ui/services/boot/record_store_setup.h"
 
 namespace {
 

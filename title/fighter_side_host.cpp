@@ -14,11 +14,11 @@
 #include "match/actors/figure_resource_table.h"
 #include "match/actors/param_record.h"
 #include "match/fighter/action_request.h"
+#include "match/match_scene_data.h"
 #include "match/motion/actor_lookups.h"
-#include "match/scene_data.h"
 #include "match/scene_load_director.h"
-#include "ui/fighters/fighter_data.h"
-#include "ui/fighters/fighter_slot_controller.h"
+#include "screens/fighters/fighter_slot_controller.h"
+#include "screens/fighters/front_end_fighter_data.h"
 
 namespace {
 

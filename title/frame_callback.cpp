@@ -6,14 +6,14 @@
 #include "match/match_request_queue.h"
 #include "match/motion/stage/point_groups.h"
 #include "online/front_end_state.h"
-#include "online/online_layer.h"
+#include "online/frontend/online_layer.h"
 #include "online/online_session.h"
 #include "render/effects/effect_slot_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "title/notification_pump.h"
-#include "title/relaunch.h"
 #include "title/render_side.h"
 #include "title/sequence_switch.h"
-#include "ui/profile_manager.h"
+#include "title/title_relaunch.h"
 
 int32_t ManagerPartWord = 0;
 uint32_t FrameParityWord = 0;

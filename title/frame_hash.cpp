@@ -8,7 +8,6 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_image.h"
 #include "engine/storage/storage_manager.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
@@ -16,6 +15,7 @@
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "screens/ingame/in_game_flow_task.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/zlib_entry.h"
 #include "runtime/xapi/xmemory.h"
+#include "screens/services/heap_setup.h"
 #include "title/title_data.h"
-#include "ui/services/heap_setup.h"
 
 uint32_t NameHeaps() {
   // The console libraries take their memory through the title's hooks from

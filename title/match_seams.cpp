@@ -5,8 +5,6 @@
 #include "engine/files/resource_handle.h"
 #include "engine/foundation/foundation_commands.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/ingame/flow_resource_holder.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
@@ -30,8 +28,10 @@
 #include "render/effects/effect_ports.h"
 #include "render/resources/graphics_resource.h"
 #include "render/services/screen_effect_service.h"
+#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/in_game_flow_task.h"
+#include "screens/paired_handler_host.h"
 #include "title/boot_seams.h"
-#include "ui/paired_handler_host.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
 #include "engine/text/string_utils.h"
-#include "flow/manager/sequence4.h"
-#include "flow/manager/system_flow_controller.h"
 #include "online/front_end_state.h"
 #include "render/context/render_interface.h"
 #include "render/render_passes.h"
@@ -20,12 +18,14 @@
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnotify.h"
+#include "screens/manager/sequence4.h"
+#include "screens/manager/system_flow_controller.h"
+#include "screens/paired_handler_host.h"
+#include "screens/profile/profile_manager.h"
+#include "screens/services/notification_service.h"
+#include "screens/services/service_scratch.h"
+#include "screens/services/system_services.h"
 #include "title/title_data.h"
-#include "ui/paired_handler_host.h"
-#include "ui/profile_manager.h"
-#include "ui/services/notification_service.h"
-#include "ui/services/service_scratch.h"
-#include "ui/services/system_services.h"
 
 SystemNotificationPump* gSystemNotificationPump = nullptr;
 

@@ -6,7 +6,6 @@
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/record_locator.h"
-#include "flow/ingame/results_rewards.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_control.h"
 #include "match/actors/task_cope.h"
@@ -14,14 +13,15 @@
 #include "match/flow_statics.h"
 #include "match/pad/pad_sampling.h"
 #include "match/pad/task_gpad.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/root/online_log.h"
 #include "online/service_manager_cf4.h"
 #include "render/display_timing.h"
 #include "render/renderer.h"
+#include "screens/ingame/results_rewards.h"
+#include "screens/paired_handler_host.h"
 #include "title/boot_seams.h"
-#include "ui/paired_handler_host.h"
 
 namespace {
 

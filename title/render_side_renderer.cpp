@@ -18,10 +18,10 @@
 #include "render/resources/handle_table.h"
 #include "render/resources/resource_loader.h"
 #include "render/services/debug_draw.h"
+#include "screens/text_system.h"
 #include "title/render_side.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"
-#include "ui/text_system.h"
 
 namespace {
 

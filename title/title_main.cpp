@@ -13,7 +13,7 @@
 #include "runtime/xapi/xevent.h"
 #include "runtime/xapi/xthread.h"
 #include "title/boot_sequence.h"
-#include "title/file_service_port.h"
+#include "title/file_service_install.h"
 #include "title/io_service_thread.h"
 #include "title/thread_params.h"
 #include "title/title_data.h"

@@ -1,17 +1,17 @@
 #include "title/title_screens.h"
 
 #include "engine/core/heap_object.h"
+#include "screens/float_param.h"
+#include "screens/services/boot/renderer_start_step.h"
+#include "screens/services/flow_request/host_activity_step.h"
+#include "screens/services/flow_request/screen_steps.h"
+#include "screens/services/flow_request/service_launch_state.h"
+#include "screens/services/flow_request/service_start_step.h"
+#include "screens/services/flow_request/startup_flow.h"
+#include "screens/services/flow_request/system_flow_steps.h"
+#include "screens/services/flow_request/title_service_screen.h"
 #include "title/sequence_switch.h"
 #include "title/title_data.h"
-#include "ui/float_param.h"
-#include "ui/services/boot/renderer_start_step.h"
-#include "ui/services/flow_request/flow_steps.h"
-#include "ui/services/flow_request/host_activity_step.h"
-#include "ui/services/flow_request/screen_steps.h"
-#include "ui/services/flow_request/service_launch_state.h"
-#include "ui/services/flow_request/service_start_step.h"
-#include "ui/services/flow_request/startup_flow.h"
-#include "ui/services/flow_request/title_service_screen.h"
 
 uint32_t BootScreen::IsDone() {
   if (framesLeft == 0) return 1;

@@ -35,7 +35,7 @@ LAYERS = {
     'runtime': 2, 'sdk': 2,
     'engine': 3,
     'render': 4,
-    'match': 5, 'flow': 5, 'ui': 5, 'online': 5,
+    'match': 5, 'screens': 5, 'ui': 5, 'online': 5,
     'title': 6,
     'shell': 7, 'launcher': 7, 'tools': 7, 'bench': 7, 'fuzz': 7,
 }
@@ -45,9 +45,9 @@ LAYERS = {
 # the match-flow steps); the screens, the in-game flow and the game manager.
 GAME_SUBLAYERS = (
     ('online', ('online/',)),
-    ('2d', ('ui/draw2d/', 'ui/text/', 'ui/input/', 'ui/scene2d/', 'ui/ag2d/')),
+    ('2d', ('ui/',)),
     ('match', ('match/',)),
-    ('screens', ('flow/', 'ui/')),
+    ('screens', ('screens/',)),
 )
 # The sub-layers whose code and libraries already keep to the rule (the
 # screens, on top, have none above them); tests of a sub-layer are enforced
@@ -63,7 +63,7 @@ HOST_PART = 'runtime/host/'
 HOST_LIBRARIES = ('zornhost',)
 HOST_HEADERS = re.compile(r'#\s*include\s*[<"](SDL[^">]*|imgui[^">]*|GL/[^">]*|OpenGL/[^">]*|backends/imgui[^">]*)[">]')
 # Host services that game code reaches only through the console stand-ins.
-GAME_FOLDERS = ('engine/', 'render/', 'match/', 'flow/', 'ui/', 'online/', 'title/')
+GAME_FOLDERS = ('engine/', 'render/', 'match/', 'screens/', 'ui/', 'online/', 'title/')
 HOST_CALLS = re.compile(
     r'\bstd::(rand|srand|time|localtime|gmtime|mktime)\s*\('
     r'|(?<![\w:.>])(rand|srand|time|localtime|localtime_r|gmtime|gmtime_r|mktime)\s*\('

@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/detail/dispatcher.h"
+#include "engine/core/detail/dispatcher_internals.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"

@@ -20,7 +20,7 @@ class SerialHandler;
 
 // A fixed-capacity list of registrant pointers. Removal marks the entry
 // and sets the dirty word; compaction later closes the gaps keeping the
-// order (engine/core/detail/dispatcher.h has the list operations).
+// order (engine/core/detail/dispatcher_internals.h has the list operations).
 struct GroupRecord {
   void** begin;
   void** capacityEnd;

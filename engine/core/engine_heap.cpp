@@ -8,8 +8,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/core/detail/engine_heap.h"
-#include "engine/core/detail/thread_heap.h"
+#include "engine/core/detail/engine_heap_internals.h"
+#include "engine/core/detail/thread_heap_internals.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/heap_take_back.h"

@@ -1,6 +1,6 @@
 #include "engine/core/handlers.h"
 
-#include "engine/core/detail/dispatcher.h"
+#include "engine/core/detail/dispatcher_internals.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_update_queue.h"

@@ -13,38 +13,38 @@
 
 // The match flow's step kind changed (match/stage/stage_load_sequence.cpp).
 #define LOGLINE_MATCH_FLOW_STEP(from, to) "match flow: step kind " #from " -> " #to
-// The front end's step (flow/manager/sequence4.cpp).
+// The front end's step (screens/manager/sequence4.cpp).
 #define LOGLINE_FRONT_END_STEP(step) "front end: step " #step
 // The screen table's entry (title/screen_table_sequence.cpp).
 #define LOGLINE_SCREEN_TABLE_ENTRY(entry) "screen table: entry " #entry
-// The online screens (ui/frontend/): a screen opened, a screen's state and
+// The online screens (screens/frontend/): a screen opened, a screen's state and
 // step, the record selection's phase.
 #define LOGLINE_ONLINE_SCREEN_OPENED(kind) "online screens: screen " #kind " opened"
 #define LOGLINE_ONLINE_SCREEN_STATE(kind, state, step) \
   "online screens: screen " #kind " in state " #state " at step " #step
 #define LOGLINE_RECORD_SELECTION_PHASE(phase) "online screens: record selection phase " #phase
 // The player data flow wrote the player's data and named a player's record
-// (ui/screen_set_common/player_data_flow.cpp).
+// (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_SAVED "player data flow: the player's data were saved"
 #define LOGLINE_PLAYER_RECORD_NAMED(record, name) "player record " #record " named \"" #name "\""
-// A loaded save's player record in use (flow/manager/save_image.cpp).
+// A loaded save's player record in use (screens/manager/save_image.cpp).
 #define LOGLINE_SAVED_RECORD_START(record) "saved game: player record " #record " "
 #define LOGLINE_SAVED_RECORD_IN_USE(record, name) LOGLINE_SAVED_RECORD_START(record) "\"" #name "\" is in use"
 // The automatic match's stage and fighters (title/sequence_switch.cpp).
 #define LOGLINE_AUTOMATIC_MATCH_START "automatic match: stage "
-// The panel kind a screen set opens (ui/screen_set_a/, ui/screen_set_b/).
+// The panel kind a screen set opens (screens/set_a/, screens/set_b/).
 #define LOGLINE_SET_A_PANEL(kind) "screen set A: panel kind " #kind
 #define LOGLINE_SET_B_PANEL(kind) "screen set B: panel kind " #kind
-// The start-up's system flow ended (ui/services/flow_request/startup_flow.cpp).
+// The start-up's system flow ended (screens/services/flow_request/startup_flow.cpp).
 #define LOGLINE_STARTUP_FLOW_ENDED(code, result) \
   "start-up flow: system flow " #code " ended with result " #result
 // The online session left and deleted (online/session_operation.cpp).
 #define LOGLINE_SESSION_LEFT "online session: left the session; deleting it"
 #define LOGLINE_SESSION_DELETED(code) "online session: the session is deleted (code " #code ")"
-// The pause menu left back into the fight (flow/ingame/flow_pause.cpp); the
+// The pause menu left back into the fight (screens/ingame/flow_pause.cpp); the
 // game adds the round clock.
 #define LOGLINE_PAUSE_RESUMED "in-game flow: pause menu left, the fight resumes"
-// The match's winner and loser (match/flow/victory_steps.cpp).
+// The match's winner and loser (match/steps/victory_steps.cpp).
 #define LOGLINE_VICTORY_START "victory: fighter "
 #define LOGLINE_VICTORY(winner, loser) LOGLINE_VICTORY_START #winner " wins, fighter " #loser " loses"
 // A fighter's action changed (match/actors/actor.cpp).

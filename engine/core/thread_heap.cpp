@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/detail/engine_heap.h"
-#include "engine/core/detail/thread_heap.h"
+#include "engine/core/detail/engine_heap_internals.h"
+#include "engine/core/detail/thread_heap_internals.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/log.h"
 #include "runtime/xapi/xthread.h"

@@ -1,6 +1,6 @@
 #include "engine/core/thread_update_queue.h"
 
-#include "engine/core/detail/dispatcher.h"
+#include "engine/core/detail/dispatcher_internals.h"
 #include "engine/core/engine_core_data.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/handlers.h"

@@ -7,7 +7,7 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/text/string_utils.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "engine/slots/category_ids.h"
 
-#include "engine/slots/fighter_data.h"
+#include "engine/slots/fighter_data_table.h"
 
 int32_t IsValidCategory(int32_t id) { return id >= 0 && id < kCategoryCount ? 1 : 0; }
 int32_t CategoryOfId(uint32_t code) { return int32_t(code / 100); }

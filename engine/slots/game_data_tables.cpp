@@ -11,7 +11,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/slots/game_data_files.h"
-#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_tuning_data.h"
 
 static_assert(sizeof(LevelRateRow) == 40);
 static_assert(sizeof(GrowthRecord) == 84);

@@ -5,10 +5,10 @@
 #include "engine/math/saturating_truncate.h"
 #include "engine/slots/category_ids.h"
 #include "engine/slots/slot_catalogue.h"
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_entries.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "engine/slots/slot_item_name.h"
 
 #include "engine/slots/slot_catalogue.h"
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"
 

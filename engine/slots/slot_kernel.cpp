@@ -1,8 +1,8 @@
 #include <initializer_list>
 
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 
 namespace {
 

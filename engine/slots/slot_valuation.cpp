@@ -4,8 +4,8 @@
 
 #include "base/blob.h"
 #include "engine/math/saturating_truncate.h"
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_tuning_data.h"
 
 namespace {
 

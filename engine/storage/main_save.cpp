@@ -5,7 +5,7 @@
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xthread.h"

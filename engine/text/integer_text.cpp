@@ -2,7 +2,7 @@
 
 #include "engine/text/text_table.h"
 #include "engine/text/text_table_data.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/text_reader_data.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 
 namespace trd = text_reader_data;
 

@@ -1,7 +1,7 @@
 #include "engine/text/utf8_walk.h"
 
 #include "base/utf8.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Walking a UTF-8 text character by character with the sequence-length
-// table (engine/text/utf8.h): character positions to byte offsets, the
+// table (engine/text/utf8_text.h): character positions to byte offsets, the
 // characters the text entry can hold, the byte lengths of each character.
 // A sequence cut short by the terminator ends the walk at the terminator,
 // never past it (texts come from saves and game data). And the SDK's

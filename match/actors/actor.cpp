@@ -16,7 +16,7 @@
 #include "match/contacts/task_cflk.h"
 #include "match/fighter/task_sync.h"
 #include "match/light_set_registry.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/task_data.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_kidb.h"

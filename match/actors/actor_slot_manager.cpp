@@ -21,7 +21,7 @@
 #include "match/fighter/control_record.h"
 #include "match/fighter/task_cata.h"
 #include "match/flow_statics.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/task_tags.h"
 #include "render/renderer.h"
 #include "render/services/slot_remap_table.h"

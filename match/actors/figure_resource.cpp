@@ -7,7 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "render/resources/graphics_resource.h"
 #include "render/scene/render_node_b.h"
 

@@ -7,7 +7,7 @@
 #include "engine/foundation/heap_new.h"
 #include "engine/records/id_records.h"
 #include "match/cue_service.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/state/actor_draw_set.h"
 #include "match/tasks/figure_loaders.h"
 

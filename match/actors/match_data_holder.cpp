@@ -11,7 +11,7 @@
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/text/string_utils.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 
 SharedRecord* SharedRecordA = nullptr;
 SharedRecord* SharedRecordB = nullptr;

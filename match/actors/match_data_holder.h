@@ -11,7 +11,7 @@
 // that names one pack file, loads it in the background and, when the data
 // has arrived, extracts the tables into the holder on the match data heap,
 // then either starts the next loader of its chain or marks the holder done.
-// File names come from scene_data.h: variants 0..3 of a chain started with
+// File names come from match_scene_data.h: variants 0..3 of a chain started with
 // the variant flag are tried (the first that exists is loaded) before the
 // plain file of the number.
 #pragma once

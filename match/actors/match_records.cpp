@@ -5,7 +5,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/string_utils.h"
-#include "match/match_data.h"
+#include "match/record_file_data.h"
 
 namespace {
 

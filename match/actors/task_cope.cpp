@@ -8,10 +8,10 @@
 #include "match/actors/actor.h"
 #include "match/fighter/fighter_data.h"
 #include "match/fighter/task_sync.h"
-#include "match/flow/cope_handlers.h"
 #include "match/flow_statics.h"
 #include "match/motion/float_kernels.h"
 #include "match/pad/task_gpad.h"
+#include "match/steps/cope_handlers.h"
 #include "match/task_tags.h"
 #include "match/ynav_manager.h"
 

@@ -12,9 +12,9 @@
 #include "match/actors/actor.h"
 #include "match/contacts/task_subm.h"
 #include "match/fighter/fighter_data.h"
+#include "match/match_scene_data.h"
 #include "match/motion/float_kernels.h"
 #include "match/motion/quaternion_ops.h"
-#include "match/scene_data.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"
 

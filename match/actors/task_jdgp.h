@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "engine/core/task_list.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 
 class Actor;
 

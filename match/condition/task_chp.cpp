@@ -14,10 +14,10 @@
 #include "match/condition/detail/condition_support.h"
 #include "match/condition/task_cpro.h"
 #include "match/fighter/action_predicates.h"
-#include "match/flow/style_caption.h"
 #include "match/flow_statics.h"
 #include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
+#include "match/steps/style_caption.h"
 #include "match/task_tags.h"
 #include "match/tasks/task_glms.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "match/collision/shape_set.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/shapes/actor_shape_set_base.h"
 
 class Actor;

@@ -10,10 +10,10 @@
 #include "match/fighter/action_request.h"
 #include "match/fighter/fighter_data.h"
 #include "match/fighter/motion_requests.h"
-#include "match/flow/hit_registration.h"
 #include "match/motion/contact_guard.h"
 #include "match/motion/float_kernels.h"
 #include "match/sound/task_sfxe.h"
+#include "match/steps/hit_registration.h"
 #include "match/task_tags.h"
 
 namespace {

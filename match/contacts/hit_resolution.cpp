@@ -7,8 +7,8 @@
 #include "match/contacts/actor_shape_set.h"
 #include "match/fighter/action_facade.h"
 #include "match/fighter/action_predicates.h"
-#include "match/flow/hit_registration.h"
-#include "match/flow/task_cdmr.h"
+#include "match/steps/hit_registration.h"
+#include "match/steps/task_cdmr.h"
 #include "match/tasks/task_glms.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "match/actors/actor.h"
 #include "match/contacts/task_subm.h"
 #include "match/fighter/fighter_data.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "render/context/render_interface.h"
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"

@@ -11,7 +11,7 @@
 
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 
 class Actor;
 class TaskIKTE;

@@ -14,7 +14,7 @@
 #include "engine/core/task_list.h"
 #include "engine/math/math_types.h"
 #include "match/actors/figure_resource.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 
 class Actor;
 

@@ -6,7 +6,7 @@
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
 #include "match/actors/member_listener.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/state/sub_model_provider.h"
 #include "match/task_tags.h"
 #include "render/models/skeleton_model.h"

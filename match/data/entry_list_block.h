@@ -2,7 +2,7 @@
 // widget: a header word, one value word per list row and the address of
 // each row's entry record (its words stored big-endian, as the record data
 // keeps them). The match's rule records fill it (rule_choices.h); the
-// menu's list widget installs that filler (flow/manager/states/).
+// menu's list widget installs that filler (screens/manager/states/).
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // event operations, the blur timing) that live in the title's read-only
 // data. Each is chosen here once, with the reason for the choice; tests read
 // them from this header. The 'S4AT' opcode and length tables are in
-// match/scene_data.h.
+// match/match_scene_data.h.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,6 @@
 #include "match/fighter/record_ops.h"
 #include "match/fighter/task_sara.h"
 #include "match/fighter/task_sync.h"
-#include "match/flow/judged_reaction.h"
 #include "match/ik/task_ikte.h"
 #include "match/joints/task_cmop.h"
 #include "match/motion/motion_clock.h"
@@ -31,6 +30,7 @@
 #include "match/motion/task_lmog.h"
 #include "match/motion/task_mctl.h"
 #include "match/sound/task_sfxe.h"
+#include "match/steps/judged_reaction.h"
 #include "match/task_lfac.h"
 #include "match/task_tags.h"
 

@@ -2,7 +2,7 @@
 // event record and turn its operand bytes into an effect on the fighter (a
 // motion request, a word of its control record, a flag or value of the
 // actor, a forward to another of its tasks, a change of its partner and
-// opponent). match/scene_data.h says which opcode reaches which operation.
+// opponent). match/match_scene_data.h says which opcode reaches which operation.
 //
 // Plain operations take (task, record); contact operations also take the
 // task's `character`. Every operation answers 1 unless its line says

@@ -89,7 +89,7 @@ int32_t TaskS4AT::IsS4atEventAllowed(int32_t opcode) {
   return PassesPartialGate(opcode) ? 1 : 0;
 }
 
-// The class's table: each opcode's operation (match/scene_data.h lists
+// The class's table: each opcode's operation (match/match_scene_data.h lists
 // them); slots without an operation of their own run ReturnTrue.
 int32_t TaskS4AT::OnEvent66(Actor*, EventRecord) { return ReturnTrue(); }
 // OnEvent139 and OnEvent67 are event operations of their own (s4at_event_operations.cpp).

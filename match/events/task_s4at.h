@@ -94,7 +94,7 @@ class TaskS4AT : public TaskBase {
   // The operations, in the order of the class's table. The per-opcode
   // operations are named after their opcode (OnEvent67 also serves 74 and
   // 229, OnEvent44 also 46); each runs the event operation the title gives
-  // its opcode (s4at_event_operations.h, match/scene_data.h) and answers its
+  // its opcode (s4at_event_operations.h, match/match_scene_data.h) and answers its
   // result. The unlisted slots are operations of the class these tasks do
   // not use; they do nothing.
   virtual int32_t RunS4atEvents(int32_t length, const uint8_t* stream, const uint8_t* lengthTable,
@@ -281,7 +281,7 @@ void ClearS4atOverride(TaskS4AT* task);
 // create: the receiver, then two bytes and three 16-bit words, all 0. Told
 // of a record (S4atActorEvent), it runs ApplyTargetReaction on the event
 // target. Its own table gives the motion-switch, turn and move script
-// events their opcodes (match/scene_data.h): the action switches (50-52,
+// events their opcodes (match/match_scene_data.h): the action switches (50-52,
 // 55) end the walk after their event, so the motion step re-evaluates the
 // new action; the others (114, 117, 118, 122, 124) let the walk go on.
 class ActorScriptTask : public TaskS4AT {

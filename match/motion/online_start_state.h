@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "match/flow/flow_state_machine.h"
 #include "match/motion/scene_resync.h"
+#include "match/steps/flow_state_machine.h"
 
 class FlowStateClass4 : public FlowState {
  public:

@@ -18,12 +18,12 @@
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
 #include "match/fighter/task_ckyo.h"
-#include "match/flow/screen_services_port.h"
 #include "match/motion/float_kernels.h"
-#include "match/motion/services_data.h"
+#include "match/motion/match_services_data.h"
 #include "match/ring/task_ring.h"
+#include "match/steps/screen_services_port.h"
 #include "match/task_tags.h"
-#include "online/online_layer.h"
+#include "online/frontend/online_layer.h"
 #include "online/online_session.h"
 
 namespace {}  // namespace

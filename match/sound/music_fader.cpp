@@ -1,10 +1,10 @@
 // The sound system's per-frame music request and music level fader.
 #include "engine/boot/boot_data.h"
 #include "engine/boot/sound/sound_bank_set.h"
-#include "match/flow/in_game_flow_port.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/cue_player.h"
 #include "match/sound/sound_system.h"
+#include "match/steps/in_game_flow_port.h"
 #include "match/tasks/scene_hold.h"
 #include "render/display_timing.h"
 

@@ -13,8 +13,8 @@
 #include "match/arena/stage/stage_jobs.h"
 #include "match/arena/stage/stage_release.h"
 #include "match/cmif/task_cmwo.h"
-#include "match/flow/match_flow_runner.h"
 #include "match/flow_statics.h"
+#include "match/steps/match_flow_runner.h"
 #include "match/tasks/group15_task.h"
 #include "runtime/xapi/xtest_events.h"
 

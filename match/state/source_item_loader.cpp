@@ -12,9 +12,9 @@
 #include "engine/records/record_store_blocks.h"
 #include "engine/slots/category_ids.h"
 #include "engine/slots/slot_catalogue.h"
-#include "match/flow/screen_services_port.h"
 #include "match/state/item_record.h"
 #include "match/state/state_item_table.h"
+#include "match/steps/screen_services_port.h"
 
 namespace {
 

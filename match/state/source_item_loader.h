@@ -8,7 +8,7 @@
 //
 // The loader holds a system flow controller of the game manager (made
 // through the screen services port; null without them), whose operations
-// the screens start (flow/manager/system_flow_requests.h).
+// the screens start (screens/manager/system_flow_requests.h).
 #pragma once
 
 #include <cstdint>

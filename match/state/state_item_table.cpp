@@ -2,8 +2,8 @@
 
 #include "engine/records/player_record_store.h"
 #include "engine/records/state_records.h"
+#include "engine/text/record_locator.h"
 #include "engine/text/string_utils.h"
-#include "match/record_locator.h"
 #include "match/state/item_record.h"
 #include "match/state/state_data.h"
 

@@ -14,7 +14,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/actor_runs.h"
 #include "match/contacts/task_subm.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/state/sub_model_provider.h"
 #include "render/models/skeleton_model.h"
 #include "render/passes/pass_data.h"

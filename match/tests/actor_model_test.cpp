@@ -14,7 +14,7 @@
 #include "match/actors/actor.h"
 #include "match/actors/figure_resource.h"
 #include "match/fighter/fighter_data.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/tests/motion_test_support.h"
 #include "render/models/skeleton_model.h"
 #include "render/scene/model_translation.h"

@@ -30,10 +30,10 @@
 #include "match/contacts/task_subm.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/task_cata.h"
-#include "match/flow/break_sequence.h"
-#include "match/flow/match_intro.h"
 #include "match/flow_statics.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
+#include "match/steps/break_sequence.h"
+#include "match/steps/match_intro.h"
 #include "render/services/slot_remap_table.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "match/actors/actor_slot_manager.h"
 #include "match/actors/match_builder.h"
 #include "match/actors/param_record.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/task_tags.h"
 #include "runtime/xapi/xthread.h"
 

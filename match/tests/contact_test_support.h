@@ -13,8 +13,8 @@
 #include "match/condition/task_chp.h"
 #include "match/contacts/actor_shape_set.h"
 #include "match/fighter/task_sync.h"
-#include "match/flow/hit_registration.h"
-#include "match/flow/task_cdmr.h"
+#include "match/steps/hit_registration.h"
+#include "match/steps/task_cdmr.h"
 #include "match/tests/fighter_test_support.h"
 
 namespace contact_test {

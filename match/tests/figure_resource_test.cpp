@@ -18,7 +18,7 @@
 #include "engine/slots/fighter_figure.h"
 #include "match/actors/figure_resource_table.h"
 #include "match/cue_service.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/state/actor_draw_set.h"
 #include "match/tasks/figure_loaders.h"
 #include "render/resources/graphics_resource.h"

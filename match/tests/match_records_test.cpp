@@ -14,7 +14,7 @@
 #include "engine/records/id_queries.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
-#include "match/match_data.h"
+#include "match/record_file_data.h"
 #include "match/record_store_match_ports.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"

@@ -10,8 +10,8 @@
 
 #include "engine/math/rotation.h"
 #include "engine/math/saturating_truncate.h"
+#include "match/match_scene_data.h"
 #include "match/motion/motion_stream.h"
-#include "match/scene_data.h"
 #include "match/tests/motion_test_support.h"
 #include "tools/fixtures/motion_bank_writer.h"
 

@@ -18,9 +18,9 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_ports.h"
+#include "engine/text/record_locator.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
-#include "match/record_locator.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "match/actors/figure_resource.h"
 #include "match/contacts/task_subm.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/state/sub_model_provider.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"

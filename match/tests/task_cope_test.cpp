@@ -7,10 +7,10 @@
 
 #include "engine/game_root.h"
 #include "match/actors/actor_round.h"
-#include "match/flow/cope_handlers.h"
 #include "match/flow_statics.h"
 #include "match/pad/task_gpad.h"
 #include "match/pad_data.h"
+#include "match/steps/cope_handlers.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "engine/math/rotation.h"
+#include "match/match_scene_data.h"
 #include "match/motion/float_kernels.h"
-#include "match/scene_data.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
 #include "match/tests/pose_model.h"

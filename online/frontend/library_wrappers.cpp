@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "engine/game_root.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/profile_checks.h"
 #include "online/root/online_root.h"

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 
 struct FrontEndState;
 struct OperationRecord;

@@ -2,7 +2,7 @@
 
 #include "base/blob.h"
 #include "engine/game_root.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"

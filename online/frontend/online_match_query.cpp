@@ -2,7 +2,7 @@
 
 #include "base/blob.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_frame.h"
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/online_match_machines.h"

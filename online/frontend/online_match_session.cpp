@@ -5,7 +5,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/online_match_link.h"
 #include "online/frontend/user_record_table.h"

@@ -6,7 +6,7 @@
 
 #include "engine/foundation/heap_new.h"
 #include "engine/text/string_utils.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/online_user_records.h"
 #include "online/root/online_alloc.h"
 

@@ -3,7 +3,7 @@
 // property list, and the two list classes that hold arrays of them. Also the
 // field accessors that turn the game's values into property values and back.
 //
-// Field i of a record is entry i of its class's schema (frontend_data.h).
+// Field i of a record is entry i of its class's schema (online_frontend_data.h).
 #pragma once
 
 #include <cstdint>

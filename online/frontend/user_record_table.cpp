@@ -4,7 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 
 namespace {
 

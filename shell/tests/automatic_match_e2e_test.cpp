@@ -12,9 +12,9 @@
 #include <string>
 
 #include "engine/core/log_lines.h"
+#include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
-#include "ui/services/service_data.h"
 
 namespace {
 

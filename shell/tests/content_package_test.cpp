@@ -20,13 +20,13 @@
 
 #include "base/blob.h"
 #include "engine/records/record_layouts.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
+#include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/system_service_writer.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/services/service_data.h"
 
 namespace {
 

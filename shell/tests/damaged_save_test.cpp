@@ -18,7 +18,7 @@
 
 #include "engine/core/log_lines.h"
 #include "engine/records/record_store_image.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"

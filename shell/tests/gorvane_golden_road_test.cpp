@@ -29,11 +29,11 @@
 #include <string>
 #include <vector>
 
-#include "flow/ingame/count_display.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "screens/ingame/count_display.h"
 #include "shell/tests/golden_compare.h"
 #include "shell/tests/golden_road_frames.h"
 #include "shell/tests/picture_colours.h"

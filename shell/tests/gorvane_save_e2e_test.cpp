@@ -20,8 +20,8 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/storage/storage_data.h"
-#include "flow/manager/save_image.h"
 #include "runtime/xapi/xapi_types.h"
+#include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 

@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
-#include "flow/match/match_data.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/broker/broker_protocol.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "screens/match_control/match_control_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/scene_composer.h"

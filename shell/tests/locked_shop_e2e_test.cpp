@@ -23,10 +23,11 @@
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/unlock_notices.h"
-#include "flow/manager/save_image.h"
-#include "flow/service_request.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "screens/manager/save_image.h"
+#include "screens/service_request.h"
+#include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/save_restart.h"
 #include "shell/tests/saved_image.h"
@@ -34,7 +35,6 @@
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/screen_set_b/set_b_data.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "engine/core/log_lines.h"
 #include "match/figures/figure_data.h"
-#include "match/flow/flow_data.h"
 #include "match/joints/joint_element_data.h"
+#include "match/steps/match_step_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"

@@ -20,13 +20,13 @@
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
 #include "engine/records/state_records.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
+#include "screens/set_a/set_a_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/screen_set_a/set_a_data.h"
 
 namespace {
 

@@ -23,18 +23,18 @@
 #include <thread>
 #include <vector>
 
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "runtime/broker/broker_protocol.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "screens/frontend/frontend_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/frontend/frontend_data.h"
 
 namespace fs = std::filesystem;
 using match_clock_states::SharedClocksAgreeing;

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
-#include "flow/manager/states/hmcl_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "screens/manager/states/hmcl_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/road_file_checks.h"
 #include "tools/sample_data/sample_data.h"

@@ -21,10 +21,10 @@
 #include <utility>
 
 #include "engine/core/log_lines.h"
-#include "flow/manager/states/hmcl_data.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "screens/manager/states/hmcl_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"

@@ -21,8 +21,8 @@
 
 #include "engine/core/log_lines.h"
 #include "engine/storage/storage_data.h"
-#include "flow/manager/save_image.h"
 #include "runtime/xapi/xdevice.h"
+#include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"

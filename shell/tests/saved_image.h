@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "engine/storage/storage_data.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
 #include "shell/tests/process_support.h"
 
 namespace process_support {

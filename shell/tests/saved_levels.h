@@ -10,7 +10,7 @@
 #include "base/blob.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
 #include "tools/fixtures/save_image_writer.h"
 
 namespace process_support {

@@ -19,7 +19,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/unlock_notices.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/saved_levels.h"

@@ -14,12 +14,12 @@
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
-#include "flow/manager/save_image.h"
+#include "screens/manager/save_image.h"
+#include "screens/set_a/set_a_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_a/set_a_data.h"
 
 namespace {
 

@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
-#include "ui/screen_set_b/set_b_data.h"
 
 namespace {
 

@@ -26,13 +26,13 @@
 #include "base/blob.h"
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
-#include "flow/manager/save_image.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "screens/manager/save_image.h"
+#include "screens/services/service_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/services/service_data.h"
 
 namespace {
 

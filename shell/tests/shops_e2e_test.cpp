@@ -24,10 +24,11 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_image.h"
 #include "engine/records/record_store_init.h"
-#include "flow/manager/save_image.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/xapi/xtest_frames.h"
+#include "screens/manager/save_image.h"
+#include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
 #include "shell/tests/save_restart.h"
@@ -35,7 +36,6 @@
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_b/set_b_data.h"
 
 namespace {
 

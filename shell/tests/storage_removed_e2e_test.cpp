@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "flow/ingame/flow_data.h"
 #include "match/arena/bout/bout_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_texts.h"

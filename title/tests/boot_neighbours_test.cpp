@@ -3,8 +3,8 @@
 #include "engine/core/heap_object.h"
 #include "match/actor_system.h"
 #include "match/actors/actor.h"
+#include "screens/services/notification_service.h"
 #include "title/tests/title_test_support.h"
-#include "ui/services/notification_service.h"
 
 namespace {
 

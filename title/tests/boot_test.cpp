@@ -26,17 +26,17 @@
 #include "runtime/logging.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xdevice.h"
+#include "screens/paired_handler_host.h"
+#include "screens/services/boot/renderer_start_step.h"
+#include "screens/services/boot_services_data.h"
+#include "screens/services/heap_setup_data.h"
+#include "screens/services/system_files.h"
+#include "screens/services/system_services.h"
 #include "title/boot_sequence.h"
 #include "title/io_service_thread.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_data.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/paired_handler_host.h"
-#include "ui/services/boot/renderer_start_step.h"
-#include "ui/services/boot_services_data.h"
-#include "ui/services/heap_setup_data.h"
-#include "ui/services/system_files.h"
-#include "ui/services/system_services.h"
 
 namespace {
 

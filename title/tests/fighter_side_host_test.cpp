@@ -20,10 +20,10 @@
 #include "match/actors/param_record.h"
 #include "match/contacts/task_drtr.h"
 #include "match/scene_load_director.h"
+#include "screens/fighters/fighter_slot_controller.h"
+#include "screens/fighters/front_end_fighter_data.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
-#include "ui/fighters/fighter_data.h"
-#include "ui/fighters/fighter_slot_controller.h"
 
 namespace {
 

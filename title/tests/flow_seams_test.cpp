@@ -14,7 +14,6 @@
 #include "engine/records/state_records.h"
 #include "engine/records/unlock_items.h"
 #include "engine/storage/storage_manager.h"
-#include "flow/manager/load_repair.h"
 #include "match/actor_table.h"
 #include "match/actors/actor_runs.h"
 #include "match/actors/actor_slot_manager.h"
@@ -23,12 +22,13 @@
 #include "match/arena/bout/scene_services.h"
 #include "match/light_set_registry.h"
 #include "match/scene_load_director.h"
+#include "screens/fighters/fighter_slot_controller.h"
+#include "screens/manager/load_repair.h"
+#include "screens/services/service_phase_handler.h"
 #include "title/boot_seams.h"
 #include "title/tests/title_test_support.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/fixtures/preview_pack_writer.h"
-#include "ui/fighters/fighter_slot_controller.h"
-#include "ui/services/service_phase_handler.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include "render/effects/effect_data.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
+#include "screens/profile/profile_manager.h"
 #include "title/boot_seams.h"
 #include "title/game_root_boot.h"
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
-#include "ui/profile_manager.h"
 
 namespace {
 

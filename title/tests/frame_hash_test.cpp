@@ -18,13 +18,13 @@
 #include "engine/records/record_layouts.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
 #include "online/frontend/online_match_machines.h"
 #include "online/frontend/online_match_session.h"
+#include "screens/ingame/in_game_flow_task.h"
 
 namespace {
 

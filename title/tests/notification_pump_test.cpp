@@ -7,8 +7,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
-#include "flow/manager/sequence4.h"
-#include "flow/manager/system_flow_controller.h"
 #include "online/front_end_state.h"
 #include "render/context/render_context.h"
 #include "render/render_passes.h"
@@ -18,13 +16,15 @@
 #include "render/resources/handle_table.h"
 #include "render/views/display_mode_object.h"
 #include "runtime/xapi/xconfig.h"
+#include "screens/manager/sequence4.h"
+#include "screens/manager/system_flow_controller.h"
+#include "screens/paired_handler_host.h"
+#include "screens/profile/profile_manager.h"
+#include "screens/services/notification_service.h"
+#include "screens/services/service_scratch.h"
 #include "title/game_root_boot.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_data.h"
-#include "ui/paired_handler_host.h"
-#include "ui/profile_manager.h"
-#include "ui/services/notification_service.h"
-#include "ui/services/service_scratch.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "title/relaunch.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,6 +20,7 @@
 #include "title/notification_pump.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_data.h"
+#include "title/title_relaunch.h"
 
 namespace {
 

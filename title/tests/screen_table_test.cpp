@@ -7,15 +7,15 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/sequence.h"
 #include "engine/launch_data.h"
-#include "flow/manager/hmcl_root.h"
-#include "flow/manager/states/hmcl_root_class.h"
+#include "screens/float_param.h"
+#include "screens/manager/hmcl_root.h"
+#include "screens/manager/states/hmcl_root_class.h"
+#include "screens/services/flow_request/screen_steps.h"
+#include "screens/services/flow_request/system_flow_steps.h"
 #include "title/screen_table_sequence.h"
 #include "title/sequence_switch.h"
 #include "title/tests/title_test_support.h"
 #include "title/title_screens.h"
-#include "ui/float_param.h"
-#include "ui/services/flow_request/flow_steps.h"
-#include "ui/services/flow_request/screen_steps.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "runtime/logging.h"
 #include "runtime/xapi/xmemory.h"
 #include "runtime/xapi/xthread.h"
+#include "screens/paired_handler_host.h"
 #include "title/io_service_thread.h"
 #include "title/main_loop.h"
 #include "title/notification_pump.h"
@@ -36,7 +37,6 @@
 #include "title/title_entry.h"
 #include "title/title_main.h"
 #include "title/title_screens.h"
-#include "ui/paired_handler_host.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/thread_heap.h"
+#include "screens/services/heap_setup_data.h"
 #include "title/heap_names.h"
 #include "title/title_data.h"
-#include "ui/services/heap_setup_data.h"
 
 inline void SetUpTitleHeapsOnce() {
   static const bool ready = NameHeaps() != 0;

@@ -14,14 +14,15 @@
 
 #include "base/blob.h"
 #include "engine/records/records_data.h"
-#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "match/arena/arena_data.h"
+#include "match/match_scene_data.h"
 #include "match/motion/motion_data.h"
-#include "match/scene_data.h"
 #include "online/online_data.h"
 #include "runtime/host_roots.h"
 #include "runtime/xapi/xapi_types.h"
 #include "runtime/xapi/xprofile.h"
+#include "screens/front_end_helpers_data.h"
 #include "sdk/d3d/d3d_types.h"
 #include "sdk/d3dx/texture_container.h"
 #include "sdk/fx/effect_builder.h"
@@ -82,7 +83,6 @@
 #include "tools/fixtures/vibration_pack_writer.h"
 #include "tools/fixtures/xex_writer.h"
 #include "tools/fuzz_seeds/seed_families.h"
-#include "ui/front_end_helpers_data.h"
 
 namespace fuzz_seeds {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/screens/screens_data.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/sample_canvas.h"

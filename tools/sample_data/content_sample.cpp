@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
+#include "screens/services/service_data.h"
 #include "tools/fixtures/system_service_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/services/service_data.h"
 
 namespace sample_data {
 namespace {

@@ -8,13 +8,14 @@
 #include <initializer_list>
 #include <iterator>
 
-#include "engine/slots/fighter_data.h"
+#include "engine/slots/fighter_data_table.h"
 #include "engine/slots/game_data_files.h"
 #include "engine/slots/slot_catalogue.h"
-#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "match/condition_data.h"
 #include "match/shapes/actor_shape_set_base.h"
 #include "match/state/state_data.h"
+#include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/catalogue_writer.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/model_pack_writer.h"
@@ -24,7 +25,6 @@
 #include "tools/fixtures/slot_writer.h"
 #include "tools/fixtures/tga_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 

@@ -2,8 +2,8 @@
 #include <array>
 #include <iterator>
 
-#include "match/flow/flow_data.h"
 #include "match/motion/stage/task_auem.h"
+#include "match/steps/match_step_data.h"
 #include "tools/fixtures/reaction_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
 

@@ -10,13 +10,13 @@
 #include "match/fighter/fighter_data.h"
 #include "match/navigation/navigation_data.h"
 #include "match/navigation/placement_set.h"
+#include "screens/set_b/set_b_data.h"
+#include "screens/set_common/screen_set_common_data.h"
 #include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/table_a_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_b/set_b_data.h"
-#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/manager/manager_data.h"
-#include "flow/manager/states/hmcl_data.h"
-#include "flow/match/match_data.h"
-#include "flow/screens/screens_data.h"
+#include "screens/ingame_screens/screens_data.h"
+#include "screens/manager/manager_data.h"
+#include "screens/manager/states/hmcl_data.h"
+#include "screens/match_control/match_control_data.h"
+#include "screens/services/service_data.h"
+#include "screens/textentry/text_entry_data.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
@@ -23,8 +25,6 @@
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/services/service_data.h"
-#include "ui/textentry/text_entry_data.h"
 
 namespace sample_data {
 

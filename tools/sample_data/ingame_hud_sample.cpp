@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "flow/ingame/flow_data.h"
+#include "screens/ingame/in_game_flow_data.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/font_writer.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "flow/ingame/flow_data.h"
-#include "flow/manager/manager_data.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/manager/manager_data.h"
 #include "tools/fixtures/flow_pack_writer.h"
 #include "tools/fixtures/flow_slot_scene_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"

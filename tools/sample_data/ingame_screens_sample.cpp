@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "flow/ingame/flow_data.h"
-#include "flow/screens/screens_data.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/sample_canvas.h"

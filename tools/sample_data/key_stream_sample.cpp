@@ -13,8 +13,8 @@
 #include "match/fighter/action_request.h"
 #include "match/figures/figure_data.h"
 #include "match/joints/joint_element_data.h"
+#include "match/match_scene_data.h"
 #include "match/motion/motion_data.h"
-#include "match/scene_data.h"
 #include "tools/fixtures/motion_bank_writer.h"
 #include "tools/sample_data/sample_data.h"
 

@@ -3,9 +3,9 @@
 // the front end and match control may use it.
 #include <cstdio>
 
-#include "flow/manager/manager_data.h"
-#include "flow/manager/states/hmcl_data.h"
-#include "flow/match/match_data.h"
+#include "screens/manager/manager_data.h"
+#include "screens/manager/states/hmcl_data.h"
+#include "screens/match_control/match_control_data.h"
 #include "tools/fixtures/graphics_set_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/sample_data/sample_data.h"

@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <vector>
 
-#include "flow/manager/manager_data.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/manager/manager_data.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene_composer.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
 

@@ -4,7 +4,7 @@
 // is the title screen, in the scene directory under both names the slot's
 // loader opens it by. The overlay's intro and outro each wait for their
 // element's animation to end.
-#include "flow/manager/manager_data.h"
+#include "screens/manager/manager_data.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"

@@ -13,18 +13,18 @@
 #include <vector>
 
 #include "engine/records/player_record_data.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/record_screen/record_banner.h"
+#include "screens/record_screen/record_entry.h"
+#include "screens/record_screen/record_option_list.h"
+#include "screens/record_screen/record_side_panel.h"
+#include "screens/record_screen/side_selection_marker.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/scene2d_writer.h"
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/frontend/frontend_data.h"
-#include "ui/recordscreen/record_banner.h"
-#include "ui/recordscreen/record_entry.h"
-#include "ui/recordscreen/record_option_list.h"
-#include "ui/recordscreen/record_side_panel.h"
-#include "ui/recordscreen/side_selection_marker.h"
 
 namespace sample_data {
 

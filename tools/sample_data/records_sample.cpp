@@ -6,10 +6,11 @@
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
-#include "flow/ingame/flow_data.h"
-#include "flow/manager/manager_data.h"
-#include "flow/manager/states/hmcl_data.h"
-#include "flow/screens/screens_data.h"
+#include "screens/front_end_helpers_data.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame_screens/screens_data.h"
+#include "screens/manager/manager_data.h"
+#include "screens/manager/states/hmcl_data.h"
 #include "tools/fixtures/fighter_placement_writer.h"
 #include "tools/fixtures/menu_record_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -17,7 +18,6 @@
 #include "tools/fixtures/preview_pack_writer.h"
 #include "tools/fixtures/records_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/front_end_helpers_data.h"
 
 namespace sample_data {
 

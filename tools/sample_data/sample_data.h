@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "match/navigation/navigation_data.h"
+#include "screens/frontend/frontend_data.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -22,7 +23,6 @@
 #include "tools/fixtures/resource_table_writer.h"
 #include "tools/sample_data/sample_values.h"
 #include "ui/draw2d/draw2d_data.h"
-#include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/manager/states/hmcl_data.h"
-#include "flow/match/match_data.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/manager/states/hmcl_data.h"
+#include "screens/match_control/match_control_data.h"
+#include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/frontend/frontend_data.h"
-#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 

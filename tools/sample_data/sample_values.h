@@ -12,8 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "match/match_scene_data.h"
 #include "match/navigation/navigation_data.h"
-#include "match/scene_data.h"
+#include "screens/frontend/frontend_data.h"
 #include "tools/fixtures/cmif_writer.h"
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/font_writer.h"
@@ -22,7 +23,6 @@
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/resource_table_writer.h"
 #include "ui/draw2d/draw2d_data.h"
-#include "ui/frontend/frontend_data.h"
 
 namespace sample_data {
 
@@ -489,7 +489,7 @@ inline constexpr uint32_t kSampleSetBGalleryPlaceholder = 758;
 inline constexpr uint32_t kSampleGalleryNoteText = 29954;
 // The glows of the two screen sets: an animation of the set's image list
 // whose one entry carries the sets' special name
-// (ui/screen_set_common/screen_set_common_data.h), drawn with the set's
+// (screens/set_common/screen_set_common_data.h), drawn with the set's
 // pictures of the special picture names, each kSampleGlowWidth x
 // kSampleGlowHeight texels of one colour (0xAARRGGBB). Set B's gallery has
 // the first three: its pass shows the first's red, the second's green and

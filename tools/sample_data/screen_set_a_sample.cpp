@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "screens/set_a/set_a_data.h"
+#include "screens/set_common/screen_set_common_data.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/resource_set_writer.h"
@@ -15,8 +17,6 @@
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_a/set_a_data.h"
-#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <vector>
 
+#include "screens/set_b/set_b_data.h"
+#include "screens/set_common/screen_set_common_data.h"
 #include "tools/fixtures/ag2d_writer.h"
 #include "tools/fixtures/hub_pack_writer.h"
 #include "tools/fixtures/item_registry_writer.h"
@@ -20,8 +22,6 @@
 #include "tools/sample_data/front_end_looks.h"
 #include "tools/sample_data/sample_canvas.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_b/set_b_data.h"
-#include "ui/screen_set_common/screen_set_common_data.h"
 
 namespace sample_data {
 

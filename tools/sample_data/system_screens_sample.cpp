@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "screens/services/service_data.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/texture_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/services/service_data.h"
 
 namespace sample_data {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/system_service_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/screen_set_b/set_b_data.h"
 
 namespace sample_data {
 

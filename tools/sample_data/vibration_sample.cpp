@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "screens/front_end_helpers_data.h"
 #include "tools/fixtures/vibration_pack_writer.h"
 #include "tools/sample_data/sample_data.h"
-#include "ui/front_end_helpers_data.h"
 
 namespace sample_data {
 

@@ -30,9 +30,9 @@ CLEAN = {
     'ui/draw2d/CMakeLists.txt': 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine)\n',
     'ui/draw2d/quad.h': '#pragma once\n',
     'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n',
-    'flow/CMakeLists.txt': 'gorvane_add_library(t_flow SOURCES hud.cpp DEPS t_match t_engine)\n',
-    'flow/hud.h': '#pragma once\n',
-    'flow/hud.cpp': '#include "flow/hud.h"\n#include "match/fight.h"\n',
+    'screens/CMakeLists.txt': 'gorvane_add_library(t_flow SOURCES hud.cpp DEPS t_match t_engine)\n',
+    'screens/hud.h': '#pragma once\n',
+    'screens/hud.cpp': '#include "screens/hud.h"\n#include "match/fight.h"\n',
     'engine/CMakeLists.txt': 'gorvane_add_library(t_engine SOURCES core.cpp)\n',
     'engine/core.cpp': '',
 }
@@ -61,8 +61,8 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_up_include_is_counted_until_its_sublayer_is_enforced(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')
-        up = {'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n#include "flow/hud.h"\n',
-              'ui/draw2d/tests/quad_test.cpp': '#include "flow/hud.h"\n#include "flow/hud.h"\n'}
+        up = {'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n#include "screens/hud.h"\n',
+              'ui/draw2d/tests/quad_test.cpp': '#include "screens/hud.h"\n#include "screens/hud.h"\n'}
         errors, pending = self.run_check(up)
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)',
@@ -71,7 +71,7 @@ class CheckLayersTest(unittest.TestCase):
         check_layers.ENFORCED_SUBLAYERS.add('2d')
         errors, pending = self.run_check(up)
         self.assertEqual(errors, ['ui/draw2d/quad.cpp:2: sub-layer 2d of layer 5 includes sub-layer '
-                                  'screens: "flow/hud.h"'])
+                                  'screens: "screens/hud.h"'])
         self.assertEqual(pending, ['2d -> screens (tests): 2 include(s) in 1 file(s)'])
 
         errors, _ = self.run_check(up, enforce_all=True)
@@ -81,28 +81,28 @@ class CheckLayersTest(unittest.TestCase):
         cases = [
             ('online/peer.cpp', '#include "match/fight.h"\n', 'online', 'match'),
             ('online/peer.cpp', '#include "ui/draw2d/quad.h"\n', 'online', '2d'),
-            ('match/fight.cpp', '#include "flow/hud.h"\n', 'match', 'screens'),
-            ('match/fight.cpp', '#include "ui/menu.h"\n', 'match', 'screens'),
+            ('match/fight.cpp', '#include "screens/hud.h"\n', 'match', 'screens'),
+            ('match/fight.cpp', '#include "screens/menu.h"\n', 'match', 'screens'),
             ('ui/draw2d/quad.cpp', '#include "match/fight.h"\n', '2d', 'match'),
-            ('ui/draw2d/quad.cpp', '#include "ui/menu.h"\n', '2d', 'screens'),
+            ('ui/draw2d/quad.cpp', '#include "screens/menu.h"\n', '2d', 'screens'),
         ]
         for path, text, source, target in cases:
             with self.subTest(path=path, include=text):
-                errors, _ = self.run_check({path: text, 'ui/menu.h': '#pragma once\n'})
+                errors, _ = self.run_check({path: text, 'screens/menu.h': '#pragma once\n'})
                 self.assertEqual(len(errors), 1)
                 self.assertIn(f'{path}:1: sub-layer {source} of layer 5 includes sub-layer {target}',
                               errors[0])
 
     def test_match_tests_are_counted_while_the_match_itself_is_enforced(self):
         # The match's tests still drive the real in-game flow.
-        errors, pending = self.run_check({'match/tests/fight_test.cpp': '#include "flow/hud.h"\n'})
+        errors, pending = self.run_check({'match/tests/fight_test.cpp': '#include "screens/hud.h"\n'})
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['match -> screens (tests): 1 include(s) in 1 file(s)'])
 
     def test_longest_prefix_names_the_sublayer(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')
-        errors, pending = self.run_check({'ui/draw2d/quad.cpp': '#include "ui/menu.h"\n',
-                                          'ui/menu.h': '#pragma once\n'})
+        errors, pending = self.run_check({'ui/draw2d/quad.cpp': '#include "screens/menu.h"\n',
+                                          'screens/menu.h': '#pragma once\n'})
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['2d -> screens: 1 include(s) in 1 file(s)'])
 
@@ -113,7 +113,7 @@ class CheckLayersTest(unittest.TestCase):
         cycle = {'ui/draw2d/CMakeLists.txt':
                  'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_flow)\n'}
         errors, pending = self.run_check(cycle)
-        self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_flow (flow/) <-> t_match (match/)'])
+        self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_flow (screens/) <-> t_match (match/)'])
         self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_flow '
                                    '(sub-layer screens)'])
 
@@ -121,25 +121,25 @@ class CheckLayersTest(unittest.TestCase):
         # fails all the same; only the up link waits.
         cycle = {'ui/draw2d/CMakeLists.txt':
                  'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine t_hud)\n',
-                 'ui/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_draw)\n',
-                 'ui/hud/hud.cpp': ''}
+                 'screens/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_draw)\n',
+                 'screens/hud/hud.cpp': ''}
         errors, pending = self.run_check(cycle)
-        self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_hud (ui/hud/)'])
+        self.assertEqual(errors, ['library cycle: t_draw (ui/draw2d/) <-> t_hud (screens/hud/)'])
         self.assertEqual(pending, ['ui/draw2d/CMakeLists.txt: library t_draw (sub-layer 2d) depends on t_hud '
                                    '(sub-layer screens)'])
 
         # Two libraries of the screens' own sub-layer that link each other.
-        cycle = {'ui/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_flow)\n',
-                 'ui/hud/hud.cpp': '',
-                 'flow/CMakeLists.txt': 'gorvane_add_library(t_flow SOURCES hud.cpp DEPS t_match t_hud)\n'}
+        cycle = {'screens/hud/CMakeLists.txt': 'gorvane_add_library(t_hud SOURCES hud.cpp DEPS t_flow)\n',
+                 'screens/hud/hud.cpp': '',
+                 'screens/CMakeLists.txt': 'gorvane_add_library(t_flow SOURCES hud.cpp DEPS t_match t_hud)\n'}
         errors, pending = self.run_check(cycle)
-        self.assertEqual(errors, ['library cycle: t_flow (flow/) <-> t_hud (ui/hud/)'])
+        self.assertEqual(errors, ['library cycle: t_flow (screens/) <-> t_hud (screens/hud/)'])
         self.assertEqual(pending, [])
 
     def test_sources_added_from_another_folder_bring_their_links(self):
-        # One library made in flow/, a ui/ folder adding its files to it.
-        one = {'ui/hud/CMakeLists.txt': 'gorvane_add_sources(t_flow\n  SOURCES hud.cpp\n  DEPS t_draw)\n',
-               'ui/hud/hud.cpp': '#include "ui/draw2d/quad.h"\n'}
+        # One library made in screens/, a screens/ sub-folder adding its files to it.
+        one = {'screens/hud/CMakeLists.txt': 'gorvane_add_sources(t_flow\n  SOURCES hud.cpp\n  DEPS t_draw)\n',
+               'screens/hud/hud.cpp': '#include "ui/draw2d/quad.h"\n'}
         errors, pending = self.run_check(one)
         self.assertEqual(errors, [])
         self.assertEqual(pending, [])
@@ -148,12 +148,12 @@ class CheckLayersTest(unittest.TestCase):
         # from below is a cycle.
         one['match/CMakeLists.txt'] = 'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_draw)\n'
         one['ui/draw2d/CMakeLists.txt'] = 'gorvane_add_library(t_draw SOURCES quad.cpp DEPS t_engine)\n'
-        one['ui/hud/CMakeLists.txt'] = 'gorvane_add_sources(t_flow SOURCES hud.cpp DEPS t_draw t_title)\n'
+        one['screens/hud/CMakeLists.txt'] = 'gorvane_add_sources(t_flow SOURCES hud.cpp DEPS t_draw t_title)\n'
         one['title/CMakeLists.txt'] = 'gorvane_add_library(t_title SOURCES boot.cpp DEPS t_flow)\n'
         one['title/boot.cpp'] = ''
         errors, _ = self.run_check(one)
-        self.assertEqual(errors, ['flow/CMakeLists.txt: library t_flow (layer 5) depends on t_title (layer 6)',
-                                  'library cycle: t_flow (flow/) <-> t_title (title/)'])
+        self.assertEqual(errors, ['screens/CMakeLists.txt: library t_flow (layer 5) depends on t_title (layer 6)',
+                                  'library cycle: t_flow (screens/) <-> t_title (title/)'])
 
     def test_enforced_match_fails_on_a_link_up_and_its_cycle(self):
         cycle = {'match/CMakeLists.txt':
@@ -161,7 +161,7 @@ class CheckLayersTest(unittest.TestCase):
         errors, pending = self.run_check(cycle)
         self.assertIn('match/CMakeLists.txt: library t_match (sub-layer match) depends on t_flow '
                       '(sub-layer screens)', errors)
-        self.assertIn('library cycle: t_flow (flow/) <-> t_match (match/)', errors)
+        self.assertIn('library cycle: t_flow (screens/) <-> t_match (match/)', errors)
         self.assertEqual(pending, [])
 
     def test_library_cycle_outside_layer_five_fails(self):

@@ -7,7 +7,7 @@
 #include "engine/math/saturating_truncate.h"
 #include "engine/text/letter_case.h"
 #include "engine/text/string_utils.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "render/views/view_object.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"

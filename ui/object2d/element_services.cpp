@@ -1,13 +1,14 @@
 #include "ui/object2d/element_services.h"
 
 #include "engine/text/text_table.h"
+#include "ui/object2d/detail/element_kinds.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
-constexpr int32_t kKindDivisor = 1000;
-constexpr int32_t kOwnAnimationKind = 5;
-constexpr int32_t kLinkAnimationKind = 6;
+using element_kinds::kKindDivisor;
+using element_kinds::kLinkAnimationKind;
+using element_kinds::kOwnAnimationKind;
 
 int32_t KindOf(const Scene2DElement* e) { return int32_t(e->id) / kKindDivisor; }
 

@@ -1,14 +1,14 @@
 #include "ui/object2d/object2d_services.h"
 
 #include "engine/text/text_table.h"
+#include "ui/object2d/detail/element_kinds.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
-// An element's id / 1000 is its kind; kinds 5 and 6 play an animation of
-// the object's own image list or of its link's.
-constexpr int32_t kElementKindDivisor = 1000;
-constexpr int32_t kOwnAnimationKind = 5, kLinkAnimationKind = 6;
+using element_kinds::kKindDivisor;
+using element_kinds::kLinkAnimationKind;
+using element_kinds::kOwnAnimationKind;
 
 void SetText(Scene2DElement* e, int32_t textId) {
   e->content = LookupText(textId);
@@ -55,7 +55,7 @@ Ag2dInstance* LookupPartStateRecord(Object2D* object, int32_t group, int32_t ele
 
 Ag2dInstance* ElementAnimation(Object2D* object, const Scene2DElement* e) {
   if (object == nullptr || e == nullptr) return nullptr;
-  const int32_t kind = int32_t(e->id) / kElementKindDivisor;
+  const int32_t kind = int32_t(e->id) / kKindDivisor;
   if (kind != kOwnAnimationKind && kind != kLinkAnimationKind) return nullptr;
   if (object->imageList != nullptr && object->imageList->createInstances == 1) {
     Scene2DResource* list =

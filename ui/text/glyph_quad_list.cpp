@@ -2,7 +2,7 @@
 
 #include "engine/foundation/heap_new.h"
 #include "engine/math/saturating_truncate.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "ui/text/font.h"
 #include "ui/text/font_texture.h"
 #include "ui/text/text_data.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/math/saturating_truncate.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "render/views/display_mode_object.h"
 #include "ui/text/font.h"
 #include "ui/text/font_texture.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/math/saturating_truncate.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "render/views/screen_view.h"
 #include "render/views/view_quad.h"
 #include "ui/text/font.h"

@@ -5,7 +5,7 @@
 #include <new>
 
 #include "engine/core/heap_object.h"
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "render/views/display_mode_object.h"
 #include "render/views/view_object.h"
 #include "ui/text/font.h"

@@ -6,7 +6,7 @@
 // fixed advance replaces it, and its key is the text alone.
 #include <cmath>
 
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "ui/text/text_data.h"
 #include "ui/text/text_label.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/text/utf8.h"
+#include "engine/text/utf8_text.h"
 #include "ui/text/font.h"
 #include "ui/text/font_data.h"
 

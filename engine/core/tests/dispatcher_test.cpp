@@ -1,4 +1,4 @@
-#include "engine/core/detail/dispatcher.h"
+#include "engine/core/dispatcher.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/dispatcher.h"
+#include "engine/core/detail/dispatcher_internals.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/heap_test_support.h"

@@ -1,4 +1,4 @@
-#include "engine/core/detail/engine_heap.h"
+#include "engine/core/engine_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/engine_heap.h"
+#include "engine/core/detail/engine_heap_internals.h"
 #include "engine/core/heap_take_back.h"
 #include "engine/core/tests/heap_test_support.h"
 #include "engine/core/thread_heap.h"

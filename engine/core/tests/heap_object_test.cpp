@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/detail/engine_heap.h"
+#include "engine/core/detail/engine_heap_internals.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/tests/heap_test_support.h"
 #include "engine/core/thread_heap.h"

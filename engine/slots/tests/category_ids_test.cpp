@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/slots/fighter_data.h"
+#include "engine/slots/fighter_data_table.h"
 
 namespace {
 

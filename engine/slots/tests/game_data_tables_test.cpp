@@ -14,8 +14,8 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_selection.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "tools/fixtures/game_data_writer.h"
 
 namespace {

@@ -9,9 +9,9 @@
 
 #include "base/blob.h"
 #include "engine/core/tests/test_heaps.h"
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "engine/slots/tests/catalogue_test_support.h"
 #include "engine/slots/tests/slot_test_support.h"
 #include "tools/fixtures/catalogue_writer.h"

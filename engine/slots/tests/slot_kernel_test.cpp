@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/slots/slot_catalogue.h"
-#include "engine/slots/slot_data.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "engine/slots/tests/catalogue_test_support.h"
 #include "tools/fixtures/slot_writer.h"
 

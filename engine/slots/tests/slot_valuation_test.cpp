@@ -6,12 +6,12 @@
 #include <map>
 #include <string>
 
-#include "engine/slots/slot_data.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_item_name.h"
 #include "engine/slots/slot_pack.h"
 #include "engine/slots/slot_selection.h"
 #include "engine/slots/slot_table.h"
+#include "engine/slots/slot_tuning_data.h"
 #include "engine/slots/tests/slot_test_support.h"
 #include "engine/text/string_utils.h"
 #include "engine/text/text_table.h"

@@ -19,7 +19,7 @@
 #include "engine/files/file_system.h"
 #include "engine/files/files_data.h"
 #include "engine/game_root.h"
-#include "engine/slots/fighter_data.h"
+#include "engine/slots/fighter_data_table.h"
 #include "match/actors/model_build_slots.h"
 #include "match/actors/model_pack_loader.h"
 #include "match/actors/model_slot.h"

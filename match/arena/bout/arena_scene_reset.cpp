@@ -24,10 +24,10 @@
 #include "match/arena/stage/task_cmvb.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/camera/camera_setup_script.h"
-#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/ring/draw_material.h"
+#include "match/steps/in_game_flow_port.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 

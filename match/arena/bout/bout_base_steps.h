@@ -4,7 +4,7 @@
 // set-up loads the fighters' data, builds their actors and switches the
 // scene on, and its release switches it off. Game thread; they are the bout
 // step ports the boot installs (the flow list's are the in-game flow's:
-// flow/ingame/bout_flow_list.h).
+// screens/ingame/bout_flow_list.h).
 #pragma once
 
 #include <cstdint>

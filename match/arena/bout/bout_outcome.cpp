@@ -15,8 +15,8 @@
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
-#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
+#include "match/steps/in_game_flow_port.h"
 #include "match/tasks/task_pdst.h"
 #include "render/display_timing.h"
 

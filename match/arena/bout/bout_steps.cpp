@@ -24,10 +24,10 @@
 #include "match/arena/bout/scene_services.h"
 #include "match/arena/stage/shared_data.h"
 #include "match/cue_service.h"
-#include "match/flow/front_end_services.h"
-#include "match/flow/screen_services_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
+#include "match/steps/front_end_services.h"
+#include "match/steps/screen_services_port.h"
 #include "ui/draw2d/object2d.h"
 
 BoutStepPorts gBoutStepPorts;

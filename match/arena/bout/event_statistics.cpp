@@ -8,7 +8,7 @@
 #include "engine/game_root.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
-#include "match/flow/in_game_flow_port.h"
+#include "match/steps/in_game_flow_port.h"
 
 MatchEventStats* gMatchEventStats = nullptr;
 int32_t matchWord = 0;

@@ -8,8 +8,8 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/settlement.h"
-#include "match/flow/match_intro.h"
 #include "match/navigation/placement_set.h"
+#include "match/steps/match_intro.h"
 #include "online/frontend/online_match_session.h"
 
 FlowStepServiceCalls gFlowStepServiceCalls;

@@ -7,7 +7,7 @@
 #include "match/condition_data.h"
 #include "match/fighter/action_predicates.h"
 #include "match/fighter/action_request.h"
-#include "match/flow/break_sequence.h"
+#include "match/steps/break_sequence.h"
 #include "match/task_tags.h"
 
 bool ConditionSpent(const TaskCHP* chp) {

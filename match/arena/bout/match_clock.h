@@ -18,7 +18,7 @@ extern uint8_t MatchByteC;
 extern uint8_t MatchByteD;
 extern uint32_t MatchBlockE[9];
 // `AltLeadWord` of the fight sequence. The word after it is
-// `ForcedFightEndWord` (flow/match/match_session.h), which the reset clears
+// `ForcedFightEndWord` (screens/match_control/match_session.h), which the reset clears
 // with these.
 extern uint32_t MatchWordF;
 extern uint32_t MatchWordH;  // kept across the reset

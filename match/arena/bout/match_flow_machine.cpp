@@ -14,13 +14,13 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/cue_service.h"
 #include "match/figures/figure_scene_data.h"
-#include "match/flow/intro_start.h"
-#include "match/flow/match_flow_steps.h"
 #include "match/flow_statics.h"
 #include "match/motion/online_start_state.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/stage/stage_load_sequence.h"
+#include "match/steps/intro_start.h"
+#include "match/steps/match_flow_steps.h"
 #include "render/render_service.h"
 
 uint32_t flowHoldFlag = 0;
@@ -85,7 +85,7 @@ FlowState* MatchFlowMachine::CreateFlowState(int32_t id) {
   if (id == 2) return NewHeapObject<SetupFlowState>();
   if (id == 4) return NewHeapObject<FlowStateClass4>();
   if (id == 6) return NewHeapObject<StartGateState>();
-  // The kinds of the match flow's own steps (match/flow/).
+  // The kinds of the match flow's own steps (match/steps/).
   if (IsMatchFlowStepKind(id) != 0) return CreateMatchFlowStep(id);
   // State 13: the scene start sequence (the way back into a fight).
   if (id == kSceneStartStateId) return NewHeapObject<SceneStartSequence>();

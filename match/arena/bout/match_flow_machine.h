@@ -2,13 +2,13 @@
 // bout, its end, the results), one current state at a time, in the single
 // MatchFlowMachine held in gMatchFlowMachine. The set-up state (2) and the
 // start gate (6) are built here, the scene start sequence (13) beside it
-// (scene_start_sequence.h), the others in match/flow/. Game thread, inside
+// (scene_start_sequence.h), the others in match/steps/. Game thread, inside
 // the update of the scene sequencer that owns the machine.
 #pragma once
 
 #include <cstdint>
 
-#include "match/flow/flow_state_machine.h"
+#include "match/steps/flow_state_machine.h"
 
 // Globals the flow reads and writes.
 // (The game mode word and the kind-8 branch word are the scene globals'
@@ -31,10 +31,10 @@ extern MatchFlowMachine* gMatchFlowMachine;
 
 MatchFlowMachine* ConstructMatchFlowMachine(void* storage);
 void DestroyMatchFlowMachine(MatchFlowMachine* machine, uint32_t flags);
-// The runner's creation, update and deletion: match/flow/match_flow_runner.h.
+// The runner's creation, update and deletion: match/steps/match_flow_runner.h.
 // The current state's id; 0 for an idle machine (or none).
 int32_t CurrentFlowStateId(const MatchFlowMachine* machine);
-// The fight's state (match/flow/fight_step.h).
+// The fight's state (match/steps/fight_step.h).
 inline constexpr int32_t kFightFlowStateId = 9;
 
 // State 2: waits for the set-up data and places the actors for the bout.

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "match/flow/flow_state_machine.h"
+#include "match/steps/flow_state_machine.h"
 
 inline constexpr int32_t kSceneStartStateId = 13;
 inline constexpr int32_t kSceneStartFinished = 9;

@@ -9,7 +9,7 @@
 #include "engine/files/pach.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/stage/stage_node_ports.h"
-#include "match/tasks/text_table.h"
+#include "match/tasks/text_table_reader.h"
 #include "match/view/part_tree_list.h"
 #include "render/passes/node/model_render_node.h"
 

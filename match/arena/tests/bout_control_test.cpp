@@ -7,9 +7,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/mutex_record.h"
 #include "engine/foundation/heap_new.h"
-#include "flow/ingame/count_display.h"
-#include "flow/ingame/in_game_flow_provider.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/bout_outcome.h"
@@ -24,11 +21,14 @@
 #include "match/events/task_fade.h"
 #include "match/fighter/control_record.h"
 #include "match/fighter/facade_cues.h"
-#include "match/flow/in_game_flow_port.h"
 #include "match/flow_statics.h"
+#include "match/steps/in_game_flow_port.h"
 #include "match/task_tags.h"
 #include "match/tasks/group15_task.h"
 #include "render/display_timing.h"
+#include "screens/ingame/count_display.h"
+#include "screens/ingame/in_game_flow_provider.h"
+#include "screens/ingame/in_game_flow_task.h"
 
 namespace {
 

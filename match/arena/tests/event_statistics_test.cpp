@@ -9,12 +9,12 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "flow/ingame/fighter_gauge_panel.h"
-#include "flow/ingame/in_game_flow_provider.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/elements/display_node.h"
 #include "match/arena/tests/arena_test_support.h"
-#include "match/flow/in_game_flow_port.h"
+#include "match/steps/in_game_flow_port.h"
+#include "screens/ingame/fighter_gauge_panel.h"
+#include "screens/ingame/in_game_flow_provider.h"
+#include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame_screens/elements/display_node.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "match/arena/bout/flow_gate.h"
 #include "match/arena/tests/arena_test_support.h"
-#include "match/flow/in_game_flow_port.h"
+#include "match/steps/in_game_flow_port.h"
 
 namespace {
 

@@ -6,17 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/heap_object.h"
-#include "flow/ingame/flow_data.h"
-#include "flow/ingame/in_game_flow_provider.h"
-#include "flow/ingame/in_game_flow_task.h"
-#include "flow/screens/menus/flow_message_menu.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/tests/arena_test_support.h"
-#include "match/flow/in_game_flow_port.h"
+#include "match/steps/in_game_flow_port.h"
 #include "online/front_end_state.h"
 #include "render/display_timing.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/in_game_flow_provider.h"
+#include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame_screens/menus/flow_message_menu.h"
 
 namespace {
 

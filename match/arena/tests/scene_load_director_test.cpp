@@ -26,7 +26,7 @@
 #include "match/arena/bout/flow_step_services.h"
 #include "match/arena/stage/stage_builder.h"
 #include "match/arena/stage/task_gstg.h"
-#include "match/scene_data.h"
+#include "match/match_scene_data.h"
 #include "match/tasks/figure_loaders.h"
 #include "match/tasks/scene_hold.h"
 #include "match/tasks/shared_record_block_b.h"

@@ -19,7 +19,6 @@
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/random.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/task_cmsl.h"
@@ -37,6 +36,7 @@
 #include "match/view/part_tree_list.h"
 #include "match/view/view_data.h"
 #include "render/display_timing.h"
+#include "screens/ingame/in_game_flow_task.h"
 #include "tools/fixtures/motion_record_writer.h"
 
 namespace {

@@ -10,17 +10,17 @@
 #include "engine/game_root.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
-#include "match/flow/style_caption.h"
 #include "match/motion/task_lmog.h"
+#include "match/steps/style_caption.h"
 #include "match/tasks/task_glms.h"
 #include "match/tasks/task_pdst.h"
 #include "match/tests/fighter_test_support.h"
 #include "render/display_timing.h"
+#include "screens/ingame/in_game_flow_task.h"
 
 namespace condition_test {
 

@@ -1,6 +1,6 @@
 // The 'S4AT' event operations and script commands, each run through the
 // receiver's own operation for its opcode (the title's table in
-// match/scene_data.h), on an actor with the tasks they reach; a receiver
+// match/match_scene_data.h), on an actor with the tasks they reach; a receiver
 // without motion control, character or actor; the receiver's construction
 // and the builders' creation.
 #include <gtest/gtest.h>

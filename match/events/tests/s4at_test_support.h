@@ -13,8 +13,8 @@
 #include "match/actors/actor.h"
 #include "match/actors/match_builder.h"
 #include "match/events/task_s4at.h"
+#include "match/match_scene_data.h"
 #include "match/motion/task_mctl.h"
-#include "match/scene_data.h"
 #include "match/task_tags.h"
 #include "tools/fixtures/s4at_event_writer.h"
 

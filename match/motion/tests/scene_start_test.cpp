@@ -17,13 +17,13 @@
 #include "match/collision/task_refl.h"
 #include "match/fighter/task_actl.h"
 #include "match/fighter/task_cata.h"
+#include "match/motion/match_services_data.h"
 #include "match/motion/online_start_state.h"
 #include "match/motion/scene_resync.h"
-#include "match/motion/services_data.h"
 #include "match/motion/shared_frame.h"
 #include "match/task_tags.h"
+#include "online/frontend/online_layer.h"
 #include "online/frontend/online_match_machines.h"
-#include "online/online_layer.h"
 #include "online/online_session.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "match/match_sequence.h"
 #include "match/motion/element_set_record.h"
 #include "match/motion/match_setup_job.h"
-#include "match/motion/slot_records.h"
+#include "match/motion/motion_slot_tables.h"
 #include "match/motion/task_list_anchors.h"
 #include "match/scene_view_object.h"
 #include "match/stage/play_area_tracker.h"

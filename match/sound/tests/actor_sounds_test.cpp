@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/game_root.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actors/actor.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/event_cues.h"
@@ -12,6 +11,7 @@
 #include "match/tasks/match_state_words.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "render/display_timing.h"
+#include "screens/ingame/in_game_flow_task.h"
 
 namespace {
 

@@ -10,9 +10,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/text/text_table.h"
-#include "flow/ingame/bout_flow_list.h"
-#include "flow/ingame/flow_resource_holder.h"
-#include "flow/ingame/in_game_flow_task.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/arena/bout/bout_base_steps.h"
@@ -28,6 +25,9 @@
 #include "match/stage/tests/stage_test_texts.h"
 #include "match/tasks/group15_task.h"
 #include "match/tests/fighter_test_support.h"
+#include "screens/ingame/bout_flow_list.h"
+#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/in_game_flow_task.h"
 
 namespace {
 

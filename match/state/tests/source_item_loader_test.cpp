@@ -12,12 +12,12 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/slots/slot_data_tables.h"
-#include "flow/manager/screen_services_provider.h"
-#include "flow/manager/system_flow_requests.h"
-#include "match/flow/screen_services_port.h"
 #include "match/state/item_record.h"
 #include "match/state/state_item_table.h"
 #include "match/state/tests/state_test_support.h"
+#include "match/steps/screen_services_port.h"
+#include "screens/manager/screen_services_provider.h"
+#include "screens/manager/system_flow_requests.h"
 #include "tools/fixtures/item_pack_writer.h"
 
 namespace {

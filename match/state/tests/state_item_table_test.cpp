@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/records/player_record_store.h"
-#include "match/record_locator.h"
+#include "engine/text/record_locator.h"
 #include "match/state/participant_state_block.h"
 #include "match/state/state_data.h"
 #include "match/state/tests/state_test_support.h"

@@ -5,7 +5,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "match/sound/cue_state_data.h"
-#include "match/tasks/text_table.h"
+#include "match/tasks/text_table_reader.h"
 
 namespace {
 

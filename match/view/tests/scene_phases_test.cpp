@@ -15,19 +15,19 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/handle_groups.h"
 #include "engine/game_root.h"
-#include "flow/manager/front_end_overlay_provider.h"
-#include "flow/manager/overlay_anim.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_runs.h"
 #include "match/arena/bout/flow_step_services.h"
-#include "match/flow/front_end_overlay_port.h"
 #include "match/flow_statics.h"
 #include "match/scene_load_director.h"
+#include "match/steps/front_end_overlay_port.h"
 #include "match/task_tags.h"
 #include "match/view/managed_object_host.h"
 #include "render/render_hook.h"
 #include "render/services/render_task_list.h"
+#include "screens/manager/front_end_overlay_provider.h"
+#include "screens/manager/overlay_anim.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/tests/test_heaps.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/online_array.h"
 #include "online/values/id_values.h"

@@ -11,11 +11,11 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/frontend_session_requests.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"
-#include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/root/online_root.h"
 #include "online/values/session_address_record.h"

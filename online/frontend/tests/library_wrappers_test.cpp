@@ -9,7 +9,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/net_params.h"
 #include "online/root/online_root.h"

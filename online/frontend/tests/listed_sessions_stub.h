@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "engine/game_root.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/frontend_session_requests.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/record_classes.h"
-#include "online/frontend/session_requests.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_user_records.h"
 #include "online/root/online_root.h"

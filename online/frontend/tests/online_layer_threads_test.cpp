@@ -10,7 +10,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "runtime/xapi/xnet.h"
 

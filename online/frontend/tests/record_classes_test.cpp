@@ -9,7 +9,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/user_record_table.h"

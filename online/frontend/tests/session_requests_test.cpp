@@ -1,8 +1,6 @@
 // The session and record requests: what the settings become in the
 // descriptor the library is handed, what a listed descriptor gives back,
 // and which request reaches user 0's slot (and when none does).
-#include "online/frontend/session_requests.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,8 +10,9 @@
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/frontend_session_requests.h"
 #include "online/frontend/library_wrappers.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
-#include "online/frontend/frontend_data.h"
+#include "online/frontend/online_frontend_data.h"
 #include "online/selection_state.h"
 
 namespace {

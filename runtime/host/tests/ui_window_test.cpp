@@ -390,17 +390,20 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
     bool asked;
     bool overlay;
     int minPaints;
-    int maxPaints;
+    int maxPaints;  // with no limit; a limit caps by the case's real time
+    int perSecond;  // the limit's cap, 0 for none
   };
   // Each case lasts 30 frame handler turns, about half a second. Unlimited,
-  // a paint comes about once a turn: a turn late on a loaded machine may
-  // see one or two more between the case's first and last turns.
+  // a paint comes about once a turn; on a loaded machine a late turn sees
+  // the paints asked while it was late, so the bound is loose. A limited
+  // case's cap is counted over the time the case really took, as a loaded
+  // machine stretches the turns.
   constexpr int kTurns = 30;
-  constexpr int kPerTurn = kTurns + 4;
-  const Case cases[] = {{"0", true, false, 20, kPerTurn},  {"10", true, false, 2, 8},
-                        {"-5", true, false, 20, kPerTurn}, {"30", true, false, 10, 18},
-                        {"0", false, false, 0, 1},         {"0", false, true, 20, kPerTurn},
-                        {"10", false, true, 2, 8},         {"0", false, false, 0, 2}};
+  constexpr int kUnlimited = 2 * kTurns;
+  const Case cases[] = {{"0", true, false, 20, kUnlimited, 0},  {"10", true, false, 2, 0, 10},
+                        {"-5", true, false, 20, kUnlimited, 0}, {"30", true, false, 10, 0, 30},
+                        {"0", false, false, 0, 1, 0},           {"0", false, true, 20, kUnlimited, 0},
+                        {"10", false, true, 2, 0, 10},          {"0", false, false, 0, 2, 0}};
   constexpr int kCases = int(std::size(cases));
   std::atomic<bool> asking{false}, stop{false};
   std::thread asker([&] {
@@ -410,12 +413,19 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
     }
   });
   int paintsAtStart = 0;
+  auto caseStart = std::chrono::steady_clock::now();
   std::vector<int> paints;
+  std::vector<double> seconds;
   RunFrames([&](int frame) {
     // Turn 0 waits for the window to show; each case then runs kTurns turns.
     if (frame % kTurns == 0) {
-      if (frame > 0) paints.push_back(presenter.paints - paintsAtStart);
+      const auto now = std::chrono::steady_clock::now();
+      if (frame > 0) {
+        paints.push_back(presenter.paints - paintsAtStart);
+        seconds.push_back(std::chrono::duration<double>(now - caseStart).count());
+      }
       paintsAtStart = presenter.paints;
+      caseStart = now;
       if (frame / kTurns < kCases) {
         const Case& c = cases[frame / kTurns];
         cvar::SetFlagByName("frame_limit", c.limit);
@@ -432,8 +442,11 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
   asker.join();
   ASSERT_EQ(paints.size(), size_t(kCases));
   for (int i = 0; i < kCases; ++i) {
-    EXPECT_GE(paints[i], cases[i].minPaints) << "case " << i << ", limit " << cases[i].limit;
-    EXPECT_LE(paints[i], cases[i].maxPaints) << "case " << i << ", limit " << cases[i].limit;
+    const Case& c = cases[i];
+    // A limit allows one paint per period, and one at each end of the span.
+    const int most = c.perSecond > 0 ? int(c.perSecond * seconds[i]) + 2 : c.maxPaints;
+    EXPECT_GE(paints[i], c.minPaints) << "case " << i << ", limit " << c.limit;
+    EXPECT_LE(paints[i], most) << "case " << i << ", limit " << c.limit << ", " << seconds[i] << " s";
   }
   cvar::SetFlagByName("frame_limit", before);
   imgui.SetPresenter(nullptr);

@@ -13,11 +13,11 @@
 #include "engine/core/thread_heap.h"
 #include "engine/indexed_registry.h"
 #include "runtime/xapi/xinput.h"
+#include "screens/controller_registry_item.h"
 #include "ui/input/controller_device.h"
 #include "ui/input/feedback_table.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/pad_input_boot.h"
-#include "ui/registry_item.h"
 
 namespace input_test {
 

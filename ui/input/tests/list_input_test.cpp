@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/heap_object.h"
-#include "ui/front_end_helpers_data.h"
-#include "ui/frontend/list_controller.h"
+#include "screens/front_end_helpers_data.h"
+#include "screens/frontend/list_controller.h"
 #include "ui/input/input_data.h"
 #include "ui/input/list_cursor_input.h"
 #include "ui/input/tests/input_test_support.h"

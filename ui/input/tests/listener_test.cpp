@@ -8,11 +8,11 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "screens/profile/profile_manager.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/listener_input.h"
 #include "ui/input/named_param_block.h"
 #include "ui/input/tests/input_test_support.h"
-#include "ui/profile_manager.h"
 
 namespace {
 

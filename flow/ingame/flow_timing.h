@@ -1,8 +1,0 @@
-// The in-game screens' layout, recomputed from the display timing block
-// whenever the flow resource holder is reset (`RefreshFlowTiming` is the
-// screens' UpdateScreenLayout, flow/screens/elements/layout_points.h).
-#pragma once
-
-#include "flow/screens/elements/layout_points.h"
-
-inline void RefreshFlowTiming() { UpdateScreenLayout(); }

@@ -1,9 +1,0 @@
-#include "flow/service_request.h"
-
-void InitServiceRequest(ServiceRequest* request) {
-  if (!request) return;
-  *request = ServiceRequest{};
-  request->textId = kServiceNoText;
-  request->userIndex = kServiceAnyUser;
-  request->displayTime = kServiceDefaultDisplayTime;
-}

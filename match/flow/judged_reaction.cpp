@@ -1,3 +1,0 @@
-#include "match/flow/judged_reaction.h"
-
-void RegisterJudgedReaction(Actor*, Actor*) {}

@@ -1,0 +1,87 @@
+#include "match/steps/break_step.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "match/actors/task_jdgp.h"
+#include "match/fighter/forwarders.h"
+#include "match/flow_statics.h"
+#include "match/round_gate.h"
+#include "match/steps/flow_fades.h"
+#include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_step_data.h"
+#include "online/front_end_state.h"
+#include "online/net_params.h"
+#include "online/online_session.h"
+
+RoundBreakStep::RoundBreakStep() : FlowState(10) { ConstructBreakStep(this); }
+
+RoundBreakStep::~RoundBreakStep() {
+  if (breakSequence != nullptr) {
+    ClearBreakActiveWord(breakSequence);
+    DeleteHeapObject(breakSequence, 1);
+  }
+  breakSequence = nullptr;
+}
+
+void DeleteBreakStep(RoundBreakStep* step, uint32_t flags) { DeleteFlowState(step, flags); }
+
+void ConstructBreakStep(RoundBreakStep* step) {
+  step->phase = 6;
+  step->nextKind = 8;
+  step->breakSequence = NewHeapObject<BreakSequence>();
+  if (step->breakSequence != nullptr) InitBreakSequence(step->breakSequence);
+}
+
+void RoundBreakStep::Enter() { EnterBreakStep(this); }
+void RoundBreakStep::Update() { UpdateBreakStep(this); }
+
+void EnterBreakStep(RoundBreakStep* step) {
+  MatchClockFrames = 0;  // `RoundTickWord`
+  ++CurrentRoundIndex;   // `BreakStartCount`
+  if (step->breakSequence != nullptr) StartBreakSequence(step->breakSequence);
+  step->phase = 3;
+}
+
+void UpdateBreakStep(RoundBreakStep* step) {
+  if (OnlineSessionObject* session = gOnlineSessionObject;
+      session != nullptr && StepSessionEnd(session) != 0) {
+    ApplyNetParams(gFrontEndState, 0, nullptr);
+    step->phase = 6;
+    step->nextKind = 15;
+  }
+  if (step->phase == 6) return;
+  // Without its record the break has nothing to run: it is done.
+  if (step->breakSequence != nullptr) StepBreakSequence(step->breakSequence);
+  switch (step->phase) {
+    case 3: {
+      TaskFADE* fade = SceneFadeTask();
+      RaiseFlowActiveWord();
+      if (FadeFinished(fade) != 0) {
+        FadeInFromBlack(fade);
+        step->phase = 4;
+      }
+      break;
+    }
+    case 4: {
+      TaskFADE* fade = SceneFadeTask();
+      RaiseFlowActiveWord();
+      if (FadeFinished(fade) != 0) {
+        ClearFade(fade);
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().SetInGameFlowActive(flow, 1);
+        step->phase = 5;
+      }
+      break;
+    }
+    case 5:
+      if (step->breakSequence == nullptr || IsBreakSequenceDone(step->breakSequence) == 1) {
+        GetGameStatics()->SetS32(GameStaticsLayout::kResultKind, 0);
+        if (InGameFlowTask* flow = InGameFlow().Current()) InGameFlow().ResetFlowOverlay(flow);
+        if (RoundGate != nullptr) RoundGateReset(RoundGate, 0);
+        FacadePlayCue(kBreakEndSound);
+        step->phase = 6;
+      }
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,73 @@
+// Match-flow kinds 1, 3, 5 and 8: the stage preparation, the actor
+// placement, the clearing of the scene fade and the start of a fight. Game
+// thread, inside the runner's update.
+#pragma once
+
+#include <cstdint>
+
+#include "match/arena/bout/handler_chain.h"
+#include "match/steps/flow_state_machine.h"
+
+class Actor;
+
+// Kind 1: phase 0 and 1 while working, 2 when finished; the preparation
+// runs in the second update after the entry.
+class StagePreparationStep : public FlowState {
+ public:
+  StagePreparationStep() : FlowState(1) {}
+  void Enter() override;                                      // Step1Enter
+  void Update() override;                                     // Step1Update
+  int32_t Finished() override { return phase == 2 ? 1 : 0; }  // Step1IsFinished
+};
+void Step1Enter(StagePreparationStep* step);
+void Step1Update(StagePreparationStep* step);
+void Step1PrepareStage(StagePreparationStep* step);
+
+// The visitor the stage preparation hands to the round handler list: its
+// operation 1 runs once when the list is empty. What it does is data of the
+// game image; nothing here.
+class StageVisitor : public HandlerNode {};
+
+// Kind 3: the placement is its whole work, done in its entry, so it has
+// finished at its first update.
+class ActorPlacementStep : public FlowState {
+ public:
+  ActorPlacementStep() : FlowState(3) {}
+  void Enter() override;  // Step3Enter
+  void Update() override {}
+  int32_t Finished() override { return 1; }
+};
+void Step3Enter(ActorPlacementStep* step);
+
+// Kind 5: the first update clears the scene fade; finished once it did.
+class SceneFadeClearStep : public FlowState {
+ public:
+  explicit SceneFadeClearStep(int32_t spare = 0) : FlowState(5), spareWord(spare) {}
+  void Enter() override {}
+  void Update() override;  // Step5Update
+  int32_t Finished() override { return phase == 1 ? 1 : 0; }
+
+  int32_t spareWord;
+};
+void Step5Update(SceneFadeClearStep* step);
+
+// Kind 8: phase 0 until the round gate lets the fight start, then 1 (the
+// runner's table decides what follows).
+class FightStartStep : public FlowState {
+ public:
+  FightStartStep() : FlowState(8) {}
+  void Enter() override;   // phase 0, then FightStart
+  void Update() override;  // FightStart while the phase is 0
+  int32_t Finished() override { return phase == 1 ? 1 : 0; }
+};
+void FightStart(FightStartStep* step);
+// Both fighters: `breakFactor` 0.0 and a new 'DmyP' task in their second
+// task list.
+// Debug line per fighter at the fight's start: its position, facing,
+// heading and the world places of its hips and its leading fist (B slots);
+// then its pose: its action, its condition and every B slot's bone relative
+// to its position.
+inline constexpr int32_t kLoggedHipsSlot = 0;
+inline constexpr int32_t kLoggedFistSlot = 24;
+void LogFightersAtStart();
+void AddStandbyTasks();

@@ -1,0 +1,156 @@
+#include "match/steps/fight_end_steps.h"
+
+#include "engine/game_root.h"
+#include "match/arena/bout/flow_step_services.h"
+#include "match/fighter/forwarders.h"
+#include "match/flow_statics.h"
+#include "match/sound/cue_state_service.h"
+#include "match/stage/stage_load_sequence.h"
+#include "match/steps/cope_handlers.h"
+#include "match/steps/flow_fades.h"
+#include "match/steps/flow_step_support.h"
+#include "match/steps/in_game_flow_port.h"
+#include "match/steps/match_step_data.h"
+#include "render/render_hook.h"
+#include "render/render_thread.h"
+
+// `FightOutcomeWord` / `FightOutcomeDetail` are the stage sequence's marks
+// `sequenceMarkA` / `sequenceMarkB` (match/stage/stage_load_sequence.h).
+
+void LocalFightClockStep::Update() { UpdateFightClockStep(this); }
+int32_t LocalFightClockStep::ChosenNextId() { return ReturnFifteen(); }
+int32_t ReturnFifteen() { return 15; }
+
+void UpdateFightClockStep(LocalFightClockStep* step) {
+  switch (step->state) {
+    case 1:
+      if (FightClockRunning() == 0) step->state = 2;
+      break;
+    case 2:
+      sequenceMarkA = 2;
+      step->state = 3;
+      break;
+    default:
+      break;
+  }
+}
+
+void CountFightTicks() {
+  GameStatics* statics = GetGameStatics();
+  if (statics->S32(GameStaticsLayout::kResultKind) != 0) {
+    statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
+    statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
+    return;
+  }
+  if (ClockHoldWord != 0) return;
+  FightTickWord.fetch_add(1);
+  ++MatchClockFrames;
+}
+
+int32_t PollFightEndQuery() {
+  if (LocalFightWord == 0) return 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (RegistrySkipQuery(i) != 0 || RegistryEndQuery(i) != 0) return 1;
+  }
+  return 0;
+}
+
+int32_t FightClockRunning() {
+  CountFightTicks();
+  GameStatics* statics = GetGameStatics();
+  if (PollFightEndQuery() == 1 || statics->S32(GameStaticsLayout::kResultKind) == kLocalFightEndCode) {
+    statics->SetS32(GameStaticsLayout::kResultKind, kLocalFightEndCode);
+    statics->SetU32(GameStaticsLayout::kFightTicks, uint32_t(FightTickWord.load()));
+    return 0;
+  }
+  return 1;
+}
+
+int32_t FightEndCue() {
+  if (CueStateService* service = GetCueService();
+      service != nullptr && GameModeWord.load(std::memory_order_relaxed) != kNoCueGameMode)
+    SetCueState(service, kFightEndCueState);
+  FacadeCallB();
+  FacadeSelect(0, kFightMusicRequest, 1);
+  SetRenderObjectWordA(gRenderThread.load(), 0);
+  RaiseFlowActiveWord();
+  return 1;
+}
+
+void FightEndStep::Enter() { EnterFightEndStep(this); }
+void FightEndStep::Update() { UpdateFightEndStep(this); }
+
+namespace {
+void FinishFightEnd(FightEndStep* step) {
+  if (FightEndCue() == 0) return;
+  SetCopeTasksActive(0);
+  step->phase = 1;
+}
+}  // namespace
+
+void EnterFightEndStep(FightEndStep* step) {
+  step->phase = 0;
+  FinishFightEnd(step);
+}
+
+void UpdateFightEndStep(FightEndStep* step) {
+  if (step->phase == 0) FinishFightEnd(step);
+}
+
+void HoldFightInactive() {
+  RaiseFlowActiveWord();
+  FightActiveWord = 0;
+}
+
+void PassStep::Update() { UpdatePassStep(this); }
+
+void UpdatePassStep(PassStep* step) {
+  HoldFightInactive();
+  if (uint32_t(step->phase) <= 1) step->phase = 2;
+}
+
+void TallyStep::Enter() { EnterTallyStep(this); }
+void TallyStep::Update() { UpdateTallyStep(this); }
+
+void EnterTallyStep(TallyStep* step) {
+  step->phase = 1;
+  if (TestGlobalA() == 2) step->phase = 0;
+}
+
+void UpdateTallyStep(TallyStep* step) {
+  HoldFightInactive();
+  switch (step->phase) {
+    case 0: {
+      InGameFlowTask* flow = InGameFlow().Current();
+      if (flow != nullptr && InGameFlow().ScreenHasChildA(flow) == 0) return;
+      if (step->secondCount != 0) {
+        --step->secondCount;
+        return;
+      }
+      step->phase = 3;
+      return;
+    }
+    case 1: {
+      GameStatics* statics = GetGameStatics();
+      statics->SetU8(GameStaticsLayout::kResultExtra, uint8_t(sequenceMarkB & 0xFF));
+      statics->SetU8(GameStaticsLayout::kResultSpare, 0);
+      step->phase = 0;
+      return;
+    }
+    case 2:
+      // Nothing enters this phase; it counts the first count down, and a
+      // negative count stays.
+      if (step->firstCount > 0) {
+        --step->firstCount;
+        return;
+      }
+      if (step->firstCount == 0) step->phase = 3;
+      return;
+    case 3:
+      CopyFightTicks();
+      step->phase = 4;
+      return;
+    default:
+      return;
+  }
+}

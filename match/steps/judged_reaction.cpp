@@ -1,0 +1,3 @@
+#include "match/steps/judged_reaction.h"
+
+void RegisterJudgedReaction(Actor*, Actor*) {}

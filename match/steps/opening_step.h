@@ -1,0 +1,42 @@
+// Match-flow kind 12: the opening of a match in the online sequences. Both
+// fighters are put back into their slots, an object script plays (and with
+// it the opening camera) until it ends or the player skips, then fighter 0
+// starts its opening action. The game-manager facade and the match control
+// act on a current kind-12 step directly. Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "match/steps/flow_state_machine.h"
+
+// Phase 1 start, 2 wait, 3 finish, 4 done. The step stays current once done,
+// for the facade and the match control still ask it, until the front end
+// leaves: the front end's link flag set (the online menu's match start)
+// finishes it in any phase and the runner goes idle, so the stage's
+// sequence part winds down. Its entry clears the flag a leaving front end
+// set before this opening began.
+inline constexpr int32_t kOpeningStepKind = 12;
+class MatchOpeningStep : public FlowState {
+ public:
+  MatchOpeningStep() : FlowState(kOpeningStepKind) { phase = 1; }
+  ~MatchOpeningStep() override;  // DeleteOpeningStep's clean-up
+  void Enter() override;         // EnterOpeningStep
+  void Update() override;        // UpdateOpeningStep
+  int32_t Finished() override;
+
+  uint32_t soundHandle = 0xFFFF;
+};
+void EnterOpeningStep(MatchOpeningStep* step);
+void UpdateOpeningStep(MatchOpeningStep* step);
+void OpeningStart(MatchOpeningStep* step);
+void OpeningWait(MatchOpeningStep* step);
+void OpeningFinish(MatchOpeningStep* step);
+void DeleteOpeningStep(MatchOpeningStep* step, uint32_t flags);
+// 1 when the phase is 3 or more (signed).
+int32_t OpeningPastStart(const MatchOpeningStep* step);
+// Completes a finishing overlay, switches the stage's parts on and runs the
+// finish at once.
+void StageLookupsAndFlow(MatchOpeningStep* step);
+// Puts the fighter of `index` back into its slot and clears three words of
+// both its records.
+void ResetFighterSlot(int32_t index, uint32_t flag);

@@ -1,0 +1,28 @@
+// Match-flow kind 20: the results. The entry books the match (and, in the
+// ladder sequence, counts down the win counter that unlocks content); then
+// the in-game flow's results screen runs and the player's choice picks the
+// result code and the next kind (15, or 13 to play again). Game thread.
+#pragma once
+
+#include <cstdint>
+
+#include "match/steps/flow_state_machine.h"
+
+// Constructed finished (phase 2) with next kind 15; entered into phase 0
+// (a network match showing the interim screen first) or 1.
+class ResultsStep : public FlowState {
+ public:
+  ResultsStep() : FlowState(20) { phase = 2; }
+  void Enter() override;   // EnterResultsStep
+  void Update() override;  // UpdateResultsStep
+  int32_t Finished() override { return phase == 2 ? 1 : 0; }
+  int32_t ChosenNextId() override { return nextKind; }
+
+  int32_t nextKind = 15;
+};
+void EnterResultsStep(ResultsStep* step);
+void UpdateResultsStep(ResultsStep* step);
+void ResultsBookkeeping();
+void CountDownUnlock();
+int32_t ResultsWaitReady(ResultsStep* step);
+int32_t ResultsTakeChoice(ResultsStep* step);

@@ -1,0 +1,33 @@
+// Match-flow kind 7: the introduction step. Its construction configures a
+// network match's session; its update closes the opening overlay, runs the
+// match introduction to its end, waits for the in-game flow to finish the
+// introduction's screen, counts a few frames down and opens the fight.
+// Game thread, inside the runner's update.
+#pragma once
+
+#include <cstdint>
+
+#include "match/steps/flow_state_machine.h"
+
+// `phase` is the frame countdown of the fight's opening; `state` runs 0, 1
+// (entered), 2, 3, 4, 5 (finished), or 1 -> 3 without an introduction.
+// BreakActiveWord is 1 from the construction until the deletion.
+class IntroductionStep : public FlowState {
+ public:
+  IntroductionStep();            // ConstructSessionStep
+  ~IntroductionStep() override;  // DeleteIntroductionStep's clean-up
+  void Enter() override;         // EnterSessionStep
+  void Update() override;        // Step7Update
+  int32_t Finished() override { return state == 5 ? 1 : 0; }
+  // Operation 6.
+  virtual int32_t Step7AwaitIntroScreen();
+
+  int32_t state = 0;
+};
+void ConstructSessionStep(IntroductionStep* step);
+void EnterSessionStep(IntroductionStep* step);
+void Step7Update(IntroductionStep* step);
+int32_t Step7OpenFight(IntroductionStep* step);
+void DeleteIntroductionStep(IntroductionStep* step, uint32_t flags);
+// The network limit of a session of `count` members.
+uint32_t SessionNetLimit(uint32_t count);

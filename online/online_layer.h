@@ -1,4 +1,0 @@
-// The online layer lives in online/frontend/.
-#pragma once
-
-#include "online/frontend/online_layer.h"

@@ -1,0 +1,308 @@
+// The base of every menu screen of the front end (`FrontEndScreen`): a
+// state object (screen state 0..5, run once per frame in group 3), a
+// navigation part (pad input into cursor moves and button feedback) and a
+// job part (the drawing, job group 46), ten float parameters, the status
+// panel, a material and the front end's display object. A screen's dialogue
+// runs as a step code 0..45 with a held flag: the step dispatcher calls one
+// handler per code each frame; code 10 is the idle, interactive code every
+// flow returns to. Notices and questions go to the request hub and bring
+// the screen back to 10 or make it leave; leaving runs the choice (state 3)
+// or back (state 4) steps to state 5, and the owner reads the exit code.
+#pragma once
+
+#include <cstdint>
+
+#include "render/views/material.h"
+#include "screens/float_param.h"
+#include "screens/frontend/screens/online_screens.h"
+#include "screens/manager/handler_parts.h"
+#include "ui/input/named_param_block.h"
+
+class ListStatePanel;
+class Object2D;
+class SelectableItemList;
+
+// The exit codes the owner reads once the screen has left.
+namespace screen_exit {
+inline constexpr int32_t kNone = 0;
+inline constexpr int32_t kBack = 1;
+inline constexpr int32_t kChoice = 2;
+inline constexpr int32_t kRecordSession = 3;
+inline constexpr int32_t kRecord = 4;
+inline constexpr int32_t kExit5 = 5;
+inline constexpr int32_t kExit6 = 6;
+inline constexpr int32_t kAfterNotice = 7;
+}  // namespace screen_exit
+
+// The screen the mode set-up holds as its `OnlineScreenBase`: the exit code
+// is the base's word; the phase, the done test and the chosen entry are this
+// screen's step code, `IsScreenDone` and `GetSelection`.
+class FrontEndScreen : public OnlineScreenBase, public NamedParamBlock, public ManagerJobPart {
+ public:
+  int32_t GetChosenEntry() override { return GetSelection(); }
+  int32_t ScreenPhase() const override { return stepCode; }
+  int32_t ScreenDone() const override;
+  // ConstructFrontEndScreen. Derived constructors end with
+  // RequestScreenCode(1).
+  FrontEndScreen(ListStatePanel* statusPanel, int32_t screenParam, int32_t variantArg,
+                 int32_t panelCloseMode);
+  // DestroyFrontEndScreen; the status panel and the attached list belong to
+  // their owners.
+  ~FrontEndScreen() override;
+  FrontEndScreen(const FrontEndScreen&) = delete;
+  FrontEndScreen& operator=(const FrontEndScreen&) = delete;
+
+  // RunScreen: the sign-in check, the handler of the screen state, then
+  // SyncScreenListening.
+  void ObjectFrameRun() override;
+  // The navigation part reads the pads only while the screen is active
+  // (state 2): it starts listening on the frame the screen becomes active
+  // and stops on the frame it leaves that state, so a screen that is still
+  // fading in or already fading out takes no press. In between the screen
+  // may switch its input off itself (a screen that has handed the pad on).
+  void SyncScreenListening();
+  // The job part: CheckScreenSettled, the screen's drawing, DrawScreenJob.
+  void JobRun() override;
+  // The derived screen's own drawing (nothing in the base).
+  virtual void DrawScreen() {}
+  // UpdateScreenNavigation, the navigation part's per-frame update.
+  void ListenerFrame() override;
+
+  virtual void LeaveStep() {}
+  virtual void ReenterIdle() {}
+  virtual void ResumeStep() {}
+  virtual void FinishScreen() {}
+  virtual void LeaveScreen() {}
+  virtual int32_t GetSelection() { return 0; }
+  virtual int32_t WasAccepted() { return 0; }
+
+  // The state handlers: 0 and 2 the step dispatcher, 1 WatchFirstParam,
+  // 3 and 4 the leave steps, 5 TickJobPart.
+  void OnIdleState() override;
+  void OnOpeningState() override;
+  void OnActiveState() override;
+  void OnClosingConfirmedState() override;
+  void OnClosingDismissedState() override;
+  void OnClosedState() override;
+
+  virtual void SelectionChanged(int32_t /*value*/) {}
+  virtual void PrepareOpen() {}
+  virtual void StartLeaving() {}
+  virtual int32_t IsInterruptible() { return 0; }
+  virtual int32_t IsReadyToLeave() { return 0; }
+  virtual int32_t CheckScreenSettled();
+  virtual void PollStandardScreen() { CheckOnlineLayerNotice(); }
+  virtual void PollVariantScreen() { CheckScreenRecordState(); }
+  virtual void NoticeFollowUp() { ShowFailureNotice(); }
+
+  // The step handlers (OnStepCode family).
+  virtual void OnStepCode1() {}
+  virtual void OnStepCode4() {}
+  virtual void OnStepCode5() {}
+  virtual void OnStepCode8() {}
+  virtual void OnStepCode9() {}
+  virtual void OnStepCode10() {}
+  virtual int32_t ShowNoticeThenBack(int32_t textId);
+  virtual int32_t ShowNoticeThenLeave(int32_t textId);
+  virtual void OnStepCode17() { AwaitCommandResult18(); }
+  virtual void OnStepCode18() {}
+  virtual void OnStepCode19() { AwaitCommandResult20(); }
+  virtual void OnStepCode20() {}
+  virtual void OnStepCode21() { AwaitCommandResult22(); }
+  virtual void OnStepCode22() {}
+  virtual void OnStepCode23() { AwaitCommandResult24(); }
+  virtual void OnStepCode24() {}
+  virtual void OnStepCode25() { AwaitCommandResult26(); }
+  virtual void OnStepCode26() {}
+  virtual void OnStepCode28() {}
+  virtual void OnStepCode30() { OnEntryQuestionStep(); }
+  virtual void OnStepCode31() { OnNotice31Step(); }
+  virtual void QuestionAnswered() {}
+  virtual void OnStepCode32() {}
+  virtual void OnStepCode34() {}
+  virtual void OnStepCode35() {}
+  virtual void OnStepCode36() {}
+  virtual void OnStepCode37() { OnScreenNoticeStep(); }
+  virtual void OnStepCode39() {}
+  virtual void OnStepCode41() {}
+
+  virtual void BeginChoiceLeave();
+  virtual void WaitReadyForChoiceLeave();
+  virtual void StartChoiceLeaving();
+  virtual void WaitChoiceLeaveAnimation();
+  virtual void FinishChoiceLeave();
+  virtual void BeginBackLeave();
+  virtual void WaitReadyForBackLeave();
+  virtual void StartBackLeaveRecordPick();
+  virtual void WaitBackLeaveRecordPick();
+  virtual void StartBackLeaving();
+  virtual void WaitBackLeaveAnimation();
+  virtual void FinishBackLeave();
+  virtual int32_t ValidateSelection(int32_t value);
+
+  virtual int32_t GetScreenParam() { return screenParam; }
+  virtual int32_t SetChoiceLeaveStep(int32_t step);
+  virtual void RestartParamA();
+  virtual void RestartParamB();
+  virtual int32_t IsScreenActive();
+  virtual void EnterScreenIdle();
+  virtual void EnterScreenOpening();
+
+  // The finishing operations (Part of the notice flows) that derived
+  // screens may replace.
+  virtual void ClosePanelAndResume();
+  virtual void FinishFromIdle();
+  virtual void LeaveFromIdle();
+  virtual void FinishWhenNoNotice();
+  virtual void LeaveWithExit5();
+  virtual void LeaveWithExit6();
+  virtual void ShowFailureNotice();
+  virtual void CheckOnlineLayerNotice();
+  virtual void CheckScreenRecordState();
+  virtual void ClaimHmclController();
+
+  // The twelve button actions of the navigation part give the button's
+  // feedback when the button is accepted.
+  void ButtonAction0() override;
+  void ButtonAction1() override;
+  void ButtonAction2() override;
+  void ButtonAction3() override;
+  void ButtonAction4() override;
+  void ButtonAction5() override;
+  void ButtonAction6() override;
+  void ButtonAction7() override;
+  void ButtonAction8() override;
+  void ButtonAction9() override;
+  void ButtonAction10() override;
+  void ButtonAction11() override;
+  // Every button reaches its feedback operation; the operation decides.
+  int32_t CanButtonAction0() override { return 1; }
+  int32_t CanButtonAction1() override { return 1; }
+  int32_t CanButtonAction2() override { return 1; }
+  int32_t CanButtonAction3() override { return 1; }
+  int32_t CanButtonAction4() override { return 1; }
+  int32_t CanButtonAction5() override { return 1; }
+  int32_t CanButtonAction6() override { return 1; }
+  int32_t CanButtonAction7() override { return 1; }
+  int32_t CanButtonAction8() override { return 1; }
+  int32_t CanButtonAction9() override { return 1; }
+  int32_t CanButtonAction10() override { return 1; }
+  int32_t CanButtonAction11() override { return 1; }
+
+  // Step codes.
+  int32_t RequestScreenCode(int32_t code);
+  int32_t PostScreenCode(int32_t code);
+  void ForceIdleCode();
+  void ForceCode5();
+  int32_t GetStepCode() const { return stepCode; }
+  void SetScreenParam(int32_t value) { screenParam = value; }
+  int32_t SetBackLeaveStep(int32_t step);
+  int32_t ScreenCanAcceptInput();
+  void SaveScreenRenderStates();
+  void RestoreScreenRenderStates();
+  void ResetScreenCursors();
+  void LeaveScreenWithChoice();
+  void LeaveScreenBack();
+  void RunChoiceLeaveSteps();
+  void RunBackLeaveSteps();
+  void WatchFirstParam();
+  void TickJobPart();
+  // The last call of every job-part drawing.
+  void DrawScreenJob();
+
+  // Notices, questions and service steps.
+  int32_t StartServiceMessage(int32_t textId, int32_t kind);
+  int32_t StartCheckFlow(int32_t checkId, int32_t flag);
+  int32_t PostSessionConfirm();
+  int32_t StartEntryFlow();
+  int32_t StartEntryQuestion();
+  int32_t StartNoticeCode31();
+  int32_t AskConfirmQuestion();
+  int32_t OpenWaitPanel();
+  int32_t ShowScreenNotice(uint32_t reason);
+  void CloseWaitPanel();
+  void AwaitServiceMessage();
+  void AwaitNoticeThenBack();
+  void AwaitNoticeThenLeave();
+  void LeaveAfterNotice();
+  void AwaitConfirmQuestion();
+  void OnEntryQuestionStep();
+  void OnNotice31Step();
+  void OnScreenNoticeStep();
+  int32_t IsEntryQuestionAnswered() const;
+  int32_t IsNotice31Answered() const;
+  int32_t IsConfirmQuestionAnswered() const;
+  int32_t IsScreenNoticeAnswered() const;
+  void FinishWhenOnlineIdle();
+  void CheckSignInChange();
+  void AbandonServiceWait();
+  virtual int32_t CheckProfileNotice();
+  void ReturnToCode9();
+
+  // The step dispatcher's starters and waits.
+  int32_t BeginPlayerUiForUser(int32_t user);
+  int32_t BeginPlayerUiForId(uint64_t playerId);
+  int32_t BeginProfileRequest42(int32_t user);
+  int32_t BeginProfileRequest44(int32_t user);
+  void AwaitProfileUi(int32_t nextCode);
+  void HandleCommandFailure();
+  void AwaitCommandResult18();
+  void AwaitCommandResult20();
+  void AwaitCommandResult22();
+  void AwaitCommandResult24();
+  void AwaitCommandResult26();
+  void AwaitCommandForUserOp();
+  void AwaitCommandForSession();
+
+  // Hold code n (stepCode := n, stepHeld := 1).
+  void HoldCode(int32_t code) {
+    stepCode = code;
+    stepHeld = 1;
+  }
+  // The admission test of the starters: no code held, or the idle one.
+  bool Admits() const { return stepHeld == 0 || stepCode == 10; }
+  void OpenPanel(int32_t textId);
+  void ClosePanel();
+
+  FloatParamArray params;
+  SelectableItemList* attachedList = nullptr;
+  Object2D* displayObject = nullptr;
+  int32_t auxWord = 0;
+  ListStatePanel* statusPanel;
+  ShaderMaterial screenMaterial;
+  int32_t screenParam;
+  int32_t variantArg;
+  int32_t standardScreen;
+  int32_t closePanelOnBack;
+  int32_t closePanelOnChoice;
+  int32_t recordCheck = 0;
+  int32_t frameCounter = 0;
+  int32_t stepCode = 0;
+  int32_t stepHeld = 0;
+  int32_t choiceLeaveStep = 0;
+  int32_t backLeaveStep = 0;
+  int32_t screenVariant = 0;
+  int32_t renderStatesSaved = 0;
+  uint32_t savedRenderStateA = 0;
+  uint32_t savedRenderStateB = 0;
+  // Frames a failure of a class that moves the screen nowhere has been
+  // routed; bounded (see HandleCommandFailure).
+  int32_t failureReroutes = 0;
+  // 1 while the screen was active at the end of its last frame run.
+  int32_t listenedActive = 0;
+  int32_t tracedState = -1;
+  int32_t tracedCode = -1;
+};
+
+int32_t GetStepCode(const FrontEndScreen* screen);
+inline int32_t GetScreenPhase(const FrontEndScreen* screen) { return GetStepCode(screen); }
+// The step dispatcher: the handler of the current step code.
+void DispatchStepCode(FrontEndScreen* screen);
+// ResumeStep, then code 10.
+void ResumeToIdle(FrontEndScreen* screen);
+// Sets one display node's three attributes: the integers times the display
+// scale constant.
+void SetNodeAttributes(Object2D* display, int32_t group, int32_t node, const int32_t values[3]);
+// 1 when the owner may take the screen's exit: left, curve finished, step
+// code 7 or at least 10 and three frames without drawing.
+int32_t IsScreenDone(const FrontEndScreen* screen);

@@ -1,0 +1,653 @@
+// The screen base's dialogue: the step dispatcher, the notice, question and
+// sign-in flows, the profile and player-interface steps and the command
+// waits with their failure routing.
+#include "engine/core/log.h"
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "online/front_end_state.h"
+#include "online/front_end_wrappers.h"
+#include "online/frontend/online_layer.h"
+#include "screens/frontend/frontend_command_object.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/frontend/frontend_screen.h"
+#include "screens/frontend/frontend_wrappers.h"
+#include "screens/frontend/hub_questions.h"
+#include "screens/manager/hmcl_facade.h"
+#include "screens/manager/request_hub.h"
+#include "screens/manager/service_operations.h"
+#include "screens/match_control/match_session.h"
+#include "screens/profile/profile_manager.h"
+
+namespace fd = frontend_data;
+namespace fp = frontend_pending;
+
+namespace {
+
+void RaiseStepRootWord(int32_t word) {
+  if (GameRootPart* part = FindGameRootPart()) part->words[word] = 1;
+}
+
+int32_t StepActiveUser() {
+  const GameRoot* root = GetGameRoot();
+  return root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+}
+
+int32_t CommandPending() {
+  const FrontEndCommandObject* object = gFrontEndCommandObject;
+  // No command object: nothing will ever answer, so the wait fails.
+  return object != nullptr ? object->pending : fp::kFailed;
+}
+
+// The hub's query that lets a sign-in change cut its wait short: a request
+// that may still be confirmed.
+uint32_t HubMayBeAbandoned(const RequestHub* hub) {
+  return hub != nullptr && hub->confirmAllowed != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// --- Notices, questions and sign-in -------------------------------------
+
+int32_t FrontEndScreen::StartServiceMessage(int32_t textId, int32_t kind) {
+  if (!Admits()) return 0;
+  HoldCode(11);
+  ClosePanel();
+  if (kind != 0) {
+    IssueServiceRequest(textId, nullptr);
+  } else {
+    ServiceRequestCall(textId, nullptr);
+  }
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::ShowNoticeThenBack(int32_t textId) {
+  HoldCode(13);
+  ClosePanel();
+  IssueServiceRequest(textId, nullptr);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::ShowNoticeThenLeave(int32_t textId) {
+  HoldCode(15);
+  ClosePanel();
+  IssueServiceRequest(textId, nullptr);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::StartCheckFlow(int32_t checkId, int32_t flag) {
+  if (AnyUserRecordBusy() != 0 || !Admits()) return 0;
+  HoldCode(23);
+  OpenPanel(flag != 0 ? fd::kPanelTextCheck : fd::kPanelTextCheckPlain);
+  SubmitFrontEndChoice(checkId);
+  PostCommand15(gFrontEndCommandObject);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::PostSessionConfirm() {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) == 0 || AnyUserRecordBusy() != 0 || !Admits())
+    return 0;
+  HoldCode(27);
+  OpenPanel(fd::kPanelTextSession);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::StartEntryFlow() {
+  if (GameRootPartWord(GameRootPart::kOperationVariant) != 0 || AnyUserRecordBusy() != 0 || !Admits())
+    return 0;
+  HoldCode(29);
+  OpenPanel(fd::kPanelTextEntry);
+  RequestHmclState(3);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::StartEntryQuestion() {
+  if (!Admits()) return 0;
+  HoldCode(30);
+  IssueServiceRequest(fd::kQuestionEntry, nullptr);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::StartNoticeCode31() {
+  if (!Admits()) return 0;
+  HoldCode(31);
+  IssueServiceRequest(fd::kNotice31, nullptr);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::AskConfirmQuestion() {
+  if (standardScreen != 1 || OnlineUserStateActive(gFrontEndCommandObject) == 0 || AnyUserRecordBusy() != 0 ||
+      !Admits())
+    return 0;
+  HoldCode(33);
+  IssueChoiceRequest(GameRootPartWord(GameRootPart::kOperationVariant) != 0 ? fd::kQuestionConfirmSession
+                                                                            : fd::kQuestionConfirm,
+                     nullptr);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::OpenWaitPanel() {
+  if (!Admits()) return 0;
+  HoldCode(35);
+  OpenPanel(fd::kPanelTextWait);
+  LeaveStep();
+  return 1;
+}
+
+int32_t FrontEndScreen::ShowScreenNotice(uint32_t reason) {
+  if (!Admits()) return 0;
+  HoldCode(37);
+  if (reason < std::size(fd::kScreenNoticeTexts))
+    IssueServiceRequest(fd::kScreenNoticeTexts[reason], nullptr);
+  LeaveStep();
+  return 1;
+}
+
+void FrontEndScreen::CloseWaitPanel() {
+  ClosePanel();
+  HoldCode(36);
+}
+
+void FrontEndScreen::AwaitServiceMessage() {
+  if (IsServiceMessageShowing() == 0) HoldCode(12);
+}
+
+void FrontEndScreen::AwaitNoticeThenBack() {
+  if (IsServiceMessageShowing() == 0) HoldCode(14);
+}
+
+void FrontEndScreen::AwaitNoticeThenLeave() {
+  if (IsServiceMessageShowing() == 0) HoldCode(16);
+}
+
+void FrontEndScreen::LeaveAfterNotice() {
+  LeaveScreenBack();
+  exitCode = screen_exit::kAfterNotice;
+  HoldCode(fd::kStepIdle);
+}
+
+int32_t FrontEndScreen::IsEntryQuestionAnswered() const {
+  return stepHeld == 1 && stepCode == 30 ? HasServiceChoice() : 0;
+}
+int32_t FrontEndScreen::IsNotice31Answered() const {
+  return stepHeld == 1 && stepCode == 31 ? HasServiceChoice() : 0;
+}
+int32_t FrontEndScreen::IsConfirmQuestionAnswered() const {
+  return stepHeld == 1 && stepCode == 33 ? HasServiceChoice() : 0;
+}
+int32_t FrontEndScreen::IsScreenNoticeAnswered() const {
+  return stepHeld == 1 && stepCode == 37 ? HasServiceChoice() : 0;
+}
+
+void FrontEndScreen::OnEntryQuestionStep() {
+  if (IsEntryQuestionAnswered() != 0) QuestionAnswered();
+}
+void FrontEndScreen::OnNotice31Step() {
+  if (IsNotice31Answered() != 0) QuestionAnswered();
+}
+void FrontEndScreen::OnScreenNoticeStep() {
+  if (IsScreenNoticeAnswered() != 0) QuestionAnswered();
+}
+
+void FrontEndScreen::AwaitConfirmQuestion() {
+  if (CheckProfileNotice() != 0) return;
+  if (IsConfirmQuestionAnswered() == 0) return;
+  if (IsServiceChoice(1) != 0) {
+    RequestHmclState(1);
+    HoldCode(fd::kStepIdle);
+    LeaveScreen();
+  } else {
+    HoldCode(34);
+  }
+}
+
+void FrontEndScreen::ClosePanelAndResume() {
+  ClosePanel();
+  ResumeStep();
+  HoldCode(fd::kStepIdle);
+}
+
+void FrontEndScreen::FinishFromIdle() {
+  HoldCode(fd::kStepIdle);
+  FinishScreen();
+}
+
+void FrontEndScreen::LeaveFromIdle() {
+  HoldCode(fd::kStepIdle);
+  LeaveScreen();
+}
+
+void FrontEndScreen::FinishWhenOnlineIdle() {
+  if (OnlineOpZeroPending() != 0) return;
+  ClosePanel();
+  HoldCode(fd::kStepIdle);
+  FinishScreen();
+}
+
+void FrontEndScreen::FinishWhenNoNotice() {
+  if (CheckProfileNotice() != 0 || OnlineOpZeroPending() != 0) return;
+  HoldCode(fd::kStepIdle);
+  FinishScreen();
+}
+
+void FrontEndScreen::LeaveWithExit5() {
+  if (IsServiceMessageShowing() != 0) return;
+  if (standardScreen == 1 && closePanelOnBack == 0) ClosePanel();
+  LeaveScreenBack();
+  exitCode = screen_exit::kExit5;
+  HoldCode(fd::kStepIdle);
+}
+
+void FrontEndScreen::LeaveWithExit6() {
+  if (IsServiceMessageShowing() != 0) return;
+  LeaveScreenBack();
+  exitCode = screen_exit::kExit6;
+  HoldCode(fd::kStepIdle);
+}
+
+void FrontEndScreen::CheckSignInChange() {
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0) {
+    if (standardScreen == 1 && stepCode == fd::kStepProfileNotice) AbandonServiceWait();
+    return;
+  }
+  if (IsInterruptible() == 0) return;
+  if (standardScreen != 0) {
+    PollStandardScreen();
+  } else {
+    PollVariantScreen();
+  }
+}
+
+void FrontEndScreen::AbandonServiceWait() {
+  if (IsServiceMessageShowing() == 0) return;
+  RequestHub* hub = gRequestHub;
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0 && HubMayBeAbandoned(hub) != 0)
+    PumpServiceWait(hub, 0);
+  HoldCode(fd::kStepIdle);
+}
+
+void FrontEndScreen::ShowFailureNotice() {
+  if (standardScreen != 0) {
+    AbandonServiceWait();
+    stepHeld = 0;
+    if (PostScreenCode(fd::kStepFailureNotice) == 0) return;
+    ClosePanel();
+    IssueServiceRequest(fd::kNoticeFailure, nullptr);
+    LeaveStep();
+    RaiseStepRootWord(GameRootPart::kFailureNoticeFlag);
+    return;
+  }
+  if (stepCode < fd::kStepIdle) return;
+  stepHeld = 0;
+  if (PostScreenCode(fd::kStepFailureNotice) != 0) LeaveStep();
+}
+
+void FrontEndScreen::CheckOnlineLayerNotice() {
+  if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) == 0 && OnlineLayerReady() != 0) NoticeFollowUp();
+}
+
+void FrontEndScreen::ReturnToCode9() {
+  if (standardScreen != 0 || stepCode < fd::kStepIdle) return;
+  stepHeld = 0;
+  if (PostScreenCode(fd::kStepProfileNotice) != 0) LeaveStep();
+}
+
+int32_t FrontEndScreen::CheckProfileNotice() {
+  if (GameRootPartWord(GameRootPart::kSignInChangeFlag) != 0) return 0;
+  if (GameRootPartWord(GameRootPart::kNoticeShownFlag) != 0) return 1;
+  if (FrontEndNoticeCheckB(gFrontEndCommandObject) == 0 && FrontEndNoticeCheckA(gFrontEndCommandObject) == 0)
+    return 0;
+  if (IsInterruptible() == 0) return 1;
+  AbandonServiceWait();
+  stepHeld = 0;
+  if (PostScreenCode(fd::kStepProfileNotice) == 0) return 0;
+  ClosePanel();
+  IssueServiceRequest(fd::kNoticeProfile, nullptr);
+  LeaveStep();
+  RaiseStepRootWord(GameRootPart::kNoticeShownFlag);
+  return 1;
+}
+
+// --- The step dispatcher -------------------------------------------------
+
+void ResumeToIdle(FrontEndScreen* screen) {
+  screen->ResumeStep();
+  screen->HoldCode(fd::kStepIdle);
+}
+
+void DispatchStepCode(FrontEndScreen* s) {
+  if (s == nullptr) return;
+  const uint32_t code = uint32_t(s->stepCode);
+  if (code > uint32_t(fd::kStepLast)) return;
+  switch (code) {
+    case 1:
+      s->OnStepCode1();
+      break;
+    case 4:
+      s->OnStepCode4();
+      break;
+    case 5:
+      s->OnStepCode5();
+      break;
+    case 8:
+      s->OnStepCode8();
+      break;
+    case 9:
+      s->OnStepCode9();
+      break;
+    case 10:
+      s->OnStepCode10();
+      break;
+    case 11:
+      s->AwaitServiceMessage();
+      break;
+    case 12:
+      ResumeToIdle(s);
+      break;
+    case 13:
+      s->AwaitNoticeThenBack();
+      break;
+    case 14:
+      s->LeaveScreenBack();
+      s->HoldCode(fd::kStepIdle);
+      break;
+    case 15:
+      s->AwaitNoticeThenLeave();
+      break;
+    case 16:
+      s->LeaveAfterNotice();
+      break;
+    case 17:
+      s->OnStepCode17();
+      break;
+    case 18:
+      s->OnStepCode18();
+      break;
+    case 19:
+      s->OnStepCode19();
+      break;
+    case 20:
+      s->OnStepCode20();
+      break;
+    case 21:
+      s->OnStepCode21();
+      break;
+    case 22:
+      s->OnStepCode22();
+      break;
+    case 23:
+      s->OnStepCode23();
+      break;
+    case 24:
+      s->OnStepCode24();
+      break;
+    case 25:
+      s->OnStepCode25();
+      break;
+    case 26:
+      s->OnStepCode26();
+      break;
+    case 27:
+      s->AwaitCommandForUserOp();
+      break;
+    case 28:
+      s->OnStepCode28();
+      break;
+    case 29:
+      s->AwaitCommandForSession();
+      break;
+    case 30:
+      s->OnStepCode30();
+      break;
+    case 31:
+      s->OnStepCode31();
+      break;
+    case 32:
+      s->OnStepCode32();
+      break;
+    case 33:
+      s->AwaitConfirmQuestion();
+      break;
+    case 34:
+      s->OnStepCode34();
+      break;
+    case 35:
+      s->OnStepCode35();
+      break;
+    case 36:
+      s->OnStepCode36();
+      break;
+    case 37:
+      s->OnStepCode37();
+      break;
+    case 38:
+      s->AwaitProfileUi(39);
+      break;
+    case 39:
+      s->OnStepCode39();
+      break;
+    case 40:
+      s->AwaitProfileUi(41);
+      break;
+    case 41:
+      s->OnStepCode41();
+      break;
+    case 42:
+      s->AwaitProfileUi(43);
+      break;
+    case 43:
+      ResumeToIdle(s);
+      break;
+    case 44:
+      s->AwaitProfileUi(45);
+      break;
+    case 45:
+      ResumeToIdle(s);
+      break;
+    default:
+      break;  // 0, 2, 3, 6, 7
+  }
+}
+
+int32_t FrontEndScreen::BeginPlayerUiForUser(int32_t user) {
+  if (GameRootPartWord(GameRootPart::kRecordFlag) == 0 && IsOnlineUserListed(user) == 0) return 0;
+  const uint64_t id = GetOnlineUserId(user);
+  if (GetOnlineTableUser() != user && CanViewPlayerProfile(id) == 0) return 0;
+  if (!Admits()) return 0;
+  HoldCode(38);
+  if (ShowPlayerProfileUi(id) != 0) {
+    LeaveStep();
+    return 1;
+  }
+  HoldCode(fd::kStepIdle);
+  return 0;
+}
+
+int32_t FrontEndScreen::BeginPlayerUiForId(uint64_t playerId) {
+  if (CanViewPlayerProfile(playerId) == 0 || !Admits()) return 0;
+  HoldCode(38);
+  if (ShowPlayerProfileUi(playerId) != 0) {
+    LeaveStep();
+    return 1;
+  }
+  HoldCode(fd::kStepIdle);
+  return 0;
+}
+
+int32_t FrontEndScreen::BeginProfileRequest44(int32_t user) {
+  if (!Admits()) return 0;
+  HoldCode(44);
+  if (ProfileHandlerRequestB(user) != 0) {
+    LeaveStep();
+    return 1;
+  }
+  HoldCode(fd::kStepIdle);
+  return 0;
+}
+
+int32_t FrontEndScreen::BeginProfileRequest42(int32_t user) {
+  if (!Admits()) return 0;
+  const int32_t variant = screenVariant;
+  HoldCode(42);
+  if (variant == 1 && ProfileHandlerRequestA(user) != 0) {
+    LeaveStep();
+    return 1;
+  }
+  ProfileHandler* handler = gProfileManager != nullptr ? gProfileManager->handler : nullptr;
+  if (handler == nullptr) {
+    HoldCode(fd::kStepIdle);
+    return 0;
+  }
+  const int32_t members = handler->GetPartyMemberCount();
+  if (members > 1 && handler->GetPartySessionMemberCount() != handler->GetPartyMemberCount() &&
+      handler->PartyUserAction2816(user) != 0) {
+    HoldCode(fd::kStepIdle);
+    return 1;
+  }
+  if (handler->ShowFriendsUI(user) == 0) {
+    HoldCode(fd::kStepIdle);
+    return 0;
+  }
+  LeaveStep();
+  return 1;
+}
+
+void FrontEndScreen::AwaitProfileUi(int32_t nextCode) {
+  if (IsProfileUiOpen() == 0) HoldCode(nextCode);
+}
+
+void FrontEndScreen::HandleCommandFailure() {
+  int32_t failureClass = GetOnlineFailureClass(gFrontEndCommandObject);
+  const bool movesNowhere = failureClass == 0 || failureClass == 6 || failureClass == 7;
+  if (!movesNowhere) {
+    failureReroutes = 0;
+  } else if (++failureReroutes > fd::kFailureReroutesMax) {
+    // The online layer keeps reporting a class that moves the screen
+    // nowhere: give the failure up with its notice and go back.
+    EngineLog().warn("front-end screen: command failure of class {} routed {} frames; going back",
+                     failureClass, failureReroutes - 1);
+    failureReroutes = 0;
+    failureClass = 3;
+  }
+  switch (failureClass) {
+    case 1:
+      ClosePanel();
+      HoldCode(fd::kStepIdle);
+      LeaveStep();
+      break;
+    case 2:
+      stepHeld = 0;
+      if (PostScreenCode(fd::kStepFailureNotice) != 0) {
+        ClosePanel();
+        IssueServiceRequest(GetOnlineFailureTextId(gFrontEndCommandObject), nullptr);
+        LeaveStep();
+        RaiseStepRootWord(GameRootPart::kFailureNoticeFlag);
+      }
+      break;
+    case 3:
+      ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
+      break;
+    case 4:
+      ClosePanel();
+      stepHeld = 0;
+      StartNoticeCode31();
+      break;
+    case 5:
+      ClosePanel();
+      stepHeld = 0;
+      StartEntryQuestion();
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+
+void AwaitCommandThen(FrontEndScreen* s, int32_t successCode, bool closePanelOnFailure) {
+  const int32_t pending = CommandPending();
+  if (pending == fp::kFailed) {
+    if (closePanelOnFailure) s->ClosePanel();
+    s->HandleCommandFailure();
+  } else if (pending == fp::kIdle) {
+    s->HoldCode(successCode);
+  }
+}
+
+}  // namespace
+
+void FrontEndScreen::AwaitCommandResult18() { AwaitCommandThen(this, 18, false); }
+void FrontEndScreen::AwaitCommandResult20() { AwaitCommandThen(this, 20, false); }
+void FrontEndScreen::AwaitCommandResult22() { AwaitCommandThen(this, 22, false); }
+void FrontEndScreen::AwaitCommandResult24() { AwaitCommandThen(this, 24, true); }
+void FrontEndScreen::AwaitCommandResult26() { AwaitCommandThen(this, 26, false); }
+
+void FrontEndScreen::AwaitCommandForUserOp() {
+  const int32_t pending = CommandPending();
+  if (pending == fp::kFailed) {
+    stepHeld = 0;
+    if (GetOnlineFailureClass(gFrontEndCommandObject) == 3) {
+      ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
+    } else {
+      HandleCommandFailure();
+    }
+  } else if (pending == fp::kIdle) {
+    if (AskOnlineTableReady() == 0) return;
+    StartFrontEndUserOp(gFrontEndState);
+    HoldCode(28);
+  }
+}
+
+void FrontEndScreen::AwaitCommandForSession() {
+  const int32_t pending = CommandPending();
+  if (pending == fp::kFailed) {
+    ClosePanel();
+    stepHeld = 0;
+    switch (GetOnlineFailureClass(gFrontEndCommandObject)) {
+      case 3:
+        ShowNoticeThenBack(GetOnlineFailureTextId(gFrontEndCommandObject));
+        break;
+      case 4:
+        StartNoticeCode31();
+        break;
+      case 5:
+        StartEntryQuestion();
+        break;
+      default:
+        HandleCommandFailure();
+        break;
+    }
+  } else if (pending == fp::kRunning) {
+    if (QueryUserRecordWord(0, 0) != 0) return;
+    const int32_t user = StepActiveUser();
+    const ButtonState* entry = user >= 0 ? GetRegistryEntry(uint32_t(user)) : nullptr;
+    // The readiness query answers once the player's controller no longer
+    // answers (as the entry search reads it).
+    if (entry != nullptr && entry->ControllerStatus() == 0 && RequestOnlineEntry(0, 0) != 0)
+      RequestHmclState(1);
+  } else if (pending == fp::kIdle) {
+    const int32_t ok = AskOnlineTableReady();
+    ClosePanel();
+    if (ok != 0) {
+      HoldCode(32);
+    } else {
+      stepHeld = 0;
+      StartNoticeCode31();
+    }
+  }
+}
+
+void FrontEndScreen::ClaimHmclController() {
+  if (HmclRootHasMode3() == 0 || IsOnlineLayerRunning() == 0 || HasFrontEndCommandObject() == 0) return;
+  SetHmclInputUser(StepActiveUser());
+  HoldCode(fd::kStepClaimed);
+}

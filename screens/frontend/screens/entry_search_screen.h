@@ -1,0 +1,97 @@
+// The online entry search (screen kind 3): a four-item menu. Items 0 and 1
+// search the online layer for entries (the user-entries command), gather
+// at most 20, keep the available ones and rank them; item 0 takes the best
+// at once, item 1 lets the player pick in a list screen; a detail screen
+// must accept the entry, which is then joined and written into the mode
+// set-up's selection block. Items 2 and 3 store a game mode and finish. In
+// variant 1 two required checks must pass before the menu is used.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/frontend/frontend_data.h"
+#include "screens/frontend/frontend_screen.h"
+#include "screens/records/session_settings_holder.h"
+
+class ModeSetupContext;
+class Object2D;
+class OnlineEntryListScreen;
+class SummaryCardDialog;
+struct SelectionBlock;
+
+class EntrySearchScreen final : public FrontEndScreen {
+ public:
+  EntrySearchScreen(Object2D* display, ListStatePanel* statusPanel, ModeSetupContext* context, int32_t mode,
+                    int32_t screenParam);
+  ~EntrySearchScreen() override;
+
+  void FinishScreen() override;
+  void LeaveScreen() override;
+  void PrepareOpen() override { OpenSearchMenu(); }
+  void SelectionChanged(int32_t value) override { SearchSelectionChanged(value); }
+  int32_t GetSelection() override { return screenParam; }
+  int32_t IsInterruptible() override { return ScreenCanAcceptInput(); }
+  int32_t IsReadyToLeave() override;
+  void ReenterIdle() override;
+  void ResumeStep() override;
+  void StartLeaving() override { RestartParamB(); }
+  void OnStepCode1() override;
+  void OnStepCode10() override;
+  void OnStepCode24() override { CheckFlowEnded(); }
+  void OnStepCode32() override { CommitChosenEntry(); }
+  // The notice of a join that failed (or the full session's) has gone.
+  void QuestionAnswered() override;
+  // Button 0x10: ConfirmSearchItem.
+  void ButtonAction10() override;
+  // Button 0x20 on the menu: the screen leaves without a choice.
+  void ButtonAction11() override;
+  void DrawScreen() override { DrawSearchMenu(); }
+
+  void RunSearchStep();
+  void CheckFlowEnded();
+  void ConfirmSearchItem();
+  void PrepareSearch();
+  void CommitChosenEntry();
+  int32_t ReleaseListScreen();
+  int32_t ReleaseDetailScreen();
+  void OpenListScreen();
+  void OpenDetailScreen();
+  // The menu display.
+  void OpenSearchMenu();
+  void BuildSearchItemList();
+  void RestoreSearchButtons();
+  void DimOtherSearchItems();
+  void FitSearchLabels();
+  int32_t IsLabelMarked(int32_t group, int32_t node) const;
+  void RetargetSearchItem(int32_t flag);
+  void SearchSelectionChanged(int32_t value);
+  void DrawSearchMenu();
+  // The results.
+  int32_t PollSearch();
+  int32_t GatherResults();
+  void RankAndFillChoices();
+  int32_t AwaitRetryAnswer();
+
+  static constexpr int32_t kRoom = frontend_data::kSearchResultRoom;
+
+  SelectionBlock* selectionBlock = nullptr;
+  ModeSetupContext* setupContext;
+  SessionSettingsHolder choices[kRoom];
+  uint64_t choiceIds[kRoom] = {};
+  OnlineEntryListScreen* listScreen = nullptr;
+  SummaryCardDialog* detailScreen = nullptr;
+  int32_t searchStep = 1;
+  int32_t frameElement = frontend_data::kSearchFrameParts[0];
+  int32_t chosenIndex = 0;
+  int32_t availableCount = 0;
+  int32_t gatherPhase = 0;
+  // Frames phase 1 of the gathering has waited for the replies.
+  int32_t gatherWaits = 0;
+  int32_t resultCount = 0;
+  SessionSettingsHolder results[kRoom];
+  int32_t choiceSource[kRoom];
+  int32_t passedChecks = 0;
+  // The display argument (the base's auxiliary word), handed to the list
+  // and the detail screen as their 2D object; not owned.
+  Object2D* auxDisplay = nullptr;
+};

@@ -1,0 +1,175 @@
+#include "screens/frontend/screens/session_exchange_screen.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "online/front_end_state.h"
+#include "online/frontend/online_layer.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
+#include "online/selection_state.h"
+#include "screens/frontend/frontend_command_object.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/manager/service_operations.h"
+#include "screens/records/session_record_exchange.h"
+#include "ui/draw2d/object2d.h"
+
+namespace fd = frontend_data;
+namespace fp = frontend_pending;
+
+SessionExchangeScreen::SessionExchangeScreen(ListStatePanel* panel, int32_t sessionMode)
+    : FrontEndScreen(panel, 0, 0, 3) {
+  screenVariant = sessionMode;
+  ScopedThreadHeap heap(LastHeapIndex());
+  const OnlineLobby* table = GetGlobalContextEntry();
+  tableUserIndex = table != nullptr ? int32_t(table->localUserSlot) : 0;
+  RequestScreenCode(fd::kStepFirst);
+}
+
+SessionExchangeScreen::~SessionExchangeScreen() {
+  if (recordExchange != nullptr) DeleteHeapObject(recordExchange, 1);
+  recordExchange = nullptr;
+  if (TestUserBlockListState() != 0) DestroyUserBlockList();
+}
+
+void SessionExchangeScreen::PrepareOpen() {
+  ResetScreenCursors();
+  if (displayObject != nullptr) Build2DObjectFromResource(displayObject, 0, 0);
+}
+
+void SessionExchangeScreen::OnStepCode1() {
+  ForceIdleCode();
+  ReenterIdle();
+  exchangePhase = 1;
+}
+
+void SessionExchangeScreen::ReenterIdle() {
+  if (state != 0) return;
+  RestartParamA();
+  EnterScreenOpening();
+}
+
+void SessionExchangeScreen::ResumeStep() {
+  if (state == 1) SetObjectActive(this);
+}
+
+void SessionExchangeScreen::OnStepCode10() { RunExchangePhase(); }
+
+int32_t SessionExchangeScreen::IsReadyToLeave() {
+  if (recordExchange == nullptr) return 1;
+  if (IsRecordExchangeDone(recordExchange) != 0) {
+    DeleteHeapObject(recordExchange, 1);
+    recordExchange = nullptr;
+    return 1;
+  }
+  StepRecordExchange(recordExchange);
+  return 0;
+}
+
+int32_t SessionExchangeScreen::IsInterruptible() {
+  const int32_t p = exchangePhase;
+  if (p < 0 || p == 2 || p == 4 || p > 10) return ScreenCanAcceptInput();
+  return 0;
+}
+
+void SessionExchangeScreen::CheckSessionStart() {
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (IsOnlineLayerActive(gOnlineLayer) == 0) {
+    if (GetOnlineUserState(gFrontEndState) == 0 || SessionEntryFlagA(session) != 0) {
+      const bool choice = session != nullptr && session->noticeChoiceWord != 0;
+      ShowNoticeThenBack(choice ? fd::kExchangeNoticeChoice : fd::kExchangeNotice);
+      return;
+    }
+  }
+  if (IsOnlineLayerActive(gOnlineLayer) != 0) {
+    exchangePhase = 7;
+    return;
+  }
+  if (session == nullptr || session->messageWord == 0) {
+    exchangePhase = 3;
+    OpenPanel(fd::kExchangePanelText);
+    return;
+  }
+  StartServiceMessage(fd::kExchangeMessage, 0);
+  exchangePhase = 2;
+}
+
+void SessionExchangeScreen::CreateRecordExchange() {
+  ScopedThreadHeap heap(LastHeapIndex());
+  recordExchange = NewHeapObject<SessionRecordExchange>(screenVariant);
+  if (recordExchange != nullptr) StartRecordExchange(recordExchange);
+  exchangePhase = 4;
+}
+
+void SessionExchangeScreen::RunExchangePhase() {
+  switch (exchangePhase) {
+    case 1:
+      CheckSessionStart();
+      break;
+    case 2:
+      OpenPanel(fd::kExchangePanelText);
+      exchangePhase = 3;
+      break;
+    case 3:
+      CreateRecordExchange();
+      break;
+    case 4:
+      // An exchange that could not be made has nothing to wait for.
+      if (recordExchange == nullptr) {
+        exchangePhase = 5;
+        break;
+      }
+      StepRecordExchange(recordExchange);
+      if (IsRecordExchangeDone(recordExchange) != 0) exchangePhase = 5;
+      break;
+    case 5:
+      StartCommandVarKindA(gFrontEndCommandObject);
+      exchangePhase = 6;
+      break;
+    case 6: {
+      const FrontEndCommandObject* object = gFrontEndCommandObject;
+      const int32_t pending = object != nullptr ? object->pending : fp::kFailed;
+      if (pending == fp::kFailed || pending == fp::kIdle) exchangePhase = 7;
+      break;
+    }
+    case 7:
+      if (GetOnlineUserState(gFrontEndState) != 0) {
+        if (StartCommandKind53Pick(gFrontEndCommandObject) != 0) exchangePhase = 8;
+      } else {
+        ClosePanel();
+        exchangePhase = 9;
+      }
+      break;
+    case 8: {
+      const FrontEndCommandObject* object = gFrontEndCommandObject;
+      const int32_t pending = object != nullptr ? object->pending : fp::kFailed;
+      if (pending == fp::kFailed) {
+        HandleCommandFailure();
+      } else if (pending == fp::kIdle) {
+        ClosePanel();
+        exchangePhase = 9;
+      }
+      break;
+    }
+    case 9: {
+      exchangePhase = 10;
+      const uint8_t* statics = GetRecordStoreStatics();
+      const uint8_t* stored = statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr;
+      if (stored != nullptr && stored[fd::kStoredRulesRecordsByte] != 0) {
+        CheckRecordsSignIn(&flowController);
+      } else {
+        ServiceRequestBegin(&flowController, 0);
+      }
+      break;
+    }
+    case 10:
+      if (IsFlowSettled(&flowController) != 0) exchangePhase = 11;
+      break;
+    case 11:
+      LeaveScreen();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,47 @@
+// The screen that closes the online part of a session flow: it checks that
+// the online layer, the online user and the session allow it to go on (else
+// a notice, then back), runs the session record exchange, two commands of
+// the command object and one closing system flow (the records sign-in check
+// when the stored rules ask for it, else a plain service request), then
+// leaves.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/frontend/frontend_screen.h"
+#include "screens/manager/system_flow_controller.h"
+
+class SessionRecordExchange;
+
+class SessionExchangeScreen final : public FrontEndScreen {
+ public:
+  // The panel closes on both leaves; the screen variant is the session mode.
+  SessionExchangeScreen(ListStatePanel* statusPanel, int32_t sessionMode);
+  ~SessionExchangeScreen() override;
+
+  // The open display.
+  void PrepareOpen() override;
+  // The idle entry (the first step): idle, then phase 1.
+  void OnStepCode1() override;
+  // RunExchangePhase, while the screen is idle.
+  void OnStepCode10() override;
+  // The leave-ready query: steps the exchange until it is done.
+  int32_t IsReadyToLeave() override;
+  // The input-ready query.
+  int32_t IsInterruptible() override;
+  // The screen leaves as one that has done its work (its record command
+  // already ran in the phases): the choice leave.
+  void LeaveScreen() override { LeaveScreenWithChoice(); }
+  void ReenterIdle() override;
+  void ResumeStep() override;
+  void StartLeaving() override { RestartParamB(); }
+
+  void RunExchangePhase();
+  void CheckSessionStart();
+  void CreateRecordExchange();
+
+  int32_t tableUserIndex = 0;
+  int32_t exchangePhase = 0;
+  SessionRecordExchange* recordExchange = nullptr;
+  SystemFlowController flowController;
+};

@@ -1,0 +1,601 @@
+#include "screens/frontend/screens/entry_search_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/core/heap_indices.h"
+#include "engine/foundation/button_state.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "online/front_end_state.h"
+#include "online/frontend/tests/listed_sessions_stub.h"
+#include "online/managers/user_manager.h"
+#include "online/per_user_online_table.h"
+#include "screens/frontend/frontend_command_object.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/frontend/list_state_panel.h"
+#include "screens/frontend/mode_setup_context.h"
+#include "screens/frontend/player_record_session.h"
+#include "screens/frontend/screens/online_entry_list_screen.h"
+#include "screens/frontend/screens/summary_card_dialog.h"
+#include "screens/frontend/selectable_item_list.h"
+#include "screens/manager/hmcl_facade.h"
+#include "screens/manager/hmcl_root.h"
+#include "screens/manager/hmcl_task.h"
+#include "screens/manager/manager_data.h"
+#include "screens/manager/request_hub.h"
+#include "screens/manager/tests/manager_test_support.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/draw2d/scene2d_records.h"
+#include "ui/input/pad_input_boot.h"
+
+namespace {
+
+namespace md = manager_data;
+namespace fds = frontend_data;
+
+// The join records come from the sessions the library's search listed; the
+// ranking tests load the result holders directly.
+class EntrySearchTest : public manager_test::ManagerFixture {
+ protected:
+  void SetUp() override {
+    ManagerFixture::SetUp();
+    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+    CreateHmclRoot(1, &params);
+    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    CreateRequestHub(md::kRequestHubJobGroup);
+    gFrontEndState = &online_;
+    gFrontEndCommandObject = &command_;
+    online_.userWords[0] = 1;
+    online_.userWords[1] = 1;
+  }
+  void TearDown() override {
+    DestroyPlayerRecordSession();
+    // A join made the screens' table (and its lobby) on this fixture's heaps.
+    ReleaseOnlineTable(&gOnlineContextHolder);
+    gUserRecordTable = nullptr;
+    gFrontEndCommandObject = nullptr;
+    gFrontEndState = nullptr;
+    ManagerFixture::TearDown();
+  }
+  static void Open(EntrySearchScreen& s) {
+    s.ObjectFrameRun();  // code 1
+    s.params.elements[0].finished = 1;
+    s.ObjectFrameRun();  // active
+    ASSERT_EQ(s.state, 2);
+  }
+  // Holder i of the results loaded with an answered record of the ranking.
+  static void Result(EntrySearchScreen& s, int32_t i, float rank, int32_t available) {
+    OnlineUserRecord r;
+    ResetRecordFromDefaults(&r);
+    r.id = i;  // a record the online layer hands over carries its id
+    r.xuid = 0x100 + uint64_t(i);
+    r.answered = 1;
+    r.available = available;
+    r.ranking = rank;
+    LoadSettingsHolder(&s.results[i], &r);
+  }
+  FrontEndState online_{1};
+  FrontEndCommandObject command_;
+  ModeSetupContext context_;
+  UserRecordTable users_{};
+  ListStatePanel panel_{3};
+};
+
+TEST_F(EntrySearchTest, TheScreenMakesThePlayerRecordSessionOnce) {
+  ASSERT_EQ(gPlayerRecordSession, nullptr);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  PlayerRecordSession* made = gPlayerRecordSession;
+  ASSERT_NE(made, nullptr);
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
+  EXPECT_EQ(gPlayerRecordSession, made);
+}
+
+TEST_F(EntrySearchTest, RequiredChecksOfVariant1) {
+  gUserRecordTable = &users_;
+  online_.userWords[0] = 0;
+  EntrySearchScreen a(0, &panel_, &context_, 1, 0);
+  EXPECT_EQ(a.passedChecks, 0);
+  EXPECT_EQ(a.searchStep, 0);
+  online_.userWords[0] = 1;
+  EntrySearchScreen b(0, &panel_, &context_, 1, 0);
+  EXPECT_EQ(b.passedChecks, 2);
+  EXPECT_EQ(b.searchStep, 1);
+  // Outside variant 1 no check runs.
+  online_.userWords[0] = 0;
+  EntrySearchScreen c(0, &panel_, &context_, 2, 0);
+  EXPECT_EQ(c.passedChecks, 0);
+  EXPECT_EQ(c.searchStep, 1);
+}
+
+TEST_F(EntrySearchTest, ItemsTwoAndThreeStoreTheirModeAndFinish) {
+  for (int32_t item : {2, 3}) {
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, item);
+    Open(s);
+    s.ObjectFrameRun();  // step 1: the menu
+    ASSERT_EQ(s.searchStep, 2);
+    s.ConfirmSearchItem();
+    EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], item == 2 ? 2u : 3u);
+    EXPECT_EQ(s.state, 3);
+    EXPECT_EQ(s.exitCode, 2);
+    EXPECT_EQ(s.modeWord, 0);
+  }
+}
+
+// B on the menu leaves the screen without a choice (exit code 1); while a
+// search runs (or before the menu shows) B does nothing here.
+TEST_F(EntrySearchTest, BOnTheMenuLeavesWithoutAChoice) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ButtonAction11();  // the menu is not shown yet (step 1)
+  EXPECT_EQ(s.state, 2);
+  s.ObjectFrameRun();  // step 1: the menu
+  ASSERT_EQ(s.searchStep, 2);
+  s.searchStep = 4;  // a search running
+  s.ButtonAction11();
+  EXPECT_EQ(s.state, 2);
+  s.searchStep = 2;
+  s.ButtonAction11();
+  EXPECT_EQ(s.state, 4);
+  EXPECT_EQ(s.exitCode, 1);
+  EXPECT_EQ(s.WasAccepted(), 0);
+  EXPECT_EQ(s.searchStep, 2);  // nothing chosen, nothing searched
+}
+
+TEST_F(EntrySearchTest, RankingOrdersTheAvailableResults) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 1);
+  s.resultCount = 3;
+  Result(s, 0, 3.0f, 1);
+  Result(s, 1, 1.0f, 1);
+  Result(s, 2, 2.0f, 1);
+  s.RankAndFillChoices();
+  EXPECT_EQ(std::vector<int32_t>(s.choiceSource, s.choiceSource + 3), (std::vector<int32_t>{1, 2, 0}));
+  EXPECT_EQ(s.searchStep, 5);
+  // Item 0 takes the best only.
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
+  t.resultCount = 3;
+  Result(t, 0, 3.0f, 1);
+  Result(t, 1, 1.0f, 1);
+  Result(t, 2, 2.0f, 1);
+  t.RankAndFillChoices();
+  EXPECT_EQ(t.choiceSource[0], 1);
+  EXPECT_EQ(t.choiceSource[1], fds::kSearchResultRoom);
+  // Unavailable results never reach the choices.
+  EntrySearchScreen u(0, &panel_, &context_, 2, 1);
+  u.resultCount = 5;
+  for (int32_t i = 0; i < 5; ++i) Result(u, i, float(5 - i), i == 1 || i == 4 ? 1 : 0);
+  u.RankAndFillChoices();
+  EXPECT_EQ(u.choiceSource[0], 4);
+  EXPECT_EQ(u.choiceSource[1], 1);
+  EXPECT_EQ(u.choiceSource[2], fds::kSearchResultRoom);
+}
+
+TEST_F(EntrySearchTest, GatheringWaitsForEveryAnswer) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  found.xuid = 0x77;
+  listed.List({found, found});  // neither answered yet
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  EXPECT_EQ(s.GatherResults(), 0);  // the two listed sessions
+  EXPECT_EQ(s.resultCount, 2);
+  EXPECT_EQ(s.gatherPhase, 1);
+  EXPECT_EQ(s.results[1].record.id, 1);  // each holder names its listed session
+  EXPECT_EQ(s.results[1].record.xuid, 0x77u);
+  listed.Answer(0, 1, 0);
+  EXPECT_EQ(s.GatherResults(), 0);  // one not answered: refreshed again
+  EXPECT_EQ(s.gatherWaits, 1);
+  listed.Answer(1, 1, 0);
+  EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
+  EXPECT_EQ(s.gatherPhase, 2);
+  EXPECT_EQ(s.GatherResults(), 1);  // phase 2 touches nothing
+  // More results than the holders: only 20 are gathered.
+  listed.List(std::vector<OnlineUserRecord>(fds::kSearchResultRoom + 5, found));
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
+  t.GatherResults();
+  EXPECT_EQ(t.resultCount, fds::kSearchResultRoom);
+  // No result at all ends on the first phase-1 frame.
+  listed.List({});
+  EntrySearchScreen u(0, &panel_, &context_, 2, 0);
+  EXPECT_EQ(u.GatherResults(), 0);
+  EXPECT_EQ(u.GatherResults(), 2);
+}
+
+// The gathering goes on while the active player's controller answers and
+// is given up, with its notice, once that controller no longer does.
+TEST_F(EntrySearchTest, ALostControllerEndsTheGathering) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  listed.List({found});
+  listed.Answer(0, 1, 0);
+  BootPadInput();
+  ASSERT_NE(GetRegistryEntry(0), nullptr);
+  GetRegistryEntry(0)->SetConnected(1);
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  SetObjectActive(&s);
+  s.HoldCode(fds::kStepIdle);
+  EXPECT_EQ(s.GatherResults(), 0);
+  EXPECT_EQ(s.GatherResults(), 2);  // answered, none available
+  EntrySearchScreen t(nullptr, &panel_, &context_, 2, 0);
+  SetObjectActive(&t);
+  t.HoldCode(fds::kStepIdle);
+  EXPECT_EQ(t.GatherResults(), 0);
+  GetRegistryEntry(0)->SetConnected(0);
+  EXPECT_EQ(t.GatherResults(), 0);
+  EXPECT_EQ(t.gatherPhase, 1);
+  EXPECT_EQ(gRequestHub->textId, fds::kSearchEndedNotice);
+  ReleasePadHolders();
+  DeleteIndexedRegistry(gIndexedRegistry, 1);
+}
+
+TEST_F(EntrySearchTest, ASearchWithItem0JoinsTheBestEntry) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  ASSERT_TRUE(listed.StartLibrary());
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ObjectFrameRun();  // the menu
+  s.ConfirmSearchItem();
+  EXPECT_EQ(s.searchStep, 3);
+  EXPECT_EQ(GetGameRootPart()->words[GameRootPart::kSessionKind], 2u);
+  s.ObjectFrameRun();  // prepare: the user-entries command
+  EXPECT_EQ(s.searchStep, 4);
+  EXPECT_EQ(command_.command, frontend_command::kUserEntries);
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 16u);  // the library's search
+  EXPECT_EQ(panel_.value, fds::kSearchPanelText);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 4);  // still running
+  // The search lists one session, which has answered and is available.
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  found.xuid = 0x99;
+  found.answered = 1;
+  found.available = 1;
+  found.entries[0] = 4;
+  listed.List({found});
+  listed.SettleUserZero(true);
+  command_.Run();      // command 6, follow-up
+  s.ObjectFrameRun();  // fetched
+  s.ObjectFrameRun();  // answered and ranked
+  EXPECT_EQ(s.searchStep, 8);
+  s.ObjectFrameRun();
+  ASSERT_NE(s.detailScreen, nullptr);
+  EXPECT_EQ(s.searchStep, 9);
+  // The detail screen shows the entry; it is left with its choice and done.
+  SummaryCardDialog* d = s.detailScreen;
+  EXPECT_EQ(d->card.countA, found.entries[11]);
+  d->exitCode = screen_exit::kChoice;
+  d->state = 5;
+  d->params.elements[0].finished = 1;
+  d->HoldCode(10);
+  d->frameCounter = 3;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 10);
+  s.ObjectFrameRun();  // the entry flow and the join
+  EXPECT_EQ(s.stepCode, 29);
+  EXPECT_EQ(command_.command, frontend_command::kJoinEntry);
+  // The library's join of the listed session, which became the settings.
+  EXPECT_EQ(GetUserRequestHandle(0).kind, 18u);
+  EXPECT_EQ(online_.sessionSettings.id, 0);
+  EXPECT_EQ(online_.sessionSettings.xuid, 0x99u);
+}
+
+TEST_F(EntrySearchTest, NothingFoundAsksToSearchAgain) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.searchStep = 4;
+  command_.pending = 2;
+  command_.command = frontend_command::kFollowUpNo;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 7);
+  EXPECT_EQ(gRequestHub->textId, fds::kSearchRetryQuestion);
+  EXPECT_EQ(s.AwaitRetryAnswer(), 0);  // no answer yet
+}
+
+TEST_F(EntrySearchTest, LeavingWaitsForALeavingSubScreen) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  s.listScreen = NewHeapObject<OnlineEntryListScreen>(nullptr, &panel_, 2);
+  ASSERT_NE(s.listScreen, nullptr);
+  EXPECT_EQ(s.IsReadyToLeave(), 1);  // told to leave
+  EXPECT_EQ(s.listScreen->state, 4);
+  EXPECT_EQ(s.IsReadyToLeave(), 0);  // leaving
+  s.listScreen->state = 5;
+  EXPECT_EQ(s.IsReadyToLeave(), 1);
+}
+
+// The menu's groups 80..87 with four nodes each on a display object of
+// its own.
+struct SearchScene {
+  static constexpr int32_t kGroups = 88;
+  Scene2DElement elements[kGroups * 4];
+  Scene2DNode nodes[kGroups];
+  Object2D object{0};
+  SearchScene() {
+    for (int32_t g = 0; g < kGroups; ++g) {
+      nodes[g].children = &elements[g * 4];
+      nodes[g].childCount = 4;
+    }
+    object.elementTable = elements;
+    object.elementCount = kGroups * 4;
+    object.nodeTable = nodes;
+    object.nodeCount = kGroups;
+    object.builtFlag = 1;
+  }
+  ~SearchScene() {
+    object.elementTable = nullptr;
+    object.nodeTable = nullptr;
+  }
+  Scene2DElement& Node(int32_t group, int32_t node) { return elements[group * 4 + node]; }
+  int32_t ShownMarkers() const {
+    int32_t shown = 0;
+    for (int32_t g : fds::kSearchMarkerGroups) shown += elements[g * 4].hidden == 0 ? 1 : 0;
+    return shown;
+  }
+};
+
+TEST_F(EntrySearchTest, TheMenuLooks) {
+  SearchScene scene;
+  std::strcpy(scene.Node(fds::kSearchMarkerGroups[1], 3).longName, "label #wide");
+  static_assert(sizeof("label #wide") <= sizeof(Scene2DElement::longName));
+  gUserRecordTable = &users_;
+  EntrySearchScreen s(nullptr, &panel_, &context_, 1, 2);
+  s.displayObject = &scene.object;
+  s.OpenSearchMenu();
+  s.FitSearchLabels();
+  // Variant 1: item 3 is skipped and hidden, the frame is part 370.
+  EXPECT_EQ(s.frameElement, fds::kSearchFrameParts[1]);
+  EXPECT_EQ(s.attachedList->entries[3], kSkippedItemState);
+  EXPECT_EQ(scene.Node(fds::kSearchButtonGroups[3], 0).hidden, 1u);
+  EXPECT_EQ(scene.Node(fds::kSearchButtonGroups[2], 0).hidden, 0u);
+  // One marker shows, the selection's.
+  EXPECT_EQ(scene.ShownMarkers(), 1);
+  EXPECT_EQ(scene.Node(fds::kSearchMarkerGroups[2], 0).hidden, 0u);
+  // The marked label's factors.
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchMarkerGroups[1], 3).scaleX, fds::kMarkedMarkerFactor);
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchButtonGroups[1], 1).scaleY, fds::kMarkedButtonFactor);
+  EXPECT_FLOAT_EQ(scene.Node(fds::kSearchMarkerGroups[0], 3).scaleX, fds::kMarkerFactor);
+  // Dimming hides every marker.
+  s.DimOtherSearchItems();
+  EXPECT_EQ(scene.ShownMarkers(), 0);
+  EXPECT_EQ(s.modeWord, 0);
+  s.displayObject = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A held result is refreshed from the listed session its record came
+// from, whatever the record's first value holds: with the mode value 4 in
+// front, the one listed session still answers the gathering.
+TEST_F(EntrySearchTest, AHeldResultIsRefreshedFromItsOwnListedSession) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  OnlineUserRecord found;
+  ResetRecordFromDefaults(&found);
+  found.entries[0] = 4;
+  listed.List({found, found});
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  EXPECT_EQ(s.GatherResults(), 0);
+  listed.Answer(1, 1, 1);
+  EXPECT_EQ(s.GatherResults(), 0);  // session 0 has not answered
+  EXPECT_EQ(HeldSettingsWordA(&s.results[0]), 0);
+  EXPECT_EQ(HeldSettingsWordA(&s.results[1]), 1);
+  listed.Answer(0, 1, 0);
+  EXPECT_EQ(s.GatherResults(), 1);  // both answered, session 1 available
+  EXPECT_EQ(s.availableCount, 1);
+  EXPECT_EQ(s.choiceSource[0], 1);
+}
+
+// The detail screen opens to the idle code; A on its first option accepts
+// the entry and the screen leaves done; A on its second option leaves done
+// without it.
+// B backs out of the card whichever option is lit.
+TEST_F(EntrySearchTest, TheDetailScreenAcceptsOnItsFirstOptionOnly) {
+  struct Case {
+    const char* what;
+    int32_t option;
+    int32_t accepted;
+    bool back = false;
+  };
+  for (const Case& c : {Case{"accept", 0, 1}, Case{"decline", 1, 0}, Case{"B", 0, 0, true}}) {
+    SCOPED_TRACE(c.what);
+    SummaryCardBlock block;
+    ClearSummaryCardBlock(&block);
+    SummaryCardDialog d(nullptr, &panel_, &block, 0);
+    EXPECT_EQ(d.WasAccepted(), 0);
+    d.ObjectFrameRun();  // code 1: the idle code and the opening
+    d.params.elements[0].finished = 1;
+    d.ObjectFrameRun();
+    ASSERT_EQ(d.state, 2);
+    ASSERT_EQ(d.stepCode, fds::kStepIdle);
+    d.SetCurrentOption(c.option);
+    if (c.back) {
+      d.ButtonAction11();
+    } else {
+      d.ButtonAction10();
+    }
+    EXPECT_EQ(d.WasAccepted(), c.accepted);
+    for (int i = 0; i < 40 && IsScreenDone(&d) == 0; ++i) {
+      d.params.elements[0].finished = 1;
+      d.ObjectFrameRun();
+    }
+    EXPECT_EQ(IsScreenDone(&d), 1);
+    EXPECT_EQ(d.WasAccepted(), c.accepted);
+  }
+}
+
+// Item 1's list shows the ranked entries; the entry picked there (A on the
+// second row) is the one the detail screen shows; B leaves the list
+// without a pick and the menu comes back.
+TEST_F(EntrySearchTest, TheListPickOpensTheDetailOfThePickedEntry) {
+  struct Case {
+    const char* what;
+    bool pick;
+  };
+  for (const Case& c : {Case{"pick", true}, Case{"back", false}}) {
+    SCOPED_TRACE(c.what);
+    online_test::ListedSessions listed;
+    ASSERT_TRUE(listed.Ready());
+    std::vector<OnlineUserRecord> sessions(3);
+    for (int32_t i = 0; i < 3; ++i) {
+      ResetRecordFromDefaults(&sessions[size_t(i)]);
+      sessions[size_t(i)].xuid = 0x100 + uint64_t(i);
+      sessions[size_t(i)].entries[10] = 700 + i;
+    }
+    listed.List(sessions);
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, 1);
+    EXPECT_EQ(s.GatherResults(), 0);  // fetched
+    const float ranks[3] = {3.0f, 1.0f, 2.0f};
+    for (uint32_t i = 0; i < 3; ++i) listed.Answer(i, 1, 1, ranks[i]);
+    ASSERT_EQ(s.GatherResults(), 1);  // ranked: results 1, 2, 0
+    ASSERT_EQ(s.searchStep, 5);
+    Open(s);
+    s.searchStep = 5;
+    s.ObjectFrameRun();  // the list screen
+    ASSERT_EQ(s.searchStep, 6);
+    OnlineEntryListScreen* list = s.listScreen;
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->entryCount, 3);
+    EXPECT_EQ(GetOnlineEntryValue10(&list->entries[1]), 702);
+    EXPECT_EQ(list->entryIds[1], 0x102u);
+    list->ObjectFrameRun();
+    list->params.elements[0].finished = 1;
+    list->ObjectFrameRun();
+    ASSERT_EQ(list->state, 2);
+    list->SetCurrentOption(1);
+    if (c.pick) {
+      list->ButtonAction10();
+    } else {
+      list->ButtonAction11();
+    }
+    for (int i = 0; i < 40 && IsScreenDone(list) == 0; ++i) {
+      list->params.elements[0].finished = 1;
+      list->ObjectFrameRun();
+    }
+    ASSERT_EQ(IsScreenDone(list), 1);
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.listScreen, nullptr);
+    if (!c.pick) {
+      EXPECT_EQ(s.searchStep, 1);
+      continue;
+    }
+    EXPECT_EQ(s.searchStep, 8);
+    EXPECT_EQ(s.chosenIndex, 1);
+    s.ObjectFrameRun();  // the detail screen of the picked entry
+    ASSERT_NE(s.detailScreen, nullptr);
+    EXPECT_STREQ(s.detailScreen->card.numberText, "702");
+    EXPECT_EQ(s.choiceSource[s.chosenIndex], 2);
+  }
+}
+
+// A join that failed with a class whose notice keeps the player on the
+// screen (4: the session could not be joined, 5: it is full) holds the
+// notice's step while the notice shows; once it has gone the menu takes an
+// item again.
+TEST_F(EntrySearchTest, AFailedJoinsNoticeGivesTheMenuBack) {
+  struct Case {
+    uint32_t outcomeClass;
+    int32_t stepCode;
+    int32_t noticeText;
+  };
+  for (const Case c : {Case{4, 31, 30203}, Case{5, 30, 30202}}) {
+    SCOPED_TRACE(c.outcomeClass);
+    EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+    Open(s);
+    s.ObjectFrameRun();
+    ASSERT_EQ(s.searchStep, 2);
+    s.searchStep = 10;
+    online_.stateWord = 4;
+    online_.outcomes[0].outcomeClass = c.outcomeClass;
+    s.HoldCode(29);
+    command_.command = frontend_command::kJoinEntry;
+    command_.pending = frontend_pending::kFailed;
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.stepCode, c.stepCode);
+    EXPECT_EQ(gRequestHub->textId, c.noticeText);
+    gRequestHub->state = 2;  // showing
+    for (int i = 0; i < 3; ++i) s.ObjectFrameRun();
+    EXPECT_EQ(s.stepCode, c.stepCode);
+    EXPECT_EQ(s.searchStep, 10);
+    gRequestHub->remainingTime = 0;
+    gRequestHub->state = 5;  // gone
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.stepCode, fds::kStepIdle);
+    s.ObjectFrameRun();
+    EXPECT_EQ(s.searchStep, 2);  // the menu again
+    s.ConfirmSearchItem();
+    EXPECT_EQ(s.searchStep, 3);  // a new search
+    gRequestHub->state = 0;
+  }
+}
+
+// The join ended well but the lobby's hello cannot go out (the host left as
+// the join finished): the notice of a session that could not be joined
+// shows, and once it has gone the screen does not give its menu back while
+// the library still holds the joined session: it goes back, and its leave
+// runs the session's leave command, which asks the library to leave and
+// delete it.
+TEST_F(EntrySearchTest, AJoinWhoseLobbyCannotBeGreetedLeavesTheJoinedSession) {
+  online_test::ListedSessions listed;
+  ASSERT_TRUE(listed.Ready());
+  ASSERT_TRUE(listed.StartLibrary());
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ObjectFrameRun();
+  ASSERT_EQ(s.searchStep, 2);
+  s.searchStep = 10;
+  // The join command has ended well and the library is in the session; the
+  // screens have no lobby to greet.
+  GetUserManager()->sessionState = 1;
+  s.HoldCode(29);
+  command_.command = frontend_command::kJoinEntry;
+  command_.pending = frontend_pending::kIdle;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 31);
+  EXPECT_EQ(gRequestHub->textId, fds::kNotice31);
+  gRequestHub->state = 2;  // showing
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 31);
+  gRequestHub->remainingTime = 0;
+  gRequestHub->state = 5;  // gone
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, fds::kStepBackAfterNotice);
+  EXPECT_EQ(s.searchStep, 10);  // not the menu
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.state, 4);
+  for (int i = 0; i < 3 && command_.command == frontend_command::kJoinEntry; ++i) s.ObjectFrameRun();
+  // The leave of a screen outside a session's variant: the record command
+  // that leaves the session and deletes it.
+  EXPECT_EQ(command_.command, frontend_command::kKind53B);
+  gRequestHub->state = 0;
+  GetUserManager()->sessionState = 0;
+}
+
+// Outside a session the same notice gives the menu back.
+TEST_F(EntrySearchTest, ALobbyThatCannotBeGreetedWithoutASessionGivesTheMenuBack) {
+  EntrySearchScreen s(nullptr, &panel_, &context_, 2, 0);
+  Open(s);
+  s.ObjectFrameRun();
+  s.searchStep = 10;
+  s.HoldCode(29);
+  command_.command = frontend_command::kJoinEntry;
+  command_.pending = frontend_pending::kIdle;
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, 31);
+  gRequestHub->remainingTime = 0;
+  gRequestHub->state = 5;  // gone
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.stepCode, fds::kStepIdle);
+  s.ObjectFrameRun();
+  EXPECT_EQ(s.searchStep, 2);
+  gRequestHub->state = 0;
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+#include "screens/frontend/session_stats.h"
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/game_root.h"
+#include "online/front_end_state.h"
+#include "online/frontend/frontend_session_requests.h"
+#include "online/frontend/online_layer.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
+#include "online/service/operation_registry.h"
+#include "screens/frontend/frontend_data.h"
+#include "screens/frontend/stat_record_ops.h"
+#include "screens/profile/profile_manager.h"
+
+namespace fd = frontend_data;
+namespace ss = stats_state;
+
+namespace {
+
+// The session's player count: the lobby's records in use (0..2).
+int32_t StatsPlayerCount(const OnlineLobby* table) {
+  return table != nullptr ? int32_t(table->GetLobbyRecordCount()) : 0;
+}
+
+// The rows a session has: its player count, never past row 1.
+int32_t StatsSessionRows(const OnlineLobby* table) {
+  const int32_t count = StatsPlayerCount(table);
+  return count < 2 ? count : 2;
+}
+
+bool ValidStatsRow(int32_t row) { return row >= 0 && row < 2; }
+
+// A player who left before the statistics were made has no record in the
+// table any more, so its row (or standing) carries the id 0. Such a row
+// names nobody and is not written; the player's own console wrote it.
+bool RowHasPlayer(const OnlineRecord& row) { return row.id != 0; }
+bool StandingHasPlayer(const StandingRecord& standing) { return standing.playerId != 0; }
+
+void AddStatsCountToRow(SessionStatsSet* set, int32_t row, void (*add)(OnlineRecord*, int32_t)) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  for (auto& records : set->sets) add(&records[row], 1);
+}
+
+int32_t SessionIncrement(int32_t total, int32_t a) {
+  int32_t increment = a;
+  if (int64_t(total) + a > fd::kRecordScoreMax - 1) increment = fd::kRecordScoreMax - total;
+  if (increment < 0) increment = 0;
+  return increment > fd::kResultPointsMax ? fd::kResultPointsMax : increment;
+}
+
+}  // namespace
+
+SessionStatsSet::SessionStatsSet() {
+  for (auto& records : sets) {
+    for (OnlineRecord& r : records) OnlineRecordCtor(&r);
+  }
+  for (StandingRecord& s : standings) ConstructStandingRecord(&s);
+  LoadSessionStatsSet(this);
+}
+
+SessionStatsSet::~SessionStatsSet() = default;
+
+void LoadSessionStatsSet(SessionStatsSet* set) {
+  if (set == nullptr || GetGlobalContextEntry() == nullptr) return;
+  const int32_t n = StatsSessionRows(GetGlobalContextEntry());
+  for (int32_t p = 0; p < n; ++p) {
+    FillUserInfoFromTable(GetGlobalContextEntry(), p, &set->sets[0][p]);
+    FillUserInfoFromTableB(GetGlobalContextEntry(), p, &set->sets[1][p]);
+    FillUserInfoFromTable(GetGlobalContextEntry(), p, &set->sets[2][p]);
+    ClearRecordCounts(&set->sets[2][p]);
+    FillUserInfoFromTableB(GetGlobalContextEntry(), p, &set->sets[3][p]);
+    ClearRecordCounts(&set->sets[3][p]);
+    ClearStandingRecord(&set->standings[p]);
+  }
+  EngineLog().debug("session statistics: {} rows loaded, ids {:#x} and {:#x}", n, set->sets[0][0].id,
+                    set->sets[0][1].id);
+}
+
+void SetStandingRecord(SessionStatsSet* set, int32_t slot, uint64_t playerId, int32_t standing,
+                       int32_t playerSlot) {
+  if (set == nullptr || !ValidStatsRow(slot)) return;
+  StandingRecord& r = set->standings[slot];
+  r.playerId = playerId;
+  SetRecordStatistic(&r, 0, standing);
+  SetRecordStatistic(&r, 1, playerSlot);
+}
+
+void AddResultCount1(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount1); }
+void AddResultCount2(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount2); }
+void AddResultCount3(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount3); }
+void AddResultCount4(SessionStatsSet* set, int32_t row) { AddStatsCountToRow(set, row, AddStatCount4); }
+
+void AddResultScore(SessionStatsSet* set, int32_t row, int32_t points) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  const int32_t a = points < 0 ? 0 : (points > fd::kResultPointsMax ? fd::kResultPointsMax : points);
+  // The increments come from the totals before the totals grow.
+  const int32_t increment0 = SessionIncrement(set->sets[0][row].stats[0], a);
+  const int32_t increment1 = SessionIncrement(set->sets[1][row].stats[0], a);
+  AddStatScore(&set->sets[2][row], increment0);
+  AddStatScore(&set->sets[3][row], increment1);
+  AddStatScore(&set->sets[0][row], a);
+  AddStatScore(&set->sets[1][row], a);
+}
+
+void PublishScores(SessionStatsSet* set, int32_t row) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  for (auto& records : set->sets) CommitStatScore(&records[row]);
+}
+
+int32_t WriteStatsView(SessionStatsSet* set, int32_t kind, int32_t row) {
+  if (set == nullptr) return 0;
+  switch (kind) {
+    case 0:
+    case 1:
+      return ValidStatsRow(row) ? WriteStatRecords(kind, &set->sets[kind][row], 1) : 0;
+    case 2:
+    case 3: {
+      if (row != -1) return 0;
+      const OnlineRecord* rows = set->sets[kind];
+      if (RowHasPlayer(rows[0]) && RowHasPlayer(rows[1])) return WriteStatRecords(kind - 2, rows, 2);
+      // One row under its id (a single record would be the active user's
+      // own row).
+      for (int32_t r = 0; r < 2; ++r) {
+        if (RowHasPlayer(rows[r]))
+          return gFrontEndState != nullptr ? int32_t(BeginRecordWriteRequest(uint32_t(kind - 2), &rows[r], 1))
+                                           : 0;
+      }
+      return 0;
+    }
+    case 4: {
+      if (row != -1 || gFrontEndState == nullptr) return 0;
+      StandingRecord kept[2];
+      int32_t count = 0;
+      for (const StandingRecord& standing : set->standings)
+        if (StandingHasPlayer(standing)) kept[count++] = standing;
+      return count != 0 ? WriteSessionStandings(gFrontEndState, kept, count) : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+void CommitLocalStats(SessionStatsSet* set, int32_t row) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  WriteLocalStatRecord(0, &set->sets[0][row]);
+  WriteLocalStatRecord(1, &set->sets[1][row]);
+  AwardCountAchievements(set, row);
+}
+
+void AwardCountAchievements(SessionStatsSet* set, int32_t row) {
+  if (set == nullptr || !ValidStatsRow(row)) return;
+  const int32_t w = GetStatCount2(&set->sets[0][row]);
+  int32_t ids[4] = {};
+  int32_t count = 0;
+  for (int32_t i = 0; i < 4; ++i) {
+    if (w >= fd::kCountAchievementThresholds[i]) ids[count++] = fd::kCountAchievementIds[i];
+  }
+  const GameRoot* root = GetGameRoot();
+  const int32_t user = root != nullptr ? int32_t(root->head.words[RootHeadWord::kActiveUser]) : -1;
+  // Handed over also when the list is empty.
+  SubmitProfileAchievements(gProfileManager, user, ids, count);
+}
+
+SessionStatsSubmitter::SessionStatsSubmitter(int32_t mode) : mode(mode) {}
+
+SessionStatsSubmitter::~SessionStatsSubmitter() = default;
+
+SessionStatsSubmitter* DeleteStatsSubmitter(SessionStatsSubmitter* submitter, uint32_t flags) {
+  if (submitter == nullptr) return nullptr;
+  if ((flags & 1) != 0) return DeleteHeapObject(submitter, 1);
+  submitter->~SessionStatsSubmitter();
+  return submitter;
+}
+
+int32_t StartStatsSubmitter(SessionStatsSubmitter* s) {
+  if (s == nullptr || s->state != ss::kIdle) return 0;
+  s->state = ss::kStarted;
+  return 1;
+}
+
+void FillStandings(SessionStatsSubmitter* s) {
+  const OnlineLobby* table = GetGlobalContextEntry();
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (table == nullptr || session == nullptr) return;
+  const int32_t n = StatsSessionRows(table);
+  const SessionResultList* list = &session->summary;
+  const int32_t i1 = GetFieldAt12(list);
+  const int32_t i2 = GetFieldAt16(list);
+  for (int32_t p = 0; p < n; ++p) {
+    int32_t standing = 0;
+    const SessionResultEntry* entry = GetSessionResultEntry(list, p);
+    const int32_t kind = SessionResultKind(entry);
+    if (kind == 1) {
+      standing = p == i1 ? StatsPlayerCount(table) - 1 : StatsPlayerCount(table) - 2;
+    } else if (kind == 2) {
+      standing = p != i2 ? 1 : 0;
+    }
+    SetStandingRecord(&s->set, p, GetPlayerIdForSlot(gFrontEndState, p), standing, p);
+  }
+  EngineLog().debug("session statistics: standings made for {:#x} and {:#x}", s->set.standings[0].playerId,
+                    s->set.standings[1].playerId);
+}
+
+void ApplySessionResults(SessionStatsSubmitter* s) {
+  const OnlineLobby* table = GetGlobalContextEntry();
+  const OnlineSessionObject* session = gOnlineSessionObject;
+  if (table == nullptr || session == nullptr) return;
+  const int32_t n = StatsSessionRows(table);
+  for (int32_t p = 0; p < n; ++p) {
+    const SessionResultEntry* entry = GetSessionResultEntry(&session->summary, p);
+    if (entry == nullptr || SessionResultKind(entry) == 0) continue;
+    AddResultCount1(&s->set, p);
+    AddResultScore(&s->set, p, SessionResultPoints(entry));
+    switch (SessionResultKind(entry)) {
+      case 1:
+        AddResultCount2(&s->set, p);
+        break;
+      case 2:
+        AddResultCount3(&s->set, p);
+        break;
+      case 3:
+        AddResultCount2(&s->set, p);
+        AddResultCount4(&s->set, p);
+        break;
+      default:
+        break;
+    }
+    PublishScores(&s->set, p);
+  }
+  const int32_t local = SessionLocalPlayerSlot(session);
+  if (uint32_t(local) < uint32_t(StatsPlayerCount(table))) CommitLocalStats(&s->set, local);
+}
+
+namespace {
+
+// The rows a write hands over, as "<id> <value>" joined by " and ", then
+// the rows left out for want of a player.
+template <typename Row, typename Has, typename Text>
+std::string WrittenRowsText(const Row (&rows)[2], Has has, Text text) {
+  std::string written, left;
+  for (int32_t r = 0; r < 2; ++r) {
+    if (has(rows[r])) {
+      written += (written.empty() ? "" : " and ") + text(rows[r]);
+    } else {
+      left += fmt::format("; row {} is not written, its player has left", r);
+    }
+  }
+  return written + left;
+}
+
+void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) {
+  const bool begun = WriteStatsView(&s->set, kind, -1) != 0;
+  if (kind == 4) {
+    EngineLog().debug("session statistics: mode {} standings {}{}", s->mode,
+                      WrittenRowsText(s->set.standings, StandingHasPlayer,
+                                      [](const StandingRecord& r) {
+                                        return fmt::format("{:#x} {}", r.playerId, r.entries[0]);
+                                      }),
+                      begun ? "" : " not begun");
+  } else {
+    EngineLog().debug("session statistics: view {} rows {}{}", kind - 2,
+                      WrittenRowsText(s->set.sets[kind], RowHasPlayer,
+                                      [](const OnlineRecord& r) {
+                                        return fmt::format("{:#x} score {}", r.id, r.stats[0]);
+                                      }),
+                      begun ? "" : " not begun");
+  }
+  s->state = begun ? waitState : ss::kFailed;
+}
+
+void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
+  const int32_t answer = CallRootEntryForUser(gFrontEndState, 0);
+  if (answer == 1) s->state = nextState;
+  if (answer == -1) {
+    // The statistics already made stay unwritten (the service refused or
+    // failed the write): worth a line.
+    EngineLog().info("session statistics: the write of state {} ended with {:#x}, the rest is not written",
+                     s->state, GetUserRequestHandle(0).resultCode);
+    s->state = ss::kFailed;
+  }
+}
+
+}  // namespace
+
+void StepStatsSubmitter(SessionStatsSubmitter* s) {
+  if (s == nullptr) return;
+  switch (s->state) {
+    case ss::kStarted:
+      s->state = IsOnlineLayerAborted(gOnlineLayer) != 0 ? ss::kFailed : ss::kApply;
+      break;
+    case ss::kApply: {
+      if (IsOnlineLayerAborted(gOnlineLayer) != 0) {
+        s->state = ss::kFailed;
+        break;
+      }
+      // Nothing is read through a missing table or session object: the
+      // statistics cannot be made, the submitter fails.
+      const OnlineLobby* table = GetGlobalContextEntry();
+      if (table == nullptr || gOnlineSessionObject == nullptr) {
+        EngineLog().warn("session statistics: no {}, nothing written",
+                         table == nullptr ? "per-user online table" : "session object");
+        s->state = ss::kFailed;
+        break;
+      }
+      FillStandings(s);
+      if (s->mode == fd::kStandingsOnlyModes[0] || s->mode == fd::kStandingsOnlyModes[1]) {
+        // The table's flag word: the lobby's construction argument.
+        s->state = table->constructionArgument != 0 ? ss::kFinished : ss::kWriteStandings;
+      } else {
+        ApplySessionResults(s);
+        s->state = ss::kWriteView0;
+      }
+      break;
+    }
+    case ss::kWriteView0:
+      IssueStatsWrite(s, 2, ss::kWaitView0);
+      break;
+    case ss::kWaitView0:
+      AwaitStatsWrite(s, ss::kWriteView1);
+      break;
+    case ss::kWriteView1:
+      IssueStatsWrite(s, 3, ss::kWaitView1);
+      break;
+    case ss::kWaitView1:
+      AwaitStatsWrite(s, ss::kWriteStandings);
+      break;
+    case ss::kWriteStandings:
+      IssueStatsWrite(s, 4, ss::kWaitStandings);
+      break;
+    case ss::kWaitStandings:
+      AwaitStatsWrite(s, ss::kFinished);
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t IsStatsSubmitterFinished(const SessionStatsSubmitter* s) {
+  return s != nullptr && (s->state == ss::kFinished || s->state == ss::kFailed) ? 1 : 0;
+}

@@ -1,0 +1,235 @@
+#include "screens/ingame/actor_info_plate.h"
+
+#include <array>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/core/task_list.h"
+#include "engine/game_root.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
+#include "match/actors/actor.h"
+#include "match/condition/task_cpro.h"
+#include "match/task_tags.h"
+#include "render/context/render_interface.h"
+#include "screens/ingame/flow_resource_holder.h"
+#include "screens/ingame/winner_screen.h"
+#include "screens/ingame_screens/elements/ag2d_screen_layout.h"
+#include "screens/ingame_screens/elements/templates.h"
+#include "screens/ingame_screens/elements/two_d_state.h"
+#include "ui/text/font_asset.h"
+
+namespace {
+
+// The layout records of the title data: page 0 of indexes 0 and 1 in
+// records 0 to 7, then page 1 of each index in nine records; a record of
+// index 1 reaches leftwards from its origin (the far corner), the others
+// rightwards (the near corner).
+ScreenTextRecord LayoutRecord(int32_t record) {
+  const bool page0 = record < 2 * kPlatePage0Count;
+  const int32_t index =
+      page0 ? record / kPlatePage0Count : (record - 2 * kPlatePage0Count) / kPlatePage1Count;
+  const int32_t object =
+      page0 ? record % kPlatePage0Count : (record - 2 * kPlatePage0Count) % kPlatePage1Count;
+  const PlateLine& line = page0 ? kPlatePage0Lines[object] : kPlatePage1Lines[object];
+  const bool mirrored = index == 1;
+  ScreenTextRecord r{};
+  r.offsetX = mirrored ? -line.x : line.x;
+  r.offsetY = line.y;
+  r.scaleX = line.scale;
+  r.scaleY = line.scale;
+  r.anchorMode = mirrored ? 2 : 1;
+  r.colour[0] = kPlateTextColour[0];
+  r.colour[1] = kPlateTextColour[1];
+  r.colour[2] = kPlateTextColour[2];
+  r.textId = -1;
+  return r;
+}
+
+const std::array<ScreenTextRecord, kPlateLayoutRecordCount> kLayoutRecords = [] {
+  std::array<ScreenTextRecord, kPlateLayoutRecordCount> records{};
+  for (int32_t i = 0; i < kPlateLayoutRecordCount; ++i) records[size_t(i)] = LayoutRecord(i);
+  return records;
+}();
+
+TaskCPRO* ProfileOf(Actor* actor) {
+  if (actor == nullptr || actor->auxTaskList == nullptr) return nullptr;
+  // Only a condition profile task carries the record.
+  return dynamic_cast<TaskCPRO*>(FindTaskByTag(actor->auxTaskList, kTagCPRO));
+}
+
+const RootSlotEntry* PlayerSlot(int32_t index) {
+  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(index)) : nullptr;
+}
+
+// A text field of size bytes as a terminated text; null when it holds none.
+const char* FieldText(const uint8_t* field, size_t size, char* buffer) {
+  if (field == nullptr) return nullptr;
+  const size_t n = strnlen(reinterpret_cast<const char*>(field), size);
+  std::memcpy(buffer, field, n);
+  buffer[n] = '\0';
+  return buffer;
+}
+
+ScreenOrigin PlateOrigin(int32_t index, int32_t page) {
+  const int32_t side = index == 1 ? 1 : 0;
+  return page == 0 ? GetPlateOriginA(side) : GetPlateOriginB(side);
+}
+
+void SetBannerState(ActorInfoPlate* plate, const int32_t* bases) {
+  if (plate->banner == nullptr) return;
+  const int32_t base = plate->index == 0 || plate->index == 1 ? bases[plate->index] : 0;
+  plate->bannerState = static_cast<uint16_t>(base + plate->page);
+  plate->banner->SetSceneState(plate->bannerState);
+  plate->banner->Update();
+}
+
+}  // namespace
+
+int32_t PlateBannerState(const ActorInfoPlate* plate) {
+  const FlowSceneObject* banner = plate->banner;
+  if (banner == nullptr || banner->asset.prepared == 0 || banner->layoutId != plate->bannerState) return -1;
+  return plate->bannerState;
+}
+
+int32_t PlateLayoutRecord(int32_t index, int32_t page, int32_t object) {
+  int32_t record = -1;
+  if (page == 0 && object >= 0 && object < kPlatePage0Count) record = 4 * index + object;
+  if (page == 1 && object >= 0 && object < kPlatePage1Count) record = 8 + 9 * index + object;
+  return record >= 0 && record < kPlateLayoutRecordCount ? record : -1;
+}
+
+ActorInfoPlate::ActorInfoPlate(Actor* actor, int32_t index)
+    : ServiceFramePart(kPlateFrameGroup, 1, 0),
+      ServiceJobPart(kPlateJobGroup, 1, 0),
+      actor(actor),
+      index(index) {
+  profile = ProfileOf(actor);
+  // Each object draws in the font of its display-set entry; a missing entry
+  // leaves it without one (it draws nothing).
+  const FontAsset* entries[3] = {GetDisplaySetEntry(FlowResourceHolderGlobal, 0),
+                                 GetDisplaySetEntry(FlowResourceHolderGlobal, 1),
+                                 GetDisplaySetEntry(FlowResourceHolderGlobal, 2)};
+  auto make = [&entries](int32_t entry, uint32_t style) {
+    ScreenTextItem* item = ConstructScreenTextItem(AllocHeapBlock(sizeof(ScreenTextItem), kAllocObject));
+    if (item == nullptr) return item;
+    const FontAsset* font = entry >= 0 && entry < 3 ? entries[entry] : nullptr;
+    if (font != nullptr) SetTextFont(item, &font->texture, &font->font);
+    item->textLayoutModeWord = style;
+    return item;
+  };
+  for (int32_t o = 0; o < kPlatePage0Count; ++o) page0[o] = make(kPlatePage0Entries[o], kPlatePage0Styles[o]);
+  for (int32_t o = 0; o < kPlatePage1Count; ++o) page1[o] = make(kPlatePage1Entries[o], kPlatePage1Styles[o]);
+  if (FlowResourceHolderGlobal != nullptr)
+    banner = CreateSceneObjectFromHolder(FlowResourceHolderGlobal, kPlateBannerScene, kPlateBannerId);
+  const float tint[4] = {kPlateBannerTint, kPlateBannerTint, kPlateBannerTint, kPlateBannerTint};
+  SetLayoutTint(banner, tint);
+  const RootSlotEntry* slot = PlayerSlot(index);
+  if (slot != nullptr) {
+    const char* name = reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName);
+    namesDiffer = strncmp(name, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 ? 1 : 0;
+  }
+}
+
+ActorInfoPlate::~ActorInfoPlate() {
+  for (ScreenTextItem*& item : page1) {
+    if (item != nullptr) DeleteHeapObject(item, 1);
+    item = nullptr;
+  }
+  for (ScreenTextItem*& item : page0) {
+    if (item != nullptr) DeleteHeapObject(item, 1);
+    item = nullptr;
+  }
+  if (banner != nullptr) DeleteHeapObject(banner, 1);
+  banner = nullptr;
+}
+
+ActorInfoPlate* CreateActorInfoPlate(Actor* actor, int32_t index) {
+  return NewHeapObject<ActorInfoPlate>(actor, index);
+}
+
+void ActorInfoPlate::Update() {
+  if (UpdateEnabled() == 0 || (page != 0 && page != 1)) return;
+  TwoDStateRecord saved;
+  Save2DState(&saved);
+  const ScreenOrigin origin = PlateOrigin(index, page);
+  if (banner != nullptr) {
+    const float point[3] = {origin.x, origin.y, origin.z};
+    banner->SetLayoutPosition(point);
+    banner->Update();
+  }
+  const uint8_t* record = profile != nullptr ? profile->params : nullptr;
+  const RootSlotEntry* slot = PlayerSlot(index);
+  char firstName[IdRecordLayout::kNameSize + 1];
+  char secondText[IdRecordLayout::kSecondTextSize + 1];
+  char slotName[SlotDataLayout::kTextSize + 1];
+  char shortTexts[3][SlotDataLayout::kShortTextSize + 1];
+  const char* first = FieldText(record != nullptr ? record + IdRecordLayout::kName : nullptr,
+                                IdRecordLayout::kNameSize, firstName);
+  const char* ownName = FieldText(slot != nullptr ? slot->data() + SlotDataLayout::kName : nullptr,
+                                  SlotDataLayout::kTextSize, slotName);
+  const char* second = namesDiffer != 0
+                           ? ownName
+                           : FieldText(record != nullptr ? record + IdRecordLayout::kSecondText : nullptr,
+                                       IdRecordLayout::kSecondTextSize, secondText);
+  const int32_t alpha = WinnerFadeLevel(fade.Current());
+  const int32_t count = page == 0 ? kPlatePage0Count : kPlatePage1Count;
+  ScreenTextItem* const* items = page == 0 ? page0 : page1;
+  for (int32_t o = 0; o < count; ++o) {
+    ScreenTextItem* item = items[o];
+    const int32_t r = PlateLayoutRecord(index, page, o);
+    if (item == nullptr || r < 0) continue;
+    const char* text = nullptr;
+    if ((page == 0 && o == 2) || (page == 1 && o == 1)) text = first;
+    if ((page == 0 && o == 3) || (page == 1 && o == 2)) text = second;
+    if (page == 1 && o >= 6 && slot != nullptr) {
+      text = FieldText(
+          slot->data() + SlotDataLayout::kShortTexts + size_t(o - 6) * SlotDataLayout::kShortTextSize,
+          SlotDataLayout::kShortTextSize, shortTexts[o - 6]);
+    }
+    // The item keeps pointing at its text: the text is kept in the plate.
+    const char* kept = nullptr;
+    if (text != nullptr) {
+      std::snprintf(texts[o], sizeof texts[o], "%s", text);
+      kept = texts[o];
+    }
+    PlaceTextObject(item, origin, kPlateTextScale, kLayoutRecords[size_t(r)], kept);
+    item->colour[3] = alpha;
+  }
+  Restore2DState(&saved);
+}
+
+void ActorInfoPlate::Draw() {
+  if (DrawEnabled() == 0) return;
+  TwoDStateRecord state;
+  Save2DState(&state);
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t saved = ri != nullptr ? DepthEnable(ri) : 0;
+  if (ri != nullptr) SetDepthEnable(ri, 0);
+  if (banner != nullptr) banner->Draw();
+  if (page == 0) {
+    for (ScreenTextItem* item : page0) DrawIfVisible(item);
+  } else if (page == 1) {
+    for (ScreenTextItem* item : page1) DrawIfVisible(item);
+  }
+  if (ri != nullptr) SetDepthEnable(ri, saved);
+  Restore2DState(&state);
+}
+
+void ShowNextPlatePage(ActorInfoPlate* plate) {
+  ++plate->page;
+  SetBannerState(plate, kPlateShowStateBase);
+  static_cast<FrameHandler*>(plate)->enabled.store(1);
+  static_cast<JobHandler*>(plate)->enabled.store(1);
+  FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateHiddenLevel, kPlateHiddenLevel, kPlateShownLevel,
+                                                   kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
+}
+
+void HidePlate(ActorInfoPlate* plate) {
+  SetBannerState(plate, kPlateHideStateBase);
+  FloatParamInitFrom(&plate->fade, FloatParamBlock{kPlateShownLevel, kPlateShownLevel, kPlateHiddenLevel,
+                                                   kPlateFadeDuration, kPlateHiddenLevel, kPlateHiddenLevel});
+}

@@ -1,0 +1,161 @@
+// The in-game flow's screen resources (`FlowScreenResources`), reached
+// through its global: the pack of set 0, the resource-set holders by slot
+// (`scenes`), the text style tables by set (`displaySets`), the loaded-set
+// mask and the display objects; its reset (which also recomputes the
+// screens' layout, UpdateScreenLayout), the lookups the panels and screens
+// read them through, the pack set's loader, the link that creates the
+// in-game flow task, and the release of all it holds.
+#pragma once
+
+#include <cstdint>
+
+#include "render/resources/handle_table.h"
+#include "screens/ingame_screens/elements/ag2d_screen_layout.h"
+#include "screens/ingame_screens/elements/flow_pack_set.h"
+
+class InGameFlowTask;
+class FlowResourceBitCounter;
+
+inline constexpr int32_t kHolderMainPacks = 5;
+inline constexpr int32_t kHolderFurtherPacks = 3;
+inline constexpr int32_t kHolderScenes = 5;
+inline constexpr int32_t kHolderDisplaySets = 3;
+inline constexpr int32_t kHolderObjectsPerKind = 23;
+
+struct PachHandle;
+class FontAsset;
+class ScreenTextItem;
+
+// An object the holder owns in its object slots: the first kind and the
+// further objects are deleted, the second kind released.
+class FlowHolderObject {
+ public:
+  virtual ~FlowHolderObject() = default;
+  virtual void Release(uint32_t flags);
+};
+
+class FlowResourceHolder {
+ public:
+  FlowResourceHolder();
+  // Closes the flow's notification listener and releases everything held.
+  virtual ~FlowResourceHolder();
+  FlowResourceHolder(const FlowResourceHolder&) = delete;
+  FlowResourceHolder& operator=(const FlowResourceHolder&) = delete;
+
+  PachHandle* mainPacks[kHolderMainPacks];  // [0]: the pack of set 0
+  PachHandle* furtherPacks[kHolderFurtherPacks];
+  ResourceSetHolder* scenes[kHolderScenes];         // the resource-set holders by slot
+  TextStyleTable* displaySets[kHolderDisplaySets];  // the text style tables by set
+  FlowHolderObject* firstKindObjects[kHolderObjectsPerKind];
+  FlowHolderObject* secondKindObjects[kHolderObjectsPerKind];
+  FlowHolderObject* furtherObjects[2];
+  InGameFlowTask* inGameFlow;
+  uint32_t loadMask;  // the loaded-set mask
+  uint32_t furtherWord;
+  // The boot option table's first word when the shared resource was last
+  // loaded: a different word now makes the holder's contents stale.
+  uint32_t recordedOptionWord;
+};
+
+// The holder global (null while there is none).
+extern FlowResourceHolder* FlowResourceHolderGlobal;
+// `FlowCodeTarget`: the in-game flow object the camera's flow codes go to
+// (ForwardFlowCode, in_game_flow_task.h). It is the flow list, this holder,
+// whose current entry is the flow task it links.
+inline FlowResourceHolder*& FlowCodeTarget = FlowResourceHolderGlobal;
+
+// Clears every field (frees nothing).
+void FlowListReset(FlowResourceHolder* holder);
+// Deletes the in-game flow task and every pack, scene, display set and
+// object held, clearing each slot; the link is cleared too (it would name
+// the deleted task).
+void ReleaseFlowResources(FlowResourceHolder* holder);
+// `InstallTextStyleTable`: replaces text style table index (0..2) by one
+// built from the pack on the screen heap; a null pack or another index
+// leaves the slot empty.
+void SetHolderDisplaySet(FlowResourceHolder* holder, int32_t index, const PachHandle* pack);
+inline void InstallTextStyleTable(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
+  SetHolderDisplaySet(holder, index, pack);
+}
+// `InstallResourceSetHolder`: replaces slot index (0..4) by a resource-set
+// holder built from the pack on the screen heap; a null pack or an index
+// outside 0..4 changes nothing.
+void SetHolderScene(FlowResourceHolder* holder, int32_t index, const PachHandle* pack);
+inline void InstallResourceSetHolder(FlowResourceHolder* holder, int32_t index, const PachHandle* pack) {
+  SetHolderScene(holder, index, pack);
+}
+// Creates the in-game flow task on the screen heap when there is none,
+// links it and disables its drawing.
+void LinkInGameFlowTask(FlowResourceHolder* holder);
+// `CreateFlowList`'s object: a holder on the current heap into the global
+// (kept when there is one already); the global is answered (null when the
+// allocation failed).
+FlowResourceHolder* CreateFlowResourceHolder();
+// The scene set-up's check before a match: the bit counter is made once
+// (EnsureFlowResourceBitCounter), a holder is made on heap 0 when there is
+// none; a holder whose packs are all there (load mask 15) and whose
+// recorded option word is the boot option table's first word is kept and
+// only its flow task is reset for the new match (`ResetFlowOverlay`); any
+// other is released, reset and its shared resource loaded again. The flow
+// task is then made and linked, its frame part switched on (the last
+// match's release switched a kept one off), and the end-of-match screens'
+// scene opened (OpenEndOfMatchScene). Answers the holder (null when none
+// could be made).
+FlowResourceHolder* PrepareFlowResourceHolder();
+// The flow list's restart, when the bout starts (its packs loaded): the
+// linked flow task is reset for the match (`ResetFlowOverlay`), which
+// starts it the first time, so its HUD takes its pictures from the loaded
+// packs. Nothing without a holder or a linked task.
+void RestartFlowList(FlowResourceHolder* holder);
+// The counter of the shared resources' loads, made on heap 0 when there is
+// none (it is never replaced); answered (null when it could not be made).
+FlowResourceBitCounter* EnsureFlowResourceBitCounter();
+// `GetFlowViewKey`: view key e of slot l's view list (the page handles of
+// texture set 90 of its resource set) into buffer, which is answered; an
+// empty key {0, null} for a missing slot, list or entry.
+HandleRef* GetFlowViewKey(HandleRef* buffer, const FlowResourceHolder* holder, int32_t l, int32_t e);
+// The view key as one 64-bit value (the handle word low, the resolved word
+// high); 0 for a missing one.
+uint64_t CopySceneImageEntry(FlowResourceHolder* holder, int32_t i, int32_t n);
+
+// The counter of the shared flow resources' bits (`FlowLoadStatus`): its
+// current bit is the load status's busy word.
+class FlowResourceBitCounter {
+ public:
+  virtual ~FlowResourceBitCounter();
+  uint32_t* ownedBlock = nullptr;
+  uint32_t word = 0;
+  uint32_t currentBit = 0;
+};
+extern FlowResourceBitCounter* FlowResourceBitCounterGlobal;
+
+// The pack set's loader (run by the pack loader's data operation): on the
+// screen heap, entry 0's nested pack becomes the pack of set 0 and the
+// resource-set holder of slot 0; entries 1 to 3, extracted from the top of
+// the last heap and freed once used, become text style tables 0 to 2. A
+// missing part leaves its slot as it was; the loaded-set mask becomes 15.
+void LoadFlowPackSet(FlowResourceHolder* holder, const PachHandle* pack);
+
+// `FlowTextStyleEntry`: style i of text style table i; null for a missing
+// holder, an empty table or style, or an index outside 0..2.
+FontAsset* GetDisplaySetEntry(FlowResourceHolder* holder, int32_t i);
+inline FontAsset* FlowTextStyleEntry(FlowResourceHolder* holder, int32_t i) {
+  return GetDisplaySetEntry(holder, i);
+}
+// The screen text item of style i of text style table i
+// (GetDisplaySetWord); null for a missing holder, an index outside 0..2, an
+// empty table or style, or a style without an item.
+ScreenTextItem* GetDisplaySetEntryWord(FlowResourceHolder* holder, int32_t i);
+// `CreateFlowLayoutObject`: a layout object of slot i's resource set with
+// the id, on the current heap; null for an empty slot, an index outside
+// 0..4 or a failed allocation.
+FlowSceneObject* CreateSceneObjectFromHolder(FlowResourceHolder* holder, int32_t i, int32_t id);
+inline FlowSceneObject* CreateFlowLayoutObject(FlowResourceHolder* holder, int32_t i, int32_t id) {
+  return CreateSceneObjectFromHolder(holder, i, id);
+}
+// The flow's announcer and banner through the holder and its link; null
+// when a step is missing.
+class FlowAnnouncer;
+class FlowStatusBanner;
+FlowAnnouncer* HolderAnnouncer();
+FlowStatusBanner* HolderStatusBanner();

@@ -1,0 +1,137 @@
+#include "screens/ingame/winner_screen.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "engine/game_root.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "render/context/render_interface.h"
+#include "render/display_timing.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/scene_elements.h"
+#include "screens/manager/display_slot_hub.h"
+#include "ui/ag2d/ag2d_instance.h"
+#include "ui/draw2d/draw2d_object.h"
+#include "ui/object2d/object2d_services.h"
+
+namespace {
+
+void SetOff(Object2D* object, int32_t element, uint32_t off) {
+  if (Scene2DElement* e = Object2DElement(object, element)) e->hidden = off;
+}
+
+void SetText(Object2D* object, int32_t element, const char* text) {
+  if (Scene2DElement* e = Object2DElement(object, element)) {
+    e->content = text;
+    e->numberShown = 0;
+  }
+}
+
+void RestartAnimation(Object2D* object, int32_t element) {
+  if (object == nullptr) return;
+  if (Ag2dInstance* instance = LookupKeyedRecord(object, element)) Ag2dResetInstance(instance);
+}
+
+bool Ready(const Object2D* object) { return object != nullptr && object->builtFlag != 0; }
+
+}  // namespace
+
+WinnerScreen::WinnerScreen(uint32_t heapCategory, uint32_t winner)
+    : heapCategory(heapCategory), winner(winner) {
+  sceneObject = GetDisplaySlotObject(gDisplaySlotHub, kWinnerSceneSlot);
+  if (Ready(sceneObject)) Reset2DObjectDisplay(sceneObject);
+  FloatParamInitA(&fade);
+  StartWinnerIntro(this);
+}
+
+void StartWinnerIntro(WinnerScreen* screen) {
+  FillWinnerElements(screen);
+  SetOff(screen->sceneObject, kWinnerIntroElement, 0);
+  SetOff(screen->sceneObject, kWinnerReplayElement, 1);
+  SetOff(screen->sceneObject, kWinnerStillElement, 1);
+  RestartAnimation(screen->sceneObject, kWinnerIntroElement);
+}
+
+void FillWinnerElements(WinnerScreen* screen) {
+  Object2D* scene = screen->sceneObject;
+  const bool first = screen->winner == 0;
+  SetOff(scene, kWinnerSideElements[0], first ? 0 : 1);
+  SetOff(scene, kWinnerSideElements[1], first ? 1 : 0);
+  // Only the two sides have a fighter and a player slot to name.
+  if (screen->winner > 1) return;
+  const int32_t side = static_cast<int32_t>(screen->winner);
+  const Actor* actor = GetActorTableEntry(side);
+  const uint8_t* profile = actor != nullptr ? GetEntryC(gActorRecordTableHolder, actor->tableIndex) : nullptr;
+  if (profile == nullptr) return;
+  const char* firstName = reinterpret_cast<const char*>(profile + IdRecordLayout::kName);
+  const char* secondText = reinterpret_cast<const char*>(profile + IdRecordLayout::kSecondText);
+  const RootSlotEntry* slot = GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(side)) : nullptr;
+  const char* slotName =
+      slot != nullptr ? reinterpret_cast<const char*>(slot->data() + SlotDataLayout::kName) : nullptr;
+  // A slot name is read within its field, terminated or not.
+  const bool ownName = slotName != nullptr &&
+                       strncmp(slotName, kDefaultSlotName, SlotDataLayout::kTextSize) != 0 &&
+                       memchr(slotName, 0, SlotDataLayout::kTextSize) != nullptr;
+  SetText(scene, kWinnerNameElement, firstName);
+  SetText(scene, kWinnerSecondElement, ownName ? slotName : secondText);
+  SetElementColor4(scene, kWinnerSecondElement, kWinnerNameColour);
+}
+
+void WinnerScreen::Update() {
+  ++updates;
+  if (step <= 0) {
+    if (Ready(sceneObject)) FillWinnerElements(this);
+    // Once shown long enough the step moves on and the fade decides the end.
+    const int32_t shown = kWinnerShownSeconds * int32_t(gDisplayTiming.frameRate);
+    if (step == 0 && ++shownFrames >= shown) MoveWinnerScreenOn(this);
+    return;
+  }
+  if (fade.finished != 0) {
+    drawFlag = 0;
+    ++step;
+  }
+}
+
+int32_t WinnerFadeLevel(float value) {
+  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
+  if (value >= 2147483647.0f) return std::numeric_limits<int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+void DrawFadedScene(Object2D* scene, float fade, float scale, int32_t node, float* drawLevel) {
+  const int32_t level = WinnerFadeLevel(fade);
+  if (level == 0) return;
+  ScopedDepthOff depthOff;
+  if (Ready(scene)) {
+    *drawLevel = static_cast<float>(level) * scale;
+    // The object's alpha factor is what its drawing fades by.
+    scene->colourFactors[3] = *drawLevel;
+    Draw2DObject(scene, node, 1, 0);
+  }
+}
+
+void WinnerScreen::Draw() {
+  ++draws;
+  if (drawFlag == 0) return;
+  DrawFadedScene(sceneObject, fade.Current(), kFlowColourScale, kWinnerDrawNode, &drawLevel);
+}
+
+void MoveWinnerScreenOn(WinnerScreen* screen) {
+  if (screen->step != 0) return;
+  screen->step = 1;
+  FloatParamInitB(&screen->fade);
+}
+
+void RestartWinnerIntro(WinnerScreen* screen) {
+  ++screen->introRestarts;
+  SetOff(screen->sceneObject, kWinnerIntroElement, 1);
+  SetOff(screen->sceneObject, kWinnerReplayElement, 1);
+  SetOff(screen->sceneObject, kWinnerStillElement, 0);
+  RestartAnimation(screen->sceneObject, kWinnerReplayElement);
+}

@@ -1,0 +1,293 @@
+#include "screens/ingame_screens/result/result_common.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/log.h"
+#include "engine/foundation/button_state.h"
+#include "engine/foundation/logical_input.h"
+#include "engine/game_root.h"
+#include "engine/indexed_registry.h"
+#include "engine/math/saturating_truncate.h"
+#include "engine/random.h"
+#include "engine/records/actor_records.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/slot_data.h"
+#include "match/actor_table.h"
+#include "match/actors/actor.h"
+#include "match/actors/actor_control.h"
+#include "match/fighter/facade_cues.h"
+#include "match/fighter/forwarders.h"
+#include "render/context/render_interface.h"
+#include "render/display_timing.h"
+#include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/scene_elements.h"
+#include "screens/ingame_screens/elements/screen_support.h"
+#include "screens/manager/display_slot_hub.h"
+#include "ui/ag2d/ag2d_instance.h"
+#include "ui/draw2d/draw2d.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/object2d/object2d_services.h"
+
+namespace result_screens {
+
+Scene2DElement* Element(Object2D* layer, int32_t n) {
+  // Only the elements the layer's scene has are touched.
+  if (layer == nullptr || layer->elementTable == nullptr || n < 0 || n >= layer->elementCount) return nullptr;
+  return &layer->elementTable[n];
+}
+
+void Show(Object2D* layer, int32_t n) {
+  if (Scene2DElement* e = Element(layer, n)) e->hidden = 0;
+}
+
+void Hide(Object2D* layer, int32_t n) {
+  if (Scene2DElement* e = Element(layer, n)) e->hidden = 1;
+}
+
+void SetLevels(Object2D* layer, int32_t n, float r, float g, float b, float a) {
+  if (Scene2DElement* e = Element(layer, n)) {
+    e->tint[0] = r;
+    e->tint[1] = g;
+    e->tint[2] = b;
+    e->tint[3] = a;
+  }
+}
+
+void SetEntryColour(Object2D* layer, int32_t n, const int32_t* entry) { SetElementColor4(layer, n, entry); }
+
+void SetValue(Object2D* layer, int32_t n, const char* text) {
+  if (Scene2DElement* e = Element(layer, n)) {
+    e->content = text;
+    e->numberShown = 0;
+  }
+}
+
+void FillText(Object2D* layer, int32_t n, int32_t textId) {
+  if (Element(layer, n) != nullptr) FillRecordSlot(layer, n, textId);
+}
+
+namespace {
+
+Ag2dInstance* MarkAnimation(Object2D* layer, int32_t n) {
+  return Element(layer, n) != nullptr ? LookupKeyedRecord(layer, n) : nullptr;
+}
+
+}  // namespace
+
+void RestartMark(Object2D* layer, int32_t n) {
+  if (Ag2dInstance* instance = MarkAnimation(layer, n)) Ag2dResetInstance(instance);
+}
+
+bool MarkEnded(Object2D* layer, int32_t n) {
+  // A mark the layout gives no animation has nothing to wait for.
+  const Ag2dInstance* instance = MarkAnimation(layer, n);
+  return instance == nullptr || instance->finished != 0;
+}
+
+void ForgetTexts(Object2D* layer, const void* begin, size_t size) {
+  if (layer == nullptr || layer->elementTable == nullptr) return;
+  const auto* first = static_cast<const char*>(begin);
+  for (int32_t i = 0; i < layer->elementCount; ++i) {
+    const char*& content = layer->elementTable[i].content;
+    if (content != nullptr && content >= first && content < first + size) content = nullptr;
+  }
+}
+
+int32_t RollingNumber() {
+  const int32_t a = NextRandomByte();
+  const int32_t b = NextRandomByte();
+  const int32_t c = NextRandomByte();
+  const int32_t d = NextRandomByte();
+  return 1000 + 1000 * (a % 9) + 100 * (b % 10) + 10 * (c % 10) + (d % 10);
+}
+
+namespace {
+
+// The controller's press query: the confirming input pressed this frame.
+bool ControllerPressQuery(const ButtonState* entry) {
+  return entry != nullptr && (entry->PressedMask() & InputMask(kInputFaceBottom)) != 0;
+}
+
+}  // namespace
+
+namespace {
+
+// The fighter of table entry k when its player's controller is one to ask.
+Actor* ConfirmingFighter(int32_t k) {
+  Actor* actor = GetActorTableEntry(k);
+  if (actor == nullptr || ActorControlQuery(actor) != 0) return nullptr;
+  if (RootRestrictionWord() != 0 && actor->playerWord != LocalPlayerIndex()) return nullptr;
+  // A player index the registry does not hold has no controller to ask.
+  if (actor->playerWord < 0) return nullptr;
+  return actor;
+}
+
+}  // namespace
+
+int32_t ScanPress() {
+  for (int32_t k = 0; k < 2; ++k) {
+    const Actor* actor = ConfirmingFighter(k);
+    if (actor == nullptr) continue;
+    if (ControllerPressQuery(GetRegistryEntry(static_cast<uint32_t>(actor->playerWord)))) return k;
+  }
+  return -1;
+}
+
+bool NoFighterCanConfirm() { return ConfirmingFighter(0) == nullptr && ConfirmingFighter(1) == nullptr; }
+
+bool GoesOnUnattended(int32_t shownFrames) {
+  return NoFighterCanConfirm() && shownFrames >= kUnattendedShownSeconds * DisplayRate();
+}
+
+void StartTick(uint32_t* cue) { *cue = FacadePlayCue(sd::kTickCue); }
+
+void StopTick(uint32_t* cue) {
+  if (*cue != sd::kNoCue && FacadeIsCueActive(*cue) != 0) FacadeStopCue(*cue, 1);
+  *cue = sd::kNoCue;
+}
+
+namespace {
+
+const RootSlotEntry* PlayerRecord(int32_t fighter) {
+  return GetGameRoot() != nullptr ? GetRootSlot(GetEntry80Byte4(fighter)) : nullptr;
+}
+
+// A text field of at most size bytes, terminated or not, into out.
+void CopyField(char* out, size_t room, const uint8_t* field, size_t size) {
+  out[0] = '\0';
+  if (field == nullptr) return;
+  const size_t n = strnlen(reinterpret_cast<const char*>(field), size < room ? size : room - 1);
+  std::memcpy(out, field, n);
+  out[n] = '\0';
+}
+
+const uint8_t* ProfileOfActor(const Actor* actor) {
+  if (actor == nullptr || gActorRecordTableHolder == nullptr) return nullptr;
+  return GetEntryC(gActorRecordTableHolder, actor->tableIndex);
+}
+
+const uint8_t* ProfileOf(int32_t fighter) { return ProfileOfActor(GetActorTableEntry(fighter)); }
+
+}  // namespace
+
+uint32_t NamesDiffer(int32_t fighter) {
+  const RootSlotEntry* slot = PlayerRecord(fighter);
+  if (slot == nullptr) return 0;
+  char name[sd::kNameTextBytes];
+  CopyField(name, sizeof name, slot->data() + SlotDataLayout::kName, SlotDataLayout::kTextSize);
+  return std::strcmp(name, sd::kDefaultPlayerName) != 0 ? 1u : 0u;
+}
+
+void CopyActorName(char* out, size_t room, const Actor* actor) {
+  const uint8_t* profile = ProfileOfActor(actor);
+  CopyField(out, room, profile != nullptr ? profile + IdRecordLayout::kName : nullptr,
+            IdRecordLayout::kNameSize);
+}
+
+void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers) {
+  for (int32_t k = 0; k < 2; ++k) {
+    const uint8_t* profile = ProfileOf(k);
+    CopyField(names->fighter[k], sizeof names->fighter[k],
+              profile != nullptr ? profile + IdRecordLayout::kName : nullptr, IdRecordLayout::kNameSize);
+    if (nameDiffers[k] == 1) {
+      const RootSlotEntry* slot = PlayerRecord(k);
+      CopyField(names->player[k], sizeof names->player[k],
+                slot != nullptr ? slot->data() + SlotDataLayout::kName : nullptr, SlotDataLayout::kTextSize);
+    } else {
+      CopyField(names->player[k], sizeof names->player[k],
+                profile != nullptr ? profile + IdRecordLayout::kSecondText : nullptr,
+                IdRecordLayout::kSecondTextSize);
+    }
+  }
+}
+
+void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers) {
+  CopyNameTexts(names, nameDiffers);
+  for (int32_t k = 0; k < 2; ++k) {
+    SetValue(layer, sd::kFighterNameElement + k, names->fighter[k]);
+    SetValue(layer, sd::kPlayerNameElement + k, names->player[k]);
+    SetDim(layer, sd::kPlayerNameElement + k);
+  }
+}
+
+void HideNonLocalMarks(Object2D* layer) {
+  if (RootRestrictionWord() == 0) return;
+  // Without the online table the side cannot be read: fighter 0 is taken
+  // as the local side.
+  const int32_t first = LocalSideIndex() == 1 ? sd::kFighter0MarkFirst : sd::kFighter1MarkFirst;
+  for (int32_t e = first; e < first + sd::kMarksPerSide; ++e) Hide(layer, e);
+}
+
+void SetDrawRecordFlag(Object2D* layer, int32_t n, uint32_t value) {
+  if (layer != nullptr && layer->nodeTable != nullptr && n >= 0 && n < layer->nodeCount)
+    layer->nodeTable[n].hidden = value;
+}
+
+bool LayoutPresent(const Object2D* layer) { return layer != nullptr && layer->builtFlag != 0; }
+
+void NameMissingLayout(const char* screenName) {
+  EngineLog().warn("{}: display slot {} has no result layout; going on without it", screenName,
+                   sd::kResultLayerSlot);
+}
+
+void NameStalledMarks() {
+  EngineLog().warn("result screen: the winner's marks on display slot {} did not finish coming in; going on",
+                   sd::kResultLayerSlot);
+}
+
+Object2D* OpenResultLayer(FloatParam* fade) {
+  Object2D* layer = GetDisplaySlotObject(gDisplaySlotHub, sd::kResultLayerSlot);
+  if (LayoutPresent(layer)) Reset2DObjectDisplay(layer);
+  FloatParamInitFrom(fade, sd::kScreenFadeIn);
+  return layer;
+}
+
+void FormatNumber(char* out, int32_t value) {
+  std::snprintf(out, sd::kNumberTextBytes, sd::kNumberFormat, value);
+}
+
+void FillRevealedCells(Object2D* layer, const NumberCell (&cells)[2], int32_t row, int32_t revealed,
+                       int32_t rolling) {
+  for (const NumberCell& cell : cells) {
+    if (row == revealed) {
+      FormatNumber(cell.text, rolling);
+    } else if (row < revealed) {
+      FormatNumber(cell.text, cell.value);
+    } else {
+      Hide(layer, cell.element);
+    }
+  }
+  for (const NumberCell& cell : cells) SetValue(layer, cell.element, cell.text);
+}
+
+void FillTotals(Object2D* layer, const NumberCell (&totals)[2], bool shown) {
+  for (const NumberCell& total : totals) {
+    FormatNumber(total.text, total.value);
+    SetValue(layer, total.element, total.text);
+    Show(layer, total.element);
+    if (!shown) Hide(layer, total.element);
+  }
+}
+
+int32_t DisplayRate() { return static_cast<int32_t>(gDisplayTiming.frameRate); }
+
+void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled) {
+  if (drawEnabled == 0) return;
+  const int32_t opacity = TruncateSaturating(FloatParamCurrent(fade));
+  if (opacity == 0) return;
+  RenderInterface* ri = gRenderInterface;
+  const uint32_t savedA = DepthWrite(ri);
+  const uint32_t savedB = DepthEnable(ri);
+  SetDepthWrite(ri, 0);
+  SetDepthEnable(ri, 0);
+  if (LayoutPresent(layer)) {
+    if (layer->nodeTable != nullptr && sd::kResultDrawNode < layer->nodeCount)
+      layer->nodeTable[sd::kResultDrawNode].colourFactors[3] = static_cast<float>(opacity) * kFlowColourScale;
+    Draw2DObject(layer, sd::kResultDrawNode, 1, 0);
+  }
+  SetDepthWrite(ri, savedA);
+  SetDepthEnable(ri, savedB);
+}
+
+}  // namespace result_screens

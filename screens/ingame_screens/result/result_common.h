@@ -1,0 +1,237 @@
+// What the judging screen and the match statistics screen share: the
+// element operations on their 2D layer (slot 11; an element or node the
+// layer lacks is left alone), the rolling number, the fighters' press scan,
+// the tick cue, the name elements, the side hiding, the draw at the fade's
+// opacity and the four phases of the reveal (over any screen with the two
+// screens' phase fields).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "screens/float_param.h"
+#include "screens/ingame_screens/screens_data.h"
+
+class Actor;
+class Object2D;
+struct Scene2DElement;
+
+// An in-game screen held by the flow: its deleting destructor, its update
+// and its draw. The flow reads `doneFlag` and `holdWord` of the result
+// screens after each update.
+class FlowScreen {
+ public:
+  FlowScreen() = default;
+  virtual ~FlowScreen() = default;
+  FlowScreen(const FlowScreen&) = delete;
+  FlowScreen& operator=(const FlowScreen&) = delete;
+  virtual void Update() = 0;
+  virtual void Draw() = 0;
+};
+
+namespace result_screens {
+
+namespace sd = screens_data;
+
+Scene2DElement* Element(Object2D* layer, int32_t n);
+void Show(Object2D* layer, int32_t n);
+void Hide(Object2D* layer, int32_t n);
+// The element's colour quad.
+void SetLevels(Object2D* layer, int32_t n, float r, float g, float b, float a);
+inline void SetFull(Object2D* layer, int32_t n) {
+  SetLevels(layer, n, sd::kResultFullLevel, sd::kResultFullLevel, sd::kResultFullLevel, sd::kResultFullLevel);
+}
+inline void SetDim(Object2D* layer, int32_t n) {
+  SetLevels(layer, n, sd::kResultDimLevel, sd::kResultDimLevel, sd::kResultDimLevel, sd::kResultFullLevel);
+}
+inline void SetHighlight(Object2D* layer, int32_t n) {
+  SetLevels(layer, n, sd::kResultFullLevel, sd::kResultHighlightGreen, sd::kResultHighlightBlue,
+            sd::kResultFullLevel);
+}
+// A colour entry's four integers times the colour scale.
+void SetEntryColour(Object2D* layer, int32_t n, const int32_t* entry);
+// The element shows the text (its cleared word 0).
+void SetValue(Object2D* layer, int32_t n, const char* text);
+// The element shows the text of the id.
+void FillText(Object2D* layer, int32_t n, int32_t textId);
+// The element's keyed animation restarted; and whether it has ended (an
+// element without one counts as ended).
+void RestartMark(Object2D* layer, int32_t n);
+bool MarkEnded(Object2D* layer, int32_t n);
+// Every element's text that points into [begin, begin + size) cleared: the
+// screen that owned the texts goes away while the layer stays.
+void ForgetTexts(Object2D* layer, const void* begin, size_t size);
+// 1000 + 1000 (a mod 9) + 100 (b mod 10) + 10 (c mod 10) + (d mod 10) of
+// four consecutive bytes of the random byte table.
+int32_t RollingNumber();
+// The first fighter (table entry 0, then 1) a player controls whose
+// controller reports a confirming press this frame; with the restriction
+// word only the local player's fighter counts. -1 for none.
+int32_t ScanPress();
+// No fighter ScanPress would ask (both the computer's, or none there):
+// nobody can confirm.
+bool NoFighterCanConfirm();
+// A screen shown for shownFrames goes on without a press: nobody can
+// confirm and it has been shown for the unattended time.
+bool GoesOnUnattended(int32_t shownFrames);
+void StartTick(uint32_t* cue);
+void StopTick(uint32_t* cue);
+// The fighter's player name differs from the default player name.
+uint32_t NamesDiffer(int32_t fighter);
+// The name elements of both fighters from texts kept by the screen.
+struct NameTexts {
+  char fighter[2][sd::kNameTextBytes];
+  char player[2][sd::kNameTextBytes];
+};
+void FillNames(Object2D* layer, NameTexts* names, const uint32_t* nameDiffers);
+// Only the texts: the profile's fighter name, and the player record's name
+// when it differs, else the profile's second name (empty when absent).
+void CopyNameTexts(NameTexts* names, const uint32_t* nameDiffers);
+// The actor's fighter name (its profile's), cut to the room; empty without
+// one.
+void CopyActorName(char* out, size_t room, const Actor* actor);
+// In a networked match only the local side's marks show.
+void HideNonLocalMarks(Object2D* layer);
+// Draw record n's flag word (its node's hidden word).
+void SetDrawRecordFlag(Object2D* layer, int32_t n, uint32_t value);
+// The layer's draw node at the fade's opacity, between the draw manager's
+// two state words saved, zeroed and restored.
+void DrawResultLayer(Object2D* layer, FloatParam* fade, int32_t drawEnabled);
+// The result layer of display slot 11, its display reset when it is built,
+// and the fade started in.
+Object2D* OpenResultLayer(FloatParam* fade);
+// A value's number text.
+void FormatNumber(char* out, int32_t value);
+// One fighter's number in a row of the table: its element, its value and
+// the screen's text the element shows.
+struct NumberCell {
+  int32_t element;
+  int32_t value;
+  char* text;
+};
+// A row's two cells: the rolling number in the row being revealed, the
+// values in the rows before it, hidden in the rows after it.
+void FillRevealedCells(Object2D* layer, const NumberCell (&cells)[2], int32_t row, int32_t revealed,
+                       int32_t rolling);
+// Both totals, hidden until `shown`.
+void FillTotals(Object2D* layer, const NumberCell (&totals)[2], bool shown);
+// The display's rate (frames a second); 0 when it reports none.
+int32_t DisplayRate();
+bool LayoutPresent(const Object2D* layer);
+// Logs once that a screen goes on without its result layer.
+void NameMissingLayout(const char* screenName);
+// Logs that the winner side's marks never finished coming in.
+void NameStalledMarks();
+
+// The four phases of the reveal over a screen with the fields `phase`,
+// `stepFrames`, `countdown`, `revealed`, `tickCue`, `winner`, `doneFlag`,
+// `closeState`, `fade`, `layer` and `shownFrames`; rows is the number of rows to reveal
+// (the totals come after them).
+template <typename Screen>
+void RevealStep(Screen* s, int32_t rows) {
+  if (s->countdown > 0) {
+    --s->countdown;
+    if (s->countdown == DisplayRate() / 4 && s->tickCue == sd::kNoCue) StartTick(&s->tickCue);
+  }
+  if (s->countdown <= 0 && ScanPress() >= 0) {
+    s->stepFrames = 0;
+    s->revealed = rows + 1;
+    StopTick(&s->tickCue);
+    s->phase = 1;
+    return;
+  }
+  if (++s->stepFrames > sd::kRevealStepFrames) {
+    s->stepFrames = 0;
+    ++s->revealed;
+    StopTick(&s->tickCue);
+    if (s->revealed == rows + 1) {
+      s->phase = 1;
+    } else if (s->revealed < rows && s->tickCue == sd::kNoCue) {
+      StartTick(&s->tickCue);
+    }
+  }
+}
+
+template <typename Screen>
+void MarksInStep(Screen* s) {
+  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
+  for (int32_t e : m.entry) {
+    RestartMark(s->layer, e);
+    Show(s->layer, e);
+  }
+  s->phase = 2;
+}
+
+template <typename Screen>
+void MarksWaitStep(Screen* s) {
+  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
+  if (!MarkEnded(s->layer, m.entry[0]) && !MarkEnded(s->layer, m.entry[1])) {
+    const int32_t wait = sd::kResultMarksWaitSeconds * DisplayRate();
+    if (++s->marksWait < wait) {
+      for (int32_t e : m.entry) Show(s->layer, e);
+      return;
+    }
+    if (s->marksWait == wait) NameStalledMarks();
+  }
+  for (int32_t e : m.hold) {
+    RestartMark(s->layer, e);
+    Show(s->layer, e);
+  }
+  s->phase = 3;
+  s->countdown = DisplayRate() / 2;
+}
+
+template <typename Screen>
+void ConfirmStep(Screen* s) {
+  const sd::ResultMarks& m = sd::kResultMarks[s->winner == 1 ? 1 : 0];
+  if (s->countdown > 0) {
+    --s->countdown;
+  } else if (ScanPress() >= 0 || GoesOnUnattended(s->shownFrames)) {
+    s->doneFlag = 1;
+  }
+  if (s->doneFlag == 0) {
+    for (int32_t e : m.hold) Show(s->layer, e);
+    return;
+  }
+  for (int32_t e : m.exit) {
+    RestartMark(s->layer, e);
+    Show(s->layer, e);
+  }
+  if (s->closeState == 0) {
+    s->closeState = 1;
+    FloatParamInitFrom(&s->fade.elements[0], sd::kScreenFadeOut);
+  }
+}
+
+// Runs the step of the current phase through the screen's own step
+// functions (reveal, marks in, marks wait, confirm); any other phase runs
+// nothing.
+template <typename Screen>
+void RunPhase(Screen* s, void (*const (&steps)[4])(Screen*)) {
+  if (s->phase >= 0 && s->phase < 4) steps[s->phase](s);
+}
+
+// The closing: once the fade has finished nothing is drawn any more and
+// the close state counts up. True while closing.
+template <typename Screen>
+bool Closing(Screen* s) {
+  if (s->closeState <= 0) return false;
+  if (AreFloatParamsArmed(&s->fade) == 1) {
+    s->drawEnabled = 0;
+    ++s->closeState;
+  }
+  return true;
+}
+
+// Whether a screen without its built layer still waits for it: a layer not
+// there after the wait is missing, named once, and the screen goes on.
+template <typename Screen>
+bool WaitingForLayout(Screen* s, const char* screenName) {
+  if (LayoutPresent(s->layer)) return false;
+  const int32_t wait = sd::kResultLayoutWaitSeconds * DisplayRate();
+  if (s->layoutWait >= wait) return false;
+  if (++s->layoutWait == wait) NameMissingLayout(screenName);
+  return true;
+}
+
+}  // namespace result_screens

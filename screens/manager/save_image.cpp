@@ -1,0 +1,159 @@
+#include "screens/manager/save_image.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "base/blob.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
+#include "engine/records/player_record_operations.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/storage/storage_manager.h"
+#include "match/sound/record_host.h"
+#include "render/views/display_mode_object.h"
+#include "screens/manager/manager_data.h"
+#include "screens/manager/system_flow_controller.h"
+#include "screens/services/system_services.h"
+
+namespace md = manager_data;
+
+uint32_t SaveImageLength() { return uint32_t(SaveImageLayout::kSize); }
+
+uint32_t RecordImageLength() { return uint32_t(SaveImageLayout::kStateRecordSize); }
+
+uint32_t SaveImageChecksum(const uint8_t* image, size_t size) {
+  uint32_t sum = 0;
+  for (size_t i = SaveImageLayout::kHeaderSize; i < size; ++i) sum += image[i];
+  return sum;
+}
+
+void BuildSaveImageInto(uint8_t* image) {
+  if (image == nullptr) return;
+  // Bytes no section fills (header bytes 28 to 31, the store's uncopied and
+  // tail bytes) are written 0, so that one state gives one image.
+  std::memset(image, 0, SaveImageLayout::kSize);
+  CopyRecordStoreToSection(image + SaveImageLayout::kSection1);
+  if (const uint8_t* statics = GetRecordStoreStatics())
+    std::memcpy(image + SaveImageLayout::kSection2, statics, SaveImageLayout::kSection2Size);
+  if (const uint8_t* side = gRecordStoreSideBlock)
+    std::memcpy(image + SaveImageLayout::kSection3, side, SaveImageLayout::kSection3Size);
+  StoreBE32(image + SaveImageLayout::kSection1Length, uint32_t(SaveImageLayout::kSection1Size));
+  StoreBE32(image + SaveImageLayout::kSection2Length, uint32_t(SaveImageLayout::kSection2Size));
+  StoreBE32(image + SaveImageLayout::kSection3Length, uint32_t(SaveImageLayout::kSection3Size));
+  StoreBE32(image + SaveImageLayout::kVersion, md::kSaveImageVersion);
+  StoreBE32(image + SaveImageLayout::kWordOne, 1);
+  StoreBE32(image + SaveImageLayout::kWordTwo, 1);
+  StoreBE32(image + SaveImageLayout::kChecksum, SaveImageChecksum(image, SaveImageLayout::kSize));
+}
+
+void BuildSaveImage(SystemFlowController* controller) {
+  // A buffer that could not be allocated gets nothing.
+  if (controller != nullptr) BuildSaveImageInto(controller->buffer);
+}
+
+uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
+  // Each refusal names the check that failed: the player only sees the box.
+  ByteView view(image, size);
+  if (image == nullptr || size < SaveImageLayout::kSize) {
+    EngineLog().warn("saved data refused: {} bytes, the image has {}", image != nullptr ? size : 0,
+                     SaveImageLayout::kSize);
+    return kSaveImageDamaged;
+  }
+  const uint32_t header[6] = {uint32_t(SaveImageLayout::kSection1Size),
+                              uint32_t(SaveImageLayout::kSection2Size),
+                              uint32_t(SaveImageLayout::kSection3Size),
+                              md::kSaveImageVersion,
+                              1,
+                              1};
+  for (size_t i = 0; i < 6; ++i) {
+    if (view.BE32(4 * i) != header[i]) {
+      EngineLog().warn("saved data refused: header word {} is {}, not {}", i, view.BE32(4 * i).value_or(0),
+                       header[i]);
+      return kSaveImageDamaged;
+    }
+  }
+  const uint32_t sum = SaveImageChecksum(image, SaveImageLayout::kSize);
+  if (view.BE32(SaveImageLayout::kChecksum) != sum) {
+    EngineLog().warn("saved data refused: checksum {:#010x}, the bytes sum to {:#010x}",
+                     view.BE32(SaveImageLayout::kChecksum).value_or(0), sum);
+    return kSaveImageDamaged;
+  }
+  if (gSystemServiceHub != nullptr &&
+      SystemServiceHubConsistencyCheck(gSystemServiceHub, image + SaveImageLayout::kSection2) == 0) {
+    EngineLog().warn("saved data refused: their content key stamp names content that is not installed");
+    return kSaveImageInconsistent;
+  }
+  const auto& check = GetStorageServices().stateRecordCheck;
+  for (size_t i = 0; i < 7; ++i) {
+    const uint8_t* record = image + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords +
+                            i * SaveImageLayout::kPlayerRecordSize;
+    if (record[SaveImageLayout::kPlayerInUseByte] == 0) continue;
+    const uint8_t* state = image + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
+                           i * SaveImageLayout::kStateRecordSize;
+    if (!check || !check(state, uint32_t(SaveImageLayout::kStateRecordSize))) {
+      EngineLog().warn("saved data refused: player record {} is in use but its state record fails its check",
+                       i);
+      return kSaveImageDamaged;
+    }
+  }
+  return kSaveImageApplied;
+}
+
+uint32_t ApplySaveImageBytes(const uint8_t* image, size_t size, uint32_t validate) {
+  if (image == nullptr || size < SaveImageLayout::kSize) return kSaveImageDamaged;
+  if (validate != 0) {
+    const uint32_t answer = CheckSaveImage(image, size);
+    if (answer != kSaveImageApplied) return answer;
+  }
+  LoadRecordStoreImage(image + SaveImageLayout::kSection1);
+  if (uint8_t* statics = GetRecordStoreStatics())
+    std::memcpy(statics, image + SaveImageLayout::kSection2, SaveImageLayout::kSection2Size);
+  if (uint8_t* side = gRecordStoreSideBlock)
+    std::memcpy(side, image + SaveImageLayout::kSection3, SaveImageLayout::kSection3Size);
+  if (gSystemServiceHub != nullptr) SystemServiceHubRefreshAfterLoad(gSystemServiceHub);
+  // The records a loaded save brings back are the road the front end takes.
+  for (size_t i = 0; i < 7; ++i) {
+    const uint8_t* record = image + SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords +
+                            i * SaveImageLayout::kPlayerRecordSize;
+    const char* name = reinterpret_cast<const char*>(record + SaveImageLayout::kPlayerInUseByte);
+    if (name[0] != 0)
+      EngineLog().info(LOGLINE_SAVED_RECORD_IN_USE({}, {}), i,
+                       std::string_view(name, strnlen(name, IdRecordLayout::kNameSize)));
+  }
+  return kSaveImageApplied;
+}
+
+uint32_t ApplySaveImage(SystemFlowController* controller, uint32_t validate) {
+  if (controller == nullptr || controller->buffer == nullptr) return kSaveImageDamaged;
+  return ApplySaveImageBytes(controller->buffer, controller->LoadSize(), validate);
+}
+
+void ApplyOptionsRecord(const uint8_t* record) {
+  if (record == nullptr) return;
+  // Bytes are read unsigned; a display level outside the table is ignored.
+  const uint8_t level = record[md::kOptionByteDisplayLevel];
+  if (level < std::size(md::kDisplayLevels)) {
+    DisplayFloatRoutineA(&gDisplayLevelObject, md::kDisplayLevels[level]);
+    SetDisplayFlagA(&gDisplayLevelObject);
+  }
+  RecordHost* host = gRecordHost;
+  if (host == nullptr) return;
+  auto percent = [record](size_t byte) {
+    const float scaled = float(record[byte]) * md::kOptionScaleA;
+    return uint32_t(int32_t(scaled * md::kOptionScaleB));
+  };
+  SetPercentSlot(host, 0, percent(md::kOptionByteSlot0));
+  SetPercentSlot(host, 1, percent(md::kOptionByteSlot1));
+  const uint32_t shared = percent(md::kOptionByteSlots23);
+  SetPercentSlot(host, 2, shared);
+  SetPercentSlot(host, 3, shared);
+}
+
+void ApplyStoredOptions(SystemFlowController*) {
+  const uint8_t* statics = GetRecordStoreStatics();
+  if (statics == nullptr) return;
+  uint8_t record[MatchSettingsLayout::kSize];
+  std::memcpy(record, statics + RecordStaticsLayout::kDefaultSettings, sizeof record);
+  ApplyOptionsRecord(record);
+}

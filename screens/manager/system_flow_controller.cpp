@@ -1,0 +1,531 @@
+#include "screens/manager/system_flow_controller.h"
+
+#include <cstring>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/text/string_utils.h"
+#include "screens/manager/detail/flow_machine_steps.h"
+#include "screens/manager/manager_data.h"
+#include "screens/manager/request_hub.h"
+#include "screens/manager/save_image.h"
+#include "screens/manager/service_operations.h"
+#include "ui/object2d/object2d_services.h"
+
+namespace md = manager_data;
+
+uint32_t* gTitleControlWord = nullptr;
+
+void SetTitleControlFlag(uint32_t bit) {
+  if (gTitleControlWord != nullptr) SetWordBit(gTitleControlWord, bit);
+}
+
+void ClearTitleControlFlag(uint32_t bit) {
+  if (gTitleControlWord != nullptr) ClearWordBit(gTitleControlWord, bit);
+}
+
+DualHandlerBase::DualHandlerBase(HandlerGroup frameGroup, HandlerGroup jobGroup)
+    : ManagerFramePart(frameGroup), ManagerJobPart(jobGroup) {}
+
+DualHandlerBase::~DualHandlerBase() = default;
+
+void DualHandlerBase::ServiceOperation6(uint32_t) {
+  BeginServiceOperation(this);
+  result = 0;
+}
+
+void DualHandlerBase::BeginRecordsOperation() {
+  BeginServiceOperation(this);
+  result = declined = 0;
+}
+
+DualHandlerBase* DualHandlerDeletingDtor(DualHandlerBase* object, uint32_t flags) {
+  return DeleteHeapObject(object, flags);
+}
+
+SystemFlowController::SystemFlowController()
+    : DualHandlerBase(md::kFlowFrameGroup, md::kFlowJobGroup), bufferHeap(int32_t(LastHeapIndex())) {
+  InitServiceRequest(&ownerRequest);
+}
+
+SystemFlowController::~SystemFlowController() {
+  // A flow that ends with its owner gives its buffer back.
+  if (buffer != nullptr) HeapFree(buffer, kAllocArray);
+  buffer = nullptr;
+  if (profileSettings != nullptr) DeleteHeapObject(profileSettings, 1);
+  profileSettings = nullptr;
+  if (gStorageManager != nullptr) {
+    if (gStorageManager->slotTable == &contentList) gStorageManager->slotTable = nullptr;
+    if (gStorageManager->slotMarks == &storageBlock) gStorageManager->slotMarks = nullptr;
+  }
+}
+
+void SystemFlowController::FrameRun() { DispatchSystemFlow(this); }
+
+uint32_t SystemFlowController::LoadSize() { return SaveImageLength(); }
+uint32_t SystemFlowController::AlternateSize() { return RecordImageLength(); }
+uint32_t SystemFlowController::SaveSize() { return SaveImageLength(); }
+uint32_t SystemFlowController::WriteLength() { return SaveImageLength(); }
+void SystemFlowController::PrepareData() { BuildSaveImage(this); }
+
+uint32_t SystemFlowController::ValidateLoadedData(uint32_t argument) {
+  if (argument == 0) {
+    ApplySaveImage(this, 0);
+    return 0;
+  }
+  return CheckSaveImage(buffer, buffer != nullptr ? LoadSize() : 0);
+}
+
+void SystemFlowController::ApplyLoadedData() { ApplySaveImage(this, 0); }
+
+void SystemFlowController::ApplyAfterFailedCheck() {
+  // The image the consistency check refused is not the player's data: it
+  // never replaces the store. Only the options already stored are applied.
+  ApplyStoredOptions(this);
+}
+
+void SystemFlowController::OwnerOperation40() { VerifiedSaveFlow(this); }
+
+// The owner operations without a machine here end their flow at once.
+void SystemFlowController::OwnerOperation41() { flow_steps::EndFlow(this); }
+void SystemFlowController::OwnerOperation42() { flow_steps::EndFlow(this); }
+
+void SystemFlowController::FlowOpPrepare(uint32_t a, uint32_t b) {
+  lastOperation = 1;
+  lastArguments[0] = a;
+  lastArguments[1] = b;
+}
+
+void SystemFlowController::FlowOpLocate(uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                                        uint32_t f, uint32_t g, uint32_t h) {
+  lastOperation = 2;
+  const uint32_t args[8] = {a, b, c, d, e, f, g, h};
+  for (int32_t i = 0; i < 8; ++i) lastArguments[i] = args[i];
+}
+
+void SystemFlowController::FlowOpFinish(uint32_t a) {
+  lastOperation = 3;
+  lastArguments[0] = a;
+}
+
+void SystemFlowController::FlowOpUnused() {}
+
+void SystemFlowController::FlowOpRead(uint32_t a, void* buffer, uint32_t size) {
+  lastOperation = 4;
+  lastArguments[0] = a;
+  lastArguments[1] = size;
+  lastBuffer = buffer;
+}
+
+void DispatchSystemFlow(SystemFlowController* c) {
+  if (c == nullptr) return;
+  const int32_t code = c->flowCode;
+  if (code <= 0 || code > md::kMaxFlowCode) return;
+  switch (code) {
+    case 1:
+    case 2:
+      SaveFlow(c);
+      break;
+    case 3:
+      LoadFlowMachine(c);
+      break;
+    case 4:
+    case 6:
+      LoadFlow(c);
+      break;
+    case 5:
+      SigninLoadFlowMachine(c);
+      break;
+    case 7:
+      SignInCheckFlow(c);
+      break;
+    case 8:
+    case 14:
+    case 21:
+    case 27:
+      DeviceSelectFlowMachine(c);
+      break;
+    case 9:
+    case 10:
+    case 15:
+    case 16:
+    case 22:
+    case 23:
+    case 28:
+    case 29:
+      ItemStoreRemoveFlow(c);
+      break;
+    case 11:
+    case 17:
+    case 24:
+    case 30:
+      ContentRequestFlowMachine(c);
+      break;
+    case 12:
+    case 18:
+    case 25:
+    case 31:
+      ContentWriteFlowMachine(c);
+      break;
+    case 13:
+    case 19:
+    case 26:
+    case 32:
+      ContentReadFlowMachine(c);
+      break;
+    case 20:
+      ContentUpdateFlowMachine(c);
+      break;
+    case 33:
+    case 34:
+      SaveFlowMachine(c);
+      break;
+    case 35:
+    case 36:
+      ItemDeleteResaveFlow(c);
+      break;
+    case 37:
+      FreeSpaceFlowMachine(c);
+      break;
+    case 38:
+    case 39:
+      StorageCommandFlowMachine(c);
+      break;
+    case 40:
+      c->OwnerOperation40();
+      break;
+    case 41:
+      c->OwnerOperation41();
+      break;
+    case 42:
+      c->OwnerOperation42();
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t IsFlowSettled(const SystemFlowController* c) {
+  if (c == nullptr || c->settled == 0) return 0;
+  return (gRequestHub == nullptr || gRequestHub->remainingTime == 0) ? 1 : 0;
+}
+
+uint32_t GetFlowResult(const SystemFlowController* c) { return c != nullptr ? c->result : 0; }
+
+uint32_t GetFlowDeclined(const SystemFlowController* c) { return c != nullptr ? c->declined : 0; }
+
+namespace {
+
+// A start while a flow runs would overwrite its code, its request in
+// flight, its buffer, device and hold bits: it is refused.
+bool MayStart(SystemFlowController* c, int32_t code) {
+  if (c == nullptr) return false;
+  if (c->flowCode != 0) {
+    EngineLog().warn("system flow {}: refused while flow {} runs (step {})", code, c->flowCode, c->flowStep);
+    return false;
+  }
+  return true;
+}
+
+void Begin(SystemFlowController* c, int32_t code) {
+  c->flowCode = code;
+  c->flowStep = 0;
+}
+
+uint32_t ManagerDevice() { return gStorageManager != nullptr ? gStorageManager->deviceId : 0; }
+
+// Device takeover: with no device of its own the flow uses the manager's,
+// checked silently.
+void TakeOverDevice(SystemFlowController* c) {
+  if (c->device != 0) return;
+  c->useSelector = 0;
+  c->device = ManagerDevice();
+}
+
+void CopyName(SystemFlowController* c, const char* name) {
+  std::memset(c->displayName, 0, sizeof c->displayName);
+  if (CopyStringSafe(c->displayName, sizeof c->displayName, name) != 0) c->displayName[0] = 0;
+}
+
+}  // namespace
+
+int32_t SetSystemFlowHeap(SystemFlowController* c, int32_t heapIndex) {
+  if (c == nullptr) return 0;
+  const int32_t previous = c->bufferHeap;
+  c->bufferHeap = heapIndex;
+  return previous;
+}
+
+uint32_t StartSystemFlow(SystemFlowController* c, int32_t code) {
+  if (!MayStart(c, code) || code <= 0 || code > md::kMaxFlowCode) return 0;
+  Begin(c, code);
+  return 1;
+}
+
+uint32_t StartSaveFlowViaHub(SystemFlowController* c) {
+  if (!MayStart(c, 1)) return 0;
+  Begin(c, 1);
+  c->hubMode = 1;
+  c->deviceMustMatch = 0;
+  c->altTexts = 0;
+  c->device = ManagerDevice();
+  return 1;
+}
+
+namespace {
+
+uint32_t StartDeviceFlow(SystemFlowController* c, int32_t code, uint32_t viaHub, uint32_t itemSize) {
+  if (!MayStart(c, code)) return 0;
+  Begin(c, code);
+  c->hubMode = viaHub;
+  c->byteCount = itemSize;
+  c->useSelector = 0;
+  c->device = ManagerDevice();
+  c->contentList = SaveSlotTable{};
+  return 1;
+}
+
+}  // namespace
+
+uint32_t StartFlowCode8(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
+  return StartDeviceFlow(c, 8, viaHub, itemSize);
+}
+
+uint32_t StartFlowCode14(SystemFlowController* c, uint32_t viaHub, uint32_t itemSize) {
+  return StartDeviceFlow(c, 14, viaHub, itemSize);
+}
+
+uint32_t StartItemStoreOrRemoveFlow(SystemFlowController* c, uint32_t viaHub, int32_t itemIndex,
+                                    uint32_t store, const char* text, uint32_t itemSize, uint32_t paramA,
+                                    uint32_t paramB, uint32_t paramC) {
+  const int32_t code = store != 0 ? 28 : 29;
+  if (!MayStart(c, code)) return 0;
+  if (text != nullptr) {
+    CopyName(c, text);
+  } else {
+    std::memset(c->displayName, 0, sizeof c->displayName);
+    FormatString(c->displayName, sizeof c->displayName, "%s", LookupText(md::kItemFallbackText));
+  }
+  Begin(c, code);
+  c->hubMode = viaHub;
+  c->slot = itemIndex;
+  c->byteCount = itemSize;
+  c->storageParams[0] = paramA;
+  c->storageParams[1] = paramB;
+  c->storageParams[2] = paramC;
+  TakeOverDevice(c);
+  return 1;
+}
+
+uint32_t StartSignInCheckFlow(SystemFlowController* c) {
+  if (!MayStart(c, 7)) return 0;
+  c->settled = 0;
+  c->result = 0;
+  Begin(c, 7);
+  c->hubMode = 1;
+  return 1;
+}
+
+uint32_t StartAutoLoadFlow(SystemFlowController* c) {
+  if (!MayStart(c, 6)) return 0;
+  PrepareServiceOperation(c);
+  // The preparation may have ended the operation (no gated word); the flow
+  // then starts nothing.
+  if (c->settled != 0) return 0;
+  c->flowCode = 6;
+  return 1;
+}
+
+uint32_t StartFlow15or16(SystemFlowController* c, uint32_t hub, int32_t slot, uint32_t number,
+                         const char* name, uint32_t byteCount) {
+  const int32_t code = number != 0 ? 15 : 16;
+  if (!MayStart(c, code)) return 0;
+  Begin(c, code);
+  c->hubMode = hub;
+  c->slot = slot;
+  c->byteCount = byteCount;
+  c->storageParams[0] = 0;
+  c->storageParams[1] = 0;
+  c->storageParams[2] = 1;
+  c->ownerMessageMode = 1;
+  c->messagePosted = 0;
+  if (name != nullptr) {
+    CopyName(c, name);
+  } else {
+    char number10[16] = {};
+    FormatString(number10, sizeof number10, "%u", number);
+    std::memset(c->displayName, 0, sizeof c->displayName);
+    FormatString(c->displayName, sizeof c->displayName, md::kContentNameFormat, number10);
+  }
+  TakeOverDevice(c);
+  return 1;
+}
+
+uint32_t StartFlow20(SystemFlowController* c, uint32_t hub, int32_t slot) {
+  if (!MayStart(c, 20)) return 0;
+  Begin(c, 20);
+  c->hubMode = hub;
+  c->slot = slot;
+  TakeOverDevice(c);
+  return 1;
+}
+
+uint32_t StartFlow21(SystemFlowController* c, uint32_t hub, uint32_t byteCount, uint32_t aux) {
+  if (!MayStart(c, 21)) return 0;
+  Begin(c, 21);
+  c->hubMode = hub;
+  c->byteCount = byteCount;
+  c->auxWord = aux;
+  c->useSelector = 0;
+  c->device = ManagerDevice();
+  c->contentList = SaveSlotTable{};
+  return 1;
+}
+
+uint32_t StartFlow27(SystemFlowController* c, uint32_t hub, uint32_t byteCount) {
+  if (!MayStart(c, 27)) return 0;
+  Begin(c, 27);
+  c->hubMode = hub;
+  c->byteCount = byteCount;
+  c->auxWord = 0;
+  c->useSelector = 0;
+  c->device = ManagerDevice();
+  c->contentList = SaveSlotTable{};
+  return 1;
+}
+
+uint32_t StartFlow33or34(SystemFlowController* c, uint32_t hub, int32_t slot, uint8_t* transferBuffer,
+                         uint32_t transferLength, const char* name, uint32_t parameter1, uint32_t parameter2,
+                         uint32_t altTexts, uint32_t overwrite, uint32_t parameter3, uint32_t,
+                         uint32_t saveArgument) {
+  const int32_t code = overwrite == 0 ? 33 : 34;
+  if (!MayStart(c, code)) return 0;
+  c->hubMode = hub;
+  c->slot = slot;
+  c->transferBuffer = transferBuffer;
+  c->transferLength = transferLength;
+  c->byteCount = transferLength;
+  c->storageParams[0] = parameter1;
+  c->storageParams[1] = parameter2;
+  c->storageParams[2] = parameter3;
+  c->altTexts = altTexts;
+  c->saveArgument = saveArgument;
+  if (name != nullptr) {
+    CopyName(c, name);
+  } else {
+    std::memset(c->displayName, 0, sizeof c->displayName);
+    FormatString(c->displayName, sizeof c->displayName, "%s", LookupText(md::kItemFallbackText));
+  }
+  Begin(c, code);
+  return 1;
+}
+
+uint32_t StartFlow37(SystemFlowController* c, uint32_t byteCount) {
+  if (!MayStart(c, 37)) return 0;
+  Begin(c, 37);
+  c->auxWord = byteCount;
+  c->hubMode = 1;
+  c->useSelector = 0;
+  c->device = ManagerDevice();
+  return 1;
+}
+
+uint32_t StartFlow38(SystemFlowController* c, uint32_t viaHub, uint32_t word) {
+  if (!MayStart(c, 38)) return 0;
+  Begin(c, 38);
+  c->hubMode = viaHub;
+  c->storageCommand = word;
+  return 1;
+}
+
+uint32_t StartFlow40(SystemFlowController* c) {
+  if (!MayStart(c, 40)) return 0;
+  Begin(c, 40);
+  c->storageBlock = SlotCheckMarks{};
+  if (gStorageManager != nullptr) StorageSetSlotMarks(gStorageManager, &c->storageBlock);
+  return 1;
+}
+
+uint32_t IsSystemFlowOpDone(const SystemFlowController* c) {
+  if (c == nullptr) return 1;
+  if (c->ownerMessageMode != 0) return 1;
+  if (c->hubMode != 0) return (gRequestHub != nullptr && gRequestHub->remainingTime != 0) ? 0 : 1;
+  return c->overlapped.Internal == md::kOverlappedPending ? 0 : 1;
+}
+
+uint32_t PumpSystemFlowOp(SystemFlowController* c) {
+  if (c != nullptr && c->hubMode != 0 && gRequestHub != nullptr && gRequestHub->remainingTime != 0) {
+    PumpServiceWait(gRequestHub, 0);
+  }
+  return 1;
+}
+
+bool IsFirstChoice(const SystemFlowController* c) {
+  if (c == nullptr) return false;
+  if (c->hubMode != 0) return gRequestHub != nullptr && GetServiceResultWord(gRequestHub) == 1;
+  // A cancelled box writes no button: the word may still hold an earlier
+  // box's answer, and a cancel is never the first choice.
+  return c->overlapped.Internal == ERROR_SUCCESS && c->messageResult.dwButtonPressed == 0;
+}
+
+uint32_t HasFreeSpaceFor(const SystemFlowController*, uint32_t byteCount) {
+  StorageManager* m = gStorageManager;
+  if (m == nullptr) return 0;
+  return CalcContentSize(m, byteCount) < StorageGetDeviceFreeBytes(m) ? 1 : 0;
+}
+
+uint32_t CheckStorageResult(SystemFlowController* c) {
+  const uint32_t r = flow_steps::StorageResult();
+  if (r == 9 || r == 11 || r == 15 || r == 21) return 1;
+  if (r == 6 || r == 10) {
+    PumpSystemFlowOp(c);
+    flow_steps::Schedule(c, 1, 30103, nullptr, 0, c->pending.nextStep);
+  } else if (r == 7 || r == 13) {
+    c->deviceLost = 1;
+    PumpSystemFlowOp(c);
+    flow_steps::Schedule(c, 1, 30102, nullptr, 0, c->pending.nextStep);
+  } else {
+    if (c->hubMode != 0 && gRequestHub != nullptr && gRequestHub->remainingTime != 0) {
+      PumpServiceWait(gRequestHub, 0);
+    }
+    flow_steps::Schedule(c, 1, 30103, nullptr, 0, c->pending.nextStep);
+  }
+  return 0;
+}
+
+namespace {
+
+void AllocateSized(SystemFlowController* c, int32_t heap, uint32_t size) {
+  // A buffer still held is given back first, not lost.
+  if (c->buffer != nullptr) HeapFree(c->buffer, kAllocArray);
+  c->buffer = nullptr;
+  ScopedThreadHeap onHeap{uint32_t(heap)};
+  c->buffer = static_cast<uint8_t*>(AllocHeapBlock(size, kAllocArray));
+}
+
+}  // namespace
+
+void AllocateFlowBuffer(SystemFlowController* c, int32_t heap) {
+  if (c != nullptr) AllocateSized(c, heap, c->LoadSize());
+}
+
+void AllocateFlowBufferAlt(SystemFlowController* c, int32_t heap) {
+  if (c != nullptr) AllocateSized(c, heap, c->AlternateSize());
+}
+
+void AllocateRecordBuffer(SystemFlowController* c, int32_t heap) {
+  if (c != nullptr) AllocateSized(c, heap, RecordImageLength());
+}
+
+void ReleaseFlowBuffer(SystemFlowController* c) {
+  if (c == nullptr) return;
+  if (c->buffer != nullptr) HeapFree(c->buffer, kAllocArray);
+  c->buffer = nullptr;
+  if (StorageManager* m = gStorageManager) {
+    StorageSetWriteBuffer(m, nullptr, 0);
+    StorageSetReadBuffer(m, nullptr, 0);
+  }
+}

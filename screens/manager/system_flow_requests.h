@@ -1,0 +1,87 @@
+// The request operations of the system dialog flows: each starts one flow
+// of the system flow controller under its code, resets the flow's step and
+// hands the flow its arguments in the controller's words. A request is
+// refused (answer 0, logged; the running flow goes on untouched) while
+// another flow runs, like every start operation of the controller; it
+// answers 1 when it started its flow.
+//
+// The word async is the caller's first argument after the controller: 1
+// sends the flow's messages and waits through the request hub.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/manager/system_flow_controller.h"
+
+// Flow 1, the save flow with its question: via the hub, the device need not
+// match; variant A with the normal texts, B with the second set.
+uint32_t RequestSystemFlow1A(SystemFlowController* controller);
+uint32_t RequestSystemFlow1B(SystemFlowController* controller);
+// Flow 2, the save flow without the question, in the two text variants.
+uint32_t RequestSystemFlow2A(SystemFlowController* controller);
+uint32_t RequestSystemFlow2B(SystemFlowController* controller);
+// Flows 3, 4 and 5, the load flows, via the hub.
+uint32_t RequestSystemFlow3(SystemFlowController* controller);
+uint32_t RequestSystemFlow4(SystemFlowController* controller);
+uint32_t RequestSystemFlow5(SystemFlowController* controller);
+
+// The content store (choice non-zero: flow 9, or 22) and remove (choice 0:
+// flow 10, or 23) of item param0 (the item index): text names the item
+// (null: the operation's own default name; a text that does not fit leaves
+// the name empty, logged), word0 is its size in bytes, word1..word3 go to
+// the storage manager unchanged.
+uint32_t RequestContentFlow9Or10(SystemFlowController* controller, uint32_t async, int32_t param0,
+                                 int32_t choice, const char* text, uint32_t word0, uint32_t word1,
+                                 uint32_t word2, uint32_t word3);
+uint32_t RequestContentFlow22Or23(SystemFlowController* controller, uint32_t async, int32_t param0,
+                                  int32_t choice, const char* text, uint32_t word0, uint32_t word1,
+                                  uint32_t word2, uint32_t word3);
+
+// The content requests of the four content kinds (flows 11, 17, 24, 30).
+uint32_t RequestSystemFlow11(SystemFlowController* controller, uint32_t async);
+uint32_t RequestSystemFlow17(SystemFlowController* controller, uint32_t async);
+uint32_t RequestSystemFlow24(SystemFlowController* controller, uint32_t async);
+uint32_t RequestSystemFlow30(SystemFlowController* controller, uint32_t async);
+
+// The content writes (12, 25, 31) and reads (13, 26, 32): param1 is the
+// owner's buffer, param2 its length in bytes.
+uint32_t RequestSystemFlow12(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2);
+uint32_t RequestSystemFlow13(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2);
+uint32_t RequestSystemFlow25(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2);
+uint32_t RequestSystemFlow26(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2);
+uint32_t RequestSystemFlow31(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2);
+uint32_t RequestSystemFlow32(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2);
+// The second kind's write (18) and read (19) also take param3, the offset
+// into the content.
+uint32_t RequestSystemFlow18(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2, uint32_t param3);
+uint32_t RequestSystemFlow19(SystemFlowController* controller, uint32_t async, uint8_t* param1,
+                             uint32_t param2, uint32_t param3);
+
+// The question, record clear, item delete and save again of player record
+// param0 (choice non-zero: flow 36, else 35); word2 goes to the storage
+// manager as the item's second parameter.
+uint32_t RequestContentFlow35Or36(SystemFlowController* controller, uint32_t async, int32_t param0,
+                                  uint32_t word2, int32_t choice);
+// Flow 38: storage command 110 with the caller's word param3.
+uint32_t RequestSystemFlow38(SystemFlowController* controller, uint32_t async, uint32_t param3);
+// Flows 41 and 42: the owner's operations; the message road stays as it is.
+uint32_t RequestSystemFlow41(SystemFlowController* controller);
+uint32_t RequestSystemFlow42(SystemFlowController* controller);
+
+// The controller's operations: its request word cleared (not for finish);
+// when the game root's gated word is set, its busy and result words cleared
+// (and its aux word for prepare) and its operation started with the
+// arguments; otherwise the service operation begun and the result words
+// cleared, without the operation.
+void BeginFlowPrepare(SystemFlowController* flow, uint32_t a, uint32_t b);
+void BeginFlowLocate(SystemFlowController* flow, uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e,
+                     uint32_t f, uint32_t g, uint32_t h);
+void BeginFlowRead(SystemFlowController* flow, uint32_t a, void* buffer, uint32_t size);
+void BeginFlowFinish(SystemFlowController* flow, uint32_t a);

@@ -1,0 +1,152 @@
+// The match session sequence (`MatchSessionSequence`, id 22) and its scene
+// handler (`MatchSceneHandler`, `MatchPhaseController`). The sequence
+// brings a match up over several frames (the game manager's root, the menu
+// control, the scene handler), takes it down once the match exit code is
+// set, and decides which frame groups run while it is current. The scene
+// handler prepares the match (game mode 6, the participants, the sequence
+// part, the text panel), fades the picture in, places the actors, holds or
+// releases the match every frame (`MatchHoldWord`), keeps the full-screen
+// tint of the menu and releases its sub-objects at the end.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/core/handlers.h"
+#include "engine/core/sequence.h"
+#include "match/flow_statics.h"
+#include "screens/manager/handler_parts.h"
+
+class MenuTextPanel;
+class MenuItemTable;
+
+inline constexpr int32_t kMatchSessionSequenceId = 22;
+
+class MatchSessionSequence final : public Sequence {
+ public:
+  // CreateSequence22: the base (id 22, made current), the game root's fifth
+  // word cleared, the profile manager's entries walked.
+  MatchSessionSequence();
+  // Deletes the scene handler.
+  ~MatchSessionSequence() override;
+  void OnFrameStart() override;  // RunSetupStep
+  void OnFrameEnd() override;    // RunEndCheck (may delete the sequence)
+  uint32_t FrameGroupFilter(int32_t group, uint32_t enableWord) override;
+
+  class MatchSceneHandler* sceneHandler = nullptr;  // owned
+  int32_t endPhase = 0;
+  int32_t setupStep = 0;
+  int32_t finished = 0;
+  int32_t waitForLoaders = 1;
+  int32_t hostModeSet = 0;
+};
+
+MatchSessionSequence* CreateSequence22(void* memory);
+MatchSessionSequence* DeleteMatchSessionSequence(MatchSessionSequence* sequence, uint32_t flags);
+void RunSetupStep(MatchSessionSequence* sequence);
+// One take-down phase; answers nothing.
+void RunEndPhase(MatchSessionSequence* sequence);
+void RunEndCheck(MatchSessionSequence* sequence);
+uint32_t FilterFrameHandlerGroup(MatchSessionSequence* sequence, int32_t group, uint32_t defaultAnswer);
+void RecreateMatchMenuControl();
+void CreateSceneHandler(MatchSessionSequence* sequence);
+int32_t HmclRootHasMode3();
+
+// The frame-group filter's words are the match statics (match/flow_statics.h):
+// `FrameRanWord` = FreezeStepPending, `SharedCountdownWord` =
+// FreezeFrameCount, `GroupRestrictionWord` = `InGameFlowHold` = MatchHoldWord.
+inline constexpr uint32_t& FrameRanWord = FreezeStepPending;
+inline constexpr int32_t& SharedCountdownWord = FreezeFrameCount;
+inline constexpr uint32_t& GroupRestrictionWord = MatchHoldWord;
+inline constexpr uint32_t& InGameFlowHold = MatchHoldWord;
+// The scene's take-down word `ForcedFightEndWord` is the match's
+// (match/flow_statics.h).
+// The second mode word, 0 with the game mode 6.
+extern uint32_t MatchModeSubWord;
+
+// The clear job of a hidden scene.
+class SceneClearJob final : public JobHandler {
+ public:
+  SceneClearJob();
+  void Run() override;  // EmitSceneClear
+};
+
+class MatchSceneHandler final : public FramePhaseHandler, public ManagerFramePart, public ManagerJobPart {
+ public:
+  // The scene handler: the parts, the fields, MatchIntroActive 0; with the
+  // preparation not started, its start and the paired host's mode 1; the
+  // item table and the clear job (null when they cannot be had).
+  MatchSceneHandler();
+  // DestroyMatchSceneHandler.
+  ~MatchSceneHandler() override;
+  void OnFrameStart() override;  // RunSceneFrame
+  // The phase table's other two operations: the spot map asked for after
+  // the frame groups (before the job groups draw), nothing at the frame's end.
+  void OnAfterFrameGroups() override;  // SetArenaSpdsFlag
+  void FrameRun() override;            // RunSceneStage
+  void JobRun() override;              // DrawSceneFrame
+
+  int32_t reservedA = 0;
+  std::atomic<float> tintLevel;
+  int32_t stagingFiveSeen = 0;
+  int32_t cueLoaded = 0;
+  int32_t reservedB = 0;  // 1 after DetachMatchActors
+  int32_t introRequested = 0;
+  std::atomic<int32_t> sceneVisible{1};  // the pass hold
+  int32_t entryNotified = 0;
+  int32_t countdown = 0;
+  int32_t reservedC = 0;
+  int32_t controllerResets = 0;  // the running frames
+  int32_t teardownStep = 0;
+  int32_t step = 1;
+  int32_t stage = 1;
+  MenuTextPanel* textPanel = nullptr;  // owned
+  MenuItemTable* itemTable = nullptr;  // owned
+  SceneClearJob* clearJob = nullptr;   // owned
+  // Frames set-up step 8 has waited for the actors' 'CMIF' tasks.
+  int32_t cmifWaitFrames = 0;
+};
+using MatchPhaseController = MatchSceneHandler;
+
+MatchSceneHandler* DestroyMatchSceneHandler(MatchSceneHandler* handler, uint32_t flags);
+inline MatchSceneHandler* DeleteMatchPhaseController(MatchSceneHandler* handler, uint32_t flags) {
+  return DestroyMatchSceneHandler(handler, flags);
+}
+void RunSceneFrame(MatchSceneHandler* handler);
+inline void MatchPhaseFrameStep(MatchSceneHandler* handler) { RunSceneFrame(handler); }
+void RunSceneStage(MatchSceneHandler* handler);
+void RunPreparationStep(MatchSceneHandler* handler);
+void RunPlacementStep(MatchSceneHandler* handler);
+inline void RunMatchSetupStep(MatchSceneHandler* handler) { RunPlacementStep(handler); }
+void RunReleaseStep(MatchSceneHandler* handler);
+inline void RunMatchReleaseStep(MatchSceneHandler* handler) { RunReleaseStep(handler); }
+void StartPlacementStage(MatchSceneHandler* handler);
+inline void EnterMatchSetupMode(MatchSceneHandler* handler) { StartPlacementStage(handler); }
+void DetachMatchActors(MatchSceneHandler* handler);
+void SetSceneVisible(MatchSceneHandler* handler, int32_t value);
+inline void SetMatchPassHold(MatchSceneHandler* handler, int32_t hold) { SetSceneVisible(handler, hold); }
+void PrepareSceneActors(MatchSceneHandler* handler);
+void PrepareMatchParticipants(MatchSceneHandler* handler);
+void StepSceneIntro(MatchSceneHandler* handler);
+int32_t IsManagedIntroReady(MatchSceneHandler* handler);
+void RequestManagedIntro(MatchSceneHandler* handler);
+void UpdateSceneTint(MatchSceneHandler* handler);
+void BeginSceneTeardown(MatchSceneHandler* handler);
+void RefreshItemTable(MatchSceneHandler* handler);
+int32_t IsTextPanelReady(const MatchSceneHandler* handler);
+void DrawSceneFrame(MatchSceneHandler* handler);
+void EmitSceneClear();
+// The match held: MatchHoldWord 1, the vibration stopped on all eight
+// controllers. Released: MatchHoldWord 0, vibration allowed again
+// (`ReleaseMatchHold`).
+void HoldMatchAndStopRumble(MatchSceneHandler* handler);
+void ReleaseInGameFlowHold();
+inline void ReleaseMatchHold(MatchSceneHandler*) { ReleaseInGameFlowHold(); }
+// The arena's 'SPDS' flag word := 1 (reached through the scene handler's
+// phase table, every frame after the frame groups; its destructor clears it).
+void SetArenaSpdsFlag();
+
+// The participants' set-up before a match (`SetupMatchParticipants`) and the
+// fighters' parameter records (`SetupFighterParams`).
+void SetupMatchParticipants();
+void SetupFighterParams();

@@ -1,0 +1,624 @@
+#include "screens/match_control/menu_presenter.h"
+
+#include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "match/state/item_flag_block.h"
+#include "screens/manager/display_slot_hub.h"
+#include "screens/manager/request_hub.h"
+#include "screens/match_control/banner_panel.h"
+#include "screens/match_control/match_control_data.h"
+#include "screens/match_control/match_globals.h"
+#include "screens/match_control/match_hub.h"
+#include "screens/match_control/match_menu_control.h"
+#include "screens/match_control/match_session.h"
+#include "screens/match_control/menu_panels.h"
+#include "screens/records/persistent_records.h"
+#include "screens/service_request.h"
+#include "ui/draw2d/object2d.h"
+
+namespace mt = match_data;
+
+namespace {
+
+void DeleteDialog(MenuDialog** word) {
+  if (*word != nullptr) DeleteHeapObject(*word, 1);
+  *word = nullptr;
+}
+
+// Enters mode m with its step word: at menu depth one it restarts through
+// the alternative phase; otherwise only when no mode runs.
+void EnterMode(MatchMenuPresenter* p, int32_t m, int32_t* stepWord) {
+  if (IsMenuDepthOne(gMatchMenuControl) != 0) {
+    p->altPhaseStep = 0;
+    *stepWord = 0;
+    p->presenterPhase = 1;
+    p->mode = m;
+  } else if (p->mode == 0) {
+    *stepWord = 0;
+    p->mode = m;
+  }
+}
+
+// The presenter prompt: kind 2, text 24999, fifth word 0, sent to the hub
+// when there is one. Modes 6 and 7 ensure the hub as the menu's prompts do;
+// when it cannot be had the prompt counts as declined.
+bool SendPresenterPrompt() {
+  RequestHub* hub = EnsureRequestHub(0, mt::kHubJobGroup);
+  if (hub == nullptr) {
+    EngineLog().warn("match menu: no request hub for the presenter's prompt; declined");
+    return false;
+  }
+  ServiceRequest request;
+  InitServiceRequest(&request);
+  request.kind = 2;
+  request.textId = mt::kPromptTextId;
+  request.choice = 0;
+  StartHubRequest(hub, &request);
+  return true;
+}
+
+// 1 once the hub's request has finished and was accepted; -1 finished and
+// not accepted (or no hub); 0 while it runs.
+int32_t PromptAnswer() {
+  RequestHub* hub = gRequestHub;
+  if (hub == nullptr) return -1;
+  if (IsHubRequestFinished(hub) == 0) return 0;
+  return TestHmclPhaseWord(hub) == 1 ? 1 : -1;
+}
+
+bool SceneStepDone(const MatchMenuPresenter* p) {
+  return p->sceneHandler == nullptr || p->sceneHandler->step == 11;
+}
+
+// The close of a presenter mode: the opening transition and the menu back
+// where the mode was entered.
+void CloseNotification() {
+  StartMenuTransitionAlt(gMatchMenuControl);
+  RestoreMenuAfterMode(gMatchMenuControl);
+}
+
+PersistentRecordBlock* RecordBlock() {
+  if (gScratchRecordBlock != nullptr) return gScratchRecordBlock;
+  return gWorkingRecordBlock;
+}
+
+void Notify(MatchMenuPresenter* p) {
+  if (p->pendingNotify == 1) {
+    NotifyPersistentBlock(RecordBlock());
+    p->pendingNotify = 0;
+  }
+}
+
+}  // namespace
+
+MatchMenuPresenter::MatchMenuPresenter() = default;
+
+MatchMenuPresenter::~MatchMenuPresenter() {
+  DeleteDialog(&dialog);
+  DeleteDialog(&subDialog);
+  if (gScratchRecordBlock != nullptr) DestroyScratchRecordBlock();
+}
+
+void CreateScratchRecordBlock() {
+  auto* block = static_cast<PersistentRecordBlock*>(
+      AllocHeapBlock(uint32_t(sizeof(PersistentRecordBlock)), kAllocObject));
+  if (block != nullptr) InitPersistentRecordBlock(block);
+  gScratchRecordBlock = block;
+}
+
+void DestroyScratchRecordBlock() {
+  if (gScratchRecordBlock != nullptr) HeapFree(gScratchRecordBlock, kAllocObject);
+  gScratchRecordBlock = nullptr;
+}
+
+void PresenterFrameUpdate(MatchMenuPresenter* p) {
+  if (p == nullptr) return;
+  if (p->presenterPhase == 0) {
+    RunPresenterMode(p);
+  } else if (p->presenterPhase == 1) {
+    PresenterAltStep(p);
+  }
+}
+
+void RunPresenterMode(MatchMenuPresenter* p) {
+  if (p == nullptr) return;
+  switch (p->mode) {
+    case 1:
+      ModeOneStep(p);
+      break;
+    case 2:
+      PresenterModeTwoStep(p);
+      break;
+    case 3:
+      ModeThreeStep(p);
+      break;
+    case 4:
+      PresenterModeFourStep(p);
+      break;
+    case 5:
+      PresenterModeFiveStep(p);
+      break;
+    case 6:
+      ModeSixStep(p);
+      break;
+    case 7:
+      ModeSevenStep(p);
+      break;
+    default:
+      break;
+  }
+  WatchSelection(p);
+}
+
+void WatchSelection(MatchMenuPresenter* p) {
+  MatchMenuControl* c = gMatchMenuControl;
+  if (p == nullptr || c == nullptr) return;
+  const int32_t id = c->selectedId;
+  if (id == p->lastSelectedId) return;
+  p->lastSelectedId = id;
+  SelectBannerAnimForId(p, id);
+  if (id >= 2000 && id <= 2134) {
+    if (InMatchSequence()) {
+      if (IsMenuDepthOne(c) != 0) {
+        p->altPhaseStep = 0;
+        p->presenterPhase = 1;
+        p->modeOneStep = 0;
+        p->mode = 1;
+      } else if (p->mode == 0) {
+        p->mode = 1;
+        p->modeOneStep = 0;
+      }
+    } else {
+      SaveReturnSelection(c);
+      SetMenuExitCode(4);
+    }
+    return;
+  }
+  const bool rangeId = (id >= 1000 && id <= 1321) || (id >= 1500 && id <= 1501);
+  if (rangeId) {
+    if (p->mode == 1 && IsMenuDepthOne(c) != 0 && p->sceneHandler != nullptr)
+      SetSceneVisible(p->sceneHandler, 1);
+    if ((id >= 1000 && id <= 1135) || (id >= 1300 && id <= 1312)) {
+      EnterMode(p, 3, &p->modeThreeStep);
+    } else if (id >= 1314 && id <= 1318) {
+      EnterMode(p, 4, &p->modeFourStep);
+    } else if (id == 1319) {
+      EnterMode(p, 6, &p->modeSixStep);
+    } else if (id == 1321) {
+      EnterMode(p, 5, &p->modeFiveStep);
+    } else if (id == 1500) {
+      SetMenuExitCode(2);
+    } else if (id == 1501) {
+      SetMenuExitCode(5);
+    }
+  }
+  if (id == 101) {
+    p->modeSevenStep = 0;
+    p->mode = 7;
+  }
+}
+
+void ModeOneStep(MatchMenuPresenter* p) {
+  MatchMenuControl* c = gMatchMenuControl;
+  if (p == nullptr || c == nullptr) return;
+  switch (p->modeOneStep) {
+    case 0:
+      StartMenuTransition(c);
+      if (p->sceneHandler != nullptr) {
+        PrepareSceneActors(p->sceneHandler);
+        SetSceneVisible(p->sceneHandler, 0);
+      }
+      p->delayFrames = 2;
+      p->modeOneStep = 1;
+      break;
+    case 1:
+      p->delayFrames = p->delayFrames - 1;
+      if (p->delayFrames < 0) p->modeOneStep = 3;
+      break;
+    case 2:
+      p->modeOneStep = 3;
+      break;
+    case 3: {
+      ScopedThreadHeap last(LastHeapIndex());
+      if (gScratchRecordBlock == nullptr) {
+        CreateScratchRecordBlock();
+        if (PersistentRecordBlock* block = gScratchRecordBlock) {
+          PersistentRecordOp(block, 0, 0);
+          block->slotModeWord = 0;
+          SetRecordBlockMarker(block, 1);
+        }
+      }
+      // Without the scratch block the records screen has nothing to write
+      // to; the record word is left out.
+      if (gScratchRecordBlock != nullptr && c->depth >= 0 && c->depth <= 1)
+        SetRecordTag(gScratchRecordBlock, c->savedRecord[c->depth]);
+      DeleteDialog(&p->dialog);
+      p->dialogWord = 0;
+      if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, mt::kRecordsDisplaySlot) == 0)
+        Load2dScene2(gDisplaySlotHub);
+      p->modeOneStep = 4;
+      break;
+    }
+    case 4:
+      if (gDisplaySlotHub != nullptr &&
+          GetDisplaySlotObject(gDisplaySlotHub, mt::kRecordsDisplaySlot) != nullptr) {
+        Build2DObjectFromResource(GetDisplaySlotObject(gDisplaySlotHub, mt::kRecordsDisplaySlot), 0, 0);
+        p->modeOneStep = 5;
+      }
+      break;
+    case 5:
+      if (p->dialog == nullptr || p->dialog->HeldOpIsFinished() == 0) break;
+      if (p->dialog->FirstAnswer() != 0) {
+        DeleteDialog(&p->dialog);
+        p->modeOneStep = 6;
+      } else if (p->dialog->SecondAnswer() != 0) {
+        DeleteDialog(&p->dialog);
+        p->modeOneStep = 7;
+        DestroyScratchRecordBlock();
+        if (gDisplaySlotHub != nullptr) StorageSlotClose(gDisplaySlotHub, mt::kRecordsDisplaySlot);
+        if (p->sceneHandler != nullptr) {
+          StartPlacementStage(p->sceneHandler);
+          SetSceneVisible(p->sceneHandler, 1);
+        }
+      } else {
+        p->modeOneStep = 8;
+        DeleteDialog(&p->dialog);
+      }
+      break;
+    case 6:
+      p->modeOneStep = 8;
+      p->modeTwoStep = 0;
+      p->mode = 2;
+      break;
+    case 7:
+      if (!SceneStepDone(p)) break;
+      StartMenuTransitionAlt(c);
+      p->mode = 0;
+      RestoreMenuAfterMode(c);
+      p->modeOneStep = 8;
+      break;
+    default:
+      break;
+  }
+}
+
+void ModeThreeStep(MatchMenuPresenter* p) {
+  MatchMenuControl* c = gMatchMenuControl;
+  if (p == nullptr || c == nullptr) return;
+  switch (p->modeThreeStep) {
+    case 0:
+      p->modeThreeStep = 1;
+      break;
+    case 2:
+      if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 1) {
+        DeleteDialog(&p->dialog);
+        p->modeThreeStep = 4;
+        if (p->sceneHandler != nullptr) {
+          PrepareSceneActors(p->sceneHandler);
+          StartPlacementStage(p->sceneHandler);
+        }
+      }
+      break;
+    case 3:
+      if (p->subDialog != nullptr && p->subDialog->HeldOpIsFinished() != 0) {
+        DeleteDialog(&p->subDialog);
+        p->modeThreeStep = 4;
+      }
+      break;
+    case 4:
+      if (!SceneStepDone(p)) break;
+      if (c->selectedId == 1310) StartMenuTransitionAlt(c);
+      RestoreMenuAfterMode(c);
+      p->mode = 0;
+      p->modeThreeStep = 5;
+      break;
+    default:
+      break;  // 1 waits for the screen that places the dialogs
+  }
+}
+
+void ModeSixStep(MatchMenuPresenter* p) {
+  MatchMenuControl* c = gMatchMenuControl;
+  if (p == nullptr || c == nullptr) return;
+  switch (p->modeSixStep) {
+    case 0:
+      StartMenuTransition(c);
+      p->modeSixStep = 1;
+      break;
+    case 1:
+      if (IsMenuPhaseDone(c) != 0) {
+        // A prompt that cannot be sent counts as declined.
+        p->modeSixStep = SendPresenterPrompt() ? 2 : 3;
+        if (p->modeSixStep == 3 && p->sceneHandler != nullptr) {
+          PrepareSceneActors(p->sceneHandler);
+          StartPlacementStage(p->sceneHandler);
+        }
+      }
+      break;
+    case 2: {
+      const int32_t answer = PromptAnswer();
+      if (answer == 0) break;
+      if (answer == 1) {
+        if (uint8_t* statics = GetRecordStoreStatics()) {
+          ClearItemFlags(statics);
+          ResetItemFlagHeader(statics);
+        }
+        CloseHubRequest(gRequestHub);
+        if (p->sceneHandler != nullptr) RefreshItemTable(p->sceneHandler);
+      }
+      p->modeSixStep = 3;
+      if (p->sceneHandler != nullptr) {
+        PrepareSceneActors(p->sceneHandler);
+        StartPlacementStage(p->sceneHandler);
+      }
+      break;
+    }
+    case 3:
+      if (!SceneStepDone(p)) break;
+      StartMenuTransitionAlt(c);
+      RestoreMenuAfterMode(c);
+      p->mode = 0;
+      p->modeSixStep = 4;
+      break;
+    default:
+      break;
+  }
+}
+
+void ModeSevenStep(MatchMenuPresenter* p) {
+  MatchMenuControl* c = gMatchMenuControl;
+  if (p == nullptr || c == nullptr) return;
+  switch (p->modeSevenStep) {
+    case 0:
+      if (IsMenuPhaseDone(c) != 0) p->modeSevenStep = 1;
+      break;
+    case 1: {
+      ScopedThreadHeap last(LastHeapIndex());
+      if (SendPresenterPrompt()) {
+        p->modeSevenStep = 2;
+      } else {
+        // Declined: the menu starts again.
+        ResetMatchMenuControl(c);
+        p->mode = 0;
+        p->modeSevenStep = 3;
+      }
+      break;
+    }
+    case 2: {
+      const int32_t answer = PromptAnswer();
+      if (answer == 0) break;
+      EngineLog().debug("match menu: the leave question answered {}{}", answer == 1 ? "yes" : "no",
+                        ScriptFrameNote());
+      if (answer == 1) {
+        SetMenuExitCode(3);
+      } else {
+        ResetMatchMenuControl(c);
+        p->mode = 0;
+      }
+      p->modeSevenStep = 3;
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void PresenterModeTwoStep(MatchMenuPresenter* p) {
+  if (p == nullptr) return;
+  switch (p->modeTwoStep) {
+    case 1:
+      p->modeTwoStep = 2;
+      break;
+    case 2:
+      if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() != 0) {
+        if (p->dialog->HeldOpSucceeded() == 0) {
+          if (p->dialog->HeldOpRetry() != 0) {
+            p->modeOneStep = 0;
+            p->mode = 1;
+            p->modeTwoStep = 5;
+            p->retryFlag = 1;
+          } else {
+            p->modeTwoStep = 5;
+          }
+        }
+        DeleteDialog(&p->dialog);
+      }
+      break;
+    case 4:
+      if (p->repeatFlag == 1) p->repeatFlag = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void PresenterModeFourStep(MatchMenuPresenter* p) {
+  if (p == nullptr) return;
+  switch (p->modeFourStep) {
+    case 0:
+      p->modeFourStep = 1;
+      break;
+    case 1:
+      p->modeFourStep = 2;
+      break;
+    case 2:
+      // Without a dialog the operation counts as finished.
+      if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 0) break;
+      DeleteDialog(&p->dialog);
+      p->modeFourStep = 3;
+      EngineLog().debug("match menu: the operation is closed; the fighters are placed again{}",
+                        ScriptFrameNote());
+      if (p->sceneHandler != nullptr) {
+        DetachMatchActors(p->sceneHandler);
+        StartPlacementStage(p->sceneHandler);
+      }
+      break;
+    case 3:
+      if (!SceneStepDone(p)) break;
+      CloseNotification();
+      p->mode = 0;
+      p->modeFourStep = 4;
+      EngineLog().debug("match menu: the operation's close ends with the fighters placed{}",
+                        ScriptFrameNote());
+      break;
+    default:
+      break;
+  }
+}
+
+void PresenterModeFiveStep(MatchMenuPresenter* p) {
+  if (p == nullptr) return;
+  switch (p->modeFiveStep) {
+    case 0:
+      StartMenuTransition(gMatchMenuControl);
+      p->modeFiveStep = 1;
+      p->pendingNotify = 0;
+      if (p->sceneHandler != nullptr) DetachMatchActors(p->sceneHandler);
+      break;
+    case 1:
+    case 3:
+      // The record operations these steps wait for are placed by the
+      // screen that runs them; nothing in the game places one, and
+      // waiting here would leave the fighters detached and the menu shut
+      // for good. The step goes on to its answer, which counts a missing
+      // operation as failed.
+      if (p->dialog == nullptr) p->modeFiveStep = p->modeFiveStep + 1;
+      break;
+    case 2:
+    case 4: {
+      if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 0) break;
+      // Without a dialog the operation counts as failed.
+      const bool success = p->dialog != nullptr && p->dialog->HeldOpSucceeded() != 0;
+      const bool first = p->modeFiveStep == 2;
+      if (success) {
+        PersistentRecordBlock* block = RecordBlock();
+        int32_t* values = first ? p->storedA : p->storedB;
+        values[0] = GetTakenListEntry(block, 0);
+        values[1] = GetFirstAssignArg(block);
+        values[2] = GetFirstAuxWord(block);
+        if (!first) {
+          if (uint8_t* statics = GetRecordStoreStatics()) {
+            uint8_t* out = statics + RecordStaticsLayout::kStoredValues;
+            StoreBE16(out + 0, uint16_t(p->storedA[0]));
+            StoreBE32(out + 4, uint32_t(p->storedA[1]));
+            StoreBE32(out + 8, uint32_t(p->storedA[2]));
+            StoreBE16(out + 12, uint16_t(p->storedB[0]));
+            StoreBE32(out + 16, uint32_t(p->storedB[1]));
+            StoreBE32(out + 20, uint32_t(p->storedB[2]));
+          }
+        }
+        p->modeFiveStep = first ? 3 : 5;
+      } else {
+        p->modeFiveStep = 5;
+      }
+      EngineLog().debug("match menu: record values {} {}{}", first ? "A" : "B",
+                        success ? "stored" : "not stored: the operation failed", ScriptFrameNote());
+      DeleteDialog(&p->dialog);
+      Notify(p);
+      break;
+    }
+    case 5:
+      if (p->sceneHandler != nullptr) {
+        StartPlacementStage(p->sceneHandler);
+        p->modeFiveStep = 6;
+      } else {
+        p->modeFiveStep = 7;
+      }
+      break;
+    case 6:
+      if (SceneStepDone(p)) p->modeFiveStep = 7;
+      break;
+    case 7:
+      CloseNotification();
+      p->mode = 0;
+      p->modeFiveStep = 8;
+      EngineLog().debug("match menu: the values' store ends with the fighters placed{}", ScriptFrameNote());
+      break;
+    default:
+      break;
+  }
+}
+
+void PresenterAltStep(MatchMenuPresenter* p) {
+  if (p == nullptr) return;
+  if (p->dialog == nullptr) {
+    p->presenterPhase = 0;
+    return;
+  }
+  switch (p->altPhaseStep) {
+    case 0:
+      if (IsMenuPhaseDone(gMatchMenuControl) == 1) {
+        if (p->sceneHandler != nullptr) SetSceneVisible(p->sceneHandler, 1);
+        StartMenuTransition(gMatchMenuControl);
+      }
+      p->altPhaseStep = 1;
+      break;
+    case 1: {
+      const int32_t state = p->dialog->state;
+      if (state == 0 || state == 1) break;
+      p->altPhaseStep = 2;
+      if (state != 3 && state != 4 && state != 5) p->dialog->HeldOpStart();
+      break;
+    }
+    case 2:
+      if (p->dialog->HeldOpIsFinished() != 0) {
+        DeleteDialog(&p->dialog);
+        if (PersistentRecordBlock* block = RecordBlock()) NotifyPersistentBlock(block);
+        p->retryFlag = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+int32_t IsHeldOperationSettled(const MatchMenuPresenter* p) {
+  if (p == nullptr || p->dialog == nullptr) return 1;
+  return (p->dialog->state != 0 && p->dialog->state != 1) ? 1 : 0;
+}
+
+int32_t IsHeldOperationFinished(const MatchMenuPresenter* p) {
+  if (p == nullptr || p->dialog == nullptr) return 1;
+  return p->dialog->HeldOpIsFinished();
+}
+
+void SelectBannerAnimForId(MatchMenuPresenter*, int32_t code) { SelectOverlayVariantForCode(code); }
+
+void SelectOverlayVariantForCode(int32_t code) {
+  BannerPanel* banner = gBannerPanel;
+  if (banner == nullptr || IsBannerReady(banner) == 0) return;
+  banner->needsRefresh = 1;
+  const int32_t v = banner->animIndex;
+  const bool plain = IsBannerKindPlain(v) != 0;
+  if (code == 0) {
+    if (plain) {
+      VariantOverlayShow1(banner);
+    } else {
+      banner->needsRefresh = 0;
+    }
+  } else if (code >= 1 && code <= 100) {
+    if (v == 1) {
+      PlayBannerAnim(banner, 0);
+    } else if (v == 0) {
+    } else if (v == 3 || v == 5) {
+      VariantOverlayShow4(banner);
+    } else {
+      VariantOverlayShow2(banner);
+    }
+  } else if ((code >= 1000 && code <= 1136) || (code >= 1300 && code <= 1319) || code == 1321 ||
+             (code >= 2000 && code <= 2134)) {
+    PlayBannerAnim(banner, plain ? 3 : 5);
+  } else {
+    if (plain) {
+      VariantOverlayShow1(banner);
+    } else {
+      banner->needsRefresh = 0;
+    }
+  }
+}

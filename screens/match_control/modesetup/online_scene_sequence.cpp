@@ -1,0 +1,273 @@
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/match_setup.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/record_layouts.h"
+#include "engine/slots/category_ids.h"
+#include "match/actors/actor_slot_manager.h"
+#include "match/actors/param_record.h"
+#include "match/fighter/facade_cues.h"
+#include "match/flow_statics.h"
+#include "match/match_sequence.h"
+#include "match/motion/sequence_part.h"
+#include "match/ring/front_end_link.h"
+#include "online/front_end_wrappers.h"
+#include "online/online_session.h"
+#include "online/per_user_online_table.h"
+#include "screens/frontend/screens/online_screens.h"
+#include "screens/manager/display_slot_hub.h"
+#include "screens/manager/overlay_anim.h"
+#include "screens/match_control/match_control_data.h"
+#include "screens/match_control/match_globals.h"
+#include "screens/match_control/modesetup/online_sequences.h"
+#include "screens/paired_handler_host.h"
+
+namespace mt = match_data;
+
+namespace {
+
+void DeleteRecordScreen(ScreenRecord& record) {
+  if (record.screen != nullptr) DeleteHeapObject(record.screen, 1);
+  record.screen = nullptr;
+}
+
+// The fighter slots from entry e of the player entry table: both get the
+// entry's record id.
+void AssignSlotsFromEntry(int32_t e) {
+  const ShortParamRecord* entry = FindShortParamRecord(ActorSetupTable, e);
+  const int32_t id = entry != nullptr ? int32_t(entry->codeWord) : 0;
+  const int32_t recordId = CategoryOfId(uint32_t(id));
+  MatchSetup* setup = gMatchSetup;
+  if (setup == nullptr) return;
+  setup->SetU32(MatchSetupLayout::kModeNumber, 0);
+  const uint8_t* statics = GetRecordStoreStatics();
+  RebuildSlot(setup, 0, statics != nullptr ? statics + RecordStaticsLayout::kDefaultSettings : nullptr);
+  UpdateSlotFromEntry(setup, GetGameStatics()->U32(GameStaticsLayout::kStageCode));
+  AssignSlotId(setup, 0, recordId, 0, 0, 2, 1);
+  SetSlotByte21(setup, 0, 0);
+  AssignSlotId(setup, 1, recordId, 0, 0, 2, 1);
+  SetSlotByte21(setup, 1, 0);
+  CommitSlotChanges(setup);
+}
+
+// The scene part's job factory of the online scene.
+class OnlineSceneJobFactory final : public SceneJobFactory {
+ public:
+  SceneJob* Create(int32_t argument) override { return CreateSequencePartA(this, argument); }
+};
+
+}  // namespace
+
+OnlineSceneSequence::OnlineSceneSequence() : Sequence(kOnlineSceneSequenceId) {
+  if (gDisplaySlotHub != nullptr && StorageSlotIsOpen(gDisplaySlotHub, 12) == 0) {
+    ScopedThreadHeap sceneHeap(mt::kOnlineSceneHeap);
+    Load2dScene7(gDisplaySlotHub);
+  }
+  GameModeWord = 7;
+  for (ScreenRecord& record : screens) record = ScreenRecord{};
+  GameRootPart* part = GetGameRootPart();
+  part->words[GameRootPart::kSceneSequenceFlag] = 1;
+  part->onlineSessionWord = 0;
+  {
+    ScopedThreadHeap last(LastHeapIndex());
+    serviceTask = NewHeapObject<ServiceTaskObject>(3);
+    CreateOperationWatcher();
+  }
+  FacadeSelect(1, mt::kSetupFacadeId, 1);
+}
+
+OnlineSceneSequence::~OnlineSceneSequence() {
+  for (int32_t k = 0; k < 2; ++k)
+    if (RootSlotEntry* slot = GetRootSlot(k)) slot->bytes[SlotDataLayout::kSlotByte] = 0;
+  for (ScreenRecord& record : screens) DeleteRecordScreen(record);
+  if (serviceTask != nullptr) DeleteHeapObject(serviceTask, 1);
+  serviceTask = nullptr;
+  if (gGameRoot != nullptr) GetGameRootPart()->words[GameRootPart::kSceneSequenceFlag] = 0;
+  DestroyOperationWatcher();
+  FreeOnlineSessionObject();
+}
+
+void OnlineSceneSequence::OnFrameStart() { OnlineSceneStep(this); }
+void OnlineSceneSequence::OnAfterFrameGroups() {
+  if (CurrentSequencePart != nullptr) CallHeldObjectSlotB(CurrentSequencePart);
+}
+void OnlineSceneSequence::OnFrameEnd() {
+  if (CurrentSequencePart != nullptr) CallHeldObjectSlot(CurrentSequencePart);
+}
+
+OnlineSceneSequence* CreateSequence11(void* memory) {
+  return memory != nullptr ? new (memory) OnlineSceneSequence() : nullptr;
+}
+
+OnlineSceneSequence* DeleteOnlineSceneSequence(OnlineSceneSequence* sequence, uint32_t flags) {
+  return DeleteHeapObject(sequence, flags);
+}
+
+void OpenSceneScreen(OnlineSceneSequence* s, int32_t newState, int32_t goingBack) {
+  if (s == nullptr || newState < 0 || newState > 8) return;
+  if (goingBack == 0) s->screens[newState].previous = s->state;
+  s->state = newState;
+  if (newState != 6) return;
+  const int32_t kind = int32_t(GetGameRootPart()->words[GameRootPart::kSessionKind]);
+  ScopedThreadHeap last(LastHeapIndex());
+  OnlineScreenArgs args;
+  args.serviceTask = s->serviceTask;
+  args.sessionKind = kind;
+  s->screens[6].screen = BuildOnlineScreen(kOnlineSceneScreenKind, args);
+}
+
+void CloseSceneScreen(OnlineSceneSequence* s) {
+  if (s != nullptr && s->state >= 0 && s->state <= 8) DeleteRecordScreen(s->screens[s->state]);
+}
+
+void OnlineSceneStep(OnlineSceneSequence* s) {
+  if (s == nullptr || gDisplaySlotHub == nullptr || GetDisplaySlotObject(gDisplaySlotHub, 12) == nullptr)
+    return;
+  if (SequencePart* part = CurrentSequencePart) {
+    CallHeldObjectSlotC(part);
+    ScopedThreadHeap heap0(0);
+    SequencePartsStep(part);
+  }
+  if (s->state == 5 || s->state == 6) {
+    const OnlineScreenBase* screen = s->screens[s->state].screen;
+    if (screen != nullptr && IsOnlineScreenDone(screen) != 0 &&
+        (screen->exitCode == 5 || screen->exitCode == 8)) {
+      GameRootPart* part = GetGameRootPart();
+      if (QueryOnlineUserState() != 0) {
+        SetPairedHostMode(1, 1);
+        s->leaveStep = 1;
+      } else {
+        part->words[GameRootPart::kLinkWordA] = 0;
+        part->words[GameRootPart::kLinkWordB] = 0;
+        s->leaveStep = 3;
+      }
+      CloseSceneScreen(s);
+      s->state = 8;
+      part->words[GameRootPart::kClearedFlowWord] = 0;
+    }
+  }
+  switch (s->state) {
+    case 1:
+      SetUpSceneSlotsFromEntry0(s);
+      break;
+    case 2:
+      SetUpSceneSlotsFromEntry1(s);
+      break;
+    case 3:
+      if (gActorSlotManager == nullptr || gActorSlotManager->releasedPending[0] == 0) s->state = 4;
+      break;
+    case 4:
+      BuildScenePart(s);
+      break;
+    case 5:
+      WaitForStageReady(s);
+      break;
+    case 6:
+      FinishSceneScreen(s);
+      break;
+    case 7:
+      HandOverToOnlineMenu(s);
+      break;
+    case 8:
+      LeaveOnlineScene(s);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetUpSceneSlotsFromEntry0(OnlineSceneSequence* s) {
+  ResetSessionDescriptor(gOnlineSessionObject);
+  const OnlineLobby* table = GetGlobalContextEntry();
+  if (table != nullptr && table->identityGate == 1) {
+    s->state = 2;
+    return;
+  }
+  AssignSlotsFromEntry(0);
+  s->state = 4;
+}
+
+void SetUpSceneSlotsFromEntry1(OnlineSceneSequence* s) {
+  AssignSlotsFromEntry(1);
+  if (gActorSlotManager != nullptr) ReleaseActorSlot(gActorSlotManager, 0);
+  s->state = 3;
+}
+
+void BuildScenePart(OnlineSceneSequence* s) {
+  SequencePartParams params;
+  InitSequenceParts(&params);
+  params.words[0] = 1;
+  params.words[1] = 0;
+  params.words[2] = 1;
+  {
+    ScopedThreadHeap heap0(0);
+    void* memory = AllocHeapBlock(uint32_t(sizeof(SequencePart)), kAllocObject);
+    SequencePart* part = memory != nullptr ? ConstructSequencePart(memory, params) : nullptr;
+    if (part != nullptr) StoreWordAt8(part, NewHeapObject<OnlineSceneJobFactory>());
+  }
+  s->state = 5;
+}
+
+void WaitForStageReady(OnlineSceneSequence* s) {
+  if (gFrontEndLinkHolder == nullptr || CallSlot5OfHeld(gFrontEndLinkHolder) != mt::kStageReadyState) return;
+  FinishOverlay(gOverlayAnim);
+  if (gFrontEndLinkHolder->link != nullptr) gFrontEndLinkHolder->link->linkState = mt::kStageRequestedMode;
+  OpenSceneScreen(s, 6, 0);
+}
+
+void FinishSceneScreen(OnlineSceneSequence* s) {
+  const OnlineScreenBase* screen = s->screens[6].screen;
+  if (screen == nullptr || IsOnlineScreenDone(screen) == 0) return;
+  CloseSceneScreen(s);
+  s->state = 7;
+  s->handOver = 1;
+}
+
+void HandOverToOnlineMenu(OnlineSceneSequence* s) {
+  if (s->handOver != 1) return;
+  DeleteOnlineSceneSequence(s, 1);
+  // Nothing of the deleted sequence is touched from here on.
+  ScopedThreadHeap heap0(0);
+  if (void* memory = AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject))
+    CreateSequence10(memory, 1);
+}
+
+void LeaveOnlineScene(OnlineSceneSequence* s) {
+  GameRootPart* part = GetGameRootPart();
+  switch (s->leaveStep) {
+    case 1:
+      if (QueryOnlineUserState() == 0) {
+        s->leaveStep = 3;
+      } else if (StartWatchedOperation(gFrontEndCommandObject) != 0) {
+        s->leaveStep = 2;
+      }
+      break;
+    case 2: {
+      const int32_t result = gFrontEndCommandObject != nullptr ? gFrontEndCommandObject->pending : 0;
+      if (result == 0) {
+        s->leaveStep = 3;
+        part->words[GameRootPart::kLinkWordA] = 0;
+        part->words[GameRootPart::kLinkWordB] = 0;
+      } else if (result == -1) {
+        // A failed operation would keep the scene here for ever: it leaves.
+        (void)CountUserEntries6();
+        if (s->failureFrames++ == 0) EngineLog().warn("online scene: the leave operation failed; leaving");
+        s->leaveStep = 3;
+      }
+      break;
+    }
+    case 3:
+      DeleteOnlineSceneSequence(s, 1);
+      part->sharedFrameMode = 0;
+      {
+        ScopedThreadHeap heap0(0);
+        if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr)
+          gMatchSequenceCreators.returnToMainFrontEnd();
+      }
+      break;
+    default:
+      break;
+  }
+}

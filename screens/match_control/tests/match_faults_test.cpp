@@ -1,0 +1,179 @@
+// What match control does when an allocation fails or an operation object
+// is missing: the banner tries its steps again, the text panel is never
+// ready, the presenter's modes go on without the record block, without the
+// dialog they wait for or without a request hub.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/heap_object.h"
+#include "screens/manager/request_hub.h"
+#include "screens/match_control/match_control_data.h"
+#include "screens/match_control/menu_panels.h"
+#include "screens/match_control/tests/match_test_support.h"
+#include "ui/scene2d/scene2d_resource.h"
+
+namespace mt = match_data;
+
+namespace {
+
+// Takes every free byte of one heap until released.
+class HeapExhaustion {
+ public:
+  explicit HeapExhaustion(uint32_t heap) {
+    ScopedThreadHeap onHeap{heap};
+    for (uint32_t size : {65536u, 4096u, 256u, 16u})
+      while (void* block = AllocHeapBlock(size, kAllocPlain)) held_.push_back(block);
+  }
+  ~HeapExhaustion() { Release(); }
+  void Release() {
+    for (void* block : held_) HeapFree(block, kAllocPlain);
+    held_.clear();
+  }
+
+ private:
+  std::vector<void*> held_;
+};
+
+class MatchFaultsTest : public match_test::MatchFixture {};
+
+TEST_F(MatchFaultsTest, ABannerWithoutRoomTriesItsStepAgain) {
+  constexpr uint32_t kBannerHeap = 5;
+  CreateBannerPanel(int32_t(kBannerHeap), 1, mt::kBannerGroupOutside);
+  BannerPanel* panel = gBannerPanel;
+  ASSERT_NE(panel, nullptr);
+  BannerStartLoad(panel);
+  HeapExhaustion full(kBannerHeap);
+  BannerPanelFrameStep(panel);
+  EXPECT_EQ(panel->loadState, 1);
+  EXPECT_EQ(panel->scene2dExtra, nullptr);
+  full.Release();
+  BannerPanelFrameStep(panel);
+  EXPECT_EQ(panel->loadState, 2);
+  panel->scene2dExtra->built = 1;
+  HeapExhaustion fullAgain(kBannerHeap);
+  BannerPanelFrameStep(panel);
+  EXPECT_EQ(panel->loadState, 2);
+  EXPECT_EQ(panel->scene2d, nullptr);
+  fullAgain.Release();
+  BannerPanelFrameStep(panel);
+  EXPECT_EQ(panel->loadState, 3);
+}
+
+TEST_F(MatchFaultsTest, ATextPanelWithoutItsSceneIsNeverReady) {
+  MenuTextPanel* panel = nullptr;
+  {
+    HeapExhaustion full(44);  // the panel's own heap
+    panel = ConstructMenuTextPanel(AllocHeapBlock(uint32_t(sizeof(MenuTextPanel)), kAllocObject));
+  }
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->sceneObject, nullptr);
+  EXPECT_EQ(panel->sceneObjectExtra, nullptr);
+  ScenePanelShow(panel);
+  EXPECT_EQ(panel->ready.load(), 0u);
+  ShowPanelText(panel);
+  MenuTextPanelJobStep(panel);
+  DrawPanelScene(panel);
+  DeleteMenuTextPanel(panel, 1);
+}
+
+TEST_F(MatchFaultsTest, ModeOneGoesOnWithoutItsRecordBlock) {
+  MatchMenuControl* c = MakeControl();
+  ASSERT_NE(c, nullptr);
+  MatchMenuPresenter* p = c->presenter;
+  c->depth = 0;
+  p->mode = 1;
+  p->modeOneStep = 3;
+  {
+    HeapExhaustion full(LastHeapIndex());
+    ModeOneStep(p);
+  }
+  EXPECT_EQ(gScratchRecordBlock, nullptr);
+  EXPECT_EQ(p->modeOneStep, 4);
+}
+
+TEST_F(MatchFaultsTest, ModesFourAndFiveWithoutTheirDialogFinishAndFail) {
+  MatchMenuControl* c = MakeControl();
+  MatchMenuPresenter* p = c->presenter;
+  ASSERT_EQ(p->dialog, nullptr);
+  p->mode = 4;
+  p->modeFourStep = 2;
+  PresenterModeFourStep(p);
+  EXPECT_EQ(p->modeFourStep, 3);  // finished
+  PresenterModeFourStep(p);       // no scene handler: the close follows
+  EXPECT_EQ(p->mode, 0);
+  p->mode = 5;
+  p->modeFiveStep = 2;
+  PresenterModeFiveStep(p);
+  EXPECT_EQ(p->modeFiveStep, 5);  // failed: nothing stored
+  EXPECT_EQ(p->storedA[2], -1);
+  p->modeFiveStep = 4;
+  PresenterModeFiveStep(p);
+  EXPECT_EQ(p->modeFiveStep, 5);
+}
+
+// The values' store waits in its steps 1 and 3 while a record operation is
+// held there for its screen to move on; with none held (nothing in the game
+// places one) it goes on to the answer, which counts the missing operation
+// as failed, instead of holding the menu for good.
+TEST_F(MatchFaultsTest, TheValuesStoreGoesOnFromItsWaitingStepsWithoutAHeldOperation) {
+  MatchMenuControl* c = MakeControl();
+  MatchMenuPresenter* p = c->presenter;
+  ASSERT_EQ(p->dialog, nullptr);
+  p->mode = 5;
+  for (const int32_t waiting : {1, 3}) {
+    p->modeFiveStep = waiting;
+    p->dialog = NewHeapObject<MenuDialog>();
+    ASSERT_NE(p->dialog, nullptr);
+    PresenterModeFiveStep(p);
+    EXPECT_EQ(p->modeFiveStep, waiting) << "held: waits";
+    DeleteHeapObject(p->dialog, 1);
+    p->dialog = nullptr;
+    PresenterModeFiveStep(p);
+    EXPECT_EQ(p->modeFiveStep, waiting + 1) << "none held: on to the answer";
+    PresenterModeFiveStep(p);
+    EXPECT_EQ(p->modeFiveStep, 5);  // failed
+  }
+  EXPECT_EQ(p->storedA[2], -1);
+  EXPECT_EQ(p->storedB[2], -1);
+  // Without a scene handler the store closes at once.
+  PresenterModeFiveStep(p);
+  EXPECT_EQ(p->modeFiveStep, 7);
+  PresenterModeFiveStep(p);
+  EXPECT_EQ(p->mode, 0);
+}
+
+TEST_F(MatchFaultsTest, ThePromptModesWithoutAHubCountAsDeclined) {
+  MatchMenuControl* c = MakeControl();
+  MatchMenuPresenter* p = c->presenter;
+  ASSERT_EQ(gRequestHub, nullptr);
+  HeapExhaustion fullLast(LastHeapIndex());
+  HeapExhaustion fullCurrent(GetThreadHeap());
+  c->phase = 3;
+  c->selectedId = 101;
+  p->mode = 7;
+  p->modeSevenStep = 1;
+  ModeSevenStep(p);
+  EXPECT_EQ(gRequestHub, nullptr);
+  EXPECT_EQ(p->mode, 0);
+  EXPECT_EQ(p->modeSevenStep, 3);
+  EXPECT_EQ(c->selectedId, 0);  // the menu was reset
+  EXPECT_EQ(MatchExitCode, 0);
+  c->phase = 3;
+  p->mode = 6;
+  p->modeSixStep = 1;
+  ModeSixStep(p);
+  EXPECT_EQ(p->modeSixStep, 3);
+  fullLast.Release();
+  fullCurrent.Release();
+  // With room the hub is made and asked.
+  c->phase = 3;
+  p->mode = 7;
+  p->modeSevenStep = 1;
+  ModeSevenStep(p);
+  ASSERT_NE(gRequestHub, nullptr);
+  EXPECT_EQ(p->modeSevenStep, 2);
+  EXPECT_EQ(gRequestHub->textId, mt::kPromptTextId);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include "screens/services/service_phase_handler.h"
+
+#include <new>
+
+#include "engine/core/heap_object.h"
+#include "engine/game_root.h"
+#include "screens/services/service_data.h"
+
+ServicePhaseHandler* gServicePhaseHandler = nullptr;
+MatchPreparationHooks gMatchPreparationHooks;
+
+namespace {
+
+namespace spd = service_phase_data;
+
+// An operation that is not installed has nothing to wait for.
+template <typename Word>
+bool Ready(Word (*query)()) {
+  return query == nullptr || query() != 0;
+}
+template <typename Word>
+bool Idle(Word (*busy)()) {
+  return busy == nullptr || busy() == 0;
+}
+bool SceneRequestIdle() { return Idle(gMatchPreparationHooks.sceneRequestBusy); }
+bool SceneEntriesReady() { return Ready(gMatchPreparationHooks.sceneEntriesReady); }
+bool ActorSlotsReady() { return Ready(gMatchPreparationHooks.actorSlotsReady); }
+bool AuxObjectPresent() { return Ready(gMatchPreparationHooks.itemListAuxWord); }
+bool SubObjectsReady() { return Ready(gMatchPreparationHooks.sceneSubObjectsReady); }
+bool CmifLoaded() { return Ready(gMatchPreparationHooks.cmifDataLoaded); }
+bool FlowIdle() { return Idle(gMatchPreparationHooks.flowStateBusy); }
+void Call(void (*operation)()) {
+  if (operation != nullptr) operation();
+}
+
+// The auxiliary object of the item list, made fresh when there is none.
+void EnsureItemListAux() {
+  if (AuxObjectPresent()) return;
+  Call(gMatchPreparationHooks.releaseItemList);
+  Call(gMatchPreparationHooks.ensureAuxObject);
+}
+
+// S1: no scene request in progress.
+void StepS1(ServicePhaseHandler* h) {
+  if (SceneRequestIdle()) h->phase = 4;
+}
+// S2: the scene's entries are ready; the actor builds are posted.
+void StepS2(ServicePhaseHandler* h) {
+  if (!SceneEntriesReady()) return;
+  h->phase = 3;
+  Call(gMatchPreparationHooks.postActorBuilds);
+}
+// S3F: every active actor slot is ready: the fighters' table entries, the
+// item list's auxiliary object.
+void StepS3F(ServicePhaseHandler* h) {
+  if (!ActorSlotsReady()) return;
+  Call(gMatchPreparationHooks.takeFighterActors);
+  EnsureItemListAux();
+  h->phase = 5;
+}
+// S5: the auxiliary object exists.
+void StepS5(ServicePhaseHandler* h) {
+  if (AuxObjectPresent()) h->phase = spd::kPhaseFinished;
+}
+
+// Phases 2, 3 and 5 of a match's preparation, the same in kinds 1, 3 and 4;
+// any other phase is left alone.
+void MatchPreparationStep(ServicePhaseHandler* h, int32_t phase) {
+  switch (phase) {
+    case 2:
+      StepS2(h);
+      break;
+    case 3:
+      StepS3F(h);
+      break;
+    case 5:
+      StepS5(h);
+      break;
+    default:
+      break;
+  }
+}
+
+void ClearStatics(size_t from, size_t to) {
+  if (GameStatics* statics = GetGameStatics()) statics->Fill(from, to - from, 0);
+}
+
+// The flow objects the demonstration scene needs.
+void EnsureFlowObjects() { Call(gMatchPreparationHooks.ensureFlowObjects); }
+
+}  // namespace
+
+ServicePhaseHandler::ServicePhaseHandler() { gServicePhaseHandler = this; }
+
+ServicePhaseHandler::~ServicePhaseHandler() {
+  if (gServicePhaseHandler == this) gServicePhaseHandler = nullptr;
+}
+
+void ServicePhaseHandler::OnFrameStart() { ServicePhaseUpdate(this); }
+
+ServicePhaseHandler* ConstructServicePhaseHandler(void* memory) { return new (memory) ServicePhaseHandler(); }
+
+void CreateServicePhaseHandler() { CreateHeapSingleton(gServicePhaseHandler, &ConstructServicePhaseHandler); }
+
+void DestroyServicePhaseHandlerSingleton() {
+  DestroyHeapSingleton(gServicePhaseHandler, &DeleteFramePhaseHandler);
+}
+
+void ServicePhaseUpdate(ServicePhaseHandler* h) {
+  if (h == nullptr) return;
+  switch (h->kind.load()) {
+    case spd::kKindDemoScene:
+      RunPhaseKind1(h);
+      break;
+    case spd::kKindMatchActors:
+      RunPhaseKind2(h);
+      break;
+    case spd::kKindMatchA:
+    case spd::kKindMatch:
+      RunPhaseKind34(h);
+      break;
+    case spd::kKindTitleDemo:
+      RunPhaseKind5(h);
+      break;
+    case spd::kKindFinish:
+      if (h->phase == 5) {
+        h->phase = spd::kPhaseFinished;
+      } else if (h->phase == 6) {
+        h->phase = 5;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void RunPhaseKind1(ServicePhaseHandler* h) {
+  const int32_t phase = h->phase.load();
+  switch (phase) {
+    case 1:
+      StepS1(h);
+      break;
+    case 4:
+      if (SubObjectsReady()) h->phase = 6;
+      break;
+    case 6:
+      h->phase = 8;
+      break;
+    case 7:
+      if (CmifLoaded()) h->phase = 8;
+      break;
+    case 8:
+      if (FlowIdle()) h->phase = spd::kPhaseFinished;
+      break;
+    default:
+      MatchPreparationStep(h, phase);
+      break;
+  }
+}
+
+void RunPhaseKind2(ServicePhaseHandler* h) {
+  switch (h->phase.load()) {
+    case 2:
+      StepS2(h);
+      break;
+    case 3:
+      if (ActorSlotsReady()) {
+        h->phase = spd::kPhaseFinished;
+        if (gMatchPreparationHooks.notifyPairedHandlers != nullptr)
+          gMatchPreparationHooks.notifyPairedHandlers(spd::kActorsReadyNotice);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void RunPhaseKind34(ServicePhaseHandler* h) { MatchPreparationStep(h, h->phase.load()); }
+
+// Phases 4, 7 and 8 form one chain: a frame that starts in phase 4 can end
+// in 8 or 2, and the phase-8 check runs in phases 4 and 7 whatever the
+// earlier checks gave.
+void RunPhaseKind5(ServicePhaseHandler* h) {
+  const int32_t now = h->phase.load();
+  switch (now) {
+    case 1:
+      StepS1(h);
+      return;
+    case 2:
+      StepS5(h);
+      return;
+    case 4:
+    case 7:
+    case 8:
+      break;
+    default:
+      return;
+  }
+  if (now == 4 && SubObjectsReady()) h->phase = 8;
+  if (now == 4 || now == 7) {
+    if (CmifLoaded()) h->phase = 8;
+  }
+  if (FlowIdle()) h->phase = 2;
+}
+
+void StartMatchSetUpPhase(ServicePhaseHandler* h) {
+  if (h == nullptr) return;
+  h->kind = spd::kKindMatchActors;
+  h->phase = 2;
+  if (gMatchPreparationHooks.setPairedHostMode != nullptr)
+    gMatchPreparationHooks.setPairedHostMode(spd::kMatchPairedHostMode);
+  Call(gMatchPreparationHooks.setupFighterParams);
+  Call(gMatchPreparationHooks.setUpEntriesForMatch);
+}
+
+void StartServiceFlowPhase(ServicePhaseHandler* h) {
+  if (h == nullptr) return;
+  h->kind = spd::kKindMatch;
+  h->phase = 2;
+  Call(gMatchPreparationHooks.setupFighterParams);
+  Call(gMatchPreparationHooks.setUpEntriesForMatch);
+}
+
+void StartCueDemoPhase(ServicePhaseHandler* h) {
+  if (h == nullptr) return;
+  h->kind = spd::kKindDemoScene;
+  h->phase = 1;
+  ClearStatics(0, spd::kRulesBytes);
+  Call(gMatchPreparationHooks.setupMatchParticipants);
+  PostDemoSceneRequest();
+  Call(gMatchPreparationHooks.enterMatchMode);
+  Call(gMatchPreparationHooks.setDemoCueState);
+  Call(gMatchPreparationHooks.createSceneSubObjects);
+  EnsureFlowObjects();
+}
+
+void StartTitleDemoPhase(ServicePhaseHandler* h) {
+  if (h == nullptr) return;
+  h->kind = spd::kKindTitleDemo;
+  h->phase = 1;
+  PrepareDemoScene(h);
+}
+
+void PrepareDemoScene(ServicePhaseHandler*) {
+  ClearStatics(0, spd::kRulesBytes);
+  Call(gMatchPreparationHooks.setupMatchParticipants);
+  Call(gMatchPreparationHooks.enterMatchMode);
+  PostDemoSceneRequest();
+  Call(gMatchPreparationHooks.createSceneSubObjects);
+  EnsureFlowObjects();
+  Call(gMatchPreparationHooks.releaseItemList);
+  Call(gMatchPreparationHooks.ensureAuxObject);
+}
+
+void PostDemoSceneRequest() {
+  if (gMatchPreparationHooks.postSceneRequest != nullptr)
+    gMatchPreparationHooks.postSceneRequest(spd::kDemoSceneRequest, 0, 0, 0, 0, 0, 0);
+  Call(gMatchPreparationHooks.markStageObject);
+  ClearStatics(spd::kDemoBlockStart, spd::kDemoBlockEnd);
+  if (GameStatics* statics = GetGameStatics()) statics->SetU32(spd::kDemoBlockStart, spd::kDemoStaticsWord);
+}
+
+void StartMatchPreparation(ServicePhaseHandler* h) { StartCueDemoPhase(h); }
+
+void ClearWord4And8(ServicePhaseHandler* h) {
+  if (h == nullptr) return;
+  h->phase = spd::kPhaseNone;
+  h->kind = 0;
+}
+
+int32_t MatchPreparationProgress() {
+  return gServicePhaseHandler != nullptr ? gServicePhaseHandler->phase.load() : 0;
+}

@@ -1,0 +1,217 @@
+#include "screens/services/tasks/content_tasks.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/dispatcher.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
+#include "runtime/xapi/xdevice.h"
+#include "screens/profile/profile_manager.h"
+#include "screens/services/system_service_hub.h"
+#include "screens/services/system_task_manager.h"
+#include "screens/services/tasks/content_entry.h"
+#include "screens/services/tasks/hub_content.h"
+#include "screens/services/tasks/system_task_set.h"
+#include "tools/fixtures/system_service_writer.h"
+
+namespace fs = std::filesystem;
+namespace xa = zorn::xapi;
+
+namespace {
+
+class TasksTestProfile final : public ProfileHandler {
+ public:
+  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
+};
+
+// A manager that records the items it was asked to open and close.
+class RecordingManager final : public SystemTaskManager {
+ public:
+  int32_t BeginOpenContent(int32_t index) override {
+    opened.push_back(index);
+    return SystemTaskManager::BeginOpenContent(index);
+  }
+  int32_t BeginCloseContent(int32_t index) override {
+    closed.push_back(index);
+    return SystemTaskManager::BeginCloseContent(index);
+  }
+  std::vector<int32_t> opened;
+  std::vector<int32_t> closed;
+};
+
+// A task that finishes after `steps` updates with status `code`.
+class StepsTask final : public SystemTask {
+ public:
+  int32_t Poll() override { return updates >= steps ? 1 : 0; }
+  int32_t Begin() override {
+    updates = 0;
+    return 1;
+  }
+  void Update(SystemServiceHub*, SystemTaskManager*) override {
+    if (++updates >= steps) status = code;
+  }
+  int32_t steps = 2;
+  uint32_t code = 0;
+  int32_t updates = 0;
+};
+
+class ContentTasksTest : public ::testing::Test {
+ protected:
+  ContentTasksTest() : heaps_(8u << 20, 1, 2048) {
+    CreateEventDispatcher(kPhaseListCapacity);
+    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
+                             kSerialListCapacity);
+  }
+  ~ContentTasksTest() override { DestroyEventDispatcher(); }
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("gorvane_content_tasks_" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    zorn::HostRoots roots;
+    roots.gameData = dir_ / "game";
+    roots.userData = dir_ / "user";
+    fs::create_directories(roots.gameData);
+    xa::SetRoots(roots);
+    xa::ResetStorageDevices();
+    CreateProfileManager(0, 0, 0, 0);
+    gProfileManager->handler = &profile_;
+    manager_ = new RecordingManager();
+    gSystemTaskManager = manager_;
+    CreateSystemServiceHub();
+    ASSERT_NE(gSystemServiceHub, nullptr);
+    hub_ = gSystemServiceHub;
+    const fs::path device = xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId);
+    for (uint8_t key : {1, 2, 3}) {
+      fixtures::CatalogSpec plan;
+      plan.orderKey = key;
+      fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_" + std::to_string(key),
+                                   {{kContentCatalogFileName, fixtures::WriteContentCatalog(plan)}});
+    }
+  }
+  void TearDown() override {
+    for (int32_t i = 0; i < int32_t(manager_->itemCount); ++i) {
+      manager_->SystemTaskManager::BeginCloseContent(i);
+      manager_->PollCloseContent();
+    }
+    DestroySystemServiceHubSingleton();
+    gSystemTaskManager = nullptr;
+    delete manager_;
+    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
+    DestroyProfileManager();
+    xa::ClearInjectedErrors();
+    xa::ResetStorageDevices();
+    fs::remove_all(dir_);
+  }
+  void Enumerate() {
+    ASSERT_EQ(manager_->BeginContentEnumeration(), 1);
+    while (manager_->PollContentEnumeration() != 0) {
+    }
+  }
+  // Steps until done; the steps taken.
+  int RunToDone(SystemTask* task) {
+    EXPECT_EQ(SystemTaskReset(task), 1);
+    int steps = 0;
+    while (steps < 100) {
+      ++steps;
+      if (SystemTaskStart(task) != 0) break;
+    }
+    return steps;
+  }
+
+  engine_test::ArenaHeaps heaps_;
+  fs::path dir_;
+  TasksTestProfile profile_;
+  RecordingManager* manager_ = nullptr;
+  SystemServiceHub* hub_ = nullptr;
+};
+
+TEST_F(ContentTasksTest, OpenAllAddsAnEntryPerOpenedItemAndFlagsTheRest) {
+  xa::ResetStorageDevices();
+  fs::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId) / "00000002" / "PKG_3");
+  Enumerate();
+  ASSERT_EQ(manager_->GetContentCount(), 2u);
+  xa::InjectError("XamContentCreateEx", ERROR_FUNCTION_FAILED);  // the first open fails
+  ContentOpenAllTask task;
+  EXPECT_EQ(RunToDone(&task), 5);
+  EXPECT_EQ(task.status, 0u);
+  EXPECT_EQ(HubGetRejectedFlag(hub_), 1);
+  EXPECT_EQ(manager_->opened, (std::vector<int32_t>{0, 1}));
+  ASSERT_EQ(hub_->entryList.count, 1u);
+  EXPECT_EQ(hub_->entryList.entries[0]->id, 1);
+}
+
+TEST_F(ContentTasksTest, WithNoItemsOpenAllAndCloseAllAreDoneOnTheSecondStep) {
+  fs::remove_all(xa::StorageDeviceFolder(xa::kDefaultStorageDeviceId));
+  Enumerate();
+  ContentOpenAllTask open;
+  EXPECT_EQ(RunToDone(&open), 2);
+  ContentCloseAllTask close;
+  EXPECT_EQ(RunToDone(&close), 2);
+  EXPECT_TRUE(manager_->opened.empty());
+  EXPECT_TRUE(manager_->closed.empty());
+}
+
+TEST_F(ContentTasksTest, CloseAllKeepsTheItemsAnEntryUses) {
+  Enumerate();
+  ContentEntry* entry = ContentEntryInit(AllocHeapBlock(sizeof(ContentEntry), kAllocObject));
+  entry->id = 0;
+  hub_->entryTable[0] = entry;
+  ContentCloseAllTask keep;
+  keep.skipInUse = 1;
+  RunToDone(&keep);
+  EXPECT_EQ(manager_->closed, (std::vector<int32_t>{1, 2}));
+  manager_->closed.clear();
+  ContentCloseAllTask all;
+  RunToDone(&all);
+  EXPECT_EQ(manager_->closed, (std::vector<int32_t>{0, 1, 2}));
+  hub_->entryTable[0] = nullptr;
+  DestroyContentEntry(entry);
+}
+
+TEST_F(ContentTasksTest, CloseOneWithoutAnItemCallsNothing) {
+  ContentCloseOneTask none;
+  EXPECT_EQ(RunToDone(&none), 2);
+  EXPECT_TRUE(manager_->closed.empty());
+  Enumerate();
+  ContentCloseOneTask one;
+  one.itemIndex = 2;
+  RunToDone(&one);
+  EXPECT_EQ(manager_->closed, (std::vector<int32_t>{2}));
+}
+
+TEST_F(ContentTasksTest, TheTaskSetRunsOneTaskAtATimeThroughTheHub) {
+  SystemTaskSet* set = hub_->taskSet;
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(TaskSetPollCurrent(set), 1);
+  EXPECT_EQ(HubIsTaskRunning(hub_), 0u);
+  StepsTask first;
+  first.code = 4;
+  StepsTask second;
+  EXPECT_EQ(TaskSetStart(set, &first), 1u);
+  EXPECT_EQ(TaskSetStart(set, &second), 0u);  // refused while the first runs
+  EXPECT_EQ(set->current, &first);
+  EXPECT_EQ(HubIsTaskRunning(hub_), 1u);
+  const struct {
+    int32_t before;
+    int32_t after;
+  } scanStates[] = {{1, 2}, {3, 0}, {2, 2}};
+  for (const auto& s : scanStates) {
+    hub_->scanState = s.before;
+    if (set->current == nullptr) {
+      ASSERT_EQ(TaskSetStart(set, &first), 1u);
+    }
+    hub_->Run();  // one step: not finished yet
+    EXPECT_EQ(hub_->scanState, s.before);
+    hub_->Run();  // finished: the result is kept and the set idle
+    EXPECT_EQ(hub_->scanState, s.after);
+    EXPECT_EQ(hub_->lastTaskResult, 4);
+    EXPECT_EQ(set->current, nullptr);
+  }
+  EXPECT_EQ(TaskSetStart(set, &second), 1u);
+}
+
+}  // namespace

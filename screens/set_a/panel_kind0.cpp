@@ -1,0 +1,100 @@
+#include "screens/set_a/panel_kind0.h"
+
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
+#include "screens/manager/hmcl_facade.h"
+#include "screens/manager/overlay_anim.h"
+#include "screens/set_a/companion.h"
+#include "screens/set_a/screen_set_a_controller.h"
+#include "screens/set_a/set_a_data.h"
+#include "screens/set_common/screen_set_helpers.h"
+
+namespace sad = set_a_data;
+
+ScreenSetAPanelKind0::ScreenSetAPanelKind0(const PanelRequest* request) : ScreenSetAPanel(request) {
+  ownRequest.panelId = sad::kEntryKind0;
+  stage = 0;
+  input.axisA = ListenerAxis{ReadPanelMemory(gScreenSetAController, 0, 0), 7, 1, 1};
+  SetActorWordAAndNotifyDirector(GetCurrentStateDirector(), 0);
+  if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 0;
+  EnterHmclPanelState();
+  ResetHmclTargets();
+  flowMember.StartSelectFlow();
+  input.pressed = 0;
+}
+
+ScreenSetAPanelKind0::~ScreenSetAPanelKind0() {
+  WritePanelMemory(gScreenSetAController, 0, 0, input.axisA.cursor);
+  if (ScreenSetAInfoHost* host = CompanionInfoHost()) host->open = 1;
+  EnterHmclIdleState();
+}
+
+void ScreenSetAPanelKind0::OpenStep() {
+  if (flowMember.IsSelectFlowWaiting() != 0) CallPanelRedraw(this);
+}
+
+void ScreenSetAPanelKind0::Redraw() {
+  if (state == 0) PanelBeginFadeIn(this);
+}
+
+void ScreenSetAPanelKind0::FadeInDone() {
+  PanelEnterLive(this);
+  stage = 1;
+}
+
+void ScreenSetAPanelKind0::MoveForward() {
+  nextRequest.direction = 0;
+  nextRequest.kind = 1;
+  ScreenSetAPanel::MoveForward();
+}
+
+void StartKind0Flow(ScreenSetAPanelKind0* p) {
+  const ScreenSetAController* c = gScreenSetAController;
+  if (c == nullptr || p->stage != 1) return;
+  int32_t v = p->FlowValue();
+  if (c->routeWord == 1) {
+    p->flowMember.LoadPlayerRecordCopy(v);
+    p->stage = 3;
+  } else if (p->flowMember.IsControllerRecordPresent() != 0) {
+    v = p->FlowValue();
+    p->flowMember.ChooseRecord(v);
+    p->stage = 3;
+  } else {
+    v = p->FlowValue();
+    p->flowMember.PrepareRecordUse(v);
+    p->stage = 2;
+  }
+}
+
+void ScreenSetAPanelKind0::UpdateLive() {
+  PanelDrawStepA(this);
+  switch (stage) {
+    case 1:
+      StartKind0Flow(this);
+      break;
+    case 2:
+      if (GetCurrentStateModule() == nullptr) return;
+      FinishOverlay(gOverlayAnim);
+      MoveForward();
+      break;
+    case 3: {
+      if (flowMember.IsSelectFlowEnded() == 0 || GetCurrentStateModule() == nullptr) return;
+      FinishOverlay(gOverlayAnim);
+      const uint32_t loaded = flowMember.IsSelectFlowLoaded();
+      if (loaded == 0) {
+        ClosePanel();
+      } else if (gScreenSetAController != nullptr && gScreenSetAController->routeWord == 2) {
+        stage = 4;
+        flowMember.StartSignInFlow();
+      } else {
+        MoveForward();
+      }
+      break;
+    }
+    case 4:
+      if (flowMember.IsSignInFlowFinished() != 0) MoveForward();
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,680 @@
+#include "screens/set_a/panels_lists.h"
+
+#include <cstring>
+#include <string>
+
+#include "base/blob.h"
+#include "engine/core/frame_note.h"
+#include "engine/core/log.h"
+#include "engine/records/player_record_store.h"
+#include "engine/records/player_records.h"
+#include "engine/slots/slot_catalogue.h"
+#include "engine/slots/slot_data_tables.h"
+#include "engine/slots/slot_eval.h"
+#include "engine/slots/slot_table.h"
+#include "engine/text/string_utils.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/item_record.h"
+#include "screens/manager/hmcl_facade.h"
+#include "screens/manager/request_hub.h"
+#include "screens/manager/states/hmcl_panel_state.h"
+#include "screens/set_a/companion.h"
+#include "screens/set_a/screen_set_a_controller.h"
+#include "screens/set_a/set_a_data.h"
+#include "screens/set_b/set_b_shared_routines.h"
+#include "screens/set_common/panel_elements.h"
+#include "screens/set_common/screen_set_common_data.h"
+#include "screens/set_common/screen_set_helpers.h"
+#include "ui/draw2d/object2d.h"
+
+namespace sad = set_a_data;
+namespace scd = screen_set_common_data;
+namespace pe = panel_elements;
+
+// ---- Shared by the list and dialog panels ----------------------------------
+
+void RetargetSelectedItem(ScreenSetAPanel*, uint32_t itemKey, int32_t mode) {
+  // An item without a catalogue record (an empty list) keeps the target.
+  if (const uint8_t* r = CatalogueRecord(0, int32_t(itemKey))) SetHmclTargetById(RecordTargetId(r), mode);
+}
+
+void BindItemPicture(ScreenSetAPanel* p, const ItemPictureElements& e, int32_t listSlot, int32_t itemKey) {
+  Object2D* d = p->display;
+  ScreenSetAController* c = gScreenSetAController;
+  const uint8_t* r = CatalogueRecord(0, itemKey);
+  const SlotItemRecord* s = SlotTableRecordOf(0, itemKey);
+  pe::SetHidden(d, e.frameA, 0);
+  pe::SetHidden(d, e.frameB, 0);
+  pe::SetTintFromRecord(d, e.frameB, sad::kColourNormal, scd::kTintScale);
+  pe::SetHidden(d, e.itemImage, 0);
+  pe::SetImage(d, e.itemImage, GetSlotItemImage(c, listSlot, itemKey));
+  pe::SetHidden(d, e.itemName, 0);
+  if (r != nullptr) pe::SetTextId(d, e.itemName, RecordNameTextId(r));
+  pe::SetHidden(d, e.gradeImage, 0);
+  pe::SetImage(d, e.gradeImage, s != nullptr ? GetGradeImage(c, s->gradeIndex) : nullptr);
+}
+
+void BindItemInfoBlock(ScreenSetAPanel* p, int32_t listSlot, int32_t itemKey, int32_t itemIndex,
+                       char* levelText) {
+  Object2D* d = p->display;
+  const int32_t level = IdTableEntryLevel(itemIndex);
+  BindItemPicture(
+      p, {sad::kInfoFrameA, sad::kInfoFrameB, sad::kInfoItemImage, sad::kInfoItemName, sad::kInfoGradeImage},
+      listSlot, itemKey);
+  pe::SetTintFromRecord(d, sad::kInfoItemName,
+                        IsItemEquipped(p, itemIndex) != 0 ? sad::kColourHeld : sad::kColourNormal,
+                        scd::kTintScale);
+  pe::SetHidden(d, sad::kInfoLevelFrame, 0);
+  pe::SetHidden(d, sad::kInfoLevelText, 0);
+  FormatString(levelText, 8, sad::kNumberFormat, level);
+  pe::SetText(d, sad::kInfoLevelText, levelText);
+  const int32_t band = ParamRecordIndexByLevel(level);
+  pe::SetTintFromRecord(d, sad::kInfoLevelText, band, scd::kTintScale);
+  pe::SetHidden(d, sad::kInfoLevelColour, 0);
+  pe::SetTintFromRecord(d, sad::kInfoLevelColour, band, scd::kTintScale);
+}
+
+int32_t FindSlotHolder(int32_t slot, int32_t itemIndex, int32_t except) {
+  for (int32_t p = 0; p < 7; ++p) {
+    if (p == except) continue;
+    if (int32_t(GetSlotEntryId(GetPlayerRecord(p), slot)) == itemIndex) return p;
+  }
+  return -1;
+}
+
+int32_t EvaluateSlotWithItem(int32_t listSlot, int32_t itemKey) {
+  // The slot names a word of the eleven-word selection: one outside is refused.
+  if (listSlot < 0 || listSlot > 10) return 3;
+  const int32_t player = GetControllerPlayer();
+  SlotSelection values;
+  for (int32_t& id : values.ids) id = -1;
+  CollectStateSlotValues(&values);
+  values.ids[listSlot] = itemKey;
+  SlotStatsRecord stats;
+  ClearSlotStatsRecords(&stats);
+  const SlotEntryRecord record = PlayerSlotEntries(GetPlayerRecord(player));
+  if (gSlotDataTables != nullptr)
+    RunSlotEvaluation(&gSlotDataTables->itemTable, &stats, &values, &record, player);
+  const float a = SlotStatsRatioA(&stats), b = SlotStatsRatioB(&stats);
+  if (a > sad::kRatioLimit) return 1;
+  if (b > sad::kRatioLimit) return 2;
+  return 0;
+}
+
+// ---- The slot item list (kinds 2..8) ---------------------------------------
+
+SlotItemListPanel::SlotItemListPanel(const PanelRequest* request) : ScreenSetAPanel(request) {
+  for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
+  input.buttonMask |= 0x80u | 0x40u;
+  input.buttonMask ^= 0x10u;
+  ownRequest.panelId = sad::kEntryKind2;
+  entryCount = 0;
+  contextId = ItemSelectionWord(0);
+  BuildSlotItemList(ItemSelectionWord(9));
+  ScreenSetAController* c = gScreenSetAController;
+  const int32_t c7 = ReadPanelMemory(c, kind, 7), c8 = ReadPanelMemory(c, kind, 8),
+                c9 = ReadPanelMemory(c, kind, 9);
+  const int32_t c5 = ReadPanelMemory(c, kind, 5), c4 = ReadPanelMemory(c, kind, 4);
+  const bool keep = c7 != -1 && c8 != -1 && c9 == entryCount;
+  SetListState(&list, ListState{1, 1, entryCount, 8, keep ? c5 : 0, keep ? c4 : 0, 2, 5});
+  for (int32_t i = 0; i < 1000; ++i) {
+    if (entries[i].itemIndex != c8 || int32_t(entries[i].itemKey) != c7) continue;
+    if (i != c5 + c4) {
+      SetListState(&list, ListState{1, 1, entryCount, 8, 0, 0, 2, 5});
+      for (int32_t k = 0; k < i; ++k) StepListCursor(&list, nullptr, 0, 1);
+    }
+    break;
+  }
+  SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
+  ShowSelectedItemDetail(1);
+  ShowSlotHeader();
+  input.holdState = 0;
+  EnterHmclPanelState();
+  RetargetSelectedItem(this, Selected().itemKey, 0);
+  AddToSlotTable50(this, sad::kSlotListNameText);
+  for (const sad::SlotItemRow& row : sad::kSlotItemRows) {
+    AddToSlotTable50(this, row.valueElement);
+    AddToSlotTable50(this, row.subRecordElement);
+  }
+}
+
+SlotItemListPanel::~SlotItemListPanel() {
+  const ItemPair& e = Selected();
+  ScreenSetAController* c = gScreenSetAController;
+  WritePanelMemory(c, kind, 7, int32_t(e.itemKey));
+  WritePanelMemory(c, kind, 8, e.itemIndex);
+  WritePanelMemory(c, kind, 9, entryCount);
+  WritePanelMemory(c, kind, 5, list.cursorRow);
+  WritePanelMemory(c, kind, 4, list.scrollOffset);
+  SetItemSelectionWord(9, sortMode);
+  EnterHmclIdleState();
+  SelectInfoPage(CompanionInfoHost(), 0);
+}
+
+void SlotItemListPanel::BuildSlotItemList(int32_t mode) {
+  sortMode = mode;
+  entryCount = CollectSlotItems(this, entries, int32_t(sizeof(entries)), contextId);
+  SortPairs(this, entries, entryCount, SlotListComparison(sortMode));
+  std::string ids;
+  for (int32_t i = 0; i < entryCount && i < 1000; ++i)
+    ids += (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey);
+  EngineLog().debug("screen set A: slot {} lists {} owned items: {}", contextId, entryCount, ids);
+}
+
+void SlotItemListPanel::SetSlotItemPreviewTarget(int32_t flag) {
+  RetargetSelectedItem(this, Selected().itemKey, flag);
+}
+
+void SlotItemListPanel::ShowSelectedItemDetail(int32_t show) {
+  if (show == 0) {
+    HideInfoPage(CompanionInfoHost(), 0);
+    return;
+  }
+  PanelIdRecord r;
+  r.slot = contextId;
+  r.idB0 = SelectedIdIndex(contextId);
+  r.idB1 = Selected().itemIndex;
+  ShowInfoPage(CompanionInfoHost(), 2, &r);
+}
+
+void SlotItemListPanel::ShowSlotHeader() {
+  for (int32_t g : sad::kSlotListShownGroups) pe::SetGroupHidden(display, g, 0);
+  pe::SetGroupHidden(display, sad::kSlotListHiddenGroup, 1);
+  BindSlotTitle(this, contextId, sad::kSlotListNameText, sad::kSlotListSlotNameA, sad::kSlotListSlotNameB);
+  RedrawSlotItemList();
+}
+
+void SlotItemListPanel::RedrawSlotItemList() {
+  RedrawSlotItemRows();
+  if (sortMode >= 0 && sortMode <= 4)
+    pe::SetTextId(display, sad::kSlotListSortLabel, sad::kSortLabels[sortMode]);
+}
+
+void SlotItemListPanel::RedrawSlotItemRows() {
+  Object2D* d = display;
+  float normal[3];
+  pe::RecordColour(sad::kColourNormal, scd::kTintScale, normal);
+  const float b = PanelFadeTint(this);
+  for (int32_t i = 0; i < 8; ++i) rowPairs[i].selected = list.cursorRow == i ? 1 : 0;
+  FormatString(countText, sizeof(countText), sad::kNumberFormat, entryCount);
+  pe::SetText(d, sad::kSlotListCount, countText);
+  FormatString(positionText, sizeof(positionText), sad::kNumberFormat,
+               list.scrollOffset + list.cursorRow + 1);
+  pe::SetText(d, sad::kSlotListPosition, positionText);
+  for (const sad::SlotItemRow& r : sad::kSlotItemRows)
+    for (int32_t n :
+         {r.normalElement, r.highlightElement, r.valueElement, r.nameElement, r.filledElement,
+          r.levelTextElement, r.levelColourElement, r.subRecordElement, r.ownerElement, r.ownerNumberElement})
+      pe::SetHidden(d, n, 1);
+  const int32_t rows = entryCount < 8 ? entryCount : 8;
+  for (int32_t i = 0; i < rows; ++i) {
+    const sad::SlotItemRow& t = sad::kSlotItemRows[i];
+    const int32_t index = list.scrollOffset + i;
+    if (index < 0 || index >= 1000) continue;
+    const ItemPair& e = entries[index];
+    const uint8_t* rec = CatalogueRecord(0, int32_t(e.itemKey));
+    const SlotItemRecord* rd = SlotTableRecordOf(0, int32_t(e.itemKey));
+    if (rec == nullptr || rd == nullptr) continue;
+    const int32_t level = IdTableEntryLevel(e.itemIndex);
+    const int32_t s = rowPairs[i].selected;
+    pe::SetHidden(d, t.normalElement, s);
+    pe::SetHidden(d, t.highlightElement, s == 0 ? 1 : 0);
+    pe::SetGrey(d, t.highlightElement, b);
+    pe::SetHidden(d, t.valueElement, 0);
+    pe::SetImage(d, t.valueElement, GetSlotItemImage(gScreenSetAController, contextId, int32_t(e.itemKey)));
+    pe::SetHidden(d, t.nameElement, 0);
+    pe::SetTint(d, t.nameElement, normal[0], normal[1], normal[2]);
+    pe::SetTextId(d, t.nameElement, RecordNameTextId(rec));
+    pe::SetHidden(d, t.filledElement, 0);
+    pe::SetHidden(d, t.levelTextElement, 0);
+    FormatString(rowTexts[i][0], 8, sad::kNumberFormat, level);
+    pe::SetText(d, t.levelTextElement, rowTexts[i][0]);
+    const int32_t band = ParamRecordIndexByLevel(level);
+    pe::SetTintFromRecord(d, t.levelTextElement, band, scd::kTintScale);
+    pe::SetHidden(d, t.levelColourElement, 0);
+    pe::SetTintFromRecord(d, t.levelColourElement, band, scd::kTintScale);
+    pe::SetHidden(d, t.subRecordElement, 0);
+    pe::SetImage(d, t.subRecordElement, GetGradeImage(gScreenSetAController, rd->gradeIndex));
+    const int32_t owner = FindSlotHolder(contextId, e.itemIndex, -1);
+    if (owner < 0) continue;
+    pe::SetHidden(d, t.ownerElement, 0);
+    FormatString(rowTexts[i][1], 8, sad::kPlayerNumberFormat, owner + 1);
+    pe::SetText(d, t.ownerNumberElement, rowTexts[i][1]);
+    pe::SetHidden(d, t.ownerNumberElement, 0);
+    if (owner == GetControllerPlayer())
+      pe::SetTintFromRecord(d, t.nameElement, sad::kColourHeld, scd::kTintScale);
+  }
+}
+
+void SlotItemListPanel::CommitKind2Selection() {
+  const ItemPair e = Selected();
+  if (ListSlotItemKey(contextId) != int32_t(e.itemKey)) {
+    if (IsParticipantId(0) == 0) SnapshotParticipant(0);
+    ApplyToListSlot(contextId, int32_t(e.itemKey));
+  }
+  int32_t words[sad::kItemSelectionWords];
+  ReadItemSelection(words);
+  words[0] = contextId;
+  words[1] = int32_t(e.itemKey);
+  words[2] = e.itemIndex;
+  words[4] = list.cursorRow + list.scrollOffset;
+  words[5] = entryCount;
+  WriteItemSelection(words);
+  LeavePanel(this, 9, 0);
+}
+
+void SlotItemListPanel::Confirm() {
+  // An empty list has no item to take (its entry 0 is the cleared one).
+  if (entryCount == 0) return;
+  const ItemPair e = Selected();
+  if (FindSlotHolder(contextId, e.itemIndex, GetControllerPlayer()) >= 0) {
+    SetPanelMarker(sad::kHeldMarker, 1);
+    return;
+  }
+  SetPanelMarker(sad::kHeldMarker, 0);
+  switch (EvaluateSlotWithItem(contextId, int32_t(e.itemKey))) {
+    case 0:
+      CommitKind2Selection();
+      break;
+    case 1:
+      ShowPanelMessage(sad::kSlotListWarnA, 0, kServiceSpecialPanel);
+      break;
+    case 2:
+      ShowPanelMessage(sad::kSlotListWarnB, 1, kServiceSpecialPanel);
+      break;
+    default:
+      break;
+  }
+}
+
+void SlotItemListPanel::Back() {
+  if (IsParticipantId(0) != 0) RefreshContext(0, contextId);
+  WritePanelMemory(gScreenSetAController, kind, 5, 0);
+  WritePanelMemory(gScreenSetAController, kind, 4, 0);
+  LeavePanel(this, 1, 1);
+}
+
+void SlotItemListPanel::Sort() {
+  int32_t next = sortMode + 1;
+  if (next >= 5) next -= 5;
+  if (next < 0) next += 5;
+  BuildSlotItemList(next);
+  if (IsParticipantId(0) != 0) RefreshContext(0, contextId);
+  SetSlotItemPreviewTarget(1);
+}
+
+void SlotItemListPanel::Secondary() {
+  if (entryCount == 0) return;
+  const ItemPair e = Selected();
+  if (ListSlotItemKey(contextId) == int32_t(e.itemKey)) return;
+  if (IsParticipantId(0) == 0) SnapshotParticipant(0);
+  ApplyToListSlot(contextId, int32_t(e.itemKey));
+}
+
+void SlotItemListPanel::SelectionChanged() {
+  PanelHighlightStep(this);
+  SetSlotItemPreviewTarget(1);
+  ShowSelectedItemDetail(1);
+  if (IsParticipantId(0) != 0) RefreshContext(0, contextId);
+}
+
+void SlotItemListPanel::UpdateLive() {
+  if (gRequestHub != nullptr && gRequestHub->Done() != 0) HubReadyHook();
+  RedrawSlotItemList();
+  PanelDrawStepA(this);
+}
+
+// ---- The item list of slots 8..10 (kinds 11..13) ---------------------------
+
+ScreenSetAPanelKind11::ScreenSetAPanelKind11(const PanelRequest* request) : ScreenSetAPanel(request) {
+  for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
+  input.buttonMask |= 0x80u;
+  input.buttonMask ^= 0x10u;
+  ownRequest.panelId = sad::kEntryKind11;
+  itemCount = 0;
+  listSlot = ItemSelectionWord(0);
+  RebuildItemList(ItemSelectionWord(10));
+  ScreenSetAController* c = gScreenSetAController;
+  const int32_t w7 = ReadPanelMemory(c, kind, 7), w8 = ReadPanelMemory(c, kind, 8),
+                w9 = ReadPanelMemory(c, kind, 9);
+  const int32_t w5 = ReadPanelMemory(c, kind, 5), w4 = ReadPanelMemory(c, kind, 4);
+  const bool keep = w7 != -1 && w8 != -1 && w9 == itemCount;
+  SetListState(&list, ListState{1, 1, itemCount, 8, keep ? w5 : 0, keep ? w4 : 0, 2, 5});
+  for (int32_t i = 0; i < 1000; ++i) {
+    if (entries[i].itemIndex != w8 || int32_t(entries[i].itemKey) != w7) continue;
+    if (i != list.cursorRow + list.scrollOffset) {
+      SetListState(&list, ListState{1, 1, itemCount, 8, 0, 0, 2, 5});
+      for (int32_t k = 0; k < i; ++k) ListCursorStep(&list, nullptr, 0, 1, 0, 0, 0);
+    }
+    break;
+  }
+  SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
+  ShowSelectedItemInfo(1);
+  RefreshItemListHeader();
+  input.holdState = 0;
+  EnterHmclPanelState();
+  RetargetSelectedItem(this, Selected().itemKey, 0);
+  AddToSlotTable50(this, sad::kItemListSlotImage);
+  for (const sad::ItemListRow& row : sad::kItemListRows) {
+    AddToSlotTable50(this, row.imageElement);
+    AddToSlotTable50(this, row.secondImageElement);
+  }
+}
+
+ScreenSetAPanelKind11::~ScreenSetAPanelKind11() {
+  const ItemPair& e = Selected();
+  ScreenSetAController* c = gScreenSetAController;
+  WritePanelMemory(c, kind, 7, int32_t(e.itemKey));
+  WritePanelMemory(c, kind, 8, e.itemIndex);
+  WritePanelMemory(c, kind, 9, itemCount);
+  WritePanelMemory(c, kind, 5, list.cursorRow);
+  WritePanelMemory(c, kind, 4, list.scrollOffset);
+  SetItemSelectionWord(10, sortMode);
+  EnterHmclIdleState();
+  HideInfoPage(CompanionInfoHost(), 0);
+}
+
+void ScreenSetAPanelKind11::RebuildItemList(int32_t mode) {
+  sortMode = mode;
+  itemCount = BuildItemList(this, entries, int32_t(sizeof(entries)), listSlot);
+  static constexpr ItemComparison kSorts[3] = {&CompareItemsByGrade, &CompareItemsByName,
+                                               &CompareItemsByHolder};
+  SortPairs(this, entries, itemCount, kSorts[sortMode >= 0 && sortMode <= 2 ? sortMode : 0]);
+  std::string listed;
+  for (int32_t i = 0; i < itemCount && i < 1000; ++i)
+    listed +=
+        (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey) + "/" + std::to_string(entries[i].itemIndex);
+  EngineLog().debug("screen set A: list slot {} lists {} items in order {}: {}{}", listSlot, itemCount,
+                    sortMode, listed, ScriptFrameNote());
+}
+
+void ScreenSetAPanelKind11::ShowSelectedItemInfo(int32_t show) {
+  if (show == 0) {
+    HideInfoPage(CompanionInfoHost(), 0);
+    return;
+  }
+  PanelIdRecord r;
+  r.slot = listSlot;
+  r.idB0 = SelectedIdIndex(listSlot);
+  r.idB1 = Selected().itemIndex;
+  ShowInfoPage(CompanionInfoHost(), 2, &r);
+}
+
+void ScreenSetAPanelKind11::RefreshItemListHeader() {
+  BindSlotTitle(this, listSlot, sad::kItemListSlotImage, sad::kItemListSlotNameA, sad::kItemListSlotNameB);
+  RefreshDisplay();
+}
+
+void ScreenSetAPanelKind11::RefreshDisplay() {
+  RefreshItemListPage();
+  if (sortMode >= 0 && sortMode <= 2)
+    pe::SetTextId(display, sad::kItemListSortLabel, sad::kItemListSortLabels[sortMode]);
+}
+
+void ScreenSetAPanelKind11::RefreshItemListPage() {
+  Object2D* d = display;
+  const float grey = PanelFadeTint(this);
+  for (int32_t k = 0; k < 8; ++k) itemFlags[k].selected = list.cursorRow == k ? 1 : 0;
+  FormatString(countText, sizeof(countText), sad::kNumberFormat, itemCount);
+  pe::SetText(d, sad::kItemListCount, countText);
+  FormatString(positionText, sizeof(positionText), sad::kNumberFormat,
+               list.cursorRow + list.scrollOffset + 1);
+  pe::SetText(d, sad::kItemListPosition, positionText);
+  for (const sad::ItemListRow& r : sad::kItemListRows)
+    for (int32_t n : {r.normalElement, r.highlightElement, r.imageElement, r.nameElement,
+                      r.secondImageElement, r.holderElement, r.holderNumberElement})
+      pe::SetHidden(d, n, 1);
+  const int32_t n = uint32_t(itemCount) < 8u ? itemCount : 8;
+  for (int32_t r = 0; r < n; ++r) {
+    const int32_t index = list.scrollOffset + r;
+    if (index < 0 || index >= 1000) continue;
+    const ItemPair& e = entries[index];
+    const sad::ItemListRow& t = sad::kItemListRows[r];
+    const uint8_t* rec = CatalogueRecord(0, int32_t(e.itemKey));
+    const SlotItemRecord* rec2 = SlotTableRecordOf(0, int32_t(e.itemKey));
+    if (rec == nullptr || rec2 == nullptr) continue;
+    const int32_t s = itemFlags[r].selected;
+    pe::SetHidden(d, t.normalElement, s);
+    pe::SetHidden(d, t.highlightElement, 1 - s);
+    pe::SetGrey(d, t.highlightElement, grey);
+    pe::SetHidden(d, t.imageElement, 0);
+    pe::SetImage(d, t.imageElement, GetSlotItemImage(gScreenSetAController, listSlot, int32_t(e.itemKey)));
+    pe::SetHidden(d, t.nameElement, 0);
+    pe::SetTintFromRecord(d, t.nameElement, sad::kColourNormal, scd::kTintScale);
+    pe::SetTextId(d, t.nameElement, RecordNameTextId(rec));
+    pe::SetHidden(d, t.secondImageElement, 0);
+    pe::SetImage(d, t.secondImageElement, GetGradeImage(gScreenSetAController, rec2->gradeIndex));
+    const int32_t holder = FindSlotHolder(listSlot, e.itemIndex, -1);
+    if (holder < 0) continue;
+    pe::SetHidden(d, t.holderElement, 0);
+    FormatString(holderTexts[r], 8, sad::kPlayerNumberFormat, holder + 1);
+    pe::SetText(d, t.holderNumberElement, holderTexts[r]);
+    pe::SetHidden(d, t.holderNumberElement, 0);
+    if (holder == GetControllerPlayer())
+      pe::SetTintFromRecord(d, t.nameElement, sad::kColourHeld, scd::kTintScale);
+  }
+}
+
+void ScreenSetAPanelKind11::Back() {
+  if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
+  WritePanelMemory(gScreenSetAController, kind, 5, 0);
+  WritePanelMemory(gScreenSetAController, kind, 4, 0);
+  LeavePanel(this, 1, 1);
+}
+
+void ScreenSetAPanelKind11::Sort() {
+  int32_t next = sortMode + 1;
+  if (next >= 3) next -= 3;
+  if (next < 0) next += 3;
+  RebuildItemList(next);
+  if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
+  RetargetSelectedItem(this, Selected().itemKey, 1);
+}
+
+void ScreenSetAPanelKind11::SelectionChanged() {
+  PanelHighlightStep(this);
+  RetargetSelectedItem(this, Selected().itemKey, 1);
+  ShowSelectedItemInfo(1);
+  if (IsParticipantId(0) != 0) RefreshContext(0, listSlot);
+}
+
+void ScreenSetAPanelKind11::CommitItemSelection() {
+  const ItemPair e = Selected();
+  if (ListSlotItemKey(listSlot) != int32_t(e.itemKey)) {
+    if (IsParticipantId(0) == 0) SnapshotParticipant(0);
+    ApplyToListSlot(listSlot, int32_t(e.itemKey));
+  }
+  int32_t words[sad::kItemSelectionWords];
+  ReadItemSelection(words);
+  words[0] = listSlot;
+  words[1] = int32_t(e.itemKey);
+  words[2] = e.itemIndex;
+  words[4] = list.cursorRow + list.scrollOffset;
+  words[5] = itemCount;
+  WriteItemSelection(words);
+  LeavePanel(this, 14, 0);
+}
+
+void ScreenSetAPanelKind11::Confirm() {
+  if (itemCount == 0) return;
+  const ItemPair e = Selected();
+  if (FindSlotHolder(listSlot, e.itemIndex, GetControllerPlayer()) >= 0) {
+    SetPanelMarker(sad::kHeldMarker, 1);
+    return;
+  }
+  SetPanelMarker(sad::kHeldMarker, 0);
+  switch (EvaluateSlotWithItem(listSlot, int32_t(e.itemKey))) {
+    case 0:
+      CommitItemSelection();
+      break;
+    case 1:
+      ShowPanelMessage(sad::kItemListWarnA, 0, kServiceSpecialPanel);
+      break;
+    case 2:
+      ShowPanelMessage(sad::kItemListWarnB, 1, kServiceSpecialPanel);
+      break;
+    default:
+      break;
+  }
+}
+
+void ScreenSetAPanelKind11::UpdateLive() {
+  if (gRequestHub != nullptr && gRequestHub->Done() != 0) HubReadyHook();
+  RefreshDisplay();
+  PanelDrawStepA(this);
+}
+
+// ---- The entry list (kind 18) -----------------------------------------------
+
+ScreenSetAPanelKind18::ScreenSetAPanelKind18(const PanelRequest* request) : ScreenSetAPanel(request) {
+  for (ItemPair& e : entries) e = ItemPair{0xFFFFFFFFu, -1};
+  ownRequest.panelId = sad::kEntryKind18;
+  listSlot = ItemSelectionWord(0);
+  itemKey = ItemSelectionWord(1);
+  entryCount = BuildStateEntryList(this, entries, int32_t(sizeof(entries)), listSlot);
+  const int32_t row = ReadPanelMemory(gScreenSetAController, 18, 5),
+                first = ReadPanelMemory(gScreenSetAController, 18, 4);
+  SetListState(&list, ListState{1, 1, entryCount, 12, row, first, 2, 9});
+  if (IsParticipantId(1) == 0) SnapshotParticipant(1);
+  SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
+  BindKind18Display();
+  input.holdState = 0;
+  EnterHmclPanelState();
+  RetargetKind18Display(0);
+  AddToSlotTable50(this, sad::kEditHeaderImage);
+  AddToSlotTable50(this, sad::kInfoItemImage);
+  AddToSlotTable50(this, sad::kInfoGradeImage);
+  applyPending = 1;
+  applyDelay = 0;
+}
+
+ScreenSetAPanelKind18::~ScreenSetAPanelKind18() {
+  WritePanelMemory(gScreenSetAController, kind, 5, list.cursorRow);
+  WritePanelMemory(gScreenSetAController, kind, 4, list.scrollOffset);
+  EnterHmclIdleState();
+}
+
+void ScreenSetAPanelKind18::BindKind18Display() {
+  if (gScreenSetAController == nullptr) return;
+  const int32_t slot = ItemSelectionWord(0), key = ItemSelectionWord(1), index = ItemSelectionWord(2);
+  BindSlotTitle(this, slot, sad::kEntryListSlotImage, sad::kEntryListSlotNameA, sad::kEntryListSlotNameB);
+  BindItemInfoBlock(this, slot, key, index, valueText);
+  RefreshKind18Page();
+}
+
+void ScreenSetAPanelKind18::RetargetKind18Display(int32_t mode) {
+  const ItemPair& e = entries[SelectedListIndex(this, 512)];
+  if (const uint8_t* r = CatalogueRecord(1, int32_t(e.itemKey))) SetHmclTargetById(RecordTargetId(r), mode);
+}
+
+int32_t ScreenSetAPanelKind18::ApplyKind18Entry() {
+  if (GetCurrentStateModule() == nullptr) return 0;
+  // Nothing listed: entry 0 is the cleared one, which names no entry.
+  if (entryCount == 0) return 0;
+  const int32_t slot = ItemSelectionWord(0);
+  const int32_t q = StateEntryOfSlot(slot);
+  const uint8_t* p = StateSlotRecord(slot);
+  if (p == nullptr) return 0;
+  ItemRecord w, b;
+  CopySlotRecord(w.data(), p);
+  CopySlotRecord(b.data(), w.data());
+  int32_t check[7];
+  if (CheckSelectionAllowed(gScreenSetAController, check, q, w.data(), -1, -1) == 0) return 0;
+  const int32_t part = ItemSelectionWord(7);
+  // The part names one of the record's four sub-items: one outside them
+  // would write past them.
+  if (part < 0 || part > 3) return 0;
+  const int32_t key = int32_t(entries[SelectedListIndex(this, 512)].itemKey);
+  SetItemRecordSubItem(w.data(), part, key, nullptr);
+  const bool changed = std::memcmp(b.data(), w.data(), ItemRecordLayout::kSize) != 0;
+  if (changed) RunStateChange(q, w.data(), check, 1);
+  EngineLog().debug("screen set A: entry list puts entry {} into part {} of slot {}{}{}", key, part, slot,
+                    changed ? "" : " (unchanged)", ScriptFrameNote());
+  return 1;
+}
+
+void ScreenSetAPanelKind18::RefreshKind18Page() {
+  Object2D* d = display;
+  const float grey = PanelFadeTint(this);
+  for (int32_t k = 0; k < 12; ++k) itemFlags[k].selected = list.cursorRow == k ? 1 : 0;
+  FormatString(countText, sizeof(countText), sad::kNumberFormat, entryCount);
+  pe::SetText(d, sad::kEntryListCount, countText);
+  FormatString(positionText, sizeof(positionText), sad::kNumberFormat,
+               list.cursorRow + list.scrollOffset + 1);
+  pe::SetText(d, sad::kEntryListPosition, positionText);
+  for (const sad::PartRow& r : sad::kEntryListRows)
+    for (int32_t n : {r.normalElement, r.highlightElement, r.nameElement}) pe::SetHidden(d, n, 1);
+  const int32_t n = uint32_t(entryCount) < 12u ? entryCount : 12;
+  for (int32_t r = 0; r < n; ++r) {
+    const int32_t index = list.scrollOffset + r;
+    if (index < 0 || index >= 512) continue;
+    const uint8_t* rec = CatalogueRecord(1, int32_t(entries[index].itemKey));
+    if (rec == nullptr) continue;
+    const sad::PartRow& t = sad::kEntryListRows[r];
+    const int32_t s = itemFlags[r].selected;
+    pe::SetHidden(d, t.normalElement, s);
+    pe::SetHidden(d, t.highlightElement, 1 - s);
+    pe::SetGrey(d, t.highlightElement, grey);
+    pe::SetHidden(d, t.nameElement, 0);
+    pe::SetTextId(d, t.nameElement, RecordNameTextId(rec));
+    pe::SetTintFromRecord(d, t.nameElement, itemFlags[r].enabled != 0 ? sad::kColourNormal : sad::kColourDim,
+                          scd::kTintScale);
+  }
+}
+
+void ScreenSetAPanelKind18::SelectionChanged() {
+  PanelHighlightStep(this);
+  RetargetKind18Display(1);
+}
+
+void ScreenSetAPanelKind18::UpdateLive() {
+  if ((input.pressed & sad::kApplyMaskList) != 0) applyDelay = 1;
+  if (applyDelay >= 1) {
+    const int32_t before = applyDelay;
+    applyDelay += 1;
+    if (before > sad::kApplyDelayLimit) {
+      applyDelay = 0;
+      applyPending = 1;
+    }
+  }
+  if (applyPending != 0 && GetCurrentStateModule() != nullptr) {
+    applyPending = 0;
+    applyDelay = 0;
+    ApplyKind18Entry();
+  }
+  RefreshKind18Page();
+  CallPanelRedraw(this);
+}
+
+void ScreenSetAPanelKind18::OnOpeningState() {
+  RefreshKind18Page();
+  if (applyPending == 0) {
+    PanelDrawStepB(this);
+    return;
+  }
+  if (GetCurrentStateModule() == nullptr) return;
+  applyPending = 0;
+  applyDelay = 0;
+  ApplyKind18Entry();
+  PanelDrawStepB(this);
+}
+
+void ScreenSetAPanelKind18::Confirm() {
+  const int32_t c = input.axisA.cursor;
+  if (c < 0 || c >= 12 || itemFlags[c].enabled == 0) return;
+  // Nothing listed: no entry to take.
+  if (entryCount == 0) return;
+  nextRequest.kind = 17;
+  nextRequest.direction = 0;
+  SetItemSelectionWord(3, int32_t(entries[SelectedListIndex(this, 512)].itemKey));
+  applyPending = 1;
+  applyDelay = 0;
+  MoveForward();
+}
+
+void ScreenSetAPanelKind18::Back() {
+  nextRequest.direction = 1;
+  RefreshContext(1, ItemSelectionWord(0));
+  nextRequest.kind = 15;
+  MoveBackward();
+}

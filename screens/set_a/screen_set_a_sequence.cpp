@@ -1,0 +1,265 @@
+#include "screens/set_a/screen_set_a_sequence.h"
+
+#include <new>
+
+#include "engine/core/frame_note.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "engine/records/player_records.h"
+#include "match/actor_system.h"
+#include "match/cue_service.h"
+#include "match/flow_statics.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/motion/scene_resync.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
+#include "match/steps/front_end_services.h"
+#include "render/display_timing.h"
+#include "render/render_support.h"
+#include "screens/flow_sequences.h"
+#include "screens/manager/display_slot_hub.h"
+#include "screens/manager/hmcl_facade.h"
+#include "screens/manager/hmcl_root.h"
+#include "screens/manager/overlay_anim.h"
+#include "screens/paired_handler_host.h"
+#include "screens/profile/profile_manager.h"
+#include "screens/services/device_service.h"
+#include "screens/services/device_service_requests.h"
+#include "screens/services/system_sequence.h"
+#include "screens/set_a/companion.h"
+#include "screens/set_a/panel_host.h"
+#include "screens/set_a/screen_set_a_controller.h"
+#include "screens/set_a/set_a_data.h"
+#include "screens/set_b/set_b_shared_routines.h"
+#include "screens/set_common/model_view.h"
+#include "screens/set_common/screen_set_helpers.h"
+#include "ui/draw2d/object2d.h"
+
+namespace sad = set_a_data;
+
+namespace {
+
+// A state that counts frames acts on its fourth call.
+bool CountedFrame(ScreenSetAScene* s) {
+  s->frameCount += 1;
+  return s->frameCount > sad::kCountedFrames;
+}
+
+void ScenePrepareController(ScreenSetAScene* s) {
+  ScopedThreadHeap heap{uint32_t(s->heapCategory)};
+  if (s->playerIndex < 0 || s->playerIndex >= 7) s->playerIndex = 0;
+  if (ScreenSetAController* c = gScreenSetAController) {
+    c->playerIndex = s->playerIndex;
+    c->nameIndex = 0;
+    c->routeWord = s->successorRoute == 1 || s->successorRoute == 2 ? s->successorRoute : 0;
+  }
+  CameraRig* rig = GetPresentedCameraRig();
+  CallHeldObjectSlotAtA(rig, 0);
+  SelectCameraPreset(rig, 1);
+  if (ScreenSetAModelView* view = gScreenSetAModelView) {
+    view->armedA = 1;
+    view->armedB = 1;
+    view->armedC = 1;
+  }
+  NotifyPairedHandlers(1);
+  SetProfileChanged(0);
+  SetRequestArgs(gDeviceService, sad::kDeviceRequestArgs[0], sad::kDeviceRequestArgs[1],
+                 sad::kDeviceRequestArgs[2]);
+  ViewParamsApply(gDeviceService);
+  SetOverlayParams(gDisplayEffect, sad::kOverlayParamA, sad::kOverlayParamB,
+                   uint32_t(gDisplayTiming.frameRate));
+  gDisplayStateBlock.enable = 1;
+  for (uint32_t& w : gDisplayStateBlock.words) w = 0;
+  s->state = 7;
+}
+
+void SceneCreatePanelHost(ScreenSetAScene* s) {
+  PanelRequest request;
+  InitPanelRequest(&request);
+  request.ownerWord = s->ownerWord;
+  DeleteHeapObject(s->panelHost, 1);
+  s->panelHost = NewHeapObject<ScreenSetAPanelHost>(&request);
+  if (s->panelHost == nullptr)
+    EngineLog().error("Screen set A: the panel host could not be made; the set ends");
+  s->state = 8;
+}
+
+void SceneRunPanels(ScreenSetAScene* s) {
+  // Without a host there are no panels to run: the panels are done.
+  if (s->panelHost != nullptr && s->panelHost->IsFinished() == 0) return;
+  DeleteHeapObject(s->panelHost, 1);
+  s->panelHost = nullptr;
+  if (GetProfileChanged() == 0) {
+    StartOverlay(gOverlayAnim, sad::kOverlayCloseKind, 1);
+    s->state = 9;
+  } else {
+    s->dataFlow.StartSaveFlow(0);
+    s->state = 10;
+  }
+}
+
+void SceneReleaseObjects(ScreenSetAScene* s) {
+  if (!CountedFrame(s)) return;
+  DeleteHeapObject(s->panelHost, 1);
+  s->panelHost = nullptr;
+  DeleteHeapObject(gScreenSetAModelView, 1);
+  gScreenSetAModelView = nullptr;
+  DeletePresentedActorBlock(CurrentPresentedActorBlock, 1);
+  CurrentPresentedActorBlock = nullptr;
+  DeleteGameStateSingleton(gGameStateSingleton, 1);
+  gGameStateSingleton = nullptr;
+  DeleteHeapObject(gScreenSetAController, 1);
+  gScreenSetAController = nullptr;
+  s->frameCount = 0;
+  s->state = 15;
+}
+
+void SceneStartSuccessor(ScreenSetAScene* s) {
+  if (!CountedFrame(s)) return;
+  const int32_t route = s->successorRoute;
+  DeleteHeapObject(s, 1);
+  ScopedThreadHeap heap{uint32_t(sad::kSuccessorHeap)};
+  if (route == 0 || route == 2 || route == 1) {
+    const bool front = route != 1;
+    if (void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject))
+      ConstructSequence4(memory, front ? sad::kFrontEndEntryKind : sad::kSetBEntryKind,
+                         front ? sad::kFrontEndEntryArg : sad::kSetBEntryArg);
+  } else {
+    if (route == 3) FinishOverlay(gOverlayAnim);
+    if (void* memory = AllocHeapBlock(uint32_t(sizeof(SystemSequence8)), kAllocObject))
+      CreateSequence8(memory);
+  }
+  // No sequence after the set ends the frame loop: say why.
+  if (NoCurrentSequence() != 0)
+    EngineLog().error("Screen set A: no sequence follows the set (route {})", route);
+}
+
+}  // namespace
+
+ScreenSetAScene::ScreenSetAScene(int32_t entryFlag, int32_t playerIndex, int32_t successorRoute)
+    : Sequence(sad::kSceneSequenceId, sad::kSceneName),
+      entryFlag(entryFlag),
+      playerIndex(playerIndex),
+      successorRoute(successorRoute) {
+  if (GameStatics* statics = GetGameStatics())
+    statics->SetU32(GameStaticsLayout::kNextSequenceCode, sad::kNextSequenceCode);
+  heapCategory = sad::kSceneHeap;
+  ownerWord = gGameRoot != nullptr ? int32_t(gGameRoot->head.words[0]) : -1;
+  GameModeWord = sad::kGameMode;
+  ResetActorSlotsIfReady();
+  if (gDisplaySlotHub != nullptr && IsDisplaySlotReady(gDisplaySlotHub, sad::kDisplaySlot) != 0) {
+    state = 2;
+  } else {
+    ScopedThreadHeap heap{uint32_t(heapCategory)};
+    if (gDisplaySlotHub == nullptr) EnsureHmclRoot(1);
+    state = 1;
+  }
+  ForEachProfileHandlerEntry(gProfileManager, 2);
+}
+
+ScreenSetAScene::~ScreenSetAScene() = default;
+
+void ScreenSetAScene::OnFrameStart() { ScreenSetAFlowDispatch(this); }
+
+void ScreenSetAEnter(void* object, int32_t entryFlag, int32_t playerIndex, int32_t successorRoute) {
+  if (object != nullptr) new (object) ScreenSetAScene(entryFlag, playerIndex, successorRoute);
+}
+
+ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags) {
+  return DeleteHeapObject(scene, flags);
+}
+
+PlayerDataFlow* ScreenSetAEnter2(void* memory) { return ConstructPlayerDataFlow(memory); }
+
+void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
+  if (s == nullptr) return;
+  // Each state the set enters, once, so that a player's road shows in the log.
+  if (s->state != s->loggedState) {
+    EngineLog().debug("screen set A: state {}{}", s->state, ScriptFrameNote());
+    s->loggedState = s->state;
+  }
+  DisplaySlotHub* hub = gDisplaySlotHub;
+  switch (s->state) {
+    case 1:
+      if (OverlayPollA() != 0) s->state = 2;
+      break;
+    case 2: {
+      if (IsManagerListNonEmpty() == 0) return;
+      if (StorageSlotIsOpen(hub, sad::kDisplaySlot) == 0) Load2dScene3(hub);
+      if (IsDisplaySlotReady(hub, sad::kDisplaySlot) == 0) return;
+      Build2DObjectFromResource(GetDisplaySlotObject(hub, sad::kDisplaySlot), 0, 0);
+      ScopedThreadHeap heap{uint32_t(s->heapCategory)};
+      s->state = 3;
+      break;
+    }
+    case 3: {
+      ScopedThreadHeap heap{uint32_t(s->heapCategory)};
+      SetUpPresentedActor(0, 0);
+      if (CurrentPresentedActorBlock != nullptr) CurrentPresentedActorBlock->mode = 3;
+      CreateGameStateSingleton();
+      s->state = 4;
+      break;
+    }
+    case 4:
+      if (IsGameStateReady() == 0 || IsPresentedActorActive() == 0) return;
+      CreateScreenSetAModelView();
+      CreateScreenSetACompanion(s->heapCategory);
+      CreateScreenSetAController();
+      s->state = 5;
+      break;
+    case 5:
+      RefreshModelViewLinks(gScreenSetAModelView);
+      if (gScreenSetAModelView != nullptr) gScreenSetAModelView->useStateSlot = 1;
+      s->state = 6;
+      break;
+    case 6:
+      if (GetCurrentStateDirector() == nullptr) return;
+      if (CueServiceCallA() == 0) CueServiceCallC();
+      ScenePrepareController(s);
+      break;
+    case 7:
+      SceneCreatePanelHost(s);
+      break;
+    case 8:
+      SceneRunPanels(s);
+      break;
+    case 9:
+      // Without an overlay there is no closing animation to wait for.
+      if (gOverlayAnim != nullptr && IsOverlayEnded(gOverlayAnim) == 0) return;
+      EnterHmclIdleState();
+      ResetHmclTargets();
+      CloseScreenSetACompanion();
+      s->auxWord = 0;
+      s->state = 14;
+      break;
+    case 10:
+      if (s->dataFlow.IsSaveFlowFinished() == 0) return;
+      StartOverlay(gOverlayAnim, sad::kOverlayCloseKind, 1);
+      s->state = 9;
+      break;
+    case 11:
+      SceneEndDisplay(&s->frameCount, &s->state);
+      break;
+    case 12:
+      SceneReleaseObjects(s);
+      break;
+    case 14: {
+      if (IsCompanionClosed() == 0) return;
+      DeleteScreenSetACompanion();
+      StateDirector* director = GetCurrentStateDirector();
+      if (GetCurrentStateModule() == nullptr && GetStateEntryBySlot(director) != nullptr) return;
+      s->frameCount = 0;
+      if (director != nullptr) SetActorWordAAndNotifyDirector(director, 0);
+      CallPlayerRecordPair();
+      s->state = 11;
+      break;
+    }
+    case 15:
+      SceneStartSuccessor(s);
+      break;
+    default:
+      break;
+  }
+}

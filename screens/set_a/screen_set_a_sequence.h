@@ -1,0 +1,53 @@
+// Screen set A's top-level sequence (`ScreenSetAScene`, id 12), the front end
+// of game mode 2: the game manager's mode switch builds it with successor
+// route 0, screen set B with route 1. Once a frame ScreenSetAFlowDispatch
+// runs one routine of its fifteen states: it loads the set's 2D scene into
+// display slot 8, creates the set's global objects (the presented-actor
+// block, the game state, the model view, the companion, the controller),
+// runs the panels in a panel host until they are done, saves the player's
+// data when a profile changed, plays the closing overlay, tears the objects
+// down and finally deletes itself and creates the sequence that follows.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/sequence.h"
+#include "screens/set_common/player_data_flow.h"
+
+class ScreenSetAPanelHost;
+
+class ScreenSetAScene final : public Sequence {
+ public:
+  // ConstructScreenSetAScene = ScreenSetAEnter (scene, entryFlag,
+  // playerIndex, successorRoute).
+  ScreenSetAScene(int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);
+  // DestroyScreenSetAScene: the flow and the sequence base (not the host).
+  ~ScreenSetAScene() override;
+  // ScreenSetAFlowDispatch.
+  void OnFrameStart() override;
+
+  int32_t state = 0;
+  int32_t frameCount = 0;
+  ScreenSetAPanelHost* panelHost = nullptr;
+  int32_t entryFlag;
+  int32_t playerIndex;
+  int32_t successorRoute;
+  int32_t ownerWord = -1;
+  int32_t auxWord = 0;
+  PlayerDataFlow dataFlow;
+  int32_t heapCategory = 47;
+  int32_t loggedState = -1;  // the last state the debug log named
+};
+using ScreenSetASequence = ScreenSetAScene;
+
+// Constructs the scene in the given memory (it becomes the current sequence).
+void ScreenSetAEnter(void* object, int32_t entryFlag, int32_t playerIndex, int32_t successorRoute);
+inline void ConstructScreenSetAScene(void* object, int32_t entryFlag, int32_t playerIndex,
+                                     int32_t successorRoute) {
+  ScreenSetAEnter(object, entryFlag, playerIndex, successorRoute);
+}
+void ScreenSetAFlowDispatch(ScreenSetAScene* scene);
+ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags);
+// The record chooser's flow object of screen set A (a player-data flow) in
+// the memory given.
+PlayerDataFlow* ScreenSetAEnter2(void* memory);

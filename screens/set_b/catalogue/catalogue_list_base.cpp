@@ -1,0 +1,216 @@
+#include "screens/set_b/catalogue/catalogue_list_base.h"
+
+#include "engine/core/frame_note.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "engine/core/thread_heap.h"
+#include "engine/game_root.h"
+#include "match/state/game_state_singleton.h"
+#include "screens/frontend/screens/online_screens.h"
+#include "screens/manager/hmcl_facade.h"
+#include "screens/manager/request_hub.h"
+#include "screens/manager/service_operations.h"
+#include "screens/match_control/match_hub.h"
+#include "screens/services/system_services.h"
+#include "screens/services/system_task_manager.h"
+#include "screens/set_b/catalogue/profile_gate.h"
+#include "screens/set_b/catalogue/screen_set_b_catalogue.h"
+#include "screens/set_b/catalogue/system_task_poller.h"
+#include "screens/set_b/panels/panel_support.h"
+#include "screens/set_b/scene/screen_set_b_controller.h"
+#include "screens/set_b/scene/set_b_accessors.h"
+#include "screens/set_common/panel_elements.h"
+
+namespace sbd = set_b_data;
+
+CatalogueListBase::CatalogueListBase(const PanelDesc* desc, int32_t kind)
+    : ScreenSetBPanel(desc), kind(kind) {
+  ScopedThreadHeap heap{LastHeapIndex()};
+  statusItem = NewHeapObject<ServiceTaskObject>(sbd::kStatusItemKind);
+  poller = NewHeapObject<SystemTaskPoller>();
+  if (CompareSystemTaskCounter() != 0) tasksAvailable = 0;
+}
+
+CatalogueListBase::~CatalogueListBase() {
+  panel_elements::SetHidden(displayObject, sbd::kPanelHiddenRecord, 1);
+  SystemTaskPollerDelete(poller, 1);
+  poller = nullptr;
+  DeleteHeapObject(statusItem, 1);
+  statusItem = nullptr;
+}
+
+void CatalogueListBase::HandleMessageMode1() { AwaitMessageThenResume(this); }
+void CatalogueListBase::HandleMessageMode2() { AwaitItemTask(this); }
+void CatalogueListBase::HandleMessageMode3() { AwaitMessageThenResume(this); }
+void CatalogueListBase::HandleMessageMode4() { AwaitMessageThenResumePlain(this); }
+
+// The panel draws as the base does; the status item draws with the online
+// screens' list items once it is one of them (it is a plain task object
+// here and shows nothing of its own).
+void CatalogueListBase::JobRun() { DrawScreenSetBPanel(this, statusItem); }
+
+int32_t CurrentItemIndex(const CatalogueListBase* p) {
+  return p->listState.cursorRow + p->listState.scrollOffset;
+}
+
+int32_t IsCurrentItemListed(const CatalogueListBase* p) {
+  if (p == nullptr) return 0;
+  return CatalogueTableHasKey(gScreenSetBCatalogue,
+                              CatalogueEntryId(gScreenSetBCatalogue, CurrentItemIndex(p)));
+}
+
+void TargetCurrentItem(CatalogueListBase* p, int32_t targetSlot) {
+  if (p == nullptr) return;
+  SetHmclTarget(CatalogueEntryName(gScreenSetBCatalogue, CurrentItemIndex(p)), targetSlot);
+}
+
+void StartItemTask(CatalogueListBase* p) {
+  if (p == nullptr) return;
+  const int32_t index = CurrentItemIndex(p);
+  const int32_t flag = CatalogueEntryQueryA(gScreenSetBCatalogue, index) != 0 ? 1 : 0;
+  if (p->poller == nullptr) {
+    // Without a poller the task cannot be followed: it fails.
+    OpenTaskFailedMessage(p);
+    return;
+  }
+  SystemTaskPollerStart(p->poller, CatalogueEntryAt(gScreenSetBCatalogue, index), flag);
+  EngineLog().debug("set B item task: started for row {}{}", index, ScriptFrameNote());
+  p->OnModalStarted();
+  p->messageMode = 2;
+}
+
+void AwaitItemTask(CatalogueListBase* p) {
+  if (p == nullptr || p->poller == nullptr) return;
+  if (p->poller->state != 1)
+    EngineLog().debug("set B item task: poller state {}{}", p->poller->state, ScriptFrameNote());
+  switch (p->poller->state) {
+    case 0:
+      p->messageMode = 0;
+      p->ArmedStep();
+      break;
+    case 3:
+      OpenTaskFailedMessage(p);
+      break;
+    case 2: {
+      ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+      const int32_t index = CurrentItemIndex(p);
+      if (CatalogueEntryIsKind7or8(cat, index) == 0) CatalogueEntryQueryWithArg(cat, index, 1);
+      if (cat != nullptr) cat->wordA = 1;
+      if (CatalogueTableHasKey(cat, CatalogueEntryId(cat, index)) == 0)
+        OpenNotListedMessage(p);
+      else
+        p->ArmedStep();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+namespace {
+
+void OpenSetBMessage(CatalogueListBase* p, int32_t textId, int32_t mode) {
+  IssueServiceRequest(textId, nullptr);
+  p->OnModalStarted();
+  p->messageMode = mode;
+}
+
+}  // namespace
+
+void OpenProfileMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kProfileMessage, 1); }
+void OpenTaskFailedMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kTaskFailedMessage, 3); }
+void OpenNotListedMessage(CatalogueListBase* p) { OpenSetBMessage(p, sbd::kNotListedMessage, 4); }
+
+void DispatchMessageMode(CatalogueListBase* p) {
+  if (p == nullptr) return;
+  switch (p->messageMode) {
+    case 1:
+      p->HandleMessageMode1();
+      break;
+    case 2:
+      p->HandleMessageMode2();
+      break;
+    case 3:
+      p->HandleMessageMode3();
+      break;
+    case 4:
+      p->HandleMessageMode4();
+      break;
+    default:
+      break;
+  }
+}
+
+void AwaitMessageThenResume(CatalogueListBase* p) {
+  if (HasServiceObject() != 0) return;
+  if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
+  p->ArmedStep();
+  p->messageMode = 0;
+}
+
+void AwaitMessageThenResumePlain(CatalogueListBase* p) {
+  if (HasServiceObject() != 0) return;
+  p->ArmedStep();
+  p->messageMode = 0;
+}
+
+void AwaitMessageThenLeaveBackward(CatalogueListBase* p) {
+  if (HasServiceObject() != 0) return;
+  if (p->statusItem != nullptr) MarkListDirty(p->statusItem);
+  panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
+  PanelLeaveBackward(p);
+  p->messageMode = 0;
+}
+
+void CatalogueLeaveForward(CatalogueListBase* p) { PanelLeaveForward(p); }
+
+void HideRecord17AndGoToState4(CatalogueListBase* p) {
+  panel_elements::SetHidden(p->displayObject, sbd::kPanelHiddenRecord, 1);
+  PanelLeaveBackward(p);
+}
+
+void ResetToIdle(CatalogueListBase* p) {
+  p->namedParams.holdWord = 0;
+  PanelEnterIdle(p);
+}
+
+void CheckAttemptDue(CatalogueListBase* p) {
+  if (p->AttemptDue() != 0) StepPressCounter(p);
+}
+
+void ReturnToMenuPanel(CatalogueListBase* p) {
+  // The panel's row is its own kind (the hand-over names kinds too).
+  SetKindTableWord(gScreenSetBController, p->ownDesc.kind, 6, 0);
+  SetKindTableWord(gScreenSetBController, p->ownDesc.kind, 5, 0);
+  p->handoverDesc.argD = 1;
+  p->handoverDesc.kind = sbd::kMenuHubKind;
+  p->FinishWithoutResult();
+}
+
+int32_t CanAcceptInput(CatalogueListBase* p) {
+  if (GetCurrentStateModule() == nullptr) return 0;
+  if (p->flowHost.IsFlowBusy() != 0) return 0;
+  if (p->state == 3 || p->state == 4 || p->state == 5) return 0;
+  if (HasServiceObject() == 0) return 1;
+  return gRequestHub != nullptr && IsStateWord16In134(gRequestHub) != 0 ? 0 : 1;
+}
+
+int32_t CheckProfileOrOpenMessage(CatalogueListBase* p) {
+  const int32_t root = gGameRoot != nullptr ? int32_t(gGameRoot->head.words[0]) : -1;
+  if (p->NeedsProfile() != 0 && CurrentSetBProfileGate()->ProfileReady(root) == 0) {
+    OpenProfileMessage(p);
+    return 1;
+  }
+  return 0;
+}
+
+void RunStateWithProfileGate(CatalogueListBase* p) {
+  const GameRootPart* part = GetGameRootPart();
+  int32_t gate = part != nullptr && part->relaunchModeWord == 0 ? p->kind : 0;
+  if (CurrentSetBProfileGate()->ProfileBusy() != 0) gate = 0;
+  if (p->messageMode == 1 || gate == 0) {
+    DispatchObjectState(p);
+    return;
+  }
+  if (CheckProfileOrOpenMessage(p) == 0) DispatchObjectState(p);
+}

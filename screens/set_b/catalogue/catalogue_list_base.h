@@ -1,0 +1,76 @@
+// The base of set B's registry panels (`CatalogueListBase`, the registry
+// panels' `ScreenSetBPanel`): on top of the panel base a message mode (one
+// of three system messages open through the request hub, waited for frame
+// by frame), an item task for the catalogue entry under the list cursor
+// (run by its own system task poller), a status item, input and profile
+// gates and a few operations on the entry under the cursor. The menu hub
+// and the registry list panel derive from it.
+//
+// Message modes: 5 after construction, 0 none, 1 the profile message, 2 the
+// item task, 3 the task-failed message, 4 the not-listed message.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/set_b/panels/screen_set_b_panel.h"
+
+class ServiceTaskObject;
+class SystemTaskPoller;
+
+class CatalogueListBase : public ScreenSetBPanel {
+ public:
+  // The panel base, then the status item and the poller on the last heap;
+  // tasksAvailable 0 when the system tasks are at their limit.
+  CatalogueListBase(const PanelDesc* desc, int32_t kind);
+  // Record 17 hidden, the poller and the status item deleted.
+  ~CatalogueListBase() override;
+
+  // The class's operations.
+  virtual void OnModalStarted() {}
+  virtual int32_t NeedsProfile() { return 0; }
+  virtual int32_t AttemptDue() { return 0; }
+  virtual void HandleMessageMode1();  // AwaitMessageThenResume
+  virtual void HandleMessageMode2();  // AwaitItemTask
+  virtual void HandleMessageMode3();  // AwaitMessageThenResume
+  virtual void HandleMessageMode4();  // AwaitMessageThenResumePlain
+  void JobRun() override;             // DrawPanelJob
+
+  ServiceTaskObject* statusItem = nullptr;
+  SystemTaskPoller* poller = nullptr;
+  int32_t messageMode = 5;
+  int32_t kind;
+  int32_t tasksAvailable = 1;
+};
+
+// The entry under the cursor (cursor row + first).
+int32_t CurrentItemIndex(const CatalogueListBase* panel);
+int32_t IsCurrentItemListed(const CatalogueListBase* panel);
+void TargetCurrentItem(CatalogueListBase* panel, int32_t targetSlot);
+// The item task for the entry under the cursor; without a poller the task
+// fails at once (the task-failed message).
+void StartItemTask(CatalogueListBase* panel);
+void AwaitItemTask(CatalogueListBase* panel);
+
+void OpenProfileMessage(CatalogueListBase* panel);
+void OpenTaskFailedMessage(CatalogueListBase* panel);
+void OpenNotListedMessage(CatalogueListBase* panel);
+void DispatchMessageMode(CatalogueListBase* panel);
+void AwaitMessageThenResume(CatalogueListBase* panel);
+void AwaitMessageThenResumePlain(CatalogueListBase* panel);
+void AwaitMessageThenLeaveBackward(CatalogueListBase* panel);
+
+void CatalogueLeaveForward(CatalogueListBase* panel);
+void HideRecord17AndGoToState4(CatalogueListBase* panel);
+void ResetToIdle(CatalogueListBase* panel);
+void CheckAttemptDue(CatalogueListBase* panel);
+// Its kind-table words 5 and 6 cleared; the hand-over names the menu hub
+// (kind 27) with the return flag; then LeaveBackward.
+void ReturnToMenuPanel(CatalogueListBase* panel);
+inline void LeaveCatalogueList(CatalogueListBase* panel) { ReturnToMenuPanel(panel); }
+
+// 1 when the panel may take input: a ready game state, its flow host idle,
+// not leaving or finished, and the request hub without a pending request
+// or not in transition.
+int32_t CanAcceptInput(CatalogueListBase* panel);
+int32_t CheckProfileOrOpenMessage(CatalogueListBase* panel);
+void RunStateWithProfileGate(CatalogueListBase* panel);

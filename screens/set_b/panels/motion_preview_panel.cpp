@@ -1,0 +1,210 @@
+#include "screens/set_b/panels/motion_preview_panel.h"
+
+#include "engine/core/heap_object.h"
+#include "engine/core/log.h"
+#include "match/motion/presented/camera_rig.h"
+#include "match/motion/presented/presented_actor_block.h"
+#include "match/motion/task_motp.h"
+#include "screens/set_b/catalogue/screen_set_b_catalogue.h"
+#include "screens/set_b/catalogue/system_task_poller.h"
+#include "screens/set_b/panels/list_navigation.h"
+#include "screens/set_b/panels/list_rows.h"
+#include "screens/set_b/panels/panel_support.h"
+#include "screens/set_b/scene/screen_set_b_controller.h"
+#include "screens/set_b/scene/set_b_accessors.h"
+#include "screens/set_b/scene/slot_rule_checks.h"
+#include "screens/set_common/panel_elements.h"
+#include "screens/set_common/screen_set_common_data.h"
+#include "screens/set_common/screen_set_helpers.h"
+
+namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
+
+namespace {
+
+ListState RecordListWords(int32_t count, int32_t row, int32_t first) {
+  return ListState{1,
+                   1,
+                   count,
+                   sbd::kMotionPreviewRows,
+                   row,
+                   first,
+                   sbd::kListUpperMargin,
+                   sbd::kMotionPreviewLowerMargin};
+}
+
+int32_t RecordId(const RecordEntry& e) { return e.entry != nullptr ? int32_t(TableAEntryId(*e.entry)) : -1; }
+
+// The class-wide texts: each row's record name.
+char (&RecordNameTexts())[sbd::kMotionPreviewRows][64] {
+  static char(*texts)[sbd::kMotionPreviewRows][64] = new char[1][sbd::kMotionPreviewRows][64]();
+  return *texts;
+}
+
+void SetPreviewPreset(int32_t preset) {
+  if (CameraRig* rig = GetPresentedCameraRig()) SelectCameraPreset(rig, uint32_t(preset));
+}
+
+}  // namespace
+
+MotionPreviewPanel::MotionPreviewPanel(const PanelDesc* desc) : CatalogueListBase(desc, 1) {
+  for (RecordRowState& r : rowFlags) r = RecordRowState{};
+  ownDesc.panelId = sbd::kMotionPreviewElementIndex;
+  ScreenSetBController* ctl = gScreenSetBController;
+  titleColumn = ctl != nullptr ? ctl->sharedRow[sbd::kMotionPreviewTitleWord] : 0;
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  const int32_t list[1] = {sbd::kMotionPreviewCategory};
+  CatalogueOrderByCategories(cat, list, 1);
+  entryCount = cat != nullptr ? cat->displayOrderCount : 0;
+  FillRecordEntries(records, int32_t(sizeof(records)));
+  const KeptListPlace kept = LoadKeptListPlace(ownDesc.kind, entryCount);
+  SetListState(this, RecordListWords(entryCount, kept.row, kept.first));
+  // Word 9 is never written: the saved row and offset never come back, so
+  // the cursor steps down to the saved record wherever it now stands.
+  const int32_t n = entryCount < sbd::kMotionPreviewEntries ? entryCount : sbd::kMotionPreviewEntries;
+  for (int32_t i = 0; i < n && kept.item != -1; ++i) {
+    if (RecordId(records[i]) != kept.item) continue;
+    StepListCursorTo(this, RecordListWords(entryCount, 0, 0), i);
+    break;
+  }
+  SetPreviewPreset(sbd::kPreviewPreset);
+  SetFloatParamKey(&paramKeys, 0, sbd::kMenuRampStart, sbd::kMenuRampEnd, sbd::kMenuRampFrames);
+  const int32_t title = ChoiceTextId(titleColumn);
+  for (const int32_t record : sbd::kMotionPreviewTitleRecords)
+    panel_elements::SetTextId(displayObject, record, title);
+  LayoutFilled();
+  namedParams.holdWord = 0;
+  EnterHmclPanelState();
+  TargetCurrentItem(this, 0);
+  namedParams.buttonMask |= sbd::kMotionPreviewOptionBit;
+  PanelBeginFadeIn(this);
+}
+
+MotionPreviewPanel::~MotionPreviewPanel() {
+  ScreenSetBController* ctl = gScreenSetBController;
+  const int32_t own = ownDesc.kind;
+  if (IsCurrentItemListed(this) != 0)
+    SetKindTableWord(ctl, own, sbd::kSavedItemWord, RecordId(SelectedRecordEntry()));
+  SetKindTableWord(ctl, own, sbd::kSavedCountWord, entryCount);
+  SetKindTableWord(ctl, own, sbd::kSavedRowWord, listState.cursorRow);
+  SetKindTableWord(ctl, own, sbd::kSavedOffsetWord, listState.scrollOffset);
+  EnterHmclIdleState();
+}
+
+void MotionPreviewPanel::FillRecordEntries(RecordEntry* list, int32_t bytes) {
+  if (list == nullptr || bytes <= 0) return;
+  const ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  uint16_t ids[sbd::kMotionPreviewEntries] = {};
+  const int32_t n = entryCount < sbd::kMotionPreviewEntries ? entryCount : sbd::kMotionPreviewEntries;
+  for (int32_t i = 0; i < n; ++i)
+    ids[i] = uint16_t(int16_t(CatalogueTableValue(cat, CatalogueEntryId(cat, i), 0)));
+  TableAList out{list, 0, uint32_t(bytes) / uint32_t(sizeof(RecordEntry))};
+  CollectTableAEntriesById(&out, ids, uint32_t(n));
+}
+
+const RecordEntry& MotionPreviewPanel::SelectedRecordEntry() const {
+  const int32_t e = listState.Selected();
+  return records[e >= 0 && e < sbd::kMotionPreviewEntries ? e : 0];
+}
+
+void MotionPreviewPanel::PreviewSelectedRecord() {
+  Actor* actor = GetPresentedActor();
+  const RecordEntry& e = SelectedRecordEntry();
+  // An entry past the records built has no record to play.
+  if (actor == nullptr || e.entry == nullptr) {
+    EngineLog().debug("set B motion preview: nothing to play (actor {}, record {})", actor != nullptr,
+                      e.entry != nullptr);
+    return;
+  }
+  EngineLog().debug("set B motion preview: record {} played", TableAEntryId(*e.entry));
+  StartOneShotMotion(actor, TableAEntryId(*e.entry), TableAEntryKeyA(*e.entry), TableAEntryKeyB(*e.entry),
+                     sbd::kMotionPreviewPose);
+}
+
+void MotionPreviewPanel::StopPreview() {
+  if (Actor* actor = GetPresentedActor()) StopOneShotMotion(actor);
+  SetPreviewPreset(sbd::kNormalPreset);
+}
+
+void MotionPreviewPanel::FinishWithResult() {
+  StopPreview();
+  result = 1;
+  CatalogueLeaveForward(this);
+}
+
+void MotionPreviewPanel::FinishWithoutResult() {
+  StopPreview();
+  result = 0;
+  HideRecord17AndGoToState4(this);
+}
+
+void MotionPreviewPanel::CursorMoved(int32_t) {
+  PulseScrollIndicators(this);
+  SelectionChanged(1);
+}
+
+void MotionPreviewPanel::InputUpdate() { ListInputStep(this); }
+
+void MotionPreviewPanel::LiveStep() {
+  UpdateRecordList();
+  if (messageMode >= 1 && messageMode <= 4) {
+    DispatchMessageMode(this);
+    return;
+  }
+  PanelInputGate(this);
+}
+
+void MotionPreviewPanel::UpdateRecordList() {
+  RefreshRecordListRows();
+  const int32_t has = IsCurrentItemListed(this);
+  panel_elements::SetTintFromRecord(displayObject, sbd::kCatalogueListNoticeColourRecord,
+                                    has != 0 ? sbd::kNormalTintRecord : sbd::kDimmedTintRecord,
+                                    scd::kTintScale);
+  panel_elements::SetHidden(displayObject, sbd::kNoticeRecord, uint32_t(has != 0 ? 1 : 0));
+}
+
+void MotionPreviewPanel::RefreshRecordListRows() {
+  Object2D* d = displayObject;
+  ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
+  float colour0[3];
+  panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
+  const bool running = poller != nullptr && poller->state == 1;
+  const float v =
+      running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
+  for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k)
+    rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
+  SetDisplayRecordNumber(this, sbd::kMotionPreviewCountRecord, entryCount);
+  SetDisplayRecordNumber(this, sbd::kMotionPreviewPositionRecord, listState.Selected() + 1);
+  for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k) {
+    const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(k);  // the gallery's row format and records
+    for (const int32_t n : {r.frame, r.highlight, r.name, r.value, r.marker})
+      if (n >= 0) panel_elements::SetHidden(d, n, 1);
+  }
+  auto& names = RecordNameTexts();
+  const uint32_t n = uint32_t(entryCount) < uint32_t(sbd::kMotionPreviewRows) ? uint32_t(entryCount)
+                                                                              : sbd::kMotionPreviewRows;
+  for (uint32_t i = 0; i < n; ++i) {
+    const int32_t e = listState.scrollOffset + int32_t(i);
+    const sbd::GalleryRowRecords r = sbd::GalleryRowRecordsOf(int32_t(i));
+    const int32_t flag = CatalogueEntryQueryB(cat, e) != 0 ? 1 : 0;
+    // An entry past the records built shows an empty name.
+    names[i][0] = '\0';
+    if (e >= 0 && e < sbd::kMotionPreviewEntries)
+      RecordDisplayUpdate(&records[e], names[i], sizeof(names[i]));
+    panel_elements::SetHidden(d, r.name, 0);
+    panel_elements::SetText(d, r.name, names[i]);
+    panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
+    const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
+    panel_elements::SetHidden(d, r.value, uint32_t(flag));
+    if (inOrder) CatalogueFormatValueText(cat, e);
+    panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
+    panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
+    panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
+    panel_elements::SetHidden(d, r.frame, uint32_t(rowFlags[i].selected));
+    panel_elements::SetHidden(d, r.highlight, rowFlags[i].selected == 0 ? 1 : 0);
+    panel_elements::SetTint(d, r.highlight, v, v, v);
+  }
+}
+
+ScreenSetBPanel* MakeMotionPreview(const PanelDesc* desc) { return NewHeapObject<MotionPreviewPanel>(desc); }

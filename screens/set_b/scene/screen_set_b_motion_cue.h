@@ -1,0 +1,26 @@
+// Screen set B's motion cue (`ScreenSetBMotionCue`, the panels'
+// `ScreenSetBSceneState`): the shared layer's model view, held in set B's
+// own global. It waits for the presented-actor block, plays a requested
+// motion once the shown fighter stands idle (then motion 0), carries the
+// state's two link records and counts its countdown down. The scene makes
+// it in step 4 and deletes it in step 12.
+#pragma once
+
+#include <cstdint>
+
+#include "screens/set_common/model_view.h"
+
+// Fields by set B's names: editFlagA/B/C = armedA/B/C, paramArg = paramKey,
+// countdown = holdCount, requestedMotion = motionIndex, requestPending =
+// motionPending, recordA/B = linkB/linkA (in field order), pushPending = linkRequest,
+// drawSuppress (`drawHold`) = drawGate, armed = started, actorSource =
+// useStateSlot, countdownHold = holdBlock.
+using ScreenSetBMotionCue = ScreenSetAModelView;
+
+// Allocates on the current heap, constructs, stores the global (null when
+// the allocation fails).
+void CreateScreenSetBMotionCue();
+ScreenSetBMotionCue* ScreenSetBMotionCueDelete(ScreenSetBMotionCue* cue, uint32_t flags);
+inline void MotionCueFrame(ScreenSetBMotionCue* cue) { UpdateScreenSetAModelView(cue); }
+inline int32_t IsCueActorReady(const ScreenSetBMotionCue* cue) { return IsModelActorIdle(cue); }
+inline void RunCueMotion(ScreenSetBMotionCue* cue, int32_t i) { PlayModelMotion(cue, i); }

@@ -1,0 +1,28 @@
+#include "screens/set_b/set_b_shared_routines.h"
+
+#include "match/state/game_state_singleton.h"
+#include "render/render_support.h"
+#include "screens/services/device_service.h"
+#include "screens/services/device_service_requests.h"
+#include "screens/set_b/set_b_data.h"
+#include "screens/set_common/player_data_flow.h"
+
+namespace {
+
+constexpr int32_t kEndDisplayStep = 120;
+
+}  // namespace
+
+int32_t GetTable11Entry(int32_t i) { return i >= 0 && i < 11 ? set_b_data::kTable11[i] : 0; }
+
+void SceneEndDisplay(int32_t* frameCount, int32_t* state) {
+  if (frameCount == nullptr || state == nullptr) return;
+  *frameCount += 1;
+  if (*frameCount <= 3) return;
+  StateModuleStep(kEndDisplayStep, 0, 1);
+  *frameCount = 0;
+  gDisplayStateBlock.enable = 0;
+  RunDisplayEffect(gDisplayEffect);
+  SetRendererParam(gDeviceService);
+  *state = 12;
+}

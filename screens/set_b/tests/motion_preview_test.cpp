@@ -1,0 +1,193 @@
+// The motion preview (kind 39): the category-3 entries with the TableA
+// record each names (entries without one build none), the rows, leaving
+// without a preview actor, and where the cursor stands when the panel is
+// built again (first visit, same record, count changed).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "base/blob.h"
+#include "engine/core/heap_object.h"
+#include "engine/core/thread_heap.h"
+#include "engine/foundation/table_a.h"
+#include "screens/set_b/catalogue/screen_set_b_catalogue.h"
+#include "screens/set_b/panels/list_navigation.h"
+#include "screens/set_b/panels/motion_preview_panel.h"
+#include "screens/set_b/panels/screen_set_b_host_panel.h"
+#include "screens/set_b/scene/screen_set_b_controller.h"
+#include "screens/set_b/scene/screen_set_b_overlay_root.h"
+#include "screens/set_b/scene/set_b_accessors.h"
+#include "screens/set_b/set_b_data.h"
+#include "screens/set_b/tests/set_b_world.h"
+#include "screens/set_common/panel_elements.h"
+#include "tools/fixtures/item_registry_writer.h"
+#include "ui/draw2d/scene2d_records.h"
+
+namespace {
+
+namespace sbd = set_b_data;
+
+class MotionEntry final : public CatalogueEntry {
+ public:
+  MotionEntry(int32_t n, int32_t kind) : n(n), kind(kind) {}
+  uint32_t Id(int32_t) override { return uint32_t(1500 + n); }
+  const char* Name(int32_t) override { return "motion"; }
+  int32_t QueryA(int32_t) override { return 0; }
+  int32_t Category(int32_t) override { return kind; }
+  int32_t Value(int32_t) override { return n; }
+  int32_t QueryWithArg(int32_t x) override { return x; }
+  int32_t QueryB(int32_t) override { return 0; }
+  int32_t n, kind;
+};
+
+class MotionPreviewTest : public set_b_test::SetBWorld {
+ protected:
+  void SetUp() override {
+    SetBWorld::SetUp();
+    if (HasFatalFailure()) return;
+    Build2DObjectFromResource(SetBScene(), 0, 0);
+    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
+    CreateScreenSetBController();
+    savedTable_ = gTableA;
+    Renew();
+  }
+  void TearDown() override {
+    Close();
+    gTableA = savedTable_;
+    DeleteCatalogue();
+    DeleteOverlayRoot();
+    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    SetBWorld::TearDown();
+  }
+  void Renew() {
+    DeleteCatalogue();
+    ScopedThreadHeap heap{LastHeapIndex()};
+    EnsureCatalogue();
+  }
+  // n category-3 entries naming TableA records 3000 + k (the record of
+  // entry `without` left out of TableA), one entry of another category.
+  void Holds(int32_t n, int32_t without = -1) {
+    ScopedThreadHeap heap{LastHeapIndex()};
+    ScreenSetBCatalogue* c = gScreenSetBCatalogue;
+    std::vector<fixtures::ItemRecordSpec> records;
+    table_.clear();
+    for (int32_t k = 0; k < n + 1; ++k) {
+      fixtures::ItemRecordSpec r;
+      r.key = uint32_t(1500 + k);
+      r.head = uint16_t(3000 + k);
+      r.values.fill(uint16_t(3000 + k));
+      records.push_back(r);
+      if (k == without) continue;
+      TableAEntry e{};
+      StoreBE16(e.bytes, uint16_t(3000 + k));
+      table_.push_back(e);
+    }
+    tableA_ = TableA{uint32_t(table_.size()), table_.data()};
+    gTableA = &tableA_;
+    CatalogueReset(c);
+    const auto recordPack = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records));
+    const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
+    for (int32_t f = 0; f < 20 && c->runState < 5; ++f) {
+      CatalogueRun(c);
+      if (c->runState == 2 && c->table->ready.load() == 0) Deliver(c->table, recordPack);
+      if (c->runState == 4 && c->pairTable->ready.load() == 0) Deliver(c->pairTable, graphics);
+    }
+    AddCatalogueEntry(c, NewHeapObject<MotionEntry>(n, 21));
+    for (int32_t k = 0; k < n; ++k)
+      AddCatalogueEntry(c, NewHeapObject<MotionEntry>(k, sbd::kMotionPreviewCategory));
+    c->runState = 10;
+  }
+  static void Deliver(ResourceHandle* handle, const std::vector<uint8_t>& bytes) {
+    void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
+    std::memcpy(block, bytes.data(), bytes.size());
+    ResourceHandleOnLoaded(block, uint32_t(bytes.size()), handle);
+  }
+  MotionPreviewPanel* Open() {
+    Close();
+    PanelDesc desc;
+    PanelDescInit(&desc);
+    desc.kind = sbd::kMotionPreviewKind;
+    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
+    panel_ = static_cast<MotionPreviewPanel*>(gSetBPanelMakers[sbd::kMotionPreviewKind](&desc));
+    return panel_;
+  }
+  void Close() {
+    DeleteHeapObject(panel_, 1);
+    panel_ = nullptr;
+  }
+  static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
+
+  std::vector<TableAEntry> table_;
+  TableA tableA_{};
+  TableA* savedTable_ = nullptr;
+  MotionPreviewPanel* panel_ = nullptr;
+};
+
+TEST_F(MotionPreviewTest, TheEntriesNameTheirRecords) {
+  Holds(4, 2);
+  MotionPreviewPanel* p = Open();
+  EXPECT_EQ(typeid(*p), typeid(MotionPreviewPanel));
+  EXPECT_EQ(p->ownDesc.panelId, sbd::kMotionPreviewElementIndex);
+  ASSERT_EQ(p->entryCount, 4);
+  // The entry without a record builds none: the later ones move up.
+  EXPECT_EQ(TableAEntryId(*p->records[0].entry), 3000);
+  EXPECT_EQ(TableAEntryId(*p->records[2].entry), 3003);
+  EXPECT_EQ(p->records[3].entry, nullptr);
+  EXPECT_EQ(Rec(sbd::kMotionPreviewCountRecord).numberValue, 4);
+  for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k)
+    EXPECT_EQ(Rec(sbd::GalleryRowRecordsOf(k).name).hidden, k < 4 ? 0u : 1u) << k;
+  // Each shown entry's value in words (its number, its id 1500 on).
+  for (int32_t k = 0; k < 4; ++k) {
+    const char* value = Rec(sbd::GalleryRowRecordsOf(k).value).content;
+    EXPECT_EQ(std::string(value != nullptr ? value : ""),
+              std::to_string(CatalogueEntryId(gScreenSetBCatalogue, k) - 1500) + sbd::kValueTextUnit)
+        << k;
+  }
+}
+
+TEST_F(MotionPreviewTest, LeavingWithoutAPreviewActorOnlyChangesState) {
+  Holds(2);
+  MotionPreviewPanel* p = Open();
+  p->Secondary();  // no preview actor: nothing
+  p->Back();
+  EXPECT_EQ(p->state, 4);
+  EXPECT_EQ(p->result, 0);
+  EXPECT_EQ(p->handoverDesc.kind, sbd::kMenuHubKind);
+}
+
+TEST_F(MotionPreviewTest, ReEntryComesBackToTheSavedRecord) {
+  struct Case {
+    const char* name;
+    int32_t moveTo;  // -1: never built before
+    int32_t count;   // entries when built again
+  };
+  const Case cases[] = {{"first visit", -1, 30}, {"same record", 17, 30}, {"count changed", 17, 32}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    ResetControllerKindTable(gScreenSetBController);
+    Renew();
+    Holds(30);
+    MotionPreviewPanel* p = Open();
+    if (c.moveTo < 0) {
+      EXPECT_EQ(p->listState.Selected(), 0);
+      continue;
+    }
+    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
+    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+    Close();
+    EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMotionPreviewKind, sbd::kSavedItemWord),
+              3000 + c.moveTo);
+    Renew();
+    Holds(c.count);
+    p = Open();
+    EXPECT_EQ(p->listState.Selected(), c.moveTo);
+    EXPECT_EQ(p->listState.cursorRow, row);
+    EXPECT_EQ(p->listState.scrollOffset, first);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#include "screens/set_b/tests/set_b_world.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/thread_heap.h"
+#include "match/state/game_state_singleton.h"
+#include "match/state/state_director.h"
+#include "match/state/state_module.h"
+#include "match/state/tests/state_test_support.h"
+#include "screens/manager/display_slot_hub.h"
+#include "screens/manager/overlay_anim.h"
+#include "screens/manager/tests/manager_test_support.h"
+#include "screens/set_b/set_b_data.h"
+#include "tools/fixtures/screen_set_b_scene_writer.h"
+#include "ui/draw2d/object2d.h"
+#include "ui/scene2d/scene2d_resource.h"
+
+namespace set_b_test {
+
+namespace sbd = set_b_data;
+
+void SetBWorld::SetUp() {
+  SetAWorld::SetUp();
+  if (HasFatalFailure()) return;
+  if (loadSceneAtSetUp_) LoadSetBScene();
+}
+
+void SetBWorld::LoadSetBScene() {
+  Load2dScene4(gDisplaySlotHub);
+  Object2D* scene = SetBScene();
+  ASSERT_NE(scene, nullptr);
+  // The tests' heap 0, the hub's, is smaller than the game's: the set's
+  // scene, with every record its panels address, is built on the last heap.
+  scene->heapIndex = int32_t(LastHeapIndex());
+  scene->loadHeapIndex = int32_t(LastHeapIndex());
+  Scene2DResource* table = gDisplaySlotHub->slotTable[sbd::kDisplaySlot];
+  ASSERT_NE(table, nullptr);
+  const std::vector<uint8_t> pack = fixtures::WriteScreenSetBScenePack();
+  manager_test::Deliver(scene, pack);
+  manager_test::Deliver(&table->file, pack);
+  ASSERT_EQ(IsDisplaySlotReady(gDisplaySlotHub, sbd::kDisplaySlot), 1);
+}
+
+void SetBWorld::MakeStateWithSlotEntry() {
+  MakeSetObjects();
+  if (HasFatalFailure()) return;
+  // The director takes its slots' entries with its first build request.
+  if (StateDirector* d = GetCurrentStateDirector()) {
+    RequestDirectorBuild(d);
+    d->Run();
+  }
+  ASSERT_NE(GetSlotEntryWord(GetCurrentStateDirector()), 0u);
+}
+
+Object2D* SetBWorld::SetBScene() { return GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot); }
+
+void SetBWorld::RunFrame() {
+  if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;
+  SetAWorld::RunFrame();
+  if (GameStateSingleton* s = gGameStateSingleton; s != nullptr && s->Ready == 0 && !skinDelivered_) {
+    skinDelivered_ = state_test::DeliverSkinPack(s->StateModule->ModuleBuilder);
+  }
+}
+
+}  // namespace set_b_test

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "screens/paired_handler_host.h"
+#include "screens/services/service_scratch.h"
+
+namespace {
+
+TEST(OverlayServices, ViewParamsAndTheHostsPresence) {
+  ServiceScratch scratch{};
+  InitViewParams(&scratch, 1);
+  EXPECT_EQ(scratch.kind, 1u);
+  EXPECT_EQ(scratch.change1 | scratch.change2 | scratch.change3, 0u);
+  InitViewParams(nullptr, 1);
+
+  ASSERT_EQ(gPairedHandlerHost, nullptr);
+  EXPECT_EQ(PairedHostExists(), 0u);
+  PairedHandlerHost host{nullptr};
+  gPairedHandlerHost = &host;
+  EXPECT_EQ(PairedHostExists(), 1u);
+  gPairedHandlerHost = nullptr;
+}
+
+}  // namespace

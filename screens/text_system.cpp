@@ -1,0 +1,5 @@
+#include "screens/text_system.h"
+
+void TextDebugDrawRoutine() {}
+
+void InitTextResources() {}

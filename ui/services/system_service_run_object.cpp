@@ -1,7 +1,0 @@
-#include "ui/services/system_service_run_object.h"
-
-#include "engine/core/heap_object.h"
-
-void DestroySystemServiceRunObjectSingleton() {
-  DestroyHeapSingleton(gSystemServiceRunObject, &DeleteHeapObject<RecordsService>);
-}

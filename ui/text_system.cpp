@@ -1,5 +1,0 @@
-#include "ui/text_system.h"
-
-void TextDebugDrawRoutine() {}
-
-void InitTextResources() {}
