@@ -11,9 +11,9 @@
 #include "match/contacts/task_ligx.h"
 #include "match/motion/float_kernels.h"
 #include "match/steps/break_step.h"
-#include "match/steps/tests/flow_steps_fixture.h"
 #include "online/front_end_state.h"
 #include "online/net_params.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 
 namespace {
 
