@@ -784,18 +784,23 @@ namespace {
 // where the match that the mode menu's presses start
 // (scripted_roads::kMatchPresses) begins its fight, with its introduction
 // unpressed and with the match's A presses through it
-// (scripted_roads::AppendMatchPresses), which pass over its later motions
-// (-1: not timed with these flags), on the fixed clock.
+// (scripted_roads::AppendMatchPresses), which pass over its later motions,
+// and where the mode menu takes presses again after the whole match
+// (scripted_roads::WholeMatchScript, the introduction pressed) and after the
+// whole match with blows (scripted_roads::WholeMatchWithBlowsScript,
+// unpressed) (-1: not timed with these flags), on the fixed clock.
 struct StartUpFrames {
   int titleWaits;
   int boxesAnswered;
   int namedModeMenu;
   int namedFightBegun;
   int pressedIntroFightBegun;
+  int wholeMatchModeMenu;
+  int blowsMatchModeMenu;
 };
-constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298};
-constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1};
-constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1};
+constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777};
+constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1};
+constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1};
 
 StartUpFrames StartUpOf(const std::string& flags) {
   if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUp;
@@ -846,11 +851,11 @@ std::string PressedIntro(int fightBegun) {
 // unpressed) or with the match's A presses through the introduction, and
 // one comes once the fight has begun. {npos, -1} otherwise (the road's own
 // presses in the introduction might move the fight).
-struct FightWait {
+struct WaitAnchor {
   size_t at = std::string::npos;
-  int begun = -1;
+  int frame = -1;  // on the fixed clock
 };
-FightWait FightWaitAt(const std::string& script, size_t modeMenuAt, const StartUpFrames& frames) {
+WaitAnchor FightWaitAt(const std::string& script, size_t modeMenuAt, const StartUpFrames& frames) {
   if (modeMenuAt == std::string::npos || frames.namedFightBegun < 0) return {};
   std::string match;
   AppendPresses(&match, scripted_roads::kMatchPresses);
@@ -865,6 +870,28 @@ FightWait FightWaitAt(const std::string& script, size_t modeMenuAt, const StartU
     if (Numbered(next) && std::stoi(next) >= begun) return {at, begun};
   }
   return {};
+}
+
+// The script without its last line (its close).
+std::string WithoutClose(const std::string& script) {
+  return script.substr(0, script.rfind('\n', script.size() - 2) + 1);
+}
+
+// Where a road that plays one of the whole matches to its end (its script
+// begins with that match's, less the close) waits for the mode menu the
+// front end comes back to, and the frame it does: before its next entry,
+// when that is numbered and comes once the menu takes presses. {npos, -1}
+// otherwise.
+WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, const StartUpFrames& frames) {
+  if (fight.at == std::string::npos || frames.wholeMatchModeMenu < 0) return {};
+  const bool pressedIntro = fight.frame == frames.pressedIntroFightBegun;
+  const std::string match = WithoutClose(pressedIntro ? scripted_roads::WholeMatchScript()
+                                                      : scripted_roads::WholeMatchWithBlowsScript());
+  const int menu = pressedIntro ? frames.wholeMatchModeMenu : frames.blowsMatchModeMenu;
+  if (script.compare(0, match.size(), match) != 0 || match.size() >= script.size()) return {};
+  const std::string next = script.substr(match.size(), script.find('\n', match.size()) - match.size());
+  if (!Numbered(next) || std::stoi(next) < menu) return {};
+  return {match.size(), menu};
 }
 
 }  // namespace
@@ -886,7 +913,8 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
   // menu's wait once the road has waited for it.
   int from = frames.boxesAnswered;
   const size_t modeMenuAt = ModeMenuWaitAt(script, frames);
-  const FightWait fight = FightWaitAt(script, modeMenuAt, frames);
+  const WaitAnchor fight = FightWaitAt(script, modeMenuAt, frames);
+  const WaitAnchor menuAgain = ModeMenuAgainAt(script, fight, frames);
   size_t at = title.size();
   while (at < script.size()) {
     if (at == modeMenuAt) {
@@ -895,7 +923,11 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
     }
     if (at == fight.at) {
       out += std::string(kFightWait) + "\n";
-      from = fight.begun;
+      from = fight.frame;
+    }
+    if (at == menuAgain.at) {
+      out += std::string(kModeMenuWait) + "\n";
+      from = menuAgain.frame;
     }
     size_t end = script.find('\n', at);
     if (end == std::string::npos) end = script.size();
@@ -951,6 +983,11 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
              : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 ? frames.namedModeMenu
              : waits == 5 && line == kFightWait && from == frames.namedModeMenu
                  ? (unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
+             // The mode menu after the whole match that the fight began.
+             : waits == 6 && line == kModeMenuWait && from == frames.pressedIntroFightBegun
+                 ? frames.wholeMatchModeMenu
+             : waits == 6 && line == kModeMenuWait && from == frames.namedFightBegun
+                 ? frames.blowsMatchModeMenu
                  : -1;
       sinceModeMenu = 0;
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);

@@ -46,7 +46,9 @@ std::vector<RoadPair> AllRoadPairs();
 // take presses after the naming's last press and counts its later entries
 // from there, so the naming's save moves none of them either; one that
 // starts the match there (scripted_roads::kMatchPresses) waits for its fight
-// to begin and counts its entries from then on from the fight. Any other
+// to begin and counts its entries from then on from the fight, and one that
+// plays a whole match to its end and goes on waits for the mode menu the
+// front end comes back to and counts the rest from there. Any other
 // script is left as it is. `flags`
 // are the road's: with an online identity the sign-in is read first, and a
 // content scan at start-up reads the arriving packages too.
@@ -54,7 +56,8 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 
 // The other way: the road's script with the entries that count from the
 // title's wait, the start-up's boxes, the mode menu's wait after the naming
-// and the fight's after it numbered by the frames the fixed
+// the fight's after it and the mode menu's after the match numbered by the
+// frames the fixed
 // clock gives them, for a test that picks its pictures' frames before the
 // run.
 std::string ByFixedClock(const std::string& script, const std::string& flags);
