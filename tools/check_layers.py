@@ -16,10 +16,11 @@
   take sources and links from others (gorvane_add_sources); those links are
   its own.
 - Layer 5 is split into sub-layers (GAME_SUBLAYERS, bottom to top): a
-  file or library of one includes or links only its own sub-layer and those
-  below. The split is not finished: a sub-layer not yet in
-  ENFORCED_SUBLAYERS has its up includes and up links counted and printed
-  as a summary, not failed on.
+  file, library or test executable of one includes or links only its own
+  sub-layer and those below. A sub-layer not in ENFORCED_SUBLAYERS (for
+  code and libraries) or ENFORCED_SUBLAYER_TESTS (for tests and their
+  executables) has its up includes and up links counted and printed as a
+  summary, not failed on.
 
 Prints file:line and the rule for each break; exits 1 when there is one.
 Usage: tools/check_layers.py [--all-sublayers] [repository root]
@@ -49,12 +50,12 @@ GAME_SUBLAYERS = (
     ('match', ('match/',)),
     ('screens', ('screens/',)),
 )
-# The sub-layers whose code and libraries already keep to the rule (the
-# screens, on top, have none above them); tests of a sub-layer are enforced
-# separately, as the match's and the 2D layer's tests still drive the real
-# in-game flow and the front end.
+# The sub-layers whose code and libraries keep to the rule, and those whose
+# tests and test executables do (the screens, on top, have none above them).
+# A test that drives the match or the 2D layer together with the real
+# in-game flow or front end lives with the screens' tests.
 ENFORCED_SUBLAYERS = {'online', '2d', 'match'}
-ENFORCED_SUBLAYER_TESTS = {'online'}
+ENFORCED_SUBLAYER_TESTS = {'online', '2d', 'match'}
 # Folders that may see SDL, ImGui and OpenGL: the runtime's host part (its
 # GPU plug-in included), the shell and the launcher (Qt's own OpenGL headers).
 HOST_FOLDERS = ('runtime/host/', 'shell/', 'launcher/')
@@ -170,6 +171,7 @@ def check_sources(root, files, errors, pending, enforce_all=False):
 LIBRARY = re.compile(r'\b(gorvane_add_library|add_library)\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
 LINK = re.compile(r'\btarget_link_libraries\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
 ADD_SOURCES = re.compile(r'\bgorvane_add_sources\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
+TEST = re.compile(r'\bgorvane_add_test\(\s*([A-Za-z0-9_\-]+)([^)]*)\)', re.S)
 
 
 def cmake_files(files):
@@ -182,14 +184,17 @@ def dep_words(words):
     for w in words:
         if w in ('DEPS', 'PRIVATE_DEPS'):
             taking = True
-        elif w in ('SOURCES', 'STATIC', 'SHARED', 'MODULE', 'INTERFACE', 'INCLUDE'):
+        elif w in ('SOURCES', 'STATIC', 'SHARED', 'MODULE', 'INTERFACE', 'INCLUDE', 'ENV', 'LABELS', 'TIMEOUT',
+                   'PROCESSORS'):
             taking = False
         elif taking:
             deps.add(w)
     return deps
 
 
-def read_libraries(root, files):
+def read_libraries(root, files, tests=None):
+    """name -> (folder, set of deps) of the libraries; the test executables
+    (name -> (folder, set of deps)) go into `tests` when it is given."""
     libs = {}   # name -> (folder, set of deps)
     texts = []
     for path in cmake_files(files):
@@ -198,6 +203,9 @@ def read_libraries(root, files):
         folder = os.path.dirname(path)
         for m in LIBRARY.finditer(texts[-1]):
             libs[m.group(2)] = (folder, dep_words(m.group(3).split()))
+        if tests is not None:
+            for m in TEST.finditer(texts[-1]):
+                tests[m.group(1)] = (folder, dep_words(m.group(2).split()))
     # Links may be added to a library from any folder, before or after the
     # folder that makes it is read.
     for text in texts:
@@ -212,8 +220,23 @@ def read_libraries(root, files):
 
 
 def check_libraries(root, files, errors, pending, enforce_all=False):
-    libs = read_libraries(root, files)
+    tests = {}
+    libs = read_libraries(root, files, tests)
     sub = {name: sublayer(folder + '/') for name, (folder, _) in libs.items()}
+    # A test executable links only its own sub-layer and those below, like
+    # the tests' includes; nothing links a test, so it closes no cycle.
+    for name, (folder, deps) in sorted(tests.items()):
+        here = sublayer(folder + '/')
+        if here is None:
+            continue
+        for d in sorted(deps):
+            if d in sub and sub[d] is not None and sub[d][0] > here[0]:
+                text = (f'{folder}/CMakeLists.txt: test {name} (sub-layer {here[1]}) links {d} '
+                        f'(sub-layer {sub[d][1]})')
+                if enforced(here[1], True, enforce_all):
+                    errors.append(text)
+                else:
+                    pending.links.append(text)
     graph = {name: sorted(d for d in deps if d in libs) for name, (_, deps) in libs.items()}
     layer = {name: LAYERS.get(top(folder), 0) for name, (folder, _) in libs.items()}
     for name, deps in graph.items():

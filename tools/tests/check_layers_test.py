@@ -49,10 +49,12 @@ class CheckLayersTest(unittest.TestCase):
         self.dir.cleanup()
 
     def run_check(self, changes, enforce_all=False):
+        # Each check on a tree of its own: no file of an earlier one is left.
+        root = tempfile.mkdtemp(dir=self.root)
         tree = dict(CLEAN)
         tree.update(changes)
-        write_tree(self.root, tree)
-        return check_layers.check(self.root, enforce_all)
+        write_tree(root, tree)
+        return check_layers.check(root, enforce_all)
 
     def test_layers_kept_pass_with_nothing_left(self):
         errors, pending = self.run_check({})
@@ -61,6 +63,7 @@ class CheckLayersTest(unittest.TestCase):
 
     def test_up_include_is_counted_until_its_sublayer_is_enforced(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')
+        check_layers.ENFORCED_SUBLAYER_TESTS.discard('2d')
         up = {'ui/draw2d/quad.cpp': '#include "ui/draw2d/quad.h"\n#include "screens/hud.h"\n',
               'ui/draw2d/tests/quad_test.cpp': '#include "screens/hud.h"\n#include "screens/hud.h"\n'}
         errors, pending = self.run_check(up)
@@ -93,11 +96,54 @@ class CheckLayersTest(unittest.TestCase):
                 self.assertIn(f'{path}:1: sub-layer {source} of layer 5 includes sub-layer {target}',
                               errors[0])
 
-    def test_match_tests_are_counted_while_the_match_itself_is_enforced(self):
-        # The match's tests still drive the real in-game flow.
+    def test_tests_keep_to_their_sublayer(self):
+        cases = [
+            ('match/tests/fight_test.cpp', 'match'),
+            ('ui/draw2d/tests/quad_test.cpp', '2d'),
+            ('online/tests/peer_test.cpp', 'online'),
+        ]
+        for path, source in cases:
+            with self.subTest(path=path):
+                errors, pending = self.run_check({path: '#include "screens/hud.h"\n'})
+                self.assertEqual(errors, [f'{path}:1: sub-layer {source} of layer 5 includes sub-layer '
+                                          'screens: "screens/hud.h"'])
+                self.assertEqual(pending, [])
+        # A test of the screens drives the match with the real flow.
+        errors, pending = self.run_check({'screens/tests/hud_fight_test.cpp':
+                                          '#include "screens/hud.h"\n#include "match/fight.h"\n'})
+        self.assertEqual((errors, pending), ([], []))
+
+    def test_tests_of_a_sublayer_not_enforced_are_counted(self):
+        check_layers.ENFORCED_SUBLAYER_TESTS.discard('match')
         errors, pending = self.run_check({'match/tests/fight_test.cpp': '#include "screens/hud.h"\n'})
         self.assertEqual(errors, [])
         self.assertEqual(pending, ['match -> screens (tests): 1 include(s) in 1 file(s)'])
+
+    def test_test_executable_links_only_its_sublayer_and_below(self):
+        up = {'match/CMakeLists.txt':
+              'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_draw)\n'
+              'gorvane_add_test(t_fight_test\n  SOURCES tests/fight_test.cpp\n  DEPS t_match t_flow\n'
+              '  LABELS threads)\n'}
+        errors, pending = self.run_check(up)
+        self.assertEqual(errors, ['match/CMakeLists.txt: test t_fight_test (sub-layer match) links t_flow '
+                                  '(sub-layer screens)'])
+        self.assertEqual(pending, [])
+
+        check_layers.ENFORCED_SUBLAYER_TESTS.discard('match')
+        errors, pending = self.run_check(up)
+        self.assertEqual(errors, [])
+        self.assertEqual(pending, ['match/CMakeLists.txt: test t_fight_test (sub-layer match) links t_flow '
+                                   '(sub-layer screens)'])
+
+        # Links down, and a screens test linking the match, pass; a test
+        # closes no cycle.
+        down = {'match/CMakeLists.txt':
+                'gorvane_add_library(t_match SOURCES fight.cpp DEPS t_online t_draw)\n'
+                'gorvane_add_test(t_fight_test SOURCES tests/fight_test.cpp DEPS t_match t_online)\n',
+                'screens/tests/CMakeLists.txt':
+                'gorvane_add_test(t_hud_test SOURCES hud_test.cpp DEPS t_flow t_match)\n'}
+        errors, pending = self.run_check(down, enforce_all=True)
+        self.assertEqual((errors, pending), ([], []))
 
     def test_longest_prefix_names_the_sublayer(self):
         check_layers.ENFORCED_SUBLAYERS.discard('2d')

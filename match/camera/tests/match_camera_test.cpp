@@ -36,7 +36,6 @@
 #include "match/view/part_tree_list.h"
 #include "match/view/view_data.h"
 #include "render/display_timing.h"
-#include "screens/ingame/in_game_flow_task.h"
 #include "tools/fixtures/motion_record_writer.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include "match/actors/task_jdgp.h"
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
+#include "match/flow_statics.h"
 #include "match/motion/task_lmog.h"
 #include "match/steps/style_caption.h"
 #include "match/tasks/task_glms.h"
 #include "match/tasks/task_pdst.h"
 #include "match/tests/fighter_test_support.h"
 #include "render/display_timing.h"
-#include "screens/ingame/in_game_flow_task.h"
 
 namespace condition_test {
 

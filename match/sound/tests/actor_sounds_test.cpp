@@ -5,13 +5,13 @@
 
 #include "engine/game_root.h"
 #include "match/actors/actor.h"
+#include "match/flow_statics.h"
 #include "match/sound/actor_sound_table.h"
 #include "match/sound/event_cues.h"
 #include "match/sound/tests/sound_test_support.h"
 #include "match/tasks/match_state_words.h"
 #include "match/tasks/shared_record_block_b.h"
 #include "render/display_timing.h"
-#include "screens/ingame/in_game_flow_task.h"
 
 namespace {
 

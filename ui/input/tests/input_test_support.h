@@ -1,19 +1,22 @@
 // The controller input as the game has it: engine heaps, the dispatcher the
 // handlers register with, the input registry made by the pad input boot
 // (its driver the controller device) and the console input stand-in's
-// scripted pads. Frame() polls and maps as the registry's phase does.
+// scripted pads. Frame() polls and maps as the registry's phase does. The
+// registry's driver is installed here as the front end installs its item at
+// start-up: the controller device, made by the engine's CreateRegistryItem.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
+#include "engine/foundation/registry_item.h"
 #include "engine/indexed_registry.h"
 #include "runtime/xapi/xinput.h"
-#include "screens/controller_registry_item.h"
 #include "ui/input/controller_device.h"
 #include "ui/input/feedback_table.h"
 #include "ui/input/input_focus.h"
@@ -27,6 +30,10 @@ inline std::vector<int32_t>& SunkFeedback() {
   return ids;
 }
 inline void RecordFeedback(int32_t id, int32_t) { SunkFeedback().push_back(id); }
+
+inline RegistryDriver* MakeControllerDevice(void* block) { return new (block) ControllerDevice(); }
+inline const RegistryItemType kControllerDeviceItem{uint32_t(sizeof(ControllerDevice)),
+                                                    &MakeControllerDevice};
 
 class InputFixture : public ::testing::Test {
  protected:
@@ -44,7 +51,7 @@ class InputFixture : public ::testing::Test {
     SunkFeedback().clear();
     SetUpFeedback(&RecordFeedback);
     InputFocusLevel.store(0);
-    InstallRegistryItem();
+    SetRegistryItemType(&kControllerDeviceItem);
     BootPadInput();
     ASSERT_NE(gIndexedRegistry, nullptr);
   }

@@ -8,7 +8,6 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
-#include "screens/profile/profile_manager.h"
 #include "ui/input/input_focus.h"
 #include "ui/input/listener_input.h"
 #include "ui/input/named_param_block.h"
@@ -115,38 +114,26 @@ TEST_F(ListenerTest, GatesProfileHandlerStateAndLevel) {
   EXPECT_EQ(other.quietDispatches, 2);
 }
 
-// A profile handler whose system UI shows while `showing` is set.
-class ShowingProfile final : public ProfileHandler {
- public:
-  int32_t IsSystemUIShowing() override { return showing; }
-  int32_t showing = 0;
-};
+// The console's system UI as its query reports it.
+int32_t gSystemUiShowing = 0;
+int32_t SystemUiShowing() { return gSystemUiShowing; }
 
-TEST_F(ListenerTest, NothingIsHeardWhileTheProfileManagersSystemUiShows) {
+TEST_F(ListenerTest, NothingIsHeardWhileTheInstalledQuerySaysTheSystemUiShows) {
   RecordingBlock block(0);
   block.listenState = 2;
   SetSystemUiQuery(nullptr);
   Frame2(0x1000, 0);
   UpdateListenerInput(&block);
   EXPECT_EQ(block.pressed, 0x10u);  // no query: the UI is not showing
-
-  // The profile manager installs its query when it is made; the query asks
-  // the singleton's handler.
-  CreateProfileManager(0, 0, 0, GetThreadHeap());
-  ASSERT_NE(gProfileManager, nullptr);
-  DeleteHeapObject(gProfileManager->handler, 1);
-  ShowingProfile profile;
-  gProfileManager->handler = &profile;
+  SetSystemUiQuery(&SystemUiShowing);
   for (int32_t showing : {1, 0}) {
-    profile.showing = showing;
+    gSystemUiShowing = showing;
     UpdateListenerInput(&block);
     EXPECT_EQ(IsSystemUiShowing(), showing);
     EXPECT_EQ(block.pressed, showing != 0 ? 0u : 0x10u) << showing;
   }
-  gProfileManager->handler = nullptr;
-  DestroyProfileManager();
-  EXPECT_EQ(IsSystemUiShowing(), 0);  // no singleton: not showing
   SetSystemUiQuery(nullptr);
+  gSystemUiShowing = 0;
 }
 
 TEST_F(ListenerTest, AxesMoveWrapAndRefuseAtTheEdges) {

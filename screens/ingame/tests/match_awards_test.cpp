@@ -7,9 +7,9 @@
 
 #include "engine/records/mode_table.h"
 #include "match/actors/task_jdgp.h"
-#include "match/steps/tests/flow_steps_fixture.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 
 namespace flow_steps_test {
 namespace {

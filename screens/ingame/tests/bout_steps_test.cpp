@@ -31,6 +31,7 @@
 #include "match/cue_service.h"
 #include "match/data/packed_record_tables.h"
 #include "match/flow_statics.h"
+#include "match/steps/match_intro.h"
 #include "match/steps/match_step_data.h"
 #include "match/steps/screen_services_port.h"
 #include "match/view/managed_object_host.h"

@@ -28,9 +28,9 @@
 #include "match/steps/fight_step.h"
 #include "match/steps/hit_registration.h"
 #include "match/steps/match_step_data.h"
-#include "match/steps/tests/flow_steps_fixture.h"
 #include "match/ynav_manager.h"
 #include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 #include "screens/match_control/match_session.h"
 #include "tools/fixtures/table_a_writer.h"
 

@@ -10,9 +10,9 @@
 #include "match/camera/match_camera.h"
 #include "match/ring/ring_word_pair.h"
 #include "match/steps/intro_start.h"
-#include "match/steps/tests/flow_steps_fixture.h"
 #include "online/front_end_state.h"
 #include "online/net_params.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "match/arena/bout/match_clock.h"
 #include "match/steps/break_step.h"
 #include "match/steps/round_handler_entry.h"
-#include "match/steps/tests/flow_steps_fixture.h"
 #include "online/front_end_state.h"
 #include "online/frontend/tests/match_link_stub.h"
 #include "online/net_params.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 #include "screens/match_control/match_session.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // (MatchFlowMachine): the local fight clock, the fight end, the pass and
 // tally steps, the judging screen and the victory, against stub fighters,
 // scripted presses and the scene's fade task.
-#include "match/steps/tests/flow_steps_fixture.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 
 namespace {
 

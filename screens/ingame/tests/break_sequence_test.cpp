@@ -8,9 +8,9 @@
 
 #include "match/actors/task_jdgp.h"
 #include "match/steps/break_step.h"
-#include "match/steps/tests/flow_steps_fixture.h"
 #include "online/front_end_state.h"
 #include "online/net_params.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/records/unlock_store.h"
 #include "match/arena/bout/scene_start_sequence.h"
 #include "match/match_sequence.h"
-#include "match/steps/tests/flow_steps_fixture.h"
+#include "screens/ingame/tests/flow_steps_fixture.h"
 #include "tools/fixtures/records_writer.h"
 
 namespace {
