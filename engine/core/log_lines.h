@@ -47,6 +47,9 @@
 // The match's winner and loser (match/steps/victory_steps.cpp).
 #define LOGLINE_VICTORY_START "victory: fighter "
 #define LOGLINE_VICTORY(winner, loser) LOGLINE_VICTORY_START #winner " wins, fighter " #loser " loses"
+// The engagement's gauge screen opened and closed (screens/ingame/in_game_screen.cpp).
+#define LOGLINE_GAUGE_SCREEN_OPENED "in-game flow: the fighter gauge screen opened"
+#define LOGLINE_GAUGE_SCREEN_CLOSED "in-game flow: the fighter gauge screen closed"
 // A fighter's action changed (match/actors/actor.cpp).
 #define LOGLINE_FIGHTER_ACTION_START(fighter) "fighter " #fighter ": action "
 #define LOGLINE_FIGHTER_ACTION(fighter, from, to) LOGLINE_FIGHTER_ACTION_START(fighter) #from " -> " #to

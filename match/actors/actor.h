@@ -463,8 +463,9 @@ class Actor : public Character {
   // The gauge words: the engagement's gauge outputs ('DWMG', written every
   // frame of its gauge and part-fill modes), read by the gauge screen,
   // which writes `gaugeLevelBusy` and ends a fill's highlight by clearing
-  // `gaugeHighlightMode` and `gaugeLevelTrigger`.
-  int32_t gaugeOwner = 0;            // 1: this fighter's gauges are shown
+  // `gaugeHighlightMode` and `gaugeLevelTrigger`. The screen shows the
+  // gauges of the fighter whose engagement role (below) is 1, the
+  // engagement's initiator.
   int32_t gaugeHighlightMode = 0;    // the blend flag: 1 while a part-fill blend runs (highlight mode)
   uint32_t gaugeHighlightIndex = 0;  // the selected part: the gauge 0..3 highlighted (0 in gauge mode)
   int32_t gaugeLevel = 0;            // the gauge level 1..4; 0 none
@@ -591,7 +592,8 @@ class Actor : public Character {
   // the input-blocked, engagement and release words, the fixed words of the
   // two embedded records R1 and R2 (`StoreWordAt80`; R1's first word), the
   // input code (-1 none, else 0..7) and the three floats set on the
-  // opponent. Its gauge outputs are the gauge words above.
+  // opponent. Its gauge outputs are the gauge words above; the role is the
+  // gauge screen's owner word (1: this fighter's gauges are shown).
   int32_t engagementRole = 0;
   uint32_t inputBlockedWord = 0;
   uint8_t engagementByte = 0;

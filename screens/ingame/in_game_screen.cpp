@@ -1,17 +1,22 @@
 #include "screens/ingame/in_game_screen.h"
 
+#include "engine/core/frame_note.h"
 #include "engine/core/handlers.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 
 InGameScreenRequests gInGameScreenRequests;
 
 void OpenFlowPanel(InGameFlowTask* flow) {
   if (flow == nullptr) return;
-  gInGameScreenRequests.panelOpen = 1;
-  ++gInGameScreenRequests.panelsOpened;
+  ShowNodeScreen(flow);
+  if (flow->nodeScreen != nullptr) EngineLog().debug(LOGLINE_GAUGE_SCREEN_OPENED "{}", ScriptFrameNote());
 }
 
 void CloseFlowPanel(InGameFlowTask* flow) {
-  if (flow != nullptr) gInGameScreenRequests.panelOpen = 0;
+  if (flow == nullptr || flow->nodeScreen == nullptr) return;
+  DeleteNodeScreen(flow);
+  EngineLog().debug(LOGLINE_GAUGE_SCREEN_CLOSED "{}", ScriptFrameNote());
 }
 
 void ResetFlowTimers(InGameFlowTask* flow, uint32_t) {

@@ -1,9 +1,10 @@
 // The in-game screen operations the bout control and the engagement task
 // use. The in-game screen object is the in-game flow (`InGameScreenInstance`
 // is `InGameFlowHolder`); its child is the flow's child screen, its three
-// words the flow's two handler switches and its HUD flag. The flow has no
-// panel object, timer words, text or visibility step of its own for the
-// engagement to drive: those operations keep what was asked
+// words the flow's two handler switches and its HUD flag. The engagement's
+// panel (kind 102) is the flow's node screen, the fighter gauge screen. The
+// flow has no timer words, text or visibility step of its own for the bout
+// control to drive: those operations keep what was asked
 // (gInGameScreenRequests), and the text step is finished at once.
 #pragma once
 
@@ -14,18 +15,16 @@
 inline InGameFlowTask*& InGameScreenInstance = InGameFlowHolder;
 
 struct InGameScreenRequests {
-  uint32_t panelOpen = 0;  // the engagement panel (kind 102) is shown
-  uint32_t panelsOpened = 0;
   uint32_t timerResets = 0;
   int32_t visibilityRound = -1;  // the round of the last visibility step
   uint32_t textSteps = 0;
 };
 extern InGameScreenRequests gInGameScreenRequests;
 
-inline constexpr int32_t kEngagementPanelKind = 102;
-
-// `OpenFlowPanel` / `CloseFlowPanel`: the engagement panel replaces the
-// flow's current panel / goes. `ResetFlowTimers`: its timer words cleared.
+// `OpenFlowPanel`: the engagement shows the engaging fighter's gauges: the
+// flow's node screen (the fighter gauge screen, order key 102) replaces the
+// one it held (`ShowNodeScreen`). `CloseFlowPanel`: the node screen goes
+// (`DeleteNodeScreen`). `ResetFlowTimers`: its timer words cleared.
 void OpenFlowPanel(InGameFlowTask* flow);
 void CloseFlowPanel(InGameFlowTask* flow);
 void ResetFlowTimers(InGameFlowTask* flow, uint32_t value);

@@ -397,9 +397,11 @@ inline constexpr uint32_t kInputConfirmBit = 64;
 namespace screens_data {
 
 // --- The fighter gauge screen -----------------------------------------------
-// The panel sits at the bottom left of a 640 x 480 layout: three fixed
-// pieces (0, 1, 6), four bar frames (2..5) and four bars (7..10), one row
-// per bar; a gauge of `unit` fills its bar.
+// The panel sits at the bottom left of the 1280 x 720 frame: three fixed
+// pieces (the plate 0, the title strip 1 above it, the level badge 6 at its
+// right), four bar frames (2..5) and four bars (7..10), one row per bar,
+// each label at its row's left and the caption on the strip; a gauge of
+// `unit` fills its bar.
 struct GaugeLayoutRecord {
   float unit;
   float scaleY;
@@ -411,33 +413,34 @@ struct GaugeLayoutRecord {
 inline constexpr GaugeLayoutRecord kGaugeLayout = {
     1.0f,
     1.0f,
-    {{96.0f, 40.0f},
-     {96.0f, 8.0f},
-     {62.0f, 5.0f},
-     {62.0f, 5.0f},
-     {62.0f, 5.0f},
-     {62.0f, 5.0f},
-     {24.0f, 24.0f},
-     {60.0f, 4.0f},
-     {60.0f, 4.0f},
-     {60.0f, 4.0f},
-     {60.0f, 4.0f}},
-    {{96.0f, 0.0f, 0.0f, 1.0f},
-     {96.0f, -44.0f, 0.0f, 1.0f},
-     {92.0f, -24.0f, 0.0f, 1.0f},
-     {92.0f, -12.0f, 0.0f, 1.0f},
-     {92.0f, 0.0f, 0.0f, 1.0f},
-     {92.0f, 12.0f, 0.0f, 1.0f},
-     {200.0f, -8.0f, 0.0f, 1.0f},
-     {30.0f, -24.0f, 0.0f, 1.0f},
-     {30.0f, -12.0f, 0.0f, 1.0f},
-     {30.0f, 0.0f, 0.0f, 1.0f},
-     {30.0f, 12.0f, 0.0f, 1.0f}},
-    {32.0f, 400.0f, 0.0f, 1.0f},
-    {32.0f, 340.0f, 0.0f, 1.0f},
+    {{136.0f, 44.0f},
+     {136.0f, 8.0f},
+     {64.0f, 6.0f},
+     {64.0f, 6.0f},
+     {64.0f, 6.0f},
+     {64.0f, 6.0f},
+     {20.0f, 20.0f},
+     {62.0f, 4.0f},
+     {62.0f, 4.0f},
+     {62.0f, 4.0f},
+     {62.0f, 4.0f}},
+    {{136.0f, 0.0f, 0.0f, 1.0f},
+     {136.0f, -52.0f, 0.0f, 1.0f},
+     {150.0f, -24.0f, 0.0f, 1.0f},
+     {150.0f, -8.0f, 0.0f, 1.0f},
+     {150.0f, 8.0f, 0.0f, 1.0f},
+     {150.0f, 24.0f, 0.0f, 1.0f},
+     {244.0f, 0.0f, 0.0f, 1.0f},
+     {88.0f, -28.0f, 0.0f, 1.0f},
+     {88.0f, -12.0f, 0.0f, 1.0f},
+     {88.0f, 4.0f, 0.0f, 1.0f},
+     {88.0f, 20.0f, 0.0f, 1.0f}},
+    {48.0f, 600.0f, 0.0f, 1.0f},
+    {184.0f, 548.0f, 0.0f, 1.0f},
 };
 // The view keys (entries of view list 0) of the eleven elements.
-inline constexpr int32_t kGaugeElementViewIds[11] = {1, 2, 3, 3, 3, 3, 4, 5, 5, 5, 5};
+// (Entries 0 to 2 are the round clock's.)
+inline constexpr int32_t kGaugeElementViewIds[11] = {3, 4, 5, 5, 5, 5, 6, 7, 7, 7, 7};
 // The bars' colours and the highlight's (red, green, blue, alpha).
 inline constexpr int32_t kGaugeBarColours[4][4] = {
     {255, 96, 64, 255}, {255, 200, 64, 255}, {64, 200, 255, 255}, {96, 255, 96, 255}};
@@ -452,14 +455,14 @@ inline constexpr int32_t kGaugeLoopLayoutId = 17;
 inline constexpr int32_t kGaugeExtraLayoutId = 18;
 // The text records: two names, four labels, the caption.
 inline constexpr TextTemplate kGaugeNameTextRecords[2] = {
-    {0.0f, -60.0f, 1.0f, 1.0f, 180, 0, {255, 255, 255, 255}, 0},
-    {0.0f, -60.0f, 1.0f, 1.0f, 180, 0, {0, 0, 0, 128}, 0}};
+    {136.0f, -72.0f, 1.5f, 1.5f, 180, 0, {255, 255, 255, 255}, 0},
+    {137.0f, -71.0f, 1.5f, 1.5f, 180, 0, {0, 0, 0, 128}, 0}};
 inline constexpr TextTemplate kGaugeLabelTextRecords[4] = {
-    {-4.0f, -24.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6110},
-    {-4.0f, -12.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6111},
-    {-4.0f, 0.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6112},
-    {-4.0f, 12.0f, 0.75f, 0.75f, 0, 2, {255, 255, 255, 255}, 6113}};
-inline constexpr TextTemplate kGaugeCaptionTextRecord = {0.0f, 0.0f, 1.0f, 1.0f, 0, 0, {255, 255, 255, 255},
+    {80.0f, -29.0f, 1.5f, 1.5f, 0, 2, {255, 255, 255, 255}, 6110},
+    {80.0f, -13.0f, 1.5f, 1.5f, 0, 2, {255, 255, 255, 255}, 6111},
+    {80.0f, 3.0f, 1.5f, 1.5f, 0, 2, {255, 255, 255, 255}, 6112},
+    {80.0f, 19.0f, 1.5f, 1.5f, 0, 2, {255, 255, 255, 255}, 6113}};
+inline constexpr TextTemplate kGaugeCaptionTextRecord = {0.0f, 0.0f, 1.5f, 1.5f, 0, 0, {255, 255, 255, 255},
                                                          6114};
 // The text items' layout-mode words.
 inline constexpr uint32_t kGaugeNameTextWord = 1;

@@ -2,15 +2,23 @@
 // fight the player takes the stance command with the stick held back, whose
 // motion puts the fighter down; that starts its engagement ('DWMG') with
 // the computer's fighter. The debug log names the engagement's start, its
-// phases and its end, and every action the fighters take.
+// phases and its end, and every action the fighters take; the engagement
+// shows the player's gauge screen while it holds.
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/log_lines.h"
 #include "match/motion/motion_blend_data.h"
+#include "runtime/host/tests/golden_image.h"
+#include "runtime/host/tests/xvfb_session.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/picture_colours.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -26,6 +34,15 @@ constexpr int kRunTimeoutSeconds = 900;
 class GroundEngagementTest : public process_support::GameRunFixture {
  protected:
   GroundEngagementTest() : GameRunFixture("ground_engagement") {}
+
+  zorn::testing::RgbaImage Picture(int frame) {
+    zorn::testing::RgbaImage image;
+    EXPECT_TRUE(
+        zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", frame)).string(), &image))
+        << frame;
+    if (image.pixels.size() != size_t(image.width) * image.height * 4) image = {};
+    return image;
+  }
 };
 
 constexpr const char kEngagement[] = "engagement: fighter 0 against fighter 1: ";
@@ -64,6 +81,74 @@ TEST_F(GroundEngagementTest, TheFighterPutDownByItsMoveEngagesTheOtherOnceAndSta
   EXPECT_GE(overAt, beganAt + heldFrames) << r.log.substr(r.log.find(begins));
   EXPECT_LE(overAt, beganAt + heldFrames + 2) << r.log.substr(r.log.find(begins));
   EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_ACTION_START(0), end), std::string::npos) << r.log.substr(end);
+}
+
+// The engagement's gauge screen: it opens as the engagement begins and
+// closes as its hold ends, before the engagement is over. The frames it
+// lives in show its title strip in the bottom left of the picture (below
+// the fight HUD at the top); the frame before it opened and the frame after
+// it closed show none of it.
+TEST_F(GroundEngagementTest, TheEngagementShowsThePlayersGaugeScreenWhileItHolds) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const std::string road = scripted_roads::GroundEngagementRoad();
+  // The run without pictures tells the frames; the drawn run takes the same
+  // road to them.
+  const RunResult first = RunNamedScript(road, "first", kRunTimeoutSeconds);
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  const std::string begins = std::string(kEngagement) + "begins (gauge)";
+  const std::string ending = std::string(kEngagement) + "hold -> ending (stage 0)";
+  ExpectInOrder(first.log, {LOGLINE_GAUGE_SCREEN_OPENED, begins, LOGLINE_GAUGE_SCREEN_CLOSED, ending,
+                            std::string(kEngagement) + "over in the ending phase"});
+  EXPECT_EQ(CountOf(first.log, LOGLINE_GAUGE_SCREEN_OPENED), 1u) << first.log;
+  EXPECT_EQ(CountOf(first.log, LOGLINE_GAUGE_SCREEN_CLOSED), 1u) << first.log;
+  const int opened = FrameOf(first.log, LOGLINE_GAUGE_SCREEN_OPENED);
+  const int closed = FrameOf(first.log, LOGLINE_GAUGE_SCREEN_CLOSED);
+  ASSERT_GT(opened, 0) << first.log;
+  // The screen lives through at least one frame's drawing: the hold's end
+  // closes it before the drawing of its frame.
+  ASSERT_GT(closed, opened) << first.log;
+  EXPECT_EQ(FrameOf(first.log, begins), opened);
+  EXPECT_EQ(FrameOf(first.log, ending), closed);
+
+  std::vector<int> shown;
+  for (int f = opened; f < closed; ++f) shown.push_back(f);
+  // The pictures' frames in their order.
+  std::string shots = std::to_string(opened - 1);
+  for (int f : shown) shots += fmt::format(",{}", f);
+  shots += fmt::format(",{},{}", closed, closed + 1);
+  std::ofstream(dir_ / "drawn.pad.txt") << road;
+  process_support::GameRun drawn =
+      ScreenRunOf(dir_ / "drawn.pad.txt", xvfb.display(), kRunTimeoutSeconds, shots);
+  drawn.userData = dir_ / "drawn-user";
+  const RunResult r = RunGame(drawn);
+  ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+  ASSERT_EQ(FrameOf(r.log, LOGLINE_GAUGE_SCREEN_OPENED), opened) << r.log;
+  ASSERT_EQ(FrameOf(r.log, LOGLINE_GAUGE_SCREEN_CLOSED), closed) << r.log;
+
+  const uint32_t argb = sample_data::kSampleGaugeScreenStrip;
+  const int strip[3] = {int((argb >> 16) & 0xFF), int((argb >> 8) & 0xFF), int(argb & 0xFF)};
+  const auto stripIn = [&strip](const zorn::testing::RgbaImage& image) {
+    // The bottom left quarter of the picture.
+    return picture_colours::PixelsNearColour(image, strip, 6, 0, int(image.height) / 2, int(image.width) / 2,
+                                             int(image.height));
+  };
+  for (int f : shown) {
+    SCOPED_TRACE(f);
+    const zorn::testing::RgbaImage image = Picture(f);
+    ASSERT_FALSE(image.pixels.empty());
+    // Most of the strip's width, a few rows high.
+    const picture_colours::ColourBox box = stripIn(image);
+    const float stripWidth = 2.0f * screens_data::kGaugeLayout.halfSizes[1][0];
+    EXPECT_GT(float(box.x1 - box.x0), stripWidth / 2) << box.x0 << ".." << box.x1;
+    EXPECT_GT(float(box.count), 2 * stripWidth) << box.count;
+  }
+  for (int f : {opened - 1, closed, closed + 1}) {
+    SCOPED_TRACE(f);
+    const zorn::testing::RgbaImage image = Picture(f);
+    ASSERT_FALSE(image.pixels.empty());
+    EXPECT_EQ(stripIn(image).count, 0u);
+  }
 }
 
 }  // namespace

@@ -232,17 +232,19 @@ void AddFightRoads(std::vector<Road>* out) {
                    {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2400),
                     LOGLINE_FIGHTER_ACTION(0, 2400, 2400), LOGLINE_FIGHTER_ACTION(0, 2400, 204),
                     LOGLINE_FIGHTER_ACTION(0, 204, 205), LOGLINE_FIGHTER_ACTION(0, 20500, 2400)}});
-  roads.push_back({"ground_engagement",
-                   kDebugLog,
-                   "The drop to the mat: in the fight the player takes the stance command with the stick "
-                   "held back, whose motion puts the fighter down; the engagement with the computer's "
-                   "fighter begins in the gauge mode and, the held action not held, is over once its "
-                   "motion has played; the fighter stays down.",
-                   scripted_roads::GroundEngagementRoad(),
-                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020),
-                    "engagement: fighter 0 against fighter 1: begins (gauge)",
-                    "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)",
-                    "engagement: fighter 0 against fighter 1: over in the ending phase (stage 0)"}});
+  roads.push_back(
+      {"ground_engagement",
+       kDebugLog,
+       "The drop to the mat: in the fight the player takes the stance command with the stick "
+       "held back, whose motion puts the fighter down; the engagement with the computer's "
+       "fighter begins in the gauge mode and opens the fighter gauge screen, the player's "
+       "gauges at the bottom left; the held action not held, the gauge screen closes and the "
+       "engagement is over once its motion has played; the fighter stays down.",
+       scripted_roads::GroundEngagementRoad(),
+       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_FIGHTER_ACTION(0, 20500, 2020), LOGLINE_GAUGE_SCREEN_OPENED,
+        "engagement: fighter 0 against fighter 1: begins (gauge)", LOGLINE_GAUGE_SCREEN_CLOSED,
+        "engagement: fighter 0 against fighter 1: hold -> ending (stage 0)",
+        "engagement: fighter 0 against fighter 1: over in the ending phase (stage 0)"}});
 }
 
 }  // namespace road_writer

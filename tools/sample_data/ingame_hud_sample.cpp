@@ -50,6 +50,21 @@ std::vector<uint8_t> BarPicture(uint32_t w, uint32_t h) {
   return c.Png();
 }
 
+// The gauge screen's title strip: its own blue with a light edge.
+std::vector<uint8_t> StripPicture(uint32_t w, uint32_t h) {
+  SampleCanvas c(w, h, kSampleGaugeScreenStrip);
+  c.Frame(0, 0, int32_t(w), int32_t(h), 1, kEdge);
+  return c.Png();
+}
+
+// The gauge screen's level badge: a plate with an accent ring.
+std::vector<uint8_t> BadgePicture(uint32_t size) {
+  SampleCanvas c(size, size, kPlate);
+  c.Frame(0, 0, int32_t(size), int32_t(size), 4, kAccent);
+  c.Frame(6, 6, int32_t(size) - 12, int32_t(size) - 12, 2, kEdge);
+  return c.Png();
+}
+
 // Eleven cells of kSampleClockCellWidth: the digits 0-9, then the separator.
 std::vector<uint8_t> ClockGlyphs() {
   SampleCanvas c(11 * kSampleClockCellWidth, kSampleClockCellHeight);
@@ -96,6 +111,13 @@ std::vector<std::vector<uint8_t>> ViewPictures() {
   // mark from page 21 (the side's mirror), the same mark here.
   const char* parts[5] = {"H", "B", "A", "L", "L"};
   for (int i = 0; i < 5; ++i) pages[17 + size_t(i)] = PartMark(parts[i]);
+  // The engagement's gauge screen: its plate, title strip, bar frames,
+  // level badge and bars.
+  pages[3] = PlatePicture(192, 80, 2);
+  pages[4] = StripPicture(192, 16);
+  pages[5] = PlatePicture(124, 10, 1);
+  pages[6] = BadgePicture(48);
+  pages[7] = BarPicture(120, 8);
   pages[30] = PopupPicture("DOWN");
   pages[31] = PopupPicture("UP!");
   return pages;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "screens/frontend/frontend_data.h"
+#include "screens/ingame_screens/screens_data.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/set_b/set_b_data.h"
@@ -552,6 +553,13 @@ inline constexpr SampleText kSampleTexts[] = {
     // The record screens' titles (the ladder's bout, the records list's
     // match of two records) and the ladder bout's notice before the choosing.
     {kSampleLadderBoutTitleText, "LADDER BOUT"},
+    // The engagement's gauge screen: its bars' labels (bar i shows the
+    // part its gauge index names) and its caption.
+    {uint32_t(screens_data::kGaugeLabelTextRecords[0].textId), "PART 4"},
+    {uint32_t(screens_data::kGaugeLabelTextRecords[1].textId), "PART 3"},
+    {uint32_t(screens_data::kGaugeLabelTextRecords[2].textId), "PART 1"},
+    {uint32_t(screens_data::kGaugeLabelTextRecords[3].textId), "PART 2"},
+    {uint32_t(screens_data::kGaugeCaptionTextRecord.textId), "ENGAGEMENT"},
     {kSampleLadderBoutNoticeText, "A LADDER BOUT: WIN IT TO CLIMB A PLACE UP THE LADDER."},
     {217, "A MATCH OF TWO RECORDS"},
     {16101, "SEE THE FIGHTER'S RECORD"},

@@ -100,10 +100,13 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error);
 // folder and in the disc index): the gauge screen's layouts, the view
 // pictures of texture set 90 (the fight HUD's: page 0 the round clock's
 // glyph strip of eleven kSampleClockCellWidth x kSampleClockCellHeight cells,
-// digits drawn at kSampleClockGlyphScale, pages 1 and 12 its plates, 13 to
-// 21 the gauge panels' plates, bars and body-part marks, 30 and 31 their
-// pop-ups, the others blank) and the sample font as its three text styles.
+// digits drawn at kSampleClockGlyphScale, pages 1 and 12 its plates, 3 to 7
+// the engagement's gauge screen's plate, title strip (kSampleGaugeScreenStrip),
+// bar frame, badge and bar, 13 to 21 the gauge panels' plates, bars and
+// body-part marks, 30 and 31 their pop-ups, the others blank) and the
+// sample font as its three text styles.
 inline constexpr size_t kSampleFlowViewPictures = 32;
+inline constexpr uint32_t kSampleGaugeScreenStrip = 0xFF2890C8u;  // ARGB: a clear blue
 // The results screen's choices side by side: their centres on the 1280 x
 // 720 frame and their size (the lit one's frame drawn in gold).
 inline constexpr float kSampleResultsChoiceX[3] = {440.0f, 640.0f, 840.0f};

@@ -14,7 +14,7 @@ namespace sd = screens_data;
 
 AnchoredQuad::AnchoredQuad() { ConstructAnchoredQuad(this); }
 
-AnchoredQuad::~AnchoredQuad() = default;
+AnchoredQuad::~AnchoredQuad() { DestroyAnchoredQuad(this); }
 
 AnchoredQuad* ConstructAnchoredQuad(AnchoredQuad* item) {
   item->halfExtent = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
@@ -30,9 +30,7 @@ AnchoredQuad* ConstructAnchoredQuad(AnchoredQuad* item) {
   return item;
 }
 
-void DestroyAnchoredQuad(AnchoredQuad* item) {
-  if (item != nullptr) item->~AnchoredQuad();
-}
+void DestroyAnchoredQuad(AnchoredQuad*) {}
 
 AnchoredQuad* DeleteAnchoredQuad(AnchoredQuad* item, uint32_t flags) { return DeleteHeapObject(item, flags); }
 

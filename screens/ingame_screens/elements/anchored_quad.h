@@ -89,6 +89,8 @@ class AnchoredQuad : public TexturedMaterial {
 // flag 1, attachment word 0, corner-offset flag 0, colour 128 each, the
 // corner-offset table copied, half-extent zero. Answers the item.
 AnchoredQuad* ConstructAnchoredQuad(AnchoredQuad* item);
+// The destructor's body, which the destructor runs: the quad holds nothing
+// of its own to release; the material item's destructor follows it.
 void DestroyAnchoredQuad(AnchoredQuad* item);
 // The deleting destructor: bit 0 of flags frees the item. Answers it.
 AnchoredQuad* DeleteAnchoredQuad(AnchoredQuad* item, uint32_t flags);

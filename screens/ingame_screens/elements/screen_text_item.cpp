@@ -12,7 +12,7 @@ ScreenTextItem::ScreenTextItem() : TextDrawer(nullptr) {
   for (int32_t& c : colour) c = sd::kItemStartColour;
 }
 
-ScreenTextItem::~ScreenTextItem() = default;
+ScreenTextItem::~ScreenTextItem() { DestroyScreenTextItem(this); }
 
 void ScreenTextItem::SetScale(float x, float y, float z) {
   scale.x = x;
@@ -24,9 +24,7 @@ ScreenTextItem* ConstructScreenTextItem(void* memory) {
   return memory != nullptr ? new (memory) ScreenTextItem() : nullptr;
 }
 
-void DestroyScreenTextItem(ScreenTextItem* item) {
-  if (item != nullptr) item->~ScreenTextItem();
-}
+void DestroyScreenTextItem(ScreenTextItem*) {}
 
 ScreenTextItem* DeleteScreenTextItem(ScreenTextItem* item, uint32_t flags) {
   return DeleteHeapObject(item, flags);

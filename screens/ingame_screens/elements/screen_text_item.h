@@ -25,6 +25,8 @@ class ScreenTextItem : public TextDrawer {
 };
 
 ScreenTextItem* ConstructScreenTextItem(void* memory);
+// The destructor's body, which the destructor runs: the item holds nothing
+// of its own to release; the text drawer's destructor follows it.
 void DestroyScreenTextItem(ScreenTextItem* item);
 // The deleting destructor: bit 0 of flags frees the item. Answers it.
 ScreenTextItem* DeleteScreenTextItem(ScreenTextItem* item, uint32_t flags);

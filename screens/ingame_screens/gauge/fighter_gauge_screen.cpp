@@ -114,12 +114,12 @@ int32_t PulseValue(float phase, float scale, float base) {
   return TruncateSaturating(std::fma(phase, scale, base));
 }
 
-// The fighter whose gauges show: the first gauge owner of the two, else
-// entry 1 (null when that is absent too).
+// The fighter whose gauges show: the first gauge owner of the two (the
+// engagement's initiator), else entry 1 (null when that is absent too).
 Actor* GaugeFighter() {
   for (int32_t k = 0; k < 2; ++k) {
     Actor* actor = GetActorTableEntry(k);
-    if (actor != nullptr && actor->gaugeOwner == 1) return actor;
+    if (actor != nullptr && actor->engagementRole == 1) return actor;
   }
   return GetActorTableEntry(1);
 }
@@ -129,7 +129,7 @@ Actor* GaugeFighter() {
 bool ShownHere() {
   if (RootRestrictionWord() == 0) return true;
   const Actor* local = GetActorTableEntry(LocalSideIndex());
-  return !(local != nullptr && local->gaugeOwner != 1);
+  return !(local != nullptr && local->engagementRole != 1);
 }
 
 void NormalMode(FighterGaugeScreen* s, Actor* fighter, bool shownHere, RecordHost* host) {

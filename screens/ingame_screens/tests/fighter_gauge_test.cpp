@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/log_lines.h"
+#include "engine/core/tests/debug_log_capture.h"
 #include "engine/core/thread_heap.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 #include "render/views/display_mode_object.h"
 #include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame/in_game_screen.h"
 #include "screens/ingame_screens/elements/ag2d_screen_layout.h"
 #include "screens/ingame_screens/elements/screen_text_item.h"
 #include "screens/ingame_screens/gauge/fighter_gauge_screen.h"
@@ -33,7 +36,7 @@ class FighterGaugeTest : public ScreensTest {
     ScreensTest::SetUp();
     gDisplayModeObject = &mode_;
     GetGameStatics()->SetU8(Statics::kPanelDisplayByte, 1);
-    fighters_[0].gaugeOwner = 1;
+    fighters_[0].engagementRole = 1;
   }
   void TearDown() override {
     DeleteFighterGaugeScreen(screen_, 1);
@@ -256,8 +259,8 @@ TEST_F(FighterGaugeTest, NetworkedOnlyTheGaugeOwnersConsoleDrawsAndCues) {
   online_test::InstalledLobby table;
   GetGameRootPart()->onlineSessionWord = 1;
   SetGlobalContextEntry(&table.lobby);
-  fighters_[0].gaugeOwner = 0;
-  fighters_[1].gaugeOwner = 1;
+  fighters_[0].engagementRole = 0;
+  fighters_[1].engagementRole = 1;
   fighters_[1].gaugeLevel = 1;
   fighters_[1].gauges[3] = 0.6f;
   struct Case {
@@ -333,6 +336,50 @@ TEST_F(FighterGaugeTest, TheFlowLinksItIntoItsTreeAndWalksIt) {
   EXPECT_EQ(node->elements[8].secondUv[0], 0.5f);
   DeleteNodeScreen(flow_);
   EXPECT_EQ(flow_->nodeScreen, nullptr);
+}
+
+// The engagement's panel is the gauge screen: opened, it hangs in the
+// flow's tree and shows the gauges of the fighter whose engagement role is
+// 1 (the initiator, here the second fighter); a second engagement's panel
+// replaces it; closed, it goes. Each opening and closing is in the debug
+// log; a close without a screen, or without a flow, does nothing.
+TEST_F(FighterGaugeTest, TheEngagementsPanelIsTheGaugeScreenOfItsInitiator) {
+  engine_test::DebugLogCapture log;
+  fighters_[0].engagementRole = 2;
+  fighters_[1].engagementRole = 1;
+  fighters_[0].gauges[3] = 0.25f;
+  fighters_[1].gauges[3] = 0.75f;  // bar 0
+  OpenFlowPanel(flow_);
+  FighterGaugeScreen* first = flow_->nodeScreen;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->owner, flow_->displayRoot);
+  EXPECT_EQ(first->orderKey, 102);
+  ClearRenderPassCalls();
+  Frame();
+  EXPECT_EQ(first->elements[7].secondUv[0], 0.75f);
+  EXPECT_FALSE(RenderPassCallsOf(&first->elements[7]).empty());
+
+  OpenFlowPanel(flow_);
+  ASSERT_NE(flow_->nodeScreen, nullptr);
+  EXPECT_EQ(flow_->nodeScreen->owner, flow_->displayRoot);
+  EXPECT_EQ(flow_->nodeScreen->nextSibling, nullptr);  // the one before is gone from the tree
+  CloseFlowPanel(flow_);
+  EXPECT_EQ(flow_->nodeScreen, nullptr);
+  ClearRenderPassCalls();
+  Frame();
+  // Nothing in the bars' colours is drawn any more.
+  const std::vector<RenderPassCall> after = RenderPassCalls();
+  const auto barColoured = [](const RenderPassCall& c) {
+    for (const auto& colour : sd::kGaugeBarColours)
+      if (std::equal(colour, colour + 3, c.colour)) return true;
+    return false;
+  };
+  EXPECT_TRUE(std::none_of(after.begin(), after.end(), barColoured));
+  CloseFlowPanel(flow_);
+  CloseFlowPanel(nullptr);
+  OpenFlowPanel(nullptr);
+  EXPECT_EQ(log.LinesStartingWith(LOGLINE_GAUGE_SCREEN_OPENED).size(), 2u) << log.Text();
+  EXPECT_EQ(log.LinesStartingWith(LOGLINE_GAUGE_SCREEN_CLOSED).size(), 1u) << log.Text();
 }
 
 TEST_F(FighterGaugeTest, WithoutLayoutsOrStylesTheScreenStillRuns) {
