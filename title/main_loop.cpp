@@ -222,6 +222,9 @@ DWORD MainLoop(void* argument) {
   StartRenderThreads(barrier);
 
   JobWorkerPool* pool = gJobWorkerPool;
+  // A busy host can leave worker 1's thread asleep well after its kick:
+  // the game thread then does that worker's share itself rather than wait.
+  pool->takeLateBatches = 1;
   for (uint32_t i = 0; i < kJobWorkerCount; ++i) {
     // Scripted runs can have every worker run its groups on this thread.
     const uint32_t inlineWorker =
@@ -249,6 +252,9 @@ DWORD MainLoop(void* argument) {
   auto* cmifManager = NewHeapObject<CmifManagerThread>(GetThreadParams(kCmifManagerParams));
   if (cmifManager == nullptr || cmifManager->threadHandle == nullptr)
     EndTitleAtStartup(thread, "CMIF manager thread");
+  // As with worker 1: a pass its thread has not begun by the join is run
+  // by the joining thread.
+  cmifManager->takeLatePasses = 1;
   ResumeEngineThread(cmifManager);
 
   RegisterBarrierCallback(barrier, &FrameCallback, 0, 0);

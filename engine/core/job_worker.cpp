@@ -48,6 +48,29 @@ JobWorkerPool* DeleteJobWorkerPool(JobWorkerPool* pool, uint32_t flags) {
 
 namespace {
 
+// A threaded worker's batch: nothing to do, posted by the kick, or being
+// run by the thread that took it.
+constexpr uint32_t kBatchIdle = 0;
+constexpr uint32_t kBatchPosted = 1;
+constexpr uint32_t kBatchTaken = 2;
+
+// Takes a posted batch; false when another thread took it already.
+bool TakeBatch(JobWorker* worker) {
+  uint32_t expected = kBatchPosted;
+  return worker->batch.compare_exchange_strong(expected, kBatchTaken, std::memory_order_acq_rel);
+}
+
+// Runs a worker's groups on the calling thread as that worker: what its
+// groups record goes to its own command buffer, also when it is not the
+// thread's own worker.
+void RunWorkerBatch(JobWorker* worker) {
+  void* const own = GetThreadLocalWord();
+  SetThreadLocalWord(worker);
+  if (worker->frameHook != nullptr) worker->frameHook(worker);
+  RunJobGroups(worker->index);
+  SetThreadLocalWord(own);
+}
+
 HANDLE CreateWorkerEvent(const char* text, uint32_t index) {
   char name[64];
   std::snprintf(name, sizeof(name), kJobWorkerEventPattern, text, index);
@@ -100,7 +123,9 @@ void PoolEndGroup(JobWorkerPool* pool, uint32_t group, uint32_t workerIndex) {
 void KickJobWorkers(JobWorkerPool* pool) {
   for (uint32_t i = 0; i < pool->workerCount; ++i) {
     JobWorker* worker = pool->workers[i];
-    if (worker != nullptr && worker->inlineFlag == 0) SetEvent(worker->startEvent);
+    if (worker == nullptr || worker->inlineFlag != 0) continue;
+    worker->batch.store(kBatchPosted, std::memory_order_release);
+    SetEvent(worker->startEvent);
   }
 }
 
@@ -110,15 +135,17 @@ void WaitJobWorkers(JobWorkerPool* pool) {
     if (worker == nullptr) continue;
     if (worker->inlineFlag != 0) {
       // An inline worker runs the groups of its own index, as the calling
-      // thread's current worker for the while: what its groups record goes
-      // to its own command buffer, also when more than one worker runs
-      // inline on this thread.
-      void* const own = GetThreadLocalWord();
-      SetThreadLocalWord(worker);
-      if (worker->frameHook != nullptr) worker->frameHook(worker);
-      RunJobGroups(i);
-      SetThreadLocalWord(own);
+      // thread's current worker for the while, also when more than one
+      // worker runs inline on this thread.
+      RunWorkerBatch(worker);
       worker->framesDone.fetch_add(1, std::memory_order_relaxed);
+    } else if (pool->takeLateBatches != 0 && TakeBatch(worker)) {
+      // Its thread has not begun the batch: waiting for the host to wake
+      // it would cost more than the groups. The thread still passes the
+      // frame barrier, which holds the next kick until it has.
+      ScopedThreadHeap heap(worker->heapIndex);
+      RunWorkerBatch(worker);
+      worker->batch.store(kBatchIdle, std::memory_order_release);
     } else {
       WaitForSingleObject(worker->doneEvent, INFINITE);
       ResetEvent(worker->doneEvent);
@@ -142,9 +169,14 @@ DWORD JobWorkerLoop(void* argument) {
     if (WaitForSingleObject(startEvent, INFINITE) != WAIT_OBJECT_0) return 0;
     ResetEvent(startEvent);
     JobWorker* current = ThreadContext();
-    if (current->frameHook != nullptr) current->frameHook(current);
-    RunJobGroups(current->index);
-    SetEvent(current->doneEvent);
+    // A batch the game thread took is not run twice, nor is a done sent
+    // that nobody waits for.
+    if (TakeBatch(current)) {
+      if (current->frameHook != nullptr) current->frameHook(current);
+      RunJobGroups(current->index);
+      current->batch.store(kBatchIdle, std::memory_order_release);
+      SetEvent(current->doneEvent);
+    }
     FrameCheckpoint(gFrameBarrier);
     current->framesDone.fetch_add(1, std::memory_order_release);
   }

@@ -31,6 +31,11 @@ class JobWorkerPool {
   uint32_t inlineFirst;
   GroupBeginHook beginGroupHook;
   GroupEndHook endGroupHook;
+  // Nonzero: the job phase runs a threaded worker's batch on the game
+  // thread when the worker's thread has not begun it by the time the
+  // inline worker's groups are done (the game sets it; zero keeps every
+  // batch on its worker's thread).
+  uint32_t takeLateBatches = 0;
 };
 
 extern JobWorkerPool* gJobWorkerPool;
@@ -52,6 +57,11 @@ class JobWorker : public EngineThread {
   uint32_t heapIndex;
   HANDLE startEvent = nullptr;
   HANDLE doneEvent = nullptr;
+  // A threaded worker's batch of the frame: posted by the kick, then taken
+  // by whichever thread gets to it first (the worker's own, or the game
+  // thread once its own groups are done), so that a worker thread the host
+  // has not yet woken does not hold the frame up.
+  std::atomic<uint32_t> batch{0};
   WorkerHook syncHook;
   WorkerHook startHook;
   WorkerHook frameHook;
@@ -66,7 +76,9 @@ void SetPoolWorker(JobWorkerPool* pool, JobWorker* worker);
 uint32_t PoolBeginGroup(JobWorkerPool* pool, uint32_t group, uint32_t workerIndex);
 void PoolEndGroup(JobWorkerPool* pool, uint32_t group, uint32_t workerIndex);
 // The job phase, on the game thread: start the threaded workers, run the
-// inline worker's groups, wait for the others to be done.
+// inline worker's groups, wait for the others to be done (with the pool's
+// takeLateBatches, a threaded worker's batch that its thread has not begun
+// yet is run on the game thread instead, as an inline worker's is).
 void KickJobWorkers(JobWorkerPool* pool);
 void WaitJobWorkers(JobWorkerPool* pool);
 // Entry function of a worker thread (argument: the JobWorker).

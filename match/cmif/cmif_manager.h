@@ -57,6 +57,11 @@ class CmifManagerThread final : public EngineThread {
   std::atomic<uint32_t> stopRequested{0};
   // 1 from a kick until the pass's writes reached the actors.
   std::atomic<uint32_t> writesPending{0};
+  // The kicked pass: posted by the kick, then taken by the worker or, when
+  // takeLatePasses is set and the worker has not begun it by the join, by
+  // the game thread (the game sets it; zero keeps every pass on the worker).
+  std::atomic<uint32_t> pass{0};
+  uint32_t takeLatePasses = 0;
 };
 
 // Null before the manager is made and after it is destroyed.
@@ -65,8 +70,9 @@ extern CmifManagerThread* CmifManager;
 // Game thread, frame handler phase: waits for a previous pass that was not
 // joined, takes the frame's snapshot, then a pass becomes due.
 void CmifManagerKick(CmifManagerThread* manager);
-// Job phase: waits until the frame's pass is done, then copies its writes to
-// the actors.
+// Job phase: waits until the frame's pass is done (or runs it here, with
+// takeLatePasses, when the worker has not begun it), then copies its writes
+// to the actors.
 void CmifManagerJoin(CmifManagerThread* manager);
 // Game thread, after a pass: a debug line for every actor whose brain
 // issued a new move code since the last line (its decisions, as the log

@@ -1,7 +1,9 @@
 // Paired actions: the start binds two actors and copies their records; the
 // decision asks the tables, the partner's condition task (the real choosers,
 // set up to answer by its state), the zones, the heights and the front
-// sector, and changes nothing when it answers 0.
+// sector, and changes nothing when it answers 0. A contact whose stance
+// misses the touched actor's guard side asks the decision, and a started
+// pair takes the place of the hit.
 #include "match/motion/paired_action.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include "match/contacts/actor_shape_set.h"
 #include "match/data/packed_record_set.h"
 #include "match/fighter/control_record.h"
+#include "match/motion/contact_guard.h"
 #include "match/motion/motion_clock.h"
 #include "match/motion/motion_data.h"
 #include "match/tests/fighter_test_support.h"
@@ -343,6 +346,58 @@ TEST_F(PairedActionTest, AMirroredInitiatorAsksForTheMirroredVariant) {
   EXPECT_EQ(int32_t(b_.actionId), kAction);  // bits 0..14 of the request
   EXPECT_EQ(int32_t(b_.requestFlag), 1);
   EXPECT_EQ(TryStartPairedAction(nullptr, &b_, 0), 0);
+}
+
+// A's attack touches B while B's guard side does not meet A's stance: the
+// guard asks for the pair. Started, it cancels the hit (B plays the pair, not
+// the decided reaction, and A's mark word is -1); with A on B's front side
+// the guard blocks the start and the hit lands as decided.
+TEST_F(PairedActionTest, AGuardedContactTurnsIntoThePair) {
+  constexpr int32_t kDecided = 2120;
+  struct Case {
+    const char* name;
+    float ownerZ;  // A's place on the z axis
+    int32_t guard;
+    int32_t partnerAction;
+  };
+  // B's body frame: unturned, at B's place; B faces +z, away from A.
+  Matrix4 bodyB{};
+  for (int i = 0; i < 4; ++i) bodyB.at(i, i) = 1.0f;
+  bodyB.at(3, 2) = b_.position.z;
+  b_.bodyTransform = &bodyB;
+  // B's condition stays out of it: the hit's finishing roll would rewrite
+  // the decided reaction.
+  b_.taskLinks[kTaskLinkCHP] = nullptr;
+  for (const Case& c : {Case{"behind B: the pair", 0.0f, kGuardCancelled, kAction},
+                        Case{"on B's front side: the hit", b_.position.z + 10.0f, 0, kDecided}}) {
+    SCOPED_TRACE(c.name);
+    Allow({KeyId()});
+    a_.partner = nullptr;
+    a_.actionId = kAction;
+    a_.position.z = c.ownerZ;
+    a_.frameBlock.frameIndex = 0;
+    b_.actionId = 1;
+    b_.actionSubState = -1;
+    // B guards side 1 while A's stance is 2: the stance misses the guard.
+    b_.frameBlock.wordC = 1;
+    a_.pairBlock.pairStance = 2;
+    a_.orientation.y = TurnFacing();
+    shapes_.contactPartner = &b_;
+    shapes_.decision = kDecided;
+    EXPECT_EQ(GuardOrApply(&shapes_), c.guard);
+    EXPECT_EQ(int32_t(b_.actionId), c.partnerAction);
+    if (c.guard == kGuardCancelled) {
+      EXPECT_EQ(b_.partner, &a_);
+      EXPECT_EQ(int32_t(b_.actionParam), 1);  // the partner's role
+      EXPECT_EQ(a_.frameBlock.frameIndex, -1);
+    } else {
+      EXPECT_EQ(a_.partner, nullptr);
+      EXPECT_EQ(a_.frameBlock.frameIndex, 0);
+    }
+  }
+  b_.bodyTransform = nullptr;
+  EXPECT_EQ(ContactGuardTest(nullptr, &b_, 0, kDecided, 0, 0), 0);
+  EXPECT_EQ(ContactGuardTest(&a_, nullptr, 0, kDecided, 0, 0), 0);
 }
 
 }  // namespace

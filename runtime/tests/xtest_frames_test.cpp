@@ -101,6 +101,12 @@ TEST_F(TestFrames, BadScriptsAreRefusedWithTheirLine) {
       {"1 storage\n", "line 1: \"storage\" takes \"off\" alone"},
       {"1 storage on\n", "line 1: \"storage\" takes \"off\" alone"},
       {"1 storage off now\n", "line 1: \"storage\" takes \"off\" alone"},
+      // A repeating press: after its items, more frames apart than a press lasts.
+      {"1 0 A every 4\n", "line 1: \"every\" takes a number of frames above 4, not \"4\""},
+      {"1 0 A every soon\n", "line 1: \"every\" takes a number of frames above 4, not \"soon\""},
+      {"1 0 every 300\n", "line 1: \"every\" repeats a press: its items come before it"},
+      {"1 0 A every 300 B\n", "line 1: \"every\" comes last, with its number of frames"},
+      {"1 0 A every\n", "line 1: \"every\" comes last, with its number of frames"},
   };
   for (const Case& c : cases) {
     std::vector<PadScriptEntry> entries;
@@ -284,6 +290,55 @@ TEST_F(TestFrames, AWaitThatNeverEndsClosesTheWindowAtItsLimit) {
   }
   EXPECT_EQ(closes, 1);
   EXPECT_EQ(closedAt, 10 + kPadScriptWaitLimitFrames);
+}
+
+// A press "every" n frames comes again until the wait after it ends, which
+// releases the pad; the entries after the wait play as after any wait. The
+// pad's own next entry ends a repetition too.
+TEST_F(TestFrames, ARepeatingPressComesAgainUntilTheNextWaitEnds) {
+  struct Case {
+    const char* script;
+    uint64_t listedOn;                            // the frame the event shows on
+    std::vector<std::pair<uint64_t, WORD>> held;  // from frame, buttons (to the next)
+  };
+  const Case cases[] = {
+      // Pressed at 2, 12, 22; the event of frame 23 ends the wait at 24,
+      // the A held since 22 released there; B from +3.
+      {"2 0 A every 10\nwait event session_listed\n+3 0 B\n+5 0\n",
+       23,
+       {{2, XINPUT_GAMEPAD_A},
+        {6, 0},
+        {12, XINPUT_GAMEPAD_A},
+        {16, 0},
+        {22, XINPUT_GAMEPAD_A},
+        {24, 0},
+        {27, XINPUT_GAMEPAD_B},
+        {29, 0}}},
+      // Shown between two presses: the next does not come.
+      {"2 0 A every 10\nwait event session_listed\n+0 0 X\n+4 0\n",
+       8,
+       {{2, XINPUT_GAMEPAD_A}, {6, 0}, {9, 0x4000}, {13, 0}}},
+      // The pad's next entry ends it before any wait.
+      {"2 0 A every 10\n15 0 B\n16 0\n",
+       100,
+       {{2, XINPUT_GAMEPAD_A}, {6, 0}, {12, XINPUT_GAMEPAD_A}, {15, XINPUT_GAMEPAD_B}, {16, 0}}},
+  };
+  for (const Case& c : cases) {
+    ResetTestFramesForTests();
+    ResetInputForTests();
+    ArmPadScript(Parse(c.script));
+    std::vector<WORD> buttons, expected(40, 0);
+    for (uint64_t frame = 0; frame < 40; ++frame) {
+      BeginTestFrame(frame);
+      buttons.push_back(Pad(0).wButtons);
+      if (frame == c.listedOn) NoteTestEvent(TestEvent::kSessionListed);
+      EndTestFrame(frame);
+    }
+    for (size_t i = 0; i < c.held.size(); ++i)
+      for (uint64_t f = c.held[i].first; f < (i + 1 < c.held.size() ? c.held[i + 1].first : 40); ++f)
+        expected[f] = c.held[i].second;
+    EXPECT_EQ(buttons, expected) << c.script;
+  }
 }
 
 // Held frames stand a wait's "+" frames still as they do numbered ones.

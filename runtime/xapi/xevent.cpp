@@ -55,22 +55,32 @@ class XEvent : public zorn::xapi::KernelObject {
 
   void Set() {
     // Sleepers are counted under the mutex, so a waiter that has checked
-    // the event is either seen here or checks again before it sleeps.
+    // the event is either seen here or checks again before it sleeps. The
+    // wake comes after the mutex is let go: a waiter woken while it is
+    // still held would only sleep again on the mutex.
     if (manualReset) {
       signalled.store(true, std::memory_order_release);
-      std::lock_guard lock(mutex);
-      if (sleepers > 0) cv.notify_all();
+      bool wake = false;
+      {
+        std::lock_guard lock(mutex);
+        wake = sleepers > 0;
+      }
+      if (wake) cv.notify_all();
       return;
     }
     // Auto-reset: a sleeping waiter is released at once, so a second set
     // releases a second waiter instead of finding the event still set.
-    std::lock_guard lock(mutex);
-    if (sleepers > grants) {
-      ++grants;
-      cv.notify_one();
-    } else {
-      signalled.store(true, std::memory_order_release);
+    bool wake = false;
+    {
+      std::lock_guard lock(mutex);
+      if (sleepers > grants) {
+        ++grants;
+        wake = true;
+      } else {
+        signalled.store(true, std::memory_order_release);
+      }
     }
+    if (wake) cv.notify_one();
   }
 
   void Reset() { signalled.store(false, std::memory_order_release); }

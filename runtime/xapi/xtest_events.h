@@ -14,15 +14,18 @@
 namespace zorn::xapi {
 
 enum class TestEvent : uint8_t {
-  kBoxOpened,       // the console's message box opens (runtime/xapi/xui.cpp)
-  kTitlePressWait,  // the title screen begins to wait for START
-  kModeMenu,        // the front end's mode menu takes presses (again)
-  kFightBegun,      // a fight begins: the match flow enters its fight step
+  kBoxOpened,          // the console's message box opens (runtime/xapi/xui.cpp)
+  kTitlePressWait,     // the title screen begins to wait for START
+  kModeMenu,           // the front end's mode menu takes presses (again)
+  kFightBegun,         // a fight begins: the match flow enters its fight step
+  kSessionListed,      // the entry search lists a session to join (ui/frontend/screens/)
+  kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
-// <name>" for a screen, "wait event <name>" for any of them.
-enum class TestEventKind : uint8_t { kBox, kScreen, kFight };
+// <name>" for a screen, "wait event <name>" for any of them (an event of
+// its own kind only so).
+enum class TestEventKind : uint8_t { kBox, kScreen, kFight, kEvent };
 
 struct TestEventName {
   TestEvent event;
@@ -36,6 +39,10 @@ inline constexpr TestEventName kTestEvents[] = {
     {TestEvent::kTitlePressWait, TestEventKind::kScreen, "title", "the title screen waits for START"},
     {TestEvent::kModeMenu, TestEventKind::kScreen, "mode_menu", "the mode menu takes presses"},
     {TestEvent::kFightBegun, TestEventKind::kFight, "fight", "a fight begins"},
+    {TestEvent::kSessionListed, TestEventKind::kEvent, "session_listed",
+     "the entry search lists a session to join"},
+    {TestEvent::kEntrySearchOpened, TestEventKind::kEvent, "entry_search_opened",
+     "the online entry search opens, its menu fading in"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

@@ -144,6 +144,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           waitSince_.reset();
           ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: line {} waited for {} until frame {}",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame);
+          StopRepeat(frame);
           ++next_;
           continue;
         }
@@ -155,12 +156,13 @@ class PadScriptSource final : public zorn::xapi::InputSource {
                    "closes",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame - (now - *waitSince_));
         }
-        return;
+        break;
       }
-      if ((e.relative ? anchor_ + e.frame : e.frame) > now) return;
+      if ((e.relative ? anchor_ + e.frame : e.frame) > now) break;
       ++next_;
-      Play(e, frame);
+      Play(e, now, frame);
     }
+    PlayRepeat(now);
   }
 
   // Starts the count of the events shown from now on.
@@ -198,8 +200,42 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   int32_t KeyboardUser() override { return -1; }
 
  private:
-  // Plays one entry. Called with mutex_ held.
-  void Play(const PadScriptEntry& e, uint64_t frame) {
+  // A press that comes again every `every` frames from script time `from`
+  // (its first), until the next wait ends.
+  struct Repeat {
+    uint32_t pad = 0;
+    uint32_t line = 0;
+    XINPUT_GAMEPAD state{};
+    uint64_t from = 0;
+    uint64_t every = 0;
+  };
+
+  // The repeating press at script time `now`: held for
+  // kPadScriptPressFrames from each of its frames, released between them.
+  // Called with mutex_ held.
+  void PlayRepeat(uint64_t now) {
+    if (!repeat_ || now <= repeat_->from) return;
+    const uint64_t phase = (now - repeat_->from) % repeat_->every;
+    if (phase == 0) {
+      pads_[repeat_->pad].state = repeat_->state;
+    } else if (phase == zorn::xapi::kPadScriptPressFrames) {
+      pads_[repeat_->pad].state = XINPUT_GAMEPAD{};
+    }
+  }
+
+  // Ends the repeating press (its pad released) as the wait after it ends.
+  // Called with mutex_ held.
+  void StopRepeat(uint64_t frame) {
+    if (!repeat_) return;
+    pads_[repeat_->pad].state = XINPUT_GAMEPAD{};
+    ZORN_LOG(TestFramesLog(), spdlog::level::info,
+             "Pad script: line {}'s press every {} frames ends at frame {}", repeat_->line, repeat_->every,
+             frame);
+    repeat_.reset();
+  }
+
+  // Plays one entry at script time `now`. Called with mutex_ held.
+  void Play(const PadScriptEntry& e, uint64_t now, uint64_t frame) {
     if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
       zorn::xapi::SetCablePulled(e.cableOut);
       ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
@@ -229,7 +265,10 @@ class PadScriptSource final : public zorn::xapi::InputSource {
       zorn::xapi::SetStorageDevicePresent(zorn::xapi::kDefaultStorageDeviceId, false);
       zorn::xapi::PostNotification(XN_SYS_STORAGEDEVICESCHANGED, 0);
     } else if (!e.cable && !e.link && !e.inputs) {
+      // The pad's own entry ends a repeating press on it.
+      if (repeat_ && repeat_->pad == e.pad) repeat_.reset();
       pads_[e.pad].state = e.state;
+      if (e.every != 0 && e.state) repeat_ = Repeat{e.pad, e.line, *e.state, now, e.every};
     }
   }
 
@@ -246,6 +285,7 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   bool gaveUp_ = false;                  // guarded by mutex_
   uint64_t anchor_ = 0;                  // guarded by mutex_: where the last wait ended
   std::optional<uint64_t> waitSince_;    // guarded by mutex_: the wait under way began
+  std::optional<Repeat> repeat_;         // guarded by mutex_: the repeating press under way
   // The events' counts when the last wait ended (or the counting began).
   std::array<uint64_t, zorn::xapi::kTestEventCount> baseline_{};  // guarded by mutex_
   std::array<Pad, zorn::xapi::kInputUsers> pads_{};               // guarded by mutex_
@@ -494,9 +534,18 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
       entries->push_back(entry);
       continue;
     }
+    size_t itemsEnd = words.size();
+    if (words.size() >= 4 && words[words.size() - 2] == "every") {
+      if (!ReadNumber(words.back(), &entry.every) || entry.every <= kPadScriptPressFrames)
+        return fail("\"every\" takes a number of frames above " + std::to_string(kPadScriptPressFrames) +
+                    ", not " + Quoted(words.back()));
+      itemsEnd -= 2;
+      if (itemsEnd == 2) return fail("\"every\" repeats a press: its items come before it");
+    }
     XINPUT_GAMEPAD pad;
-    for (size_t i = 2; i < words.size(); ++i) {
+    for (size_t i = 2; i < itemsEnd; ++i) {
       if (words[i] == "off") return fail("\"off\" stands alone after the pad");
+      if (words[i] == "every") return fail("\"every\" comes last, with its number of frames");
       if (std::string fault = ReadPadItem(words[i], &pad); !fault.empty()) return fail(fault);
     }
     entry.state = pad;

@@ -78,6 +78,15 @@
 //                              up and right positive) and LT=, RT= (0..255)
 //                              are set, everything else is released
 //   <frame> <pad> off          the pad is unplugged from frame <frame> on
+//   <frame> <pad> <item ...> every <n>
+//                              pad 0..3 holds the items from frame <frame>
+//                              for kPadScriptPressFrames, then is released,
+//                              and so again every <n> frames (more than
+//                              kPadScriptPressFrames) until the next wait
+//                              ends (the pad is released then) or the
+//                              pad's next entry plays: a player who
+//                              answers a repeating question until what
+//                              they wait for shows
 //   <frame> storage off        the hard drive is pulled out at frame
 //                              <frame>: it answers as not connected and a
 //                              storage-devices-changed notification is
@@ -224,6 +233,8 @@ struct PadScriptEntry {
   std::optional<TestEvent> waitFor;
   // A "+<n>" entry: `frame` counts from the end of the last wait.
   bool relative = false;
+  // An "every <n>" entry: the press comes again every `every` frames.
+  uint64_t every = 0;
   uint32_t pad = 0;
   std::optional<XINPUT_GAMEPAD> state;  // nothing: unplugged
 };

@@ -243,6 +243,21 @@ std::string OnlineConsoleScript(const scripted_roads::ScriptPress (&own)[N], int
   return scripted_roads::OnlineConsoleRoad(own, closeFrame, repeated.from, repeated.to, repeated.every);
 }
 
+// The joining console's road of OnlineConsoleScript, its search waiting for
+// the host's session to be listed (scripted_roads::ListedSearchRoad) from
+// the first A of its own presses.
+template <size_t N>
+std::string JoiningConsoleScript(const scripted_roads::ScriptPress (&own)[N], int closeFrame,
+                                 RepeatedA repeated = {}) {
+  int firstSearch = own[0].frame;
+  for (const scripted_roads::ScriptPress& p : own) {
+    if (std::string_view(p.button) != "A") continue;
+    firstSearch = p.frame;
+    break;
+  }
+  return scripted_roads::ListedSearchRoad(OnlineConsoleScript(own, closeFrame, repeated), firstSearch);
+}
+
 // The two-console match's own presses on the online menu (the host's and the
 // joining console's).
 using scripted_roads::kPairMatchGuestPresses;

@@ -101,7 +101,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   constexpr int kCloseFrame = scripted_roads::kPairJoinCloseFrame;
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               OnlineConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest))
+               JoiningConsoleScript(kPairJoinPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   // On both consoles after the join: the joining console's record (on the
@@ -378,18 +378,21 @@ size_t PixelsOf(const zorn::testing::RgbaImage& image, uint32_t rgb, float left,
 TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  // The list pick's road, closed once the card is accepted.
+  // The list pick's road, closed once the card is accepted (counted from
+  // the listing, however late a loaded host publishes its session: the
+  // host stays in its lobby well after, and the pictures go on as long).
   constexpr int kCloseFrame = 6930;
+  constexpr int kHostClose = kCloseFrame + scripted_roads::kPairHostAfterGuest;
   // A picture every kShotEvery frames; a screen is seen kFadeFrames after
   // it opened, when its fade has run.
   constexpr int kShotEvery = 25, kFirstShot = 4200, kFadeFrames = 50;
   const fs::path shots = Shots();
   ConsoleRun host, guest;
   if (!RunPair(
-          OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame),
-          OnlineConsoleScript(kPairListPickPresses, kCloseFrame), &host, &guest, {},
+          OnlineConsoleScript(kPairOwnSessionPresses, kHostClose),
+          JoiningConsoleScript(kPairListPickPresses, kCloseFrame), &host, &guest, {},
           {xvfb.display(), process_support::ScreenshotEnvironment(
-                               shots, process_support::FramesEvery(kFirstShot, kShotEvery, kCloseFrame))}))
+                               shots, process_support::FramesEvery(kFirstShot, kShotEvery, kHostClose))}))
     return;
   ASSERT_EQ(guest.exitCode, 0) << guest.stderrText;
   const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
@@ -426,13 +429,10 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
 // the console's card of the player who hosts it (Alice, the host's user id)
 // while the list is up; the card closes again and the road goes on as the
 // list pick's: the row picked, the session joined, the countdown run. The
-// joining console presses X after each search it may start, whichever of
-// them lists the host's session: the one X on the list opens the one card,
-// and the others, on the search's question, the summary card, the join and
-// the lobby, open nothing. The host (user id `hostId`) shows no card. The
-// joining console's presses came `guestShift` frames after the road's.
-void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId,
-                              int guestShift = 0) {
+// joining console's search waits for the listing, whichever search lists
+// the host's session, and its X comes while the list is up: the one card.
+// The host (user id `hostId`) shows no card.
+void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId) {
   const std::string card = fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", hostId);
   ExpectInOrder(guest.log,
                 {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
@@ -448,8 +448,9 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
   const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
   const auto& presses = scripted_roads::kPairCardGuestPresses;
   const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
-    return std::string_view(p.button) == "X" && opened >= p.frame + guestShift &&
-           opened <= p.frame + guestShift + scripted_roads::kPressHoldFrames;
+    const int pressed = ListedRunFrameOf(guest.log, p.frame);
+    return std::string_view(p.button) == "X" && pressed >= 0 && opened >= pressed &&
+           opened <= pressed + scripted_roads::kPressHoldFrames;
   });
   EXPECT_TRUE(onAnX) << "the card opened at frame " << opened << "\n" << guest.log;
   EXPECT_LT(listed, opened) << guest.log;
@@ -489,12 +490,15 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);
+  guestScript = scripted_roads::ListedSearchRoad(guestScript,
+                                                 scripted_roads::kPairCardGuestPresses[1].frame + guestShift,
+                                                 scripted_roads::kPairListedFrame + guestShift);
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(host.log, road.host.reaches, "host");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
-  ExpectTheListedHostsCard(host, guest, kHostUserId, guestShift);
+  ExpectTheListedHostsCard(host, guest, kHostUserId);
   EXPECT_EQ(StopBroker(), 0);
 }
 

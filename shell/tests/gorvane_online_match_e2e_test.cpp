@@ -439,7 +439,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   constexpr uint32_t kSilentFromClock = 300;
   const std::string hostScript =
       OnlineConsoleScript(scripted_roads::kPairMatchHostPresses, kHostClose, kHostAfter);
-  const std::string guestScript = OnlineConsoleScript(kPairJoinPresses, kGuestClose);
+  const std::string guestScript = JoiningConsoleScript(kPairJoinPresses, kGuestClose);
   std::atomic<bool> stopped{false}, resumed{false};
   const auto silence = [&](const std::atomic<bool>& ended) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
@@ -544,8 +544,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
   }
   // Only the guest's cable was pulled, at its road's frame (counted from its
-  // start-up's boxes' answer), before the session timed out there.
-  const int pullFrame = RunFrameOf(guest.log, road.guest, scripted_roads::kCablePulledGuestFrame);
+  // search's listing), before the session timed out there.
+  const int pullFrame = ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
   ASSERT_GE(pullFrame, 0) << guest.log;
   const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}", pullFrame);
   EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
@@ -611,10 +611,11 @@ TEST_F(OnlineMatchConsolesTest,
   scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
   guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
   scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
+  guestScript = scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame);
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
-                                       scripted_roads::kCablePulledGuestFrame);
+                                       ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame));
   EXPECT_EQ(host.log.find("Pad script: the frame inputs"), std::string::npos) << host.log;
   ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
   int countedSilent = 0;
@@ -707,8 +708,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   }
 
   // Only the guest's link went down, at its road's frame (counted from its
-  // start-up's boxes' answer).
-  const int downFrame = RunFrameOf(guest.log, road.guest, scripted_roads::kLinkDownGuestFrame);
+  // search's listing).
+  const int downFrame = ListedRunFrameOf(guest.log, scripted_roads::kLinkDownGuestFrame);
   ASSERT_GE(downFrame, 0) << guest.log;
   const std::string down =
       fmt::format("Pad script: the console's network link goes down at frame {}", downFrame);

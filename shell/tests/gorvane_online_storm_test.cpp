@@ -238,8 +238,9 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
   };
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(process_support::kPairMatchHostPresses, kCloseFrame, kAfterBell),
-               OnlineConsoleScript(process_support::kPairMatchGuestPresses, kCloseFrame, kAfterBell), &host,
-               &guest, storm))
+               process_support::JoiningConsoleScript(process_support::kPairMatchGuestPresses, kCloseFrame,
+                                                     kAfterBell),
+               &host, &guest, storm))
     return;
   ASSERT_EQ(sent, kStormDatagrams);
   EXPECT_GT(copies, kStormDatagrams / 3);

@@ -42,6 +42,7 @@ using match_clock_states::StateByMatchClock;
 
 using process_support::ConsoleRun;
 using process_support::ExpectInOrder;
+using process_support::JoiningConsoleScript;
 using process_support::OnlineConsoleScript;
 using scripted_roads::ScriptPress;
 
@@ -60,18 +61,15 @@ inline road_writer::RoadPair PairRoad(const std::string& name) {
   return {};
 }
 
-// The frame a console's run gave an entry of its road that the fixed clock
-// numbers `fixedFrame` (counted from the start): the road counts it from
-// the answer of the start-up's boxes, whose wait's end the run's log names
-// ("Pad script: line N waited for box until frame F", the second such
-// line). -1 when the log names no such end.
-inline int RunFrameOf(const std::string& log, const road_writer::Road& road, int fixedFrame) {
-  const std::string marker = " waited for box until frame ";
-  size_t at = log.find(marker);
-  if (at != std::string::npos) at = log.find(marker, at + 1);
+// The frame a joining console's run gave an entry of its road that the
+// fixed clock numbers `fixedFrame`, an entry after its search's listing
+// (scripted_roads::ListedSearchRoad): the road counts it from the end of
+// that wait, which the run's log names. -1 when the log names no such end.
+inline int ListedRunFrameOf(const std::string& log, int fixedFrame) {
+  const std::string marker = " waited for session_listed until frame ";
+  const size_t at = log.find(marker);
   if (at == std::string::npos) return -1;
-  const int answered = std::atoi(log.c_str() + at + marker.size());
-  return fixedFrame - road_writer::StartUpBoxesAnswered(road.flags) + answered;
+  return std::atoi(log.c_str() + at + marker.size()) + fixedFrame - scripted_roads::kPairListedFrame;
 }
 
 // The flags of a pair road's console beside those the fixture gives each

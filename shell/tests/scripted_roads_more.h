@@ -46,36 +46,41 @@ inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses,
 // frames, with launch data of the online kind naming that session (a
 // relaunch into an accepted invitation). Its mode menu's online choice then
 // opens the online menu at its join screen, which looks the session up and
-// joins it; A chooses and locks its record in the lobby, Y in the fight,
-// and from the bell A every 40 frames, then A and B, take it through the end
-// screens to the entry search's menu. Its fight begins sooner after its
-// start than on the pair roads (no search waits for the host's session). Its frames count from its own
-// start, the host's from the host's: the host's fight comes the later
-// console's road later than on the pair roads, by as much as the two
-// consoles' paces differ, so the host presses A every 40 frames from its
-// lobby (where its record is locked in and A changes nothing) through the
-// fight, the end screens and on the entry search it comes back to.
+// joins it; A chooses and locks its record in the lobby. From then on each
+// console counts from its own fight's start ("wait fight"; the host's
+// comes as much later than the other's as that console started later):
+// the later console's Y, and from a little before the bell (thousands of
+// frames late on a loaded machine) A every 40 frames on both through the
+// end screens until the entry search opens; each closes on its menu.
 inline constexpr int kRelaunchGuestFromHostFrame = 4900;
-inline constexpr ScriptPress kRelaunchGuestPresses[] = {
-    {4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}, {7030, "Y"}};
-inline constexpr int kRelaunchGuestFirstA = 9330;
-inline constexpr int kRelaunchGuestLastA = 10530;
-inline constexpr ScriptPress kRelaunchGuestSettlePresses[] = {{11130, "A"}, {11530, "B"}};
-inline constexpr int kRelaunchGuestCloseFrame = 13630;
-inline constexpr int kRelaunchHostFirstA = 9500;
-inline constexpr int kRelaunchHostLastA = 21000;
-inline constexpr int kRelaunchHostCloseFrame = 24000;
+inline constexpr ScriptPress kRelaunchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}};
+// Frames from the fight's start, and the close's from the entry search's
+// opening.
+inline constexpr int kRelaunchFightYAfter = 1565;
+inline constexpr int kRelaunchAfterFightFirstA = 3865;
+inline constexpr int kRelaunchCloseAfterEntrySearch = 2000;
+// The wait for the console's fight, then its presses from there (`y`: the
+// fight's Y among them).
+inline void AppendRelaunchFight(std::string* script, bool y) {
+  *script += "wait fight\n";
+  if (y)
+    *script += "+" + std::to_string(kRelaunchFightYAfter) + " 0 Y\n+" +
+               std::to_string(kRelaunchFightYAfter + kPressHoldFrames) + " 0\n";
+  *script += "+" + std::to_string(kRelaunchAfterFightFirstA) + " 0 A every " +
+             std::to_string(kPairAfterMatchEvery) + "\nwait event entry_search_opened\n+" +
+             std::to_string(kRelaunchCloseAfterEntrySearch) + " close\n";
+}
 inline std::string RelaunchJoinHostScript() {
-  return OnlineConsoleRoad(kPairOwnSessionPresses, kRelaunchHostCloseFrame, kRelaunchHostFirstA,
-                           kRelaunchHostLastA, kPairAfterMatchEvery);
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, kPairOwnSessionPresses);
+  AppendRelaunchFight(&script, false);
+  return script;
 }
 inline std::string RelaunchJoinGuestScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kRelaunchGuestPresses);
-  AppendRepeatedA(&script, kRelaunchGuestFirstA, kRelaunchGuestLastA, kPairAfterMatchEvery);
-  AppendPresses(&script, kRelaunchGuestSettlePresses);
-  AppendClose(&script, kRelaunchGuestCloseFrame);
+  AppendRelaunchFight(&script, true);
   return script;
 }
 
@@ -247,6 +252,13 @@ inline std::string ListSlotItemRoad() {
 inline constexpr int kLookUpFailedCloseFrame = 4200;
 inline std::string RelaunchLookUpFailedScript() { return OnlineChoiceScript(kLookUpFailedCloseFrame); }
 
+// A road by frame whose entry search's first A, at `firstSearch`, comes
+// once the host's session surely stands, its search waiting for the
+// listing all the same (a loaded host publishes later).
+inline std::string LateSearchRoad(const std::string& script, int firstSearch) {
+  return ListedSearchRoad(script, firstSearch, firstSearch + kPairFirstSearchListedAfter);
+}
+
 // The joining console that leaves the lobby without a record: it starts its
 // search once the host's session surely exists, so the first search lists it
 // and the next A joins; in the lobby, while its record is still to choose,
@@ -259,7 +271,8 @@ inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
 inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
 inline std::string LobbyLeaveGuestScript() {
-  return OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame);
+  return LateSearchRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
+                        kPairLobbyLeaveGuestPresses[0].frame);
 }
 inline std::string LobbyLeaveHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
@@ -290,22 +303,16 @@ inline std::string SettleNoticeScript() {
 }
 
 // The list-pick pair's joining console, which looks at the listed host's
-// card before it picks the row. Its A presses are the list pick's, every
-// 300 frames; whichever of them starts the search that lists the host's
-// session (the host creates it at about the same frame as the joining
-// console's second search, so it can be the first, second, third or a
-// later search), the list is up from a few frames after that A to the next
-// one. So an X follows each A that can start that search, 150 frames later,
-// halfway to the next A: exactly one of them lands on the list and opens
-// the host's player card, a system screen that closes again before the
-// pick's A. The others land where X does nothing: the search's question,
-// the summary card, the join's status and the lobby before its countdown
-// runs out.
-inline constexpr ScriptPress kPairCardGuestPresses[] = {
-    {4180, "DOWN"}, {4230, "A"}, {4380, "X"}, {4530, "A"}, {4680, "X"}, {4830, "A"}, {4980, "X"}, {5130, "A"},
-    {5280, "X"},    {5430, "A"}, {5580, "X"}, {5730, "A"}, {6030, "A"}, {6330, "A"}, {6630, "A"}};
+// card before it picks the row: its search waits for the host's session to
+// be listed (whichever search lists it), and X on the list, halfway to the
+// next A, opens the host's player card, a system screen that closes again
+// before the pick's A.
+inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4980, "X"},
+                                                        {5130, "A"},    {5430, "A"}, {5730, "A"},
+                                                        {6030, "A"},    {6330, "A"}, {6630, "A"}};
 inline std::string PlayerCardGuestScript() {
-  return OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame);
+  return ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+                          kPairCardGuestPresses[1].frame);
 }
 
 // The joining console that stays in the lobby after a back-out: as on the
@@ -318,7 +325,8 @@ inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
 inline constexpr int kPairLobbyStayCloseFrame = 8630;
 inline std::string LobbyStayGuestScript() {
-  return OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame);
+  return LateSearchRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
+                        kPairLobbyStayGuestPresses[0].frame);
 }
 inline std::string LobbyStayHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
@@ -339,7 +347,8 @@ inline std::string HostLeavesHostScript() {
   return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
 }
 inline std::string HostLeavesGuestScript() {
-  return OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame);
+  return LateSearchRoad(OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame),
+                        kPairHostLeavesGuestPresses[0].frame);
 }
 
 // The host whose session create the session service refuses: the entry
@@ -491,7 +500,10 @@ inline std::string OnlineMenuWaitScript(int closeFrame) {
 inline std::string PairLobbyHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairJoinCloseFrame + kPairHostAfterGuest);
 }
-inline std::string PairLobbyGuestScript() { return OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame); }
+inline std::string PairLobbyGuestScript() {
+  return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                          kPairJoinPresses[0].frame);
+}
 
 // A match against the computer with an online identity: in the fight the
 // pause menu opens and its leaderboard row is taken (offline the row

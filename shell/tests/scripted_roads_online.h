@@ -141,6 +141,51 @@ std::string OnlineConsoleRoad(const ScriptPress (&own)[N], int closeFrame, int r
   return script;
 }
 
+// The joining console's search waits for what its player sees: the host's
+// session listed. Each search that finds none asks whether to search again,
+// which an A kPairSearchEvery frames after the one before answers; the host
+// publishes its session at about the joining console's second search, so on
+// an unloaded machine the third lists it, the wait for the listing ending
+// on kPairListedFrame (on a loaded one any later search). The road's
+// presses from that frame on count from the wait's end. A road whose first
+// search starts once the host's session surely stands has it listed
+// kPairFirstSearchListedAfter frames after the search's A.
+inline constexpr int kPairSearchEvery = 300;
+inline constexpr int kPairListedFrame = 4861;
+inline constexpr int kPairFirstSearchListedAfter = 14;
+
+// `script`, a road by frame whose entry search's first A (the best session
+// or the list) comes at `firstSearch`, with its search waiting for the
+// listing: that A comes again every kPairSearchEvery frames, each answering
+// the search's question to search again, until the search lists a session
+// ("wait event session_listed"), its other entries before `listed` left
+// out; its entries from `listed` on count from the end of that wait, which
+// `listed` stands for.
+inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
+                                    int listed = kPairListedFrame) {
+  std::string out;
+  bool waiting = false;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    const int frame = numbered ? std::stoi(line) : 0;
+    if (!numbered || frame < firstSearch) {
+      out += line + "\n";
+      continue;
+    }
+    if (!waiting) {
+      out += std::to_string(firstSearch) + " 0 A every " + std::to_string(kPairSearchEvery) +
+             "\nwait event session_listed\n";
+      waiting = true;
+    }
+    if (frame >= listed) out += "+" + std::to_string(frame - listed) + line.substr(line.find(' ')) + "\n";
+  }
+  return out;
+}
+
 // The two-console match's own presses on the online menu: the host takes a
 // session of its own (the entry search's third item) and locks its record
 // in; the joining console takes the best session, A answering the search's
@@ -167,27 +212,30 @@ inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A
 // The joining console closes once the list pick's countdown has run out,
 // the host kPairListPickHostAfter frames later (below).
 inline constexpr int kPairListPickCloseFrame = 7530;
+inline std::string ListPickGuestScript() {
+  return ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
+                          kPairListPickPresses[1].frame);
+}
 
 // Online matches in a row, the two consoles swapping roles: console 0 takes
 // the host's presses in the first match and the joining console's in the
 // second, console 1 the other way round. The online match's one round ends
-// at its bell, some 3,900 frames after the fight began (up to some 900
-// later on a loaded machine, where the lockstep waits many frames for the
-// other console); from then on A every 40 frames confirms the judging and
-// the result screens. The entry search comes back when the results end,
-// and an A there starts a search whose question the next A answers with
-// another search; so once the results are surely over, an A starts a search
-// (or answers the question) and B answers the question with no: each
-// console is on the entry search's menu, its cursor on the first item,
-// when the next match's road begins.
+// at its bell, some 3,900 frames after the fight began (thousands later on
+// a loaded machine, where the lockstep waits many frames for the other
+// console); from a little before it A every 40 frames confirms the judging
+// and the result screens until the entry search opens again after the
+// results ("wait event entry_search_opened"), before its menu takes an
+// item: each console is on the entry search's menu, its cursor on the
+// first item, when the next match's road begins.
 //
 // The frames below are those of the first match on the fixed clock; each
 // later match's are kPairNextMatchFrames later. But two consoles' frames
 // part from each other (the lockstep makes the one that waits run frames
-// the other does not), so from each fight on a console's presses wait for
-// its own fight to begin ("wait fight") and count from there: from
-// kPairFightBegunFrame, or from the console's last press before the fight
-// (the joining console's search goes on past it) when that is later.
+// the other does not), so each console's presses count from the last of
+// its own waits: the joining console's for its search's listing, each
+// fight's ("wait fight") from kPairFightBegunFrame, or from the console's
+// last press before the fight when that is later, and the entry search's
+// after each match from kPairEntrySearchOpenedFrame.
 inline constexpr int kPairMatches = 3;
 inline constexpr int kPairNextMatchFrames = 10200;
 inline constexpr int kPairFightBegunFrame = 6300;
@@ -196,15 +244,27 @@ inline constexpr int kPairFightBegunFrame = 6300;
 // waits run dozens of frames in a row, which a short press can fall into.
 inline constexpr int kPairFightPressHoldFrames = 300;
 inline constexpr int kPairAfterMatchFirstA = 10230;
-inline constexpr int kPairAfterMatchLastA = 12230;
 inline constexpr int kPairAfterMatchEvery = 40;
-inline constexpr ScriptPress kPairSettlePresses[] = {{12830, "A"}, {13230, "B"}};
+inline constexpr int kPairEntrySearchOpenedFrame = 10560;
 // The first match's close; each further match closes the console later.
 inline constexpr int kPairMatchCloseFrame = 15330;
-inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
-  std::string script = OnlineMenuRoad();
-  // `waitEnd`: the first match's frame the last "wait fight" stands for
-  // (none before the first fight: its presses are by frame).
+// The leaderboard visit's frames (below), here for the matches' roads.
+inline constexpr int kPausePageStep = 50;
+inline constexpr int kPauseLeaderboardRow = 3;
+inline constexpr int kLeaderboardLoadFrames = 600;
+
+// The online matches' road from `script` on (a road to the online menu's
+// choice of the matches): in match m the console hosts when `hosting(m)`;
+// a host's fight visits the pause menu's leaderboard `downs` rows down
+// from `pauseFrame` (the first match's frame, none when below 0) in every
+// match after the first, its script standing still on held frames. Each
+// match ends on the entry search, and the next one's presses count from
+// its opening.
+template <typename Hosting>
+std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, int fightYHold,
+                            int pauseFrame = -1, int downs = 0) {
+  // `waitEnd`: the first match's frame the last wait (the listing's or the
+  // fight's) stands for (none before the first: its presses are by frame).
   int waitEnd = -1;
   const auto at = [&waitEnd](int frame) {
     return waitEnd < 0 ? std::to_string(frame) : "+" + std::to_string(frame - waitEnd);
@@ -214,25 +274,56 @@ inline std::string SwappingRolesScript(int console, int matches = kPairMatches) 
   };
   for (int m = 0; m < matches; ++m) {
     const int shift = m * kPairNextMatchFrames;
-    const bool hosting = (console + m) % 2 == 0;
-    const ScriptPress* own = hosting ? kPairMatchHostPresses : kPairMatchGuestPresses;
-    const size_t count = hosting ? std::size(kPairMatchHostPresses) : std::size(kPairMatchGuestPresses);
-    // The presses before the fight (the joining console's search among
-    // them), then the wait for the fight, then the fight's Y.
+    const bool host = hosting(m);
+    const ScriptPress* own = host ? kPairMatchHostPresses : kPairMatchGuestPresses;
+    const size_t count = host ? std::size(kPairMatchHostPresses) : std::size(kPairMatchGuestPresses);
+    // The presses before the fight, then the wait for the fight, then the
+    // fight's Y. The joining console's search waits for the listing (as
+    // ListedSearchRoad has it), its presses after counting from there.
     int lastBefore = kPairFightBegunFrame + shift;
     for (size_t i = 0; i + 1 < count; ++i) {
-      press(own[i].frame + shift, own[i].button);
       lastBefore = std::max(lastBefore, own[i].frame + shift + kPressHoldFrames);
+      if (!host && i == 0) {
+        script += at(own[0].frame + shift) + " 0 A every " + std::to_string(kPairSearchEvery) +
+                  "\nwait event session_listed\n";
+        waitEnd = kPairListedFrame + shift;
+      }
+      if (!host && own[i].frame < kPairListedFrame) continue;
+      press(own[i].frame + shift, own[i].button);
     }
     script += "wait fight\n";
     waitEnd = lastBefore;
-    press(own[count - 1].frame + shift, own[count - 1].button, kPairFightPressHoldFrames);
-    for (int f = kPairAfterMatchFirstA; f <= kPairAfterMatchLastA; f += kPairAfterMatchEvery)
-      press(f + shift, "A");
-    for (const ScriptPress& p : kPairSettlePresses) press(p.frame + shift, p.button);
+    press(own[count - 1].frame + shift, own[count - 1].button, fightYHold);
+    if (host && m > 0 && pauseFrame >= 0) {
+      // The fight goes on under the pause menu, and the lockstep holds the
+      // frames on which it waits for the other console: none of them reads
+      // a press, so the visit's script stands still on them (from a little
+      // before its first press, which must not begin on a held frame).
+      const int pause = pauseFrame + shift;
+      const int open = pause + (kPauseLeaderboardRow + 1) * kPausePageStep;
+      script += at(pause - kPressHoldFrames) + " hold on\n";
+      press(pause, "START");
+      for (int row = 1; row <= downs; ++row) press(pause + row * kPausePageStep, "DOWN");
+      press(open, "A");
+      press(open + kLeaderboardLoadFrames, "B");
+      press(open + kLeaderboardLoadFrames + 2 * kPausePageStep, "B");
+      script += at(open + kLeaderboardLoadFrames + 2 * kPausePageStep + kPressHoldFrames) + " hold off\n";
+    }
+    // From a little before the bell on, A confirms the judging, the winner
+    // and the results until the entry search opens (its menu still fading
+    // in, so no A starts a search there).
+    script += at(kPairAfterMatchFirstA + shift) + " 0 A every " + std::to_string(kPairAfterMatchEvery) +
+              "\nwait event entry_search_opened\n";
+    waitEnd = kPairEntrySearchOpenedFrame + shift;
   }
   script += at(kPairMatchCloseFrame + (matches - 1) * kPairNextMatchFrames) + " close\n";
   return script;
+}
+
+inline std::string SwappingRolesScript(int console, int matches = kPairMatches) {
+  return PairMatchesRoad(
+      OnlineMenuRoad(), matches, [console](int m) { return (console + m) % 2 == 0; },
+      kPairFightPressHoldFrames);
 }
 
 // The joining console's window closes in the middle of the fight; the host
@@ -246,7 +337,8 @@ inline std::string DepartureHostScript() {
                            kDepartureHostLastA, kPairAfterMatchEvery);
 }
 inline std::string DepartureGuestScript() {
-  return OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame);
+  return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kDepartureGuestCloseFrame),
+                          kPairJoinPresses[0].frame);
 }
 
 // The joining console's network cable is pulled in the middle of the fight
@@ -269,7 +361,7 @@ inline std::string CablePulledGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendCable(&script, kCablePulledGuestFrame, true);
   AppendClose(&script, kCablePulledCloseFrame);
-  return script;
+  return ListedSearchRoad(script, kPairJoinPresses[0].frame);
 }
 
 // The joining console's own network link goes down in the middle of the
@@ -288,15 +380,12 @@ inline std::string LinkDownGuestScript() {
   AppendPresses(&script, kPairJoinPresses);
   AppendLink(&script, kLinkDownGuestFrame, true);
   AppendClose(&script, kLinkDownCloseFrame);
-  return script;
+  return ListedSearchRoad(script, kPairJoinPresses[0].frame);
 }
 
 // The pause menu's leaderboard row: its pages answer a press within
 // kPausePageStep frames, and the leaderboard loads its rows through the
 // broker within kLeaderboardLoadFrames.
-inline constexpr int kPausePageStep = 50;
-inline constexpr int kPauseLeaderboardRow = 3;
-inline constexpr int kLeaderboardLoadFrames = 600;
 inline constexpr int LeaderboardOpenFrame(int pauseFrame) {
   return pauseFrame + (kPauseLeaderboardRow + 1) * kPausePageStep;
 }
@@ -335,45 +424,23 @@ inline void AppendHold(std::string* script, int frame, bool on) {
 // second and the third match's fight the host opens the pause menu and
 // takes its leaderboard row (online the row before it is disabled, so two
 // rows down), waits for its rows and goes back to the fight: the rows of
-// the matches before. As in the matches in a row, the bell may come late
-// on a loaded machine: the confirmations go on long enough.
+// the matches before. The frames are the matches in a row's: each console
+// waits for its fight and the joining console's search for the listing,
+// and the bell may come late on a loaded machine (the confirmations go on
+// long enough); the last match ends on the results' confirmations.
 inline constexpr ScriptPress kRankedChoicePresses[] = {{3830, "A"}};
-inline constexpr int kRankedAfterBellFrom = 10230, kRankedAfterBellTo = 12230, kRankedAfterBellEvery = 40;
-inline constexpr ScriptPress kRankedSettlePresses[] = {{12830, "A"}, {13230, "B"}};
 inline constexpr int kRankedMatches = 3;
-inline constexpr int kRankedNextMatchFrames = 10200;
 // The leaderboard visit in the second match's fight (a match later in the
-// third's).
-inline constexpr int kRankedPauseFrame = 8530 + kRankedNextMatchFrames + 300;
-inline constexpr int kRankedCloseFrame = 15330 + (kRankedMatches - 1) * kRankedNextMatchFrames;
+// third's): its Y held only briefly, the visit's START following it.
+inline constexpr int kRankedPauseFrame = 8530 + kPairNextMatchFrames + 300;
 
 inline std::string RankedConsoleScript(int console) {
-  const bool host = console == 0;
   std::string s = NamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
-  for (int m = 0; m < kRankedMatches; ++m) {
-    const int shift = m * kRankedNextMatchFrames;
-    if (host) {
-      AppendPresses(&s, kPairMatchHostPresses, shift);
-    } else {
-      AppendPresses(&s, kPairMatchGuestPresses, shift);
-    }
-    if (host && m > 0) {
-      // The fight goes on under the pause menu, and the lockstep holds the
-      // frames on which it waits for the other console: none of them reads
-      // a press, so the visit's script stands still on them (from a little
-      // before its first press, which must not begin on a held frame).
-      const int pause = kRankedPauseFrame + (m - 1) * kRankedNextMatchFrames;
-      AppendHold(&s, pause - kPressHoldFrames, true);
-      AppendLeaderboardVisit(&s, pause, 2);
-      AppendHold(&s, LeaderboardVisitEndFrame(pause), false);
-    }
-    AppendRepeatedA(&s, kRankedAfterBellFrom + shift, kRankedAfterBellTo + shift, kRankedAfterBellEvery);
-    if (m + 1 < kRankedMatches) AppendPresses(&s, kRankedSettlePresses, shift);
-  }
-  AppendClose(&s, kRankedCloseFrame);
-  return s;
+  return PairMatchesRoad(
+      s, kRankedMatches, [console](int) { return console == 0; }, kPressHoldFrames,
+      kRankedPauseFrame - kPairNextMatchFrames, 2);
 }
 
 // The entry search's third item (a session of one's own), which opens the
@@ -414,7 +481,9 @@ inline constexpr ScriptPress kPairCardBackPresses[] = {
     {6080, "DOWN"}, {6130, "A"}, {6430, "A"}, {6730, "B"}, {7030, "B"}};
 inline constexpr int kPairCardBackCloseFrame = 7430;
 inline std::string CardBackGuestScript() {
-  return OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame);
+  const int search = kPairCardBackPresses[1].frame;
+  return ListedSearchRoad(OnlineConsoleRoad(kPairCardBackPresses, kPairCardBackCloseFrame), search,
+                          search + kPairFirstSearchListedAfter);
 }
 inline std::string CardBackHostScript() {
   return OnlineConsoleRoad(kPairOwnSessionPresses, kPairCardBackCloseFrame + kPairHostAfterGuest);

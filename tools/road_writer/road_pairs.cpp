@@ -174,8 +174,7 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "",
        "The online menu's entry search by the list: the other console's session listed, its row picked, the "
        "summary card accepted, the lobby's countdown run out.",
-       scripted_roads::OnlineConsoleRoad(scripted_roads::kPairListPickPresses,
-                                         scripted_roads::kPairListPickCloseFrame),
+       scripted_roads::ListPickGuestScript(),
        {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
         "online screens: entry search listed 1 sessions", "online screens: entry search step 5",
         "online screens: entry search step 6", "online screens: entry search step 8",

@@ -308,6 +308,117 @@ TEST_F(EngineThreadsTest, JobGroupsSplitOverTwoWorkers) {
   DeleteFrameBarrier(barrier, 1);
 }
 
+// The game's pool takes a late worker's batch: worker 1's thread has not
+// even started when the job phase comes, so the game thread runs its groups
+// as worker 1 (its own buffer, its frame hook); the thread, once it runs,
+// passes the frame barrier without running them a second time.
+TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
+  for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
+  SetThreadHeap(0);
+  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
+  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
+  pool->takeLateBatches = 1;
+  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
+  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
+  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
+  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
+  SetPoolWorker(pool, worker0);
+  SetPoolWorker(pool, worker1);
+  ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
+  ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
+  auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
+  auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
+
+  KickJobWorkers(pool);  // worker 1's thread is still suspended
+  WaitJobWorkers(pool);
+  EXPECT_EQ(onGameThread->runs.load(), 1);
+  EXPECT_EQ(onWorker->runs.load(), 1);
+  EXPECT_EQ(onWorker->lastThread.load(), GetCurrentThreadId());
+  EXPECT_EQ(onWorker->lastContext.load(), worker1);
+  EXPECT_EQ(ThreadContext(), worker0);  // the game thread's own worker again
+  EXPECT_EQ(gFrameHookCalls[1].load(), 1);
+  EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
+
+  // The thread starts: its start-up passage, then the frame's, where it
+  // finds the kick but no batch left.
+  std::thread renderMaster([&] {
+    for (int passage = 0; passage < 2; ++passage) {
+      BarrierWaitAll(barrier);
+      BarrierReleaseAll(barrier);
+    }
+  });
+  ResumeEngineThread(worker1);
+  FrameCheckpoint(barrier);
+  FrameCheckpoint(barrier);
+  renderMaster.join();
+  ASSERT_TRUE(WaitUntil([&] { return worker1->framesDone.load() == 1u; }));
+  EXPECT_EQ(onWorker->runs.load(), 1);
+  EXPECT_EQ(gFrameHookCalls[1].load(), 1);
+  EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
+
+  DeleteJobWorker(worker1, 1);
+  DeleteJobWorker(worker0, 1);
+  DeleteJobWorkerPool(pool, 1);
+  DeleteFrameBarrier(barrier, 1);
+}
+
+// However the host schedules worker 1's thread, with late batches taken
+// every frame runs each worker's groups exactly once, as that worker.
+TEST_F(EngineThreadsTest, TakingLateBatchesRunsEveryBatchOncePerFrame) {
+  for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
+  SetThreadHeap(0);
+  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
+  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
+  pool->takeLateBatches = 1;
+  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
+  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
+  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
+  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
+                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
+  SetPoolWorker(pool, worker0);
+  SetPoolWorker(pool, worker1);
+  ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
+  ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
+  ResumeEngineThread(worker1);
+  auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
+  auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
+
+  std::thread renderMaster([&] {
+    BarrierWaitAll(barrier);
+    for (int f = 0; f < kWorkerFrames; ++f) {
+      BarrierReleaseAll(barrier);
+      BarrierWaitAll(barrier);
+    }
+    BarrierReleaseAll(barrier);
+  });
+  FrameCheckpoint(barrier);
+  for (int f = 0; f < kWorkerFrames; ++f) {
+    KickJobWorkers(pool);
+    WaitJobWorkers(pool);
+    // The frame's batches are done when the job phase ends, wherever they ran.
+    EXPECT_EQ(onWorker->runs.load(), f + 1);
+    EXPECT_EQ(onWorker->lastContext.load(), worker1);
+    FrameCheckpoint(barrier);
+  }
+  renderMaster.join();
+  ASSERT_TRUE(WaitUntil([&] { return worker1->framesDone.load() == uint32_t(kWorkerFrames); }));
+  EXPECT_EQ(onGameThread->runs.load(), kWorkerFrames);
+  EXPECT_EQ(onWorker->runs.load(), kWorkerFrames);
+  for (int w = 0; w < 2; ++w) {
+    EXPECT_EQ(gFrameHookCalls[w].load(), kWorkerFrames) << w;
+    EXPECT_EQ(gEndHookCalls[w].load(), int(kJobGroupCount) * kWorkerFrames) << w;
+  }
+  EXPECT_EQ(ThreadContext(), worker0);
+
+  DeleteJobWorker(worker1, 1);
+  DeleteJobWorker(worker0, 1);
+  DeleteJobWorkerPool(pool, 1);
+  DeleteFrameBarrier(barrier, 1);
+}
+
 // Both workers inline on one thread (a scripted run's hook): each runs its
 // own groups as the thread's current worker, so what its groups record goes
 // to its own buffer, and the thread's own worker is back afterwards.

@@ -111,16 +111,19 @@ TEST(CmifManagerNoParams, MakesNoThreadAndStillTearsDown) {
 class Match : public cmif_test::World {
  public:
   void TestBody() override {}
-  void Build(uint32_t onlineWord) {
+  // takeLate: the joins take the passes the worker has not begun; with
+  // resume false the worker never runs, so the joins take every pass.
+  void Build(uint32_t onlineWord, bool takeLate = false, bool resume = true) {
     sample_ = InstallSample(2);
     RequestAndDeliver(sample_, 0, 0);
     RequestAndDeliver(sample_, 1, 1);
     root_->lastPart.onlineSessionWord = onlineWord;
     manager_ = NewHeapObject<CmifManagerThread>(&kParams);
     ASSERT_NE(manager_, nullptr);
+    manager_->takeLatePasses = takeLate ? 1 : 0;
     a_ = AddFighter(0, 1);
     b_ = AddFighter(1, 0);
-    ResumeEngineThread(manager_);
+    if (resume) ResumeEngineThread(manager_);
   }
   ~Match() override {
     if (manager_ != nullptr) DeleteCmifManagerThread(manager_, 1);
@@ -159,9 +162,9 @@ struct Recorded {
 
 // 600 frames on the sample behaviour with fixed random bytes: the
 // (frame, decision, pad word) sequence.
-std::vector<Recorded> RunMatch(uint32_t onlineWord) {
+std::vector<Recorded> RunMatch(uint32_t onlineWord, bool takeLate = false, bool resume = true) {
   Match m;
-  m.Build(onlineWord);
+  m.Build(onlineWord, takeLate, resume);
   RandomByteIndex = 17;
   std::vector<Recorded> out;
   for (int32_t frame = 1; frame <= 600; ++frame) {
@@ -190,6 +193,33 @@ TEST(CmifMatch, WorkerAndInlinePassesGiveTheSameMatch) {
       std::count_if(worker.begin(), worker.end(), [](const Recorded& r) { return r.padWord != 0; });
   EXPECT_GT(decisions, 0);
   EXPECT_GT(pressed, 0);
+}
+
+// Passes the joins take (all of them with a worker that never runs, or
+// those the worker had not begun) decide what the worker's would.
+TEST(CmifMatch, PassesTakenByTheJoinGiveTheSameMatch) {
+  const std::vector<Recorded> worker = RunMatch(0);
+  const std::vector<Recorded> allTaken = RunMatch(0, true, false);
+  const std::vector<Recorded> someTaken = RunMatch(0, true, true);
+  EXPECT_TRUE(worker == allTaken);
+  EXPECT_TRUE(worker == someTaken);
+}
+
+// A join that takes the pass leaves the manager as a worker's pass would:
+// the done event set, so the next kick and a task's wait go on at once.
+TEST_F(CmifManagerTest, AJoinTakesThePassOfAWorkerNotYetRunning) {
+  auto* manager = NewHeapObject<CmifManagerThread>(&kParams);
+  ASSERT_NE(manager, nullptr);
+  manager->takeLatePasses = 1;
+  for (int frame = 0; frame < 3; ++frame) {
+    manager->kickHandler.Run();
+    EXPECT_EQ(WaitForSingleObject(manager->doneEvent, 0), WAIT_TIMEOUT) << frame;
+    RunJobGroupNow(kCmifJoinGroup);
+    EXPECT_EQ(WaitForSingleObject(manager->doneEvent, 0), WAIT_OBJECT_0) << frame;
+    EXPECT_EQ(manager->writesPending.load(), 0u) << frame;
+  }
+  DeleteCmifManagerThread(manager, 1);  // the worker, resumed only now, stops
+  EXPECT_EQ(CmifManager, nullptr);
 }
 
 TEST(CmifMatch, ADecisionOfFrameNIsCarriedOutInGroupNineOfFrameNPlusOne) {

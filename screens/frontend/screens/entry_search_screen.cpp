@@ -15,6 +15,7 @@
 #include "online/front_end_state.h"
 #include "online/front_end_wrappers.h"
 #include "online/frontend/layer_event_listener.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/frontend/frontend_command_object.h"
 #include "screens/frontend/frontend_wrappers.h"
 #include "screens/frontend/hub_questions.h"
@@ -587,6 +588,9 @@ int32_t EntrySearchScreen::GatherResults() {
   gatherPhase = 2;
   if (availableCount > 0) {
     RankAndFillChoices();
+    // The card or the list of what was found opens next: what a player
+    // joining a session waits for.
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSessionListed);
     return 1;
   }
   return 2;

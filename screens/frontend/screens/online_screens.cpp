@@ -19,6 +19,7 @@
 #include "online/frontend/user_record_table.h"
 #include "online/online_user_records.h"
 #include "runtime/xapi/xconfig.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/frontend/frontend_data.h"
 
 OnlineRecordHolder* gOnlineRecordHolder = nullptr;
@@ -31,8 +32,13 @@ uint32_t gScreensBuilt = 0;
 OnlineScreenFactory gScreenFactory = nullptr;
 
 void NoteScreen(OnlineScreenBase* screen, int32_t kind) {
-  // A scripted run's log shows how far the online screens got.
-  if (gLastScreen != screen) EngineLog().debug(LOGLINE_ONLINE_SCREEN_OPENED({}), kind);
+  // A scripted run's log shows how far the online screens got; a road back
+  // from a match waits for the entry search to open (before its menu takes
+  // an item, so a press that came with it answers nothing).
+  if (gLastScreen != screen) {
+    EngineLog().debug(LOGLINE_ONLINE_SCREEN_OPENED({}), kind);
+    if (kind == kEntrySearchScreenKind) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kEntrySearchOpened);
+  }
   screen->screenKind = kind;
   gLastScreen = screen;
   ++gScreensBuilt;

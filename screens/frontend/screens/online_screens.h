@@ -116,6 +116,8 @@ struct OnlineScreenArgs {
 };
 // The online scene's screen kind (its state 6).
 inline constexpr int32_t kOnlineSceneScreenKind = 11;
+// The entry search's kind (OnlineMenuScreen3).
+inline constexpr int32_t kEntrySearchScreenKind = 3;
 // The screen factory the boot installs: builds the screen of a kind (2..6
 // the menu's screens, 11 the online scene's) on the current heap, or
 // answers null for a kind it has no screen for.
