@@ -112,9 +112,51 @@ uint8_t* TableAFlagByte(int32_t group, int32_t id) {
 
 uint32_t SelectableFilter(int32_t group, int32_t id) { return uint32_t(IsTableAEntrySelectable(group, id)); }
 
+// The slots whose items the content record kinds stand for; the hub offers
+// questions about kinds 1, 3 and 5 only.
+constexpr int32_t kContentReadySlot = 1;
+constexpr int32_t kContentListedSlotA = 3;
+constexpr int32_t kContentListedSlotB = 5;
+
+ContentRecordQuestions gContentQuestions;
+
+int32_t OfferFrom(ContentRecordQuestion ready, ContentRecordQuestion known, uint32_t id) {
+  if (ready == nullptr) return kContentItemUnlisted;
+  if (ready(id) != 0) return kContentItemOffered;
+  if (known != nullptr && known(id) != 0) return kContentItemWithheld;
+  return kContentItemUnlisted;
+}
+
 }  // namespace
 
+void InstallContentRecordQuestions(const ContentRecordQuestions& questions) { gContentQuestions = questions; }
+void RemoveContentRecordQuestions() { gContentQuestions = ContentRecordQuestions{}; }
+
+int32_t ContentItemOfferOf(int32_t slot, int32_t itemId) {
+  // Item ids are 16-bit; anything else names no content item.
+  if (itemId < 0 || itemId > 0xFFFF) return kContentItemUnlisted;
+  const uint32_t id = uint32_t(itemId);
+  switch (slot) {
+    case kContentReadySlot:
+      return OfferFrom(gContentQuestions.kind1Ready, nullptr, id);
+    case kContentListedSlotA:
+      return OfferFrom(gContentQuestions.kind3Ready, gContentQuestions.kind3Known, id);
+    case kContentListedSlotB:
+      return OfferFrom(gContentQuestions.kind5Ready, gContentQuestions.kind5Known, id);
+    default:
+      return kContentItemUnlisted;
+  }
+}
+
 int32_t IsItemAlwaysAvailable(int32_t slot, int32_t itemId) {
+  const int32_t offer = ContentItemOfferOf(slot, itemId);
+  // Only an item the slot's list really holds: an unknown id would
+  // otherwise stand for the list's first item.
+  if (offer != kContentItemUnlisted)
+    return offer == kContentItemOffered && CatalogueCellHasId(gSlotCatalogue, 0, slot, itemId) != 0 &&
+                   ItemRequirements(slot, itemId)
+               ? 1
+               : 0;
   auto q = ItemRequirements(slot, itemId);
   return q && q->alwaysAvailable != 0 ? 1 : 0;
 }
@@ -130,12 +172,14 @@ int32_t ResolveItemFlagIndex(int32_t* row, int32_t* index, int32_t slot, int32_t
 
 int32_t TestItemFlag(int32_t slot, int32_t itemId, int32_t mask) {
   if (IsItemAlwaysAvailable(slot, itemId)) return 1;
+  if (ContentItemOfferOf(slot, itemId) == kContentItemWithheld) return 0;
   const uint8_t* flags = ItemFlagByte(slot, itemId);
   return flags && (*flags & uint8_t(mask)) != 0 ? 1 : 0;
 }
 
 void SetItemFlagBits(int32_t slot, int32_t itemId, int32_t bits) {
   if (IsItemAlwaysAvailable(slot, itemId)) return;
+  if (ContentItemOfferOf(slot, itemId) == kContentItemWithheld) return;
   uint8_t* flags = ItemFlagByte(slot, itemId);
   if (!flags) return;
   *flags |= uint8_t(bits);
@@ -155,7 +199,9 @@ int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId) {
 int32_t RequirementProgress(int32_t kind) { return ProgressValue(kind); }
 
 int32_t IsItemSelectable(int32_t slot, int32_t itemId) {
-  return IsItemAlwaysAvailable(slot, itemId) ? 1 : ItemBaseRequirementMet(slot, itemId);
+  if (IsItemAlwaysAvailable(slot, itemId)) return 1;
+  if (ContentItemOfferOf(slot, itemId) == kContentItemWithheld) return 0;
+  return ItemBaseRequirementMet(slot, itemId);
 }
 
 int32_t IsTableAEntryAlwaysAvailable(int32_t, int32_t id) {

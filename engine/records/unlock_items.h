@@ -13,6 +13,34 @@ int32_t ItemHasNoRequirements(int32_t slot, int32_t itemId);
 int32_t ItemRequirementsMet(int32_t slot, int32_t itemId);
 int32_t ItemBaseRequirementMet(int32_t slot, int32_t itemId);
 int32_t IsItemSelectable(int32_t slot, int32_t itemId);
+
+// Downloaded content unlocks items too: the installed packages' records
+// (the system hub's content record table) stand for slot items, the kind
+// for the slot and the id for the item id. The store asks the hub the five
+// questions it offers: for slot 1 whether the content makes the item
+// available, for slots 3 and 5 that and whether the content lists it at
+// all. Until the hub installs its answers (and after it removes them)
+// nothing is asked and every item follows its stored flags.
+using ContentRecordQuestion = uint32_t (*)(uint32_t id);
+struct ContentRecordQuestions {
+  ContentRecordQuestion kind1Ready = nullptr;
+  ContentRecordQuestion kind3Ready = nullptr;
+  ContentRecordQuestion kind3Known = nullptr;
+  ContentRecordQuestion kind5Ready = nullptr;
+  ContentRecordQuestion kind5Known = nullptr;
+};
+void InstallContentRecordQuestions(const ContentRecordQuestions& questions);
+void RemoveContentRecordQuestions();
+// What the installed content says of a slot item: nothing (the stored flags
+// decide); offered (it counts as always available); withheld (listed but
+// not made available: locked whatever its flags, and its flags are left
+// alone).
+enum ContentItemOffer : int32_t {
+  kContentItemUnlisted = 0,
+  kContentItemOffered = 1,
+  kContentItemWithheld = 2
+};
+int32_t ContentItemOfferOf(int32_t slot, int32_t itemId);
 // The shops' names: an item's state bits (1 offered, 4 seen) and whether
 // it lacks requirement J.
 inline int32_t TestItemStateBits(int32_t slot, int32_t itemId, int32_t mask) {

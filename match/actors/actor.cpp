@@ -118,6 +118,8 @@ Actor* ConstructActor(void* memory, const ParamRecord* setupEntry, FigureResourc
       model->AttachSharedObject(gSlotDataTables->member6.second);
     }
     model->PrepareNodes();
+    // The collision pass's push moves the drawn model with the actor.
+    actor->attachedObject = &model->transformFields;
     BuildBonePointerTables(actor);
     if (Matrix4* root = actor->bonePointersB[0])
       actor->positionSource = reinterpret_cast<Vector4*>(&root->m[12]);

@@ -4,6 +4,7 @@
 #include "engine/core/task_list.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_round.h"
 #include "match/actors/display_record.h"
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/flow_step_services.h"
@@ -254,6 +255,16 @@ void RestoreFighterControl(BreakSequence* /*record*/) {
   }
 }
 
+void ResetFightersForRound(BreakSequence* /*record*/) {
+  for (int32_t i = 0; i < 2; ++i) {
+    Actor* fighter = ActorAt(i);
+    if (fighter == nullptr) continue;
+    ResetActorForRound(fighter);
+    RefreshActorLights(fighter);
+    UpdateOpponentHeading(fighter);
+  }
+}
+
 void StepBreakSequence(BreakSequence* record) {
   InGameFlowTask* flow = InGameFlow().Current();
   const uint32_t ready = flow != nullptr ? InGameFlow().IsFlowScreenDone(flow) : 0;
@@ -283,6 +294,7 @@ void StepBreakSequence(BreakSequence* record) {
     case 2:
       if (CheckBreakSettled(record) != 0) {
         RestoreFighterControl(record);
+        ResetFightersForRound(record);
         record->stage = 3;
       }
       return;

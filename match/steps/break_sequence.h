@@ -68,6 +68,12 @@ void RestoreHostLevels(BreakSequence* record);
 int32_t CheckBreakSettled(BreakSequence* record);
 int32_t HandBackFighters(BreakSequence* record);
 void RestoreFighterControl(BreakSequence* record);
+// The actors' own reset for the coming round, once their control is back:
+// for each fighter the round reset (ResetActorForRound: a fighter the
+// computer plays takes its round state back), the light refresh from the
+// stage's current light set, and its heading toward the opponent it was
+// placed against.
+void ResetFightersForRound(BreakSequence* record);
 // A host level lowered by the break rule's penalty, not below its floor.
 int32_t LoweredHostLevel(int32_t level, int32_t penalty, int32_t floor);
 // The reaction action of fighter i for its condition ratio and its

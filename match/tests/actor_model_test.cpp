@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/heap_object.h"
@@ -16,6 +17,7 @@
 #include "match/match_scene_data.h"
 #include "match/tests/motion_test_support.h"
 #include "render/models/skeleton_model.h"
+#include "render/scene/model_translation.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
 #include "tools/fixtures/model_data_writer.h"
@@ -89,6 +91,51 @@ TEST_F(ActorModelTest, TheActorsModelHasTheFiguresBonesInTheirRestPose) {
   EXPECT_EQ(actor->bonePointersA[4], &model->worldMatrices[4]);
   EXPECT_EQ(actor->bonePointersB[0], &model->worldMatrices[0]);
   EXPECT_EQ(actor->positionSource, reinterpret_cast<Vector4*>(&model->worldMatrices[0].m[12]));
+}
+
+// The actor's attached object is its model: a push of the collision pass
+// after the frame's pose moves the model's position and the translation of
+// every bone in its world and skin matrices, and nothing else.
+TEST_F(ActorModelTest, APushMovesTheModelsPosedMatricesWithTheActor) {
+  const std::vector<uint8_t> file = ActorFigureFile();
+  ASSERT_EQ(figure_.figureNode->LoadData(file.data(), uint32_t(file.size())), 1u);
+  Actor* actor = Construct(&figure_);
+  ASSERT_NE(actor, nullptr);
+  SkeletonModel* model = actor->skeletonModel;
+  ASSERT_NE(model, nullptr);
+  ASSERT_EQ(actor->attachedObject, &model->transformFields);
+  model->PostPoseUpdate();
+  ASSERT_EQ(model->transformFields.firstMatrices, model->worldMatrices);
+  ASSERT_EQ(model->transformFields.secondMatrices, model->skinMatrices);
+  const int32_t bones = model->BoneCount();
+  ASSERT_GT(bones, 0);
+  ASSERT_NE(model->skinMatrices, nullptr);
+  const std::vector<Matrix4> world(model->worldMatrices, model->worldMatrices + bones);
+  const std::vector<Matrix4> skin(model->skinMatrices, model->skinMatrices + bones);
+  const Vector3 before = model->transformFields.position;
+
+  const Vector3 push{0.5f, 0.0f, -1.25f};
+  TranslateModelMatrices(actor->attachedObject, &push);
+
+  EXPECT_EQ(model->transformFields.position.x, before.x + 0.5f);
+  EXPECT_EQ(model->transformFields.position.z, before.z - 1.25f);
+  for (int32_t b = 0; b < bones; ++b) {
+    for (const auto& [moved, kept] : {std::pair{&model->worldMatrices[b], &world[size_t(b)]},
+                                      std::pair{&model->skinMatrices[b], &skin[size_t(b)]}}) {
+      EXPECT_EQ(moved->at(3, 0), kept->at(3, 0) + 0.5f) << b;
+      EXPECT_EQ(moved->at(3, 1), kept->at(3, 1)) << b;
+      EXPECT_EQ(moved->at(3, 2), kept->at(3, 2) - 1.25f) << b;
+      EXPECT_EQ(moved->at(3, 3), kept->at(3, 3)) << b;
+      for (int e = 0; e < 12; ++e) EXPECT_EQ(moved->m[e], kept->m[e]) << b << " " << e;
+    }
+  }
+  // The actor's position source is the root bone's world translation: it
+  // moved with the model.
+  EXPECT_EQ(actor->positionSource->x, world[0].at(3, 0) + 0.5f);
+
+  // The next pose update computes the pose afresh from the bones.
+  model->PostPoseUpdate();
+  EXPECT_EQ(model->worldMatrices[bones - 1].at(3, 0), world[size_t(bones - 1)].at(3, 0));
 }
 
 // A figure without loaded data (or no figure at all) gives a model without

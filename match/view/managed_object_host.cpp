@@ -93,6 +93,21 @@ void ManagedObjectHost::Run() {
   UpdateViewDirector(this);
 }
 
+void StartViewBlend(ManagedObjectHost* host) {
+  if (host == nullptr || host->viewRecords == nullptr || host->viewRecordIndex >= host->viewRecordCount)
+    return;
+  // A blend still running goes on toward whichever source now writes the
+  // view: restarted at every change, sources that take turns every few
+  // frames would hold the view on the pose captured first.
+  if (host->transition != nullptr) return;
+  PoseTransition* blend = CreatePoseTransition();
+  if (blend == nullptr) return;
+  blend->CapturePose(host->viewRecords[host->viewRecordIndex]);
+  host->transition = blend;
+  host->transitionFrames = kViewSourceBlendFrames;
+  host->transitionElapsed = 0;
+}
+
 void ManagedObjectHost::ReselectViewSource() {
   if (selectionLocked != 0) return;
   CameraObject* best = currentSource;
@@ -109,7 +124,12 @@ void ManagedObjectHost::ReselectViewSource() {
   if (best == currentSource) return;
   CameraObject* old = currentSource;
   currentSource = best;
-  if (old != nullptr) old->Release();
+  if (old != nullptr) {
+    // The view hands over from the source that wrote it: the new source's
+    // pose is eased in from the one on screen instead of cutting to it.
+    StartViewBlend(this);
+    old->Release();
+  }
   best->Activate();
   best->doneWord = 0;
   // The held source is activated a second time, as the selection always did.

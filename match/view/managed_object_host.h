@@ -90,6 +90,11 @@ using CameraManager = ManagedObjectHost;
 // while there is none. Set by the constructor, cleared by the destructor.
 extern ManagedObjectHost* gCameraManager;
 
+// The pose transition a change of the selected source starts: the frame's
+// view record (the view on screen) captured, kViewSourceBlendFrames long.
+// Nothing while one runs (it eases on toward the newly selected source),
+// without a frame record, or when the transition cannot be made.
+void StartViewBlend(ManagedObjectHost* host);
 ManagedObjectHost* ConstructManagedObjectHost(void* memory);
 // `CreateManagedObjectHost`: allocates the director (object allocation, the
 // calling thread's heap) and constructs it; the existing one when there is

@@ -24,6 +24,10 @@ inline constexpr uint32_t kMaxViewSequence = 65535;
 inline constexpr float kPoseEaseA = 3.14159265f;
 inline constexpr float kPoseEaseB = 1.57079633f;
 inline constexpr float kPoseEaseC = 0.5f;
+// How long the view eases from the old source's pose into a newly
+// selected source's (frames): a third of a second at the display's 60 Hz,
+// long enough not to read as a cut, short enough not to lag the action.
+inline constexpr int32_t kViewSourceBlendFrames = 20;
 // The part box mirror: -1 reflects a box in the plane x = 0 for the mirrored
 // view.
 inline constexpr float kPartMirrorFactor = -1.0f;

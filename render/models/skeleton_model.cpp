@@ -90,6 +90,11 @@ void SkeletonModel::OnRootTransformChanged() {}
 
 void SkeletonModel::PostPoseUpdate() {
   SpriteMatrixUpdate(this);
+  transformFields.position =
+      Vector3{placementMatrix.at(3, 0), placementMatrix.at(3, 1), placementMatrix.at(3, 2)};
+  transformFields.firstMatrices = worldMatrices;
+  transformFields.secondMatrices = skinMatrices;
+  transformFields.skeleton = &boneCounter_;
   if (localMatrices == nullptr || worldMatrices == nullptr) return;
   const int32_t count = BoneCount();
   for (int32_t b = 0; b < count; ++b) {

@@ -16,6 +16,7 @@
 #include "base/blob.h"
 #include "engine/math/math_types.h"
 #include "render/passes/node/model_render_node.h"
+#include "render/scene/model_translation.h"
 
 // A bone of the model: its rest position (translation, w 1), its rotation
 // (Euler angles x, y, z and an unused fourth value 0), its parent's index
@@ -104,7 +105,24 @@ class SkeletonModel : public ModelRenderNode {
   uint32_t materialDataSize = 0;
   std::vector<ModelParamOverride> paramOverrides;
 
+  // What a push of the collision pass moves within the frame
+  // (TranslateModelMatrices): the placement's position and the world and
+  // skin arrays, one matrix a bone. PostPoseUpdate brings the fields up to
+  // date, so a push after the frame's pose moves what is drawn.
+  ModelTransformFields transformFields{};
+
  private:
+  // The transform fields' skeleton: the model's bone count.
+  class BoneCounter : public ModelSkeleton {
+   public:
+    explicit BoneCounter(SkeletonModel* model) : model_(model) {}
+    int32_t MatrixCount(const Vector3*) override { return model_->BoneCount(); }
+
+   private:
+    SkeletonModel* model_;
+  };
+  BoneCounter boneCounter_{this};
+
   // The bone records read at set-up, with their zero-terminated names.
   void ReadBones();
   std::vector<SkeletonBone> bones_;

@@ -12,6 +12,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_layouts.h"
 #include "engine/records/record_store_init.h"
+#include "engine/records/unlock_items.h"
 #include "screens/services/boot/language_defaults.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/entry_factory.h"
@@ -21,8 +22,31 @@
 
 SystemServiceHub* gSystemServiceHub = nullptr;
 
+namespace {
+
+// The unlock store's questions about downloaded content, answered by the
+// hub's record table while the hub exists.
+uint32_t AskKind1Ready(uint32_t id) {
+  return gSystemServiceHub ? HubRecordKind1Ready(gSystemServiceHub, id) : 0;
+}
+uint32_t AskKind3Ready(uint32_t id) {
+  return gSystemServiceHub ? HubRecordKind3Ready(gSystemServiceHub, id) : 0;
+}
+uint32_t AskKind3Known(uint32_t id) {
+  return gSystemServiceHub ? HubRecordKind3Known(gSystemServiceHub, id) : 0;
+}
+uint32_t AskKind5Ready(uint32_t id) {
+  return gSystemServiceHub ? HubRecordKind5Ready(gSystemServiceHub, id) : 0;
+}
+uint32_t AskKind5Known(uint32_t id) {
+  return gSystemServiceHub ? HubRecordKind5Known(gSystemServiceHub, id) : 0;
+}
+
+}  // namespace
+
 SystemServiceHub::SystemServiceHub() : FrameHandler(kSystemServiceGroup) {
   gSystemServiceHub = this;
+  InstallContentRecordQuestions({AskKind1Ready, AskKind3Ready, AskKind3Known, AskKind5Ready, AskKind5Known});
   InitEntryList(&entryList);
   InitContentRecordTable(&recordTable);
   entryFactory = CreateEntryFactory();
@@ -57,7 +81,10 @@ SystemServiceHub::~SystemServiceHub() {
   entryFactory = nullptr;
   FreeSnapshotBlocks(&scratchBlocks);
   ResetContentRecordTable(&recordTable);
-  if (gSystemServiceHub == this) gSystemServiceHub = nullptr;
+  if (gSystemServiceHub == this) {
+    RemoveContentRecordQuestions();
+    gSystemServiceHub = nullptr;
+  }
 }
 
 void SystemServiceHub::Run() {

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,12 +20,18 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
 #include "screens/manager/save_image.h"
+#include "screens/service_request.h"
 #include "screens/services/service_data.h"
+#include "screens/set_b/set_b_data.h"
 #include "shell/tests/game_run_fixture.h"
+#include "shell/tests/saved_image.h"
+#include "shell/tests/saved_levels.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/fixtures/system_service_writer.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 
@@ -291,6 +298,46 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
                                             "content2.pak: 2 files registered", "display slots rebuilt: "});
   EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
   EXPECT_EQ(ReadBytes(save), image);
+}
+
+// Downloaded content unlocking an item: once the arriving package's
+// download has finished, the trunks' shop offers the first locked item
+// (its catalog makes it available) to a new player who has nothing it
+// needs, and it is bought; the second, which the catalog only lists, still
+// opens its requirements dialog. The save owns the first, with no unlock
+// flags of its own (the content is what unlocks it), and not the second.
+TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) {
+  namespace sd = sample_data;
+  namespace sbd = set_b_data;
+  const std::vector<road_writer::Road> roads = road_writer::AllRoads();
+  const auto road = std::find_if(roads.begin(), roads.end(),
+                                 [](const road_writer::Road& r) { return r.name == "content_shop"; });
+  ASSERT_NE(road, roads.end());
+  const fs::path users = dir_ / "users";
+  const RunResult run = RunScriptOf(users, road->script, scripted_roads::kContentArrivalScan);
+  ASSERT_EQ(run.exitCode, 0) << run.log;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  const std::string first = sd::SampleTextOf(sd::kSampleLockedItemNameTexts);
+  const std::string requirements = sd::SampleTextOf(uint32_t(sbd::kRequirementsText));
+  process_support::ExpectInOrder(
+      run.log, {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
+                fmt::format("catalog of order key {}, level {}", sd::kSampleArrivingOrderKey,
+                            sd::kSampleArrivingLevel),
+                LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
+                fmt::format("sound: cue {} ", sbd::kTradeCue),
+                fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel, sbd::kRequirementsText,
+                            requirements.substr(0, requirements.find('\n'))),
+                LOGLINE_PLAYER_DATA_SAVED});
+
+  const std::string image = process_support::SavedGameImage(users);
+  ASSERT_FALSE(image.empty()) << run.log;
+  const int32_t trunks = sd::kSampleLockedSlot;
+  EXPECT_EQ(process_support::SavedItemCopies(image, trunks, sd::kSampleArrivingOfferedItem).size(), 1u);
+  EXPECT_TRUE(process_support::SavedItemCopies(image, trunks, sd::kSampleArrivingListedItem).empty());
+  for (int32_t n = 0; n < sd::kSampleLockedItems; ++n)
+    EXPECT_EQ(process_support::SavedItemFlags(image, trunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
+  // Not by progress: the first item's level is still above the player's.
+  EXPECT_LT(process_support::SavedLevel(image, 2), int32_t(sd::kSampleLockedLevel));
 }
 
 // A saved game, then a package arriving whose content pack is damaged or

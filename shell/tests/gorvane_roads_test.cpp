@@ -10,6 +10,7 @@
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "shell/tests/game_run_fixture.h"
@@ -103,6 +104,23 @@ void ExpectWaitsAnsweredTheirBoxes(const std::string& log, const std::string& sc
   }
 }
 
+// Each wait whose end the writer counts the fixed clock's frames from (the
+// title's, the start-up's boxes', the mode menu's and the fight's) ended
+// on that frame: the tests that pick their pictures' frames from the road
+// by the fixed clock meet what the road meets.
+void ExpectWaitsEndedWhereTheFixedClockSays(const std::string& log, const std::string& text,
+                                            const std::string& flags) {
+  const std::vector<std::pair<int, int>> ends = road_writer::FixedClockWaitEnds(text, flags);
+  EXPECT_FALSE(ends.empty());
+  for (const auto& [number, frame] : ends) {
+    const std::string waited = "Pad script: line " + std::to_string(number) + " waited for ";
+    const size_t at = log.find(waited);
+    ASSERT_NE(at, std::string::npos) << LineOf(text, number) << "\n" << log;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    EXPECT_EQ(FrameAfter(line, " until frame "), frame) << line;
+  }
+}
+
 class RoadFileTest : public GameRunFixture, public ::testing::WithParamInterface<road_writer::Road> {
  protected:
   RoadFileTest() : GameRunFixture("road") {}
@@ -125,6 +143,10 @@ TEST_P(RoadFileTest, TheRoadFileRunsToItsCloseAndReachesWhatItSays) {
   EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
   ExpectInOrder(r.log, road.reaches);
   ExpectWaitsAnsweredTheirBoxes(r.log, text);
+  // (A game started again logs its own run alone.)
+  if (text.find("wait screen title\n") != std::string::npos &&
+      text.find("\nstarted again\n") == std::string::npos)
+    ExpectWaitsEndedWhereTheFixedClockSays(r.log, text, flags);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, RoadFileTest, ::testing::ValuesIn(RoadsRunHere()),

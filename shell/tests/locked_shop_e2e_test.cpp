@@ -33,6 +33,7 @@
 #include "shell/tests/saved_image.h"
 #include "shell/tests/saved_levels.h"
 #include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
 #include "tools/sample_data/sample_data.h"
 #include "tools/sample_data/sample_texts.h"
 
@@ -43,6 +44,8 @@ namespace sd = sample_data;
 namespace sr = scripted_roads;
 using process_support::ExpectInOrder;
 using process_support::RunResult;
+using process_support::SavedItemCopies;
+using process_support::SavedItemFlags;
 using process_support::SavedLevel;
 using process_support::WithLevel;
 
@@ -52,7 +55,11 @@ constexpr int kRunTimeoutSeconds = 600;
 constexpr int kSettledFrames = 60;
 constexpr int kDialogFrames = 40;
 constexpr int kRestartCloseFrame = 2000;
-constexpr uint16_t kFreeMark = 0xFFFF;
+// The flags of a run whose arriving package's download finishes during the
+// start-up (user 0 signed in online, for whom the content is listed).
+const std::string kArrivalFlags = fmt::format(
+    "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice --content_arrival_scan={}",
+    sr::kContentArrivalScan);
 constexpr int32_t kTrunks = sd::kSampleLockedSlot;
 // Below this the whitest texel of a row is the list's own box, no name.
 constexpr int kNoInk = 80;
@@ -70,26 +77,6 @@ int32_t SavedWornEntry(const std::string& image, int32_t place) {
                        RecordStoreSectionLayout::kPlayerRecords;
   return int32_t(LoadBE16(record + PlayerRecordLayout::kSlotEntries +
                           PlayerRecordLayout::kSlotEntrySize * size_t(place)));
-}
-
-// The saved flag byte of item `index` (its place in the slot's list) of
-// the slot.
-uint8_t SavedItemFlags(const std::string& image, int32_t slot, int32_t index) {
-  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kItemFlags +
-                       size_t(slot - 1) * RecordStaticsLayout::kItemFlagsPerSlot + size_t(index)]);
-}
-
-// The indices of the owned entries of (slot, item) in the saved image.
-std::vector<int32_t> SavedCopies(const std::string& image, int32_t slot, uint16_t item) {
-  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
-                     RecordStoreSectionLayout::kBase;
-  std::vector<int32_t> copies;
-  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
-    const uint8_t* e =
-        base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
-    if (LoadBE16(e) != kFreeMark && LoadBE16(e) == slot && LoadBE16(e + 2) == item) copies.push_back(i);
-  }
-  return copies;
 }
 
 // The requirements dialog's lines of locked item n, as the sample's texts
@@ -213,7 +200,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   // Neither locked item was bought, and neither is unlocked or seen.
   for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
-    EXPECT_TRUE(SavedCopies(image, kTrunks, sd::SampleLockedItemId(n)).empty()) << n;
+    EXPECT_TRUE(SavedItemCopies(image, kTrunks, sd::SampleLockedItemId(n)).empty()) << n;
     EXPECT_EQ(SavedItemFlags(image, kTrunks, sd::kSampleCatalogueItemsPerCell + n), 0) << n;
   }
 
@@ -256,7 +243,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   const std::string bought = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(bought.empty());
-  const std::vector<int32_t> copies = SavedCopies(bought, kTrunks, sd::SampleLockedItemId(0));
+  const std::vector<int32_t> copies = SavedItemCopies(bought, kTrunks, sd::SampleLockedItemId(0));
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(SavedWornEntry(bought, kTrunks), copies[0]);
   EXPECT_EQ(SavedLevel(bought, kFirstItemLevelRow), sd::kSampleLockedLevel);
@@ -264,10 +251,43 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell),
             kUnlocked | kAnnounced | kSeen);
   EXPECT_EQ(SavedItemFlags(bought, kTrunks, sd::kSampleCatalogueItemsPerCell + 1), 0);
-  EXPECT_TRUE(SavedCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
+  EXPECT_TRUE(SavedItemCopies(bought, kTrunks, sd::SampleLockedItemId(1)).empty());
 
   if (!RestartOnTheSave(kRestartCloseFrame, kRunTimeoutSeconds)) return;
   EXPECT_EQ(process_support::SavedGameImage(UserData()), bought);
+}
+
+// Downloaded content unlocking one of them: with the arriving package's
+// download finished during the start-up (its catalog makes the first
+// locked item available and only lists the second), the new player's
+// trunks' shop draws the first locked item's name as bright as a good's
+// and the second's still dimmed.
+TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
+  const int shopFrame = sr::kContentShopPanelFrame + kSettledFrames;
+  const fs::path file = dir_ / "content_shop.txt";
+  std::ofstream(file) << road_writer::AnchoredToWaits(sr::ContentShopRoad(), kArrivalFlags);
+  process_support::GameRun run =
+      ScreenRunOf(file, xvfb.display(), kRunTimeoutSeconds, std::to_string(shopFrame));
+  run.flags = process_support::Words(kArrivalFlags);
+  const RunResult r = process_support::RunGame(run);
+  ASSERT_EQ(r.exitCode, 0) << r.log;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  ExpectInOrder(r.log,
+                {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
+                 fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kContentShopPanelFrame)});
+  zorn::testing::RgbaImage shop;
+  ASSERT_TRUE(
+      zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop))
+      << r.log;
+  const int good = NameInk(shop, 1);
+  const int offered = NameInk(shop, sd::kSampleCatalogueItemsPerCell);
+  const int listed = NameInk(shop, sd::kSampleCatalogueItemsPerCell + 1);
+  EXPECT_GT(good, 200);
+  EXPECT_GT(offered, good - 40) << "the unlocked item is drawn as a good";
+  EXPECT_GT(listed, kNoInk) << "the listed item is in the list";
+  EXPECT_LT(listed, good - 40) << "the listed item is still dimmed";
 }
 
 }  // namespace

@@ -42,10 +42,13 @@ constexpr int kKeyPressEvery = 50;
 // The first press on the keyboard, after it opened.
 constexpr int kFirstKeyPress = 2150;
 // After the keyboard took the name: the profile menu, then the slot menu
-// are left (each B), and the run goes on past the save's notices and boxes
-// into the front end before it is closed, before any match.
+// are left (each B), and the run waits past the save's notices and boxes
+// for the front end's mode menu and is closed a little after it, before
+// any match.
 constexpr int kBackOutAfterDone = 100;
-constexpr int kCloseAfterBackOut = scripted_roads::kNamingSaveFrames + 200;
+constexpr int kCloseAfterModeMenu = 200;
+// The run's log names the wait's end.
+constexpr const char* kModeMenuWaited = "waited for mode_menu until frame ";
 // The second start: the title, the load and its box, the front end.
 constexpr int kRestartCloseFrame = 2000;
 
@@ -96,7 +99,8 @@ std::string NamingScript(const TypedName& typed, bool reopen = false) {
   for (const ScriptPress& p : back)
     script += std::to_string(p.frame) + " 0 " + p.button + "\n" +
               std::to_string(p.frame + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, back.back().frame + kCloseAfterBackOut);
+  script += "wait screen mode_menu\n";
+  scripted_roads::AppendCloseAfterWait(&script, kCloseAfterModeMenu);
   return script;
 }
 
@@ -140,7 +144,8 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   const RunResult first = Start(NamingScript(typed), "first");
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   const std::string named = std::string("player record 0 named \"") + typed.name + "\"";
-  ExpectInOrder(first.log, {named, LOGLINE_PLAYER_DATA_SAVED});
+  // The save let the front end on to its mode menu.
+  ExpectInOrder(first.log, {named, LOGLINE_PLAYER_DATA_SAVED, kModeMenuWaited});
   // No match was played.
   EXPECT_EQ(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
 
@@ -176,8 +181,9 @@ TEST_F(ReopenedProfileTest, ReopeningTheProfileMenuOfANewPlayerPutsTheDefaultNam
   const std::string defaultName = sample_data::SampleTextOf(uint32_t(set_a_data::kDefaultPlayerNames));
   ASSERT_FALSE(defaultName.empty());
   // The profile menu twice, the slot menu between.
-  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19), LOGLINE_SET_A_PANEL(1) " ", LOGLINE_SET_A_PANEL(19),
-                          "player record 0 named \"" + defaultName + "\"", LOGLINE_PLAYER_DATA_SAVED});
+  ExpectInOrder(
+      run.log, {LOGLINE_SET_A_PANEL(19), LOGLINE_SET_A_PANEL(1) " ", LOGLINE_SET_A_PANEL(19),
+                "player record 0 named \"" + defaultName + "\"", LOGLINE_PLAYER_DATA_SAVED, kModeMenuWaited});
   EXPECT_EQ(run.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << run.log;
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());

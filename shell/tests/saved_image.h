@@ -2,10 +2,16 @@
 // read it back.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "base/blob.h"
+#include "engine/records/record_layouts.h"
+#include "engine/records/record_store_image.h"
+#include "engine/records/record_store_init.h"
 #include "engine/storage/storage_data.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/process_support.h"
@@ -31,6 +37,27 @@ inline std::string SavedGameImage(const std::filesystem::path& userData) {
   if (file.empty()) return {};
   const std::string image = ReadFile(file);
   return image.size() == SaveImageLayout::kSize ? image : std::string();
+}
+
+// The saved flag byte of item `index` (its place in the slot's list) of
+// the slot.
+inline uint8_t SavedItemFlags(const std::string& image, int32_t slot, int32_t index) {
+  return uint8_t(image[SaveImageLayout::kSection2 + RecordStaticsLayout::kItemFlags +
+                       size_t(slot - 1) * RecordStaticsLayout::kItemFlagsPerSlot + size_t(index)]);
+}
+
+// The indices of the owned entries of (slot, item) in the saved image.
+inline std::vector<int32_t> SavedItemCopies(const std::string& image, int32_t slot, uint16_t item) {
+  constexpr uint16_t kFreeMark = 0xFFFF;
+  const auto* base = reinterpret_cast<const uint8_t*>(image.data()) + SaveImageLayout::kSection1 +
+                     RecordStoreSectionLayout::kBase;
+  std::vector<int32_t> copies;
+  for (int32_t i = 0; i < RecordStoreInitLayout::kItemEntryCount; ++i) {
+    const uint8_t* e =
+        base + RecordStoreInitLayout::kItemEntries + size_t(i) * RecordStoreInitLayout::kItemEntrySize;
+    if (LoadBE16(e) != kFreeMark && LoadBE16(e) == slot && LoadBE16(e + 2) == item) copies.push_back(i);
+  }
+  return copies;
 }
 
 }  // namespace process_support

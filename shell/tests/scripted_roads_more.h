@@ -479,6 +479,35 @@ inline std::string LockedBuyRoad() {
   return script;
 }
 
+// Downloaded content unlocking an item: the content arrival's start-up,
+// whose arriving package makes the trunks' shop's first locked item
+// available and lists the second; from the starting set's shop to the
+// trunks' shop (kContentShopPanelFrame; the presses shifted by
+// kContentArrivalShift), the first locked item offered and
+// bought (LEFT, A), the equip question answered no; the second's
+// requirements dialog, closed; out of set B, which saves the purchase
+// (kContentShopSaved), and the road closes after it.
+inline constexpr ScriptPress kContentShopPresses[] = {
+    {1500, "B"},    {1600, "A"},                                               // the trunks' shop
+    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "LEFT"}, {1950, "A"},  // bought
+    {2050, "A"},                                                               // not equipped
+    {2150, "DOWN"}, {2200, "A"},    {2300, "A"},                               // the second's dialog
+    {2400, "B"},    {2500, "B"},    {2600, "B"}};                              // out of set B, saved
+// The arrival's start-up answers its boxes this much later than the
+// start-up without an online identity, whose frames the presses keep.
+inline constexpr int kContentArrivalShift = 318;
+inline constexpr int kContentShopPanelFrame = kLockedShopPanelFrame + kContentArrivalShift;
+inline constexpr int kContentShopSaved = 2600 + kContentArrivalShift + kSetBExitSaveFrames;
+inline constexpr int kContentShopCloseFrame = kContentShopSaved + 300;
+inline std::string ContentShopRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendPresses(&script, kContentShopPresses, kContentArrivalShift);
+  AppendClose(&script, kContentShopCloseFrame);
+  return script;
+}
+
 // The other console of a pair road whose console meets a refused request
 // on its own: it goes to the online menu's second choice and waits there,
 // asking the session service for nothing of the refused kinds, until

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace road_writer {
@@ -40,16 +41,31 @@ std::vector<RoadPair> AllRoadPairs();
 // press the title took came, and counts its entries after the boxes from
 // their answer ("+N", the frames the fixed clock gives them less that
 // answer's), up to its next wait; so a notice or a load added to the
-// start-up moves none of them. Any other script is left as it is. `flags`
+// start-up moves none of them. A road that goes on from the naming
+// (scripted_roads::NamedPlayerRoad) at the mode menu waits for the menu to
+// take presses after the naming's last press and counts its later entries
+// from there, so the naming's save moves none of them either; one that
+// starts the match there (scripted_roads::kMatchPresses) waits for its fight
+// to begin and counts its entries from then on from the fight, and one that
+// plays a whole match to its end and goes on waits for the mode menu the
+// front end comes back to and counts the rest from there. Any other
+// script is left as it is. `flags`
 // are the road's: with an online identity the sign-in is read first, and a
 // content scan at start-up reads the arriving packages too.
 std::string AnchoredToWaits(const std::string& script, const std::string& flags);
 
 // The other way: the road's script with the entries that count from the
-// title's wait and the start-up's boxes numbered by the frames the fixed
+// title's wait, the start-up's boxes, the mode menu's wait after the naming
+// the fight's after it and the mode menu's after the match numbered by the
+// frames the fixed
 // clock gives them, for a test that picks its pictures' frames before the
 // run.
 std::string ByFixedClock(const std::string& script, const std::string& flags);
+
+// The waits of the road's script whose ends ByFixedClock counts from, each
+// as {its line (from 1), the frame the fixed clock ends it on}, in order:
+// a run on the fixed clock ends each there.
+std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, const std::string& flags);
 
 // The frame the fixed clock gives the answer of the start-up's boxes of a
 // road with these flags: a road's entries after the boxes count from it.

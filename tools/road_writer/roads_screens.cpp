@@ -48,6 +48,18 @@ void AddScreenSetRoads(std::vector<Road>* out) {
         "catalog of order key 4, level 2", "content2.pak: 2 files registered", "display slots rebuilt: ",
         "record snapshot: the records of ", " unregistered", "content2.pak: 2 files registered",
         "THERE IS NO SAVED GAME", "A NEW SAVED GAME WAS CREATED", LOGLINE_FRONT_END_STEP(25)}});
+  roads.push_back(
+      {"content_shop",
+       "--log_level=debug --online_xuid=0x0009000000000101 --online_name=Alice --content_arrival_scan=" +
+           std::to_string(scripted_roads::kContentArrivalScan),
+       "With an online identity: a package whose download finishes during the start-up unlocks the "
+       "first of the trunks' shop's locked items: the new player buys it; the second, which the package "
+       "only lists, still shows its requirements; out of set B, which saves the purchase.",
+       scripted_roads::ContentShopRoad(),
+       {"content: the download of SAMPLE_ARRIVAL finished", "catalog of order key 4, level 2",
+        "A NEW SAVED GAME WAS CREATED", LOGLINE_SET_B_PANEL(3) " ", "text 30229 \"BUY CHAMPION TRUNKS?",
+        "sound: cue 10009 ", "request hub: kind 8 text 30236 \"YOU CANNOT BUY THIS ITEM YET.",
+        "screen set B: left with the inventory changed", LOGLINE_PLAYER_DATA_SAVED}});
   roads.push_back({"click_move",
                    kDebugLog,
                    "The fighter's move of the left stick's click (the kick's second form) in the fight, "

@@ -5,7 +5,7 @@
 // the package itself, of level 1: nothing of it is loaded beyond the
 // catalog, so the start-up shows no loading indicator. A third, of level 2,
 // waits in the game data's arrivals folder for a run that lets its
-// download finish.
+// download finish; it unlocks a trunks' shop item (and lists another).
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -57,7 +57,11 @@ std::vector<uint8_t> ArrivingPack() {
 bool WriteArrivingPackage(const std::filesystem::path& folder, std::string& error) {
   fixtures::CatalogSpec plan = PackageCatalog(
       kSampleArrivingOrderKey, {PackageItem(4, 3, 13, kSampleArrivingOrderKey, "Arrived arena"),
-                                PackageItem(5, 5, 9, kSampleArrivingOrderKey, "Arrived look")});
+                                PackageItem(5, 5, 9, kSampleArrivingOrderKey, "Arrived look"),
+                                PackageItem(6, kSampleContentItemType, kSampleArrivingOfferedItem,
+                                            kSampleArrivingOrderKey, "Arrived trunks"),
+                                PackageItem(7, kSampleContentItemType, kSampleArrivingListedItem,
+                                            kSampleAbsentOrderKey, "Listed trunks")});
   plan.level = kSampleArrivingLevel;
   // Segment k of either pack is named by the text record whose keys are k.
   for (int16_t k = 0; k < int16_t(std::size(kSampleArrivingFiles)); ++k)

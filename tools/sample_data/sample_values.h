@@ -713,6 +713,16 @@ inline constexpr std::array<uint8_t, 6> kSampleLockedRequirements[kSampleLockedI
 inline constexpr uint16_t SampleLockedItemId(int32_t n) {
   return SampleCatalogueItemId(0, kSampleLockedSlot, kSampleCatalogueItemsPerCell + n);
 }
+// The arriving package's trunks (downloaded content unlocks items of the
+// places whose kinds the unlock store asks the system hub about): its
+// catalog makes the first locked item available, so once its download has
+// finished the shop offers it whatever the player's progress; the second
+// it only lists (the record names an order key no package has), so that
+// one stays locked.
+inline constexpr uint16_t kSampleContentItemType = 3;
+inline constexpr uint16_t kSampleArrivingOfferedItem = SampleLockedItemId(0);
+inline constexpr uint16_t kSampleArrivingListedItem = SampleLockedItemId(1);
+inline constexpr uint8_t kSampleAbsentOrderKey = 9;
 // The items a slot of row 0 holds: the two, and the locked ones in theirs.
 inline constexpr int32_t SampleSlotItemCount(int32_t slot) {
   return kSampleCatalogueItemsPerCell + (slot == kSampleLockedSlot ? kSampleLockedItems : 0);

@@ -308,26 +308,50 @@ TEST_F(EngineThreadsTest, JobGroupsSplitOverTwoWorkers) {
   DeleteFrameBarrier(barrier, 1);
 }
 
+// The game's pool of two workers taking late batches, worker 1's thread
+// not yet started, both threads at the frame barrier.
+struct LateBatchPool {
+  FrameBarrier* barrier = nullptr;
+  JobWorkerPool* pool = nullptr;
+  JobWorker* worker0 = nullptr;
+  JobWorker* worker1 = nullptr;
+  ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
+  ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
+
+  void Build() {
+    for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
+    SetThreadHeap(0);
+    barrier = NewHeapObject<FrameBarrier>();
+    pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
+    pool->takeLateBatches = 1;
+    worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
+                                       &RecordingStartHook, 1u, 0u);
+    worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
+                                       &RecordingStartHook, 0u, 0u);
+    SetPoolWorker(pool, worker0);
+    SetPoolWorker(pool, worker1);
+    ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
+    ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
+  }
+  ~LateBatchPool() {
+    if (worker1 != nullptr) DeleteJobWorker(worker1, 1);
+    if (worker0 != nullptr) DeleteJobWorker(worker0, 1);
+    if (pool != nullptr) DeleteJobWorkerPool(pool, 1);
+    if (barrier != nullptr) DeleteFrameBarrier(barrier, 1);
+  }
+};
+
 // The game's pool takes a late worker's batch: worker 1's thread has not
 // even started when the job phase comes, so the game thread runs its groups
 // as worker 1 (its own buffer, its frame hook); the thread, once it runs,
 // passes the frame barrier without running them a second time.
 TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
-  for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
-  SetThreadHeap(0);
-  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
-  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
-  pool->takeLateBatches = 1;
-  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
-  ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
-  ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
+  LateBatchPool late;
+  ASSERT_NO_FATAL_FAILURE(late.Build());
+  FrameBarrier* barrier = late.barrier;
+  JobWorkerPool* pool = late.pool;
+  JobWorker* worker0 = late.worker0;
+  JobWorker* worker1 = late.worker1;
   auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
   auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
 
@@ -357,31 +381,17 @@ TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
   EXPECT_EQ(onWorker->runs.load(), 1);
   EXPECT_EQ(gFrameHookCalls[1].load(), 1);
   EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
-
-  DeleteJobWorker(worker1, 1);
-  DeleteJobWorker(worker0, 1);
-  DeleteJobWorkerPool(pool, 1);
-  DeleteFrameBarrier(barrier, 1);
 }
 
 // However the host schedules worker 1's thread, with late batches taken
 // every frame runs each worker's groups exactly once, as that worker.
 TEST_F(EngineThreadsTest, TakingLateBatchesRunsEveryBatchOncePerFrame) {
-  for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
-  SetThreadHeap(0);
-  FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
-  JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
-  pool->takeLateBatches = 1;
-  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
-  ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
-  ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
+  LateBatchPool late;
+  ASSERT_NO_FATAL_FAILURE(late.Build());
+  FrameBarrier* barrier = late.barrier;
+  JobWorkerPool* pool = late.pool;
+  JobWorker* worker0 = late.worker0;
+  JobWorker* worker1 = late.worker1;
   ResumeEngineThread(worker1);
   auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
   auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
@@ -412,11 +422,6 @@ TEST_F(EngineThreadsTest, TakingLateBatchesRunsEveryBatchOncePerFrame) {
     EXPECT_EQ(gEndHookCalls[w].load(), int(kJobGroupCount) * kWorkerFrames) << w;
   }
   EXPECT_EQ(ThreadContext(), worker0);
-
-  DeleteJobWorker(worker1, 1);
-  DeleteJobWorker(worker0, 1);
-  DeleteJobWorkerPool(pool, 1);
-  DeleteFrameBarrier(barrier, 1);
 }
 
 // Both workers inline on one thread (a scripted run's hook): each runs its

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/thread_heap.h"
@@ -137,6 +138,110 @@ TEST_F(UnlockItemsTest, SelectabilityFilterGatesTheTableAWalk) {
   EXPECT_EQ(TableAEntryId(*list.items[0].entry), 7);
   EXPECT_EQ(TableAEntryId(*list.items[1].entry), 9);
   gIsCategoryItemAvailable = nullptr;
+}
+
+// Downloaded content's records as the hub would answer them: (kind, id,
+// available).
+struct FakeContentRecord {
+  uint32_t kind, id;
+  bool available;
+};
+std::vector<FakeContentRecord> gFakeContent;
+
+uint32_t FakeAnswer(uint32_t kind, uint32_t id, bool needAvailable) {
+  for (const FakeContentRecord& r : gFakeContent)
+    if (r.kind == kind && r.id == id) return !needAvailable || r.available ? 1 : 0;
+  return 0;
+}
+const ContentRecordQuestions kFakeQuestions{
+    [](uint32_t id) { return FakeAnswer(1, id, true); }, [](uint32_t id) { return FakeAnswer(3, id, true); },
+    [](uint32_t id) { return FakeAnswer(3, id, false); }, [](uint32_t id) { return FakeAnswer(5, id, true); },
+    [](uint32_t id) { return FakeAnswer(5, id, false); }};
+
+class ContentUnlockTest : public UnlockItemsTest {
+ protected:
+  void SetUp() override {
+    UnlockItemsTest::SetUp();
+    InstallContentRecordQuestions(kFakeQuestions);
+  }
+  void TearDown() override {
+    RemoveContentRecordQuestions();
+    gFakeContent.clear();
+    UnlockItemsTest::TearDown();
+  }
+};
+
+TEST_F(ContentUnlockTest, EachSlotAsksItsOwnKind) {
+  struct Case {
+    FakeContentRecord record;
+    int32_t slot;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {{1, 41, true}, 1, kContentItemOffered},
+      {{1, 41, false}, 1, kContentItemUnlisted},  // kind 1: available only
+      {{3, 41, true}, 3, kContentItemOffered},
+      {{3, 41, false}, 3, kContentItemWithheld},
+      {{5, 41, true}, 5, kContentItemOffered},
+      {{5, 41, false}, 5, kContentItemWithheld},
+      {{3, 41, true}, 1, kContentItemUnlisted},
+      {{3, 41, true}, 5, kContentItemUnlisted},  // another kind's
+      {{2, 41, true}, 2, kContentItemUnlisted},
+      {{7, 41, true}, 7, kContentItemUnlisted},  // kinds not asked
+      {{3, 40, true}, 3, kContentItemUnlisted},  // another item
+  };
+  for (const Case& c : cases) {
+    gFakeContent = {c.record};
+    EXPECT_EQ(ContentItemOfferOf(c.slot, 41), c.expected)
+        << "record kind " << c.record.kind << " available " << c.record.available << ", slot " << c.slot;
+  }
+  // Ids that are not 16-bit name no content item.
+  gFakeContent = {{3, 0x10029, true}};
+  EXPECT_EQ(ContentItemOfferOf(kSlot, 0x10029), kContentItemUnlisted);
+  EXPECT_EQ(ContentItemOfferOf(kSlot, -1), kContentItemUnlisted);
+}
+
+TEST_F(ContentUnlockTest, AnOfferedItemIsUnlockedAndAWithheldOneLockedWhateverItsFlags) {
+  // 41 offered; 42 listed only, though its flags say unlocked and its
+  // requirements are met; 40 not listed.
+  gFakeContent = {{3, 41, true}, {3, 42, false}};
+  SetItemFlagBits(kSlot, 40, 1);
+  EXPECT_EQ(ItemFlags(kSlot, 0), 1);
+  RemoveContentRecordQuestions();
+  SetItemFlagBits(kSlot, 42, 1);
+  InstallContentRecordQuestions(kFakeQuestions);
+
+  EXPECT_EQ(IsItemAlwaysAvailable(kSlot, 41), 1);
+  EXPECT_EQ(TestItemFlag(kSlot, 41, 0x80), 1);
+  EXPECT_EQ(IsItemSelectable(kSlot, 41), 1);
+  SetItemFlagBits(kSlot, 41, 1);
+  EXPECT_EQ(ItemFlags(kSlot, 1), 0);
+
+  EXPECT_EQ(IsItemAlwaysAvailable(kSlot, 42), 0);
+  EXPECT_EQ(TestItemFlag(kSlot, 42, 1), 0);
+  EXPECT_EQ(IsItemSelectable(kSlot, 42), 0);
+  SetItemFlagBits(kSlot, 42, 2);
+  EXPECT_EQ(ItemFlags(kSlot, 2), 1);  // left alone
+
+  EXPECT_EQ(TestItemFlag(kSlot, 40, 1), 1);  // its own flags
+  EXPECT_EQ(IsItemAlwaysAvailable(kSlot, 40), 0);
+
+  // Without the hub's answers the stored flags decide again.
+  RemoveContentRecordQuestions();
+  EXPECT_EQ(TestItemFlag(kSlot, 41, 1), 0);
+  EXPECT_EQ(TestItemFlag(kSlot, 42, 1), 1);
+}
+
+TEST_F(ContentUnlockTest, AnOfferedItemTheSlotDoesNotHoldUnlocksNothing) {
+  // Slot 5 holds no items here; slot 3 does not hold 99 (whose flag byte
+  // would be its first item's).
+  gFakeContent = {{5, 41, true}, {3, 99, true}};
+  for (const auto& [slot, id] : {std::pair{5, 41}, std::pair{kSlot, 99}}) {
+    EXPECT_EQ(ContentItemOfferOf(slot, id), kContentItemOffered) << slot;
+    EXPECT_EQ(IsItemAlwaysAvailable(slot, id), 0) << slot;
+    EXPECT_EQ(TestItemFlag(slot, id, 1), 0) << slot;
+  }
+  EXPECT_EQ(IsItemSelectable(5, 41), 0);
 }
 
 }  // namespace

@@ -332,6 +332,94 @@ TEST_F(ViewDirectorTest, TheLateHandlerRunsTheFrameOnlyWhenAsked) {
   EXPECT_EQ(host_->lateUpdateRequest, 0u);
 }
 
+// A source switched on over the current one takes the view over through a
+// pose transition: the first frame still shows the old view, the new view
+// is reached when the transition has run its frames. Switching a source off
+// hands the view back the same way.
+TEST_F(ViewDirectorTest, ASwitchOfTheSelectedSourceEasesTheViewOver) {
+  TracedSource* low = Add("low", 0, 1);
+  TracedSource* high = Add("high", 1, 2);
+  MatrixIdentity(&low->viewBlock.viewMatrix);
+  low->viewBlock.viewMatrix.at(3, 0) = 2.0f;
+  low->viewBlock.fieldOfView = 0.4f;
+  MatrixIdentity(&high->viewBlock.viewMatrix);
+  high->viewBlock.viewMatrix.at(3, 0) = 10.0f;
+  high->viewBlock.fieldOfView = 0.8f;
+  high->activeState = 0;
+  host_->ReselectViewSource();
+  ASSERT_EQ(host_->currentSource, low);
+  EXPECT_EQ(host_->transition, nullptr);  // the first selection has no view to ease from
+  host_->Run();
+  EXPECT_EQ(host_->viewMatrix.at(3, 0), 2.0f);
+
+  ManagerObjectStep(high, 1);
+  ASSERT_EQ(host_->currentSource, high);
+  ASSERT_NE(host_->transition, nullptr);
+  EXPECT_EQ(host_->transitionFrames, kViewSourceBlendFrames);
+  EXPECT_EQ(host_->transitionElapsed, 0);
+  host_->Run();
+  EXPECT_NEAR(host_->viewMatrix.at(3, 0), 2.0f, 1e-5f);
+  EXPECT_NEAR(host_->viewValue, 0.4f, 1e-6f);
+  float last = host_->viewMatrix.at(3, 0);
+  for (int32_t frame = 1; frame < kViewSourceBlendFrames; ++frame) {
+    host_->Run();
+    EXPECT_GT(host_->viewMatrix.at(3, 0), last) << frame;
+    EXPECT_LT(host_->viewMatrix.at(3, 0), 10.0f) << frame;
+    last = host_->viewMatrix.at(3, 0);
+  }
+  EXPECT_EQ(host_->transition, nullptr);
+  host_->Run();
+  EXPECT_NEAR(host_->viewMatrix.at(3, 0), 10.0f, 1e-5f);
+  EXPECT_NEAR(host_->viewValue, 0.8f, 1e-6f);
+
+  ManagerObjectStep(high, 0);
+  ASSERT_EQ(host_->currentSource, low);
+  PoseTransition* back = host_->transition;
+  ASSERT_NE(back, nullptr);
+  host_->Run();
+  EXPECT_NEAR(host_->viewMatrix.at(3, 0), 10.0f, 1e-5f);
+
+  // A change while the view still eases keeps the running transition: it
+  // goes on from the pose it captured toward the source now selected.
+  ManagerObjectStep(high, 1);
+  ASSERT_EQ(host_->currentSource, high);
+  EXPECT_EQ(host_->transition, back);
+  EXPECT_EQ(host_->transitionElapsed, 1);
+  host_->Run();
+  EXPECT_NEAR(host_->viewMatrix.at(3, 0), 10.0f, 1e-3f);
+  EXPECT_EQ(host_->transitionElapsed, 2);
+}
+
+// A raise lets the old source go before the pick, so it cuts; a source
+// that finishes is switched off while it still holds the view, so the view
+// eases back to the one below it. A director without view records has no
+// view to ease from.
+TEST_F(ViewDirectorTest, ARaiseCutsAFinishedSourceEasesAndNoRecordsCut) {
+  TracedSource* a = Add("a", 0, 1);
+  TracedSource* b = Add("b", 1, 1);
+  host_->ReselectViewSource();
+  ASSERT_EQ(host_->currentSource, b);
+  host_->Run();
+  RaiseViewSource(host_, 0);
+  EXPECT_EQ(host_->currentSource, a);
+  EXPECT_EQ(host_->transition, nullptr);
+  a->finishAfter = a->frames + 1;
+  host_->Run();
+  EXPECT_EQ(host_->currentSource, b);
+  EXPECT_NE(host_->transition, nullptr);
+
+  uint32_t descriptor[2] = {0, 1};
+  SetupManagedObjectHost(host_, descriptor);
+  EXPECT_EQ(host_->transition, nullptr);
+  Add("c", 0, 1);
+  TracedSource* d = Add("d", 1, 2);
+  d->activeState = 0;
+  host_->ReselectViewSource();
+  ManagerObjectStep(d, 1);
+  EXPECT_EQ(host_->currentSource, d);
+  EXPECT_EQ(host_->transition, nullptr);
+}
+
 TEST(PoseTransitionTest, TheEasedEndsGiveTheCapturedAndTheSourcePose) {
   engine_test::ArenaHeaps heaps{size_t(1) << 16};
   EXPECT_NEAR(PoseEase(0.0f), 0.0f, 1e-6f);

@@ -6,7 +6,10 @@
 
 #include <limits>
 
+#include "engine/math/angles.h"
 #include "match/actors/task_jdgp.h"
+#include "match/contacts/task_ligx.h"
+#include "match/motion/float_kernels.h"
 #include "match/steps/break_step.h"
 #include "online/front_end_state.h"
 #include "online/net_params.h"
@@ -140,9 +143,32 @@ TEST_F(BreakTest, ABreakRunsFromTheCommonActionToTheHandBackAndTheNextFight) {
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Record()->stage, 2);  // fighter 0's reaction still plays
   EndMotion(0);
+  // Fighter 1 is the computer's: the round reset gives it its round state
+  // back; fighter 0, a player's, keeps its own. Both take the current
+  // lights and turn toward the opponent they stand against.
+  fighters_[1].computerControlled = 1;
+  for (Actor& f : fighters_) {
+    f.roundByteB = 0;
+    f.lightTask.changeFlags = 0;
+  }
+  fighters_[0].opponentSlot = -1;
+  fighters_[0].opponent = &fighters_[1];
+  fighters_[1].opponentSlot = 0;
+  fighters_[1].opponent = &fighters_[0];
+  fighters_[0].position = Vector4{3.0f, 0.0f, 0.0f, 1.0f};
+  fighters_[1].position = Vector4{0.0f, 0.0f, 0.0f, 1.0f};
+  fighters_[1].facingAngle = 2.5f;
+  float toward = YawBetweenPoints(Vector3{0.0f, 0.0f, 0.0f}, Vector3{3.0f, 0.0f, 0.0f});
+  FloatKernelP(&toward);
   const uint32_t shows = gRoundCaption.shows;
   runner_.UpdateFlowMachine();
   EXPECT_EQ(Record()->stage, 3);
+  EXPECT_EQ(fighters_[0].roundByteB, 0);
+  EXPECT_EQ(fighters_[1].roundByteB, 1);
+  for (const Actor& f : fighters_) EXPECT_EQ(f.lightTask.changeFlags & kLightFollowView, kLightFollowView);
+  EXPECT_EQ(fighters_[0].opponent, nullptr);
+  EXPECT_NE(toward, 2.5f);
+  EXPECT_EQ(fighters_[1].facingAngle, toward);
   EXPECT_EQ(Record()->outcome, kBreakSettledOutcome);
   EXPECT_EQ(rctl_->active, 1u);
   for (TaskBase* refl : refl_) EXPECT_EQ(refl->active, 1u);

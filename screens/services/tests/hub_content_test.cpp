@@ -12,6 +12,7 @@
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
+#include "engine/records/unlock_items.h"
 #include "runtime/xapi/xdevice.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/system_service_hub.h"
@@ -177,6 +178,32 @@ TEST_F(HubContentTest, TheRecordTableAnswersTheFacadeUntilTheRelease) {
   EXPECT_EQ(HubGetListEntry(hub_, 32), nullptr);
   HubClearEntryList(hub_);
   EXPECT_EQ(HubGetListEntry(hub_, 0), nullptr);
+}
+
+TEST_F(HubContentTest, TheUnlockStoreAsksTheHubWhileItExists) {
+  fixtures::CatalogItemSpec offered;
+  offered.secondId = 13;  // kind 3
+  offered.value0 = 1033;
+  offered.contentId = 4;
+  fixtures::CatalogItemSpec listed = offered;
+  listed.secondId = 15;   // kind 5
+  listed.contentId = 99;  // not installed
+  fixtures::CatalogItemSpec first = offered;
+  first.secondId = 11;  // kind 1
+  ContentEntry* e = Listed(0, 4, 1, {offered, listed, first});
+  Rebuild({e});
+  EXPECT_EQ(ContentItemOfferOf(3, 1033), kContentItemOffered);
+  EXPECT_EQ(ContentItemOfferOf(5, 1033), kContentItemWithheld);
+  EXPECT_EQ(ContentItemOfferOf(1, 1033), kContentItemOffered);
+  EXPECT_EQ(ContentItemOfferOf(4, 1033), kContentItemUnlisted);
+  // Released content offers nothing; a hub gone answers nothing at all.
+  HubReleaseEntries(hub_);
+  EXPECT_EQ(ContentItemOfferOf(3, 1033), kContentItemUnlisted);
+  Rebuild({e});
+  EXPECT_EQ(ContentItemOfferOf(3, 1033), kContentItemOffered);
+  DestroySystemServiceHubSingleton();
+  EXPECT_EQ(gSystemServiceHub, nullptr);
+  EXPECT_EQ(ContentItemOfferOf(3, 1033), kContentItemUnlisted);
 }
 
 TEST_F(HubContentTest, AddedEntriesComeFromTheMountedPackages) {

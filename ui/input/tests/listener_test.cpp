@@ -11,40 +11,12 @@
 #include "ui/input/input_focus.h"
 #include "ui/input/listener_input.h"
 #include "ui/input/named_param_block.h"
-#include "ui/input/tests/input_test_support.h"
+#include "ui/input/tests/listener_test_support.h"
 
 namespace {
 
-using input_test::InputFixture;
-
-// A menu's block: it records what it was told and allows actions whose bit
-// is set in `allowed`.
-class RecordingBlock final : public NamedParamBlock {
- public:
-  explicit RecordingBlock(int32_t controller) : NamedParamBlock(2, controller) {}
-  void OnInputAccepted(int32_t code) override { log.push_back("ok " + std::to_string(code)); }
-  void OnInputRefused(int32_t code) override { log.push_back("no " + std::to_string(code)); }
-  void ButtonAction10() override { log.push_back("confirm"); }
-  void ButtonAction11() override { log.push_back("cancel"); }
-  int32_t CanButtonAction10() override { return (allowed & 1) != 0 ? 1 : 0; }
-  int32_t CanButtonAction11() override { return (allowed & 2) != 0 ? 1 : 0; }
-  void OnMovedThisFrame() override { log.push_back("moved"); }
-  int32_t CheckNoHandler() override { return 1; }
-  void OnNoHandler() override { ++quietDispatches; }
-
-  std::vector<std::string> log;
-  uint32_t allowed = 3;
-  int32_t quietDispatches = 0;
-};
-
-class ListenerTest : public InputFixture {
- protected:
-  void Frame2(uint16_t pad0, uint16_t pad1) {
-    Pad(0, Buttons(pad0));
-    Pad(1, Buttons(pad1));
-    Frame();
-  }
-};
+using input_test::RecordingBlock;
+using ListenerTest = input_test::ListenerFixture;
 
 TEST_F(ListenerTest, TwoPadsSourcesQuietFrameAndFirstHandler) {
   RecordingBlock block(-1);
