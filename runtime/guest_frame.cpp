@@ -29,6 +29,9 @@ struct FrameStore {
   std::mutex captureMutex;
   std::condition_variable captured;
   std::optional<GuestPicture> picture;  // guarded by captureMutex: the last one posted
+  // Set once the window is closing: no paint or picture will come, so no
+  // present waits for one (the thread that paints is waiting for the title).
+  std::atomic<bool> waitsEnded{false};
   std::mutex hookMutex;
   std::function<void()> submitHook;  // guarded by hookMutex
   std::mutex paintMutex;
@@ -128,9 +131,24 @@ void NoteGuestFramePainted(uint64_t frameNumber) { NotePainted(frameNumber); }
 bool WaitGuestFramePainted(uint64_t frameNumber, uint32_t timeoutMilliseconds) {
   auto& store = Store();
   std::unique_lock<std::mutex> lock(store.paintedMutex);
-  return store.paintedSignal.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
-                                      [&] { return store.painted >= frameNumber; });
+  store.paintedSignal.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), [&] {
+    return store.painted >= frameNumber || store.waitsEnded.load(std::memory_order_acquire);
+  });
+  return store.painted >= frameNumber;
 }
+
+void EndGuestFrameWaits() {
+  auto& store = Store();
+  {
+    std::lock_guard<std::mutex> painted(store.paintedMutex);
+    std::lock_guard<std::mutex> captured(store.captureMutex);
+    store.waitsEnded.store(true, std::memory_order_release);
+  }
+  store.paintedSignal.notify_all();
+  store.captured.notify_all();
+}
+
+bool GuestFrameWaitsEnded() { return Store().waitsEnded.load(std::memory_order_acquire); }
 
 std::optional<GuestFrame> LatestGuestFrame() {
   auto& store = Store();
@@ -148,6 +166,7 @@ void ResetGuestFrames() {
   store.repeatableFrame = 0;
   std::lock_guard<std::mutex> painted(store.paintedMutex);
   store.painted = 0;
+  store.waitsEnded.store(false, std::memory_order_release);
 }
 
 void ReportDrawnFrame(uint64_t frameNumber, bool drawsTheSameAgain) {
@@ -180,8 +199,9 @@ std::optional<GuestPicture> WaitGuestFrameCapture(uint64_t frameNumber, uint32_t
   auto& store = Store();
   std::unique_lock<std::mutex> lock(store.captureMutex);
   const bool posted = store.captured.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds), [&] {
-    return store.picture.has_value() && store.picture->frameNumber >= frameNumber;
-  });
+    return (store.picture.has_value() && store.picture->frameNumber >= frameNumber) ||
+           store.waitsEnded.load(std::memory_order_acquire);
+  }) && store.picture.has_value();
   if (!posted || store.picture->frameNumber != frameNumber) return std::nullopt;
   std::optional<GuestPicture> picture = std::move(store.picture);
   store.picture.reset();

@@ -240,6 +240,11 @@ void NoteGuestFramePainted(uint64_t frameNumber);
 // frame to frame), so its picture depends on which of them the plug-in
 // painted: a test that takes pictures has every frame painted.
 bool WaitGuestFramePainted(uint64_t frameNumber, uint32_t timeoutMilliseconds);
+// The window is closing: every wait for a paint or a picture, now and
+// later, ends at once (false, nothing), as the thread that paints waits for
+// the title to stop. Until the next `ResetGuestFrames`.
+void EndGuestFrameWaits();
+bool GuestFrameWaitsEnded();
 // The latest submitted frame; nothing before the first.
 std::optional<GuestFrame> LatestGuestFrame();
 // Forgets the submitted frames and the noted changes (tests, title end).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "runtime/cvar.h"
+#include "runtime/guest_frame.h"
 #include "runtime/host/ui/binds.h"
 #include "runtime/kernel_state.h"
 #include "runtime/logging.h"
@@ -128,6 +129,9 @@ void ZornApp::OnClosing(ui::UIEvent& e) {
   (void)e;
   CORE_LOG(spdlog::level::info, "Window closing, shutting down...");
   closing_.store(true);
+  // This thread paints: while it waits for the title below, a present that
+  // waits for a paint would hold the title past its time.
+  EndGuestFrameWaits();
   RequestTitleExit();
   if (runtime_ && runtime_->kernel_state()) runtime_->kernel_state()->TerminateTitle();
   // The title leaves its frame loop, stops its online library (the other

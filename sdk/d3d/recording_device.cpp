@@ -420,7 +420,8 @@ void RecordingDevice::ShowFrame() {
   const bool leadUp = current && nextShot && *current + zorn::xapi::kScreenshotPaintedLeadFrames >= *nextShot;
   if (leadUp && zorn::GuestFrameConsumerActive() && frame.described && presentCount_ > 1 &&
       !paintWaitGivenUp_ &&
-      !zorn::WaitGuestFramePainted(presentCount_ - 1, zorn::xapi::kScreenshotWaitMilliseconds)) {
+      !zorn::WaitGuestFramePainted(presentCount_ - 1, zorn::xapi::kScreenshotWaitMilliseconds) &&
+      !zorn::GuestFrameWaitsEnded()) {
     static const zorn::LogCategoryId log = zorn::RegisterLogCategory("gpu");
     ZORN_LOG(log, spdlog::level::warn,
              "frame {}: the GPU plug-in did not paint the frame before it; no frame is waited for any more",

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -112,6 +113,47 @@ TEST(GuestFrameThreads, AScreenshotPresentWaitsForThePaintersPicture) {
   EXPECT_FALSE(zorn::xapi::ScreenshotsWanted());
   zorn::xapi::ResetTestFramesForTests();
   zorn::ResetGuestFrames();
+}
+
+// Once the window is closing, the thread that paints waits for the title:
+// a present in a picture's lead-up, or one whose picture is due, no longer
+// waits for a paint or a picture that cannot come, and writes nothing.
+TEST(GuestFrameThreads, AClosingWindowEndsThePresentsWaitsForPaints) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "guest_frame_closing";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  zorn::xapi::ResetTestFramesForTests();
+  zorn::ResetGuestFrames();
+  zorn::SetGuestFrameConsumer(true);
+  d3d::RecordingDevice device{nullptr};
+  zorn::xapi::ArmScreenshots(dir.string(), {12});
+  zorn::xapi::BeginTestFrame(10);  // the lead-up: the frame before is waited for
+  device.Present();                // the first present waits for nothing
+  std::atomic<bool> presented{false};
+  std::thread renderThread([&] {
+    zorn::xapi::BeginTestFrame(11);
+    device.Present();
+    zorn::xapi::BeginTestFrame(13);  // shows frame 12: its picture is due
+    device.Present();
+    presented = true;
+  });
+  // Nobody paints; the window starts closing while the present waits.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(presented.load());
+  const auto ended = std::chrono::steady_clock::now();
+  zorn::EndGuestFrameWaits();
+  renderThread.join();
+  // Well inside the waits' own time-out, which would end them otherwise.
+  EXPECT_LT(std::chrono::steady_clock::now() - ended,
+            std::chrono::milliseconds(zorn::xapi::kScreenshotWaitMilliseconds / 2));
+  EXPECT_TRUE(presented.load());
+  EXPECT_TRUE(zorn::GuestFrameWaitsEnded());
+  EXPECT_FALSE(std::filesystem::exists(dir / "frame-000012.png"));
+  EXPECT_FALSE(zorn::WaitGuestFramePainted(99, 10000));  // and every later wait
+  zorn::ResetGuestFrames();
+  EXPECT_FALSE(zorn::GuestFrameWaitsEnded());
+  zorn::SetGuestFrameConsumer(false);
+  zorn::xapi::ResetTestFramesForTests();
 }
 
 }  // namespace
