@@ -48,18 +48,6 @@ JobWorkerPool* DeleteJobWorkerPool(JobWorkerPool* pool, uint32_t flags) {
 
 namespace {
 
-// A threaded worker's batch: nothing to do, posted by the kick, or being
-// run by the thread that took it.
-constexpr uint32_t kBatchIdle = 0;
-constexpr uint32_t kBatchPosted = 1;
-constexpr uint32_t kBatchTaken = 2;
-
-// Takes a posted batch; false when another thread took it already.
-bool TakeBatch(JobWorker* worker) {
-  uint32_t expected = kBatchPosted;
-  return worker->batch.compare_exchange_strong(expected, kBatchTaken, std::memory_order_acq_rel);
-}
-
 // Runs a worker's groups on the calling thread as that worker: what its
 // groups record goes to its own command buffer, also when it is not the
 // thread's own worker.
@@ -124,7 +112,7 @@ void KickJobWorkers(JobWorkerPool* pool) {
   for (uint32_t i = 0; i < pool->workerCount; ++i) {
     JobWorker* worker = pool->workers[i];
     if (worker == nullptr || worker->inlineFlag != 0) continue;
-    worker->batch.store(kBatchPosted, std::memory_order_release);
+    worker->batch.Post();
     SetEvent(worker->startEvent);
   }
 }
@@ -139,13 +127,13 @@ void WaitJobWorkers(JobWorkerPool* pool) {
       // worker runs inline on this thread.
       RunWorkerBatch(worker);
       worker->framesDone.fetch_add(1, std::memory_order_relaxed);
-    } else if (pool->takeLateBatches != 0 && TakeBatch(worker)) {
+    } else if (pool->takeLateBatches != 0 && worker->batch.Claim()) {
       // Its thread has not begun the batch: waiting for the host to wake
       // it would cost more than the groups. The thread still passes the
       // frame barrier, which holds the next kick until it has.
       ScopedThreadHeap heap(worker->heapIndex);
       RunWorkerBatch(worker);
-      worker->batch.store(kBatchIdle, std::memory_order_release);
+      worker->batch.Finish();
     } else {
       WaitForSingleObject(worker->doneEvent, INFINITE);
       ResetEvent(worker->doneEvent);
@@ -171,10 +159,9 @@ DWORD JobWorkerLoop(void* argument) {
     JobWorker* current = ThreadContext();
     // A batch the game thread took is not run twice, nor is a done sent
     // that nobody waits for.
-    if (TakeBatch(current)) {
-      if (current->frameHook != nullptr) current->frameHook(current);
-      RunJobGroups(current->index);
-      current->batch.store(kBatchIdle, std::memory_order_release);
+    if (current->batch.Claim()) {
+      RunWorkerBatch(current);
+      current->batch.Finish();
       SetEvent(current->doneEvent);
     }
     FrameCheckpoint(gFrameBarrier);

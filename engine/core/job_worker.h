@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/claimed_work.h"
 #include "engine/core/engine_thread.h"
 
 class JobWorker;
@@ -61,7 +62,7 @@ class JobWorker : public EngineThread {
   // by whichever thread gets to it first (the worker's own, or the game
   // thread once its own groups are done), so that a worker thread the host
   // has not yet woken does not hold the frame up.
-  std::atomic<uint32_t> batch{0};
+  ClaimedWork batch;
   WorkerHook syncHook;
   WorkerHook startHook;
   WorkerHook frameHook;

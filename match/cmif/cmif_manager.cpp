@@ -26,18 +26,6 @@ namespace {
 // The online-session word of the game root part, read where it lies.
 uint32_t SyncMode() { return GetGameRoot() != nullptr ? GetGameRootPart()->onlineSessionWord : 0; }
 
-// The kicked pass: none, posted by the kick, or being run by the thread
-// that took it.
-constexpr uint32_t kPassIdle = 0;
-constexpr uint32_t kPassPosted = 1;
-constexpr uint32_t kPassTaken = 2;
-
-// Takes a posted pass; false when another thread took it already.
-bool TakePass(CmifManagerThread* manager) {
-  uint32_t expected = kPassPosted;
-  return manager->pass.compare_exchange_strong(expected, kPassTaken, std::memory_order_acq_rel);
-}
-
 // The pass reads the content the deciders are bound to while holding the
 // content set's lock, so a rebuild or a refill never changes it under the
 // pass.
@@ -105,17 +93,17 @@ void CmifManagerKick(CmifManagerThread* manager) {
   if (manager->threadHandle == nullptr) return;
   manager->writesPending.store(1);
   ResetEvent(manager->doneEvent);
-  manager->pass.store(kPassPosted, std::memory_order_release);
+  manager->pass.Post();
   SetEvent(manager->startEvent);
 }
 
 void CmifManagerJoin(CmifManagerThread* manager) {
-  if (manager->takeLatePasses != 0 && manager->threadHandle != nullptr && TakePass(manager)) {
+  if (manager->takeLatePasses != 0 && manager->threadHandle != nullptr && manager->pass.Claim()) {
     // The worker has not begun the pass: waiting for the host to wake it
     // would cost more than the pass. The pass reads only its snapshot, so
     // it decides the same here; a worker waking late finds nothing to do.
     if (SyncMode() == 0) CmifRunPass();
-    manager->pass.store(kPassIdle, std::memory_order_release);
+    manager->pass.Finish();
     SetEvent(manager->doneEvent);
   }
   WaitForSingleObject(manager->doneEvent, INFINITE);
@@ -166,9 +154,9 @@ void CmifWorkerRun(CmifManagerThread* manager) {
   for (;;) {
     WaitForSingleObject(manager->startEvent, INFINITE);
     if (manager->stopRequested.load(std::memory_order_acquire) != 0) break;
-    if (!TakePass(manager)) continue;  // the game thread ran it
+    if (!manager->pass.Claim()) continue;  // the game thread ran it
     if (SyncMode() == 0) CmifRunPass();
-    manager->pass.store(kPassIdle, std::memory_order_release);
+    manager->pass.Finish();
     SetEvent(manager->doneEvent);
   }
   // A join still waiting must not hang on a worker that has gone.

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engine/core/claimed_work.h"
 #include "engine/core/engine_thread.h"
 #include "engine/core/handlers.h"
 #include "runtime/xapi/xapi_types.h"
@@ -60,7 +61,7 @@ class CmifManagerThread final : public EngineThread {
   // The kicked pass: posted by the kick, then taken by the worker or, when
   // takeLatePasses is set and the worker has not begun it by the join, by
   // the game thread (the game sets it; zero keeps every pass on the worker).
-  std::atomic<uint32_t> pass{0};
+  ClaimedWork pass;
   uint32_t takeLatePasses = 0;
 };
 
