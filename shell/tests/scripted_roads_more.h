@@ -477,14 +477,16 @@ inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
     {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
     {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
+// After the save and the mode menu's return (which has come before since
+// the road's box, so the road waits for nothing there).
+inline constexpr int kLockedBuyCloseFrame = 5550 + kSetBExitSaveFrames + kSavedAndBackFrames;
 inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
   AppendPresses(&script, kLockedBuyPresses);
   AppendPresses(&script, kLockedBuyProfilePresses, kSetBExitSaveFrames);
-  AppendWait(&script, kModeMenuWait);
-  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
+  AppendClose(&script, kLockedBuyCloseFrame);
   return script;
 }
 

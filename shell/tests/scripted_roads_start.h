@@ -230,7 +230,7 @@ struct ShopRoadPanel {
   int kind;
   int after;
 };
-inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 866}, {'B', 18, 2266}, {'A', 3, 695}};
+inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 361}, {'B', 18, 1761}, {'A', 3, 190}};
 inline std::string ShopRoadScript() {
   std::string script = BoughtSetOpenRoad();
   AppendPressesAfterWait(&script, kShopRoadPresses);
@@ -594,6 +594,10 @@ inline std::string MatchShopScript() {
 // whose question is answered yes; out to the slot menu, the profile menu
 // opened and both left, which saves.
 inline constexpr int kLevelRoadShift = 14880 + kSetBExitSaveFrames;
+// The road closes after the save (its last press) and the mode menu's
+// return; it waits for nothing there, as the mode menu has come before on
+// the road since its last wait.
+inline constexpr int kSavedAndBackFrames = 830;
 inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
     {13400, "A"},     {13700, "A"},                                                     // record 0's profile
@@ -605,6 +609,7 @@ inline constexpr ScriptPress kLevelPurchasePresses[] = {
 
 // The match-and-shop road and the second match, back on the mode menu (no
 // close).
+inline constexpr int kLevelPurchaseCloseFrame = 15450 + kLevelRoadShift + kSavedAndBackFrames;
 inline std::string SecondLevelMatchRoad() {
   std::string script = MatchShopScript();
   script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
@@ -620,8 +625,7 @@ inline std::string SecondLevelMatchRoad() {
 inline std::string LevelPurchaseScript() {
   std::string script = SecondLevelMatchRoad();
   AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
-  AppendWait(&script, kModeMenuWait);
-  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
+  AppendClose(&script, kLevelPurchaseCloseFrame);
   return script;
 }
 

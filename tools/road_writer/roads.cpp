@@ -980,12 +980,15 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
     ++number;
     if (!line.empty() && line[0] != '#' && line[0] != '+' && !Numbered(line)) {
       ++waits;
+      // The mode menu's wait after the naming's presses alone.
+      const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
       // The fight's wait after the match's presses alone: its introduction
       // was unpressed.
       const bool unpressedIntro = sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses));
-      from = waits == 1                                                         ? frames.titleWaits
-             : waits == 3                                                       ? frames.boxesAnswered
-             : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 ? frames.namedModeMenu
+      from = waits == 1   ? frames.titleWaits
+             : waits == 3 ? frames.boxesAnswered
+             : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 && afterNaming
+                 ? frames.namedModeMenu
              : waits == 4 && line == scripted_roads::kSetBWait && frames.newPlayerScreens >= 0
                  ? frames.newPlayerScreens
              : waits == 5 && line == scripted_roads::kSetBWait && from == frames.newPlayerScreens
