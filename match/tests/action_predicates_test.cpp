@@ -1,5 +1,4 @@
 #include "match/fighter/action_predicates.h"
-#include "match/tests/keyed_record_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,7 @@
 
 #include "match/fighter/control_record.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/tests/keyed_record_tables.h"
 
 namespace {
 

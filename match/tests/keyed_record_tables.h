@@ -34,7 +34,8 @@ class KeyedRecordTables {
       return PackedKey(x.id, x.kind, x.sub) < PackedKey(y.id, y.kind, y.sub);
     });
     std::vector<fixtures::PackedEntrySpec> entries;
-    for (const RecordKey& k : keys) entries.push_back(fixtures::PackedEntrySpec{k.id, k.kind, k.sub, 0, 0, {}});
+    for (const RecordKey& k : keys)
+      entries.push_back(fixtures::PackedEntrySpec{k.id, k.kind, k.sub, 0, 0, {}});
     block_ = fixtures::WritePackedBlockTable(entries, {{0, 0}}, 0);
     ConstructPackedRecordTables(&tables_);
     AttachBlockTable(&tables_, ByteView(block_), 0);

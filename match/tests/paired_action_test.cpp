@@ -19,12 +19,12 @@
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
 #include "match/contacts/actor_shape_set.h"
-#include "match/tests/keyed_record_tables.h"
 #include "match/fighter/control_record.h"
 #include "match/motion/contact_guard.h"
 #include "match/motion/motion_clock.h"
 #include "match/motion/motion_data.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/tests/keyed_record_tables.h"
 
 namespace {
 
@@ -203,6 +203,14 @@ TEST_F(PairedActionTest, TheDecisionTable) {
   const std::vector<Case> cases = {
       {"table entry", [&](PairedActionTest* t) { t->Allow({keyId}); }, 0, 1, int32_t(keyId)},
       {"nothing allowed", [](PairedActionTest* t) { t->Allow({}); }, 0, 0, 0},
+      // A contact of kind 0 is category 0: no table key and no part
+      // reaction takes it, whatever the action allows.
+      {"category 0, every kind allowed",
+       [](PairedActionTest* t) {
+         t->SetCategory(0);
+         t->Allow({20, 22, 30, 31, 32, 33, 34, 35});
+       },
+       0, 0, 0},
       {"kind 20, the chooser names 22", [](PairedActionTest* t) { t->Allow({20}); }, 0, 0, 0},
       {"kind 20, the chooser names 22 and fails",
        [](PairedActionTest* t) {

@@ -207,9 +207,7 @@ class MotionDecisionTest : public ArenaTest {
     gMotionDecisionPorts.auxWordSet = [](const Actor*) { return gDecision.aux; };
     set_.Publish();
   }
-  ~MotionDecisionTest() override {
-    gMotionDecisionPorts = MotionDecisionPorts{};
-  }
+  ~MotionDecisionTest() override { gMotionDecisionPorts = MotionDecisionPorts{}; }
   void Keys(std::vector<test_support::RecordKey> keys) { set_.Set(std::move(keys)); }
   test_support::KeyedRecordTables set_;
 };
@@ -219,8 +217,7 @@ TEST_F(MotionDecisionTest, VariantHundredNeedsTheRangeTheStateTheWordAndTheRecor
     int32_t action, state, aux;
     int32_t variantA;
   };
-  Keys({{2299, 100, 5}, {2300, 100, 5}, {2799, 100, 5},
-        {2800, 100, 5}});
+  Keys({{2299, 100, 5}, {2300, 100, 5}, {2799, 100, 5}, {2800, 100, 5}});
   const Case cases[] = {{2299, 0, 1, 7},  {2300, 0, 1, 100},  {2799, 0, 1, 100}, {2800, 0, 1, 7},
                         {2300, 14, 1, 7}, {2300, 13, 1, 100}, {2300, 0, 0, 7},   {2400, 0, 1, 7}};
   for (const Case& c : cases) {
