@@ -20,8 +20,8 @@ enum class TestEvent : uint8_t {
   kFightBegun,         // a fight begins: the match flow enters its fight step
   kSessionListed,      // the entry search lists a session to join (ui/frontend/screens/)
   kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
-  kSetBTakesPresses,   // screen set B's first panel takes presses, each time the set opens
-  kSetATakesPresses,   // screen set A's first panel takes presses, each time the set opens
+  kSetBTakesPresses,   // screen set B's first panel goes live to take presses, each time the set opens
+  kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
