@@ -1,8 +1,9 @@
 // The cue event of the 'S4AT' task posts an effect of the loaded effect sets
 // through the effect request queue, hung on the task's fighter: the queue's
-// next run starts the effect and places it at the bone of its bone slot,
-// follows the bone, and stops the effect when the fighter leaves the
-// ActorTable; 254 and 255 end and stop the effect at once.
+// next run starts the effect and places it at the bone of its bone slot (or
+// at the fighter's root, turned by its heading), follows the bone, and
+// stops the effect when the fighter leaves the ActorTable; 254 and 255 end
+// and stop the effect at once.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/foundation/static_tables.h"
+#include "engine/math/rotation.h"
 #include "match/actor_table.h"
 #include "match/effect_attachments.h"
 #include "match/events/tests/s4at_test_support.h"
@@ -19,6 +21,7 @@
 #include "match/tests/motion_test_support.h"
 #include "render/effects/ctrp/data_file_loader.h"
 #include "render/effects/effect_commands.h"
+#include "render/effects/effect_data.h"
 #include "render/effects/effect_request_queue.h"
 #include "render/effects/effect_set.h"
 #include "render/effects/effect_slot_manager.h"
@@ -116,6 +119,28 @@ TEST_F(S4atEffectTest, ASlotTheModelLacksOrOneWithoutANameStartsTheEffectUnplace
     // Slots past the named ones ask the model nothing.
     EXPECT_EQ(model_.lookups.size(), attach == 60 ? 0u : 1u) << int(attach);
   }
+}
+
+// Point 64 is the fighter's root: its heading, the root node's place, at
+// the height of the lower of the root and the ground node.
+TEST_F(S4atEffectTest, TheRootPointTurnsTheEffectByTheFightersHeadingAtItsLowerNode) {
+  motion_test::BoneModel rooted{{kStandardNodeRoot, kStandardNodeGround}};
+  rooted.worldMatrices[0].at(3, 0) = 3.0f;
+  rooted.worldMatrices[0].at(3, 1) = 90.0f;
+  rooted.worldMatrices[0].at(3, 2) = 4.0f;
+  rooted.worldMatrices[1].at(3, 1) = 10.0f;
+  cmmd_->model = &rooted;
+  actor_.facingAngle = 0.5f;
+  PostCue(kAttachRoot);
+  RunEffectRequests(gEffectRequestQueue);
+  Matrix4 turn;
+  MatrixRotationY(&turn, 0.5f);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(Block().worldMatrix.at(r, c), turn.at(r, c)) << r << c;
+  EXPECT_EQ(Block().worldMatrix.at(3, 0), 3.0f);
+  EXPECT_EQ(Block().worldMatrix.at(3, 1), 10.0f);
+  EXPECT_EQ(Block().worldMatrix.at(3, 2), 4.0f);
+  cmmd_->model = &model_;
 }
 
 TEST_F(S4atEffectTest, EndAndStopActAtOnceAndQueueNothing) {
