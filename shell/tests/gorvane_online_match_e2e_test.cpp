@@ -831,7 +831,9 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   EXPECT_GT(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5))),
             hostFight);
   // Both read the same words at every common exchange clock, the other's
-  // Y among them, and the frame hashes agree at every common match clock.
+  // Y (the first word it published) among them, and the frame hashes agree
+  // at every common match clock. Its later A's come from a little before
+  // the bell, so the match may end before an exchange reads the last.
   const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
   const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
   size_t common = 0;
@@ -846,8 +848,8 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   ASSERT_FALSE(guestWords.empty()) << guest.log;
   bool guestSeen = false;
   for (const auto& [clock, words] : hostFrames)
-    guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
-  EXPECT_TRUE(guestSeen) << guestWords.back();
+    guestSeen = guestSeen || words.find(") " + guestWords.front() + " (1)") != std::string::npos;
+  EXPECT_TRUE(guestSeen) << guestWords.front();
   const auto hostStates = StateByMatchClock(host.frameHashes);
   const auto guestStates = StateByMatchClock(guest.frameHashes);
   ASSERT_FALSE(hostStates.empty());
