@@ -605,7 +605,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
 // time-out at the same frame counts the peer that held it up silent. That
 // console judges the other's departure, leaves and deletes the session; the
 // other console judges it too, by that second time-out of its own or by
-// the lost connection of the console that left, whichever comes first. Both
+// the lost connection of the console that left, whichever comes first (the
+// lost connection can come before its own first time-out, and then fails
+// its session by itself). Both
 // end the match without its judging and are back on the online front end's
 // entry search, where the host's presses still answer: the session is
 // never stopped at one frame again and again. Neither logs an error, and
@@ -633,24 +635,44 @@ TEST_F(OnlineMatchConsolesTest,
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
-    ExpectInOrder(
-        after,
-        {"lockstep: the session timed out (-10003) in (7, 5)",
-         "network session: the session timed out; stopping it in order",
-         "lockstep: stopping the session at frame ",
-         "notification manager: a peer event (reason 5) in a game begins the game's end",
-         "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"",
-         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-        who);
-    // The stop is followed by the other's count as silent or by its lost
-    // connection, and that by the game's end.
-    const size_t stop = after.find("lockstep: stopping the session at frame ");
-    const size_t end = after.find("a peer event (reason 5) in a game begins the game's end");
+    const std::string timedOut = "lockstep: the session timed out (-10003) in (7, 5)";
+    const std::string stopping = "network session: the session timed out; stopping it in order";
+    const std::string stopFrame = "lockstep: stopping the session at frame ";
+    const std::string gameEnd =
+        "notification manager: a peer event (reason 5) in a game begins the game's end";
+    const std::string notice =
+        "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"";
     const size_t silent =
         after.find("[warning] lockstep: peer " + other + " went silent: it still held frame ");
     const size_t gone = after.find("lockstep: the connection of peer " + other + " is lost");
-    EXPECT_TRUE((silent > stop && silent < end) || (gone > stop && gone < end)) << who << "\n" << after;
     countedSilent += silent != std::string::npos ? 1 : 0;
+    if (gone != std::string::npos && gone < after.find(timedOut)) {
+      // The other console left before this one's own stall timed out (on a
+      // loaded machine one console's stall can begin well after the
+      // other's): the lost connection fails the session, and the game's
+      // end and the stop in order begin together, in either order, before
+      // the notice.
+      ExpectInOrder(after,
+                    {"lockstep: the connection of peer " + other + " is lost", timedOut, notice,
+                     LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                    who);
+      const size_t failed = after.find(timedOut);
+      const size_t noticed = after.find(notice);
+      for (const std::string& line : {stopping, stopFrame, gameEnd}) {
+        const size_t at = after.find(line, failed);
+        EXPECT_TRUE(at != std::string::npos && at < noticed) << who << ": " << line << "\n" << after;
+      }
+    } else {
+      ExpectInOrder(after,
+                    {timedOut, stopping, stopFrame, gameEnd, notice, LOGLINE_SESSION_LEFT,
+                     LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                    who);
+      // The stop is followed by the other's count as silent or by its lost
+      // connection, and that by the game's end.
+      const size_t stop = after.find(stopFrame);
+      const size_t end = after.find(gameEnd);
+      EXPECT_TRUE((silent > stop && silent < end) || (gone > stop && gone < end)) << who << "\n" << after;
+    }
     // The other is counted gone at most once; the session is stopped at
     // most once more after it, never again and again.
     for (const std::string& line : process_support::Lines(run->log))
