@@ -19,6 +19,7 @@
 #include "online/frontend/online_lobby.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/fighters/fighter_slot_controller.h"
 #include "screens/frontend/countdown_display.h"
 #include "screens/frontend/fade_element.h"
@@ -229,6 +230,10 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
   if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
     EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);
+    // A record in use that empties is a player gone from the lobby.
+    for (int32_t u = 0; u < 2; ++u)
+      if (tracedRecords[u] > 0 && records[u] == 0)
+        zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyRecordLeft);
     tracedRecords[0] = records[0];
     tracedRecords[1] = records[1];
   }
