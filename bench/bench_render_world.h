@@ -1,0 +1,72 @@
+// The game's heaps and renderer as the render benchmarks start them: the
+// heaps over one block made for the process, the display parameters, a
+// trace sink that drops the records, the render item, effect handle and
+// registry tables, and the render thread, the renderer and its support
+// objects.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/thread_heap.h"
+#include "render/display_timing.h"
+#include "render/render_support.h"
+#include "render/render_thread.h"
+#include "render/renderer.h"
+#include "render/resources/handle_table.h"
+#include "runtime/xapi/xthread.h"
+#include "sdk/d3d/trace.h"
+
+namespace bench_support {
+
+// The heaps cut from a block of `bytes` by the size list `sizes` (ending in
+// kHeapSizeListEnd; the heaps keep pointing into it), heap 0 the thread's.
+// The block is made once for the process.
+inline void CreateBenchHeaps(size_t bytes, const uint32_t* sizes, uint32_t heapCount) {
+  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, bytes));
+  static const size_t madeBytes = bytes;
+  if (bytes > madeBytes) std::abort();  // one program's benchmarks share one size
+  HeapRegion regions[] = {
+      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + bytes), sizes},
+      kHeapRegionEnd};
+  CreateHeaps(regions, heapCount);
+  SetThreadHeap(0);
+}
+
+// What CreateBenchHeaps is given.
+struct HeapPlan {
+  size_t bytes;
+  const uint32_t* sizes;
+  uint32_t heapCount;
+};
+
+struct RenderWorld {
+  // `beforeThread` installs what the render thread must find beside the
+  // tables (the text's font texture pool in `fonts`).
+  using Hook = void (*)(RenderWorld& world);
+  RenderWorld(const HeapPlan& heaps, uint32_t itemCapacity, uint32_t frameBlockUnits,
+              Hook beforeThread = nullptr) {
+    CreateBenchHeaps(heaps.bytes, heaps.sizes, heaps.heapCount);
+    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
+    ApplyDisplayParameters(parameters);
+    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
+    InstallRenderItemTable(&items, 0, itemCapacity, 0);
+    InstallEffectHandleTable(&effects, 0, 60, 0);
+    InstallRegistryHandleTable(&registry, 0, 40, 0);
+    if (beforeThread != nullptr) beforeThread(*this);
+    rt = CreateRenderThread(0, 2, 11, 2, frameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
+    renderer = CreateRenderer();
+    CreateRenderSupportObjects(rt);
+  }
+  RenderWorld(const RenderWorld&) = delete;
+  RenderWorld& operator=(const RenderWorld&) = delete;
+
+  HandleTable items{}, effects{}, registry{}, fonts{};
+  RenderThread* rt = nullptr;
+  Renderer* renderer = nullptr;
+};
+
+}  // namespace bench_support
