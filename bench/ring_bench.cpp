@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -22,29 +23,6 @@
 #include "match/shapes/actor_shape_set_base.h"
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
-
-namespace {
-
-std::atomic<uint64_t> gNews{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// The replaced pair allocates with malloc, so free is its match; g++ cannot
-// see that through the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace {
 
@@ -120,13 +98,10 @@ void Frame(Scene* scene) {
 
 void BM_RingFrame(benchmark::State& state) {
   Scene* scene = TheScene();
-  Frame(scene);  // the first frame
-  const uint64_t before = gNews.load();
-  for (auto _ : state) {
+  bench_support::FramesAfterTheFirst(state, [scene] {
     Frame(scene);
     benchmark::DoNotOptimize(scene->camera->viewBlock.viewMatrix);
-  }
-  state.counters["allocationsAfterFirstFrame"] = double(gNews.load() - before);
+  });
 }
 BENCHMARK(BM_RingFrame)->Unit(benchmark::kMicrosecond);
 
