@@ -13,6 +13,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
@@ -97,25 +98,14 @@ void RunHandlers(const uint8_t* data, size_t size) {
     link.info.loopback = key == d14->localKey ? 1u : 0u;
     LinkVectorAppend(&d18->links, &link);
   }
-  size_t at = 3;
-  while (size - at >= 4) {
-    const uint8_t kind = data[at];
-    const uint32_t sender = data[at + 1];
-    const size_t n = LoadBE16(data + at + 2);
-    at += 4;
-    const size_t take = n < size - at ? n : size - at;
-    RunControl(d18, kind, sender, data + at, uint32_t(take));
-    at += take;
-  }
+  ForEachFuzzRecord(data, size, 3, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    RunControl(d18, header[0], header[1], body, length);
+  });
   DestroyServiceManagerCF4();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunHandlers(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunHandlers(data, size); });
 }

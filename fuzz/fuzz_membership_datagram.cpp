@@ -14,6 +14,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/membership_receive.h"
@@ -58,28 +59,19 @@ void RunMembership(const uint8_t* data, size_t size) {
     const KeyValuePair member{key, key};
     PtrVectorPushBack(&d18->networkMembers, &member);
   }
-  size_t at = 1;
-  while (size - at >= 3) {
-    const uint8_t sender = data[at];
-    const size_t n = LoadBE16(data + at + 1);
-    at += 3;
-    const size_t take = n < size - at ? n : size - at;
+  ForEachFuzzRecord(data, size, 1, 1, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    const uint8_t sender = header[0];
     if (sender == kEndedConnection) {
-      if (take >= 2) OnConnectionEnded(d18, data[at], data[at + 1]);
+      if (length >= 2) OnConnectionEnded(d18, body[0], body[1]);
     } else {
-      OnDatagram(sender, data + at, uint32_t(take));
+      OnDatagram(sender, body, length);
     }
-    at += take;
-  }
+  });
   DestroyServiceManagerCF4();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunMembership(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunMembership(data, size); });
 }

@@ -17,6 +17,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/link_pump.h"
@@ -77,28 +78,19 @@ void RunLinkControls(const uint8_t* data, size_t size) {
     link.addressKnown = (data[2] >> 4) & 1;
     LinkVectorAppend(&d18->links, &link);
   }
-  size_t at = 3;
-  while (size - at >= 5) {
-    const int32_t slot = data[at] & 3;
-    const uint32_t controlOff = data[at] >> 7;
-    const MembershipDescriptor descriptor{kMembershipChannelControl, data[at + 1], 0, data[at + 2]};
-    const size_t n = LoadBE16(data + at + 3);
-    at += 5;
-    const size_t take = n < size - at ? n : size - at;
+  ForEachFuzzRecord(data, size, 3, 3, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    const int32_t slot = header[0] & 3;
+    const uint32_t controlOff = header[0] >> 7;
+    const MembershipDescriptor descriptor{kMembershipChannelControl, header[1], 0, header[2]};
     MessageBuffer buffer;
-    if (take != 0) MessageBufferSetFirst(&buffer, data + at, uint32_t(take));
+    if (length != 0) MessageBufferSetFirst(&buffer, body, length);
     HandleLinkControl(d18, slot, controlOff, &descriptor, &buffer);
-    at += take;
-  }
+  });
   DestroyServiceManagerCF4();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunLinkControls(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunLinkControls(data, size); });
 }
