@@ -26,6 +26,7 @@
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
+#include "render/tests/named_game_effect.h"
 #include "render/views/view_camera.h"
 #include "runtime/xapi/xthread.h"
 #include "sdk/d3d/trace.h"
@@ -69,13 +70,7 @@ struct World : bench_support::RenderWorld {
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 8);
     ResetShaderLibraryEffects(library, 1);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kCtrpTextureParameterName);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kCtrpTextureParameterName);
     CreateEffectSharedResources();
     MatrixIdentity(&camera.view);
     MatrixIdentity(&camera.projection);

@@ -34,6 +34,7 @@
 #include "render/services/aux_texture_service.h"
 #include "render/services/post_effect_stage.h"
 #include "render/services/services_data.h"
+#include "render/tests/named_game_effect.h"
 #include "render/views/material.h"
 #include "render/views/view_camera.h"
 #include "render/views/views_data.h"
@@ -87,13 +88,7 @@ struct StageWorld {
                            kMaterialBindingNameB};
     ResetShaderLibraryEffects(library, uint32_t(std::size(names)));
     for (uint32_t i = 0; i < std::size(names); ++i) {
-      auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-      std::memset(effect, 0, sizeof *effect);
-      Name16 lower;
-      CopyName16(&lower, names[i]);
-      LowerName16(&lower);
-      std::memcpy(effect->name, lower.text, 16);
-      RegisterGameEffect(&library->effectRefs[i], effect);
+      RegisterNamedGameEffect(library, i, names[i]);
     }
     AcquireGraphicsDevice(w.renderer);
     CreateMaterialShaders();

@@ -25,6 +25,7 @@
 #include "render/renderer.h"
 #include "render/resources/shader_library.h"
 #include "render/services/shader_resource_service.h"
+#include "render/tests/named_game_effect.h"
 #include "render/views/views_data.h"
 #include "runtime/xapi/xthread.h"
 #include "sdk/d3d/trace.h"
@@ -132,13 +133,7 @@ struct TextScreen : bench_support::RenderWorld {
     CreateShaderResourceService();
     ShaderLibrary* library = gShaderLibrary.load();
     ResetShaderLibraryEffects(library, 1);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kMaterialBindingNameB);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kMaterialBindingNameB);
 
     fixtures::FontFileSpec recipe;
     fixtures::FontPageSpec letters{256, 256, {}, {}};

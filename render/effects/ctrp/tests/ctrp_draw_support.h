@@ -24,6 +24,7 @@
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_set.h"
 #include "render/resources/shader_library.h"
+#include "render/tests/named_game_effect.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/view_camera.h"
 #include "tools/fixtures/ctrp_writer.h"
@@ -80,13 +81,7 @@ class DrawWorld : public RenderWorld {
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 8);
     ResetShaderLibraryEffects(library, 2);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kCtrpTextureParameterName);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kCtrpTextureParameterName);
     CreateEffectSharedResources();
     MatrixIdentity(&camera.view);
     MatrixIdentity(&camera.projection);

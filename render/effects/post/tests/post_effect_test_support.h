@@ -24,6 +24,7 @@
 #include "render/services/aux_texture_service.h"
 #include "render/services/post_effect_stage.h"
 #include "render/services/services_data.h"
+#include "render/tests/named_game_effect.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/views_data.h"
 
@@ -124,14 +125,7 @@ class PostEffectWorld : public RenderWorld {
       bool skip = false;
       for (const char* e : except) skip = skip || std::strcmp(e, names[i]) == 0;
       if (skip) continue;
-      auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-      std::memset(effect, 0, sizeof *effect);
-      Name16 lower;
-      CopyName16(&lower, names[i]);
-      LowerName16(&lower);
-      std::memcpy(effect->name, lower.text, 16);
-      RegisterGameEffect(&library->effectRefs[i], effect);
-      effects.push_back(effect);
+      effects.push_back(RegisterNamedGameEffect(library, i, names[i]));
     }
   }
 
