@@ -25,6 +25,7 @@
 #include "render/services/post_effect_stage.h"
 #include "render/services/services_data.h"
 #include "render/tests/named_game_effect.h"
+#include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/views_data.h"
 
@@ -46,13 +47,7 @@ struct RawRecord {
 
 inline std::vector<RawRecord> RecordsOf(const RenderThread* rt, uint32_t index) {
   std::vector<RawRecord> out;
-  const CommandBuffer& b = rt->buffers[index];
-  if (b.base == nullptr) return out;
-  for (uint32_t at = b.start; at < b.position;) {
-    const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-    out.push_back(RawRecord{RecordU32(r, 0), r});
-    at += RecordU32(r, 8) + 1;
-  }
+  for (const RecordedRecord& r : RecordedRecords(rt, index)) out.push_back(RawRecord{r.type, r.bytes});
   return out;
 }
 
