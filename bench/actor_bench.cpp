@@ -13,6 +13,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/bench_heaps.h"
 #include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
@@ -72,13 +73,7 @@ struct Scene {
 };
 
 Scene* BuildScene() {
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
-  static const uint32_t sizes[] = {kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 1);
-  SetThreadHeap(0);
+  bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
   Scene* scene = new Scene();
   scene->holder.first = &scene->root;
   GlobalTaskList = &scene->holder;

@@ -7,11 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 
-#include "engine/core/engine_heap.h"
-#include "engine/core/thread_heap.h"
+#include "bench/bench_heaps.h"
 #include "render/display_timing.h"
 #include "render/render_support.h"
 #include "render/render_thread.h"
@@ -21,20 +19,6 @@
 #include "sdk/d3d/trace.h"
 
 namespace bench_support {
-
-// The heaps cut from a block of `bytes` by the size list `sizes` (ending in
-// kHeapSizeListEnd; the heaps keep pointing into it), heap 0 the thread's.
-// The block is made once for the process.
-inline void CreateBenchHeaps(size_t bytes, const uint32_t* sizes, uint32_t heapCount) {
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, bytes));
-  static const size_t madeBytes = bytes;
-  if (bytes > madeBytes) std::abort();  // one program's benchmarks share one size
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + bytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, heapCount);
-  SetThreadHeap(0);
-}
 
 // What CreateBenchHeaps is given.
 struct HeapPlan {

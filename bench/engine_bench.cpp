@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_heaps.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/frame_barrier.h"
@@ -53,13 +54,8 @@ void SetUpEngineOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
   static const uint32_t sizes[] = {64 * 1024, kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 48);
-  SetThreadHeap(0);
+  bench_support::CreateBenchHeaps(kHeapBytes, sizes, 48);
   CreateEventDispatcher(kPhaseListCapacity);
   ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
                            kSerialListCapacity);
