@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "base/blob.h"
+#include "fuzz/fuzz_membership.h"
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
@@ -23,8 +24,6 @@
 namespace {
 
 constexpr uint8_t kEndedConnection = 0xFE;
-constexpr uint32_t kFuzzMembers = 4;
-
 struct CountingSink : PeerSlotSink {
   uint32_t OnPeerMessage(uint32_t, MessageBuffer* buffer) override {
     heard += buffer->firstLength + buffer->secondLength;
@@ -44,18 +43,8 @@ void RunMembership(const uint8_t* data, size_t size) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   CountingSink sink;
   ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  d14->keyLimit = kFuzzMembers;
-  d14->localKey = data[0] & 3;
-  d14->announcedKey = (data[0] >> 2) & 3;
+  AddFuzzMembers(d14, d18, data[0], [](uint32_t, PeerLink&) {});
   for (uint32_t key = 0; key < kFuzzMembers; ++key) {
-    PeerKeyRecord record;
-    record.key = key;
-    record.associatedWord = (data[0] >> (4 + key)) & 1;
-    ServiceD14AddRecord(d14, &record);
-    PeerLink link;
-    link.id = int32_t(key);
-    link.linkState = kLinkConnected;
-    LinkVectorAppend(&d18->links, &link);
     const KeyValuePair member{key, key};
     PtrVectorPushBack(&d18->networkMembers, &member);
   }
