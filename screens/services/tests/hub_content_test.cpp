@@ -20,17 +20,13 @@
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/content_pack.h"
 #include "screens/services/tasks/notification_poller.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-class HubTestProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-};
 
 class HubContentTest : public ::testing::Test {
  protected:
@@ -41,16 +37,8 @@ class HubContentTest : public ::testing::Test {
   }
   ~HubContentTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_hub_content_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    dir_ = services_test::UseFreshHostRoots("hub_content");
+    services_test::CreateProfileManagerWith(&profile_);
     CreateSystemTaskManager();
     CreateSystemServiceHub();
     ASSERT_NE(gSystemServiceHub, nullptr);
@@ -64,8 +52,7 @@ class HubContentTest : public ::testing::Test {
     DestroySystemServiceHubSingleton();
     for (ContentEntry* e : loose_) DestroyContentEntry(e);
     DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
   }
@@ -98,7 +85,7 @@ class HubContentTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   fs::path dir_;
-  HubTestProfile profile_;
+  services_test::SignedInProfile profile_;
   SystemServiceHub* hub_ = nullptr;
   std::vector<ContentEntry*> loose_;
 };
