@@ -32,12 +32,7 @@ class EnumerationRequestsTest : public ::testing::Test {
   ~EnumerationRequestsTest() override {
     sent_.Clear();
     ClearScriptedTaskOutcomes();
-    while (registry_ != nullptr && registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
+    online_test::DrainOperationRegistry(registry_);
     DestroyPeerIdRecords(&peers_);
     PtrVectorFree(&peers_);
     lib_.Stop();

@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "online/online_operation.h"
 #include "online/requests/request_base.h"
+#include "online/service/operation_registry.h"
 #include "online/tests/scripted_tasks.h"
 
 namespace online_test {
@@ -15,6 +17,17 @@ namespace online_test {
 inline uint32_t StepWithTasks(RequestBase* request) {
   UpdateTasks();
   return request->RequestStep();
+}
+
+// Every operation still listed in the registry marked finished and asked
+// about, so that the registry lets it go (a suite's requests leave theirs).
+inline void DrainOperationRegistry(ServiceManagerAA0* registry) {
+  while (registry != nullptr && registry->entries.count != 0) {
+    OperationEntry& e = registry->entries.data[0];
+    if (e.object != nullptr) e.object->state = kOperationFinished;
+    OperationRecord rec = e.record;
+    ServiceAA0IsPending(registry, &rec);
+  }
 }
 
 // Appends a request's own step to the trace when it is set and is not the

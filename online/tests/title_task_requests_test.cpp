@@ -32,12 +32,7 @@ class TitleTaskRequestsTest : public ::testing::Test {
   ~TitleTaskRequestsTest() override {
     sent_.Clear();
     ClearScriptedTaskOutcomes();
-    while (registry_ != nullptr && registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
+    online_test::DrainOperationRegistry(registry_);
     PtrVectorFree(&words_);
     DestroyBlockEntries(&entries_);
     PtrVectorFree(&entries_);
