@@ -77,15 +77,7 @@ class MemberChangeTest : public ::testing::Test {
   // has finished or the steps ran out.
   uint32_t Run(RequestKind10Or12* request, int steps = 16) {
     request->taskService = &service_;
-    const uint32_t state = online_test::RunNoting(
-        request, &sentMessages_, steps,
-        [&] {
-          a_.Enter();
-          return online_test::StepWithTasks(request);
-        },
-        [&] { Frames(1); });
-    a_.Enter();
-    return state;
+    return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};

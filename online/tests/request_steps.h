@@ -10,6 +10,7 @@
 #include "online/online_operation.h"
 #include "online/requests/request_base.h"
 #include "online/service/operation_registry.h"
+#include "online/tests/online_session_support.h"
 #include "online/tests/scripted_tasks.h"
 
 namespace online_test {
@@ -93,6 +94,21 @@ uint32_t RunNoting(TaskRequest* request, SentMessages* sent, int limit, Step ste
 inline uint32_t RunNoting(TaskRequest* request, SentMessages* sent, int limit) {
   return RunNoting(
       request, sent, limit, [request] { return StepWithTasks(request); }, [] {});
+}
+
+// The same for a request on console A beside console B: A entered for each
+// step, both consoles' frames after it, and A entered again at the end.
+inline uint32_t RunNotingOnA(TaskRequest* request, SentMessages* sent, int limit, LibraryInstance& a,
+                             LibraryInstance& b) {
+  const uint32_t state = RunNoting(
+      request, sent, limit,
+      [&] {
+        a.Enter();
+        return StepWithTasks(request);
+      },
+      [&] { StepBoth(a, b, 1); });
+  a.Enter();
+  return state;
 }
 
 }  // namespace online_test

@@ -49,15 +49,7 @@ class SessionEndTest : public ::testing::Test {
 
   uint32_t Run(SessionEndRequest* request, int steps = 20) {
     request->taskService = users_->serviceD0C;
-    const uint32_t state = online_test::RunNoting(
-        request, &sentMessages_, steps,
-        [&] {
-          a_.Enter();
-          return online_test::StepWithTasks(request);
-        },
-        [&] { Frames(1); });
-    a_.Enter();
-    return state;
+    return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
   void ScriptReply(bool reply) {
