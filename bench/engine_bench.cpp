@@ -16,6 +16,7 @@
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
 
@@ -56,9 +57,7 @@ void SetUpEngineOnce() {
   done = true;
   static const uint32_t sizes[] = {64 * 1024, kHeapSizeListEnd};
   bench_support::CreateBenchHeaps(kHeapBytes, sizes, 48);
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitGroups, &NoEndHook, 1);
   static const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "BenchWorker0"};

@@ -12,6 +12,7 @@
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
@@ -63,11 +64,7 @@ void ScanSlotRebuild() { ++gSlotRebuilds; }
 
 class ContentScanTest : public ::testing::Test {
  protected:
-  ContentScanTest() : heaps_(16u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ContentScanTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~ContentScanTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     dir_ = services_test::UseFreshHostRoots("content_scan");

@@ -9,6 +9,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "runtime/xapi/xdevice.h"
 #include "screens/profile/profile_manager.h"
@@ -58,11 +59,7 @@ class StepsTask final : public SystemTask {
 
 class ContentTasksTest : public ::testing::Test {
  protected:
-  ContentTasksTest() : heaps_(8u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ContentTasksTest() : heaps_(8u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~ContentTasksTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     dir_ = services_test::UseFreshHostRoots("content_tasks");

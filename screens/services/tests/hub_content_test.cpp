@@ -9,6 +9,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
@@ -30,11 +31,7 @@ namespace {
 
 class HubContentTest : public ::testing::Test {
  protected:
-  HubContentTest() : heaps_(8u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  HubContentTest() : heaps_(8u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~HubContentTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     dir_ = services_test::UseFreshHostRoots("hub_content");
