@@ -161,7 +161,7 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   const RunResult second = Start(RestartScript(), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-  ExpectInOrder(second.log, {std::string("saved game: player record 0 \"") + typed.name + "\" is in use",
+  ExpectInOrder(second.log, {fmt::format(LOGLINE_SAVED_RECORD_IN_USE(0, {}), typed.name),
                              LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(8)});
   const size_t newPlayer = second.log.find(LOGLINE_FRONT_END_STEP(7));
   EXPECT_TRUE(newPlayer == std::string::npos || newPlayer > second.log.find(LOGLINE_FRONT_END_STEP(8)))
