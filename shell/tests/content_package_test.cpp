@@ -179,7 +179,7 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
   // The next start finds the packages again and loads the save.
   const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
   EXPECT_EQ(next.exitCode, 0) << next.log;
-  EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
+  EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
   EXPECT_EQ(ReadFileBytes(save), image);
 }
 
@@ -222,10 +222,7 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
     const RunResult run = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     if (c.removePackage) fs::rename(moved, Package(sample_data::kSampleContentPackage));
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_EQ(
-        CountOf(run.log, "saved data refused: their content key stamp names content that is not installed"),
-        1u)
-        << run.log;
+    EXPECT_EQ(CountOf(run.log, LOGLINE_SAVE_REFUSED_CONTENT), 1u) << run.log;
     EXPECT_NE(run.log.find(asked), std::string::npos) << run.log;
     // Nothing stored is lost: the file is as it was.
     EXPECT_EQ(ReadFileBytes(save), stored);
@@ -277,7 +274,7 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
   EXPECT_EQ(next.log.find("the download of"), std::string::npos) << next.log;
   process_support::ExpectInOrder(next.log, {"content enumeration: 3 packages listed",
                                             "content2.pak: 2 files registered", "display slots rebuilt: "});
-  EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
+  EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
   EXPECT_EQ(ReadFileBytes(save), image);
 }
 
@@ -367,7 +364,7 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
     EXPECT_GE(scans, 1u) << run.log;
     EXPECT_EQ(CountOf(run.log, "catalog of order key"), 3 * scans) << run.log;
     EXPECT_EQ(CountOf(run.log, "none of its files is loaded"), scans) << run.log;
-    EXPECT_EQ(run.log.find("saved data refused"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
     EXPECT_EQ(ReadFileBytes(SaveFileIn(users)), stored);
   }

@@ -112,21 +112,21 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
          b.resize(b.size() / 2);
          return b;
        },
-       "saved data refused: the storage device reports it damaged"},
-      {"zeroed", [](Bytes b) { return Bytes(b.size(), 0); }, "saved data refused: header word 0 is 0"},
+       LOGLINE_SAVE_REFUSED_DAMAGED},
+      {"zeroed", [](Bytes b) { return Bytes(b.size(), 0); }, LOGLINE_SAVE_REFUSED_HEADER(0, 0)},
       {"random",
        [](Bytes b) {
          std::mt19937 random(68);
          for (uint8_t& byte : b) byte = uint8_t(random());
          return b;
        },
-       "saved data refused: header word 0"},
+       LOGLINE_SAVE_REFUSED_HEADER(0, )},
       {"one flipped byte",
        [](Bytes b) {
          b[SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords] ^= 0x01;
          return b;
        },
-       "saved data refused: checksum"},
+       LOGLINE_SAVE_REFUSED_CHECKSUM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -188,7 +188,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     // The next start loads it without a question.
     const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     EXPECT_EQ(next.exitCode, 0) << next.log;
-    EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
+    EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
     EXPECT_EQ(next.log.find(question), std::string::npos) << next.log;
   }
 }

@@ -11,9 +11,11 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace process_support {
 
@@ -74,6 +76,29 @@ inline std::vector<std::string> SequenceRoad(const std::vector<std::string>& has
     if (road.empty() || road.back() != sequence) road.push_back(sequence);
   }
   return road;
+}
+
+// A frame-hash line's sequence word with the spaces around it, for the
+// game's own sequence names (kSequence6Name and the like).
+inline std::string SequenceWord(const std::string& name) { return " " + name + " "; }
+
+// The frame-hash line's clock word with the space before it.
+inline const std::string kClockWord = std::string(" ") + zorn::xapi::kFrameHashClockWord;
+
+// A pattern for a line of the log line catalogue whose number fields are
+// given as {}: each {} captures a number, the rest stands for itself.
+inline std::string NumberedLinePattern(const std::string& line) {
+  std::string pattern;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 2, "{}") == 0) {
+      pattern += "(\\d+)";
+      ++i;
+      continue;
+    }
+    if (std::string_view("\\^$.|?*+()[]{}").find(line[i]) != std::string_view::npos) pattern += '\\';
+    pattern += line[i];
+  }
+  return pattern;
 }
 
 // The times `part` stands in `text`, the ones that overlap aside.

@@ -2,6 +2,7 @@
 // buys the starting item set, the slot menu's item row opens the list of
 // the fighter's place, which lists the set's item there, and A on it opens
 // the owned item menu.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,8 +130,8 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
   ASSERT_GT(reopened, 0) << run.log;
   std::vector<std::string> expected;
   for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
-    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
-                       std::to_string(reopened + p.after));
+    expected.push_back(
+        fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, reopened + p.after));
     if (p.kind == 18 && expected.size() == 4) {
       // The list applies its first entry at once, then the second after the
       // cursor's move: the skin loses its layer and takes the second's.
