@@ -159,6 +159,9 @@ TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
   const std::string offers = "screen set A: part menu of slot " +
                              std::to_string(sample_data::kSamplePartsItemSlot) + " offers " +
                              std::to_string(sample_data::kSamplePartsItemParts) + " rows: 0 1 at frame ";
+  // The panels' frames count from the new player's screens' opening again.
+  const int reopened = process_support::LastWaitEnd(run.log, "set_b");
+  ASSERT_GT(reopened, 0) << run.log;
   std::vector<std::string> expected;
   for (const scripted_roads::EditItemPanel& p : scripted_roads::kPartMenuPanels) {
     // The menu names its rows as it is made, before the panel is logged.
@@ -166,7 +169,7 @@ TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
     // The second row's part is the item's part number 2, its second slot.
     if (p.kind == 15) expected.push_back("screen set A: part menu takes part 1: part slot 1 at frame ");
     expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
-                       std::to_string(p.frame + scripted_roads::kStartingSetShift));
+                       std::to_string(reopened + p.after));
   }
   ExpectInOrder(run.log, expected);
 }
