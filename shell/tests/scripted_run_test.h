@@ -80,6 +80,8 @@ struct Result {
 // requests, up to 5 s a frame, and the system services' start keeps one
 // outstanding for several frames.
 constexpr int kRunTimeoutSeconds = 300;
+// How long after the timeout's TERM a run that is still there is killed.
+constexpr int kKillAfterTermSeconds = 10;
 
 // The frame the road to the match scene is closed on: the naming, the save,
 // the front end's menus, the record screen and the match scene's first
@@ -146,8 +148,11 @@ class GorvaneProcessTest : public ::testing::Test {
     std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                           std::string("XDG_DATA_HOME=") + Quote((dir_ / "xdg").string());
     for (const std::string& e : environment) command += " " + Quote(e);
-    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(program) +
-               " --gpu_plugin= --log_file=" + Quote(log.string());
+    // A program that does not end on the timeout's TERM (SDL takes it as a
+    // quit request, which a blocked program never reads) is killed soon after.
+    command += " timeout -k " + std::to_string(kKillAfterTermSeconds) + " " +
+               std::to_string(launchTimeoutSeconds_) + " " + Quote(program) + " " + launchGpuPluginFlag_ +
+               " --log_file=" + Quote(log.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " </dev/null >/dev/null 2>" + Quote(err.string());
     const auto start = std::chrono::steady_clock::now();
@@ -212,6 +217,11 @@ class GorvaneProcessTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  // The bound of Launch's runs (the timeout's TERM, then its KILL).
+  int launchTimeoutSeconds_ = kRunTimeoutSeconds;
+  // Launch's GPU plug-in flag (none: the program's own choice, such as its
+  // configuration file's).
+  std::string launchGpuPluginFlag_ = "--gpu_plugin=";
 };
 
 // The frame a run that presses nothing is closed on: the title's press wait
