@@ -227,6 +227,24 @@ inline constexpr EditItemPanel kEditItemPanels[] = {
 inline constexpr int kEditItemCloseAfter = 3193;
 inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseAfter); }
 
+// The part menu (frames from the new player's screens' opening again):
+// after the starting set's purchase, out of the new player's screens to the
+// slot menu, its first row (the list of sample_data::kSamplePartsItemSlot's
+// place, panel kind 2) and A on its item, which puts it on the fighter; the
+// owned item menu's edit row opens the part menu (kind 16, the item having
+// two parts); the cursor's move to the second part and A on it, the edit
+// mode menu (kind 15); B back to the part menu, B to the owned item menu
+// and B to the list. kPartMenuPanels names the frame each panel opens on.
+inline constexpr ScriptPress kPartMenuPresses[] = {
+    {193, "B"},     {293, "B"},  {393, "B"},    // the slot menu
+    {638, "A"},     {788, "A"},  {988, "A"},    // kinds 2, 9 and 16
+    {1138, "DOWN"}, {1188, "A"},                // the second part: kind 15
+    {1338, "B"},    {1488, "B"}, {1638, "B"}};  // back to the list
+inline constexpr EditItemPanel kPartMenuPanels[] = {{2, 656},   {9, 806},  {16, 1006}, {15, 1206},
+                                                    {16, 1356}, {9, 1506}, {2, 1656}};
+inline constexpr int kPartMenuCloseAfter = 1993;
+inline std::string PartMenuRoad() { return BoughtSetRoadScript(kPartMenuPresses, kPartMenuCloseAfter); }
+
 // The item list of a place the fighter wears (list slot 8) and its item
 // action dialog (frames from the new player's screens' opening again, then
 // from the profile's screens'): after the starting
