@@ -20,6 +20,7 @@ enum class TestEvent : uint8_t {
   kFightBegun,         // a fight begins: the match flow enters its fight step
   kSessionListed,      // the entry search lists a session to join (ui/frontend/screens/)
   kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
+  kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -43,6 +44,8 @@ inline constexpr TestEventName kTestEvents[] = {
      "the entry search lists a session to join"},
     {TestEvent::kEntrySearchOpened, TestEventKind::kEvent, "entry_search_opened",
      "the online entry search opens, its menu fading in"},
+    {TestEvent::kMemberJoined, TestEventKind::kEvent, "member_joined",
+     "the lobby shows the other member's record come in"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

@@ -186,6 +186,33 @@ inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
   return out;
 }
 
+// `script`, a road by frame whose entries from `from` on wait first for
+// what the console's player sees ("wait event <event>"): they count from
+// the wait's end, which the road puts on `shownFrame`, so they come however
+// late a loaded machine shows it.
+inline std::string WaitingRoad(const std::string& script, int from, const std::string& event,
+                               int shownFrame) {
+  std::string out;
+  bool waiting = false;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    if (!numbered || std::stoi(line) < from) {
+      out += line + "\n";
+      continue;
+    }
+    if (!waiting) {
+      out += "wait event " + event + "\n";
+      waiting = true;
+    }
+    out += "+" + std::to_string(std::stoi(line) - shownFrame) + line.substr(line.find(' ')) + "\n";
+  }
+  return out;
+}
+
 // The two-console match's own presses on the online menu: the host takes a
 // session of its own (the entry search's third item) and locks its record
 // in; the joining console takes the best session, A answering the search's
