@@ -475,7 +475,7 @@ TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
 // The road's consoles parted: a positive shift takes the host's own
 // presses that many frames later, so its session is created later; a
 // negative one the joining console's whole road (its presses and its
-// close, the host's close with it). Half a search's interval later the
+// close; the host closes once it is back on its entry search). Half a search's interval later the
 // third search lists the session, one and a half the fourth; two searches'
 // intervals earlier the first.
 class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
@@ -486,7 +486,7 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
   std::string hostScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
-  scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
+  hostScript = scripted_roads::HostUntilBackOnEntrySearch(hostScript);
   std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);

@@ -162,9 +162,11 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in; the other console "
        "joins it from the list, the lobby's countdown runs out, and the other's departure takes this console "
        "out of the session and back to the entry search.",
-       scripted_roads::OnlineConsoleRoad(
-           scripted_roads::kPairOwnSessionPresses,
-           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       scripted_roads::HostUntilBackOnEntrySearch([] {
+         std::string script = scripted_roads::OnlineMenuRoad();
+         scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
+         return script;
+       }()),
        {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
         "online screens: session state 16",
@@ -337,9 +339,11 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in; the other console "
        "looks at this player's card on its list before it joins, the lobby's countdown runs out, and the "
        "other's departure takes this console out of the session and back to the entry search.",
-       scripted_roads::OnlineConsoleRoad(
-           scripted_roads::kPairOwnSessionPresses,
-           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       scripted_roads::HostUntilBackOnEntrySearch([] {
+         std::string script = scripted_roads::OnlineMenuRoad();
+         scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
+         return script;
+       }()),
        {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
         LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
