@@ -28,12 +28,15 @@ namespace {
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
   constexpr int kCloseFrame = 7530;
   // The best session; then A answers the search's question to search
-  // again while no session is listed.
+  // again until the host's session is listed, however late a loaded host
+  // publishes it; the later presses and the close count from the listing.
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
+               scripted_roads::ListedSearchRoad(OnlineConsoleScript(kGuestPresses, kCloseFrame),
+                                                kGuestPresses[0].frame),
+               &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(

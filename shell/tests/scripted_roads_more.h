@@ -543,6 +543,15 @@ inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
                           kPairJoinPresses[0].frame);
 }
+// The joining console of the refused member update: its lobby shows the
+// notice and leaves the session, and it closes once its entry search has
+// opened again (put on kPairLobbyGuestBackFrame), counted from there.
+inline constexpr int kPairLobbyGuestBackFrame = kPairJoinCloseFrame - 300;
+inline std::string PairLobbyGuestUntilBackScript() {
+  return ListedSearchRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                                      kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame),
+                          kPairJoinPresses[0].frame);
+}
 
 // A match against the computer with an online identity: in the fight the
 // pause menu opens and its leaderboard row is taken (offline the row

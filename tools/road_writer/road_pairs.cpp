@@ -597,7 +597,7 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "update is refused, so this console's ends failed too; its notice shows and the session is "
               "left and "
               "deleted, and the entry search comes back.",
-              scripted_roads::PairLobbyGuestScript(),
+              scripted_roads::PairLobbyGuestUntilBackScript(),
               {"online screens: session state 20",
                "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
                "text 30222 \"", "online screens: screen 5 in state 4", LOGLINE_SESSION_DELETED(0x0),
