@@ -66,6 +66,14 @@ inline int FrameOf(const std::string& log, const std::string& line, size_t from 
   return std::atoi(log.c_str() + note + 10);
 }
 
+// The frame the run's last wait for `what` (a "wait" line's word: "set_b",
+// "mode_menu", ...) ended on, as its log names it; -1 when it names none.
+inline int LastWaitEnd(const std::string& log, const std::string& what) {
+  const std::string marker = " waited for " + what + " until frame ";
+  const size_t at = log.rfind(marker);
+  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + marker.size());
+}
+
 // The log holds `lines` in order; `who` names the run in a failure.
 inline void ExpectInOrder(const std::string& log, const std::vector<std::string>& lines,
                           const std::string& who = {}) {
