@@ -50,14 +50,20 @@ inline std::string MoveListRoad() {
 // frames, with launch data of the online kind naming that session (a
 // relaunch into an accepted invitation). Its mode menu's online choice then
 // opens the online menu at its join screen, which looks the session up and
-// joins it; A chooses and locks its record in the lobby. From then on each
+// joins it; A chooses and locks its record in the lobby. That A waits for
+// what the later console sees: it comes from kRelaunchGuestFirstA and again
+// every kRelaunchGuestAEvery frames until its fight begins, however late a
+// loaded machine's look-up (the session service's answer and the probe of
+// the host) opens the lobby; unloaded, the fight begins before a fifth A,
+// so the four A's fall where a player's would. From then on each
 // console counts from its own fight's start ("wait fight"; the host's
 // comes as much later than the other's as that console started later):
 // the later console's Y, and from a little before the bell (thousands of
 // frames late on a loaded machine) A every 40 frames on both through the
 // end screens until the entry search opens; each closes on its menu.
 inline constexpr int kRelaunchGuestFromHostFrame = 4900;
-inline constexpr ScriptPress kRelaunchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}};
+inline constexpr int kRelaunchGuestFirstA = 4230;
+inline constexpr int kRelaunchGuestAEvery = 300;
 // Frames from the fight's start, and the close's from the entry search's
 // opening.
 inline constexpr int kRelaunchFightYAfter = 1565;
@@ -83,7 +89,8 @@ inline std::string RelaunchJoinHostScript() {
 inline std::string RelaunchJoinGuestScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
-  AppendPresses(&script, kRelaunchGuestPresses);
+  script +=
+      std::to_string(kRelaunchGuestFirstA) + " 0 A every " + std::to_string(kRelaunchGuestAEvery) + "\n";
   AppendRelaunchFight(&script, true);
   return script;
 }
