@@ -28,12 +28,15 @@ namespace {
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
   constexpr int kCloseFrame = 7530;
   // The best session; then A answers the search's question to search
-  // again while no session is listed.
+  // again until the host's session is listed, however late a loaded host
+  // publishes it; the later presses and the close count from the listing.
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
+               scripted_roads::ListedSearchRoad(OnlineConsoleScript(kGuestPresses, kCloseFrame),
+                                                kGuestPresses[0].frame),
+               &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(
@@ -474,7 +477,7 @@ TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
 // The road's consoles parted: a positive shift takes the host's own
 // presses that many frames later, so its session is created later; a
 // negative one the joining console's whole road (its presses and its
-// close, the host's close with it). Half a search's interval later the
+// close; the host closes once it is back on its entry search). Half a search's interval later the
 // third search lists the session, one and a half the fourth; two searches'
 // intervals earlier the first.
 class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
@@ -485,7 +488,7 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
   std::string hostScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
-  scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
+  hostScript = scripted_roads::HostUntilBackOnEntrySearch(hostScript);
   std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);

@@ -44,7 +44,6 @@ using match_clock_states::StateByMatchClock;
 using Clock = std::chrono::steady_clock;
 using process_support::ConsoleRun;
 using process_support::ExpectInOrder;
-using process_support::OnlineConsoleScript;
 using process_support::ReadFile;
 
 // The storm: this many datagrams, one every kStormGapMs (two seconds in
@@ -178,9 +177,9 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
   RawUdp raw;
   if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
   // The road of the two-console match: the host's own session, the guest
-  // joins it; both fight to the bell and A confirms judging and results.
-  constexpr int kCloseFrame = 14530;
-  constexpr process_support::RepeatedA kAfterBell{10230, 12930, 40};
+  // joins it; both fight to the bell and A confirms judging and results
+  // until the entry search opens again, however late the storm's load
+  // brings the bell.
   // The storm, once the host's match clock passed kStormClock; until then
   // Bob's datagrams to the host are kept for the replays.
   const uint32_t hostIp = 0x7F000002u, guestIp = 0x7F000003u;
@@ -238,10 +237,8 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
     }
   };
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(process_support::kPairMatchHostPresses, kCloseFrame, kAfterBell),
-               process_support::JoiningConsoleScript(process_support::kPairMatchGuestPresses, kCloseFrame,
-                                                     kAfterBell),
-               &host, &guest, storm))
+  if (!RunPair(scripted_roads::SwappingRolesScript(0, 1), scripted_roads::SwappingRolesScript(1, 1), &host,
+               &guest, storm))
     return;
   ASSERT_EQ(sent, kStormDatagrams);
   EXPECT_GT(copies, kStormDatagrams / 3);

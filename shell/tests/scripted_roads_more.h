@@ -369,22 +369,32 @@ inline std::string LobbyStayHostScript() {
 }
 
 // The host's way out of its lobby: the host's own session, its record
-// locked in; once the other console has joined (its best session, without
-// choosing a record), B gives the host's record back and the next B backs
-// out of the record screen: the lobby asks whether to leave and close the
-// session, and LEFT, A answer yes. The joining console closes first, the
-// host kPairHostAfterGuest frames later.
+// locked in; once the banner says the other console has joined (its best
+// session, without choosing a record), B gives the host's record back and
+// the next B backs out of the record screen: the lobby asks whether to
+// leave and close the session, and LEFT, A answer yes. The host's presses
+// from the B on count from the banner, which the road puts on
+// kPairHostLeavesJoinedFrame. The joining console hears the host leave, and
+// closes once its lobby has gone back to the entry search, counted from
+// there (put on kPairHostLeavesGuestBackFrame); the host closes
+// kPairHostAfterGuest frames after the joining console's close by the road.
 inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
                                                              {4530, "A"},    {4730, "A"},    {6530, "B"},
                                                              {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
+inline constexpr int kPairHostLeavesJoinedFrame = 6230;
 inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
+inline constexpr int kPairHostLeavesGuestBackFrame = 8330;
 inline constexpr int kPairHostLeavesCloseFrame = 8630;
 inline std::string HostLeavesHostScript() {
-  return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
+  return WaitingRoad(
+      OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest),
+      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame);
 }
 inline std::string HostLeavesGuestScript() {
-  return LateSearchRoad(OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame),
-                        kPairHostLeavesGuestPresses[0].frame);
+  return LateSearchRoad(
+      WaitingRoad(OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame),
+                  kPairHostLeavesCloseFrame, "entry_search_opened", kPairHostLeavesGuestBackFrame),
+      kPairHostLeavesGuestPresses[0].frame);
 }
 
 // The host whose session create the session service refuses: the entry
@@ -566,6 +576,15 @@ inline std::string PairLobbyHostScript() {
 }
 inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                          kPairJoinPresses[0].frame);
+}
+// The joining console of the refused member update: its lobby shows the
+// notice and leaves the session, and it closes once its entry search has
+// opened again (put on kPairLobbyGuestBackFrame), counted from there.
+inline constexpr int kPairLobbyGuestBackFrame = kPairJoinCloseFrame - 300;
+inline std::string PairLobbyGuestUntilBackScript() {
+  return ListedSearchRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                                      kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame),
                           kPairJoinPresses[0].frame);
 }
 

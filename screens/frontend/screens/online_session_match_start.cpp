@@ -19,6 +19,7 @@
 #include "online/frontend/online_lobby.h"
 #include "online/online_user_records.h"
 #include "online/per_user_online_table.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/fighters/fighter_slot_controller.h"
 #include "screens/frontend/countdown_display.h"
 #include "screens/frontend/fade_element.h"
@@ -227,6 +228,11 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   if (sessionSubState != subBefore)
     EngineLog().debug("online screens: session sub-state {}", sessionSubState);
   const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
+  // The other member's record has come into the lobby: a road that waits
+  // for the other player to be in the lobby waits for this.
+  const int32_t other = GetTableLocalUser(table) == 0 ? 1 : 0;
+  if (records[other] != 0 && tracedRecords[other] <= 0)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kMemberJoined);
   if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
     EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);
     tracedRecords[0] = records[0];
