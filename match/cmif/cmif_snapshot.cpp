@@ -64,8 +64,8 @@ uint32_t Tests(Actor* a) {
   set(IsActionId2020Or2500To2699WithState3(a), kCmifTestGuardState3);
   if (IsActionId27xx(a) != 0 && a->actionSubState == 0) {
     const uint32_t id = uint32_t(a->actionId.load());
-    set(TestPackedRecord(gPackedRecordSet, id, 20, 0), kCmifTestRecord20);
-    set(TestPackedRecord(gPackedRecordSet, id, 22, 0), kCmifTestRecord22);
+    set(TestPackedRecord(CurrentPackedRecordSet(), id, 20, 0), kCmifTestRecord20);
+    set(TestPackedRecord(CurrentPackedRecordSet(), id, 22, 0), kCmifTestRecord22);
   }
   set(int32_t(CcboState(a, 0)), kCmifTestCcboA);
   set(int32_t(CcboState(a, 1)), kCmifTestCcboB);

@@ -1,25 +1,19 @@
-// The packed record set: the match's table of packed action records, held
-// in the global word just before the actor table: the sorted keys that
-// TestPackedRecord searches. The match set-up makes no set yet, so the
-// global stays null and every record test answers 0; the packed record
-// tables the match loads (match/data/packed_record_tables.h) do not fill
-// it.
+// The packed record set: the word just before the actor table, which the
+// action code asks whether an action has a record of a kind (an id, a kind
+// and a sub-key: the motion variant pair a request would play). It is the
+// match's packed record tables (match/data/packed_record_tables.h), asked
+// with their walk: the match data holder publishes them once the pack is
+// attached and withdraws them before they are released, and while there
+// are none every record test answers 0.
 #pragma once
 
-#include <cstdint>
+#include <atomic>
 
-struct PackedRecordSet {
-  const uint32_t* keys = nullptr;  // ascending: (id << 16) | (kind & 255) << 8 | (sub & 255)
-  uint32_t count = 0;
-};
+#include "match/data/packed_record_tables.h"
+
+using PackedRecordSet = PackedRecordTables;
 
 // The set of the current match; null while there is none.
-extern PackedRecordSet* gPackedRecordSet;
-
-// The key of (id, kind, sub).
-inline constexpr uint32_t PackedRecordKey(uint32_t id, uint32_t kind, uint32_t sub) {
-  return (id << 16) | ((kind & 0xFF) << 8) | (sub & 0xFF);
+inline const PackedRecordSet* CurrentPackedRecordSet() {
+  return gPackedRecordTables.load(std::memory_order_acquire);
 }
-// Binary search of the set for the key of (id, kind, sub): non-zero when the
-// record exists; 0 otherwise and for a null set.
-int32_t TestPackedRecord(const PackedRecordSet* set, uint32_t id, uint32_t kind, uint32_t sub);

@@ -72,7 +72,7 @@ int32_t IsActionIdValueIn2100To2159(int32_t value);
 // 2300..2799 as the five blocks.
 int32_t IsActionIdValueIn2300To2799(int32_t value);
 int32_t IsActionIdValueIn20500To20523(int32_t value);
-// 2700..2799 and the packed record set (gPackedRecordSet) holds the key
+// 2700..2799 and the packed record set (CurrentPackedRecordSet) holds the key
 // (value, kind 20, sub-key 0) or, failing that, (value, kind 22, sub-key 0).
 // Outside the range no look-up is made.
 int32_t IsActionIdValueIn2700To2799WithEntry(int32_t value);

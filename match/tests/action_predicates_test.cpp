@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "match/data/packed_record_set.h"
 #include "match/fighter/control_record.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/tests/keyed_record_tables.h"
 
 namespace {
 
@@ -309,24 +309,20 @@ TEST_F(ActionPredicatesTest, LinkedKindsNeedWordBAndReadBothKinds) {
 }
 
 TEST_F(ActionPredicatesTest, TwentySevenHundredsWithAnEntryAskThePackedRecordSet) {
-  const uint32_t keys[] = {PackedRecordKey(2710, 20, 0), PackedRecordKey(2750, 22, 0),
-                           PackedRecordKey(2760, 21, 0), PackedRecordKey(2770, 20, 1)};
-  PackedRecordSet set{keys, 4};
+  test_support::KeyedRecordTables set({{2710, 20, 0}, {2750, 22, 0}, {2760, 21, 0}, {2770, 20, 1}});
   struct Case {
     int32_t value, expected;
   };
   const Case cases[] = {{2710, 1}, {2750, 1}, {2760, 0}, {2770, 0}, {2699, 0}, {2800, 0}, {2720, 0}};
-  gPackedRecordSet = nullptr;
+  gPackedRecordTables = nullptr;
   for (const Case& c : cases) EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(c.value), 0) << c.value;
-  gPackedRecordSet = &set;
+  set.Publish();
   for (const Case& c : cases) EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(c.value), c.expected) << c.value;
   // A value outside the range makes no look-up: a set that holds the key of
   // 2699 is not asked.
-  const uint32_t outsideKeys[] = {PackedRecordKey(2699, 20, 0)};
-  PackedRecordSet outside{outsideKeys, 1};
-  gPackedRecordSet = &outside;
+  test_support::KeyedRecordTables outside({{2699, 20, 0}});
+  outside.Publish();
   EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(2699), 0);
-  gPackedRecordSet = nullptr;
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "engine/random_data.h"
 #include "match/actors/actor.h"
 #include "match/cue_service.h"
-#include "match/data/packed_record_set.h"
 #include "match/events/task_cvib.h"
 #include "match/fighter/actor_motion_state.h"
 #include "match/fighter/forwarders.h"
@@ -25,6 +24,7 @@
 #include "match/sound/tests/recording_cue_player.h"
 #include "match/task_tags.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/tests/keyed_record_tables.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/fixtures/vibration_pack_writer.h"
 #include "ui/input/vibration_module.h"
@@ -132,10 +132,10 @@ TEST_F(FighterTest, VariantsComeFromTheRecordsThatFollowWithoutAGap) {
   };
   for (const Case& c : {Case{{}, {0}}, Case{{2}, {0}}, Case{{1}, {0, 1}}, Case{{1, 2, 4}, {0, 1, 2}},
                         Case{{1, 2, 3, 4}, {0, 1, 2, 3, 4}}}) {
-    std::vector<uint32_t> keys;
-    for (uint32_t k : c.kinds) keys.push_back(PackedRecordKey(500, k, 0));
-    PackedRecordSet set{keys.data(), uint32_t(keys.size())};
-    gPackedRecordSet = &set;
+    std::vector<test_support::RecordKey> keys;
+    for (uint32_t k : c.kinds) keys.push_back({500, uint8_t(k), 0});
+    test_support::KeyedRecordTables set(keys);
+    set.Publish();
     RandomByteIndex = 250;
     const int32_t variant = PickRandomActionVariant(500);
     if (c.candidates.size() == 1) {
@@ -148,13 +148,11 @@ TEST_F(FighterTest, VariantsComeFromTheRecordsThatFollowWithoutAGap) {
     }
   }
   // The cursor wraps after 255.
-  const uint32_t key = PackedRecordKey(500, 1, 0);
-  PackedRecordSet one{&key, 1};
-  gPackedRecordSet = &one;
+  test_support::KeyedRecordTables one({{500, 1, 0}});
+  one.Publish();
   RandomByteIndex = 255;
   PickRandomActionVariant(500);
   EXPECT_EQ(int(RandomByteIndex.load()), 0);
-  gPackedRecordSet = nullptr;
 }
 
 class VetoActor : public Actor {

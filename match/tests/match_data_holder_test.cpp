@@ -17,8 +17,13 @@
 #include "engine/files/file_request_service.h"
 #include "engine/files/file_system.h"
 #include "engine/foundation/heap_new.h"
+#include "engine/random.h"
+#include "engine/random_data.h"
 #include "match/actors/scene_support.h"
+#include "match/data/packed_record_set.h"
+#include "match/fighter/action_predicates.h"
 #include "match/fighter/keyed_tables.h"
+#include "match/fighter/motion_requests.h"
 #include "match/match_scene_data.h"
 #include "match/motion/task_modt.h"
 #include "runtime/xapi/xapi_types.h"
@@ -26,6 +31,7 @@
 #include "tools/fixtures/disc_writer.h"
 #include "tools/fixtures/match_data_writer.h"
 #include "tools/fixtures/motion_bank_writer.h"
+#include "tools/fixtures/motion_record_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -229,6 +235,35 @@ TEST_F(MatchDataTest, ALoaderFillsTheTablesAndRegistersThem) {
   EXPECT_GT(FreeBytesOfHeap(scene_data::kMatchDataHeap), freeBefore);
   ReleaseItemList(&holder_);  // an empty holder: only the flag
   EXPECT_EQ(holder_.done, 0u);
+  DestroyStagedPackLoader(loader, 1);
+}
+
+// The action code's record tests ask the tables the holder loaded: the
+// records of the match data pack's motions say which kinds an action has,
+// from the publication until the release.
+TEST_F(MatchDataTest, TheActionRecordTestsAskTheLoadedTables) {
+  using fixtures::PackedEntrySpec;
+  MatchDataPackSpec recipe;
+  recipe.tables[0] = fixtures::WritePackedBlockTable(
+      {PackedEntrySpec{500, 1, 0, 0, 0, {}}, PackedEntrySpec{500, 2, 0, 0, 0, {}},
+       PackedEntrySpec{2710, 20, 0, 0, 0, {}}},
+      {{0, 0}}, 0);
+  Disc({{0, fixtures::WriteMatchDataPack(recipe)}}, {});
+  EXPECT_EQ(CurrentPackedRecordSet(), nullptr);
+  EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(2710), 0);
+  StagedPackLoader* loader = Start(0, 0, 1);
+  PumpAll();
+  ASSERT_EQ(holder_.done, 1u);
+  EXPECT_EQ(CurrentPackedRecordSet(), HolderRecordTables());
+  EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(2710), 1);
+  EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(2711), 0);
+  // Variants 1 and 2 of action 500: the draw takes one of 0, 1 and 2.
+  RandomByteIndex = 17;
+  EXPECT_EQ(PickRandomActionVariant(500), int32_t(kRandomByteTable[17] % 3));
+  ReleaseItemList(&holder_);
+  EXPECT_EQ(CurrentPackedRecordSet(), nullptr);
+  EXPECT_EQ(IsActionIdValueIn2700To2799WithEntry(2710), 0);
+  EXPECT_EQ(PickRandomActionVariant(500), 0);
   DestroyStagedPackLoader(loader, 1);
 }
 

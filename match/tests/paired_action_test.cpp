@@ -19,12 +19,12 @@
 #include "match/condition/task_chp.h"
 #include "match/condition/task_cpro.h"
 #include "match/contacts/actor_shape_set.h"
-#include "match/data/packed_record_set.h"
 #include "match/fighter/control_record.h"
 #include "match/motion/contact_guard.h"
 #include "match/motion/motion_clock.h"
 #include "match/motion/motion_data.h"
 #include "match/tests/fighter_test_support.h"
+#include "match/tests/keyed_record_tables.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ class PairedActionTest : public fighter_test::FighterTest {
     // A faces B: its turn is the yaw toward B.
     a_.orientation.y = 0.0f;
     a_.orientation.y = TurnFacing();
-    gPackedRecordSet = &records_;
+    records_.Publish();
     // B's condition decides for the pair: half its whole condition left.
     b_.taskLinks[kTaskLinkCHP] = &chpB_;
     b_.taskLinks[kTaskLinkCPRO] = &cproB_;
@@ -87,7 +87,6 @@ class PairedActionTest : public fighter_test::FighterTest {
     ChoosersAnswer(true, true);
   }
   ~PairedActionTest() override {
-    gPackedRecordSet = nullptr;
     TaskUnlink(&cproA_);
     TaskUnlink(&cproB_);
     TaskUnlink(&shapes_);
@@ -124,11 +123,9 @@ class PairedActionTest : public fighter_test::FighterTest {
     return u / kPairAngleScale;
   }
   void Allow(std::vector<uint32_t> kinds) {
-    keys_.clear();
-    for (uint32_t kind : kinds) keys_.push_back(PackedRecordKey(uint32_t(kAction), kind, 0));
-    std::sort(keys_.begin(), keys_.end());
-    records_.keys = keys_.data();
-    records_.count = uint32_t(keys_.size());
+    std::vector<test_support::RecordKey> keys;
+    for (uint32_t kind : kinds) keys.push_back({uint16_t(kAction), uint8_t(kind), 0});
+    records_.Set(keys);
   }
   uint32_t KeyId(uint8_t byte = kCategoryByte) {
     return uint32_t(kPairIdTable[KeyIndexOf(kPairCategoryTable[byte])]);
@@ -143,8 +140,7 @@ class PairedActionTest : public fighter_test::FighterTest {
   TaskBase anchorB_{0};
   TaskCPRO cproA_;
   TaskCPRO cproB_;
-  PackedRecordSet records_;
-  std::vector<uint32_t> keys_;
+  test_support::KeyedRecordTables records_;
   TaskCHP chpB_{&b_, 0};
   HitRecord hit_{};
 };
@@ -207,6 +203,14 @@ TEST_F(PairedActionTest, TheDecisionTable) {
   const std::vector<Case> cases = {
       {"table entry", [&](PairedActionTest* t) { t->Allow({keyId}); }, 0, 1, int32_t(keyId)},
       {"nothing allowed", [](PairedActionTest* t) { t->Allow({}); }, 0, 0, 0},
+      // A contact of kind 0 is category 0: no table key and no part
+      // reaction takes it, whatever the action allows.
+      {"category 0, every kind allowed",
+       [](PairedActionTest* t) {
+         t->SetCategory(0);
+         t->Allow({20, 22, 30, 31, 32, 33, 34, 35});
+       },
+       0, 0, 0},
       {"kind 20, the chooser names 22", [](PairedActionTest* t) { t->Allow({20}); }, 0, 0, 0},
       {"kind 20, the chooser names 22 and fails",
        [](PairedActionTest* t) {
@@ -321,9 +325,7 @@ TEST_F(PairedActionTest, TheDecisionTable) {
 
 TEST_F(PairedActionTest, AnInitiatorInThe2750sNeedsItsDraw) {
   const int32_t action = 2760;
-  keys_ = {PackedRecordKey(uint32_t(action), KeyId(), 0), PackedRecordKey(uint32_t(action), 22, 0)};
-  std::sort(keys_.begin(), keys_.end());
-  records_ = {keys_.data(), uint32_t(keys_.size())};
+  records_.Set({{uint16_t(action), uint8_t(KeyId()), 0}, {uint16_t(action), 22, 0}});
   a_.actionId = action;
   a_.motionRecord.actionId = action;
   // The whole-condition check refuses (A's chance gate is closed): no pair,

@@ -17,7 +17,8 @@ constexpr int32_t kControlKindForVariant10 = 4;
 constexpr int32_t kControlStateNoVariant100 = 14;
 
 bool HasRecord(int32_t actionId, int32_t variantA, int32_t variantB) {
-  return TestPackedRecord(gPackedRecordSet, uint32_t(actionId), uint32_t(variantA), uint32_t(variantB)) != 0;
+  return TestPackedRecord(CurrentPackedRecordSet(), uint32_t(actionId), uint32_t(variantA),
+                          uint32_t(variantB)) != 0;
 }
 
 int32_t Variant10(const Actor* actor, int32_t actionId, int32_t variantA, int32_t variantB) {

@@ -14,7 +14,7 @@
 #include "match/actors/task_jdgp.h"
 #include "match/arena/bout/motion_decision.h"
 #include "match/arena/tests/arena_test_support.h"
-#include "match/data/packed_record_set.h"
+#include "match/tests/keyed_record_tables.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/per_user_online_table.h"
 
@@ -205,20 +205,11 @@ class MotionDecisionTest : public ArenaTest {
     gMotionDecisionPorts.controlKind = [](const Actor*) { return gDecision.kind; };
     gMotionDecisionPorts.controlState = [](const Actor*) { return gDecision.state; };
     gMotionDecisionPorts.auxWordSet = [](const Actor*) { return gDecision.aux; };
-    gPackedRecordSet = &set_;
+    set_.Publish();
   }
-  ~MotionDecisionTest() override {
-    gMotionDecisionPorts = MotionDecisionPorts{};
-    gPackedRecordSet = nullptr;
-  }
-  void Keys(std::vector<uint32_t> keys) {
-    std::sort(keys.begin(), keys.end());
-    keys_ = keys;
-    set_.keys = keys_.data();
-    set_.count = uint32_t(keys_.size());
-  }
-  std::vector<uint32_t> keys_;
-  PackedRecordSet set_;
+  ~MotionDecisionTest() override { gMotionDecisionPorts = MotionDecisionPorts{}; }
+  void Keys(std::vector<test_support::RecordKey> keys) { set_.Set(std::move(keys)); }
+  test_support::KeyedRecordTables set_;
 };
 
 TEST_F(MotionDecisionTest, VariantHundredNeedsTheRangeTheStateTheWordAndTheRecord) {
@@ -226,8 +217,7 @@ TEST_F(MotionDecisionTest, VariantHundredNeedsTheRangeTheStateTheWordAndTheRecor
     int32_t action, state, aux;
     int32_t variantA;
   };
-  Keys({PackedRecordKey(2299, 100, 5), PackedRecordKey(2300, 100, 5), PackedRecordKey(2799, 100, 5),
-        PackedRecordKey(2800, 100, 5)});
+  Keys({{2299, 100, 5}, {2300, 100, 5}, {2799, 100, 5}, {2800, 100, 5}});
   const Case cases[] = {{2299, 0, 1, 7},  {2300, 0, 1, 100},  {2799, 0, 1, 100}, {2800, 0, 1, 7},
                         {2300, 14, 1, 7}, {2300, 13, 1, 100}, {2300, 0, 0, 7},   {2400, 0, 1, 7}};
   for (const Case& c : cases) {
@@ -243,7 +233,7 @@ TEST_F(MotionDecisionTest, VariantHundredNeedsTheRangeTheStateTheWordAndTheRecor
 }
 
 TEST_F(MotionDecisionTest, VariantTenLooksUpTheVariantStepTwoLeft) {
-  Keys({PackedRecordKey(2300, 100, 5), PackedRecordKey(2300, 100, 10), PackedRecordKey(2081, 0, 10)});
+  Keys({{2300, 100, 5}, {2300, 100, 10}, {2081, 0, 10}});
   gDecision.kind = 4;
   gDecision.aux = 1;
   ActorMotionDecision(&a_, 2300, 7, 5, 1.0f);
