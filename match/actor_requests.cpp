@@ -2,6 +2,4 @@
 
 void PostActorEvent(TaskS4AT*, int32_t, int32_t, int32_t) {}
 
-void PostCueRequest(TaskS4AT*, int32_t, int32_t, int32_t) {}
-
 void PostCueRequestAt(TaskS4AT*, int32_t, int32_t, int32_t, const float*) {}

@@ -11,6 +11,7 @@
 #include "match/actors/model_slot.h"
 #include "match/camera/match_camera.h"
 #include "match/cmif/cmif_fighter_content.h"
+#include "match/effect_attachments.h"
 #include "match/events/task_s4at.h"
 #include "match/joints/refl_shape_defs.h"
 #include "match/navigation/navigation_data.h"
@@ -69,6 +70,7 @@ constexpr BootSeam kMatchSeams[] = {
     {"gFighterParamPorts.setExtra", [] { return gFighterParamPorts.setExtra != nullptr; }, nullptr},
     {"gFighterParamPorts.present", [] { return gFighterParamPorts.present != nullptr; }, nullptr},
     {"gFoundationCommandTable", [] { return gFoundationCommandTable != nullptr; }, nullptr},
+    {"gEffectAttachments", [] { return gEffectAttachments != nullptr; }, nullptr},
     {"gModelBuildPorts.newLoader", [] { return gModelBuildPorts.newLoader != nullptr; },
      "the game state's model data loader and node builder"},
     {"gModelBuildPorts.postCmifRequest", [] { return gModelBuildPorts.postCmifRequest != nullptr; }, nullptr},
@@ -247,11 +249,14 @@ void InstallMatchSeams() {
   // The collision bodies take the items of the actor's record, as its
   // hit spheres do.
   gReflItemRecordHook = &ActorSlotItemRecord;
+  // The effects the fighters' events post hang on the fighters.
+  InstallMatchEffectAttachments();
   InstallFighterMoveSeams();
 }
 
 void RemoveMatchSeams() {
   RemoveFighterMoveSeams();
+  RemoveMatchEffectAttachments();
   if (gReflItemRecordHook == &ActorSlotItemRecord) gReflItemRecordHook = nullptr;
   if (gFoundationCommandTable == &RunFoundationCommand) gFoundationCommandTable = nullptr;
   RemoveModelPackSeams();

@@ -53,5 +53,11 @@
 // A fighter's action changed (match/actors/actor.cpp).
 #define LOGLINE_FIGHTER_ACTION_START(fighter) "fighter " #fighter ": action "
 #define LOGLINE_FIGHTER_ACTION(fighter, from, to) LOGLINE_FIGHTER_ACTION_START(fighter) #from " -> " #to
+// An effect request started, with what it hangs on (an actor slot, 255 for
+// none, and its attach point), and the request that is over
+// (render/effects/effect_request_queue.cpp).
+#define LOGLINE_EFFECT_REQUEST_STARTED(item, bank, actor, point) \
+  "effect request: item " #item " of bank " #bank " starts on actor " #actor " at point " #point
+#define LOGLINE_EFFECT_REQUEST_OVER(item, bank) "effect request: item " #item " of bank " #bank " is over"
 // The frame a scripted run's debug line names (engine/core/frame_note.h).
 #define LOGLINE_FRAME_NOTE " at frame "

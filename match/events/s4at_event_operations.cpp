@@ -33,6 +33,7 @@
 #include "match/steps/judged_reaction.h"
 #include "match/task_lfac.h"
 #include "match/task_tags.h"
+#include "render/effects/effect_request_queue.h"
 
 SceneSlotMapTable* SceneSlotMap = nullptr;
 int32_t targetSlotTable[kTargetSlotTableSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -335,7 +336,9 @@ int32_t EventFacadeActionWord(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t EventPostCue(TaskS4AT* task, EventRecord record) {
-  PostCueRequest(task, record[1], record[2], record[3]);
+  // The operands: the effect's bank, its id and the point it hangs on (254
+  // and 255 end or stop it at once).
+  RequestTaskEffect(task, record[1], record[2], record[3]);
   return 1;
 }
 

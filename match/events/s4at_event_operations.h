@@ -104,7 +104,8 @@ int32_t EventCountRequest(TaskS4AT* task, EventRecord record);
 // their answer, -1.
 int32_t EventFacadeAction(TaskS4AT* task, EventRecord record);
 int32_t EventFacadeActionWord(TaskS4AT* task, EventRecord record);
-// PostCueRequest(task, rec[1], rec[2], rec[3]).
+// RequestTaskEffect(task, rec[1], rec[2], rec[3]): an effect of a bank
+// (rec[1], rec[2] its id) hung on the task's character at rec[3].
 int32_t EventPostCue(TaskS4AT* task, EventRecord record);
 // PostCueRequestAt(task, rec[1], rec[2], rec[3], (s(4), s(6), s(8)) x
 // kEventOffsetStep).

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "base/blob.h"
+#include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/math_data.h"
@@ -184,8 +186,11 @@ void UpdateEffectRequest(EffectRequest* r) {
     r->started = 1;
     SendEffectCommand(0, &block);
     if (gListenerLists) CallListeners(&gListenerLists->lists[2], r);
+    EngineLog().debug(LOGLINE_EFFECT_REQUEST_STARTED({}, {}, {}, {}), int(r->effectId), int(r->bank),
+                      int(r->actorIndex), int(r->attachPoint));
   } else if (!IsEffectItemActive(r->bank, r->effectId)) {
     r->done = 1;
+    EngineLog().debug(LOGLINE_EFFECT_REQUEST_OVER({}, {}), int(r->effectId), int(r->bank));
     return;
   }
   if (r->actorIndex != kNoActor) {

@@ -206,11 +206,7 @@ uint32_t DrawSkinnedMeshPassWhenViewSet(ModelRenderNode* pass) {
 uint32_t DrawSkinnedMeshPassForThread(ModelRenderNode* pass) {
   if (pass == nullptr) return 0;
   if (pass->shaderScalar < kSkipThreshold) return 1;
-  Renderer* renderer = gRenderer.load();
-  if (GetThreadRenderWordA(renderer) == nullptr) return 0;
-  const uint32_t wordB = GetThreadRenderWordB(renderer);
-  const uint32_t wordD = GetThreadRenderWordD(renderer);
-  if (wordB != 0) return DrawSkinnedMeshPassGroup(pass, 0);
-  if (wordD != 0) return pass->altSelect != 0 ? DrawPassObjectGroupFixedPass(pass, 0, pass->skinMatrices) : 0;
-  return DrawPassObjectGroup(pass, 0, pass->skinMatrices, pass->shaderScalar);
+  // A visible object draws its group 0 with the pass the thread's render
+  // words choose.
+  return RunPassObjectGroupDraw(pass, 0);
 }

@@ -20,6 +20,8 @@ enum class TestEvent : uint8_t {
   kFightBegun,         // a fight begins: the match flow enters its fight step
   kSessionListed,      // the entry search lists a session to join (ui/frontend/screens/)
   kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
+  kSetBTakesPresses,   // screen set B's first panel goes live to take presses, each time the set opens
+  kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -43,6 +45,8 @@ inline constexpr TestEventName kTestEvents[] = {
      "the entry search lists a session to join"},
     {TestEvent::kEntrySearchOpened, TestEventKind::kEvent, "entry_search_opened",
      "the online entry search opens, its menu fading in"},
+    {TestEvent::kSetBTakesPresses, TestEventKind::kScreen, "set_b", "screen set B takes presses"},
+    {TestEvent::kSetATakesPresses, TestEventKind::kScreen, "set_a", "screen set A takes presses"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

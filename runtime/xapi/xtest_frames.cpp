@@ -1,5 +1,7 @@
 #include "runtime/xapi/xtest_frames.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -579,6 +581,16 @@ void ArmPadScript(std::vector<PadScriptEntry> entries) {
     gFeedLines = 0;
   }
   gCloseAsked.store(false);
+}
+
+bool TestHooksInEnvironment() {
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string_view text(*entry);
+    const size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals + 1 == text.size()) continue;
+    if (text.substr(0, kTestHookPrefix.size()) == kTestHookPrefix) return true;
+  }
+  return false;
 }
 
 std::string ArmTestFacilitiesFromEnvironment() {

@@ -248,6 +248,12 @@ bool ParsePadScript(std::string_view text, std::vector<PadScriptEntry>* entries,
 // the script (the host's devices answer again).
 void ArmPadScript(std::vector<PadScriptEntry> entries);
 
+// Every test hook's variable begins so.
+inline constexpr std::string_view kTestHookPrefix = "ZORN_TEST_";
+// True when the environment gives any test hook a value: a run under a
+// test's control, where no one is there to answer a box on the screen.
+bool TestHooksInEnvironment();
+
 // Reads the variables (the shell calls it once, before the title
 // starts). Answers the text naming what cannot be used (a script that
 // cannot be read or does not parse, with its file and line; an unknown

@@ -252,11 +252,9 @@ void SetupStatRows(ResultsScreen* screen, const Actor* actor) {
       }
     }
     if (band == 0) SetElementOff(scene, kResultsStatMarkers[m]);
-    float c[3];
-    for (int i = 0; i < 3; ++i)
-      c[i] = static_cast<float>(kResultsStatBandColours[band][i]) * kFlowColourScale;
-    SetElementRgb(scene, static_cast<int32_t>(rows[m].id), c);
-    SetElementRgb(scene, kResultsStatMarkers[m], c);
+    // The row's value element and its marker take the band's colour; alpha stays.
+    SetElementColor3(scene, static_cast<int32_t>(rows[m].id), kResultsStatBandColours[band]);
+    SetElementColor3(scene, kResultsStatMarkers[m], kResultsStatBandColours[band]);
   }
 }
 

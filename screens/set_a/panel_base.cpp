@@ -10,10 +10,12 @@
 #include "match/state/game_state_singleton.h"
 #include "match/state/state_director.h"
 #include "render/context/render_interface.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/request_hub.h"
 #include "screens/set_a/companion.h"
+#include "screens/set_a/panel_host.h"
 #include "screens/set_a/panel_item_lists.h"
 #include "screens/set_a/screen_set_a_controller.h"
 #include "screens/set_b/set_b_shared_routines.h"
@@ -166,7 +168,19 @@ void PanelBeginFadeIn(ScreenSetAPanel* p) {
   p->OnState1Start();
 }
 
+namespace {
+// Whether a panel has taken presses since the set last opened.
+bool gSetATookPresses = false;
+}  // namespace
+
+void NoteScreenSetAOpened() { gSetATookPresses = false; }
+
 void PanelEnterLive(ScreenSetAPanel* p) {
+  // The host only holds the panels the player works in.
+  if (!gSetATookPresses && dynamic_cast<ScreenSetAPanelHost*>(p) == nullptr) {
+    gSetATookPresses = true;
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSetATakesPresses);
+  }
   SetObjectActive(p);
   p->input.StartListening();
   p->displayPhase = 3;

@@ -149,6 +149,8 @@ ScreenSetAPanel* DeleteScreenSetAPanel(ScreenSetAPanel* panel, uint32_t flags);
 void PanelEnterIdle(ScreenSetAPanel* panel);
 void PanelBeginFadeIn(ScreenSetAPanel* panel);
 void PanelEnterLive(ScreenSetAPanel* panel);
+// The set opens: the next panel to go live is the first to take presses.
+void NoteScreenSetAOpened();
 void PanelLeaveForward(ScreenSetAPanel* panel);
 void PanelLeaveBackward(ScreenSetAPanel* panel);
 void PanelEnterFinished(ScreenSetAPanel* panel);

@@ -157,6 +157,7 @@ ScreenSetAScene::ScreenSetAScene(int32_t entryFlag, int32_t playerIndex, int32_t
     state = 1;
   }
   ForEachProfileHandlerEntry(gProfileManager, 2);
+  NoteScreenSetAOpened();
 }
 
 ScreenSetAScene::~ScreenSetAScene() = default;

@@ -227,6 +227,7 @@ ScreenSetBSequence::ScreenSetBSequence(int32_t playerIndex, int32_t exitRoute, i
     commandCode = 1;
   }
   ForEachProfileHandlerEntry(gProfileManager, sbd::kProfileHandlerWord);
+  NoteScreenSetBOpened();
 }
 
 ScreenSetBSequence::~ScreenSetBSequence() {

@@ -66,12 +66,14 @@ inline constexpr GoldenFrame kPauseGoldenFrames[] = {
 
 // The questions road (scripted_roads::QuestionsRoad): the starting set's
 // purchase question as it opens and with the light moved, then the mode
-// menu's back question the same.
+// menu's back question the same: each a little before the road's press that
+// moves the light, or its close (on the fixed clock, where the road's waits
+// end on the frames its run names).
 inline constexpr GoldenFrame kQuestionGoldenFrames[] = {
-    {"purchase_question", scripted_roads::kBuyStartingSetPresses[1].frame - 20, false},
-    {"purchase_question_other", scripted_roads::kBuyStartingSetPresses[2].frame - 20, false},
-    {"back_question", scripted_roads::kBackQuestionPresses[1].frame - 20, false},
-    {"back_question_other", scripted_roads::kBackQuestionCloseFrame - 20, false},
+    {"purchase_question", 1580, false},
+    {"purchase_question_other", 1680, false},
+    {"back_question", 3580, false},
+    {"back_question_other", 3680, false},
 };
 
 // The knock-out road (scripted_roads::KnockOutScript): the computer's

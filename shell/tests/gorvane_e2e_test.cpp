@@ -262,6 +262,64 @@ TEST_F(GorvaneProcessTest, BadInputsExitWithOneAndTheMessage) {
   }
 }
 
+// On a screen that no one answers (a private X server, a run under a pad
+// script), a start-up failure the user could mend still ends the run: its
+// box's text goes to stderr on a line of its own and to the log, and the
+// program exits with 1 well within the bound, whichever start-up value was
+// bad: a test hook's, a flag's, the configuration file's, a folder's, the
+// video driver's.
+TEST_F(GorvaneProcessTest, AStartUpFailureOnAScreenNoOneAnswersEndsTheRunWithTheMessage) {
+  zorn::testing::XvfbSession xvfb;
+  if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
+  constexpr int kStartUpFailureBoundSeconds = 60;
+  launchTimeoutSeconds_ = kStartUpFailureBoundSeconds;
+  fs::path good = dir_ / "good";
+  ASSERT_TRUE(fixtures::WriteXexFile(good / "default.xex"));
+  fs::path loop = dir_ / "loop";
+  fs::create_symlink(loop, loop);
+  // The configuration file beside a copy of the program names a GPU
+  // plug-in that is not there.
+  fs::path bin = dir_ / "bin";
+  fs::create_directories(bin);
+  fs::copy_file(GORVANE_PROGRAM, bin / "gorvane");
+  fs::permissions(bin / "gorvane", fs::perms::owner_all, fs::perm_options::add);
+  std::ofstream(bin / "gorvane.toml") << "[GPU]\ngpu_plugin = \"nope\"\n";
+  const std::string shots = std::string(zorn::xapi::kScreenshotDirVariable) + "=" + (dir_ / "shots").string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+    std::vector<std::string> environment = {};
+    std::string program = GORVANE_PROGRAM;
+  };
+  const std::vector<Case> cases = {
+      {{"--game_data_root=" + good.string()},
+       std::string(zorn::xapi::kScreenshotFramesVariable) + "=90,30: frame 30 comes after frame 90",
+       {shots, std::string(zorn::xapi::kScreenshotFramesVariable) + "=90,30"}},
+      {{}, "--game_data_root was not provided."},
+      {{"--game_data_root=" + good.string()},
+       "Failed to load GPU plugin 'nope'. See log for details.",
+       {},
+       (bin / "gorvane").string()},
+      {{"--game_data_root=" + loop.string()},
+       "Start-up failed: filesystem error: status: Too many levels of symbolic links [" + loop.string() +
+           "]"},
+      {{"--game_data_root=" + good.string()},
+       "SDL video could not start: gorvane-bogus not available",
+       {"SDL_VIDEODRIVER=gorvane-bogus"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + xvfb.display(),
+                                            CloseSoonScript()};
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    // The configured program's own plug-in choice stands.
+    launchGpuPluginFlag_ = c.program == GORVANE_PROGRAM ? "--gpu_plugin=" : "";
+    Result r = Launch(c.args, environment, c.program);
+    EXPECT_EQ(r.exitCode, 1) << c.message << " (" << r.seconds << " s)\n" << r.stderrText;
+    EXPECT_TRUE(HasLine(r.stderrText, c.message)) << c.message << "\n" << r.stderrText;
+    EXPECT_NE(r.log.find("[core] [error] " + c.message), std::string::npos) << c.message << "\n" << r.log;
+  }
+}
+
 TEST_F(ScriptedRunTest, AScriptThatClosesTheWindowAtFrameNEndsWithExitZero) {
   constexpr int kCloseFrame = 40;
   const fs::path hashes = dir_ / "hashes.txt";

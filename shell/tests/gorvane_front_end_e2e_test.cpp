@@ -468,14 +468,7 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
   const std::string outcome = r.log.substr(outcomeAt, r.log.find('\n', outcomeAt) - outcomeAt);
   const bool won = outcome.rfind("win (wins 1, losses 0, special wins ", 0) == 0;
   EXPECT_TRUE(won || outcome == "loss (wins 0, losses 1, special wins 0)") << outcome;
-  std::vector<uint8_t> image;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(dataHome, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
-      const std::string bytes = ReadFile(it->path());
-      image.assign(bytes.begin(), bytes.end());
-    }
-  }
+  const std::vector<uint8_t> image = process_support::ReadFileBytes(process_support::SaveFileIn(dataHome));
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   EXPECT_EQ(LoadBE32(image.data() + SaveImageLayout::kChecksum),
             SaveImageChecksum(image.data(), image.size()));

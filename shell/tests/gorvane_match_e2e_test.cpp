@@ -297,14 +297,8 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   EXPECT_EQ(r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 18)), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
   // The saved game: record 0 "Q1" with one win, and the store's totals.
-  std::vector<uint8_t> image;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
-      const std::string bytes = ReadFile(it->path());
-      image.assign(bytes.begin(), bytes.end());
-    }
-  }
+  const std::vector<uint8_t> image =
+      process_support::ReadFileBytes(process_support::SaveFileIn(dir_ / "xdg"));
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   const uint8_t* store = image.data() + SaveImageLayout::kSection1;
   const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;

@@ -599,13 +599,18 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
 
 // The guest's frame inputs are lost on the way from the middle of the fight
 // on (its script's "inputs lost"), while everything else each console sends
-// still arrives: the keep-alives keep both peers from ever falling silent.
-// Each console's lockstep stalls on the other's inputs, times out (-10003)
-// and stops the session; the stop brings no input through, and a second
-// time-out at the same frame counts the peer that held it up silent. That
+// still arrives: the keep-alives keep both peers from falling silent (on the
+// fixed clock a console whose held frames run on while the other's are
+// slow can still hear nothing from it for the whole time-out, which counts
+// it silent as well). Each console's lockstep stalls on the other's inputs,
+// times out (-10003) and stops the session; the stop brings no input
+// through, and a second time-out at the same frame counts the peer that
+// held it up silent. That
 // console judges the other's departure, leaves and deletes the session; the
 // other console judges it too, by that second time-out of its own or by
-// the lost connection of the console that left, whichever comes first. Both
+// the lost connection of the console that left, whichever comes first (the
+// lost connection can come before its own first time-out, and then fails
+// its session by itself). Both
 // end the match without its judging and are back on the online front end's
 // entry search, where the host's presses still answer: the session is
 // never stopped at one frame again and again. Neither logs an error, and
@@ -633,30 +638,44 @@ TEST_F(OnlineMatchConsolesTest,
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
-    ExpectInOrder(
-        after,
-        {"lockstep: the session timed out (-10003) in (7, 5)",
-         "network session: the session timed out; stopping it in order",
-         "lockstep: stopping the session at frame ",
-         "notification manager: a peer event (reason 5) in a game begins the game's end",
-         "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"",
-         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-        who);
-    // The stop is followed by the other's count as silent or by its lost
-    // connection, and that by the game's end.
-    const size_t stop = after.find("lockstep: stopping the session at frame ");
-    const size_t end = after.find("a peer event (reason 5) in a game begins the game's end");
-    const size_t silent =
-        after.find("[warning] lockstep: peer " + other + " went silent: it still held frame ");
-    const size_t gone = after.find("lockstep: the connection of peer " + other + " is lost");
-    EXPECT_TRUE((silent > stop && silent < end) || (gone > stop && gone < end)) << who << "\n" << after;
+    const std::string timedOut = "lockstep: the session timed out (-10003) in (7, 5)";
+    const std::string stopping = "network session: the session timed out; stopping it in order";
+    const std::string stopFrame = "lockstep: stopping the session at frame ";
+    const std::string gameEnd =
+        "notification manager: a peer event (reason 5) in a game begins the game's end";
+    const std::string notice =
+        "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"";
+    const std::string wentSilent = "[warning] lockstep: peer " + other + " went silent: ";
+    const std::string lostConnection = "lockstep: the connection of peer " + other + " is lost";
+    // The session fails once (its own stall's time-out, the other's silence
+    // or its lost connection); the stop in order and the game's end begin
+    // after it, in the order the frame's services take them, before the
+    // notice of the other's departure.
+    ExpectInOrder(after,
+                  {timedOut, notice, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                   LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                  who);
+    const size_t failed = after.find(timedOut);
+    const size_t noticed = after.find(notice);
+    for (const std::string& line : {stopping, stopFrame, gameEnd}) {
+      const size_t at = after.find(line, failed);
+      EXPECT_TRUE(at != std::string::npos && at < noticed) << who << ": " << line << "\n" << after;
+    }
+    // What judged the other gone comes before the game's end: its silence
+    // (a stop that brought nothing through; or nothing at all from it for
+    // the whole time-out, which on the fixed clock a console whose held
+    // frames run on while the other's are slow can reach) or its lost
+    // connection once it left.
+    const size_t silent = after.find(wentSilent);
+    const size_t gone = after.find(lostConnection);
+    const size_t end = after.find(gameEnd);
+    EXPECT_TRUE(std::min(silent, gone) < end) << who << "\n" << after;
     countedSilent += silent != std::string::npos ? 1 : 0;
     // The other is counted gone at most once; the session is stopped at
     // most once more after it, never again and again.
     for (const std::string& line : process_support::Lines(run->log))
       if (line.find("[warning]") != std::string::npos)
-        EXPECT_NE(line.find("lockstep: peer " + other + " went silent: it still held frame "),
-                  std::string::npos)
+        EXPECT_NE(line.find(wentSilent.substr(std::string("[warning] ").size())), std::string::npos)
             << who << ": " << line;
     EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
     EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
@@ -666,7 +685,8 @@ TEST_F(OnlineMatchConsolesTest,
                                                                                          << run->log;
     EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
   }
-  // The first console to time out again counted the other silent.
+  // The first console to judge the other gone, before anyone left, counted
+  // it silent.
   EXPECT_GE(countedSilent, 1);
   // The host wins by the departure and its presses on the entry search
   // still answer.
@@ -831,7 +851,9 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   EXPECT_GT(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5))),
             hostFight);
   // Both read the same words at every common exchange clock, the other's
-  // Y among them, and the frame hashes agree at every common match clock.
+  // Y (the first word it published) among them, and the frame hashes agree
+  // at every common match clock. Its later A's come from a little before
+  // the bell, so the match may end before an exchange reads the last.
   const std::map<uint32_t, std::string> hostFrames = ExchangeFrames(host.log);
   const std::map<uint32_t, std::string> guestFrames = ExchangeFrames(guest.log);
   size_t common = 0;
@@ -846,8 +868,8 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   ASSERT_FALSE(guestWords.empty()) << guest.log;
   bool guestSeen = false;
   for (const auto& [clock, words] : hostFrames)
-    guestSeen = guestSeen || words.find(") " + guestWords.back() + " (1)") != std::string::npos;
-  EXPECT_TRUE(guestSeen) << guestWords.back();
+    guestSeen = guestSeen || words.find(") " + guestWords.front() + " (1)") != std::string::npos;
+  EXPECT_TRUE(guestSeen) << guestWords.front();
   const auto hostStates = StateByMatchClock(host.frameHashes);
   const auto guestStates = StateByMatchClock(guest.frameHashes);
   ASSERT_FALSE(hostStates.empty());

@@ -207,7 +207,8 @@ class BoughtSetSaveTest : public NamedPlayerSaveTest {};
 
 TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
   std::string script = scripted_roads::BoughtStartingSetRoad();
-  scripted_roads::AppendClose(&script, scripted_roads::kBoughtStartingSetSaved + 200);
+  // Closed soon after the mode menu the save leads to takes presses.
+  scripted_roads::AppendCloseAfterWait(&script, 75);
   const RunResult run = Start(script, "bought");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +22,31 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A file's bytes (none when it cannot be read), and bytes written as a
+// whole file.
+inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void WriteFileBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The saved game's file in a user folder (the storage stand-in's content
+// folder of the save); empty when there is none.
+inline std::filesystem::path SaveFileIn(const std::filesystem::path& users) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(users)) return {};
+  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
+        it->is_regular_file())
+      return it->path();
+  }
+  return {};
 }
 
 // The word quoted for the shell.
@@ -64,6 +91,14 @@ inline int FrameOf(const std::string& log, const std::string& line, size_t from 
   const size_t note = log.find(LOGLINE_FRAME_NOTE, at);
   if (note == std::string::npos) return -1;
   return std::atoi(log.c_str() + note + 10);
+}
+
+// The frame the run's last wait for `what` (a "wait" line's word: "set_b",
+// "mode_menu", ...) ended on, as its log names it; -1 when it names none.
+inline int LastWaitEnd(const std::string& log, const std::string& what) {
+  const std::string marker = " waited for " + what + " until frame ";
+  const size_t at = log.rfind(marker);
+  return at == std::string::npos ? -1 : std::atoi(log.c_str() + at + marker.size());
 }
 
 // The log holds `lines` in order; `who` names the run in a failure.

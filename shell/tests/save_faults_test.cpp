@@ -40,6 +40,9 @@ constexpr int kRunTimeoutSeconds = 300;
 constexpr int kFramesAfterPress = 400;
 // A frame by which the start-up's load has shown its first box.
 constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
+// Frames after the naming's last press by which its save has shown its
+// first box.
+constexpr int kNamingSaveAskedWithin = 530;
 // The most boxes a road here answers before the mode menu.
 constexpr int kMostBoxes = 8;
 
@@ -369,10 +372,9 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
   // The second write of the run (the first is the new saved game's).
   const std::vector<std::string> filling = {"ZORN_TEST_INJECT_ERRORS=WriteFile:112:1:1"};
   std::vector<std::string> order;
-  const RunResult r =
-      AnswerEachBox(users, {{kSelector, "B"}, {"30107", kAfterThePanelOpens + " LEFT A"}}, &order, filling,
-                    scripted_roads::NamedPlayerRoad(), 2,
-                    scripted_roads::kNamingPresses[13].frame + scripted_roads::kNamingSaveFrames);
+  const RunResult r = AnswerEachBox(users, {{kSelector, "B"}, {"30107", kAfterThePanelOpens + " LEFT A"}},
+                                    &order, filling, scripted_roads::NamedPlayerRoad(), 2,
+                                    scripted_roads::kNamingPresses[13].frame + kNamingSaveAskedWithin);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
   ExpectInOrder(

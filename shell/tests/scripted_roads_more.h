@@ -25,20 +25,24 @@ inline std::string ContentArrivalRoad() {
   return script;
 }
 
-// The profile menu's move lists (presses shifted by kStartingSetShift):
-// after the starting set's purchase, out of the new player's screens to the
+// The profile menu's move lists (frames from the new player's screens'
+// opening again): after the starting set's purchase, out of the new player's screens to the
 // slot menu and its profile menu; its walk-in row (the walk-in list, panel
 // kind 20): the list's second move taken; its stance row (kind 21): the
 // first move taken; both menus left, which saves the player.
 inline constexpr ScriptPress kMoveListPresses[] = {
-    {1500, "B"},    {1600, "B"}, {1700, "B"},                  // the new player's screens
-    {1900, "UP"},   {1950, "A"},                               // the profile menu
-    {2050, "DOWN"}, {2100, "A"}, {2200, "DOWN"}, {2250, "A"},  // the second walk-in
-    {2350, "DOWN"}, {2400, "A"}, {2500, "A"},                  // the first stance
-    {2600, "B"},    {2700, "B"}};                              // saved
-inline constexpr int kMoveListSaved = 2700 + kStartingSetShift + kNamingSaveFrames;
-inline constexpr int kMoveListCloseFrame = kMoveListSaved + 300;
-inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses, kMoveListCloseFrame); }
+    {193, "B"},     {293, "B"},  {393, "B"},                 // the new player's screens
+    {593, "UP"},    {643, "A"},                              // the profile menu
+    {743, "DOWN"},  {793, "A"},  {893, "DOWN"}, {943, "A"},  // the second walk-in
+    {1043, "DOWN"}, {1093, "A"}, {1193, "A"},                // the first stance
+    {1293, "B"},    {1393, "B"}};                            // saved
+inline std::string MoveListRoad() {
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, kMoveListPresses);
+  AppendWait(&script, kModeMenuWait);
+  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
+  return script;
+}
 
 // The relaunch join: the host takes a session of its own and waits in its
 // lobby, its record locked in; the other console is started only once the
@@ -46,14 +50,20 @@ inline std::string MoveListRoad() { return BoughtSetRoadScript(kMoveListPresses,
 // frames, with launch data of the online kind naming that session (a
 // relaunch into an accepted invitation). Its mode menu's online choice then
 // opens the online menu at its join screen, which looks the session up and
-// joins it; A chooses and locks its record in the lobby. From then on each
+// joins it; A chooses and locks its record in the lobby. That A waits for
+// what the later console sees: it comes from kRelaunchGuestFirstA and again
+// every kRelaunchGuestAEvery frames until its fight begins, however late a
+// loaded machine's look-up (the session service's answer and the probe of
+// the host) opens the lobby; unloaded, the fight begins before a fifth A,
+// so the four A's fall where a player's would. From then on each
 // console counts from its own fight's start ("wait fight"; the host's
 // comes as much later than the other's as that console started later):
 // the later console's Y, and from a little before the bell (thousands of
 // frames late on a loaded machine) A every 40 frames on both through the
 // end screens until the entry search opens; each closes on its menu.
 inline constexpr int kRelaunchGuestFromHostFrame = 4900;
-inline constexpr ScriptPress kRelaunchGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"}};
+inline constexpr int kRelaunchGuestFirstA = 4230;
+inline constexpr int kRelaunchGuestAEvery = 300;
 // Frames from the fight's start, and the close's from the entry search's
 // opening.
 inline constexpr int kRelaunchFightYAfter = 1565;
@@ -79,7 +89,8 @@ inline std::string RelaunchJoinHostScript() {
 inline std::string RelaunchJoinGuestScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
-  AppendPresses(&script, kRelaunchGuestPresses);
+  script +=
+      std::to_string(kRelaunchGuestFirstA) + " 0 A every " + std::to_string(kRelaunchGuestAEvery) + "\n";
   AppendRelaunchFight(&script, true);
   return script;
 }
@@ -184,7 +195,8 @@ inline std::string PadMovesRoad() {
   return script;
 }
 
-// The profile's item editing (presses shifted by kStartingSetShift): after
+// The profile's item editing (frames from the new player's screens'
+// opening again): after
 // the starting set's purchase, out of the new player's screens to the slot
 // menu, its fifth row (the list of the skin's place, panel kind 4) and A on
 // its item, which puts it on the fighter; the owned item menu's edit row
@@ -195,53 +207,59 @@ inline std::string PadMovesRoad() {
 // colour editor (kind 17): its preset row opened, the next preset taken,
 // its saved colours' row opened and left, its reset row; then B back
 // through the panels to the list. kEditItemPanels names the frame each
-// panel opens on (shifted).
+// panel opens on.
 inline constexpr ScriptPress kEditItemPresses[] = {
-    {1500, "B"},    {1600, "B"},     {1700, "B"},                                   // the slot menu
-    {1945, "DOWN"}, {1995, "DOWN"},  {2045, "DOWN"},  {2095, "DOWN"}, {2145, "A"},  // the skin's list
-    {2295, "A"},    {2495, "A"},                                                    // kinds 9 and 15
-    {2645, "DOWN"}, {2695, "A"},     {2795, "DOWN"},  {2895, "A"},                  // kinds 18 and 17
-    {3045, "A"},    {3095, "RIGHT"}, {3145, "A"},                                   // a preset taken
-    {3195, "DOWN"}, {3245, "A"},     {3295, "RIGHT"}, {3345, "B"},                  // the saved colours
-    {3395, "DOWN"}, {3445, "DOWN"},  {3495, "DOWN"},  {3545, "DOWN"}, {3595, "DOWN"},
-    {3645, "DOWN"}, {3695, "A"},                                     // reset
-    {3795, "B"},    {3945, "B"},     {4045, "B"},     {4145, "B"}};  // back to the list
+    {193, "B"},     {293, "B"},      {393, "B"},                                   // the slot menu
+    {638, "DOWN"},  {688, "DOWN"},   {738, "DOWN"},   {788, "DOWN"},  {838, "A"},  // the skin's list
+    {988, "A"},     {1188, "A"},                                                   // kinds 9 and 15
+    {1338, "DOWN"}, {1388, "A"},     {1488, "DOWN"},  {1588, "A"},                 // kinds 18 and 17
+    {1738, "A"},    {1788, "RIGHT"}, {1838, "A"},                                  // a preset taken
+    {1888, "DOWN"}, {1938, "A"},     {1988, "RIGHT"}, {2038, "B"},                 // the saved colours
+    {2088, "DOWN"}, {2138, "DOWN"},  {2188, "DOWN"},  {2238, "DOWN"}, {2288, "DOWN"},
+    {2338, "DOWN"}, {2388, "A"},                                     // reset
+    {2488, "B"},    {2638, "B"},     {2738, "B"},     {2838, "B"}};  // back to the list
 struct EditItemPanel {
   int kind;
-  int frame;
+  int after;
 };
 inline constexpr EditItemPanel kEditItemPanels[] = {
-    {4, 2163}, {9, 2313}, {15, 2513}, {18, 2713}, {17, 2913}, {18, 3813}, {15, 3963}, {9, 4063}, {4, 4163}};
-inline constexpr int kEditItemCloseFrame = 4500 + kStartingSetShift;
-inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseFrame); }
+    {4, 856}, {9, 1006}, {15, 1206}, {18, 1406}, {17, 1606}, {18, 2506}, {15, 2656}, {9, 2756}, {4, 2856}};
+inline constexpr int kEditItemCloseAfter = 3193;
+inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseAfter); }
 
 // The item list of a place the fighter wears (list slot 8) and its item
-// action dialog (presses shifted by kStartingSetShift): after the starting
+// action dialog (frames from the new player's screens' opening again, then
+// from the profile's screens'): after the starting
 // set's purchase, set B's shop menu's sixth row, its sub-page's first row
 // (the list slot's shop, panel kind 10), whose free item is bought again
 // and not equipped; out of set B, which saves the trade, to the profile's
-// slot menu (kListSlotItemProfileFrame), its sixth row and the sub-page's
+// slot menu (kListSlotItemProfilePresses), its sixth row and the sub-page's
 // first row: the list (kind 11) holds the set's item and the one bought.
 // A on the first (equipped) opens the dialog (kind 14) with both options
 // refused, and B leaves it; the second is equipped; the first, now free,
 // sold after the question, which takes the dialog back to the list; X
 // through the list's three orders, B back to the slot menu.
-inline constexpr int kListSlotItemProfileFrame = 3363;
 inline constexpr ScriptPress kListSlotItemPresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1650, "DOWN"}, {1700, "DOWN"},
-    {1750, "DOWN"}, {1800, "DOWN"}, {1850, "A"},    {1900, "A"},  // the list slot's shop
-    {2000, "A"},    {2050, "LEFT"}, {2100, "A"},    {2200, "A"},  // bought, not equipped
-    {2300, "B"},    {2400, "B"},    {2500, "B"},    {2600, "B"},  // out of set B, saved
-    {3363, "DOWN"}, {3413, "DOWN"}, {3463, "DOWN"}, {3513, "DOWN"},
-    {3563, "DOWN"}, {3613, "A"},    {3663, "A"},  // the list
-    {3763, "A"},    {3813, "DOWN"}, {3863, "B"},  // refused
-    {3963, "DOWN"}, {4013, "A"},    {4113, "A"},  // equipped
-    {4213, "B"},    {4313, "UP"},   {4363, "A"},    {4463, "DOWN"},
-    {4513, "A"},    {4563, "LEFT"}, {4613, "A"},                   // sold
-    {4713, "X"},    {4763, "X"},    {4813, "X"},    {4863, "B"}};  // the orders
-inline constexpr int kListSlotItemCloseFrame = 5200 + kStartingSetShift;
+    {193, "B"},    {293, "DOWN"}, {343, "DOWN"}, {393, "DOWN"},
+    {443, "DOWN"}, {493, "DOWN"}, {543, "A"},    {593, "A"},    // the list slot's shop
+    {693, "A"},    {743, "LEFT"}, {793, "A"},    {893, "A"},    // bought, not equipped
+    {993, "B"},    {1093, "B"},   {1193, "B"},   {1293, "B"}};  // out of set B, saved
+inline constexpr ScriptPress kListSlotItemProfilePresses[] = {
+    {122, "DOWN"}, {172, "DOWN"},  {222, "DOWN"}, {272, "DOWN"},
+    {322, "DOWN"}, {372, "A"},     {422, "A"},  // the list
+    {522, "A"},    {572, "DOWN"},  {622, "B"},  // refused
+    {722, "DOWN"}, {772, "A"},     {872, "A"},  // equipped
+    {972, "B"},    {1072, "UP"},   {1122, "A"},   {1222, "DOWN"},
+    {1272, "A"},   {1322, "LEFT"}, {1372, "A"},                  // sold
+    {1472, "X"},   {1522, "X"},    {1572, "X"},   {1622, "B"}};  // the orders
+inline constexpr int kListSlotItemCloseAfter = 1959;
 inline std::string ListSlotItemRoad() {
-  return BoughtSetRoadScript(kListSlotItemPresses, kListSlotItemCloseFrame);
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, kListSlotItemPresses);
+  AppendWait(&script, kSetAWait);
+  AppendPressesAfterWait(&script, kListSlotItemProfilePresses);
+  AppendCloseAfterWait(&script, kListSlotItemCloseAfter);
+  return script;
 }
 
 // The relaunch join whose session look-up fails: started, as the relaunch
@@ -429,14 +447,13 @@ inline constexpr ScriptPress kLockedShopPresses[] = {
     {2650, "UP"},   {2700, "A"},    {2800, "B"}, {2900, "B"}};  // saved
 inline constexpr int kLockedShopPanelFrame = 1618;
 inline constexpr int kLockedDialogPresses[] = {1800, 2050};
-inline constexpr int kLockedShopSaved = 2900 + kNamingSaveFrames;
-inline constexpr int kLockedShopCloseFrame = kLockedShopSaved + 300;
 inline std::string LockedShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kLockedShopPresses);
-  AppendClose(&script, kLockedShopCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
 }
 
@@ -467,8 +484,9 @@ inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
     {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
     {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
-inline constexpr int kLockedBuySaved = 5550 + kSetBExitSaveFrames + kNamingSaveFrames;
-inline constexpr int kLockedBuyCloseFrame = kLockedBuySaved + 300;
+// After the save and the mode menu's return (which has come before since
+// the road's box, so the road waits for nothing there).
+inline constexpr int kLockedBuyCloseFrame = 5550 + kSetBExitSaveFrames + kSavedAndBackFrames;
 inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
@@ -485,8 +503,8 @@ inline std::string LockedBuyRoad() {
 // trunks' shop (kContentShopPanelFrame; the presses shifted by
 // kContentArrivalShift), the first locked item offered and
 // bought (LEFT, A), the equip question answered no; the second's
-// requirements dialog, closed; out of set B, which saves the purchase
-// (kContentShopSaved), and the road closes after it.
+// requirements dialog, closed; out of set B, which saves the purchase, and
+// the road closes once the profile's screens after it take presses.
 inline constexpr ScriptPress kContentShopPresses[] = {
     {1500, "B"},    {1600, "A"},                                               // the trunks' shop
     {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "LEFT"}, {1950, "A"},  // bought
@@ -497,14 +515,13 @@ inline constexpr ScriptPress kContentShopPresses[] = {
 // start-up without an online identity, whose frames the presses keep.
 inline constexpr int kContentArrivalShift = 318;
 inline constexpr int kContentShopPanelFrame = kLockedShopPanelFrame + kContentArrivalShift;
-inline constexpr int kContentShopSaved = 2600 + kContentArrivalShift + kSetBExitSaveFrames;
-inline constexpr int kContentShopCloseFrame = kContentShopSaved + 300;
 inline std::string ContentShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kContentShopPresses, kContentArrivalShift);
-  AppendClose(&script, kContentShopCloseFrame);
+  AppendWait(&script, kSetAWait);
+  AppendCloseAfterWait(&script, kCloseAfterSavedSetA);
   return script;
 }
 
@@ -605,14 +622,13 @@ inline constexpr ScriptPress kSecondCataloguePresses[] = {
     {1900, "DOWN"}, {1950, "A"},                                   // its second row's shop
     {2250, "B"},    {2450, "B"},    {2650, "B"},    {2850, "B"},   // out of set B
     {3050, "UP"},   {3100, "A"},    {3200, "B"},    {3300, "B"}};  // saved
-inline constexpr int kSecondCatalogueSaved = 3300 + kNamingSaveFrames;
-inline constexpr int kSecondCatalogueCloseFrame = kSecondCatalogueSaved + 300;
 inline std::string SecondCatalogueRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
   AppendPresses(&script, kSecondCataloguePresses);
-  AppendClose(&script, kSecondCatalogueCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
 }
 // That road's save again, its player given the locked catalogue move's

@@ -107,139 +107,156 @@ inline constexpr int kEarlyStartPressesEnd = 1000;
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
 // the keyboard takes "Q1" and leaving the menus saves it. The save's
-// notices and the box that tells it was saved hold the front end back for
-// kNamingSaveFrames frames after the last B; the road's later presses come
-// after them.
+// notices and the box that tells it was saved hold the front end back
+// until the mode menu takes presses (kModeMenuWait); the road's later
+// presses come after them.
 inline constexpr ScriptPress kNamingPresses[] = {
     {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
     {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
     {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
     {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
-inline constexpr int kNamingSaveFrames = 530;
 
-// The new player's screens' first panel, the starting set's shop: A asks
-// whether to buy, LEFT takes "yes" and A buys the set. The set closes and
-// the front end opens the new player's screens again kStartingSetShift
-// frames later than the first time, so the presses after it move by that.
-inline constexpr ScriptPress kBuyStartingSetPresses[] = {{1500, "A"}, {1600, "LEFT"}, {1700, "A"}};
-inline constexpr int kStartingSetShift = 505;
-// Set B left after a purchase or sale saves the player's data first: its
-// notices hold the front end back this many frames more.
-inline constexpr int kSetBExitSaveFrames = 518;
+// What the roads wait for before they answer a screen: the new player's
+// screens (screen set B) and the profile's (screen set A) taking presses as
+// each set opens, and the mode menu taking presses.
+inline constexpr char kSetBWait[] = "wait screen set_b";
+inline constexpr char kSetAWait[] = "wait screen set_a";
+inline constexpr char kModeMenuWait[] = "wait screen mode_menu";
+inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
+// Each press held on pad 0, then released, its frame counted from the end
+// of the script's last wait (less `less`).
+template <size_t N>
+void AppendPressesAfterWait(std::string* script, const ScriptPress (&presses)[N], int less = 0) {
+  for (const ScriptPress& p : presses)
+    *script += "+" + std::to_string(p.frame - less) + " 0 " + p.button + "\n+" +
+               std::to_string(p.frame - less + kPressHoldFrames) + " 0\n";
+}
+// A road that ends once its last save is done closes this many frames after
+// the mode menu the front end comes back to takes presses.
+inline constexpr int kCloseAfterSavedModeMenu = 175;
+// The same for a road that ends once set B's save is done, after the
+// profile's screens that follow it take presses.
+inline constexpr int kCloseAfterSavedSetA = 177;
+
+// The new player's screens' first panel, the starting set's shop (frames
+// from the screens' taking presses): A asks whether to buy, LEFT takes
+// "yes" and A buys the set. The set closes and the front end opens the new
+// player's screens again; the presses after it count from their taking
+// presses again.
+inline constexpr ScriptPress kBuyStartingSetPresses[] = {{193, "A"}, {293, "LEFT"}, {393, "A"}};
 // Out of the new player's screens again into the profile's screens' slot
 // menu, then its profile menu opened and both left, which saves the player
-// under the default name; the save's notices take kNamingSaveFrames.
-inline constexpr ScriptPress kBoughtSetSavePresses[] = {{1500, "B"}, {1600, "B"}, {1700, "B"}, {1900, "UP"},
-                                                        {1950, "A"}, {2050, "B"}, {2150, "B"}};
+// under the default name.
+inline constexpr ScriptPress kBoughtSetSavePresses[] = {{193, "B"}, {293, "B"}, {393, "B"}, {593, "UP"},
+                                                        {643, "A"}, {743, "B"}, {843, "B"}};
 
-// From the title: the starting set bought, then `presses` (shifted by
-// kStartingSetShift), closed at `closeFrame`.
+// From the title to the starting set bought and the new player's screens
+// open again, taking presses.
+inline std::string BoughtSetOpenRoad() {
+  std::string script;
+  AppendTitlePresses(&script);
+  AppendFirstStartBoxPresses(&script);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kBuyStartingSetPresses);
+  AppendWait(&script, kSetBWait);
+  return script;
+}
+// From the title: the starting set bought, then `presses` (from the new
+// player's screens' opening again), closed `closeAfter` frames after that.
 template <size_t N>
-inline std::string BoughtSetRoadScript(const ScriptPress (&presses)[N], int closeFrame) {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, presses, kStartingSetShift);
-  AppendClose(&script, closeFrame);
+inline std::string BoughtSetRoadScript(const ScriptPress (&presses)[N], int closeAfter) {
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, presses);
+  AppendCloseAfterWait(&script, closeAfter);
   return script;
 }
-// From the title: the starting set bought and the player saved (no close).
+// From the title: the starting set bought and the player saved, the mode
+// menu taking presses (no close).
 inline std::string BoughtStartingSetRoad() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kBoughtSetSavePresses, kStartingSetShift);
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, kBoughtSetSavePresses);
+  AppendWait(&script, kModeMenuWait);
   return script;
 }
-inline constexpr int kBoughtStartingSetSaved = 2150 + kStartingSetShift + kNamingSaveFrames;
 // After the purchase, out of the new player's screens into the slot menu,
 // whose second row opens the slot item list of the fighter's place (panel
-// kind 3) at kBoughtSetItemListFrame (both shifted).
+// kind 3) kBoughtSetItemListAfter frames after the screens opened again.
 inline constexpr ScriptPress kBoughtSetItemListPresses[] = {
-    {1500, "B"}, {1600, "B"}, {1700, "B"}, {1945, "DOWN"}, {1995, "A"}};
-inline constexpr int kBoughtSetItemListFrame = 2013;
+    {193, "B"}, {293, "B"}, {393, "B"}, {638, "DOWN"}, {688, "A"}};
+inline constexpr int kBoughtSetItemListAfter = 706;
 // From the title: the starting set bought and its slot item list open (no
 // close).
 inline std::string BoughtSetItemListRoad() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kBoughtSetItemListPresses, kStartingSetShift);
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, kBoughtSetItemListPresses);
   return script;
 }
 
-// The shops after the purchase (presses shifted by kStartingSetShift): out
-// of the starting set's shop to the shop's category menu, its second row
-// (the gloves' shop); the list's first item (free) bought twice, each time
-// the equip question answered no; the second item (dearer than the new
-// player's money) asked for, whose notice is closed; X through the list's
-// orders back to the first; back to the entry menu, its categories' second
-// row (the owned items menu) and its second row (the gloves' sell list), X
-// through its orders back to the first, and its first item sold; out of
-// set B, which saves the trades (the presses after it,
-// kShopRoadProfilePresses, move by kSetBExitSaveFrames), to the profile's
-// slot menu, its item row (the fighter's place, gloves): the second item
+// The shops after the purchase (frames from the new player's screens'
+// opening again): out of the starting set's shop to the shop's category
+// menu, its second row (the gloves' shop); the list's first item (free)
+// bought twice, each time the equip question answered no; the second item
+// (dearer than the new player's money) asked for, whose notice is closed;
+// X through the list's orders back to the first; back to the entry menu,
+// its categories' second row (the owned items menu) and its second row
+// (the gloves' sell list), X through its orders back to the first, and its
+// first item sold; out of set B, which saves the trades, to the profile's
+// slot menu (kShopRoadProfilePresses, from the profile's screens' taking
+// presses), its item row (the fighter's place, gloves): the second item
 // picked and equipped in the owned item menu; back to the slot menu, the
 // profile menu opened and both left, which saves the player.
 inline constexpr ScriptPress kShopRoadPresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1650, "A"},                               // the gloves' shop
-    {1750, "A"},    {1800, "LEFT"}, {1850, "A"}, {1950, "A"},                  // bought, not equipped
-    {2050, "A"},    {2100, "LEFT"}, {2150, "A"}, {2250, "A"},                  // twice
-    {2350, "DOWN"}, {2400, "A"},    {2500, "A"},                               // too dear
-    {2520, "X"},    {2540, "X"},    {2560, "X"}, {2580, "X"},                  // each order, the first again
-    {2600, "B"},    {2700, "B"},    {2800, "A"}, {2850, "DOWN"}, {2900, "A"},  // the owned items menu
-    {3000, "DOWN"}, {3050, "A"},                                               // the gloves' sell list
-    {3085, "X"},    {3098, "X"},    {3111, "X"}, {3124, "X"},    {3137, "X"},  // each order, the first again
-    {3150, "A"},    {3200, "LEFT"}, {3250, "A"},                               // sold
-    {3350, "B"},    {3450, "B"},    {3550, "B"}, {3650, "B"}};                 // out of set B, saved
-// After set B's save (kSetBExitSaveFrames later than without it).
+    {193, "B"},     {293, "DOWN"},  {343, "A"},                                // the gloves' shop
+    {443, "A"},     {493, "LEFT"},  {543, "A"},  {643, "A"},                   // bought, not equipped
+    {743, "A"},     {793, "LEFT"},  {843, "A"},  {943, "A"},                   // twice
+    {1043, "DOWN"}, {1093, "A"},    {1193, "A"},                               // too dear
+    {1213, "X"},    {1233, "X"},    {1253, "X"}, {1273, "X"},                  // each order, the first again
+    {1293, "B"},    {1393, "B"},    {1493, "A"}, {1543, "DOWN"}, {1593, "A"},  // the owned items menu
+    {1693, "DOWN"}, {1743, "A"},                                               // the gloves' sell list
+    {1778, "X"},    {1791, "X"},    {1804, "X"}, {1817, "X"},    {1830, "X"},  // each order, the first again
+    {1843, "A"},    {1893, "LEFT"}, {1943, "A"},                               // sold
+    {2043, "B"},    {2143, "B"},    {2243, "B"}, {2343, "B"}};                 // out of set B, saved
 inline constexpr ScriptPress kShopRoadProfilePresses[] = {
-    {3895, "DOWN"}, {3945, "A"},                                              // the fighter's place
-    {4063, "DOWN"}, {4113, "A"},  {4213, "DOWN"}, {4263, "A"},                // equipped
-    {4363, "B"},    {4463, "B"},                                              // the slot menu
-    {4595, "UP"},   {4645, "UP"}, {4695, "A"},    {4795, "B"}, {4895, "B"}};  // saved
+    {122, "DOWN"}, {172, "A"},                                             // the fighter's place
+    {290, "DOWN"}, {340, "A"},  {440, "DOWN"}, {490, "A"},                 // equipped
+    {590, "B"},    {690, "B"},                                             // the slot menu
+    {822, "UP"},   {872, "UP"}, {922, "A"},    {1022, "B"}, {1122, "B"}};  // saved
 // The panels the road opens (set B's kinds: the gloves' shop, the gloves'
-// sell list; set A's: the fighter's place's list) and the frames they open
-// on, shifted.
+// sell list, each counted from the new player's screens' opening again;
+// set A's: the fighter's place's list, from the profile's screens'
+// opening).
 struct ShopRoadPanel {
   char set;
   int kind;
-  int frame;
+  int after;
 };
-inline constexpr ShopRoadPanel kShopRoadPanels[] = {
-    {'B', 4, 2173}, {'B', 18, 3573}, {'A', 3, 4468 + kSetBExitSaveFrames}};
-// The player is saved by this frame (shifted); the road closes later.
-inline constexpr int kShopRoadSaved = 4895 + kSetBExitSaveFrames + kStartingSetShift + kNamingSaveFrames;
-inline constexpr int kShopRoadCloseFrame = kShopRoadSaved + 300;
+inline constexpr ShopRoadPanel kShopRoadPanels[] = {{'B', 4, 361}, {'B', 18, 1761}, {'A', 3, 190}};
 inline std::string ShopRoadScript() {
-  std::string script;
-  AppendTitlePresses(&script);
-  AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kBuyStartingSetPresses);
-  AppendPresses(&script, kShopRoadPresses, kStartingSetShift);
-  AppendPresses(&script, kShopRoadProfilePresses, kStartingSetShift + kSetBExitSaveFrames);
-  AppendClose(&script, kShopRoadCloseFrame);
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, kShopRoadPresses);
+  AppendWait(&script, kSetAWait);
+  AppendPressesAfterWait(&script, kShopRoadProfilePresses);
+  AppendWait(&script, kModeMenuWait);
+  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
 }
 
 // A purchase kept by screen set B's own save: after the starting set, the
 // gloves' shop's free item bought once (the equip question answered no),
 // back to the entry menu and out of set B, which saves the player's data as
-// it leaves; the save's notices hold the set back kSetBExitSaveFrames
-// frames. The road closes in the profile's screens
-// that follow, before anything else saves (presses shifted by
-// kStartingSetShift).
+// it leaves; its notices hold the set back until the profile's screens
+// that follow take presses. The road closes there, before anything else
+// saves (frames from the new player's screens' opening again).
 inline constexpr ScriptPress kSetBExitSavePresses[] = {
-    {1500, "B"}, {1600, "DOWN"}, {1650, "A"},               // the gloves' shop
-    {1750, "A"}, {1800, "LEFT"}, {1850, "A"}, {1950, "A"},  // bought, not equipped
-    {2050, "B"}, {2150, "B"},    {2250, "B"}};              // out of set B
-inline constexpr int kSetBExitSaved = 2250 + kStartingSetShift + kSetBExitSaveFrames;
-inline constexpr int kSetBExitSaveCloseFrame = kSetBExitSaved + 300;
+    {193, "B"}, {293, "DOWN"}, {343, "A"},              // the gloves' shop
+    {443, "A"}, {493, "LEFT"}, {543, "A"}, {643, "A"},  // bought, not equipped
+    {743, "B"}, {843, "B"},    {943, "B"}};             // out of set B
 inline std::string SetBExitSaveScript() {
-  return BoughtSetRoadScript(kSetBExitSavePresses, kSetBExitSaveCloseFrame);
+  std::string script = BoughtSetOpenRoad();
+  AppendPressesAfterWait(&script, kSetBExitSavePresses);
+  AppendWait(&script, kSetAWait);
+  AppendCloseAfterWait(&script, kCloseAfterSavedSetA);
+  return script;
 }
 // The restart on that save: the saved game's box, then from the new
 // player's screens (the record is not named yet) into the gloves' shop,
@@ -515,15 +532,20 @@ inline std::string PauseQuitBoxRoad() {
 // Two questions: the starting set's shop asks whether to buy (A), LEFT
 // moves its light and A buys; the player leaves the profile's screens,
 // which saves, and on the mode menu B asks whether to go back to the title
-// and DOWN moves that question's light; the road closes with it still up.
-inline constexpr ScriptPress kBackQuestionPresses[] = {{3450, "B"}, {3600, "DOWN"}};
-inline constexpr int kBackQuestionCloseFrame = 3700;
+// and DOWN moves that question's light (frames from the mode menu's taking
+// presses); the road closes with it still up.
+inline constexpr ScriptPress kBackQuestionPresses[] = {{140, "B"}, {290, "DOWN"}};
+inline constexpr int kBackQuestionCloseAfter = 390;
 inline std::string QuestionsRoad() {
   std::string script = BoughtStartingSetRoad();
-  AppendPresses(&script, kBackQuestionPresses);
-  AppendClose(&script, kBackQuestionCloseFrame);
+  AppendPressesAfterWait(&script, kBackQuestionPresses);
+  AppendCloseAfterWait(&script, kBackQuestionCloseAfter);
   return script;
 }
+
+// Set B left to the record chooser after a purchase saves the player's data
+// first: its notices hold the chooser back this many frames.
+inline constexpr int kSetBExitSaveFrames = 518;
 
 // After the won match (the trading-blows road's presses): the mode menu's
 // records row; the record chooser's last row (the named player's own
@@ -572,6 +594,10 @@ inline std::string MatchShopScript() {
 // whose question is answered yes; out to the slot menu, the profile menu
 // opened and both left, which saves.
 inline constexpr int kLevelRoadShift = 14880 + kSetBExitSaveFrames;
+// The road closes after the save (its last press) and the mode menu's
+// return; it waits for nothing there, as the mode menu has come before on
+// the road since its last wait.
+inline constexpr int kSavedAndBackFrames = 830;
 inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
     {13400, "A"},     {13700, "A"},                                                     // record 0's profile
@@ -580,10 +606,10 @@ inline constexpr ScriptPress kLevelPurchasePresses[] = {
     {14450, "RIGHT"}, {14500, "DOWN"}, {14550, "A"},    {14650, "LEFT"}, {14700, "A"},  // bought
     {14850, "B"},     {14950, "B"},    {15050, "B"},                                    // the slot menu
     {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
-inline constexpr int kLevelPurchaseSaved = 15450 + kLevelRoadShift + kNamingSaveFrames;
-inline constexpr int kLevelPurchaseCloseFrame = kLevelPurchaseSaved + 300;
+
 // The match-and-shop road and the second match, back on the mode menu (no
 // close).
+inline constexpr int kLevelPurchaseCloseFrame = 15450 + kLevelRoadShift + kSavedAndBackFrames;
 inline std::string SecondLevelMatchRoad() {
   std::string script = MatchShopScript();
   script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));

@@ -80,6 +80,8 @@ struct Result {
 // requests, up to 5 s a frame, and the system services' start keeps one
 // outstanding for several frames.
 constexpr int kRunTimeoutSeconds = 300;
+// How long after the timeout's TERM a run that is still there is killed.
+constexpr int kKillAfterTermSeconds = 10;
 
 // The frame the road to the match scene is closed on: the naming, the save,
 // the front end's menus, the record screen and the match scene's first
@@ -101,14 +103,10 @@ inline std::string TitleRoad() {
 // (the storage stand-in's content folder of the save); -1 when there is
 // none.
 inline std::intmax_t SavedGameBytesIn(const fs::path& users) {
+  const fs::path save = process_support::SaveFileIn(users);
   std::error_code ec;
-  if (!fs::is_directory(users)) return -1;
-  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
-        it->is_regular_file())
-      return std::intmax_t(it->file_size());
-  }
-  return -1;
+  const std::uintmax_t bytes = save.empty() ? 0 : fs::file_size(save, ec);
+  return save.empty() || ec ? -1 : std::intmax_t(bytes);
 }
 
 // A check made on a scripted run: its result, its frame hashes' lines and
@@ -146,8 +144,11 @@ class GorvaneProcessTest : public ::testing::Test {
     std::string command = "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
                           std::string("XDG_DATA_HOME=") + Quote((dir_ / "xdg").string());
     for (const std::string& e : environment) command += " " + Quote(e);
-    command += " timeout " + std::to_string(kRunTimeoutSeconds) + " " + Quote(program) +
-               " --gpu_plugin= --log_file=" + Quote(log.string());
+    // A program that does not end on the timeout's TERM (SDL takes it as a
+    // quit request, which a blocked program never reads) is killed soon after.
+    command += " timeout -k " + std::to_string(kKillAfterTermSeconds) + " " +
+               std::to_string(launchTimeoutSeconds_) + " " + Quote(program) + " " + launchGpuPluginFlag_ +
+               " --log_file=" + Quote(log.string());
     for (const std::string& a : args) command += " " + Quote(a);
     command += " </dev/null >/dev/null 2>" + Quote(err.string());
     const auto start = std::chrono::steady_clock::now();
@@ -212,6 +213,11 @@ class GorvaneProcessTest : public ::testing::Test {
   }
 
   fs::path dir_;
+  // The bound of Launch's runs (the timeout's TERM, then its KILL).
+  int launchTimeoutSeconds_ = kRunTimeoutSeconds;
+  // Launch's GPU plug-in flag (none: the program's own choice, such as its
+  // configuration file's).
+  std::string launchGpuPluginFlag_ = "--gpu_plugin=";
 };
 
 // The frame a run that presses nothing is closed on: the title's press wait

@@ -44,11 +44,11 @@ class SetAItemsTest : public process_support::GameRunFixture {
 
 TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
   std::string script = scripted_roads::BoughtSetItemListRoad();
-  const int pick =
-      scripted_roads::kBoughtSetItemListFrame + scripted_roads::kStartingSetShift + kPickAfterOpen;
-  script +=
-      std::to_string(pick) + " 0 A\n" + std::to_string(pick + scripted_roads::kPressHoldFrames) + " 0\n";
-  scripted_roads::AppendClose(&script, pick + kCloseAfterPick);
+  // Counted from the new player's screens' opening again, as the list's.
+  const int pick = scripted_roads::kBoughtSetItemListAfter + kPickAfterOpen;
+  script += "+" + std::to_string(pick) + " 0 A\n+" + std::to_string(pick + scripted_roads::kPressHoldFrames) +
+            " 0\n";
+  scripted_roads::AppendCloseAfterWait(&script, pick + kCloseAfterPick);
   const RunResult run = Start(script);
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
@@ -124,10 +124,13 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
   // The entry list's part is the sub-item's (edit mode 2).
   const std::string colour =
       "screen set A: colour edit of part 0 of slot " + std::to_string(slot) + " (mode 2) puts colour ";
+  // The panels' frames count from the new player's screens' opening again.
+  const int reopened = process_support::LastWaitEnd(run.log, "set_b");
+  ASSERT_GT(reopened, 0) << run.log;
   std::vector<std::string> expected;
   for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
     expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
-                       std::to_string(p.frame + scripted_roads::kStartingSetShift));
+                       std::to_string(reopened + p.after));
     if (p.kind == 18 && expected.size() == 4) {
       // The list applies its first entry at once, then the second after the
       // cursor's move: the skin loses its layer and takes the second's.

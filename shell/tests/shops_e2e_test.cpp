@@ -123,21 +123,44 @@ class ShopsTest : public process_support::SaveRestartFixture {
 
   // The saved image (empty when there is none of the right size).
   std::string SavedImage() const { return process_support::SavedGameImage(UserData()); }
+
+  // Where the shop road's waits for the new player's screens' opening again
+  // and for the profile's screens after set B's save end, from a run of the
+  // road without a screen up to the second (a folder of its own): the
+  // frames its panels count from, for the pictures taken before the drawn
+  // run's end.
+  struct ShopRoadWaits {
+    int setB = -1;
+    int setA = -1;
+  };
+  ShopRoadWaits ShopRoadWaitEnds() const {
+    std::string script = sr::ShopRoadScript();
+    const std::string setA = std::string(sr::kSetAWait) + "\n";
+    script = script.substr(0, script.find(setA) + setA.size());
+    scripted_roads::AppendCloseAfterWait(&script, 1);
+    const fs::path file = dir_ / "waits.txt";
+    std::ofstream(file) << script;
+    process_support::GameRun run = RunOf(file, dir_ / "waits.log", kRunTimeoutSeconds);
+    run.userData = dir_ / "waits_user";
+    run.flags = {"--log_level=debug"};
+    const RunResult r = process_support::RunGame(run);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    return {process_support::LastWaitEnd(r.log, "set_b"), process_support::LastWaitEnd(r.log, "set_a")};
+  }
 };
 
 // The menu opens on the way to the sell list: pictures every few frames
 // before the sell list opens, the menu's the first one after it settled.
 constexpr int kOwnedMenuShotEvery = 10, kOwnedMenuShotWindow = 200;
-std::string OwnedMenuShotFrames() {
-  const int sellFrame = sr::kShopRoadPanels[1].frame;
+std::string OwnedMenuShotFrames(int sellFrame) {
   return process_support::FramesEvery(sellFrame - kOwnedMenuShotWindow, kOwnedMenuShotEvery, sellFrame);
 }
 
 // The owned items' category menu of set B (the entry menu's second
 // category row) shows its six rows in its own box, each lit behind its
 // label, and nothing of the item lists beside it.
-void ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(const RunResult& r, const fs::path& shots) {
-  const int sellFrame = sr::kShopRoadPanels[1].frame;
+void ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(const RunResult& r, const fs::path& shots,
+                                                        int sellFrame) {
   const std::string opens =
       fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE, set_b_data::kOwnedMenuKind);
   const size_t at = r.log.find(opens);
@@ -248,21 +271,24 @@ void ExpectTheGlowShowsItsFourPictures(const fs::path& shots, int frame, const s
 TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedItemsMenuItsOwnBox) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const sr::ShopRoadPanel& shop = sr::kShopRoadPanels[0];
-  const sr::ShopRoadPanel& sell = sr::kShopRoadPanels[1];
-  const sr::ShopRoadPanel& place = sr::kShopRoadPanels[2];
+  const ShopRoadWaits waits = ShopRoadWaitEnds();
+  ASSERT_GT(waits.setB, 0);
+  ASSERT_GT(waits.setA, waits.setB);
+  const int shop = waits.setB + sr::kShopRoadPanels[0].after;
+  const int sell = waits.setB + sr::kShopRoadPanels[1].after;
+  const int place = waits.setA + sr::kShopRoadPanels[2].after;
   // The sale: the sell list's question answered yes (LEFT, then A), shifted.
   int sale = 0;
   bool yes = false;
   for (const scripted_roads::ScriptPress& p : sr::kShopRoadPresses) {
-    const int frame = p.frame + sr::kStartingSetShift;
-    if (frame <= sell.frame || sale != 0) continue;
+    const int frame = waits.setB + p.frame;
+    if (frame <= sell || sale != 0) continue;
     if (std::string(p.button) == "LEFT") yes = true;
     if (yes && std::string(p.button) == "A") sale = frame;
   }
   ASSERT_GT(sale, 0);
-  const int frames[] = {shop.frame + kSettledFrames, sell.frame + kSettledFrames, sale + kAfterSaleFrames,
-                        place.frame + kSettledFrames};
+  const int frames[] = {shop + kSettledFrames, sell + kSettledFrames, sale + kAfterSaleFrames,
+                        place + kSettledFrames};
   const fs::path shots = Shots();
   fs::create_directories(shots);
   RunResult r;
@@ -270,18 +296,20 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
   // the shop's and the sell list's.
   ASSERT_NO_FATAL_FAILURE(RunOnScreen(
       sr::ShopRoadScript(), xvfb.display(),
-      fmt::format("{},{},{},{},{}", frames[0], OwnedMenuShotFrames(), frames[1], frames[2], frames[3]), &r));
+      fmt::format("{},{},{},{},{}", frames[0], OwnedMenuShotFrames(sell), frames[1], frames[2], frames[3]),
+      &r));
   {
     SCOPED_TRACE("the owned items menu");
-    ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(r, shots);
+    ExpectTheOwnedItemsMenuShowsItsRowsClearOfTheLists(r, shots, sell);
   }
   const std::string trade = fmt::format("sound: cue {} ", set_b_data::kTradeCue);
   ExpectInOrder(
       r.log,
-      {fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", shop.kind, shop.frame), trade, trade,
-       fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sell.kind, sell.frame), trade,
+      {fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[0].kind, shop), trade,
+       trade, fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[1].kind, sell),
+       trade,
        fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
-       fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", place.kind, place.frame),
+       fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[2].kind, place),
        fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   // The shop lists the place's items; the sell list the two bought copies
   // (the worn one is not for sale), then one.

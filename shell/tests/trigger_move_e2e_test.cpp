@@ -1,8 +1,8 @@
 // The fighter's trigger move through the real program, on the sample data:
 // in the fight the player walks at the computer's fighter and pulls the
 // right trigger, and its fighter plays the kick's third form. Its motion's
-// events give the fighter its preset, ask the facade and post cues, turn
-// it, step it towards its front and turn it back; its parts then ask for
+// events give the fighter its preset, ask the facade and post an effect on
+// its bone, turn it, step it towards its front and turn it back; its parts then ask for
 // each other through the motion requests of the event stream (the plain
 // one, the timed one of a byte id and the untimed one), the last handing
 // the fighter back to its stance. The debug log names every action the
@@ -59,11 +59,21 @@ TEST_F(TriggerMoveTest, TheRightTriggerPlaysTheMoveWhosePartsAskForEachOtherBack
       fmt::format("fighter 0: steps {:.1f} along the ground",
                   std::abs(float(sample_data::kSampleTriggerStep)) * kEventOffsetStep);
   EXPECT_EQ(CountOf(r.log, stepped), presses) << r.log;
+  // Each move posts its effect on the player's fighter at the data's bone
+  // slot; the effect's bank holds no set, so the request is over a frame on.
+  const std::string effect =
+      fmt::format(LOGLINE_EFFECT_REQUEST_STARTED({}, {}, {}, {}), sample_data::kSampleTriggerEffectItem,
+                  sample_data::kSampleTriggerEffectBank, 0, sample_data::kSampleTriggerEffectSlot);
+  const std::string over =
+      fmt::format(LOGLINE_EFFECT_REQUEST_OVER({}, {}), sample_data::kSampleTriggerEffectItem,
+                  sample_data::kSampleTriggerEffectBank);
+  EXPECT_EQ(CountOf(r.log, effect), presses) << r.log;
+  EXPECT_EQ(CountOf(r.log, over), presses) << r.log;
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   ExpectInOrder(r.log.substr(fight),
-                {start, stepped, Action(kick, kick), Action(kick, step), Action(step, settle), start, stepped,
-                 Action(kick, kick), Action(kick, step), Action(step, settle)});
+                {start, effect, over, stepped, Action(kick, kick), Action(kick, step), Action(step, settle),
+                 start, stepped, Action(kick, kick), Action(kick, step), Action(step, settle)});
   // The settle hands the fighter back: nothing else follows it before the
   // next pull finds the fighter in its stance.
   const size_t settled = r.log.find(Action(step, settle), fight);

@@ -26,7 +26,10 @@ namespace {
 // and where the mode menu takes presses again after the whole match
 // (scripted_roads::WholeMatchScript, the introduction pressed) and after the
 // whole match with blows (scripted_roads::WholeMatchWithBlowsScript,
-// unpressed) (-1: not timed with these flags), on the fixed clock.
+// unpressed), and where the new player's screens take presses after the
+// boxes and again after the starting set's purchase
+// (scripted_roads::BoughtSetOpenRoad) (-1: not timed with these flags), on
+// the fixed clock.
 struct StartUpFrames {
   int titleWaits;
   int boxesAnswered;
@@ -35,10 +38,12 @@ struct StartUpFrames {
   int pressedIntroFightBegun;
   int wholeMatchModeMenu;
   int blowsMatchModeMenu;
+  int newPlayerScreens;
+  int newPlayerScreensAgain;
 };
-constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777};
-constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1};
-constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1};
+constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777, 1307, 1812};
+constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, -1, -1};
+constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, -1, -1};
 
 StartUpFrames StartUpOf(const std::string& flags) {
   if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUp;
@@ -201,7 +206,7 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
   if (script.find("wait screen title\n") == std::string::npos) return script;
   std::string out;
   int number = 0;
-  int waits = 0;  // the title's, then the start-up's boxes, then the mode menu's after the naming
+  int waits = 0;  // the title's, the start-up's boxes, then the mode menu's after the naming or set B's
   int from = -1;
   int sinceModeMenu = 0;  // the entries after the mode menu's wait
   size_t at = 0;
@@ -213,12 +218,19 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
     ++number;
     if (!line.empty() && line[0] != '#' && line[0] != '+' && !Numbered(line)) {
       ++waits;
+      // The mode menu's wait after the naming's presses alone.
+      const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
       // The fight's wait after the match's presses alone: its introduction
       // was unpressed.
       const bool unpressedIntro = sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses));
-      from = waits == 1                                                         ? frames.titleWaits
-             : waits == 3                                                       ? frames.boxesAnswered
-             : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 ? frames.namedModeMenu
+      from = waits == 1   ? frames.titleWaits
+             : waits == 3 ? frames.boxesAnswered
+             : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 && afterNaming
+                 ? frames.namedModeMenu
+             : waits == 4 && line == scripted_roads::kSetBWait && frames.newPlayerScreens >= 0
+                 ? frames.newPlayerScreens
+             : waits == 5 && line == scripted_roads::kSetBWait && from == frames.newPlayerScreens
+                 ? frames.newPlayerScreensAgain
              : waits == 5 && line == kFightWait && from == frames.namedModeMenu
                  ? (unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
              // The mode menu after the whole match that the fight began.

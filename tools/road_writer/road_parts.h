@@ -21,13 +21,21 @@ inline std::string Press(int frame, const char* button) {
          std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
 }
 
-// A road's presses on pad 0, each `gap` frames after the one before.
+// The same counted from the end of the script's last wait.
+inline std::string PressAfterWait(int frame, const char* button) {
+  return "+" + std::to_string(frame) + " 0 " + button + "\n+" +
+         std::to_string(frame + scripted_roads::kPressHoldFrames) + " 0\n";
+}
+
+// A road's presses on pad 0, each `gap` frames after the one before
+// (`afterWait`: counted from the end of the script's last wait).
 struct PressRun {
   std::string* script;
   int frame;
+  bool afterWait = false;
   void Next(int gap, const char* button) {
     frame += gap;
-    *script += Press(frame, button);
+    *script += afterWait ? PressAfterWait(frame, button) : Press(frame, button);
   }
 };
 

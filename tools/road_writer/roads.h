@@ -56,8 +56,9 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 
 // The other way: the road's script with the entries that count from the
 // title's wait, the start-up's boxes, the mode menu's wait after the naming
-// the fight's after it and the mode menu's after the match numbered by the
-// frames the fixed
+// the fight's after it, the mode menu's after the match and the new
+// player's screens' before and after the starting set's purchase numbered by
+// the frames the fixed
 // clock gives them, for a test that picks its pictures' frames before the
 // run.
 std::string ByFixedClock(const std::string& script, const std::string& flags);

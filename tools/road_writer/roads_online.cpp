@@ -108,12 +108,12 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
     // The starting set bought, its item in the fighter's place's list
     // picked, the owned item menu's rows walked and backed out of.
     std::string script = scripted_roads::BoughtSetItemListRoad();
-    PressRun run{&script, scripted_roads::kBoughtSetItemListFrame + scripted_roads::kStartingSetShift};
+    PressRun run{&script, scripted_roads::kBoughtSetItemListAfter, true};
     run.Next(kModeMenuStep * 2, "A");
     for (int row = 1; row < 4; ++row) run.Next(kModeMenuStep, "DOWN");
     run.Next(kModeMenuStep, "B");
     run.Next(kModeMenuStep * 2, "B");
-    AppendClose(&script, run.frame + kRowScreenFrames);
+    scripted_roads::AppendCloseAfterWait(&script, run.frame + kRowScreenFrames);
     roads.push_back({"set_a_items",
                      kDebugLog,
                      "The starting set bought, then the profile's item list of the fighter's place, its item "
@@ -149,14 +149,14 @@ void AddOnlineMenuRoads(std::vector<Road>* out) {
   {
     // The starting set bought, then the player named on the profile's
     // keyboard: the purchase's answered question no longer holds the keys.
-    std::string script;
-    scripted_roads::AppendTitlePresses(&script);
-    scripted_roads::AppendFirstStartBoxPresses(&script);
-    scripted_roads::AppendPresses(&script, scripted_roads::kBuyStartingSetPresses);
-    scripted_roads::AppendPresses(&script, scripted_roads::kNamingPresses, scripted_roads::kStartingSetShift);
-    AppendClose(&script, scripted_roads::kNamingPresses[std::size(scripted_roads::kNamingPresses) - 1].frame +
-                             scripted_roads::kStartingSetShift + scripted_roads::kNamingSaveFrames +
-                             kRowScreenFrames);
+    // The naming's presses count from the screens' opening again as the
+    // purchase's did from their first.
+    std::string script = scripted_roads::BoughtSetOpenRoad();
+    scripted_roads::AppendPressesAfterWait(
+        &script, scripted_roads::kNamingPresses,
+        scripted_roads::kNamingPresses[0].frame - scripted_roads::kBuyStartingSetPresses[0].frame);
+    scripted_roads::AppendWait(&script, scripted_roads::kModeMenuWait);
+    scripted_roads::AppendCloseAfterWait(&script, scripted_roads::kCloseAfterSavedModeMenu);
     roads.push_back({"set_a_naming",
                      kDebugLog,
                      "The starting set bought, then the player named on the profile's keyboard and saved.",

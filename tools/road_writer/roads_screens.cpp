@@ -237,7 +237,8 @@ void AddFightRoads(std::vector<Road>* out) {
   roads.push_back({"trigger_move",
                    kDebugLog,
                    "The fighter's move of the right trigger (the kick's third form) in the fight, twice: "
-                   "its motion's events (a preset, the facade's actions, cues, a turn and a step, the turn "
+                   "its motion's events (a preset, the facade's actions, an effect at the fighter, a turn "
+                   "and a step, the turn "
                    "back), then its second part, a timed step back and a settle that hands the fighter "
                    "back to its stance.",
                    scripted_roads::TriggerMoveRoad(),

@@ -275,19 +275,20 @@ const std::vector<FighterMotionEvent> kClickFollowEvents = {
 const std::vector<FighterMotionEvent> kClickLastEvents = {{kSampleClickPartKeys, {kSampleHandBackOpcode}}};
 
 // The trigger move's events. Key 2: the fighter's preset, the facade's
-// action and action word, the cue at the fighter and at an offset in front
-// of it. Key 4: a turn; key 6: a step towards the fighter's front (its
+// action and action word, the effect at the fighter and at an offset in
+// front of it. Key 4: a turn; key 6: a step towards the fighter's front (its
 // heading kept); key 8: the turn back. The last key asks for the second
 // part.
 std::vector<FighterMotionEvent> TriggerMoveEvents() {
   const int16_t ahead = kSampleTriggerStep;
   return {
-      {2, Join({{kS4atOpActorPreset, kSampleTriggerPreset},
-                {kS4atOpFacadeAction, kSampleTriggerMoveSubState},
-                {kS4atOpFacadeActionWord, Low(kSampleKickAction), High(kSampleKickAction)},
-                {kS4atOpPostCue, kSampleTriggerCue, kSampleTriggerCueGroup, kSampleTriggerCueBank},
-                {kS4atOpPostCueAt, kSampleTriggerCue, kSampleTriggerCueGroup, kSampleTriggerCueBank, 0, 0, 0,
-                 0, Low(ahead), High(ahead)}})},
+      {2,
+       Join({{kS4atOpActorPreset, kSampleTriggerPreset},
+             {kS4atOpFacadeAction, kSampleTriggerMoveSubState},
+             {kS4atOpFacadeActionWord, Low(kSampleKickAction), High(kSampleKickAction)},
+             {kS4atOpPostCue, kSampleTriggerEffectBank, kSampleTriggerEffectItem, kSampleTriggerEffectSlot},
+             {kS4atOpPostCueAt, kSampleTriggerEffectBank, kSampleTriggerEffectItem, kSampleTriggerEffectSlot,
+              0, 0, 0, 0, Low(ahead), High(ahead)}})},
       {4, {kS4atOpSetTurn, Low(kSampleTriggerTurn), High(kSampleTriggerTurn)}},
       {6, {kS4atOpMoveByOffset, 0, 0, 0, 0, Low(ahead), High(ahead), 0, 0}},
       {8, {kS4atOpSetTurn, Low(-kSampleTriggerTurn), High(-kSampleTriggerTurn)}},

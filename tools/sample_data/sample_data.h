@@ -343,8 +343,11 @@ inline constexpr uint8_t kSampleClickBlurFrames = 20;
 // right trigger requests (no other road's player pulls it). Its motion's
 // events at key 2 give the fighter its preset (code kSampleTriggerPreset,
 // the preset table's first values), ask the record host's facade for an
-// action and an action word and post a cue (kSampleTriggerCue, in its
-// group and bank) at the fighter and at an offset from it; at key 4 they
+// action and an action word and post an effect (item
+// kSampleTriggerEffectItem of bank kSampleTriggerEffectBank, which holds no
+// set: it starts nothing and its request ends the next frame) hung on the
+// fighter's bone slot kSampleTriggerEffectSlot, and the same at an offset
+// from it; at key 4 they
 // turn the fighter by kSampleTriggerTurn (16-bit angle units), at key 6
 // move it kSampleTriggerStep (tenths) towards its front and at key 8 turn
 // it back. Its last key asks for its second part (sub-state
@@ -357,9 +360,9 @@ inline constexpr uint8_t kSampleTriggerMoveSubState = uint8_t(kTriggerMoveSubSta
 inline constexpr uint16_t kSampleTriggerMoveKeys = 12;
 inline constexpr uint16_t kSampleTriggerPartKeys = 8;
 inline constexpr uint8_t kSampleTriggerPreset = 5;
-inline constexpr uint8_t kSampleTriggerCue = 3;
-inline constexpr uint8_t kSampleTriggerCueGroup = 1;
-inline constexpr uint8_t kSampleTriggerCueBank = 0;
+inline constexpr uint8_t kSampleTriggerEffectBank = 3;
+inline constexpr uint8_t kSampleTriggerEffectItem = 1;
+inline constexpr uint8_t kSampleTriggerEffectSlot = 0;
 inline constexpr int16_t kSampleTriggerTurn = 1024;
 inline constexpr int16_t kSampleTriggerStep = -50;
 inline constexpr uint8_t kSampleTriggerStepAction = 204;

@@ -1,5 +1,6 @@
-// The host part's message boxes never block a run without a display: they
-// answer false, and ShowSimpleMessageBox then writes the text to stderr.
+// The host part's message boxes never block a run without a display, or one
+// no one watches: they answer false, and ShowSimpleMessageBox then writes
+// the text to stderr.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,21 +35,28 @@ class ScopedEnv {
   std::optional<std::string> old_;
 };
 
+// Nor where no one can answer it: a run under the test hooks, whatever its
+// screen.
 TEST(MessageBoxTest, WithoutADisplayTheBoxGoesToStderr) {
   struct Case {
     const char* what;
     const char* driver;
     const char* display;
+    const char* testHook = nullptr;  // a ZORN_TEST_ variable's value
   } cases[] = {
       {"offscreen driver", "offscreen", ":0"},
       {"dummy driver", "dummy", ":0"},
+      {"offscreen driver in capitals", "OFFSCREEN", ":0"},
+      {"dummy first in a list of drivers", "Dummy,x11", ":0"},
       {"no X11 or Wayland display", nullptr, nullptr},
+      {"a run under the test hooks on an X11 display", "x11", ":0", "fixed"},
   };
   zorn::ui::InstallMessageBoxDisplay();
   for (const Case& c : cases) {
     ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
     ScopedEnv display("DISPLAY", c.display);
     ScopedEnv wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnv hook("ZORN_TEST_CLOCK", c.testHook);
     EXPECT_FALSE(zorn::ui::ShowSdlMessageBox(zorn::kMessageBoxError, "text")) << c.what;
     testing::internal::CaptureStderr();
     zorn::ShowSimpleMessageBox(zorn::kMessageBoxError, "headless");

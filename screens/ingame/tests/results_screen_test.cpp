@@ -219,6 +219,8 @@ TEST_F(ResultsScreenTest, StatRowsShowTheSideEntrysValuesColouredByBand) {
   const uint16_t values[kResultsStatRowCount] = {40, 41, 60, 61, 99, 100, 65535};
   for (int32_t m = 0; m < kResultsStatRowCount; ++m) SetStat(1, kResultsStatSlots[m], values[m]);
   fighters_[1].kindId = 699;
+  // The band colour sets red, green and blue only: the alpha drawn stays.
+  for (Scene2DElement& e : elements_) e.tint[3] = 0.25f;
   ResultsScreen* screen = BareScreen();
   SetupStatRows(screen, &fighters_[1]);
   for (int32_t m = 0; m < kResultsStatRowCount; ++m) {
@@ -235,6 +237,8 @@ TEST_F(ResultsScreenTest, StatRowsShowTheSideEntrysValuesColouredByBand) {
       EXPECT_FLOAT_EQ(own.tint[i], c) << m;
       EXPECT_FLOAT_EQ(marker.tint[i], c) << m;
     }
+    EXPECT_FLOAT_EQ(own.tint[3], 0.25f) << m;
+    EXPECT_FLOAT_EQ(marker.tint[3], 0.25f) << m;
     EXPECT_EQ(marker.hidden, band == 0 ? 1u : 0u) << m;
   }
   EXPECT_EQ(BandOf(40), 0);

@@ -6,11 +6,13 @@
 #include "engine/records/player_records.h"
 #include "match/state/game_state_singleton.h"
 #include "render/context/render_interface.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/frontend/screens/online_screens.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/set_a/panel_item_lists.h"
 #include "screens/set_b/panels/panel_support.h"
+#include "screens/set_b/panels/screen_set_b_host_panel.h"
 #include "screens/set_b/panels/state_commits.h"
 #include "screens/set_b/scene/screen_set_b_controller.h"
 #include "screens/set_b/scene/screen_set_b_motion_cue.h"
@@ -139,7 +141,19 @@ void PanelBeginFadeIn(ScreenSetBPanel* p) {
   p->AfterEnterOpening();
 }
 
+namespace {
+// Whether a panel has taken presses since the set last opened.
+bool gSetBTookPresses = false;
+}  // namespace
+
+void NoteScreenSetBOpened() { gSetBTookPresses = false; }
+
 void PanelEnterLive(ScreenSetBPanel* p) {
+  // The host only holds the panels the player works in.
+  if (!gSetBTookPresses && dynamic_cast<ScreenSetBHostPanel*>(p) == nullptr) {
+    gSetBTookPresses = true;
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSetBTakesPresses);
+  }
   SetObjectActive(p);
   p->InputStep();
   p->phase = 3;

@@ -137,6 +137,8 @@ ScreenSetBPanel* ScreenSetBPanelDelete(ScreenSetBPanel* panel, uint32_t flags);
 void PanelEnterIdle(ScreenSetBPanel* panel);
 void PanelBeginFadeIn(ScreenSetBPanel* panel);
 void PanelEnterLive(ScreenSetBPanel* panel);
+// The set opens: the next panel to go live is the first to take presses.
+void NoteScreenSetBOpened();
 void PanelLeaveForward(ScreenSetBPanel* panel);
 void PanelLeaveBackward(ScreenSetBPanel* panel);
 // The fade restarts: A fades in, B fades out (and takes the input off, the

@@ -4,6 +4,9 @@
 // sequence that follows by exit route.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/heap_object.h"
@@ -17,6 +20,9 @@
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/state/game_state_singleton.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/flow_sequences.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
@@ -313,6 +319,62 @@ namespace {
 // Over real frames with the pad: the entry panel's categories page, the
 // shop menu's first item and the paired shop of category 3; confirming the
 // offered item asks, and the accepted answer buys it.
+// A pad script's "wait screen set_b" ends on the frame after the set's
+// first panel goes live to take presses (not when the host that holds it
+// goes live), once for the set's opening.
+TEST_F(ScreenSetBSceneTest, APadScriptsWaitForTheSetEndsOnceItsFirstPanelTakesPresses) {
+  std::vector<zorn::xapi::PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(zorn::xapi::ParsePadScript("wait screen set_b\nwait screen set_b\n", &entries, &error))
+      << error;
+  zorn::xapi::ArmPadScript(std::move(entries));
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(sink);
+  struct Reset {
+    std::shared_ptr<zorn::LogCaptureSink> sink;
+    ~Reset() {
+      zorn::RemoveSink(sink);
+      zorn::xapi::ResetTestFramesForTests();
+    }
+  } reset{sink};
+  Enter(0, 0, 0);
+  uint64_t frame = 0;
+  auto step = [&](uint16_t pad) {
+    zorn::xapi::BeginTestFrame(frame);
+    Frame(pad);
+    zorn::xapi::EndTestFrame(frame);
+    ++frame;
+  };
+  auto live = [&](int32_t kind) {
+    const ScreenSetBPanel* c = Child();
+    return c != nullptr && c->kindAtConstruction == kind && c->state == 2 && c->namedParams.listenState == 2;
+  };
+  int64_t takingOn = -1;
+  for (int32_t f = 0; f < 400 && takingOn < 0; ++f) {
+    const bool hostBefore = seq_->hostPanel != nullptr;
+    step(0);
+    // The frame the entry panel goes live, its input told to listen.
+    const ScreenSetBPanel* c = Child();
+    if (c != nullptr && c->kindAtConstruction == sbd::kEntryPanelKind && c->state == 2)
+      takingOn = int64_t(frame) - 1;
+    if (!hostBefore && seq_->hostPanel != nullptr) EXPECT_LT(takingOn, 0);
+  }
+  ASSERT_GE(takingOn, 0);
+  // The panel goes on taking presses: no second wait ends while the set
+  // stays open.
+  for (int32_t f = 0; f < 100; ++f) step(0);
+  EXPECT_TRUE(live(sbd::kEntryPanelKind));
+  std::vector<std::string> waited;
+  for (const zorn::CapturedLogLine& line : sink->Snapshot())
+    if (line.message.find("Pad script: line ") == 0 && line.message.find(" waited for ") != std::string::npos)
+      waited.push_back(line.message);
+  EXPECT_EQ(waited, std::vector<std::string>{"Pad script: line 1 waited for set_b until frame " +
+                                             std::to_string(takingOn + 1)});
+  zorn::xapi::ResetTestFramesForTests();
+  ASSERT_TRUE(RunToEnd());
+  DeleteHeapObject(SequenceTrackerRef->current, 1);
+}
+
 TEST_F(ScreenSetBSceneTest, TheShopRoadOverRealFramesBuysAnItem) {
   constexpr int32_t kCategory = 3;
   for (int32_t k = 0; k < 3; ++k) TableItem(kCategory, k).baseQuantity = 300;
