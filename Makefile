@@ -52,9 +52,11 @@ run: sample-data
 test: deps
 	@MAKE="$(MAKE)" bash tools/run-phases.sh check test-asan test-shuffled release test-tsan fuzz-smoke
 
-# The layer table of the README and the committed formatting.
+# The layer table of the README, the sources' sizes and the committed
+# formatting.
 check: deps
 	python3 tools/check_layers.py
+	python3 tools/check_sizes.py
 	bash tools/check_format.sh
 
 test-asan:

@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/bench_heaps.h"
+#include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
@@ -31,23 +33,6 @@
 #include "match/task_tags.h"
 #include "tools/fixtures/game_data_writer.h"
 #include "tools/fixtures/trip_data_writer.h"
-
-namespace {
-
-std::atomic<uint64_t> gNews{0};
-
-}  // namespace
-
-// The counting new and its deletes stay out of line: inlined, the compiler
-// pairs a malloc or free with the other side's operator and reports a
-// mismatched allocation.
-[[gnu::noinline]] void* operator new(size_t size) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -88,13 +73,7 @@ struct Scene {
 };
 
 Scene* BuildScene() {
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
-  static const uint32_t sizes[] = {kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 1);
-  SetThreadHeap(0);
+  bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
   Scene* scene = new Scene();
   scene->holder.first = &scene->root;
   GlobalTaskList = &scene->holder;
@@ -172,13 +151,10 @@ void Frame(Scene* scene) {
 
 void BM_ActorFrame(benchmark::State& state) {
   Scene* scene = TheScene();
-  Frame(scene);  // the first frame
-  const uint64_t before = gNews.load();
-  for (auto _ : state) {
+  bench_support::FramesAfterTheFirst(state, [scene] {
     Frame(scene);
     benchmark::DoNotOptimize(scene->actors[0]->position);
-  }
-  state.counters["allocationsAfterFirstFrame"] = double(gNews.load() - before);
+  });
 }
 BENCHMARK(BM_ActorFrame)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/motion_heaps.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -28,25 +29,6 @@ namespace {
 
 constexpr int kJoints = 60;
 constexpr int kTracks = 80;
-
-void EnsureHeaps() {
-  static const bool done = [] {
-    static std::vector<uint8_t> arena(size_t(64) << 20);
-    static std::vector<uint32_t> sizes = [] {
-      std::vector<uint32_t> s(40, 512);
-      s.push_back(kHeapSizeListEnd);
-      return s;
-    }();
-    const auto start = reinterpret_cast<uintptr_t>(arena.data());
-    HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
-    CreateHeaps(regions, 41);
-    SetThreadHeap(0);
-    BuildSineTable();
-    SetFrameRateConstants(60);
-    return true;
-  }();
-  (void)done;
-}
 
 // Joint names: the 33 named joints first (so the limbs resolve), then
 // numbered ones; the library names the 60 joints and 20 extra tracks.
@@ -158,7 +140,7 @@ struct Scene {
   PackedRecordTables tables;
   std::unique_ptr<Fighter> fighters[2];
   Scene() {
-    EnsureHeaps();
+    bench_support::EnsureMotionHeaps(40, 512);
     ConstructPackedRecordTables(&tables);
     AttachBlockTable(&tables, ByteView(block), 0);
     gPackedRecordTables = &tables;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_heaps.h"
 #include "engine/boot/sound/sound_bank_set.h"
 #include "engine/boot/sound/sound_pack_resource.h"
 #include "engine/core/engine_heap.h"
@@ -44,13 +45,8 @@ constexpr size_t kHeapBytes = size_t(256) << 20;
 
 void Heaps() {
   static const bool made = [] {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
     static const uint32_t sizes[] = {32768, 32768, 65536, 1024, 1024, 16384, kHeapSizeListEnd};
-    HeapRegion regions[] = {
-        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-        kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
+    bench_support::CreateBenchHeaps(kHeapBytes, sizes, 48);
     const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
     ApplyDisplayParameters(parameters);
     return true;

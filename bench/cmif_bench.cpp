@@ -11,6 +11,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/random.h"
@@ -51,9 +52,7 @@ class Scene {
   // `width` routines per fighter, `actors` fighters (the first two with
   // content), the sample behaviour or the worst routine.
   Scene(uint32_t actors, bool worst) : heaps_(size_t(64) << 20) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     GameModeWord = 1;
@@ -160,9 +159,7 @@ BENCHMARK(BM_CmifPassNineActors);
 
 void BM_CmifKickToDone(benchmark::State& state) {
   engine_test::ArenaHeaps heaps(size_t(16) << 20);
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   ClearActorTable();
   const ThreadParams params{0x10000, nullptr, 3, 0, "CmifBench"};
   auto* manager = NewHeapObject<CmifManagerThread>(&params);

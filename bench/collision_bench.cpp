@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "bench/bench_heaps.h"
+#include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
@@ -26,21 +28,6 @@
 #include "match/collision/task_trip.h"
 #include "match/task_tags.h"
 #include "tools/fixtures/trip_data_writer.h"
-
-namespace {
-
-std::atomic<uint64_t> gCollisionNews{0};
-
-}  // namespace
-
-// Out of line, as in the other benchmarks that count allocations.
-[[gnu::noinline]] void* operator new(size_t size) {
-  gCollisionNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,13 +59,7 @@ void MakeHeaps() {
   static bool made = false;
   if (made) return;
   made = true;
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
-  static const uint32_t sizes[] = {kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 1);
-  SetThreadHeap(0);
+  bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
 }
 
 // Fighter f's skeleton: a column of 14 nodes 6 units apart at (x, z); each
@@ -189,12 +170,13 @@ void RunPair(benchmark::State& state, float separation, float radius) {
   RestoreOwners(scene);
   for (Fighter& f : scene->fighters) UpdateTaskREFL(f.body);
   state.counters["touchingPairs"] = double(TouchingPairs(scene));
-  const uint64_t before = gCollisionNews.load();
+  const uint64_t before = bench_support::CountedNews();
   for (auto _ : state) {
     PairFrame(scene);
     benchmark::DoNotOptimize(scene->fighters[0].actor->position);
   }
-  state.counters["allocationsPerFrame"] = double(gCollisionNews.load() - before) / double(state.iterations());
+  state.counters["allocationsPerFrame"] =
+      double(bench_support::CountedNews() - before) / double(state.iterations());
 }
 
 // About ten pairs: the columns 7.5 apart, spheres of 4 (neighbouring rows
@@ -213,7 +195,7 @@ void BM_TripPass(benchmark::State& state) {
   PoseFighter(&scene->fighters[1], 20.0f, 4.0f, 4.0f);
   RestoreOwners(scene);
   for (Fighter& f : scene->fighters) UpdateTaskREFL(f.body);
-  const uint64_t before = gCollisionNews.load();
+  const uint64_t before = bench_support::CountedNews();
   uint32_t hits = 0;
   for (auto _ : state) {
     hits = 0;
@@ -230,7 +212,7 @@ void BM_TripPass(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
   }
-  const uint64_t news = gCollisionNews.load() - before;
+  const uint64_t news = bench_support::CountedNews() - before;
   state.counters["elements"] = double(kFighters * kReflElementsInUse);
   state.counters["hits"] = double(hits);
   state.counters["allocationsPerFrame"] = double(news) / double(state.iterations());
@@ -243,14 +225,15 @@ void BM_CollisionPassTwoFighters(benchmark::State& state) {
   Scene* scene = TheScene();
   PoseFighter(&scene->fighters[0], 0.0f, 0.0f, 4.0f);
   PoseFighter(&scene->fighters[1], 7.5f, 0.0f, 4.0f);
-  const uint64_t before = gCollisionNews.load();
+  const uint64_t before = bench_support::CountedNews();
   for (auto _ : state) {
     RestoreOwners(scene);
     for (Fighter& f : scene->fighters) UpdateTaskREFL(f.body);
     RctlUpdate(scene->rctl);
     benchmark::DoNotOptimize(scene->fighters[0].actor->position);
   }
-  state.counters["allocationsPerFrame"] = double(gCollisionNews.load() - before) / double(state.iterations());
+  state.counters["allocationsPerFrame"] =
+      double(bench_support::CountedNews() - before) / double(state.iterations());
 }
 BENCHMARK(BM_CollisionPassTwoFighters)->Unit(benchmark::kMicrosecond);
 

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_render_world.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -25,6 +26,7 @@
 #include "render/renderer.h"
 #include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
+#include "render/tests/named_game_effect.h"
 #include "render/views/view_camera.h"
 #include "runtime/xapi/xthread.h"
 #include "sdk/d3d/trace.h"
@@ -60,34 +62,15 @@ std::vector<uint8_t> EffectFile() {
   return fixtures::WriteCtrp(file);
 }
 
-struct World {
-  World() {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
-    static const uint32_t sizes[] = {65536, 1024, 65536, 65536, kHeapSizeListEnd};
-    HeapRegion regions[] = {
-        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-        kHeapRegionEnd};
-    CreateHeaps(regions, 8);
-    SetThreadHeap(0);
-    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
-    ApplyDisplayParameters(parameters);
-    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
-    InstallRenderItemTable(&items, 0, 400, 0);
-    InstallEffectHandleTable(&effects, 0, 60, 0);
-    InstallRegistryHandleTable(&registry, 0, 40, 0);
-    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
-    renderer = CreateRenderer();
-    CreateRenderSupportObjects(rt);
+// The heaps' sizes.
+constexpr uint32_t kHeapSizes[] = {65536, 1024, 65536, 65536, kHeapSizeListEnd};
+
+struct World : bench_support::RenderWorld {
+  World() : RenderWorld({kHeapBytes, kHeapSizes, 8}, 400, kFrameBlockUnits) {
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 8);
     ResetShaderLibraryEffects(library, 1);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kCtrpTextureParameterName);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kCtrpTextureParameterName);
     CreateEffectSharedResources();
     MatrixIdentity(&camera.view);
     MatrixIdentity(&camera.projection);
@@ -109,9 +92,6 @@ struct World {
       RunEffectPass(loader);
     }
   }
-  HandleTable items{}, effects{}, registry{};
-  RenderThread* rt = nullptr;
-  Renderer* renderer = nullptr;
   ShaderLibrary* library = nullptr;
   ViewCamera camera;
   std::vector<DataFileLoader*> loaders;

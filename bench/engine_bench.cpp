@@ -9,12 +9,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_heaps.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/frame_barrier.h"
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
 
@@ -53,16 +55,9 @@ void SetUpEngineOnce() {
   static bool done = false;
   if (done) return;
   done = true;
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
   static const uint32_t sizes[] = {64 * 1024, kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 48);
-  SetThreadHeap(0);
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  bench_support::CreateBenchHeaps(kHeapBytes, sizes, 48);
+  engine_test::CreateBootEventDispatcher();
   FrameBarrier* barrier = NewHeapObject<FrameBarrier>();
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitGroups, &NoEndHook, 1);
   static const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "BenchWorker0"};

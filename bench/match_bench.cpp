@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_heaps.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -96,13 +97,7 @@ struct Scene {
 };
 
 Scene* BuildScene() {
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
-  static const uint32_t sizes[] = {kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 1);
-  SetThreadHeap(0);
+  bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
   static BenchProvider provider;
   static SubModelItem items[kSubModels];
   for (int k = 0; k < kSubModels; ++k) items[k] = {nullptr, uint16_t(100 + k)};

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/motion_heaps.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -23,6 +24,7 @@
 #include "match/motion/task_mctl.h"
 #include "match/motion/task_modt.h"
 #include "match/motion/task_moho.h"
+#include "match/tests/motion_step_actor.h"
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
 #include "tools/fixtures/figure_mesh_writer.h"
@@ -30,38 +32,7 @@
 
 namespace {
 
-void EnsureHeaps() {
-  static std::vector<uint8_t> arena(size_t(64) << 20);
-  static const bool done = [] {
-    std::vector<uint32_t> sizes = {kHeapSizeListEnd};
-    const auto start = reinterpret_cast<uintptr_t>(arena.data());
-    HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
-    CreateHeaps(regions, 1);
-    SetThreadHeap(0);
-    BuildSineTable();
-    SetFrameRateConstants(60);
-    return true;
-  }();
-  (void)done;
-}
-
-class BenchModel : public SkeletonModel {
- public:
-  BenchModel() : local_(kBoneMapSlotCount) {
-    for (Matrix4& m : local_) MatrixIdentity(&m);
-    localMatrices = local_.data();
-    worldMatrices = local_.data();
-  }
-  int32_t FindBoneByName(const char* name) override {
-    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
-      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
-    return -1;
-  }
-  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
-
- private:
-  std::vector<Matrix4> local_;
-};
+using BenchModel = motion_test::BoneMapModel;
 
 struct Character {
   explicit Character(const MotionTable* table) : root(0) {
@@ -87,7 +58,7 @@ struct Character {
 };
 
 void BM_MotionFrame54Characters(benchmark::State& state) {
-  EnsureHeaps();
+  bench_support::EnsureMotionHeaps();
   std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
   for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
   kinds[15] = kinds[19] = 23;
@@ -119,7 +90,7 @@ void BM_MotionFrame54Characters(benchmark::State& state) {
 BENCHMARK(BM_MotionFrame54Characters)->Unit(benchmark::kMicrosecond);
 
 void BM_SkinFourInfluences(benchmark::State& state) {
-  EnsureHeaps();
+  bench_support::EnsureMotionHeaps();
   fixtures::SkinSubMeshSpec recipe;
   recipe.influences = 4;
   recipe.boneList = {0, 1, 2, 3, 4, 5, 6, 7};

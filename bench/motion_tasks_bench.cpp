@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/motion_heaps.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -37,6 +38,7 @@
 #include "match/motion/task_moho.h"
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
+#include "match/tests/motion_step_actor.h"
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
 #include "render/render_thread.h"
@@ -48,76 +50,16 @@
 
 namespace {
 
-void EnsureHeaps() {
-  static std::vector<uint8_t> arena(size_t(64) << 20);
-  static const bool done = [] {
-    std::vector<uint32_t> sizes = {kHeapSizeListEnd};
-    const auto start = reinterpret_cast<uintptr_t>(arena.data());
-    HeapRegion regions[] = {{start, start + arena.size(), sizes.data()}, kHeapRegionEnd};
-    CreateHeaps(regions, 1);
-    SetThreadHeap(0);
-    BuildSineTable();
-    SetFrameRateConstants(60);
-    return true;
-  }();
-  (void)done;
-}
-
 uint32_t HeapFreeBytes() {
   HeapInfo info{};
   GetHeapInfo(0, &info);
   return info.freeBytes;
 }
 
-class BenchModel : public SkeletonModel {
- public:
-  BenchModel() : local_(kBoneMapSlotCount) {
-    for (size_t i = 0; i < local_.size(); ++i) {
-      MatrixIdentity(&local_[i]);
-      local_[i].at(3, 0) = 240.0f;  // near the +x ropes
-      local_[i].at(3, 1) = 100.0f;
-    }
-    localMatrices = local_.data();
-    worldMatrices = local_.data();
-  }
-  int32_t FindBoneByName(const char* name) override {
-    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
-      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
-    return -1;
-  }
-  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
-
- private:
-  std::vector<Matrix4> local_;
-};
-
-// One actor with the tasks a motion step reaches.
-struct BenchActor {
-  explicit BenchActor(const MotionTable* table) {
-    actor.skeletonModel = model;
-    actor.motionMode = 0;
-    actor.actionId = 2300;
-    actor.motionTaskList = NewHeapObject<TaskBase>(0u);
-    TaskBase* root = &actor.taskRoot;
-    cmmd = NewHeapObject<TaskCMMD>(model);
-    TaskAppend(root, cmmd);
-    mctl = NewHeapObject<TaskMCTL>(&actor, cmmd);
-    TaskAppend(root, mctl);
-    actor.motionControl = mctl;
-    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount, 1);
-    TaskAppend(root, moho);
-    s4at = NewHeapObject<TaskS4AT>(root);
-    TaskAppend(root, s4at);
-    modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), root, table);
-    TaskAppend(root, modt);
-  }
-  BenchModel* model = NewHeapObject<BenchModel>();
-  Actor actor;
-  TaskCMMD* cmmd;
-  TaskMCTL* mctl;
-  TaskMoHo* moho;
-  TaskS4AT* s4at;
-  TaskMoDt* modt;
+// One actor near the +x ropes with the tasks a motion step reaches.
+struct BenchActor : motion_test::MotionStepActor {
+  explicit BenchActor(const MotionTable* table)
+      : MotionStepActor(table, {.x = 240.0f, .y = 100.0f, .actionId = 2300, .motionTaskList = true}) {}
 };
 
 std::vector<uint8_t> ScriptPayload() {
@@ -135,7 +77,7 @@ std::vector<uint8_t> ScriptPayload() {
 }
 
 void BM_NineActorsMotionStep(benchmark::State& state) {
-  EnsureHeaps();
+  bench_support::EnsureMotionHeaps();
   std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
   for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
   kinds[15] = kinds[19] = 23;
@@ -191,7 +133,7 @@ void BM_NineActorsMotionStep(benchmark::State& state) {
 BENCHMARK(BM_NineActorsMotionStep)->Unit(benchmark::kMicrosecond);
 
 void BM_CullPointGroups(benchmark::State& state) {
-  EnsureHeaps();
+  bench_support::EnsureMotionHeaps();
   ViewCamera camera;
   MatrixIdentity(&camera.view);
   MatrixIdentity(&camera.projection);
@@ -226,7 +168,7 @@ void BM_CullPointGroups(benchmark::State& state) {
 BENCHMARK(BM_CullPointGroups)->Unit(benchmark::kMicrosecond);
 
 void BM_ReactionUpdate(benchmark::State& state) {
-  EnsureHeaps();
+  bench_support::EnsureMotionHeaps();
   auto data = std::make_unique<FigureSceneData>();
   std::vector<std::unique_ptr<TaskCMAD>> figures;
   TaskC3DD display;
@@ -262,7 +204,7 @@ void BM_ReactionUpdate(benchmark::State& state) {
 BENCHMARK(BM_ReactionUpdate)->Unit(benchmark::kMicrosecond);
 
 void BM_StageDisplayPointPasses(benchmark::State& state) {
-  EnsureHeaps();
+  bench_support::EnsureMotionHeaps();
   RenderThread* rt = CreateRenderThread(0, 0, 2, 2, 1u << 18, nullptr, GetCurrentThreadId(), nullptr);
   if (rt == nullptr) {
     state.SkipWithError("no command memory");

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_render_world.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -66,24 +67,11 @@ std::vector<uint8_t> ModelFile(int batches, uint32_t vertices) {
   return fixtures::WriteModelDataFile(recipe);
 }
 
-struct World {
-  World() {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
-    static const uint32_t sizes[] = {262144, 1024, 307200, kHeapSizeListEnd};
-    HeapRegion regions[] = {
-        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-        kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
-    ApplyDisplayParameters(parameters);
-    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
-    InstallRenderItemTable(&items, 0, 40, 0);
-    InstallEffectHandleTable(&effects, 0, 60, 0);
-    InstallRegistryHandleTable(&registry, 0, 40, 0);
-    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
-    renderer = CreateRenderer();
-    CreateRenderSupportObjects(rt);
+// The heaps' sizes.
+constexpr uint32_t kHeapSizes[] = {262144, 1024, 307200, kHeapSizeListEnd};
+
+struct World : bench_support::RenderWorld {
+  World() : RenderWorld({kHeapBytes, kHeapSizes, 48}, 40, kFrameBlockUnits) {
     ResetCommandBuffers(rt);
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 64);
@@ -110,9 +98,6 @@ struct World {
     }
   }
 
-  HandleTable items{}, effects{}, registry{};
-  RenderThread* rt = nullptr;
-  Renderer* renderer = nullptr;
   ShaderLibrary* library = nullptr;
   ViewCamera camera;
   std::vector<ModelRenderNode*> nodes;

@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "bench/bench_render_world.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -33,6 +34,7 @@
 #include "render/services/aux_texture_service.h"
 #include "render/services/post_effect_stage.h"
 #include "render/services/services_data.h"
+#include "render/tests/named_game_effect.h"
 #include "render/views/material.h"
 #include "render/views/view_camera.h"
 #include "render/views/views_data.h"
@@ -48,33 +50,15 @@ namespace {
 constexpr size_t kHeapBytes = size_t(512) << 20;
 constexpr uint32_t kFrameBlockUnits = (8u << 20) / 16;
 
-struct World {
-  World() {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
-    static const uint32_t sizes[] = {16384, 1024, 65536, 65536, 65536, kHeapSizeListEnd};
-    HeapRegion regions[] = {
-        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-        kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
-    ApplyDisplayParameters(parameters);
-    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
-    InstallRenderItemTable(&items, 0, 400, 0);
-    InstallEffectHandleTable(&effects, 0, 60, 0);
-    InstallRegistryHandleTable(&registry, 0, 40, 0);
-    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
-    renderer = CreateRenderer();
-    CreateRenderSupportObjects(rt);
-    ResetCommandBuffers(rt);
-  }
+// The heaps' sizes.
+constexpr uint32_t kHeapSizes[] = {16384, 1024, 65536, 65536, 65536, kHeapSizeListEnd};
+
+struct World : bench_support::RenderWorld {
+  World() : RenderWorld({kHeapBytes, kHeapSizes, 48}, 400, kFrameBlockUnits) { ResetCommandBuffers(rt); }
   void NewFrame() {
     ResetCommandBuffers(rt);
     ResetCommandBuffers(rt);
   }
-  HandleTable items{}, effects{}, registry{};
-  RenderThread* rt = nullptr;
-  Renderer* renderer = nullptr;
 };
 
 World& TheWorld() {
@@ -104,13 +88,7 @@ struct StageWorld {
                            kMaterialBindingNameB};
     ResetShaderLibraryEffects(library, uint32_t(std::size(names)));
     for (uint32_t i = 0; i < std::size(names); ++i) {
-      auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-      std::memset(effect, 0, sizeof *effect);
-      Name16 lower;
-      CopyName16(&lower, names[i]);
-      LowerName16(&lower);
-      std::memcpy(effect->name, lower.text, 16);
-      RegisterGameEffect(&library->effectRefs[i], effect);
+      RegisterNamedGameEffect(library, i, names[i]);
     }
     AcquireGraphicsDevice(w.renderer);
     CreateMaterialShaders();

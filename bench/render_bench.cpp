@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_render_world.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -43,24 +44,11 @@ constexpr int kRecordsPerMix = 10;
 
 alignas(16) uint8_t gScratch[128];
 
-struct World {
-  World() {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
-    static const uint32_t sizes[] = {16384, 1024, 65536, kHeapSizeListEnd};
-    HeapRegion regions[] = {
-        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-        kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
-    ApplyDisplayParameters(parameters);
-    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
-    InstallRenderItemTable(&items, 0, 40, 0);
-    InstallEffectHandleTable(&effects, 0, 60, 0);
-    InstallRegistryHandleTable(&registry, 0, 40, 0);
-    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
-    renderer = CreateRenderer();
-    CreateRenderSupportObjects(rt);
+// The heaps' sizes.
+constexpr uint32_t kHeapSizes[] = {16384, 1024, 65536, kHeapSizeListEnd};
+
+struct World : bench_support::RenderWorld {
+  World() : RenderWorld({kHeapBytes, kHeapSizes, 48}, 40, kFrameBlockUnits) {
     ResetCommandBuffers(rt);
     device = renderer->device;
     vb = device->CreateVertexBuffer(4096, 0, 0);
@@ -86,9 +74,6 @@ struct World {
     ResetCommandBuffers(rt);
   }
 
-  HandleTable items{}, effects{}, registry{};
-  RenderThread* rt = nullptr;
-  Renderer* renderer = nullptr;
   d3d::Device* device = nullptr;
   d3d::VertexBuffer* vb = nullptr;
   d3d::Texture* texture = nullptr;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "bench/bench_heaps.h"
+#include "bench/counted_news.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
@@ -25,29 +27,6 @@
 
 namespace {
 
-std::atomic<uint64_t> gNews{0};
-
-}  // namespace
-
-void* operator new(size_t size) {
-  gNews.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-// The replaced pair allocates with malloc, so free is its match; g++ cannot
-// see that through the replacement.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-
-namespace {
-
 constexpr size_t kHeapBytes = size_t(32) << 20;
 constexpr int kActors = 9;
 
@@ -62,13 +41,7 @@ struct Scene {
 };
 
 Scene* BuildScene() {
-  static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(4096, kHeapBytes));
-  static const uint32_t sizes[] = {kHeapSizeListEnd};
-  HeapRegion regions[] = {
-      {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-      kHeapRegionEnd};
-  CreateHeaps(regions, 1);
-  SetThreadHeap(0);
+  bench_support::CreateBenchHeaps(kHeapBytes, bench_support::kOneHeap, 1);
   SetFrameRateConstants(60);
   MatchFrameCounter = 1;
   Scene* scene = new Scene();
@@ -120,13 +93,10 @@ void Frame(Scene* scene) {
 
 void BM_RingFrame(benchmark::State& state) {
   Scene* scene = TheScene();
-  Frame(scene);  // the first frame
-  const uint64_t before = gNews.load();
-  for (auto _ : state) {
+  bench_support::FramesAfterTheFirst(state, [scene] {
     Frame(scene);
     benchmark::DoNotOptimize(scene->camera->viewBlock.viewMatrix);
-  }
-  state.counters["allocationsAfterFirstFrame"] = double(gNews.load() - before);
+  });
 }
 BENCHMARK(BM_RingFrame)->Unit(benchmark::kMicrosecond);
 

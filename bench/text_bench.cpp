@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_render_world.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/test_heaps.h"
@@ -24,6 +25,7 @@
 #include "render/renderer.h"
 #include "render/resources/shader_library.h"
 #include "render/services/shader_resource_service.h"
+#include "render/tests/named_game_effect.h"
 #include "render/views/views_data.h"
 #include "runtime/xapi/xthread.h"
 #include "sdk/d3d/trace.h"
@@ -117,38 +119,21 @@ class HeapGlyphAllocator : public GlyphAllocator {
   void FreeGlyphQuad(GlyphSprite* sprite) override { HeapFree(sprite, kAllocPlain); }
 };
 
+// The heaps' sizes.
+constexpr uint32_t kHeapSizes[] = {65536, 16384, 65536, kHeapSizeListEnd};
+
 // A renderer on a recording device with an empty trace, the textured quads'
 // effect, a font loaded from a pack (two page textures) and 40 labels of 50
 // glyphs each (letters, spaces and an icon), placed down the screen.
-struct TextScreen {
-  TextScreen() {
-    static uint8_t* memory = static_cast<uint8_t*>(std::aligned_alloc(65536, kHeapBytes));
-    static const uint32_t sizes[] = {65536, 16384, 65536, kHeapSizeListEnd};
-    HeapRegion regions[] = {
-        {reinterpret_cast<uintptr_t>(memory), reinterpret_cast<uintptr_t>(memory + kHeapBytes), sizes},
-        kHeapRegionEnd};
-    CreateHeaps(regions, 48);
-    SetThreadHeap(0);
-    const uint32_t parameters[8] = {0x40, 0, 60, 0, 0, 0, 1, 0};
-    ApplyDisplayParameters(parameters);
-    d3d::SetDefaultTraceSink(std::make_shared<d3d::NullTraceSink>());
-    InstallRenderItemTable(&items, 0, 64, 0);
-    InstallEffectHandleTable(&effects, 0, 60, 0);
-    InstallRegistryHandleTable(&registry, 0, 40, 0);
-    InstallFontTexturePool(&fonts, 0, font_data::kFontTexturePoolCapacity, 0);
-    rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
-    renderer = CreateRenderer();
-    CreateRenderSupportObjects(rt);
+struct TextScreen : bench_support::RenderWorld {
+  TextScreen()
+      : RenderWorld({kHeapBytes, kHeapSizes, 48}, 64, kFrameBlockUnits, [](RenderWorld& w) {
+          InstallFontTexturePool(&w.fonts, 0, font_data::kFontTexturePoolCapacity, 0);
+        }) {
     CreateShaderResourceService();
     ShaderLibrary* library = gShaderLibrary.load();
     ResetShaderLibraryEffects(library, 1);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kMaterialBindingNameB);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kMaterialBindingNameB);
 
     fixtures::FontFileSpec recipe;
     fixtures::FontPageSpec letters{256, 256, {}, {}};
@@ -199,9 +184,6 @@ struct TextScreen {
     ResetCommandBuffers(rt);
   }
   static constexpr size_t kHeapBytes = size_t(512) << 20;
-  HandleTable items{}, effects{}, registry{}, fonts{};
-  RenderThread* rt = nullptr;
-  Renderer* renderer = nullptr;
   std::vector<uint8_t> packBytes;
   PachHandle pack{};
   FontAsset asset;

@@ -14,6 +14,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
 #include "online/transport/channel_incoming.h"
@@ -63,17 +64,12 @@ void RunChannelInput(const uint8_t* data, size_t size) {
       ChannelStoreForResend(&channel, kept, sizeof(kept));
     }
     channel.expectedSequence = LoadBE16(data + 2);
-    size_t at = 4;
-    while (size - at >= 2) {
-      const size_t n = LoadBE16(data + at);
-      at += 2;
-      const size_t take = n < size - at ? n : size - at;
+    ForEachFuzzRecord(data, size, 4, 0, [&](const uint8_t*, const uint8_t* body, uint32_t length) {
       TransportBuffer& in = channel.incomingBuffer;
-      if (take <= in.capacity - in.used) TransportBufferAppend(&in, data + at, uint32_t(take));
-      at += take;
+      if (length <= in.capacity - in.used) TransportBufferAppend(&in, body, length);
       ChannelProcessIncoming(&channel, &connection);
       if (in.used > in.capacity) __builtin_trap();
-    }
+    });
     connection.room = size_t{1} << 20;
     ChannelProcessIncoming(&channel, &connection);
     CheckWhole(connection.ring.data(), connection.ring.size());

@@ -7,6 +7,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "fuzz/fuzz_heaps.h"
 #include "match/cmif/cmif_action_set.h"
 #include "match/cmif/cmif_data.h"
@@ -19,9 +20,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   static CmifSituation* situation = [] {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     return NewHeapObject<CmifSituation>(nullptr, 0u);
   }();
   CmifDataStore* store = NewHeapObject<CmifDataStore>(0u);

@@ -8,6 +8,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "fuzz/fuzz_heaps.h"
 #include "match/cmif/cmif_action_set.h"
 #include "match/cmif/cmif_pad.h"
@@ -27,9 +28,7 @@ struct Owner {
 };
 
 Owner* MakeOwner() {
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   auto* o = new Owner;
   const fixtures::CmifSampleSet sample = fixtures::BuildCmifSampleSet(1);
   o->gateBytes = fixtures::WriteCmifElementTable(sample.dataSpec.gates, 800);

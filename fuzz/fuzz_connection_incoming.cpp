@@ -15,6 +15,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/lockstep/session_peer.h"
 #include "online/peer/peer_transport.h"
 #include "online/root/framework_heap.h"
@@ -61,19 +62,14 @@ void RunConnectionInput(const uint8_t* data, size_t size) {
   }
   connection.connectionState = kStates[data[0] & 7];
   channel->expectedSequence = LoadBE16(data + 2);
-  size_t at = 4;
-  while (size - at >= 2) {
-    const size_t n = LoadBE16(data + at);
-    at += 2;
-    const size_t take = n < size - at ? n : size - at;
-    ConnectionAppendIncoming(&connection, data + at, uint32_t(take));
-    at += take;
+  ForEachFuzzRecord(data, size, 4, 0, [&](const uint8_t*, const uint8_t* body, uint32_t length) {
+    ConnectionAppendIncoming(&connection, body, length);
     ConnectionProcessIncoming(&connection);
     ChannelPeriodicStep(channel, side);
     if (connection.outgoing.used > connection.outgoing.capacity) __builtin_trap();
     if (channel->incomingBuffer.used > channel->incomingBuffer.capacity) __builtin_trap();
     CheckRingWhole(connection.incoming);
-  }
+  });
   if (connection.layer.attached) __builtin_trap();  // never on a port here
 }
 

@@ -13,6 +13,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/lockstep/service_manager_d08.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
@@ -70,15 +71,10 @@ void Run(const uint8_t* data, size_t size) {
       d08->sendPeriod = 1;
       d08->simFrame[0] = 1;
       d08->rawDataCallback = RawSink;
-      size_t at = 2;
-      while (size - at >= 3) {
-        FuzzConnection* to = (data[at] & 1) ? &b : &a;
-        const size_t n = LoadBE16(data + at + 1);
-        at += 3;
-        const size_t take = n < size - at ? n : size - at;
-        to->inbox.emplace_back(data + at, data + at + take);
-        at += take;
-      }
+      ForEachFuzzRecord(data, size, 2, 1, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+        FuzzConnection* to = (header[0] & 1) ? &b : &a;
+        to->inbox.emplace_back(body, body + length);
+      });
       for (int f = 0; f < frames; ++f) {
         int32_t result = 0;
         ServiceD08Update(d08, &result);

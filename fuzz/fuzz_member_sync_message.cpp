@@ -10,6 +10,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/requests/member_sync_request.h"
 #include "online/session_info.h"
 
@@ -20,16 +21,9 @@ void RunSync(const uint8_t* data, size_t size) {
   SessionInfoBuffer record;
   MemberSyncRequest request(&record);
   request.localSequence = data[0] & 0x7F;
-  size_t at = 1;
-  while (size - at >= 4) {
-    const uint8_t sender = data[at];
-    const uint8_t kind = data[at + 1];
-    const size_t n = LoadBE16(data + at + 2);
-    at += 4;
-    const size_t take = n < size - at ? n : size - at;
-    request.OnServiceMessage(sender, kind, take != 0 ? data + at : nullptr, uint32_t(take));
-    at += take;
-  }
+  ForEachFuzzRecord(data, size, 1, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    request.OnServiceMessage(header[0], header[1], length != 0 ? body : nullptr, length);
+  });
   // Only member keys are counted, and every mask counted is the first one.
   for (uint32_t i = 0; i < request.ackedKeys.count; ++i) {
     if (request.ackedKeys.data[i] >= kMemberSyncKeys) __builtin_trap();
@@ -42,9 +36,5 @@ void RunSync(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunSync(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunSync(data, size); });
 }

@@ -12,15 +12,15 @@
 #include <cstdint>
 
 #include "base/blob.h"
+#include "fuzz/fuzz_membership.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/control_handlers.h"
 #include "online/session/service_manager_d18.h"
 
 namespace {
-
-constexpr uint32_t kHandlerFuzzMembers = 4;
 
 struct HandlerFuzzSink : PeerSlotSink {
   uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
@@ -80,42 +80,19 @@ void RunHandlers(const uint8_t* data, size_t size) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   HandlerFuzzSink sink;
   ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  d14->keyLimit = kHandlerFuzzMembers;
-  d14->localKey = data[0] & 3;
-  d14->announcedKey = (data[0] >> 2) & 3;
   d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
   d18->ownJoinPending = data[1] != 0xFF && (data[1] & 0x40) != 0 ? 1u : 0u;
   d18->sequence = data[2];
-  for (uint32_t key = 0; key < kHandlerFuzzMembers; ++key) {
-    PeerKeyRecord record;
-    record.key = key;
-    record.associatedWord = (data[0] >> (4 + key)) & 1;
-    ServiceD14AddRecord(d14, &record);
-    PeerLink link;
-    link.id = int32_t(key);
-    link.linkState = kLinkConnected;
-    link.info.loopback = key == d14->localKey ? 1u : 0u;
-    LinkVectorAppend(&d18->links, &link);
-  }
-  size_t at = 3;
-  while (size - at >= 4) {
-    const uint8_t kind = data[at];
-    const uint32_t sender = data[at + 1];
-    const size_t n = LoadBE16(data + at + 2);
-    at += 4;
-    const size_t take = n < size - at ? n : size - at;
-    RunControl(d18, kind, sender, data + at, uint32_t(take));
-    at += take;
-  }
+  AddFuzzMembers(d14, d18, data[0],
+                 [&](uint32_t key, PeerLink& link) { link.info.loopback = key == d14->localKey ? 1u : 0u; });
+  ForEachFuzzRecord(data, size, 3, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    RunControl(d18, header[0], header[1], body, length);
+  });
   DestroyServiceManagerCF4();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunHandlers(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunHandlers(data, size); });
 }

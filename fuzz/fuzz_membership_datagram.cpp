@@ -13,7 +13,9 @@
 #include <cstdint>
 
 #include "base/blob.h"
+#include "fuzz/fuzz_membership.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/membership_receive.h"
@@ -22,8 +24,6 @@
 namespace {
 
 constexpr uint8_t kEndedConnection = 0xFE;
-constexpr uint32_t kFuzzMembers = 4;
-
 struct CountingSink : PeerSlotSink {
   uint32_t OnPeerMessage(uint32_t, MessageBuffer* buffer) override {
     heard += buffer->firstLength + buffer->secondLength;
@@ -43,43 +43,24 @@ void RunMembership(const uint8_t* data, size_t size) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   CountingSink sink;
   ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  d14->keyLimit = kFuzzMembers;
-  d14->localKey = data[0] & 3;
-  d14->announcedKey = (data[0] >> 2) & 3;
+  AddFuzzMembers(d14, d18, data[0], [](uint32_t, PeerLink&) {});
   for (uint32_t key = 0; key < kFuzzMembers; ++key) {
-    PeerKeyRecord record;
-    record.key = key;
-    record.associatedWord = (data[0] >> (4 + key)) & 1;
-    ServiceD14AddRecord(d14, &record);
-    PeerLink link;
-    link.id = int32_t(key);
-    link.linkState = kLinkConnected;
-    LinkVectorAppend(&d18->links, &link);
     const KeyValuePair member{key, key};
     PtrVectorPushBack(&d18->networkMembers, &member);
   }
-  size_t at = 1;
-  while (size - at >= 3) {
-    const uint8_t sender = data[at];
-    const size_t n = LoadBE16(data + at + 1);
-    at += 3;
-    const size_t take = n < size - at ? n : size - at;
+  ForEachFuzzRecord(data, size, 1, 1, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    const uint8_t sender = header[0];
     if (sender == kEndedConnection) {
-      if (take >= 2) OnConnectionEnded(d18, data[at], data[at + 1]);
+      if (length >= 2) OnConnectionEnded(d18, body[0], body[1]);
     } else {
-      OnDatagram(sender, data + at, uint32_t(take));
+      OnDatagram(sender, body, length);
     }
-    at += take;
-  }
+  });
   DestroyServiceManagerCF4();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunMembership(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunMembership(data, size); });
 }

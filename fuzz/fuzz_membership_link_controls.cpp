@@ -16,15 +16,15 @@
 #include <cstdint>
 
 #include "base/blob.h"
+#include "fuzz/fuzz_membership.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/root/framework_heap.h"
 #include "online/service_manager_cf4.h"
 #include "online/session/link_pump.h"
 #include "online/session/service_manager_d18.h"
 
 namespace {
-
-constexpr uint32_t kLinkFuzzMembers = 4;
 
 struct LinkFuzzSink : PeerSlotSink {
   uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
@@ -57,48 +57,29 @@ void RunLinkControls(const uint8_t* data, size_t size) {
   ServiceManagerD14* d14 = GetServiceManagerD14();
   LinkFuzzSink sink;
   ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-  d14->keyLimit = kLinkFuzzMembers;
-  d18->session.slotCount = kLinkFuzzMembers;
-  d14->localKey = data[0] & 3;
-  d14->announcedKey = (data[0] >> 2) & 3;
+  d18->session.slotCount = kFuzzMembers;
   d18->joiningKey = data[1] == 0xFF ? -1 : int32_t(data[1] & 3);
   d18->ownJoinPending = data[2] & 1;
   d18->slotAssigned = (data[2] >> 1) & 1;
-  for (uint32_t key = 0; key < kLinkFuzzMembers; ++key) {
-    PeerKeyRecord record;
-    record.key = key;
-    record.associatedWord = (data[0] >> (4 + key)) & 1;
-    ServiceD14AddRecord(d14, &record);
-    PeerLink link;
+  AddFuzzMembers(d14, d18, data[0], [&](uint32_t key, PeerLink& link) {
     const bool unkeyed = key >= 2 && ((data[2] >> key) & 1) != 0;
     link.id = unkeyed ? -1 : int32_t(key);
-    link.linkState = kLinkConnected;
     link.info.loopback = key == d14->localKey ? 1u : 0u;
     link.addressKnown = (data[2] >> 4) & 1;
-    LinkVectorAppend(&d18->links, &link);
-  }
-  size_t at = 3;
-  while (size - at >= 5) {
-    const int32_t slot = data[at] & 3;
-    const uint32_t controlOff = data[at] >> 7;
-    const MembershipDescriptor descriptor{kMembershipChannelControl, data[at + 1], 0, data[at + 2]};
-    const size_t n = LoadBE16(data + at + 3);
-    at += 5;
-    const size_t take = n < size - at ? n : size - at;
+  });
+  ForEachFuzzRecord(data, size, 3, 3, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    const int32_t slot = header[0] & 3;
+    const uint32_t controlOff = header[0] >> 7;
+    const MembershipDescriptor descriptor{kMembershipChannelControl, header[1], 0, header[2]};
     MessageBuffer buffer;
-    if (take != 0) MessageBufferSetFirst(&buffer, data + at, uint32_t(take));
+    if (length != 0) MessageBufferSetFirst(&buffer, body, length);
     HandleLinkControl(d18, slot, controlOff, &descriptor, &buffer);
-    at += take;
-  }
+  });
   DestroyServiceManagerCF4();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunLinkControls(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunLinkControls(data, size); });
 }

@@ -22,3 +22,14 @@ inline FrameworkHeap* FuzzOnlineHeap(uint32_t regionBytes) {
   if (!ready) __builtin_trap();
   return &heap;
 }
+
+// Runs one input through `run` on the online heap of regionBytes; a run that
+// leaves a block of the heap behind traps.
+template <typename Run>
+int RunOnBalancedOnlineHeap(uint32_t regionBytes, Run run) {
+  FrameworkHeap* heap = FuzzOnlineHeap(regionBytes);
+  const uint32_t used = HeapSumUsedBytes(heap);
+  run();
+  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
+  return 0;
+}

@@ -10,6 +10,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/fragment_buffer.h"
 #include "online/message_buffer.h"
 #include "online/root/framework_heap.h"
@@ -55,18 +56,12 @@ void Fragments(const uint8_t* data, size_t size) {
   FragmentBuffer* f = new FragmentBuffer();
   if (FragmentBufferAllocate(f, data[0], LoadBE16(data + 1))) {
     FragmentBufferBegin(f, data[3], data[4], LoadBE16(data + 5));
-    size_t at = 7;
-    while (size - at >= 3) {
-      const uint32_t index = data[at];
-      const size_t n = LoadBE16(data + at + 1);
-      at += 3;
-      const size_t take = n < size - at ? n : size - at;
-      FragmentBufferAdd(f, data[3], index, data + at, uint32_t(take));
+    ForEachFuzzRecord(data, size, 7, 1, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+      FragmentBufferAdd(f, data[3], header[0], body, length);
       if (f->bytesReceived > f->capacity) __builtin_trap();
-      at += take;
       FragmentBufferNextSize(f);
-      if (FragmentBufferIsComplete(f)) break;
-    }
+      return !FragmentBufferIsComplete(f);
+    });
   }
   delete f;
 }

@@ -11,6 +11,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/message_buffer.h"
 #include "online/root/framework_heap.h"
 #include "online/transport/peer_link.h"
@@ -26,13 +27,8 @@ void RunLinkInput(const uint8_t* data, size_t size) {
   link->linkState = kLinkConnected;
   link->connection.connectionState = kConnectionConnected;
   link->connection.layer.channel.expectedSequence = LoadBE16(data);
-  size_t at = 2;
-  while (size - at >= 2) {
-    const size_t n = LoadBE16(data + at);
-    at += 2;
-    const size_t take = n < size - at ? n : size - at;
-    ConnectionAppendIncoming(&link->connection, data + at, uint32_t(take));
-    at += take;
+  ForEachFuzzRecord(data, size, 2, 0, [&](const uint8_t*, const uint8_t* body, uint32_t length) {
+    ConnectionAppendIncoming(&link->connection, body, length);
     ConnectionProcessIncoming(&link->connection);
     for (int i = 0; i < 64; ++i) {
       uint8_t tag[4] = {};
@@ -41,7 +37,7 @@ void RunLinkInput(const uint8_t* data, size_t size) {
       if (message.firstLength > kMessageBlockBytes || message.secondLength > kMessageBlockBytes)
         __builtin_trap();
     }
-  }
+  });
   delete link;
 }
 

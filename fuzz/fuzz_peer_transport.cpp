@@ -12,6 +12,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/peer/peer_transport.h"
 #include "online/root/framework_heap.h"
 #include "online/root/online_alloc.h"
@@ -49,14 +50,9 @@ void RunTransport(const uint8_t* data, size_t size) {
   } else {
     t->connectionState = kConnectionConnected;
   }
-  size_t at = 1;
-  while (size - at >= 2) {
-    const size_t n = LoadBE16(data + at);
-    at += 2;
-    const size_t take = n < size - at ? n : size - at;
-    t->inbox.emplace_back(data + at, data + at + take);
-    at += take;
-  }
+  ForEachFuzzRecord(data, size, 1, 0, [&](const uint8_t*, const uint8_t* body, uint32_t length) {
+    t->inbox.emplace_back(body, body + length);
+  });
   const uint32_t capacity = uint32_t(data[0] >> 1) * 9;
   std::vector<uint8_t> out(capacity + 1);
   for (int round = 0; round < 4; ++round) {

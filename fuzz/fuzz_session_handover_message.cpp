@@ -10,6 +10,7 @@
 
 #include "base/blob.h"
 #include "fuzz/fuzz_online_heap.h"
+#include "fuzz/fuzz_records.h"
 #include "online/requests/session_handover_request.h"
 #include "online/service/operation_params.h"
 #include "online/tagged_buffer.h"
@@ -27,24 +28,18 @@ void RunHandover(const uint8_t* data, size_t size) {
   params.session.poolAFilled = kFuzzFilled;
   RequestKind13 request(&params);
   request.state = 11;
-  size_t at = 0;
-  while (size - at >= 4) {
-    const uint8_t sender = data[at];
-    const uint8_t kind = data[at + 1];
-    const size_t n = LoadBE16(data + at + 2);
-    at += 4;
-    const size_t take = n < size - at ? n : size - at;
+  ForEachFuzzRecord(data, size, 0, 2, [&](const uint8_t* header, const uint8_t* body, uint32_t length) {
+    const uint8_t sender = header[0];
+    const uint8_t kind = header[1];
     const uint32_t copiedBefore = request.sessionCopied;
-    const uint32_t took =
-        request.OnServiceMessage(sender, kind, take != 0 ? data + at : nullptr, uint32_t(take));
+    const uint32_t took = request.OnServiceMessage(sender, kind, length != 0 ? body : nullptr, length);
     if (took != 0 &&
         (sender != kFuzzNewMember || kind != kKind13DescriptionMessage || request.sessionCopied != 1))
       __builtin_trap();
     if (took == 0 && request.sessionCopied != copiedBefore) __builtin_trap();
     // The adopted description keeps this console's fills.
     if (params.session.poolAFilled != kFuzzFilled) __builtin_trap();
-    at += take;
-  }
+  });
   // Whatever was adopted can be written out and read back.
   TaggedBuffer buffer(1);
   if (params.session.Write(&buffer)) {
@@ -56,9 +51,5 @@ void RunHandover(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  const uint32_t used = HeapSumUsedBytes(heap);
-  RunHandover(data, size);
-  if (HeapSumUsedBytes(heap) != used) __builtin_trap();
-  return 0;
+  return RunOnBalancedOnlineHeap(4u << 20, [&] { RunHandover(data, size); });
 }

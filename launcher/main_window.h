@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QThread>
 #include <atomic>
+#include <initializer_list>
 #include <memory>
 
 #include "launcher/game_profile.h"
@@ -78,6 +79,13 @@ class MainWindow : public QMainWindow {
   QWidget* buildSettingsTab();
   void connectSettingsControls();
   void addSettingRow(QFormLayout* form, const QString& label, QWidget* control, const QString& description);
+  // One row of a settings group: its label, its control and the description under it.
+  struct SettingRow {
+    const char* label;
+    QWidget* control;
+    const char* description;
+  };
+  void addSettingRows(QFormLayout* form, std::initializer_list<SettingRow> rows);
   QWidget* makePathRow(QGroupBox* group, QLineEdit* edit, QPushButton* button);
   void browseFolderInto(QLineEdit* edit, const QString& caption);
   LauncherDialogs& dialogs();

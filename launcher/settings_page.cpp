@@ -73,6 +73,11 @@ void MainWindow::addSettingRow(QFormLayout* form, const QString& label, QWidget*
   form->addRow(QString(), desc);
 }
 
+void MainWindow::addSettingRows(QFormLayout* form, std::initializer_list<SettingRow> rows) {
+  for (const SettingRow& row : rows)
+    addSettingRow(form, QString::fromUtf8(row.label), row.control, QString::fromUtf8(row.description));
+}
+
 QWidget* MainWindow::makePathRow(QGroupBox* group, QLineEdit* edit, QPushButton* button) {
   auto* row = new QWidget(group);
   auto* layout = new QHBoxLayout(row);
@@ -93,94 +98,83 @@ QWidget* MainWindow::buildSettingsTab() {
 
   // Graphics.
   auto* graphics = new QGroupBox(QStringLiteral("Graphics"), page);
-  auto* g = new QFormLayout(graphics);
   resolutionScaleBox = new QComboBox(graphics);
   resolutionScaleBox->addItem(QStringLiteral("720p (1x)"), 1);
   resolutionScaleBox->addItem(QStringLiteral("1440p (2x)"), 2);
   resolutionScaleBox->addItem(QStringLiteral("2160p (3x)"), 3);
-  addSettingRow(
-      g, QStringLiteral("Resolution scale"), resolutionScaleBox,
-      QStringLiteral("Internal render resolution: 1x = 720p, 2x = 1440p, 3x = 2160p. Higher is sharper and "
-                     "costs GPU."));
   upscalingBox = new QComboBox(graphics);
   upscalingBox->addItem(QStringLiteral("FSR"));
   upscalingBox->addItem(QStringLiteral("Bilinear"));
-  addSettingRow(
-      g, QStringLiteral("Upscaling"), upscalingBox,
-      QStringLiteral("How the image is upscaled to your display. AMD FSR sharpens while upscaling; Bilinear "
-                     "is softer and cheaper."));
   postEffectBox = new QComboBox(graphics);
   postEffectBox->addItem(QStringLiteral("None"), QStringLiteral("none"));
   postEffectBox->addItem(QStringLiteral("FXAA"), QStringLiteral("fxaa"));
   postEffectBox->addItem(QStringLiteral("FXAA Extreme"), QStringLiteral("fxaa_extreme"));
-  addSettingRow(
-      g, QStringLiteral("FXAA"), postEffectBox,
-      QStringLiteral("Post-process anti-aliasing that smooths jagged edges. FXAA Extreme is stronger and a "
-                     "touch softer."));
   anisotropicSpin = makeSpin(graphics, 0, 16, QStringLiteral("Game default"));
-  addSettingRow(
-      g, QStringLiteral("Anisotropic filtering"), anisotropicSpin,
-      QStringLiteral("Texture filtering for surfaces at an angle (floors, roads). 16 is sharpest; 0 uses the "
-                     "game's own setting."));
   msaaCheck = new QCheckBox(graphics);
-  addSettingRow(
-      g, QStringLiteral("Native 2x MSAA"), msaaCheck,
-      QStringLiteral("Renders with 2x multisample anti-aliasing. Cleaner edges than FXAA at a higher GPU "
-                     "cost."));
   asyncShaderCheck = new QCheckBox(graphics);
-  addSettingRow(
-      g, QStringLiteral("Async shader compilation"), asyncShaderCheck,
-      QStringLiteral("Compile shaders in the background. On: fewer long hitches, brief pop-in possible while "
-                     "shaders finish. Off: everything compiles up front."));
   pipelineThreadsSpin = makeSpin(graphics, 0, 32, QStringLiteral("Default"));
-  addSettingRow(
-      g, QStringLiteral("Pipeline creation threads"), pipelineThreadsSpin,
-      QStringLiteral("CPU threads used to build graphics pipelines. 0 = runtime default. More can reduce "
-                     "load-time hitching on many-core CPUs."));
   vsyncCheck = new QCheckBox(graphics);
-  addSettingRow(
-      g, QStringLiteral("VSync"), vsyncCheck,
-      QStringLiteral("Match frame output to your display's refresh. On: no tearing, slightly more input lag. "
-                     "Off: fastest, may tear."));
   frameLimitSpin = makeSpin(graphics, 0, 1000, QStringLiteral("Unlimited"), QStringLiteral(" fps"));
-  addSettingRow(
-      g, QStringLiteral("Frame limit"), frameLimitSpin,
-      QStringLiteral("Cap the frame rate. 0 = unlimited. Matching your monitor's refresh (e.g. 75) is a good "
-                     "middle ground."));
   windowedCheck = new QCheckBox(graphics);
-  addSettingRow(g, QStringLiteral("Windowed"), windowedCheck,
-                QStringLiteral("Run fullscreen or in a window."));
+  addSettingRows(
+      new QFormLayout(graphics),
+      {
+          {"Resolution scale", resolutionScaleBox,
+           "Internal render resolution: 1x = 720p, 2x = 1440p, 3x = 2160p. Higher is sharper and costs GPU."},
+          {"Upscaling", upscalingBox,
+           "How the image is upscaled to your display. AMD FSR sharpens while upscaling; Bilinear is softer "
+           "and "
+           "cheaper."},
+          {"FXAA", postEffectBox,
+           "Post-process anti-aliasing that smooths jagged edges. FXAA Extreme is stronger and a touch "
+           "softer."},
+          {"Anisotropic filtering", anisotropicSpin,
+           "Texture filtering for surfaces at an angle (floors, roads). 16 is sharpest; 0 uses the game's "
+           "own "
+           "setting."},
+          {"Native 2x MSAA", msaaCheck,
+           "Renders with 2x multisample anti-aliasing. Cleaner edges than FXAA at a higher GPU cost."},
+          {"Async shader compilation", asyncShaderCheck,
+           "Compile shaders in the background. On: fewer long hitches, brief pop-in possible while shaders "
+           "finish. Off: everything compiles up front."},
+          {"Pipeline creation threads", pipelineThreadsSpin,
+           "CPU threads used to build graphics pipelines. 0 = runtime default. More can reduce load-time "
+           "hitching on many-core CPUs."},
+          {"VSync", vsyncCheck,
+           "Match frame output to your display's refresh. On: no tearing, slightly more input lag. Off: "
+           "fastest, may tear."},
+          {"Frame limit", frameLimitSpin,
+           "Cap the frame rate. 0 = unlimited. Matching your monitor's refresh (e.g. 75) is a good middle "
+           "ground."},
+          {"Windowed", windowedCheck, "Run fullscreen or in a window."},
+      });
 
   // Audio.
   auto* audio = new QGroupBox(QStringLiteral("Audio"), page);
-  auto* a = new QFormLayout(audio);
   audioGainSpin = new QDoubleSpinBox(audio);
   audioGainSpin->setRange(0.0, 2.0);
   audioGainSpin->setSingleStep(0.05);
   audioGainSpin->setDecimals(2);
-  addSettingRow(a, QStringLiteral("Audio gain"), audioGainSpin,
-                QStringLiteral("Master volume. 1.00 is the game's original level."));
   highpassSpin = makeSpin(audio, 0, 500, {}, QStringLiteral(" Hz"));
-  addSettingRow(a, QStringLiteral("Audio highpass"), highpassSpin,
-                QStringLiteral("Removes bass/rumble below this frequency. 0 = full range, filter off."));
   forceStereoCheck = new QCheckBox(audio);
-  addSettingRow(
-      a, QStringLiteral("Force stereo"), forceStereoCheck,
-      QStringLiteral("Downmix surround to stereo. Useful on stereo speakers/headphones with odd channel "
-                     "mapping."));
   frontOnlyCheck = new QCheckBox(audio);
-  addSettingRow(
-      a, QStringLiteral("Front speakers only"), frontOnlyCheck,
-      QStringLiteral("Play audio only from the front speakers. A workaround for broken surround setups."));
   queueFramesSpin = makeSpin(audio, 0, 1024, QStringLiteral("Default"));
-  addSettingRow(
-      a, QStringLiteral("Audio queue frames"), queueFramesSpin,
-      QStringLiteral("Audio buffering depth. 0 = runtime default. Raise it if you hear crackling or "
-                     "dropouts."));
   xmaWorkerCheck = new QCheckBox(audio);
-  addSettingRow(
-      a, QStringLiteral("XMA worker thread"), xmaWorkerCheck,
-      QStringLiteral("Decode the game's XMA audio on a worker thread. Leave on unless audio misbehaves."));
+  addSettingRows(
+      new QFormLayout(audio),
+      {
+          {"Audio gain", audioGainSpin, "Master volume. 1.00 is the game's original level."},
+          {"Audio highpass", highpassSpin,
+           "Removes bass/rumble below this frequency. 0 = full range, filter off."},
+          {"Force stereo", forceStereoCheck,
+           "Downmix surround to stereo. Useful on stereo speakers/headphones with odd channel mapping."},
+          {"Front speakers only", frontOnlyCheck,
+           "Play audio only from the front speakers. A workaround for broken surround setups."},
+          {"Audio queue frames", queueFramesSpin,
+           "Audio buffering depth. 0 = runtime default. Raise it if you hear crackling or dropouts."},
+          {"XMA worker thread", xmaWorkerCheck,
+           "Decode the game's XMA audio on a worker thread. Leave on unless audio misbehaves."},
+      });
 
   // Storage & Logs ("&&" shows one ampersand instead of making a shortcut).
   auto* storage = new QGroupBox(QStringLiteral("Storage && Logs"), page);
@@ -217,23 +211,23 @@ QWidget* MainWindow::buildSettingsTab() {
 
   // Advanced.
   auto* advanced = new QGroupBox(QStringLiteral("Advanced"), page);
-  auto* v = new QFormLayout(advanced);
   sparseMemoryCheck = new QCheckBox(advanced);
-  addSettingRow(
-      v, QStringLiteral("Sparse shared memory"), sparseMemoryCheck,
-      QStringLiteral("Vulkan sparse shared memory. Leave OFF: it can black-screen on AMD/RADV. Only for "
-                     "experimenting."));
   skipIncompleteCheck = new QCheckBox(advanced);
-  addSettingRow(
-      v, QStringLiteral("Skip incomplete frames"), skipIncompleteCheck,
-      QStringLiteral("Present frames before their shaders finish compiling. Can stall this engine family at "
-                     "the title screen - leave OFF unless testing."));
   userLanguageSpin = makeSpin(advanced, 0, 99999, QStringLiteral("Default"));
-  addSettingRow(v, QStringLiteral("User language"), userLanguageSpin,
-                QStringLiteral("Locale ID the game sees for its profile language. 0 = runtime default."));
   userCountrySpin = makeSpin(advanced, 0, 999, QStringLiteral("Default"));
-  addSettingRow(v, QStringLiteral("User country"), userCountrySpin,
-                QStringLiteral("Country ID the game sees. 0 = runtime default."));
+  addSettingRows(
+      new QFormLayout(advanced),
+      {
+          {"Sparse shared memory", sparseMemoryCheck,
+           "Vulkan sparse shared memory. Leave OFF: it can black-screen on AMD/RADV. Only for "
+           "experimenting."},
+          {"Skip incomplete frames", skipIncompleteCheck,
+           "Present frames before their shaders finish compiling. Can stall this engine family at the title "
+           "screen - leave OFF unless testing."},
+          {"User language", userLanguageSpin,
+           "Locale ID the game sees for its profile language. 0 = runtime default."},
+          {"User country", userCountrySpin, "Country ID the game sees. 0 = runtime default."},
+      });
 
   resetButton = new QPushButton(QStringLiteral("Reset to defaults"), page);
   pageLayout->addWidget(graphics);

@@ -23,9 +23,11 @@ uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* so
   if (ok) {
     list->firstWord = source->firstWord;
     PropertyListDestroyItems(list);
-    list->secondWord = source->secondWord;
-    for (uint32_t i = 0; i < source->items.count && ok; ++i) {
-      if (!PropertyListItemsAppend(&list->items, &source->items.data[i])) ok = false;
+    OnlineSetField36(list, OnlineGetField36(source));
+    const uint32_t items = OnlineGetField48(source);
+    for (uint32_t i = 0; i < items && ok; ++i) {
+      const PropertyListItem* item = PropertyListItemAt(src, i);
+      if (item == nullptr || !PropertyListAppendItem(list, item)) ok = false;
     }
   }
   if (!ok) {

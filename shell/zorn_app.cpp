@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "runtime/cvar.h"
 #include "runtime/guest_frame.h"
 #include "runtime/host/ui/binds.h"
@@ -127,7 +128,7 @@ void ZornApp::OnDestroy() {
 
 void ZornApp::OnClosing(ui::UIEvent& e) {
   (void)e;
-  CORE_LOG(spdlog::level::info, "Window closing, shutting down...");
+  CORE_LOG(spdlog::level::info, LOGLINE_WINDOW_CLOSING);
   closing_.store(true);
   // This thread paints: while it waits for the title below, a present that
   // waits for a paint would hold the title past its time.

@@ -9,6 +9,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/core/thread_update_queue.h"
@@ -128,14 +129,14 @@ void SettleFrame(const char* where) {
       SettleBackgroundWork(&BackgroundWorkPending, kTestFrameSettleStepUs, kTestFrameSettleLimitUs);
   if (uint64_t(waits) * kTestFrameSettleStepUs < kTestFrameSettleLimitUs) return;
   if (SettleLimitWarned) {
-    EngineLog().debug("fixed clock: background work still pending {} of frame {}", where, SettlingFrame);
+    EngineLog().debug(LOGLINE_FIXED_CLOCK_PENDING "{} of frame {}", where, SettlingFrame);
     return;
   }
   SettleLimitWarned = true;
-  EngineLog().warn(
-      "fixed clock: background work still pending {} of frame {} after {} waits; the frame goes "
-      "on without it, and the run's frames may follow real time",
-      where, SettlingFrame, waits);
+  EngineLog().warn(LOGLINE_FIXED_CLOCK_PENDING
+                   "{} of frame {} after {} waits; the frame goes "
+                   "on without it, and the run's frames may follow real time",
+                   where, SettlingFrame, waits);
 }
 }  // namespace
 
@@ -341,9 +342,9 @@ DWORD MainLoop(void* argument) {
   DestroyGameRoot();
   ReleaseLaunchBuffer();
   if (closing)
-    EngineLog().info("game thread: shut down at a close after {} frames", thread->frameCounter.load());
+    EngineLog().info(LOGLINE_GAME_THREAD_CLOSED_START "{} frames", thread->frameCounter.load());
   else
-    EngineLog().info("game thread: shut down after {} frames", thread->frameCounter.load());
+    EngineLog().info(LOGLINE_GAME_THREAD_SHUT_DOWN_START "{} frames", thread->frameCounter.load());
   SetEvent(thread->doneEvent);
   ExitThread(0);
 }

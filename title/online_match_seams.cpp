@@ -3,6 +3,7 @@
 // match). The boot installs the ones whose provider exists; the report
 // names the others with what they wait for, and the match then answers
 // their neutral values (no pad queries, no gate words).
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/record_layouts.h"
 #include "engine/text/record_locator.h"
@@ -57,7 +58,7 @@ OnlineMatchScenePort GameScenePort() {
     UserTableRun();
     const DepartureCredit credit = CreditWinByDeparture(int32_t(winner));
     OnlineLog().info(
-        "online match: the win by departure of slot {} adds {} points (balance {}) and progress {} {} {} {} "
+        LOGLINE_WIN_BY_DEPARTURE({}) " adds {} points (balance {}) and progress {} {} {} {} "
         "{}",
         winner, credit.points, credit.balance, credit.progress[0], credit.progress[1], credit.progress[2],
         credit.progress[3], credit.progress[4]);

@@ -8,7 +8,7 @@ jobs=${2:-$(nproc)}
 # Unity batches, as `make test` passes them (CMAKE_UNITY).
 unity=${CMAKE_UNITY--DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16}
 seconds=${FUZZ_SECONDS:-}
-if ! grep -qE '^\s*gorvane_add_fuzzer\(' fuzz/CMakeLists.txt 2>/dev/null; then
+if ! grep -qE '^\s*gorvane_add_fuzzers?\(' fuzz/CMakeLists.txt 2>/dev/null; then
   echo "fuzz: no targets yet"
   exit 0
 fi

@@ -11,6 +11,9 @@
 // A line that changes here changes for the game and its tests alike.
 #pragma once
 
+// The console part's test facilities spell their own lines, a layer below,
+// in runtime/xapi/xtest_frames.h.
+
 // The match flow's step kind changed (match/stage/stage_load_sequence.cpp).
 #define LOGLINE_MATCH_FLOW_STEP(from, to) "match flow: step kind " #from " -> " #to
 // The front end's step (screens/manager/sequence4.cpp).
@@ -19,14 +22,19 @@
 #define LOGLINE_SCREEN_TABLE_ENTRY(entry) "screen table: entry " #entry
 // The online screens (screens/frontend/): a screen opened, a screen's state and
 // step, the record selection's phase.
-#define LOGLINE_ONLINE_SCREEN_OPENED(kind) "online screens: screen " #kind " opened"
+#define LOGLINE_ONLINE_SCREEN_START "online screens: screen "
+#define LOGLINE_ONLINE_SCREEN(kind) LOGLINE_ONLINE_SCREEN_START #kind " "
+#define LOGLINE_ONLINE_SCREEN_OPENED(kind) LOGLINE_ONLINE_SCREEN(kind) "opened"
+#define LOGLINE_ONLINE_SCREEN_IN_STATE(kind, state) LOGLINE_ONLINE_SCREEN(kind) "in state " #state
+#define LOGLINE_ONLINE_SCREEN_AT_STEP(step) " at step " #step
 #define LOGLINE_ONLINE_SCREEN_STATE(kind, state, step) \
-  "online screens: screen " #kind " in state " #state " at step " #step
+  LOGLINE_ONLINE_SCREEN_IN_STATE(kind, state) LOGLINE_ONLINE_SCREEN_AT_STEP(step)
 #define LOGLINE_RECORD_SELECTION_PHASE(phase) "online screens: record selection phase " #phase
 // The player data flow wrote the player's data and named a player's record
 // (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_SAVED "player data flow: the player's data were saved"
-#define LOGLINE_PLAYER_RECORD_NAMED(record, name) "player record " #record " named \"" #name "\""
+#define LOGLINE_PLAYER_RECORD_NAMED_START(record) "player record " #record " named"
+#define LOGLINE_PLAYER_RECORD_NAMED(record, name) LOGLINE_PLAYER_RECORD_NAMED_START(record) " \"" #name "\""
 // A loaded save's player record in use (screens/manager/save_image.cpp).
 #define LOGLINE_SAVED_RECORD_START(record) "saved game: player record " #record " "
 #define LOGLINE_SAVED_RECORD_IN_USE(record, name) LOGLINE_SAVED_RECORD_START(record) "\"" #name "\" is in use"
@@ -61,3 +69,70 @@
 #define LOGLINE_EFFECT_REQUEST_OVER(item, bank) "effect request: item " #item " of bank " #bank " is over"
 // The frame a scripted run's debug line names (engine/core/frame_note.h).
 #define LOGLINE_FRAME_NOTE " at frame "
+// The judging screen's cards (screens/ingame_screens/result/judging_screen.cpp).
+#define LOGLINE_JUDGING_START "judging screen: "
+#define LOGLINE_JUDGING_ROUNDS(rounds) LOGLINE_JUDGING_START #rounds " rounds on the cards"
+#define LOGLINE_JUDGING_CARDS_GIVE LOGLINE_JUDGING_START "the cards give "
+#define LOGLINE_JUDGING_SHOWS LOGLINE_JUDGING_START "shows "
+// The game thread's end and the fixed clock's wait for background work
+// (title/main_loop.cpp).
+#define LOGLINE_GAME_THREAD_SHUT_DOWN_START "game thread: shut down after "
+#define LOGLINE_GAME_THREAD_CLOSED_START "game thread: shut down at a close after "
+#define LOGLINE_FIXED_CLOCK_PENDING "fixed clock: background work still pending "
+// The window closes (shell/zorn_app.cpp).
+#define LOGLINE_WINDOW_CLOSING "Window closing, shutting down..."
+// A save refused, each by the check it failed (screens/manager/save_image.cpp;
+// the damaged device: screens/manager/flows_signin_load.cpp).
+#define LOGLINE_SAVE_REFUSED "saved data refused: "
+#define LOGLINE_SAVE_REFUSED_DAMAGED LOGLINE_SAVE_REFUSED "the storage device reports it damaged"
+#define LOGLINE_SAVE_REFUSED_HEADER(word, value) LOGLINE_SAVE_REFUSED "header word " #word " is " #value
+#define LOGLINE_SAVE_REFUSED_CHECKSUM LOGLINE_SAVE_REFUSED "checksum "
+#define LOGLINE_SAVE_REFUSED_CONTENT \
+  LOGLINE_SAVE_REFUSED "their content key stamp names content that is not installed"
+// A player record counts the bout (match/arena/bout/settlement.cpp).
+#define LOGLINE_RECORDS_PLAYER_RECORD "records: player record "
+#define LOGLINE_RECORD_COUNTS_START(record) LOGLINE_RECORDS_PLAYER_RECORD #record " counts a "
+#define LOGLINE_RECORD_COUNTS_WINS(record, outcome, wins) \
+  LOGLINE_RECORD_COUNTS_START(record) #outcome " (wins " #wins
+#define LOGLINE_RECORD_COUNTS_SPECIAL(record, outcome, wins, losses) \
+  LOGLINE_RECORD_COUNTS_WINS(record, outcome, wins) ", losses " #losses ", special wins "
+#define LOGLINE_RECORD_COUNTS(record, outcome, wins, losses, special) \
+  LOGLINE_RECORD_COUNTS_SPECIAL(record, outcome, wins, losses) #special ")"
+// The online match's state and its side's departure
+// (online/frontend/online_match_machines.cpp), its exchanges, end values and
+// participants' ends (online/frontend/online_match_frame.cpp), the input it
+// publishes (online/frontend/online_match_query.cpp) and its participants'
+// departures (online/frontend/online_match_session.cpp).
+#define LOGLINE_ONLINE_MATCH_STATE(from, to) "online match: state " #from " -> " #to
+#define LOGLINE_ONLINE_MATCH_SIDE_GONE "online match: this side is gone"
+#define LOGLINE_ONLINE_MATCH_EXCHANGE "online match: exchange at "
+#define LOGLINE_ONLINE_MATCH_INPUT "online match: input "
+#define LOGLINE_ONLINE_MATCH_END_PUBLISHED(value) "online match: end value " #value " published at "
+#define LOGLINE_PARTICIPANT_ENDED(c, value) "online match: participant " #c " ended (value " #value ") at "
+#define LOGLINE_EVERY_PARTICIPANT_ENDED "online match: every participant ended at "
+#define LOGLINE_PARTICIPANT_LEFT(c) "online match: participant " #c " left"
+#define LOGLINE_PARTICIPANT_LEFT_NOTICE(c, notice) LOGLINE_PARTICIPANT_LEFT(c) "; notice \"" #notice "\""
+#define LOGLINE_OWN_PARTICIPANT_GONE(c) \
+  "online match: this console's own participant " #c " is gone; no notice"
+// The win a departure gives (title/online_match_seams.cpp).
+#define LOGLINE_WIN_BY_DEPARTURE(slot) "online match: the win by departure of slot " #slot
+// The lockstep session timed out and a peer went silent (online/lockstep/d08_frame.cpp,
+// online/lockstep/d08_setup.cpp).
+#define LOGLINE_PEER_SILENT(peer) "lockstep: peer " #peer " went silent: "
+#define LOGLINE_PEER_SILENT_QUIET(peer) LOGLINE_PEER_SILENT(peer) "nothing from it for "
+#define LOGLINE_PEER_SILENT_HELD(peer) LOGLINE_PEER_SILENT(peer) "it still held frame "
+#define LOGLINE_LOCKSTEP_TIMED_OUT_START "lockstep: the session timed out"
+#define LOGLINE_LOCKSTEP_TIMED_OUT(code) LOGLINE_LOCKSTEP_TIMED_OUT_START " (" #code ")"
+#define LOGLINE_LOCKSTEP_TIMED_OUT_IN(code, a, b) LOGLINE_LOCKSTEP_TIMED_OUT(code) " in (" #a ", " #b ")"
+// The pause menu opened (screens/ingame/flow_pause.cpp); the game adds the
+// round clock.
+#define LOGLINE_PAUSE_OPENED(c) "in-game flow: pause menu opened for controller " #c
+#define LOGLINE_PAUSE_OPENED_AT(c) LOGLINE_PAUSE_OPENED(c) " at round clock "
+// What the in-game flow draws (screens/ingame/in_game_flow_task.cpp).
+#define LOGLINE_IN_GAME_DRAWS_START "in-game flow: draws "
+#define LOGLINE_IN_GAME_DRAWS_IN_STATE(what) LOGLINE_IN_GAME_DRAWS_START #what " (state "
+#define LOGLINE_IN_GAME_DRAWS(what, state) LOGLINE_IN_GAME_DRAWS_IN_STATE(what) #state ")"
+// A fighter knocked down (match/arena/bout/knock_down.cpp).
+#define LOGLINE_KNOCKED_DOWN(fighter) "bout: fighter " #fighter " is knocked down"
+// Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
+#define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("

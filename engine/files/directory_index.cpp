@@ -81,8 +81,12 @@ void DirectoryIndexSetWriteEnd(DirectoryIndex* index) {
   index->writePosition = index->imageStart + index->imageSize - kDirectorySeparatorSize;
 }
 
-DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart,
-                                     uint32_t recordsLength, const char* name) {
+namespace {
+
+// A new node of the records, linked at the list's head (or at its end)
+// under the index's lock, and named; null without an index or room.
+DirectoryNode* LinkNewNode(DirectoryIndex* index, const uint8_t* recordsStart, uint32_t recordsLength,
+                           const char* name, bool atHead) {
   if (!index || !index->nodes) return nullptr;
   std::lock_guard guard(index->lock);
   DirectoryNode* node = IndexNodeAlloc(gIndexNodeAllocator);
@@ -93,39 +97,34 @@ DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recor
   if (!list->head) {
     node->prev = node;
     node->next = nullptr;
-  } else {
+    list->head = node;
+  } else if (atHead) {
     node->prev = list->head->prev;
     node->next = list->head;
     list->head->prev = node;
+    list->head = node;
+  } else {
+    DirectoryNode* last = LastNode(list);
+    node->prev = last;
+    node->next = nullptr;
+    last->next = node;
+    list->head->prev = node;
   }
-  list->head = node;
   list->lastAdded = node;
   NameNode(index, node, name);
   return node;
 }
 
+}  // namespace
+
+DirectoryNode* DirectoryIndexAddNode(DirectoryIndex* index, const uint8_t* recordsStart,
+                                     uint32_t recordsLength, const char* name) {
+  return LinkNewNode(index, recordsStart, recordsLength, name, true);
+}
+
 DirectoryNode* DirectoryIndexAppendNode(DirectoryIndex* index, const uint8_t* recordsStart,
                                         uint32_t recordsLength, const char* name) {
-  if (!index || !index->nodes) return nullptr;
-  std::lock_guard guard(index->lock);
-  DirectoryNode* node = IndexNodeAlloc(gIndexNodeAllocator);
-  if (!node) return nullptr;
-  node->recordsStart = recordsStart;
-  node->recordsLength = recordsLength;
-  DirectoryNodeList* list = index->nodes;
-  if (!list->head) {
-    node->prev = node;
-    list->head = node;
-  } else {
-    DirectoryNode* last = LastNode(list);
-    node->prev = last;
-    last->next = node;
-    list->head->prev = node;
-  }
-  node->next = nullptr;
-  list->lastAdded = node;
-  NameNode(index, node, name);
-  return node;
+  return LinkNewNode(index, recordsStart, recordsLength, name, false);
 }
 
 void DirectoryIndexRemoveNode(DirectoryIndex* index, DirectoryNode* first, DirectoryNode* last) {

@@ -6,6 +6,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/actors/actor.h"
 #include "match/collision/stage_contacts.h"
 #include "match/collision/task_refl.h"
@@ -96,9 +97,9 @@ void FollowContacts(TaskRCTL* rctl, const PushedPairs& pushed) {
     Contact next = known != nullptr ? *known : now;
     if (known == nullptr) {
       next.closest = distance;
-      EngineLog().debug(
-          "bodies: actors {} and {} touch at ({:.1f}, {:.1f}) and ({:.1f}, {:.1f}), {:.1f} apart", now.indexA,
-          now.indexB, a->position.x, a->position.z, b->position.x, b->position.z, distance);
+      EngineLog().debug(LOGLINE_BODIES_TOUCH({}, {}) "{:.1f}, {:.1f}) and ({:.1f}, {:.1f}), {:.1f} apart",
+                        now.indexA, now.indexB, a->position.x, a->position.z, b->position.x, b->position.z,
+                        distance);
     } else if (distance < next.closest) {
       next.closest = distance;
     }

@@ -94,6 +94,19 @@ void RefreshMotionEntry(TaskMCTL* motionControl, const Actor* character) {
                                               uint8_t(int32_t(character->actionParam))));
 }
 
+// The fighter's attack tasks visited and its motion entry taken again for
+// its action (which `how` goes on in its sub-state), then any turn that
+// waited.
+void RetakeMotionEntry(TaskS4AT* task, TaskMCTL* mc, const char* how) {
+  if (Actor* character = task->character) {
+    VisitAttackTasks(character);
+    RefreshMotionEntry(mc, character);
+    EngineLog().debug("fighter {}: action {} {} in sub-state {}", IndexOf(character),
+                      int32_t(character->actionId), how, int32_t(character->actionSubState));
+  }
+  ApplyPendingTurn(task->character);
+}
+
 // The linked record's two timers and the float beside them.
 void SetLinkedPose(Actor* character, float value) {
   if (character == nullptr) return;
@@ -162,14 +175,9 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record) {
   if (mc == nullptr) return 1;
   if (mc->framesRef != nullptr) *mc->framesRef = kFloatZero;
   if (mc->subStateRef != nullptr) *mc->subStateRef = record[1];
-  if (Actor* character = task->character) {
-    if (mc->actionIdRef != nullptr) character->previousActionId = int32_t(*mc->actionIdRef);
-    VisitAttackTasks(character);
-    RefreshMotionEntry(mc, character);
-    EngineLog().debug("fighter {}: action {} goes on in sub-state {}", IndexOf(character),
-                      int32_t(character->actionId), int32_t(character->actionSubState));
-  }
-  ApplyPendingTurn(task->character);
+  if (task->character != nullptr && mc->actionIdRef != nullptr)
+    task->character->previousActionId = int32_t(*mc->actionIdRef);
+  RetakeMotionEntry(task, mc, "goes on");
   return 1;
 }
 
@@ -508,13 +516,7 @@ int32_t ScriptRestartMotion(TaskS4AT* task, EventRecord) {
   if (mc == nullptr) return 1;
   if (mc->framesRef != nullptr) *mc->framesRef = kFloatZero;
   if (mc->subStateRef != nullptr) *mc->subStateRef = int32_t(*mc->subStateRef) + 1;
-  if (Actor* character = task->character) {
-    VisitAttackTasks(character);
-    RefreshMotionEntry(mc, character);
-    EngineLog().debug("fighter {}: action {} restarts in sub-state {}", IndexOf(character),
-                      int32_t(character->actionId), int32_t(character->actionSubState));
-  }
-  ApplyPendingTurn(task->character);
+  RetakeMotionEntry(task, mc, "restarts");
   return 1;
 }
 

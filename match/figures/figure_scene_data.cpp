@@ -35,6 +35,13 @@ void FreeSceneArray(void* block) {
   if (block != nullptr) HeapFree(block, kAllocArray);
 }
 
+// The array freed and its pointer cleared.
+template <typename T>
+void ClearSceneArray(T*& array) {
+  FreeSceneArray(array);
+  array = nullptr;
+}
+
 // A name of at most 15 characters in a zero-padded 16-byte buffer.
 void Name16(char out[16], const char* text) {
   std::memset(out, 0, 16);
@@ -408,18 +415,12 @@ void DestroyFigureMeshes(FigureSceneData* data) {
   ReleaseFigureMeshBuffers(data);
   if (data->figureMeshes != nullptr)
     for (int32_t i = 0; i < kFigureMeshSlots; ++i) delete data->figureMeshes[i];
-  FreeSceneArray(data->figureMeshes);
-  data->figureMeshes = nullptr;
-  FreeSceneArray(data->secondMeshArray);
-  data->secondMeshArray = nullptr;
-  FreeSceneArray(data->poseBlock);
-  data->poseBlock = nullptr;
-  FreeSceneArray(data->secondaryPalettes);
-  data->secondaryPalettes = nullptr;
-  FreeSceneArray(data->groupResources);
-  data->groupResources = nullptr;
-  FreeSceneArray(data->figurePairTable);
-  data->figurePairTable = nullptr;
+  ClearSceneArray(data->figureMeshes);
+  ClearSceneArray(data->secondMeshArray);
+  ClearSceneArray(data->poseBlock);
+  ClearSceneArray(data->secondaryPalettes);
+  ClearSceneArray(data->groupResources);
+  ClearSceneArray(data->figurePairTable);
   DeleteFigureLookupTable(data->lookupTableA);
   data->lookupTableA = nullptr;
   DeleteFigureLookupTable(data->lookupTableB);

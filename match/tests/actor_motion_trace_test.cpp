@@ -27,6 +27,7 @@
 #include "match/ring/task_ring.h"
 #include "match/ring/task_rope.h"
 #include "match/task_tags.h"
+#include "match/tests/motion_step_actor.h"
 #include "match/tests/rope_contact_recorder.h"
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
@@ -34,60 +35,15 @@
 
 namespace {
 
-class TraceModel : public SkeletonModel {
- public:
-  TraceModel() : world_(kBoneMapSlotCount) {
-    for (Matrix4& m : world_) {
-      MatrixIdentity(&m);
-      m.at(3, 0) = 240.0f;  // beside the +x ropes
-      m.at(3, 1) = 100.0f;
-    }
-    localMatrices = world_.data();
-    worldMatrices = world_.data();
-  }
-  int32_t FindBoneByName(const char* name) override {
-    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
-      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
-    return -1;
-  }
-  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
-
- private:
-  std::vector<Matrix4> world_;
-};
-
-struct TraceActor {
-  explicit TraceActor(const MotionTable* table) {
-    actor.skeletonModel = model;
-    actor.motionMode = 0;
-    actor.motionTaskList = NewHeapObject<TaskBase>(0u);
-    TaskBase* root = &actor.taskRoot;
-    cmmd = NewHeapObject<TaskCMMD>(model);
-    TaskAppend(root, cmmd);
-    mctl = NewHeapObject<TaskMCTL>(&actor, cmmd);
-    TaskAppend(root, mctl);
-    actor.motionControl = mctl;
-    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount, 1);
-    TaskAppend(root, moho);
-    TaskAppend(root, NewHeapObject<TaskS4AT>(root));
-    modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), root, table);
-    TaskAppend(root, modt);
-  }
-  void Frame() {
-    StepTaskMoDt(modt);
-    UpdateTaskMoHo(moho);
-    VisitActiveTasks(actor.motionTaskList);
-  }
+// An actor beside the +x ropes with a list for the tasks its motion's
+// events start.
+struct TraceActor : motion_test::MotionStepActor {
+  explicit TraceActor(const MotionTable* table)
+      : MotionStepActor(table, {.x = 240.0f, .y = 100.0f, .motionTaskList = true}) {}
   TaskgRAT* Grat() {
     TaskBase* t = FindTaskByTag(actor.motionTaskList, kTaggRAT);
     return t != nullptr ? static_cast<TaskgRAT*>(t->payload) : nullptr;
   }
-  TraceModel* model = NewHeapObject<TraceModel>();  // the actor deletes it
-  Actor actor;
-  TaskCMMD* cmmd;
-  TaskMCTL* mctl;
-  TaskMoHo* moho;
-  TaskMoDt* modt;
 };
 
 std::vector<uint8_t> Record(uint8_t op, std::vector<uint8_t> operands) {

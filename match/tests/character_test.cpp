@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/param_record.h"
 #include "match/fighter/motion_object.h"
@@ -396,9 +397,7 @@ bool Listed(const GroupRecord* list, const void* entry) {
 // the actor goes).
 TEST_F(CharacterTest, DispatcherRegistersTheActorAndItsTeardownDeletesItWhole) {
   const uint32_t before = FreeBytesOfHeap0();
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   bool modelGone = false;
   ParamRecord params{.jobGroupOffset = 2};
   Actor* a = NewHeapObject<Actor>(&params);

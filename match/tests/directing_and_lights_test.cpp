@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/contacts/task_drtr.h"
@@ -35,11 +36,7 @@ bool SameVector(const Vector4& a, const Vector4& b) { return std::memcmp(&a, &b,
 
 class DirectingTest : public FighterTest {
  protected:
-  DirectingTest() {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  DirectingTest() { engine_test::CreateBootEventDispatcher(); }
   ~DirectingTest() override { DestroyEventDispatcher(); }
 };
 

@@ -10,6 +10,7 @@
 #include "engine/math/matrix.h"
 #include "render/models/skeleton_model.h"
 #include "render/renderer.h"
+#include "render/tests/test_matrices.h"
 
 namespace pose_test {
 
@@ -77,13 +78,6 @@ class PoseModel : public SkeletonModel {
   std::vector<SkeletonBone> records_;
 };
 
-inline Matrix4 Translated(float x, float y, float z) {
-  Matrix4 m;
-  MatrixIdentity(&m);
-  m.at(3, 0) = x;
-  m.at(3, 1) = y;
-  m.at(3, 2) = z;
-  return m;
-}
+inline Matrix4 Translated(float x, float y, float z) { return render_test::Translation(x, y, z); }
 
 }  // namespace pose_test

@@ -1,6 +1,7 @@
 #include "online/frontend/online_match_frame.h"
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
@@ -47,7 +48,7 @@ bool LocalActorPresent(const OnlineMatchSession* session) {
 void TraceExchange(const OnlineMatchSession* session) {
   const MatchParticipant& a = session->participants[0];
   const MatchParticipant& b = session->participants[1];
-  OnlineLog().debug("online match: exchange at {}: {:#010x} ({}) {:#010x} ({})", session->clock,
+  OnlineLog().debug(LOGLINE_ONLINE_MATCH_EXCHANGE "{}: {:#010x} ({}) {:#010x} ({})", session->clock,
                     a.receivedInput, a.inputState, b.receivedInput, b.inputState);
 }
 
@@ -154,7 +155,7 @@ void PublishEndFlag(OnlineMatchSession* session) {
   if (session->endValueSent != 0) return;
   session->endValueSent = SetEndValue(session) != 0 ? 1 : 0;
   if (session->endValueSent != 0)
-    OnlineLog().info("online match: end value {} published at {}", mt::kEndFlagValueId, session->clock);
+    OnlineLog().info(LOGLINE_ONLINE_MATCH_END_PUBLISHED({}) "{}", mt::kEndFlagValueId, session->clock);
 }
 
 void CollectEndValues(OnlineMatchSession* session) {
@@ -169,8 +170,7 @@ void CollectEndValues(OnlineMatchSession* session) {
       const bool reachable = link->IsParticipantReachable(i) != 0;
       p.endSeen = reachable ? ReadEndValue(session, i) : 1;
       if (p.endSeen != 0 && reachable)
-        OnlineLog().info("online match: participant {} ended (value {}) at {}", i, mt::kEndFlagValueId,
-                         session->clock);
+        OnlineLog().info(LOGLINE_PARTICIPANT_ENDED({}, {}) "{}", i, mt::kEndFlagValueId, session->clock);
       else if (p.endSeen != 0)
         OnlineLog().info("online match: participant {} ended (unreachable) at {}", i, session->clock);
     }
@@ -178,7 +178,7 @@ void CollectEndValues(OnlineMatchSession* session) {
   }
   if (seen == session->participantCount) {
     session->allEnded = 1;
-    OnlineLog().info("online match: every participant ended at {}", session->clock);
+    OnlineLog().info(LOGLINE_EVERY_PARTICIPANT_ENDED "{}", session->clock);
   }
 }
 

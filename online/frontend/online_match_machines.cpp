@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_link.h"
@@ -31,7 +32,7 @@ uint32_t SendReadyMessage(OnlineMatchSession* session, uint32_t id) {
 
 // Each move of the set-up and run machines is named once, as it happens.
 void LogStateMove(uint32_t before, const OnlineMatchSession* session) {
-  if (session->state != before) OnlineLog().info("online match: state {} -> {}", before, session->state);
+  if (session->state != before) OnlineLog().info(LOGLINE_ONLINE_MATCH_STATE({}, {}), before, session->state);
 }
 
 void SetMatchResultCode(int32_t code) {
@@ -126,7 +127,7 @@ uint32_t StepMatchRunning(OnlineMatchSession* session) {
   if (link->GetOnlineUserStateA() == 0 || LocalHasDeparted(session) != 0) {
     if (++session->timeoutFrames > limit) session->matchEnded = 1;
     if (session->matchEnded != 0 && link->GetOnlineUserStateA() != 0) {
-      OnlineLog().debug("online match: this side is gone (user state {}, departed {}); leaving",
+      OnlineLog().debug(LOGLINE_ONLINE_MATCH_SIDE_GONE " (user state {}, departed {}); leaving",
                         link->GetOnlineUserStateA(), LocalHasDeparted(session));
       session->timeoutFrames = 0;
       session->matchEnded = 0;

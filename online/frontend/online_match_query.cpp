@@ -1,6 +1,7 @@
 #include "online/frontend/online_match_query.h"
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "online/front_end_state.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_match_frame.h"
@@ -115,7 +116,7 @@ void SampleAndPublishInputWord(OnlineMatchSession* session) {
   uint8_t bytes[mt::kSessionValueBytes];
   StoreBE32(bytes, word);
   const uint32_t published = link->WriteSessionValue(mt::kInputValueId, bytes, mt::kSessionValueBytes);
-  OnlineLog().debug("online match: input {:#010x} at {}{}", word, session->clock,
+  OnlineLog().debug(LOGLINE_ONLINE_MATCH_INPUT "{:#010x} at {}{}", word, session->clock,
                     published != 0 ? "" : " not published");
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_lobby.h"
@@ -154,7 +155,7 @@ void PostDepartureNotice(OnlineMatchSession* session, uint32_t c) {
     // when its link went down) is counted like any other, but it writes no
     // notice: its own player has not left the match as the others see it,
     // and naming the player on its own screen would be wrong.
-    OnlineLog().info("online match: this console's own participant {} is gone; no notice", c);
+    OnlineLog().info(LOGLINE_OWN_PARTICIPANT_GONE({}), c);
   } else {
     const uint32_t textId = gone.noticeVariant != 0 ? mt::kDepartureTextVariantId : mt::kDepartureTextId;
     const char* text = link->LookupText(textId);
@@ -164,7 +165,7 @@ void PostDepartureNotice(OnlineMatchSession* session, uint32_t c) {
     FormatDepartureText(notice.text, kDepartureNoticeBytes,
                         text != nullptr ? text : mt::kDepartureTextFallback, name);
     notice.written = 1;
-    OnlineLog().info("online match: participant {} left; notice \"{}\"", c, notice.text);
+    OnlineLog().info(LOGLINE_PARTICIPANT_LEFT_NOTICE({}, {}), c, notice.text);
   }
   ++session->departedCount;
   gone.departureOrder = session->departedCount;

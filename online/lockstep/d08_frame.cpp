@@ -2,6 +2,7 @@
 // and the stop of a session when a console is lost.
 #include <cmath>
 
+#include "engine/core/log_lines.h"
 #include "online/lockstep/detail/d08_internal.h"
 #include "online/online_data.h"
 #include "online/root/online_log.h"
@@ -272,7 +273,7 @@ void ServiceD08AdaptDelay(ServiceManagerD08* d08) {
 namespace {
 
 void FailSession(ServiceManagerD08* d08, int32_t previousState, int32_t previousSub) {
-  OnlineLog().info("lockstep: the session timed out ({}) in ({}, {}) at frame {}", kLockstepTimeoutError,
+  OnlineLog().info(LOGLINE_LOCKSTEP_TIMED_OUT_IN({}, {}, {}) " at frame {}", kLockstepTimeoutError,
                    previousState, previousSub, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]));
   d08->errorCode = kLockstepTimeoutError;
   d08->lockstepState = kLockstepFailed;
@@ -290,8 +291,8 @@ uint32_t ServiceD08CheckPeers(ServiceManagerD08* d08) {
     const uint32_t before = p->peerState;
     SessionPeerCheckSilence(p);
     if (p->peerState == kPeerSilent && before != kPeerSilent)
-      OnlineLog().warn("lockstep: peer {} went silent: nothing from it for {} ms (state {} -> {})", p->id,
-                       p->timeLimit, before, kPeerSilent);
+      OnlineLog().warn(LOGLINE_PEER_SILENT_QUIET({}) "{} ms (state {} -> {})", p->id, p->timeLimit, before,
+                       kPeerSilent);
     if (!SessionPeerIsClosed(p) && PeerConnectionIsLost(p->connection)) {
       if (SessionPeerIsParticipant(p)) {
         // A leaving console closes its connection too: not a fault by itself.

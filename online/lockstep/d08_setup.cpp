@@ -1,6 +1,7 @@
 // Peers, session states, per-frame bookkeeping and the set-up handshake.
 #include <vector>
 
+#include "engine/core/log_lines.h"
 #include "online/lockstep/detail/d08_internal.h"
 #include "online/online_data.h"
 #include "online/root/online_log.h"
@@ -107,9 +108,8 @@ void CountHoldersSilent(ServiceManagerD08* d08) {
       holders.push_back(p);
   }
   for (SessionPeer* p : holders.empty() ? open : holders) {
-    OnlineLog().warn("lockstep: peer {} went silent: it still held frame {} up after a stop (state {} -> {})",
-                     p->id, LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState,
-                     kPeerSilent);
+    OnlineLog().warn(LOGLINE_PEER_SILENT_HELD({}) "{} up after a stop (state {} -> {})", p->id,
+                     LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]), p->peerState, kPeerSilent);
     p->peerState = kPeerSilent;
   }
 }
@@ -128,7 +128,7 @@ uint32_t ServiceD08CheckTimeout(ServiceManagerD08* d08) {
   }
   if (TimerElapsedMs(&d08->sessionTimer) < limit) return 1;
   TimerStop(&d08->sessionTimer);
-  OnlineLog().info("lockstep: the session timed out ({}) in ({}, {}) after {} ms", kLockstepTimeoutError,
+  OnlineLog().info(LOGLINE_LOCKSTEP_TIMED_OUT_IN({}, {}, {}) " after {} ms", kLockstepTimeoutError,
                    d08->lockstepState, d08->subState, limit);
   if (d08->lockstepState == kLockstepRunning) {
     const uint32_t frame = LockstepFrameValue(d08->simFrame[0], d08->simFrame[1]);

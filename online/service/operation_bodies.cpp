@@ -96,12 +96,16 @@ uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
   PropertyList* query = &p->query;
   PropertyListClear(query);
   if (source == nullptr) return 1;
+  auto* src = const_cast<PropertyList*>(source);
   query->firstWord = source->firstWord;
-  query->secondWord = source->secondWord;
+  OnlineSetField36(query, OnlineGetField36(source));
   query->thirdWord = source->thirdWord;
   bool ok = true;
-  for (uint32_t i = 0; ok && i < source->items.count; ++i)
-    ok = PropertyListAppendItem(query, &source->items.data[i]) != 0;
+  const uint32_t items = OnlineGetField48(source);
+  for (uint32_t i = 0; ok && i < items; ++i) {
+    const PropertyListItem* item = PropertyListItemAt(src, i);
+    ok = item != nullptr && PropertyListAppendItem(query, item) != 0;
+  }
   // The query's own class names no fields: each of the source's becomes an
   // added one, so the request lists the source's fields whatever its class.
   const uint32_t fields = PropertyRecordFieldCount(source);

@@ -92,6 +92,13 @@ uint32_t OnlineTaskCore::IsTimedOut() const { return TimerElapsed(&timer) > time
 
 uint32_t OnlineTaskCore::ParamsKind() const { return params != nullptr ? params->typeCode : 0; }
 
+uint32_t OnlineTaskCore::ValidateParamsAndManager(bool paramsFit, const void* manager) {
+  const uint32_t code = !paramsFit ? kTaskResultBadParams : manager == nullptr ? kTaskResultFailed : 0;
+  if (code == 0) return 1;
+  SetResult(code, 0);
+  return 0;
+}
+
 OnlineTask::OnlineTask(TaskMessage* p, float seconds) : OnlineTaskCore(p, seconds) {}
 
 uint32_t OnlineTaskRelease(OnlineTaskCore* task) { return task != nullptr ? task->Release() : 0; }

@@ -81,6 +81,10 @@ class OnlineTaskCore {
   TaskMessage* GetParams() const { return params; }
   // The kind word of the parameter object, 0 without one.
   uint32_t ParamsKind() const;
+  // A Validate's first checks: 0 with the result bad-params when the params
+  // are not the task's, 0 with the result failed without the manager the
+  // task works through, else 1.
+  uint32_t ValidateParamsAndManager(bool paramsFit, const void* manager);
 
   TaskRetries retries;
   TaskMessage* params;  // owned

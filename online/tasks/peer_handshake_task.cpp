@@ -16,15 +16,9 @@ const Id64& HandshakeTarget(const OnlineTaskCore* task) {
 PeerHandshakeTask::PeerHandshakeTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 uint32_t PeerHandshakeTask::Validate() {
-  if (ParamsKind() != kPeerHandshakeTaskKind || dynamic_cast<const TaskMessage12*>(GetParams()) == nullptr) {
-    SetResult(kTaskResultBadParams, 0);
-    return 0;
-  }
-  if (GetServiceManagerD20() == nullptr) {
-    SetResult(kTaskResultFailed, 0);
-    return 0;
-  }
-  return 1;
+  return ValidateParamsAndManager(
+      ParamsKind() == kPeerHandshakeTaskKind && dynamic_cast<const TaskMessage12*>(GetParams()) != nullptr,
+      GetServiceManagerD20());
 }
 
 uint32_t PeerHandshakeTask::Start() { return StartAtStepOne(this); }

@@ -33,15 +33,7 @@ uint32_t SessionDeleteTask::GetResults(void* results) {
 }
 
 uint32_t SessionDeleteTask::Validate() {
-  if (ParamsKind() != kSessionDeleteTaskKind) {
-    SetResult(kTaskResultBadParams, 0);
-    return 0;
-  }
-  if (GetServiceManagerD1C() == nullptr) {
-    SetResult(kTaskResultFailed, 0);
-    return 0;
-  }
-  return 1;
+  return ValidateParamsAndManager(ParamsKind() == kSessionDeleteTaskKind, GetServiceManagerD1C());
 }
 
 uint32_t SessionDeleteTask::Start() {

@@ -32,16 +32,10 @@ uint32_t SessionEndTask::GetResults(void* results) {
 }
 
 uint32_t SessionEndTask::Validate() {
-  uint32_t code = 0;
   const ServiceManagerD1C* registry = GetServiceManagerD1C();
-  if (ParamsKind() != kSessionEndTaskKind)
-    code = kTaskResultBadParams;
-  else if (registry == nullptr)
-    code = kTaskResultFailed;
-  else if (registry->sessionHandle == kNoSessionHandle)
-    code = kTaskResultNoSession;
-  if (code == 0) return 1;
-  SetResult(code, 0);
+  if (!ValidateParamsAndManager(ParamsKind() == kSessionEndTaskKind, registry)) return 0;
+  if (registry->sessionHandle != kNoSessionHandle) return 1;
+  SetResult(kTaskResultNoSession, 0);
   return 0;
 }
 

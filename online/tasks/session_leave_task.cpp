@@ -35,15 +35,7 @@ SessionLeaveTask::~SessionLeaveTask() {
 }
 
 uint32_t SessionLeaveTask::Validate() {
-  if (ParamsKind() != kSessionLeaveTaskKind) {
-    SetResult(kTaskResultBadParams, 0);
-    return 0;
-  }
-  if (GetServiceManagerD1C() == nullptr) {
-    SetResult(kTaskResultFailed, 0);
-    return 0;
-  }
-  return 1;
+  return ValidateParamsAndManager(ParamsKind() == kSessionLeaveTaskKind, GetServiceManagerD1C());
 }
 
 uint32_t SessionLeaveTask::Start() {

@@ -72,15 +72,10 @@ uint32_t SessionMembershipTask::GetResults(void* results) {
 }
 
 uint32_t SessionMembershipTask::Validate() {
-  if (ParamsKind() != kSessionMembershipTaskKind ||
-      dynamic_cast<const TaskMessage9*>(GetParams()) == nullptr) {
-    SetResult(kTaskResultBadParams, 0);
+  if (!ValidateParamsAndManager(ParamsKind() == kSessionMembershipTaskKind &&
+                                    dynamic_cast<const TaskMessage9*>(GetParams()) != nullptr,
+                                GetServiceManagerD1C()))
     return 0;
-  }
-  if (GetServiceManagerD1C() == nullptr) {
-    SetResult(kTaskResultFailed, 0);
-    return 0;
-  }
   if (ServiceManagerD2C* voice = GetServiceManagerD2C())
     voice->SetVoiceAllowed(MembershipVoiceWord(MembershipRecord(this)));
   return 1;

@@ -27,38 +27,44 @@ uint32_t SessionRequestResult(const OVERLAPPED* request) {
 
 namespace {
 
-std::vector<uint8_t> SessionLeaveBlock(int32_t sessionHandle, uint8_t form, uint32_t count) {
+// The session, the form of its members and their count, then each member
+// as a big-endian word of its size: the leave and join requests' block.
+template <class Member>
+std::vector<uint8_t> SessionMembersBlock(int32_t sessionHandle, uint8_t form, uint32_t count,
+                                         const Member* members) {
   std::vector<uint8_t> block(9);
   StoreBE32(block.data(), uint32_t(sessionHandle));
   block[4] = form;
   StoreBE32(block.data() + 5, count);
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t item[sizeof(Member)];
+    if constexpr (sizeof(Member) == 8)
+      StoreBE64(item, members[i]);
+    else
+      StoreBE32(item, members[i]);
+    block.insert(block.end(), item, item + sizeof item);
+  }
   return block;
+}
+
+template <class Member>
+uint32_t StartSessionLeave(int32_t sessionHandle, uint8_t form, uint32_t count, const Member* members,
+                           OVERLAPPED* request) {
+  if (count != 0 && members == nullptr) return 0x80070057u;  // E_INVALIDARG
+  std::vector<uint8_t> block = SessionMembersBlock(sessionHandle, form, count, members);
+  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionLeave, request, block.data(), uint32_t(block.size()));
 }
 
 }  // namespace
 
 uint32_t SessionLeaveRemoteRequest(int32_t sessionHandle, uint32_t count, const uint64_t* userIds,
                                    OVERLAPPED* request) {
-  if (count != 0 && userIds == nullptr) return 0x80070057u;  // E_INVALIDARG
-  std::vector<uint8_t> block = SessionLeaveBlock(sessionHandle, kSessionLeaveByIds, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint8_t item[8];
-    StoreBE64(item, userIds[i]);
-    block.insert(block.end(), item, item + 8);
-  }
-  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionLeave, request, block.data(), uint32_t(block.size()));
+  return StartSessionLeave(sessionHandle, kSessionLeaveByIds, count, userIds, request);
 }
 
 uint32_t SessionLeaveLocalRequest(int32_t sessionHandle, uint32_t count, const uint32_t* userIndices,
                                   OVERLAPPED* request) {
-  if (count != 0 && userIndices == nullptr) return 0x80070057u;  // E_INVALIDARG
-  std::vector<uint8_t> block = SessionLeaveBlock(sessionHandle, kSessionLeaveByIndices, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint8_t item[4];
-    StoreBE32(item, userIndices[i]);
-    block.insert(block.end(), item, item + 4);
-  }
-  return XMsgStartIORequest(kXmsgUserApp, kXmsgSessionLeave, request, block.data(), uint32_t(block.size()));
+  return StartSessionLeave(sessionHandle, kSessionLeaveByIndices, count, userIndices, request);
 }
 
 uint32_t SessionStartRequest(int32_t sessionHandle, uint32_t flags, OVERLAPPED* request) {
@@ -99,24 +105,14 @@ uint32_t SendSessionJoin(std::vector<uint8_t> block, uint32_t count, const uint3
 uint32_t SessionJoinLocalRequest(int32_t sessionHandle, uint32_t count, const uint32_t* userIndices,
                                  const uint32_t* privateFlags, OVERLAPPED* request) {
   if (count != 0 && (userIndices == nullptr || privateFlags == nullptr)) return 0x80070057u;
-  std::vector<uint8_t> block = SessionLeaveBlock(sessionHandle, kSessionLeaveByIndices, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint8_t item[4];
-    StoreBE32(item, userIndices[i]);
-    block.insert(block.end(), item, item + 4);
-  }
+  std::vector<uint8_t> block = SessionMembersBlock(sessionHandle, kSessionLeaveByIndices, count, userIndices);
   return SendSessionJoin(std::move(block), count, privateFlags, request);
 }
 
 uint32_t SessionJoinRemoteRequest(int32_t sessionHandle, uint32_t count, const uint64_t* userIds,
                                   const uint32_t* privateFlags, OVERLAPPED* request) {
   if (count != 0 && (userIds == nullptr || privateFlags == nullptr)) return 0x80070057u;
-  std::vector<uint8_t> block = SessionLeaveBlock(sessionHandle, kSessionLeaveByIds, count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint8_t item[8];
-    StoreBE64(item, userIds[i]);
-    block.insert(block.end(), item, item + 8);
-  }
+  std::vector<uint8_t> block = SessionMembersBlock(sessionHandle, kSessionLeaveByIds, count, userIds);
   return SendSessionJoin(std::move(block), count, privateFlags, request);
 }
 

@@ -132,15 +132,8 @@ void SessionSearchTask::ReleaseFilterBlocks() {
 }
 
 uint32_t SessionSearchTask::Validate() {
-  if (SearchParams(this) == nullptr || ParamsKind() != kSessionSearchTaskKind) {
-    SetResult(kTaskResultBadParams, 0);
-    return 0;
-  }
-  if (GetServiceManagerD1C() == nullptr) {
-    SetResult(kTaskResultFailed, 0);
-    return 0;
-  }
-  return 1;
+  return ValidateParamsAndManager(SearchParams(this) != nullptr && ParamsKind() == kSessionSearchTaskKind,
+                                  GetServiceManagerD1C());
 }
 
 uint32_t SessionSearchTask::Start() {

@@ -46,14 +46,9 @@ SessionStartTask::~SessionStartTask() {
 }
 
 uint32_t SessionStartTask::Validate() {
-  uint32_t code = 0;
-  if (ParamsKind() != kSessionStartTaskKind || dynamic_cast<const TaskMessage34*>(GetParams()) == nullptr)
-    code = kTaskResultBadParams;
-  else if (GetServiceManagerD1C() == nullptr)
-    code = kTaskResultFailed;
-  if (code == 0) return 1;
-  SetResult(code, 0);
-  return 0;
+  return ValidateParamsAndManager(
+      ParamsKind() == kSessionStartTaskKind && dynamic_cast<const TaskMessage34*>(GetParams()) != nullptr,
+      GetServiceManagerD1C());
 }
 
 uint32_t SessionStartTask::GetResults(void* results) {

@@ -30,14 +30,9 @@ class EnumerationRequestsTest : public ::testing::Test {
     registry_ = GetServiceManagerAA0();
   }
   ~EnumerationRequestsTest() override {
-    Forget();
+    sent_.Clear();
     ClearScriptedTaskOutcomes();
-    while (registry_ != nullptr && registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
+    online_test::DrainOperationRegistry(registry_);
     DestroyPeerIdRecords(&peers_);
     PtrVectorFree(&peers_);
     lib_.Stop();
@@ -45,24 +40,10 @@ class EnumerationRequestsTest : public ::testing::Test {
   }
 
   // Steps until the request has finished; the message the task holds is
-  // cloned while it is listed.
+  // noted while it is listed.
   uint32_t Run(TaskRequest* request) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = online_test::StepWithTasks(request);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->GetParams()->Clone();
-        sentKind_ = slot->kind;
-      }
-    }
-    return state;
-  }
-  void Forget() {
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
-    sent_ = nullptr;
-    sentKind_ = 0;
+    return online_test::RunNoting(request, &sent_, 12);
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
@@ -71,8 +52,7 @@ class EnumerationRequestsTest : public ::testing::Test {
   UserManager* users_ = nullptr;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerD0C service_;
-  TaskMessage* sent_ = nullptr;
-  uint32_t sentKind_ = 0;
+  online_test::SentMessages sent_;
   OnlineArrayHead<PeerIdRecord> peers_{1, nullptr, 0, 0, 16};
 };
 
@@ -114,9 +94,9 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineSendsTheIdAndWordsAndDeliversTheEn
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     EXPECT_EQ(request.status, 0u);
   }
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kKind29TaskKind);
-  const auto* m = static_cast<const TaskMessage44*>(sent_);
+  ASSERT_NE(sent_.First(), nullptr);
+  EXPECT_EQ(sent_.FirstKind(), kKind29TaskKind);
+  const auto* m = sent_.First<const TaskMessage44>();
   EXPECT_EQ(m->flag, 1u);
   EXPECT_EQ(m->wordA, 5u);
   EXPECT_EQ(m->wordB, 20u);
@@ -142,7 +122,7 @@ TEST_F(EnumerationRequestsTest, KindTwentyNineWithAnEmptyReplyOrNoListDeliversNo
     RequestKind29 request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
     EXPECT_EQ(request.status, 0u);
-    Forget();
+    sent_.Clear();
   }
   EXPECT_EQ(results.entries.count, 0u);
 }
@@ -198,16 +178,16 @@ TEST_F(EnumerationRequestsTest, KindFifteenSendsTheIdsTheUserAndTheCurrentSessio
       RequestKind15 request(&record);
       EXPECT_EQ(Run(&request), kRequestStateSucceeded) << row.sessionState;
     }
-    ASSERT_NE(sent_, nullptr);
-    EXPECT_EQ(sentKind_, kKind15TaskKind);
-    const auto* m = static_cast<const TaskMessage16*>(sent_);
+    ASSERT_NE(sent_.First(), nullptr);
+    EXPECT_EQ(sent_.FirstKind(), kKind15TaskKind);
+    const auto* m = sent_.First<const TaskMessage16>();
     EXPECT_EQ(m->flag, 2u);
     ASSERT_EQ(m->ids.count, 2u);
     EXPECT_EQ(m->ids.data[1].value, 0x0009000000000002ull);
     EXPECT_EQ(m->address.address.port, row.sessionSent ? 1234u : TaskMessage16().address.address.port);
     EXPECT_EQ(m->value8.bytes[0], row.sessionSent ? 0x11u : 0u) << row.sessionState;
     EXPECT_EQ(m->value16.bytes[15], row.sessionSent ? 0x22u : 0u) << row.sessionState;
-    Forget();
+    sent_.Clear();
   }
   users_->sessionState = 0;
   // Two peer records delivered per run.
@@ -270,7 +250,7 @@ TEST_F(EnumerationRequestsTest, ATaskWithoutAReplyEndsWithItsMappedFilteredStatu
   RequestKind29 a(&kind29Record);
   RequestKind15 b(&kind15Record);
   Run(&a);
-  Forget();
+  sent_.Clear();
   Run(&b);
   // Kind 29's filter folds it; kind 15 keeps the base's status.
   EXPECT_EQ(a.status, kRequestGenericFailure);

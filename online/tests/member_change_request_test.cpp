@@ -33,7 +33,7 @@ class MemberChangeTest : public ::testing::Test {
   MemberChangeTest() : a_("Alice", kAliceId, 2), b_("Bob", kBobId, 3) {}
   ~MemberChangeTest() override {
     a_.Enter();
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sentMessages_.Clear();
     tasks_.reset();
     b_.Stop();
     a_.Stop();
@@ -70,27 +70,14 @@ class MemberChangeTest : public ::testing::Test {
   void Depart(uint32_t key) { ASSERT_EQ(PtrVectorPushBack(&users_->departedPeers, &key), 1u); }
 
   void ScriptReply(uint32_t busy = 1) {
-    TaskScript script;
-    script.busyPolls = busy;
-    script.reply = [](TaskMessage* reply) { return reply->typeCode == kMemberChangeTaskKind ? 1u : 0u; };
-    SetScriptedTaskOutcome(kMemberChangeTaskKind, script);
+    SetScriptedBareReply(kMemberChangeTaskKind, kMemberChangeTaskKind, busy);
   }
 
   // Steps the request on A (with both consoles' frames between) until it
   // has finished or the steps ran out.
   uint32_t Run(RequestKind10Or12* request, int steps = 16) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < steps && state < kRequestStateSucceeded; ++i) {
-      a_.Enter();
-      state = online_test::StepWithTasks(request);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent_ == nullptr)
-        sent_ = static_cast<TaskMessage9*>(slot->GetParams()->Clone());
-      Frames(1);
-    }
-    a_.Enter();
-    return state;
+    return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
@@ -101,7 +88,8 @@ class MemberChangeTest : public ::testing::Test {
   SessionDescriptor hostSession_;
   IdSessionRecordB record_;
   UserManager* users_ = nullptr;
-  TaskMessage9* sent_ = nullptr;
+  online_test::SentMessages sentMessages_;
+  TaskMessage9* Sent() const { return sentMessages_.First<TaskMessage9>(); }
 };
 
 TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {
@@ -113,24 +101,24 @@ TEST_F(MemberChangeTest, EveryMemberOfANewSessionJoinsThroughTheTypeNineTask) {
   RequestKind10Or12 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sent_->typeCode, kMemberChangeTaskKind);
-  EXPECT_EQ(sent_->userByte, 0u);
-  EXPECT_EQ(sent_->wordsA[0], 6u);
-  EXPECT_EQ(sent_->wordsA[1], 4u);  // the slot counts (no fill report)
-  EXPECT_EQ(sent_->wordsA[2], 0u);
-  EXPECT_EQ(sent_->flagWord, 7u);
-  EXPECT_EQ(sent_->sessionValue, 1u);
-  EXPECT_EQ(sent_->listB.count, 0u);
+  ASSERT_NE(Sent(), nullptr);
+  EXPECT_EQ(Sent()->typeCode, kMemberChangeTaskKind);
+  EXPECT_EQ(Sent()->userByte, 0u);
+  EXPECT_EQ(Sent()->wordsA[0], 6u);
+  EXPECT_EQ(Sent()->wordsA[1], 4u);  // the slot counts (no fill report)
+  EXPECT_EQ(Sent()->wordsA[2], 0u);
+  EXPECT_EQ(Sent()->flagWord, 7u);
+  EXPECT_EQ(Sent()->sessionValue, 1u);
+  EXPECT_EQ(Sent()->listB.count, 0u);
   // Both session members join, in peer order; Bob asked for a private slot
   // where there is none and takes a public one (his private word rewritten).
-  ASSERT_EQ(sent_->listA.count, 2u);
-  EXPECT_EQ(sent_->listA.data[0].user.value, kAliceId);
-  EXPECT_EQ(sent_->listA.data[0].value, 0u);
-  EXPECT_EQ(sent_->listA.data[0].address.address.port, a_.address.port);
-  EXPECT_EQ(sent_->listA.data[1].user.value, kBobId);
-  EXPECT_EQ(sent_->listA.data[1].value, 0u);
-  EXPECT_EQ(sent_->listA.data[1].address.address.port, b_.address.port);
+  ASSERT_EQ(Sent()->listA.count, 2u);
+  EXPECT_EQ(Sent()->listA.data[0].user.value, kAliceId);
+  EXPECT_EQ(Sent()->listA.data[0].value, 0u);
+  EXPECT_EQ(Sent()->listA.data[0].address.address.port, a_.address.port);
+  EXPECT_EQ(Sent()->listA.data[1].user.value, kBobId);
+  EXPECT_EQ(Sent()->listA.data[1].value, 0u);
+  EXPECT_EQ(Sent()->listA.data[1].address.address.port, b_.address.port);
   // The record the session operation applies: the joiners with their keys
   // and granted kinds, the fills counted.
   ASSERT_EQ(record_.secondList.count, 2u);
@@ -182,17 +170,16 @@ TEST_F(MemberChangeTest, SlotsAreGrantedAgainstTheFillsTheLeaversLeft) {
     ASSERT_EQ(record_.secondList.count, 1u) << row.what;
     if (row.status == 0) {
       EXPECT_EQ(record_.secondList.data[0].identity.flag, row.grantedBob) << row.what;
-      ASSERT_NE(sent_, nullptr);
-      ASSERT_EQ(sent_->listB.count, 1u);
-      EXPECT_EQ(sent_->listB.data[0].user.value, kCarolId);
-      EXPECT_EQ(sent_->listB.data[0].value, row.leaverPrivate);
-      ASSERT_EQ(sent_->listA.count, 1u);
-      EXPECT_EQ(sent_->listA.data[0].value, row.grantedBob);
+      ASSERT_NE(Sent(), nullptr);
+      ASSERT_EQ(Sent()->listB.count, 1u);
+      EXPECT_EQ(Sent()->listB.data[0].user.value, kCarolId);
+      EXPECT_EQ(Sent()->listB.data[0].value, row.leaverPrivate);
+      ASSERT_EQ(Sent()->listA.count, 1u);
+      EXPECT_EQ(Sent()->listA.data[0].value, row.grantedBob);
     } else {
-      EXPECT_EQ(sent_, nullptr) << row.what;
+      EXPECT_EQ(Sent(), nullptr) << row.what;
     }
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
-    sent_ = nullptr;
+    sentMessages_.Clear();
   }
 }
 
@@ -222,12 +209,12 @@ TEST_F(MemberChangeTest, TheKindTwelveFlagsWaitThenTellTheMembersAndPublishTheFl
   RequestKind10Or12 request(&record_);
   EXPECT_EQ(Run(&request, 4), kRequestStateWorking);
   EXPECT_EQ(request.stage, kMemberChangeWaitIdle);
-  EXPECT_EQ(sent_, nullptr);
+  EXPECT_EQ(Sent(), nullptr);
   users_->pendingActionWord = 0;
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sent_->wordsA[1], 2u);  // the user manager's session's fills
+  ASSERT_NE(Sent(), nullptr);
+  EXPECT_EQ(Sent()->wordsA[1], 2u);  // the user manager's session's fills
   Frames(3);
   // B heard service message 22 (the flag on); A's own listeners the flag.
   EXPECT_EQ(b_.game.startStop, std::vector<uint32_t>{1});
@@ -251,8 +238,7 @@ TEST_F(MemberChangeTest, WithoutTheNoticeFlagTheReplyEndsTheChange) {
     EXPECT_TRUE(b_.game.startStop.empty()) << flags;
     a_.Enter();
     EXPECT_EQ(users_->kind12State, 5u) << flags;
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
-    sent_ = nullptr;
+    sentMessages_.Clear();
   }
 }
 

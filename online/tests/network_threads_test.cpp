@@ -11,44 +11,14 @@
 #include "online/net/network_platform.h"
 #include "online/online_data.h"
 #include "online/online_thread.h"
+#include "online/tests/network_platform_fixture.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xthread.h"
 
 namespace {
 
-class NetworkWorkerTest : public ::testing::Test {
- protected:
-  NetworkWorkerTest() {
-    zorn::xapi::ResetNetForTests();
-    platform = CreateNetworkPlatform();
-    thread = CreateNetworkThread();
-  }
-  ~NetworkWorkerTest() override {
-    DestroyNetworkThread();
-    DestroyNetworkPlatform();
-    zorn::xapi::ResetNetForTests();
-  }
-  // The network core's start: the request flag, the settings, the thread.
-  uint32_t Start(uint32_t threadSwitch) {
-    uint32_t settings[12] = {};
-    settings[9] = threadSwitch;
-    platform->startRequested = 1;
-    CopyNetworkStartSettings(platform, settings);
-    return StartNetworkThread(thread);
-  }
-  void StepUntilIdle(int limit = 40) {
-    for (int i = 0; i < limit && IsNetworkBusy(platform); ++i) {
-      NetworkThreadStep(thread);
-      Sleep(1);
-    }
-  }
-  uint32_t State() const { return platform->status.platformState; }
-
-  online_test::OnlineHeapFixture fixture;
-  NetworkPlatform* platform = nullptr;
-  NetworkThread* thread = nullptr;
-};
+using NetworkWorkerTest = online_test::NetworkPlatformFixture;
 
 TEST_F(NetworkWorkerTest, StartWithTheWorkerThenStopAndStartAgain) {
   for (int round = 0; round < 2; ++round) {

@@ -56,23 +56,17 @@ class NetworkVoiceRequestTest : public ::testing::Test {
   // the class's own states are traced (each change once).
   uint32_t Run(RequestKind1Or2* request) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < 60 && state < kRequestStateSucceeded; ++i) {
-      state = online_test::StepWithTasks(request);
-      if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
-        steps_.push_back(request->step);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->GetParams()->Clone();
-        sentKind_ = slot->kind;
-      }
-      NetworkCoreUpdate(core_);
-    }
-    return state;
+    return online_test::RunNoting(
+        request, &sent_, 60,
+        [&] {
+          const uint32_t state = online_test::StepWithTasks(request);
+          online_test::TraceStep(&steps_, request->step);
+          return state;
+        },
+        [&] { NetworkCoreUpdate(core_); });
   }
   void Forget() {
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
-    sent_ = nullptr;
+    sent_.Clear();
     steps_.clear();
   }
   uint32_t PlatformState() const { return GetNetworkPlatform()->status.platformState; }
@@ -90,12 +84,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
     };
     SetScriptedTaskOutcome(kVoiceStartTaskKind, script);
   }
-  void ScriptVoiceReset() {
-    TaskScript script;
-    script.busyPolls = 1;
-    script.reply = [](TaskMessage* reply) { return reply->typeCode == kVoiceResetTaskKind ? 1u : 0u; };
-    SetScriptedTaskOutcome(kVoiceResetTaskKind, script);
-  }
+  void ScriptVoiceReset() { SetScriptedBareReply(kVoiceResetTaskKind, kVoiceResetTaskKind, 1); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
@@ -103,8 +92,7 @@ class NetworkVoiceRequestTest : public ::testing::Test {
   NetworkCoreManager* core_ = nullptr;
   ServiceManagerD0C service_;
   SignOnPayload record_;
-  TaskMessage* sent_ = nullptr;
-  uint32_t sentKind_ = 0;
+  online_test::SentMessages sent_;
   std::vector<int32_t> steps_;
 };
 
@@ -122,9 +110,9 @@ TEST_F(NetworkVoiceRequestTest, KindOneBringsTheNetworkUpAndTakesTheUser) {
   EXPECT_EQ(PlatformState(), kPlatformRunning);
   EXPECT_EQ(GetServiceManagerD04()->setupTimeLimitMs, SessionTimeLimitMs(3.0f));
   // The voice start carries the record's user and settings.
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kVoiceStartTaskKind);
-  const auto* m = static_cast<const TaskMessage1*>(sent_);
+  ASSERT_NE(sent_.First(), nullptr);
+  EXPECT_EQ(sent_.FirstKind(), kVoiceStartTaskKind);
+  const auto* m = sent_.First<const TaskMessage1>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->id.value, 0x4D530061u);
   EXPECT_EQ(m->words[0], 12u);
@@ -217,9 +205,9 @@ TEST_F(NetworkVoiceRequestTest, KindTwoResetsTheVoiceThenStopsTheNetwork) {
   EXPECT_EQ(steps_.front(), 10);
   const std::vector<int32_t> tail(steps_.end() - 3, steps_.end());
   EXPECT_EQ(tail, (std::vector<int32_t>{5, 6, 13}));
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kVoiceResetTaskKind);
-  EXPECT_EQ(sent_->typeCode, kVoiceResetTaskKind);
+  ASSERT_NE(sent_.First(), nullptr);
+  EXPECT_EQ(sent_.FirstKind(), kVoiceResetTaskKind);
+  EXPECT_EQ(sent_.First()->typeCode, kVoiceResetTaskKind);
   EXPECT_EQ(PlatformState(), kPlatformStopped);
   Forget();
   // Without a network up there is nothing to stop.

@@ -11,6 +11,7 @@
 #include "online/service/operation_registry.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 #include "online/values/id_lists.h"
 #include "online/values/id_values.h"
 #include "online/values/property_record.h"
@@ -52,14 +53,7 @@ class RequestBodiesTest : public ::testing::Test {
   // A pending entry of `kind` without an object.
   OperationRecord Hold(uint32_t kind) { return ServiceAA0Register(registry_, kind); }
   // Ends and removes every pending entry.
-  void Drain() {
-    while (registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
-  }
+  void Drain() { online_test::DrainOperationRegistry(registry_); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;

@@ -20,6 +20,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 #include "online/tests/scripted_tasks.h"
 #include "online/values/named_property_record.h"
 
@@ -94,14 +95,7 @@ class RowWriteRequestTest : public ::testing::Test {
     return states;
   }
   // Ends and removes every pending entry.
-  void Drain() {
-    while (registry_ != nullptr && registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
-  }
+  void Drain() { online_test::DrainOperationRegistry(registry_); }
   void Forget() {
     if (sent_ != nullptr) TaskMessageDelete(const_cast<TaskMessage37*>(sent_), 1);
     sent_ = nullptr;

@@ -119,3 +119,11 @@ inline void SetScriptedTaskOutcome(uint32_t kind, TaskScript script) {
   online_test::TaskScripts()[kind] = std::move(script);
 }
 inline void ClearScriptedTaskOutcomes() { online_test::TaskScripts().clear(); }
+// The task of the kind ends after busyPolls updates with a reply of the
+// reply type and nothing filled in.
+inline void SetScriptedBareReply(uint32_t kind, uint32_t replyType, uint32_t busyPolls = 0) {
+  TaskScript script;
+  script.busyPolls = busyPolls;
+  script.reply = [replyType](TaskMessage* reply) { return reply->typeCode == replyType ? 1u : 0u; };
+  SetScriptedTaskOutcome(kind, std::move(script));
+}

@@ -51,34 +51,19 @@ class ServiceRequestsTest : public ::testing::Test {
     record.thirdPair[1] = 42;
   }
   ~ServiceRequestsTest() override {
-    Forget();
+    sent.Clear();
     ClearScriptedTaskOutcomes();
   }
   uint32_t Run(TaskRequest* request) {
     request->taskService = &service;
-    uint32_t state = 0;
-    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = online_test::StepWithTasks(request);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent == nullptr) {
-        sent = slot->GetParams()->Clone();
-        sentKind = slot->kind;
-      }
-    }
-    return state;
-  }
-  void Forget() {
-    if (sent != nullptr) TaskMessageDelete(sent, 1);
-    sent = nullptr;
-    sentKind = 0;
+    return online_test::RunNoting(request, &sent, 12);
   }
 
   online_test::OnlineHeapFixture fixture;
   online_test::ScriptedTasks scriptedTasks;
   ServiceManagerD0C service;
   Type12Payload record;
-  TaskMessage* sent = nullptr;
-  uint32_t sentKind = 0;
+  online_test::SentMessages sent;
 };
 
 TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
@@ -101,9 +86,9 @@ TEST_F(ServiceRequestsTest, KindThirtyNineFillsTheOutputTableUpToItsCapacity) {
   record.outputTable = &table;
   RequestKind39 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-  ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sentKind, kKind39TaskKind);
-  const auto* m = static_cast<const TaskMessage42*>(sent);
+  ASSERT_NE(sent.First(), nullptr);
+  EXPECT_EQ(sent.FirstKind(), kKind39TaskKind);
+  const auto* m = sent.First<const TaskMessage42>();
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->flag, 3u);
   EXPECT_EQ(m->extraA, 31u);
@@ -130,15 +115,15 @@ TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResul
     record.resultWord = target;
     RequestKind38 request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-    ASSERT_NE(sent, nullptr);
-    const auto* m = static_cast<const TaskMessage41*>(sent);
+    ASSERT_NE(sent.First(), nullptr);
+    const auto* m = sent.First<const TaskMessage41>();
     EXPECT_EQ(m->word, 11u);
     EXPECT_EQ(m->descriptor, 12u);
     EXPECT_EQ(m->parameterA, 41u);
     EXPECT_EQ(m->parameterB, 42u);
     EXPECT_EQ(m->userId.value, 0x0009000000000CBBull);
     EXPECT_EQ(m->flag, 3u);
-    Forget();
+    sent.Clear();
   }
   EXPECT_EQ(result, 55u);
 }
@@ -146,10 +131,10 @@ TEST_F(ServiceRequestsTest, KindThirtyEightStoresTheRepliesWordWhenThereIsAResul
 TEST_F(ServiceRequestsTest, KindThirtySevenSendsATypeFortyMessageToATaskOfKindFortyThree) {
   RequestKind37 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-  ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sentKind, kKind37TaskKind);
-  EXPECT_EQ(sent->typeCode, 40u);
-  const auto* m = static_cast<const TaskMessage40Text*>(sent);
+  ASSERT_NE(sent.First(), nullptr);
+  EXPECT_EQ(sent.FirstKind(), kKind37TaskKind);
+  EXPECT_EQ(sent.First()->typeCode, 40u);
+  const auto* m = sent.First<const TaskMessage40Text>();
   EXPECT_EQ(m->word, 11u);
   EXPECT_EQ(m->flag, 3u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Ring of Ashes");
@@ -203,9 +188,9 @@ TEST_F(ServiceRequestsTest, KindThirtyTwoSendsTheFirstWordAndFoldsItsFailures) {
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(request.status, 0x40000008u);
   EXPECT_EQ(request.value, 2u);
-  ASSERT_NE(sent, nullptr);
-  EXPECT_EQ(sentKind, kKind32TaskKind);
-  EXPECT_EQ(static_cast<const TaskMessage38*>(sent)->word, 64u);
+  ASSERT_NE(sent.First(), nullptr);
+  EXPECT_EQ(sent.FirstKind(), kKind32TaskKind);
+  EXPECT_EQ(sent.First<const TaskMessage38>()->word, 64u);
 }
 
 TEST_F(ServiceRequestsTest, RefusedRecordsStartNoTask) {

@@ -42,31 +42,24 @@ class SessionAddressRequestTest : public ::testing::Test {
   }
 
   // Steps the request and the library until the request has finished; the
-  // class's states are traced and each task's message cloned.
+  // class's states are traced and each task's message noted.
   uint32_t Run(RequestKind6* request, int limit = 60) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) {
-      state = request->RequestStep();  // the frame below updates the tasks
-      if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
-        steps_.push_back(request->step);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task); slot != nullptr) {
-        if (slot->kind == kSessionAddressTaskKind && open_ == nullptr)
-          open_ = static_cast<TaskMessage6*>(slot->GetParams()->Clone());
-        if (slot->kind == kSessionAddressCloseTaskKind && close_ == nullptr)
-          close_ = static_cast<TaskMessage8*>(slot->GetParams()->Clone());
-      }
-      lib_.Frame();
-    }
-    return state;
+    return online_test::RunNoting(
+        request, &sent_, limit,
+        [&] {
+          const uint32_t state = request->RequestStep();  // the frame below updates the tasks
+          online_test::TraceStep(&steps_, request->step);
+          return state;
+        },
+        [&] { lib_.Frame(); });
   }
   void Forget() {
-    if (open_ != nullptr) TaskMessageDelete(open_, 1);
-    if (close_ != nullptr) TaskMessageDelete(close_, 1);
-    open_ = nullptr;
-    close_ = nullptr;
+    sent_.Clear();
     steps_.clear();
   }
+  TaskMessage6* Opened() const { return sent_.Of<TaskMessage6>(kSessionAddressTaskKind); }
+  TaskMessage8* Closed() const { return sent_.Of<TaskMessage8>(kSessionAddressCloseTaskKind); }
   // The type-6 task answers this console's own address (first), the
   // session's host address (second: this console, or a peer at port 2700)
   // and the word 44.
@@ -85,13 +78,7 @@ class SessionAddressRequestTest : public ::testing::Test {
     };
     SetScriptedTaskOutcome(kSessionAddressTaskKind, script);
   }
-  void ScriptClose() {
-    TaskScript script;
-    script.reply = [](TaskMessage* reply) {
-      return reply->typeCode == kSessionAddressCloseTaskKind ? 1u : 0u;
-    };
-    SetScriptedTaskOutcome(kSessionAddressCloseTaskKind, script);
-  }
+  void ScriptClose() { SetScriptedBareReply(kSessionAddressCloseTaskKind, kSessionAddressCloseTaskKind); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
@@ -99,8 +86,7 @@ class SessionAddressRequestTest : public ::testing::Test {
   UserManager* users_ = nullptr;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
-  TaskMessage6* open_ = nullptr;
-  TaskMessage8* close_ = nullptr;
+  online_test::SentMessages sent_;
   std::vector<int32_t> steps_;
 };
 
@@ -116,18 +102,18 @@ TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSessi
   EXPECT_EQ(steps_.front(), 1);
   EXPECT_EQ(steps_.back(), 13);
   EXPECT_EQ(std::vector<int32_t>(steps_.end() - 3, steps_.end()), (std::vector<int32_t>{5, 6, 13}));
-  ASSERT_NE(open_, nullptr);
-  EXPECT_EQ(open_->value, 1u);
-  EXPECT_EQ(open_->countA, 4u);
-  EXPECT_EQ(open_->countB, 0u);
-  EXPECT_EQ(open_->countC, 1u);
-  EXPECT_EQ(open_->sessionId.bytes[0], 0x10u);
-  EXPECT_EQ(open_->key.bytes[0], 0xA0u);
-  EXPECT_EQ(open_->address.address.port, lib_.address.port);
+  ASSERT_NE(Opened(), nullptr);
+  EXPECT_EQ(Opened()->value, 1u);
+  EXPECT_EQ(Opened()->countA, 4u);
+  EXPECT_EQ(Opened()->countB, 0u);
+  EXPECT_EQ(Opened()->countC, 1u);
+  EXPECT_EQ(Opened()->sessionId.bytes[0], 0x10u);
+  EXPECT_EQ(Opened()->key.bytes[0], 0xA0u);
+  EXPECT_EQ(Opened()->address.address.port, lib_.address.port);
   EXPECT_EQ(record_.words[0], 44u);
   EXPECT_EQ(peers->state, kSessionActive);
   EXPECT_FLOAT_EQ(peers->timeLimit, 12.0f);  // the user manager's float, handed on at the end
-  EXPECT_EQ(close_, nullptr);                // a session that came up needs no closing task
+  EXPECT_EQ(Closed(), nullptr);              // a session that came up needs no closing task
 }
 
 TEST_F(SessionAddressRequestTest, TheReplyGivesTheSessionItsHostAndTheRequestItsOwnAddress) {
@@ -185,18 +171,15 @@ TEST_F(SessionAddressRequestTest, ARefusedSetUpAndACancellationStillClose) {
     RequestKind6 request(&record_);
     request.taskService = &service_;
     for (int i = 0; i < 30 && online_test::StepWithTasks(&request) < kRequestStateSucceeded; ++i) {
-      if (request.step != 0 && (steps_.empty() || steps_.back() != request.step))
-        steps_.push_back(request.step);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request.task);
-          slot != nullptr && slot->kind == kSessionAddressCloseTaskKind && close_ == nullptr)
-        close_ = static_cast<TaskMessage8*>(slot->GetParams()->Clone());
+      online_test::TraceStep(&steps_, request.step);
+      sent_.Note(request.task);
     }
     EXPECT_EQ(request.lifecyclePhase, kRequestStateEnded);
     EXPECT_EQ(request.status, 0x10000003u);
     EXPECT_EQ(std::vector<int32_t>(steps_.end() - 4, steps_.end()), (std::vector<int32_t>{10, 11, 12, 13}));
-    ASSERT_NE(close_, nullptr);
-    EXPECT_EQ(close_->value, 1u);
-    EXPECT_EQ(close_->sessionId.bytes[0], 0x10u);
+    ASSERT_NE(Closed(), nullptr);
+    EXPECT_EQ(Closed()->value, 1u);
+    EXPECT_EQ(Closed()->sessionId.bytes[0], 0x10u);
     Forget();
   }
   peers->state = kSessionIdle;
@@ -228,7 +211,7 @@ TEST_F(SessionAddressRequestTest, ACancellationWhileTheManagerWorksResetsIt) {
   EXPECT_EQ(steps_.front(), 7);
   EXPECT_EQ(std::vector<int32_t>(steps_.end() - 4, steps_.end()), (std::vector<int32_t>{10, 11, 12, 13}));
   EXPECT_EQ(peers->state, kSessionIdle);
-  EXPECT_NE(close_, nullptr);
+  EXPECT_NE(Closed(), nullptr);
 }
 
 TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
@@ -242,7 +225,7 @@ TEST_F(SessionAddressRequestTest, AFailedAddressTaskEndsAtOnce) {
   EXPECT_EQ(request.status, 0x40000007u);
   EXPECT_EQ(request.value, 3u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 13}));
-  EXPECT_EQ(close_, nullptr);
+  EXPECT_EQ(Closed(), nullptr);
   EXPECT_EQ(record_.words[0], 0u);
 }
 

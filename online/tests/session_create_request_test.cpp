@@ -63,30 +63,24 @@ class SessionCreateRequestTest : public ::testing::Test {
   }
 
   // Steps until finished; the class's states are traced, and each task's
-  // message is cloned while it is listed.
+  // message is noted while it is listed.
   uint32_t Run(RequestKind3* request) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < 30 && state < kRequestStateSucceeded; ++i) {
-      state = online_test::StepWithTasks(request);
-      if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
-        steps_.push_back(request->step);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task); slot != nullptr) {
-        if (slot->kind == kSessionCreateTaskKind && create_ == nullptr)
-          create_ = static_cast<TaskMessage3*>(slot->GetParams()->Clone());
-        if (slot->kind == kSessionCounterpartTaskKind && counterpart_ == nullptr)
-          counterpart_ = static_cast<TaskMessage4*>(slot->GetParams()->Clone());
-      }
-    }
-    return state;
+    return online_test::RunNoting(
+        request, &sent_, 30,
+        [&] {
+          const uint32_t state = online_test::StepWithTasks(request);
+          online_test::TraceStep(&steps_, request->step);
+          return state;
+        },
+        [] {});
   }
   void Forget() {
-    if (create_ != nullptr) TaskMessageDelete(create_, 1);
-    if (counterpart_ != nullptr) TaskMessageDelete(counterpart_, 1);
-    create_ = nullptr;
-    counterpart_ = nullptr;
+    sent_.Clear();
     steps_.clear();
   }
+  TaskMessage3* Created() const { return sent_.Of<TaskMessage3>(kSessionCreateTaskKind); }
+  TaskMessage4* Counterpart() const { return sent_.Of<TaskMessage4>(kSessionCounterpartTaskKind); }
   // The creation answers a session: port 2600, id and key bytes 0x41/0x42,
   // value 77 and a score property.
   void ScriptCreated() {
@@ -104,13 +98,7 @@ class SessionCreateRequestTest : public ::testing::Test {
     };
     SetScriptedTaskOutcome(kSessionCreateTaskKind, script);
   }
-  void ScriptCounterpart() {
-    TaskScript script;
-    script.reply = [](TaskMessage* reply) {
-      return reply->typeCode == kSessionCounterpartTaskKind ? 1u : 0u;
-    };
-    SetScriptedTaskOutcome(kSessionCounterpartTaskKind, script);
-  }
+  void ScriptCounterpart() { SetScriptedBareReply(kSessionCounterpartTaskKind, kSessionCounterpartTaskKind); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
@@ -118,8 +106,7 @@ class SessionCreateRequestTest : public ::testing::Test {
   UserManager* users_ = nullptr;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
-  TaskMessage3* create_ = nullptr;
-  TaskMessage4* counterpart_ = nullptr;
+  online_test::SentMessages sent_;
   std::vector<int32_t> steps_;
 };
 
@@ -130,27 +117,27 @@ TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 7}));
-  ASSERT_NE(create_, nullptr);
-  EXPECT_EQ(create_->byte, 3u);
-  EXPECT_EQ(create_->words[0], 4u);
-  EXPECT_EQ(create_->words[1], 2u);
-  EXPECT_EQ(create_->words[2], 1u);
-  EXPECT_EQ(create_->words[3], 0u);
-  EXPECT_EQ(create_->words[4], 1u);  // the control word
-  EXPECT_EQ(create_->words[6], 1u);
-  EXPECT_EQ(create_->flagWord, 1u);
-  EXPECT_EQ(create_->lastWord, 9u);
-  ASSERT_EQ(create_->blobLength, 3u);
-  EXPECT_EQ(create_->blob[2], 9u);
+  ASSERT_NE(Created(), nullptr);
+  EXPECT_EQ(Created()->byte, 3u);
+  EXPECT_EQ(Created()->words[0], 4u);
+  EXPECT_EQ(Created()->words[1], 2u);
+  EXPECT_EQ(Created()->words[2], 1u);
+  EXPECT_EQ(Created()->words[3], 0u);
+  EXPECT_EQ(Created()->words[4], 1u);  // the control word
+  EXPECT_EQ(Created()->words[6], 1u);
+  EXPECT_EQ(Created()->flagWord, 1u);
+  EXPECT_EQ(Created()->lastWord, 9u);
+  ASSERT_EQ(Created()->blobLength, 3u);
+  EXPECT_EQ(Created()->blob[2], 9u);
   // A session to be created sends no address, id or key.
-  EXPECT_EQ(create_->address.address.port, TaskMessage3().address.address.port);
-  EXPECT_EQ(create_->sessionId.bytes[0], 0u);
-  EXPECT_EQ(create_->key.bytes[15], 0u);
+  EXPECT_EQ(Created()->address.address.port, TaskMessage3().address.address.port);
+  EXPECT_EQ(Created()->sessionId.bytes[0], 0u);
+  EXPECT_EQ(Created()->key.bytes[15], 0u);
   // One value per schema field; the set one carries its value.
-  ASSERT_EQ(create_->values.count, fields);
-  EXPECT_EQ(create_->values.data[0].key, kSessionInfoSchema[0].id);
-  EXPECT_EQ(create_->values.data[0].value.value.bits, 5u);
-  EXPECT_EQ(create_->values.data[1].value.value.type, 0u);
+  ASSERT_EQ(Created()->values.count, fields);
+  EXPECT_EQ(Created()->values.data[0].key, kSessionInfoSchema[0].id);
+  EXPECT_EQ(Created()->values.data[0].value.value.bits, 5u);
+  EXPECT_EQ(Created()->values.data[1].value.value.type, 0u);
   EXPECT_EQ(users_->sessionInfo.auxFlag3, 9u);
   // The reply's values are the session's now.
   const SessionInfo& s = record_.session;
@@ -169,12 +156,12 @@ TEST_F(SessionCreateRequestTest, ControlWordZeroSendsTheSessionsAddressAndKeepsT
   ByteCopyAssign(&record_, nullptr, 0);  // no block: none is sent
   RequestKind3 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-  ASSERT_NE(create_, nullptr);
-  EXPECT_EQ(create_->address.address.port, 1500u);
-  EXPECT_EQ(create_->sessionId.bytes[0], 0x31u);
-  EXPECT_EQ(create_->key.bytes[15], 0x32u);
-  EXPECT_EQ(create_->blob, nullptr);
-  EXPECT_EQ(create_->blobLength, 0u);
+  ASSERT_NE(Created(), nullptr);
+  EXPECT_EQ(Created()->address.address.port, 1500u);
+  EXPECT_EQ(Created()->sessionId.bytes[0], 0x31u);
+  EXPECT_EQ(Created()->key.bytes[15], 0x32u);
+  EXPECT_EQ(Created()->blob, nullptr);
+  EXPECT_EQ(Created()->blobLength, 0u);
   EXPECT_EQ(record_.session.address.address.port, 1500u);
   EXPECT_EQ(OnlineGetQwordA(&record_.session), 0u);
 }
@@ -190,11 +177,11 @@ TEST_F(SessionCreateRequestTest, AFailedCreationRunsTheCounterpartTask) {
   EXPECT_EQ(request.status, kRequestStatusNoStorage);
   EXPECT_EQ(request.value, 6u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 4, 5, 6, 7}));
-  ASSERT_NE(counterpart_, nullptr);
-  EXPECT_EQ(counterpart_->userByte, 3u);
-  EXPECT_EQ(counterpart_->value, 1u);
-  EXPECT_EQ(counterpart_->sessionId.bytes[0], 0u);
-  EXPECT_EQ(counterpart_->key.bytes[0], 0u);
+  ASSERT_NE(Counterpart(), nullptr);
+  EXPECT_EQ(Counterpart()->userByte, 3u);
+  EXPECT_EQ(Counterpart()->value, 1u);
+  EXPECT_EQ(Counterpart()->sessionId.bytes[0], 0u);
+  EXPECT_EQ(Counterpart()->key.bytes[0], 0u);
   Forget();
   // A failing counterpart ends with its own status.
   TaskScript counterpartFails;

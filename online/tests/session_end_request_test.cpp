@@ -49,17 +49,7 @@ class SessionEndTest : public ::testing::Test {
 
   uint32_t Run(SessionEndRequest* request, int steps = 20) {
     request->taskService = users_->serviceD0C;
-    uint32_t state = 0;
-    for (int i = 0; i < steps && state < kRequestStateSucceeded; ++i) {
-      a_.Enter();
-      state = online_test::StepWithTasks(request);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent_ == nullptr)
-        sent_ = static_cast<TaskParams35*>(slot->GetParams()->Clone());
-      Frames(1);
-    }
-    a_.Enter();
-    return state;
+    return online_test::RunNotingOnA(request, &sentMessages_, steps, a_, b_);
   }
 
   void ScriptReply(bool reply) {
@@ -81,7 +71,8 @@ class SessionEndTest : public ::testing::Test {
   SessionDescriptor hostSession_;
   SessionInfoBuffer buffer_;
   UserManager* users_ = nullptr;
-  TaskParams35* sent_ = nullptr;
+  online_test::SentMessages sentMessages_;
+  TaskParams35* Sent() const { return sentMessages_.First<TaskParams35>(); }
 };
 
 TEST_F(SessionEndTest, NothingToEndFinishesAtOnceAndKeepsTheFlagBits) {
@@ -92,7 +83,7 @@ TEST_F(SessionEndTest, NothingToEndFinishesAtOnceAndKeepsTheFlagBits) {
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(TestUserFlagBit(users_, 7), 1u);
-  EXPECT_EQ(sent_, nullptr);
+  EXPECT_EQ(Sent(), nullptr);
 }
 
 TEST_F(SessionEndTest, TheSessionHearsTheEndAndTheTaskRunsWhenTheStartTaskHadRun) {
@@ -104,12 +95,12 @@ TEST_F(SessionEndTest, TheSessionHearsTheEndAndTheTaskRunsWhenTheStartTaskHadRun
   SessionEndRequest request(&buffer_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sent_->typeCode, kSessionEndTaskKind);
-  EXPECT_EQ(sent_->userIndex, 0u);
-  EXPECT_EQ(sent_->sessionWordA, 4u);  // public slots
-  EXPECT_EQ(sent_->sessionWordC, 2u);  // public slots filled
-  EXPECT_EQ(sent_->localOnly, 1u);
+  ASSERT_NE(Sent(), nullptr);
+  EXPECT_EQ(Sent()->typeCode, kSessionEndTaskKind);
+  EXPECT_EQ(Sent()->userIndex, 0u);
+  EXPECT_EQ(Sent()->sessionWordA, 4u);  // public slots
+  EXPECT_EQ(Sent()->sessionWordC, 2u);  // public slots filled
+  EXPECT_EQ(Sent()->localOnly, 1u);
   // Every flag bit cleared at the end.
   EXPECT_EQ(users_->flagBits, 0u);
   // B heard A's message 14: A is marked as quitting there.
@@ -117,8 +108,7 @@ TEST_F(SessionEndTest, TheSessionHearsTheEndAndTheTaskRunsWhenTheStartTaskHadRun
   b_.Enter();
   EXPECT_NE(GetUserManager()->entries[0].flags & (1u << 4), 0u);
   a_.Enter();
-  TaskMessageDelete(sent_, 1);
-  sent_ = nullptr;
+  sentMessages_.Clear();
 }
 
 TEST_F(SessionEndTest, TheTaskIsSkippedForAnExchangeAndItsFailureEndsTheRequest) {
@@ -130,7 +120,7 @@ TEST_F(SessionEndTest, TheTaskIsSkippedForAnExchangeAndItsFailureEndsTheRequest)
   {
     SessionEndRequest request(&buffer_);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-    EXPECT_EQ(sent_, nullptr);
+    EXPECT_EQ(Sent(), nullptr);
     EXPECT_EQ(users_->flagBits, 0u);
   }
   // A failing task: its mapped code and value; the flag bits stay.
@@ -142,8 +132,7 @@ TEST_F(SessionEndTest, TheTaskIsSkippedForAnExchangeAndItsFailureEndsTheRequest)
   EXPECT_EQ(request.status, kRequestGenericFailure);  // the time-out, filtered
   EXPECT_EQ(request.value, 3u);
   EXPECT_EQ(TestUserFlagBit(users_, kUserFlagStartTaskRan), 1u);
-  if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
-  sent_ = nullptr;
+  sentMessages_.Clear();
 }
 
 TEST_F(SessionEndTest, UnusableArgumentsAndAMissingSessionStartNothing) {

@@ -31,43 +31,26 @@ class SessionKeyRequestsTest : public ::testing::Test {
     record_.id64.value = 0x0009000000000CABull;
   }
   ~SessionKeyRequestsTest() override {
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sent_.Clear();
     ClearScriptedTaskOutcomes();
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
+  // Steps until the request has finished; the message the task holds is
+  // noted while it is listed.
   uint32_t Run(TaskRequest* request) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = online_test::StepWithTasks(request);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->GetParams()->Clone();
-        sentKind_ = slot->kind;
-      }
-    }
-    return state;
-  }
-  void Forget() {
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
-    sent_ = nullptr;
+    return online_test::RunNoting(request, &sent_, 12);
   }
   // The task of the kind answers an empty type-4 reply.
-  void ScriptEmptyReply(uint32_t kind) {
-    TaskScript script;
-    script.busyPolls = 1;
-    script.reply = [](TaskMessage* reply) { return reply->typeCode == kKind8TaskKind ? 1u : 0u; };
-    SetScriptedTaskOutcome(kind, script);
-  }
+  void ScriptEmptyReply(uint32_t kind) { SetScriptedBareReply(kind, kKind8TaskKind, 1); }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
   online_test::LibraryInstance lib_;
   online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
-  TaskMessage* sent_ = nullptr;
-  uint32_t sentKind_ = 0;
+  online_test::SentMessages sent_;
 };
 
 TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {
@@ -75,9 +58,9 @@ TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {
   RequestKind11 request(&record_);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kKind11TaskKind);
-  const auto* m = static_cast<const TaskMessage12*>(sent_);
+  ASSERT_NE(sent_.First(), nullptr);
+  EXPECT_EQ(sent_.FirstKind(), kKind11TaskKind);
+  const auto* m = sent_.First<const TaskMessage12>();
   EXPECT_EQ(m->typeCode, kKind11TaskKind);
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->user.value, 0x0009000000000CABull);
@@ -90,9 +73,9 @@ TEST_F(SessionKeyRequestsTest, KindEightSendsTheWordAndStartsEvenWhenCancelled) 
   RequestKind8 request(&record_);
   request.cancelRequested = 1;  // the kind-8 start does not look
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kKind8TaskKind);
-  const auto* m = static_cast<const TaskMessage4*>(sent_);
+  ASSERT_NE(sent_.First(), nullptr);
+  EXPECT_EQ(sent_.FirstKind(), kKind8TaskKind);
+  const auto* m = sent_.First<const TaskMessage4>();
   EXPECT_EQ(m->userByte, 1u);
   EXPECT_EQ(m->value, 9u);
   EXPECT_EQ(m->sessionId.bytes[7], 0x17u);
@@ -119,10 +102,10 @@ TEST_F(SessionKeyRequestsTest, TasksWithoutAReplyEndThroughEachClassesFilter) {
     SetScriptedTaskOutcome(kKind11TaskKind, failing);
     RequestKind8 eight(&record_);
     Run(&eight);
-    Forget();
+    sent_.Clear();
     RequestKind11 eleven(&record_);
     Run(&eleven);
-    Forget();
+    sent_.Clear();
     EXPECT_EQ(eight.status, row.kind8Status) << std::hex << row.code;
     EXPECT_EQ(eight.value, row.kind8Status != 0 ? 4u : 0u) << std::hex << row.code;
     EXPECT_EQ(eleven.status, row.kind11Status) << std::hex << row.code;

@@ -362,12 +362,7 @@ class SessionQueryGameTest : public ::testing::Test {
   }
   ~SessionQueryGameTest() override {
     ClearScriptedTaskOutcomes();
-    while (registry_ != nullptr && registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
+    online_test::DrainOperationRegistry(registry_);
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }

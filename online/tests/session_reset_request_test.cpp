@@ -36,7 +36,7 @@ class SessionResetRequestTest : public ::testing::Test {
     pending_.reserve(8);  // the tests hold references to its records
   }
   ~SessionResetRequestTest() override {
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sentMessages_.Clear();
     for (OperationRecord& r : pending_) {
       ServiceAA0Finish(registry_, &r, 0, 0);
       ServiceAA0IsPending(registry_, &r);
@@ -47,14 +47,11 @@ class SessionResetRequestTest : public ::testing::Test {
     OnlineInstance::Default().Enter();
   }
 
-  // One step; the class's state traced, the type-8 message cloned.
+  // One step; the class's state traced, the type-8 message noted.
   uint32_t Step(RequestKind7* request) {
     const uint32_t state = online_test::StepWithTasks(request);
-    if (request->step != 0 && (steps_.empty() || steps_.back() != request->step))
-      steps_.push_back(request->step);
-    if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-        slot != nullptr && sent_ == nullptr)
-      sent_ = static_cast<TaskMessage8*>(slot->GetParams()->Clone());
+    online_test::TraceStep(&steps_, request->step);
+    sentMessages_.Note(request->task);
     return state;
   }
   uint32_t Run(RequestKind7* request, int limit = 30) {
@@ -63,12 +60,7 @@ class SessionResetRequestTest : public ::testing::Test {
     for (int i = 0; i < limit && state < kRequestStateSucceeded; ++i) state = Step(request);
     return state;
   }
-  void ScriptReset() {
-    TaskScript script;
-    script.busyPolls = 1;
-    script.reply = [](TaskMessage* reply) { return reply->typeCode == kSessionResetTaskKind ? 1u : 0u; };
-    SetScriptedTaskOutcome(kSessionResetTaskKind, script);
-  }
+  void ScriptReset() { SetScriptedBareReply(kSessionResetTaskKind, kSessionResetTaskKind, 1); }
   OperationRecord& Pend(uint32_t kind) {
     pending_.push_back(ServiceAA0Register(registry_, kind));
     return pending_.back();
@@ -86,7 +78,8 @@ class SessionResetRequestTest : public ::testing::Test {
   ServiceManagerAA8* peers_ = nullptr;
   ServiceManagerD0C service_;
   IdSessionRecord record_;
-  TaskMessage8* sent_ = nullptr;
+  online_test::SentMessages sentMessages_;
+  TaskMessage8* Sent() const { return sentMessages_.First<TaskMessage8>(); }
   std::vector<int32_t> steps_;
   std::vector<OperationRecord> pending_;
 };
@@ -98,12 +91,12 @@ TEST_F(SessionResetRequestTest, WithNothingPendingTheResetRunsTheTypeEightTask) 
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
   EXPECT_EQ(request.status, 0u);
   EXPECT_EQ(steps_, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sent_->userByte, 2u);
-  EXPECT_EQ(sent_->value, 7u);
-  EXPECT_EQ(sent_->address.address.port, lib_.address.port);
-  EXPECT_EQ(sent_->sessionId.bytes[7], 0x17u);
-  EXPECT_EQ(sent_->key.bytes[15], 0xAFu);
+  ASSERT_NE(Sent(), nullptr);
+  EXPECT_EQ(Sent()->userByte, 2u);
+  EXPECT_EQ(Sent()->value, 7u);
+  EXPECT_EQ(Sent()->address.address.port, lib_.address.port);
+  EXPECT_EQ(Sent()->sessionId.bytes[7], 0x17u);
+  EXPECT_EQ(Sent()->key.bytes[15], 0xAFu);
 }
 
 TEST_F(SessionResetRequestTest, PendingKindsLeaveOnePerUpdateInListOrder) {
@@ -152,7 +145,7 @@ TEST_F(SessionResetRequestTest, TheManagersLastErrorStandsAndTheTaskStillRuns) {
   peers_->resultCode = 0x10000003;
   EXPECT_EQ(Run(&request), kRequestStateEnded);
   EXPECT_EQ(std::vector<int32_t>(steps_.end() - 4, steps_.end()), (std::vector<int32_t>{6, 7, 8, 9}));
-  EXPECT_NE(sent_, nullptr);
+  EXPECT_NE(Sent(), nullptr);
   EXPECT_EQ(request.status, 0x40000008u);  // the manager's code through the filter
 }
 

@@ -30,32 +30,20 @@ class TitleTaskRequestsTest : public ::testing::Test {
     registry_ = GetServiceManagerAA0();
   }
   ~TitleTaskRequestsTest() override {
-    if (sent_ != nullptr) TaskMessageDelete(sent_, 1);
+    sent_.Clear();
     ClearScriptedTaskOutcomes();
-    while (registry_ != nullptr && registry_->entries.count != 0) {
-      OperationEntry& e = registry_->entries.data[0];
-      if (e.object != nullptr) e.object->state = kOperationFinished;
-      OperationRecord rec = e.record;
-      ServiceAA0IsPending(registry_, &rec);
-    }
+    online_test::DrainOperationRegistry(registry_);
     PtrVectorFree(&words_);
     DestroyBlockEntries(&entries_);
     PtrVectorFree(&entries_);
     lib_.Stop();
     OnlineInstance::Default().Enter();
   }
+  // Steps until the request has finished; the message the task holds is
+  // noted while it is listed.
   uint32_t Run(TaskRequest* request) {
     request->taskService = &service_;
-    uint32_t state = 0;
-    for (int i = 0; i < 12 && state < kRequestStateSucceeded; ++i) {
-      state = online_test::StepWithTasks(request);
-      if (online_test::ScriptedTask* slot = online_test::ScriptedTaskOf(request->task);
-          slot != nullptr && sent_ == nullptr) {
-        sent_ = slot->GetParams()->Clone();
-        sentKind_ = slot->kind;
-      }
-    }
-    return state;
+    return online_test::RunNoting(request, &sent_, 12);
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};
@@ -63,8 +51,7 @@ class TitleTaskRequestsTest : public ::testing::Test {
   online_test::ScriptedTasks scriptedTasks_;
   ServiceManagerAA0* registry_ = nullptr;
   ServiceManagerD0C service_;
-  TaskMessage* sent_ = nullptr;
-  uint32_t sentKind_ = 0;
+  online_test::SentMessages sent_;
   WordArray words_{1, nullptr, 0, 0, 16};
   EnumEntryArray entries_{1, nullptr, 0, 0, 16};
 };
@@ -93,9 +80,9 @@ TEST_F(TitleTaskRequestsTest, KindFortyNineSendsTheTextsAndAppendsTheWords) {
   record.output = &words_;
   RequestKind49 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-  ASSERT_NE(sent_, nullptr);
-  EXPECT_EQ(sentKind_, kKind49TaskKind);
-  const auto* m = static_cast<const TaskParams47*>(sent_);
+  ASSERT_NE(sent_.First(), nullptr);
+  EXPECT_EQ(sent_.FirstKind(), kKind49TaskKind);
+  const auto* m = sent_.First<const TaskParams47>();
   EXPECT_EQ(m->userIndex, 2u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Title");
   ASSERT_EQ(m->texts.count, 2u);
@@ -133,14 +120,13 @@ TEST_F(TitleTaskRequestsTest, KindFiftyWritesZeroThenOneOnSuccess) {
   {
     RequestKind50 request(&record);
     EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-    ASSERT_NE(sent_, nullptr);
-    EXPECT_EQ(sentKind_, kKind50TaskKind);
-    EXPECT_EQ(sent_->typeCode, kKind50ReplyType);
-    EXPECT_EQ(static_cast<const TaskParams48*>(sent_)->userIndex, 3u);
+    ASSERT_NE(sent_.First(), nullptr);
+    EXPECT_EQ(sent_.FirstKind(), kKind50TaskKind);
+    EXPECT_EQ(sent_.First()->typeCode, kKind50ReplyType);
+    EXPECT_EQ(sent_.First<const TaskParams48>()->userIndex, 3u);
     EXPECT_EQ(result, 1u);
   }
-  TaskMessageDelete(sent_, 1);
-  sent_ = nullptr;
+  sent_.Clear();
   TaskScript failing;
   failing.resultCode = 0x00010001;
   failing.resultValue = 8;
@@ -199,8 +185,8 @@ TEST_F(TitleTaskRequestsTest, KindFiftyOneSendsTheValueAndTextAndAppendsTheEntri
   record.output = &entries_;
   RequestKind51 request(&record);
   EXPECT_EQ(Run(&request), kRequestStateSucceeded);
-  ASSERT_NE(sent_, nullptr);
-  const auto* m = static_cast<const TaskParams50*>(sent_);
+  ASSERT_NE(sent_.First(), nullptr);
+  const auto* m = sent_.First<const TaskParams50>();
   EXPECT_EQ(m->userIndex, 1u);
   EXPECT_EQ(m->value.value, 440u);
   EXPECT_STREQ(OnlineStringText(&m->text), "Lobby");

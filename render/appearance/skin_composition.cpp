@@ -78,6 +78,26 @@ void Reversed(uint8_t* d, const uint8_t* s) {
   d[3] = s[0];
 }
 
+// A 32-bit image copied whole (as far as the target's room), each texel's
+// bytes reversed; `missing` is the message when there is no image.
+uint32_t CopyWholeImage(TgaImage* image, uint8_t* destination, uint32_t pitch, uint32_t width,
+                        uint32_t height, char* message, const char* missing) {
+  if (image == nullptr) {
+    Fail(message, missing);
+    return 0;
+  }
+  uint8_t* texels = LockTgaPixels(image);
+  if (texels == nullptr || HeldImageTexelBytes(image) != 4) {
+    return 0;
+  }
+  const uint32_t w = std::min<uint32_t>(width, image->header.width),
+                 h = std::min<uint32_t>(height, image->header.height);
+  for (uint32_t r = 0; r < h; ++r)
+    for (uint32_t c = 0; c < w; ++c)
+      Reversed(destination + 4 * (size_t(r) * pitch + c), texels + 4 * (size_t(r) * image->header.width + c));
+  return 1;
+}
+
 uint32_t CopyPalette(uint8_t* destination, uint32_t pitch, uint32_t width, uint32_t height,
                      const SkinComponentEntry& entry, char* message, bool keyed) {
   TgaImage* third = GetHeldImage(entry.thirdImage);
@@ -227,22 +247,8 @@ uint32_t CopyDetailImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, u
     Fail(message, kSkinMessageNoBase);
     return 0;
   }
-  TgaImage* detail = GetHeldImage(entry.detailImage);
-  if (detail == nullptr) {
-    Fail(message, kSkinMessageNoDetail);
-    return 0;
-  }
-  uint8_t* texels = LockTgaPixels(detail);
-  if (texels == nullptr || HeldImageTexelBytes(detail) != 4) {
-    return 0;
-  }
-  const uint32_t w = std::min<uint32_t>(width, detail->header.width),
-                 h = std::min<uint32_t>(height, detail->header.height);
-  for (uint32_t r = 0; r < h; ++r)
-    for (uint32_t c = 0; c < w; ++c)
-      Reversed(destination + 4 * (size_t(r) * pitch + c),
-               texels + 4 * (size_t(r) * detail->header.width + c));
-  return 1;
+  return CopyWholeImage(GetHeldImage(entry.detailImage), destination, pitch, width, height, message,
+                        kSkinMessageNoDetail);
 }
 
 uint32_t CopyKeyedPaletteImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
@@ -257,22 +263,8 @@ uint32_t CopyPaletteImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, 
 
 uint32_t CopyFourthImage(CharacterSkin*, uint8_t* destination, uint32_t pitch, uint32_t width,
                          uint32_t height, const SkinComponentEntry& entry, char* message) {
-  TgaImage* fourth = GetHeldImage(entry.fourthImage);
-  if (fourth == nullptr) {
-    Fail(message, kSkinMessageNoFourth);
-    return 0;
-  }
-  uint8_t* texels = LockTgaPixels(fourth);
-  if (texels == nullptr || HeldImageTexelBytes(fourth) != 4) {
-    return 0;
-  }
-  const uint32_t w = std::min<uint32_t>(width, fourth->header.width),
-                 h = std::min<uint32_t>(height, fourth->header.height);
-  for (uint32_t r = 0; r < h; ++r)
-    for (uint32_t c = 0; c < w; ++c)
-      Reversed(destination + 4 * (size_t(r) * pitch + c),
-               texels + 4 * (size_t(r) * fourth->header.width + c));
-  return 1;
+  return CopyWholeImage(GetHeldImage(entry.fourthImage), destination, pitch, width, height, message,
+                        kSkinMessageNoFourth);
 }
 
 void CopySkinHalfDetailPass(CharacterSkin* skin) {

@@ -33,6 +33,25 @@ void WarnUnresolved() {
     EngineLog().warn("screen quad: the source's vertex declaration does not resolve; quad not drawn");
 }
 
+// The device, the source's declaration and the viewport a quad is drawn
+// with; false (nothing to draw) without a device or a declaration.
+struct QuadTarget {
+  d3d::Device* device = nullptr;
+  d3d::VertexDeclaration* declaration = nullptr;
+  d3d::Viewport viewport;
+};
+bool ResolveQuadTarget(PostEffectStage* source, QuadTarget* target) {
+  target->device = GetGraphicsDevice(gRenderer.load());
+  if (target->device == nullptr) return false;
+  target->declaration = SourceDeclaration(source);
+  if (target->declaration == nullptr) {
+    WarnUnresolved();
+    return false;
+  }
+  target->device->GetViewport(&target->viewport);
+  return true;
+}
+
 void DrawQuad(d3d::Device* device, d3d::VertexDeclaration* declaration, const ScreenQuadVertex (&v)[4]) {
   device->SetVertexDeclaration(declaration);
   void* space = device->BeginVertices(d3d::kPrimitiveQuadList, kQuadVertexCount, sizeof(ScreenQuadVertex));
@@ -62,15 +81,11 @@ void DrawScreenQuadCallback(const void* block) {
 }
 
 void DrawScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom) {
-  d3d::Device* device = GetGraphicsDevice(gRenderer.load());
-  if (device == nullptr) return;
-  d3d::VertexDeclaration* declaration = SourceDeclaration(source);
-  if (declaration == nullptr) {
-    WarnUnresolved();
-    return;
-  }
-  d3d::Viewport vp;
-  device->GetViewport(&vp);
+  QuadTarget target;
+  if (!ResolveQuadTarget(source, &target)) return;
+  d3d::Device* device = target.device;
+  d3d::VertexDeclaration* declaration = target.declaration;
+  const d3d::Viewport& vp = target.viewport;
   const float h = kScreenQuadHalfPixel;
   const float zw = kScreenQuadDepthW;
   const float left = vp.x - h;
@@ -110,15 +125,11 @@ void DrawScaledScreenQuadCallback(const void* block) {
 
 void DrawScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom,
                           uint32_t flag, float xScale, float yScale, float depth) {
-  d3d::Device* device = GetGraphicsDevice(gRenderer.load());
-  if (device == nullptr) return;
-  d3d::VertexDeclaration* declaration = SourceDeclaration(source);
-  if (declaration == nullptr) {
-    WarnUnresolved();
-    return;
-  }
-  d3d::Viewport vp;
-  device->GetViewport(&vp);
+  QuadTarget target;
+  if (!ResolveQuadTarget(source, &target)) return;
+  d3d::Device* device = target.device;
+  d3d::VertexDeclaration* declaration = target.declaration;
+  const d3d::Viewport& vp = target.viewport;
   const float h = kScreenQuadHalfPixel;
   const float w = kScreenQuadDepthW;
   const float nearEdge = kScaledQuadNearEdge;

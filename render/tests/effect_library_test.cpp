@@ -18,7 +18,7 @@
 #include "render/resources/handle_table.h"
 #include "render/resources/shader_library.h"
 #include "render/resources/texture_object.h"
-#include "render/tests/render_test_support.h"
+#include "render/tests/shader_library_world.h"
 #include "sdk/fx/effect_builder.h"
 #include "tools/fixtures/resource_set_writer.h"
 #include "tools/fixtures/texture_writer.h"
@@ -52,32 +52,13 @@ std::vector<uint8_t> LitEffect(float state) {
   return b.Build();
 }
 
-class EffectLibraryTest : public RenderWorld {
+class EffectLibraryTest : public ShaderLibraryWorld {
  protected:
-  void SetUp() override {
-    RenderWorld::SetUp();
-    library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
-    InitShaderLibrary(library, 128);
-  }
-  void TearDown() override {
-    DestroyShaderLibrary(library);
-    HeapFree(library, kAllocObject);
-    RenderWorld::TearDown();
-  }
   void Load(const std::vector<uint8_t>& blob) {
-    auto* archive = static_cast<EffectArchive*>(AllocHeapBlock(sizeof(EffectArchive), kAllocObject));
-    EffectArchiveInit(archive, blob.data(), uint32_t(blob.size()), 0);
+    EffectArchive* archive = MakeArchive(blob);
     EXPECT_EQ(gEffectArchive.load(), archive);
     LoadShaderLibrary(archive);
   }
-  GameEffect* Find(const char* name) {
-    char buffer[16] = {};
-    std::strncpy(buffer, name, 15);
-    HandleRef ref;
-    FindEffectByName(&ref, library, buffer);
-    return static_cast<GameEffect*>(ref.object);
-  }
-  ShaderLibrary* library = nullptr;
 };
 
 TEST_F(EffectLibraryTest, EffectsLoadAndAreFoundByNameInAnyCase) {

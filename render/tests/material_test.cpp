@@ -19,6 +19,7 @@
 #include "render/context/render_interface.h"
 #include "render/resources/graphics_object.h"
 #include "render/resources/shader_library.h"
+#include "render/tests/named_game_effect.h"
 #include "render/tests/pass_test_support.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/display_mode_object.h"
@@ -80,16 +81,7 @@ class MaterialWorld : public RenderWorld {
     HeapFree(library, kAllocObject);
     RenderWorld::TearDown();
   }
-  GameEffect* AddEffect(uint32_t i, const char* name) {
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 lower;
-    CopyName16(&lower, name);
-    LowerName16(&lower);
-    std::memcpy(effect->name, lower.text, 16);
-    RegisterGameEffect(&library->effectRefs[i], effect);
-    return effect;
-  }
+  GameEffect* AddEffect(uint32_t i, const char* name) { return RegisterNamedGameEffect(library, i, name); }
   static const d3d::VertexElement* DeclarationKey(const HandleRef& ref) {
     auto* entry = static_cast<VertexDeclarationEntry*>(ref.object);
     return entry ? entry->key : nullptr;

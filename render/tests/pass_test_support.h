@@ -25,6 +25,7 @@
 #include "render/resources/shader_library.h"
 #include "render/scene/render_view_state.h"
 #include "render/scene/scene_data.h"
+#include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/view_camera.h"
 #include "sdk/fx/effect_builder.h"
@@ -39,13 +40,7 @@ struct Raw {
 
 inline std::vector<Raw> RawRecords(const RenderThread* rt, uint32_t index) {
   std::vector<Raw> out;
-  const CommandBuffer& b = rt->buffers[index];
-  if (b.base == nullptr) return out;
-  for (uint32_t at = b.start; at < b.position;) {
-    const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-    out.push_back(Raw{RecordU32(r, 0), r});
-    at += RecordU32(r, 8) + 1;
-  }
+  for (const RecordedRecord& r : RecordedRecords(rt, index)) out.push_back(Raw{r.type, r.bytes});
   return out;
 }
 

@@ -16,40 +16,18 @@
 #include "render/resources/shader_library.h"
 #include "render/services/renderer_boot_pack.h"
 #include "render/services/services_data.h"
-#include "render/tests/render_test_support.h"
+#include "render/tests/shader_library_world.h"
 #include "render/views/views_data.h"
 #include "tools/fixtures/pack_writer.h"
 #include "tools/sample_data/sample_data.h"
 
 namespace {
 
-class SampleEffectArchiveTest : public RenderWorld {
- protected:
-  void SetUp() override {
-    RenderWorld::SetUp();
-    library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
-    InitShaderLibrary(library, 128);
-  }
-  void TearDown() override {
-    DestroyShaderLibrary(library);
-    HeapFree(library, kAllocObject);
-    RenderWorld::TearDown();
-  }
-  GameEffect* Find(const char* name) {
-    char buffer[16] = {};
-    std::strncpy(buffer, name, 15);
-    HandleRef ref;
-    FindEffectByName(&ref, library, buffer);
-    return static_cast<GameEffect*>(ref.object);
-  }
-  ShaderLibrary* library = nullptr;
-};
+using SampleEffectArchiveTest = ShaderLibraryWorld;
 
 TEST_F(SampleEffectArchiveTest, EveryLookedUpEffectAndTechniqueExists) {
   const std::vector<uint8_t> blob = sample_data::SampleEffectArchive();
-  auto* archive = static_cast<EffectArchive*>(AllocHeapBlock(sizeof(EffectArchive), kAllocObject));
-  EffectArchiveInit(archive, blob.data(), uint32_t(blob.size()), 0);
-  LoadShaderLibrary(archive);
+  LoadShaderLibrary(MakeArchive(blob));
   struct Lookup {
     const char* effect;
     std::vector<const char*> techniques;

@@ -18,6 +18,7 @@
 #include "render/passes/pass_object.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/scene_data.h"
+#include "render/tests/test_matrices.h"
 #include "tools/fixtures/render_node_writer.h"
 
 namespace {
@@ -40,29 +41,14 @@ std::vector<uint8_t> Entries(const std::vector<std::pair<std::string, int32_t>>&
   return out;
 }
 
-Matrix4 Translation(float x, float y, float z) {
-  Matrix4 m;
-  MatrixIdentity(&m);
-  m.at(3, 0) = x;
-  m.at(3, 1) = y;
-  m.at(3, 2) = z;
-  return m;
-}
-
-Matrix4 Scale(float s) {
-  Matrix4 m;
-  MatrixIdentity(&m);
-  m.at(0, 0) = m.at(1, 1) = m.at(2, 2) = s;
-  return m;
-}
+using render_test::Scale;
+using render_test::Translation;
 
 Matrix4 Product(const Matrix4& a, const Matrix4& b) {
   Matrix4 out;
   SdkMatrixMultiply(&out, a, b);
   return out;
 }
-
-bool Equal(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class NodeTest : public ::testing::Test {
  protected:
@@ -306,7 +292,7 @@ TEST_F(SpriteNodeTest, WithoutEntryDataNothingIsFound) {
   Matrix4 before = node.worldMatrix;
   node.localMatrix = Translation(1, 2, 3);
   SpriteNodeUpdateHierarchy(&node);  // does nothing, not even the sprite's own matrices
-  EXPECT_TRUE(Equal(node.worldMatrix, before));
+  EXPECT_TRUE(render_test::SameMatrix(node.worldMatrix, before));
 }
 
 TEST_F(SpriteNodeTest, NamesAreComparedOverSixteenBytes) {
@@ -325,14 +311,14 @@ TEST_F(SpriteNodeTest, LocalMatrixMinusOneIsTheSpritesOwnTransform) {
   node->localMatrices[0] = Translation(1, 1, 1);
   Matrix4 out;
   node->SpriteNodeGetLocalMatrix(&out, -1);
-  EXPECT_TRUE(Equal(out, Translation(5, 6, 7)));
+  EXPECT_TRUE(render_test::SameMatrix(out, Translation(5, 6, 7)));
   node->SpriteNodeGetLocalMatrix(&out, 0);
-  EXPECT_TRUE(Equal(out, Translation(1, 1, 1)));
+  EXPECT_TRUE(render_test::SameMatrix(out, Translation(1, 1, 1)));
   node->SpriteNodeSetLocalMatrix(&out, -1);
-  EXPECT_TRUE(Equal(node->localMatrix, Translation(1, 1, 1)));
+  EXPECT_TRUE(render_test::SameMatrix(node->localMatrix, Translation(1, 1, 1)));
   Matrix4 untouched = Scale(3);
   node->SpriteNodeGetLocalMatrix(&untouched, 4);  // no such entry: left alone
-  EXPECT_TRUE(Equal(untouched, Scale(3)));
+  EXPECT_TRUE(render_test::SameMatrix(untouched, Scale(3)));
 }
 
 TEST_F(SpriteNodeTest, SettingAWorldMatrixRecomputesOnlyItsComposite) {
@@ -342,14 +328,15 @@ TEST_F(SpriteNodeTest, SettingAWorldMatrixRecomputesOnlyItsComposite) {
   node->SpriteNodeSetWorldMatrix(&m, 3);
   Matrix4 world;
   node->SpriteNodeGetWorldMatrix(&world, 3);
-  EXPECT_TRUE(Equal(world, m));
-  EXPECT_TRUE(Equal(node->skinMatrices[3], Product(Scale(5), m)));
+  EXPECT_TRUE(render_test::SameMatrix(world, m));
+  EXPECT_TRUE(render_test::SameMatrix(node->skinMatrices[3], Product(Scale(5), m)));
   Matrix4 identity;
   MatrixIdentity(&identity);
-  for (uint32_t i : {0u, 1u, 2u, 4u}) EXPECT_TRUE(Equal(node->skinMatrices[i], identity)) << i;
+  for (uint32_t i : {0u, 1u, 2u, 4u})
+    EXPECT_TRUE(render_test::SameMatrix(node->skinMatrices[i], identity)) << i;
   // The composite update (position 11) brings every entry's composite up.
   SpriteNodeCallOp11(node);
-  EXPECT_TRUE(Equal(node->skinMatrices[1], Product(Scale(3), identity)));
+  EXPECT_TRUE(render_test::SameMatrix(node->skinMatrices[1], Product(Scale(3), identity)));
 }
 
 TEST_F(SpriteNodeTest, TheHierarchySweepsParentsBeforeChildren) {
@@ -365,12 +352,13 @@ TEST_F(SpriteNodeTest, TheHierarchySweepsParentsBeforeChildren) {
   const Matrix4 w1 = Product(node->localMatrices[1], w0);
   const Matrix4 w2 = Product(node->localMatrices[2], w1);
   const Matrix4 w3 = Product(node->localMatrices[3], nodeWorld);
-  EXPECT_TRUE(Equal(node->worldMatrices[0], w0));
-  EXPECT_TRUE(Equal(node->worldMatrices[1], w1));
-  EXPECT_TRUE(Equal(node->worldMatrices[2], w2));
-  EXPECT_TRUE(Equal(node->worldMatrices[3], w3));
+  EXPECT_TRUE(render_test::SameMatrix(node->worldMatrices[0], w0));
+  EXPECT_TRUE(render_test::SameMatrix(node->worldMatrices[1], w1));
+  EXPECT_TRUE(render_test::SameMatrix(node->worldMatrices[2], w2));
+  EXPECT_TRUE(render_test::SameMatrix(node->worldMatrices[3], w3));
   for (uint32_t i = 0; i < 4; ++i)
-    EXPECT_TRUE(Equal(node->skinMatrices[i], Product(Scale(2), node->worldMatrices[i]))) << i;
+    EXPECT_TRUE(render_test::SameMatrix(node->skinMatrices[i], Product(Scale(2), node->worldMatrices[i])))
+        << i;
   EXPECT_EQ(node->worldMatrices[2].at(3, 1), 6.0f);
 }
 
@@ -381,8 +369,10 @@ TEST_F(SpriteNodeTest, AParentNotBeforeItsEntryCountsAsARoot) {
   SpriteNodeUpdateHierarchy(node);
   const Matrix4 nodeWorld = node->worldMatrix;
   for (uint32_t i = 0; i < 4; ++i)
-    EXPECT_TRUE(Equal(node->worldMatrices[i], Product(node->localMatrices[i], nodeWorld))) << i;
-  EXPECT_TRUE(Equal(node->worldMatrices[4], Product(node->localMatrices[4], node->worldMatrices[0])));
+    EXPECT_TRUE(render_test::SameMatrix(node->worldMatrices[i], Product(node->localMatrices[i], nodeWorld)))
+        << i;
+  EXPECT_TRUE(render_test::SameMatrix(node->worldMatrices[4],
+                                      Product(node->localMatrices[4], node->worldMatrices[0])));
 }
 
 TEST_F(SpriteNodeTest, EntriesPastTheNodesMatricesAreNotTouched) {
@@ -395,7 +385,7 @@ TEST_F(SpriteNodeTest, EntriesPastTheNodesMatricesAreNotTouched) {
   node->SpriteNodeSetWorldMatrix(&m, 2);  // ignored
   Matrix4 out = Scale(4);
   node->SpriteNodeGetWorldMatrix(&out, 2);
-  EXPECT_TRUE(Equal(out, Scale(4)));
+  EXPECT_TRUE(render_test::SameMatrix(out, Scale(4)));
 }
 
 TEST_F(SpriteNodeTest, FreeingTheArraysClearsEveryField) {

@@ -12,26 +12,12 @@
 #include "engine/core/heap_object.h"
 #include "engine/math/matrix.h"
 #include "render/tests/render_test_support.h"
+#include "render/tests/test_matrices.h"
 
 namespace {
 
-Matrix4 Translation(float x, float y, float z) {
-  Matrix4 m;
-  MatrixIdentity(&m);
-  m.at(3, 0) = x;
-  m.at(3, 1) = y;
-  m.at(3, 2) = z;
-  return m;
-}
-
-Matrix4 Scale(float s) {
-  Matrix4 m;
-  MatrixIdentity(&m);
-  m.at(0, 0) = m.at(1, 1) = m.at(2, 2) = s;
-  return m;
-}
-
-bool Same(const Matrix4& a, const Matrix4& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using render_test::Scale;
+using render_test::Translation;
 
 std::vector<SpriteObject*> Children(const SpriteObject& node) {
   std::vector<SpriteObject*> out;
@@ -80,8 +66,8 @@ TEST_F(SpriteObjectTest, ANewNodeIsALinklessIdentityRoot) {
   EXPECT_EQ(node.parent, nullptr);
   EXPECT_EQ(node.firstChild, nullptr);
   EXPECT_EQ(node.nextSibling, nullptr);
-  EXPECT_TRUE(Same(node.localMatrix, identity));
-  EXPECT_TRUE(Same(node.worldMatrix, identity));
+  EXPECT_TRUE(render_test::SameMatrix(node.localMatrix, identity));
+  EXPECT_TRUE(render_test::SameMatrix(node.worldMatrix, identity));
   EXPECT_EQ(node.attachIndex, -1);
 }
 
@@ -101,7 +87,7 @@ TEST_F(SpriteObjectTest, TheDestructorBodyLeavesAUsableRootAndItsChildrenRoots) 
   SpriteObjectInit(&node);
   Matrix4 identity;
   MatrixIdentity(&identity);
-  EXPECT_TRUE(Same(node.localMatrix, identity));
+  EXPECT_TRUE(render_test::SameMatrix(node.localMatrix, identity));
   EXPECT_EQ(node.attachIndex, -1);
 }
 
@@ -117,7 +103,7 @@ TEST_F(SpriteObjectTest, WorldMatricesFollowTheParentOrItsAttachmentPoint) {
   parent.bones[1] = Translation(-1, -2, -3);
   SpriteMatrixUpdate(&parent);
   // A root: world = local.
-  EXPECT_TRUE(Same(parent.worldMatrix, parent.localMatrix));
+  EXPECT_TRUE(render_test::SameMatrix(parent.worldMatrix, parent.localMatrix));
   const Case cases[] = {
       {"own matrix", -1, parent.worldMatrix},
       {"bone 0", 0, parent.bones[0]},
@@ -132,16 +118,16 @@ TEST_F(SpriteObjectTest, WorldMatricesFollowTheParentOrItsAttachmentPoint) {
     local.at(0, 1) = 0.5f;
     SpriteSetLocalMatrix(&child, &local);
     // The world matrix waits for the update.
-    EXPECT_FALSE(Same(child.worldMatrix, local)) << c.name;
+    EXPECT_FALSE(render_test::SameMatrix(child.worldMatrix, local)) << c.name;
     SpriteMatrixUpdate(&child);
     Matrix4 expected;
     SdkMatrixMultiply(&expected, local, c.inherited);
-    EXPECT_TRUE(Same(child.worldMatrix, expected)) << c.name;
+    EXPECT_TRUE(render_test::SameMatrix(child.worldMatrix, expected)) << c.name;
     Matrix4 got;
     SpriteGetWorldMatrix(&child, &got);
-    EXPECT_TRUE(Same(got, expected)) << c.name;
+    EXPECT_TRUE(render_test::SameMatrix(got, expected)) << c.name;
     SpriteGetLocalMatrix(&child, &got);
-    EXPECT_TRUE(Same(got, local)) << c.name;
+    EXPECT_TRUE(render_test::SameMatrix(got, local)) << c.name;
   }
   EXPECT_EQ(parent.firstChild, nullptr);  // each child left when destroyed
 }

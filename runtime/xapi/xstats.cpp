@@ -91,6 +91,32 @@ DWORD CreateStatsEnumerator(const std::vector<uint8_t>& block, DWORD* size, HAND
   return ERROR_SUCCESS;
 }
 
+// An enumerator over `count` rows of the queried view: the broker's window
+// (from a rank on, or around a user's row) when a broker is set, else the
+// rows `pick` takes from the scripted view.
+template <class Pick>
+DWORD EnumerateStatsWindow(bool aroundUser, uint64_t from, DWORD count, DWORD queryCount,
+                           const uint8_t* queries, DWORD* size, HANDLE* enumerator, Pick pick) {
+  uint32_t view = 0;
+  std::vector<uint16_t> columns;
+  if (size == nullptr || enumerator == nullptr || count == 0 ||
+      !ReadViewQuery(queryCount, queries, &view, &columns))
+    return ERROR_INVALID_PARAMETER;
+  std::vector<zorn::xapi::ScriptedStatsRow> rows;
+  uint32_t total = 0;
+  if (zorn::xapi::BrokerConfigured()) {
+    if (const DWORD r = BrokerStatsWindow(view, columns, aroundUser, from, count, &total, &rows); r != 0)
+      return r;
+  } else {
+    std::lock_guard lock(gStatsMutex);
+    const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
+    total = uint32_t(all.size());
+    pick(all, &rows);
+  }
+  return CreateStatsEnumerator(zorn::xapi::WriteStatsResults(view, total, OnlyColumns(rows, columns)), size,
+                               enumerator);
+}
+
 }  // namespace
 
 DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD queryCount,
@@ -134,52 +160,29 @@ DWORD ReadStatsRequest(DWORD, DWORD userCount, const uint64_t* userIds, DWORD qu
 
 DWORD CreateStatsEnumeratorByValue(DWORD, DWORD startRank, DWORD count, DWORD queryCount,
                                    const uint8_t* queries, DWORD* size, HANDLE* enumerator) {
-  uint32_t view = 0;
-  std::vector<uint16_t> columns;
-  if (size == nullptr || enumerator == nullptr || count == 0 ||
-      !ReadViewQuery(queryCount, queries, &view, &columns))
-    return ERROR_INVALID_PARAMETER;
-  std::vector<zorn::xapi::ScriptedStatsRow> rows;
-  uint32_t total = 0;
-  if (zorn::xapi::BrokerConfigured()) {
-    if (const DWORD r = BrokerStatsWindow(view, columns, false, startRank, count, &total, &rows); r != 0)
-      return r;
-  } else {
-    std::lock_guard lock(gStatsMutex);
-    const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
-    total = uint32_t(all.size());
-    for (const auto& r : all) {
-      if (r.rank >= startRank && rows.size() < count) rows.push_back(r);
-    }
-  }
-  return CreateStatsEnumerator(zorn::xapi::WriteStatsResults(view, total, OnlyColumns(rows, columns)), size,
-                               enumerator);
+  return EnumerateStatsWindow(false, startRank, count, queryCount, queries, size, enumerator,
+                              [&](const std::vector<zorn::xapi::ScriptedStatsRow>& all,
+                                  std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+                                for (const auto& r : all) {
+                                  if (r.rank >= startRank && rows->size() < count) rows->push_back(r);
+                                }
+                              });
 }
 
 DWORD CreateStatsEnumeratorByUser(DWORD, uint64_t userId, DWORD count, DWORD queryCount,
                                   const uint8_t* queries, DWORD* size, HANDLE* enumerator) {
-  uint32_t view = 0;
-  std::vector<uint16_t> columns;
-  if (size == nullptr || enumerator == nullptr || count == 0 ||
-      !ReadViewQuery(queryCount, queries, &view, &columns))
-    return ERROR_INVALID_PARAMETER;
-  std::vector<zorn::xapi::ScriptedStatsRow> rows;
-  uint32_t total = 0;
-  if (zorn::xapi::BrokerConfigured()) {
-    if (const DWORD r = BrokerStatsWindow(view, columns, true, userId, count, &total, &rows); r != 0)
-      return r;
-  } else {
-    std::lock_guard lock(gStatsMutex);
-    const std::vector<zorn::xapi::ScriptedStatsRow>& all = gViews[view];
-    total = uint32_t(all.size());
-    const auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) { return r.userId == userId; });
-    // The window of `count` rows with the user's row in its middle.
-    const size_t at = it != all.end() ? size_t(it - all.begin()) : 0;
-    const size_t from = at > count / 2 ? at - count / 2 : 0;
-    for (size_t i = from; i < all.size() && rows.size() < count; ++i) rows.push_back(all[i]);
-  }
-  return CreateStatsEnumerator(zorn::xapi::WriteStatsResults(view, total, OnlyColumns(rows, columns)), size,
-                               enumerator);
+  return EnumerateStatsWindow(true, userId, count, queryCount, queries, size, enumerator,
+                              [&](const std::vector<zorn::xapi::ScriptedStatsRow>& all,
+                                  std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+                                const auto it = std::find_if(all.begin(), all.end(), [&](const auto& r) {
+                                  return r.userId == userId;
+                                });
+                                // The window of `count` rows with the user's row in its middle.
+                                const size_t at = it != all.end() ? size_t(it - all.begin()) : 0;
+                                const size_t from = at > count / 2 ? at - count / 2 : 0;
+                                for (size_t i = from; i < all.size() && rows->size() < count; ++i)
+                                  rows->push_back(all[i]);
+                              });
 }
 
 namespace zorn::xapi {

@@ -22,6 +22,7 @@ enum class TestEvent : uint8_t {
   kEntrySearchOpened,  // the online entry search opens (ui/frontend/screens/)
   kSetBTakesPresses,   // screen set B's first panel goes live to take presses, each time the set opens
   kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
+  kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
   kLobbyRecordLeft,    // the online lobby shows a player's record gone (ui/frontend/screens/)
 };
 
@@ -48,6 +49,8 @@ inline constexpr TestEventName kTestEvents[] = {
      "the online entry search opens, its menu fading in"},
     {TestEvent::kSetBTakesPresses, TestEventKind::kScreen, "set_b", "screen set B takes presses"},
     {TestEvent::kSetATakesPresses, TestEventKind::kScreen, "set_a", "screen set A takes presses"},
+    {TestEvent::kMemberJoined, TestEventKind::kEvent, "member_joined",
+     "the lobby shows the other member's record come in"},
     {TestEvent::kLobbyRecordLeft, TestEventKind::kEvent, "lobby_record_left",
      "the online lobby shows a player's record gone"},
 };

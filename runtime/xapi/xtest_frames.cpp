@@ -730,14 +730,15 @@ std::string ArmTestFacilitiesFromEnvironment() {
     gPaintsFileOpen.store(gPaintsFile != nullptr);
   }
   if (!clock.empty() || !script.empty() || !hashPath.empty() || !workers.empty())
-    ZORN_LOG(TestFramesLog(), spdlog::level::info,
-             "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}, job workers {}",
-             clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
-             hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
+    ZORN_LOG(
+        TestFramesLog(), spdlog::level::info,
+        "Test facilities: clock {}, pad script {} ({} entries), frame hashes {}, " LOGLINE_TEST_JOB_WORKERS(
+            {}),
+        clock.empty() ? "host" : clock, script.empty() ? "none" : script, entryCount,
+        hashPath.empty() ? "none" : hashPath, workers.empty() ? "threads" : workers);
   if (!feed.empty()) ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: pad feed {}", feed);
   if (delayMicroseconds != 0)
-    ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: each frame starts {} us late",
-             delayMicroseconds);
+    ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_TEST_FRAME_DELAY({}), delayMicroseconds);
   if (!timesPath.empty())
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Test facilities: frame times {}", timesPath);
   if (!paintsPath.empty())
@@ -847,7 +848,7 @@ void WriteFrameHash(uint64_t frame, std::string_view sequence, uint64_t hash,
   const std::string name = sequence.empty() ? std::string("-") : std::string(sequence);
   std::fprintf(gHashFile, "%llu %s %016llx", static_cast<unsigned long long>(frame), name.c_str(),
                static_cast<unsigned long long>(hash));
-  if (sharedClock.has_value()) std::fprintf(gHashFile, " clock=%u", unsigned(*sharedClock));
+  if (sharedClock.has_value()) std::fprintf(gHashFile, " %s%u", kFrameHashClockWord, unsigned(*sharedClock));
   std::fputc('\n', gHashFile);
   // Flushed per line: a closing window ends the process without unwinding.
   std::fflush(gHashFile);

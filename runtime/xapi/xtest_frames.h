@@ -185,6 +185,13 @@ inline constexpr const char* kScreenshotFramesVariable = "ZORN_TEST_SCREENSHOT_F
 inline constexpr uint32_t kScreenshotWaitMilliseconds = 10000;
 // The one value ZORN_TEST_JOB_WORKERS takes.
 inline constexpr std::string_view kInlineJobWorkersValue = "inline";
+// The lines and words of these facilities that tests look for, spelled once
+// (as engine/core/log_lines.h does for the game's lines; this layer is below
+// it): the job workers the start-up line names, the frame delay it names and
+// the frame hash file's clock word.
+#define LOGLINE_TEST_JOB_WORKERS(mode) "job workers " #mode
+#define LOGLINE_TEST_FRAME_DELAY(us) "Test facilities: each frame starts " #us " us late"
+inline constexpr char kFrameHashClockWord[] = "clock=";
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

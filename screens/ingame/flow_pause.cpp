@@ -24,8 +24,7 @@ uint32_t PauseBlocked() { return GetGameStatics()->U32(FlowStaticsLayout::kPause
 
 void OpenMenuFor(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex, int32_t all,
                  int32_t reference) {
-  EngineLog().debug("in-game flow: pause menu opened for controller {} at round clock {}", c,
-                    MatchClockFrames);
+  EngineLog().debug(LOGLINE_PAUSE_OPENED_AT({}) "{}", c, MatchClockFrames);
   if (flow->pauseMenu != nullptr) flow->pauseMenu->OpenPauseMenu(c, groupFlag, localIndex, all, reference);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "match/events/task_blur.h"
@@ -272,8 +273,8 @@ void DrawInGameFlow(InGameFlowTask* flow) {
   if (flow->startedFlag == 0) return;
   if (flow->stateCode != flow->loggedDrawState) {
     flow->loggedDrawState = flow->stateCode;
-    EngineLog().debug("in-game flow: draws {} (state {})",
-                      DrawnStateName(static_cast<uint32_t>(flow->stateCode)), flow->stateCode);
+    EngineLog().debug(LOGLINE_IN_GAME_DRAWS({}, {}), DrawnStateName(static_cast<uint32_t>(flow->stateCode)),
+                      flow->stateCode);
   }
   // The screens draw in 2D: blending on, depth off; the caller's states come
   // back afterwards.

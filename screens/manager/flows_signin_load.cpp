@@ -2,6 +2,7 @@
 // questions (code 3) and the silent sign-in load (code 5).
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_store.h"
@@ -362,7 +363,7 @@ void LoadResultStep(SystemFlowController* c) {
       c->flowStep = kLoadRepairAnswer;
     }
   } else if (r == 11) {
-    EngineLog().warn("saved data refused: the storage device reports it damaged (result {})", r);
+    EngineLog().warn(LOGLINE_SAVE_REFUSED_DAMAGED " (result {})", r);
     StorageRefuseLoadedData(gStorageManager);
     Box(c, 2, 30122);
     c->flowStep = kLoadDamagedAnswer;

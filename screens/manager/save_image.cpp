@@ -56,7 +56,7 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
   // Each refusal names the check that failed: the player only sees the box.
   ByteView view(image, size);
   if (image == nullptr || size < SaveImageLayout::kSize) {
-    EngineLog().warn("saved data refused: {} bytes, the image has {}", image != nullptr ? size : 0,
+    EngineLog().warn(LOGLINE_SAVE_REFUSED "{} bytes, the image has {}", image != nullptr ? size : 0,
                      SaveImageLayout::kSize);
     return kSaveImageDamaged;
   }
@@ -68,20 +68,20 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
                               1};
   for (size_t i = 0; i < 6; ++i) {
     if (view.BE32(4 * i) != header[i]) {
-      EngineLog().warn("saved data refused: header word {} is {}, not {}", i, view.BE32(4 * i).value_or(0),
+      EngineLog().warn(LOGLINE_SAVE_REFUSED_HEADER({}, {}) ", not {}", i, view.BE32(4 * i).value_or(0),
                        header[i]);
       return kSaveImageDamaged;
     }
   }
   const uint32_t sum = SaveImageChecksum(image, SaveImageLayout::kSize);
   if (view.BE32(SaveImageLayout::kChecksum) != sum) {
-    EngineLog().warn("saved data refused: checksum {:#010x}, the bytes sum to {:#010x}",
+    EngineLog().warn(LOGLINE_SAVE_REFUSED_CHECKSUM "{:#010x}, the bytes sum to {:#010x}",
                      view.BE32(SaveImageLayout::kChecksum).value_or(0), sum);
     return kSaveImageDamaged;
   }
   if (gSystemServiceHub != nullptr &&
       SystemServiceHubConsistencyCheck(gSystemServiceHub, image + SaveImageLayout::kSection2) == 0) {
-    EngineLog().warn("saved data refused: their content key stamp names content that is not installed");
+    EngineLog().warn(LOGLINE_SAVE_REFUSED_CONTENT);
     return kSaveImageInconsistent;
   }
   const auto& check = GetStorageServices().stateRecordCheck;
@@ -92,7 +92,7 @@ uint32_t CheckSaveImage(const uint8_t* image, size_t size) {
     const uint8_t* state = image + SaveImageLayout::kSection1 + SaveImageLayout::kStateRecords +
                            i * SaveImageLayout::kStateRecordSize;
     if (!check || !check(state, uint32_t(SaveImageLayout::kStateRecordSize))) {
-      EngineLog().warn("saved data refused: player record {} is in use but its state record fails its check",
+      EngineLog().warn(LOGLINE_SAVE_REFUSED "player record {} is in use but its state record fails its check",
                        i);
       return kSaveImageDamaged;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "base/blob.h"
 #include "engine/core/frame_note.h"
@@ -213,6 +214,10 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   }
   // One row has no layout of its own: it takes the two-row layout.
   layoutVariant = rowCount >= 2 && rowCount <= 5 ? rowCount - 2 : (rowCount == 1 ? 0 : 4);
+  std::string offered;
+  for (int32_t k = 0; k < rowCount; ++k) offered += " " + std::to_string(rows[k].value);
+  EngineLog().debug("screen set A: part menu of slot {} offers {} rows:{}{}", ItemSelectionWord(0), rowCount,
+                    offered, ScriptFrameNote());
   CreateRowObjects(this);
   input.axisA = ListenerAxis{0, rowCount, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
@@ -301,6 +306,8 @@ void EditPartPanel::Confirm() {
   } else if (v >= 0 && v <= 3) {
     SetItemSelectionWord(6, 3);
     SetItemSelectionWord(7, ChoiceToSlotIndex(v));
+    EngineLog().debug("screen set A: part menu takes part {}: part slot {}{}", v, ItemSelectionWord(7),
+                      ScriptFrameNote());
     LeavePanel(this, 15, 0);
   }
 }

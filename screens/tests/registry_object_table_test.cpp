@@ -10,6 +10,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
@@ -22,9 +23,7 @@ class RegistryObjectTableTest : public ::testing::Test {
  protected:
   RegistryObjectTableTest() : heaps_(size_t(4) << 20, 3, 512) {
     SetThreadHeap(1);
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     SetThreadHeap(0);
   }
   ~RegistryObjectTableTest() override {

@@ -5,6 +5,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/boot_singleton_checks.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/indexed_registry.h"
@@ -32,9 +33,7 @@ class UiBootSingletons : public ::testing::Test {
  protected:
   UiBootSingletons() : heaps_(4 << 20) {
     SetThreadHeap(1);
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     SetThreadHeap(0);
   }
   ~UiBootSingletons() override {

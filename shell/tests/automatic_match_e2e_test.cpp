@@ -78,7 +78,7 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
   EXPECT_EQ(FrameOf(r.log, "automatic match: START on pad 0 ends it"), kEndPressFrame) << r.log;
   EXPECT_EQ(CountOf(r.log, "automatic match: START on pad "), 1u) << r.log;
   // No decision: no judging, no winner.
-  EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_JUDGING_START), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_VICTORY_START), std::string::npos) << r.log;
 
   // The title screen came back and took a START within the bound: the

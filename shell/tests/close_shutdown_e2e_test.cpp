@@ -63,10 +63,9 @@ class CloseShutdownTest : public process_support::GameRunFixture {
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     std::vector<std::string> lines = {
         "Pad script: window close asked after frame " + std::to_string(closeFrame),
-        "[core] [info] Window closing, shutting down...",
-        "game thread: the online library stopped at a close after "};
+        "[core] [info] " LOGLINE_WINDOW_CLOSING, "game thread: the online library stopped at a close after "};
     lines.insert(lines.end(), scene.begin(), scene.end());
-    lines.push_back("game thread: shut down at a close after ");
+    lines.push_back(LOGLINE_GAME_THREAD_CLOSED_START);
     lines.push_back("Title terminated; hard-exiting process.");
     ExpectInOrder(run.log, lines);
     // The shutdown finished within the shell's wait, cleanly.
@@ -75,12 +74,12 @@ class CloseShutdownTest : public process_support::GameRunFixture {
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
     const int64_t stopped = LineMilliseconds(run.log, "game thread: the online library stopped at a close");
-    const int64_t done = LineMilliseconds(run.log, "game thread: shut down at a close after ");
+    const int64_t done = LineMilliseconds(run.log, LOGLINE_GAME_THREAD_CLOSED_START);
     ASSERT_GE(stopped, 0) << run.log;
     ASSERT_GE(done, stopped) << run.log;
     EXPECT_LT(done - stopped, kShutdownLimitMs) << run.log;
     // A close is not the title's own end.
-    EXPECT_EQ(run.log.find("game thread: shut down after"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << run.log;
   }
 };
 

@@ -40,7 +40,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using process_support::CountOf;
+using process_support::ReadFileBytes;
 using process_support::RunResult;
+using process_support::SaveFileIn;
+using process_support::WriteFileBytes;
 
 // A run of the scripted road to the start-up's load ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
@@ -56,16 +59,6 @@ constexpr uint32_t kInconsistentQuestion = 30529;
 // its catalog would have had.
 constexpr const char* kDamagedPackage = "DAMAGED_PACK";
 constexpr uint8_t kDamagedOrderKey = 3;
-
-Bytes ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const Bytes& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // The key stamp (mask, level) of a save image's statics.
 std::pair<uint32_t, uint32_t> StampOf(const Bytes& image) {
@@ -101,18 +94,6 @@ class ContentPackageTest : public process_support::GameRunFixture {
     return process_support::RunGame(run);
   }
 
-  // The saved game's file in a user folder; empty when there is none.
-  static fs::path SaveFile(const fs::path& users) {
-    std::error_code ec;
-    if (!fs::is_directory(users)) return {};
-    for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
-          it->is_regular_file())
-        return it->path();
-    }
-    return {};
-  }
-
   // A first start on a fresh user folder: the start-up's boxes create the
   // save. The scan's packages hold the boxes back by some frames, so A is
   // pressed through a window.
@@ -126,9 +107,9 @@ class ContentPackageTest : public process_support::GameRunFixture {
   Bytes FirstStartSave(const fs::path& users) {
     const RunResult first = FirstStart(users);
     EXPECT_EQ(first.exitCode, 0) << first.log;
-    const fs::path save = SaveFile(users);
+    const fs::path save = SaveFileIn(users);
     EXPECT_FALSE(save.empty()) << first.log;
-    return save.empty() ? Bytes{} : ReadBytes(save);
+    return save.empty() ? Bytes{} : ReadFileBytes(save);
   }
 
   // A package beside the sample's whose catalog is not one ('DLCC' wrong).
@@ -185,9 +166,9 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
                                              "its catalog is missing or damaged; the package is skipped"});
   // Those warnings are the run's only ones.
   EXPECT_EQ(CountOf(first.log, "[warning]"), scans) << first.log;
-  const fs::path save = SaveFile(users);
+  const fs::path save = SaveFileIn(users);
   ASSERT_FALSE(save.empty()) << first.log;
-  const Bytes image = ReadBytes(save);
+  const Bytes image = ReadFileBytes(save);
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   // The save names both packages' keys and their level, not the damaged
   // package's key.
@@ -198,8 +179,8 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
   // The next start finds the packages again and loads the save.
   const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
   EXPECT_EQ(next.exitCode, 0) << next.log;
-  EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
-  EXPECT_EQ(ReadBytes(save), image);
+  EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
+  EXPECT_EQ(ReadFileBytes(save), image);
 }
 
 // The save of a first start, loaded with the sound package gone, or with a
@@ -224,7 +205,7 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
     const fs::path users = dir_ / "users";
     fs::remove_all(users);
     fs::copy(fresh, users, fs::copy_options::recursive);
-    const fs::path save = SaveFile(users);
+    const fs::path save = SaveFileIn(users);
     ASSERT_FALSE(save.empty());
     Bytes stored = sound;
     if (c.extraKey != 0) {
@@ -234,20 +215,17 @@ TEST_F(ContentPackageTest, ASaveNeedingContentThatIsNotInstalledIsRefusedAndKept
       ASSERT_EQ(CheckSaveImage(stored.data(), stored.size()),
                 kSaveImageApplied);  // sound but for its content
     }
-    WriteBytes(save, stored);
+    WriteFileBytes(save, stored);
     const fs::path moved = dir_ / "moved_package";
     if (c.removePackage) fs::rename(Package(sample_data::kSampleContentPackage), moved);
 
     const RunResult run = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     if (c.removePackage) fs::rename(moved, Package(sample_data::kSampleContentPackage));
     EXPECT_EQ(run.exitCode, 0) << run.log;
-    EXPECT_EQ(
-        CountOf(run.log, "saved data refused: their content key stamp names content that is not installed"),
-        1u)
-        << run.log;
+    EXPECT_EQ(CountOf(run.log, LOGLINE_SAVE_REFUSED_CONTENT), 1u) << run.log;
     EXPECT_NE(run.log.find(asked), std::string::npos) << run.log;
     // Nothing stored is lost: the file is as it was.
-    EXPECT_EQ(ReadBytes(save), stored);
+    EXPECT_EQ(ReadFileBytes(save), stored);
   }
 }
 
@@ -282,9 +260,9 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
   process_support::ExpectInOrder(first.log, order);
   EXPECT_EQ(first.log.find("none of its files is loaded"), std::string::npos) << first.log;
   EXPECT_TRUE(fs::is_regular_file(InstalledArrival(users) / kContentPackFileName2));
-  const fs::path save = SaveFile(users);
+  const fs::path save = SaveFileIn(users);
   ASSERT_FALSE(save.empty()) << first.log;
-  const Bytes image = ReadBytes(save);
+  const Bytes image = ReadFileBytes(save);
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   const uint32_t keys = (1u << sample_data::kSampleContentOrderKey) |
                         (1u << sample_data::kSampleExtraContentOrderKey) |
@@ -296,8 +274,8 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
   EXPECT_EQ(next.log.find("the download of"), std::string::npos) << next.log;
   process_support::ExpectInOrder(next.log, {"content enumeration: 3 packages listed",
                                             "content2.pak: 2 files registered", "display slots rebuilt: "});
-  EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
-  EXPECT_EQ(ReadBytes(save), image);
+  EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
+  EXPECT_EQ(ReadFileBytes(save), image);
 }
 
 // Downloaded content unlocking an item: once the arriving package's
@@ -363,7 +341,7 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
   const Case cases[] = {{"a record runs past the end", false, runsPast, "content2.pak is damaged"},
                         {"the pack is missing", true, {}, "content2.pak is missing"}};
   const fs::path pack = ArrivingPackage() / kContentPackFileName2;
-  const Bytes sound = ReadBytes(pack);
+  const Bytes sound = ReadFileBytes(pack);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path users = dir_ / "users";
@@ -372,9 +350,9 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
     if (c.remove)
       fs::remove(pack);
     else
-      WriteBytes(pack, c.pack);
+      WriteFileBytes(pack, c.pack);
     const RunResult run = Run(users, "", kLoadAskedBy + kFramesAfterPress, 1);
-    WriteBytes(pack, sound);
+    WriteFileBytes(pack, sound);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     process_support::ExpectInOrder(
         run.log, {fmt::format("content package \"{}\" (", sample_data::kSampleArrivingPackage),
@@ -386,9 +364,9 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
     EXPECT_GE(scans, 1u) << run.log;
     EXPECT_EQ(CountOf(run.log, "catalog of order key"), 3 * scans) << run.log;
     EXPECT_EQ(CountOf(run.log, "none of its files is loaded"), scans) << run.log;
-    EXPECT_EQ(run.log.find("saved data refused"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-    EXPECT_EQ(ReadBytes(SaveFile(users)), stored);
+    EXPECT_EQ(ReadFileBytes(SaveFileIn(users)), stored);
   }
 }
 

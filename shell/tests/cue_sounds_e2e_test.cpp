@@ -51,9 +51,8 @@ TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
   scripted_roads::AppendClose(&script, kPauseFrame + kOpenFrames + kAfterFrames);
   const RunResult r = Run(script);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  ExpectInOrder(r.log,
-                {"in-game flow: pause menu opened for controller 0", "sound: cue name 1000_0_5 is cue ",
-                 "sound: cue name 1000_0_6 is cue ", LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log, {LOGLINE_PAUSE_OPENED(0), "sound: cue name 1000_0_5 is cue ",
+                        "sound: cue name 1000_0_6 is cue ", LOGLINE_PAUSE_RESUMED});
   if (HasFatalFailure()) return;
   const int opening = NumberAfter(r.log, "sound: cue name 1000_0_5 is cue ");
   const int closing = NumberAfter(r.log, "sound: cue name 1000_0_6 is cue ");

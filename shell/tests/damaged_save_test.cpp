@@ -28,7 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using process_support::CountOf;
+using process_support::ReadFileBytes;
 using process_support::RunResult;
+using process_support::SaveFileIn;
+using process_support::WriteFileBytes;
 
 // A run of the scripted road to the start-up's load ends well within this.
 constexpr int kRunTimeoutSeconds = 300;
@@ -41,16 +44,6 @@ constexpr int kLoadAskedBy = scripted_roads::kTitlePressLast + 500;
 // The question the load asks of a damaged save, and its title.
 constexpr uint32_t kDamagedQuestionText = 30122;
 constexpr uint32_t kQuestionTitleText = 30174;
-
-Bytes ReadBytes(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fs::path& p, const Bytes& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
 
 // The frame of the n-th (from 0) log line that starts with `prefix` followed
 // by " at frame N"; nothing when there are fewer.
@@ -86,19 +79,6 @@ class DamagedSaveTest : public process_support::GameRunFixture {
     return process_support::RunGame(run);
   }
 
-  // The saved game's file in a user folder (the storage stand-in's content
-  // folder of the save); empty when there is none.
-  static fs::path SaveFile(const fs::path& users) {
-    std::error_code ec;
-    if (!fs::is_directory(users)) return {};
-    for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
-      if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
-          it->is_regular_file())
-        return it->path();
-    }
-    return {};
-  }
-
   static std::string Press(int frame, const char* button) {
     return fmt::format("{} 0 {}\n{} 0\n", frame, button, frame + scripted_roads::kPressHoldFrames);
   }
@@ -112,9 +92,9 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
   scripted_roads::AppendCloseAfterWait(&boxes, kFramesAfterPress);
   const RunResult first = Run(fresh, boxes, std::nullopt);
   ASSERT_EQ(first.exitCode, 0) << first.log;
-  const fs::path freshSave = SaveFile(fresh);
+  const fs::path freshSave = SaveFileIn(fresh);
   ASSERT_FALSE(freshSave.empty()) << first.log;
-  const Bytes sound = ReadBytes(freshSave);
+  const Bytes sound = ReadFileBytes(freshSave);
   ASSERT_EQ(sound.size(), SaveImageLayout::kSize);
   ASSERT_EQ(CheckSaveImage(sound.data(), sound.size()), kSaveImageApplied);
 
@@ -132,31 +112,31 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
          b.resize(b.size() / 2);
          return b;
        },
-       "saved data refused: the storage device reports it damaged"},
-      {"zeroed", [](Bytes b) { return Bytes(b.size(), 0); }, "saved data refused: header word 0 is 0"},
+       LOGLINE_SAVE_REFUSED_DAMAGED},
+      {"zeroed", [](Bytes b) { return Bytes(b.size(), 0); }, LOGLINE_SAVE_REFUSED_HEADER(0, 0)},
       {"random",
        [](Bytes b) {
          std::mt19937 random(68);
          for (uint8_t& byte : b) byte = uint8_t(random());
          return b;
        },
-       "saved data refused: header word 0"},
+       LOGLINE_SAVE_REFUSED_HEADER(0, )},
       {"one flipped byte",
        [](Bytes b) {
          b[SaveImageLayout::kSection1 + SaveImageLayout::kPlayerRecords] ^= 0x01;
          return b;
        },
-       "saved data refused: checksum"},
+       LOGLINE_SAVE_REFUSED_CHECKSUM},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path users = dir_ / "users";
     fs::remove_all(users);
     fs::copy(fresh, users, fs::copy_options::recursive);
-    const fs::path save = SaveFile(users);
+    const fs::path save = SaveFileIn(users);
     ASSERT_FALSE(save.empty());
     const Bytes damaged = c.damage(sound);
-    WriteBytes(save, damaged);
+    WriteFileBytes(save, damaged);
 
     // Nobody answers: the box waits, the check is named once, the file is
     // as it was.
@@ -170,7 +150,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
         << waiting.log;
     EXPECT_EQ(CountOf(waiting.log, "message box opened"), 1u) << waiting.log;
     EXPECT_EQ(waiting.log.find("message box answered"), std::string::npos) << waiting.log;
-    EXPECT_EQ(ReadBytes(save), damaged);
+    EXPECT_EQ(ReadFileBytes(save), damaged);
 
     // B: no fresh save; the console's device selector asks for the device
     // again, and the player takes the same one. The save has no backup, so
@@ -182,7 +162,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     EXPECT_EQ(FrameOf(selecting.log, "message box cancelled"), *shown + 1) << selecting.log;
     const std::optional<int> selector = FrameOf(selecting.log, "device selector opened");
     ASSERT_TRUE(selector.has_value()) << selecting.log;
-    EXPECT_EQ(ReadBytes(save), damaged);
+    EXPECT_EQ(ReadFileBytes(save), damaged);
     const int choose = std::max(*selector + 1, *shown + 2 + scripted_roads::kPressHoldFrames);
     const std::string back = declineOnly + Press(choose, "A");
     const RunResult declined = Run(users, back, choose + kFramesAfterPress);
@@ -193,14 +173,14 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     EXPECT_NE(declined.log.find(fmt::format("message box opened at frame {}: {}", *again, question)),
               std::string::npos)
         << declined.log;
-    EXPECT_EQ(ReadBytes(save), damaged);
+    EXPECT_EQ(ReadFileBytes(save), damaged);
 
     // B, then A on the question asked again: a fresh save takes the old
     // one's place, and it is sound.
     const RunResult chosen = Run(users, back + Press(*again + 1, "A"), *again + 1 + kFramesAfterPress);
     EXPECT_EQ(chosen.exitCode, 0) << chosen.log;
     EXPECT_EQ(FrameOf(chosen.log, "message box answered"), *again + 1) << chosen.log;
-    const Bytes replaced = ReadBytes(save);
+    const Bytes replaced = ReadFileBytes(save);
     EXPECT_NE(replaced, damaged);
     ASSERT_EQ(replaced.size(), SaveImageLayout::kSize);
     EXPECT_EQ(CheckSaveImage(replaced.data(), replaced.size()), kSaveImageApplied);
@@ -208,7 +188,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     // The next start loads it without a question.
     const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     EXPECT_EQ(next.exitCode, 0) << next.log;
-    EXPECT_EQ(next.log.find("saved data refused"), std::string::npos) << next.log;
+    EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
     EXPECT_EQ(next.log.find(question), std::string::npos) << next.log;
   }
 }

@@ -196,10 +196,10 @@ TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaug
 
   // The fight's HUD, gauges and all, is what the in-game flow draws from
   // the fight's start until the judging.
-  const std::string hud = "in-game flow: draws the fight HUD (state ";
+  const std::string hud = LOGLINE_IN_GAME_DRAWS_IN_STATE(the fight HUD);
   const size_t fight = r.log.find(hud);
   ASSERT_NE(fight, std::string::npos) << r.log;
-  const size_t after = r.log.find("in-game flow: draws ", fight + hud.size());
+  const size_t after = r.log.find(LOGLINE_IN_GAME_DRAWS_START, fight + hud.size());
   ASSERT_NE(after, std::string::npos) << r.log;
   const std::string during = r.log.substr(fight, after - fight);
 

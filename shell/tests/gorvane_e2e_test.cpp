@@ -2,7 +2,10 @@
 // its end at the console's frame rate; bad inputs and start-up failures exit
 // with 1 and the exact message; configuration problems are warned once.
 #include "engine/core/log_lines.h"
+#include "screens/set_a/set_a_data.h"
+#include "screens/set_b/set_b_data.h"
 #include "shell/tests/scripted_run_test.h"
+#include "title/title_data.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(8)), std::string::npos) << r.log;
   EXPECT_GT(SavedGameBytes(), 0);
   // The front end does not end the run: the close does.
-  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
             std::string::npos)
       << r.log;
@@ -90,7 +93,7 @@ TEST_F(GorvaneProcessTest, ConfigurationProblemsAreWarnedOnceAndTheRunGoesOn) {
   }
   EXPECT_EQ(CountOf(r.log, "[warning]"), warnings.size()) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("Window closing, shutting down..."), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_WINDOW_CLOSING), std::string::npos) << r.log;
 }
 
 // Flag values a flag does not take (a level that is none, a port out of
@@ -145,7 +148,7 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
     EXPECT_NE(r.stderrText.find("the log goes to stderr only"), std::string::npos) << r.stderrText;
     for (const std::string& w : warnings)
       EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
-    EXPECT_NE(r.stderrText.find("Window closing, shutting down..."), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find(LOGLINE_WINDOW_CLOSING), std::string::npos) << r.stderrText;
   }
 }
 
@@ -198,11 +201,11 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
       fatal.insert(*step);
       EXPECT_NE(r.log.find("[core] [error] Title ended with exit code 1"), std::string::npos)
           << skip << r.log;
-      EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << skip;
+      EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << skip;
     } else {
       EXPECT_EQ(r.exitCode, 0) << skip << "\n" << r.stderrText;
       EXPECT_FALSE(step) << skip << " " << *step;
-      EXPECT_NE(r.log.find("Window closing, shutting down..."), std::string::npos) << skip << r.log;
+      EXPECT_NE(r.log.find(LOGLINE_WINDOW_CLOSING), std::string::npos) << skip << r.log;
     }
   }
   const std::set<std::string> expected = {"game thread",        "file service", "boot",
@@ -331,11 +334,11 @@ TEST_F(ScriptedRunTest, AScriptThatClosesTheWindowAtFrameNEndsWithExitZero) {
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
             std::string::npos)
       << r.log;
-  EXPECT_NE(r.log.find("[core] [info] Window closing, shutting down..."), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("[core] [info] " LOGLINE_WINDOW_CLOSING), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   // The title would run on by itself: the close ended it.
-  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1)) << ReadFile(hashes);
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -365,12 +368,13 @@ TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
             std::string::npos)
       << r.log;
-  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The screen table's sequence holds every frame: the title screen is up.
-  for (const std::string& line : lines) EXPECT_NE(line.find(" ScreenTable "), std::string::npos) << line;
+  for (const std::string& line : lines)
+    EXPECT_NE(line.find(process_support::SequenceWord(kSequence2Name)), std::string::npos) << line;
 }
 
 TEST_F(ScriptedRunTest, AnUnknownJobWorkersValueIsNamedAndTheRunExitsNonZero) {
@@ -428,18 +432,21 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   // The new player's appearance found every item pack it names.
   EXPECT_EQ(r.log.find("could not be read"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("game thread: shut down after"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   size_t title = 0;
-  while (title < lines.size() && lines[title].find(" ScreenTable ") != std::string::npos) ++title;
+  while (title < lines.size() &&
+         lines[title].find(process_support::SequenceWord(kSequence2Name)) != std::string::npos)
+    ++title;
   EXPECT_GT(title, 600u);
   EXPECT_LT(title, 1500u);
   for (size_t i = title; i < lines.size(); ++i)
-    EXPECT_EQ(lines[i].find(" ScreenTable "), std::string::npos) << lines[i];
+    EXPECT_EQ(lines[i].find(process_support::SequenceWord(kSequence2Name)), std::string::npos) << lines[i];
   // The front end handed over to the new player's screens, which hold the
   // rest of the run.
-  EXPECT_NE(lines.back().find(" ScreenSetB "), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find(process_support::SequenceWord(set_b_data::kSceneName)), std::string::npos)
+      << lines.back();
 }
 
 // The new player names the record: in the new player's screens the player
@@ -485,15 +492,16 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // Named once, and never back to the new player's screens.
-  const size_t named = r.log.find("player record 0 named");
-  EXPECT_EQ(r.log.find("player record 0 named", named + 1), std::string::npos) << r.log;
+  const size_t named = r.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(0));
+  EXPECT_EQ(r.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(0), named + 1), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(7), r.log.find("screen set A: state 15")), std::string::npos)
       << r.log;
   EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The front end holds the rest of the run, at its mode menu.
-  EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
+  for (const char* set : {set_a_data::kSceneName, set_b_data::kSceneName})
+    EXPECT_EQ(lines.back().find(process_support::SequenceWord(set)), std::string::npos) << lines.back();
 }
 
 // A script the stand-in cannot play is named with its line on stderr (the
@@ -577,11 +585,12 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   EXPECT_GE(questionFrame, kAfterPresses[1].frame);
   EXPECT_LE(questionFrame, kAfterPresses[1].frame + kAnswerBoundFrames);
   // The choice leaves neither the mode menu nor the front end.
-  EXPECT_EQ(r.log.find("front end: step", at + 1), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("online screens: screen"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), at + 1), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  EXPECT_EQ(lines.back().find(" ScreenSet"), std::string::npos) << lines.back();
+  for (const char* set : {set_a_data::kSceneName, set_b_data::kSceneName})
+    EXPECT_EQ(lines.back().find(process_support::SequenceWord(set)), std::string::npos) << lines.back();
 }
 
 // Online sign-in and the online launch: user 0 takes its online identity
@@ -608,7 +617,7 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("online screens: screen 6"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN(6)), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
 }
@@ -648,7 +657,7 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),
         "online layer: the request of kind 17 in user 0's slot failed",
         "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
-        LOGLINE_ONLINE_SCREEN_STATE(6, 2, 8), "online screens: screen 6 in state 4",
+        LOGLINE_ONLINE_SCREEN_STATE(6, 2, 8), LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4),
         LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -661,7 +670,7 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   EXPECT_EQ(process_support::CountOf(r.log, "launch state: launch kind"), 1u) << r.log;
   // The notice shows once: the online menu does not show it again.
   EXPECT_EQ(process_support::CountOf(r.log, "text 30200 "), 1u) << r.log;
-  EXPECT_EQ(r.log.find("online screens: screen 2 in state", at + 1), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(2, ), at + 1), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
 }

@@ -1,7 +1,10 @@
 // The built program's front end after a match on the scripted roads: the
 // records list, the system page, the screens' content, and the same
 // script run twice.
+#include "engine/core/engine_core_data.h"
 #include "engine/core/log_lines.h"
+#include "match/match_sequence.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -203,7 +206,8 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
   }
   EXPECT_EQ(r.log.find("has no fighter it can choose"), std::string::npos) << r.log;
   // The match went on: the front end did not come back before the close.
-  EXPECT_EQ(r.log.find("front end: step", r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 13))), std::string::npos)
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 13))),
+            std::string::npos)
       << r.log;
   EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}",
                                    scripted_roads::kRecordsListCloseFrame)),
@@ -371,7 +375,8 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
     EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
   }
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  EXPECT_NE(lines.back().find(" FightScene "), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+      << lines.back();
 }
 
 // The whole match from the title: the road above to the match scene, then
@@ -405,17 +410,17 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
            "bout placement: actor 1 on side 0 faces actor 0",  // face each other
            LOGLINE_MATCH_FLOW_STEP(5, 6),
            LOGLINE_MATCH_FLOW_STEP(6, 7),
-           "in-game flow: draws the fight HUD (state 0)",
+           LOGLINE_IN_GAME_DRAWS(the fight HUD, 0),
            LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
            LOGLINE_MATCH_FLOW_STEP(9, 10),  // its bell: the break
            LOGLINE_MATCH_FLOW_STEP(10, 8),
            LOGLINE_MATCH_FLOW_STEP(8, 9),   // round two
            LOGLINE_MATCH_FLOW_STEP(9, 18),  // the final bell: the judges' cards
-           "in-game flow: draws the judging screen (state 3)",
+           LOGLINE_IN_GAME_DRAWS(the judging screen, 3),
            LOGLINE_MATCH_FLOW_STEP(18, 19),  // the winner's victory
-           "in-game flow: draws the winner screen (state 2)",
+           LOGLINE_IN_GAME_DRAWS(the winner screen, 2),
            LOGLINE_MATCH_FLOW_STEP(19, 20),  // the results
-           "in-game flow: draws the results screen (state 5)",
+           LOGLINE_IN_GAME_DRAWS(the results screen, 5),
            LOGLINE_MATCH_FLOW_STEP(20, 15),
            LOGLINE_MATCH_FLOW_STEP(17, 0),
            LOGLINE_FRONT_END_STEP(0),
@@ -436,7 +441,8 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
-  EXPECT_NE(lines.back().find(" Sequence "), std::string::npos) << lines.back();
+  EXPECT_NE(lines.back().find(process_support::SequenceWord(kDefaultSequenceName)), std::string::npos)
+      << lines.back();
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(10), r.log.find(LOGLINE_MATCH_FLOW_STEP(17, 0))),
             std::string::npos);
 }
@@ -460,22 +466,14 @@ void ExpectAScriptedPlayersMatchIsCountedInTheSavedRecords(const Result& r, cons
   }
   // The outcome line, once: "win (wins 1, losses 0, special wins N)" or
   // "loss (wins 0, losses 1, special wins 0)".
-  const std::string countedPrefix = "records: player record 0 counts a ";
+  const std::string countedPrefix = LOGLINE_RECORD_COUNTS_START(0);
   const size_t countedAt = r.log.find(countedPrefix);
   ASSERT_NE(countedAt, std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("records: player record", countedAt + 1), std::string::npos) << r.log;
-  const size_t outcomeAt = countedAt + countedPrefix.size();
-  const std::string outcome = r.log.substr(outcomeAt, r.log.find('\n', outcomeAt) - outcomeAt);
-  const bool won = outcome.rfind("win (wins 1, losses 0, special wins ", 0) == 0;
-  EXPECT_TRUE(won || outcome == "loss (wins 0, losses 1, special wins 0)") << outcome;
-  std::vector<uint8_t> image;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(dataHome, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
-      const std::string bytes = ReadFile(it->path());
-      image.assign(bytes.begin(), bytes.end());
-    }
-  }
+  EXPECT_EQ(r.log.find(LOGLINE_RECORDS_PLAYER_RECORD, countedAt + 1), std::string::npos) << r.log;
+  const std::string outcome = r.log.substr(countedAt, r.log.find('\n', countedAt) - countedAt);
+  const bool won = outcome.rfind(LOGLINE_RECORD_COUNTS_SPECIAL(0, win, 1, 0), 0) == 0;
+  EXPECT_TRUE(won || outcome == LOGLINE_RECORD_COUNTS(0, loss, 0, 1, 0)) << outcome;
+  const std::vector<uint8_t> image = process_support::ReadFileBytes(process_support::SaveFileIn(dataHome));
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   EXPECT_EQ(LoadBE32(image.data() + SaveImageLayout::kChecksum),
             SaveImageChecksum(image.data(), image.size()));
@@ -549,7 +547,7 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
     // 0 on a tie).
     int rounds = 0, total0 = 0, total1 = 0, winner = -1;
     ASSERT_EQ(
-        std::sscanf(AfterInLine(r.log, "judging screen: ").c_str(),
+        std::sscanf(AfterInLine(r.log, LOGLINE_JUDGING_START).c_str(),
                     "%d rounds on the cards, %d to %d: fighter %d wins", &rounds, &total0, &total1, &winner),
         4)
         << r.log;
@@ -564,7 +562,7 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // The front end never came, and nothing was saved.
-  EXPECT_EQ(r.log.find("front end: step"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP()), std::string::npos) << r.log;
   EXPECT_EQ(SavedGameBytesIn(dataHome), -1);
   // The frames: the title's table, the fight, then the title's table again.
   ASSERT_EQ(lines.size(), size_t(kAutomaticMatchCloseFrame + 1));
@@ -770,15 +768,15 @@ TEST_P(TwinRunTest, TheSameScriptTwiceGivesByteIdenticalFrameHashes) {
       RunScript(c.script, second, c.secondInline ? std::string(zorn::xapi::kInlineJobWorkersValue) : "", {},
                 secondEnvironment);
   ASSERT_EQ(b.exitCode, 0) << b.stderrText;
-  EXPECT_EQ(b.log.find(fmt::format("each frame starts {} us late", c.secondFrameDelay)) != std::string::npos,
+  EXPECT_EQ(b.log.find(fmt::format(LOGLINE_TEST_FRAME_DELAY({}), c.secondFrameDelay)) != std::string::npos,
             c.secondFrameDelay != 0)
       << b.log;
-  EXPECT_EQ(a.log.find("job workers inline"), std::string::npos) << a.log;
-  EXPECT_EQ(b.log.find("job workers inline") != std::string::npos, c.secondInline) << b.log;
+  EXPECT_EQ(a.log.find(LOGLINE_TEST_JOB_WORKERS(inline)), std::string::npos) << a.log;
+  EXPECT_EQ(b.log.find(LOGLINE_TEST_JOB_WORKERS(inline)) != std::string::npos, c.secondInline) << b.log;
   // Neither run gave up waiting for background work on the fixed clock,
   // and each worker's drawing fitted its command buffer, inline or not.
   for (const Result* r : {&a, &b}) {
-    EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+    EXPECT_EQ(r->log.find(LOGLINE_FIXED_CLOCK_PENDING), std::string::npos) << r->log;
     EXPECT_EQ(r->log.find(kDroppedCommandRecords), std::string::npos) << r->log;
     EXPECT_EQ(r->log.find(kFullEffectBuffer), std::string::npos) << r->log;
   }

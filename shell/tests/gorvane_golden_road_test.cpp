@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log_lines.h"
+#include "match/match_sequence.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "runtime/png_file.h"
@@ -134,8 +136,10 @@ void ExpectTheFrontEndAfterAWonMatchShowsNothingOfTheMatchsFighters(const fs::pa
   const fs::path shots = run / "shots";
   const std::vector<std::string> lines = Lines(ReadFile(run / "hashes.txt"));
   ASSERT_GT(lines.size(), size_t(frontEnd));
-  EXPECT_NE(lines[size_t(winner)].find(" FightScene "), std::string::npos) << lines[size_t(winner)];
-  EXPECT_EQ(lines[size_t(frontEnd)].find(" FightScene "), std::string::npos) << lines[size_t(frontEnd)];
+  EXPECT_NE(lines[size_t(winner)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+      << lines[size_t(winner)];
+  EXPECT_EQ(lines[size_t(frontEnd)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+      << lines[size_t(frontEnd)];
   zorn::testing::RgbaImage before, after;
   ASSERT_TRUE(zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", winner)).string(), &before));
   ASSERT_TRUE(
@@ -215,7 +219,7 @@ class GoldenRoadTest : public ::testing::Test {
     EXPECT_EQ(RunRoad(name, script, xvfb.display(), frames, sample), 0)
         << ReadFile(dir_ / name / "stderr.txt");
     const std::string log = ReadFile(dir_ / name / "game.log");
-    EXPECT_EQ(log.find("fixed clock: background work still pending"), std::string::npos) << log;
+    EXPECT_EQ(log.find(LOGLINE_FIXED_CLOCK_PENDING), std::string::npos) << log;
     return log;
   }
 
@@ -302,7 +306,7 @@ TEST_F(GoldenRoadTest, ThePauseMenuAndItsQuitQuestionDrawAsTheirGoldens) {
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   // The pictures are of those screens: the menu and the question opened
   // before them.
-  const size_t opened = log.find("in-game flow: pause menu opened for controller 0");
+  const size_t opened = log.find(LOGLINE_PAUSE_OPENED(0));
   ASSERT_NE(opened, std::string::npos) << log;
   const int question = FrameOf(log, "request hub: kind 2 text 6070 ", opened);
   ASSERT_GT(question, 0) << log;
@@ -345,7 +349,7 @@ TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
       DrawRoad("count", scripted_roads::RoadUpTo(scripted_roads::KnockOutScript(), int(last.frame) + 30),
                golden_road::kKnockDownGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-  ASSERT_NE(log.find("bout: fighter 1 is knocked down"), std::string::npos) << log;
+  ASSERT_NE(log.find(LOGLINE_KNOCKED_DOWN(1)), std::string::npos) << log;
   // Each picture comes a little after its count's cue.
   for (int n : {1, 5, 9})
     EXPECT_EQ(FrameOf(log, fmt::format("sound: cue {} plays", kCountCueBase + n)),

@@ -248,7 +248,7 @@ class Player {
       } else if (line.find(LOGLINE_MATCH_FLOW_STEP(9, )) != std::string::npos) {
         seen_.fighting = false;
       }
-      if (line.find("in-game flow: pause menu opened") != std::string::npos) {
+      if (line.find(LOGLINE_PAUSE_OPENED()) != std::string::npos) {
         seen_.paused = true;
         ++seen_.pauses;
         ++seen_.pausesThisMatch;
@@ -370,7 +370,7 @@ std::vector<std::string> PausesWithoutAStart(const Played& p, int* opened) {
     if (const std::optional<std::string> items = FedItems(l.text);
         items && items->find("START") != std::string::npos)
       start = l.ms;
-    if (l.text.find("in-game flow: pause menu opened") == std::string::npos) continue;
+    if (l.text.find(LOGLINE_PAUSE_OPENED()) == std::string::npos) continue;
     ++*opened;
     if (start == kNone || l.ms - start > kPauseAfterStartMs)
       faults.push_back(l.text + (start != kNone ? fmt::format(" (the last START {} ms before)", l.ms - start)
@@ -429,7 +429,8 @@ std::vector<std::string> UnansweredPresses(const Played& p) {
 // more with no blow of the computer's fighter (fighter 1) on the player's;
 // `rounds` counts all the rounds.
 std::vector<std::string> RoundsWithoutAComputerBlow(const Played& p, size_t* roundCount) {
-  static const std::regex kStep(R"(match flow: step kind (\d+) -> (\d+) at frame (\d+))");
+  static const std::regex kStep(
+      process_support::NumberedLinePattern(LOGLINE_MATCH_FLOW_STEP({}, {}) LOGLINE_FRAME_NOTE "{}"));
   static const std::regex kBlow(R"(hit: fighter 1 lands a blow of \d+ on fighter 0\b.* at frame (\d+))");
   std::vector<std::pair<int, int>> rounds;
   std::vector<int> blows;
@@ -521,10 +522,10 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
       at(100, "[...] message box opened at frame 20: \"NOTICE\" \"THE SAVED GAME WAS LOADED.\" (1 buttons)"),
       at(200, "[...] request hub: kind 8 text 0 \"\" display time 180 wait mode 0 at frame 30"),
       at(300, "[...] Pad feed: line 2 \"0 A\" at frame 40"),  // nothing moves until frame 100
-      at(400, "[...] match flow: step kind 8 -> 9 at frame 100"),
-      at(9000, "[...] in-game flow: pause menu opened for controller 0 at round clock 0"),  // START long ago
+      at(400, "[...] " LOGLINE_MATCH_FLOW_STEP(8, 9) LOGLINE_FRAME_NOTE "100"),
+      at(9000, "[...] " LOGLINE_PAUSE_OPENED_AT(0) "0"),  // START long ago
       at(9500, "[...] Pad feed: line 3 \"0 START\" at frame 700"),
-      at(9600, "[...] in-game flow: pause menu opened for controller 0 at round clock 600"),
+      at(9600, "[...] " LOGLINE_PAUSE_OPENED_AT(0) "600"),
       at(9700, "[...] hit: fighter 0 lands a blow of 60 on fighter 1, condition 340.0 of 400.0 at frame 800"),
       at(9750, "[...] task list: task 'COBL' was linked while still in a list; it leaves that list first"),
   };
@@ -542,7 +543,7 @@ TEST(LivePlayChecksTest, EachCheckFindsItsFault) {
   // the computer lands a blow.
   p.frames.assign(6000, {"ScreenTable", "a"});
   p.log.erase(p.log.begin() + 4);
-  p.log.push_back(at(9800, "[...] match flow: step kind 8 -> 9 at frame 3000"));
+  p.log.push_back(at(9800, "[...] " LOGLINE_MATCH_FLOW_STEP(8, 9) LOGLINE_FRAME_NOTE "3000"));
   p.log.push_back(at(
       9900, "[...] hit: fighter 1 lands a blow of 60 on fighter 0, condition 340.0 of 400.0 at frame 3100"));
   EXPECT_EQ(UnansweredPresses(p).size(), 2u);  // the presses of frames 40 and 700

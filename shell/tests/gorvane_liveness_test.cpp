@@ -103,7 +103,8 @@ class LivenessTest : public process_support::GameRunFixture {
       in >> frame >> sequence >> hash;
       r.frames.emplace_back(sequence, hash);
     }
-    static const std::regex kStep("front end: step (\\d+) at frame (\\d+)");
+    static const std::regex kStep(
+        process_support::NumberedLinePattern(LOGLINE_FRONT_END_STEP({}) LOGLINE_FRAME_NOTE "{}"));
     for (std::sregex_iterator it(r.log.begin(), r.log.end(), kStep), end; it != end; ++it)
       r.steps.emplace_back(std::stoi((*it)[2]), std::stoi((*it)[1]));
     static const std::regex kMove("(front end|screen set [AB]|request hub): [^\n]* at frame (\\d+)");

@@ -1,6 +1,7 @@
 // The built program's match on the scripted roads: the automatic match
 // and the title, the computer fighter, the fight and its fighters' moves.
 #include "engine/core/log_lines.h"
+#include "match/match_sequence.h"
 #include "shell/tests/scripted_run_test.h"
 
 namespace {
@@ -90,8 +91,8 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   // cards, so each match is decided on its level cards alone and both
   // show the same totals.
   std::vector<std::string> cards;
-  for (size_t from = r.log.find("judging screen: "); from != std::string::npos;
-       from = r.log.find("judging screen: ", from + 1))
+  for (size_t from = r.log.find(LOGLINE_JUDGING_START); from != std::string::npos;
+       from = r.log.find(LOGLINE_JUDGING_START, from + 1))
     cards.push_back(r.log.substr(from, r.log.find('\n', from) - from));
   ASSERT_GE(cards.size(), 2u) << r.log;
   EXPECT_EQ(cards[1], cards[0]);
@@ -234,7 +235,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   }
   // No failure notice on the way: every screen stays at its idle step or
   // its own steps.
-  EXPECT_EQ(r.log.find(" at step 8"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << r.log;
   // The entry search took the item, not a search.
   EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
@@ -275,7 +276,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   // The knock-down, then the count's decision in a round of the match.
-  const size_t down = r.log.find("bout: fighter 1 is knocked down");
+  const size_t down = r.log.find(LOGLINE_KNOCKED_DOWN(1));
   ASSERT_NE(down, std::string::npos) << r.log;
   int round = 0;
   ASSERT_EQ(std::sscanf(AfterInLine(r.log, "bout: fighter 1 is counted out in round ").c_str(),
@@ -286,8 +287,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
   EXPECT_LE(round, int(sample_data::kSampleRoundCount));
   size_t at = down;
   // A step names its kind once it has begun, after what its start logs.
-  for (const char* line : {"bout: fighter 1 is counted out in round ",
-                           "records: player record 0 counts a win (wins 1, losses 0, special wins 0)",
+  for (const char* line : {"bout: fighter 1 is counted out in round ", LOGLINE_RECORD_COUNTS(0, win, 1, 0, 0),
                            LOGLINE_VICTORY(0, 1), LOGLINE_MATCH_FLOW_STEP(9, 19),  // the knock-out: no judges
                            LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(17, 0),
                            LOGLINE_FRONT_END_STEP(4), LOGLINE_FRONT_END_STEP(9)}) {
@@ -295,16 +295,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerPunchesTheComputersFighterOutAndTheKnockO
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   EXPECT_EQ(r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 18)), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("judging screen: "), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_JUDGING_START), std::string::npos) << r.log;
   // The saved game: record 0 "Q1" with one win, and the store's totals.
-  std::vector<uint8_t> image;
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(dir_ / "xdg", ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav") {
-      const std::string bytes = ReadFile(it->path());
-      image.assign(bytes.begin(), bytes.end());
-    }
-  }
+  const std::vector<uint8_t> image =
+      process_support::ReadFileBytes(process_support::SaveFileIn(dir_ / "xdg"));
   ASSERT_EQ(image.size(), SaveImageLayout::kSize);
   const uint8_t* store = image.data() + SaveImageLayout::kSection1;
   const uint8_t* player = store + RecordStoreSectionLayout::kPlayerRecords;
@@ -343,7 +337,8 @@ void ExpectTheFightShowsTheRingsRopesAndTheFightersThroughTheMatchCamera(
   // The fight's sequence was current at the shots.
   ASSERT_GT(lines.size(), size_t(kShotFrame));
   for (int frame : {kHallFrame, kShotFrame})
-    EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+    EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+        << lines[size_t(frame)];
   zorn::testing::RgbaImage hall;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", kHallFrame)).string(), &hall))
@@ -425,7 +420,8 @@ CanvasLevels CanvasLevelsOfTheFight(const Result& r, const std::vector<std::stri
     ADD_FAILURE() << "no hash line of frame " << frame;
     return {};
   }
-  EXPECT_NE(lines[size_t(frame)].find(" FightScene "), std::string::npos) << lines[size_t(frame)];
+  EXPECT_NE(lines[size_t(frame)].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+      << lines[size_t(frame)];
   zorn::testing::RgbaImage image;
   if (!zorn::testing::ReadPngFile((shots / fmt::format("frame-{:06}.png", frame)).string(), &image)) {
     ADD_FAILURE() << "no picture of frame " << frame << "\n" << r.log;
@@ -730,7 +726,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const size_t firstBreak = r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 10), fight);
-  const size_t touch = r.log.find("bodies: actors 0 and 1 touch at (", fight);
+  const size_t touch = r.log.find(LOGLINE_BODIES_TOUCH(0, 1), fight);
   ASSERT_NE(touch, std::string::npos) << r.log;
   EXPECT_LT(touch, firstBreak) << r.log;  // in the first round
   // The fighters wear their slots' default items: the trunk is item 0's.
@@ -740,12 +736,11 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
   int parts = 0;
   for (const std::string& line : Lines(r.log)) {
     float distance = 0.0f;
-    if (const size_t at = line.find("bodies: actors 0 and 1 touch at ("); at != std::string::npos) {
+    if (const size_t at = line.find(LOGLINE_BODIES_TOUCH(0, 1)); at != std::string::npos) {
       float x0 = 0, z0 = 0, x1 = 0, z1 = 0;
-      ASSERT_EQ(
-          std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 touch at (%f, %f) and (%f, %f), %f apart",
-                      &x0, &z0, &x1, &z1, &distance),
-          5)
+      ASSERT_EQ(std::sscanf(line.c_str() + at, LOGLINE_BODIES_TOUCH(0, 1) "%f, %f) and (%f, %f), %f apart",
+                            &x0, &z0, &x1, &z1, &distance),
+                5)
           << line;
       EXPECT_NEAR(DistanceXZ(x0, z0, x1, z1), distance, 0.2f) << line;
       ++touches;

@@ -176,7 +176,7 @@ void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) 
 // before that of `after`: the screen changes.
 void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path& shots, int before,
                                           int after) {
-  const size_t menuAt = log.find(LOGLINE_FRONT_END_STEP(9), log.find("online screens: screen 2 in state 5"));
+  const size_t menuAt = log.find(LOGLINE_FRONT_END_STEP(9), log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5)));
   ASSERT_NE(menuAt, std::string::npos);
   const size_t frameAt = log.find("at frame ", menuAt);
   ASSERT_NE(frameAt, std::string::npos);
@@ -197,8 +197,8 @@ void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path
 void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
-            "online screens: screen 2 in state 2", "online screens: screen 2 in state 4",
-            "online screens: screen 2 in state 5", LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(8),
+            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 2), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4),
+            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(8),
             LOGLINE_FRONT_END_STEP(9)}));
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_ONLINE_SCREEN_OPENED(2)), 1u);
   ExpectTheModeMenuAnswersTheLastPress(log, shots, kMenuShotFrame, kAnsweredShotFrame);
@@ -211,7 +211,7 @@ void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::st
                                                                    const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
-            "online screens: screen 2 in state 5", LOGLINE_FRONT_END_STEP(9)}));
+            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(9)}));
   const std::vector<uint8_t> fought = Screenshot(shots, kFightShotFrame);
   const std::vector<uint8_t> chosen = Screenshot(shots, kChoiceShotFrame);
   const std::vector<uint8_t> menued = Screenshot(shots, kMenuShotFrame);
@@ -396,7 +396,7 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
             LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-            "online screens: screen 2 in state 4", "online screens: screen 2 in state 5",
+            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5),
             LOGLINE_FRONT_END_STEP(9)}));
   EXPECT_EQ(log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << log;
   // The notice is drawn: its text over its box.

@@ -28,12 +28,15 @@ namespace {
 TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsolesSearch) {
   constexpr int kCloseFrame = 7530;
   // The best session; then A answers the search's question to search
-  // again while no session is listed.
+  // again until the host's session is listed, however late a loaded host
+  // publishes it; the later presses and the close count from the listing.
   constexpr ScriptPress kGuestPresses[] = {{4230, "A"}, {4530, "A"}, {4830, "A"}, {5130, "A"},
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               OnlineConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
+               scripted_roads::ListedSearchRoad(OnlineConsoleScript(kGuestPresses, kCloseFrame),
+                                                kGuestPresses[0].frame),
+               &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(
@@ -41,7 +44,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
       {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
        LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(4), LOGLINE_RECORD_SELECTION_PHASE(5),
        LOGLINE_ONLINE_SCREEN_STATE(4, 2, 27), LOGLINE_ONLINE_SCREEN_STATE(4, 2, 28),
-       "online screens: screen 4 in state 3", LOGLINE_ONLINE_SCREEN_OPENED(5),
+       LOGLINE_ONLINE_SCREEN_IN_STATE(4, 3), LOGLINE_ONLINE_SCREEN_OPENED(5),
        "online screens: lobby records in states 4 and 0", "online screens: lobby records in states 7 and 0",
        "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
       "host");
@@ -55,7 +58,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
       "guest");
   EXPECT_EQ(guest.log.find("listed sessions have not answered"), std::string::npos) << guest.log;
   // The host never went back from its session: no failure notice.
-  EXPECT_EQ(host.log.find(" at step 8"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -117,7 +120,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                                                  "online screens: lobby records in states 19 and 19",
                                                  "online screens: session state 24",
                                                  "online screens: session state 27",
-                                                 "online screens: screen 5 in state 5",
+                                                 LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5),
                                                  "bout: fighter 0 placed",
                                                  "bout: fighter 1 placed",
                                                  LOGLINE_MATCH_FLOW_STEP(2, 4)};
@@ -166,16 +169,15 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   for (const ConsoleRun* run : {&host, &guest}) {
     EXPECT_EQ(run->log.find("lobby: message"), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
-    EXPECT_EQ(run->log.find(" at step 8"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << run->log;
   }
   // The joining console closes in the fight; its departure ends the host's
   // match, and the host leaves and deletes the session and is back on the
   // entry search before its own close.
-  ExpectInOrder(
-      host.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-      "host");
+  ExpectInOrder(host.log,
+                {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.),
+                 LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                "host");
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -223,7 +225,7 @@ TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
                  // B on the card: the menu again.
                  "online screens: entry search step 1", "online screens: entry search step 2",
                  // B on the menu: the search leaves without a choice.
-                 "online screens: screen 3 in state 4", "online screens: screen 3 in state 5",
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
                  LOGLINE_ONLINE_SCREEN_OPENED(2)},
                 "guest");
   for (const char* never : {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5)})
@@ -259,7 +261,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
                  "online screens: session state 29", "online screens: session state 30",
                  "online screens: session state 31", "online screens: actor slot 0 set up again for fighter",
                  "online screens: session state 32", "online screens: session state 33",
-                 "online screens: session state 34", "online screens: screen 5 in state 5",
+                 "online screens: session state 34", LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5),
                  LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "guest");
   // One card, the one press's; no answer of no.
@@ -287,7 +289,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
                  // The second B: the question again, and yes.
                  "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
-                 "online screens: screen 5 in state 5", LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "guest");
   // One question for each of the two B presses: after no the record screen
   // waited for the player instead of backing out again at once.
@@ -303,7 +305,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   // The screen left only after the no.
   const size_t no = guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34));
   ASSERT_NE(no, std::string::npos);
-  EXPECT_GT(guest.log.find("online screens: screen 5 in state 4"), no) << guest.log;
+  EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4)), no) << guest.log;
   // The host saw the other's record go once, at the leave.
   const size_t joined = host.log.find("online screens: lobby records in states 9 and 4");
   ASSERT_NE(joined, std::string::npos) << host.log;
@@ -339,7 +341,7 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
                  "online screens: session state 28", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // Yes: the back leave, the session left and deleted.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-                 "online screens: screen 5 in state 5", LOGLINE_ONLINE_SCREEN_OPENED(3),
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3),
                  LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
                 "host");
   // The host asked once and never the question of a joining console.
@@ -480,7 +482,7 @@ TEST_F(OnlineConsolesTest, TheListsCardButtonShowsTheListedHostsCard) {
 // The road's consoles parted: a positive shift takes the host's own
 // presses that many frames later, so its session is created later; a
 // negative one the joining console's whole road (its presses and its
-// close, the host's close with it). Half a search's interval later the
+// close; the host closes once it is back on its entry search). Half a search's interval later the
 // third search lists the session, one and a half the fourth; two searches'
 // intervals earlier the first.
 class ListCardPartedConsolesTest : public OnlineConsolesTest, public ::testing::WithParamInterface<int> {};
@@ -491,7 +493,7 @@ TEST_P(ListCardPartedConsolesTest, TheListsCardButtonShowsTheHostsCardWhicheverS
   const int guestClose = scripted_roads::kPairListPickCloseFrame + guestShift;
   std::string hostScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&hostScript, kPairOwnSessionPresses, hostShift);
-  scripted_roads::AppendClose(&hostScript, guestClose + scripted_roads::kPairListPickHostAfter);
+  hostScript = scripted_roads::HostUntilBackOnEntrySearch(hostScript);
   std::string guestScript = scripted_roads::OnlineMenuRoad();
   scripted_roads::AppendPresses(&guestScript, scripted_roads::kPairCardGuestPresses, guestShift);
   scripted_roads::AppendClose(&guestScript, guestClose);

@@ -9,7 +9,7 @@ namespace {
 // The exchange lines of a log by match clock: what each exchange frame read
 // for the two participants ("<word> (<state>) <word> (<state>)").
 std::map<uint32_t, std::string> ExchangeFrames(const std::string& log) {
-  const std::string marker = "online match: exchange at ";
+  const std::string marker = LOGLINE_ONLINE_MATCH_EXCHANGE;
   std::map<uint32_t, std::string> frames;
   for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
     const size_t colon = log.find(": ", at + marker.size());
@@ -23,7 +23,7 @@ std::map<uint32_t, std::string> ExchangeFrames(const std::string& log) {
 
 // The words a console published as its fighter's input, non-zero ones only.
 std::vector<std::string> PublishedWords(const std::string& log) {
-  const std::string marker = "online match: input ";
+  const std::string marker = LOGLINE_ONLINE_MATCH_INPUT;
   std::vector<std::string> words;
   for (size_t at = log.find(marker); at != std::string::npos; at = log.find(marker, at + 1)) {
     const std::string word = log.substr(at + marker.size(), 10);
@@ -53,9 +53,9 @@ std::vector<std::string> MatchHashes(const std::string& file) {
   long last = -1;
   std::istringstream lines(file);
   for (std::string line; std::getline(lines, line);) {
-    const size_t at = line.find(" clock=");
+    const size_t at = line.find(process_support::kClockWord);
     if (at == std::string::npos) continue;
-    const long clock = std::stol(line.substr(at + 7));
+    const long clock = std::stol(line.substr(at + process_support::kClockWord.size()));
     if (matches.empty() || clock < last) matches.emplace_back();
     matches.back() += line + "\n";
     last = clock;
@@ -124,17 +124,17 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
   std::string verdicts[2], victories[2];
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    ExpectInOrder(run->log,
-                  {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: end value 136 published at ",
-                   "online match: every participant ended at ", "online match: state 6 -> 12",
-                   "online match: state 12 -> 13", "judging screen: 1 rounds on the cards",
-                   LOGLINE_MATCH_FLOW_STEP(9, 18), LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(18, 19),
-                   LOGLINE_MATCH_FLOW_STEP(19, 20), LOGLINE_MATCH_FLOW_STEP(20, 15),
-                   LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT,
-                   LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                  who);
+    ExpectInOrder(
+        run->log,
+        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_ONLINE_MATCH_END_PUBLISHED(136),
+         LOGLINE_EVERY_PARTICIPANT_ENDED, LOGLINE_ONLINE_MATCH_STATE(6, 12),
+         LOGLINE_ONLINE_MATCH_STATE(12, 13), LOGLINE_JUDGING_ROUNDS(1), LOGLINE_MATCH_FLOW_STEP(9, 18),
+         LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(18, 19), LOGLINE_MATCH_FLOW_STEP(19, 20),
+         LOGLINE_MATCH_FLOW_STEP(20, 15), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11),
+         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+        who);
     for (int i = 0; i < 2; ++i) {
-      const std::string ended = fmt::format("online match: participant {} ended (value 136) at ", i);
+      const std::string ended = fmt::format(LOGLINE_PARTICIPANT_ENDED({}, 136), i);
       EXPECT_NE(run->log.find(ended), std::string::npos) << who << ": " << ended;
     }
     // The end request's message goes to every console through the
@@ -147,7 +147,7 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     // reports, so one arrival can be enough. A message arrives at most
     // once.
     const size_t queued = run->log.find("session network: the message to every peer is queued");
-    const size_t finished = run->log.find("online match: state 12 -> 13");
+    const size_t finished = run->log.find(LOGLINE_ONLINE_MATCH_STATE(12, 13));
     EXPECT_LT(queued, finished) << who;
     EXPECT_EQ(process_support::CountOf(run->log, "session network: the message to every peer is queued"), 1u)
         << who;
@@ -158,11 +158,11 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
       if (run->log.find(arrived) < finished) ++arrivedBeforeFinish;
     }
     EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
-    const size_t at = run->log.find("judging screen: ");
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
+    const size_t at = run->log.find(LOGLINE_JUDGING_START);
     if (at != std::string::npos)
       verdicts[run == &host ? 0 : 1] = run->log.substr(at, run->log.find('\n', at) - at);
-    const size_t won = run->log.find("victory: ");
+    const size_t won = run->log.find(LOGLINE_VICTORY_START);
     if (won != std::string::npos)
       victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
   }
@@ -237,7 +237,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
     ExpectOnlyExpectedWarnings(run.log, who);
     // No join was refused and no search listed a finished session.
-    EXPECT_EQ(run.log.find("at step 8"), std::string::npos) << who << "\n" << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << who << "\n" << run.log;
   }
   // Each match as the first: its part of each log (from the session screen
   // on; the first from the start) and its frame hashes, "host" the console
@@ -257,15 +257,16 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
           << who << "\n"
           << run->log;
-      ExpectInOrder(run->log,
-                    {"online screens: lobby records in states 19 and 19", LOGLINE_MATCH_FLOW_STEP(2, 4),
-                     "online match: state 0 -> 1", "online match: state 1 -> 2", "online match: state 2 -> 3",
-                     "online match: state 3 -> 4", "online match: state 4 -> 5", "online match: state 5 -> 6",
-                     LOGLINE_MATCH_FLOW_STEP(4, 6), LOGLINE_MATCH_FLOW_STEP(6, 7),
-                     LOGLINE_MATCH_FLOW_STEP(7, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)},
-                    who);
+      ExpectInOrder(
+          run->log,
+          {"online screens: lobby records in states 19 and 19", LOGLINE_MATCH_FLOW_STEP(2, 4),
+           LOGLINE_ONLINE_MATCH_STATE(0, 1), LOGLINE_ONLINE_MATCH_STATE(1, 2),
+           LOGLINE_ONLINE_MATCH_STATE(2, 3), LOGLINE_ONLINE_MATCH_STATE(3, 4),
+           LOGLINE_ONLINE_MATCH_STATE(4, 5), LOGLINE_ONLINE_MATCH_STATE(5, 6), LOGLINE_MATCH_FLOW_STEP(4, 6),
+           LOGLINE_MATCH_FLOW_STEP(6, 7), LOGLINE_MATCH_FLOW_STEP(7, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)},
+          who);
       // The set-up went the normal way: no leave.
-      EXPECT_EQ(run->log.find("online match: state 5 -> 7"), std::string::npos) << run->log;
+      EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(5, 7)), std::string::npos) << run->log;
       // At the match's end the console hands the session's standings to the
       // library once, under the host's id (slot 0) and the other's. The
       // guest may write its own and end its game before the host fills its
@@ -308,8 +309,9 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
 // The highest online match clock a frame-hash file shows so far.
 uint32_t LastMatchClock(const std::string& file) {
   uint32_t last = 0;
-  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
-    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
+  const std::string& word = process_support::kClockWord;
+  for (size_t at = file.find(word); at != std::string::npos; at = file.find(word, at + 1))
+    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + word.size(), nullptr, 10)));
   return last;
 }
 
@@ -328,7 +330,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The guest's close stops its online library before the hard exit.
   ExpectInOrder(
       guest.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), "Window closing, shutting down...",
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING,
        "online layer: the frame loop ended in online state", "online layer: the online library stopped",
        "game thread: the online library stopped at a close", "Title terminated; hard-exiting process."},
       "guest");
@@ -337,33 +339,32 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // deletes the session after the match.
   ExpectInOrder(
       host.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-       "online match: the win by departure of slot 0", "online match: state 6 -> 13",
-       LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11),
-       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4",
+      {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.),
+       LOGLINE_WIN_BY_DEPARTURE(0), LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
+       LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_DELETED(0x0),
+       LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4",
        fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
        "online screens: entry search step 7", "online screens: entry search step 4"},
       "host");
   // The match ended without its judging.
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << host.log;
   // The host never counted itself departed.
-  EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
-  EXPECT_EQ(host.log.find("online match: state 6 -> 7", fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PARTICIPANT_LEFT(0), fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7), fight), std::string::npos) << host.log;
   // The peer that left is marked lost. Whether the session also times out
   // depends on whether the host's lockstep was waiting on that peer when it
   // went (a loaded machine makes that likelier), so neither is asserted.
   EXPECT_NE(host.log.find("lockstep: the connection of peer 1 is lost", fight), std::string::npos)
       << host.log;
   // It counts the win in its player record.
-  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
-      << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   // The win by departure credits the match's points word (the mode's win
   // reward, set when the match began) to the new player's empty balance,
   // and the winner's progress words as they stand mid-fight: nothing has
   // counted them before the match's end, so they add nothing.
-  EXPECT_NE(host.log.find(fmt::format("online match: the win by departure of slot 0 adds {} points (balance "
-                                      "{}) and progress 0 0 0 0 0\n",
+  EXPECT_NE(host.log.find(fmt::format(LOGLINE_WIN_BY_DEPARTURE(0) " adds {} points (balance "
+                                                                  "{}) and progress 0 0 0 0 0\n",
                                       sample_data::kSampleWinReward, sample_data::kSampleWinReward),
                           fight),
             std::string::npos)
@@ -384,8 +385,10 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   ASSERT_GT(guestLastClock, 0u) << "the guest's frame hashes show no match clock";
   uint64_t hostAtGuestsLast = 0;
   for (const std::string& line : process_support::Lines(host.frameHashes)) {
-    const size_t clock = line.find(" clock=");
-    if (clock == std::string::npos || std::stoul(line.substr(clock + 7)) < guestLastClock) continue;
+    const size_t clock = line.find(process_support::kClockWord);
+    if (clock == std::string::npos ||
+        std::stoul(line.substr(clock + process_support::kClockWord.size())) < guestLastClock)
+      continue;
     hostAtGuestsLast = std::stoull(line);
     break;
   }
@@ -473,34 +476,31 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
   for (const ConsoleRun* run : {&host, &guest})
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
                                                            << run->log;
-  ExpectInOrder(
-      host.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), "lockstep: the session timed out (-10003) in (7, 5)",
-       "[warning] lockstep: peer 1 went silent: nothing from it for ",
-       "notification manager: a peer event (reason 5) in a game begins the game's end",
-       "online match: participant 1 left; notice \"Bob HAS LEFT THE MATCH.\"",
-       "online match: the win by departure of slot 0", "online match: state 6 -> 13",
-       LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT,
-       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4"},
-      "host");
+  ExpectInOrder(host.log,
+                {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
+                 "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
+                 "notification manager: a peer event (reason 5) in a game begins the game's end",
+                 LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.), LOGLINE_WIN_BY_DEPARTURE(0),
+                 LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
+                 LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4"},
+                "host");
   // The host's only warnings name the silent peer, and it never counts
   // itself departed; the match ends without its judging.
   for (const std::string& line : process_support::Lines(host.log))
     if (line.find("[warning]") != std::string::npos)
-      EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << line;
+      EXPECT_NE(line.find(LOGLINE_PEER_SILENT(1)), std::string::npos) << line;
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-  EXPECT_EQ(host.log.find("online match: participant 0 left", fight), std::string::npos) << host.log;
-  EXPECT_EQ(host.log.find("own participant 0 is gone", fight), std::string::npos) << host.log;
-  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
-  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
-      << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PARTICIPANT_LEFT(0), fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_OWN_PARTICIPANT_GONE(0), fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   // The guest, resumed, finds the host gone and is back on its entry search.
-  ExpectInOrder(
-      guest.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), "[warning] lockstep: peer 0 went silent: nothing from it for ",
-       "online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-       LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_MATCH_FLOW_STEP(8, 9), "[warning] " LOGLINE_PEER_SILENT_QUIET(0),
+                 LOGLINE_PARTICIPANT_LEFT_NOTICE(0, Alice HAS LEFT THE MATCH.),
+                 LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                "guest");
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -531,7 +531,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     for (const std::string& line : process_support::Lines(run->log))
       if (line.find("[warning]") != std::string::npos)
-        EXPECT_NE(line.find("lockstep: peer " + other + " went silent"), std::string::npos)
+        EXPECT_NE(line.find(fmt::format(LOGLINE_PEER_SILENT({}), other)), std::string::npos)
             << who << ": " << line;
     // The session failed by its time-out in the stalled frame, the other
     // peer went from playing to silent, and the failure was taken as that
@@ -539,15 +539,15 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     ExpectInOrder(run->log.substr(fight),
-                  {"lockstep: the session timed out (-10003) in (7, 5)",
-                   "[warning] lockstep: peer " + other + " went silent: nothing from it for ",
+                  {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
+                   "[warning] " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other),
                    "notification manager: a peer event (reason 5) in a game begins the game's end",
                    LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
     EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
     // Once: the silent peer is counted gone only once.
     EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
-    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
   }
   // Only the guest's cable was pulled, at its road's frame (counted from its
   // search's listing), before the session timed out there.
@@ -557,14 +557,16 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
-  EXPECT_GT(guest.log.find("lockstep: the session timed out (-10003)"), pull) << guest.log;
+  EXPECT_GT(guest.log.find(LOGLINE_LOCKSTEP_TIMED_OUT(-10003)), pull) << guest.log;
   // Until the pull both played one match: at every match clock the guest
   // had reached by then, both consoles' states agree (after it each plays
   // on alone).
   uint32_t pullClock = 0;
   for (const std::string& line : process_support::Lines(guest.frameHashes))
-    if (line.rfind(std::to_string(pullFrame) + " ", 0) == 0 && line.find("clock=") != std::string::npos)
-      pullClock = uint32_t(std::stoul(line.substr(line.find("clock=") + 6)));
+    if (line.rfind(std::to_string(pullFrame) + " ", 0) == 0 &&
+        line.find(process_support::kClockWord) != std::string::npos)
+      pullClock = uint32_t(std::stoul(
+          line.substr(line.find(process_support::kClockWord) + process_support::kClockWord.size())));
   ASSERT_GT(pullClock, 0u) << "the guest's match clock at the pull is not in its frame hashes";
   std::map<uint32_t, std::string> hostStates = StateByMatchClock(host.frameHashes);
   std::map<uint32_t, std::string> guestStates = StateByMatchClock(guest.frameHashes);
@@ -574,12 +576,10 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   // The host wins by the departure and counts the win; it never counts
   // itself departed.
   const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
-      << host.log;
-  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", hostFight), std::string::npos)
-      << host.log;
-  EXPECT_EQ(host.log.find("online match: participant 0 left", hostFight), std::string::npos) << host.log;
-  EXPECT_EQ(host.log.find("own participant 0 is gone", hostFight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), hostFight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), hostFight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PARTICIPANT_LEFT(0), hostFight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_OWN_PARTICIPANT_GONE(0), hostFight), std::string::npos) << host.log;
   // The host's presses on its entry search still answer: a search and its
   // question again and again.
   ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
@@ -588,12 +588,11 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
                 "host");
   // The guest shows the host's departure notice before its own leave, which
   // counts its own participant gone without a notice of its own.
-  ExpectInOrder(
-      guest.log.substr(pull),
-      {"online match: participant 0 left; notice \"Alice HAS LEFT THE MATCH.\"",
-       "online match: this console's own participant 1 is gone; no notice", LOGLINE_ONLINE_SCREEN_OPENED(3)},
-      "guest");
-  EXPECT_EQ(guest.log.find("online match: participant 1 left", pull), std::string::npos) << guest.log;
+  ExpectInOrder(guest.log.substr(pull),
+                {LOGLINE_PARTICIPANT_LEFT_NOTICE(0, Alice HAS LEFT THE MATCH.),
+                 LOGLINE_OWN_PARTICIPANT_GONE(1), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                "guest");
+  EXPECT_EQ(guest.log.find(LOGLINE_PARTICIPANT_LEFT(1), pull), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -638,14 +637,14 @@ TEST_F(OnlineMatchConsolesTest,
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
-    const std::string timedOut = "lockstep: the session timed out (-10003) in (7, 5)";
+    const std::string timedOut = LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5);
     const std::string stopping = "network session: the session timed out; stopping it in order";
     const std::string stopFrame = "lockstep: stopping the session at frame ";
     const std::string gameEnd =
         "notification manager: a peer event (reason 5) in a game begins the game's end";
     const std::string notice =
-        "online match: participant " + other + " left; notice \"" + otherName + " HAS LEFT THE MATCH.\"";
-    const std::string wentSilent = "[warning] lockstep: peer " + other + " went silent: ";
+        fmt::format(LOGLINE_PARTICIPANT_LEFT_NOTICE({}, {} HAS LEFT THE MATCH.), other, otherName);
+    const std::string wentSilent = "[warning] " + fmt::format(LOGLINE_PEER_SILENT({}), other);
     const std::string lostConnection = "lockstep: the connection of peer " + other + " is lost";
     // The session fails once (its own stall's time-out, the other's silence
     // or its lost connection); the stop in order and the game's end begin
@@ -681,9 +680,9 @@ TEST_F(OnlineMatchConsolesTest,
     EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
         << who << "\n"
         << run->log;
-    EXPECT_LE(process_support::CountOf(run->log, "lockstep: the session timed out"), 3u) << who << "\n"
-                                                                                         << run->log;
-    EXPECT_EQ(run->log.find("judging screen: ", fight), std::string::npos) << who << "\n" << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_TIMED_OUT_START), 3u) << who << "\n"
+                                                                                        << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
   }
   // The first console to judge the other gone, before anyone left, counted
   // it silent.
@@ -691,8 +690,7 @@ TEST_F(OnlineMatchConsolesTest,
   // The host wins by the departure and its presses on the entry search
   // still answer.
   const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", hostFight), std::string::npos)
-      << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), hostFight), std::string::npos) << host.log;
   ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
                 {"online screens: entry search step 4", "online screens: entry search step 7",
                  "online screens: entry search step 4"},
@@ -726,7 +724,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
                                                            << run->log;
   for (const std::string& line : process_support::Lines(host.log)) {
     if (line.find("[warning]") != std::string::npos) {
-      EXPECT_NE(line.find("lockstep: peer 1 went silent"), std::string::npos) << "host: " << line;
+      EXPECT_NE(line.find(LOGLINE_PEER_SILENT(1)), std::string::npos) << "host: " << line;
     }
   }
   for (const std::string& line : process_support::Lines(guest.log)) {
@@ -749,25 +747,23 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ExpectInOrder(
       after,
       {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
-       "online match: this side is gone", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+       LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
        "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
        "online menu: no network link; on to the front end"},
       "guest");
-  EXPECT_EQ(after.find("lockstep: the session timed out"), std::string::npos) << after;
+  EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
   EXPECT_EQ(after.find("lockstep: stopping the session"), std::string::npos) << after;
-  EXPECT_EQ(after.find("judging screen: "), std::string::npos) << after;
+  EXPECT_EQ(after.find(LOGLINE_JUDGING_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << after;
   EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
   // The guest's own key reported gone, and then its own leave, count its own
   // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
   // its own player, nor for the host's, who has not left.
-  ExpectInOrder(
-      after,
-      {"online layer: peer 1 left the session (code 0x20000002)",
-       "online match: this console's own participant 1 is gone; no notice", "online match: this side is gone",
-       "online match: state 7 -> 8", "online match: this console's own participant 1 is gone; no notice",
-       "online match: state 8 -> 9"},
-      "guest");
+  ExpectInOrder(after,
+                {"online layer: peer 1 left the session (code 0x20000002)", LOGLINE_OWN_PARTICIPANT_GONE(1),
+                 LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_ONLINE_MATCH_STATE(7, 8),
+                 LOGLINE_OWN_PARTICIPANT_GONE(1), LOGLINE_ONLINE_MATCH_STATE(8, 9)},
+                "guest");
   const std::string departureText = sample_data::SampleTextOf(match_data::kDepartureTextId);
   ASSERT_NE(departureText.find("%s"), std::string::npos);
   const std::string leftTail = departureText.substr(departureText.find("%s") + 2);
@@ -780,8 +776,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ASSERT_NE(fight, std::string::npos) << host.log;
   const std::string hostFight = host.log.substr(fight);
   ExpectInOrder(hostFight,
-                {"lockstep: the session timed out (-10003) in (7, 5)",
-                 "[warning] lockstep: peer 1 went silent: nothing from it for ",
+                {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5), "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
                  "notification manager: a peer event (reason 5) in a game begins the game's end",
                  "network session: the session timed out; stopping it in order",
                  "lockstep: stopping the session at frame ", "lockstep: the stop is settled at frame ",
@@ -796,11 +791,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   EXPECT_EQ(resolved[1].str(), begun[1].str());
   EXPECT_EQ(process_support::CountOf(host.log, "lockstep: stopping the session at frame"), 1u);
   EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
-  EXPECT_NE(host.log.find("online match: the win by departure of slot 0", fight), std::string::npos)
-      << host.log;
-  EXPECT_NE(host.log.find("records: player record 0 counts a win (wins 1", fight), std::string::npos)
-      << host.log;
-  EXPECT_EQ(host.log.find("judging screen: ", fight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), fight), std::string::npos) << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -878,7 +871,7 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   EXPECT_GE(2 * shared, hostStates.size()) << shared << " clocks in common";
   EXPECT_GE(2 * shared, guestStates.size()) << shared << " clocks in common";
   // The judges' cards and the winner are the same on both.
-  for (const std::string& line : {std::string("judging screen: "), std::string("victory: ")}) {
+  for (const std::string& line : {std::string(LOGLINE_JUDGING_START), std::string(LOGLINE_VICTORY_START)}) {
     const size_t h = host.log.find(line), g = guest.log.find(line);
     ASSERT_NE(h, std::string::npos) << line << "\n" << host.log;
     ASSERT_NE(g, std::string::npos) << line << "\n" << guest.log;

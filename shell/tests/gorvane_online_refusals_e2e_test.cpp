@@ -28,13 +28,13 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
                 {LOGLINE_ONLINE_SCREEN_OPENED(6),
                  "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
                  "text 30203 \"THE SESSION COULD NOT BE FOUND OR JOINED.\"",
-                 "online screens: screen 6 in state 4", LOGLINE_ONLINE_SCREEN_OPENED(2)},
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), LOGLINE_ONLINE_SCREEN_OPENED(2)},
                 "guest");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The notice shows for its whole time before the screen leaves.
   const size_t notice = guest.log.find("text 30203 ");
   ASSERT_NE(notice, std::string::npos);
-  EXPECT_GT(guest.log.find("online screens: screen 6 in state 4", notice), notice);
+  EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), notice), notice);
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -100,7 +100,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
        fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
                    c.requestKind, c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text),
-       fmt::format("online screens: screen {} in state 4", c.screen),
+       fmt::format(LOGLINE_ONLINE_SCREEN_IN_STATE({}, 4), c.screen),
        fmt::format(LOGLINE_ONLINE_SCREEN_OPENED({}), c.backTo)},
       name);
   ExpectInOrder(run.log, own.reaches, name);
@@ -282,7 +282,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
                  "online screens: session state 20",
                  "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
                  fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
-                 "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
                  LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "host");
   ExpectInOrder(
@@ -290,7 +290,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
       {"online screens: session state 20",
        "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
        fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
-       "online screens: screen 5 in state 4", LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+       LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "guest");
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
@@ -331,7 +331,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
        "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
        "online layer: peer 0 left the session (code 0x2000000b)",
        "online screens: the session's host left while the lobby waited in state 10", notice,
-       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT,
+       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
        LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
       "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
@@ -356,7 +356,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   } else {
     ExpectInOrder(guest.log.substr(lobbyOpened),
                   {"online screens: the session's host left while the lobby waited in state ", notice,
-                   "online screens: screen 5 in state 4", LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                   LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
                    LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 2"},
                   "guest");
   }

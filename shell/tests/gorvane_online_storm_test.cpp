@@ -44,7 +44,6 @@ using match_clock_states::StateByMatchClock;
 using Clock = std::chrono::steady_clock;
 using process_support::ConsoleRun;
 using process_support::ExpectInOrder;
-using process_support::OnlineConsoleScript;
 using process_support::ReadFile;
 
 // The storm: this many datagrams, one every kStormGapMs (two seconds in
@@ -58,8 +57,9 @@ constexpr uint32_t kStormClock = 600;
 // The highest online match clock a frame-hash file shows so far.
 uint32_t LastMatchClock(const std::string& file) {
   uint32_t last = 0;
-  for (size_t at = file.find("clock="); at != std::string::npos; at = file.find("clock=", at + 1))
-    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + 6, nullptr, 10)));
+  const std::string& word = process_support::kClockWord;
+  for (size_t at = file.find(word); at != std::string::npos; at = file.find(word, at + 1))
+    last = std::max(last, uint32_t(std::strtoul(file.c_str() + at + word.size(), nullptr, 10)));
   return last;
 }
 
@@ -177,9 +177,9 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
   RawUdp raw;
   if (!raw.usable()) GTEST_SKIP() << "no raw socket here: the forged source cannot be sent";
   // The road of the two-console match: the host's own session, the guest
-  // joins it; both fight to the bell and A confirms judging and results.
-  constexpr int kCloseFrame = 14530;
-  constexpr process_support::RepeatedA kAfterBell{10230, 12930, 40};
+  // joins it; both fight to the bell and A confirms judging and results
+  // until the entry search opens again, however late the storm's load
+  // brings the bell.
   // The storm, once the host's match clock passed kStormClock; until then
   // Bob's datagrams to the host are kept for the replays.
   const uint32_t hostIp = 0x7F000002u, guestIp = 0x7F000003u;
@@ -237,10 +237,8 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
     }
   };
   ConsoleRun host, guest;
-  if (!RunPair(OnlineConsoleScript(process_support::kPairMatchHostPresses, kCloseFrame, kAfterBell),
-               process_support::JoiningConsoleScript(process_support::kPairMatchGuestPresses, kCloseFrame,
-                                                     kAfterBell),
-               &host, &guest, storm))
+  if (!RunPair(scripted_roads::SwappingRolesScript(0, 1), scripted_roads::SwappingRolesScript(1, 1), &host,
+               &guest, storm))
     return;
   ASSERT_EQ(sent, kStormDatagrams);
   EXPECT_GT(copies, kStormDatagrams / 3);
@@ -267,14 +265,13 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
     ExpectInOrder(
         run->log,
-        {LOGLINE_MATCH_FLOW_STEP(8, 9), "online match: every participant ended at ",
-         "online match: state 6 -> 12", "online match: state 12 -> 13",
-         "judging screen: 1 rounds on the cards", LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(17, 0),
-         LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_EVERY_PARTICIPANT_ENDED, LOGLINE_ONLINE_MATCH_STATE(6, 12),
+         LOGLINE_ONLINE_MATCH_STATE(12, 13), LOGLINE_JUDGING_ROUNDS(1), LOGLINE_VICTORY_START,
+         LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_ONLINE_SCREEN_OPENED(3)},
         who);
-    EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
-    EXPECT_EQ(run->log.find("lockstep: the session timed out"), std::string::npos) << who;
-    const size_t won = run->log.find("victory: ");
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
+    EXPECT_EQ(run->log.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << who;
+    const size_t won = run->log.find(LOGLINE_VICTORY_START);
     if (won != std::string::npos)
       victories[run == &host ? 0 : 1] = run->log.substr(won, run->log.find('\n', won) - won);
   }
@@ -338,13 +335,13 @@ TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsol
   for (const ConsoleRun* run : {&alice, &bob}) {
     const std::string who = run == &alice ? "Alice" : "Bob";
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find("lockstep: the session timed out"), std::string::npos) << who;
-    EXPECT_EQ(run->log.find("online match: state 6 -> 7"), std::string::npos) << who;
+    EXPECT_EQ(run->log.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << who;
+    EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
     std::vector<std::string> reached;
     for (int m = 0; m < kMatches; ++m) {
       for (const char* line :
-           {"online match: state 5 -> 6", "online match: every participant ended at ",
-            "judging screen: 1 rounds on the cards", LOGLINE_VICTORY_START, LOGLINE_ONLINE_SCREEN_OPENED(3)})
+           {LOGLINE_ONLINE_MATCH_STATE(5, 6), LOGLINE_EVERY_PARTICIPANT_ENDED, LOGLINE_JUDGING_ROUNDS(1),
+            LOGLINE_VICTORY_START, LOGLINE_ONLINE_SCREEN_OPENED(3)})
         reached.push_back(line);
     }
     ExpectInOrder(run->log, reached, who);

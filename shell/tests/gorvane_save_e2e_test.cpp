@@ -166,7 +166,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
       fmt::format("{}:{}:{}:{}", k.api, k.error, kFailedSaveCalls, kSavesBeforeTheMatch);
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  ExpectInOrder(first.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "records: player record 0 counts a ",
+  ExpectInOrder(first.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_COUNTS_START(0),
                             fmt::format("{} fails with injected error {}", k.api, k.error),
                             fmt::format("saved game: the new data file was not stored ({} failed", k.step)});
   // The naming's save: the player in use, no match counted.
@@ -207,7 +207,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
   // loaded front end differs from a fresh user folder's at the same frame.
   const auto survives = [&] {
     ASSERT_NE(first.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << first.log;
-    ASSERT_NE(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
+    ASSERT_NE(first.log.find(LOGLINE_RECORD_COUNTS_START(0)), std::string::npos) << first.log;
     ASSERT_EQ(SavedName(), "Q1");
     const int32_t wins = SavedCounter(0), losses = SavedCounter(1);
     EXPECT_EQ(wins + losses, 1);

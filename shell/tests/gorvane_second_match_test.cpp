@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_core_data.h"
 #include "engine/core/log_lines.h"
 #include "engine/records/records_data.h"
 #include "match/arena/arena_data.h"
+#include "match/match_sequence.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/computer_fight_checks.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/picture_colours.h"
@@ -189,7 +192,8 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(17, 0)), 2u) << log;
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_FLOW_STEP(9, 10)), 2u) << log;
   ASSERT_EQ(hashes.size(), size_t(kTwoMatchesCloseFrame + 1));
-  EXPECT_NE(hashes.back().find(" Sequence "), std::string::npos) << hashes.back();
+  EXPECT_NE(hashes.back().find(process_support::SequenceWord(kDefaultSequenceName)), std::string::npos)
+      << hashes.back();
 }
 
 // Each match's introduction builds the display of each of its two fighters,
@@ -366,7 +370,8 @@ constexpr uint64_t kFightFramesIn = 676;
 // name each frame's scene).
 uint64_t FightSceneStart(const std::vector<std::string>& hashes, uint64_t frame) {
   uint64_t start = frame;
-  while (start > 0 && start < hashes.size() && hashes[start - 1].find(" FightScene ") != std::string::npos)
+  while (start > 0 && start < hashes.size() &&
+         hashes[start - 1].find(process_support::SequenceWord(kSequence6Name)) != std::string::npos)
     --start;
   return start;
 }
@@ -408,7 +413,8 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
   const std::vector<std::string> hashes = r.frameHashLines;
   ASSERT_GT(hashes.size(), size_t(kSkinnedStageFightFrame));
   for (uint64_t frame : {kFirstStageFightFrame, kSkinnedStageFightFrame}) {
-    EXPECT_NE(hashes[frame].find(" FightScene "), std::string::npos) << hashes[frame];
+    EXPECT_NE(hashes[frame].find(process_support::SequenceWord(kSequence6Name)), std::string::npos)
+        << hashes[frame];
     EXPECT_EQ(frame - FightSceneStart(hashes, frame), kFightFramesIn) << frame;
   }
 
@@ -479,11 +485,11 @@ TEST_F(SecondMatchTest, TheTwoMatchRoadRunTwiceGivesTheSameFramesAndBothMatchesR
   {
     SCOPED_TRACE("the same frames twice");
     for (const process_support::RunResult* r : {&first, &second}) {
-      EXPECT_EQ(r->log.find("job workers inline"), std::string::npos) << r->log;
+      EXPECT_EQ(r->log.find(LOGLINE_TEST_JOB_WORKERS(inline)), std::string::npos) << r->log;
       // Neither run gave up waiting for background work on the fixed clock.
-      EXPECT_EQ(r->log.find("fixed clock: background work still pending"), std::string::npos) << r->log;
+      EXPECT_EQ(r->log.find(LOGLINE_FIXED_CLOCK_PENDING), std::string::npos) << r->log;
     }
-    EXPECT_NE(hashes.find(" FightScene "), std::string::npos);
+    EXPECT_NE(hashes.find(process_support::SequenceWord(kSequence6Name)), std::string::npos);
     process_support::ExpectSameFrameHashes(hashes, ReadFile(dir_ / "second.hashes"));
   }
   {

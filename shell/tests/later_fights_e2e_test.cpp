@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "match/match_sequence.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
 #include "shell/tests/game_run_fixture.h"
@@ -41,8 +42,8 @@ using zorn::testing::RgbaImage;
 constexpr int kRunTimeoutSeconds = 840;
 
 constexpr char kTitleReturnsRoad[] = "title_returns";
-constexpr char kPauseOpened[] = "in-game flow: pause menu opened for controller 0 at round clock ";
-constexpr char kFightBegins[] = "match flow: step kind 8 -> 9 at frame ";
+constexpr char kPauseOpened[] = LOGLINE_PAUSE_OPENED_AT(0);
+constexpr char kFightBegins[] = LOGLINE_MATCH_FLOW_STEP(8, 9) LOGLINE_FRAME_NOTE;
 
 // The numbers after each `prefix` of the log, in order.
 std::vector<int> NumbersAfter(const std::string& log, const std::string& prefix) {
@@ -218,7 +219,9 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const int shift = kThreeMatchShifts[m];
     for (int f : {before, after, clockGone})
-      EXPECT_NE(r.frameHashLines[size_t(f + shift)].find(" FightScene "), std::string::npos) << f + shift;
+      EXPECT_NE(r.frameHashLines[size_t(f + shift)].find(process_support::SequenceWord(kSequence6Name)),
+                std::string::npos)
+          << f + shift;
     const RgbaImage shown[3] = {Picture(before + shift), Picture(after + shift), Picture(clockGone + shift)};
     const FighterColumns fightersBefore = FightersIn(shown[0]);
     const FighterColumns fightersAfter = FightersIn(shown[1]);
@@ -231,7 +234,8 @@ TEST_F(LaterFightsTest, TheSecondAndThirdMatchAreFramedAndSteeredAsTheFirstAndTh
   }
   for (int f : {scripted_roads::kBackOutLadderFrame, scripted_roads::kBackOutModeMenuFrame}) {
     SCOPED_TRACE(fmt::format("frame {}", f));
-    EXPECT_EQ(r.frameHashLines[size_t(f)].find(" FightScene "), std::string::npos)
+    EXPECT_EQ(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
+              std::string::npos)
         << r.frameHashLines[size_t(f)];
     const RgbaImage menu = Picture(f);
     EXPECT_EQ(picture_colours::PixelsOfColour(menu, sample_data::kSampleRopeColour), 0u);
@@ -289,7 +293,8 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   ASSERT_EQ(r.frameHashLines.size(), size_t(close + 1));
   for (int f : frames) {
     SCOPED_TRACE(fmt::format("frame {}", f));
-    EXPECT_NE(r.frameHashLines[size_t(f)].find(" FightScene "), std::string::npos)
+    EXPECT_NE(r.frameHashLines[size_t(f)].find(process_support::SequenceWord(kSequence6Name)),
+              std::string::npos)
         << r.frameHashLines[size_t(f)];
     const RgbaImage shown = Picture(f);
     EXPECT_GT(picture_colours::PixelsOfColour(shown, sample_data::kSampleCanvasColour),

@@ -159,14 +159,13 @@ void ExpectCleanExit(const process_support::RunResult& r) {
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   const process_support::RunResult r = RunWithRows();
   ExpectCleanExit(r);
-  ExpectInOrder(
-      r.log,
-      {"online layer: the online library is running", "in-game flow: pause menu opened for controller 0",
-       "pause menu: row 3 taken on the menu of kind 0", "online request: the user list gave 0 ids",
-       "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-       "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-       "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-       LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log,
+                {"online layer: the online library is running", LOGLINE_PAUSE_OPENED(0),
+                 "pause menu: row 3 taken on the menu of kind 0", "online request: the user list gave 0 ids",
+                 "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+                 "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+                 "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
+                 LOGLINE_PAUSE_RESUMED});
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
   EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
@@ -190,14 +189,13 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   const process_support::RunResult r = RunWithRows({}, {}, flags);
   ExpectCleanExit(r);
   ExpectInOrder(r.log, road.host.reaches);
-  ExpectInOrder(
-      r.log,
-      {"in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
-       "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
-       "leaderboard: the load of category 0 failed at step 4",
-       fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
-                   sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
-       "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log,
+                {LOGLINE_PAUSE_OPENED(0), "pause menu: row 3 taken on the menu of kind 0",
+                 "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+                 "leaderboard: the load of category 0 failed at step 4",
+                 fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
+                             sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
+                 "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED});
   EXPECT_EQ(r.log.find("leaderboard: category 0 row 0 shows"), std::string::npos) << r.log;
   EXPECT_FALSE(sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats)).empty());
 }
@@ -366,8 +364,8 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
     const std::string& section = hostMatches[size_t(match)];
     ExpectInOrder(
         section,
-        {"the script stands still on the frames the game holds",
-         "in-game flow: pause menu opened for controller 0", "pause menu: row 3 taken on the menu of kind 0",
+        {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
+         "pause menu: row 3 taken on the menu of kind 0",
          "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
          "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
          "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
@@ -386,7 +384,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
   // The pause on one console keeps the pair in step: both judge the last
   // match alike.
   const auto lastVictory = [](const std::string& log) {
-    const size_t at = log.rfind("victory: ");
+    const size_t at = log.rfind(LOGLINE_VICTORY_START);
     return at == std::string::npos ? std::string() : log.substr(at, log.find('\n', at) - at);
   };
   EXPECT_FALSE(lastVictory(host.log).empty());

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "runtime/xapi/xtest_frames.h"
+
 namespace match_clock_states {
 
 // The match state a frame-hash file shows at each online match clock: the
@@ -22,8 +24,11 @@ inline std::map<uint32_t, std::string> StateByMatchClock(const std::string& file
   std::string frame, sequence, hash, clock;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
-    if (!(words >> frame >> sequence >> hash >> clock) || clock.rfind("clock=", 0) != 0) continue;
-    byClock.emplace(uint32_t(std::stoul(clock.substr(6))), hash);
+    if (!(words >> frame >> sequence >> hash >> clock) ||
+        clock.rfind(zorn::xapi::kFrameHashClockWord, 0) != 0)
+      continue;
+    byClock.emplace(
+        uint32_t(std::stoul(clock.substr(std::string_view(zorn::xapi::kFrameHashClockWord).size()))), hash);
   }
   return byClock;
 }

@@ -199,14 +199,14 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_NE(ended, std::string::npos) << r.log;
   const size_t again = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9), ended);
   ASSERT_NE(again, std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("front end: step", ended), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), ended), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
   const std::string opponent = "bout: fighter 1 placed, figure ";
   const size_t placed = r.log.find(opponent);
   ASSERT_NE(placed, std::string::npos) << r.log;
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
   EXPECT_NE(r.log.find(figure, ended), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, "records: player record 0 counts a win"), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_RECORD_COUNTS_WINS(0, win, )), 1u) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 }
 
@@ -216,8 +216,8 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
 TEST_F(MatchScreensProcessTest, TheJudgesCardsShowEachRoundsScorecards) {
   const RunResult r = RunScript(scripted_roads::WholeMatchWithBlowsScript(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  const std::string given = "judging screen: the cards give ";
-  const std::string shown = "judging screen: shows ";
+  const std::string given = LOGLINE_JUDGING_CARDS_GIVE;
+  const std::string shown = LOGLINE_JUDGING_SHOWS;
   const size_t at = r.log.find(given);
   ASSERT_NE(at, std::string::npos) << r.log;
   const size_t shownAt = r.log.find(shown, at);

@@ -2,6 +2,7 @@
 // profile menu's keyboard, backs out of the menus and is closed before any
 // match; the next start on the same user folder loads the name (the save's
 // records hold it as typed, the front end skips the new player's screens).
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -143,11 +144,11 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   const TypedName& typed = GetParam();
   const RunResult first = Start(NamingScript(typed), "first");
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
-  const std::string named = std::string("player record 0 named \"") + typed.name + "\"";
+  const std::string named = fmt::format(LOGLINE_PLAYER_RECORD_NAMED(0, {}), typed.name);
   // The save let the front end on to its mode menu.
   ExpectInOrder(first.log, {named, LOGLINE_PLAYER_DATA_SAVED, kModeMenuWaited});
   // No match was played.
-  EXPECT_EQ(first.log.find("records: player record 0 counts a "), std::string::npos) << first.log;
+  EXPECT_EQ(first.log.find(LOGLINE_RECORD_COUNTS_START(0)), std::string::npos) << first.log;
 
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
@@ -160,7 +161,7 @@ TEST_P(NamedPlayerSaveTest, BackingOutOfTheMenusSavesTheNameAsTyped) {
   const RunResult second = Start(RestartScript(), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-  ExpectInOrder(second.log, {std::string("saved game: player record 0 \"") + typed.name + "\" is in use",
+  ExpectInOrder(second.log, {fmt::format(LOGLINE_SAVED_RECORD_IN_USE(0, {}), typed.name),
                              LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(8)});
   const size_t newPlayer = second.log.find(LOGLINE_FRONT_END_STEP(7));
   EXPECT_TRUE(newPlayer == std::string::npos || newPlayer > second.log.find(LOGLINE_FRONT_END_STEP(8)))
@@ -181,9 +182,9 @@ TEST_F(ReopenedProfileTest, ReopeningTheProfileMenuOfANewPlayerPutsTheDefaultNam
   const std::string defaultName = sample_data::SampleTextOf(uint32_t(set_a_data::kDefaultPlayerNames));
   ASSERT_FALSE(defaultName.empty());
   // The profile menu twice, the slot menu between.
-  ExpectInOrder(
-      run.log, {LOGLINE_SET_A_PANEL(19), LOGLINE_SET_A_PANEL(1) " ", LOGLINE_SET_A_PANEL(19),
-                "player record 0 named \"" + defaultName + "\"", LOGLINE_PLAYER_DATA_SAVED, kModeMenuWaited});
+  ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19), LOGLINE_SET_A_PANEL(1) " ", LOGLINE_SET_A_PANEL(19),
+                          fmt::format(LOGLINE_PLAYER_RECORD_NAMED(0, {}), defaultName),
+                          LOGLINE_PLAYER_DATA_SAVED, kModeMenuWaited});
   EXPECT_EQ(run.log.find(LOGLINE_PLAYER_RECORD_NAMED(0, Q1)), std::string::npos) << run.log;
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());

@@ -145,7 +145,7 @@ class PauseProcessTest : public ::testing::Test {
   fs::path dir_;
 };
 
-constexpr char kOpened[] = "in-game flow: pause menu opened for controller 0 at round clock ";
+constexpr char kOpened[] = LOGLINE_PAUSE_OPENED_AT(0);
 constexpr char kResumed[] = "in-game flow: pause menu left, the fight resumes at round clock ";
 
 // START in the fight opens the pause menu: the fight stands, its round clock
@@ -161,7 +161,7 @@ TEST_F(PauseProcessTest, StartPausesTheFightAndItsClockUntilBResumesIt) {
   ASSERT_GT(r.hashes.size(), size_t(second));
   for (int frame : {kPauseFrame, resume, second})
     EXPECT_EQ(r.hashes[size_t(frame)].sequence, "FightScene") << frame;
-  EXPECT_NE(r.log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_IN_GAME_DRAWS(the pause menu, 6)), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, kOpened), 2u) << r.log;
   EXPECT_EQ(CountOf(r.log, kResumed), 2u) << r.log;
   const std::optional<int> opened = NumberAfter(r.log, kOpened);
@@ -346,7 +346,7 @@ TEST_F(PauseProcessTest, ThePauseMenuIsDrawnOverTheStandingFight) {
   EXPECT_LT(
       ShareOfColour(pictures[1], left + 20, top + 84 + int(sample_data::kSampleMenuRowHeight), 40, 30, lit),
       0.1);
-  EXPECT_NE(r.log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_IN_GAME_DRAWS(the pause menu, 6)), std::string::npos) << r.log;
 }
 
 // A run's frames and pictures follow its presses alone, not the host's
@@ -380,8 +380,7 @@ TEST_F(PauseProcessTest, ARunOnASlowerHostGivesTheSameFramesAndPictures) {
   EXPECT_NE(runs[1].log.find(fmt::format("each frame starts {} us late", kSlowHostFrameDelay)),
             std::string::npos)
       << runs[1].log;
-  EXPECT_NE(runs[0].log.find("in-game flow: draws the pause menu (state 6)"), std::string::npos)
-      << runs[0].log;
+  EXPECT_NE(runs[0].log.find(LOGLINE_IN_GAME_DRAWS(the pause menu, 6)), std::string::npos) << runs[0].log;
   for (size_t f = 0; f < runs[0].hashes.size(); ++f) {
     ASSERT_EQ(runs[0].hashes[f].sequence, runs[1].hashes[f].sequence) << "frame " << f;
     ASSERT_EQ(runs[0].hashes[f].hash, runs[1].hashes[f].hash) << "frame " << f;

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace process_support {
 
@@ -20,6 +24,31 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// A file's bytes (none when it cannot be read), and bytes written as a
+// whole file.
+inline std::vector<uint8_t> ReadFileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void WriteFileBytes(const std::filesystem::path& p, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// The saved game's file in a user folder (the storage stand-in's content
+// folder of the save); empty when there is none.
+inline std::filesystem::path SaveFileIn(const std::filesystem::path& users) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_directory(users)) return {};
+  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
+        it->is_regular_file())
+      return it->path();
+  }
+  return {};
 }
 
 // The word quoted for the shell.
@@ -47,6 +76,29 @@ inline std::vector<std::string> SequenceRoad(const std::vector<std::string>& has
     if (road.empty() || road.back() != sequence) road.push_back(sequence);
   }
   return road;
+}
+
+// A frame-hash line's sequence word with the spaces around it, for the
+// game's own sequence names (kSequence6Name and the like).
+inline std::string SequenceWord(const std::string& name) { return " " + name + " "; }
+
+// The frame-hash line's clock word with the space before it.
+inline const std::string kClockWord = std::string(" ") + zorn::xapi::kFrameHashClockWord;
+
+// A pattern for a line of the log line catalogue whose number fields are
+// given as {}: each {} captures a number, the rest stands for itself.
+inline std::string NumberedLinePattern(const std::string& line) {
+  std::string pattern;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, 2, "{}") == 0) {
+      pattern += "(\\d+)";
+      ++i;
+      continue;
+    }
+    if (std::string_view("\\^$.|?*+()[]{}").find(line[i]) != std::string_view::npos) pattern += '\\';
+    pattern += line[i];
+  }
+  return pattern;
 }
 
 // The times `part` stands in `text`, the ones that overlap aside.

@@ -257,7 +257,7 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
                    "record chooser: asks request 5 ", "record chooser: request 5 about record 0 answered yes",
                    "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED});
   // The chooser's second visit, the question and its answer.
-  const size_t named = result.log.find("player record 1 named");
+  const size_t named = result.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(1));
   const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22), named);
   const size_t asks = result.log.find("record chooser: asks request 5 ");
   ASSERT_NE(asks, std::string::npos);

@@ -227,6 +227,24 @@ inline constexpr EditItemPanel kEditItemPanels[] = {
 inline constexpr int kEditItemCloseAfter = 3193;
 inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseAfter); }
 
+// The part menu (frames from the new player's screens' opening again):
+// after the starting set's purchase, out of the new player's screens to the
+// slot menu, its first row (the list of sample_data::kSamplePartsItemSlot's
+// place, panel kind 2) and A on its item, which puts it on the fighter; the
+// owned item menu's edit row opens the part menu (kind 16, the item having
+// two parts); the cursor's move to the second part and A on it, the edit
+// mode menu (kind 15); B back to the part menu, B to the owned item menu
+// and B to the list. kPartMenuPanels names the frame each panel opens on.
+inline constexpr ScriptPress kPartMenuPresses[] = {
+    {193, "B"},     {293, "B"},  {393, "B"},    // the slot menu
+    {638, "A"},     {788, "A"},  {988, "A"},    // kinds 2, 9 and 16
+    {1138, "DOWN"}, {1188, "A"},                // the second part: kind 15
+    {1338, "B"},    {1488, "B"}, {1638, "B"}};  // back to the list
+inline constexpr EditItemPanel kPartMenuPanels[] = {{2, 656},   {9, 806},  {16, 1006}, {15, 1206},
+                                                    {16, 1356}, {9, 1506}, {2, 1656}};
+inline constexpr int kPartMenuCloseAfter = 1993;
+inline std::string PartMenuRoad() { return BoughtSetRoadScript(kPartMenuPresses, kPartMenuCloseAfter); }
+
 // The item list of a place the fighter wears (list slot 8) and its item
 // action dialog (frames from the new player's screens' opening again, then
 // from the profile's screens'): after the starting
@@ -359,22 +377,32 @@ inline std::string LobbyStayGuestScript() {
 inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
 
 // The host's way out of its lobby: the host's own session, its record
-// locked in; once the other console has joined (its best session, without
-// choosing a record), B gives the host's record back and the next B backs
-// out of the record screen: the lobby asks whether to leave and close the
-// session, and LEFT, A answer yes. The joining console closes first, the
-// host kPairHostAfterGuest frames later.
+// locked in; once the banner says the other console has joined (its best
+// session, without choosing a record), B gives the host's record back and
+// the next B backs out of the record screen: the lobby asks whether to
+// leave and close the session, and LEFT, A answer yes. The host's presses
+// from the B on count from the banner, which the road puts on
+// kPairHostLeavesJoinedFrame. The joining console hears the host leave, and
+// closes once its lobby has gone back to the entry search, counted from
+// there (put on kPairHostLeavesGuestBackFrame); the host closes
+// kPairHostAfterGuest frames after the joining console's close by the road.
 inline constexpr ScriptPress kPairHostLeavesHostPresses[] = {{4130, "DOWN"}, {4180, "DOWN"}, {4230, "A"},
                                                              {4530, "A"},    {4730, "A"},    {6530, "B"},
                                                              {6830, "B"},    {7030, "LEFT"}, {7130, "A"}};
+inline constexpr int kPairHostLeavesJoinedFrame = 6230;
 inline constexpr ScriptPress kPairHostLeavesGuestPresses[] = {{5430, "A"}, {5730, "A"}};
+inline constexpr int kPairHostLeavesGuestBackFrame = 8330;
 inline constexpr int kPairHostLeavesCloseFrame = 8630;
 inline std::string HostLeavesHostScript() {
-  return OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest);
+  return WaitingRoad(
+      OnlineConsoleRoad(kPairHostLeavesHostPresses, kPairHostLeavesCloseFrame + kPairHostAfterGuest),
+      kPairHostLeavesHostPresses[5].frame, "member_joined", kPairHostLeavesJoinedFrame);
 }
 inline std::string HostLeavesGuestScript() {
-  return LateSearchRoad(OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame),
-                        kPairHostLeavesGuestPresses[0].frame);
+  return LateSearchRoad(
+      WaitingRoad(OnlineConsoleRoad(kPairHostLeavesGuestPresses, kPairHostLeavesCloseFrame),
+                  kPairHostLeavesCloseFrame, "entry_search_opened", kPairHostLeavesGuestBackFrame),
+      kPairHostLeavesGuestPresses[0].frame);
 }
 
 // The host whose session create the session service refuses: the entry
@@ -556,6 +584,15 @@ inline std::string PairLobbyHostScript() {
 }
 inline std::string PairLobbyGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                          kPairJoinPresses[0].frame);
+}
+// The joining console of the refused member update: its lobby shows the
+// notice and leaves the session, and it closes once its entry search has
+// opened again (put on kPairLobbyGuestBackFrame), counted from there.
+inline constexpr int kPairLobbyGuestBackFrame = kPairJoinCloseFrame - 300;
+inline std::string PairLobbyGuestUntilBackScript() {
+  return ListedSearchRoad(WaitingRoad(OnlineConsoleRoad(kPairJoinPresses, kPairJoinCloseFrame),
+                                      kPairJoinCloseFrame, "entry_search_opened", kPairLobbyGuestBackFrame),
                           kPairJoinPresses[0].frame);
 }
 

@@ -186,6 +186,33 @@ inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
   return out;
 }
 
+// `script`, a road by frame whose entries from `from` on wait first for
+// what the console's player sees ("wait event <event>"): they count from
+// the wait's end, which the road puts on `shownFrame`, so they come however
+// late a loaded machine shows it.
+inline std::string WaitingRoad(const std::string& script, int from, const std::string& event,
+                               int shownFrame) {
+  std::string out;
+  bool waiting = false;
+  for (size_t at = 0; at < script.size();) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    if (!numbered || std::stoi(line) < from) {
+      out += line + "\n";
+      continue;
+    }
+    if (!waiting) {
+      out += "wait event " + event + "\n";
+      waiting = true;
+    }
+    out += "+" + std::to_string(std::stoi(line) - shownFrame) + line.substr(line.find(' ')) + "\n";
+  }
+  return out;
+}
+
 // The two-console match's own presses on the online menu: the host takes a
 // session of its own (the entry search's third item) and locks its record
 // in; the joining console takes the best session, A answering the search's
@@ -209,8 +236,8 @@ inline constexpr ScriptPress kPairOwnSessionPresses[] = {
 inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
                                                        {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
                                                        {6330, "A"},    {6630, "A"}};
-// The joining console closes once the list pick's countdown has run out,
-// the host kPairListPickHostAfter frames later (below).
+// The joining console closes once the list pick's countdown has run out;
+// the host once it is back on its entry search (HostUntilBackOnEntrySearch).
 inline constexpr int kPairListPickCloseFrame = 7530;
 inline std::string ListPickGuestScript() {
   return ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
@@ -467,9 +494,17 @@ inline std::string RecordSelectionRoad() {
 // far more), and the later one's close can come while its library leaves
 // the session.
 inline constexpr int kPairHostAfterGuest = kDepartureHostCloseFrame - kDepartureGuestCloseFrame;
-// On the list-pick road the other's departure takes the host out of the
-// session before its close, by the same margin.
-inline constexpr int kPairListPickHostAfter = kPairHostAfterGuest;
+// A host whose lobby the other player joins and whose session that
+// player's departure ends: after its own presses it waits for the other
+// player's record to come into its lobby, then for its entry search to
+// open again once the departure has been dealt with, and closes
+// kPairHostBackOnEntrySearchClose frames after that, however far a loaded
+// machine parts the two consoles.
+inline constexpr int kPairHostBackOnEntrySearchClose = 600;
+inline std::string HostUntilBackOnEntrySearch(std::string script) {
+  return script + "wait event member_joined\nwait event entry_search_opened\n+" +
+         std::to_string(kPairHostBackOnEntrySearchClose) + " close\n";
+}
 
 // The joining console backs out: it searches by the list only once the
 // host's session surely stands (a search of its own some 2,000 frames

@@ -103,14 +103,10 @@ inline std::string TitleRoad() {
 // (the storage stand-in's content folder of the save); -1 when there is
 // none.
 inline std::intmax_t SavedGameBytesIn(const fs::path& users) {
+  const fs::path save = process_support::SaveFileIn(users);
   std::error_code ec;
-  if (!fs::is_directory(users)) return -1;
-  for (fs::recursive_directory_iterator it(users, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename() == "data" && it->path().parent_path().extension() == ".sav" &&
-        it->is_regular_file())
-      return std::intmax_t(it->file_size());
-  }
-  return -1;
+  const std::uintmax_t bytes = save.empty() ? 0 : fs::file_size(save, ec);
+  return save.empty() || ec ? -1 : std::intmax_t(bytes);
 }
 
 // A check made on a scripted run: its result, its frame hashes' lines and

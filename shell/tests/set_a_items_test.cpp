@@ -2,6 +2,7 @@
 // buys the starting item set, the slot menu's item row opens the list of
 // the fighter's place, which lists the set's item there, and A on it opens
 // the owned item menu.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -129,8 +130,8 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
   ASSERT_GT(reopened, 0) << run.log;
   std::vector<std::string> expected;
   for (const scripted_roads::EditItemPanel& p : scripted_roads::kEditItemPanels) {
-    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
-                       std::to_string(reopened + p.after));
+    expected.push_back(
+        fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", p.kind, reopened + p.after));
     if (p.kind == 18 && expected.size() == 4) {
       // The list applies its first entry at once, then the second after the
       // cursor's move: the skin loses its layer and takes the second's.
@@ -144,6 +145,32 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
       expected.push_back(colour + PresetText(2, 0) + " at frame");
       expected.push_back(colour + PresetText(2, 1) + " at frame");
     }
+  }
+  ExpectInOrder(run.log, expected);
+}
+
+// An owned item with two parts: its edit row opens the part menu, which
+// offers the two parts; the second opens the edit mode menu, whose back
+// returns to the part menu (the item has more than one part), and the
+// part menu's back to the owned item menu.
+TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
+  const RunResult run = Start(scripted_roads::PartMenuRoad());
+  ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+  EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
+  const std::string offers = "screen set A: part menu of slot " +
+                             std::to_string(sample_data::kSamplePartsItemSlot) + " offers " +
+                             std::to_string(sample_data::kSamplePartsItemParts) + " rows: 0 1 at frame ";
+  // The panels' frames count from the new player's screens' opening again.
+  const int reopened = process_support::LastWaitEnd(run.log, "set_b");
+  ASSERT_GT(reopened, 0) << run.log;
+  std::vector<std::string> expected;
+  for (const scripted_roads::EditItemPanel& p : scripted_roads::kPartMenuPanels) {
+    // The menu names its rows as it is made, before the panel is logged.
+    if (p.kind == 16) expected.push_back(offers);
+    // The second row's part is the item's part number 2, its second slot.
+    if (p.kind == 15) expected.push_back("screen set A: part menu takes part 1: part slot 1 at frame ");
+    expected.push_back("screen set A: panel kind " + std::to_string(p.kind) + LOGLINE_FRAME_NOTE +
+                       std::to_string(reopened + p.after));
   }
   ExpectInOrder(run.log, expected);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "engine/core/log_lines.h"
 #include "engine/engine_clock.h"
 #include "engine/frame_timing.h"
 #include "runtime/frame_stats.h"
@@ -631,7 +632,7 @@ TEST_F(ShellTest, AClosedTitleEndsTheRunAndTheLoopQuits) {
   EXPECT_EQ(context.RunMainMessageLoop(), 0);
   context.ExecutePendingFunctionsFromUIThread(false);
   auto* zornApp = static_cast<ZornApp*>(app.get());
-  EXPECT_TRUE(Logged(*zornApp, spdlog::level::info, "Window closing, shutting down..."));
+  EXPECT_TRUE(Logged(*zornApp, spdlog::level::info, LOGLINE_WINDOW_CLOSING));
   app->OnDestroy();
   app.reset();
   unsetenv("ZORN_TEST_PAD_SCRIPT");
@@ -767,7 +768,7 @@ TEST_F(ShellTest, ClosingEndsTheProcessAndLaterResumesDoNothing) {
   app.OnClosing(e);
   EXPECT_EQ(app.exitCodes, std::vector<int>{0});
   EXPECT_TRUE(app.closing());
-  EXPECT_TRUE(Logged(app, spdlog::level::info, "Window closing, shutting down..."));
+  EXPECT_TRUE(Logged(app, spdlog::level::info, LOGLINE_WINDOW_CLOSING));
   EXPECT_TRUE(Logged(app, spdlog::level::info, "Title terminated; hard-exiting process."));
   PathConfig paths = app.path_config();
   paths.roots.gameData = root;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/log_lines.h"
 #include "match/arena/bout/bout_data.h"
 #include "screens/ingame/in_game_flow_data.h"
 #include "shell/tests/game_run_fixture.h"
@@ -48,15 +49,15 @@ TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone
   const std::string gate = fmt::format("flow gate: storage device 0 removed, overlay kind {} opened", kind);
   // The fight ran before the device went; the message is put up in the
   // frame the device was removed, once.
-  ExpectInOrder(r.log, {"in-game flow: draws the fight HUD (state 0)", message, opened, gate,
-                        "in-game flow: draws the interrupt overlay (state 7)"});
+  ExpectInOrder(r.log, {LOGLINE_IN_GAME_DRAWS(the fight HUD, 0), message, opened, gate,
+                        LOGLINE_IN_GAME_DRAWS(the interrupt overlay, 7)});
   EXPECT_NE(r.log.find(fmt::format("at frame {}", scripted_roads::kStorageRemovedFrame), r.log.find(message)),
             std::string::npos);
   EXPECT_EQ(CountOf(r.log, opened), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, gate), 1u) << r.log;
   // The overlay stays up to the close: the fight HUD is not drawn again.
-  const size_t overlay = r.log.find("in-game flow: draws the interrupt overlay (state 7)");
-  EXPECT_EQ(r.log.find("in-game flow: draws the fight HUD (state 0)", overlay), std::string::npos);
+  const size_t overlay = r.log.find(LOGLINE_IN_GAME_DRAWS(the interrupt overlay, 7));
+  EXPECT_EQ(r.log.find(LOGLINE_IN_GAME_DRAWS(the fight HUD, 0), overlay), std::string::npos);
 }
 
 }  // namespace

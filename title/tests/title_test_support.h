@@ -4,6 +4,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "screens/services/heap_setup_data.h"
 #include "title/heap_names.h"
@@ -29,7 +30,5 @@ inline void RestoreStartUpHeaps() {
 
 inline void FreshDispatcher() {
   SetUpTitleHeapsOnce();
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
 }

@@ -162,9 +162,11 @@ void AddMatchPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in; the other console "
        "joins it from the list, the lobby's countdown runs out, and the other's departure takes this console "
        "out of the session and back to the entry search.",
-       scripted_roads::OnlineConsoleRoad(
-           scripted_roads::kPairOwnSessionPresses,
-           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       scripted_roads::HostUntilBackOnEntrySearch([] {
+         std::string script = scripted_roads::OnlineMenuRoad();
+         scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
+         return script;
+       }()),
        {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
         "online screens: session state 16",
@@ -337,9 +339,11 @@ void AddLobbyPairs(std::vector<RoadPair>* out) {
        "A session of its own from the online menu's entry search, its record locked in; the other console "
        "looks at this player's card on its list before it joins, the lobby's countdown runs out, and the "
        "other's departure takes this console out of the session and back to the entry search.",
-       scripted_roads::OnlineConsoleRoad(
-           scripted_roads::kPairOwnSessionPresses,
-           scripted_roads::kPairListPickCloseFrame + scripted_roads::kPairListPickHostAfter),
+       scripted_roads::HostUntilBackOnEntrySearch([] {
+         std::string script = scripted_roads::OnlineMenuRoad();
+         scripted_roads::AppendPresses(&script, scripted_roads::kPairOwnSessionPresses);
+         return script;
+       }()),
        {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(5),
         "online screens: the banner shows \"Bob HAS JOINED.\"", "online screens: session state 15",
         LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
@@ -593,7 +597,7 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "update is refused, so this console's ends failed too; its notice shows and the session is "
               "left and "
               "deleted, and the entry search comes back.",
-              scripted_roads::PairLobbyGuestScript(),
+              scripted_roads::PairLobbyGuestUntilBackScript(),
               {"online screens: session state 20",
                "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
                "text 30222 \"", "online screens: screen 5 in state 4", LOGLINE_SESSION_DELETED(0x0),

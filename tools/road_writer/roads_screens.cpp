@@ -157,6 +157,16 @@ void AddScreenSetRoads(std::vector<Road>* out) {
         "screen set A: colour edit of part 0 ", LOGLINE_SET_A_PANEL(18) " ", LOGLINE_SET_A_PANEL(15) " ",
         LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(4) " "}});
   roads.push_back(
+      {"set_a_part_menu",
+       kDebugLog,
+       "The starting set bought, then the profile's list of the first row's place: its item, which has "
+       "two parts, put on the fighter; the owned item menu's edit row opens the part menu, whose second "
+       "part opens the edit mode menu; then back through the part menu to the list.",
+       scripted_roads::PartMenuRoad(),
+       {LOGLINE_SET_A_PANEL(2) " ", LOGLINE_SET_A_PANEL(9) " ", LOGLINE_SET_A_PANEL(16) " ",
+        LOGLINE_SET_A_PANEL(15) " ", LOGLINE_SET_A_PANEL(16) " ", LOGLINE_SET_A_PANEL(9) " ",
+        LOGLINE_SET_A_PANEL(2) " "}});
+  roads.push_back(
       {"settle_notice",
        kDebugLog,
        "The trading-blows match with a settle in its fight: the player walks in and lets the "

@@ -108,6 +108,9 @@ std::vector<uint8_t> SampleCatalogueBlob() {
         if (row == 0) item.nameTextId = SampleItemNameText(slot, k);
         std::array<uint8_t, 40> extra{};
         if (row == 0 && uint32_t(slot) == kSampleSkinCategory && k == 0) SkinItem(&item, &extra);
+        if (row == 0 && slot == kSamplePartsItemSlot && k == 0)
+          for (int32_t part = 0; part < kSamplePartsItemParts; ++part)
+            extra[CatalogueExtraLayout::kPartNumbers + size_t(part)] = uint8_t(part + 1);
         // The skin's layer items: the sample's layer replaces, the other multiplies.
         if (row == 1 && uint32_t(slot) == kSampleSkinCategory)
           extra[CatalogueExtraLayout::kLayerRule] = k == kSampleSkinLayerItem

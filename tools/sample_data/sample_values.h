@@ -713,6 +713,13 @@ inline constexpr std::array<uint8_t, 6> kSampleLockedRequirements[kSampleLockedI
 inline constexpr uint16_t SampleLockedItemId(int32_t n) {
   return SampleCatalogueItemId(0, kSampleLockedSlot, kSampleCatalogueItemsPerCell + n);
 }
+// The starting item of kSamplePartsItemSlot (the place of the profile's
+// slot menu's first row) has kSamplePartsItemParts parts: its extra
+// record's part numbers are 1, 2, ..., so its owned item menu's edit row
+// opens the part menu. The item names no packs, so nothing is painted from
+// them.
+inline constexpr int32_t kSamplePartsItemSlot = kSampleLockedSlot;
+inline constexpr int32_t kSamplePartsItemParts = 2;
 // The arriving package's trunks (downloaded content unlocks items of the
 // places whose kinds the unlock store asks the system hub about): its
 // catalog makes the first locked item available, so once its download has

@@ -7,6 +7,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_core_data.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/heap_test_support.h"
 
 namespace {
@@ -27,9 +28,7 @@ class SequenceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     CreateTestHeaps(nullptr);
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
   }
   void TearDown() override { DestroyEventDispatcher(); }
   SequenceTracker& Tracker() { return gEventDispatcher->tracker; }

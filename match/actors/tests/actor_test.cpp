@@ -14,6 +14,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
@@ -126,9 +127,7 @@ class ListenerSink : public MemberListenerSink {
 class ActorTest : public ::testing::Test {
  protected:
   ActorTest() {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     holder_.first = &worldRoot_;

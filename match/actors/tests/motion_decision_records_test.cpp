@@ -6,6 +6,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "match/actors/actor.h"
 #include "match/actors/actor_round.h"
@@ -18,9 +19,7 @@ namespace {
 class MotionDecisionRecordsTest : public ::testing::Test {
  protected:
   MotionDecisionRecordsTest() {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     actor_ = NewHeapObject<Actor>();
   }
   ~MotionDecisionRecordsTest() override {

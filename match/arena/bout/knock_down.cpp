@@ -1,6 +1,7 @@
 #include "match/arena/bout/knock_down.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/actors/actor.h"
 #include "match/condition/task_chp.h"
@@ -27,6 +28,6 @@ int32_t KnockDownWhenSpent(Actor* fighter) {
   if (GetGameStatics()->U32(GameStaticsLayout::kRoundEndCode) != 0) return 0;
   chp->spentByHit = 0;
   PostMotionRequest(fighter, kKnockDownAction, kKnockDownCountedState, 0, 0.0f);
-  EngineLog().info("bout: fighter {} is knocked down", fighter->slotIndex);
+  EngineLog().info(LOGLINE_KNOCKED_DOWN({}), fighter->slotIndex);
   return 1;
 }

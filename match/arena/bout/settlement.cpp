@@ -4,6 +4,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_services.h"
@@ -186,7 +187,7 @@ void RecordMatchOutcome() {
   }
   // A scripted run's log shows what the records will save.
   const uint8_t* counted = GetPlayerRecord(record);
-  EngineLog().info("records: player record {} counts a {} (wins {}, losses {}, special wins {})", record,
+  EngineLog().info(LOGLINE_RECORD_COUNTS({}, {}, {}, {}, {}), record,
                    fighter->tableIndex == w ? "win" : "loss", GetRecordCounter(counted, 0),
                    GetRecordCounter(counted, 1), GetRecordCounter(counted, 2));
   int32_t wins = 0, losses = 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "match/cmif/cmif_predicates.h"
 #include "match/cmif/cmif_routine.h"
@@ -380,9 +381,7 @@ namespace {
 // whatever the heap holds by then.
 TEST(CmifDataLoadHeap, TheLoadIsMadeOnTheStoresHeapNotOnTheLastHeap) {
   engine_test::ArenaHeaps heaps(16u << 20, 1, 4096);
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   ASSERT_EQ(LastHeapIndex(), 1u);
   CmifService* service = CreateCmifService(0);
   ASSERT_NE(service, nullptr);

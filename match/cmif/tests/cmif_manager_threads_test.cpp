@@ -4,6 +4,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_update_queue.h"
 #include "engine/random_data.h"
@@ -25,11 +26,7 @@ bool Listed(const GroupRecord* list, const void* handler) {
 
 class CmifManagerTest : public ::testing::Test {
  protected:
-  CmifManagerTest() : heaps_(4 << 20) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  CmifManagerTest() : heaps_(4 << 20) { engine_test::CreateBootEventDispatcher(); }
   ~CmifManagerTest() override { DestroyEventDispatcher(); }
 
  private:

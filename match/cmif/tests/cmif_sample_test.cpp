@@ -12,6 +12,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/directory_index_loading.h"
 #include "engine/files/file_request_service.h"
@@ -75,9 +76,7 @@ class CmifSampleTest : public ::testing::Test {
     zorn::xapi::SetRoots(roots);
     FileSystemInit(nullptr, nullptr);
     DirectoryIndexLoadAtBoot(GetDirectoryIndex(), false);
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     game_ = std::make_unique<GameRoot>();
     gGameRoot = game_.get();
     GameModeWord = kCmifGameModeA;

@@ -12,6 +12,7 @@
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
@@ -66,9 +67,7 @@ inline TableAEntry MakeTableAEntry(uint16_t id, uint8_t keyA, uint8_t keyB, uint
 class World : public ::testing::Test {
  protected:
   World() : heaps_(32u << 20) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     GameModeWord = kCmifGameModeA;

@@ -13,6 +13,7 @@
 
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/tests/debug_log_capture.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/math/matrix.h"
@@ -440,7 +441,7 @@ TEST_F(ReflTest, ThePassNamesAContactAsItBeginsAndAsItEnds) {
   TaskREFL* b = Placed(1, 5.0f, 0.0f, 10.0f);
   lines.Clear();      // the set-up lines are not the pass's
   RctlUpdate(rctl_);  // parted: 20 apart
-  EXPECT_EQ(lines.Text().rfind("bodies: actors 0 and 1 touch at (-10.0, ", 0), 0u) << lines.Text();
+  EXPECT_EQ(lines.Text().rfind(LOGLINE_BODIES_TOUCH(0, 1) "-10.0, ", 0), 0u) << lines.Text();
   EXPECT_NE(lines.Text().find(" and (10.0, 0.0), 20.0 apart\n"), std::string::npos) << lines.Text();
   // Walked into each other again: still the same contact.
   for (float gap : {16.0f, 12.0f}) {

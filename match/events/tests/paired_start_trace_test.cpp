@@ -21,57 +21,16 @@
 #include "match/motion/task_modt.h"
 #include "match/motion/task_moho.h"
 #include "match/task_tags.h"
+#include "match/tests/motion_step_actor.h"
 #include "render/display_timing.h"
 #include "render/models/skeleton_model.h"
 #include "tools/fixtures/motion_bank_writer.h"
 
 namespace {
 
-class FlatModel : public SkeletonModel {
- public:
-  FlatModel() : world_(kBoneMapSlotCount) {
-    for (Matrix4& m : world_) MatrixIdentity(&m);
-    localMatrices = world_.data();
-    worldMatrices = world_.data();
-  }
-  int32_t FindBoneByName(const char* name) override {
-    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
-      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
-    return -1;
-  }
-  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
-
- private:
-  std::vector<Matrix4> world_;
-};
-
 // A fighter with the motion tasks and the actor script task.
-struct Fighter {
-  explicit Fighter(const MotionTable* table) {
-    actor.skeletonModel = model;
-    actor.motionMode = 0;
-    TaskBase* root = &actor.taskRoot;
-    cmmd = NewHeapObject<TaskCMMD>(model);
-    TaskAppend(root, cmmd);
-    mctl = NewHeapObject<TaskMCTL>(&actor, cmmd);
-    TaskAppend(root, mctl);
-    actor.motionControl = mctl;
-    moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount, 1);
-    TaskAppend(root, moho);
-    TaskAppend(root, ConstructS4atFor(AllocHeapBlock(sizeof(ActorScriptTask), kAllocObject), root));
-    modt = ConstructTaskMoDt(AllocHeapBlock(sizeof(TaskMoDt), kAllocObject), root, table);
-    TaskAppend(root, modt);
-  }
-  void Frame() {
-    StepTaskMoDt(modt);
-    UpdateTaskMoHo(moho);
-  }
-  FlatModel* model = NewHeapObject<FlatModel>();  // the actor deletes it
-  Actor actor;
-  TaskCMMD* cmmd;
-  TaskMCTL* mctl;
-  TaskMoHo* moho;
-  TaskMoDt* modt;
+struct Fighter : motion_test::MotionStepActor {
+  explicit Fighter(const MotionTable* table) : MotionStepActor(table, {.actorScriptTask = true}) {}
 };
 
 std::vector<uint8_t> Record(uint8_t op, std::vector<uint8_t> operands) {

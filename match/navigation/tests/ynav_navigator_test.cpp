@@ -19,6 +19,7 @@
 #include "match/fighter/character.h"
 #include "match/motion/task_lmog.h"
 #include "match/navigation/navigation_data.h"
+#include "match/navigation/tests/navigation_fixture.h"
 #include "match/navigation/ynav_state.h"
 #include "match/pad/pad_commands.h"
 #include "match/pad/task_gpad.h"
@@ -50,32 +51,9 @@ class ScriptedState : public YNavState {
   YNavState* next = nullptr;
 };
 
-class NavigatorTest : public ::testing::Test {
+class NavigatorTest : public nav_test::NavigationFixture {
  protected:
-  NavigatorTest() {
-    root_ = GameRoot{};
-    gGameRoot = &root_;
-    BuildSineTable();
-    PadCommandTable = pad_data::kPadCommandTable.data();
-    PadCommandTableBytes = int32_t(pad_data::kPadCommandTable.size());
-    savedTiming_ = gDisplayTiming;
-    pad_ = NewHeapObject<TaskgPAD>(&actor_);
-    motion_ = NewHeapObject<TasklMoG>(&actor_);
-    chp_ = NewHeapObject<TaskCHP>(&actor_, 0u);
-    actor_.taskLinks[kTaskLinkgPAD] = pad_;
-    actor_.taskLinks[kTaskLinklMoG] = motion_;
-    actor_.taskLinks[kTaskLinkCHP] = chp_;
-    navigator_ = NewHeapObject<YNavNavigator>(&actor_);
-  }
-  ~NavigatorTest() override {
-    DeleteYNavNavigator(navigator_, 1);
-    for (void*& link : actor_.taskLinks) link = nullptr;
-    DeleteHeapObject(pad_, 1);
-    DeleteHeapObject(motion_, 1);
-    DeleteHeapObject(chp_, 1);
-    gDisplayTiming = savedTiming_;
-    gGameRoot = nullptr;
-  }
+  NavigatorTest() { actor_.actionId = 0; }  // the fixture's action is not this suite's
   // Replaces the six states by scripted ones.
   void Script(int32_t layerResults[3]) {
     YNavState** slots[] = {&navigator_->outsideState,   &navigator_->layerStates[0],
@@ -91,16 +69,7 @@ class NavigatorTest : public ::testing::Test {
     gNavCalls.clear();
   }
   // The stick pushed fully toward a fixed direction.
-  void PushStick() { pad_->padWord = 0x80u << 16; }
-
-  engine_test::ArenaHeaps heaps_{size_t(4) << 20};
-  GameRoot root_{};
-  DisplayTimingBlock savedTiming_{};
-  Actor actor_;
-  TaskgPAD* pad_ = nullptr;
-  TasklMoG* motion_ = nullptr;
-  TaskCHP* chp_ = nullptr;
-  YNavNavigator* navigator_ = nullptr;
+  void PushStick() { pad_->padWord = nav_test::kStickFirstSector; }
 };
 
 TEST_F(NavigatorTest, ConstructionFillsTheSixSlotsAndCachesTheTasks) {

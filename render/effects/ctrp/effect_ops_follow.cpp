@@ -71,11 +71,9 @@ void OrbitItems(EffectElement* e) {
   FloatKernelM(&gi, g);
   FloatKernelM(&di, d->emissionFrame);
   Vector4* offsets = ItemOrbitChannel(Store(e));
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  const LiveItems live(e);
+  for (EffectItem& item : live) {
+    const uint32_t i = live.IndexOf(item);
     Vector4 o = offsets[i];
     if (item.age == 0) {
       o = {item.position.x, item.position.y, item.position.z, 1.0f};
@@ -139,11 +137,9 @@ void FollowGroupTransform(EffectElement* e) {
   const uint32_t followOffset = GetParamInt64(e, 2);
   const uint32_t followFrame = GetParamInt64(e, 3);
   Matrix4* orientations = ItemMatrixChannel(Store(e));
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  const LiveItems live(e);
+  for (EffectItem& item : live) {
+    const uint32_t i = live.IndexOf(item);
     Vector4 v = item.position;
     v.x = v.x - s->translation.x;
     v.y = v.y - s->translation.y;
@@ -218,11 +214,7 @@ void DriftItems(EffectElement* e) {
   }
   Vector4 v = s->current;
   if (GetParamInt64(e, 7) == 0) v = Times(v, r);
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     item.position.x = item.position.x + v.x;
     item.position.y = item.position.y + v.y;
     item.position.z = item.position.z + v.z;

@@ -60,11 +60,7 @@ void SetUpItemFade(EffectElement* e) {
 
 void FadeItems(EffectElement* e) {
   const FadeSlopes* s = State<FadeSlopes>(e);
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     const uint32_t a = item.age;
     float v;
     if (a < GetParamInt64(e, 0)) {
@@ -116,11 +112,7 @@ void SpinItems(EffectElement* e) {
   const float a1 = GetParamFloat(e, 3) * kCtrpAngleScale;
   const uint32_t start = GetParamInt64(e, 6);
   const uint32_t end = GetParamInt64(e, 7);
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     const uint32_t a = item.age;
     if (a < start || (end != 0 && a >= end)) continue;
     if (a == start) item.angularVelocity = WrapAngleOnce(std::fma(RandomSignedGlobal(), q1, q0));
@@ -153,11 +145,7 @@ void SpiralItemVelocity(EffectElement* e) {
   const float u = WrapAngleOnce(kCtrpAngleScale * GetParamFloat(e, 3));
   const Matrix4 g = WithoutTranslation(Transform(e));
   const Matrix4& frame = Record(e)->emissionFrame;
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     const float a = float(item.age);
     const float y = std::fma(GetParamFloat(e, 1), a, GetParamFloat(e, 0));
     const float angle = WrapAngleRepeated(a * u);

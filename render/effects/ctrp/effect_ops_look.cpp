@@ -89,11 +89,7 @@ void SetUpBindingCycle(EffectElement* e) {
 void CycleItemBinding(EffectElement* e) {
   const int32_t m = int32_t(*State<uint32_t>(e));
   const int32_t p = int32_t(GetParamInt64(e, 0));
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     if (p == 0 || m == 0) {
       item.resourceIndex = uint8_t(GetParamInt64(e, 1));
       continue;
@@ -124,11 +120,9 @@ void RampItemColour(EffectElement* e) {
   const uint32_t a1 = GetParamInt64(e, 1);
   if (a0 > a1) return;
   uint8_t* colours = ItemColourChannel(Store(e));
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  const LiveItems live(e);
+  for (EffectItem& item : live) {
+    const uint32_t i = live.IndexOf(item);
     const uint32_t a = item.age;
     if (a0 > a) continue;
     if (!((a0 < a1 && a < a1) || (a0 == a1 && a == a0))) continue;
@@ -153,11 +147,9 @@ void RandomiseItemColour(EffectElement* e) {
   for (uint32_t k = 0; k < 8; ++k) p[k] = GetParamInt32(e, k);
   const bool wrap = p[7] != 0;
   uint8_t* colours = ItemColourChannel(Store(e));
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  const LiveItems live(e);
+  for (EffectItem& item : live) {
+    const uint32_t i = live.IndexOf(item);
     const int32_t a = item.age;
     if (p[0] > a || WrapSubSigned(a, p[0]) != 0) continue;
     local = local * local;
@@ -178,11 +170,7 @@ void ApproachItemOpacity(EffectElement* e) {
   const float b = GetParamFloat(e, 1);
   const float s = GetParamFloat(e, 2);
   const float spread = kCtrpOpacityCeiling * s;
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     const int32_t a = item.age;
     if (a0 > a) continue;
     const int32_t d = WrapSubSigned(a, a0);

@@ -86,11 +86,7 @@ void InitItemAngularVelocity(EffectElement* e) {
   const int32_t age = GetParamInt32(e, 0);
   const float base = GetParamFloat(e, 1);
   const float spread = GetParamFloat(e, 2);
-  const uint32_t n = Capacity(e);
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item)) continue;
+  for (EffectItem& item : LiveItems(e)) {
     const int32_t a = item.age;
     if (age > a || WrapSubSigned(a, age) != 0) continue;
     const float r = RandomSigned(&local);

@@ -31,6 +31,26 @@ void DrawRectAndEnd(PostEffectStage* owner, HandleRef* param, const EffectRect& 
   EmitRenderCmd9(scratch.bytes, param);
 }
 
+// A screen pass draws once the capture is resolved and its effect is live,
+// with blending and the alpha test off.
+bool BeginScreenPass(HandleRef* param) {
+  ResolveCapture();
+  if (!RefreshEffectHandle(param)) return false;
+  RenderInterface* ri = gRenderInterface;
+  SetAlphaBlendEnable(ri, 0);
+  SetAlphaTestEnable(ri, 0);
+  SetBlendMode(ri, 0);
+  return true;
+}
+
+// One of the full-screen targets on `stage`, clamped and filtered linearly.
+void BindCapturedTarget(EffectScratch* scratch, HandleRef RenderTargetSet::*target, uint32_t stage) {
+  const HandleRef ref = CaptureReference(target);
+  EmitRenderCmd34(scratch->bytes, &ref, stage);
+  SetPixelSamplerAddress(gRenderInterface, stage, kEffectAddressClamp);
+  SetPixelSamplerFilter(gRenderInterface, stage, kEffectFilterLinear);
+}
+
 }  // namespace
 
 EffectRect ScreenEffectRect(uint32_t useRect, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -64,13 +84,9 @@ uint32_t ScreenFilterEffect::Run() { return DrawScreenFilterEffect(this); }
 uint32_t DrawScreenCompositeEffect(AnimatedPhaseEffect* effect) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   if (effect == nullptr || s == nullptr || s->compositeEnable == 0) return 0;
-  ResolveCapture();
   // Mended: without its effect the pass would replay with no effect behind it.
-  if (!RefreshEffectHandle(&effect->parameterHandle)) return 0;
+  if (!BeginScreenPass(&effect->parameterHandle)) return 0;
   RenderInterface* ri = gRenderInterface;
-  SetAlphaBlendEnable(ri, 0);
-  SetAlphaTestEnable(ri, 0);
-  SetBlendMode(ri, 0);
   EffectScratch scratch;
   const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
   EmitRenderCmd34(scratch.bytes, &capture, 0);
@@ -98,21 +114,10 @@ uint32_t DrawScreenCompositeEffect(AnimatedPhaseEffect* effect) {
 uint32_t DrawScreenOffsetEffect(ScreenOffsetEffect* effect) {
   const SceneEffectSettings* s = gSceneEffectSettings.load(std::memory_order_acquire);
   if (effect == nullptr || s == nullptr || s->offsetEnable == 0) return 0;
-  ResolveCapture();
-  if (!RefreshEffectHandle(&effect->param)) return 0;  // mended as for the composite
-  RenderInterface* ri = gRenderInterface;
-  SetAlphaBlendEnable(ri, 0);
-  SetAlphaTestEnable(ri, 0);
-  SetBlendMode(ri, 0);
+  if (!BeginScreenPass(&effect->param)) return 0;  // mended as for the composite
   EffectScratch scratch;
-  const HandleRef colour = CaptureReference(&RenderTargetSet::fullColour);
-  EmitRenderCmd34(scratch.bytes, &colour, 0);
-  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
-  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
-  const HandleRef depth = CaptureReference(&RenderTargetSet::fullDepth);
-  EmitRenderCmd34(scratch.bytes, &depth, 1);
-  SetPixelSamplerAddress(ri, 1, kEffectAddressClamp);
-  SetPixelSamplerFilter(ri, 1, kEffectFilterLinear);
+  BindCapturedTarget(&scratch, &RenderTargetSet::fullColour, 0);
+  BindCapturedTarget(&scratch, &RenderTargetSet::fullDepth, 1);
   EmitRenderCmd8(scratch.bytes, &effect->param, kScreenOffsetTechnique, 0, 0);
   const float w = float(BackBufferWidth()), h = float(BackBufferHeight());
   const float r0[4] = {s->offsetPixels / w, s->offsetPixels / h, kEffectC0, kEffectC0};
@@ -131,17 +136,9 @@ uint32_t DrawScreenFilterEffect(ScreenFilterEffect* effect) {
   if (BlurSwitch1(*s) == 1 && BlurSwitch2(*s) == 1 && BlurSwitch3(*s) == 0 && FilterWord4(*s) == 0 &&
       FilterWord5(*s) == 1)
     return 0;
-  ResolveCapture();
-  if (!RefreshEffectHandle(&effect->param)) return 0;  // mended as for the composite
-  RenderInterface* ri = gRenderInterface;
-  SetAlphaBlendEnable(ri, 0);
-  SetAlphaTestEnable(ri, 0);
-  SetBlendMode(ri, 0);
+  if (!BeginScreenPass(&effect->param)) return 0;  // mended as for the composite
   EffectScratch scratch;
-  const HandleRef capture = CaptureReference(&RenderTargetSet::fullColour);
-  EmitRenderCmd34(scratch.bytes, &capture, 0);
-  SetPixelSamplerAddress(ri, 0, kEffectAddressClamp);
-  SetPixelSamplerFilter(ri, 0, kEffectFilterLinear);
+  BindCapturedTarget(&scratch, &RenderTargetSet::fullColour, 0);
   EmitRenderCmd8(scratch.bytes, &effect->param, kScreenFilterTechnique, effect->passNumber, 0);
   const float r0[4] = {kEffectC1 / float(BackBufferWidth()), kEffectC1 / float(BackBufferHeight()), kEffectC0,
                        kEffectC0};

@@ -6,11 +6,17 @@
 namespace zorn::ui {
 namespace {
 
+// A pixel of the window and the colour it must show.
+struct Probe {
+  uint32_t x, y;
+  uint32_t expected;
+};
+
+// One script of device calls and the pixels it must leave.
 struct StateCase {
   const char* name;
   std::function<void(GpuDrawTest*, d3d::RecordingDevice&)> script;
-  uint32_t probeX, probeY;
-  uint32_t expected;
+  std::vector<Probe> probes;
 };
 
 // The clears, and the blends of one source over one destination colour.
@@ -27,7 +33,7 @@ std::vector<StateCase> ClearAndBlendCases() {
                        d.SetRenderState(g::kBlendOp, op);
                        t->FullQuad(src);
                      },
-                     32, 16, expected};
+                     {{32, 16, expected}}};
   };
   auto mix = [&](int shift, float fs, float fd, bool reverse) {
     const float s = Ch(src, shift), dd = Ch(dst, shift);
@@ -44,28 +50,22 @@ std::vector<StateCase> ClearAndBlendCases() {
   const uint32_t inverse = Argb(invDest(24), invDest(16), invDest(8), invDest(0));
 
   return {
-      {"clear whole", [](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF336699u); }, 5, 5,
-       0xFF336699u},
-      {"clear one rectangle inside",
+      {"clear whole",
+       [](GpuDrawTest* t, d3d::RecordingDevice&) { t->Clear(0xFF336699u); },
+       {{5, 5, 0xFF336699u}}},
+      {"clear one rectangle",
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
          const d3d::Rect r{8, 4, 24, 12};
          d.Clear(1, &r, g::kClearTarget0, 0xFFFF0000u, 1, 0, 0);
        },
-       10, 6, 0xFFFF0000u},
-      {"clear one rectangle outside",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         const d3d::Rect r{8, 4, 24, 12};
-         d.Clear(1, &r, g::kClearTarget0, 0xFFFF0000u, 1, 0, 0);
-       },
-       30, 20, 0xFF000000u},
+       {{10, 6, 0xFFFF0000u}, {30, 20, 0xFF000000u}}},
       {"no blending overwrites",
        [src](GpuDrawTest* t, d3d::RecordingDevice&) {
          t->Clear(0xFF204080u);
          t->FullQuad(src);
        },
-       32, 16, src},
+       {{32, 16, src}}},
       blendCase("blend source alpha, inverse source alpha", g::kBlendSrcAlpha, g::kBlendInvSrcAlpha,
                 g::kBlendOpAdd, alphaBlend),
       blendCase("blend one, one", g::kBlendOne, g::kBlendOne, g::kBlendOpAdd, additive),
@@ -83,74 +83,83 @@ std::vector<StateCase> ClearAndBlendCases() {
 // The alpha test, depth, culling, fill, colour mask, stencil and scissor,
 // viewport and half-pixel cases.
 std::vector<StateCase> DrawStateCases() {
+  // A half-white quad against an alpha test "greater than ref".
+  auto alphaTest = [](uint32_t ref) {
+    return [=](GpuDrawTest* t, d3d::RecordingDevice& d) {
+      t->Clear(0xFF000000u);
+      d.SetRenderState(g::kAlphaTestEnable, 1);
+      d.SetRenderState(g::kAlphaFunc, g::kCompareGreater);
+      d.SetRenderState(g::kAlphaRef, ref);
+      t->FullQuad(0x80FFFFFFu);
+    };
+  };
+  // A green quad at depth 0.25, then a red one at 0.75, under a depth test.
+  auto depthTest = [](uint32_t func, float clearDepth) {
+    return [=](GpuDrawTest* t, d3d::RecordingDevice& d) {
+      d.Clear(0, nullptr, g::kClearAllTargets | g::kClearDepth | g::kClearStencil, 0xFF000000u, clearDepth, 0,
+              0);
+      d.SetRenderState(g::kZEnable, 1);
+      d.SetRenderState(g::kZWriteEnable, 1);
+      d.SetRenderState(g::kZFunc, func);
+      t->FullQuad(0xFF00FF00u, 0.25f);
+      t->FullQuad(0xFFFF0000u, 0.75f);
+    };
+  };
+  // A white quad of the given winding under a cull mode.
+  auto cull = [](uint32_t mode, bool counterClockwise) {
+    return [=](GpuDrawTest* t, d3d::RecordingDevice& d) {
+      t->Clear(0xFF000000u);
+      d.SetRenderState(g::kCullMode, mode);
+      t->FullQuad(0xFFFFFFFFu, 0.5f, counterClockwise);
+    };
+  };
+  // Two-sided stencil: the left quad (clockwise) writes 1, the right one
+  // (counter-clockwise) 2, in quadColour with colour writes on or off; then
+  // a green quad only where the stencil holds 2.
+  auto twoSidedStencil = [](uint32_t quadColour, bool maskColour) {
+    return [=](GpuDrawTest* t, d3d::RecordingDevice& d) {
+      t->Clear(0xFF000000u);
+      d.SetRenderState(g::kStencilEnable, 1);
+      d.SetRenderState(g::kTwoSidedStencilMode, 1);
+      d.SetRenderState(g::kStencilMask, 0xFF);
+      d.SetRenderState(g::kStencilWriteMask, 0xFF);
+      d.SetRenderState(g::kStencilFunc, g::kCompareAlways);
+      d.SetRenderState(g::kStencilPass, g::kStencilReplace);
+      d.SetRenderState(g::kStencilRef, 1);
+      d.SetRenderState(g::kCcwStencilFunc, g::kCompareAlways);
+      d.SetRenderState(g::kCcwStencilPass, g::kStencilReplace);
+      d.SetRenderState(g::kCcwStencilRef, 2);
+      if (maskColour) d.SetRenderState(g::kColorWriteEnable, 0);
+      t->ColourQuad(-1, 1, 0, -1, 0.5f, quadColour);
+      t->ColourQuad(0, 1, 1, -1, 0.5f, quadColour, true);
+      if (maskColour) d.SetRenderState(g::kColorWriteEnable, 0xF);
+      d.SetRenderState(g::kTwoSidedStencilMode, 0);
+      d.SetRenderState(g::kStencilPass, g::kStencilKeep);
+      d.SetRenderState(g::kStencilFunc, g::kCompareEqual);
+      d.SetRenderState(g::kStencilRef, 2);
+      t->FullQuad(0xFF00FF00u);
+    };
+  };
   return {
-      {"alpha test fails",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kAlphaTestEnable, 1);
-         d.SetRenderState(g::kAlphaFunc, g::kCompareGreater);
-         d.SetRenderState(g::kAlphaRef, 0x90);
-         t->FullQuad(0x80FFFFFFu);
-       },
-       32, 16, 0xFF000000u},
-      {"alpha test passes",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kAlphaTestEnable, 1);
-         d.SetRenderState(g::kAlphaFunc, g::kCompareGreater);
-         d.SetRenderState(g::kAlphaRef, 0x70);
-         t->FullQuad(0x80FFFFFFu);
-       },
-       32, 16, 0x80FFFFFFu},
-      {"depth less keeps the nearer",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kZEnable, 1);
-         d.SetRenderState(g::kZWriteEnable, 1);
-         d.SetRenderState(g::kZFunc, g::kCompareLess);
-         t->FullQuad(0xFF00FF00u, 0.25f);
-         t->FullQuad(0xFFFF0000u, 0.75f);
-       },
-       32, 16, 0xFF00FF00u},
-      {"depth greater takes the farther",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         d.Clear(0, nullptr, g::kClearAllTargets | g::kClearDepth, 0xFF000000u, 0.0f, 0, 0);
-         d.SetRenderState(g::kZEnable, 1);
-         d.SetRenderState(g::kZWriteEnable, 1);
-         d.SetRenderState(g::kZFunc, g::kCompareGreater);
-         t->FullQuad(0xFF00FF00u, 0.25f);
-         t->FullQuad(0xFFFF0000u, 0.75f);
-       },
-       32, 16, 0xFFFF0000u},
-      {"cull clockwise hides a clockwise quad",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kCullMode, g::kCullClockwise);
-         t->FullQuad(0xFFFFFFFFu);
-       },
-       32, 16, 0xFF000000u},
+      {"alpha test fails", alphaTest(0x90), {{32, 16, 0xFF000000u}}},
+      {"alpha test passes", alphaTest(0x70), {{32, 16, 0x80FFFFFFu}}},
+      {"depth less keeps the nearer", depthTest(g::kCompareLess, 1.0f), {{32, 16, 0xFF00FF00u}}},
+      {"depth greater takes the farther", depthTest(g::kCompareGreater, 0.0f), {{32, 16, 0xFFFF0000u}}},
+      {"cull clockwise hides a clockwise quad", cull(g::kCullClockwise, false), {{32, 16, 0xFF000000u}}},
       {"cull counter-clockwise keeps a clockwise quad",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kCullMode, g::kCullCounterClockwise);
-         t->FullQuad(0xFFFFFFFFu);
-       },
-       32, 16, 0xFFFFFFFFu},
+       cull(g::kCullCounterClockwise, false),
+       {{32, 16, 0xFFFFFFFFu}}},
       {"cull counter-clockwise hides a counter-clockwise quad",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kCullMode, g::kCullCounterClockwise);
-         t->FullQuad(0xFFFFFFFFu, 0.5f, true);
-       },
-       32, 16, 0xFF000000u},
+       cull(g::kCullCounterClockwise, true),
+       {{32, 16, 0xFF000000u}}},
       {"colour mask keeps red only",
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
          d.SetRenderState(g::kColorWriteEnable, 1);
          t->FullQuad(0xFFFFFFFFu);
        },
-       32, 16, 0xFFFF0000u},
-      {"scissor inside",
+       {{32, 16, 0xFFFF0000u}}},
+      {"scissor: drawn inside, not outside",
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
          const d3d::Rect r{0, 0, 16, 8};
@@ -158,84 +167,27 @@ std::vector<StateCase> DrawStateCases() {
          d.SetRenderState(g::kScissorTestEnable, 1);
          t->FullQuad(0xFFFFFFFFu);
        },
-       4, 4, 0xFFFFFFFFu},
-      {"scissor outside",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         const d3d::Rect r{0, 0, 16, 8};
-         d.SetScissorRect(&r);
-         d.SetRenderState(g::kScissorTestEnable, 1);
-         t->FullQuad(0xFFFFFFFFu);
-       },
-       20, 20, 0xFF000000u},
-      {"viewport places the quad top-left",
+       {{4, 4, 0xFFFFFFFFu}, {20, 20, 0xFF000000u}}},
+      {"viewport places the quad top-left and leaves the rest",
        [](GpuDrawTest* t, d3d::RecordingDevice& d) {
          t->Clear(0xFF000000u);
          const d3d::Viewport vp{0, 0, 32, 16, 0, 1};
          d.SetViewport(&vp);
          t->FullQuad(0xFF0000FFu);
        },
-       4, 4, 0xFF0000FFu},
-      {"viewport leaves the rest",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         const d3d::Viewport vp{0, 0, 32, 16, 0, 1};
-         d.SetViewport(&vp);
-         t->FullQuad(0xFF0000FFu);
-       },
-       40, 24, 0xFF000000u},
+       {{4, 4, 0xFF0000FFu}, {40, 24, 0xFF000000u}}},
       {"the top half of clip space is the top of the picture",
        [](GpuDrawTest* t, d3d::RecordingDevice&) {
          t->Clear(0xFF000000u);
          t->ColourQuad(-1, 1, 1, 0, 0.5f, 0xFF00FF00u);
        },
-       32, 4, 0xFF00FF00u},
+       {{32, 4, 0xFF00FF00u}}},
       {"two-sided stencil: each winding its own operations",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kStencilEnable, 1);
-         d.SetRenderState(g::kTwoSidedStencilMode, 1);
-         d.SetRenderState(g::kStencilMask, 0xFF);
-         d.SetRenderState(g::kStencilWriteMask, 0xFF);
-         d.SetRenderState(g::kStencilFunc, g::kCompareAlways);
-         d.SetRenderState(g::kStencilPass, g::kStencilReplace);
-         d.SetRenderState(g::kStencilRef, 1);
-         d.SetRenderState(g::kCcwStencilFunc, g::kCompareAlways);
-         d.SetRenderState(g::kCcwStencilPass, g::kStencilReplace);
-         d.SetRenderState(g::kCcwStencilRef, 2);
-         d.SetRenderState(g::kColorWriteEnable, 0);
-         t->ColourQuad(-1, 1, 0, -1, 0.5f, 0xFFFFFFFFu);       // left: clockwise, writes 1
-         t->ColourQuad(0, 1, 1, -1, 0.5f, 0xFFFFFFFFu, true);  // right: counter-clockwise, writes 2
-         d.SetRenderState(g::kColorWriteEnable, 0xF);
-         d.SetRenderState(g::kTwoSidedStencilMode, 0);
-         d.SetRenderState(g::kStencilPass, g::kStencilKeep);
-         d.SetRenderState(g::kStencilFunc, g::kCompareEqual);
-         d.SetRenderState(g::kStencilRef, 2);
-         t->FullQuad(0xFF00FF00u);  // only where the stencil holds 2
-       },
-       48, 16, 0xFF00FF00u},
+       twoSidedStencil(0xFFFFFFFFu, true),
+       {{48, 16, 0xFF00FF00u}}},
       {"two-sided stencil: the clockwise side kept its own value",
-       [](GpuDrawTest* t, d3d::RecordingDevice& d) {
-         t->Clear(0xFF000000u);
-         d.SetRenderState(g::kStencilEnable, 1);
-         d.SetRenderState(g::kTwoSidedStencilMode, 1);
-         d.SetRenderState(g::kStencilMask, 0xFF);
-         d.SetRenderState(g::kStencilWriteMask, 0xFF);
-         d.SetRenderState(g::kStencilFunc, g::kCompareAlways);
-         d.SetRenderState(g::kStencilPass, g::kStencilReplace);
-         d.SetRenderState(g::kStencilRef, 1);
-         d.SetRenderState(g::kCcwStencilFunc, g::kCompareAlways);
-         d.SetRenderState(g::kCcwStencilPass, g::kStencilReplace);
-         d.SetRenderState(g::kCcwStencilRef, 2);
-         t->ColourQuad(-1, 1, 0, -1, 0.5f, 0xFF000000u);
-         t->ColourQuad(0, 1, 1, -1, 0.5f, 0xFF000000u, true);
-         d.SetRenderState(g::kTwoSidedStencilMode, 0);
-         d.SetRenderState(g::kStencilPass, g::kStencilKeep);
-         d.SetRenderState(g::kStencilFunc, g::kCompareEqual);
-         d.SetRenderState(g::kStencilRef, 2);
-         t->FullQuad(0xFF00FF00u);
-       },
-       16, 16, 0xFF000000u},
+       twoSidedStencil(0xFF000000u, false),
+       {{16, 16, 0xFF000000u}}},
   };
 }
 
@@ -255,7 +207,10 @@ TEST_F(GpuDrawTest, StateCasesDrawWhatTheStatesSay) {
     const auto pixels = PresentAndRead();
     ASSERT_FALSE(pixels.empty());
     // The window shows no alpha: compare colour only.
-    EXPECT_TRUE(Near(Pixel(pixels, c.probeX, c.probeY) | 0xFF000000u, c.expected | 0xFF000000u));
+    for (const Probe& probe : c.probes) {
+      SCOPED_TRACE(::testing::Message() << "at " << probe.x << "," << probe.y);
+      EXPECT_TRUE(Near(Pixel(pixels, probe.x, probe.y) | 0xFF000000u, probe.expected | 0xFF000000u));
+    }
   }
 }
 

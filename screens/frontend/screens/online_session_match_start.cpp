@@ -228,12 +228,16 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   if (sessionSubState != subBefore)
     EngineLog().debug("online screens: session sub-state {}", sessionSubState);
   const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
+  // The other member's record has come into the lobby: a road that waits
+  // for the other player to be in the lobby waits for this.
+  const int32_t other = GetTableLocalUser(table) == 0 ? 1 : 0;
+  if (records[other] != 0 && tracedRecords[other] <= 0)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kMemberJoined);
+  // The other member's record emptied: that player has left the lobby.
+  if (records[other] == 0 && tracedRecords[other] > 0)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyRecordLeft);
   if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
     EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);
-    // A record in use that empties is a player gone from the lobby.
-    for (int32_t u = 0; u < 2; ++u)
-      if (tracedRecords[u] > 0 && records[u] == 0)
-        zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyRecordLeft);
     tracedRecords[0] = records[0];
     tracedRecords[1] = records[1];
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "render/display_timing.h"
@@ -25,9 +26,7 @@ void Sink(int32_t id, int32_t) { gSunk.push_back(id); }
 class HelpersTest : public ::testing::Test {
  protected:
   HelpersTest() : heaps_(4u << 20) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     savedStep_ = gDisplayTiming.frameStep;
     gDisplayTiming.frameStep = 1.0f;
     gSunk.clear();

@@ -5,10 +5,12 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
@@ -30,12 +32,8 @@ namespace {
 class ModeSetupCommitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    arena_.resize(8 << 20);
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    static const uint32_t sizes[] = {1024, 1024, 1024, kHeapSizeListEnd};
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes}, kHeapRegionEnd};
-    CreateHeaps(regions, 4);
-    SetThreadHeap(0);
+    // Three listed heaps; the rest of the arena is the last heap.
+    heaps_.emplace(size_t(8) << 20, 3, 1024);
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
     gMatchSetup = new MatchSetup();
@@ -80,7 +78,7 @@ class ModeSetupCommitTest : public ::testing::Test {
     context_->record.players[1] = {1, 2};
   }
 
-  std::vector<uint8_t> arena_;
+  std::optional<engine_test::ArenaHeaps> heaps_;
   std::unique_ptr<GameRoot> root_;
   std::unique_ptr<ModeSetupContext> context_;
   online_test::InstalledLobby table_;

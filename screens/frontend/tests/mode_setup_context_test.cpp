@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
@@ -24,13 +26,8 @@ namespace {
 class ModeSetupContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    arena_.resize(8 << 20);
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
     // Three listed heaps; the rest of the arena is the last heap.
-    static const uint32_t sizes[] = {1024, 1024, 1024, kHeapSizeListEnd};
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes}, kHeapRegionEnd};
-    CreateHeaps(regions, 4);
-    SetThreadHeap(0);
+    heaps_.emplace(size_t(8) << 20, 3, 1024);
     root_ = std::make_unique<GameRoot>();
     gGameRoot = root_.get();
   }
@@ -38,7 +35,7 @@ class ModeSetupContextTest : public ::testing::Test {
     DestroyPlayerRecordStore();
     gGameRoot = nullptr;
   }
-  std::vector<uint8_t> arena_;
+  std::optional<engine_test::ArenaHeaps> heaps_;
   std::unique_ptr<GameRoot> root_;
 };
 

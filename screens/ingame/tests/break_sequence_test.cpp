@@ -19,44 +19,20 @@ namespace {
 
 using namespace flow_steps_test;
 
-class BreakTest : public FlowStepsTest {
+class BreakTest : public MotionStepsTest {
  protected:
   BreakTest() {
-    GlobalTaskList = &holder_;
-    rctl_ = NewHeapObject<TaskBase>(kTagRCTL);
-    rctl_->payload = rctl_;
-    TaskAppend(&taskRoot_, rctl_);
-    for (int32_t k = 0; k < 2; ++k) {
-      refl_[k] = NewHeapObject<TaskBase>(kTagREFL);
-      refl_[k]->payload = refl_[k];
-      TaskAppend(&fighters_[k].taskRoot, refl_[k]);
-      GiveMotion(k, 31, 0.0f);  // ends at frame 60
-    }
     camera_ = NewHeapObject<MatchCamera>();
     CurrentRoundIndex = 0;
   }
   ~BreakTest() override {
     runner_.SetFlowState(14);
     DeleteHeapObject(camera_, 1);
-    for (int32_t k = 0; k < 2; ++k) {
-      TaskUnlink(refl_[k]);
-      DeleteHeapObject(refl_[k], 1);
-    }
-    TaskUnlink(rctl_);
-    DeleteHeapObject(rctl_, 1);
-    GlobalTaskList = nullptr;
     InGameFlowHolder = nullptr;
     CurrentRoundIndex = 0;
-    SceneRateFactor = FightRateFactor = 1.0f;
-    BreakRestoredWord = 1;
-    BreakActiveWord = 0;
   }
-  void EndMotion(int32_t k) { lmogs_[k]->channels[0].position = 60.0f; }
-  void RestartMotion(int32_t k) { lmogs_[k]->channels[0].position = 0.0f; }
   BreakSequence* Record() { return Step<RoundBreakStep>()->breakSequence; }
 
-  TaskBase* rctl_ = nullptr;
-  TaskBase* refl_[2] = {};
   MatchCamera* camera_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_services.h"
@@ -364,7 +365,7 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   }
   ASSERT_EQ(int32_t(fighters_[1].actionId), int32_t(kKnockDownAction)) << blows;
   EXPECT_GT(blows, 1);
-  EXPECT_TRUE(Logged("bout: fighter 1 is knocked down")) << lines_.str();
+  EXPECT_TRUE(Logged(LOGLINE_KNOCKED_DOWN(1))) << lines_.str();
   EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
 
   // The count, one a second, up to the limit; then the finish is held.
@@ -389,7 +390,7 @@ TEST_F(KnockOutTest, PunchesSpendTheConditionAndTheCountOverTheDownedFighterIsAK
   RunToTheResults();
   CloseFlowScreens(&flow_);
   EXPECT_EQ(kinds_, (std::vector<int32_t>{9, 19, 20, 15}));
-  EXPECT_TRUE(Logged("victory: fighter 0 wins, fighter 1 loses")) << lines_.str();
+  EXPECT_TRUE(Logged(LOGLINE_VICTORY(0, 1))) << lines_.str();
   EXPECT_EQ(PlayerCounter(0), 1);  // wins
   EXPECT_EQ(PlayerCounter(1), 0);  // losses
   EXPECT_EQ(PlayerCounter(2), 0);  // special wins

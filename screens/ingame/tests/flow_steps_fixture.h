@@ -175,4 +175,40 @@ class FlowStepsTest : public ::testing::Test {
   uint32_t savedRate_ = 0;
 };
 
+// The steps that wait on the fighters' motions: the collision pass's
+// 'RCTL' task in the task root and each fighter's 'REFL' task, and a
+// motion of 31 keys (ending at frame 60) on each fighter.
+class MotionStepsTest : public FlowStepsTest {
+ protected:
+  MotionStepsTest() {
+    GlobalTaskList = &holder_;
+    rctl_ = NewHeapObject<TaskBase>(kTagRCTL);
+    rctl_->payload = rctl_;
+    TaskAppend(&taskRoot_, rctl_);
+    for (int32_t k = 0; k < 2; ++k) {
+      refl_[k] = NewHeapObject<TaskBase>(kTagREFL);
+      refl_[k]->payload = refl_[k];
+      TaskAppend(&fighters_[k].taskRoot, refl_[k]);
+      GiveMotion(k, 31, 0.0f);  // ends at frame 60
+    }
+  }
+  ~MotionStepsTest() override {
+    for (int32_t k = 0; k < 2; ++k) {
+      TaskUnlink(refl_[k]);
+      DeleteHeapObject(refl_[k], 1);
+    }
+    TaskUnlink(rctl_);
+    DeleteHeapObject(rctl_, 1);
+    GlobalTaskList = nullptr;
+    SceneRateFactor = FightRateFactor = 1.0f;
+    BreakRestoredWord = 1;
+    BreakActiveWord = 0;
+  }
+  void EndMotion(int32_t k) { lmogs_[k]->channels[0].position = 60.0f; }
+  void RestartMotion(int32_t k) { lmogs_[k]->channels[0].position = 0.0f; }
+
+  TaskBase* rctl_ = nullptr;
+  TaskBase* refl_[2] = {};
+};
+
 }  // namespace flow_steps_test

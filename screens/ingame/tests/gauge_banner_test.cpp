@@ -9,42 +9,18 @@
 #include "engine/text/text_table.h"
 #include "screens/ingame/fighter_gauge_panel.h"
 #include "screens/ingame/gauge_layout.h"
-#include "screens/ingame/tests/flow_test_support.h"
+#include "screens/ingame/tests/gauge_panel_fixture.h"
 
 namespace {
 
-class FakeTexts : public RecordBlockRegistry {
- public:
-  const char* FindByKey(int32_t, uint32_t id) override {
-    auto it = texts.find(id);
-    return it != texts.end() ? it->second.c_str() : nullptr;
-  }
-  const uint16_t* FindByKey16(int32_t, uint32_t) override { return nullptr; }
-  uint8_t ScanByKey(int32_t, uint32_t) override { return kNoTextAttribute; }
-  std::map<uint32_t, std::string> texts;
-};
-
-class GaugeBanner : public FlowTest {
+class GaugeBanner : public GaugePanelFixture {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
-    table_ = std::make_unique<TextTable>(0, "test", 6, 0);
-    table_->registry = &texts_;
-    table_->slots[3] = 0;
-    panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
+    GaugePanelFixture::SetUp();
     gDisplayTiming.frameRate = 60;
     gDisplayTiming.frameStep = 1.0f;
   }
-  void TearDown() override {
-    panel_.reset();
-    table_.reset();
-    FlowTest::TearDown();
-  }
   ScreenTextItem* Line(int i) { return panel_->textObjects[i]; }
-
-  FakeTexts texts_;
-  std::unique_ptr<TextTable> table_;
-  std::unique_ptr<FighterGaugePanel> panel_;
 };
 
 TEST_F(GaugeBanner, TheBannerObjectsComeFromSceneZero) {

@@ -10,33 +10,18 @@
 #include "screens/ingame/fighter_gauge_panel.h"
 #include "screens/ingame/flow_timing.h"
 #include "screens/ingame/gauge_layout.h"
-#include "screens/ingame/tests/flow_test_support.h"
+#include "screens/ingame/tests/gauge_panel_fixture.h"
 #include "screens/ingame_screens/screens_data.h"
 #include "ui/text/font_asset.h"
 
 namespace {
 
-class NoticeTexts : public RecordBlockRegistry {
- public:
-  const char* FindByKey(int32_t, uint32_t id) override {
-    auto it = texts.find(id);
-    return it != texts.end() ? it->second.c_str() : nullptr;
-  }
-  const uint16_t* FindByKey16(int32_t, uint32_t) override { return nullptr; }
-  uint8_t ScanByKey(int32_t, uint32_t) override { return kNoTextAttribute; }
-  std::map<uint32_t, std::string> texts;
-};
-
 // A panel bound to fighter 0 whose 'CHP ' payload is a real condition task.
-class GaugeDrawing : public FlowTest {
+class GaugeDrawing : public GaugePanelFixture {
  protected:
   void SetUp() override {
-    FlowTest::SetUp();
-    table_ = std::make_unique<TextTable>(0, "test", 6, 0);
-    table_->registry = &texts_;
-    table_->slots[3] = 0;
+    GaugePanelFixture::SetUp();
     chp_ = std::make_unique<TaskCHP>(nullptr, 0);
-    panel_ = std::make_unique<FighterGaugePanel>(GetGameStatics());
     BindGaugePanel(panel_.get(), actors_[0].get());
     panel_->chp = chp_.get();
     panel_->fade.current = kGaugeAlphaMaximum;
@@ -44,16 +29,12 @@ class GaugeDrawing : public FlowTest {
   void TearDown() override {
     panel_.reset();
     chp_.reset();
-    table_.reset();
     PanelDisplaySuspendWord = 0;
-    FlowTest::TearDown();
+    GaugePanelFixture::TearDown();
   }
   ScreenTextItem* Line(int k) { return panel_->textObjects[6 + k]; }
 
-  NoticeTexts texts_;
-  std::unique_ptr<TextTable> table_;
   std::unique_ptr<TaskCHP> chp_;
-  std::unique_ptr<FighterGaugePanel> panel_;
 };
 
 TEST_F(GaugeDrawing, NoticeLinesSlideWithTheFade) {

@@ -18,19 +18,9 @@ namespace {
 
 using namespace flow_steps_test;
 
-class MatchIntroTest : public FlowStepsTest {
+class MatchIntroTest : public MotionStepsTest {
  protected:
   MatchIntroTest() {
-    GlobalTaskList = &holder_;
-    rctl_ = NewHeapObject<TaskBase>(kTagRCTL);
-    rctl_->payload = rctl_;
-    TaskAppend(&taskRoot_, rctl_);
-    for (int32_t k = 0; k < 2; ++k) {
-      refl_[k] = NewHeapObject<TaskBase>(kTagREFL);
-      refl_[k]->payload = refl_[k];
-      TaskAppend(&fighters_[k].taskRoot, refl_[k]);
-      GiveMotion(k, 31, 0.0f);  // ends at frame 60
-    }
     fighters_[0].opponent = &fighters_[1];
     fighters_[1].opponent = &fighters_[0];
     gFlowStepServiceCalls = FlowStepServiceCalls{};
@@ -40,25 +30,11 @@ class MatchIntroTest : public FlowStepsTest {
   ~MatchIntroTest() override {
     ReleaseIntroDisplays(&intro_);
     CurrentMatchIntro = nullptr;
-    for (int32_t k = 0; k < 2; ++k) {
-      TaskUnlink(refl_[k]);
-      DeleteHeapObject(refl_[k], 1);
-      fighters_[k].opponent = nullptr;
-    }
-    TaskUnlink(rctl_);
-    DeleteHeapObject(rctl_, 1);
-    GlobalTaskList = nullptr;
-    SceneRateFactor = FightRateFactor = 1.0f;
-    BreakRestoredWord = 1;
-    BreakActiveWord = 0;
+    for (Actor& f : fighters_) f.opponent = nullptr;
     IntroSeenFlag = 0;
   }
-  void EndMotion(int32_t k) { lmogs_[k]->channels[0].position = 60.0f; }
-  void RestartMotion(int32_t k) { lmogs_[k]->channels[0].position = 0.0f; }
 
   MatchIntro intro_;
-  TaskBase* rctl_ = nullptr;
-  TaskBase* refl_[2] = {};
 };
 
 TEST_F(MatchIntroTest, ARecordStartsInStateOneWithThePairFlagOfFighterOneSet) {

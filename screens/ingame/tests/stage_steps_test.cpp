@@ -9,6 +9,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/text/text_table.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -204,7 +205,7 @@ TEST_F(StageLoadTest, SetsTheBoutUpWaitsForTheHolderReleasesTheBoutAndHandsOver)
   EXPECT_EQ(s->step, kHolderStep);
   EXPECT_EQ(CurrentSequencePart->factory, nullptr);
   EXPECT_NE(CurrentFlowStateId(stageHolder), 0);
-  EXPECT_NE(lines.str().find("match flow: step kind 1 -> 2"), std::string::npos) << lines.str();
+  EXPECT_NE(lines.str().find(LOGLINE_MATCH_FLOW_STEP(1, 2)), std::string::npos) << lines.str();
   // Once the flow is idle the holder is done: the next frame moves on to
   // job B, the bout's release (6 frames), and the one after hands over.
   stageHolder->SetFlowState(kFlowIdleKind);

@@ -9,6 +9,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -58,13 +59,13 @@ JudgingScreen::JudgingScreen(int32_t heapIndex, int32_t extraWord)
     writable->SetU8(sd::ScreensStaticsLayout::kWinnerIndex, 0);
     writable->SetU8(sd::ScreensStaticsLayout::kLoserIndex, 1);
   }
-  EngineLog().info("judging screen: {} rounds on the cards, {} to {}: fighter {} wins", roundCount,
-                   fighter[0].total, fighter[1].total, winner);
+  EngineLog().info(LOGLINE_JUDGING_ROUNDS({}) ", {} to {}: fighter {} wins", roundCount, fighter[0].total,
+                   fighter[1].total, winner);
   std::string cards;
   for (int32_t j = 0; j < rounds; ++j)
     cards += fmt::format("{}round {} {} to {}", j == 0 ? "" : ", ", j + 1, fighter[0].roundPoints[j],
                          fighter[1].roundPoints[j]);
-  EngineLog().debug("judging screen: the cards give {}", cards.empty() ? "no round" : cards);
+  EngineLog().debug(LOGLINE_JUDGING_CARDS_GIVE "{}", cards.empty() ? "no round" : cards);
   phase = 0;
   countdown = DisplayRate() / 2;
   SetDrawRecordFlag(layer, sd::kJudgingDrawRecord, 1);
@@ -158,7 +159,7 @@ void NameShownTable(JudgingScreen* s) {
   for (int32_t i = 0; i < sd::kJudgingRows && i < s->roundCount; ++i)
     rows += fmt::format("{}round {} {} to {}", i == 0 ? "" : ", ", i + 1, shown(sd::kRoundCellElementA + i),
                         shown(sd::kRoundCellElementB + i));
-  EngineLog().debug("judging screen: shows {}; totals {} to {}{}", rows.empty() ? "no round" : rows,
+  EngineLog().debug(LOGLINE_JUDGING_SHOWS "{}; totals {} to {}{}", rows.empty() ? "no round" : rows,
                     shown(sd::kJudgingTotalElement), shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
 }
 

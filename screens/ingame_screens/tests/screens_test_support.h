@@ -14,6 +14,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/logical_input.h"
 #include "match/fighter/facade_cues.h"
@@ -70,9 +71,7 @@ class ScreensTest : public FlowTest {
     {
       // The screens' fades and handlers run in the dispatcher's groups.
       const ScopedThreadHeap last(LastHeapIndex());
-      CreateEventDispatcher(kPhaseListCapacity);
-      ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                               kSerialListCapacity);
+      engine_test::CreateBootEventDispatcher();
     }
     CreateDisplaySlotHub(LastHeapIndex());
     ASSERT_NE(gDisplaySlotHub, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
@@ -69,9 +70,7 @@ class ManagerFixture : public ::testing::Test {
 
   void SetUp() override {
     SetThreadHeap(LastHeapIndex());
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     SetThreadHeap(0);
     root_ = std::make_unique<GameRoot>();
     root_->head.words[RootHeadWord::kActiveUser] = 0;

@@ -15,6 +15,7 @@
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/states/hmcl_sub_panels.h"
+#include "screens/manager/states/tests/reporting_page.h"
 #include "screens/manager/states/tests/scene_probe_support.h"
 #include "screens/manager/tests/manager_test_support.h"
 #include "tools/fixtures/hub_pack_writer.h"
@@ -25,22 +26,6 @@
 namespace {
 
 namespace md = manager_data;
-
-// A page that reports its operation 13 and its deletion outside itself and
-// answers operations 9 and 12 from its own words.
-class CountingPanel final : public HmclPanelState {
- public:
-  CountingPanel(int* notAccepted, int* deaths)
-      : HmclPanelState(4, 0), notAccepted_(notAccepted), deaths_(deaths) {}
-  ~CountingPanel() override { ++*deaths_; }
-  uint32_t IsFinished() override { return finishedWord; }
-  uint32_t IsConfirmed() override { return acceptedWord; }
-  void NotConfirmed() override { ++*notAccepted_; }
-  uint32_t finishedWord = 0;
-  uint32_t acceptedWord = 0;
-  int* notAccepted_;
-  int* deaths_;
-};
 
 class SubPanelMenuTest : public manager_test::ManagerFixture {
  protected:
@@ -148,7 +133,7 @@ TEST_F(SubPanelMenuTest, SubPanelIsRunUntilItEndsAndReplacedWhenOpenedAgain) {
     int notAccepted = 0;
     int deaths = 0;
     DeleteHeapObject(menu_->subPanel, 1);
-    auto* counting = NewHeapObject<CountingPanel>(&notAccepted, &deaths);
+    auto* counting = NewHeapObject<panel_test::ReportingPage>(HandlerGroup(4), &notAccepted, &deaths);
     menu_->subPanel = counting;
     counting->acceptedWord = c.accepted;
     RunSubPanelMenu(menu_);

@@ -17,6 +17,7 @@
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/logical_input.h"
@@ -144,9 +145,7 @@ class RecordScreenFlowTest : public ::testing::Test {
   void SetUp() override {
     {
       const ScopedThreadHeap last(LastHeapIndex());
-      CreateEventDispatcher(kPhaseListCapacity);
-      ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                               kSerialListCapacity);
+      engine_test::CreateBootEventDispatcher();
     }
     savedStep_ = gDisplayTiming.frameStep;
     gDisplayTiming.frameStep = 1.0f;

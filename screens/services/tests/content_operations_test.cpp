@@ -15,6 +15,7 @@
 #include "screens/profile/profile_manager.h"
 #include "screens/services/service_data.h"
 #include "screens/services/system_task_manager.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
@@ -33,14 +34,7 @@ class ContentOperationsTest : public ::testing::Test {
  protected:
   ContentOperationsTest() : heaps_(4 << 20) {}
   void SetUp() override {
-    root_ = fs::temp_directory_path() / ("gorvane_content_ops_" + std::to_string(::getpid()));
-    fs::remove_all(root_);
-    zorn::HostRoots roots;
-    roots.gameData = root_ / "game";
-    roots.userData = root_ / "user";
-    fs::create_directories(roots.gameData);
-    zorn::xapi::SetRoots(roots);
-    zorn::xapi::ResetStorageDevices();
+    root_ = services_test::UseFreshHostRoots("content_ops");
     zorn::xapi::ResetPendingOperations();
     const fs::path device = zorn::xapi::StorageDeviceFolder(zorn::xapi::kDefaultStorageDeviceId);
     fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_B", {{"data.txt", Bytes("second")}});

@@ -20,17 +20,13 @@
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/entry_factory.h"
 #include "screens/services/tasks/hub_content.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-class PackTestProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-};
 
 fixtures::PackRecordSpec PackRecord(uint32_t first, std::vector<uint32_t> units) {
   fixtures::PackRecordSpec r;
@@ -56,17 +52,9 @@ class ContentPackTest : public ::testing::Test {
  protected:
   ContentPackTest() : heaps_(16u << 20, 1, 2048) {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_content_pack_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("content_pack");
     xa::ResetPendingOperations();
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    services_test::CreateProfileManagerWith(&profile_);
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
     factory_ = CreateEntryFactory();
@@ -80,13 +68,9 @@ class ContentPackTest : public ::testing::Test {
     entries_.clear();
     DeleteEntryFactory(factory_, 1);
     factory_ = nullptr;
-    for (int32_t i = 0; i < int32_t(gSystemTaskManager->itemCount); ++i) {
-      gSystemTaskManager->BeginCloseContent(i);
-      gSystemTaskManager->PollCloseContent();
-    }
+    services_test::CloseEveryContent(gSystemTaskManager);
     DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
     EXPECT_EQ(MemoryFileCount(), 0u);
@@ -121,7 +105,7 @@ class ContentPackTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   fs::path dir_;
-  PackTestProfile profile_;
+  services_test::SignedInProfile profile_;
   ContentEntryFactory* factory_ = nullptr;
   std::vector<ContentEntry*> entries_;
 };

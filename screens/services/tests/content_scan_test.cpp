@@ -12,6 +12,7 @@
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
@@ -34,17 +35,13 @@
 #include "screens/services/tasks/key_stamp.h"
 #include "screens/services/tasks/record_snapshot.h"
 #include "screens/services/tasks/system_task_set.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-class ScanTestProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-};
 
 class ClosingManager final : public SystemTaskManager {
  public:
@@ -67,26 +64,14 @@ void ScanSlotRebuild() { ++gSlotRebuilds; }
 
 class ContentScanTest : public ::testing::Test {
  protected:
-  ContentScanTest() : heaps_(16u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ContentScanTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~ContentScanTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_content_scan_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("content_scan");
     CreatePlayerRecordStore();
     ConstructItemInventory(GetRecordStoreBase());  // as the boot's record set-up leaves them
     ClearObtainedItemRegistry(GetObtainedItemRegistry());
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    services_test::CreateProfileManagerWith(&profile_);
     manager_ = new ClosingManager();
     gSystemTaskManager = manager_;
     CreateSystemServiceHub();
@@ -104,10 +89,7 @@ class ContentScanTest : public ::testing::Test {
     SetStatusIndicatorHooks(hooks);
   }
   void TearDown() override {
-    for (int32_t i = 0; i < int32_t(manager_->itemCount); ++i) {
-      manager_->SystemTaskManager::BeginCloseContent(i);
-      manager_->PollCloseContent();
-    }
+    services_test::CloseEveryContent(manager_);
     // The hub's teardown leaves the entries' packs to the release: a pack
     // left loaded would keep its files registered into the next test.
     if (gSystemServiceHub != nullptr) HubReleaseEntries(gSystemServiceHub);
@@ -116,8 +98,7 @@ class ContentScanTest : public ::testing::Test {
     delete manager_;
     SetRecordHostStateQuery(nullptr);
     SetStatusIndicatorHooks(StatusIndicatorHooks{});
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     DestroyPlayerRecordStore();
     xa::ClearInjectedErrors();
     xa::ResetStorageDevices();
@@ -176,7 +157,7 @@ class ContentScanTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   fs::path dir_;
-  ScanTestProfile profile_;
+  services_test::SignedInProfile profile_;
   ClosingManager* manager_ = nullptr;
   SystemServiceHub* hub_ = nullptr;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "runtime/xapi/xdevice.h"
 #include "screens/profile/profile_manager.h"
@@ -17,17 +18,13 @@
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/hub_content.h"
 #include "screens/services/tasks/system_task_set.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-class TasksTestProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-};
 
 // A manager that records the items it was asked to open and close.
 class RecordingManager final : public SystemTaskManager {
@@ -62,23 +59,11 @@ class StepsTask final : public SystemTask {
 
 class ContentTasksTest : public ::testing::Test {
  protected:
-  ContentTasksTest() : heaps_(8u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ContentTasksTest() : heaps_(8u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~ContentTasksTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_content_tasks_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    dir_ = services_test::UseFreshHostRoots("content_tasks");
+    services_test::CreateProfileManagerWith(&profile_);
     manager_ = new RecordingManager();
     gSystemTaskManager = manager_;
     CreateSystemServiceHub();
@@ -93,15 +78,11 @@ class ContentTasksTest : public ::testing::Test {
     }
   }
   void TearDown() override {
-    for (int32_t i = 0; i < int32_t(manager_->itemCount); ++i) {
-      manager_->SystemTaskManager::BeginCloseContent(i);
-      manager_->PollCloseContent();
-    }
+    services_test::CloseEveryContent(manager_);
     DestroySystemServiceHubSingleton();
     gSystemTaskManager = nullptr;
     delete manager_;
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     xa::ClearInjectedErrors();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
@@ -124,7 +105,7 @@ class ContentTasksTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   fs::path dir_;
-  TasksTestProfile profile_;
+  services_test::SignedInProfile profile_;
   RecordingManager* manager_ = nullptr;
   SystemServiceHub* hub_ = nullptr;
 };

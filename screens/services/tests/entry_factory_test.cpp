@@ -14,17 +14,13 @@
 #include "screens/services/service_data.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/content_entry.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-class AnyProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-};
 
 fixtures::CatalogSpec Catalog(uint8_t orderKey, std::vector<fixtures::CatalogItemSpec> items = {}) {
   fixtures::CatalogSpec plan;
@@ -39,17 +35,9 @@ class EntryFactoryTest : public ::testing::Test {
   // Heap 0 takes the factory's catalog block.
   EntryFactoryTest() : heaps_(8u << 20, 1, 2048) {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_entry_factory_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("entry_factory");
     xa::ResetPendingOperations();
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    services_test::CreateProfileManagerWith(&profile_);
     CreateSystemTaskManager();
     ASSERT_NE(gSystemTaskManager, nullptr);
     factory_ = CreateEntryFactory();
@@ -59,13 +47,9 @@ class EntryFactoryTest : public ::testing::Test {
   void TearDown() override {
     ClearEntryList(&list_);
     DeleteEntryFactory(factory_, 1);
-    for (int32_t i = 0; i < int32_t(gSystemTaskManager->itemCount); ++i) {
-      gSystemTaskManager->BeginCloseContent(i);
-      gSystemTaskManager->PollCloseContent();
-    }
+    services_test::CloseEveryContent(gSystemTaskManager);
     DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
   }
@@ -90,7 +74,7 @@ class EntryFactoryTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   fs::path dir_;
-  AnyProfile profile_;
+  services_test::SignedInProfile profile_;
   ContentEntryFactory* factory_ = nullptr;
   ContentEntryList list_;
 };

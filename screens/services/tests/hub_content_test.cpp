@@ -9,6 +9,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/files/file_system.h"
 #include "engine/files/memory_files.h"
@@ -20,6 +21,7 @@
 #include "screens/services/tasks/content_entry.h"
 #include "screens/services/tasks/content_pack.h"
 #include "screens/services/tasks/notification_poller.h"
+#include "screens/services/tests/content_host.h"
 #include "tools/fixtures/system_service_writer.h"
 
 namespace fs = std::filesystem;
@@ -27,30 +29,13 @@ namespace xa = zorn::xapi;
 
 namespace {
 
-class HubTestProfile final : public ProfileHandler {
- public:
-  uint32_t IsUserSignedInToLive(int32_t) override { return 1; }
-};
-
 class HubContentTest : public ::testing::Test {
  protected:
-  HubContentTest() : heaps_(8u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  HubContentTest() : heaps_(8u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~HubContentTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_hub_content_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    fs::create_directories(roots.gameData);
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
-    CreateProfileManager(0, 0, 0, 0);
-    gProfileManager->handler = &profile_;
+    dir_ = services_test::UseFreshHostRoots("hub_content");
+    services_test::CreateProfileManagerWith(&profile_);
     CreateSystemTaskManager();
     CreateSystemServiceHub();
     ASSERT_NE(gSystemServiceHub, nullptr);
@@ -64,8 +49,7 @@ class HubContentTest : public ::testing::Test {
     DestroySystemServiceHubSingleton();
     for (ContentEntry* e : loose_) DestroyContentEntry(e);
     DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;  // the fake is not a heap object
-    DestroyProfileManager();
+    services_test::DestroyProfileManagerOfTest();
     xa::ResetStorageDevices();
     fs::remove_all(dir_);
   }
@@ -98,7 +82,7 @@ class HubContentTest : public ::testing::Test {
 
   engine_test::ArenaHeaps heaps_;
   fs::path dir_;
-  HubTestProfile profile_;
+  services_test::SignedInProfile profile_;
   SystemServiceHub* hub_ = nullptr;
   std::vector<ContentEntry*> loose_;
 };

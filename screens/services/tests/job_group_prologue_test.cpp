@@ -2,6 +2,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/sequence.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "screens/services/system_sequence.h"
 
@@ -9,11 +10,7 @@ namespace {
 
 class JobGroupPrologueTest : public ::testing::Test {
  protected:
-  JobGroupPrologueTest() : heaps_(4u << 20, 1, 1024) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  JobGroupPrologueTest() : heaps_(4u << 20, 1, 1024) { engine_test::CreateBootEventDispatcher(); }
   ~JobGroupPrologueTest() override { DestroyEventDispatcher(); }
   static JobGroupObject* Slot(uint32_t g) {
     return static_cast<JobGroupObject*>(gEventDispatcher->jobGroupObjects.begin[g]);

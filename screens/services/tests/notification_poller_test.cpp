@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
@@ -119,9 +120,7 @@ TEST_F(NotificationPollerTest, AMissingDeviceStopsThePollerUntilTheNextStart) {
 }
 
 TEST_F(NotificationPollerTest, TheHubRunsItsPollerAndReportsTheLoss) {
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   EXPECT_EQ(HubNotificationPending(), 0u);
   CreateSystemServiceHub();
   ASSERT_NE(gSystemServiceHub, nullptr);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/storage/storage_data.h"
@@ -39,11 +40,7 @@ constexpr uint32_t kDevice = xa::kDefaultStorageDeviceId;
 
 class NotificationServiceTest : public ::testing::Test {
  protected:
-  NotificationServiceTest() : heaps_(4 << 20) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  NotificationServiceTest() : heaps_(4 << 20) { engine_test::CreateBootEventDispatcher(); }
   ~NotificationServiceTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("gorvane_notify_service_" + std::to_string(::getpid()));

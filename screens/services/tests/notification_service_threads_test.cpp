@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/storage/storage_data.h"
@@ -29,9 +30,7 @@ namespace {
 
 TEST(NotificationServiceThreads, PumpsWhileTheStorageThreadChoosesDevices) {
   engine_test::ArenaHeaps heaps(4 << 20);
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
   const fs::path dir = fs::temp_directory_path() / ("gorvane_notify_threads_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   zorn::HostRoots roots;

@@ -10,6 +10,7 @@
 
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_operations.h"
@@ -38,11 +39,7 @@ void FakeManagerReset(uint32_t) { ++gManagerResets; }
 
 class RecordsServiceTest : public ::testing::Test {
  protected:
-  RecordsServiceTest() : heaps_(16u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  RecordsServiceTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~RecordsServiceTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     CreatePlayerRecordStore();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/frame_timing.h"
 #include "render/commands/render_command.h"
 #include "render/services/device_service_object.h"
@@ -27,9 +28,7 @@ class RenderModeTest : public RenderWorld {
  protected:
   void SetUp() override {
     RenderWorld::SetUp();
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     ASSERT_EQ(CreateDeviceService(), 1u);
     service = gDeviceService;
     savedFrequency = FrameTimings.frequency;
@@ -239,9 +238,7 @@ TEST_F(RenderModeTest, TheDispatcherTeardownTakesTheJobsAndTheService) {
   DestroyEventDispatcher();
   EXPECT_EQ(gDeviceService, nullptr);
   EXPECT_EQ(gDeviceServiceObject.load(), nullptr);
-  CreateEventDispatcher(kPhaseListCapacity);
-  ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                           kSerialListCapacity);
+  engine_test::CreateBootEventDispatcher();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "render/services/device_service_object.h"
 #include "render/tests/render_test_support.h"
 #include "screens/services/device_service.h"
@@ -19,9 +20,7 @@ class RenderModeThreads : public RenderWorld {
  protected:
   void SetUp() override {
     RenderWorld::SetUp();
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     ASSERT_EQ(CreateDeviceService(), 1u);
   }
   void TearDown() override {

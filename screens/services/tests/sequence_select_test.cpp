@@ -2,6 +2,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "render/context/render_context.h"
@@ -29,11 +30,7 @@ void Launch(int i) {
 
 class SequenceSelectTest : public ::testing::Test {
  protected:
-  SequenceSelectTest() : heaps_(16u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  SequenceSelectTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~SequenceSelectTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     for (int& l : gLaunched) l = 0;

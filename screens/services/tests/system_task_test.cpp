@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xstorage.h"
@@ -56,11 +57,7 @@ class SignedInHandler final : public ProfileHandler {
 
 class SystemTaskTest : public ::testing::Test {
  protected:
-  SystemTaskTest() : heaps_(8 << 20) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  SystemTaskTest() : heaps_(8 << 20) { engine_test::CreateBootEventDispatcher(); }
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("gorvane_system_task_" + std::to_string(::getpid()));
     fs::remove_all(root_);

@@ -14,6 +14,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
@@ -290,7 +291,7 @@ TEST_F(ScreenSetASceneTest, ANewPlayersNameTypedOnTheProfileMenuPutsTheRecordInU
   EXPECT_EQ(name[0] | 0x20, 'q');
   EXPECT_EQ(name[1], '1');
   const std::string log = lines.str();
-  const std::string named = "player record 0 named \"" + name + "\"";
+  const std::string named = fmt::format(LOGLINE_PLAYER_RECORD_NAMED(0, {}), name);
   const size_t at = log.find(named);
   EXPECT_NE(at, std::string::npos) << log;
   EXPECT_EQ(log.find(named, at + 1), std::string::npos) << "named once";

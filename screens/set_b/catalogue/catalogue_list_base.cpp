@@ -20,8 +20,10 @@
 #include "screens/set_b/scene/screen_set_b_controller.h"
 #include "screens/set_b/scene/set_b_accessors.h"
 #include "screens/set_common/panel_elements.h"
+#include "screens/set_common/screen_set_common_data.h"
 
 namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
 
 CatalogueListBase::CatalogueListBase(const PanelDesc* desc, int32_t kind)
     : ScreenSetBPanel(desc), kind(kind) {
@@ -213,4 +215,24 @@ void RunStateWithProfileGate(CatalogueListBase* p) {
     return;
   }
   if (CheckProfileOrOpenMessage(p) == 0) DispatchObjectState(p);
+}
+
+float RegistryRowPulse(CatalogueListBase* p) {
+  const bool running = p->poller != nullptr && p->poller->state == 1;
+  return running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&p->paramKeys, 0)) * scd::kTintScale;
+}
+
+void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t e, int32_t flag,
+                          const RegistryRowRecords& r, int32_t selected, const float (&colour0)[3],
+                          float pulse) {
+  const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
+  panel_elements::SetHidden(d, r.value, uint32_t(flag));
+  if (inOrder) CatalogueFormatValueText(cat, e);
+  panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
+  panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
+  panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
+  panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
+  panel_elements::SetHidden(d, r.frame, uint32_t(selected));
+  panel_elements::SetHidden(d, r.highlight, selected == 0 ? 1 : 0);
+  panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
 }

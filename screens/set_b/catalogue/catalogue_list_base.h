@@ -14,6 +14,8 @@
 
 #include "screens/set_b/panels/screen_set_b_panel.h"
 
+class Object2D;
+class ScreenSetBCatalogue;
 class ServiceTaskObject;
 class SystemTaskPoller;
 
@@ -74,3 +76,17 @@ inline void LeaveCatalogueList(CatalogueListBase* panel) { ReturnToMenuPanel(pan
 int32_t CanAcceptInput(CatalogueListBase* panel);
 int32_t CheckProfileOrOpenMessage(CatalogueListBase* panel);
 void RunStateWithProfileGate(CatalogueListBase* panel);
+
+// The grey of the registry lists' highlighted row: full while the item task
+// runs, else the panel's first key.
+float RegistryRowPulse(CatalogueListBase* panel);
+// A registry list row's value text (written for an entry in the
+// catalogue's order), its marker (shown for an entry whose flag is set,
+// which hides the value) and its frame and highlight looks, tinted
+// `colour` and the highlight `pulse`.
+struct RegistryRowRecords {
+  int32_t value, marker, frame, highlight;
+};
+void ShowRegistryRowValue(Object2D* d, ScreenSetBCatalogue* cat, int32_t entry, int32_t flag,
+                          const RegistryRowRecords& row, int32_t selected, const float (&colour)[3],
+                          float pulse);

@@ -227,9 +227,7 @@ void CatalogueGalleryPanel::LayoutGalleryRows() {
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   float text[3];
   panel_elements::RecordColour(sbd::kGalleryTextColourRecord, scd::kTintScale, text);
-  const bool running = poller != nullptr && poller->state == 1;
-  const float v =
-      running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
+  const float v = RegistryRowPulse(this);
   for (int32_t k = 0; k < sbd::kGalleryRows; ++k) rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
   SetDisplayRecordNumber(this, sbd::kGalleryCountRecord, itemCount);
   SetDisplayRecordNumber(this, sbd::kGalleryPositionRecord, listState.Selected() + 1);
@@ -249,16 +247,8 @@ void CatalogueGalleryPanel::LayoutGalleryRows() {
     panel_elements::SetHidden(d, r.name, 0);
     panel_elements::SetText(d, r.name, name != nullptr ? name : "");
     panel_elements::SetTint(d, r.name, text[0], text[1], text[2]);
-    const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
-    panel_elements::SetHidden(d, r.value, uint32_t(flag));
-    if (inOrder) CatalogueFormatValueText(cat, e);
-    panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
-    panel_elements::SetTint(d, r.value, text[0], text[1], text[2]);
-    panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
-    panel_elements::SetTint(d, r.marker, text[0], text[1], text[2]);
-    panel_elements::SetHidden(d, r.frame, uint32_t(rowFlags[i].selected));
-    panel_elements::SetHidden(d, r.highlight, rowFlags[i].selected == 0 ? 1 : 0);
-    panel_elements::SetTint(d, r.highlight, v, v, v);
+    ShowRegistryRowValue(d, cat, e, flag, {r.value, r.marker, r.frame, r.highlight}, rowFlags[i].selected,
+                         text, v);
   }
 }
 

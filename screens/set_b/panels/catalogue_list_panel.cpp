@@ -233,9 +233,7 @@ void CatalogueListPanel::RefreshCatalogueRows() {
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   float colour0[3];
   panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
-  const bool running = poller != nullptr && poller->state == 1;
-  const float pulse =
-      running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
+  const float pulse = RegistryRowPulse(this);
   for (int32_t k = 0; k < sbd::kListRows; ++k) rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
   SetDisplayRecordNumber(this, config.totalRecord, entryCount);
   SetDisplayRecordNumber(this, config.positionRecord, listState.Selected() + 1);
@@ -256,16 +254,8 @@ void CatalogueListPanel::RefreshCatalogueRows() {
     panel_elements::SetHidden(d, r.name, 0);
     panel_elements::SetText(d, r.name, name != nullptr ? name : "");
     panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
-    const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
-    panel_elements::SetHidden(d, r.value, uint32_t(flag));
-    if (inOrder) CatalogueFormatValueText(cat, e);
-    panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
-    panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
-    panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
-    panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
-    panel_elements::SetHidden(d, r.frame, uint32_t(rowFlags[i].selected));
-    panel_elements::SetHidden(d, r.highlight, rowFlags[i].selected == 0 ? 1 : 0);
-    panel_elements::SetTint(d, r.highlight, pulse, pulse, pulse);
+    ShowRegistryRowValue(d, cat, e, flag, {r.value, r.marker, r.frame, r.highlight}, rowFlags[i].selected,
+                         colour0, pulse);
     if (CatalogueTableHasKey(cat, id) == 0) continue;
     const int32_t rec = int16_t(CatalogueTableValue(cat, id, 0));
     if (FindRecord12At(slots, 0, column, rec) == nullptr) continue;

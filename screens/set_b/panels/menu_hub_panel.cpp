@@ -189,11 +189,7 @@ void MenuHubPanel::ConfirmMenuHubItem() {
   }
   for (const sbd::HubLeaf& leaf : sbd::kHubLeaves) {
     if (leaf.page != p || leaf.cursor != c) continue;
-    handoverDesc.kind = leaf.next;
-    handoverDesc.argD = 0;
-    SetSharedRowWord(0, leaf.selection);
-    SetSharedRowWord(3, leaf.variant);
-    FinishWithResult();
+    HandOverToMenuLeaf(this, leaf.next, leaf.selection, leaf.variant);
     return;
   }
 }

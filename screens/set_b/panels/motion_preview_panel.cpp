@@ -168,9 +168,7 @@ void MotionPreviewPanel::RefreshRecordListRows() {
   ScreenSetBCatalogue* cat = gScreenSetBCatalogue;
   float colour0[3];
   panel_elements::RecordColour(sbd::kNormalTintRecord, scd::kTintScale, colour0);
-  const bool running = poller != nullptr && poller->state == 1;
-  const float v =
-      running ? 255.0f * scd::kTintScale : float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
+  const float v = RegistryRowPulse(this);
   for (int32_t k = 0; k < sbd::kMotionPreviewRows; ++k)
     rowFlags[k].selected = listState.cursorRow == k ? 1 : 0;
   SetDisplayRecordNumber(this, sbd::kMotionPreviewCountRecord, entryCount);
@@ -194,16 +192,8 @@ void MotionPreviewPanel::RefreshRecordListRows() {
     panel_elements::SetHidden(d, r.name, 0);
     panel_elements::SetText(d, r.name, names[i]);
     panel_elements::SetTint(d, r.name, colour0[0], colour0[1], colour0[2]);
-    const bool inOrder = cat != nullptr && e >= 0 && e < cat->displayOrderCount;
-    panel_elements::SetHidden(d, r.value, uint32_t(flag));
-    if (inOrder) CatalogueFormatValueText(cat, e);
-    panel_elements::SetText(d, r.value, inOrder ? cat->valueTexts[e] : "");
-    panel_elements::SetTint(d, r.value, colour0[0], colour0[1], colour0[2]);
-    panel_elements::SetHidden(d, r.marker, flag == 0 ? 1 : 0);
-    panel_elements::SetTint(d, r.marker, colour0[0], colour0[1], colour0[2]);
-    panel_elements::SetHidden(d, r.frame, uint32_t(rowFlags[i].selected));
-    panel_elements::SetHidden(d, r.highlight, rowFlags[i].selected == 0 ? 1 : 0);
-    panel_elements::SetTint(d, r.highlight, v, v, v);
+    ShowRegistryRowValue(d, cat, e, flag, {r.value, r.marker, r.frame, r.highlight}, rowFlags[i].selected,
+                         colour0, v);
   }
 }
 

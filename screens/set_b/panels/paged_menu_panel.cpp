@@ -180,11 +180,7 @@ void PagedMenuPanel::ConfirmMenuItem() {
     if (leaf.page != p || leaf.cursor != c) continue;
     const int32_t next = IsShopMenu(config) ? leaf.shopNext : leaf.ownedNext;
     if (next < 0) return;
-    handoverDesc.kind = next;
-    handoverDesc.argD = 0;
-    SetSharedRowWord(0, leaf.selection);
-    SetSharedRowWord(3, leaf.variant);
-    FinishWithResult();
+    HandOverToMenuLeaf(this, next, leaf.selection, leaf.variant);
     return;
   }
 }

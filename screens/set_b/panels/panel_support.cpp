@@ -83,6 +83,14 @@ void SetSharedRowWord(int32_t index, int32_t value) {
   ctl->sharedRow[index] = value;
 }
 
+void HandOverToMenuLeaf(ScreenSetBPanel* panel, int32_t kind, int32_t selection, int32_t variant) {
+  panel->handoverDesc.kind = kind;
+  panel->handoverDesc.argD = 0;
+  SetSharedRowWord(0, selection);
+  SetSharedRowWord(3, variant);
+  panel->FinishWithResult();
+}
+
 int32_t MenuRowRecord(int32_t firstRecord, int32_t textBase, int32_t page, int32_t row, int32_t word) {
   switch (word) {
     case 0:

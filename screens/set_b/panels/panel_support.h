@@ -39,6 +39,10 @@ inline void IgnoreEvent(ScreenSetBPanel*) {}
 // Word `index` of the controller's shared row set (the rows the panels
 // hand on to each other); nothing without the controller or outside the row.
 void SetSharedRowWord(int32_t index, int32_t value);
+// A menu leaf taken: the panel of `kind` comes next, handed the leaf's
+// selection and variant in shared row words 0 and 3, and the panel leaves
+// forward with its result.
+void HandOverToMenuLeaf(ScreenSetBPanel* panel, int32_t kind, int32_t selection, int32_t variant);
 inline int32_t AnswerTrue(ScreenSetBPanel*) { return 1; }
 // The record a word of a menu row names: words 0 to 2 the row's three
 // records from firstRecord, word 3 its text and any other word its second

@@ -82,31 +82,15 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
       r.key = uint32_t(1200 + k);
       records.push_back(r);
     }
-    CatalogueReset(c);
-    const auto recordPack = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records));
-    const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
-    for (int32_t f = 0; f < 20 && c->runState < 5; ++f) {
-      CatalogueRun(c);
-      if (c->runState == 2 && c->table->ready.load() == 0) Deliver(c->table, recordPack);
-      if (c->runState == 4 && c->pairTable->ready.load() == 0) Deliver(c->pairTable, graphics);
-    }
+    RunCatalogueLoads(c, records, CatalogueLoads::kTablesLoaded);
     AddCatalogueEntry(c, NewHeapObject<GalleryEntry>(99, 21));
     for (int32_t k = 0; k < n; ++k)
       AddCatalogueEntry(c, NewHeapObject<GalleryEntry>(k, sbd::kHubGalleryKinds[0]));
     c->runState = 10;
   }
-  static void Deliver(ResourceHandle* handle, const std::vector<uint8_t>& bytes) {
-    void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
-    std::memcpy(block, bytes.data(), bytes.size());
-    ResourceHandleOnLoaded(block, uint32_t(bytes.size()), handle);
-  }
   CatalogueGalleryPanel* Open() {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kGalleryKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = static_cast<CatalogueGalleryPanel*>(gSetBPanelMakers[sbd::kGalleryKind](&desc));
+    panel_ = MakePanel<CatalogueGalleryPanel>(sbd::kGalleryKind);
     return panel_;
   }
   void Close() {

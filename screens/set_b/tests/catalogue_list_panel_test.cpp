@@ -92,29 +92,13 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
     }
     lister_.make.push_back(ListEntry{699, 12, 5});
     ScreenSetBCatalogue* c = gScreenSetBCatalogue;
-    CatalogueReset(c);
-    const auto recordPack = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records));
-    const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
     ScopedThreadHeap heap{LastHeapIndex()};
-    for (int32_t f = 0; f < 20 && CatalogueSettled(c) == 0; ++f) {
-      CatalogueRun(c);
-      if (c->runState == 2 && c->table->ready.load() == 0) Deliver(c->table, recordPack);
-      if (c->runState == 4 && c->pairTable->ready.load() == 0) Deliver(c->pairTable, graphics);
-    }
+    RunCatalogueLoads(c, records, CatalogueLoads::kSettled);
     ASSERT_EQ(CatalogueSettled(c), 1);
-  }
-  static void Deliver(ResourceHandle* handle, const std::vector<uint8_t>& bytes) {
-    void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
-    std::memcpy(block, bytes.data(), bytes.size());
-    ResourceHandleOnLoaded(block, uint32_t(bytes.size()), handle);
   }
   CatalogueListPanel* Open(int32_t kind = kKind) {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = kind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = static_cast<CatalogueListPanel*>(gSetBPanelMakers[kind](&desc));
+    panel_ = MakePanel<CatalogueListPanel>(kind);
     return panel_;
   }
   void Close() {

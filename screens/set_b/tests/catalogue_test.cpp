@@ -8,6 +8,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "screens/manager/tests/manager_test_support.h"
 #include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
 #include "screens/set_b/scene/screen_set_b_controller.h"
@@ -75,19 +76,7 @@ class CatalogueTest : public set_b_test::SetBWorld {
   // listing.
   void RunToSettled() {
     ScreenSetBCatalogue* c = Cat();
-    CatalogueReset(c);
-    const auto records = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records_));
-    const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
-    for (int32_t f = 0; f < 20 && CatalogueSettled(c) == 0; ++f) {
-      CatalogueRun(c);
-      if (c->runState == 2 && c->table->ready.load() == 0) Deliver(c->table, records);
-      if (c->runState == 4 && c->pairTable->ready.load() == 0) Deliver(c->pairTable, graphics);
-    }
-  }
-  static void Deliver(ResourceHandle* handle, const std::vector<uint8_t>& bytes) {
-    void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
-    std::memcpy(block, bytes.data(), bytes.size());
-    ResourceHandleOnLoaded(block, uint32_t(bytes.size()), handle);
+    RunCatalogueLoads(c, records_, CatalogueLoads::kSettled);
   }
   std::vector<int32_t> Order() {
     return {Cat()->displayOrder, Cat()->displayOrder + Cat()->displayOrderCount};
@@ -140,7 +129,7 @@ TEST_F(CatalogueTest, TablesOnlyEndsAfterTheRecordTable) {
   Cat()->tablesOnly = 1;
   const auto records = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile({}));
   CatalogueRun(Cat());
-  Deliver(Cat()->table, records);
+  manager_test::Deliver(Cat()->table, records);
   CatalogueRun(Cat());
   EXPECT_EQ(Cat()->runState, 10);
 }

@@ -87,31 +87,15 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
     }
     tableA_ = TableA{uint32_t(table_.size()), table_.data()};
     gTableA = &tableA_;
-    CatalogueReset(c);
-    const auto recordPack = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records));
-    const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
-    for (int32_t f = 0; f < 20 && c->runState < 5; ++f) {
-      CatalogueRun(c);
-      if (c->runState == 2 && c->table->ready.load() == 0) Deliver(c->table, recordPack);
-      if (c->runState == 4 && c->pairTable->ready.load() == 0) Deliver(c->pairTable, graphics);
-    }
+    RunCatalogueLoads(c, records, CatalogueLoads::kTablesLoaded);
     AddCatalogueEntry(c, NewHeapObject<MotionEntry>(n, 21));
     for (int32_t k = 0; k < n; ++k)
       AddCatalogueEntry(c, NewHeapObject<MotionEntry>(k, sbd::kMotionPreviewCategory));
     c->runState = 10;
   }
-  static void Deliver(ResourceHandle* handle, const std::vector<uint8_t>& bytes) {
-    void* block = AllocHeapBlock(uint32_t(bytes.size()), kAllocPlain);
-    std::memcpy(block, bytes.data(), bytes.size());
-    ResourceHandleOnLoaded(block, uint32_t(bytes.size()), handle);
-  }
   MotionPreviewPanel* Open() {
     Close();
-    PanelDesc desc;
-    PanelDescInit(&desc);
-    desc.kind = sbd::kMotionPreviewKind;
-    ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-    panel_ = static_cast<MotionPreviewPanel*>(gSetBPanelMakers[sbd::kMotionPreviewKind](&desc));
+    panel_ = MakePanel<MotionPreviewPanel>(sbd::kMotionPreviewKind);
     return panel_;
   }
   void Close() {

@@ -10,6 +10,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/tests/manager_test_support.h"
+#include "screens/set_b/catalogue/screen_set_b_catalogue.h"
 #include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/screen_set_b_scene_writer.h"
 #include "ui/draw2d/object2d.h"
@@ -23,6 +24,20 @@ void SetBWorld::SetUp() {
   SetAWorld::SetUp();
   if (HasFatalFailure()) return;
   if (loadSceneAtSetUp_) LoadSetBScene();
+}
+
+void SetBWorld::RunCatalogueLoads(ScreenSetBCatalogue* c,
+                                  const std::vector<fixtures::ItemRecordSpec>& records,
+                                  CatalogueLoads until) {
+  CatalogueReset(c);
+  const auto recordPack = fixtures::WriteItemRecordPack(fixtures::WriteItemRecordFile(records));
+  const auto graphics = fixtures::WriteItemGraphicsPack({1, 2});
+  auto done = [&] { return until == CatalogueLoads::kSettled ? CatalogueSettled(c) != 0 : c->runState >= 5; };
+  for (int32_t f = 0; f < 20 && !done(); ++f) {
+    CatalogueRun(c);
+    if (c->runState == 2 && c->table->ready.load() == 0) manager_test::Deliver(c->table, recordPack);
+    if (c->runState == 4 && c->pairTable->ready.load() == 0) manager_test::Deliver(c->pairTable, graphics);
+  }
 }
 
 void SetBWorld::LoadSetBScene() {

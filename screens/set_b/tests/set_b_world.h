@@ -7,10 +7,16 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "engine/core/thread_heap.h"
+#include "screens/set_b/panels/screen_set_b_host_panel.h"
+#include "screens/set_b/set_b_data.h"
 #include "screens/set_common/tests/set_a_world.h"
+#include "tools/fixtures/item_registry_writer.h"
 
 class Object2D;
+class ScreenSetBCatalogue;
 class ScreenSetBSequence;
 
 namespace set_b_test {
@@ -27,6 +33,25 @@ class SetBWorld : public set_a_test::SetAWorld {
   // Display slot 9's scene loaded (SetUp does it unless told not to).
   void LoadSetBScene();
   static Object2D* SetBScene();
+
+  // How far RunCatalogueLoads runs the catalogue: until both its tables
+  // are loaded, or until it has settled (its listing made too).
+  enum class CatalogueLoads { kTablesLoaded, kSettled };
+  // The catalogue reset and run (at most 20 runs) through the loads of its
+  // item record table, the pack of `records`, and its graphics pair table,
+  // each delivered as the file layer would once the catalogue asks.
+  static void RunCatalogueLoads(ScreenSetBCatalogue* catalogue,
+                                const std::vector<fixtures::ItemRecordSpec>& records, CatalogueLoads until);
+  // The panel of the kind made by its maker on the scene heap, as the
+  // controller makes it.
+  template <typename Panel>
+  static Panel* MakePanel(int32_t kind) {
+    PanelDesc desc;
+    PanelDescInit(&desc);
+    desc.kind = kind;
+    ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
+    return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
+  }
 
   bool skinDelivered_ = false;
   bool loadSceneAtSetUp_ = true;

@@ -46,27 +46,54 @@ class OnlineLobbyPeerTest : public ::testing::Test {
       Reap(c, Clock::now());
     }
   }
+  // Holds a port base for the two consoles; false where none can be had.
+  bool HoldPortBase() {
+    portBase_ = TakeLobbyPortBase();
+    return portBase_.held();
+  }
+  // The broker started on a free port: its flag for the consoles, or
+  // nothing (a failure added) when it did not come up.
+  std::string StartBroker(Clock::time_point deadline) {
+    broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
+    std::string line;
+    if (broker_.pid <= 0 || !ReadLine(broker_.out, &line, deadline)) {
+      ADD_FAILURE() << "the session broker did not start";
+      return {};
+    }
+    return "--broker=127.0.0.1:" + line;
+  }
+  // A console on the broker and the held port base: the host (Alice on
+  // 127.0.0.2) or the client (Bob on 127.0.0.3), with the extra flags.
+  Child SpawnConsole(bool host, const std::string& broker, const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> args{
+        GORVANE_ONLINE_LOBBY_PEER_PATH,
+        host ? "--role=host" : "--role=client",
+        broker,
+        host ? "--online_xuid=0x0009000000000101" : "--online_xuid=0x0009000000000202",
+        host ? "--online_name=Alice" : "--online_name=Bob",
+        host ? "--net_ip=127.0.0.2" : "--net_ip=127.0.0.3",
+        "--net_port_base=" + std::to_string(portBase_.base())};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Spawn(args);
+  }
+
   Child broker_, host_, client_;
   // Held until the children are gone (after TearDown).
   peer_process::HeldPortBase portBase_;
 };
 
+constexpr const char* kNoPortBase =
+    "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
+
 const std::string kRequestDone = ",\"begun\":1,\"refused\":0,\"code\":0}";
 
 TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesCountTwoMembers) {
-  portBase_ = TakeLobbyPortBase();
-  if (!portBase_.held())
-    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
-  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
+  if (!HoldPortBase()) GTEST_SKIP() << kNoPortBase;
   const auto deadline = Clock::now() + std::chrono::seconds(90);
-  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
-  ASSERT_GT(broker_.pid, 0);
-  std::string line;
-  ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
-  const std::string broker = "--broker=127.0.0.1:" + line;
+  const std::string broker = StartBroker(deadline);
+  ASSERT_FALSE(broker.empty());
 
-  host_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
-                 "--online_name=Alice", "--net_ip=127.0.0.2", base});
+  host_ = SpawnConsole(true, broker);
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
   ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
@@ -74,8 +101,7 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesC
                                                  "{\"step\":\"create\",\"result\":1" + kRequestDone,
                                                  "{\"step\":\"lobby\",\"result\":1}"}));
 
-  client_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker,
-                   "--online_xuid=0x0009000000000202", "--online_name=Bob", "--net_ip=127.0.0.3", base});
+  client_ = SpawnConsole(false, broker);
   ASSERT_GT(client_.pid, 0);
   ASSERT_TRUE(ReadUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
   // The search found exactly the host's session and the join of it ended.
@@ -104,24 +130,15 @@ TEST_F(OnlineLobbyPeerTest, TheClientFindsAndJoinsTheHostsSessionAndBothLobbiesC
 // Commit, each answered as accepted; both end with both records committed
 // (state 19) and byte-equal 2,308-byte records (the same image hash).
 TEST_F(OnlineLobbyPeerTest, BothConsolesReachTheCommittedLobbyWithEqualRecords) {
-  portBase_ = TakeLobbyPortBase();
-  if (!portBase_.held())
-    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
-  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
+  if (!HoldPortBase()) GTEST_SKIP() << kNoPortBase;
   const auto deadline = Clock::now() + std::chrono::seconds(120);
-  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
-  ASSERT_GT(broker_.pid, 0);
-  std::string line;
-  ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
-  const std::string broker = "--broker=127.0.0.1:" + line;
-  host_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
-                 "--online_name=Alice", "--net_ip=127.0.0.2", base, "--lobby_exchange=1"});
+  const std::string broker = StartBroker(deadline);
+  ASSERT_FALSE(broker.empty());
+  host_ = SpawnConsole(true, broker, {"--lobby_exchange=1"});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
   ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
-  client_ =
-      Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker, "--online_xuid=0x0009000000000202",
-             "--online_name=Bob", "--net_ip=127.0.0.3", base, "--lobby_exchange=1"});
+  client_ = SpawnConsole(false, broker, {"--lobby_exchange=1"});
   ASSERT_GT(client_.pid, 0);
   ASSERT_TRUE(ReadUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
   ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));
@@ -184,24 +201,15 @@ long long LineField(const std::string& line, const std::string& name) {
 // Then each leaves the session (the host, whose create succeeded, with the
 // host's leave); both stop cleanly and exit with 0 within the bound.
 TEST_F(OnlineLobbyPeerTest, BothConsolesGoThroughTheMatchSetUpWithEveryParticipantsReadyMessages) {
-  portBase_ = TakeLobbyPortBase();
-  if (!portBase_.held())
-    GTEST_SKIP() << "127.0.0.2 and 127.0.0.3 cannot be bound here (or every port base is held)";
-  const std::string base = "--net_port_base=" + std::to_string(portBase_.base());
+  if (!HoldPortBase()) GTEST_SKIP() << kNoPortBase;
   const auto deadline = Clock::now() + std::chrono::seconds(150);
-  broker_ = Spawn({GORVANE_SESSION_BROKER_PATH, "--port=0"});
-  ASSERT_GT(broker_.pid, 0);
-  std::string line;
-  ASSERT_TRUE(ReadLine(broker_.out, &line, deadline));
-  const std::string broker = "--broker=127.0.0.1:" + line;
-  host_ = Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=host", broker, "--online_xuid=0x0009000000000101",
-                 "--online_name=Alice", "--net_ip=127.0.0.2", base, "--lobby_exchange=1", "--match=1"});
+  const std::string broker = StartBroker(deadline);
+  ASSERT_FALSE(broker.empty());
+  host_ = SpawnConsole(true, broker, {"--lobby_exchange=1", "--match=1"});
   ASSERT_GT(host_.pid, 0);
   std::vector<std::string> hostLines, clientLines;
   ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"lobby\"", &hostLines, deadline));
-  client_ =
-      Spawn({GORVANE_ONLINE_LOBBY_PEER_PATH, "--role=client", broker, "--online_xuid=0x0009000000000202",
-             "--online_name=Bob", "--net_ip=127.0.0.3", base, "--lobby_exchange=1", "--match=1"});
+  client_ = SpawnConsole(false, broker, {"--lobby_exchange=1", "--match=1"});
   ASSERT_GT(client_.pid, 0);
   ASSERT_TRUE(ReadUntil(client_, "{\"step\":\"stopped\"", &clientLines, deadline));
   ASSERT_TRUE(ReadUntil(host_, "{\"step\":\"stopped\"", &hostLines, deadline));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/registry_item.h"
@@ -39,9 +40,7 @@ class InputFixture : public ::testing::Test {
  protected:
   InputFixture() : heaps_(8u << 20, 1, 1024) {
     SetThreadHeap(1);
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
+    engine_test::CreateBootEventDispatcher();
     SetThreadHeap(0);
   }
   ~InputFixture() override { DestroyEventDispatcher(); }

@@ -20,6 +20,7 @@
 #include "render/resources/shader_library.h"
 #include "render/resources/texture_object.h"
 #include "render/services/shader_resource_service.h"
+#include "render/tests/named_game_effect.h"
 #include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/display_mode_object.h"
@@ -86,13 +87,7 @@ class TextWorld : public RenderWorld {
     ShaderLibrary* library = gShaderLibrary.load();
     ASSERT_NE(library, nullptr);
     ResetShaderLibraryEffects(library, 1);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kMaterialBindingNameB);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kMaterialBindingNameB);
     InstallFontTexturePool(&fontPool, 0, font_data::kFontTexturePoolCapacity, 0);
     gDisplayModeObject = nullptr;
     // Function 0 is given the input whose icon is 0xE008.

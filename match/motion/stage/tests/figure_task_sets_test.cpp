@@ -18,26 +18,12 @@
 #include "match/motion/motion_data.h"
 #include "match/motion/stage/task_c3dd.h"
 #include "match/task_tags.h"
+#include "match/tests/motion_step_actor.h"
 #include "render/models/skeleton_model.h"
 
 namespace {
 
-class FigureModel : public SkeletonModel {
- public:
-  FigureModel() : world_(kBoneMapSlotCount) {
-    for (Matrix4& m : world_) MatrixIdentity(&m);
-    localMatrices = worldMatrices = world_.data();
-  }
-  int32_t FindBoneByName(const char* name) override {
-    for (uint32_t i = 0; i < kBoneMapSlotCount; ++i)
-      if (std::string(kBoneNameTable[i]) == name) return int32_t(i);
-    return -1;
-  }
-  int32_t BoneCount() override { return int32_t(kBoneMapSlotCount); }
-
- private:
-  std::vector<Matrix4> world_;
-};
+using FigureModel = motion_test::BoneMapModel;
 
 class FigureTaskSetTest : public ::testing::Test {
  protected:

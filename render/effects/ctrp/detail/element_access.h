@@ -32,6 +32,40 @@ T* State(const EffectElement* e) {
 }
 inline bool Live(const EffectItem& item) { return IsItemLive(item.lifetime, item.age); }
 
+// The element's live items in store order, for a range-for: each item's
+// liveness is looked at when the loop comes to it, after the items before
+// it had their turn.
+class LiveItems {
+ public:
+  explicit LiveItems(const EffectElement* e) : first_(Items(e)), end_(Items(e) + Capacity(e)) {}
+  class Iterator {
+   public:
+    Iterator(EffectItem* at, EffectItem* end) : at_(at), end_(end) { SkipDead(); }
+    EffectItem& operator*() const { return *at_; }
+    Iterator& operator++() {
+      ++at_;
+      SkipDead();
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return at_ != other.at_; }
+
+   private:
+    void SkipDead() {
+      while (at_ != end_ && !Live(*at_)) ++at_;
+    }
+    EffectItem* at_;
+    EffectItem* end_;
+  };
+  Iterator begin() const { return {first_, end_}; }
+  Iterator end() const { return {end_, end_}; }
+  // The item's place in the store.
+  uint32_t IndexOf(const EffectItem& item) const { return uint32_t(&item - first_); }
+
+ private:
+  EffectItem* first_;
+  EffectItem* end_;
+};
+
 // A copy of m whose last row is (0, 0, 0, 1): its rotation and scale only.
 inline Matrix4 WithoutTranslation(const Matrix4& m) {
   Matrix4 r = m;

@@ -24,27 +24,18 @@
 #include "render/effects/effect_ports.h"
 #include "render/effects/effect_set.h"
 #include "render/resources/shader_library.h"
+#include "render/tests/named_game_effect.h"
+#include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/view_camera.h"
 #include "tools/fixtures/ctrp_writer.h"
 
 namespace ctrp_draw {
 
-struct Record {
-  uint32_t type;
-  const uint8_t* bytes;
-};
+using Record = RecordedRecord;
 
 inline std::vector<Record> RecordsIn(const RenderThread* rt, uint32_t index) {
-  std::vector<Record> out;
-  const CommandBuffer& b = rt->buffers[index];
-  if (b.base == nullptr) return out;
-  for (uint32_t at = b.start; at < b.position;) {
-    const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-    out.push_back(Record{RecordU32(r, 0), r});
-    at += RecordU32(r, 8) + 1;
-  }
-  return out;
+  return RecordedRecords(rt, index);
 }
 
 inline std::vector<EffectVertex> Vertices(const Record& r) {
@@ -80,13 +71,7 @@ class DrawWorld : public RenderWorld {
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 8);
     ResetShaderLibraryEffects(library, 2);
-    auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-    std::memset(effect, 0, sizeof *effect);
-    Name16 name;
-    CopyName16(&name, kCtrpTextureParameterName);
-    LowerName16(&name);
-    std::memcpy(effect->name, name.text, 16);
-    RegisterGameEffect(&library->effectRefs[0], effect);
+    RegisterNamedGameEffect(library, 0, kCtrpTextureParameterName);
     CreateEffectSharedResources();
     MatrixIdentity(&camera.view);
     MatrixIdentity(&camera.projection);

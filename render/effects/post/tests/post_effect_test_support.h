@@ -24,6 +24,8 @@
 #include "render/services/aux_texture_service.h"
 #include "render/services/post_effect_stage.h"
 #include "render/services/services_data.h"
+#include "render/tests/named_game_effect.h"
+#include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/views_data.h"
 
@@ -45,13 +47,7 @@ struct RawRecord {
 
 inline std::vector<RawRecord> RecordsOf(const RenderThread* rt, uint32_t index) {
   std::vector<RawRecord> out;
-  const CommandBuffer& b = rt->buffers[index];
-  if (b.base == nullptr) return out;
-  for (uint32_t at = b.start; at < b.position;) {
-    const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-    out.push_back(RawRecord{RecordU32(r, 0), r});
-    at += RecordU32(r, 8) + 1;
-  }
+  for (const RecordedRecord& r : RecordedRecords(rt, index)) out.push_back(RawRecord{r.type, r.bytes});
   return out;
 }
 
@@ -124,14 +120,7 @@ class PostEffectWorld : public RenderWorld {
       bool skip = false;
       for (const char* e : except) skip = skip || std::strcmp(e, names[i]) == 0;
       if (skip) continue;
-      auto* effect = static_cast<GameEffect*>(AllocHeapBlock(sizeof(GameEffect), kAllocObject));
-      std::memset(effect, 0, sizeof *effect);
-      Name16 lower;
-      CopyName16(&lower, names[i]);
-      LowerName16(&lower);
-      std::memcpy(effect->name, lower.text, 16);
-      RegisterGameEffect(&library->effectRefs[i], effect);
-      effects.push_back(effect);
+      effects.push_back(RegisterNamedGameEffect(library, i, names[i]));
     }
   }
 

@@ -10,6 +10,7 @@
 #include "screens/manager/states/hmcl_system_panel.h"
 #include "screens/manager/states/tests/menu_scene_support.h"
 #include "screens/manager/states/tests/panel_test_support.h"
+#include "screens/manager/states/tests/reporting_page.h"
 
 namespace {
 
@@ -17,22 +18,6 @@ namespace hd = hmcl_data;
 
 using menu_test::kNext;
 using menu_test::kPrevious;
-
-// A page that reports its operation 13 and its deletion outside itself and
-// answers operations 9 and 12 from its own words.
-class CountingPage final : public HmclPanelState {
- public:
-  CountingPage(int* notAccepted, int* deaths)
-      : HmclPanelState(3, 0), notAccepted_(notAccepted), deaths_(deaths) {}
-  ~CountingPage() override { ++*deaths_; }
-  uint32_t IsFinished() override { return finishedWord; }
-  uint32_t IsConfirmed() override { return acceptedWord; }
-  void NotConfirmed() override { ++*notAccepted_; }
-  uint32_t finishedWord = 0;
-  uint32_t acceptedWord = 0;
-  int* notAccepted_;
-  int* deaths_;
-};
 
 class MenuStateObjectTest : public panel_test::PanelFixture {
  protected:
@@ -226,7 +211,7 @@ TEST_F(MenuStateObjectTest, UnacceptedPageHearsItAndAcceptedDoesNot) {
     int notAccepted = 0;
     int deaths = 0;
     DeleteHeapObject(menu_->page, 1);
-    auto* page = NewHeapObject<CountingPage>(&notAccepted, &deaths);
+    auto* page = NewHeapObject<panel_test::ReportingPage>(HandlerGroup(3), &notAccepted, &deaths);
     menu_->page = page;
     page->acceptedWord = c.accepted;
     UpdateItemMenu(menu_);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "runtime/xapi/xdevice.h"
@@ -35,11 +36,7 @@ class PadsProfile final : public ProfileHandler {
 
 class FlowRequestTest : public ::testing::Test {
  protected:
-  FlowRequestTest() : heaps_(16u << 20, 1, 2048) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  FlowRequestTest() : heaps_(16u << 20, 1, 2048) { engine_test::CreateBootEventDispatcher(); }
   ~FlowRequestTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("gorvane_flow_request_" + std::to_string(::getpid()));

@@ -5,6 +5,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "render/display_timing.h"
 #include "render/views/draw_manager.h"
@@ -15,11 +16,7 @@ namespace {
 
 class PairedHostDisplayTest : public ::testing::Test {
  protected:
-  PairedHostDisplayTest() : heaps_(16u << 20, 10, 512) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  PairedHostDisplayTest() : heaps_(16u << 20, 10, 512) { engine_test::CreateBootEventDispatcher(); }
   ~PairedHostDisplayTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     ASSERT_EQ(gDisplaySlotHub, nullptr);  // no display entry: the records are skipped

@@ -9,6 +9,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -49,11 +50,7 @@ class StartupValue final : public StartupValueObject {
 
 class ScreenStepsTest : public ::testing::Test {
  protected:
-  ScreenStepsTest() : heaps_(64u << 20, 47, 512) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ScreenStepsTest() : heaps_(64u << 20, 47, 512) { engine_test::CreateBootEventDispatcher(); }
   ~ScreenStepsTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     ScreenStepsStarted = 0;

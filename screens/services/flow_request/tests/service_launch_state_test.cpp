@@ -8,6 +8,7 @@
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/launch_data.h"
 #include "engine/text/record_locator.h"
@@ -32,11 +33,7 @@ class LaunchRegistry final : public RecordBlockRegistry {
 
 class ServiceLaunchTest : public ::testing::Test {
  protected:
-  ServiceLaunchTest() : heaps_(16u << 20, 1, 4096) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ServiceLaunchTest() : heaps_(16u << 20, 1, 4096) { engine_test::CreateBootEventDispatcher(); }
   ~ServiceLaunchTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     ResetLaunchRecord(&CurrentLaunchRecord);

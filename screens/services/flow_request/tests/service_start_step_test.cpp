@@ -10,6 +10,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/file_service/file_cache_controller.h"
 #include "engine/launch_data.h"
@@ -48,11 +49,7 @@ class PendingEffectFiles : public EffectFileSource {
 
 class ServiceStartTest : public ::testing::Test {
  protected:
-  ServiceStartTest() : heaps_(64u << 20, 47, 512) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  ServiceStartTest() : heaps_(64u << 20, 47, 512) { engine_test::CreateBootEventDispatcher(); }
   ~ServiceStartTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     ResetLaunchRecord(&CurrentLaunchRecord);

@@ -7,6 +7,7 @@
 
 #include "base/blob.h"
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
@@ -39,11 +40,7 @@ namespace {
 class StartupFlowTest : public ::testing::Test {
  protected:
   // Heap 44 exists: the game manager's root is made there.
-  StartupFlowTest() : heaps_(64u << 20, 45, 1024) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  StartupFlowTest() : heaps_(64u << 20, 45, 1024) { engine_test::CreateBootEventDispatcher(); }
   ~StartupFlowTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     root_ = std::make_unique<GameRoot>();

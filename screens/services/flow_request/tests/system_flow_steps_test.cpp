@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/dispatcher.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/game_root.h"
 #include "engine/storage/storage_manager.h"
@@ -45,11 +46,7 @@ class ContentWriter final : public AchievementWriter {
 class FlowStepsTest : public ::testing::Test {
  protected:
   // Heap 44 exists: the game manager's root is made there.
-  FlowStepsTest() : heaps_(64u << 20, 45, 1024) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  FlowStepsTest() : heaps_(64u << 20, 45, 1024) { engine_test::CreateBootEventDispatcher(); }
   ~FlowStepsTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     root_ = std::make_unique<GameRoot>();

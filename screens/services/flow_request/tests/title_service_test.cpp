@@ -6,6 +6,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -82,11 +83,7 @@ class TitleServiceTest : public ::testing::Test {
  protected:
   // The game's count of heaps: heap 44 holds the game manager's root, and
   // the front end's layout rebuilds the heaps from 46 on.
-  TitleServiceTest() : heaps_(64u << 20, 47, 512) {
-    CreateEventDispatcher(kPhaseListCapacity);
-    ConfigureEventDispatcher(kFrameGroupCount, kJobGroupCount, kFrameGroupCapacity, kJobGroupCapacity,
-                             kSerialListCapacity);
-  }
+  TitleServiceTest() : heaps_(64u << 20, 47, 512) { engine_test::CreateBootEventDispatcher(); }
   ~TitleServiceTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
     xa::ResetSystemUiForTests();

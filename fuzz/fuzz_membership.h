@@ -1,0 +1,30 @@
+// The session the membership fuzz targets run on: four member keys read
+// from the input's selector byte.
+#pragma once
+
+#include <cstdint>
+
+#include "online/session/service_manager_d18.h"
+
+inline constexpr uint32_t kFuzzMembers = 4;
+
+// The member keys from the selector (bits 0..1 the local key, bits 2..3
+// the host's, bits 4..7 which keys are confirmed), each with a connected
+// link of its own id that `shape(key, link)` may change before it is added.
+template <typename ShapeLink>
+void AddFuzzMembers(ServiceManagerD14* d14, ServiceManagerD18* d18, uint8_t selector, ShapeLink shape) {
+  d14->keyLimit = kFuzzMembers;
+  d14->localKey = selector & 3;
+  d14->announcedKey = (selector >> 2) & 3;
+  for (uint32_t key = 0; key < kFuzzMembers; ++key) {
+    PeerKeyRecord record;
+    record.key = key;
+    record.associatedWord = (selector >> (4 + key)) & 1;
+    ServiceD14AddRecord(d14, &record);
+    PeerLink link;
+    link.id = int32_t(key);
+    link.linkState = kLinkConnected;
+    shape(key, link);
+    LinkVectorAppend(&d18->links, &link);
+  }
+}

@@ -1,0 +1,269 @@
+// A road's script between its two forms: entries counted from the waits
+// before them (as the files hold it) and entries numbered by the frames the
+// fixed clock gives them.
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "shell/tests/scripted_roads.h"
+#include "tools/road_writer/roads.h"
+
+namespace road_writer {
+
+using scripted_roads::AppendPresses;
+
+namespace {
+
+// Where the title screen begins to take START, where the start-up's
+// second box (the saved game it created) has been answered, where the mode
+// menu takes presses after the naming (scripted_roads::NamedPlayerRoad) and
+// where the match that the mode menu's presses start
+// (scripted_roads::kMatchPresses) begins its fight, with its introduction
+// unpressed and with the match's A presses through it
+// (scripted_roads::AppendMatchPresses), which pass over its later motions,
+// and where the mode menu takes presses again after the whole match
+// (scripted_roads::WholeMatchScript, the introduction pressed) and after the
+// whole match with blows (scripted_roads::WholeMatchWithBlowsScript,
+// unpressed), and where the new player's screens take presses after the
+// boxes and again after the starting set's purchase
+// (scripted_roads::BoughtSetOpenRoad) (-1: not timed with these flags), on
+// the fixed clock.
+struct StartUpFrames {
+  int titleWaits;
+  int boxesAnswered;
+  int namedModeMenu;
+  int namedFightBegun;
+  int pressedIntroFightBegun;
+  int wholeMatchModeMenu;
+  int blowsMatchModeMenu;
+  int newPlayerScreens;
+  int newPlayerScreensAgain;
+};
+constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777, 1307, 1812};
+constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, -1, -1};
+constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, -1, -1};
+
+StartUpFrames StartUpOf(const std::string& flags) {
+  if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUp;
+  if (flags.find("--online_xuid=") != std::string::npos) return kOnlineStartUp;
+  return kStartUp;
+}
+
+// The waits of a road past the naming for the mode menu it comes to and for
+// the fight of the match it starts there.
+constexpr std::string_view kModeMenuWait = "wait screen mode_menu";
+constexpr std::string_view kFightWait = "wait fight";
+
+bool Numbered(const std::string& line) { return !line.empty() && line[0] >= '0' && line[0] <= '9'; }
+
+// Where a road past the naming waits for the mode menu: the end of its
+// naming, when the road's script begins with it and its next entry is
+// numbered and comes once the menu takes presses (so it answers the menu,
+// or later). npos otherwise.
+size_t ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
+  if (frames.namedModeMenu < 0) return std::string::npos;
+  const std::string named = scripted_roads::NamedPlayerRoad();
+  if (script.compare(0, named.size(), named) != 0) return std::string::npos;
+  const std::string next = script.substr(named.size(), script.find('\n', named.size()) - named.size());
+  if (!Numbered(next) || std::stoi(next) < frames.namedModeMenu) return std::string::npos;
+  return named.size();
+}
+
+// The entries of the match's A presses through its introduction, those
+// before `fightBegun`.
+std::string PressedIntro(int fightBegun) {
+  std::string presses;
+  for (int f = scripted_roads::kMatchFirstPress; f < fightBegun; f += scripted_roads::kMatchPressEvery)
+    presses += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
+  std::string before;
+  for (size_t at = 0; at < presses.size();) {
+    const size_t end = presses.find('\n', at);
+    const std::string line = presses.substr(at, end - at);
+    at = end + 1;
+    if (std::stoi(line) < fightBegun) before += line + "\n";
+  }
+  return before;
+}
+
+// Where a road past the mode menu's wait that starts the match from it
+// waits for the fight, and the frame the fight begins on: before its first
+// entry once the fight has begun, when the road's entries after the naming
+// begin with the match's presses and go on with nothing (the introduction
+// unpressed) or with the match's A presses through the introduction, and
+// one comes once the fight has begun. {npos, -1} otherwise (the road's own
+// presses in the introduction might move the fight).
+struct WaitAnchor {
+  size_t at = std::string::npos;
+  int frame = -1;  // on the fixed clock
+};
+WaitAnchor FightWaitAt(const std::string& script, size_t modeMenuAt, const StartUpFrames& frames) {
+  if (modeMenuAt == std::string::npos || frames.namedFightBegun < 0) return {};
+  std::string match;
+  AppendPresses(&match, scripted_roads::kMatchPresses);
+  if (script.compare(modeMenuAt, match.size(), match) != 0) return {};
+  const size_t introAt = modeMenuAt + match.size();
+  for (const auto& [begun, intro] :
+       {std::pair{frames.namedFightBegun, std::string()},
+        std::pair{frames.pressedIntroFightBegun, PressedIntro(frames.pressedIntroFightBegun)}}) {
+    const size_t at = introAt + intro.size();
+    if (script.compare(introAt, intro.size(), intro) != 0 || at >= script.size()) continue;
+    const std::string next = script.substr(at, script.find('\n', at) - at);
+    if (Numbered(next) && std::stoi(next) >= begun) return {at, begun};
+  }
+  return {};
+}
+
+// The script without its last line (its close).
+std::string WithoutClose(const std::string& script) {
+  return script.substr(0, script.rfind('\n', script.size() - 2) + 1);
+}
+
+// Where a road that plays one of the whole matches to its end (its script
+// begins with that match's, less the close) waits for the mode menu the
+// front end comes back to, and the frame it does: before its next entry,
+// when that is numbered and comes once the menu takes presses. {npos, -1}
+// otherwise.
+WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, const StartUpFrames& frames) {
+  if (fight.at == std::string::npos || frames.wholeMatchModeMenu < 0) return {};
+  const bool pressedIntro = fight.frame == frames.pressedIntroFightBegun;
+  const std::string match = WithoutClose(pressedIntro ? scripted_roads::WholeMatchScript()
+                                                      : scripted_roads::WholeMatchWithBlowsScript());
+  const int menu = pressedIntro ? frames.wholeMatchModeMenu : frames.blowsMatchModeMenu;
+  if (script.compare(0, match.size(), match) != 0 || match.size() >= script.size()) return {};
+  const std::string next = script.substr(match.size(), script.find('\n', match.size()) - match.size());
+  if (!Numbered(next) || std::stoi(next) < menu) return {};
+  return {match.size(), menu};
+}
+
+}  // namespace
+
+std::string AnchoredToWaits(const std::string& script, const std::string& flags) {
+  const StartUpFrames frames = StartUpOf(flags);
+  std::string title;
+  scripted_roads::AppendTitlePresses(&title);
+  if (script.compare(0, title.size() + 6, title + "box A\n") != 0) return script;
+  // The window's first press that begins once the title takes START.
+  int taken = scripted_roads::kTitlePressFirst;
+  while (taken < frames.titleWaits) taken += scripted_roads::kTitlePressEvery;
+  const int titlePress = taken - frames.titleWaits;
+  std::string out = "wait screen title\n+" + std::to_string(titlePress) + " 0 START\n+" +
+                    std::to_string(titlePress + scripted_roads::kTitlePressHoldFrames) + " 0\n";
+  int boxes = 0;
+  bool anchoring = false;
+  // The frame the entries count from: the boxes' answer, then the mode
+  // menu's wait once the road has waited for it.
+  int from = frames.boxesAnswered;
+  const size_t modeMenuAt = ModeMenuWaitAt(script, frames);
+  const WaitAnchor fight = FightWaitAt(script, modeMenuAt, frames);
+  const WaitAnchor menuAgain = ModeMenuAgainAt(script, fight, frames);
+  size_t at = title.size();
+  while (at < script.size()) {
+    if (at == modeMenuAt) {
+      out += std::string(kModeMenuWait) + "\n";
+      from = frames.namedModeMenu;
+    }
+    if (at == fight.at) {
+      out += std::string(kFightWait) + "\n";
+      from = fight.frame;
+    }
+    if (at == menuAgain.at) {
+      out += std::string(kModeMenuWait) + "\n";
+      from = menuAgain.frame;
+    }
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = Numbered(line);
+    if (!numbered && !line.empty() && line[0] != '#' && line[0] != '+') {
+      // A wait: the start-up's boxes are the script's first two.
+      if (anchoring || boxes < 0) {
+        anchoring = false;
+        boxes = -1;
+      } else if (line.compare(0, 4, "box ") == 0 && ++boxes == 2) {
+        anchoring = true;
+      } else if (line.compare(0, 4, "box ") != 0) {
+        boxes = -1;
+      }
+    }
+    if (anchoring && numbered && std::stoi(line) >= from)
+      out += "+" + std::to_string(std::stoi(line) - from) + line.substr(line.find(' ')) + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
+}
+
+namespace {
+
+// ByFixedClock, and the frames the fixed clock ends the waits it knows on
+// (into `ends`, by line from 1, when given).
+std::string FixedClockOf(const std::string& script, const std::string& flags,
+                         std::vector<std::pair<int, int>>* ends) {
+  const StartUpFrames frames = StartUpOf(flags);
+  if (script.find("wait screen title\n") == std::string::npos) return script;
+  std::string out;
+  int number = 0;
+  int waits = 0;  // the title's, the start-up's boxes, then the mode menu's after the naming or set B's
+  int from = -1;
+  int sinceModeMenu = 0;  // the entries after the mode menu's wait
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    ++number;
+    if (!line.empty() && line[0] != '#' && line[0] != '+' && !Numbered(line)) {
+      ++waits;
+      // The mode menu's wait after the naming's presses alone.
+      const bool afterNaming = sinceModeMenu == 2 * int(std::size(scripted_roads::kNamingPresses));
+      // The fight's wait after the match's presses alone: its introduction
+      // was unpressed.
+      const bool unpressedIntro = sinceModeMenu == 2 * int(std::size(scripted_roads::kMatchPresses));
+      from = waits == 1   ? frames.titleWaits
+             : waits == 3 ? frames.boxesAnswered
+             : waits == 4 && line == kModeMenuWait && frames.namedModeMenu >= 0 && afterNaming
+                 ? frames.namedModeMenu
+             : waits == 4 && line == scripted_roads::kSetBWait && frames.newPlayerScreens >= 0
+                 ? frames.newPlayerScreens
+             : waits == 5 && line == scripted_roads::kSetBWait && from == frames.newPlayerScreens
+                 ? frames.newPlayerScreensAgain
+             : waits == 5 && line == kFightWait && from == frames.namedModeMenu
+                 ? (unpressedIntro ? frames.namedFightBegun : frames.pressedIntroFightBegun)
+             // The mode menu after the whole match that the fight began.
+             : waits == 6 && line == kModeMenuWait && from == frames.pressedIntroFightBegun
+                 ? frames.wholeMatchModeMenu
+             : waits == 6 && line == kModeMenuWait && from == frames.namedFightBegun
+                 ? frames.blowsMatchModeMenu
+                 : -1;
+      sinceModeMenu = 0;
+      if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
+    } else if (!line.empty() && line[0] != '#') {
+      ++sinceModeMenu;
+    }
+    if (!line.empty() && line[0] == '+' && from >= 0)
+      out += std::to_string(std::stoi(line.substr(1)) + from) + line.substr(line.find(' ')) + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ByFixedClock(const std::string& script, const std::string& flags) {
+  return FixedClockOf(script, flags, nullptr);
+}
+
+std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, const std::string& flags) {
+  std::vector<std::pair<int, int>> ends;
+  FixedClockOf(script, flags, &ends);
+  return ends;
+}
+
+int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }
+
+}  // namespace road_writer
