@@ -23,6 +23,7 @@ enum class TestEvent : uint8_t {
   kSetBTakesPresses,   // screen set B's first panel goes live to take presses, each time the set opens
   kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
   kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
+  kLobbyRecordLeft,    // the online lobby shows a player's record gone (ui/frontend/screens/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -50,6 +51,8 @@ inline constexpr TestEventName kTestEvents[] = {
     {TestEvent::kSetATakesPresses, TestEventKind::kScreen, "set_a", "screen set A takes presses"},
     {TestEvent::kMemberJoined, TestEventKind::kEvent, "member_joined",
      "the lobby shows the other member's record come in"},
+    {TestEvent::kLobbyRecordLeft, TestEventKind::kEvent, "lobby_record_left",
+     "the online lobby shows a player's record gone"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

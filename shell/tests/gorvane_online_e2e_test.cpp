@@ -313,6 +313,11 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
       process_support::CountOf(host.log.substr(joined), "online screens: lobby records in states 9 and 0"),
       1u)
       << host.log;
+  // The host's road waited for that sight before its close.
+  ExpectInOrder(
+      host.log,
+      {"online screens: lobby records in states 9 and 0", " waited for lobby_record_left until frame "},
+      "host");
   EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }

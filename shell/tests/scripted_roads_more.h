@@ -301,8 +301,8 @@ inline std::string LateSearchRoad(const std::string& script, int firstSearch) {
 // RT opens the card of the host's player, which closes again; then B backs
 // out of the record screen, the lobby asks whether to leave the session and
 // LEFT, A answers yes (the question starts on no): the lobby puts the session's fighter back in actor slot 0
-// and goes back. The host, its record locked in, closes
-// kPairHostAfterGuest frames after this console.
+// and goes back. The host, its record locked in, closes a while after its
+// lobby shows this console's record gone (LobbyHostScript).
 inline constexpr ScriptPress kPairLobbyLeaveGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6230, "RT=255"}, {6530, "RIGHT"}, {6830, "B"}, {7030, "LEFT"}, {7130, "A"}};
 inline constexpr int kPairLobbyLeaveCloseFrame = 8030;
@@ -310,9 +310,19 @@ inline std::string LobbyLeaveGuestScript() {
   return LateSearchRoad(OnlineConsoleRoad(kPairLobbyLeaveGuestPresses, kPairLobbyLeaveCloseFrame),
                         kPairLobbyLeaveGuestPresses[0].frame);
 }
-inline std::string LobbyLeaveHostScript() {
-  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyLeaveCloseFrame + kPairHostAfterGuest);
+// The host of a lobby road closes once its lobby shows the other console's
+// record gone (it idles in its lobby and runs ahead of a loaded joining
+// console, so a close by its own frames can come before the other has
+// left), kPairHostAfterLobbyLeft frames later.
+inline constexpr int kPairHostAfterLobbyLeft = 4400;
+inline std::string LobbyHostScript() {
+  std::string script = OnlineMenuRoad();
+  AppendPresses(&script, kPairOwnSessionPresses);
+  script += "wait event lobby_record_left\n";
+  AppendCloseAfterWait(&script, kPairHostAfterLobbyLeft);
+  return script;
 }
+inline std::string LobbyLeaveHostScript() { return LobbyHostScript(); }
 
 // The trading-blows match with a settle in its fight: after the blows and
 // the walk back the whole match's presses go on until kSettleWalkFrame,
@@ -356,7 +366,7 @@ inline std::string PlayerCardGuestScript() {
 // is still to choose, but A answers the lobby's question with no (where it
 // starts); the lobby is back on the record's choice, and the next B backs
 // out again and LEFT, A answers yes: the session is left as on the leave
-// road. The host closes kPairHostAfterGuest frames after this console.
+// road. The host closes as on the leave road.
 inline constexpr ScriptPress kPairLobbyStayGuestPresses[] = {
     {5430, "A"}, {5730, "A"}, {6830, "B"}, {7030, "A"}, {7430, "B"}, {7630, "LEFT"}, {7730, "A"}};
 inline constexpr int kPairLobbyStayCloseFrame = 8630;
@@ -364,9 +374,7 @@ inline std::string LobbyStayGuestScript() {
   return LateSearchRoad(OnlineConsoleRoad(kPairLobbyStayGuestPresses, kPairLobbyStayCloseFrame),
                         kPairLobbyStayGuestPresses[0].frame);
 }
-inline std::string LobbyStayHostScript() {
-  return OnlineConsoleRoad(kPairOwnSessionPresses, kPairLobbyStayCloseFrame + kPairHostAfterGuest);
-}
+inline std::string LobbyStayHostScript() { return LobbyHostScript(); }
 
 // The host's way out of its lobby: the host's own session, its record
 // locked in; once the banner says the other console has joined (its best

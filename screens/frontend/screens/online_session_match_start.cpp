@@ -233,6 +233,9 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   const int32_t other = GetTableLocalUser(table) == 0 ? 1 : 0;
   if (records[other] != 0 && tracedRecords[other] <= 0)
     zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kMemberJoined);
+  // The other member's record emptied: that player has left the lobby.
+  if (records[other] == 0 && tracedRecords[other] > 0)
+    zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyRecordLeft);
   if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
     EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);
     tracedRecords[0] = records[0];

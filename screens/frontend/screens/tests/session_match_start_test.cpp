@@ -433,6 +433,43 @@ TEST_F(SessionMatchStartTest, TheOtherMembersRecordComingInEndsAWaitForTheOtherP
   zorn::xapi::ResetTestFramesForTests();
 }
 
+// A host that waits for the other player to leave its lobby waits for the
+// other member's record to empty: the wait ends on the frame after the
+// update that shows it gone. The own record emptying, or a record that was
+// never in use, ends none.
+TEST_F(SessionMatchStartTest, TheOtherMembersRecordGoingEndsAWaitForTheOtherPlayersLeave) {
+  struct Case {
+    uint32_t member;  // whose record empties on frame 3
+    uint32_t before;  // that record's state until then
+    int closedOn;     // -1: the script's close never came
+  };
+  for (const Case& c : {Case{1, 4, 4}, Case{0, 4, -1}, Case{1, 0, -1}}) {
+    zorn::xapi::ResetTestFramesForTests();
+    int closedOn = -1;
+    uint64_t frame = 0;
+    zorn::xapi::SetTestCloseHandler([&] { closedOn = int(frame); });
+    std::vector<zorn::xapi::PadScriptEntry> entries;
+    std::string error;
+    ASSERT_TRUE(zorn::xapi::ParsePadScript("wait event lobby_record_left\n+0 close\n", &entries, &error))
+        << error;
+    zorn::xapi::ArmPadScript(std::move(entries));
+    OnlineSessionScreen s(nullptr, nullptr, 2);
+    table_.lobby.SetUserState(0, 9);
+    table_.lobby.SetUserState(1, 9);
+    table_.lobby.SetUserState(c.member, c.before);
+    for (; frame < 7; ++frame) {
+      zorn::xapi::BeginTestFrame(frame);
+      if (frame == 3) table_.lobby.SetUserState(c.member, 0);
+      s.UpdateOnlineSessionScreen();
+      zorn::xapi::EndTestFrame(frame);
+    }
+    EXPECT_EQ(GetTableUserState(&table_.lobby, int32_t(c.member)), 0) << c.member;
+    EXPECT_EQ(closedOn, c.closedOn) << c.member << " " << c.before;
+    zorn::xapi::SetTestCloseHandler(nullptr);
+  }
+  zorn::xapi::ResetTestFramesForTests();
+}
+
 TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
   OnlineSessionScreen s(nullptr, nullptr, 2);
   s.OpenSessionRecordScreen();
