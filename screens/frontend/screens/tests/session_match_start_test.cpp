@@ -399,6 +399,35 @@ TEST_F(SessionMatchStartTest, AFullLengthEventNameReachesTheBanner) {
   EXPECT_EQ(std::string(s.fadePanel->message).substr(0, 17), "ABCDEFGHIJKLMNOP ");
 }
 
+// Runs the session screen's updates for `frames` frames under a pad script
+// that waits for `event` and then closes; on `changeFrame` the member's
+// lobby record takes `state`. Answers the frame the close came on, -1 for none.
+template <class Lobby>
+int CloseFrameOfLobbyWait(Lobby& lobby, const char* event, uint64_t frames, uint64_t changeFrame,
+                          uint32_t member, uint32_t state) {
+  zorn::xapi::ResetTestFramesForTests();
+  int closedOn = -1;
+  uint64_t frame = 0;
+  zorn::xapi::SetTestCloseHandler([&] { closedOn = int(frame); });
+  std::vector<zorn::xapi::PadScriptEntry> entries;
+  std::string error;
+  EXPECT_TRUE(
+      zorn::xapi::ParsePadScript(std::string("wait event ") + event + "\n+0 close\n", &entries, &error))
+      << error;
+  zorn::xapi::ArmPadScript(std::move(entries));
+  OnlineSessionScreen s(nullptr, nullptr, 2);
+  for (; frame < frames; ++frame) {
+    zorn::xapi::BeginTestFrame(frame);
+    if (frame == changeFrame) lobby.SetUserState(member, state);
+    s.UpdateOnlineSessionScreen();
+    zorn::xapi::EndTestFrame(frame);
+  }
+  EXPECT_EQ(GetTableUserState(&lobby, int32_t(member)), int32_t(state)) << member;
+  zorn::xapi::SetTestCloseHandler(nullptr);
+  zorn::xapi::ResetTestFramesForTests();
+  return closedOn;
+}
+
 // A scripted player who waits in the lobby for the other player waits for
 // the other member's record to come in: the wait ends on the frame after
 // the lobby's update that shows it. The own record alone ends none.
@@ -408,29 +437,11 @@ TEST_F(SessionMatchStartTest, TheOtherMembersRecordComingInEndsAWaitForTheOtherP
     int closedOn;     // -1: the script's close never came
   };
   for (const Case& c : {Case{1, 3}, Case{0, -1}}) {
-    zorn::xapi::ResetTestFramesForTests();
-    int closedOn = -1;
-    uint64_t frame = 0;
-    zorn::xapi::SetTestCloseHandler([&] { closedOn = int(frame); });
-    std::vector<zorn::xapi::PadScriptEntry> entries;
-    std::string error;
-    ASSERT_TRUE(zorn::xapi::ParsePadScript("wait event member_joined\n+0 close\n", &entries, &error))
-        << error;
-    zorn::xapi::ArmPadScript(std::move(entries));
-    OnlineSessionScreen s(nullptr, nullptr, 2);
     table_.lobby.SetUserState(0, 0);
     table_.lobby.SetUserState(1, 0);
-    for (; frame < 6; ++frame) {
-      zorn::xapi::BeginTestFrame(frame);
-      if (frame == 2) table_.lobby.SetUserState(c.member, 4);
-      s.UpdateOnlineSessionScreen();
-      zorn::xapi::EndTestFrame(frame);
-    }
-    EXPECT_EQ(GetTableUserState(&table_.lobby, int32_t(c.member)), 4) << c.member;
-    EXPECT_EQ(closedOn, c.closedOn) << c.member;
-    zorn::xapi::SetTestCloseHandler(nullptr);
+    EXPECT_EQ(CloseFrameOfLobbyWait(table_.lobby, "member_joined", 6, 2, c.member, 4), c.closedOn)
+        << c.member;
   }
-  zorn::xapi::ResetTestFramesForTests();
 }
 
 // A host that waits for the other player to leave its lobby waits for the
@@ -444,30 +455,12 @@ TEST_F(SessionMatchStartTest, TheOtherMembersRecordGoingEndsAWaitForTheOtherPlay
     int closedOn;     // -1: the script's close never came
   };
   for (const Case& c : {Case{1, 4, 4}, Case{0, 4, -1}, Case{1, 0, -1}}) {
-    zorn::xapi::ResetTestFramesForTests();
-    int closedOn = -1;
-    uint64_t frame = 0;
-    zorn::xapi::SetTestCloseHandler([&] { closedOn = int(frame); });
-    std::vector<zorn::xapi::PadScriptEntry> entries;
-    std::string error;
-    ASSERT_TRUE(zorn::xapi::ParsePadScript("wait event lobby_record_left\n+0 close\n", &entries, &error))
-        << error;
-    zorn::xapi::ArmPadScript(std::move(entries));
-    OnlineSessionScreen s(nullptr, nullptr, 2);
     table_.lobby.SetUserState(0, 9);
     table_.lobby.SetUserState(1, 9);
     table_.lobby.SetUserState(c.member, c.before);
-    for (; frame < 7; ++frame) {
-      zorn::xapi::BeginTestFrame(frame);
-      if (frame == 3) table_.lobby.SetUserState(c.member, 0);
-      s.UpdateOnlineSessionScreen();
-      zorn::xapi::EndTestFrame(frame);
-    }
-    EXPECT_EQ(GetTableUserState(&table_.lobby, int32_t(c.member)), 0) << c.member;
-    EXPECT_EQ(closedOn, c.closedOn) << c.member << " " << c.before;
-    zorn::xapi::SetTestCloseHandler(nullptr);
+    EXPECT_EQ(CloseFrameOfLobbyWait(table_.lobby, "lobby_record_left", 7, 3, c.member, 0), c.closedOn)
+        << c.member << " " << c.before;
   }
-  zorn::xapi::ResetTestFramesForTests();
 }
 
 TEST_F(SessionMatchStartTest, TheRosterRefreshShowsAUserOnceEntered) {
