@@ -23,8 +23,8 @@ uint32_t Type3PropertyListAssign(Type3PropertyList* list, const PropertyList* so
   if (ok) {
     list->firstWord = source->firstWord;
     PropertyListDestroyItems(list);
-    OnlineSetField36(list, OnlineGetField36(source));
-    const uint32_t items = OnlineGetField48(source);
+    SetPropertyListSecondWord(list, PropertyListSecondWord(source));
+    const uint32_t items = PropertyListItemCount(source);
     for (uint32_t i = 0; i < items && ok; ++i) {
       const PropertyListItem* item = PropertyListItemAt(src, i);
       if (item == nullptr || !PropertyListAppendItem(list, item)) ok = false;

@@ -46,7 +46,7 @@ class BoneMapModel : public SkeletonModel {
 };
 
 // How a MotionStepActor is made.
-struct MotionStepActorSpec {
+struct MotionStepActorSetup {
   float x = 0.0f, y = 0.0f;  // where its bones stand
   uint16_t actionId = 0;
   // The actor's own script task (which reaches its partner) rather than the
@@ -59,12 +59,12 @@ struct MotionStepActorSpec {
 // An actor on a BoneMapModel with the motion commands, the motion control,
 // the joint holder, the script task and the motion data task on `table`.
 struct MotionStepActor {
-  MotionStepActor(const MotionTable* table, const MotionStepActorSpec& spec)
-      : model(NewHeapObject<BoneMapModel>(spec.x, spec.y)) {
+  MotionStepActor(const MotionTable* table, const MotionStepActorSetup& setup)
+      : model(NewHeapObject<BoneMapModel>(setup.x, setup.y)) {
     actor.skeletonModel = model;
     actor.motionMode = 0;
-    actor.actionId = spec.actionId;
-    if (spec.motionTaskList) actor.motionTaskList = NewHeapObject<TaskBase>(0u);
+    actor.actionId = setup.actionId;
+    if (setup.motionTaskList) actor.motionTaskList = NewHeapObject<TaskBase>(0u);
     TaskBase* root = &actor.taskRoot;
     cmmd = NewHeapObject<TaskCMMD>(model);
     TaskAppend(root, cmmd);
@@ -73,7 +73,7 @@ struct MotionStepActor {
     actor.motionControl = mctl;
     moho = ConstructTaskMoHo(AllocHeapBlock(sizeof(TaskMoHo), kAllocObject), root, kMoHoJointCount, 1);
     TaskAppend(root, moho);
-    if (spec.actorScriptTask)
+    if (setup.actorScriptTask)
       script = ConstructS4atFor(AllocHeapBlock(sizeof(ActorScriptTask), kAllocObject), root);
     else
       script = NewHeapObject<TaskS4AT>(root);

@@ -98,10 +98,10 @@ uint32_t Kind4ParamsSetQuery(Kind4Params* p, const PropertyList* source) {
   if (source == nullptr) return 1;
   auto* src = const_cast<PropertyList*>(source);
   query->firstWord = source->firstWord;
-  OnlineSetField36(query, OnlineGetField36(source));
+  SetPropertyListSecondWord(query, PropertyListSecondWord(source));
   query->thirdWord = source->thirdWord;
   bool ok = true;
-  const uint32_t items = OnlineGetField48(source);
+  const uint32_t items = PropertyListItemCount(source);
   for (uint32_t i = 0; ok && i < items; ++i) {
     const PropertyListItem* item = PropertyListItemAt(src, i);
     ok = item != nullptr && PropertyListAppendItem(query, item) != 0;

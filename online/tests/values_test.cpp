@@ -548,7 +548,7 @@ TEST_F(OnlineValues, OnlineArrayGrowsAndCollectsIds) {
 TEST_F(OnlineValues, PropertyListItemsAndClear) {
   PropertyList list;
   EXPECT_EQ(PropertyListItemAt(&list, 0), nullptr);
-  EXPECT_EQ(OnlineGetField48(&list), 0u);
+  EXPECT_EQ(PropertyListItemCount(&list), 0u);
   PropertyListItem item;
   EXPECT_EQ(item.firstWord, 0xFFFFFFFFu);
   EXPECT_EQ(item.secondWord, 4u);
@@ -558,13 +558,13 @@ TEST_F(OnlineValues, PropertyListItemsAndClear) {
     EXPECT_EQ(list.items.capacity, i < 15 ? 16u : 32u);
   }
   EXPECT_EQ(PropertyListItemAt(&list, 15)->thirdWord, 15u);
-  OnlineSetField36(&list, 8);
+  SetPropertyListSecondWord(&list, 8);
   const VariantValue u = UInt(1);
   PropertyRecordSet(&list, 999, &u);
   PropertyListClear(&list);
   EXPECT_EQ(list.items.count, 0u);
   EXPECT_EQ(list.items.capacity, 32u);  // storage kept
-  EXPECT_EQ(OnlineGetField36(&list), 0u);
+  EXPECT_EQ(PropertyListSecondWord(&list), 0u);
   EXPECT_EQ(PropertyRecordFieldCount(&list), 1u);  // the schema's field only
 }
 

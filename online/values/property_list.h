@@ -47,6 +47,6 @@ uint32_t PropertyListAppendItem(PropertyList* list, const PropertyListItem* item
 uint32_t PropertyListItemsAppend(PropertyListItems* items, const PropertyListItem* item);
 uint32_t PropertyListItemsGrow(PropertyListItems* items, uint32_t step);
 inline uint8_t OnlineGetByteField(const PropertyListItem* item) { return item->byte; }
-inline uint32_t OnlineGetField36(const PropertyList* list) { return list->secondWord; }
-inline uint32_t OnlineSetField36(PropertyList* list, uint32_t v) { return list->secondWord = v; }
-inline uint32_t OnlineGetField48(const PropertyList* list) { return list->items.count; }
+inline uint32_t PropertyListSecondWord(const PropertyList* list) { return list->secondWord; }
+inline uint32_t SetPropertyListSecondWord(PropertyList* list, uint32_t v) { return list->secondWord = v; }
+inline uint32_t PropertyListItemCount(const PropertyList* list) { return list->items.count; }

@@ -38,11 +38,11 @@ std::vector<uint8_t> GridEntryBytes(uint8_t flag, uint16_t value, const std::vec
 
 // A nested pack of the entries plus the trailing entry the grid leaves out.
 std::vector<uint8_t> CellPack(const std::vector<std::vector<uint8_t>>& entries) {
-  std::vector<fixtures::PackEntrySpec> specs;
+  std::vector<fixtures::PackEntrySpec> packEntries;
   for (size_t k = 0; k < entries.size(); ++k)
-    specs.push_back({uint16_t(k), fixtures::PackEntryKind::Plain, entries[k]});
-  specs.push_back({uint16_t(entries.size()), fixtures::PackEntryKind::Plain, {0xAB, 0xCD}});
-  return fixtures::WritePack(specs);
+    packEntries.push_back({uint16_t(k), fixtures::PackEntryKind::Plain, entries[k]});
+  packEntries.push_back({uint16_t(entries.size()), fixtures::PackEntryKind::Plain, {0xAB, 0xCD}});
+  return fixtures::WritePack(packEntries);
 }
 
 class RecordGridTest : public ::testing::Test {
@@ -58,11 +58,11 @@ class RecordGridTest : public ::testing::Test {
   }
   // cells[row * 2 + column]; an empty optional-like vector means no key.
   void Load(const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& cells) {
-    std::vector<fixtures::PackEntrySpec> specs;
+    std::vector<fixtures::PackEntrySpec> packEntries;
     for (const auto& [cell, bytes] : cells) {
-      specs.push_back({kGridKeyTable[cell / 2][cell % 2], fixtures::PackEntryKind::Plain, bytes});
+      packEntries.push_back({kGridKeyTable[cell / 2][cell % 2], fixtures::PackEntryKind::Plain, bytes});
     }
-    const std::vector<uint8_t> pack = fixtures::WritePack(specs);
+    const std::vector<uint8_t> pack = fixtures::WritePack(packEntries);
     EXPECT_EQ(LoadRecordGrid(&grid_, pack.data(), uint32_t(pack.size())), 1);
     EXPECT_EQ(GetThreadHeap(), 1u);
   }

@@ -49,10 +49,10 @@ class RecordTableSetTest : public ::testing::Test {
     EXPECT_EQ(GetThreadHeap(), 1u);
   }
   static std::vector<uint8_t> Pack(const std::vector<std::vector<uint8_t>>& entries) {
-    std::vector<fixtures::PackEntrySpec> specs;
+    std::vector<fixtures::PackEntrySpec> packEntries;
     for (size_t i = 0; i < entries.size(); ++i)
-      specs.push_back({uint16_t(i), fixtures::PackEntryKind::Plain, entries[i]});
-    return fixtures::WritePack(specs);
+      packEntries.push_back({uint16_t(i), fixtures::PackEntryKind::Plain, entries[i]});
+    return fixtures::WritePack(packEntries);
   }
 
   engine_test::ArenaHeaps heaps_;

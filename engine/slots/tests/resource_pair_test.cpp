@@ -51,8 +51,8 @@ class ResourcePairTest : public ::testing::Test {
     ReleaseResourcePair(&pair_);
     gResourcePairCreator = nullptr;
   }
-  void Load(const std::vector<fixtures::PackEntrySpec>& specs) {
-    const std::vector<uint8_t> pack = fixtures::WritePack(specs);
+  void Load(const std::vector<fixtures::PackEntrySpec>& packEntries) {
+    const std::vector<uint8_t> pack = fixtures::WritePack(packEntries);
     LoadResourcePair(&pair_, pack.data(), uint32_t(pack.size()));
   }
 
