@@ -154,15 +154,12 @@ inline constexpr int kPairSearchEvery = 300;
 inline constexpr int kPairListedFrame = 4861;
 inline constexpr int kPairFirstSearchListedAfter = 14;
 
-// `script`, a road by frame whose entry search's first A (the best session
-// or the list) comes at `firstSearch`, with its search waiting for the
-// listing: that A comes again every kPairSearchEvery frames, each answering
-// the search's question to search again, until the search lists a session
-// ("wait event session_listed"), its other entries before `listed` left
-// out; its entries from `listed` on count from the end of that wait, which
-// `listed` stands for.
-inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
-                                    int listed = kPairListedFrame) {
+// `script`, a road by frame, with its numbered entries from `from` on
+// turned into a wait: `head` (the wait's lines) on the first of them, then
+// those from `kept` on counted from the wait's end, which the road puts on
+// `shownFrame`; the entries in between are left out. Other lines stay.
+inline std::string RoadWaitingFrom(const std::string& script, int from, const std::string& head, int kept,
+                                   int shownFrame) {
   std::string out;
   bool waiting = false;
   for (size_t at = 0; at < script.size();) {
@@ -172,18 +169,32 @@ inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
     at = end + 1;
     const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
     const int frame = numbered ? std::stoi(line) : 0;
-    if (!numbered || frame < firstSearch) {
+    if (!numbered || frame < from) {
       out += line + "\n";
       continue;
     }
     if (!waiting) {
-      out += std::to_string(firstSearch) + " 0 A every " + std::to_string(kPairSearchEvery) +
-             "\nwait event session_listed\n";
+      out += head;
       waiting = true;
     }
-    if (frame >= listed) out += "+" + std::to_string(frame - listed) + line.substr(line.find(' ')) + "\n";
+    if (frame >= kept) out += "+" + std::to_string(frame - shownFrame) + line.substr(line.find(' ')) + "\n";
   }
   return out;
+}
+
+// `script`, a road by frame whose entry search's first A (the best session
+// or the list) comes at `firstSearch`, with its search waiting for the
+// listing: that A comes again every kPairSearchEvery frames, each answering
+// the search's question to search again, until the search lists a session
+// ("wait event session_listed"), its other entries before `listed` left
+// out; its entries from `listed` on count from the end of that wait, which
+// `listed` stands for.
+inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
+                                    int listed = kPairListedFrame) {
+  return RoadWaitingFrom(script, firstSearch,
+                         std::to_string(firstSearch) + " 0 A every " + std::to_string(kPairSearchEvery) +
+                             "\nwait event session_listed\n",
+                         listed, listed);
 }
 
 // `script`, a road by frame whose entries from `from` on wait first for
@@ -192,25 +203,7 @@ inline std::string ListedSearchRoad(const std::string& script, int firstSearch,
 // late a loaded machine shows it.
 inline std::string WaitingRoad(const std::string& script, int from, const std::string& event,
                                int shownFrame) {
-  std::string out;
-  bool waiting = false;
-  for (size_t at = 0; at < script.size();) {
-    size_t end = script.find('\n', at);
-    if (end == std::string::npos) end = script.size();
-    const std::string line = script.substr(at, end - at);
-    at = end + 1;
-    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
-    if (!numbered || std::stoi(line) < from) {
-      out += line + "\n";
-      continue;
-    }
-    if (!waiting) {
-      out += "wait event " + event + "\n";
-      waiting = true;
-    }
-    out += "+" + std::to_string(std::stoi(line) - shownFrame) + line.substr(line.find(' ')) + "\n";
-  }
-  return out;
+  return RoadWaitingFrom(script, from, "wait event " + event + "\n", from, shownFrame);
 }
 
 // The two-console match's own presses on the online menu: the host takes a

@@ -49,7 +49,7 @@
 #include "online/online_session.h"
 #include "online/online_user_records.h"
 #include "online/service_manager_cf4.h"
-#include "runtime/cvar.h"
+#include "tools/online_peer/peer_flags.h"
 
 namespace {
 
@@ -291,22 +291,18 @@ int main(int argc, char** argv) {
   std::string role = "host";
   bool exchange = false;  // --lobby_exchange=1: Join to Commit after Hello
   bool match = false;     // --match=1: the match set-up after the commit
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0 || arg.find('=') == std::string::npos) continue;
-    const std::string name = arg.substr(2, arg.find('=') - 2);
-    const std::string value = arg.substr(arg.find('=') + 1);
-    if (name == "role") {
+  const auto ownFlag = [&](const std::string& name, const std::string& value) {
+    if (name == "role")
       role = value;
-    } else if (name == "lobby_exchange") {
+    else if (name == "lobby_exchange")
       exchange = value == "1";
-    } else if (name == "match") {
+    else if (name == "match")
       match = value == "1";
-    } else if (!zorn::cvar::SetFlagByName(name, value, zorn::cvar::FlagSource::kCommandLine)) {
-      std::fprintf(stderr, "online_lobby_peer: unknown flag %s\n", name.c_str());
-      return 2;
-    }
-  }
+    else
+      return false;
+    return true;
+  };
+  if (!peer_tools::ReadPeerFlags(argc, argv, "online_lobby_peer", ownFlag)) return 2;
   if (role != "host" && role != "client") {
     std::fprintf(stderr, "online_lobby_peer: --role=host|client\n");
     return 2;

@@ -87,11 +87,11 @@
 #include "online/tasks/stats_write_task.h"
 #include "online/transport/channel_header.h"
 #include "online/values/session_descriptor.h"
-#include "runtime/cvar.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xnet.h"
 #include "runtime/xapi/xoverlapped.h"
 #include "runtime/xapi/xsocket.h"
+#include "tools/online_peer/peer_flags.h"
 
 namespace {
 
@@ -480,18 +480,12 @@ uint32_t ReadStats(const std::string& line, uint64_t xuid) {
 
 int main(int argc, char** argv) {
   std::string role = "host";
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg.rfind("--", 0) != 0 || arg.find('=') == std::string::npos) continue;
-    const std::string name = arg.substr(2, arg.find('=') - 2);
-    const std::string value = arg.substr(arg.find('=') + 1);
-    if (name == "role") {
-      role = value;
-    } else if (!zorn::cvar::SetFlagByName(name, value, zorn::cvar::FlagSource::kCommandLine)) {
-      std::fprintf(stderr, "online_peer: unknown flag %s\n", name.c_str());
-      return 2;
-    }
-  }
+  const auto ownFlag = [&](const std::string& name, const std::string& value) {
+    if (name != "role") return false;
+    role = value;
+    return true;
+  };
+  if (!peer_tools::ReadPeerFlags(argc, argv, "online_peer", ownFlag)) return 2;
   if (role != "host" && role != "client") {
     std::fprintf(stderr, "online_peer: --role=host or --role=client\n");
     return 2;
