@@ -497,39 +497,42 @@ inline std::string LockedShopRoad() {
 // the first locked item needs (the sample's roads earn no levels: its
 // test gives the save the level): the load's box, then the front end's
 // notice of the newly unlocked item closed with A; the mode menu's records
-// row, the record chooser's last row (the player's own screens of set B),
-// its entry menu's shops and the trunks' shop (opening at
-// kLockedBuyShopPanelFrame), the cursor down to the item, bought (LEFT,
-// A) and the equip question answered no; out of set B, which saves the
-// purchase, the record's profile (its first action; the presses from here
-// on move by kSetBExitSaveFrames), the trunks' place's list, the item picked
-// and equipped; back to the slot menu, its profile menu opened and both
-// left, which saves the changed profile.
+// row (from the menu's taking presses), the record chooser's last row (the
+// player's own screens of set B, as on the match-and-shop road), its entry
+// menu's shops and the trunks' shop (opening at kLockedBuyShopPanelFrame on
+// the fixed clock), the cursor down to the item, bought (LEFT, A) and the
+// equip question answered no, from set B's taking presses; out of set B,
+// which saves the purchase, to the chooser: the record's profile (its first
+// action, each A as the chooser opens), the trunks' place's list, the item
+// picked and equipped, from the profile's screens' taking presses; back to
+// the slot menu, its profile menu opened and both left, which saves the
+// changed profile, and the close once the chooser takes presses again.
+inline constexpr ScriptPress kLockedBuyNoticePress[] = {{1150, "A"}};
+inline constexpr ScriptPress kLockedBuyChooserPresses[] = {{298, "DOWN"}, {348, "A"}};
 inline constexpr ScriptPress kLockedBuyPresses[] = {
-    {1150, "A"},                  // the notice
-    {1500, "DOWN"}, {1550, "A"},  // the record chooser
-    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"},
-    {2100, "DOWN"}, {2150, "DOWN"}, {2200, "A"},                                  // its last row: set B
-    {2500, "A"},    {2600, "A"},    {2750, "A"},                                  // the trunks' shop
-    {2850, "DOWN"}, {2900, "DOWN"}, {2950, "A"},    {3050, "LEFT"}, {3100, "A"},  // bought
-    {3200, "A"},                                                                  // not equipped
-    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"}};                 // out of set B, saved
-// After set B's save (kSetBExitSaveFrames later than without it).
+    {226, "A"},  {326, "A"},    {476, "A"},                                 // the trunks' shop
+    {576, "DOWN"}, {626, "DOWN"}, {676, "A"}, {776, "LEFT"}, {826, "A"},    // bought
+    {926, "A"},                                                             // not equipped
+    {1026, "B"}, {1126, "B"},   {1226, "B"}, {1326, "B"}};                  // out of set B, saved
 inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
-    {3970, "A"}, {4270, "A"},                                                          // the profile
-    {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
-    {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
+    {256, "A"}, {424, "A"},  {574, "DOWN"}, {624, "A"},                         // equipped
+    {724, "B"}, {824, "B"},  {956, "UP"},   {1006, "A"}, {1106, "B"}, {1206, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
-// After the save and the mode menu's return (which has come before since
-// the road's box, so the road waits for nothing there).
-inline constexpr int kLockedBuyCloseFrame = 5550 + kSetBExitSaveFrames + kSavedAndBackFrames;
+inline constexpr int kLockedBuyCloseAfter = 193;
 inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
-  AppendPresses(&script, kLockedBuyPresses);
-  AppendPresses(&script, kLockedBuyProfilePresses, kSetBExitSaveFrames);
-  AppendClose(&script, kLockedBuyCloseFrame);
+  AppendPresses(&script, kLockedBuyNoticePress);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kLockedBuyChooserPresses);
+  AppendWait(&script, kRecordChooserWait);
+  AppendPressesAfterWait(&script, kChooserLastRowPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kLockedBuyPresses);
+  AppendChooserProfile(&script, kChooserRecordAfterSetB, kLockedBuyProfilePresses);
+  AppendWait(&script, kRecordChooserWait);
+  AppendCloseAfterWait(&script, kLockedBuyCloseAfter);
   return script;
 }
 
@@ -680,7 +683,7 @@ inline std::string SecondCatalogueRoad() {
 // level (no sample road earns it): the load's box, then the front end's
 // notice of the newly unlocked move closed with A where the locked goods'
 // notice is.
-inline constexpr int kCatalogueMoveNoticePress = kLockedBuyPresses[0].frame;
+inline constexpr int kCatalogueMoveNoticePress = kLockedBuyNoticePress[0].frame;
 inline constexpr int kCatalogueMoveNoticeCloseFrame = kCatalogueMoveNoticePress + 300;
 inline std::string CatalogueMoveNoticeRoad() {
   std::string script;

@@ -543,11 +543,6 @@ inline std::string QuestionsRoad() {
   return script;
 }
 
-// Set B left to the record chooser after a purchase saves the player's data
-// first: its notices hold the chooser back this many frames.
-inline constexpr int kSetBExitSaveFrames = 518;
-inline constexpr int kSavedAndBackFrames = 830;
-
 // The record chooser taking presses, each time it opens, and a fight's
 // start: the roads that go through the chooser count their presses from
 // there (so the save that set B makes as it leaves to it moves none of
