@@ -65,8 +65,7 @@ inline void AppendTitlePresses(std::string* script) {
 // at the title (kEarlyStartQuestionFrame on those that press it from the
 // start), the second box kCreatedBoxAfterAnswer frames after the answer:
 // the frames the roads that answer them by frame (a game started again
-// plays its script anew), the test that takes pictures of the box and the
-// benchmarks still count on.
+// plays its script anew) and the benchmarks still count on.
 inline constexpr int kFirstStartQuestionFrame = 1055;
 inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
