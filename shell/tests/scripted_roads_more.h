@@ -473,21 +473,27 @@ inline std::string StanceAnswerRoad() {
 // locked item and A: the requirements dialog, closed with A; the second
 // locked item and its dialog the same; then out of set B and the
 // profile's slot menu's profile menu opened and both left, which saves
-// the player under the default name. kLockedShopPanelFrame is the frame
-// the shop opens on; kLockedDialogPresses the two A's that open dialogs.
+// the player under the default name (from the profile's screens' taking
+// presses, kProfileMenuSavePresses). The shop opens kTrunksShopPanelAfter
+// frames after set B takes presses, and kLockedDialogPresses are the two A's
+// that open dialogs (both from there).
 inline constexpr ScriptPress kLockedShopPresses[] = {
-    {1500, "B"},    {1600, "A"},                                // the trunks' shop
-    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "A"},   // the first locked item's dialog
-    {2000, "DOWN"}, {2050, "A"},    {2150, "A"},                // the second's
-    {2250, "B"},    {2350, "B"},    {2450, "B"},                // out of set B
-    {2650, "UP"},   {2700, "A"},    {2800, "B"}, {2900, "B"}};  // saved
-inline constexpr int kLockedShopPanelFrame = 1618;
-inline constexpr int kLockedDialogPresses[] = {1800, 2050};
+    {193, "B"}, {293, "A"},                              // the trunks' shop
+    {393, "DOWN"}, {443, "DOWN"}, {493, "A"}, {593, "A"},  // the first locked item's dialog
+    {693, "DOWN"}, {743, "A"},    {843, "A"},              // the second's
+    {943, "B"},    {1043, "B"},   {1143, "B"}};            // out of set B
+// The profile's screens' profile menu opened and both left, which saves.
+inline constexpr ScriptPress kProfileMenuSavePresses[] = {{77, "UP"}, {127, "A"}, {227, "B"}, {327, "B"}};
+inline constexpr int kTrunksShopPanelAfter = 311;
+inline constexpr int kLockedDialogPresses[] = {kLockedShopPresses[4].frame, kLockedShopPresses[7].frame};
 inline std::string LockedShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kLockedShopPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kLockedShopPresses);
+  AppendWait(&script, kSetAWait);
+  AppendPressesAfterWait(&script, kProfileMenuSavePresses);
   AppendWait(&script, kModeMenuWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
@@ -539,26 +545,24 @@ inline std::string LockedBuyRoad() {
 // Downloaded content unlocking an item: the content arrival's start-up,
 // whose arriving package makes the trunks' shop's first locked item
 // available and lists the second; from the starting set's shop to the
-// trunks' shop (kContentShopPanelFrame; the presses shifted by
-// kContentArrivalShift), the first locked item offered and
+// trunks' shop (from set B's taking presses, which comes later than on the
+// other start-ups; the shop opens kTrunksShopPanelAfter frames after it),
+// the first locked item offered and
 // bought (LEFT, A), the equip question answered no; the second's
 // requirements dialog, closed; out of set B, which saves the purchase, and
 // the road closes once the profile's screens after it take presses.
 inline constexpr ScriptPress kContentShopPresses[] = {
-    {1500, "B"},    {1600, "A"},                                               // the trunks' shop
-    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "LEFT"}, {1950, "A"},  // bought
-    {2050, "A"},                                                               // not equipped
-    {2150, "DOWN"}, {2200, "A"},    {2300, "A"},                               // the second's dialog
-    {2400, "B"},    {2500, "B"},    {2600, "B"}};                              // out of set B, saved
-// The arrival's start-up answers its boxes this much later than the
-// start-up without an online identity, whose frames the presses keep.
-inline constexpr int kContentArrivalShift = 318;
-inline constexpr int kContentShopPanelFrame = kLockedShopPanelFrame + kContentArrivalShift;
+    {193, "B"},    {293, "A"},                                             // the trunks' shop
+    {393, "DOWN"}, {443, "DOWN"}, {493, "A"}, {593, "LEFT"}, {643, "A"},  // bought
+    {743, "A"},                                                            // not equipped
+    {843, "DOWN"}, {893, "A"},    {993, "A"},                              // the second's dialog
+    {1093, "B"},   {1193, "B"},   {1293, "B"}};                            // out of set B, saved
 inline std::string ContentShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kContentShopPresses, kContentArrivalShift);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kContentShopPresses);
   AppendWait(&script, kSetAWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedSetA);
   return script;
@@ -665,16 +669,18 @@ inline std::string ChainPunchRoad() {
 // entry menu, out of set B, and the profile menu opened and left, which
 // saves the player under the default name (with the moves' unlock flags).
 inline constexpr ScriptPress kSecondCataloguePresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1620, "DOWN"}, {1640, "DOWN"},
-    {1660, "DOWN"}, {1680, "DOWN"}, {1700, "DOWN"}, {1800, "A"},   // the catalogue page
-    {1900, "DOWN"}, {1950, "A"},                                   // its second row's shop
-    {2250, "B"},    {2450, "B"},    {2650, "B"},    {2850, "B"},   // out of set B
-    {3050, "UP"},   {3100, "A"},    {3200, "B"},    {3300, "B"}};  // saved
+    {104, "B"},  {204, "DOWN"},  {224, "DOWN"},  {244, "DOWN"},
+    {264, "DOWN"}, {284, "DOWN"}, {304, "DOWN"}, {404, "A"},      // the catalogue page
+    {504, "DOWN"}, {554, "A"},                                    // its second row's shop
+    {854, "B"},    {1054, "B"},  {1254, "B"},  {1454, "B"}};      // out of set B
 inline std::string SecondCatalogueRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kSecondCataloguePresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSecondCataloguePresses);
+  AppendWait(&script, kSetAWait);
+  AppendPressesAfterWait(&script, kProfileMenuSavePresses);
   AppendWait(&script, kModeMenuWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;

@@ -258,17 +258,18 @@ inline std::string SetBExitSaveScript() {
   return script;
 }
 // The restart on that save: the saved game's box, then from the new
-// player's screens (the record is not named yet) into the gloves' shop,
-// where A asks about its free item again; closed at kSetBRestartCloseFrame.
-inline constexpr ScriptPress kSetBRestartShopPresses[] = {
-    {1500, "B"}, {1600, "DOWN"}, {1650, "A"}, {1750, "A"}};
-inline constexpr int kSetBRestartCloseFrame = 1900;
+// player's screens' taking presses (the record is not named yet) into the
+// gloves' shop, where A asks about its free item again; closed
+// kSetBRestartCloseAfter frames after the screens opened.
+inline constexpr ScriptPress kSetBRestartShopPresses[] = {{378, "B"}, {478, "DOWN"}, {528, "A"}, {628, "A"}};
+inline constexpr int kSetBRestartCloseAfter = 778;
 inline std::string SetBRestartShopScript() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
-  AppendPresses(&script, kSetBRestartShopPresses);
-  AppendClose(&script, kSetBRestartCloseFrame);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSetBRestartShopPresses);
+  AppendCloseAfterWait(&script, kSetBRestartCloseAfter);
   return script;
 }
 

@@ -45,8 +45,8 @@ struct StartUpFrames {
   int secondMatchFightBegun;
 };
 constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777, 1307, 1812, 14058};
-constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, -1, -1, -1};
-constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, -1, -1, -1};
+constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};
+constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, 1625, -1, -1};
 
 StartUpFrames StartUpOf(const std::string& flags) {
   if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUp;
@@ -301,5 +301,7 @@ std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, c
 }
 
 int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }
+
+int NewPlayerScreensFrame(const std::string& flags) { return StartUpOf(flags).newPlayerScreens; }
 
 }  // namespace road_writer

@@ -75,6 +75,11 @@ std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, c
 // road with these flags: a road's entries after the boxes count from it.
 int StartUpBoxesAnswered(const std::string& flags);
 
+// The frame the fixed clock ends a road's wait for the new player's screens
+// after the start-up's boxes on (`wait screen set_b`), with these flags: a
+// road's entries after it count from it.
+int NewPlayerScreensFrame(const std::string& flags);
+
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);
 
