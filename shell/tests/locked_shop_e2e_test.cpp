@@ -279,9 +279,8 @@ TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  ExpectInOrder(r.log,
-                {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
-                 fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
+  ExpectInOrder(r.log, {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
+                        fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop))

@@ -112,7 +112,8 @@ TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox)
   ASSERT_LE(opened + kBoxOpenFrames, scripted_roads::kBoxWindowLast) << log;
   const int first = scripted_roads::kBoxWindowFirst;
   const int beforeFrame = first + (opened - kFramesBeforeBox - first) / kShotEvery * kShotEvery;
-  const int openFrame = first + (opened + kBoxOpenFrames / 2 - first + kShotEvery - 1) / kShotEvery * kShotEvery;
+  const int openFrame =
+      first + (opened + kBoxOpenFrames / 2 - first + kShotEvery - 1) / kShotEvery * kShotEvery;
 
   auto load = [&](int frame, Picture* p) {
     char file[32];

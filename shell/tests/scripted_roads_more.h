@@ -478,7 +478,7 @@ inline std::string StanceAnswerRoad() {
 // frames after set B takes presses, and kLockedDialogPresses are the two A's
 // that open dialogs (both from there).
 inline constexpr ScriptPress kLockedShopPresses[] = {
-    {193, "B"}, {293, "A"},                              // the trunks' shop
+    {193, "B"},    {293, "A"},                             // the trunks' shop
     {393, "DOWN"}, {443, "DOWN"}, {493, "A"}, {593, "A"},  // the first locked item's dialog
     {693, "DOWN"}, {743, "A"},    {843, "A"},              // the second's
     {943, "B"},    {1043, "B"},   {1143, "B"}};            // out of set B
@@ -516,13 +516,13 @@ inline std::string LockedShopRoad() {
 inline constexpr ScriptPress kLockedBuyNoticePress[] = {{1150, "A"}};
 inline constexpr ScriptPress kLockedBuyChooserPresses[] = {{298, "DOWN"}, {348, "A"}};
 inline constexpr ScriptPress kLockedBuyPresses[] = {
-    {226, "A"},  {326, "A"},    {476, "A"},                                 // the trunks' shop
-    {576, "DOWN"}, {626, "DOWN"}, {676, "A"}, {776, "LEFT"}, {826, "A"},    // bought
-    {926, "A"},                                                             // not equipped
-    {1026, "B"}, {1126, "B"},   {1226, "B"}, {1326, "B"}};                  // out of set B, saved
+    {226, "A"},    {326, "A"},    {476, "A"},                              // the trunks' shop
+    {576, "DOWN"}, {626, "DOWN"}, {676, "A"},  {776, "LEFT"}, {826, "A"},  // bought
+    {926, "A"},                                                            // not equipped
+    {1026, "B"},   {1126, "B"},   {1226, "B"}, {1326, "B"}};               // out of set B, saved
 inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
-    {256, "A"}, {424, "A"},  {574, "DOWN"}, {624, "A"},                         // equipped
-    {724, "B"}, {824, "B"},  {956, "UP"},   {1006, "A"}, {1106, "B"}, {1206, "B"}};  // saved
+    {256, "A"}, {424, "A"}, {574, "DOWN"}, {624, "A"},                              // equipped
+    {724, "B"}, {824, "B"}, {956, "UP"},   {1006, "A"}, {1106, "B"}, {1206, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
 inline constexpr int kLockedBuyCloseAfter = 193;
 inline std::string LockedBuyRoad() {
@@ -552,11 +552,11 @@ inline std::string LockedBuyRoad() {
 // requirements dialog, closed; out of set B, which saves the purchase, and
 // the road closes once the profile's screens after it take presses.
 inline constexpr ScriptPress kContentShopPresses[] = {
-    {193, "B"},    {293, "A"},                                             // the trunks' shop
+    {193, "B"},    {293, "A"},                                            // the trunks' shop
     {393, "DOWN"}, {443, "DOWN"}, {493, "A"}, {593, "LEFT"}, {643, "A"},  // bought
-    {743, "A"},                                                            // not equipped
-    {843, "DOWN"}, {893, "A"},    {993, "A"},                              // the second's dialog
-    {1093, "B"},   {1193, "B"},   {1293, "B"}};                            // out of set B, saved
+    {743, "A"},                                                           // not equipped
+    {843, "DOWN"}, {893, "A"},    {993, "A"},                             // the second's dialog
+    {1093, "B"},   {1193, "B"},   {1293, "B"}};                           // out of set B, saved
 inline std::string ContentShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
@@ -669,10 +669,10 @@ inline std::string ChainPunchRoad() {
 // entry menu, out of set B, and the profile menu opened and left, which
 // saves the player under the default name (with the moves' unlock flags).
 inline constexpr ScriptPress kSecondCataloguePresses[] = {
-    {104, "B"},  {204, "DOWN"},  {224, "DOWN"},  {244, "DOWN"},
-    {264, "DOWN"}, {284, "DOWN"}, {304, "DOWN"}, {404, "A"},      // the catalogue page
-    {504, "DOWN"}, {554, "A"},                                    // its second row's shop
-    {854, "B"},    {1054, "B"},  {1254, "B"},  {1454, "B"}};      // out of set B
+    {104, "B"},    {204, "DOWN"}, {224, "DOWN"}, {244, "DOWN"},
+    {264, "DOWN"}, {284, "DOWN"}, {304, "DOWN"}, {404, "A"},    // the catalogue page
+    {504, "DOWN"}, {554, "A"},                                  // its second row's shop
+    {854, "B"},    {1054, "B"},   {1254, "B"},   {1454, "B"}};  // out of set B
 inline std::string SecondCatalogueRoad() {
   std::string script;
   AppendTitlePresses(&script);

@@ -588,17 +588,16 @@ inline constexpr ScriptPress kChooserLastRowPresses[] = {{266, "DOWN"}, {316, "D
                                                          {416, "DOWN"}, {466, "DOWN"}, {516, "DOWN"},
                                                          {566, "DOWN"}, {616, "A"}};
 inline constexpr ScriptPress kMatchShopPresses[] = {
-    {258, "A"},    {358, "A"}, {458, "DOWN"}, {508, "A"},               // the gloves' shop
-    {608, "DOWN"}, {658, "A"}, {708, "LEFT"}, {758, "A"}, {858, "A"},  // bought, not equipped
-    {958, "B"},    {1058, "B"}, {1158, "B"},  {1258, "B"}};             // out of set B, saved
+    {258, "A"},    {358, "A"},  {458, "DOWN"}, {508, "A"},              // the gloves' shop
+    {608, "DOWN"}, {658, "A"},  {708, "LEFT"}, {758, "A"}, {858, "A"},  // bought, not equipped
+    {958, "B"},    {1058, "B"}, {1158, "B"},   {1258, "B"}};            // out of set B, saved
 // The chooser's A on the record it shows as it opens after set B, and on the
 // record's first action (the profile) as it opens again on the actions.
 inline constexpr int kChooserRecordAfterSetB = 282;
 inline constexpr int kChooserActionAfter = 269;
 inline constexpr ScriptPress kMatchShopProfilePresses[] = {
     {238, "DOWN"}, {288, "A"}, {456, "A"},  {606, "DOWN"}, {656, "A"},  // equipped
-    {756, "B"},    {856, "B"}, {988, "UP"}, {1038, "UP"},  {1088, "A"},
-    {1188, "B"},   {1288, "B"}};  // saved
+    {756, "B"},    {856, "B"}, {988, "UP"}, {1038, "UP"},  {1088, "A"}, {1188, "B"}, {1288, "B"}};  // saved
 inline constexpr int kMatchShopModeMenuBackAfter = 263;
 inline constexpr int kMatchShopCloseAfter = 466;
 // The chooser's record (`recordAfter` frames after the chooser opens) and
@@ -653,11 +652,11 @@ inline constexpr int kSecondMatchBlowsAfter = 69;   // the first blow after the 
 inline constexpr ScriptPress kChooserAfterMatchPresses[] = {{303, "DOWN"}, {353, "A"}};
 inline constexpr int kChooserRecordAfterMenu = 276;
 inline constexpr ScriptPress kLevelPurchasePresses[] = {
-    {238, "DOWN"},  {288, "A"},                                                // the fighter's place
-    {408, "A"},     {508, "DOWN"}, {558, "DOWN"}, {608, "A"},                  // its level dialog
+    {238, "DOWN"},  {288, "A"},                                               // the fighter's place
+    {408, "A"},     {508, "DOWN"}, {558, "DOWN"}, {608, "A"},                 // its level dialog
     {708, "RIGHT"}, {758, "DOWN"}, {808, "A"},    {908, "LEFT"}, {958, "A"},  // bought
-    {1108, "B"},    {1208, "B"},   {1308, "B"},                                // the slot menu
-    {1458, "UP"},   {1508, "A"},   {1608, "B"},   {1708, "B"}};                // saved
+    {1108, "B"},    {1208, "B"},   {1308, "B"},                               // the slot menu
+    {1458, "UP"},   {1508, "A"},   {1608, "B"},   {1708, "B"}};               // saved
 // The close after the save, once the chooser it leads back to takes presses.
 inline constexpr int kLevelPurchaseCloseAfter = 193;
 

@@ -78,7 +78,8 @@ size_t ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
 // frames later), those before `fightBegun`.
 std::string PressedIntro(int fightBegun, int shift = 0) {
   std::string presses;
-  for (int f = scripted_roads::kMatchFirstPress + shift; f < fightBegun; f += scripted_roads::kMatchPressEvery)
+  for (int f = scripted_roads::kMatchFirstPress + shift; f < fightBegun;
+       f += scripted_roads::kMatchPressEvery)
     presses += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
   std::string before;
   for (size_t at = 0; at < presses.size();) {

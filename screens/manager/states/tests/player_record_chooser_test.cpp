@@ -922,7 +922,8 @@ TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFra
   auto waited = [&] {
     std::vector<std::string> lines;
     for (const zorn::CapturedLogLine& line : sink->Snapshot())
-      if (line.message.find("Pad script: line ") == 0 && line.message.find(" waited for ") != std::string::npos)
+      if (line.message.find("Pad script: line ") == 0 &&
+          line.message.find(" waited for ") != std::string::npos)
         lines.push_back(line.message);
     return lines;
   };
@@ -959,7 +960,8 @@ TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFra
   step(0);
   const std::vector<std::string> lines = waited();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], "Pad script: line 2 waited for record_chooser until frame " + std::to_string(secondEnd));
+  EXPECT_EQ(lines[1],
+            "Pad script: line 2 waited for record_chooser until frame " + std::to_string(secondEnd));
   DeleteHeapObject(c, 1);
 }
 
