@@ -13,6 +13,17 @@
 
 namespace draw2d_test {
 
+// A test's own tables: the object lets go of them before it goes.
+inline void ReleaseTables(Object2D* object) {
+  if (object == nullptr) return;
+  object->elementTable = nullptr;
+  object->elementCount = 0;
+  object->nodeTable = nullptr;
+  object->nodeCount = 0;
+  object->groupTable = nullptr;
+  object->groupCount = 0;
+}
+
 struct SceneShape {
   int mainElements = 0;
   int nodes = 0;
@@ -54,11 +65,8 @@ struct SceneTables {
     }
     object.builtFlag = 1;
   }
-  // The tables are the test's: the object lets go of them before it goes.
   ~SceneTables() {
-    object.elementTable = nullptr;
-    object.groupTable = nullptr;
-    object.nodeTable = nullptr;
+    ReleaseTables(&object);
     object.imageList = nullptr;
   }
   SceneTables(const SceneTables&) = delete;
