@@ -314,9 +314,7 @@ TEST_F(OnlineEntryListTest, TheDeletingDestructorFreesEverything) {
 }
 
 TEST_F(OnlineEntryListTest, EnteringHoldsTheManagerInState100UntilTheScreenGoes) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-  CreateHmclRoot(1, &params);
-  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  manager_test::CreateHmclTask();
   RequestHmclState(7);
   {
     ProbeListScreen s(&scene_.object, nullptr, 1);

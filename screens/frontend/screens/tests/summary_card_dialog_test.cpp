@@ -244,9 +244,7 @@ TEST_F(SummaryCardDialogTest, TheDeletingDestructorFreesTheDialogAndItsList) {
 }
 
 TEST_F(SummaryCardDialogTest, EnteringRequestsManagerState2) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-  CreateHmclRoot(1, &params);
-  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  manager_test::CreateHmclTask();
   ProbeCardDialog d(&scene_.object, nullptr, &card_, 1);
   Open(d);
   EXPECT_EQ(GetHmclStateId(), fd::kSummaryCardHmclState);

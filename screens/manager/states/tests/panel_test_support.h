@@ -28,9 +28,7 @@ class PanelFixture : public manager_test::ManagerFixture {
 
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(manager_data::kRequestHubJobGroup);
     CreateDisplaySlotHub(HeapIndex44());
     BuildScene();
