@@ -19,6 +19,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "online/values/online_string.h"
 #include "runtime/xapi/xmisc.h"
@@ -158,10 +159,7 @@ TEST_F(GameInviteTaskTest, AStuckSendIsWithdrawnAtTheTimeOutAndACancelDoesNotSto
   EXPECT_EQ(table_->IsTaskBusy(t), 1u);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
   fixture_.Advance(2001);
-  for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  online_test::RunPastTimeOut(table_, t);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
   EXPECT_EQ(Code(&t), kTaskResultTimedOut);
 }
