@@ -222,14 +222,7 @@ TEST_F(SessionMembershipTaskTest, ACancelDoesNotStopItAndAStuckRequestIsWithdraw
   AddEntry(&record_.listA, kRemoteA, 0);
   zorn::xapi::QueueMessageCompletion({100000, 0});
   TaskHandle t = Start(2.0f);
-  for (int i = 0; i < 6; ++i) table_->UpdateAll();
-  Task()->cancelled = 1;
-  for (int i = 0; i < 6; ++i) table_->UpdateAll();
-  EXPECT_EQ(table_->IsTaskBusy(t), 1u);
-  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
-  fixture_.Advance(2001);
-  online_test::RunPastTimeOut(table_, t);
-  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
+  online_test::CancelAndRunPastTimeOut(table_, t, Task(), 6, &fixture_, 2000);
   EXPECT_EQ(Code(&t), kTaskResultTimedOut);
   EXPECT_EQ(registry_->ContainsMember(Id64(kRemoteA)), 0u);
   EXPECT_EQ(Messages(), (std::vector<uint32_t>{kXmsgSessionJoin}));

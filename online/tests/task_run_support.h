@@ -2,12 +2,15 @@
 // the platform was sent.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "online/requests/task_message.h"
 #include "online/services/service_manager_d24.h"
+#include "online/tasks/online_task.h"
 #include "online/tests/online_test_support.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -50,6 +53,21 @@ inline void RunClockedToEnd(ServiceManagerD24* table, const TaskHandle& t, TaskR
 // completion given time to come back.
 inline void RunPastTimeOut(ServiceManagerD24* table, const TaskHandle& t) {
   RunTaskToEnd(table, t, {.frames = 5000, .pause = std::chrono::microseconds(200)});
+}
+
+// A task whose message request never completes, cancelled on its way after
+// `frames` updates: `frames` more leave it busy with the request pending; a
+// clock past the time-out of `timeoutMs` withdraws the request.
+inline void CancelAndRunPastTimeOut(ServiceManagerD24* table, const TaskHandle& t, OnlineTaskCore* task,
+                                    int frames, OnlineHeapFixture* clock, uint32_t timeoutMs) {
+  for (int i = 0; i < frames; ++i) table->UpdateAll();
+  task->cancelled = 1;
+  for (int i = 0; i < frames; ++i) table->UpdateAll();
+  EXPECT_EQ(table->IsTaskBusy(t), 1u);
+  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
+  clock->Advance(timeoutMs + 1);
+  RunPastTimeOut(table, t);
+  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
 }
 
 // The messages of one kind the platform was sent, in order.
