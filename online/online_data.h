@@ -370,3 +370,41 @@ inline constexpr float kDefaultRequestTimeLimit = 30.0f;
 // and what each participant beyond two adds (a busy session answers slower).
 inline constexpr float kMaxRequestTimeLimit = 60.0f;
 inline constexpr float kRequestTimeLimitStep = 5.0f;
+
+// The reply codes of the online service a request's status is mapped from,
+// and the status each maps to; a code not listed is a generic failure.
+struct LiveReplyStatus {
+  uint32_t code, status;
+};
+inline constexpr LiveReplyStatus kLiveReplyStatuses[] = {
+    {0, 0},
+    {0x00010001, 0x10000001},
+    {0x00010002, 0x1000000B},
+    {0x00010004, 0x10000002},
+    {0x00010005, 0x40000002},
+    {0x00010006, 0x1000000A},
+    {0x00010007, 0x20000009},
+    {0x00010009, 0x10000007},
+    {0x00020001, 0x40000001},
+    {0x00020002, 0x40000007},
+    {0x00020003, 0x40000007},
+    {0x00020004, 0x10000004},
+    {0x00020005, 0x20000007},
+    {0x00020006, 0x20000009},
+    {0x00040001, 0x10000005},
+    {0x00040002, 0x40000006},
+    {0x00080001, 0x10000003},
+    {0x00080002, 0x20000008},
+    {0x00080003, 0x40000003},
+    {0x00080004, 0x2000000A},
+    {0x00080005, 0x20000002},
+    {0x00100001, 0x10000006},
+    {0x00100003, 0x10000009},
+    {0x00100004, 0x40000009},
+    {0x00100005, 0x20000003},
+    {0x00100006, 0x20000004},
+    {0x00100007, 0x40000008},
+    {0x00100008, 0x40000004},
+    {0x00100009, 0x40000005},
+    {0x0010000A, 0x40000006},
+};
