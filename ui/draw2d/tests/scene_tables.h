@@ -32,6 +32,22 @@ struct SceneShape {
   bool animated = true;
 };
 
+// A built image list with one animation, "loop".
+struct LoopAnimationList {
+  LoopAnimationList() {
+    list.built = 1;
+    list.assets = &asset;
+    list.assetNames = names;
+    list.assetCount = 1;
+  }
+  LoopAnimationList(const LoopAnimationList&) = delete;
+  LoopAnimationList& operator=(const LoopAnimationList&) = delete;
+
+  const char names[1][kScene2DResourceNameBytes] = {{'l', 'o', 'o', 'p'}};
+  Ag2dAssetHolder asset{};
+  Scene2DResource list;
+};
+
 struct SceneTables {
   explicit SceneTables(const SceneShape& shape)
       : elements(size_t(shape.mainElements + shape.groups * shape.groupElements)),
