@@ -31,6 +31,7 @@
 #include "screens/manager/states/record_stats_panel.h"
 #include "screens/manager/states/screen_set_scene.h"
 #include "screens/manager/states/tests/front_end_scene_support.h"
+#include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/input/input_data.h"
 
@@ -52,9 +53,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
  protected:
   void SetUp() override {
     FrontEndSceneFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     hub_ = gRequestHub;
     CreatePlayerRecordStore();
