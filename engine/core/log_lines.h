@@ -136,3 +136,128 @@
 #define LOGLINE_KNOCKED_DOWN(fighter) "bout: fighter " #fighter " is knocked down"
 // Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("
+// The entry search's steps, the sessions it listed and those that did not
+// answer (screens/frontend/screens/entry_search_screen.cpp).
+#define LOGLINE_ENTRY_SEARCH_STEP(step) "online screens: entry search step " #step
+#define LOGLINE_ENTRY_SEARCH_LISTED(count) "online screens: entry search listed " #count " sessions"
+#define LOGLINE_ENTRY_SEARCH_UNANSWERED "listed sessions have not answered"
+// The session screen's state and sub-state, its lobby records' states and the
+// actor set up again (screens/frontend/screens/online_session_match_start.cpp).
+#define LOGLINE_SESSION_SCREEN_STATE(state) "online screens: session state " #state
+#define LOGLINE_SESSION_SCREEN_SUB_STATE(state) "online screens: session sub-state " #state
+#define LOGLINE_LOBBY_RECORD_STATES(a, b) "online screens: lobby records in states " #a " and " #b
+#define LOGLINE_ACTOR_SET_UP_AGAIN "online screens: actor slot 0 set up again for fighter"
+// The lobby's host left while it waited (screens/frontend/screens/online_session_screen.cpp).
+#define LOGLINE_LOBBY_HOST_LEFT(state) \
+  "online screens: the session's host left while the lobby waited in state " #state
+// A peer left the online layer's session (online/frontend/layer_event_listener.cpp).
+#define LOGLINE_ONLINE_PEER_LEFT_START(peer) "online layer: peer " #peer " left the session (code "
+#define LOGLINE_ONLINE_PEER_LEFT(peer, code) LOGLINE_ONLINE_PEER_LEFT_START(peer) #code ")"
+// The online library running and stopped, the frame loop's end and a failed
+// request (online/frontend/online_layer.cpp).
+#define LOGLINE_ONLINE_LIBRARY_RUNNING "online layer: the online library is running"
+#define LOGLINE_ONLINE_LIBRARY_STOPPED "online layer: the online library stopped"
+#define LOGLINE_ONLINE_FRAME_LOOP_ENDED "online layer: the frame loop ended in online state"
+#define LOGLINE_ONLINE_REQUEST_KIND(kind) "the request of kind " #kind
+#define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) \
+  LOGLINE_ONLINE_REQUEST_KIND(kind) " in user " #user "'s slot failed"
+#define LOGLINE_ONLINE_REQUEST_STATE(state) " (state " #state ", code "
+#define LOGLINE_ONLINE_REQUEST_FAILED_WITH(state, code) LOGLINE_ONLINE_REQUEST_STATE(state) #code ")"
+// The lobby's records and their images, a record's player data, a dropped
+// message and a departed peer's record (online/frontend/online_lobby.cpp).
+#define LOGLINE_LOBBY_RECORDS(count) "lobby: " #count " records "
+#define LOGLINE_LOBBY_RECORD_IMAGES ", images "
+#define LOGLINE_LOBBY_RECORD_TOOK_DATA(record) "lobby: record " #record " took player data: "
+#define LOGLINE_LOBBY_EXTRA_RECORD_START "extra record "
+#define LOGLINE_LOBBY_EXTRA_RECORD(record) LOGLINE_LOBBY_EXTRA_RECORD_START #record
+#define LOGLINE_LOBBY_MESSAGE "lobby: message"
+#define LOGLINE_LOBBY_RECORD_FREE(record) "; record " #record " is free"
+#define LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE(record) " left" LOGLINE_LOBBY_RECORD_FREE(record)
+// A lockstep peer's lost connection and the session's stop
+// (online/lockstep/d08_frame.cpp).
+#define LOGLINE_LOCKSTEP_CONNECTION_START "lockstep: the connection of peer "
+#define LOGLINE_LOCKSTEP_IS_LOST " is lost"
+#define LOGLINE_LOCKSTEP_CONNECTION_LOST(peer) \
+  LOGLINE_LOCKSTEP_CONNECTION_START #peer LOGLINE_LOCKSTEP_IS_LOST
+#define LOGLINE_LOCKSTEP_STOPPING "lockstep: stopping the session"
+#define LOGLINE_LOCKSTEP_STOPPING_AT LOGLINE_LOCKSTEP_STOPPING " at frame"
+#define LOGLINE_LOCKSTEP_STOPPING_AT_FRAME LOGLINE_LOCKSTEP_STOPPING_AT " "
+#define LOGLINE_LOCKSTEP_STOP_SETTLED "lockstep: the stop is settled at frame "
+// A peer's session message and the session's time-out (online/net/d04_session.cpp).
+#define LOGLINE_NETWORK_SESSION_MESSAGE(peer) "network session: peer " #peer "'s session message arrived"
+#define LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR(count) " (" #count " so far)"
+#define LOGLINE_NETWORK_SESSION_TIMED_OUT "network session: the session timed out; stopping it in order"
+// The session network's message to every peer (online/requests/session_network_request.cpp).
+#define LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED "session network: the message to every peer is queued"
+// The user list's ids (online/requests/single_task_requests.cpp).
+#define LOGLINE_USER_LIST_GAVE_START "online request: the user list gave "
+#define LOGLINE_USER_LIST_GAVE(count) LOGLINE_USER_LIST_GAVE_START #count " ids"
+// A peer event that ends a game (online/service/notification_manager.cpp).
+#define LOGLINE_PEER_EVENT_START "notification manager: a peer event "
+#define LOGLINE_PEER_EVENT_ENDS_GAME(reason) \
+  LOGLINE_PEER_EVENT_START "(reason " #reason ") in a game begins the game's end"
+// The session delete's answers (online/tasks/session_delete_task.cpp).
+#define LOGLINE_SESSION_DELETE_ANSWER "online services: the session delete's answer "
+#define LOGLINE_SESSION_DELETE_COUNTS_DONE " counts as done"
+#define LOGLINE_SESSION_DELETE_ANSWER_DONE(answer) \
+  LOGLINE_SESSION_DELETE_ANSWER #answer LOGLINE_SESSION_DELETE_COUNTS_DONE
+#define LOGLINE_SESSION_DELETE_FAILED "the session delete failed"
+// A datagram the peer transport dropped (online/transport/port_endpoint.cpp).
+#define LOGLINE_PEER_TRANSPORT_DROPPED "peer transport: dropped a datagram"
+// A player record submitted (screens/frontend/player_record_session.cpp).
+#define LOGLINE_PLAYER_RECORD_SUBMITTED(record) "player record session: record " #record " submitted, "
+// The session statistics' rows, standings, views and refused write
+// (screens/frontend/session_stats.cpp).
+#define LOGLINE_SESSION_STATS_ROWS_LOADED_IDS(rows) "session statistics: " #rows " rows loaded, ids "
+#define LOGLINE_SESSION_STATS_ROWS_LOADED(rows, id) LOGLINE_SESSION_STATS_ROWS_LOADED_IDS(rows) #id " and "
+#define LOGLINE_SESSION_STATS_STANDINGS_FOR "session statistics: standings made for "
+#define LOGLINE_SESSION_STATS_STANDINGS_MADE(id) LOGLINE_SESSION_STATS_STANDINGS_FOR #id " and "
+#define LOGLINE_SESSION_STATS_MODE(mode) "session statistics: mode " #mode
+#define LOGLINE_SESSION_STATS_MODE_STANDINGS(mode) LOGLINE_SESSION_STATS_MODE(mode) " standings"
+#define LOGLINE_SESSION_STATS_VIEW(view) "session statistics: view " #view
+#define LOGLINE_SESSION_STATS_REST_NOT_WRITTEN "the rest is not written"
+// The match menu's selections and the exit code it ends with
+// (screens/match_control/match_menu_control.cpp).
+#define LOGLINE_MATCH_MENU_ENDS_START "match session: the menu ends with exit code"
+#define LOGLINE_MATCH_MENU_ENDS(code) LOGLINE_MATCH_MENU_ENDS_START " " #code
+#define LOGLINE_MATCH_MENU_SELECTION_START "match menu: selection "
+#define LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(depth) " taken at depth " #depth
+#define LOGLINE_MATCH_MENU_SELECTION_TAKEN(selection, depth) \
+  LOGLINE_MATCH_MENU_SELECTION_START #selection LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(depth)
+#define LOGLINE_MATCH_MENU_SELECTION(selection) LOGLINE_MATCH_MENU_SELECTION_START #selection " taken"
+#define LOGLINE_MATCH_MENU_BACK_START "match menu: back to selection"
+#define LOGLINE_MATCH_MENU_BACK(selection, depth) \
+  LOGLINE_MATCH_MENU_BACK_START " " #selection " at depth " #depth
+// The match scene's placement steps and its fighters taken out of play
+// (screens/match_control/match_session.cpp).
+#define LOGLINE_MATCH_SCENE_PLACEMENT_STEP(from, to) "match scene: placement step " #from " -> " #to
+#define LOGLINE_MATCH_SCENE_FIGHTERS_OUT "match scene: the fighters are taken out of play"
+// The match menu's leave question, the operation's close and the values'
+// store (screens/match_control/menu_presenter.cpp).
+#define LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START "match menu: the leave question answered"
+#define LOGLINE_MATCH_MENU_LEAVE_ANSWERED(answer) LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START " " #answer
+#define LOGLINE_MATCH_MENU_OPERATION_CLOSED \
+  "match menu: the operation is closed; the fighters are placed again"
+#define LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "match menu: the operation's close ends with the fighters placed"
+#define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
+#define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
+// A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
+#define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
+#define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
+  LOGLINE_LAUNCH_STATE_START " " #kind " ends with outcome " #outcome
+// The routine a launch kind runs (title/sequence_switch.cpp).
+#define LOGLINE_ROUTINE_TABLE_LAUNCH_KIND "routine table: launch kind"
+#define LOGLINE_ROUTINE_TABLE_RUNS(kind, routine) \
+  LOGLINE_ROUTINE_TABLE_LAUNCH_KIND " " #kind " runs routine " #routine
+#define LOGLINE_ROUTINE_TABLE_UNKNOWN(kind, routine) \
+  LOGLINE_ROUTINE_TABLE_LAUNCH_KIND " " #kind " names the unknown routine " #routine
+#define LOGLINE_AUTOMATIC_MATCH_START_ON_PAD "automatic match: START on pad "
+// The in-game flow's hold and restart notices (screens/ingame/in_game_flow_task.cpp).
+#define LOGLINE_IN_GAME_HOLD_NOTICE "hold notice"
+#define LOGLINE_IN_GAME_RESTART_NOTICE "set-up restart notice"
+// The routine table read (engine/foundation/routine_table.cpp).
+#define LOGLINE_ROUTINE_TABLE_READ(count) "routine table: " #count " routines read"
+// The match set-up's objects released and the last match left
+// (match/motion/match_setup_job.cpp).
+#define LOGLINE_MATCH_SETUP_RELEASED "match scene: the set-up's objects are released"
+#define LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT "match set-up: the last match left"

@@ -192,6 +192,12 @@ inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 #define LOGLINE_TEST_JOB_WORKERS(mode) "job workers " #mode
 #define LOGLINE_TEST_FRAME_DELAY(us) "Test facilities: each frame starts " #us " us late"
 inline constexpr char kFrameHashClockWord[] = "clock=";
+// A datagram the console's sockets dropped (runtime/xapi/xsocket.cpp).
+#define LOGLINE_SOCKETS_DROPPED "console sockets: dropped a datagram of "
+// The session broker's scripted failures (runtime/xapi/xsession_broker.cpp).
+#define LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) \
+  "session broker: scripted to fail the next " #count " requests of kind " #kind " with "
+#define LOGLINE_BROKER_SCRIPTED_FAILURE(count, kind, code) LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) #code
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

@@ -5,6 +5,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/mutex_record.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
@@ -594,7 +595,7 @@ void RunPlacementStep(MatchSceneHandler* h) {
   const int32_t entered = h->step;
   PlacementStep(h);
   if (h->step != entered)
-    EngineLog().debug("match scene: placement step {} -> {}{}", entered, h->step, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_MATCH_SCENE_PLACEMENT_STEP({}, {}) "{}", entered, h->step, ScriptFrameNote());
 }
 
 void RunReleaseStep(MatchSceneHandler* h) {
@@ -640,7 +641,7 @@ void DetachMatchActors(MatchSceneHandler* h) {
   }
   SlotManagerCallAB();
   h->reservedB = 1;
-  EngineLog().debug("match scene: the fighters are taken out of play{}", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_SCENE_FIGHTERS_OUT "{}", ScriptFrameNote());
 }
 
 void SetSceneVisible(MatchSceneHandler* h, int32_t value) {

@@ -554,7 +554,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+  for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -612,7 +612,7 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+  for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -664,10 +664,10 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   }
   // The start-up passed the launch kind's step once: the online kind ends it
   // with the second outcome, and the host activity follows.
-  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      r.log, {LOGLINE_SCREEN_TABLE_ENTRY(11), "launch state: launch kind 2 ends with outcome 4",
-              LOGLINE_SCREEN_TABLE_ENTRY(10), LOGLINE_SCREEN_TABLE_ENTRY(8)}));
-  EXPECT_EQ(process_support::CountOf(r.log, "launch state: launch kind"), 1u) << r.log;
+  ASSERT_NO_FATAL_FAILURE(
+      process_support::ExpectInOrder(r.log, {LOGLINE_SCREEN_TABLE_ENTRY(11), LOGLINE_LAUNCH_STATE_ENDS(2, 4),
+                                             LOGLINE_SCREEN_TABLE_ENTRY(10), LOGLINE_SCREEN_TABLE_ENTRY(8)}));
+  EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_LAUNCH_STATE_START), 1u) << r.log;
   // The notice shows once: the online menu does not show it again.
   EXPECT_EQ(process_support::CountOf(r.log, "text 30200 "), 1u) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(2, ), at + 1), std::string::npos) << r.log;

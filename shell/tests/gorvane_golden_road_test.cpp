@@ -335,7 +335,7 @@ TEST_F(GoldenRoadTest, TheSessionMenuPageDrawsOverTheTintedScene) {
       DrawRoad("session", scripted_roads::SessionMenuRoad(), golden_road::kSessionMenuGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   // The page was taken before its picture, the fight's picture before BACK.
-  const int page = FrameOf(log, "match menu: selection 1 taken at depth 0");
+  const int page = FrameOf(log, LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0));
   ASSERT_GT(page, int(golden_road::kSessionMenuGoldenFrames[0].frame)) << log;
   EXPECT_LT(page, int(golden_road::kSessionMenuGoldenFrames[1].frame));
   ExpectTheGoldens("session", golden_road::kSessionMenuGoldenFrames);

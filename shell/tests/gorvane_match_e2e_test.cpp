@@ -224,11 +224,11 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-        LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-        LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search step 2", LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10),
-        LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(1), LOGLINE_RECORD_SELECTION_PHASE(3),
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
+        LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+        LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(2),
+        LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(4),
+        LOGLINE_RECORD_SELECTION_PHASE(1), LOGLINE_RECORD_SELECTION_PHASE(3),
         LOGLINE_RECORD_SELECTION_PHASE(4)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -237,7 +237,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   // its own steps.
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << r.log;
   // The entry search took the item, not a search.
-  EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_ENTRY_SEARCH_STEP(4)), std::string::npos) << r.log;
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
 }
 

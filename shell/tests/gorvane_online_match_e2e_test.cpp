@@ -146,14 +146,13 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     // lockstep never completes then never arrives, and one fewer peer
     // reports, so one arrival can be enough. A message arrives at most
     // once.
-    const size_t queued = run->log.find("session network: the message to every peer is queued");
+    const size_t queued = run->log.find(LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED);
     const size_t finished = run->log.find(LOGLINE_ONLINE_MATCH_STATE(12, 13));
     EXPECT_LT(queued, finished) << who;
-    EXPECT_EQ(process_support::CountOf(run->log, "session network: the message to every peer is queued"), 1u)
-        << who;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED), 1u) << who;
     size_t arrivedBeforeFinish = 0;
     for (int id = 0; id < 2; ++id) {
-      const std::string arrived = fmt::format("network session: peer {}'s session message arrived", id);
+      const std::string arrived = fmt::format(LOGLINE_NETWORK_SESSION_MESSAGE({}), id);
       EXPECT_LE(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
       if (run->log.find(arrived) < finished) ++arrivedBeforeFinish;
     }
@@ -178,7 +177,7 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
 // the leave all the same. So at most one console's end is refused, and
 // only after its library began its own.
 void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRun& guest) {
-  const std::string refused = "the request of kind 44 in user 0's slot failed";
+  const std::string refused = LOGLINE_ONLINE_REQUEST_FAILED(44, 0);
   size_t refusals = 0;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
@@ -187,7 +186,8 @@ void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRu
     ++refusals;
     EXPECT_EQ(process_support::CountOf(run->log, refused), 1u) << who << "\n" << run->log;
     const size_t end = run->log.find('\n', at);
-    EXPECT_EQ(run->log.substr(at, end - at), refused + " (state 3, code 0x10000003)") << who;
+    EXPECT_EQ(run->log.substr(at, end - at), refused + LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x10000003))
+        << who;
     // The library's own end begins on the other's leave of the game's
     // network (reason 6) or, when that came while this console's match end
     // still ran and its end was refused as not now, on the other's leave of
@@ -195,7 +195,7 @@ void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRu
     size_t ownEnd = std::string::npos;
     for (const char* begun : {"(reason 6) in a game begins the game's end (code 0x10000006): 0x0\n",
                               "(reason 5) in a game begins the game's end (code 0x20000001): 0x0\n"})
-      ownEnd = std::min(ownEnd, run->log.find(std::string("notification manager: a peer event ") + begun));
+      ownEnd = std::min(ownEnd, run->log.find(std::string(LOGLINE_PEER_EVENT_START) + begun));
     EXPECT_LT(ownEnd, at) << who << "\n" << run->log;
     ExpectInOrder(run->log.substr(at),
                   {LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}, who);
@@ -259,7 +259,7 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           << run->log;
       ExpectInOrder(
           run->log,
-          {"online screens: lobby records in states 19 and 19", LOGLINE_MATCH_FLOW_STEP(2, 4),
+          {LOGLINE_LOBBY_RECORD_STATES(19, 19), LOGLINE_MATCH_FLOW_STEP(2, 4),
            LOGLINE_ONLINE_MATCH_STATE(0, 1), LOGLINE_ONLINE_MATCH_STATE(1, 2),
            LOGLINE_ONLINE_MATCH_STATE(2, 3), LOGLINE_ONLINE_MATCH_STATE(3, 4),
            LOGLINE_ONLINE_MATCH_STATE(4, 5), LOGLINE_ONLINE_MATCH_STATE(5, 6), LOGLINE_MATCH_FLOW_STEP(4, 6),
@@ -272,15 +272,15 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       // guest may write its own and end its game before the host fills its
       // standings: its departure then frees its lobby record on the host,
       // and from then on the host reads its id as 0.
-      EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode "), 1u) << who << "\n"
-                                                                                     << run->log;
+      EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE()), 1u) << who << "\n"
+                                                                                      << run->log;
       const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
       const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
       // The standings take the ids as they are made, a little before the
       // write's line: a departure logged between the two is not in them.
-      const size_t made = run->log.find("session statistics: standings made for ");
+      const size_t made = run->log.find(LOGLINE_SESSION_STATS_STANDINGS_FOR);
       ASSERT_NE(made, std::string::npos) << who << "\n" << run->log;
-      const bool guestGone = run == &host && run->log.find("; record 1 is free") < made;
+      const bool guestGone = run == &host && run->log.find(LOGLINE_LOBBY_RECORD_FREE(1)) < made;
       // The decision's winner stands one above the loser (slot 0 is the
       // host's fighter 0); a row without its player is named as left out,
       // not written.
@@ -328,12 +328,11 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_departure", &host, &guest)) return;
   // The guest's close stops its online library before the hard exit.
-  ExpectInOrder(
-      guest.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING,
-       "online layer: the frame loop ended in online state", "online layer: the online library stopped",
-       "game thread: the online library stopped at a close", "Title terminated; hard-exiting process."},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING, LOGLINE_ONLINE_FRAME_LOOP_ENDED,
+                 LOGLINE_ONLINE_LIBRARY_STOPPED, "game thread: the online library stopped at a close",
+                 "Title terminated; hard-exiting process."},
+                "guest");
   // The host stays in its session to the match's end (the guest's departure
   // is the guest's, not its own), wins by the departure, and leaves and
   // deletes the session after the match.
@@ -342,9 +341,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.),
        LOGLINE_WIN_BY_DEPARTURE(0), LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_DELETED(0x0),
-       LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4",
+       LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(4),
        fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
-       "online screens: entry search step 7", "online screens: entry search step 4"},
+       LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
       "host");
   // The match ended without its judging.
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
@@ -355,8 +354,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The peer that left is marked lost. Whether the session also times out
   // depends on whether the host's lockstep was waiting on that peer when it
   // went (a loaded machine makes that likelier), so neither is asserted.
-  EXPECT_NE(host.log.find("lockstep: the connection of peer 1 is lost", fight), std::string::npos)
-      << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_LOCKSTEP_CONNECTION_LOST(1), fight), std::string::npos) << host.log;
   // It counts the win in its player record.
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   // The win by departure credits the match's points word (the mode's win
@@ -478,12 +476,11 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
                                                            << run->log;
   ExpectInOrder(host.log,
                 {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
-                 "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
-                 "notification manager: a peer event (reason 5) in a game begins the game's end",
+                 "[warning] " LOGLINE_PEER_SILENT_QUIET(1), LOGLINE_PEER_EVENT_ENDS_GAME(5),
                  LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.), LOGLINE_WIN_BY_DEPARTURE(0),
                  LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
                  LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-                 LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4"},
+                 LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(4)},
                 "host");
   // The host's only warnings name the silent peer, and it never counts
   // itself departed; the match ends without its judging.
@@ -538,12 +535,12 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     // peer's loss: the game's end began and the session was left.
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
-    ExpectInOrder(run->log.substr(fight),
-                  {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
-                   "[warning] " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other),
-                   "notification manager: a peer event (reason 5) in a game begins the game's end",
-                   LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                  who);
+    ExpectInOrder(
+        run->log.substr(fight),
+        {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
+         "[warning] " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other), LOGLINE_PEER_EVENT_ENDS_GAME(5),
+         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+        who);
     EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
     // Once: the silent peer is counted gone only once.
     EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
@@ -583,8 +580,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   // The host's presses on its entry search still answer: a search and its
   // question again and again.
   ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
-                {"online screens: entry search step 4", "online screens: entry search step 7",
-                 "online screens: entry search step 4"},
+                {LOGLINE_ENTRY_SEARCH_STEP(4), LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
                 "host");
   // The guest shows the host's departure notice before its own leave, which
   // counts its own participant gone without a notice of its own.
@@ -638,14 +634,13 @@ TEST_F(OnlineMatchConsolesTest,
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
     const std::string timedOut = LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5);
-    const std::string stopping = "network session: the session timed out; stopping it in order";
-    const std::string stopFrame = "lockstep: stopping the session at frame ";
-    const std::string gameEnd =
-        "notification manager: a peer event (reason 5) in a game begins the game's end";
+    const std::string stopping = LOGLINE_NETWORK_SESSION_TIMED_OUT;
+    const std::string stopFrame = LOGLINE_LOCKSTEP_STOPPING_AT_FRAME;
+    const std::string gameEnd = LOGLINE_PEER_EVENT_ENDS_GAME(5);
     const std::string notice =
         fmt::format(LOGLINE_PARTICIPANT_LEFT_NOTICE({}, {} HAS LEFT THE MATCH.), other, otherName);
     const std::string wentSilent = "[warning] " + fmt::format(LOGLINE_PEER_SILENT({}), other);
-    const std::string lostConnection = "lockstep: the connection of peer " + other + " is lost";
+    const std::string lostConnection = LOGLINE_LOCKSTEP_CONNECTION_START + other + LOGLINE_LOCKSTEP_IS_LOST;
     // The session fails once (its own stall's time-out, the other's silence
     // or its lost connection); the stop in order and the game's end begin
     // after it, in the order the frame's services take them, before the
@@ -677,9 +672,8 @@ TEST_F(OnlineMatchConsolesTest,
         EXPECT_NE(line.find(wentSilent.substr(std::string("[warning] ").size())), std::string::npos)
             << who << ": " << line;
     EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
-    EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
-        << who << "\n"
-        << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_STOPPING_AT), 2u) << who << "\n"
+                                                                                    << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_TIMED_OUT_START), 3u) << who << "\n"
                                                                                         << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
@@ -692,8 +686,7 @@ TEST_F(OnlineMatchConsolesTest,
   const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), hostFight), std::string::npos) << host.log;
   ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
-                {"online screens: entry search step 4", "online screens: entry search step 7",
-                 "online screens: entry search step 4"},
+                {LOGLINE_ENTRY_SEARCH_STEP(4), LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
                 "host");
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -752,7 +745,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
        "online menu: no network link; on to the front end"},
       "guest");
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
-  EXPECT_EQ(after.find("lockstep: stopping the session"), std::string::npos) << after;
+  EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_JUDGING_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << after;
   EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
@@ -760,7 +753,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
   // its own player, nor for the host's, who has not left.
   ExpectInOrder(after,
-                {"online layer: peer 1 left the session (code 0x20000002)", LOGLINE_OWN_PARTICIPANT_GONE(1),
+                {LOGLINE_ONLINE_PEER_LEFT(1, 0x20000002), LOGLINE_OWN_PARTICIPANT_GONE(1),
                  LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_ONLINE_MATCH_STATE(7, 8),
                  LOGLINE_OWN_PARTICIPANT_GONE(1), LOGLINE_ONLINE_MATCH_STATE(8, 9)},
                 "guest");
@@ -777,10 +770,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   const std::string hostFight = host.log.substr(fight);
   ExpectInOrder(hostFight,
                 {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5), "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
-                 "notification manager: a peer event (reason 5) in a game begins the game's end",
-                 "network session: the session timed out; stopping it in order",
-                 "lockstep: stopping the session at frame ", "lockstep: the stop is settled at frame ",
-                 LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                 LOGLINE_PEER_EVENT_ENDS_GAME(5), LOGLINE_NETWORK_SESSION_TIMED_OUT,
+                 LOGLINE_LOCKSTEP_STOPPING_AT_FRAME, LOGLINE_LOCKSTEP_STOP_SETTLED, LOGLINE_SESSION_LEFT,
+                 LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "host");
   const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
   const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
@@ -789,7 +781,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ASSERT_TRUE(std::regex_search(hostFight, resolved, settled)) << hostFight;
   EXPECT_GT(std::stoul(begun[1].str()), 0u);
   EXPECT_EQ(resolved[1].str(), begun[1].str());
-  EXPECT_EQ(process_support::CountOf(host.log, "lockstep: stopping the session at frame"), 1u);
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_LOCKSTEP_STOPPING_AT), 1u);
   EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
   EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), fight), std::string::npos) << host.log;
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
@@ -830,13 +822,13 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(6), "online services: probing 1 listed hosts: started",
                  LOGLINE_ONLINE_SCREEN_STATE(6, 2, 29), LOGLINE_ONLINE_SCREEN_STATE(6, 2, 32),
-                 LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: lobby records in states 9 and 4"},
+                 LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4)},
                 "guest");
   const size_t joined = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), joined) << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2)), std::string::npos) << guest.log;
   EXPECT_GT(guest.log.find("entry search"), joined) << guest.log;
-  EXPECT_EQ(guest.log.find("the request of kind 17"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_REQUEST_KIND(17)), std::string::npos) << guest.log;
   // The host's session was there for the whole join: the host never went
   // back from its lobby before the match.
   const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));

@@ -161,8 +161,8 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   EXPECT_EQ(log.find("is still registered while its memory is taken back"), std::string::npos) << log;
   // Each match's end releases what its set-up made, so the second set-up
   // finds nothing of the first one's left in the globals.
-  EXPECT_EQ(CountOf(log, "match scene: the set-up's objects are released"), 2u) << log;
-  EXPECT_EQ(log.find("match set-up: the last match left"), std::string::npos) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_SETUP_RELEASED), 2u) << log;
+  EXPECT_EQ(log.find(LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT), std::string::npos) << log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   const std::string sides =
       fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);

@@ -29,6 +29,7 @@
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/service_operations.h"
 #include "screens/profile/profile_manager.h"
+#include "engine/core/log_lines.h"
 
 namespace fd = frontend_data;
 
@@ -405,7 +406,7 @@ bool OnlineSessionScreen::LeaveLostSession() {
   if (sessionLostNoticed != 0) return true;
   if (gHostDepartureWord == 0) return false;
   sessionLostNoticed = 1;
-  EngineLog().info("online screens: the session's host left while the lobby waited in state {}",
+  EngineLog().info(LOGLINE_LOBBY_HOST_LEFT({}),
                    sessionState);
   ShowLobbyNotice(fd::kNoticeSessionLost);
   return true;
