@@ -261,3 +261,123 @@
 // (match/motion/match_setup_job.cpp).
 #define LOGLINE_MATCH_SETUP_RELEASED "match scene: the set-up's objects are released"
 #define LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT "match set-up: the last match left"
+// The match intro's start, its states and its step's states
+// (match/steps/intro_start.cpp, match/steps/match_intro.cpp,
+// match/steps/session_step.cpp).
+#define LOGLINE_MATCH_INTRO_BEGUN "match intro: begun"
+#define LOGLINE_MATCH_INTRO_STATE(from, to) "match intro: state " #from " -> " #to
+#define LOGLINE_MATCH_INTRO_STATE_OF(from, to, fighter) \
+  LOGLINE_MATCH_INTRO_STATE(from, to) " (fighter " #fighter ")"
+#define LOGLINE_MATCH_INTRO_STEP_STATE(from, to) "match intro step: state " #from " -> " #to
+// The scene start's states (match/arena/bout/scene_start_sequence.cpp).
+#define LOGLINE_SCENE_START_STATE(from, to) "scene start: state " #from " -> " #to
+// The bout's placement: whom each actor faces, each fighter placed and its
+// figure (match/arena/bout/actor_walkers.cpp, match/arena/bout/bout_steps.cpp).
+#define LOGLINE_BOUT_FACES(actor, side, other) \
+  "bout placement: actor " #actor " on side " #side " faces actor " #other
+#define LOGLINE_BOUT_PLACED(fighter) "bout: fighter " #fighter " placed"
+#define LOGLINE_BOUT_PLACED_FIGURE(fighter, figure) LOGLINE_BOUT_PLACED(fighter) ", figure " #figure
+// The fighter choice screen and the fighters' choices, and the winner screen's
+// intro again (screens/ingame/flow_screens.cpp,
+// screens/ingame_screens/choice/fighter_choice_screen.cpp).
+#define LOGLINE_FIGHTER_CHOICE_OPENED "fighter choice: screen opened"
+#define LOGLINE_FIGHTER_CHOICE_AUTOMATIC(a, b, seconds) ", automatic " #a " " #b ", " #seconds " seconds"
+#define LOGLINE_FIGHTER_CHOICE_CLOSED "fighter choice: screen closed"
+#define LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(fighter) \
+  "fighter choice: fighter " #fighter " chooses automatically"
+#define LOGLINE_FIGHTER_TAKES_OPTION(fighter) "fighter choice: fighter " #fighter " takes option "
+#define LOGLINE_WINNER_INTRO_AGAIN "in-game flow: the winner screen plays its intro again"
+// The record screen's elements without an animation, its option chosen and a
+// side with no fighter (screens/record_screen/).
+#define LOGLINE_RECORD_SCREEN_BANNER_ELEMENT "record screen: banner element"
+#define LOGLINE_RECORD_SCREEN_MARKER_ELEMENT "record screen: marker element"
+#define LOGLINE_RECORD_SCREEN_OPTION "record screen: option"
+#define LOGLINE_RECORD_SCREEN_OPTION_CELL LOGLINE_RECORD_SCREEN_OPTION " cell"
+#define LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(option) LOGLINE_RECORD_SCREEN_OPTION " " #option " chosen"
+#define LOGLINE_RECORD_SCREEN_NO_FIGHTER "has no fighter it can choose"
+// The match the front end starts (screens/manager/sequence4.cpp).
+#define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
+#define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
+#define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and " #b ","
+// The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
+#define LOGLINE_TITLE_NO_START "title screen: no START for "
+// A sound cue plays, a named cue, and the actor sounds (match/sound/).
+#define LOGLINE_SOUND_CUE(cue) "sound: cue " #cue
+#define LOGLINE_SOUND_CUE_PLAYS(cue) LOGLINE_SOUND_CUE(cue) " plays"
+#define LOGLINE_SOUND_CUE_NAME_IS "is cue "
+#define LOGLINE_SOUND_CUE_NAMED(name) "sound: cue name " #name " " LOGLINE_SOUND_CUE_NAME_IS
+#define LOGLINE_ACTOR_SOUNDS_STARTED "actor sounds: started"
+#define LOGLINE_ACTOR_SOUND_FOLLOWED(slot) "actor sounds: slot " #slot " followed"
+#define LOGLINE_ACTOR_SOUND_FOLLOWED_ACTION(slot, action) \
+  LOGLINE_ACTOR_SOUND_FOLLOWED(slot) " (action " #action ")"
+// The intro's info plates (screens/ingame/intro_display.cpp).
+#define LOGLINE_INFO_PLATE "info plate: fighter"
+#define LOGLINE_INFO_PLATE_OF(fighter) LOGLINE_INFO_PLATE " " #fighter
+#define LOGLINE_INFO_PLATE_BUILT(fighter) LOGLINE_INFO_PLATE_OF(fighter) " built"
+#define LOGLINE_INFO_PLATE_RELEASED(fighter) LOGLINE_INFO_PLATE_OF(fighter) " released"
+#define LOGLINE_INFO_PLATE_SHOWS(fighter) LOGLINE_INFO_PLATE_OF(fighter) " shows"
+#define LOGLINE_INFO_PLATE_HIDES(fighter) LOGLINE_INFO_PLATE_OF(fighter) " hides"
+#define LOGLINE_INFO_PLATE_HIDES_PAGE(fighter, page) LOGLINE_INFO_PLATE_HIDES(fighter) " page " #page
+// The pause menu's rows taken and menus cancelled
+// (screens/ingame_screens/menus/pause_menu_controller.cpp).
+#define LOGLINE_PAUSE_MENU_ROW(row) "pause menu: row " #row " taken"
+#define LOGLINE_PAUSE_MENU_ROW_TAKEN(row, kind) LOGLINE_PAUSE_MENU_ROW(row) " on the menu of kind " #kind
+#define LOGLINE_PAUSE_MENU_CANCELLED(kind) "pause menu: the menu of kind " #kind " is cancelled"
+// The pause menu's exit and a controller that answers no more
+// (screens/ingame/flow_pause.cpp).
+#define LOGLINE_PAUSE_LEFT "in-game flow: pause menu left"
+#define LOGLINE_PAUSE_LEFT_BY(exit) LOGLINE_PAUSE_LEFT " by exit " #exit
+#define LOGLINE_PAUSE_LEFT_AT_CLOCK(exit) LOGLINE_PAUSE_LEFT_BY(exit) " at round clock"
+#define LOGLINE_CONTROLLER_ANSWERS_NO_MORE(c) "in-game flow: controller " #c " answers no more"
+// A fighter's exhaustion and recovery (match/condition/task_chp.cpp).
+#define LOGLINE_CONDITION_FIGHTER "condition: fighter "
+#define LOGLINE_CONDITION_EXHAUSTED " is exhausted"
+#define LOGLINE_CONDITION_RECOVERED " has recovered"
+// The gauge notices (screens/ingame/fighter_gauge_panel.cpp).
+#define LOGLINE_GAUGE_NOTICE_SIDE "gauge notice: side "
+#define LOGLINE_GAUGE_NOTICE_SHOWS(side, key, amount) \
+  LOGLINE_GAUGE_NOTICE_SIDE #side " shows key " #key " amount " #amount
+#define LOGLINE_GAUGE_NOTICE_DRAWS(side, a, b) \
+  LOGLINE_GAUGE_NOTICE_SIDE #side " draws \"" #a "\" and \"" #b "\""
+// The figure reactions' settings, range tables, count sets and groups
+// (match/motion/stage/task_auem.cpp).
+#define LOGLINE_FIGURE_REACTIONS_LOADED "figure reactions: settings loaded"
+#define LOGLINE_FIGURE_REACTIONS_TABLE(table) "figure reactions: range table " #table " holds "
+#define LOGLINE_FIGURE_REACTIONS_TABLE_HOLDS(table, count) \
+  LOGLINE_FIGURE_REACTIONS_TABLE(table) #count " records"
+#define LOGLINE_FIGURE_REACTIONS_TABLE_EMPTY(table) LOGLINE_FIGURE_REACTIONS_TABLE(table) "no records"
+#define LOGLINE_FIGURE_REACTIONS_COUNT_SET(set) "figure reactions: count set " #set " gives the groups kinds "
+#define LOGLINE_FIGURE_REACTIONS_GROUP(group, state) "figure reactions: group " #group " state " #state " -> "
+#define LOGLINE_FIGURE_REACTIONS_ACTION "figure reactions: fighter action "
+#define LOGLINE_FIGURE_REACTIONS_IN_RANGE " in range "
+#define LOGLINE_FIGURE_REACTIONS_OF_TABLE " of table "
+#define LOGLINE_FIGURE_REACTIONS_TO_STATE(group) ": group " #group " to state "
+// The key-stream banks attached (match/actors/match_data_holder.cpp).
+#define LOGLINE_KEY_STREAM_BANK(bank) "key-stream bank " #bank
+#define LOGLINE_KEY_STREAM_BANK_ATTACHED(bank) LOGLINE_KEY_STREAM_BANK(bank) " attached"
+#define LOGLINE_KEY_STREAM_ATTACHED(bank) "match data: " LOGLINE_KEY_STREAM_BANK_ATTACHED(bank)
+#define LOGLINE_KEY_STREAM_NO_BANK(bank) LOGLINE_KEY_STREAM_BANK(bank) " is no bank"
+// The motion data's keys of an action (match/motion/motion_stream.cpp).
+#define LOGLINE_MOTION_DATA_ACTION "motion data: action "
+#define LOGLINE_MOTION_DATA_ROTATIONS ": rotation keys for joints "
+#define LOGLINE_MOTION_DATA_TRANSLATIONS "; translations of joints "
+// A CMOP stream plays (match/joints/task_cmop.cpp).
+#define LOGLINE_CMOP_STREAM "CMOP: stream "
+// The light sets built, and no room for them (match/light_set_registry.cpp).
+#define LOGLINE_LIGHT_SETS_BUILT(sets, records) "light sets: " #sets " built from " #records " records"
+#define LOGLINE_LIGHT_SETS_NO_ROOM "light sets: no room"
+// A stage effect's colour fade (match/arena/bout/stage_effect_command.cpp).
+#define LOGLINE_STAGE_COLOUR_FADE(in, out) "stage effect: 'COBL' colour fade in " #in " frames, out in " #out
+// An ATTS record's layer (match/motion/task_atts.cpp).
+#define LOGLINE_ATTS_RECORD_LAYER(record, layer) \
+  "ATTS: record " #record " acts on layer " #layer " of its 'MotS' task"
+// The start gate that gave up on the stage's figures (match/arena/bout/match_flow_machine.cpp).
+#define LOGLINE_START_GATE_FIGURES_UNBUILT "start gate: the stage's figure data never finished its build"
+// A round that ends without its round-end state (match/steps/fight_step.cpp).
+#define LOGLINE_FIGHT_NO_ROUND_END "reached no round-end state"
+// A fighter side's states (screens/fighters/fighter_slot_controller.cpp).
+#define LOGLINE_FIGHTER_SIDE_STATE(side, state) "fighter side " #side ": state " #state
+// Draw commands dropped (render/commands/command_buffers.cpp,
+// render/effects/ctrp/effect_renderer_draw.cpp).
+#define LOGLINE_RENDER_COMMANDS_DROPPED "did not fit their buffer and were dropped"
+#define LOGLINE_EFFECT_BUFFER_FULL "effect drawing: the command buffer is full"

@@ -352,7 +352,7 @@ TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
   ASSERT_NE(log.find(LOGLINE_KNOCKED_DOWN(1)), std::string::npos) << log;
   // Each picture comes a little after its count's cue.
   for (int n : {1, 5, 9})
-    EXPECT_EQ(FrameOf(log, fmt::format("sound: cue {} plays", kCountCueBase + n)),
+    EXPECT_EQ(FrameOf(log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), kCountCueBase + n)),
               scripted_roads::KnockDownCountFrame(n))
         << "count " << n;
   ExpectTheGoldens("count", golden_road::kKnockDownGoldenFrames);

@@ -253,7 +253,7 @@ class Player {
         ++seen_.pauses;
         ++seen_.pausesThisMatch;
       }
-      if (line.find("in-game flow: pause menu left") != std::string::npos) seen_.paused = false;
+      if (line.find(LOGLINE_PAUSE_LEFT) != std::string::npos) seen_.paused = false;
       if (line.find("message box opened") != std::string::npos) seen_.boxUp = true;
       if (line.find("message box answered") != std::string::npos) seen_.boxUp = false;
       if (line.find("request hub: kind 2 text 30181 ") != std::string::npos) seen_.backQuestion = true;

@@ -79,7 +79,7 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   size_t at = 0;
   for (int match = 0; match < 2; ++match) {
     for (const char* line :
-         {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
+         {LOGLINE_TITLE_NO_START, LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
           LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(17, 0)}) {
       at = r.log.find(line, at);
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
@@ -119,7 +119,7 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   std::vector<std::string> lines = {
       "CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
       fmt::format("CMIF content: fighter 1 (character {}) takes behaviour row 0", opponentCode),
-      fmt::format("bout: fighter 1 placed, figure {}", opponentCode), LOGLINE_MATCH_FLOW_STEP(8, 9)};
+      fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode), LOGLINE_MATCH_FLOW_STEP(8, 9)};
   for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
                         sample_data::kSampleCmifPunchMove})
     lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));

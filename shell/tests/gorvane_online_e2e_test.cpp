@@ -120,8 +120,8 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                                                  LOGLINE_SESSION_SCREEN_STATE(24),
                                                  LOGLINE_SESSION_SCREEN_STATE(27),
                                                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5),
-                                                 "bout: fighter 0 placed",
-                                                 "bout: fighter 1 placed",
+                                                 LOGLINE_BOUT_PLACED(0),
+                                                 LOGLINE_BOUT_PLACED(1),
                                                  LOGLINE_MATCH_FLOW_STEP(2, 4)};
   const auto then = [&lobbyToMatch](std::vector<std::string> first) {
     first.insert(first.end(), lobbyToMatch.begin(), lobbyToMatch.end());

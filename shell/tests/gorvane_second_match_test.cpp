@@ -89,7 +89,7 @@ std::string Message(const std::string& line) {
 // flow's end.
 std::vector<MatchLog> SplitMatches(const std::string& log) {
   std::vector<MatchLog> matches;
-  const std::string start = "front end: the match starts with slot codes";
+  const std::string start = LOGLINE_FRONT_END_MATCH_SLOT_CODES;
   const std::string end = LOGLINE_MATCH_FLOW_STEP(17, 0);
   for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
     const size_t stop = log.find(end, at);
@@ -164,8 +164,7 @@ void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_SETUP_RELEASED), 2u) << log;
   EXPECT_EQ(log.find(LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT), std::string::npos) << log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
-  const std::string sides =
-      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
+  const std::string sides = fmt::format(LOGLINE_FRONT_END_MATCH_CODES(0, {}), opponentCode);
   const std::vector<std::string> match = {sides,
                                           LOGLINE_MATCH_FLOW_STEP(5, 6),
                                           LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
@@ -206,22 +205,22 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
   for (size_t m = 0; m < matches.size(); ++m) {
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const std::string& text = matches[m].text;
-    ExpectInOrder(text, {"info plate: fighter 0 built", "info plate: fighter 1 built", "match intro: begun",
-                         "info plate: fighter 0 released", "info plate: fighter 1 released",
+    ExpectInOrder(text, {LOGLINE_INFO_PLATE_BUILT(0), LOGLINE_INFO_PLATE_BUILT(1), LOGLINE_MATCH_INTRO_BEGUN,
+                         LOGLINE_INFO_PLATE_RELEASED(0), LOGLINE_INFO_PLATE_RELEASED(1),
                          LOGLINE_MATCH_FLOW_STEP(8, 9)});
     for (int fighter : {0, 1}) {
-      EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} built", fighter)), 1u) << text;
-      EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} released", fighter)), 1u) << text;
+      EXPECT_EQ(CountOf(text, fmt::format(LOGLINE_INFO_PLATE_BUILT({}), fighter)), 1u) << text;
+      EXPECT_EQ(CountOf(text, fmt::format(LOGLINE_INFO_PLATE_RELEASED({}), fighter)), 1u) << text;
     }
   }
   // No plate outside the two matches, and none of another actor: each
   // built and released once, and the first fighter's shown and hidden by
   // its solo motion's camera at most once.
   const size_t switches =
-      CountOf(log, "info plate: fighter 0 shows") + CountOf(log, "info plate: fighter 1 shows") +
-      CountOf(log, "info plate: fighter 0 hides") + CountOf(log, "info plate: fighter 1 hides");
+      CountOf(log, LOGLINE_INFO_PLATE_SHOWS(0)) + CountOf(log, LOGLINE_INFO_PLATE_SHOWS(1)) +
+      CountOf(log, LOGLINE_INFO_PLATE_HIDES(0)) + CountOf(log, LOGLINE_INFO_PLATE_HIDES(1));
   EXPECT_LE(switches, 4u) << log;
-  EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u + switches) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_INFO_PLATE), 8u + switches) << log;
 }
 
 // Every fight of the run, the later matches' and a rematch's too, starts
@@ -288,10 +287,10 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
     return fmt::format("stage: stage {} loads from \"{}\"", code, name);
   };
   ExpectInOrder(r.log, {loads(first), fmt::format("scene services: the scene asks for stage {}", first),
-                        "bout: fighter 1 placed", LOGLINE_MATCH_FLOW_STEP(17, 0),
-                        fmt::format("record screen: option {} chosen", chosen),
+                        LOGLINE_BOUT_PLACED(1), LOGLINE_MATCH_FLOW_STEP(17, 0),
+                        fmt::format(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}), chosen),
                         fmt::format("scene services: the scene asks for stage {}", chosen), loads(chosen),
-                        "stage: 'TRIP' task of ", "bout: fighter 0 placed", LOGLINE_MATCH_FLOW_STEP(8, 9)});
+                        "stage: 'TRIP' task of ", LOGLINE_BOUT_PLACED(0), LOGLINE_MATCH_FLOW_STEP(8, 9)});
   EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
   EXPECT_EQ(CountOf(r.log, "shutdown: the arena of stage " + std::to_string(chosen) + " deleted"), 1u)
       << r.log;
@@ -308,7 +307,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage: actor 0 held at"), 0u) << r.log;
   const std::string second = r.log.substr(chosenLoad);
   const std::string held = "stage: actor 0 held at (", letGo = "stage: actor 0 let go, held at most ";
-  ExpectInOrder(second, {"bout: fighter 0 placed", held, letGo, LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  ExpectInOrder(second, {LOGLINE_BOUT_PLACED(0), held, letGo, LOGLINE_MATCH_FLOW_STEP(8, 9)});
   float heldX = -1.0f, heldZ = 0.0f, farthestX = -1.0f, farthestZ = 0.0f;
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(held) + held.size(), "%f, %f)", &heldX, &heldZ), 2);
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(letGo) + letGo.size(), "%f out on x and %f on z",
@@ -353,7 +352,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   // record screen, which hides both and shows only the first again; the
   // road's last presses take the results' first choice into a rematch,
   // whose first fight starts with the second match's loser.
-  ExpectInOrder(r.log, {"record screen: option", LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_VICTORY_START,
+  ExpectInOrder(r.log, {LOGLINE_RECORD_SCREEN_OPTION, LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_VICTORY_START,
                         LOGLINE_MATCH_FLOW_STEP(20, 13), LOGLINE_MATCH_FLOW_STEP(13, 8)});
   ExpectBothFightersTakePartInEveryFight(r.log, 5);
 }

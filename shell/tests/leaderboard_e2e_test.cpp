@@ -159,15 +159,14 @@ void ExpectCleanExit(const process_support::RunResult& r) {
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   const process_support::RunResult r = RunWithRows();
   ExpectCleanExit(r);
-  ExpectInOrder(r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0),
-                        "pause menu: row 3 taken on the menu of kind 0", LOGLINE_USER_LIST_GAVE(0),
-                        "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-                        "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-                        "pause menu: the menu of kind 3 is cancelled",
-                        "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(
+      r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+              LOGLINE_USER_LIST_GAVE(0), "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+              "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+              LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
-  EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
+  EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_PAUSE_MENU_ROW(3)), 1u) << r.log;
   EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_USER_LIST_GAVE_START), 1u) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: category 0 has no rows"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("leaderboard: the load of category"), std::string::npos) << r.log;
@@ -189,12 +188,12 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   ExpectCleanExit(r);
   ExpectInOrder(r.log, road.host.reaches);
   ExpectInOrder(r.log,
-                {LOGLINE_PAUSE_OPENED(0), "pause menu: row 3 taken on the menu of kind 0",
+                {LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
                  "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
                  "leaderboard: the load of category 0 failed at step 4",
                  fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
                              sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
-                 "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED});
+                 LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
   EXPECT_EQ(r.log.find("leaderboard: category 0 row 0 shows"), std::string::npos) << r.log;
   EXPECT_FALSE(sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats)).empty());
 }
@@ -362,20 +361,19 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
                          100.0 * won / match, won, lost);
     };
     const std::string& section = hostMatches[size_t(match)];
-    ExpectInOrder(
-        section,
-        {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
-         "pause menu: row 3 taken on the menu of kind 0",
-         "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
-         "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
-         "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
-         "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
-         "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-         LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)},
-        "host");
+    ExpectInOrder(section,
+                  {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
+                   LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                   "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
+                   "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
+                   "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
+                   "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
+                   LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED,
+                   LOGLINE_MATCH_FLOW_STEP(9, 18)},
+                  "host");
     // The script runs with the frames again once the visit is over.
     EXPECT_NE(section.find("the script no longer stands still on the frames the game holds",
-                           section.find("pause menu: the menu of kind 3 is cancelled")),
+                           section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)
         << section;
     EXPECT_EQ(section.find("leaderboard: category 0 row 2 "), std::string::npos) << section;

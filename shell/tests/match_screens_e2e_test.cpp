@@ -130,7 +130,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
     EXPECT_EQ(counts[k].state, state) << n;
     EXPECT_TRUE(counts[k].shown) << n;
     // The count's number is on the screen from the frame its cue sounds.
-    EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format("sound: cue {} plays", 60148 + n))) << n;
+    EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), 60148 + n))) << n;
   }
   const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
   ASSERT_GT(results, counts.back().frame) << first.log;
@@ -201,7 +201,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_NE(again, std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), ended), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
-  const std::string opponent = "bout: fighter 1 placed, figure ";
+  const std::string opponent = LOGLINE_BOUT_PLACED_FIGURE(1, );
   const size_t placed = r.log.find(opponent);
   ASSERT_NE(placed, std::string::npos) << r.log;
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);

@@ -106,12 +106,11 @@ TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValu
   const auto b = [](int page) {
     return PageLine(hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages, page);
   };
-  ExpectInOrder(
-      r.log, {"pause menu: row 2 taken on the menu of kind 0", "sub-panel menu: item 0 opens its panel", a(0),
-              a(1), a(2), a(1), a(0), a(hd::kPanelAPages - 1), "sub-panel menu: item 1 opens its panel", b(0),
-              b(hd::kPanelBPages - 1), b(0), "sub-panel menu: item 2 opens its panel",
-              "sub-panel menu: item 2 opens its panel", "pause menu: the menu of kind 2 is cancelled",
-              LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log, {LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), "sub-panel menu: item 0 opens its panel", a(0),
+                        a(1), a(2), a(1), a(0), a(hd::kPanelAPages - 1),
+                        "sub-panel menu: item 1 opens its panel", b(0), b(hd::kPanelBPages - 1), b(0),
+                        "sub-panel menu: item 2 opens its panel", "sub-panel menu: item 2 opens its panel",
+                        LOGLINE_PAUSE_MENU_CANCELLED(2), LOGLINE_PAUSE_RESUMED});
   // The options: the row opens on its stored value, shows each step, and
   // opened again shows the value the player left it on.
   const std::string opens = "sub-panel menu: item 2 opens its panel";
