@@ -436,7 +436,7 @@ void WatchAutomaticMatchPress() {
     const int32_t pad = StartPressedPad();
     if (pad < 0) return;
     gAutomaticMatchEndRequested = true;
-    EngineLog().info(LOGLINE_AUTOMATIC_MATCH_START_ON_PAD "{} ends it{}", pad, ScriptFrameNote());
+    EngineLog().info(LOGLINE_AUTOMATIC_MATCH_ENDED({}) "{}", pad, ScriptFrameNote());
     if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst())) EnableFade(fade);
   }
   // The scene's start clears the word with the match globals: it is set

@@ -9,6 +9,13 @@
 // A field left empty leaves the line open from there:
 // LOGLINE_MATCH_FLOW_STEP(9, ) is the start "match flow: step kind 9 -> ".
 // A line that changes here changes for the game and its tests alike.
+//
+// An entry may be a piece of a line (its start, a middle part, its end) where
+// the tests look for that piece alone; the game's format joins the pieces.
+// A field with a format spec ({:#x}, {:.1f}) stays in the game's own literal,
+// outside an entry's arguments (the formatter would space it out there): the
+// game prints the piece before it and the piece after it, and the whole entry,
+// built from those pieces with the value written out, is what a test reads.
 #pragma once
 
 // The console part's test facilities spell their own lines, a layer below,
@@ -232,6 +239,14 @@
 // (screens/match_control/match_session.cpp).
 #define LOGLINE_MATCH_SCENE_PLACEMENT_STEP(from, to) "match scene: placement step " #from " -> " #to
 #define LOGLINE_MATCH_SCENE_FIGHTERS_OUT "match scene: the fighters are taken out of play"
+// The match session's set-up steps and end phases (screens/match_control/match_session.cpp).
+#define LOGLINE_MATCH_SESSION "match session: "
+#define LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS "set-up step"
+#define LOGLINE_MATCH_SESSION_END_PHASE_WORDS "end phase"
+#define LOGLINE_MATCH_SESSION_SETUP_STEP(step) \
+  LOGLINE_MATCH_SESSION LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS " " #step
+#define LOGLINE_MATCH_SESSION_END_PHASE(phase) \
+  LOGLINE_MATCH_SESSION LOGLINE_MATCH_SESSION_END_PHASE_WORDS " " #phase
 // The match menu's leave question, the operation's close and the values'
 // store (screens/match_control/menu_presenter.cpp).
 #define LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START "match menu: the leave question answered"
@@ -381,3 +396,258 @@
 // render/effects/ctrp/effect_renderer_draw.cpp).
 #define LOGLINE_RENDER_COMMANDS_DROPPED "did not fit their buffer and were dropped"
 #define LOGLINE_EFFECT_BUFFER_FULL "effect drawing: the command buffer is full"
+// The window's close: the title ended hard, late, or with a storage write
+// under way (shell/zorn_app.cpp).
+#define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
+#define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
+#define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
+// The user data folder that is not one, and the roots the start names
+// (shell/zorn_app_environment.cpp).
+#define LOGLINE_USER_DATA_FOLDER "User data folder "
+#define LOGLINE_USER_DATA_NOT_FOLDER " is not a folder; nothing can be saved"
+#define LOGLINE_ROOT_USER_DATA "  User data:      "
+#define LOGLINE_ROOT_CACHE "  Cache root:     "
+// The title's exit code (shell/zorn_app_runtime.cpp).
+#define LOGLINE_TITLE_EXIT_CODE(code) "Title ended with exit code " #code
+// The shutdown's deleted sequences and arena (title/scene_end.cpp).
+#define LOGLINE_SHUTDOWN_SEQUENCE "shutdown: sequence "
+#define LOGLINE_SHUTDOWN_SEQUENCE_NAMED(id) LOGLINE_SHUTDOWN_SEQUENCE #id " ("
+#define LOGLINE_SHUTDOWN_ARENA "shutdown: the arena of stage "
+#define LOGLINE_SHUTDOWN_ARENA_DELETED(stage) LOGLINE_SHUTDOWN_ARENA #stage " deleted"
+#define LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(stage) LOGLINE_SHUTDOWN_ARENA_DELETED(stage) " with its parts"
+// The online library stopped at a close (title/main_loop.cpp).
+#define LOGLINE_ONLINE_STOPPED_AT_CLOSE "game thread: the online library stopped at a close"
+#define LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER LOGLINE_ONLINE_STOPPED_AT_CLOSE " after "
+// The start-up failure the player is shown (title/title_main.cpp).
+#define LOGLINE_GAME_COULD_NOT_START "The game could not start ("
+#define LOGLINE_GAME_WILL_CLOSE "). It will close now."
+// The placement records loaded (title/boot_sequence.cpp).
+#define LOGLINE_PLACEMENT_LOADED(count) "placement: " #count " records loaded"
+// A saved game's data file not stored, missing or unreadable
+// (engine/storage/content_steps.cpp).
+#define LOGLINE_SAVE_NOT_STORED "saved game: the new data file was not stored"
+#define LOGLINE_SAVE_NOT_STORED_BY(step) LOGLINE_SAVE_NOT_STORED " (" #step " failed"
+#define LOGLINE_SAVE_NO_DATA_FILE "has no data file"
+#define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
+// The player's data not saved (screens/set_common/player_data_flow.cpp).
+#define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
+// The system page's opening, moves, leaving and close
+// (screens/manager/states/hmcl_system_panel.cpp).
+#define LOGLINE_SYSTEM_PAGE_OPENED "system page: opened"
+#define LOGLINE_SYSTEM_PAGE_OPENED_ON(item, option) \
+  LOGLINE_SYSTEM_PAGE_OPENED " on item " #item ", option " #option
+#define LOGLINE_SYSTEM_PAGE_MOVE(move, item, option) \
+  "system page: move " #move ": item " #item ", option " #option " (text "
+#define LOGLINE_SYSTEM_PAGE_LEFT "system page: left"
+#define LOGLINE_SYSTEM_PAGE_CLOSED "system page: closed"
+// The record chooser's question and stats pages, the sub-panel menu's items
+// and the settings panels (screens/manager/states/, screens/manager/sub_panel_menu.cpp).
+#define LOGLINE_RECORD_CHOOSER_ASKS(request) "record chooser: asks request " #request " "
+#define LOGLINE_RECORD_STATS_PAGE(page, record) "record stats panel: page " #page " of record " #record
+#define LOGLINE_SUB_PANEL_OPENS(item) "sub-panel menu: item " #item " opens its panel"
+#define LOGLINE_PAGED_PANEL_PAGE(panel, page, pages, title, line) \
+  "paged panel " #panel ": page " #page " of " #pages " drawn: \"" #title "\", first line \"" #line "\""
+#define LOGLINE_SETTINGS_PANEL_ROW(row) "settings panel: row " #row " shows \""
+// The content packages listed, their packs registered and unregistered, their
+// catalogs, the record snapshot and the display slots rebuilt
+// (screens/services/tasks/, screens/manager/display_slot_hub.cpp).
+#define LOGLINE_CONTENT_LISTED(count) "content enumeration: " #count " packages listed"
+#define LOGLINE_CONTENT_PACK_FILES "content pack files "
+#define LOGLINE_CONTENT_FILES_REGISTERED "files registered"
+#define LOGLINE_CONTENT_UNREGISTERED " unregistered"
+#define LOGLINE_CONTENT_PACKAGE(name) "content package \"" #name "\" ("
+#define LOGLINE_CONTENT_CATALOG(key, level) "catalog of order key " #key ", level " #level
+#define LOGLINE_CONTENT_CATALOG_SKIPPED "its catalog is missing or damaged; the package is skipped"
+#define LOGLINE_RECORD_SNAPSHOT "record snapshot: the records of "
+#define LOGLINE_DISPLAY_SLOTS_REBUILT "display slots rebuilt"
+#define LOGLINE_DISPLAY_SLOTS_REBUILT_START LOGLINE_DISPLAY_SLOTS_REBUILT ": "
+// Screen set A's state, its item entries' levels, sales and equipment, its
+// part menu and colour edit, its lists and categories (screens/set_a/).
+#define LOGLINE_SET_A_STATE(state) "screen set A: state " #state
+#define LOGLINE_SET_A_ITEM_ENTRY "screen set A: item entry "
+#define LOGLINE_SET_A_EQUIPPED(slot) " of list slot " #slot " equipped"
+#define LOGLINE_SET_A_SOLD(slot, money) " of list slot " #slot " sold, money after " #money
+#define LOGLINE_SET_A_LEVEL_DIALOG "screen set A: level dialog of item entry "
+#define LOGLINE_SET_A_PART_MENU "screen set A: part menu of slot "
+#define LOGLINE_SET_A_PART_MENU_OFFERS " offers "
+#define LOGLINE_SET_A_COLOUR_EDIT(part) "screen set A: colour edit of part " #part " of slot "
+#define LOGLINE_SET_A_COLOUR_MODE(mode) " (mode " #mode ") puts colour "
+#define LOGLINE_SET_A_SLOT "screen set A: slot "
+#define LOGLINE_SET_A_SLOT_OWNED(count) " lists " #count " owned items: "
+#define LOGLINE_SET_A_SLOT_LISTS(slot, count, items) \
+  LOGLINE_SET_A_SLOT #slot LOGLINE_SET_A_SLOT_OWNED(count) #items
+#define LOGLINE_SET_A_LIST_SLOT(slot) "screen set A: list slot " #slot " lists "
+#define LOGLINE_SET_A_LIST_ORDER(count, order) #count " items in order " #order ": "
+#define LOGLINE_SET_A_ENTRY_LIST "screen set A: entry list puts entry "
+#define LOGLINE_SET_A_INTO_PART(part) " into part " #part " of slot "
+#define LOGLINE_SET_A_CATEGORY "screen set A: category "
+#define LOGLINE_SET_A_CATEGORY_LISTS(count) " lists " #count " items: "
+#define LOGLINE_SET_A_PUTS_ITEM " puts item "
+#define LOGLINE_SET_A_NONE_MADE "(none made)"
+// Screen set B's commands, its catalogue and catalogue list, its motion
+// preview, registry list and the records its columns take (screens/set_b/).
+#define LOGLINE_SET_B_COMMAND(command) "screen set B: command " #command
+#define LOGLINE_SET_B_CATALOGUE_LISTED(count) "set B catalogue: " #count " entries listed"
+#define LOGLINE_SET_B_CATALOGUE_FAILED "set B catalogue: the listing failed"
+#define LOGLINE_SET_B_CATALOGUE_LIST "set B catalogue list: "
+#define LOGLINE_SET_B_CATALOGUE_LIST_ROW(category, kind, row, rows) \
+  LOGLINE_SET_B_CATALOGUE_LIST "category " #category " " #kind " " #row " of " #rows ": "
+#define LOGLINE_SET_B_CATALOGUE_LIST_ENTRY(category, kind, row, rows, entry) \
+  LOGLINE_SET_B_CATALOGUE_LIST_ROW(category, kind, row, rows) #entry
+#define LOGLINE_SET_B_PREVIEW_PLAYED(record) "set B motion preview: record " #record " played"
+#define LOGLINE_SET_B_PREVIEW_NOTHING "set B motion preview: nothing to play"
+#define LOGLINE_SET_B_REGISTRY_FIGURES(items) \
+  "set B registry list: figures of the items" #items " (derived figure "
+#define LOGLINE_SET_B_COLUMN_TAKES(column, record) "screen set B: column " #column " takes record " #record
+#define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
+// The engine's faults a run must not meet: a handler still registered as its
+// memory goes back, blocks the heaps do not own, a task linked twice
+// (engine/core/dispatcher.cpp, engine/core/engine_heap.cpp, engine/core/task_list.cpp).
+#define LOGLINE_HANDLER_STILL_REGISTERED "is still registered while its memory is taken back"
+#define LOGLINE_NOT_AN_ALLOCATED_BLOCK "is not an allocated block"
+#define LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK "is not a block of the engine heaps"
+#define LOGLINE_TASK_LINKED_TWICE "task list: task '"
+// The boot's game data: the action banks, the record tables and data files
+// loaded, and a record grid's cells (engine/foundation/action_banks.cpp,
+// engine/records/records_game_data.cpp, engine/slots/game_data_members.cpp).
+#define LOGLINE_ACTION_BANKS_LOADED(banks, records) "action banks: " #banks " loaded, " #records " records"
+#define LOGLINE_RECORD_TABLES_LOADED(loaded, tables) \
+  "records: " #loaded " of " #tables " tables loaded from the game data"
+#define LOGLINE_DATA_FILES_LOADED(loaded, files) "game data: " #loaded " of " #files " data files loaded"
+#define LOGLINE_RECORD_GRID_CELL "record grid: cell "
+#define LOGLINE_RECORD_GRID_CELL_HOLDS(x, y, count) \
+  LOGLINE_RECORD_GRID_CELL "(" #x ", " #y ") holds " #count " entries"
+// The storage device removed in a bout, the scene's stage, the match summary,
+// the stage's 'TRIP' task, its load and its objects' views (match/arena/).
+#define LOGLINE_STORAGE_REMOVED(device, kind) \
+  "flow gate: storage device " #device " removed, overlay kind " #kind " opened"
+#define LOGLINE_SCENE_ASKS_STAGE(stage) "scene services: the scene asks for stage " #stage
+#define LOGLINE_MATCH_SUMMARY_BOUT_END "match summary: bout end "
+#define LOGLINE_STAGE_TRIP_TASK "stage: 'TRIP' task of "
+#define LOGLINE_STAGE_LOADS_FROM(file) "loads from \"" #file "\""
+#define LOGLINE_STAGE_LOADS(stage, file) "stage: stage " #stage " " LOGLINE_STAGE_LOADS_FROM(file)
+#define LOGLINE_STAGE_OBJECT(object) "stage: object " #object " "
+// The computer fighter's gates, decisions, behaviour rows and moves (match/cmif/).
+#define LOGLINE_CMIF_GATE_WAIT(wait) "gate wait " #wait " "
+#define LOGLINE_CMIF_GATE_WAIT_STATE(wait, from, to) LOGLINE_CMIF_GATE_WAIT(wait) "state " #from " -> " #to
+#define LOGLINE_CMIF_WAITS_ON_GATES "waits on gate waits "
+#define LOGLINE_CMIF_GATE_PASSED "gate passed"
+#define LOGLINE_CMIF_GATE_STOPS "gate stops"
+#define LOGLINE_CMIF_FIGHTER_STEP(fighter, step) "CMIF: fighter " #fighter " step " #step " "
+#define LOGLINE_CMIF_DECISION "CMIF: a decision takes trigger "
+#define LOGLINE_CMIF_DECISION_RESPONSE(trigger) LOGLINE_CMIF_DECISION #trigger " response "
+#define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) "CMIF content: fighter " #fighter
+#define LOGLINE_CMIF_BEHAVIOUR_ROW(fighter, character, row) \
+  LOGLINE_CMIF_CONTENT_FIGHTER(fighter) " (character " #character ") takes behaviour row " #row
+#define LOGLINE_CMIF_ISSUES(fighter) "CMIF: fighter " #fighter " issues"
+#define LOGLINE_CMIF_ISSUES_MOVE(fighter) LOGLINE_CMIF_ISSUES(fighter) " move "
+#define LOGLINE_CMIF_OPPONENT_AWAY ", its opponent "
+#define LOGLINE_CMIF_MANAGER_THREAD "CMIF manager thread"
+// Bodies parting, an actor held at the stage's edge and let go, a body's item
+// shapes and the 'TRIP' shape data (match/collision/).
+#define LOGLINE_BODIES_PART(a, b) "bodies: actors " #a " and " #b " part, "
+#define LOGLINE_STAGE_ACTOR_HELD_AT(actor) "stage: actor " #actor " held at"
+#define LOGLINE_STAGE_ACTOR_HELD(actor) LOGLINE_STAGE_ACTOR_HELD_AT(actor) " ("
+#define LOGLINE_STAGE_ACTOR_LET_GO(actor) "stage: actor " #actor " let go, held at most "
+#define LOGLINE_BODY_ITEM_SHAPES(actor, taken, shapes) \
+  "bodies: actor " #actor "'s body takes " #taken " of its " #shapes " item shapes from its items"
+#define LOGLINE_TRIP_SHAPE_DATA "'TRIP' shape data:"
+// A fighter's event operations: limb locks, event values, partners, contacts,
+// chains, motion time and turns, steps along the ground, ropes and body points,
+// and follow-up windows (match/events/, match/motion/task_grat.cpp,
+// match/tasks/task_ccbo.cpp).
+#define LOGLINE_LIMB_LOCK_ON(lock) "limb lock " #lock " on"
+#define LOGLINE_LIMB_LOCK_OFF(lock) "limb lock " #lock " off"
+#define LOGLINE_EVENT_VALUE(value) "event value " #value
+#define LOGLINE_PARTNER_SLOT(slot, fighter) "partner slot " #slot ", fighter " #fighter
+#define LOGLINE_CONTACT_RECORD(record, slot, spot, target) \
+  "contact record " #record " on slot " #slot ": spot " #spot ", target slot " #target
+#define LOGLINE_OPPONENT_CHAIN(chain, fighter) "opponent chain " #chain " to fighter " #fighter
+#define LOGLINE_MOTION_TIME_SET(time) "motion time set to " #time
+#define LOGLINE_CONTACT_SLOT_ENDS(slot) "contact slot " #slot " ends"
+#define LOGLINE_TURNED_BY(angle) "turned by " #angle
+#define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) \
+  "fighter " #fighter ": steps " #distance " along the ground"
+#define LOGLINE_PRESSES_ROPE(fighter, rope) "gRAT: fighter " #fighter " presses rope " #rope " of ring side"
+#define LOGLINE_LETS_POINT_GO(fighter, point) "gRAT: fighter " #fighter " lets body point " #point " go"
+#define LOGLINE_FOLLOW_UP_WINDOW(fighter, action, code, from, to) \
+  "fighter " #fighter ": follow-up window on action " #action " (code " #code ", frames " #from " to " #to ")"
+#define LOGLINE_FOLLOW_UP_ACTION(fighter, action, a, b) \
+  "fighter " #fighter ": follow-up action " #action " (" #a ", " #b ")"
+#define LOGLINE_FOLLOW_UP_CLOSED(fighter) "fighter " #fighter ": follow-up window closed by the stick"
+// The stage figures' skinned sub-meshes and mesh slots (match/figures/).
+#define LOGLINE_FIGURES_SKINNED(count) "stage figures: skinned " #count " sub-meshes by influences: "
+#define LOGLINE_FIGURES_SKINNED_TO_MOVED(influences) \
+  "stage figures: the sub-meshes of " #influences " influences skinned to moved vertices"
+#define LOGLINE_FIGURES_DRAWN_SKINNED \
+  "stage figures: drawn from the first frame both buffer sets hold skinned vertices"
+#define LOGLINE_FIGURES_MESH_SLOT "stage figures: mesh slot"
+#define LOGLINE_FIGURES_MESH_SLOT_HOLDS(slot, count, sizes) \
+  LOGLINE_FIGURES_MESH_SLOT " " #slot " holds " #count " sub-meshes (vertices x influences:" #sizes ")"
+// The fight start's fighters, places, poses and parts, and the blows that land
+// and are paid for (match/steps/early_steps.cpp, match/steps/hit_registration.cpp).
+#define LOGLINE_FIGHT_START_FIGHTER "fight start: fighter "
+#define LOGLINE_FIGHT_START_AT(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " at ("
+#define LOGLINE_FIGHT_START_POSE(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " pose: "
+#define LOGLINE_FIGHT_START_PART(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " takes part "
+#define LOGLINE_FIGHT_START_GAUGE ", gauge "
+#define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
+#define LOGLINE_HIT_ON_FIGHTER " on fighter "
+#define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
+// A stage prop's elements and frames (match/tasks/task_objm.cpp).
+#define LOGLINE_OBJM_ELEMENTS(elements, nodes, bound) \
+#elements " elements over " #nodes " model nodes, " #bound " bound"
+#define LOGLINE_OBJM_FRAME_RUNS(frame, note) "frame " #frame " runs" #note
+#define LOGLINE_OBJM_FRAME_JUMPS(frame, to) "frame " #frame " jumps to frame " #to
+// The skin's painted components, the effect sets and sparks, and the render
+// node's batches and stream buffers (render/).
+#define LOGLINE_SKIN_PAINTED(component) "skin: component " #component " painted"
+#define LOGLINE_SKIN_PAINTED_LAYERS(component, w, h, layers) \
+  LOGLINE_SKIN_PAINTED(component) " from its palette image, " #w " x " #h " texels, " #layers " layers"
+#define LOGLINE_EFFECT_SET(set) "effect set " #set ": "
+#define LOGLINE_EFFECT_SPARK "effect spark: "
+#define LOGLINE_EFFECT_SPARK_ITEM LOGLINE_EFFECT_SPARK "item "
+#define LOGLINE_NODE_MORPH_TARGETS(batch, vertices, targets) \
+  "render node: batch " #batch " of " #vertices " vertices has " #targets " morph targets"
+#define LOGLINE_NODE_STREAM_BUFFER "render node: stream buffer"
+// The announcer's layouts, an interrupt overlay and the winner's marks that did
+// not come in (screens/ingame/, screens/ingame_screens/result/result_common.cpp).
+#define LOGLINE_ANNOUNCER_STATE(layout) "announcer: layout " #layout " state "
+#define LOGLINE_INTERRUPT_OVERLAY(kind, state) \
+  "in-game flow: interrupt overlay of kind " #kind " opened over state " #state
+#define LOGLINE_MARKS_NOT_IN "did not finish coming in"
+// The leaderboard's categories and rows, its failed loads, and the online
+// menu without a network link (screens/match_control/modesetup/).
+#define LOGLINE_LEADERBOARD_NO_ROWS(category) "leaderboard: category " #category " has no rows"
+#define LOGLINE_LEADERBOARD_LOAD "leaderboard: the load of category"
+#define LOGLINE_LEADERBOARD_LOAD_FAILED(category, step) \
+  LOGLINE_LEADERBOARD_LOAD " " #category " failed at step " #step
+#define LOGLINE_LEADERBOARD_ROW(category, row) "leaderboard: category " #category " row " #row " "
+#define LOGLINE_LEADERBOARD_ROW_SHOWS(category, row) LOGLINE_LEADERBOARD_ROW(category, row) "shows"
+#define LOGLINE_ONLINE_MENU_NO_LINK "online menu: no network link; on to the front end"
+// The renderer's start-up pack from the boot file (screens/services/boot/renderer_start_step.cpp).
+#define LOGLINE_BOOT_FILE_RENDERER_PACK \
+  "boot file: the renderer's start-up pack and the boot pack table are built from the"
+// A request the hub shows: its kind, text id, what it says and its wait mode
+// (screens/manager/request_hub.cpp).
+#define LOGLINE_REQUEST_HUB_KIND(kind) "request hub: kind " #kind
+#define LOGLINE_REQUEST_TEXT(text) "text " #text
+#define LOGLINE_REQUEST_TEXT_ID(text) LOGLINE_REQUEST_TEXT(text) " "
+#define LOGLINE_REQUEST_HUB_TEXT(kind, text) LOGLINE_REQUEST_HUB_KIND(kind) " " LOGLINE_REQUEST_TEXT(text)
+#define LOGLINE_REQUEST_HUB_TEXT_START(kind, text) LOGLINE_REQUEST_HUB_TEXT(kind, text) " "
+#define LOGLINE_REQUEST_HUB_SAYS(kind, text, says) LOGLINE_REQUEST_HUB_TEXT_START(kind, text) "\"" #says "\""
+#define LOGLINE_REQUEST_WAIT_MODE(mode) "wait mode " #mode
+// The judging screen's totals (screens/ingame_screens/result/judging_screen.cpp).
+#define LOGLINE_JUDGING_TOTALS(a, b) "; totals " #a " to " #b
+// The resource table published (engine/foundation/resource_table_holder.cpp).
+#define LOGLINE_RESOURCE_TABLE_PUBLISHED " records published"
+// The automatic match that a START ends (title/sequence_switch.cpp).
+#define LOGLINE_AUTOMATIC_MATCH_ENDED(pad) LOGLINE_AUTOMATIC_MATCH_START_ON_PAD #pad " ends it"
+// The fight resumed, with its round clock (screens/ingame/flow_pause.cpp).
+#define LOGLINE_PAUSE_RESUMED_AT LOGLINE_PAUSE_RESUMED " at round clock "
+// The record chooser's records and actions taken, its lists and answered
+// requests (screens/manager/states/player_record_chooser.cpp).
+#define LOGLINE_RECORD_CHOOSER_TAKEN(list, n) "record chooser: " #list " " #n " taken"
+#define LOGLINE_RECORD_CHOOSER_BACK(list) "record chooser: back from the " #list " list"
+#define LOGLINE_RECORD_CHOOSER_ANSWERED(request, record) \
+  "record chooser: request " #request " about record " #record " answered "

@@ -217,7 +217,7 @@ void StepPauseMenu(InGameFlowTask* flow) {
     case kPauseResume: {
       if (FlowRootPartFirstWord() == 0) ClearHumanPadTasks(flow);
       flow->stateCode = kFlowFight;
-      EngineLog().debug(LOGLINE_PAUSE_RESUMED " at round clock {}", MatchClockFrames);
+      EngineLog().debug(LOGLINE_PAUSE_RESUMED_AT "{}", MatchClockFrames);
       break;
     }
     case kPauseQuitA:

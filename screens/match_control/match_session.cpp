@@ -155,14 +155,14 @@ namespace {
 void TraceSessionStep(const char* what, int32_t value, int32_t& traced) {
   if (value == traced) return;
   traced = value;
-  EngineLog().debug("match session: {} {}{}", what, value, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_SESSION "{} {}{}", what, value, ScriptFrameNote());
 }
 
 }  // namespace
 
 void RunSetupStep(MatchSessionSequence* s) {
   if (s == nullptr) return;
-  TraceSessionStep("set-up step", s->setupStep, gTracedSetupStep);
+  TraceSessionStep(LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS, s->setupStep, gTracedSetupStep);
   switch (s->setupStep) {
     case 0:
       if (gHmclRoot == nullptr) EnsureHmclRoot(2);
@@ -197,7 +197,7 @@ void RunEndPhase(MatchSessionSequence* s) {
   MatchMenuControl* c = gMatchMenuControl;
   if (s == nullptr || c == nullptr) return;
   MatchMenuPresenter* presenter = c->presenter;
-  TraceSessionStep("end phase", s->endPhase, gTracedEndPhase);
+  TraceSessionStep(LOGLINE_MATCH_SESSION_END_PHASE_WORDS, s->endPhase, gTracedEndPhase);
   switch (s->endPhase) {
     case 0:
       StartMenuTransition(c);

@@ -62,8 +62,8 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 
   // Each fighter's pose at the fight's start: a full gauge, above empty.
-  const std::string pose = "fight start: fighter ";
-  const std::string gauge = ", gauge ";
+  const std::string pose = LOGLINE_FIGHT_START_FIGHTER;
+  const std::string gauge = LOGLINE_FIGHT_START_GAUGE;
   int poses = 0;
   std::istringstream in(r.log);
   for (std::string line; std::getline(in, line);) {
@@ -82,7 +82,7 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   EXPECT_GE(poses, 2) << r.log;
   // The gauge is the one the fighter's own record gives it.
   for (uint32_t f = 0; f < sample_data::kSampleFighterCount; ++f) {
-    const std::string line = fmt::format("fight start: fighter {} pose: ", f);
+    const std::string line = fmt::format(LOGLINE_FIGHT_START_POSE({}), f);
     const size_t at = r.log.find(line);
     ASSERT_NE(at, std::string::npos) << r.log;
     const float full = sample_data::kSampleFighterGauge;
@@ -177,7 +177,7 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
           known[f] = true;
           ++blows[f];
           // The struck fighter's arms may have taken some of the blow.
-          const size_t on = line.find(" on fighter ");
+          const size_t on = line.find(LOGLINE_HIT_ON_FIGHTER);
           ASSERT_NE(on, std::string::npos) << line;
           known[std::atoi(line.c_str() + on + 12) == 0 ? 0 : 1] = false;
         }

@@ -137,11 +137,12 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
     const size_t c = pick.find("condition ");
     ASSERT_NE(c, std::string::npos) << pick;
     const std::string condition = pick.substr(c, pick.find(LOGLINE_FRAME_NOTE) - c);
-    const size_t start = r.log.rfind(fmt::format("fight start: fighter {} pose: ", f), roundTwo);
+    const size_t start = r.log.rfind(fmt::format(LOGLINE_FIGHT_START_POSE({}), f), roundTwo);
     ASSERT_NE(start, std::string::npos) << r.log;
     ASSERT_GT(start, r.log.find(closed)) << r.log;
-    EXPECT_NE(r.log.substr(start, r.log.find('\n', start) - start).find(condition + ", gauge "),
-              std::string::npos)
+    EXPECT_NE(
+        r.log.substr(start, r.log.find('\n', start) - start).find(condition + LOGLINE_FIGHT_START_GAUGE),
+        std::string::npos)
         << condition << "\n"
         << r.log;
   }
@@ -205,7 +206,7 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 13))),
             std::string::npos)
       << r.log;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}",
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}),
                                    scripted_roads::kRecordsListCloseFrame)),
             std::string::npos)
       << r.log;
@@ -230,15 +231,15 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
                                           LOGLINE_FRONT_END_STEP(9),
                                           LOGLINE_FRONT_END_STEP(23),
                                           LOGLINE_FRONT_END_STEP(24),
-                                          "system page: opened on item 0, option 1",
-                                          "system page: move 2: item 1, option 1 (text " + on + ")",
-                                          "system page: move 2: item 2, option 1 (text " + on + ")",
-                                          "system page: move 8: item 2, option 0 (text " + off + ")",
-                                          "system page: move 4: item 2, option 1 (text " + on + ")",
-                                          "system page: move 2: item 0, option 1 (text " + on + ")",
-                                          "system page: left",
-                                          "system page: opened on item 0, option 1",
-                                          "system page: move 8: item 2, option 0 (text " + off + ")",
+                                          LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
+                                          LOGLINE_SYSTEM_PAGE_MOVE(2, 1, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(2, 2, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(8, 2, 0) + off + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(4, 2, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(2, 0, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_LEFT,
+                                          LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
+                                          LOGLINE_SYSTEM_PAGE_MOVE(8, 2, 0) + off + ")",
                                           "system page: closed with option 0 (stored)",
                                           LOGLINE_FRONT_END_STEP(8),
                                           LOGLINE_FRONT_END_STEP(9)};
@@ -254,9 +255,9 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
     for (size_t p = r.log.find(line); p != std::string::npos; p = r.log.find(line, p + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("system page: opened"), 2u);
-  EXPECT_EQ(count("system page: left"), 1u);
-  EXPECT_EQ(count("system page: closed"), 1u);
+  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_OPENED), 2u);
+  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_LEFT), 1u);
+  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_CLOSED), 1u);
   EXPECT_EQ(count(LOGLINE_FRONT_END_STEP(23)), 1u);
 }
 
@@ -431,7 +432,7 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   const std::optional<int> gateOpened = StepFrame(r.log, LOGLINE_MATCH_FLOW_STEP(6, 7));
   ASSERT_TRUE(gateEntered && gateOpened) << r.log;
   EXPECT_LT(*gateOpened - *gateEntered, kStartGateStoreWaitFrames);
-  EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_MARKS_NOT_IN), std::string::npos) << r.log;
   const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -654,7 +655,7 @@ std::vector<TwinCase> TwinCases() {
       // A few presses at the title screen.
       {"AShortScript", presses + "60 close\n", 60},
       {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
-      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
+      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, LOGLINE_SET_B_COMMAND(15), nullptr, "ScreenSetB"},
       {"TheRoadIntoTheFrontEndOnASlowerHost",
        frontEnd,
        2000,

@@ -308,7 +308,7 @@ TEST_F(GoldenRoadTest, ThePauseMenuAndItsQuitQuestionDrawAsTheirGoldens) {
   // before them.
   const size_t opened = log.find(LOGLINE_PAUSE_OPENED(0));
   ASSERT_NE(opened, std::string::npos) << log;
-  const int question = FrameOf(log, "request hub: kind 2 text 6070 ", opened);
+  const int question = FrameOf(log, LOGLINE_REQUEST_HUB_TEXT_START(2, 6070), opened);
   ASSERT_GT(question, 0) << log;
   EXPECT_LT(question, int(golden_road::kPauseGoldenFrames[2].frame));
   ExpectTheGoldens("pause", golden_road::kPauseGoldenFrames);
@@ -320,10 +320,10 @@ TEST_F(GoldenRoadTest, ThePurchaseAndBackQuestionsDrawAsTheirGoldens) {
   const std::string log =
       DrawRoad("questions", scripted_roads::QuestionsRoad(), golden_road::kQuestionGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-  const int purchase = FrameOf(log, "request hub: kind 2 text 30510 ");
+  const int purchase = FrameOf(log, LOGLINE_REQUEST_HUB_TEXT_START(2, 30510));
   ASSERT_GT(purchase, 0) << log;
   EXPECT_LT(purchase, int(golden_road::kQuestionGoldenFrames[0].frame));
-  const int back = FrameOf(log, "request hub: kind 2 text 30181 ");
+  const int back = FrameOf(log, LOGLINE_REQUEST_HUB_TEXT_START(2, 30181));
   ASSERT_GT(back, purchase) << log;
   EXPECT_LT(back, int(golden_road::kQuestionGoldenFrames[2].frame));
   ExpectTheGoldens("questions", golden_road::kQuestionGoldenFrames);

@@ -134,9 +134,10 @@ void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, cons
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log, {LOGLINE_ROUTINE_TABLE_READ(5), LOGLINE_SCREEN_TABLE_ENTRY(11), LOGLINE_LAUNCH_STATE_ENDS(1, 3),
             LOGLINE_SCREEN_TABLE_ENTRY(10), "message box opened at frame", LOGLINE_SCREEN_TABLE_ENTRY(8),
-            LOGLINE_ROUTINE_TABLE_RUNS(1, 4), "match session: set-up step 0", "match session: set-up step 2",
-            "match session: set-up step 4", LOGLINE_MATCH_FLOW_STEP(1, 2)}));
-  EXPECT_EQ(process_support::CountOf(log, "match session: set-up step 4"), 1u);
+            LOGLINE_ROUTINE_TABLE_RUNS(1, 4), LOGLINE_MATCH_SESSION_SETUP_STEP(0),
+            LOGLINE_MATCH_SESSION_SETUP_STEP(2), LOGLINE_MATCH_SESSION_SETUP_STEP(4),
+            LOGLINE_MATCH_FLOW_STEP(1, 2)}));
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SESSION_SETUP_STEP(4)), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_ROUTINE_TABLE_LAUNCH_KIND), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_LAUNCH_STATE_START), 1u);
   EXPECT_EQ(log.find("[error] routine table"), std::string::npos) << log;
@@ -162,11 +163,12 @@ void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, cons
 // menu hands over to the next sequence.
 void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", LOGLINE_IN_GAME_HOLD_NOTICE, "match session: end phase 0",
-            "match session: end phase 3", LOGLINE_MATCH_FLOW_STEP(9, 15), "match session: end phase 7",
-            LOGLINE_MATCH_SETUP_RELEASED, LOGLINE_MATCH_MENU_ENDS(2)}));
+      log,
+      {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_IN_GAME_HOLD_NOTICE, LOGLINE_MATCH_SESSION_END_PHASE(0),
+       LOGLINE_MATCH_SESSION_END_PHASE(3), LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_SESSION_END_PHASE(7),
+       LOGLINE_MATCH_SETUP_RELEASED, LOGLINE_MATCH_MENU_ENDS(2)}));
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SESSION_END_PHASE(7)), 1u);
 }
 
 // The front end's mode menu, back after the online choice screen, is up
@@ -289,13 +291,13 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", "request hub: kind 2 text 24999",
+      log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
             "match menu: the leave question answered no", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
             LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
-            LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), "match session: end phase 7",
+            LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_SESSION_END_PHASE(7),
             LOGLINE_MATCH_MENU_ENDS(2)}));
   // One question, answered once; the page was left once and opened twice.
-  EXPECT_EQ(process_support::CountOf(log, "request hub: kind 2 text 24999"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_REQUEST_HUB_TEXT(2, 24999)), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_BACK_START), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_SELECTION(1)), 2u);
@@ -337,12 +339,12 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
-            LOGLINE_MATCH_MENU_BACK(0, -1), "request hub: kind 2 text 24999",
+      log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
             "match menu: the leave question answered no", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
-            LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), "match session: end phase 7",
+            LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_SESSION_END_PHASE(7),
             LOGLINE_MATCH_MENU_ENDS(2)}));
-  EXPECT_EQ(process_support::CountOf(log, "request hub: kind 2 text 24999"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_REQUEST_HUB_TEXT(2, 24999)), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START), 1u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_SELECTION(1)), 2u);
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
@@ -432,7 +434,7 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
                                  std::to_string(sample_data::kSampleMenuStoreValuesId) +
                                  LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(0);
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0), closeEntry,
+      log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0), closeEntry,
             LOGLINE_MATCH_MENU_OPERATION_CLOSED, LOGLINE_MATCH_SCENE_FIGHTERS_OUT,
             LOGLINE_MATCH_SCENE_PLACEMENT_STEP(1, 2), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(2, 9),
             LOGLINE_MATCH_SCENE_PLACEMENT_STEP(9, 8), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11),

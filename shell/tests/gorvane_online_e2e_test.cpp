@@ -7,6 +7,7 @@
 // on a private X server through the GPU plug-in instead. The test ends only
 // its own children.
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -260,7 +261,8 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
        LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "guest");
   // One card, the one press's; no answer of no.
-  EXPECT_EQ(guest.log.find("system screen opened", guest.log.find(card) + 1), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_SYSTEM_SCREEN_OPENED, guest.log.find(card) + 1), std::string::npos)
+      << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34)), std::string::npos) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
@@ -288,7 +290,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
                 "guest");
   // One question for each of the two B presses: after no the record screen
   // waited for the player instead of backing out again at once.
-  EXPECT_EQ(process_support::CountOf(guest.log, "text 30214 "), 2u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_REQUEST_TEXT_ID(30214)), 2u) << guest.log;
   // Once the joining console's player is ready the host adds it to its
   // platform session, in a membership update of its own made in the
   // session (voice allowed), after its own player's.
@@ -336,8 +338,8 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
                  LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
                 "host");
   // The host asked once and never the question of a joining console.
-  EXPECT_EQ(process_support::CountOf(host.log, "text 30215 "), 1u) << host.log;
-  EXPECT_EQ(host.log.find("text 30214 "), std::string::npos) << host.log;
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_REQUEST_TEXT_ID(30215)), 1u) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_REQUEST_TEXT_ID(30214)), std::string::npos) << host.log;
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4),
                  LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)},
@@ -437,10 +439,10 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
        LOGLINE_ENTRY_SEARCH_STEP(9), LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
        LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
       "guest");
-  EXPECT_EQ(process_support::CountOf(guest.log, "system screen opened"), 1u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_SYSTEM_SCREEN_OPENED), 1u) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
   // The card opened on one of the road's X presses, with the list up.
-  const int opened = FrameAfter(guest.log, "system screen opened");
+  const int opened = FrameAfter(guest.log, LOGLINE_SYSTEM_SCREEN_OPENED);
   const int listed = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(6));
   const int picked = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(8));
   const auto& presses = scripted_roads::kPairCardGuestPresses;
@@ -453,8 +455,8 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
   EXPECT_LT(listed, opened) << guest.log;
   EXPECT_LT(opened, picked) << guest.log;
   // Each time a search found nothing, its question asked to search again.
-  const size_t asked = process_support::CountOf(guest.log, "request hub: kind 2 text 30220 ");
-  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format("request hub: kind 2 text 30220 \"{}\"",
+  const size_t asked = process_support::CountOf(guest.log, LOGLINE_REQUEST_HUB_TEXT_START(2, 30220));
+  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format(LOGLINE_REQUEST_HUB_SAYS(2, 30220, {}),
                                                             sample_data::kSampleSearchAgainText)),
             asked)
       << guest.log;

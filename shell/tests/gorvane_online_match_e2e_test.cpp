@@ -2,6 +2,7 @@
 // one falls silent, closes, loses its link or its cable, or starts late into
 // the host's session.
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -254,9 +255,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       const std::string who = run == &host ? "host" : "guest";
       EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
       ExpectOnlyExpectedWarnings(run->log, who);
-      EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
-          << who << "\n"
-          << run->log;
+      EXPECT_EQ(run->log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << who << "\n"
+                                                                                    << run->log;
       ExpectInOrder(
           run->log,
           {LOGLINE_LOBBY_RECORD_STATES(19, 19), LOGLINE_MATCH_FLOW_STEP(2, 4),
@@ -330,8 +330,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The guest's close stops its online library before the hard exit.
   ExpectInOrder(guest.log,
                 {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING, LOGLINE_ONLINE_FRAME_LOOP_ENDED,
-                 LOGLINE_ONLINE_LIBRARY_STOPPED, "game thread: the online library stopped at a close",
-                 "Title terminated; hard-exiting process."},
+                 LOGLINE_ONLINE_LIBRARY_STOPPED, LOGLINE_ONLINE_STOPPED_AT_CLOSE, LOGLINE_TITLE_TERMINATED},
                 "guest");
   // The host stays in its session to the match's end (the guest's departure
   // is the guest's, not its own), wins by the departure, and leaves and
@@ -342,7 +341,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
        LOGLINE_WIN_BY_DEPARTURE(0), LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_DELETED(0x0),
        LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(4),
-       fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
+       fmt::format(LOGLINE_REQUEST_HUB_SAYS(2, 30220, {}), sample_data::kSampleSearchAgainText),
        LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
       "host");
   // The match ended without its judging.
@@ -551,7 +550,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   const int pullFrame = ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
   ASSERT_GE(pullFrame, 0) << guest.log;
   const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}", pullFrame);
-  EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_CABLE), std::string::npos) << host.log;
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
   EXPECT_GT(guest.log.find(LOGLINE_LOCKSTEP_TIMED_OUT(-10003)), pull) << guest.log;
@@ -622,7 +621,7 @@ TEST_F(OnlineMatchConsolesTest,
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
                                        ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame));
-  EXPECT_EQ(host.log.find("Pad script: the frame inputs"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_FRAME_INPUTS), std::string::npos) << host.log;
   ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
   int countedSilent = 0;
   for (const ConsoleRun* run : {&host, &guest}) {
@@ -730,7 +729,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ASSERT_GE(downFrame, 0) << guest.log;
   const std::string down =
       fmt::format("Pad script: the console's network link goes down at frame {}", downFrame);
-  EXPECT_EQ(host.log.find("network link"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;
   const size_t lost = guest.log.find(down);
   ASSERT_NE(lost, std::string::npos) << guest.log;
   // The guest: its own departure ends its game at once; its lockstep never
@@ -741,8 +740,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
       after,
       {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
        LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
-       "online menu: no network link; on to the front end"},
+       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"", LOGLINE_ONLINE_MENU_NO_LINK},
       "guest");
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;

@@ -33,7 +33,7 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
                 "guest");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The notice shows for its whole time before the screen leaves.
-  const size_t notice = guest.log.find("text 30203 ");
+  const size_t notice = guest.log.find(LOGLINE_REQUEST_TEXT_ID(30203));
   ASSERT_NE(notice, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), notice), notice);
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), std::string::npos) << guest.log;
@@ -218,7 +218,7 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
                    LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, "online session: the session is deleted",
                    LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
-    EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30200)), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -247,7 +247,7 @@ TEST_F(RefusedDeleteConsolesTest, ARefusedDeleteCountsAsDoneAndBothConsolesGoOn)
   EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_SESSION_LEFT), 1u) << host.log;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    EXPECT_EQ(run->log.find("text 30203 "), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30203)), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_SESSION_DELETE_FAILED), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
@@ -299,8 +299,9 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
   }
   // The host's notice is the failure's own, not the lobby's.
-  EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
-            std::string::npos)
+  EXPECT_EQ(
+      host.log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),
+      std::string::npos)
       << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -361,8 +362,9 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
     // No request of the front end failed and no match started.
     EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
-              std::string::npos)
+    EXPECT_EQ(
+        run->log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),
+        std::string::npos)
         << who << "\n"
         << run->log;
   }

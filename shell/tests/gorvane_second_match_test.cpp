@@ -130,7 +130,7 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
     if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos)
       EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
     computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
-    EXPECT_EQ(text.find("CMIF: fighter 0 issues"), std::string::npos) << text;
+    EXPECT_EQ(text.find(LOGLINE_CMIF_ISSUES(0)), std::string::npos) << text;
     for (int fighter : {0, 1}) {
       // Its place and its pose, at least at the first round's start.
       ASSERT_GE(matches[m].fightStarts[fighter].size(), 2u) << fighter << "\n" << text;
@@ -157,8 +157,8 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
 void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
     const std::string& log, const std::vector<std::string>& hashes) {
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
-  EXPECT_EQ(log.find("is not a block of the engine heaps"), std::string::npos) << log;
-  EXPECT_EQ(log.find("is still registered while its memory is taken back"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << log;
   // Each match's end releases what its set-up made, so the second set-up
   // finds nothing of the first one's left in the globals.
   EXPECT_EQ(CountOf(log, LOGLINE_MATCH_SETUP_RELEASED), 2u) << log;
@@ -230,7 +230,7 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
 void ExpectBothFightersTakePartInEveryFight(const std::string& log, size_t fights) {
   for (int fighter : {0, 1}) {
     SCOPED_TRACE(fmt::format("fighter {}", fighter));
-    const std::string line = fmt::format("fight start: fighter {} takes part ", fighter);
+    const std::string line = fmt::format(LOGLINE_FIGHT_START_PART({}), fighter);
     EXPECT_EQ(CountOf(log, line), fights) << log;
     EXPECT_EQ(CountOf(log, line + "1, present 1"), fights) << log;
   }
@@ -284,16 +284,15 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   auto loads = [](int32_t code) {
     char name[64];
     std::snprintf(name, sizeof name, kStageFileFormat, code);
-    return fmt::format("stage: stage {} loads from \"{}\"", code, name);
+    return fmt::format(LOGLINE_STAGE_LOADS({}, {}), code, name);
   };
-  ExpectInOrder(r.log, {loads(first), fmt::format("scene services: the scene asks for stage {}", first),
-                        LOGLINE_BOUT_PLACED(1), LOGLINE_MATCH_FLOW_STEP(17, 0),
-                        fmt::format(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}), chosen),
-                        fmt::format("scene services: the scene asks for stage {}", chosen), loads(chosen),
-                        "stage: 'TRIP' task of ", LOGLINE_BOUT_PLACED(0), LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  ExpectInOrder(r.log,
+                {loads(first), fmt::format(LOGLINE_SCENE_ASKS_STAGE({}), first), LOGLINE_BOUT_PLACED(1),
+                 LOGLINE_MATCH_FLOW_STEP(17, 0), fmt::format(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}), chosen),
+                 fmt::format(LOGLINE_SCENE_ASKS_STAGE({}), chosen), loads(chosen), LOGLINE_STAGE_TRIP_TASK,
+                 LOGLINE_BOUT_PLACED(0), LOGLINE_MATCH_FLOW_STEP(8, 9)});
   EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
-  EXPECT_EQ(CountOf(r.log, "shutdown: the arena of stage " + std::to_string(chosen) + " deleted"), 1u)
-      << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SHUTDOWN_ARENA + std::to_string(chosen) + " deleted"), 1u) << r.log;
 
   // The chosen stage's slope lies under fighter 0's start place: the
   // sphere under its feet is set onto the sloping plane, which moves it out
@@ -304,9 +303,9 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   ASSERT_EQ(chosen, sample_data::kSampleRegionStage);
   const size_t chosenLoad = r.log.find(loads(chosen));
   ASSERT_NE(chosenLoad, std::string::npos);
-  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage: actor 0 held at"), 0u) << r.log;
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), LOGLINE_STAGE_ACTOR_HELD_AT(0)), 0u) << r.log;
   const std::string second = r.log.substr(chosenLoad);
-  const std::string held = "stage: actor 0 held at (", letGo = "stage: actor 0 let go, held at most ";
+  const std::string held = LOGLINE_STAGE_ACTOR_HELD(0), letGo = LOGLINE_STAGE_ACTOR_LET_GO(0);
   ExpectInOrder(second, {LOGLINE_BOUT_PLACED(0), held, letGo, LOGLINE_MATCH_FLOW_STEP(8, 9)});
   float heldX = -1.0f, heldZ = 0.0f, farthestX = -1.0f, farthestZ = 0.0f;
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(held) + held.size(), "%f, %f)", &heldX, &heldZ), 2);
@@ -333,18 +332,16 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
     skinned += fmt::format("{}1 of {} ({} vertices)", skinned.empty() ? "" : ", ", influences, vertices);
   }
   const size_t subMeshes = std::size(sample_data::kSampleSkinnedFigureInfluences);
-  const std::string meshLine =
-      fmt::format("stage figures: mesh slot {} holds {} sub-meshes (vertices x influences:{})",
-                  sample_data::kSampleSkinnedFigureKind, subMeshes, kinds);
-  const std::string skinLine = fmt::format("stage figures: skinned {} sub-meshes by influences: ", subMeshes);
-  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage figures: mesh slot"), 0u) << r.log;
+  const std::string meshLine = fmt::format(LOGLINE_FIGURES_MESH_SLOT_HOLDS({}, {}, {}),
+                                           sample_data::kSampleSkinnedFigureKind, subMeshes, kinds);
+  const std::string skinLine = fmt::format(LOGLINE_FIGURES_SKINNED({}), subMeshes);
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), LOGLINE_FIGURES_MESH_SLOT), 0u) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), skinLine), 0u) << r.log;
   ExpectInOrder(second, {meshLine, skinLine + skinned, LOGLINE_MATCH_FLOW_STEP(8, 9)});
-  EXPECT_EQ(CountOf(second, "stage figures: mesh slot"), 1u) << second;
+  EXPECT_EQ(CountOf(second, LOGLINE_FIGURES_MESH_SLOT), 1u) << second;
   const std::string skinnedFrom = second.substr(second.find(skinLine));
   for (int32_t influences : sample_data::kSampleSkinnedFigureInfluences) {
-    const std::string moved =
-        fmt::format("stage figures: the sub-meshes of {} influences skinned to moved vertices", influences);
+    const std::string moved = fmt::format(LOGLINE_FIGURES_SKINNED_TO_MOVED({}), influences);
     EXPECT_EQ(CountOf(skinnedFrom, moved), 1u) << second;
   }
 
@@ -401,9 +398,8 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
   // the first stage's never does.
   char chosenLoad[64];
   std::snprintf(chosenLoad, sizeof chosenLoad, kStageFileFormat, sample_data::kSampleSkinnedFigureStage);
-  const std::string drawnLine =
-      "stage figures: drawn from the first frame both buffer sets hold skinned vertices";
-  const size_t second = r.log.find(fmt::format("loads from \"{}\"", chosenLoad));
+  const std::string drawnLine = LOGLINE_FIGURES_DRAWN_SKINNED;
+  const size_t second = r.log.find(fmt::format(LOGLINE_STAGE_LOADS_FROM({}), chosenLoad));
   ASSERT_NE(second, std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(0, second), drawnLine), 0u) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(second), drawnLine), 1u) << r.log;

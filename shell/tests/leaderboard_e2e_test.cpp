@@ -168,8 +168,8 @@ TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   // for the player.
   EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_PAUSE_MENU_ROW(3)), 1u) << r.log;
   EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_USER_LIST_GAVE_START), 1u) << r.log;
-  EXPECT_EQ(r.log.find("leaderboard: category 0 has no rows"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("leaderboard: the load of category"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LEADERBOARD_NO_ROWS(0)), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LEADERBOARD_LOAD), std::string::npos) << r.log;
 }
 
 // The leaderboard whose read of the player's own row the statistics
@@ -190,11 +190,11 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   ExpectInOrder(r.log,
                 {LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
                  "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
-                 "leaderboard: the load of category 0 failed at step 4",
+                 LOGLINE_LEADERBOARD_LOAD_FAILED(0, 4),
                  fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
                              sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
                  LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
-  EXPECT_EQ(r.log.find("leaderboard: category 0 row 0 shows"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LEADERBOARD_ROW_SHOWS(0, 0)), std::string::npos) << r.log;
   EXPECT_FALSE(sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats)).empty());
 }
 
@@ -329,7 +329,7 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       } else {
         EXPECT_EQ(winner, winners[size_t(match)]) << "the consoles judge alike";
       }
-      EXPECT_NE(section.find("match summary: bout end "), std::string::npos) << section;
+      EXPECT_NE(section.find(LOGLINE_MATCH_SUMMARY_BOUT_END), std::string::npos) << section;
       const std::string standings =
           fmt::format("session statistics: mode 1 standings 0x9000000000101 {}", winner == 0 ? 1 : 0);
       EXPECT_NE(section.find(standings), std::string::npos) << standings << "\n" << section;
@@ -376,8 +376,8 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
                            section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)
         << section;
-    EXPECT_EQ(section.find("leaderboard: category 0 row 2 "), std::string::npos) << section;
-    EXPECT_EQ(section.find("leaderboard: the load of category"), std::string::npos) << section;
+    EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_ROW(0, 2)), std::string::npos) << section;
+    EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_LOAD), std::string::npos) << section;
   }
   // The pause on one console keeps the pair in step: both judge the last
   // match alike.

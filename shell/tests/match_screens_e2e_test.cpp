@@ -32,7 +32,7 @@ using process_support::RunResult;
 // A run of these roads ends well within this.
 constexpr int kRunTimeoutSeconds = 400;
 
-constexpr char kCountShown[] = "announcer: layout 4 state ";
+constexpr char kCountShown[] = LOGLINE_ANNOUNCER_STATE(4);
 
 // The count's announcements of a run: (state, frame) in the order shown,
 // and whether each had its layout's state to show.
@@ -246,7 +246,8 @@ TEST_F(MatchScreensProcessTest, TheJudgesCardsShowEachRoundsScorecards) {
   }
   EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount)) << cards;
   EXPECT_TRUE(scored) << "no round scored: " << cards;
-  EXPECT_NE(table.find(fmt::format("; totals {} to {}", total[0], total[1])), std::string::npos) << table;
+  EXPECT_NE(table.find(fmt::format(LOGLINE_JUDGING_TOTALS({}, {}), total[0], total[1])), std::string::npos)
+      << table;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 }
 

@@ -146,7 +146,7 @@ class PauseProcessTest : public ::testing::Test {
 };
 
 constexpr char kOpened[] = LOGLINE_PAUSE_OPENED_AT(0);
-constexpr char kResumed[] = "in-game flow: pause menu left, the fight resumes at round clock ";
+constexpr char kResumed[] = LOGLINE_PAUSE_RESUMED_AT;
 
 // START in the fight opens the pause menu: the fight stands, its round clock
 // with it, until B resumes it; the clock then runs on, and a second START
@@ -492,9 +492,10 @@ TEST_F(PauseProcessTest, TheAchievementsRowOpensTheConsolesScreenUntilBClosesIt)
        std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(shown)});
   ASSERT_EQ(r.exitCode, 0) << r.log;
   process_support::ExpectInOrder(
-      r.log, {LOGLINE_PAUSE_MENU_ROW_TAKEN(4, 0), "system screen opened", "XamShowAchievementsUI for user 0",
-              "system screen closed", "XamShowAchievementsUI by the player", LOGLINE_PAUSE_MENU_CANCELLED(4),
-              LOGLINE_PAUSE_MENU_CANCELLED(0), kResumed});
+      r.log,
+      {LOGLINE_PAUSE_MENU_ROW_TAKEN(4, 0), LOGLINE_SYSTEM_SCREEN_OPENED, "XamShowAchievementsUI for user 0",
+       LOGLINE_SYSTEM_SCREEN_CLOSED, "XamShowAchievementsUI by the player", LOGLINE_PAUSE_MENU_CANCELLED(4),
+       LOGLINE_PAUSE_MENU_CANCELLED(0), kResumed});
   // The screen's window, opaque in the overlay's dark look, over the middle
   // of the picture.
   const zorn::testing::RgbaImage image = ShotOf(shots, shown);
