@@ -56,6 +56,8 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       start, Fighter0(fmt::format(LOGLINE_LIMB_LOCK_ON({}), sample_data::kSampleClickLimb - 1)),
       Fighter0(fmt::format(LOGLINE_EVENT_VALUE({}), sample_data::kSampleClickEventValue)),
       LOGLINE_PAD_VIBRATES(0), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
+      // The fighter looks at its opponent: its look task is made.
+      Fighter0("looks at fighter 1"), Fighter0("'LFAC' look task made"),
       // The partner's figure has no contact spots: the channel keeps no
       // spot; the chosen target is found, the second slot's cleared again.
       Fighter0(LOGLINE_CONTACT_RECORD(67, 0, 0, -1)), Fighter0(LOGLINE_CONTACT_RECORD(74, 1, 0, 0)),
@@ -82,6 +84,14 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
   std::vector<std::string> twice = events;
   twice.insert(twice.end(), events.begin(), events.end());
   ExpectInOrder(r.log.substr(fight), twice);
+  // Once the look stops, the look task brings the head back to rest and
+  // removes itself; the next click makes a new one.
+  const std::vector<std::string> look = {Fighter0("'LFAC' look task made"), Fighter0("looks at fighter -1"),
+                                         Fighter0("'LFAC' look back at rest, task removed")};
+  std::vector<std::string> looks = look;
+  looks.insert(looks.end(), look.begin(), look.end());
+  ExpectInOrder(r.log.substr(fight), looks);
+  EXPECT_EQ(CountOf(r.log, "'LFAC' look task made"), std::size(scripted_roads::kClickMovePresses)) << r.log;
 }
 
 // The move's camera event frames the opponent at once, then the pair,

@@ -203,6 +203,9 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
                  LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
                 "host");
+  // The joining console hears its own member arrive as well: that name is
+  // its own player's, so it shows no banner.
+  EXPECT_EQ(guest.log.find("HAS JOINED"), std::string::npos) << guest.log;
   // Both were locked in before the countdown.
   for (const ConsoleRun* run : {&host, &guest})
     EXPECT_NE(run->log.find(LOGLINE_LOBBY_RECORD_STATES(16, 16)), std::string::npos) << run->log;
