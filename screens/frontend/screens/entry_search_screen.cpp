@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/foundation/button_state.h"
@@ -35,7 +36,6 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/input/feedback_table.h"
-#include "engine/core/log_lines.h"
 
 namespace fd = frontend_data;
 namespace fp = frontend_pending;

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_setup.h"
@@ -30,7 +31,6 @@
 #include "screens/frontend/screens/online_session_screen.h"
 #include "screens/frontend/timed_banner.h"
 #include "screens/match_control/match_control_data.h"
-#include "engine/core/log_lines.h"
 
 namespace fd = frontend_data;
 
@@ -226,8 +226,7 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
     DispatchSessionState();
   if (sessionState != before) EngineLog().debug(LOGLINE_SESSION_SCREEN_STATE({}), sessionState);
-  if (sessionSubState != subBefore)
-    EngineLog().debug(LOGLINE_SESSION_SCREEN_SUB_STATE({}), sessionSubState);
+  if (sessionSubState != subBefore) EngineLog().debug(LOGLINE_SESSION_SCREEN_SUB_STATE({}), sessionSubState);
   const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
   // The other member's record has come into the lobby: a road that waits
   // for the other player to be in the lobby waits for this.
