@@ -8,6 +8,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/heap_new.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -344,7 +345,7 @@ void BuildLightSets(LightSetRegistry* r, LightList* list) {
         r->entryIds == nullptr || r->poolIndices == nullptr) {
       // Arrays that could not all be had give no entries (instead of zero-
       // filled or missing arrays read later).
-      EngineLog().error("light sets: no room for {} entries", n);
+      EngineLog().error(LOGLINE_LIGHT_SETS_NO_ROOM " for {} entries", n);
       ClearLightSetEntries(r);
       SetLightSourceList(table, 0, list);
       r->built = 1;
@@ -373,7 +374,7 @@ void CmolBuild(LightSetRegistry* r, uint8_t* records, uint32_t size) {
   if (list == nullptr) {
     // No room to keep it.
     if (records != nullptr) FreeArray(records);
-    EngineLog().error("light sets: no room for the list of {} bytes of records", size);
+    EngineLog().error(LOGLINE_LIGHT_SETS_NO_ROOM " for the list of {} bytes of records", size);
     return;
   }
   // The records arrive with the stage on the file-delivery thread while the
@@ -385,7 +386,7 @@ void CmolBuild(LightSetRegistry* r, uint8_t* records, uint32_t size) {
     return;
   }
   BuildLightSets(r, list);
-  EngineLog().debug("light sets: {} built from {} records", CountedIds(r), list->count);
+  EngineLog().debug(LOGLINE_LIGHT_SETS_BUILT({}, {}), CountedIds(r), list->count);
 }
 
 void LockedPoolReset(LightSetRegistry* r) {

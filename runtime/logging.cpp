@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/cvar.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace zorn {
 namespace {
@@ -139,8 +140,9 @@ bool InitLogging(const LogConfig& config) {
       s.logFile = file;
     } catch (const spdlog::spdlog_ex& e) {
       // Said as a warning by the caller once the stderr sink is set.
-      s.logFileProblem = fmt::format("The log file {} cannot be written ({}); the log goes to stderr only",
-                                     file.string(), e.what());
+      s.logFileProblem =
+          fmt::format("The log file {}" LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN "{}); " LOGLINE_LOG_TO_STDERR_ONLY,
+                      file.string(), e.what());
       ok = false;
     }
   }

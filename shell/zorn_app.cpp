@@ -139,11 +139,11 @@ void ZornApp::OnClosing(ui::UIEvent& e) {
   // consoles see this one leave) and runs its own shutdown; a title that
   // does not finish in time is cut off.
   if (!WaitForTitleExit(kTitleExitWait))
-    CORE_LOG(spdlog::level::warn, "The title did not stop in time; exiting without it");
+    CORE_LOG(spdlog::level::warn, "The title " LOGLINE_TITLE_NOT_STOPPED "; exiting without it");
   // The exit below skips every destructor: let a save being written finish.
   if (!WaitForStorageWrites(kStorageWriteExitWait))
-    CORE_LOG(spdlog::level::warn, "Storage write still in progress at exit");
-  CORE_LOG(spdlog::level::info, "Title terminated; hard-exiting process.");
+    CORE_LOG(spdlog::level::warn, LOGLINE_STORAGE_WRITE_AT_EXIT " at exit");
+  CORE_LOG(spdlog::level::info, LOGLINE_TITLE_TERMINATED);
   FlushLogging();
   hardExit_(0);
 }

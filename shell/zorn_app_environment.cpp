@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/log_lines.h"
 #include "runtime/cvar.h"
 #include "runtime/filesystem.h"
 #include "runtime/logging.h"
@@ -43,7 +44,7 @@ void WarnOfAnUnusableUserFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(folder, ec);
   if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
-    CORE_LOG(spdlog::level::warn, "User data folder {} is not a folder; nothing can be saved",
+    CORE_LOG(spdlog::level::warn, LOGLINE_USER_DATA_FOLDER "{}" LOGLINE_USER_DATA_NOT_FOLDER,
              folder.string());
     return;
   }
@@ -53,7 +54,7 @@ void WarnOfAnUnusableUserFolder(const std::filesystem::path& folder) {
          existing.parent_path() != existing)
     existing = existing.parent_path();
   if (::access(existing.c_str(), W_OK | X_OK) != 0)
-    CORE_LOG(spdlog::level::warn, "User data folder {} cannot be written ({}); nothing can be saved",
+    CORE_LOG(spdlog::level::warn, LOGLINE_USER_DATA_FOLDER "{} cannot be written ({}); nothing can be saved",
              folder.string(), std::strerror(errno));
 }
 
@@ -99,10 +100,10 @@ bool ZornApp::SetupEnvironment() {
   if (!roots_.gameData.empty())
     CORE_LOG(spdlog::level::debug, "  Game directory: {}", roots_.gameData.string());
   if (!roots_.userData.empty())
-    CORE_LOG(spdlog::level::debug, "  User data:      {}", roots_.userData.string());
+    CORE_LOG(spdlog::level::debug, LOGLINE_ROOT_USER_DATA "{}", roots_.userData.string());
   if (!roots_.updateData.empty())
     CORE_LOG(spdlog::level::debug, "  Update data:    {}", roots_.updateData.string());
-  CORE_LOG(spdlog::level::debug, "  Cache root:     {}", roots_.cache.string());
+  CORE_LOG(spdlog::level::debug, LOGLINE_ROOT_CACHE "{}", roots_.cache.string());
   if (!roots_.metadata.empty())
     CORE_LOG(spdlog::level::debug, "  Metadata root:  {}", roots_.metadata.string());
   return true;

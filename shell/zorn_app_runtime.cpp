@@ -2,6 +2,7 @@
 // title's main thread.
 #include <filesystem>
 
+#include "engine/core/log_lines.h"
 #include "runtime/host/gpu/graphics_system.h"
 #include "runtime/host/hid/input_system.h"
 #include "runtime/kernel_state.h"
@@ -173,7 +174,7 @@ void ZornApp::ModuleExitWatcher(ObjectRef<XThread> thread) {
     ReportUserError("Failed to launch module");
     exitCode = kStartUpFailedExitCode;
   } else if (titleExitCode != 0) {
-    CORE_LOG(spdlog::level::err, "Title ended with exit code {}", titleExitCode);
+    CORE_LOG(spdlog::level::err, LOGLINE_TITLE_EXIT_CODE({}), titleExitCode);
     exitCode = kStartUpFailedExitCode;
   }
   if (!closing_.load())

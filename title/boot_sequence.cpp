@@ -7,6 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/engine_clock.h"
 #include "engine/files/file_system.h"
@@ -213,8 +214,7 @@ void LoadPlacementData() {
     EngineLog().warn("placement: the file \"{}\" is damaged; the actors take the default spots", path);
     return;
   }
-  EngineLog().debug("placement: {} records loaded",
-                    gPlacementSet != nullptr ? gPlacementSet->recordCount : 0);
+  EngineLog().debug(LOGLINE_PLACEMENT_LOADED({}), gPlacementSet != nullptr ? gPlacementSet->recordCount : 0);
 }
 
 }  // namespace

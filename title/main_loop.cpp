@@ -317,8 +317,7 @@ DWORD MainLoop(void* argument) {
   // waits (bounded) for the title to say it is done.
   const bool closing = zorn::TitleExitRequested();
   if (closing)
-    EngineLog().info("game thread: the online library stopped at a close after {} frames",
-                     thread->frameCounter.load());
+    EngineLog().info(LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER "{} frames", thread->frameCounter.load());
 
   // Its worker is stopped and joined before the object goes.
   if (CmifManager != nullptr) DeleteCmifManagerThread(CmifManager, 1);

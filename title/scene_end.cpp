@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "match/actor_system.h"
@@ -46,14 +47,14 @@ uint32_t EndCurrentScene() {
     const int32_t id = sequence->id;
     const std::string name = sequence->name;
     SequenceDelete(sequence, 1);
-    EngineLog().debug("shutdown: sequence {} ({}) deleted", id, name);
+    EngineLog().debug(LOGLINE_SHUTDOWN_SEQUENCE_NAMED({}) "{}) deleted", id, name);
     ++ended;
   }
   if (NoCurrentSequence() == 0)
-    EngineLog().warn(
-        "shutdown: sequence {} is still current after {} sequence ends; it is left to the "
-        "dispatcher",
-        CurrentSequenceId(), ended);
+    EngineLog().warn(LOGLINE_SHUTDOWN_SEQUENCE
+                     "{} is still current after {} sequence ends; it is left to the "
+                     "dispatcher",
+                     CurrentSequenceId(), ended);
   if (TaskgSTG* arena = ArenaObject.load()) {
     // Nothing may run the stage's handlers while its parts go.
     SetStageUpdateEnabled(arena, 0);
@@ -61,7 +62,7 @@ uint32_t EndCurrentScene() {
     ArenaObject.store(nullptr);
     const uint32_t stageNumber = arena->stageNumber;
     DeleteTaskgSTG(arena, 1);
-    EngineLog().debug("shutdown: the arena of stage {} deleted with its parts", stageNumber);
+    EngineLog().debug(LOGLINE_SHUTDOWN_ARENA_WITH_PARTS({}), stageNumber);
   }
   DestroyMatchIntro();
   return ended;

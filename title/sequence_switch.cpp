@@ -315,12 +315,11 @@ uint32_t RunLaunchRoutine() {
       EngineLog().warn("routine table: no routine for launch kind {} ({} read); on to the front end", kind,
                        RoutineTableCount());
     } else {
-      EngineLog().warn("routine table: launch kind {} names the unknown routine {}; on to the front end",
-                       kind, code);
+      EngineLog().warn(LOGLINE_ROUTINE_TABLE_UNKNOWN({}, {}) "; on to the front end", kind, code);
     }
     return SwitchToSequence4();
   }
-  EngineLog().info("routine table: launch kind {} runs routine {}", kind, code);
+  EngineLog().info(LOGLINE_ROUTINE_TABLE_RUNS({}, {}), kind, code);
   // A relaunch's own routine runs once: the title's next pass goes on to
   // the front end.
   if (code != kRoutineSwitchToSequence4) launch->kind = kLaunchKindNone;
@@ -437,7 +436,7 @@ void WatchAutomaticMatchPress() {
     const int32_t pad = StartPressedPad();
     if (pad < 0) return;
     gAutomaticMatchEndRequested = true;
-    EngineLog().info("automatic match: START on pad {} ends it{}", pad, ScriptFrameNote());
+    EngineLog().info(LOGLINE_AUTOMATIC_MATCH_ENDED({}) "{}", pad, ScriptFrameNote());
     if (TaskFADE* fade = GetTaskFADE(GlobalTaskListFirst())) EnableFade(fade);
   }
   // The scene's start clears the word with the match globals: it is set

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/engine_clock.h"
 #include "engine/file_service/file_service.h"
 #include "engine/launch_data.h"
@@ -29,7 +30,7 @@ void ReportTitleStartFailure(const char* step) {
   gTitleExitStatus.store(kTitleStartFailedStatus);
   EngineLog().flush();
   zorn::ShowSimpleMessageBox(zorn::kMessageBoxError,
-                             std::string("The game could not start (") + step + "). It will close now.");
+                             std::string(LOGLINE_GAME_COULD_NOT_START) + step + LOGLINE_GAME_WILL_CLOSE);
 }
 
 uint32_t TitleExitStatus() { return gTitleExitStatus.load(); }

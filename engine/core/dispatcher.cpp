@@ -17,6 +17,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_update_queue.h"
 
 EventDispatcher* gEventDispatcher = nullptr;
@@ -631,8 +632,8 @@ uint32_t NameGroupsInRange(const GroupRecordArray& groups, const char* kind, con
     if (record->begin == nullptr) continue;
     for (void** p = record->begin; p != record->writeEnd; ++p) {
       if (*p == kRemovedEntry || *p == nullptr || !InRange(*p, begin, end)) continue;
-      EngineLog().warn("{} handler {} ({}) in group {} is still registered while its memory is taken back",
-                       kind, *p, ClassName(typeid(*static_cast<Handler*>(*p))), group);
+      EngineLog().warn("{} handler {} ({}) in group {} " LOGLINE_HANDLER_STILL_REGISTERED, kind, *p,
+                       ClassName(typeid(*static_cast<Handler*>(*p))), group);
       ++named;
     }
   }
@@ -649,7 +650,7 @@ uint32_t NameHandlersInRange(EventDispatcher* dispatcher, const void* begin, con
   if (phases.begin != nullptr)
     for (void** p = phases.begin; p != phases.writeEnd; ++p) {
       if (*p == kRemovedEntry || *p == nullptr || !InRange(*p, begin, end)) continue;
-      EngineLog().warn("phase handler {} ({}) is still registered while its memory is taken back", *p,
+      EngineLog().warn("phase handler {} ({}) " LOGLINE_HANDLER_STILL_REGISTERED, *p,
                        ClassName(typeid(*static_cast<FramePhaseHandler*>(*p))));
       ++named;
     }

@@ -14,6 +14,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/heap_take_back.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "runtime/xapi/xthread.h"
 
@@ -639,7 +640,8 @@ void* AlignHeapBlock(void* block, uint32_t alignUnits) {
   uint64_t offset = reinterpret_cast<uintptr_t>(block) % alignBytes;
   uint64_t newUnit = uint64_t(u) + (alignBytes - offset) / kHeapUnitBytes;
   if (!AllocatedBlockValid(heap, u) || newUnit >= NextOf(heap.At(u))) {
-    EngineLog().warn("AlignHeapBlock: {} is not an allocated block of heap {} with room to align; unchanged",
+    EngineLog().warn("AlignHeapBlock: {} " LOGLINE_NOT_AN_ALLOCATED_BLOCK
+                     " of heap {} with room to align; unchanged",
                      block, h);
     return block;
   }
@@ -656,7 +658,7 @@ void HeapFree(void* block, uint32_t) {
   if (block == nullptr) return;
   uint32_t h = LocateBlock(block);
   if (h == kNoHeapIndex) {
-    EngineLog().warn("HeapFree: {} is not a block of the engine heaps; ignored", block);
+    EngineLog().warn("HeapFree: {} " LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK "; ignored", block);
     return;
   }
   HeapLockScope lock(&HeapLocks[h]);
@@ -667,7 +669,7 @@ void HeapFree(void* block, uint32_t) {
   const HeapDescriptor& d = HeapDescriptors[h];
   uint32_t u = (header > d.start && header < d.end) ? heap.UnitOf(header) : 0;
   if (!AllocatedBlockValid(heap, u) || (heap.At(u)->heapIndex & 0xFF) != h) {
-    EngineLog().warn("HeapFree: {} is not an allocated block of heap {}; ignored", block, h);
+    EngineLog().warn("HeapFree: {} " LOGLINE_NOT_AN_ALLOCATED_BLOCK " of heap {}; ignored", block, h);
     return;
   }
   FreeTable& table = gFreeTables[h];

@@ -9,6 +9,13 @@
 // A field left empty leaves the line open from there:
 // LOGLINE_MATCH_FLOW_STEP(9, ) is the start "match flow: step kind 9 -> ".
 // A line that changes here changes for the game and its tests alike.
+//
+// An entry may be a piece of a line (its start, a middle part, its end) where
+// the tests look for that piece alone; the game's format joins the pieces.
+// A field with a format spec ({:#x}, {:.1f}) stays in the game's own literal,
+// outside an entry's arguments (the formatter would space it out there): the
+// game prints the piece before it and the piece after it, and the whole entry,
+// built from those pieces with the value written out, is what a test reads.
 #pragma once
 
 // The console part's test facilities spell their own lines, a layer below,
@@ -136,3 +143,511 @@
 #define LOGLINE_KNOCKED_DOWN(fighter) "bout: fighter " #fighter " is knocked down"
 // Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("
+// The entry search's steps, the sessions it listed and those that did not
+// answer (screens/frontend/screens/entry_search_screen.cpp).
+#define LOGLINE_ENTRY_SEARCH_STEP(step) "online screens: entry search step " #step
+#define LOGLINE_ENTRY_SEARCH_LISTED(count) "online screens: entry search listed " #count " sessions"
+#define LOGLINE_ENTRY_SEARCH_UNANSWERED "listed sessions have not answered"
+// The session screen's state and sub-state, its lobby records' states and the
+// actor set up again (screens/frontend/screens/online_session_match_start.cpp).
+#define LOGLINE_SESSION_SCREEN_STATE(state) "online screens: session state " #state
+#define LOGLINE_SESSION_SCREEN_SUB_STATE(state) "online screens: session sub-state " #state
+#define LOGLINE_LOBBY_RECORD_STATES(a, b) "online screens: lobby records in states " #a " and " #b
+#define LOGLINE_ACTOR_SET_UP_AGAIN "online screens: actor slot 0 set up again for fighter"
+// The lobby's host left while it waited (screens/frontend/screens/online_session_screen.cpp).
+#define LOGLINE_LOBBY_HOST_LEFT(state) \
+  "online screens: the session's host left while the lobby waited in state " #state
+// A peer left the online layer's session (online/frontend/layer_event_listener.cpp).
+#define LOGLINE_ONLINE_PEER_LEFT_START(peer) "online layer: peer " #peer " left the session (code "
+#define LOGLINE_ONLINE_PEER_LEFT(peer, code) LOGLINE_ONLINE_PEER_LEFT_START(peer) #code ")"
+// The online library running and stopped, the frame loop's end and a failed
+// request (online/frontend/online_layer.cpp).
+#define LOGLINE_ONLINE_LIBRARY_RUNNING "online layer: the online library is running"
+#define LOGLINE_ONLINE_LIBRARY_STOPPED "online layer: the online library stopped"
+#define LOGLINE_ONLINE_FRAME_LOOP_ENDED "online layer: the frame loop ended in online state"
+#define LOGLINE_ONLINE_REQUEST_KIND(kind) "the request of kind " #kind
+#define LOGLINE_ONLINE_REQUEST_FAILED(kind, user) \
+  LOGLINE_ONLINE_REQUEST_KIND(kind) " in user " #user "'s slot failed"
+#define LOGLINE_ONLINE_REQUEST_STATE(state) " (state " #state ", code "
+#define LOGLINE_ONLINE_REQUEST_FAILED_WITH(state, code) LOGLINE_ONLINE_REQUEST_STATE(state) #code ")"
+// The lobby's records and their images, a record's player data, a dropped
+// message and a departed peer's record (online/frontend/online_lobby.cpp).
+#define LOGLINE_LOBBY_RECORDS(count) "lobby: " #count " records "
+#define LOGLINE_LOBBY_RECORD_IMAGES ", images "
+#define LOGLINE_LOBBY_RECORD_TOOK_DATA(record) "lobby: record " #record " took player data: "
+#define LOGLINE_LOBBY_EXTRA_RECORD_START "extra record "
+#define LOGLINE_LOBBY_EXTRA_RECORD(record) LOGLINE_LOBBY_EXTRA_RECORD_START #record
+#define LOGLINE_LOBBY_MESSAGE "lobby: message"
+#define LOGLINE_LOBBY_RECORD_FREE(record) "; record " #record " is free"
+#define LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE(record) " left" LOGLINE_LOBBY_RECORD_FREE(record)
+// A lockstep peer's lost connection and the session's stop
+// (online/lockstep/d08_frame.cpp).
+#define LOGLINE_LOCKSTEP_CONNECTION_START "lockstep: the connection of peer "
+#define LOGLINE_LOCKSTEP_IS_LOST " is lost"
+#define LOGLINE_LOCKSTEP_CONNECTION_LOST(peer) \
+  LOGLINE_LOCKSTEP_CONNECTION_START #peer LOGLINE_LOCKSTEP_IS_LOST
+#define LOGLINE_LOCKSTEP_STOPPING "lockstep: stopping the session"
+#define LOGLINE_LOCKSTEP_STOPPING_AT LOGLINE_LOCKSTEP_STOPPING " at frame"
+#define LOGLINE_LOCKSTEP_STOPPING_AT_FRAME LOGLINE_LOCKSTEP_STOPPING_AT " "
+#define LOGLINE_LOCKSTEP_STOP_SETTLED "lockstep: the stop is settled at frame "
+// A peer's session message and the session's time-out (online/net/d04_session.cpp).
+#define LOGLINE_NETWORK_SESSION_MESSAGE(peer) "network session: peer " #peer "'s session message arrived"
+#define LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR(count) " (" #count " so far)"
+#define LOGLINE_NETWORK_SESSION_TIMED_OUT "network session: the session timed out; stopping it in order"
+// The session network's message to every peer (online/requests/session_network_request.cpp).
+#define LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED "session network: the message to every peer is queued"
+// The user list's ids (online/requests/single_task_requests.cpp).
+#define LOGLINE_USER_LIST_GAVE_START "online request: the user list gave "
+#define LOGLINE_USER_LIST_GAVE(count) LOGLINE_USER_LIST_GAVE_START #count " ids"
+// A peer event that ends a game (online/service/notification_manager.cpp).
+#define LOGLINE_PEER_EVENT_START "notification manager: a peer event "
+#define LOGLINE_PEER_EVENT_ENDS_GAME(reason) \
+  LOGLINE_PEER_EVENT_START "(reason " #reason ") in a game begins the game's end"
+// The session delete's answers (online/tasks/session_delete_task.cpp).
+#define LOGLINE_SESSION_DELETE_ANSWER "online services: the session delete's answer "
+#define LOGLINE_SESSION_DELETE_COUNTS_DONE " counts as done"
+#define LOGLINE_SESSION_DELETE_ANSWER_DONE(answer) \
+  LOGLINE_SESSION_DELETE_ANSWER #answer LOGLINE_SESSION_DELETE_COUNTS_DONE
+#define LOGLINE_SESSION_DELETE_FAILED "the session delete failed"
+// A datagram the peer transport dropped (online/transport/port_endpoint.cpp).
+#define LOGLINE_PEER_TRANSPORT_DROPPED "peer transport: dropped a datagram"
+// A player record submitted (screens/frontend/player_record_session.cpp).
+#define LOGLINE_PLAYER_RECORD_SUBMITTED(record) "player record session: record " #record " submitted, "
+// The session statistics' rows, standings, views and refused write
+// (screens/frontend/session_stats.cpp).
+#define LOGLINE_SESSION_STATS_ROWS_LOADED_IDS(rows) "session statistics: " #rows " rows loaded, ids "
+#define LOGLINE_SESSION_STATS_ROWS_LOADED(rows, id) LOGLINE_SESSION_STATS_ROWS_LOADED_IDS(rows) #id " and "
+#define LOGLINE_SESSION_STATS_STANDINGS_FOR "session statistics: standings made for "
+#define LOGLINE_SESSION_STATS_STANDINGS_MADE(id) LOGLINE_SESSION_STATS_STANDINGS_FOR #id " and "
+#define LOGLINE_SESSION_STATS_MODE(mode) "session statistics: mode " #mode
+#define LOGLINE_SESSION_STATS_MODE_STANDINGS(mode) LOGLINE_SESSION_STATS_MODE(mode) " standings"
+#define LOGLINE_SESSION_STATS_VIEW(view) "session statistics: view " #view
+#define LOGLINE_SESSION_STATS_REST_NOT_WRITTEN "the rest is not written"
+// The match menu's selections and the exit code it ends with
+// (screens/match_control/match_menu_control.cpp).
+#define LOGLINE_MATCH_MENU_ENDS_START "match session: the menu ends with exit code"
+#define LOGLINE_MATCH_MENU_ENDS(code) LOGLINE_MATCH_MENU_ENDS_START " " #code
+#define LOGLINE_MATCH_MENU_SELECTION_START "match menu: selection "
+#define LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(depth) " taken at depth " #depth
+#define LOGLINE_MATCH_MENU_SELECTION_TAKEN(selection, depth) \
+  LOGLINE_MATCH_MENU_SELECTION_START #selection LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(depth)
+#define LOGLINE_MATCH_MENU_SELECTION(selection) LOGLINE_MATCH_MENU_SELECTION_START #selection " taken"
+#define LOGLINE_MATCH_MENU_BACK_START "match menu: back to selection"
+#define LOGLINE_MATCH_MENU_BACK(selection, depth) \
+  LOGLINE_MATCH_MENU_BACK_START " " #selection " at depth " #depth
+// The match scene's placement steps and its fighters taken out of play
+// (screens/match_control/match_session.cpp).
+#define LOGLINE_MATCH_SCENE_PLACEMENT_STEP(from, to) "match scene: placement step " #from " -> " #to
+#define LOGLINE_MATCH_SCENE_FIGHTERS_OUT "match scene: the fighters are taken out of play"
+// The match session's set-up steps and end phases (screens/match_control/match_session.cpp).
+#define LOGLINE_MATCH_SESSION "match session: "
+#define LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS "set-up step"
+#define LOGLINE_MATCH_SESSION_END_PHASE_WORDS "end phase"
+#define LOGLINE_MATCH_SESSION_SETUP_STEP(step) \
+  LOGLINE_MATCH_SESSION LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS " " #step
+#define LOGLINE_MATCH_SESSION_END_PHASE(phase) \
+  LOGLINE_MATCH_SESSION LOGLINE_MATCH_SESSION_END_PHASE_WORDS " " #phase
+// The match menu's leave question, the operation's close and the values'
+// store (screens/match_control/menu_presenter.cpp).
+#define LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START "match menu: the leave question answered"
+#define LOGLINE_MATCH_MENU_LEAVE_ANSWERED(answer) LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START " " #answer
+#define LOGLINE_MATCH_MENU_OPERATION_CLOSED \
+  "match menu: the operation is closed; the fighters are placed again"
+#define LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "match menu: the operation's close ends with the fighters placed"
+#define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
+#define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
+// A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
+#define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
+#define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
+  LOGLINE_LAUNCH_STATE_START " " #kind " ends with outcome " #outcome
+// The routine a launch kind runs (title/sequence_switch.cpp).
+#define LOGLINE_ROUTINE_TABLE_LAUNCH_KIND "routine table: launch kind"
+#define LOGLINE_ROUTINE_TABLE_RUNS(kind, routine) \
+  LOGLINE_ROUTINE_TABLE_LAUNCH_KIND " " #kind " runs routine " #routine
+#define LOGLINE_ROUTINE_TABLE_UNKNOWN(kind, routine) \
+  LOGLINE_ROUTINE_TABLE_LAUNCH_KIND " " #kind " names the unknown routine " #routine
+#define LOGLINE_AUTOMATIC_MATCH_START_ON_PAD "automatic match: START on pad "
+// The in-game flow's hold and restart notices (screens/ingame/in_game_flow_task.cpp).
+#define LOGLINE_IN_GAME_HOLD_NOTICE "hold notice"
+#define LOGLINE_IN_GAME_RESTART_NOTICE "set-up restart notice"
+// The routine table read (engine/foundation/routine_table.cpp).
+#define LOGLINE_ROUTINE_TABLE_READ(count) "routine table: " #count " routines read"
+// The match set-up's objects released and the last match left
+// (match/motion/match_setup_job.cpp).
+#define LOGLINE_MATCH_SETUP_RELEASED "match scene: the set-up's objects are released"
+#define LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT "match set-up: the last match left"
+// The match intro's start, its states and its step's states
+// (match/steps/intro_start.cpp, match/steps/match_intro.cpp,
+// match/steps/session_step.cpp).
+#define LOGLINE_MATCH_INTRO_BEGUN "match intro: begun"
+#define LOGLINE_MATCH_INTRO_STATE(from, to) "match intro: state " #from " -> " #to
+#define LOGLINE_MATCH_INTRO_STATE_OF(from, to, fighter) \
+  LOGLINE_MATCH_INTRO_STATE(from, to) " (fighter " #fighter ")"
+#define LOGLINE_MATCH_INTRO_STEP_STATE(from, to) "match intro step: state " #from " -> " #to
+// The scene start's states (match/arena/bout/scene_start_sequence.cpp).
+#define LOGLINE_SCENE_START_STATE(from, to) "scene start: state " #from " -> " #to
+// The bout's placement: whom each actor faces, each fighter placed and its
+// figure (match/arena/bout/actor_walkers.cpp, match/arena/bout/bout_steps.cpp).
+#define LOGLINE_BOUT_FACES(actor, side, other) \
+  "bout placement: actor " #actor " on side " #side " faces actor " #other
+#define LOGLINE_BOUT_PLACED(fighter) "bout: fighter " #fighter " placed"
+#define LOGLINE_BOUT_PLACED_FIGURE(fighter, figure) LOGLINE_BOUT_PLACED(fighter) ", figure " #figure
+// The fighter choice screen and the fighters' choices, and the winner screen's
+// intro again (screens/ingame/flow_screens.cpp,
+// screens/ingame_screens/choice/fighter_choice_screen.cpp).
+#define LOGLINE_FIGHTER_CHOICE_OPENED "fighter choice: screen opened"
+#define LOGLINE_FIGHTER_CHOICE_AUTOMATIC(a, b, seconds) ", automatic " #a " " #b ", " #seconds " seconds"
+#define LOGLINE_FIGHTER_CHOICE_CLOSED "fighter choice: screen closed"
+#define LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(fighter) \
+  "fighter choice: fighter " #fighter " chooses automatically"
+#define LOGLINE_FIGHTER_TAKES_OPTION(fighter) "fighter choice: fighter " #fighter " takes option "
+#define LOGLINE_WINNER_INTRO_AGAIN "in-game flow: the winner screen plays its intro again"
+// The record screen's elements without an animation, its option chosen and a
+// side with no fighter (screens/record_screen/).
+#define LOGLINE_RECORD_SCREEN_BANNER_ELEMENT "record screen: banner element"
+#define LOGLINE_RECORD_SCREEN_MARKER_ELEMENT "record screen: marker element"
+#define LOGLINE_RECORD_SCREEN_OPTION "record screen: option"
+#define LOGLINE_RECORD_SCREEN_OPTION_CELL LOGLINE_RECORD_SCREEN_OPTION " cell"
+#define LOGLINE_RECORD_SCREEN_OPTION_CHOSEN(option) LOGLINE_RECORD_SCREEN_OPTION " " #option " chosen"
+#define LOGLINE_RECORD_SCREEN_NO_FIGHTER "has no fighter it can choose"
+// The match the front end starts (screens/manager/sequence4.cpp).
+#define LOGLINE_FRONT_END_MATCH_STARTS "front end: the match starts"
+#define LOGLINE_FRONT_END_MATCH_SLOT_CODES LOGLINE_FRONT_END_MATCH_STARTS " with slot codes"
+#define LOGLINE_FRONT_END_MATCH_CODES(a, b) LOGLINE_FRONT_END_MATCH_SLOT_CODES " " #a " and " #b ","
+// The title screen's idle end (screens/services/flow_request/title_service_driver.cpp).
+#define LOGLINE_TITLE_NO_START "title screen: no START for "
+// A sound cue plays, a named cue, and the actor sounds (match/sound/).
+#define LOGLINE_SOUND_CUE(cue) "sound: cue " #cue
+#define LOGLINE_SOUND_CUE_PLAYS(cue) LOGLINE_SOUND_CUE(cue) " plays"
+#define LOGLINE_SOUND_CUE_NAME_IS "is cue "
+#define LOGLINE_SOUND_CUE_NAMED(name) "sound: cue name " #name " " LOGLINE_SOUND_CUE_NAME_IS
+#define LOGLINE_ACTOR_SOUNDS_STARTED "actor sounds: started"
+#define LOGLINE_ACTOR_SOUND_FOLLOWED(slot) "actor sounds: slot " #slot " followed"
+#define LOGLINE_ACTOR_SOUND_FOLLOWED_ACTION(slot, action) \
+  LOGLINE_ACTOR_SOUND_FOLLOWED(slot) " (action " #action ")"
+// The intro's info plates (screens/ingame/intro_display.cpp).
+#define LOGLINE_INFO_PLATE "info plate: fighter"
+#define LOGLINE_INFO_PLATE_OF(fighter) LOGLINE_INFO_PLATE " " #fighter
+#define LOGLINE_INFO_PLATE_BUILT(fighter) LOGLINE_INFO_PLATE_OF(fighter) " built"
+#define LOGLINE_INFO_PLATE_RELEASED(fighter) LOGLINE_INFO_PLATE_OF(fighter) " released"
+#define LOGLINE_INFO_PLATE_SHOWS(fighter) LOGLINE_INFO_PLATE_OF(fighter) " shows"
+#define LOGLINE_INFO_PLATE_HIDES(fighter) LOGLINE_INFO_PLATE_OF(fighter) " hides"
+#define LOGLINE_INFO_PLATE_HIDES_PAGE(fighter, page) LOGLINE_INFO_PLATE_HIDES(fighter) " page " #page
+// The pause menu's rows taken and menus cancelled
+// (screens/ingame_screens/menus/pause_menu_controller.cpp).
+#define LOGLINE_PAUSE_MENU_ROW(row) "pause menu: row " #row " taken"
+#define LOGLINE_PAUSE_MENU_ROW_TAKEN(row, kind) LOGLINE_PAUSE_MENU_ROW(row) " on the menu of kind " #kind
+#define LOGLINE_PAUSE_MENU_CANCELLED(kind) "pause menu: the menu of kind " #kind " is cancelled"
+// The pause menu's exit and a controller that answers no more
+// (screens/ingame/flow_pause.cpp).
+#define LOGLINE_PAUSE_LEFT "in-game flow: pause menu left"
+#define LOGLINE_PAUSE_LEFT_BY(exit) LOGLINE_PAUSE_LEFT " by exit " #exit
+#define LOGLINE_PAUSE_LEFT_AT_CLOCK(exit) LOGLINE_PAUSE_LEFT_BY(exit) " at round clock"
+#define LOGLINE_CONTROLLER_ANSWERS_NO_MORE(c) "in-game flow: controller " #c " answers no more"
+// A fighter's exhaustion and recovery (match/condition/task_chp.cpp).
+#define LOGLINE_CONDITION_FIGHTER "condition: fighter "
+#define LOGLINE_CONDITION_EXHAUSTED " is exhausted"
+#define LOGLINE_CONDITION_RECOVERED " has recovered"
+// The gauge notices (screens/ingame/fighter_gauge_panel.cpp).
+#define LOGLINE_GAUGE_NOTICE_SIDE "gauge notice: side "
+#define LOGLINE_GAUGE_NOTICE_SHOWS(side, key, amount) \
+  LOGLINE_GAUGE_NOTICE_SIDE #side " shows key " #key " amount " #amount
+#define LOGLINE_GAUGE_NOTICE_DRAWS(side, a, b) \
+  LOGLINE_GAUGE_NOTICE_SIDE #side " draws \"" #a "\" and \"" #b "\""
+// The figure reactions' settings, range tables, count sets and groups
+// (match/motion/stage/task_auem.cpp).
+#define LOGLINE_FIGURE_REACTIONS_LOADED "figure reactions: settings loaded"
+#define LOGLINE_FIGURE_REACTIONS_TABLE(table) "figure reactions: range table " #table " holds "
+#define LOGLINE_FIGURE_REACTIONS_TABLE_HOLDS(table, count) \
+  LOGLINE_FIGURE_REACTIONS_TABLE(table) #count " records"
+#define LOGLINE_FIGURE_REACTIONS_TABLE_EMPTY(table) LOGLINE_FIGURE_REACTIONS_TABLE(table) "no records"
+#define LOGLINE_FIGURE_REACTIONS_COUNT_SET(set) "figure reactions: count set " #set " gives the groups kinds "
+#define LOGLINE_FIGURE_REACTIONS_GROUP(group, state) "figure reactions: group " #group " state " #state " -> "
+#define LOGLINE_FIGURE_REACTIONS_ACTION "figure reactions: fighter action "
+#define LOGLINE_FIGURE_REACTIONS_IN_RANGE " in range "
+#define LOGLINE_FIGURE_REACTIONS_OF_TABLE " of table "
+#define LOGLINE_FIGURE_REACTIONS_TO_STATE(group) ": group " #group " to state "
+// The key-stream banks attached (match/actors/match_data_holder.cpp).
+#define LOGLINE_KEY_STREAM_BANK(bank) "key-stream bank " #bank
+#define LOGLINE_KEY_STREAM_BANK_ATTACHED(bank) LOGLINE_KEY_STREAM_BANK(bank) " attached"
+#define LOGLINE_KEY_STREAM_ATTACHED(bank) "match data: " LOGLINE_KEY_STREAM_BANK_ATTACHED(bank)
+#define LOGLINE_KEY_STREAM_NO_BANK(bank) LOGLINE_KEY_STREAM_BANK(bank) " is no bank"
+// The motion data's keys of an action (match/motion/motion_stream.cpp).
+#define LOGLINE_MOTION_DATA_ACTION "motion data: action "
+#define LOGLINE_MOTION_DATA_ROTATIONS ": rotation keys for joints "
+#define LOGLINE_MOTION_DATA_TRANSLATIONS "; translations of joints "
+// A CMOP stream plays (match/joints/task_cmop.cpp).
+#define LOGLINE_CMOP_STREAM "CMOP: stream "
+// The light sets built, and no room for them (match/light_set_registry.cpp).
+#define LOGLINE_LIGHT_SETS_BUILT(sets, records) "light sets: " #sets " built from " #records " records"
+#define LOGLINE_LIGHT_SETS_NO_ROOM "light sets: no room"
+// A stage effect's colour fade (match/arena/bout/stage_effect_command.cpp).
+#define LOGLINE_STAGE_COLOUR_FADE(in, out) "stage effect: 'COBL' colour fade in " #in " frames, out in " #out
+// An ATTS record's layer (match/motion/task_atts.cpp).
+#define LOGLINE_ATTS_RECORD_LAYER(record, layer) \
+  "ATTS: record " #record " acts on layer " #layer " of its 'MotS' task"
+// The start gate that gave up on the stage's figures (match/arena/bout/match_flow_machine.cpp).
+#define LOGLINE_START_GATE_FIGURES_UNBUILT "start gate: the stage's figure data never finished its build"
+// A round that ends without its round-end state (match/steps/fight_step.cpp).
+#define LOGLINE_FIGHT_NO_ROUND_END "reached no round-end state"
+// A fighter side's states (screens/fighters/fighter_slot_controller.cpp).
+#define LOGLINE_FIGHTER_SIDE_STATE(side, state) "fighter side " #side ": state " #state
+// Draw commands dropped (render/commands/command_buffers.cpp,
+// render/effects/ctrp/effect_renderer_draw.cpp).
+#define LOGLINE_RENDER_COMMANDS_DROPPED "did not fit their buffer and were dropped"
+#define LOGLINE_EFFECT_BUFFER_FULL "effect drawing: the command buffer is full"
+// The window's close: the title ended hard, late, or with a storage write
+// under way (shell/zorn_app.cpp).
+#define LOGLINE_TITLE_TERMINATED "Title terminated; hard-exiting process."
+#define LOGLINE_TITLE_NOT_STOPPED "did not stop in time"
+#define LOGLINE_STORAGE_WRITE_AT_EXIT "Storage write still in progress"
+// The user data folder that is not one, and the roots the start names
+// (shell/zorn_app_environment.cpp).
+#define LOGLINE_USER_DATA_FOLDER "User data folder "
+#define LOGLINE_USER_DATA_NOT_FOLDER " is not a folder; nothing can be saved"
+#define LOGLINE_ROOT_USER_DATA "  User data:      "
+#define LOGLINE_ROOT_CACHE "  Cache root:     "
+// The title's exit code (shell/zorn_app_runtime.cpp).
+#define LOGLINE_TITLE_EXIT_CODE(code) "Title ended with exit code " #code
+// The shutdown's deleted sequences and arena (title/scene_end.cpp).
+#define LOGLINE_SHUTDOWN_SEQUENCE "shutdown: sequence "
+#define LOGLINE_SHUTDOWN_SEQUENCE_NAMED(id) LOGLINE_SHUTDOWN_SEQUENCE #id " ("
+#define LOGLINE_SHUTDOWN_ARENA "shutdown: the arena of stage "
+#define LOGLINE_SHUTDOWN_ARENA_DELETED(stage) LOGLINE_SHUTDOWN_ARENA #stage " deleted"
+#define LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(stage) LOGLINE_SHUTDOWN_ARENA_DELETED(stage) " with its parts"
+// The online library stopped at a close (title/main_loop.cpp).
+#define LOGLINE_ONLINE_STOPPED_AT_CLOSE "game thread: the online library stopped at a close"
+#define LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER LOGLINE_ONLINE_STOPPED_AT_CLOSE " after "
+// The start-up failure the player is shown (title/title_main.cpp).
+#define LOGLINE_GAME_COULD_NOT_START "The game could not start ("
+#define LOGLINE_GAME_WILL_CLOSE "). It will close now."
+// The placement records loaded (title/boot_sequence.cpp).
+#define LOGLINE_PLACEMENT_LOADED(count) "placement: " #count " records loaded"
+// A saved game's data file not stored, missing or unreadable
+// (engine/storage/content_steps.cpp).
+#define LOGLINE_SAVE_NOT_STORED "saved game: the new data file was not stored"
+#define LOGLINE_SAVE_NOT_STORED_BY(step) LOGLINE_SAVE_NOT_STORED " (" #step " failed"
+#define LOGLINE_SAVE_NO_DATA_FILE "has no data file"
+#define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
+// The player's data not saved (screens/set_common/player_data_flow.cpp).
+#define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
+// The system page's opening, moves, leaving and close
+// (screens/manager/states/hmcl_system_panel.cpp).
+#define LOGLINE_SYSTEM_PAGE_OPENED "system page: opened"
+#define LOGLINE_SYSTEM_PAGE_OPENED_ON(item, option) \
+  LOGLINE_SYSTEM_PAGE_OPENED " on item " #item ", option " #option
+#define LOGLINE_SYSTEM_PAGE_MOVE(move, item, option) \
+  "system page: move " #move ": item " #item ", option " #option " (text "
+#define LOGLINE_SYSTEM_PAGE_LEFT "system page: left"
+#define LOGLINE_SYSTEM_PAGE_CLOSED "system page: closed"
+// The record chooser's question and stats pages, the sub-panel menu's items
+// and the settings panels (screens/manager/states/, screens/manager/sub_panel_menu.cpp).
+#define LOGLINE_RECORD_CHOOSER_ASKS(request) "record chooser: asks request " #request " "
+#define LOGLINE_RECORD_STATS_PAGE(page, record) "record stats panel: page " #page " of record " #record
+#define LOGLINE_SUB_PANEL_OPENS(item) "sub-panel menu: item " #item " opens its panel"
+#define LOGLINE_PAGED_PANEL_PAGE(panel, page, pages, title, line) \
+  "paged panel " #panel ": page " #page " of " #pages " drawn: \"" #title "\", first line \"" #line "\""
+#define LOGLINE_SETTINGS_PANEL_ROW(row) "settings panel: row " #row " shows \""
+// The content packages listed, their packs registered and unregistered, their
+// catalogs, the record snapshot and the display slots rebuilt
+// (screens/services/tasks/, screens/manager/display_slot_hub.cpp).
+#define LOGLINE_CONTENT_LISTED(count) "content enumeration: " #count " packages listed"
+#define LOGLINE_CONTENT_PACK_FILES "content pack files "
+#define LOGLINE_CONTENT_FILES_REGISTERED "files registered"
+#define LOGLINE_CONTENT_UNREGISTERED " unregistered"
+#define LOGLINE_CONTENT_PACKAGE(name) "content package \"" #name "\" ("
+#define LOGLINE_CONTENT_CATALOG(key, level) "catalog of order key " #key ", level " #level
+#define LOGLINE_CONTENT_CATALOG_SKIPPED "its catalog is missing or damaged; the package is skipped"
+#define LOGLINE_RECORD_SNAPSHOT "record snapshot: the records of "
+#define LOGLINE_DISPLAY_SLOTS_REBUILT "display slots rebuilt"
+#define LOGLINE_DISPLAY_SLOTS_REBUILT_START LOGLINE_DISPLAY_SLOTS_REBUILT ": "
+// Screen set A's state, its item entries' levels, sales and equipment, its
+// part menu and colour edit, its lists and categories (screens/set_a/).
+#define LOGLINE_SET_A_STATE(state) "screen set A: state " #state
+#define LOGLINE_SET_A_ITEM_ENTRY "screen set A: item entry "
+#define LOGLINE_SET_A_EQUIPPED(slot) " of list slot " #slot " equipped"
+#define LOGLINE_SET_A_SOLD(slot, money) " of list slot " #slot " sold, money after " #money
+#define LOGLINE_SET_A_LEVEL_DIALOG "screen set A: level dialog of item entry "
+#define LOGLINE_SET_A_PART_MENU "screen set A: part menu of slot "
+#define LOGLINE_SET_A_PART_MENU_OFFERS " offers "
+#define LOGLINE_SET_A_COLOUR_EDIT(part) "screen set A: colour edit of part " #part " of slot "
+#define LOGLINE_SET_A_COLOUR_MODE(mode) " (mode " #mode ") puts colour "
+#define LOGLINE_SET_A_SLOT "screen set A: slot "
+#define LOGLINE_SET_A_SLOT_OWNED(count) " lists " #count " owned items: "
+#define LOGLINE_SET_A_SLOT_LISTS(slot, count, items) \
+  LOGLINE_SET_A_SLOT #slot LOGLINE_SET_A_SLOT_OWNED(count) #items
+#define LOGLINE_SET_A_LIST_SLOT(slot) "screen set A: list slot " #slot " lists "
+#define LOGLINE_SET_A_LIST_ORDER(count, order) #count " items in order " #order ": "
+#define LOGLINE_SET_A_ENTRY_LIST "screen set A: entry list puts entry "
+#define LOGLINE_SET_A_INTO_PART(part) " into part " #part " of slot "
+#define LOGLINE_SET_A_CATEGORY "screen set A: category "
+#define LOGLINE_SET_A_CATEGORY_LISTS(count) " lists " #count " items: "
+#define LOGLINE_SET_A_PUTS_ITEM " puts item "
+#define LOGLINE_SET_A_NONE_MADE "(none made)"
+// Screen set B's commands, its catalogue and catalogue list, its motion
+// preview, registry list and the records its columns take (screens/set_b/).
+#define LOGLINE_SET_B_COMMAND(command) "screen set B: command " #command
+#define LOGLINE_SET_B_CATALOGUE_LISTED(count) "set B catalogue: " #count " entries listed"
+#define LOGLINE_SET_B_CATALOGUE_FAILED "set B catalogue: the listing failed"
+#define LOGLINE_SET_B_CATALOGUE_LIST "set B catalogue list: "
+#define LOGLINE_SET_B_CATALOGUE_LIST_ROW(category, kind, row, rows) \
+  LOGLINE_SET_B_CATALOGUE_LIST "category " #category " " #kind " " #row " of " #rows ": "
+#define LOGLINE_SET_B_CATALOGUE_LIST_ENTRY(category, kind, row, rows, entry) \
+  LOGLINE_SET_B_CATALOGUE_LIST_ROW(category, kind, row, rows) #entry
+#define LOGLINE_SET_B_PREVIEW_PLAYED(record) "set B motion preview: record " #record " played"
+#define LOGLINE_SET_B_PREVIEW_NOTHING "set B motion preview: nothing to play"
+#define LOGLINE_SET_B_REGISTRY_FIGURES(items) \
+  "set B registry list: figures of the items" #items " (derived figure "
+#define LOGLINE_SET_B_COLUMN_TAKES(column, record) "screen set B: column " #column " takes record " #record
+#define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
+// The engine's faults a run must not meet: a handler still registered as its
+// memory goes back, blocks the heaps do not own, a task linked twice
+// (engine/core/dispatcher.cpp, engine/core/engine_heap.cpp, engine/core/task_list.cpp).
+#define LOGLINE_HANDLER_STILL_REGISTERED "is still registered while its memory is taken back"
+#define LOGLINE_NOT_AN_ALLOCATED_BLOCK "is not an allocated block"
+#define LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK "is not a block of the engine heaps"
+#define LOGLINE_TASK_LINKED_TWICE "task list: task '"
+// The boot's game data: the action banks, the record tables and data files
+// loaded, and a record grid's cells (engine/foundation/action_banks.cpp,
+// engine/records/records_game_data.cpp, engine/slots/game_data_members.cpp).
+#define LOGLINE_ACTION_BANKS_LOADED(banks, records) "action banks: " #banks " loaded, " #records " records"
+#define LOGLINE_RECORD_TABLES_LOADED(loaded, tables) \
+  "records: " #loaded " of " #tables " tables loaded from the game data"
+#define LOGLINE_DATA_FILES_LOADED(loaded, files) "game data: " #loaded " of " #files " data files loaded"
+#define LOGLINE_RECORD_GRID_CELL "record grid: cell "
+#define LOGLINE_RECORD_GRID_CELL_HOLDS(x, y, count) \
+  LOGLINE_RECORD_GRID_CELL "(" #x ", " #y ") holds " #count " entries"
+// The storage device removed in a bout, the scene's stage, the match summary,
+// the stage's 'TRIP' task, its load and its objects' views (match/arena/).
+#define LOGLINE_STORAGE_REMOVED(device, kind) \
+  "flow gate: storage device " #device " removed, overlay kind " #kind " opened"
+#define LOGLINE_SCENE_ASKS_STAGE(stage) "scene services: the scene asks for stage " #stage
+#define LOGLINE_MATCH_SUMMARY_BOUT_END "match summary: bout end "
+#define LOGLINE_STAGE_TRIP_TASK "stage: 'TRIP' task of "
+#define LOGLINE_STAGE_LOADS_FROM(file) "loads from \"" #file "\""
+#define LOGLINE_STAGE_LOADS(stage, file) "stage: stage " #stage " " LOGLINE_STAGE_LOADS_FROM(file)
+#define LOGLINE_STAGE_OBJECT(object) "stage: object " #object " "
+// The computer fighter's gates, decisions, behaviour rows and moves (match/cmif/).
+#define LOGLINE_CMIF_GATE_WAIT(wait) "gate wait " #wait " "
+#define LOGLINE_CMIF_GATE_WAIT_STATE(wait, from, to) LOGLINE_CMIF_GATE_WAIT(wait) "state " #from " -> " #to
+#define LOGLINE_CMIF_WAITS_ON_GATES "waits on gate waits "
+#define LOGLINE_CMIF_GATE_PASSED "gate passed"
+#define LOGLINE_CMIF_GATE_STOPS "gate stops"
+#define LOGLINE_CMIF_FIGHTER_STEP(fighter, step) "CMIF: fighter " #fighter " step " #step " "
+#define LOGLINE_CMIF_DECISION "CMIF: a decision takes trigger "
+#define LOGLINE_CMIF_DECISION_RESPONSE(trigger) LOGLINE_CMIF_DECISION #trigger " response "
+#define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) "CMIF content: fighter " #fighter
+#define LOGLINE_CMIF_BEHAVIOUR_ROW(fighter, character, row) \
+  LOGLINE_CMIF_CONTENT_FIGHTER(fighter) " (character " #character ") takes behaviour row " #row
+#define LOGLINE_CMIF_ISSUES(fighter) "CMIF: fighter " #fighter " issues"
+#define LOGLINE_CMIF_ISSUES_MOVE(fighter) LOGLINE_CMIF_ISSUES(fighter) " move "
+#define LOGLINE_CMIF_OPPONENT_AWAY ", its opponent "
+#define LOGLINE_CMIF_MANAGER_THREAD "CMIF manager thread"
+// Bodies parting, an actor held at the stage's edge and let go, a body's item
+// shapes and the 'TRIP' shape data (match/collision/).
+#define LOGLINE_BODIES_PART(a, b) "bodies: actors " #a " and " #b " part, "
+#define LOGLINE_STAGE_ACTOR_HELD_AT(actor) "stage: actor " #actor " held at"
+#define LOGLINE_STAGE_ACTOR_HELD(actor) LOGLINE_STAGE_ACTOR_HELD_AT(actor) " ("
+#define LOGLINE_STAGE_ACTOR_LET_GO(actor) "stage: actor " #actor " let go, held at most "
+#define LOGLINE_BODY_ITEM_SHAPES(actor, taken, shapes) \
+  "bodies: actor " #actor "'s body takes " #taken " of its " #shapes " item shapes from its items"
+#define LOGLINE_TRIP_SHAPE_DATA "'TRIP' shape data:"
+// A fighter's event operations: limb locks, event values, partners, contacts,
+// chains, motion time and turns, steps along the ground, ropes and body points,
+// and follow-up windows (match/events/, match/motion/task_grat.cpp,
+// match/tasks/task_ccbo.cpp).
+#define LOGLINE_LIMB_LOCK_ON(lock) "limb lock " #lock " on"
+#define LOGLINE_LIMB_LOCK_OFF(lock) "limb lock " #lock " off"
+#define LOGLINE_EVENT_VALUE(value) "event value " #value
+#define LOGLINE_PARTNER_SLOT(slot, fighter) "partner slot " #slot ", fighter " #fighter
+#define LOGLINE_CONTACT_RECORD(record, slot, spot, target) \
+  "contact record " #record " on slot " #slot ": spot " #spot ", target slot " #target
+#define LOGLINE_OPPONENT_CHAIN(chain, fighter) "opponent chain " #chain " to fighter " #fighter
+#define LOGLINE_MOTION_TIME_SET(time) "motion time set to " #time
+#define LOGLINE_CONTACT_SLOT_ENDS(slot) "contact slot " #slot " ends"
+#define LOGLINE_TURNED_BY(angle) "turned by " #angle
+#define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) \
+  "fighter " #fighter ": steps " #distance " along the ground"
+#define LOGLINE_PRESSES_ROPE(fighter, rope) "gRAT: fighter " #fighter " presses rope " #rope " of ring side"
+#define LOGLINE_LETS_POINT_GO(fighter, point) "gRAT: fighter " #fighter " lets body point " #point " go"
+#define LOGLINE_FOLLOW_UP_WINDOW(fighter, action, code, from, to) \
+  "fighter " #fighter ": follow-up window on action " #action " (code " #code ", frames " #from " to " #to ")"
+#define LOGLINE_FOLLOW_UP_ACTION(fighter, action, a, b) \
+  "fighter " #fighter ": follow-up action " #action " (" #a ", " #b ")"
+#define LOGLINE_FOLLOW_UP_CLOSED(fighter) "fighter " #fighter ": follow-up window closed by the stick"
+// The stage figures' skinned sub-meshes and mesh slots (match/figures/).
+#define LOGLINE_FIGURES_SKINNED(count) "stage figures: skinned " #count " sub-meshes by influences: "
+#define LOGLINE_FIGURES_SKINNED_TO_MOVED(influences) \
+  "stage figures: the sub-meshes of " #influences " influences skinned to moved vertices"
+#define LOGLINE_FIGURES_DRAWN_SKINNED \
+  "stage figures: drawn from the first frame both buffer sets hold skinned vertices"
+#define LOGLINE_FIGURES_MESH_SLOT "stage figures: mesh slot"
+#define LOGLINE_FIGURES_MESH_SLOT_HOLDS(slot, count, sizes) \
+  LOGLINE_FIGURES_MESH_SLOT " " #slot " holds " #count " sub-meshes (vertices x influences:" #sizes ")"
+// The fight start's fighters, places, poses and parts, and the blows that land
+// and are paid for (match/steps/early_steps.cpp, match/steps/hit_registration.cpp).
+#define LOGLINE_FIGHT_START_FIGHTER "fight start: fighter "
+#define LOGLINE_FIGHT_START_AT(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " at ("
+#define LOGLINE_FIGHT_START_POSE(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " pose: "
+#define LOGLINE_FIGHT_START_PART(fighter) LOGLINE_FIGHT_START_FIGHTER #fighter " takes part "
+#define LOGLINE_FIGHT_START_GAUGE ", gauge "
+#define LOGLINE_HIT_LANDS(fighter) "hit: fighter " #fighter " lands a blow of "
+#define LOGLINE_HIT_ON_FIGHTER " on fighter "
+#define LOGLINE_HIT_PAYS(fighter) "hit: fighter " #fighter " pays for its blow: "
+// A stage prop's elements and frames (match/tasks/task_objm.cpp).
+#define LOGLINE_OBJM_ELEMENTS(elements, nodes, bound) \
+#elements " elements over " #nodes " model nodes, " #bound " bound"
+#define LOGLINE_OBJM_FRAME_RUNS(frame, note) "frame " #frame " runs" #note
+#define LOGLINE_OBJM_FRAME_JUMPS(frame, to) "frame " #frame " jumps to frame " #to
+// The skin's painted components, the effect sets and sparks, and the render
+// node's batches and stream buffers (render/).
+#define LOGLINE_SKIN_PAINTED(component) "skin: component " #component " painted"
+#define LOGLINE_SKIN_PAINTED_LAYERS(component, w, h, layers) \
+  LOGLINE_SKIN_PAINTED(component) " from its palette image, " #w " x " #h " texels, " #layers " layers"
+#define LOGLINE_EFFECT_SET(set) "effect set " #set ": "
+#define LOGLINE_EFFECT_SPARK "effect spark: "
+#define LOGLINE_EFFECT_SPARK_ITEM LOGLINE_EFFECT_SPARK "item "
+#define LOGLINE_NODE_MORPH_TARGETS(batch, vertices, targets) \
+  "render node: batch " #batch " of " #vertices " vertices has " #targets " morph targets"
+#define LOGLINE_NODE_STREAM_BUFFER "render node: stream buffer"
+// The announcer's layouts, an interrupt overlay and the winner's marks that did
+// not come in (screens/ingame/, screens/ingame_screens/result/result_common.cpp).
+#define LOGLINE_ANNOUNCER_STATE(layout) "announcer: layout " #layout " state "
+#define LOGLINE_INTERRUPT_OVERLAY(kind, state) \
+  "in-game flow: interrupt overlay of kind " #kind " opened over state " #state
+#define LOGLINE_MARKS_NOT_IN "did not finish coming in"
+// The leaderboard's categories and rows, its failed loads, and the online
+// menu without a network link (screens/match_control/modesetup/).
+#define LOGLINE_LEADERBOARD_NO_ROWS(category) "leaderboard: category " #category " has no rows"
+#define LOGLINE_LEADERBOARD_LOAD "leaderboard: the load of category"
+#define LOGLINE_LEADERBOARD_LOAD_FAILED(category, step) \
+  LOGLINE_LEADERBOARD_LOAD " " #category " failed at step " #step
+#define LOGLINE_LEADERBOARD_ROW(category, row) "leaderboard: category " #category " row " #row " "
+#define LOGLINE_LEADERBOARD_ROW_SHOWS(category, row) LOGLINE_LEADERBOARD_ROW(category, row) "shows"
+#define LOGLINE_ONLINE_MENU_NO_LINK "online menu: no network link; on to the front end"
+// The renderer's start-up pack from the boot file (screens/services/boot/renderer_start_step.cpp).
+#define LOGLINE_BOOT_FILE_RENDERER_PACK \
+  "boot file: the renderer's start-up pack and the boot pack table are built from the"
+// A request the hub shows: its kind, text id, what it says and its wait mode
+// (screens/manager/request_hub.cpp).
+#define LOGLINE_REQUEST_HUB_KIND(kind) "request hub: kind " #kind
+#define LOGLINE_REQUEST_TEXT(text) "text " #text
+#define LOGLINE_REQUEST_TEXT_ID(text) LOGLINE_REQUEST_TEXT(text) " "
+#define LOGLINE_REQUEST_HUB_TEXT(kind, text) LOGLINE_REQUEST_HUB_KIND(kind) " " LOGLINE_REQUEST_TEXT(text)
+#define LOGLINE_REQUEST_HUB_TEXT_START(kind, text) LOGLINE_REQUEST_HUB_TEXT(kind, text) " "
+#define LOGLINE_REQUEST_HUB_SAYS(kind, text, says) LOGLINE_REQUEST_HUB_TEXT_START(kind, text) "\"" #says "\""
+#define LOGLINE_REQUEST_WAIT_MODE(mode) "wait mode " #mode
+// The judging screen's totals (screens/ingame_screens/result/judging_screen.cpp).
+#define LOGLINE_JUDGING_TOTALS(a, b) "; totals " #a " to " #b
+// The resource table published (engine/foundation/resource_table_holder.cpp).
+#define LOGLINE_RESOURCE_TABLE_PUBLISHED " records published"
+// The automatic match that a START ends (title/sequence_switch.cpp).
+#define LOGLINE_AUTOMATIC_MATCH_ENDED(pad) LOGLINE_AUTOMATIC_MATCH_START_ON_PAD #pad " ends it"
+// The fight resumed, with its round clock (screens/ingame/flow_pause.cpp).
+#define LOGLINE_PAUSE_RESUMED_AT LOGLINE_PAUSE_RESUMED " at round clock "
+// The record chooser's records and actions taken, its lists and answered
+// requests (screens/manager/states/player_record_chooser.cpp).
+#define LOGLINE_RECORD_CHOOSER_TAKEN(list, n) "record chooser: " #list " " #n " taken"
+#define LOGLINE_RECORD_CHOOSER_BACK(list) "record chooser: back from the " #list " list"
+#define LOGLINE_RECORD_CHOOSER_ANSWERED(request, record) \
+  "record chooser: request " #request " about record " #record " answered "

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ void LeaveOldList(TaskBase* task) {
     const char c = char((tag >> (24 - 8 * i)) & 0xFF);
     name[size_t(i)] = c >= 0x20 && c < 0x7F ? c : '.';
   }
-  EngineLog().warn("task list: task '{}' was linked while still in a list; it leaves that list first", name);
+  EngineLog().warn(
+      LOGLINE_TASK_LINKED_TWICE "{}' was linked while still in a list; it leaves that list first", name);
   TaskUnlink(task);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -184,7 +185,7 @@ void ReloadActionBanks(const uint8_t* blob, uint32_t blobSize) {
   LoadActionBanks(gEntryCache16, blob, blobSize, 0);
   uint32_t records = 0;
   for (uint32_t i = 0; i < gEntryCache16->bankCount; ++i) records += gEntryCache16->banks[i].recordCount;
-  EngineLog().info("action banks: {} loaded, {} records", gEntryCache16->bankCount, records);
+  EngineLog().info(LOGLINE_ACTION_BANKS_LOADED({}, {}), gEntryCache16->bankCount, records);
 }
 
 void DispatchActionEvents(const ActionRecord* record, int32_t key, void* target) {

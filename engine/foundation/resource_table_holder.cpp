@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -43,7 +44,7 @@ ResourceTableHolder::ResourceTableHolder(const uint8_t* blob, uint32_t blobSize)
   count = int32_t(kept);
   SetResourceTable(records, count);
   // Said at the info level: it is the boot's word that the boot pack held its table.
-  EngineLog().info("resource table: {} records published", count);
+  EngineLog().info("resource table: {}" LOGLINE_RESOURCE_TABLE_PUBLISHED, count);
   HeapFree(entry, kAllocPlain);
   PachRelease(&pack);
 }

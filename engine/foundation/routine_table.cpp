@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 
@@ -51,7 +52,7 @@ int32_t LoadRoutineTable(const uint8_t* blob, uint32_t blobSize) {
     HeapFree(entry, kAllocPlain);
   }
   PachRelease(&pack);
-  if (read) EngineLog().info("routine table: {} routines read", gCount);
+  if (read) EngineLog().info(LOGLINE_ROUTINE_TABLE_READ({}), gCount);
   return read ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/action_banks.h"
 #include "engine/foundation/table_a.h"
 #include "engine/records/game_data_checks.h"
@@ -112,7 +113,7 @@ uint32_t LoadRecordGameData(std::string* requiredDamaged) {
       *requiredDamaged = path;
     }
   }
-  EngineLog().info("records: {} of {} tables loaded from the game data", loaded, std::size(kGameDataTables));
+  EngineLog().info(LOGLINE_RECORD_TABLES_LOADED({}, {}), loaded, std::size(kGameDataTables));
   return loaded;
 }
 
@@ -186,6 +187,6 @@ uint32_t LoadGameDataFiles(std::string* requiredDamaged) {
     file.load(bytes.data(), uint32_t(bytes.size()));
     ++loaded;
   }
-  EngineLog().info("game data: {} of {} data files loaded", loaded, files.size());
+  EngineLog().info(LOGLINE_DATA_FILES_LOADED({}, {}), loaded, files.size());
   return loaded;
 }

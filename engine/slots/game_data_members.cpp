@@ -7,6 +7,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -116,7 +117,7 @@ int32_t LoadRecordGrid(RecordGrid* member, const uint8_t* data, uint32_t size) {
       PachOpenEntryAsPack(&nested, &pack, key);
       LoadGridCell(member, &nested, row, column);
       PachRelease(&nested);
-      EngineLog().debug("record grid: cell ({}, {}) holds {} entries", row, column,
+      EngineLog().debug(LOGLINE_RECORD_GRID_CELL_HOLDS({}, {}, {}), row, column,
                         member->counts[row * 2 + column]);
     }
   }

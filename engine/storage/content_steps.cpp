@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
 #include "engine/text/string_utils.h"
@@ -77,7 +78,8 @@ void ReportMissingDataFile(const StorageManager* m) {
   if (reported.exchange(true)) return;
   char name[XCONTENT_MAX_FILENAME_LENGTH + 1] = {};
   std::memcpy(name, m->current.szFileName, XCONTENT_MAX_FILENAME_LENGTH);
-  EngineLog().warn("saved game: the content \"{}\" has no data file; taken as no saved game", name);
+  EngineLog().warn("saved game: the content \"{}\" " LOGLINE_SAVE_NO_DATA_FILE "; taken as no saved game",
+                   name);
 }
 
 bool IsMainSave(const StorageManager* m) {
@@ -137,11 +139,9 @@ bool CommitReplacedDataFile(StorageManager* m) {
   }
   DeleteFileA(fresh);
   if (error != 0)
-    EngineLog().warn(
-        "saved game: the new data file was not stored ({} failed, error {}); the old one is kept", step,
-        error);
+    EngineLog().warn(LOGLINE_SAVE_NOT_STORED_BY({}) ", error {}); the old one is kept", step, error);
   else
-    EngineLog().warn("saved game: the new data file was not stored ({} failed); the old one is kept", step);
+    EngineLog().warn(LOGLINE_SAVE_NOT_STORED_BY({}) "); the old one is kept", step);
   if (m->status == StorageRunning || m->status == StorageWritten) m->status = StorageWriteFailed;
   return false;
 }
@@ -314,7 +314,7 @@ int32_t ReadContentFile(StorageManager* m, void* buffer, uint32_t size) {
   DWORD read = 0;
   if (!ReadFile(m->fileHandle, buffer, size, &read, nullptr)) {
     DWORD e = GetLastError();
-    EngineLog().warn("saved game: the data file cannot be read (error {})", e);
+    EngineLog().warn(LOGLINE_SAVE_UNREADABLE " (error {})", e);
     if (e == ERROR_DISK_CORRUPT)
       m->status = StorageCorrupt;
     else if (e == ERROR_NOT_READY || e == ERROR_MEDIA_CHANGED || e == ERROR_DEVICE_REMOVED ||

@@ -6,6 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/files/pach.h"
@@ -255,12 +256,12 @@ void AttachKeyStreamBanks(MatchDataHolder* holder) {
     if (record->table.banks[0] == &gKeyStreamBankViews[i]) continue;  // already attached
     MotionBank bank;
     if (!FillSkmySbmyRecord(&bank, ByteView(holder->keyStreamBlocks[i], holder->keyStreamSizes[i]))) {
-      EngineLog().warn("match data: key-stream bank {} is no bank; not attached", i);
+      EngineLog().warn("match data: " LOGLINE_KEY_STREAM_NO_BANK({}) "; not attached", i);
       continue;
     }
     gKeyStreamBankViews[i] = bank;
     record->table.banks[0] = &gKeyStreamBankViews[i];
-    EngineLog().debug("match data: key-stream bank {} attached ({} streams)", i, bank.motionCount);
+    EngineLog().debug(LOGLINE_KEY_STREAM_ATTACHED({}) " ({} streams)", i, bank.motionCount);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_elements.h"
@@ -65,8 +66,8 @@ void LogGateWaits(const CmifGateGroup* group) {
     codes += (codes.empty() ? "" : ", ") + std::to_string(w->code);
   }
   if (!codes.empty())
-    EngineLog().debug("CMIF: fighter {} step {} waits on gate waits {}{}", SideOf(group->situation),
-                      group->kind, codes, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_WAITS_ON_GATES "{}{}",
+                      SideOf(group->situation), group->kind, codes, ScriptFrameNote());
 }
 
 // The element record of a group, or false when its table does not hold it.
@@ -252,8 +253,8 @@ void UpdateConditionGroup(CmifGateGroup* group) {
     const uint32_t before = w->state;
     w->Update();
     if (w->state != before)
-      EngineLog().debug("CMIF: fighter {} step {} gate wait {} state {} -> {}{}", SideOf(group->situation),
-                        group->kind, w->code, before, w->state, ScriptFrameNote());
+      EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_GATE_WAIT_STATE({}, {}, {}) "{}",
+                        SideOf(group->situation), group->kind, w->code, before, w->state, ScriptFrameNote());
   }
 }
 
@@ -427,15 +428,15 @@ uint32_t StepSequenceNode(CmifActionSet* set) {
       case 7:
         if (step != nullptr) UpdateConditionGroup(step);
         if (step != nullptr && AnyConditionTrue(step) != 0) {
-          EngineLog().debug("CMIF: fighter {} step {} gate stops the script{}", SideOf(step->situation),
-                            step->kind, ScriptFrameNote());
+          EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_GATE_STOPS " the script{}",
+                            SideOf(step->situation), step->kind, ScriptFrameNote());
           SetCommandIndex(set, 0);
           return 1;
         }
         if (step != nullptr && GateGroupPassed(step) == 0) return 3;
         if (step != nullptr && step->waits[0] != nullptr)
-          EngineLog().debug("CMIF: fighter {} step {} gate passed{}", SideOf(step->situation), step->kind,
-                            ScriptFrameNote());
+          EngineLog().debug(LOGLINE_CMIF_FIGHTER_STEP({}, {}) LOGLINE_CMIF_GATE_PASSED "{}",
+                            SideOf(step->situation), step->kind, ScriptFrameNote());
         SetCommandIndex(set, 0);
         set->armed = 8;
         return 3;

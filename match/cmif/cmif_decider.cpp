@@ -3,6 +3,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/cmif/cmif_content.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_module.h"
@@ -220,7 +221,7 @@ void RunCmifScriptTable(CmifDecider* d) {
       if (ScriptSlotResultIs0(l) != 0) {
         const uint8_t* command = SelectSituationCell(t);
         if (t->committedTrigger != -1)
-          EngineLog().debug("CMIF: a decision takes trigger {} response {}", t->committedTrigger,
+          EngineLog().debug(LOGLINE_CMIF_DECISION_RESPONSE({}) "{}", t->committedTrigger,
                             t->committedResponse);
         if (!StartCommand(l, command)) return;
       }

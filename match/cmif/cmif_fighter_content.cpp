@@ -1,6 +1,7 @@
 #include "match/cmif/cmif_fighter_content.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/actors/actor.h"
 #include "match/actors/model_slot.h"
 #include "match/cmif/cmif_content.h"
@@ -32,11 +33,10 @@ uint32_t RequestFighterCmifContent(Actor* actor, int32_t side, uint32_t characte
   CmifContentRequest request;
   const uint32_t posted = RequestBehaviour(characterId, uint8_t(side), 0, &request);
   if (posted != 0) {
-    EngineLog().info("CMIF content: fighter {} (character {}) takes behaviour row {}", side, characterId,
-                     request.row);
+    EngineLog().info(LOGLINE_CMIF_BEHAVIOUR_ROW({}, {}, {}), side, characterId, request.row);
   } else {
-    EngineLog().warn("CMIF content: fighter {} (character {}) has no behaviour row {}", side, characterId,
-                     request.row);
+    EngineLog().warn(LOGLINE_CMIF_CONTENT_FIGHTER({}) " (character {}) has no behaviour row {}", side,
+                     characterId, request.row);
   }
   return posted;
 }

@@ -3,6 +3,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/core/thread_update_queue.h"
 #include "engine/game_root.h"
@@ -53,7 +54,7 @@ void CmifJoinHandler::Run() { CmifManagerJoin(owner_); }
 
 CmifManagerThread::CmifManagerThread(const ThreadParams* params) : kickHandler(this), joinHandler(this) {
   if (params == nullptr) {
-    EngineLog().error("CMIF manager thread has no thread parameters; no thread is made");
+    EngineLog().error(LOGLINE_CMIF_MANAGER_THREAD " has no thread parameters; no thread is made");
   } else {
     // The worker always runs the manager's own loop: its argument is the manager.
     ThreadParams p = *params;
@@ -127,7 +128,8 @@ void NameCmifMoves() {
     // The distance is the pass's own, from the situation it decided on.
     const CmifSituation* situation = task->brain->situation;
     if (record->moveCode != 0)
-      EngineLog().debug("CMIF: fighter {} issues move {} (command {}){}, its opponent {:.1f} away",
+      EngineLog().debug(LOGLINE_CMIF_ISSUES_MOVE({}) "{} (command {}){}" LOGLINE_CMIF_OPPONENT_AWAY
+                                                     "{:.1f} away",
                         snap.cmifSide, record->moveCode, record->commandIndex, ScriptFrameNote(),
                         situation != nullptr ? situation->distance : kOriginValue);
   }

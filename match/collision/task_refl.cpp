@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -73,8 +74,7 @@ TaskREFL::TaskREFL(TaskBase* list, Actor* owner, uint32_t count, uint32_t tag)
   BuildShapeElements(&shapes, count <= 0x7FFFFFFFu ? int32_t(count) : 0);
   const int32_t fromItems = FillReflShapeDefs(this);
   if (owner != nullptr)
-    EngineLog().debug("bodies: actor {}'s body takes {} of its {} item shapes from its items",
-                      owner->tableIndex, fromItems, kReflShapeDefs - 1);
+    EngineLog().debug(LOGLINE_BODY_ITEM_SHAPES({}, {}, {}), owner->tableIndex, fromItems, kReflShapeDefs - 1);
   if (count == uint32_t(kReflElementSlots) && shapes.elements != nullptr) {
     shapes.elementCount = kReflElementsInUse;
     for (int32_t i = 0; i < kReflElementsInUse; ++i) shapes.elements[i].flags = 1;

@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "match/collision/collision_data.h"
@@ -53,13 +54,13 @@ TaskTRIP::TaskTRIP(const uint8_t* data, uint32_t size) : TaskBase(kTagTRIP) {
   // The count must be covered by the bytes present: a count the data does
   // not hold gives no regions instead of records read past its end.
   if (n != 0 && (n > (size - kTripHeaderBytes) / kTripRegionBytes || n > 0x3FFFFFFFu)) {
-    EngineLog().error("'TRIP' shape data: {} regions do not fit in {} bytes", n, size);
+    EngineLog().error(LOGLINE_TRIP_SHAPE_DATA " {} regions do not fit in {} bytes", n, size);
     n = 0;
   }
   if (n == 0) return;
   void* table = AllocHeapBlock(uint32_t(n * sizeof(TripRegion*)), kAllocArray);
   if (table == nullptr) {
-    EngineLog().error("'TRIP' shape data: no table for {} regions", n);
+    EngineLog().error(LOGLINE_TRIP_SHAPE_DATA " no table for {} regions", n);
     return;
   }
   regions = static_cast<TripRegion**>(table);

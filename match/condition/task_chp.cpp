@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/game_root.h"
 #include "match/actors/task_jdgp.h"
@@ -314,7 +315,8 @@ void ChpAddGauge(TaskCHP* chp, float amount) {
       // The match statistics count the fighter's exhaustion (event 1); a
       // fighter that never raised it is marked at the bout's end.
       RecordActorEvent(kExhaustionEvent, chp->actor);
-      EngineLog().debug("condition: fighter {} is exhausted{}", SideOf(chp), ScriptFrameNote());
+      EngineLog().debug(LOGLINE_CONDITION_FIGHTER "{}" LOGLINE_CONDITION_EXHAUSTED "{}", SideOf(chp),
+                        ScriptFrameNote());
     }
     chp->exhausted = 1;
     ChpApplyMotionSpeed(chp);
@@ -322,7 +324,8 @@ void ChpAddGauge(TaskCHP* chp, float amount) {
   if (!(chp->gaugeMax > chp->gauge)) {
     if (chp->exhausted != 0) {
       SignalGlms(chp, 3);
-      EngineLog().debug("condition: fighter {} has recovered{}", SideOf(chp), ScriptFrameNote());
+      EngineLog().debug(LOGLINE_CONDITION_FIGHTER "{}" LOGLINE_CONDITION_RECOVERED "{}", SideOf(chp),
+                        ScriptFrameNote());
     }
     if (chp->actor != nullptr) chp->actor->exhaustedWord = 0;
     chp->exhausted = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/foundation/action_banks.h"
 #include "match/actor_presets.h"
@@ -288,7 +289,7 @@ int32_t EventSetPartnerSlot(TaskS4AT* task, EventRecord record) {
     character->opponentSlot = slot;
     character->opponent = partner;
   }
-  EngineLog().debug("fighter {}: partner slot {}, fighter {}", IndexOf(actor), slot, IndexOf(partner));
+  EngineLog().debug("fighter {}: " LOGLINE_PARTNER_SLOT({}, {}), IndexOf(actor), slot, IndexOf(partner));
   return 1;
 }
 
@@ -354,7 +355,8 @@ int32_t EventSetValue(TaskS4AT* task, EventRecord record) {
   if (character == nullptr) return 1;
   character->eventValueSet = 1;
   character->eventValue = record[1];
-  EngineLog().debug("fighter {}: event value {}", IndexOf(character), int32_t(character->eventValue));
+  EngineLog().debug("fighter {}: " LOGLINE_EVENT_VALUE({}), IndexOf(character),
+                    int32_t(character->eventValue));
   return 1;
 }
 
@@ -366,7 +368,7 @@ int32_t EventSetSwitch(TaskS4AT* task, EventRecord record) {
   if (n == 2) character->limbLockRequest[0] = 0;
   if (n >= 1 && n <= int32_t(kLimbCount)) {
     character->limbLockRequest[n - 1] = 1;
-    EngineLog().debug("fighter {}: limb lock {} on", IndexOf(character), n - 1);
+    EngineLog().debug("fighter {}: " LOGLINE_LIMB_LOCK_ON({}), IndexOf(character), n - 1);
   }
   return 1;
 }
@@ -377,7 +379,7 @@ int32_t EventClearSwitch(TaskS4AT* task, EventRecord record) {
   const int32_t n = record[1];
   if (n >= 1 && n <= int32_t(kLimbCount)) {
     character->limbLockRequest[n - 1] = 0;
-    EngineLog().debug("fighter {}: limb lock {} off", IndexOf(character), n - 1);
+    EngineLog().debug("fighter {}: " LOGLINE_LIMB_LOCK_OFF({}), IndexOf(character), n - 1);
   }
   return 1;
 }
@@ -433,7 +435,7 @@ int32_t EventIkOpponentChain(TaskS4AT* task, EventRecord record) {
                       int32_t(record[1]));
     return 1;
   }
-  EngineLog().debug("fighter {}: opponent chain {} to fighter {}", IndexOf(character), int32_t(record[1]),
+  EngineLog().debug("fighter {}: " LOGLINE_OPPONENT_CHAIN({}, {}), IndexOf(character), int32_t(record[1]),
                     IndexOf(character->opponent));
   if (TaskIKTE* ikte = GetTaskIKTE(&character->taskRoot))
     IkteOpponentChain(ikte, record[1], record[2], (2 * record[3]) & 255);
@@ -452,7 +454,8 @@ int32_t EventEndContact(TaskS4AT*, Actor* character, EventRecord record) {
   if (character == nullptr) return 1;
   if (TaskCNSP* cnsp = GetTaskCNSP(&character->taskRoot)) {
     EndContact(cnsp, int32_t(record[1]) - 1, float(int32_t(record[2]) + 1));
-    EngineLog().debug("fighter {}: contact slot {} ends", IndexOf(character), int32_t(record[1]) - 1);
+    EngineLog().debug("fighter {}: " LOGLINE_CONTACT_SLOT_ENDS({}), IndexOf(character),
+                      int32_t(record[1]) - 1);
   }
   return 1;
 }
@@ -463,7 +466,7 @@ int32_t ScriptSetMotionTime(TaskS4AT* task, EventRecord record) {
   const int32_t time = 2 * record[1];
   SetMctlTime(mc, time);
   SetLinkedPose(task->character, float(time));
-  EngineLog().debug("fighter {}: motion time set to {}", IndexOf(task->character), time);
+  EngineLog().debug("fighter {}: " LOGLINE_MOTION_TIME_SET({}), IndexOf(task->character), time);
   return 1;
 }
 
@@ -653,7 +656,7 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
     StartCnspChannel(cnsp, slot, record[2], &offset, frames);
     SetContactTarget(cnsp, slot, -1);
   }
-  EngineLog().debug("fighter {}: contact record {} on slot {}: spot {}, target slot {}", IndexOf(character),
+  EngineLog().debug("fighter {}: " LOGLINE_CONTACT_RECORD({}, {}, {}, {}), IndexOf(character),
                     int32_t(opcode), slot, cnsp->spotIndex[slot], int32_t(cnsp->targetSlot[slot]));
   return 1;
 }

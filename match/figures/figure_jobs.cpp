@@ -5,6 +5,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
 #include "match/figures/detail/figure_arrays.h"
@@ -87,14 +88,14 @@ void LogSkinPass(FigureSceneData* data, const SkinPassTally& tally) {
     for (int32_t k = 0; k < 4; ++k)
       kinds += fmt::format("{}{} of {} ({} vertices)", k == 0 ? "" : ", ", tally.subMeshes[k], k + 1,
                            tally.vertices[k]);
-    EngineLog().debug("stage figures: skinned {} sub-meshes by influences: {}", total, kinds);
+    EngineLog().debug(LOGLINE_FIGURES_SKINNED({}) "{}", total, kinds);
     return;
   }
   for (int32_t k = 0; k < 4; ++k) {
     if (data->skinMovedLogged[k] != 0 || tally.subMeshes[k] == 0) continue;
     if (std::memcmp(tally.sums[k], data->firstSkinSums[k], sizeof tally.sums[k]) == 0) continue;
     data->skinMovedLogged[k] = 1;
-    EngineLog().debug("stage figures: the sub-meshes of {} influences skinned to moved vertices", k + 1);
+    EngineLog().debug(LOGLINE_FIGURES_SKINNED_TO_MOVED({}), k + 1);
   }
 }
 
@@ -376,7 +377,7 @@ void SkinFigureMeshes(FigureSceneData** holder) {
       // because only it knows when that is; figure data without meshes
       // skins nothing and leaves its stage drawn as it was.
       if (tally.Total() != 0 && data->drawEnabled.exchange(1) == 0)
-        EngineLog().debug("stage figures: drawn from the first frame both buffer sets hold skinned vertices");
+        EngineLog().debug(LOGLINE_FIGURES_DRAWN_SKINNED);
     }
   }
   // The point groups' cull ends the job, under the same lock: it fills the

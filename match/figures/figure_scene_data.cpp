@@ -10,6 +10,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "match/figures/detail/figure_arrays.h"
@@ -159,8 +160,8 @@ void LoadStageFigureMeshes(FigureLoaderRecord* record) {
       std::string kinds;
       for (const SkinSubMeshView& sub : mesh->subMeshes)
         kinds += fmt::format(" {}x{}", sub.vertexCount, sub.influences);
-      EngineLog().debug("stage figures: mesh slot {} holds {} sub-meshes (vertices x influences:{})",
-                        g * kFigureKindCount + k, mesh->subMeshes.size(), kinds);
+      EngineLog().debug(LOGLINE_FIGURES_MESH_SLOT_HOLDS({}, {}, {}), g * kFigureKindCount + k,
+                        mesh->subMeshes.size(), kinds);
     }
   }
   // The shared entry: a new data node replaces the old one.

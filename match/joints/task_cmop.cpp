@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
 #include "match/joints/joint_element_data.h"
@@ -87,7 +88,7 @@ MotionBlock FetchKeyStreamEntry(const MotionTable* bank, MotionEntryRef* cacheSl
   if (!*cacheSlot || MotionEntryKey(*cacheSlot) != MakeMotionKey(id, subA, subB)) {
     *cacheSlot = FindMotionEntry(bank, id, subA, subB);
     if (*cacheSlot)
-      EngineLog().debug("CMOP: stream {} {} {} plays ({} entries)", id, subA, subB,
+      EngineLog().debug(LOGLINE_CMOP_STREAM "{} {} {} plays ({} entries)", id, subA, subB,
                         MotionEntryFrameCount(*cacheSlot));
   }
   if (!*cacheSlot) return MotionBlock{};

@@ -6,6 +6,7 @@
 #include "engine/boot/facade_objects.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/events/task_cvib.h"
@@ -136,12 +137,12 @@ void ReleaseMatchSetup() {
   DestroyRenderTaskList();
   // The view director stays, but what the match gave it goes.
   ReleaseManagedObjectHost(gCameraManager);
-  EngineLog().debug("match scene: the set-up's objects are released");
+  EngineLog().debug(LOGLINE_MATCH_SETUP_RELEASED);
 }
 
 int32_t RunMatchSetup(MatchSetupJob* job) {
   if (const std::string left = LeftOverSetup(); !left.empty())
-    EngineLog().warn("match set-up: the last match left {}", left);
+    EngineLog().warn(LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT " {}", left);
   ScopedThreadHeap last(LastHeapIndex());
   TaskBase* anchor = nullptr;
   if (MatchListSlotA != nullptr) anchor = *CreatePlainListAnchor(MatchListSlotA);

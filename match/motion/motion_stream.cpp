@@ -6,6 +6,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/fighter/motion_object.h"
 #include "match/motion/joint_rotation.h"
 #include "match/motion/motion_data.h"
@@ -491,10 +492,10 @@ int32_t DecodeMotionStep(TaskMoDt* task, const uint8_t* data, uint32_t length, i
   const StepKeys keys = tStepKeys;
   tStepKeys = StepKeys{};
   const MotionObject* actor = task->motionControl->actor;
-  EngineLog().debug(
-      "motion data: action {} at frame {}{}: rotation keys for joints {}; translations of joints {}",
-      actor != nullptr ? int32_t(actor->actionId) : -1, motionFrame, mirror ? ", mirrored" : "",
-      JointList(keys.rotation), JointList(keys.translation));
+  EngineLog().debug(LOGLINE_MOTION_DATA_ACTION "{} at frame {}{}" LOGLINE_MOTION_DATA_ROTATIONS
+                                               "{}" LOGLINE_MOTION_DATA_TRANSLATIONS "{}",
+                    actor != nullptr ? int32_t(actor->actionId) : -1, motionFrame, mirror ? ", mirrored" : "",
+                    JointList(keys.rotation), JointList(keys.translation));
   return 0;
 }
 

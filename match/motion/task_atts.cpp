@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/motion/motion_blend_data.h"
 #include "match/motion/task_mots.h"
 
@@ -53,8 +54,7 @@ int32_t TaskATTS::ProcessRecordStream(int32_t remaining, const uint8_t* cursor, 
     if (wanted && AttsRoutes(code)) {
       // A record cut by the end of the stream is not handed on.
       if (n > remaining || AttsRecordBytesRead(code) > remaining) return 1;
-      EngineLog().debug("ATTS: record {} acts on layer {} of its 'MotS' task", code,
-                        owner != nullptr ? owner->eventChannel : -1);
+      EngineLog().debug(LOGLINE_ATTS_RECORD_LAYER({}, {}), code, owner != nullptr ? owner->eventChannel : -1);
       switch (code) {
         case kAttsCodeStartMotionByte:
           OnRecordCode48(cursor);

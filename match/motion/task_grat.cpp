@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
 #include "match/actors/actor.h"
@@ -73,7 +74,7 @@ void SetGratEntry(Actor* actor, int32_t value, int32_t slot) {
   }
   if (free) {
     grat->hold[slot - kRopeHoldFreeBase] = kRopeHoldFree;
-    EngineLog().debug("gRAT: fighter {} lets body point {} go", actor->tableIndex, slot - kRopeHoldFreeBase);
+    EngineLog().debug(LOGLINE_LETS_POINT_GO({}, {}), actor->tableIndex, slot - kRopeHoldFreeBase);
   } else {
     grat->hold[slot] = uint8_t(value);
     grat->savedAction = grat->actor->actionId;
@@ -108,8 +109,7 @@ void TaskgRATUpdate(TaskgRAT* task) {
     if (h > 2) continue;  // a level the ring does not have
     const float dy = y - (RingTopRopeHeight - float(h) * kRopeLevelSpacing);
     PlaceOnRingSide(&p, -side);
-    EngineLog().debug("gRAT: fighter {} presses rope {} of ring side {}", actor->tableIndex, int32_t(h),
-                      side);
+    EngineLog().debug(LOGLINE_PRESSES_ROPE({}, {}) " {}", actor->tableIndex, int32_t(h), side);
     gRopeContactSink(task->rope, side, h, p.x, dy, ringHalfSize + p.z);
   }
 }

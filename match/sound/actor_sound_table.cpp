@@ -6,6 +6,7 @@
 #include "engine/boot/boot_data.h"
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -156,7 +157,7 @@ uint32_t TrackActorActions(ActorSoundTable* t) {
     // The start and the stops clear the records: a fighter's sounds are
     // named once each time they begin to follow it.
     if (r.live == 0)
-      EngineLog().debug("actor sounds: slot {} followed (action {}){}", i, actor->actionId,
+      EngineLog().debug(LOGLINE_ACTOR_SOUND_FOLLOWED_ACTION({}, {}) "{}", i, actor->actionId,
                         ScriptFrameNote());
     r.live = 1;
     r.prevAction = r.action;

@@ -4,6 +4,7 @@
 
 #include "engine/boot/sound/sound_bank_set.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/sound/cue_state_data.h"
 #include "match/sound/sound_system.h"
@@ -81,7 +82,7 @@ uint32_t PlayNamedCue(const CueName* name) {
   if (name == nullptr) return kNoCue;
   const int32_t index = FindCueIndexByName(name->name);
   if (index < 0) return kNoCue;
-  EngineLog().debug("sound: cue name {} is cue {}", name->name, index);
+  EngineLog().debug(LOGLINE_SOUND_CUE_NAMED({}) "{}", name->name, index);
   return PlayCue(index);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "match/actors/actor.h"
 #include "match/fighter/action_predicates.h"
@@ -134,7 +135,7 @@ uint32_t SystemPlayCue(SoundManager* s, int32_t cueId) {
   CuePlayerBase* p = PlayerOf(s);
   if (p == nullptr) return kNoCue;
   const uint32_t handle = p->Play(s->bankSet, cueId);
-  EngineLog().debug("sound: cue {} plays (handle {}){}", cueId, handle, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SOUND_CUE_PLAYS({}) " (handle {}){}", cueId, handle, ScriptFrameNote());
   return handle;
 }
 
@@ -240,7 +241,7 @@ uint32_t StartActorSounds() {
   if (gSoundSystem == nullptr) return 0;
   if (gSoundSystem->actorSounds != nullptr) {
     StartActorSoundTable(gSoundSystem->actorSounds);
-    EngineLog().debug("actor sounds: started{}", ScriptFrameNote());
+    EngineLog().debug(LOGLINE_ACTOR_SOUNDS_STARTED "{}", ScriptFrameNote());
   }
   return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_record_host.h"
 #include "match/actors/actor.h"
@@ -112,7 +113,7 @@ void LogFightersAtStart() {
     const Actor* fighter = ActorAt(i);
     if (fighter == nullptr) continue;
     EngineLog().debug(
-        "fight start: fighter {} at ({:.1f}, {:.1f}, {:.1f}) facing {:.4f} heading {:.4f}; hips at {}, fist "
+        LOGLINE_FIGHT_START_AT({}) "{:.1f}, {:.1f}, {:.1f}) facing {:.4f} heading {:.4f}; hips at {}, fist "
         "at {}",
         i, fighter->position.x, fighter->position.y, fighter->position.z, fighter->facingAngle,
         fighter->orientation.y, place(fighter->bonePointersB[kLoggedHipsSlot]),
@@ -128,15 +129,15 @@ void LogFightersAtStart() {
     }
     const auto* chp = static_cast<const TaskCHP*>(fighter->taskLinks[kTaskLinkCHP]);
     EngineLog().debug(
-        "fight start: fighter {} pose: action {}, condition {}, bones {}", i, fighter->actionId.load(),
-        chp != nullptr ? fmt::format("{:.1f} of {:.1f}, gauge {:.1f} of {:.1f}", chp->totalCurrent,
-                                     chp->totalMaximum, chp->gauge, chp->gaugeMax)
+        LOGLINE_FIGHT_START_POSE({}) "action {}, condition {}, bones {}", i, fighter->actionId.load(),
+        chp != nullptr ? fmt::format("{:.1f} of {:.1f}" LOGLINE_FIGHT_START_GAUGE "{:.1f} of {:.1f}",
+                                     chp->totalCurrent, chp->totalMaximum, chp->gauge, chp->gaugeMax)
                        : std::string("none"),
         bones);
     // Without the status word the fighter's frame run stops before its task
     // lists; without the presence word it is not drawn.
-    EngineLog().debug("fight start: fighter {} takes part {}, present {}", i,
-                      fighter->statusRecord.recordPresent, fighter->statusRecord.bodyPresent);
+    EngineLog().debug(LOGLINE_FIGHT_START_PART({}) "{}, present {}", i, fighter->statusRecord.recordPresent,
+                      fighter->statusRecord.bodyPresent);
   }
 }
 

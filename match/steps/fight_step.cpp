@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/actors/actor.h"
@@ -196,9 +197,9 @@ bool RoundEndGatherGivenUp(FightStep* step) {
     for (int32_t i = 0; i < 2; ++i) {
       const Actor* fighter = ActorAt(i);
       if (fighter == nullptr || !InRoundEndState(fighter))
-        EngineLog().warn(
-            "fight: fighter {} reached no round-end state (action {}); the round ends without it", i,
-            fighter != nullptr ? int32_t(fighter->actionId) : -1);
+        EngineLog().warn("fight: fighter {} " LOGLINE_FIGHT_NO_ROUND_END
+                         " (action {}); the round ends without it",
+                         i, fighter != nullptr ? int32_t(fighter->actionId) : -1);
     }
   }
   return true;

@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/slots/slot_data_tables.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -108,17 +109,17 @@ void RegisterHit(Actor* attacker, Actor* defender, uint32_t flags, const uint32_
   // damages to its parts 3 and 4 (and keeps the record).
   if (TaskCHP* own = HitBlockerOf(attacker); own != nullptr && attacker->hitRecord != nullptr) {
     ChpApplyHitRecord(own, attacker->hitRecord);
-    EngineLog().debug("hit: fighter {} pays for its blow: part 3 {:.1f} of {:.1f}, part 4 {:.1f} of {:.1f}{}",
+    EngineLog().debug(LOGLINE_HIT_PAYS({}) "part 3 {:.1f} of {:.1f}, part 4 {:.1f} of {:.1f}{}",
                       attacker->tableIndex, own->parts[3].current, own->parts[3].maximum,
                       own->parts[4].current, own->parts[4].maximum, ScriptFrameNote());
   }
   ++attacker->hitsDealt;
   if (blocker != nullptr) {
-    EngineLog().debug("hit: fighter {} lands a blow of {} on fighter {}, condition {:.1f} of {:.1f}{}",
+    EngineLog().debug(LOGLINE_HIT_LANDS({}) "{}" LOGLINE_HIT_ON_FIGHTER "{}, condition {:.1f} of {:.1f}{}",
                       attacker->tableIndex, amount, defender->tableIndex, blocker->totalCurrent,
                       blocker->totalMaximum, ScriptFrameNote());
   } else {
-    EngineLog().debug("hit: fighter {} lands a blow of {} on fighter {}{}", attacker->tableIndex, amount,
+    EngineLog().debug(LOGLINE_HIT_LANDS({}) "{}" LOGLINE_HIT_ON_FIGHTER "{}{}", attacker->tableIndex, amount,
                       defender->tableIndex, ScriptFrameNote());
   }
   TriggerHitLevelEffect(attacker, amount);

@@ -2,6 +2,7 @@
 
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/arena/bout/arena_scene_reset.h"
 #include "match/arena/bout/flow_step_services.h"
@@ -30,7 +31,7 @@ void StartIntroPresentation(void* /*object*/) {
   // Without a current introduction there is nothing to begin.
   if (CurrentMatchIntro != nullptr) {
     BeginMatchIntro(CurrentMatchIntro);
-    EngineLog().debug("match intro: begun{}", ScriptFrameNote());
+    EngineLog().debug(LOGLINE_MATCH_INTRO_BEGUN "{}", ScriptFrameNote());
   }
   SetCopeTasksActive(0);
   FlagOnlineSessionSampledInput();

@@ -4,6 +4,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
@@ -231,7 +232,7 @@ int32_t StepMatchIntro(MatchIntro* record) {
   const int32_t before = record->introState;
   const int32_t result = StepMatchIntroState(record);
   if (record->introState != before)
-    EngineLog().debug("match intro: state {} -> {} (fighter {}){}", before, record->introState,
+    EngineLog().debug(LOGLINE_MATCH_INTRO_STATE_OF({}, {}, {}) "{}", before, record->introState,
                       record->introFighter, ScriptFrameNote());
   return result;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/arena/bout/flow_step_services.h"
@@ -138,5 +139,5 @@ void Step7Update(IntroductionStep* step) {
   const int32_t before = step->state;
   Step7UpdateState(step);
   if (step->state != before)
-    EngineLog().debug("match intro step: state {} -> {}{}", before, step->state, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_MATCH_INTRO_STEP_STATE({}, {}) "{}", before, step->state, ScriptFrameNote());
 }

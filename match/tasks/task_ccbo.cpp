@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/table_a.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
@@ -76,8 +77,8 @@ int32_t RequestCcboCommand(TaskCCBO* task, uint32_t code) {
   task->endFrame = WindowFrame(ActionRecordEndFrame(record));
   task->leadFrames = task_data::kCcboLeadFrames;
   task->nextCode = task_data::kCcboIdleNextCode;
-  EngineLog().debug("fighter {}: follow-up window on action {} (code {}, frames {} to {})", a->tableIndex,
-                    a->actionId.load(), code, task->startFrame, task->endFrame);
+  EngineLog().debug(LOGLINE_FOLLOW_UP_WINDOW({}, {}, {}, {}, {}), a->tableIndex, a->actionId.load(), code,
+                    task->startFrame, task->endFrame);
   return 1;
 }
 
@@ -119,7 +120,7 @@ void StartCcboCommand(TaskCCBO* task, int32_t stepValue, int32_t keyA, int32_t k
   task->endFrame = ActionRecordEndFrame(record);
   task->recordedAction = uint32_t(TableAEntryId(record));
   if (task->state != 0) {
-    EngineLog().debug("fighter {}: follow-up action {} ({}, {})", task->actor->tableIndex, stepValue, keyA,
+    EngineLog().debug(LOGLINE_FOLLOW_UP_ACTION({}, {}, {}, {}), task->actor->tableIndex, stepValue, keyA,
                       keyB);
     task->actor->counterWord += 1;
     ActorMotionDecision(task->actor, stepValue, keyA, keyB, task_data::kCcboDecisionWeight);
@@ -154,7 +155,7 @@ void TaskCCBOUpdate(TaskCCBO* task) {
     }
   }
   if (IsStickActiveWithoutCommand51(task->padTask) == 1 && CcboEndReached(task) != 0) {
-    EngineLog().debug("fighter {}: follow-up window closed by the stick", a->tableIndex);
+    EngineLog().debug(LOGLINE_FOLLOW_UP_CLOSED({}), a->tableIndex);
     task->state = 0;
     ManageYNavTask(a);
   }

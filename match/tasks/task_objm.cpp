@@ -7,6 +7,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -111,8 +112,8 @@ void TaskOBJM::Construct() {
   if (!anyKey) BindObjectElement(model, &elements[0], 0);
   int32_t bound = 0;
   for (int32_t i = 0; i < count; ++i) bound += elements[i].nodeMatrix != nullptr ? 1 : 0;
-  EngineLog().debug("'OBJM' {}: {} elements over {} model nodes, {} bound", animationId, count,
-                    modelNodeCount, bound);
+  EngineLog().debug("'OBJM' {}: " LOGLINE_OBJM_ELEMENTS({}, {}, {}), animationId, count, modelNodeCount,
+                    bound);
 }
 
 TaskOBJM::~TaskOBJM() { DestroyTaskOBJM(this); }
@@ -174,7 +175,8 @@ int32_t StepObjectFrame(TaskOBJM* task) {
       RunObjectFrameCommands(task, data, size, counter);
       return 0;
     }
-    EngineLog().debug("'OBJM' {}: frame {} jumps to frame {}", task->animationId, counter >> 1, jumpTo);
+    EngineLog().debug("'OBJM' {}: " LOGLINE_OBJM_FRAME_JUMPS({}, {}), task->animationId, counter >> 1,
+                      jumpTo);
     task->halfFrameCounter = jumpTo * 2;
     if (jumps + 1 >= kObjmMaxJumps) {
       EngineLog().warn("'OBJM' {}: more than {} jumps in one update", task->animationId, kObjmMaxJumps);
@@ -262,7 +264,7 @@ int32_t RunObjectFrameCommands(TaskOBJM* task, const uint8_t* block, uint32_t si
       break;
     }
   }
-  EngineLog().debug("'OBJM' {}: frame {} runs{}", task->animationId, counter >> 1, ran);
+  EngineLog().debug("'OBJM' {}: " LOGLINE_OBJM_FRAME_RUNS({}, {}), task->animationId, counter >> 1, ran);
   return 0;
 }
 

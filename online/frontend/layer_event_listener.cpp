@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_session_requests.h"
@@ -81,7 +82,7 @@ uint32_t LayerEventListener::OnJoinRequestEvent(const uint8_t*, uint32_t, uint32
 }
 
 uint32_t LayerEventListener::OnPeerLeftEvent(uint32_t peer, uint32_t code) {
-  OnlineLog().debug("online layer: peer {} left the session (code {:#x})", peer, code);
+  OnlineLog().debug(LOGLINE_ONLINE_PEER_LEFT_START({}) "{:#x})", peer, code);
   if (IsOnlineSessionObjectPresent() != 0) PostDepartureNotice(gOnlineMatchSession, peer);
   FrontEndState* state = gFrontEndState;
   const uint32_t indexA = GetLibraryIndexA(state);

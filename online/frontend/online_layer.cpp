@@ -2,6 +2,7 @@
 
 #include "engine/core/handlers.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
@@ -102,7 +103,8 @@ uint32_t FinishUserRequest(uint32_t user) {
   table->resultWords[user] = handle.resultCode;
   table->stateWords[user] = ok ? kUserSlotSucceeded : kUserSlotFailed;
   if (!ok)
-    OnlineLog().debug("online layer: the request of kind {} in user {}'s slot failed (state {}, code {:#x})",
+    OnlineLog().debug("online layer: " LOGLINE_ONLINE_REQUEST_FAILED({}, {})
+                          LOGLINE_ONLINE_REQUEST_STATE({}) "{:#x})",
                       handle.kind, user, handle.state, handle.resultCode);
   // The console whose plain create succeeded hosts the session: without the
   // word it would never do the host's duties (a departing client's record,
@@ -297,7 +299,7 @@ void ConfirmOnlineStart(FrontEndState* state) {
   }
   if (ok != 0) {
     state->stateWord = kOnlineRunning;
-    OnlineLog().info("online layer: the online library is running");
+    OnlineLog().info(LOGLINE_ONLINE_LIBRARY_RUNNING);
   } else {
     OnlineLog().warn("online layer: the online library's start failed ({:#x})",
                      GetUserSlotResultWord(fd::kLibraryUser));
@@ -321,7 +323,7 @@ void ConfirmOnlineStop(FrontEndState* state) {
     if (IsUserSlotBusy(fd::kLibraryUser) != 0) return;
   }
   state->stateWord = kOnlineOffline;
-  OnlineLog().info("online layer: the online library stopped");
+  OnlineLog().info(LOGLINE_ONLINE_LIBRARY_STOPPED);
 }
 
 void OnlineServicesTick(FrontEndState* state) {
@@ -434,7 +436,7 @@ uint32_t OnlineStatePump() {
     layer->state = kLayerFinished;
     return 0;
   }
-  OnlineLog().info("online layer: the frame loop ended in online state {}", state->stateWord);
+  OnlineLog().info(LOGLINE_ONLINE_FRAME_LOOP_ENDED " {}", state->stateWord);
   if (RequestOnlineStop() != 0) {
     layer->state = kLayerStopping;
     return 1;

@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
@@ -505,10 +506,11 @@ void OnlineLobby::StoreReceivedRecordImage(uint32_t n, const uint8_t* image) {
   lobby::PackRecordSummary(records[n].Summary(), records[n].PlayerImage());
   records[n].SetState(lw::kStateData);
   const uint8_t* block = records[n].ExtraBlock();
-  OnlineLog().debug(
-      "lobby: record {} took player data: first slot record {:#06x} (category byte {}), extra record {:#06x}",
-      n, LoadBE16(block + ItemRecordLayout::kItemId), block[ItemRecordLayout::kCategory],
-      LoadBE16(block + kPlayerSlotBlockState + ItemRecordLayout::kItemId));
+  OnlineLog().debug(LOGLINE_LOBBY_RECORD_TOOK_DATA(
+                        {}) "first slot record {:#06x} (category byte {}), " LOGLINE_LOBBY_EXTRA_RECORD_START
+                            "{:#06x}",
+                    n, LoadBE16(block + ItemRecordLayout::kItemId), block[ItemRecordLayout::kCategory],
+                    LoadBE16(block + kPlayerSlotBlockState + ItemRecordLayout::kItemId));
 }
 
 // --- Senders ---------------------------------------------------------------
@@ -852,7 +854,7 @@ uint32_t OnlineLobby::DispatchLobbyMessage(const SessionMessageRecord& message) 
   if (expected == 0) {
     // No receiver for the id.
   } else if (message.size != expected || message.data == nullptr) {
-    OnlineLog().warn("lobby: message {:#x} of {} bytes (wants {}): dropped", message.id, message.size,
+    OnlineLog().warn(LOGLINE_LOBBY_MESSAGE " {:#x} of {} bytes (wants {}): dropped", message.id, message.size,
                      expected);
   } else {
     switch (message.id) {
@@ -901,7 +903,8 @@ void OnlineLobby::TraceSharedRecordState() {
   if (both == tracedShared_) return;
   tracedShared_ = both;
   const char* level = state == lw::kStateReady ? "ready" : state == lw::kStateLocked ? "locked" : "committed";
-  OnlineLog().info("lobby: {} records {}, images {:016x} {:016x}", count, level, hashes[0], hashes[1]);
+  OnlineLog().info(LOGLINE_LOBBY_RECORDS({}) "{}" LOGLINE_LOBBY_RECORD_IMAGES "{:016x} {:016x}", count, level,
+                   hashes[0], hashes[1]);
 }
 
 void OnlineLobby::OnPeerLeft(uint32_t key) {
@@ -914,7 +917,7 @@ void OnlineLobby::OnPeerLeft(uint32_t key) {
       if (IsUserSlotInUse(n) != 0 && GetUserKey(n) == key) {
         lobby::ResetUserSlotRecord(GetUserSlotRecord(n));
         // From here the record reads as empty: its id is 0 to every reader.
-        OnlineLog().debug("lobby: peer {} left; record {} is free", key, n);
+        OnlineLog().debug("lobby: peer {}" LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE({}), key, n);
         BroadcastRecord(n);
         break;
       }

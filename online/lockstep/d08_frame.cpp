@@ -296,7 +296,7 @@ uint32_t ServiceD08CheckPeers(ServiceManagerD08* d08) {
     if (!SessionPeerIsClosed(p) && PeerConnectionIsLost(p->connection)) {
       if (SessionPeerIsParticipant(p)) {
         // A leaving console closes its connection too: not a fault by itself.
-        OnlineLog().info("lockstep: the connection of peer {} is lost (state {} -> {})", p->id, p->peerState,
+        OnlineLog().info(LOGLINE_LOCKSTEP_CONNECTION_LOST({}) " (state {} -> {})", p->id, p->peerState,
                          kPeerDropped);
         p->peerState = kPeerDropped;
       } else {
@@ -347,7 +347,7 @@ uint32_t ServiceD08BeginStop(ServiceManagerD08* d08) {
   ServiceD08NoteStopFrame(d08, low, high, d08->localId);
   d08->adaptiveDefault = d08->adaptiveOn;
   d08->adaptiveOn = 0;
-  OnlineLog().info("lockstep: stopping the session at frame {}", LockstepFrameValue(low, high));
+  OnlineLog().info(LOGLINE_LOCKSTEP_STOPPING_AT_FRAME "{}", LockstepFrameValue(low, high));
   return 1;
 }
 
@@ -392,7 +392,7 @@ void ResolveAgreed(ServiceManagerD08* d08, uint32_t a) {
 }
 
 void ResolveDone(ServiceManagerD08* d08, uint32_t a) {
-  OnlineLog().info("lockstep: the stop is settled at frame {}", a);
+  OnlineLog().info(LOGLINE_LOCKSTEP_STOP_SETTLED "{}", a);
   ServiceD08SetState(d08, kLockstepRunning, 0);
   TimerStop(&d08->sessionTimer);
   d08->reportLow = d08->reportHigh = d08->reportMinLow = d08->reportMinHigh = 0;

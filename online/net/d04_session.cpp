@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/log_lines.h"
 #include "online/lockstep/service_manager_d08.h"
 #include "online/net/network_platform.h"
 #include "online/net/service_manager_cfc.h"
@@ -439,7 +440,7 @@ void PollPeerHeartbeats(ServiceManagerD04* d04) {
     uint8_t scratch[4];
     if (ReadPeerGameData(d04, 253, uint32_t(KeyOfPeerId(i)), scratch, 4) == 4) {
       ++d04->heartbeatCount;
-      OnlineLog().debug("network session: peer {}'s session message arrived ({} so far)", i,
+      OnlineLog().debug(LOGLINE_NETWORK_SESSION_MESSAGE({}) LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR({}), i,
                         d04->heartbeatCount);
     }
   }
@@ -572,7 +573,7 @@ bool FailureHandling(ServiceManagerD04* d04, uint32_t s2, uint32_t n) {
     TimerStart(&d04->stopTimer);
   } else if (TimerElapsed(&d04->stopTimer) > kSessionStopWait) {
     d04->stopBegun = 1;
-    OnlineLog().info("network session: the session timed out; stopping it in order");
+    OnlineLog().info(LOGLINE_NETWORK_SESSION_TIMED_OUT);
     ServiceD08BeginStop(d08);
     ClearTriple(&d04->stopTimer);
   }

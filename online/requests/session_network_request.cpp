@@ -1,5 +1,6 @@
 #include "online/requests/session_network_request.h"
 
+#include "engine/core/log_lines.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/root/online_log.h"
@@ -366,7 +367,7 @@ void SessionNetworkSendSessionMessage(SessionNetworkRequest* request) {
     }
     const uint8_t body[4] = {};
     if (NetworkCoreForwardD04A(core, kSessionNetworkMessage, body, 4) == 4) {
-      OnlineLog().debug("session network: the message to every peer is queued");
+      OnlineLog().debug(LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED);
       NetRestartTimer(request);
       request->settleCount = 4u * NetworkCoreForwardD04C(core);
       request->netStep = 6;

@@ -1,5 +1,6 @@
 #include "online/requests/single_task_requests.h"
 
+#include "engine/core/log_lines.h"
 #include "online/managers/user_manager.h"
 #include "online/request_payloads.h"
 #include "online/requests/plain_task_records.h"
@@ -93,7 +94,7 @@ uint32_t RequestKind29::RequestUpdate() {
   if (taskService->IsTaskRunning(&task)) return 0;
   TaskReply44 reply;
   if (!taskService->FetchTaskReply(&task, &reply)) return TaskRequestPoll(this, nullptr);
-  OnlineLog().debug("online request: the user list gave {} ids", reply.entries.entries.count);
+  OnlineLog().debug(LOGLINE_USER_LIST_GAVE({}), reply.entries.entries.count);
   IdTextList* results = static_cast<Type17Payload*>(operation)->results;
   if (results == nullptr) return 1;
   for (uint32_t i = 0; i < reply.entries.entries.count; ++i) {

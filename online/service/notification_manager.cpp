@@ -1,5 +1,6 @@
 #include "online/service/notification_manager.h"
 
+#include "engine/core/log_lines.h"
 #include "online/managers/network_core.h"
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
@@ -533,8 +534,7 @@ uint32_t BeginPeerStateOperation(NotificationManager* nm, uint32_t reason) {
   nm->reapedRecord = BeginRequestVarKindA(&nm->reapedRecord, code);
   // While this end runs, an end the front end asks for is refused as not
   // now: the line tells such a refusal from a fault.
-  OnlineLog().info(
-      "notification manager: a peer event (reason {}) in a game begins the game's end (code {:#x}): {:#x}",
-      reason, code, nm->reapedRecord.resultCode);
+  OnlineLog().info(LOGLINE_PEER_EVENT_ENDS_GAME({}) " (code {:#x}): {:#x}", reason, code,
+                   nm->reapedRecord.resultCode);
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "online/tasks/session_delete_task.h"
 
+#include "engine/core/log_lines.h"
 #include "online/online_data.h"
 #include "online/requests/task_message.h"
 #include "online/root/online_log.h"
@@ -78,10 +79,11 @@ void SessionDeleteTask::Wait() {
     if (RequestPending(request)) return;
     const uint32_t r = SessionRequestResult(&request);
     if (r == 0 || SessionResultTolerated(r)) {
-      if (r != 0) OnlineLog().debug("online services: the session delete's answer {:#x} counts as done", r);
+      if (r != 0)
+        OnlineLog().debug(LOGLINE_SESSION_DELETE_ANSWER "{:#x}" LOGLINE_SESSION_DELETE_COUNTS_DONE, r);
       SetStep(kDeleteClose);
     } else {
-      OnlineLog().debug("online services: the session delete failed with {:#x}", r);
+      OnlineLog().debug("online services: " LOGLINE_SESSION_DELETE_FAILED " with {:#x}", r);
       SetResult(TranslateError(r), r);
       SetStep(kDeleteDone);
     }

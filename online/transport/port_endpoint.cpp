@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/blob.h"
+#include "engine/core/log_lines.h"
 #include "online/online_data.h"
 #include "online/root/online_instance.h"
 #include "online/root/online_log.h"
@@ -58,10 +59,10 @@ bool ScreenFromPeer(PeerConnection* user, const XSOCKADDR_IN& source, const uint
   TimerStart(&f.quiet[k]);
   if (!quiet) return false;
   const uint32_t a = source.address.s_addr;
-  OnlineLog().warn(
-      "peer transport: dropped a datagram of {} bytes from peer {}.{}.{}.{} port {}: {} ({} {} so far)", n,
-      a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255, source.port, ChannelDatagramFaultName(fault),
-      f.dropped[k], ChannelDatagramFaultName(fault));
+  OnlineLog().warn(LOGLINE_PEER_TRANSPORT_DROPPED
+                   " of {} bytes from peer {}.{}.{}.{} port {}: {} ({} {} so far)",
+                   n, a >> 24, (a >> 16) & 255, (a >> 8) & 255, a & 255, source.port,
+                   ChannelDatagramFaultName(fault), f.dropped[k], ChannelDatagramFaultName(fault));
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/text/string_utils.h"
 #include "render/appearance/character_skin.h"
 #include "render/resources/texture_object.h"
@@ -60,7 +61,7 @@ void LogPaintedComponent(const SkinComponentEntry& entry, int32_t i, const Targe
   for (const TgaFileHolder* layer : entry.layerImages) layers += GetHeldImage(layer) != nullptr;
   const uint8_t* last = t.destination + 4 * (size_t(entry.height - 1) * t.pitch + entry.width - 1);
   EngineLog().debug(
-      "skin: component {} painted from its palette image, {} x {} texels, {} layers; first texel {:08X}, "
+      LOGLINE_SKIN_PAINTED_LAYERS({}, {}, {}, {}) "; first texel {:08X}, "
       "last "
       "texel {:08X}",
       i, entry.width, entry.height, layers, LoadBE32(t.destination), LoadBE32(last));

@@ -7,6 +7,7 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/job_worker.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "render/commands/command_layouts.h"
 #include "render/commands/record_slot.h"
@@ -147,9 +148,8 @@ void ResetCommandBuffers(RenderThread* rt) {
     rt->slotMap[t] = -1;
     uint32_t dropped = rt->droppedThisFrame[t].exchange(0, std::memory_order_relaxed);
     if (dropped)
-      EngineLog().warn(
-          "render: {} command records of thread slot {} did not fit their buffer and were dropped", dropped,
-          t);
+      EngineLog().warn("render: {} command records of thread slot {} " LOGLINE_RENDER_COMMANDS_DROPPED,
+                       dropped, t);
   }
   std::memcpy(rt->snapshot, rt->buffers, size_t(rt->bufferCount) * sizeof(CommandBuffer));
   uint8_t* block = rt->frameBlocks[rt->writeSlot & 1];

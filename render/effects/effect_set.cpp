@@ -5,6 +5,7 @@
 
 #include "base/blob.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/foundation/heap_new.h"
@@ -178,8 +179,8 @@ void LoadEffectSet(EffectSet* set, const uint8_t* data, uint32_t size) {
   uint32_t loaded = 0;
   for (uint32_t i = 0; set->items != nullptr && i < set->itemCount; ++i)
     if (set->items[i].ready.load() != 0) ++loaded;
-  EngineLog().debug("effect set {}: {} item positions, {} effects loaded", set->fileName, set->itemCount,
-                    loaded);
+  EngineLog().debug(LOGLINE_EFFECT_SET({}) "{} item positions, {} effects loaded", set->fileName,
+                    set->itemCount, loaded);
 }
 
 uint32_t OnEffectSetFileLoaded(EffectSet* set, const uint8_t* data, uint32_t size) {
@@ -316,7 +317,7 @@ void DrawEffectSet(EffectSet* set) {
   port->EmitPassEnd(param);
   if (drawn != set->effectsDrawn) {
     set->effectsDrawn = drawn;
-    EngineLog().debug("effect set {}: {} effects drawn ({} quads)", set->fileName, drawn,
+    EngineLog().debug(LOGLINE_EFFECT_SET({}) "{} effects drawn ({} quads)", set->fileName, drawn,
                       EffectQuadsDrawnOnThisThread() - quadsBefore);
   }
 }

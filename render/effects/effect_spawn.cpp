@@ -1,6 +1,7 @@
 #include "render/effects/effect_spawn.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/math_data.h"
 #include "engine/math/rotation.h"
 #include "render/effects/effect_commands.h"
@@ -24,11 +25,12 @@ void SpawnEffectAtActorJoint(const EffectSpawnActor* actor, const uint8_t* recor
   int32_t jointSlot = PartCodeToJointSlot(record ? record[2] : 0xFFu);
   Vector4 row;
   if (jointSlot < 0 || !actor || !actor->JointTranslation(jointSlot, &row)) {
-    EngineLog().debug("effect spark: item {} of slot 0 started where it stands", item);
+    EngineLog().debug(LOGLINE_EFFECT_SPARK_ITEM "{} of slot 0 started where it stands", item);
     return;
   }
-  EngineLog().debug("effect spark: item {} of slot 0 started at joint slot {} ({:.1f}, {:.1f}, {:.1f})", item,
-                    jointSlot, row.x, row.y, row.z);
+  EngineLog().debug(LOGLINE_EFFECT_SPARK_ITEM
+                    "{} of slot 0 started at joint slot {} ({:.1f}, {:.1f}, {:.1f})",
+                    item, jointSlot, row.x, row.y, row.z);
   float angle = actor->Heading() - kHeadingOffset;
   if (angle > kHalfTurn)
     angle = angle - kFullTurn;

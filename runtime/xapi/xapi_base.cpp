@@ -11,6 +11,7 @@
 
 #include "runtime/logging.h"
 #include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ DWORD TakeInjectedError(std::string_view api) {
   }
   // A process test learns from the log that its failure was reached.
   if (fromEnvironment)
-    ZORN_LOG(zorn::RegisterLogCategory("kernel"), spdlog::level::warn, "{} fails with injected error {} ({})",
+    ZORN_LOG(zorn::RegisterLogCategory("kernel"), spdlog::level::warn, LOGLINE_INJECTED_ERROR({}, {}) " ({})",
              api, error, kInjectErrorsVariable);
   return error;
 }

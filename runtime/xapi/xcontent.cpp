@@ -18,6 +18,7 @@
 #include "runtime/xapi/xfile.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xoverlapped.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace fs = std::filesystem;
 
@@ -89,11 +90,12 @@ void InstallArrivals() {
       if (!cec) fs::copy(package->path(), installed, fs::copy_options::recursive, cec);
       if (cec) {
         fs::remove_all(installed, cec);
-        ZORN_LOG(category, spdlog::level::warn, "content: the download of {} could not be installed",
+        ZORN_LOG(category, spdlog::level::warn,
+                 "content: " LOGLINE_CONTENT_DOWNLOAD " {} could not be installed",
                  package->path().filename().string());
         continue;
       }
-      ZORN_LOG(category, spdlog::level::debug, "content: the download of {} finished",
+      ZORN_LOG(category, spdlog::level::debug, LOGLINE_CONTENT_DOWNLOAD_FINISHED({}),
                package->path().filename().string());
     }
   }

@@ -33,6 +33,7 @@
 #include "runtime/xapi/xsession_search.h"
 #include "runtime/xapi/xsocket.h"
 #include "runtime/xapi/xstring_verify.h"
+#include "runtime/xapi/xtest_frames.h"
 
 namespace {
 
@@ -231,9 +232,8 @@ class BrokerClient {
     broker::PutU32(&request.body, script.kind);
     request.onReply = [this, script](DWORD status, const Bytes&) {
       if (status == 0) {
-        ZORN_LOG(BrokerLog(), spdlog::level::debug,
-                 "session broker: scripted to fail the next {} requests of kind {} with {:#x}", script.count,
-                 script.kind, script.code);
+        ZORN_LOG(BrokerLog(), spdlog::level::debug, LOGLINE_BROKER_SCRIPTED_TO_FAIL({}, {}) "{:#x}",
+                 script.count, script.kind, script.code);
         return;
       }
       ownRefusal_ = script;

@@ -15,6 +15,7 @@
 #include "runtime/runtime_flags.h"
 #include "runtime/xapi/xnotify.h"
 #include "runtime/xapi/xsecure.h"
+#include "runtime/xapi/xtest_frames.h"
 
 #ifndef _WIN32
 #include <arpa/inet.h>
@@ -135,7 +136,8 @@ void DropUnsealed(const sockaddr_in& from, size_t n, zorn::xapi::SealVerdict ver
   const uint16_t base = PortBase();
   const uint16_t console = port >= base && port - base < kConsolePortSpan ? uint16_t(port - base) : port;
   ZORN_LOG(SocketLog(), spdlog::level::warn,
-           "console sockets: dropped a datagram of {} bytes from {}.{}.{}.{} port {} (host port {}): {} ({} "
+           LOGLINE_SOCKETS_DROPPED
+           "{} bytes from {}.{}.{}.{} port {} (host port {}): {} ({} "
            "so far)",
            n, ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255, console, port,
            zorn::xapi::SealVerdictText(verdict), dropped);

@@ -144,7 +144,9 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           for (size_t i = 0; i < baseline_.size(); ++i) baseline_[i] = EventCount(i);
           anchor_ = now;
           waitSince_.reset();
-          ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: line {} waited for {} until frame {}",
+          ZORN_LOG(TestFramesLog(), spdlog::level::info,
+                   "Pad script: line {}" LOGLINE_PAD_SCRIPT_WAITED_FOR "{}" LOGLINE_PAD_SCRIPT_UNTIL_FRAME
+                   "{}",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame);
           StopRepeat(frame);
           ++next_;
@@ -154,7 +156,9 @@ class PadScriptSource final : public zorn::xapi::InputSource {
           gaveUp_ = true;
           closeDue_ = true;
           ZORN_LOG(TestFramesLog(), spdlog::level::warn,
-                   "Pad script: line {} has waited for {} since frame {} and it has not shown; the window "
+                   "Pad script: line {} has" LOGLINE_PAD_SCRIPT_WAITED_FOR
+                   "{} since frame {} " LOGLINE_PAD_SCRIPT_NOT_SHOWN
+                   "; the window "
                    "closes",
                    e.line, zorn::xapi::TestEventWord(*e.waitFor), frame - (now - *waitSince_));
         }
@@ -240,18 +244,19 @@ class PadScriptSource final : public zorn::xapi::InputSource {
   void Play(const PadScriptEntry& e, uint64_t now, uint64_t frame) {
     if (e.cable && e.cableOut != zorn::xapi::CablePulled()) {
       zorn::xapi::SetCablePulled(e.cableOut);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the network cable is {} at frame {}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info,
+               "Pad script: the " LOGLINE_PAD_SCRIPT_NETWORK_CABLE " is {} at frame {}",
                e.cableOut ? "pulled" : "plugged in again", frame);
     }
     if (e.link && e.linkDown != zorn::xapi::NetworkLinkDown()) {
       zorn::xapi::SetNetworkLinkDown(e.linkDown);
       ZORN_LOG(TestFramesLog(), spdlog::level::info,
-               "Pad script: the console's network link goes {} at frame {}", e.linkDown ? "down" : "up again",
-               frame);
+               "Pad script: the console's " LOGLINE_PAD_SCRIPT_NETWORK_LINK " goes {} at frame {}",
+               e.linkDown ? "down" : "up again", frame);
     }
     if (e.inputs && e.inputsLost != zorn::xapi::FrameInputsLost()) {
       zorn::xapi::SetFrameInputsLost(e.inputsLost);
-      ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the frame inputs are {} from frame {}",
+      ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_FRAME_INPUTS " are {} from frame {}",
                e.inputsLost ? "lost on the way" : "sent again", frame);
     }
     if (e.hold) {
@@ -833,7 +838,7 @@ void EndTestFrame(uint64_t frame) {
   if (held != 0)
     ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: the script stood still on {} held frames",
              held);
-  ZORN_LOG(TestFramesLog(), spdlog::level::info, "Pad script: window close asked after frame {}", frame);
+  ZORN_LOG(TestFramesLog(), spdlog::level::info, LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), frame);
   // Outside the lock: the handler hands the close to the UI thread.
   if (handler) handler();
 }

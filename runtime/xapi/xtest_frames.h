@@ -192,6 +192,42 @@ inline constexpr std::string_view kInlineJobWorkersValue = "inline";
 #define LOGLINE_TEST_JOB_WORKERS(mode) "job workers " #mode
 #define LOGLINE_TEST_FRAME_DELAY(us) "Test facilities: each frame starts " #us " us late"
 inline constexpr char kFrameHashClockWord[] = "clock=";
+// The log file that cannot be written (runtime/logging.cpp).
+#define LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN " cannot be written ("
+#define LOGLINE_LOG_TO_STDERR_ONLY "the log goes to stderr only"
+// A console call failed by an injected error (runtime/xapi/xapi_base.cpp).
+#define LOGLINE_INJECTED_ERROR(call, error) #call " fails with injected error " #error
+// A pad's vibration (runtime/xapi/xinput.cpp).
+#define LOGLINE_PAD_VIBRATES(pad) "input: pad " #pad " vibrates"
+// A content download installed or refused (runtime/xapi/xcontent.cpp).
+#define LOGLINE_CONTENT_DOWNLOAD "the download of"
+#define LOGLINE_CONTENT_DOWNLOAD_FINISHED(name) "content: " LOGLINE_CONTENT_DOWNLOAD " " #name " finished"
+// The pad script's window close, its waits, and the network and input
+// changes it makes (runtime/xapi/xtest_frames.cpp).
+#define LOGLINE_PAD_SCRIPT_CLOSE_ASKED "Pad script: window close asked"
+#define LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER(frame) LOGLINE_PAD_SCRIPT_CLOSE_ASKED " after frame " #frame
+#define LOGLINE_PAD_SCRIPT_WAITED_FOR " waited for "
+#define LOGLINE_PAD_SCRIPT_UNTIL_FRAME " until frame "
+#define LOGLINE_PAD_SCRIPT_NOT_SHOWN "and it has not shown"
+#define LOGLINE_PAD_SCRIPT_NETWORK_CABLE "network cable"
+#define LOGLINE_PAD_SCRIPT_NETWORK_LINK "network link"
+#define LOGLINE_PAD_SCRIPT_FRAME_INPUTS "Pad script: the frame inputs"
+// The system screens a run meets: message boxes, the device selector and the
+// platform's own screens, opened, answered and cancelled (runtime/xapi/xui.cpp).
+#define LOGLINE_MESSAGE_BOX_OPENED "message box opened"
+#define LOGLINE_MESSAGE_BOX_ANSWERED "message box answered"
+#define LOGLINE_MESSAGE_BOX_CANCELLED "message box cancelled"
+#define LOGLINE_DEVICE_SELECTOR_OPENED "device selector opened"
+#define LOGLINE_DEVICE_SELECTOR_ANSWERED "device selector answered"
+#define LOGLINE_DEVICE_SELECTOR_CANCELLED "device selector cancelled"
+#define LOGLINE_SYSTEM_SCREEN_OPENED "system screen opened"
+#define LOGLINE_SYSTEM_SCREEN_CLOSED "system screen closed"
+// A datagram the console's sockets dropped (runtime/xapi/xsocket.cpp).
+#define LOGLINE_SOCKETS_DROPPED "console sockets: dropped a datagram of "
+// The session broker's scripted failures (runtime/xapi/xsession_broker.cpp).
+#define LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) \
+  "session broker: scripted to fail the next " #count " requests of kind " #kind " with "
+#define LOGLINE_BROKER_SCRIPTED_FAILURE(count, kind, code) LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) #code
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

@@ -163,8 +163,8 @@ DWORD ShowMessageBox(DWORD userIndex, const WCHAR* title, const WCHAR* text, DWO
   record.flags = flags;
   overlapped->InternalHigh = 0;
   overlapped->Internal = ERROR_IO_PENDING;
-  ZORN_LOG(UiLog(), spdlog::level::info, "message box opened{}: \"{}\" \"{}\" ({} buttons)", FrameNote(),
-           record.title, record.text, buttonCount);
+  ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_MESSAGE_BOX_OPENED "{}: \"{}\" \"{}\" ({} buttons)",
+           FrameNote(), record.title, record.text, buttonCount);
   bool holdsPads = false;
   const DWORD padUser = userIndex < zorn::xapi::kInputUsers ? userIndex : 0;
   // What the player holds as the box opens is no press on it.
@@ -235,8 +235,8 @@ DWORD ShowSystemScreen(const char* name, DWORD userIndex, uint64_t xuid) {
   if (player) zorn::xapi::SetPadsHeldBySystemUi(true);
   // A screen about another player names that player's id.
   const std::string about = xuid != 0 ? fmt::format(" (player 0x{:016X})", xuid) : std::string();
-  ZORN_LOG(UiLog(), spdlog::level::info, "system screen opened{}: {} for user {}{}", FrameNote(), name,
-           userIndex, about);
+  ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_SYSTEM_SCREEN_OPENED "{}: {} for user {}{}", FrameNote(),
+           name, userIndex, about);
   zorn::xapi::PostNotification(XN_SYS_UI, 1);
   return ERROR_SUCCESS;
 }
@@ -436,16 +436,19 @@ void PollSystemUi() {
     releasePads = (hadPlayerBox || hadPlayerScreen) && !PlayerBoxOpen() && !PlayerScreenOpen();
   }
   for (const std::string& call : closedByPlayer)
-    ZORN_LOG(UiLog(), spdlog::level::info, "system screen closed{}: {} by the player", FrameNote(), call);
+    ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_SYSTEM_SCREEN_CLOSED "{}: {} by the player", FrameNote(),
+             call);
   for (const Answered& a : answered) {
     if (a.selector && a.device != 0) {
-      ZORN_LOG(UiLog(), spdlog::level::info, "device selector answered{}: device {}", FrameNote(), a.device);
+      ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_DEVICE_SELECTOR_ANSWERED "{}: device {}", FrameNote(),
+               a.device);
     } else if (a.selector) {
-      ZORN_LOG(UiLog(), spdlog::level::info, "device selector cancelled{}", FrameNote());
+      ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_DEVICE_SELECTOR_CANCELLED "{}", FrameNote());
     } else if (a.button >= 0) {
-      ZORN_LOG(UiLog(), spdlog::level::info, "message box answered{}: button {}", FrameNote(), a.button);
+      ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_MESSAGE_BOX_ANSWERED "{}: button {}", FrameNote(),
+               a.button);
     } else {
-      ZORN_LOG(UiLog(), spdlog::level::info, "message box cancelled{}", FrameNote());
+      ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_MESSAGE_BOX_CANCELLED "{}", FrameNote());
     }
   }
   if (releasePads) SetPadsHeldBySystemUi(false);
@@ -479,7 +482,8 @@ void OpenDeviceSelectorScreen(DWORD userIndex, const std::string& text,
   *deviceId = 0;
   std::string names;
   for (const std::string& b : box.selectorRecord.buttons) names += " \"" + b + "\"";
-  ZORN_LOG(UiLog(), spdlog::level::info, "device selector opened{}: \"{}\"{}", FrameNote(), text, names);
+  ZORN_LOG(UiLog(), spdlog::level::info, LOGLINE_DEVICE_SELECTOR_OPENED "{}: \"{}\"{}", FrameNote(), text,
+           names);
   {
     std::lock_guard lock(gUiMutex);
     box.serial = gUi.nextBoxSerial++;

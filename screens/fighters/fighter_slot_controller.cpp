@@ -7,6 +7,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/category_ids.h"
@@ -434,7 +435,8 @@ void StepFighterSides(FighterSlotController* c) {
       default:
         break;
     }
-    if (s.state != before) EngineLog().debug("fighter side {}: state {} -> {}", side, before, s.state);
+    if (s.state != before)
+      EngineLog().debug(LOGLINE_FIGHTER_SIDE_STATE({}, {}) " -> {}", side, before, s.state);
   }
   if (c->motionLock == 1 && c->sides[0].state == kSideIdle && c->sides[1].state == kSideIdle) {
     ReleaseFighterSlotResources(c);

@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
@@ -169,7 +170,7 @@ void StepSubmitRecord(Session* s) {
   if (BeginOnlineRecordSubmit(GetGlobalContextEntry(), entry) == 0) return;
   const uint8_t* block = entry + PlayerRecordLayout::kSize;
   EngineLog().debug(
-      "player record session: record {} submitted, first slot record {:#06x} (category byte {}), extra "
+      LOGLINE_PLAYER_RECORD_SUBMITTED({}) "first slot record {:#06x} (category byte {}), extra "
       "record "
       "{:#06x}",
       id, LoadBE16(block + ItemRecordLayout::kItemId), block[ItemRecordLayout::kCategory],

@@ -6,6 +6,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "online/front_end_state.h"
 #include "online/frontend/frontend_session_requests.h"
@@ -77,7 +78,7 @@ void LoadSessionStatsSet(SessionStatsSet* set) {
     ClearRecordCounts(&set->sets[3][p]);
     ClearStandingRecord(&set->standings[p]);
   }
-  EngineLog().debug("session statistics: {} rows loaded, ids {:#x} and {:#x}", n, set->sets[0][0].id,
+  EngineLog().debug(LOGLINE_SESSION_STATS_ROWS_LOADED_IDS({}) "{:#x} and {:#x}", n, set->sets[0][0].id,
                     set->sets[0][1].id);
 }
 
@@ -202,7 +203,7 @@ void FillStandings(SessionStatsSubmitter* s) {
     }
     SetStandingRecord(&s->set, p, GetPlayerIdForSlot(gFrontEndState, p), standing, p);
   }
-  EngineLog().debug("session statistics: standings made for {:#x} and {:#x}", s->set.standings[0].playerId,
+  EngineLog().debug(LOGLINE_SESSION_STATS_STANDINGS_FOR "{:#x} and {:#x}", s->set.standings[0].playerId,
                     s->set.standings[1].playerId);
 }
 
@@ -256,14 +257,14 @@ std::string WrittenRowsText(const Row (&rows)[2], Has has, Text text) {
 void IssueStatsWrite(SessionStatsSubmitter* s, int32_t kind, int32_t waitState) {
   const bool begun = WriteStatsView(&s->set, kind, -1) != 0;
   if (kind == 4) {
-    EngineLog().debug("session statistics: mode {} standings {}{}", s->mode,
+    EngineLog().debug(LOGLINE_SESSION_STATS_MODE_STANDINGS({}) " {}{}", s->mode,
                       WrittenRowsText(s->set.standings, StandingHasPlayer,
                                       [](const StandingRecord& r) {
                                         return fmt::format("{:#x} {}", r.playerId, r.entries[0]);
                                       }),
                       begun ? "" : " not begun");
   } else {
-    EngineLog().debug("session statistics: view {} rows {}{}", kind - 2,
+    EngineLog().debug(LOGLINE_SESSION_STATS_VIEW({}) " rows {}{}", kind - 2,
                       WrittenRowsText(s->set.sets[kind], RowHasPlayer,
                                       [](const OnlineRecord& r) {
                                         return fmt::format("{:#x} score {}", r.id, r.stats[0]);
@@ -279,8 +280,9 @@ void AwaitStatsWrite(SessionStatsSubmitter* s, int32_t nextState) {
   if (answer == -1) {
     // The statistics already made stay unwritten (the service refused or
     // failed the write): worth a line.
-    EngineLog().info("session statistics: the write of state {} ended with {:#x}, the rest is not written",
-                     s->state, GetUserRequestHandle(0).resultCode);
+    EngineLog().info(
+        "session statistics: the write of state {} ended with {:#x}, " LOGLINE_SESSION_STATS_REST_NOT_WRITTEN,
+        s->state, GetUserRequestHandle(0).resultCode);
     s->state = ss::kFailed;
   }
 }

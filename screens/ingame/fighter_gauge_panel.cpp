@@ -11,6 +11,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
@@ -200,8 +201,8 @@ void StepGaugeNotice(FighterGaugePanel* panel) {
       panel->noticeTimer = kGaugeNoticeShownSteps;
       panel->noticeState = kNoticeFadingIn;
       RingQueuePop(queue);
-      EngineLog().debug("gauge notice: side {} shows key {} amount {}", panel->side == 1 ? 1 : 0,
-                        panel->noticeKey, panel->noticeAmount);
+      EngineLog().debug(LOGLINE_GAUGE_NOTICE_SHOWS({}, {}, {}), panel->side == 1 ? 1 : 0, panel->noticeKey,
+                        panel->noticeAmount);
       break;
     }
     case kNoticeFadingIn:
@@ -855,6 +856,6 @@ void DrawGaugeNotices(FighterGaugePanel* panel) {
   }
   // The first frame the notice stands in full, once a notice.
   if (panel->noticeState == kNoticeShown && panel->noticeTimer == kGaugeNoticeShownSteps)
-    EngineLog().debug("gauge notice: side {} draws \"{}\" and \"{}\"{}", side, drawnAmount, drawnText,
+    EngineLog().debug(LOGLINE_GAUGE_NOTICE_DRAWS({}, {}, {}) "{}", side, drawnAmount, drawnText,
                       ScriptFrameNote());
 }

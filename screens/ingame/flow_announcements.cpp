@@ -7,6 +7,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "match/cue_service.h"
 #include "match/fighter/facade_cues.h"
@@ -90,7 +91,7 @@ void AddAnnouncement(FlowAnnouncer* announcer, int32_t key, const uint32_t* styl
   element->Update();
   // What the announcement puts on the screen: its layout's state, or
   // nothing where the layout has no such state.
-  EngineLog().debug("announcer: layout {} state {} {}{}", key, state,
+  EngineLog().debug(LOGLINE_ANNOUNCER_STATE({}) "{} {}{}", key, state,
                     element->asset.prepared != 0 && element->layoutId == static_cast<uint16_t>(state)
                         ? "shown"
                         : "has nothing to show",

@@ -1,6 +1,7 @@
 // System notifications and the interrupt overlay of the in-game flow.
 #include "engine/core/heap_indices.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
 #include "runtime/xapi/kernel_object.h"
@@ -103,8 +104,7 @@ uint32_t OpenInterruptOverlay(InGameFlowTask* flow, int32_t kind, uint32_t argum
   flow->stateCode = kFlowOverlay;
   flow->overlayKind = kind;
   flow->overlayArgument = argument;
-  EngineLog().debug("in-game flow: interrupt overlay of kind {} opened over state {}", kind,
-                    flow->savedStateCode);
+  EngineLog().debug(LOGLINE_INTERRUPT_OVERLAY({}, {}), kind, flow->savedStateCode);
   return 1;
 }
 

@@ -181,7 +181,7 @@ uint32_t CheckControllerLoss(InGameFlowTask* flow) {
 
 uint32_t OpenFlowOverlay(InGameFlowTask* flow, int32_t c, int32_t groupFlag, int32_t localIndex) {
   if (flow->stateCode == kFlowFight && FlowLocalOnlyWord() == 0) {
-    EngineLog().debug("in-game flow: controller {} answers no more", c);
+    EngineLog().debug(LOGLINE_CONTROLLER_ANSWERS_NO_MORE({}), c);
     const int32_t all = static_cast<int32_t>(AllFlowActorsAutomatic(flow));
     OpenMenuFor(flow, c, groupFlag, localIndex, all, c);
     flow->stateCode = kFlowPause;
@@ -217,7 +217,7 @@ void StepPauseMenu(InGameFlowTask* flow) {
     case kPauseResume: {
       if (FlowRootPartFirstWord() == 0) ClearHumanPadTasks(flow);
       flow->stateCode = kFlowFight;
-      EngineLog().debug(LOGLINE_PAUSE_RESUMED " at round clock {}", MatchClockFrames);
+      EngineLog().debug(LOGLINE_PAUSE_RESUMED_AT "{}", MatchClockFrames);
       break;
     }
     case kPauseQuitA:
@@ -227,8 +227,7 @@ void StepPauseMenu(InGameFlowTask* flow) {
       // The fight stands while the pause request does: the fight step that
       // ends the match on this exit must run.
       RequestGamePause(0);
-      EngineLog().debug("in-game flow: pause menu left by exit {} at round clock {}", flow->stateCode,
-                        MatchClockFrames);
+      EngineLog().debug(LOGLINE_PAUSE_LEFT_AT_CLOCK({}) " {}", flow->stateCode, MatchClockFrames);
       break;
     default:
       break;

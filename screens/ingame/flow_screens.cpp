@@ -4,6 +4,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
@@ -110,8 +111,8 @@ void SwitchToFighterChoiceScreen(InGameFlowTask* flow) {
                                                   int32_t(ScreenHeapIndex()));
   if (const FighterChoiceScreen* screen = flow->sideScreen) {
     EngineLog().debug(
-        "fighter choice: screen opened, automatic {} {}, {} seconds{}", screen->driver[0] != nullptr ? 1 : 0,
-        screen->driver[1] != nullptr ? 1 : 0,
+        LOGLINE_FIGHTER_CHOICE_OPENED LOGLINE_FIGHTER_CHOICE_AUTOMATIC({}, {}, {}) "{}",
+        screen->driver[0] != nullptr ? 1 : 0, screen->driver[1] != nullptr ? 1 : 0,
         screen->countdown / int32_t(gDisplayTiming.frameRate != 0 ? gDisplayTiming.frameRate : 1),
         ScriptFrameNote());
   }
@@ -139,7 +140,7 @@ void CloseFighterChoiceScreen(InGameFlowTask* flow) {
   if (flow->sideScreen == nullptr) return;
   DeleteFighterChoiceScreen(flow->sideScreen, 1);
   flow->sideScreen = nullptr;
-  EngineLog().debug("fighter choice: screen closed{}", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_FIGHTER_CHOICE_CLOSED "{}", ScriptFrameNote());
 }
 
 uint32_t IsFighterChoiceDone(InGameFlowTask* flow) {
@@ -152,7 +153,7 @@ uint32_t IsFighterChoiceDone(InGameFlowTask* flow) {
 void ForwardToResultScreen(InGameFlowTask* flow) {
   if (flow->state2Screen == nullptr) return;
   RestartWinnerIntro(flow->state2Screen);
-  EngineLog().debug("in-game flow: the winner screen plays its intro again{}", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_WINNER_INTRO_AGAIN "{}", ScriptFrameNote());
 }
 
 void AdvanceFlowScreen(InGameFlowTask* flow) {

@@ -137,11 +137,11 @@ void SetFlowDrawEnabled(InGameFlowTask* flow, uint32_t value) {
 }
 
 void InGameFlowNotifyA(InGameFlowTask* flow) {
-  EngineLog().debug("In-game flow {}: hold notice", static_cast<void*>(flow));
+  EngineLog().debug("In-game flow {}: " LOGLINE_IN_GAME_HOLD_NOTICE, static_cast<void*>(flow));
 }
 
 void InGameFlowNotifyB(InGameFlowTask* flow) {
-  EngineLog().debug("In-game flow {}: set-up restart notice", static_cast<void*>(flow));
+  EngineLog().debug("In-game flow {}: " LOGLINE_IN_GAME_RESTART_NOTICE, static_cast<void*>(flow));
   if (flow == nullptr) return;
   // The restarted set-up makes the fighters again: the gauges and the
   // flow's list let go of the old ones and stay hidden until the fight's

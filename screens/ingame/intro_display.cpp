@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/fighter/forwarders.h"
 #include "screens/ingame/in_game_flow_data.h"
@@ -28,27 +29,27 @@ std::string BannerNote(const IntroDisplay* display) {
 
 IntroDisplay* MakeIntroDisplay(Actor* actor, int32_t index) {
   IntroDisplay* display = CreateActorInfoPlate(actor, index);
-  if (display != nullptr) EngineLog().debug("info plate: fighter {} built{}", index, ScriptFrameNote());
+  if (display != nullptr) EngineLog().debug(LOGLINE_INFO_PLATE_BUILT({}) "{}", index, ScriptFrameNote());
   return display;
 }
 
 void IntroDisplayOn(IntroDisplay* display) {
   if (display == nullptr) return;
   ShowNextPlatePage(display);
-  EngineLog().debug("info plate: fighter {} shows page {} ({}){}", display->index, display->page,
+  EngineLog().debug(LOGLINE_INFO_PLATE_SHOWS({}) " page {} ({}){}", display->index, display->page,
                     BannerNote(display), ScriptFrameNote());
 }
 
 void IntroDisplayOff(IntroDisplay* display) {
   if (display == nullptr) return;
   HidePlate(display);
-  EngineLog().debug("info plate: fighter {} hides page {} ({}){}", display->index, display->page,
+  EngineLog().debug(LOGLINE_INFO_PLATE_HIDES_PAGE({}, {}) " ({}){}", display->index, display->page,
                     BannerNote(display), ScriptFrameNote());
 }
 
 void DeleteIntroDisplay(IntroDisplay* display, uint32_t flags) {
   if (display == nullptr) return;
-  EngineLog().debug("info plate: fighter {} released{}", display->index, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_INFO_PLATE_RELEASED({}) "{}", display->index, ScriptFrameNote());
   DeleteHeapObject(display, flags);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_request_service.h"
 #include "engine/files/pach.h"
@@ -196,8 +197,8 @@ void RebuildDisplaySlots() {
     record->content = kept[k].content;
     record->numberShown = 0;
   }
-  EngineLog().debug("display slots rebuilt: {} of {}, the current display's {}", rebuilt, kDisplaySlotCount,
-                    hub->currentDisplay != nullptr ? "records kept" : "absent");
+  EngineLog().debug(LOGLINE_DISPLAY_SLOTS_REBUILT_START "{} of {}, the current display's {}", rebuilt,
+                    kDisplaySlotCount, hub->currentDisplay != nullptr ? "records kept" : "absent");
 }
 
 int32_t IsDisplaySlotReady(const DisplaySlotHub* hub, int32_t slot) {

@@ -6,6 +6,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/fighter/facade_cues.h"
 #include "render/display_timing.h"
 #include "screens/manager/hmcl_facade.h"
@@ -223,8 +224,9 @@ void ApplyServiceRequest(RequestHub* hub, ServiceRequest* request) {
       if (!shown.empty()) shown += ' ';
       shown += hub->lineStart[line];
     }
-    EngineLog().debug("request hub: kind {} text {} \"{}\" display time {} wait mode {}{}", kind,
-                      request->textId, shown, request->displayTime, request->waitMode, ScriptFrameNote());
+    EngineLog().debug(
+        LOGLINE_REQUEST_HUB_SAYS({}, {}, {}) " display time {} " LOGLINE_REQUEST_WAIT_MODE({}) "{}", kind,
+        request->textId, shown, request->displayTime, request->waitMode, ScriptFrameNote());
     if (IsQuestionKind(kind)) {
       hub->optionCount = 2;
     } else if (IsChoiceKind(kind)) {

@@ -601,7 +601,7 @@ void SelectModeSequence(Sequence4* s) {
       const RootSlotEntry* slot1 = GetRootSlot(1);
       const ParamRecord* side0 = FindParamRecord(ActorSetupTable, 0);
       const ParamRecord* side1 = FindParamRecord(ActorSetupTable, 1);
-      EngineLog().info("front end: the match starts with slot codes {} and {}, set-up figures {} and {}",
+      EngineLog().info(LOGLINE_FRONT_END_MATCH_CODES({}, {}) " set-up figures {} and {}",
                        slot0 != nullptr ? int64_t(slot0->U32(SlotDataLayout::kVariantCode)) : -1,
                        slot1 != nullptr ? int64_t(slot1->U32(SlotDataLayout::kVariantCode)) : -1,
                        side0 != nullptr ? int64_t(side0->id) : -1,

@@ -5,6 +5,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -256,7 +257,7 @@ void OpenSubPanel(HmclSubPanelMenu* menu) {
       if (code == 1) menu->subPanel = ConstructHmclStateClassB(memory, kGroup, menu->controller, 0);
       if (code == 2) menu->subPanel = ConstructHmclStateClassC(memory, kGroup, menu->controller, 0);
     }
-    EngineLog().debug("sub-panel menu: item {} opens its panel", code);
+    EngineLog().debug(LOGLINE_SUB_PANEL_OPENS({}), code);
   }
   menu->SubPanelOpened();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
@@ -276,7 +277,7 @@ int32_t IsExitCodeSet() { return MatchExitCode != 0 ? 1 : 0; }
 
 void SwitchSequenceOnExit() {
   const MatchSequenceCreators& make = gMatchSequenceCreators;
-  EngineLog().debug("match session: the menu ends with exit code {}{}", MatchExitCode, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_MENU_ENDS({}) "{}", MatchExitCode, ScriptFrameNote());
   switch (MatchExitCode) {
     case 1:
       CueServiceCallB();
@@ -507,7 +508,7 @@ void CommitSelection(MatchMenuControl* c, int32_t withPrompts) {
   c->selectedId = value;
   c->selectedSubKey = 0;
   c->confirmedId = value >= 1000 ? -1 : GetEntryValue(c, value, 0);
-  EngineLog().debug("match menu: selection {} taken at depth {}{}", value, level, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_MENU_SELECTION_TAKEN({}, {}) "{}", value, level, ScriptFrameNote());
   RefreshEntryList(c);
   c->EnterHandoffState();
 }
@@ -558,8 +559,7 @@ void GoBackLevel(MatchMenuControl* c) {
     c->selectedId = c->confirmedId;
     PopMenuLevel(c);
   }
-  EngineLog().debug("match menu: back to selection {} at depth {}{}", c->selectedId, c->depth,
-                    ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_MENU_BACK({}, {}) "{}", c->selectedId, c->depth, ScriptFrameNote());
   RefreshEntryList(c);
   c->EnterHandoffState();
 }

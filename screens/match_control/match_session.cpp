@@ -5,6 +5,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/mutex_record.h"
 #include "engine/core/task_list.h"
 #include "engine/core/thread_heap.h"
@@ -154,14 +155,14 @@ namespace {
 void TraceSessionStep(const char* what, int32_t value, int32_t& traced) {
   if (value == traced) return;
   traced = value;
-  EngineLog().debug("match session: {} {}{}", what, value, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_SESSION "{} {}{}", what, value, ScriptFrameNote());
 }
 
 }  // namespace
 
 void RunSetupStep(MatchSessionSequence* s) {
   if (s == nullptr) return;
-  TraceSessionStep("set-up step", s->setupStep, gTracedSetupStep);
+  TraceSessionStep(LOGLINE_MATCH_SESSION_SETUP_STEP_WORDS, s->setupStep, gTracedSetupStep);
   switch (s->setupStep) {
     case 0:
       if (gHmclRoot == nullptr) EnsureHmclRoot(2);
@@ -196,7 +197,7 @@ void RunEndPhase(MatchSessionSequence* s) {
   MatchMenuControl* c = gMatchMenuControl;
   if (s == nullptr || c == nullptr) return;
   MatchMenuPresenter* presenter = c->presenter;
-  TraceSessionStep("end phase", s->endPhase, gTracedEndPhase);
+  TraceSessionStep(LOGLINE_MATCH_SESSION_END_PHASE_WORDS, s->endPhase, gTracedEndPhase);
   switch (s->endPhase) {
     case 0:
       StartMenuTransition(c);
@@ -594,7 +595,7 @@ void RunPlacementStep(MatchSceneHandler* h) {
   const int32_t entered = h->step;
   PlacementStep(h);
   if (h->step != entered)
-    EngineLog().debug("match scene: placement step {} -> {}{}", entered, h->step, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_MATCH_SCENE_PLACEMENT_STEP({}, {}) "{}", entered, h->step, ScriptFrameNote());
 }
 
 void RunReleaseStep(MatchSceneHandler* h) {
@@ -640,7 +641,7 @@ void DetachMatchActors(MatchSceneHandler* h) {
   }
   SlotManagerCallAB();
   h->reservedB = 1;
-  EngineLog().debug("match scene: the fighters are taken out of play{}", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_MATCH_SCENE_FIGHTERS_OUT "{}", ScriptFrameNote());
 }
 
 void SetSceneVisible(MatchSceneHandler* h, int32_t value) {

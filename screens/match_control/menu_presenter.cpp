@@ -4,6 +4,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/sequence.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/player_record_store.h"
@@ -393,7 +394,7 @@ void ModeSevenStep(MatchMenuPresenter* p) {
     case 2: {
       const int32_t answer = PromptAnswer();
       if (answer == 0) break;
-      EngineLog().debug("match menu: the leave question answered {}{}", answer == 1 ? "yes" : "no",
+      EngineLog().debug(LOGLINE_MATCH_MENU_LEAVE_ANSWERED({}) "{}", answer == 1 ? "yes" : "no",
                         ScriptFrameNote());
       if (answer == 1) {
         SetMenuExitCode(3);
@@ -452,8 +453,7 @@ void PresenterModeFourStep(MatchMenuPresenter* p) {
       if (p->dialog != nullptr && p->dialog->HeldOpIsFinished() == 0) break;
       DeleteDialog(&p->dialog);
       p->modeFourStep = 3;
-      EngineLog().debug("match menu: the operation is closed; the fighters are placed again{}",
-                        ScriptFrameNote());
+      EngineLog().debug(LOGLINE_MATCH_MENU_OPERATION_CLOSED "{}", ScriptFrameNote());
       if (p->sceneHandler != nullptr) {
         DetachMatchActors(p->sceneHandler);
         StartPlacementStage(p->sceneHandler);
@@ -464,8 +464,7 @@ void PresenterModeFourStep(MatchMenuPresenter* p) {
       CloseNotification();
       p->mode = 0;
       p->modeFourStep = 4;
-      EngineLog().debug("match menu: the operation's close ends with the fighters placed{}",
-                        ScriptFrameNote());
+      EngineLog().debug(LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "{}", ScriptFrameNote());
       break;
     default:
       break;
@@ -517,7 +516,7 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       } else {
         p->modeFiveStep = 5;
       }
-      EngineLog().debug("match menu: record values {} {}{}", first ? "A" : "B",
+      EngineLog().debug(LOGLINE_MATCH_MENU_RECORD_VALUES({}) " {}{}", first ? "A" : "B",
                         success ? "stored" : "not stored: the operation failed", ScriptFrameNote());
       DeleteDialog(&p->dialog);
       Notify(p);
@@ -538,7 +537,7 @@ void PresenterModeFiveStep(MatchMenuPresenter* p) {
       CloseNotification();
       p->mode = 0;
       p->modeFiveStep = 8;
-      EngineLog().debug("match menu: the values' store ends with the fighters placed{}", ScriptFrameNote());
+      EngineLog().debug(LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "{}", ScriptFrameNote());
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/player_record_data.h"
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
@@ -67,7 +68,7 @@ int32_t IsRecordBannerDone(RecordBanner* banner) {
   // only the fade is waited for (the missing animation named once).
   if (instance == nullptr) {
     if (banner->missingNamed == 0)
-      EngineLog().info("record screen: banner element {} has no animation; not waited for", element);
+      EngineLog().info(LOGLINE_RECORD_SCREEN_BANNER_ELEMENT " {} has no animation; not waited for", element);
     banner->missingNamed = 1;
     return banner->fade.finished != 0 ? 1 : 0;
   }

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_data.h"
 #include "engine/text/string_utils.h"
@@ -69,7 +70,8 @@ int32_t RecordOptionList::CanButtonAction1() { return HasSeveralOptions(this); }
 
 void RecordOptionList::ButtonAction1() {
   AdvanceOptionRow(this);
-  EngineLog().debug("record screen: option {} chosen (row {})", GetCurrentOptionId(this), currentRow);
+  EngineLog().debug(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}) " (row {})", GetCurrentOptionId(this),
+                    currentRow);
 }
 
 RecordOptionList* ConstructRecordOptionList(void* memory, Object2D* layer, HmclPairHolder* optionSource,
@@ -184,7 +186,7 @@ int32_t IsCurrentOptionReady(const RecordOptionList* list) {
   // is ready (the missing animation named once).
   if (instance == nullptr) {
     if (list->missingNamed == 0)
-      EngineLog().info("record screen: option cell {} has no animation; not waited for", e);
+      EngineLog().info(LOGLINE_RECORD_SCREEN_OPTION_CELL " {} has no animation; not waited for", e);
     list->missingNamed = 1;
     return 1;
   }

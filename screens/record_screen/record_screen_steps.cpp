@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/heap_new.h"
@@ -178,7 +179,7 @@ void RecordScreenSelectStep(RecordScreen* screen) {
     // participant backs out, so its creator goes back to its menus. (Online,
     // the session's holder drives the screen and decides its ending.)
     if (!RecordScreenOnline() && !confirmed && RecordEntryHasSelectableChoice(entry) == 0) {
-      EngineLog().info("record screen: side {} has no fighter it can choose; the screen backs out",
+      EngineLog().info("record screen: side {} " LOGLINE_RECORD_SCREEN_NO_FIGHTER "; the screen backs out",
                        entry->participantIndex);
       RecordScreenBackOutAll(screen, -1);
       return;

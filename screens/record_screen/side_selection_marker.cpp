@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/player_record_data.h"
 #include "match/fighter/facade_cues.h"
 #include "ui/ag2d/ag2d_instance.h"
@@ -72,7 +73,7 @@ int32_t IsSideMarkerDone(SideSelectionMarker* marker, int32_t side) {
   // play: it counts as done (named once), so the choosing is never held.
   if (instance == nullptr) {
     if (marker->missingNamed == 0)
-      EngineLog().info("record screen: marker element {} has no animation; not waited for", element);
+      EngineLog().info(LOGLINE_RECORD_SCREEN_MARKER_ELEMENT " {} has no animation; not waited for", element);
     marker->missingNamed = 1;
     return 1;
   }

@@ -68,7 +68,7 @@ ScreenSetAPanel* MakeScreenSetAPanel(int32_t kind, const PanelRequest* request) 
 // through the set shows there.
 ScreenSetAPanel* NewScreenSetAPanel(int32_t kind, const PanelRequest* request) {
   ScreenSetAPanel* panel = MakeScreenSetAPanel(kind, request);
-  EngineLog().debug(LOGLINE_SET_A_PANEL({}) "{}{}", kind, panel != nullptr ? "" : " (none made)",
+  EngineLog().debug(LOGLINE_SET_A_PANEL({}) "{}{}", kind, panel != nullptr ? "" : " " LOGLINE_SET_A_NONE_MADE,
                     ScriptFrameNote());
   return panel;
 }

@@ -3,6 +3,7 @@
 #include "base/blob.h"
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
@@ -322,9 +323,8 @@ ScreenSetAPanelKind10::ScreenSetAPanelKind10(const PanelRequest* request) : Scre
   ShowEntryPage(3, listSlot, itemIndex, quantityBase);
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
   BindKind10Display();
-  EngineLog().debug(
-      "screen set A: level dialog of item entry {} shows level {}, amount {}, price {}, cost {}{}", itemIndex,
-      levelText, quantityText, priceText, costText, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SET_A_LEVEL_DIALOG "{} shows level {}, amount {}, price {}, cost {}{}", itemIndex,
+                    levelText, quantityText, priceText, costText, ScriptFrameNote());
   input.holdState = 0;
   EnterHmclPanelState();
   SetHmclTargetById(sad::kLevelOptions[0].hmclTarget, 0);
@@ -540,7 +540,7 @@ void ScreenSetAPanelKind10::UpdateLive() {
       SetKind10QuantityBase(0);
       FacadePlayCue(uint16_t(sad::kLevelCue));
       SetProfileChanged(1);
-      EngineLog().debug("screen set A: item entry {} goes to level {} for {} {}; money {}, points {}{}",
+      EngineLog().debug(LOGLINE_SET_A_ITEM_ENTRY "{} goes to level {} for {} {}; money {}, points {}{}",
                         itemIndex, amount, paid, answer == 0 ? "money" : "points", GetRecordStoreBalance(),
                         GetRecordStorePoints(), ScriptFrameNote());
     }
@@ -645,14 +645,14 @@ void ScreenSetAPanelKind14::UpdateLive() {
 }
 
 void ScreenSetAPanelKind14::SellItem() {
-  EngineLog().debug("screen set A: item entry {} of list slot {} sold, money after {}{}", itemIndex, listSlot,
+  EngineLog().debug(LOGLINE_SET_A_ITEM_ENTRY "{}" LOGLINE_SET_A_SOLD({}, {}) "{}", itemIndex, listSlot,
                     balanceAfterSale, ScriptFrameNote());
   SellEntry(this, listSlot, entryIndex, balanceAfterSale);
   closeRequested = 1;
 }
 
 void ScreenSetAPanelKind14::EquipItem() {
-  EngineLog().debug("screen set A: item entry {} of list slot {} equipped{}", itemIndex, listSlot,
+  EngineLog().debug(LOGLINE_SET_A_ITEM_ENTRY "{}" LOGLINE_SET_A_EQUIPPED({}) "{}", itemIndex, listSlot,
                     ScriptFrameNote());
   EquipEntry(listSlot, itemIndex);
 }

@@ -7,6 +7,7 @@
 #include "base/blob.h"
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/records/player_records.h"
 #include "engine/records/record_store_blocks.h"
@@ -216,8 +217,8 @@ EditPartPanel::EditPartPanel(const PanelRequest* request) : ScreenSetAPanel(requ
   layoutVariant = rowCount >= 2 && rowCount <= 5 ? rowCount - 2 : (rowCount == 1 ? 0 : 4);
   std::string offered;
   for (int32_t k = 0; k < rowCount; ++k) offered += " " + std::to_string(rows[k].value);
-  EngineLog().debug("screen set A: part menu of slot {} offers {} rows:{}{}", ItemSelectionWord(0), rowCount,
-                    offered, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SET_A_PART_MENU "{}" LOGLINE_SET_A_PART_MENU_OFFERS "{} rows:{}{}",
+                    ItemSelectionWord(0), rowCount, offered, ScriptFrameNote());
   CreateRowObjects(this);
   input.axisA = ListenerAxis{0, rowCount, 1, 1};
   SetFloatParamKey(&params, 0, scd::kHighlightStart, scd::kHighlightEnd, scd::kHighlightFrames);
@@ -628,9 +629,9 @@ int32_t ColourEditPanel::CommitColourEdit() {
   }
   const bool changed = std::memcmp(orig.data(), cur.data(), ItemRecordLayout::kSize) != 0;
   if (changed) RunStateChange(q, cur.data(), check, 1);
-  EngineLog().debug(
-      "screen set A: colour edit of part {} of slot {} (mode {}) puts colour {:02X}{:02X}{:02X}{}{}", i, slot,
-      mode, word[1], word[2], word[3], changed ? "" : " (unchanged)", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SET_A_COLOUR_EDIT({}) "{}" LOGLINE_SET_A_COLOUR_MODE({}) "{:02X}{:02X}{:02X}{}{}",
+                    i, slot, mode, word[1], word[2], word[3], changed ? "" : " (unchanged)",
+                    ScriptFrameNote());
   return 1;
 }
 

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/player_records.h"
 #include "engine/slots/slot_catalogue.h"
@@ -158,7 +159,7 @@ void SlotItemListPanel::BuildSlotItemList(int32_t mode) {
   std::string ids;
   for (int32_t i = 0; i < entryCount && i < 1000; ++i)
     ids += (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey);
-  EngineLog().debug("screen set A: slot {} lists {} owned items: {}", contextId, entryCount, ids);
+  EngineLog().debug(LOGLINE_SET_A_SLOT_LISTS({}, {}, {}), contextId, entryCount, ids);
 }
 
 void SlotItemListPanel::SetSlotItemPreviewTarget(int32_t flag) {
@@ -384,7 +385,7 @@ void ScreenSetAPanelKind11::RebuildItemList(int32_t mode) {
   for (int32_t i = 0; i < itemCount && i < 1000; ++i)
     listed +=
         (i == 0 ? "" : " ") + std::to_string(entries[i].itemKey) + "/" + std::to_string(entries[i].itemIndex);
-  EngineLog().debug("screen set A: list slot {} lists {} items in order {}: {}{}", listSlot, itemCount,
+  EngineLog().debug(LOGLINE_SET_A_LIST_SLOT({}) LOGLINE_SET_A_LIST_ORDER({}, {}) "{}{}", listSlot, itemCount,
                     sortMode, listed, ScriptFrameNote());
 }
 
@@ -588,7 +589,7 @@ int32_t ScreenSetAPanelKind18::ApplyKind18Entry() {
   SetItemRecordSubItem(w.data(), part, key, nullptr);
   const bool changed = std::memcmp(b.data(), w.data(), ItemRecordLayout::kSize) != 0;
   if (changed) RunStateChange(q, w.data(), check, 1);
-  EngineLog().debug("screen set A: entry list puts entry {} into part {} of slot {}{}{}", key, part, slot,
+  EngineLog().debug(LOGLINE_SET_A_ENTRY_LIST "{}" LOGLINE_SET_A_INTO_PART({}) "{}{}{}", key, part, slot,
                     changed ? "" : " (unchanged)", ScriptFrameNote());
   return 1;
 }

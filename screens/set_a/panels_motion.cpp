@@ -66,7 +66,8 @@ CategoryItemListPanel::CategoryItemListPanel(const PanelRequest* request, int32_
   for (int32_t i = 0; i < entryCount; ++i)
     if (entries[i].entry != nullptr)
       ids += (ids.empty() ? "" : " ") + std::to_string(TableAEntryId(*entries[i].entry));
-  EngineLog().debug("screen set A: category {} lists {} items: {}", category, entryCount, ids);
+  EngineLog().debug(LOGLINE_SET_A_CATEGORY "{}" LOGLINE_SET_A_CATEGORY_LISTS({}) "{}", category, entryCount,
+                    ids);
   SetListState(&list, ListState{1, 1, entryCount, 13, 0, 0, 2, 10});
   for (int32_t i = 0; i < entryCount; ++i) {
     if (entries[i].entry == nullptr || int32_t(TableAEntryId(*entries[i].entry)) != request->params[0])
@@ -133,7 +134,8 @@ void CategoryItemListPanel::SelectionChanged() {
 }
 
 void CategoryItemListPanel::ApplyCategoryItem(int32_t position, int32_t itemId, int32_t key) {
-  EngineLog().debug(LOGLINE_SET_A_PANEL({}) " puts item {} (key {}) into the profile", kind, itemId, key);
+  EngineLog().debug(LOGLINE_SET_A_PANEL({}) LOGLINE_SET_A_PUTS_ITEM "{} (key {}) into the profile", kind,
+                    itemId, key);
   SetProfileChanged(1);
   const int32_t* table = kind == 24 ? sad::kSlotKeysKind22 : sad::kSlotKeysKind23;
   switch (kind) {

@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/player_records.h"
@@ -178,7 +179,7 @@ void ScreenSetAFlowDispatch(ScreenSetAScene* s) {
   if (s == nullptr) return;
   // Each state the set enters, once, so that a player's road shows in the log.
   if (s->state != s->loggedState) {
-    EngineLog().debug("screen set A: state {}{}", s->state, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_SET_A_STATE({}) "{}", s->state, ScriptFrameNote());
     s->loggedState = s->state;
   }
   DisplaySlotHub* hub = gDisplaySlotHub;

@@ -5,6 +5,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/player_records.h"
@@ -255,7 +256,7 @@ void ScreenSetBFlowDispatch(ScreenSetBSequence* s) {
   if (s == nullptr) return;
   // Each command the set enters, once, so that a player's road shows in the log.
   if (s->commandCode != s->loggedCommand) {
-    EngineLog().debug("screen set B: command {}{}", s->commandCode, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_SET_B_COMMAND({}) "{}", s->commandCode, ScriptFrameNote());
     s->loggedCommand = s->commandCode;
   }
   switch (s->commandCode) {

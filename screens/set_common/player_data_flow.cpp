@@ -393,7 +393,7 @@ int32_t PlayerDataFlow::StepSaveFlow() {
     case 7:
     case 8:
     case 9:
-      EngineLog().info("player data flow: the player's data were not saved");
+      EngineLog().info(LOGLINE_PLAYER_DATA_NOT_SAVED);
       SaveFailedHook();
       saveState = 10;
       break;

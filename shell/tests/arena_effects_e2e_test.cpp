@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -37,8 +38,8 @@ TEST_F(ArenaEffectsTest, TheStagesGlassPaneIsBuiltWithItsMorphTarget) {
   const RunResult r = RunTitle();
   ASSERT_EQ(r.exitCode, 0) << r.log;
   // The pane is one box of eight corners.
-  EXPECT_EQ(CountOf(r.log, "render node: batch 0 of 8 vertices has 1 morph targets"), 1) << r.log;
-  EXPECT_EQ(r.log.find("render node: stream buffer"), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_NODE_MORPH_TARGETS(0, 8, 1)), 1) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_NODE_STREAM_BUFFER), std::string::npos) << r.log;
 }
 
 }  // namespace

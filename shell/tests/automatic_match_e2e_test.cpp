@@ -72,11 +72,11 @@ TEST_F(AutomaticMatchTest, StartMidFightEndsTheAutomaticMatchAndTheTitleAnswersT
   // The press came while the computer fighters fought, and it ended the
   // fight: the match flow went from the fight straight to its end steps.
   ExpectInOrder(
-      r.log, {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
-              "automatic match: START on pad 0 ends it", LOGLINE_MATCH_FLOW_STEP(9, 15),
+      r.log, {LOGLINE_TITLE_NO_START, LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
+              LOGLINE_AUTOMATIC_MATCH_ENDED(0), LOGLINE_MATCH_FLOW_STEP(9, 15),
               LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SCREEN_TABLE_ENTRY(6), LOGLINE_SCREEN_TABLE_ENTRY(7)});
-  EXPECT_EQ(FrameOf(r.log, "automatic match: START on pad 0 ends it"), kEndPressFrame) << r.log;
-  EXPECT_EQ(CountOf(r.log, "automatic match: START on pad "), 1u) << r.log;
+  EXPECT_EQ(FrameOf(r.log, LOGLINE_AUTOMATIC_MATCH_ENDED(0)), kEndPressFrame) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_AUTOMATIC_MATCH_START_ON_PAD), 1u) << r.log;
   // No decision: no judging, no winner.
   EXPECT_EQ(r.log.find(LOGLINE_JUDGING_START), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_VICTORY_START), std::string::npos) << r.log;

@@ -30,9 +30,8 @@ class ChainPunchTest : public process_support::GameRunFixture {
 };
 
 std::string Window(int code) {
-  return fmt::format("fighter 0: follow-up window on action {} (code {}, frames {} to {})",
-                     sample_data::kSamplePunchAction, code, sample_data::kSamplePunchChainStartFrame,
-                     sample_data::kSamplePunchChainEndFrame);
+  return fmt::format(LOGLINE_FOLLOW_UP_WINDOW(0, {}, {}, {}, {}), sample_data::kSamplePunchAction, code,
+                     sample_data::kSamplePunchChainStartFrame, sample_data::kSamplePunchChainEndFrame);
 }
 
 // Each click throws the punch from the stance and opens its window on the
@@ -51,9 +50,9 @@ TEST_F(ChainPunchTest, TheDpadInThePunchsWindowChainsThePunchAndTheStickClosesAW
   const uint16_t punch = sample_data::kSamplePunchAction;
   const std::string thrown =
       fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction, punch);
-  const std::string followUp = fmt::format("fighter 0: follow-up action {} (0, 0)", punch);
+  const std::string followUp = fmt::format(LOGLINE_FOLLOW_UP_ACTION(0, {}, 0, 0), punch);
   const std::string chained = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), punch, punch);
-  const std::string closed = "fighter 0: follow-up window closed by the stick";
+  const std::string closed = LOGLINE_FOLLOW_UP_CLOSED(0);
   ExpectInOrder(inFight, {thrown, Window(0), followUp, chained,  // the first click and the D-pad's up
                           thrown, Window(0), closed,             // the second, left alone
                           thrown, Window(1)});                   // the third, running

@@ -14,6 +14,7 @@
 
 #include "engine/core/log_lines.h"
 #include "match/events/events_data.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -46,34 +47,33 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
   EXPECT_EQ(CountOf(r.log, start), std::size(scripted_roads::kClickMovePresses)) << r.log;
   // The computer's fighter never sets the button: only the player's
   // fighter plays the move.
-  EXPECT_EQ(CountOf(r.log, "limb lock 0 on"), std::size(scripted_roads::kClickMovePresses)) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_LIMB_LOCK_ON(0)), std::size(scripted_roads::kClickMovePresses)) << r.log;
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   const uint16_t move = sample_data::kSampleClickMoveAction;
   const int sub = sample_data::kSampleClickMoveSubState;
   const std::vector<std::string> events = {
-      start, Fighter0(fmt::format("limb lock {} on", sample_data::kSampleClickLimb - 1)),
-      Fighter0(fmt::format("event value {}", sample_data::kSampleClickEventValue)), "input: pad 0 vibrates",
-      Fighter0("partner slot 1, fighter 1"),
+      start, Fighter0(fmt::format(LOGLINE_LIMB_LOCK_ON({}), sample_data::kSampleClickLimb - 1)),
+      Fighter0(fmt::format(LOGLINE_EVENT_VALUE({}), sample_data::kSampleClickEventValue)),
+      LOGLINE_PAD_VIBRATES(0), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
       // The fighter looks at its opponent: its look task is made.
       Fighter0("looks at fighter 1"), Fighter0("'LFAC' look task made"),
       // The partner's figure has no contact spots: the channel keeps no
       // spot; the chosen target is found, the second slot's cleared again.
-      Fighter0("contact record 67 on slot 0: spot 0, target slot -1"),
-      Fighter0("contact record 74 on slot 1: spot 0, target slot 0"),
-      Fighter0("contact record 229 on slot 1: spot 0, target slot -1"),
+      Fighter0(LOGLINE_CONTACT_RECORD(67, 0, 0, -1)), Fighter0(LOGLINE_CONTACT_RECORD(74, 1, 0, 0)),
+      Fighter0(LOGLINE_CONTACT_RECORD(229, 1, 0, -1)),
       // The opponent stands: the solver's opponent chain is set.
-      Fighter0("opponent chain 1 to fighter 1"),
+      Fighter0(LOGLINE_OPPONENT_CHAIN(1, 1)),
       fmt::format("gRAT: fighter 0 holds body point {} at rope level {} (on the ring's ropes)",
                   sample_data::kSampleClickRopePoint - 1, sample_data::kSampleClickRopeLevel),
       // While the hold lasts, the fighter's body point presses the rope.
-      fmt::format("gRAT: fighter 0 presses rope {} of ring side", sample_data::kSampleClickRopeLevel),
+      fmt::format(LOGLINE_PRESSES_ROPE(0, {}), sample_data::kSampleClickRopeLevel),
       Fighter0("'COBL' colour task built"),
-      Fighter0(fmt::format("motion time set to {}", 2 * sample_data::kSampleClickJumpKey)),
-      Fighter0("contact slot 0 ends"),
-      Fighter0(fmt::format("limb lock {} off", sample_data::kSampleClickLimb - 1)),
-      fmt::format("gRAT: fighter 0 lets body point {} go", sample_data::kSampleClickRopePoint - 1),
-      Fighter0("looks at fighter -1"), Fighter0("partner slot 1, fighter 1"),
+      Fighter0(fmt::format(LOGLINE_MOTION_TIME_SET({}), 2 * sample_data::kSampleClickJumpKey)),
+      Fighter0(LOGLINE_CONTACT_SLOT_ENDS(0)),
+      Fighter0(fmt::format(LOGLINE_LIMB_LOCK_OFF({}), sample_data::kSampleClickLimb - 1)),
+      fmt::format(LOGLINE_LETS_POINT_GO(0, {}), sample_data::kSampleClickRopePoint - 1),
+      Fighter0("looks at fighter -1"), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
       Fighter0(fmt::format("action {} goes on in sub-state {}", move, sub)),
       Fighter0(fmt::format("turned by {:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
       Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1)),

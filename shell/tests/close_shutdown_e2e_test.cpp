@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
 #include "shell/tests/scripted_roads.h"
@@ -61,19 +62,19 @@ class CloseShutdownTest : public process_support::GameRunFixture {
   static void ExpectCloseShutdown(const RunResult& run, int closeFrame,
                                   const std::vector<std::string>& scene) {
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    std::vector<std::string> lines = {
-        "Pad script: window close asked after frame " + std::to_string(closeFrame),
-        "[core] [info] " LOGLINE_WINDOW_CLOSING, "game thread: the online library stopped at a close after "};
+    std::vector<std::string> lines = {LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER() + std::to_string(closeFrame),
+                                      "[core] [info] " LOGLINE_WINDOW_CLOSING,
+                                      LOGLINE_ONLINE_STOPPED_AT_CLOSE_AFTER};
     lines.insert(lines.end(), scene.begin(), scene.end());
     lines.push_back(LOGLINE_GAME_THREAD_CLOSED_START);
-    lines.push_back("Title terminated; hard-exiting process.");
+    lines.push_back(LOGLINE_TITLE_TERMINATED);
     ExpectInOrder(run.log, lines);
     // The shutdown finished within the shell's wait, cleanly.
-    EXPECT_EQ(run.log.find("did not stop in time"), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("Storage write still in progress"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_TITLE_NOT_STOPPED), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_STORAGE_WRITE_AT_EXIT), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("[warning]"), std::string::npos) << run.log;
-    const int64_t stopped = LineMilliseconds(run.log, "game thread: the online library stopped at a close");
+    const int64_t stopped = LineMilliseconds(run.log, LOGLINE_ONLINE_STOPPED_AT_CLOSE);
     const int64_t done = LineMilliseconds(run.log, LOGLINE_GAME_THREAD_CLOSED_START);
     ASSERT_GE(stopped, 0) << run.log;
     ASSERT_GE(done, stopped) << run.log;
@@ -90,7 +91,7 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
   std::string script = scripted_roads::NamedPlayerRoad();
   scripted_roads::AppendClose(&script, kFrontEndCloseFrame);
   const RunResult first = Start(script, "front_end");
-  ExpectCloseShutdown(first, kFrontEndCloseFrame, {"shutdown: sequence 4 ("});
+  ExpectCloseShutdown(first, kFrontEndCloseFrame, {LOGLINE_SHUTDOWN_SEQUENCE_NAMED(4)});
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());
 
@@ -99,7 +100,7 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
   scripted_roads::AppendLoadedBoxPress(&restart);
   scripted_roads::AppendClose(&restart, kRestartCloseFrame);
   const RunResult second = Start(restart, "second");
-  ExpectCloseShutdown(second, kRestartCloseFrame, {"shutdown: sequence "});
+  ExpectCloseShutdown(second, kRestartCloseFrame, {LOGLINE_SHUTDOWN_SEQUENCE});
   ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
                              LOGLINE_FRONT_END_STEP(8)});
   EXPECT_EQ(SavedImage(), image);
@@ -109,7 +110,7 @@ TEST_F(CloseShutdownTest, AFrontEndCloseShutsTheTitleDownAndTheSaveSurvivesIt) {
 // down with its stage parts, before the services go.
 TEST_F(CloseShutdownTest, AMatchCloseEndsTheFightAndTearsTheStageDown) {
   const RunResult run = Start(scripted_roads::MatchSceneRoadScript(kMatchCloseFrame), "match");
-  ExpectCloseShutdown(run, kMatchCloseFrame, {"shutdown: sequence 6 (", "shutdown: the arena of stage "});
+  ExpectCloseShutdown(run, kMatchCloseFrame, {LOGLINE_SHUTDOWN_SEQUENCE_NAMED(6), LOGLINE_SHUTDOWN_ARENA});
 }
 
 }  // namespace

@@ -18,17 +18,15 @@
 namespace computer_fight {
 
 // The lines the checks rely on.
-inline std::string IssuesMove(int fighter) { return fmt::format("CMIF: fighter {} issues move ", fighter); }
-inline std::string LandsBlow(int fighter) { return fmt::format("hit: fighter {} lands a blow of ", fighter); }
+inline std::string IssuesMove(int fighter) { return fmt::format(LOGLINE_CMIF_ISSUES_MOVE({}), fighter); }
+inline std::string LandsBlow(int fighter) { return fmt::format(LOGLINE_HIT_LANDS({}), fighter); }
 // What a landed blow costs its attacker: "hit: fighter A pays for its
 // blow: part 3 C of M, part 4 C of M at frame F", just before the blow's
 // own line.
-inline std::string PaysForBlow(int fighter) {
-  return fmt::format("hit: fighter {} pays for its blow: ", fighter);
-}
+inline std::string PaysForBlow(int fighter) { return fmt::format(LOGLINE_HIT_PAYS({}), fighter); }
 inline constexpr char kFightBegins[] = LOGLINE_MATCH_FLOW_STEP(8, 9);
 inline constexpr char kFightEnds[] = LOGLINE_MATCH_FLOW_STEP(9, );
-inline constexpr char kOpponentAway[] = ", its opponent ";
+inline constexpr char kOpponentAway[] = LOGLINE_CMIF_OPPONENT_AWAY;
 
 // An attacker's parts 3 and 4 after a blow, read from its PaysForBlow line.
 struct ArmCondition {
@@ -83,7 +81,7 @@ inline std::vector<IssuedMove> IssuedMoves(const std::string& text, int fighter)
 // Where the round placed fighter `fighter` ("fight start: fighter N at (x,
 // y, z) ..."), as x and z; false when the round names no place for it.
 inline bool RoundStartPlace(const std::string& fight, int fighter, float* x, float* z) {
-  const std::string at = fmt::format("fight start: fighter {} at (", fighter);
+  const std::string at = fmt::format(LOGLINE_FIGHT_START_AT({}), fighter);
   // The round's place is logged just before its fight begins.
   const size_t from = fight.find(at);
   if (from == std::string::npos) return false;
@@ -108,7 +106,7 @@ inline void ExpectTheComputerClosesInAndLandsBlowsInEveryRound(const std::string
     SCOPED_TRACE(fmt::format("fighter {}, round {}", fighter, r + 1));
     const std::string& fight = fights[r].text;
     // The places come with the fight's start, just before it begins.
-    const size_t placed = log.rfind("fight start: fighter 0 at (", fights[r].at);
+    const size_t placed = log.rfind(LOGLINE_FIGHT_START_AT(0), fights[r].at);
     ASSERT_NE(placed, std::string::npos) << log.substr(0, fights[r].at);
     const std::string places = log.substr(placed, fights[r].at - placed);
     float x[2] = {}, z[2] = {};

@@ -22,6 +22,7 @@
 #include "base/blob.h"
 #include "engine/core/log_lines.h"
 #include "engine/records/record_layouts.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "screens/service_request.h"
 #include "screens/services/service_data.h"
@@ -148,22 +149,22 @@ TEST_F(ContentPackageTest, TheScanReadsThePackagesSkipsADamagedOneAndTheSaveIsSt
   ASSERT_EQ(first.exitCode, 0) << first.log;
   // Each scan of the run (the start-up's and the rescans after it) names
   // every package once.
-  const size_t scans = CountOf(first.log, "content enumeration: 3 packages listed");
+  const size_t scans = CountOf(first.log, LOGLINE_CONTENT_LISTED(3));
   EXPECT_GE(scans, 1u) << first.log;
   for (const char* name :
        {sample_data::kSampleContentPackage, sample_data::kSampleExtraContentPackage, kDamagedPackage})
-    EXPECT_EQ(CountOf(first.log, fmt::format("content package \"{}\" (", name)), scans) << name << "\n"
-                                                                                        << first.log;
+    EXPECT_EQ(CountOf(first.log, fmt::format(LOGLINE_CONTENT_PACKAGE({}), name)), scans) << name << "\n"
+                                                                                         << first.log;
   process_support::ExpectInOrder(
-      first.log, {fmt::format("content package \"{}\" (", sample_data::kSampleExtraContentPackage),
-                  fmt::format("catalog of order key {}, level {}", sample_data::kSampleExtraContentOrderKey,
+      first.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), sample_data::kSampleExtraContentPackage),
+                  fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sample_data::kSampleExtraContentOrderKey,
                               sample_data::kSampleContentLevel)});
   process_support::ExpectInOrder(
-      first.log, {fmt::format("content package \"{}\" (", sample_data::kSampleContentPackage),
-                  fmt::format("catalog of order key {}, level {}", sample_data::kSampleContentOrderKey,
+      first.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), sample_data::kSampleContentPackage),
+                  fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sample_data::kSampleContentOrderKey,
                               sample_data::kSampleContentLevel)});
-  process_support::ExpectInOrder(first.log, {fmt::format("content package \"{}\" (", kDamagedPackage),
-                                             "its catalog is missing or damaged; the package is skipped"});
+  process_support::ExpectInOrder(first.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), kDamagedPackage),
+                                             LOGLINE_CONTENT_CATALOG_SKIPPED});
   // Those warnings are the run's only ones.
   EXPECT_EQ(CountOf(first.log, "[warning]"), scans) << first.log;
   const fs::path save = SaveFileIn(users);
@@ -241,20 +242,20 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
       RunScriptOf(users, scripted_roads::ContentArrivalRoad(), scripted_roads::kContentArrivalScan);
   ASSERT_EQ(first.exitCode, 0) << first.log;
   const std::string arrived =
-      fmt::format("content: the download of {} finished", sample_data::kSampleArrivingPackage);
+      fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sample_data::kSampleArrivingPackage);
   EXPECT_EQ(CountOf(first.log, arrived), 1u) << first.log;
   std::vector<std::string> order = {
-      "content enumeration: 2 packages listed", arrived, "content enumeration: 3 packages listed",
-      fmt::format("content package \"{}\" (", sample_data::kSampleArrivingPackage),
-      fmt::format("catalog of order key {}, level {}", sample_data::kSampleArrivingOrderKey,
+      LOGLINE_CONTENT_LISTED(2), arrived, LOGLINE_CONTENT_LISTED(3),
+      fmt::format(LOGLINE_CONTENT_PACKAGE({}), sample_data::kSampleArrivingPackage),
+      fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sample_data::kSampleArrivingOrderKey,
                   sample_data::kSampleArrivingLevel)};
   for (const char* file : sample_data::kSampleArrivingFiles)
     order.push_back(fmt::format(":\\{} registered", file));
   // A rescan after that releases the pack's files before it reads the
   // pack again; the start-up's load asks its question after the scans.
   for (const char* line :
-       {"content2.pak: 2 files registered", "display slots rebuilt: ", "record snapshot: the records of ",
-        "content pack files ", " unregistered", "content2.pak: 2 files registered",
+       {"content2.pak: 2 files registered", LOGLINE_DISPLAY_SLOTS_REBUILT_START, LOGLINE_RECORD_SNAPSHOT,
+        LOGLINE_CONTENT_PACK_FILES, LOGLINE_CONTENT_UNREGISTERED, "content2.pak: 2 files registered",
         "THERE IS NO SAVED GAME. CREATE ONE?", "A NEW SAVED GAME WAS CREATED."})
     order.emplace_back(line);
   process_support::ExpectInOrder(first.log, order);
@@ -271,9 +272,9 @@ TEST_F(ContentPackageTest, APackageArrivingDuringTheRunIsLoadedAndStaysForTheNex
 
   const RunResult next = Run(users, "", kLoadAskedBy + kFramesAfterPress);
   EXPECT_EQ(next.exitCode, 0) << next.log;
-  EXPECT_EQ(next.log.find("the download of"), std::string::npos) << next.log;
-  process_support::ExpectInOrder(next.log, {"content enumeration: 3 packages listed",
-                                            "content2.pak: 2 files registered", "display slots rebuilt: "});
+  EXPECT_EQ(next.log.find(LOGLINE_CONTENT_DOWNLOAD), std::string::npos) << next.log;
+  process_support::ExpectInOrder(next.log, {LOGLINE_CONTENT_LISTED(3), "content2.pak: 2 files registered",
+                                            LOGLINE_DISPLAY_SLOTS_REBUILT_START});
   EXPECT_EQ(next.log.find(LOGLINE_SAVE_REFUSED), std::string::npos) << next.log;
   EXPECT_EQ(ReadFileBytes(save), image);
 }
@@ -298,14 +299,14 @@ TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) 
   const std::string first = sd::SampleTextOf(sd::kSampleLockedItemNameTexts);
   const std::string requirements = sd::SampleTextOf(uint32_t(sbd::kRequirementsText));
   process_support::ExpectInOrder(
-      run.log, {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
-                fmt::format("catalog of order key {}, level {}", sd::kSampleArrivingOrderKey,
-                            sd::kSampleArrivingLevel),
-                LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
-                fmt::format("sound: cue {} ", sbd::kTradeCue),
-                fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel, sbd::kRequirementsText,
-                            requirements.substr(0, requirements.find('\n'))),
-                LOGLINE_PLAYER_DATA_SAVED});
+      run.log,
+      {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
+       fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sd::kSampleArrivingOrderKey, sd::kSampleArrivingLevel),
+       LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
+       fmt::format("sound: cue {} ", sbd::kTradeCue),
+       fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel, sbd::kRequirementsText,
+                   requirements.substr(0, requirements.find('\n'))),
+       LOGLINE_PLAYER_DATA_SAVED});
 
   const std::string image = process_support::SavedGameImage(users);
   ASSERT_FALSE(image.empty()) << run.log;
@@ -355,12 +356,12 @@ TEST_F(ContentPackageTest, AnArrivingPackageWithABadPackLoadsNothingAndTheSaveIs
     WriteFileBytes(pack, sound);
     EXPECT_EQ(run.exitCode, 0) << run.log;
     process_support::ExpectInOrder(
-        run.log, {fmt::format("content package \"{}\" (", sample_data::kSampleArrivingPackage),
+        run.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), sample_data::kSampleArrivingPackage),
                   fmt::format("{}; none of its files is loaded", c.named)});
-    EXPECT_EQ(run.log.find("files registered"), std::string::npos) << run.log;
-    EXPECT_EQ(run.log.find("display slots rebuilt"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_CONTENT_FILES_REGISTERED), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find(LOGLINE_DISPLAY_SLOTS_REBUILT), std::string::npos) << run.log;
     // Every scan reads all three catalogs and names the pack once.
-    const size_t scans = CountOf(run.log, "content enumeration: 3 packages listed");
+    const size_t scans = CountOf(run.log, LOGLINE_CONTENT_LISTED(3));
     EXPECT_GE(scans, 1u) << run.log;
     EXPECT_EQ(CountOf(run.log, "catalog of order key"), 3 * scans) << run.log;
     EXPECT_EQ(CountOf(run.log, "none of its files is loaded"), scans) << run.log;

@@ -51,18 +51,18 @@ TEST_F(CueSoundsTest, ThePauseMenuPlaysItsOpeningAndClosingCuesByName) {
   scripted_roads::AppendClose(&script, kPauseFrame + kOpenFrames + kAfterFrames);
   const RunResult r = Run(script);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  ExpectInOrder(r.log, {LOGLINE_PAUSE_OPENED(0), "sound: cue name 1000_0_5 is cue ",
-                        "sound: cue name 1000_0_6 is cue ", LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log, {LOGLINE_PAUSE_OPENED(0), LOGLINE_SOUND_CUE_NAMED(1000_0_5),
+                        LOGLINE_SOUND_CUE_NAMED(1000_0_6), LOGLINE_PAUSE_RESUMED});
   if (HasFatalFailure()) return;
-  const int opening = NumberAfter(r.log, "sound: cue name 1000_0_5 is cue ");
-  const int closing = NumberAfter(r.log, "sound: cue name 1000_0_6 is cue ");
+  const int opening = NumberAfter(r.log, LOGLINE_SOUND_CUE_NAMED(1000_0_5));
+  const int closing = NumberAfter(r.log, LOGLINE_SOUND_CUE_NAMED(1000_0_6));
   ASSERT_GE(opening, 0);
   ASSERT_GE(closing, 0);
   EXPECT_NE(opening, closing);
   // Each named cue reaches the sound output, right after its name.
   for (int cue : {opening, closing}) {
-    const std::string named = "is cue " + std::to_string(cue);
-    ExpectInOrder(r.log, {named, "sound: cue " + std::to_string(cue) + " plays"});
+    const std::string named = LOGLINE_SOUND_CUE_NAME_IS + std::to_string(cue);
+    ExpectInOrder(r.log, {named, LOGLINE_SOUND_CUE() + std::to_string(cue) + " plays"});
   }
   EXPECT_EQ(CountOf(r.log, "sound: cue name 1000_0_5"), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, "sound: cue name 1000_0_6"), 1u) << r.log;

@@ -18,6 +18,7 @@
 
 #include "engine/core/log_lines.h"
 #include "engine/records/record_store_image.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -143,13 +144,13 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     const RunResult waiting = Run(users, "", kLoadAskedBy + kFramesAfterPress);
     EXPECT_EQ(waiting.exitCode, 0) << waiting.log;
     EXPECT_EQ(CountOf(waiting.log, c.check), 1u) << waiting.log;
-    const std::optional<int> shown = FrameOf(waiting.log, "message box opened");
+    const std::optional<int> shown = FrameOf(waiting.log, LOGLINE_MESSAGE_BOX_OPENED);
     ASSERT_TRUE(shown.has_value()) << waiting.log;
     EXPECT_NE(waiting.log.find(fmt::format("message box opened at frame {}: {}", *shown, question)),
               std::string::npos)
         << waiting.log;
-    EXPECT_EQ(CountOf(waiting.log, "message box opened"), 1u) << waiting.log;
-    EXPECT_EQ(waiting.log.find("message box answered"), std::string::npos) << waiting.log;
+    EXPECT_EQ(CountOf(waiting.log, LOGLINE_MESSAGE_BOX_OPENED), 1u) << waiting.log;
+    EXPECT_EQ(waiting.log.find(LOGLINE_MESSAGE_BOX_ANSWERED), std::string::npos) << waiting.log;
     EXPECT_EQ(ReadFileBytes(save), damaged);
 
     // B: no fresh save; the console's device selector asks for the device
@@ -159,16 +160,16 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     const std::string declineOnly = Press(*shown + 1, "B");
     const RunResult selecting = Run(users, declineOnly, *shown + 1 + kFramesAfterPress);
     EXPECT_EQ(selecting.exitCode, 0) << selecting.log;
-    EXPECT_EQ(FrameOf(selecting.log, "message box cancelled"), *shown + 1) << selecting.log;
-    const std::optional<int> selector = FrameOf(selecting.log, "device selector opened");
+    EXPECT_EQ(FrameOf(selecting.log, LOGLINE_MESSAGE_BOX_CANCELLED), *shown + 1) << selecting.log;
+    const std::optional<int> selector = FrameOf(selecting.log, LOGLINE_DEVICE_SELECTOR_OPENED);
     ASSERT_TRUE(selector.has_value()) << selecting.log;
     EXPECT_EQ(ReadFileBytes(save), damaged);
     const int choose = std::max(*selector + 1, *shown + 2 + scripted_roads::kPressHoldFrames);
     const std::string back = declineOnly + Press(choose, "A");
     const RunResult declined = Run(users, back, choose + kFramesAfterPress);
     EXPECT_EQ(declined.exitCode, 0) << declined.log;
-    EXPECT_EQ(FrameOf(declined.log, "device selector answered"), choose) << declined.log;
-    const std::optional<int> again = FrameOf(declined.log, "message box opened", 1);
+    EXPECT_EQ(FrameOf(declined.log, LOGLINE_DEVICE_SELECTOR_ANSWERED), choose) << declined.log;
+    const std::optional<int> again = FrameOf(declined.log, LOGLINE_MESSAGE_BOX_OPENED, 1);
     ASSERT_TRUE(again.has_value()) << declined.log;
     EXPECT_NE(declined.log.find(fmt::format("message box opened at frame {}: {}", *again, question)),
               std::string::npos)
@@ -179,7 +180,7 @@ TEST_F(DamagedSaveTest, ADamagedSaveIsNamedAskedAboutAndKeptUntilThePlayerChoose
     // one's place, and it is sound.
     const RunResult chosen = Run(users, back + Press(*again + 1, "A"), *again + 1 + kFramesAfterPress);
     EXPECT_EQ(chosen.exitCode, 0) << chosen.log;
-    EXPECT_EQ(FrameOf(chosen.log, "message box answered"), *again + 1) << chosen.log;
+    EXPECT_EQ(FrameOf(chosen.log, LOGLINE_MESSAGE_BOX_ANSWERED), *again + 1) << chosen.log;
     const Bytes replaced = ReadFileBytes(save);
     EXPECT_NE(replaced, damaged);
     ASSERT_EQ(replaced.size(), SaveImageLayout::kSize);

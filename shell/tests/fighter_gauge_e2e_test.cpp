@@ -62,8 +62,8 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 
   // Each fighter's pose at the fight's start: a full gauge, above empty.
-  const std::string pose = "fight start: fighter ";
-  const std::string gauge = ", gauge ";
+  const std::string pose = LOGLINE_FIGHT_START_FIGHTER;
+  const std::string gauge = LOGLINE_FIGHT_START_GAUGE;
   int poses = 0;
   std::istringstream in(r.log);
   for (std::string line; std::getline(in, line);) {
@@ -82,7 +82,7 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
   EXPECT_GE(poses, 2) << r.log;
   // The gauge is the one the fighter's own record gives it.
   for (uint32_t f = 0; f < sample_data::kSampleFighterCount; ++f) {
-    const std::string line = fmt::format("fight start: fighter {} pose: ", f);
+    const std::string line = fmt::format(LOGLINE_FIGHT_START_POSE({}), f);
     const size_t at = r.log.find(line);
     ASSERT_NE(at, std::string::npos) << r.log;
     const float full = sample_data::kSampleFighterGauge;
@@ -97,9 +97,9 @@ TEST_F(FighterGaugeTest, AFighterIsExhaustedOnlyWhenItsGaugeRunsOut) {
 
   // Exhaustion and recovery alternate for each fighter, each in a frame of
   // its own; the last exhaustion may last until the fight is over.
-  const std::string exhausted = " is exhausted";
-  const std::string recovered = " has recovered";
-  const std::string fighter = "condition: fighter ";
+  const std::string exhausted = LOGLINE_CONDITION_EXHAUSTED;
+  const std::string recovered = LOGLINE_CONDITION_RECOVERED;
+  const std::string fighter = LOGLINE_CONDITION_FIGHTER;
   std::map<int, int> exhaustedAt;  // by fighter: the frame of its open exhaustion
   int exhaustions = 0;
   std::istringstream events(r.log);
@@ -177,7 +177,7 @@ TEST_F(FighterGaugeTest, EveryLandedPunchCostsItsThrowerThePunchsDamagesOnItsOwn
           known[f] = true;
           ++blows[f];
           // The struck fighter's arms may have taken some of the blow.
-          const size_t on = line.find(" on fighter ");
+          const size_t on = line.find(LOGLINE_HIT_ON_FIGHTER);
           ASSERT_NE(on, std::string::npos) << line;
           known[std::atoi(line.c_str() + on + 12) == 0 ? 0 : 1] = false;
         }
@@ -206,15 +206,15 @@ TEST_F(FighterGaugeTest, AScoredSettleInTheFightIsDrawnAsANoticeOnThePlayersGaug
   // The one scored event: the player's settle, posted to side 0 (the
   // player's panel) with its points, then drawn: the amount and its text.
   const std::string posted =
-      fmt::format("gauge notice: side 0 shows key {} amount {}", sample_data::kSampleSettleNoticeText,
+      fmt::format(LOGLINE_GAUGE_NOTICE_SHOWS(0, {}, {}), sample_data::kSampleSettleNoticeText,
                   sample_data::kSampleSettlePoints);
-  EXPECT_EQ(CountOf(r.log, "gauge notice: side "), 2u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_GAUGE_NOTICE_SIDE), 2u) << r.log;
   EXPECT_EQ(CountOf(during, posted), 1u) << during;
   char text[64] = {};
   std::snprintf(text, sizeof text, sample_data::SampleTextOf(sample_data::kSampleSettleNoticeText).c_str(),
                 int(sample_data::kSampleSettlePoints));
   const std::string drawn =
-      fmt::format("gauge notice: side 0 draws \"{}\" and \"{}\"", sample_data::kSampleSettlePoints, text);
+      fmt::format(LOGLINE_GAUGE_NOTICE_DRAWS(0, {}, {}), sample_data::kSampleSettlePoints, text);
   EXPECT_EQ(CountOf(during, drawn), 1u) << during;
   EXPECT_LT(during.find(posted), during.find(drawn)) << during;
   // It is drawn in the frame after the settle's press at the earliest.

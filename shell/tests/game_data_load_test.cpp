@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -40,8 +41,8 @@ TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
   ASSERT_EQ(r.exitCode, 0) << r.log;
 
   // Only the first of the grid's four cells is in the sample's file.
-  EXPECT_EQ(CountOf(r.log, "record grid: cell "), 1) << r.log;
-  EXPECT_NE(r.log.find("record grid: cell (0, 0) holds 1 entries"), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_RECORD_GRID_CELL), 1) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_RECORD_GRID_CELL_HOLDS(0, 0, 1)), std::string::npos) << r.log;
 
   // One region under the floor: its sphere is centred below the floor at
   // the region's depth and reaches the triangle's far corners.
@@ -49,7 +50,7 @@ TEST_F(GameDataLoadTest, TheRuleGridAndTheStageRegionsAreLoadedFromTheSample) {
   const std::string stage = fmt::format("stage: 'TRIP' task of 1 regions, within {:.0f} of (0, {:.0f}, 0)",
                                         half * std::sqrt(2.0f), sample_data::kSampleTripRegionDepth);
   EXPECT_EQ(CountOf(r.log, stage), 1) << stage << "\n" << r.log;
-  EXPECT_EQ(r.log.find("'TRIP' shape data:"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_TRIP_SHAPE_DATA), std::string::npos) << r.log;
 }
 
 // The boot's background job makes the file cache controller with the

@@ -2,6 +2,7 @@
 // its end at the console's frame rate; bad inputs and start-up failures exit
 // with 1 and the exact message; configuration problems are warned once.
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/set_a/set_a_data.h"
 #include "screens/set_b/set_b_data.h"
 #include "shell/tests/scripted_run_test.h"
@@ -38,7 +39,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   // The record store's tables came from the sample's game-data folder.
-  EXPECT_NE(r.log.find("records: 5 of 5 tables loaded from the game data"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_RECORD_TABLES_LOADED(5, 5)), std::string::npos) << r.log;
   // Past the title screen: the flow request step, the start-up flow (the
   // player's profile read, then the automatic load, which finds no saved
   // game in the fresh user folder and creates one), the end of the chain,
@@ -55,8 +56,7 @@ TEST_F(GorvaneProcessTest, SampleDataRunsTheTitleIntoTheFrontEndAtSixtyFramesASe
   EXPECT_GT(SavedGameBytes(), 0);
   // The front end does not end the run: the close does.
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
-            std::string::npos)
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), kCloseFrame)), std::string::npos)
       << r.log;
   const int n = kCloseFrame + 1;
   EXPECT_GE(r.seconds, (n - 1) / 60.0) << n << " frames";
@@ -120,7 +120,7 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
           ": the value is not a text in quotes; log_level stays info",
       "Flag game_data_root = 123 in " + config.string() +
           ": the value is not a text in quotes; game_data_root stays ",
-      "User data folder " + userFile.string() + " is not a folder; nothing can be saved",
+      LOGLINE_USER_DATA_FOLDER + userFile.string() + LOGLINE_USER_DATA_NOT_FOLDER,
   };
   const std::vector<std::string> args = {"--game_data_root=" + data.string(), "--log_level=shouty",
                                          "--net_port_base=70000", "--net_ip=1.2.3",
@@ -143,9 +143,9 @@ TEST_F(GorvaneProcessTest, BadFlagValuesAndUnusableFoldersAreWarnedOnceAndTheRun
     Result r = Launch(withLog, {CloseSoonScript()}, (bin / "gorvane").string());
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     const std::string logWarning =
-        "[core] [warning] The log file " + blocked.string() + " cannot be written (";
+        "[core] [warning] The log file " + blocked.string() + LOGLINE_LOG_FILE_CANNOT_BE_WRITTEN;
     EXPECT_EQ(CountOf(r.stderrText, logWarning), 1u) << r.stderrText;
-    EXPECT_NE(r.stderrText.find("the log goes to stderr only"), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find(LOGLINE_LOG_TO_STDERR_ONLY), std::string::npos) << r.stderrText;
     for (const std::string& w : warnings)
       EXPECT_EQ(CountOf(r.stderrText, "[core] [warning] " + w), 1u) << w << "\n" << r.stderrText;
     EXPECT_NE(r.stderrText.find(LOGLINE_WINDOW_CLOSING), std::string::npos) << r.stderrText;
@@ -178,8 +178,8 @@ TEST_F(GorvaneProcessTest, AnUnreadableConfigurationFileIsReportedInTheLog) {
 TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMessage) {
   fs::path data = SampleData();
   const std::string injected = "CreateThread fails with injected error 8";
-  const std::string boxStart = "The game could not start (";
-  const std::string boxEnd = "). It will close now.";
+  const std::string boxStart = LOGLINE_GAME_COULD_NOT_START;
+  const std::string boxEnd = LOGLINE_GAME_WILL_CLOSE;
   std::set<std::string> fatal;
   int skip = 0;
   for (;; ++skip) {
@@ -209,7 +209,7 @@ TEST_F(GorvaneProcessTest, AThreadTheConsoleCannotCreateEndsTheStartUpWithItsMes
     }
   }
   const std::set<std::string> expected = {"game thread",        "file service", "boot",
-                                          "I/O service thread", "job worker",   "CMIF manager thread"};
+                                          "I/O service thread", "job worker",   LOGLINE_CMIF_MANAGER_THREAD};
   EXPECT_EQ(fatal, expected);
   EXPECT_GE(skip, int(expected.size()));
 }
@@ -331,8 +331,7 @@ TEST_F(ScriptedRunTest, AScriptThatClosesTheWindowAtFrameNEndsWithExitZero) {
                                    kCloseFrame),
                        hashes);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
-            std::string::npos)
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), kCloseFrame)), std::string::npos)
       << r.log;
   EXPECT_NE(r.log.find("[core] [info] " LOGLINE_WINDOW_CLOSING), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -360,13 +359,10 @@ TEST_F(ScriptedRunTest, AScriptedRunWaitsAtTheTitleScreenUntilItsClose) {
   const fs::path hashes = dir_ / "hashes.txt";
   Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_NE(r.log.find("boot file: the renderer's start-up pack and the boot pack table are built from the"),
-            std::string::npos)
-      << r.log;
-  EXPECT_NE(r.log.find(" records published"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_BOOT_FILE_RENDERER_PACK), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_RESOURCE_TABLE_PUBLISHED), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("renderer start-up pack: "), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}", kCloseFrame)),
-            std::string::npos)
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}), kCloseFrame)), std::string::npos)
       << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
@@ -412,26 +408,26 @@ TEST_F(ScriptedRunTest, AScriptedPlayerGoesFromTheTitleScreenThroughTheFrontEndT
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("[warning]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"action banks: 1 loaded, 3 records", "game data: 13 of 13 data files loaded",
-                           LOGLINE_STARTUP_FLOW_ENDED(6, 1),    LOGLINE_SCREEN_TABLE_ENTRY(8),
-                           LOGLINE_FRONT_END_STEP(0),           LOGLINE_FRONT_END_STEP(1),
-                           LOGLINE_FRONT_END_STEP(2),           LOGLINE_FRONT_END_STEP(6),
-                           LOGLINE_FRONT_END_STEP(7),           LOGLINE_FRONT_END_STEP(25),
-                           "screen set B: command 1",           "screen set B: command 2",
-                           "screen set B: command 3",           "screen set B: command 4",
-                           "screen set B: command 5",           "screen set B: command 6",
-                           "screen set B: command 7",           LOGLINE_SET_B_PANEL(15),
-                           "screen set B: command 8",           "screen set B: command 9",
-                           "screen set B: command 14",          "screen set B: command 11",
-                           "screen set B: command 12",          "screen set B: command 15",
-                           LOGLINE_FRONT_END_STEP(0),           LOGLINE_FRONT_END_STEP(7),
+  for (const char* line : {LOGLINE_ACTION_BANKS_LOADED(1, 3), LOGLINE_DATA_FILES_LOADED(13, 13),
+                           LOGLINE_STARTUP_FLOW_ENDED(6, 1),  LOGLINE_SCREEN_TABLE_ENTRY(8),
+                           LOGLINE_FRONT_END_STEP(0),         LOGLINE_FRONT_END_STEP(1),
+                           LOGLINE_FRONT_END_STEP(2),         LOGLINE_FRONT_END_STEP(6),
+                           LOGLINE_FRONT_END_STEP(7),         LOGLINE_FRONT_END_STEP(25),
+                           LOGLINE_SET_B_COMMAND(1),          LOGLINE_SET_B_COMMAND(2),
+                           LOGLINE_SET_B_COMMAND(3),          LOGLINE_SET_B_COMMAND(4),
+                           LOGLINE_SET_B_COMMAND(5),          LOGLINE_SET_B_COMMAND(6),
+                           LOGLINE_SET_B_COMMAND(7),          LOGLINE_SET_B_PANEL(15),
+                           LOGLINE_SET_B_COMMAND(8),          LOGLINE_SET_B_COMMAND(9),
+                           LOGLINE_SET_B_COMMAND(14),         LOGLINE_SET_B_COMMAND(11),
+                           LOGLINE_SET_B_COMMAND(12),         LOGLINE_SET_B_COMMAND(15),
+                           LOGLINE_FRONT_END_STEP(0),         LOGLINE_FRONT_END_STEP(7),
                            LOGLINE_FRONT_END_STEP(25)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // The new player's appearance found every item pack it names.
   EXPECT_EQ(r.log.find("could not be read"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_SET_A_NONE_MADE), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_GAME_THREAD_SHUT_DOWN_START), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -472,16 +468,16 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
                            LOGLINE_SET_B_PANEL(15),
                            LOGLINE_SET_B_PANEL(2),
                            LOGLINE_SET_B_PANEL(0),
-                           "screen set B: command 15",
-                           "screen set A: state 1",
+                           LOGLINE_SET_B_COMMAND(15),
+                           LOGLINE_SET_A_STATE(1),
                            LOGLINE_SET_A_PANEL(0),
                            LOGLINE_SET_A_PANEL(1),
                            LOGLINE_SET_A_PANEL(19),
                            "text entry: accepted \"Q1\"",
                            LOGLINE_SET_A_PANEL(1),
                            LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-                           "screen set A: state 10",
-                           "screen set A: state 15",
+                           LOGLINE_SET_A_STATE(10),
+                           LOGLINE_SET_A_STATE(15),
                            LOGLINE_FRONT_END_STEP(0),
                            LOGLINE_FRONT_END_STEP(1),
                            LOGLINE_FRONT_END_STEP(2),
@@ -494,9 +490,9 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
   // Named once, and never back to the new player's screens.
   const size_t named = r.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(0));
   EXPECT_EQ(r.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(0), named + 1), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(7), r.log.find("screen set A: state 15")), std::string::npos)
+  EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(7), r.log.find(LOGLINE_SET_A_STATE(15))), std::string::npos)
       << r.log;
-  EXPECT_EQ(r.log.find("(none made)"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_SET_A_NONE_MADE), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
   // The front end holds the rest of the run, at its mode menu.
@@ -554,14 +550,14 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+  for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // The hub's line for a request: its laid-out text and the frame it came.
   const auto requestFrame = [&r](int32_t kind, int32_t textId, size_t from) -> std::pair<size_t, int> {
-    const std::string head = fmt::format("request hub: kind {} text {} \"{}\"", kind, textId,
+    const std::string head = fmt::format(LOGLINE_REQUEST_HUB_SAYS({}, {}, {}), kind, textId,
                                          sample_data::SampleTextOf(uint32_t(textId)));
     const size_t found = r.log.find(head, from);
     if (found == std::string::npos) return {found, -1};
@@ -577,7 +573,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerTakesTheModeMenusOnlineChoiceAndStaysAtTh
   ASSERT_NE(message, std::string::npos) << r.log;
   EXPECT_GE(messageFrame, choiceFrame);
   EXPECT_LE(messageFrame, choiceFrame + kAnswerBoundFrames);
-  EXPECT_NE(r.log.find("wait mode 0", message), std::string::npos);
+  EXPECT_NE(r.log.find(LOGLINE_REQUEST_WAIT_MODE(0), message), std::string::npos);
   // ... and once B closed it, the mode menu answers the next B with its
   // back question.
   const auto [question, questionFrame] = requestFrame(kServiceQuestion, hmcl_data::kItemBackText, message);
@@ -612,7 +608,7 @@ TEST_F(ScriptedRunTest, WithAnOnlineIdentityTheModeMenusOnlineChoiceOpensTheOnli
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
-  for (const char* line : {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+  for (const char* line : {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -664,12 +660,12 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   }
   // The start-up passed the launch kind's step once: the online kind ends it
   // with the second outcome, and the host activity follows.
-  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      r.log, {LOGLINE_SCREEN_TABLE_ENTRY(11), "launch state: launch kind 2 ends with outcome 4",
-              LOGLINE_SCREEN_TABLE_ENTRY(10), LOGLINE_SCREEN_TABLE_ENTRY(8)}));
-  EXPECT_EQ(process_support::CountOf(r.log, "launch state: launch kind"), 1u) << r.log;
+  ASSERT_NO_FATAL_FAILURE(
+      process_support::ExpectInOrder(r.log, {LOGLINE_SCREEN_TABLE_ENTRY(11), LOGLINE_LAUNCH_STATE_ENDS(2, 4),
+                                             LOGLINE_SCREEN_TABLE_ENTRY(10), LOGLINE_SCREEN_TABLE_ENTRY(8)}));
+  EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_LAUNCH_STATE_START), 1u) << r.log;
   // The notice shows once: the online menu does not show it again.
-  EXPECT_EQ(process_support::CountOf(r.log, "text 30200 "), 1u) << r.log;
+  EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_REQUEST_TEXT_ID(30200)), 1u) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(2, ), at + 1), std::string::npos) << r.log;
   const std::vector<std::string> lines = Lines(ReadFile(hashes));
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));

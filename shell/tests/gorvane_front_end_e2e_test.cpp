@@ -18,9 +18,8 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
                                                                     const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string built =
-      fmt::format("light sets: {} built from {} records", sample_data::kSampleStageLightSets,
-                  sample_data::kSampleStageLightTracks);
+  const std::string built = fmt::format(LOGLINE_LIGHT_SETS_BUILT({}, {}), sample_data::kSampleStageLightSets,
+                                        sample_data::kSampleStageLightTracks);
   const size_t at = r.log.find(built);
   ASSERT_NE(at, std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(built, at + 1), std::string::npos) << r.log;  // once for the one match
@@ -28,7 +27,7 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
   ASSERT_NE(fight, std::string::npos) << r.log;
   EXPECT_LT(at, fight);
   for (const char* complaint :
-       {"stage registry records", "motion bank", "light sets: no room", "'CMOL' channel"})
+       {"stage registry records", "motion bank", LOGLINE_LIGHT_SETS_NO_ROOM, "'CMOL' channel"})
     EXPECT_EQ(r.log.find(complaint), std::string::npos) << complaint << "\n" << r.log;
 }
 
@@ -39,14 +38,13 @@ void ExpectEveryMatchBuildsTheStagesLightSetsFromItsRegistryRecords(const Result
 void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::vector<std::string>&,
                                                   const fs::path&) {
   const int frames = sample_data::kSampleStageEffectFrames;
-  const std::string fade =
-      fmt::format("stage effect: 'COBL' colour fade in {} frames, out in {}", frames / 4, frames * 3 / 4);
+  const std::string fade = fmt::format(LOGLINE_STAGE_COLOUR_FADE({}, {}), frames / 4, frames * 3 / 4);
   EXPECT_EQ(process_support::CountOf(r.log, fade), 1) << fade << "\n" << r.log;
   process_support::ExpectInOrder(r.log, {LOGLINE_VICTORY_START, fmt::format(" -> {}", kDefaultVictoryAction),
                                          fade, "draws the winner screen"});
   // Later in the victory its camera asks the winner screen to play its
   // intro again, once, while the screen is still up.
-  const std::string again = "in-game flow: the winner screen plays its intro again";
+  const std::string again = LOGLINE_WINNER_INTRO_AGAIN;
   EXPECT_EQ(process_support::CountOf(r.log, again), 1) << r.log;
   process_support::ExpectInOrder(r.log, {"draws the winner screen", again, LOGLINE_MATCH_FLOW_STEP(19, 20)});
 }
@@ -58,9 +56,7 @@ void ExpectTheVictorysCameraStartsAColourFadeTask(const Result& r, const std::ve
 // as often as the ring's motion starts it.
 void ExpectTheRingsMotionRunsTheLayerCommandsOnItsRopes(const Result& r, const std::vector<std::string>&,
                                                         const fs::path&) {
-  const auto line = [](uint8_t code) {
-    return fmt::format("ATTS: record {} acts on layer 1 of its 'MotS' task", code);
-  };
+  const auto line = [](uint8_t code) { return fmt::format(LOGLINE_ATTS_RECORD_LAYER({}, 1), code); };
   const std::string start = line(kAttsCodeStartMotion);
   const std::string setTime = line(kAttsCodeSetTime);
   const std::string scaled = line(kAttsCodeSetTimeScaled);
@@ -82,19 +78,19 @@ void ExpectThePressesCutTheSoloMotionsShortAndTheMatchPlaysToItsResults(const Re
                                                                         const std::vector<std::string>&,
                                                                         const fs::path&) {
   process_support::ExpectInOrder(
-      r.log, {"match intro: begun", "match intro: state 1 -> 2 (fighter 1)",
-              "match intro: state 2 -> 3 (fighter 2)", "match intro step: state 4 -> 5",
+      r.log, {LOGLINE_MATCH_INTRO_BEGUN, LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1),
+              LOGLINE_MATCH_INTRO_STATE_OF(2, 3, 2), LOGLINE_MATCH_INTRO_STEP_STATE(4, 5),
               LOGLINE_MATCH_FLOW_STEP(7, 8), LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_FRONT_END_STEP(0)});
   if (::testing::Test::HasFatalFailure()) return;
-  const int second = process_support::FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
-  const int pair = process_support::FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
+  const int second = process_support::FrameOf(r.log, LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1));
+  const int pair = process_support::FrameOf(r.log, LOGLINE_MATCH_INTRO_STATE_OF(2, 3, 2));
   // The presses come every kMatchPressEvery frames: each solo motion ends
   // at the next one, sooner than it would run.
   EXPECT_LE(pair - second, scripted_roads::kMatchPressEvery) << r.log;
   EXPECT_LT(pair - second, 2 * int(sample_data::kSampleIntroSoloKeys) - 2) << r.log;
   // The crowd's first loop (the stage's flag byte 0 picks the plain list).
-  EXPECT_NE(r.log.find("sound: cue 40117 plays"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("sound: cue 3"), std::string::npos) << r.log;  // a fighter's cue (30000s)
+  EXPECT_NE(r.log.find(LOGLINE_SOUND_CUE_PLAYS(40117)), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_SOUND_CUE(3)), std::string::npos) << r.log;  // a fighter's cue (30000s)
 }
 
 // The round break shows the fighter choice screen: it opens as the break
@@ -108,24 +104,24 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   using process_support::CountOf;
   using process_support::FrameOf;
   const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
-  const std::string opened = "fighter choice: screen opened";
-  const std::string closed = "fighter choice: screen closed";
+  const std::string opened = LOGLINE_FIGHTER_CHOICE_OPENED;
+  const std::string closed = LOGLINE_FIGHTER_CHOICE_CLOSED;
   ASSERT_EQ(CountOf(r.log, breakLine), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, opened), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, closed), 1u) << r.log;
   // The player's side is its own; only the computer's is chosen for.
-  EXPECT_NE(r.log.find(opened + ", automatic 0 1, 31 seconds"), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, "fighter choice: fighter 1 chooses automatically"), 1u) << r.log;
-  EXPECT_EQ(r.log.find("fighter choice: fighter 0 chooses automatically"), std::string::npos) << r.log;
-  process_support::ExpectInOrder(
-      r.log, {opened, breakLine, "fighter choice: fighter 0 takes option 0 (confirmed)",
-              "fighter choice: fighter 1 takes option ", closed, LOGLINE_MATCH_FLOW_STEP(10, 8),
-              LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  EXPECT_NE(r.log.find(opened + LOGLINE_FIGHTER_CHOICE_AUTOMATIC(0, 1, 31)), std::string::npos) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(1)), 1u) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(0)), std::string::npos) << r.log;
+  process_support::ExpectInOrder(r.log,
+                                 {opened, breakLine, "fighter choice: fighter 0 takes option 0 (confirmed)",
+                                  LOGLINE_FIGHTER_TAKES_OPTION(1), closed, LOGLINE_MATCH_FLOW_STEP(10, 8),
+                                  LOGLINE_MATCH_FLOW_STEP(8, 9)});
   if (::testing::Test::HasFatalFailure()) return;
   const int openAt = FrameOf(r.log, opened);
   EXPECT_EQ(openAt, FrameOf(r.log, breakLine)) << r.log;
-  const int playerAt = FrameOf(r.log, "fighter choice: fighter 0 takes option ");
-  const int computerAt = FrameOf(r.log, "fighter choice: fighter 1 takes option ");
+  const int playerAt = FrameOf(r.log, LOGLINE_FIGHTER_TAKES_OPTION(0));
+  const int computerAt = FrameOf(r.log, LOGLINE_FIGHTER_TAKES_OPTION(1));
   const int closeAt = FrameOf(r.log, closed);
   // The player's A every kMatchPressEvery frames comes first; the
   // computer's driver presses nothing before its wait is over.
@@ -137,15 +133,16 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   const size_t roundTwo = r.log.find(LOGLINE_MATCH_FLOW_STEP(10, 8));
   for (int f = 0; f < 2; ++f) {
     SCOPED_TRACE(f);
-    const std::string pick = AfterInLine(r.log, fmt::format("fighter choice: fighter {} takes option ", f));
+    const std::string pick = AfterInLine(r.log, fmt::format(LOGLINE_FIGHTER_TAKES_OPTION({}), f));
     const size_t c = pick.find("condition ");
     ASSERT_NE(c, std::string::npos) << pick;
     const std::string condition = pick.substr(c, pick.find(LOGLINE_FRAME_NOTE) - c);
-    const size_t start = r.log.rfind(fmt::format("fight start: fighter {} pose: ", f), roundTwo);
+    const size_t start = r.log.rfind(fmt::format(LOGLINE_FIGHT_START_POSE({}), f), roundTwo);
     ASSERT_NE(start, std::string::npos) << r.log;
     ASSERT_GT(start, r.log.find(closed)) << r.log;
-    EXPECT_NE(r.log.substr(start, r.log.find('\n', start) - start).find(condition + ", gauge "),
-              std::string::npos)
+    EXPECT_NE(
+        r.log.substr(start, r.log.find('\n', start) - start).find(condition + LOGLINE_FIGHT_START_GAUGE),
+        std::string::npos)
         << condition << "\n"
         << r.log;
   }
@@ -196,20 +193,20 @@ TEST_F(ScriptedRunTest, TheRecordsListsMatchStartsItsSceneAgainFromTheResults) {
   size_t at = r.log.find(LOGLINE_FRONT_END_STEP(11));
   for (const char* line :
        {LOGLINE_FRONT_END_STEP(14), LOGLINE_FRONT_END_STEP(16), LOGLINE_FRONT_END_STEP(17),
-        "front end: the match starts", LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(19, 20),
-        LOGLINE_MATCH_FLOW_STEP(20, 13), "scene start: state 0 -> 1", "scene start: state 1 -> 2",
-        "scene start: state 3 -> 4", "scene start: state 4 -> 5", "scene start: state 5 -> 6",
-        "scene start: state 6 -> 7", "scene start: state 7 -> 8", "scene start: state 8 -> 9",
+        LOGLINE_FRONT_END_MATCH_STARTS, LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(19, 20),
+        LOGLINE_MATCH_FLOW_STEP(20, 13), LOGLINE_SCENE_START_STATE(0, 1), LOGLINE_SCENE_START_STATE(1, 2),
+        LOGLINE_SCENE_START_STATE(3, 4), LOGLINE_SCENE_START_STATE(4, 5), LOGLINE_SCENE_START_STATE(5, 6),
+        LOGLINE_SCENE_START_STATE(6, 7), LOGLINE_SCENE_START_STATE(7, 8), LOGLINE_SCENE_START_STATE(8, 9),
         LOGLINE_MATCH_FLOW_STEP(13, 8), LOGLINE_MATCH_FLOW_STEP(8, 9)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("has no fighter it can choose"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_RECORD_SCREEN_NO_FIGHTER), std::string::npos) << r.log;
   // The match went on: the front end did not come back before the close.
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), r.log.find(LOGLINE_MATCH_FLOW_STEP(20, 13))),
             std::string::npos)
       << r.log;
-  EXPECT_NE(r.log.find(fmt::format("Pad script: window close asked after frame {}",
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_PAD_SCRIPT_CLOSE_ASKED_AFTER({}),
                                    scripted_roads::kRecordsListCloseFrame)),
             std::string::npos)
       << r.log;
@@ -234,15 +231,15 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
                                           LOGLINE_FRONT_END_STEP(9),
                                           LOGLINE_FRONT_END_STEP(23),
                                           LOGLINE_FRONT_END_STEP(24),
-                                          "system page: opened on item 0, option 1",
-                                          "system page: move 2: item 1, option 1 (text " + on + ")",
-                                          "system page: move 2: item 2, option 1 (text " + on + ")",
-                                          "system page: move 8: item 2, option 0 (text " + off + ")",
-                                          "system page: move 4: item 2, option 1 (text " + on + ")",
-                                          "system page: move 2: item 0, option 1 (text " + on + ")",
-                                          "system page: left",
-                                          "system page: opened on item 0, option 1",
-                                          "system page: move 8: item 2, option 0 (text " + off + ")",
+                                          LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
+                                          LOGLINE_SYSTEM_PAGE_MOVE(2, 1, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(2, 2, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(8, 2, 0) + off + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(4, 2, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_MOVE(2, 0, 1) + on + ")",
+                                          LOGLINE_SYSTEM_PAGE_LEFT,
+                                          LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
+                                          LOGLINE_SYSTEM_PAGE_MOVE(8, 2, 0) + off + ")",
                                           "system page: closed with option 0 (stored)",
                                           LOGLINE_FRONT_END_STEP(8),
                                           LOGLINE_FRONT_END_STEP(9)};
@@ -258,9 +255,9 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
     for (size_t p = r.log.find(line); p != std::string::npos; p = r.log.find(line, p + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("system page: opened"), 2u);
-  EXPECT_EQ(count("system page: left"), 1u);
-  EXPECT_EQ(count("system page: closed"), 1u);
+  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_OPENED), 2u);
+  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_LEFT), 1u);
+  EXPECT_EQ(count(LOGLINE_SYSTEM_PAGE_CLOSED), 1u);
   EXPECT_EQ(count(LOGLINE_FRONT_END_STEP(23)), 1u);
 }
 
@@ -395,10 +392,9 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
   // opponent (its first variant's code), and both stand in the ring before
   // the match flow runs.
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
-  const std::string sides =
-      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
-  const std::string placed0 = "bout: fighter 0 placed, figure 0";
-  const std::string placed1 = fmt::format("bout: fighter 1 placed, figure {}", opponentCode);
+  const std::string sides = fmt::format(LOGLINE_FRONT_END_MATCH_CODES(0, {}), opponentCode);
+  const std::string placed0 = LOGLINE_BOUT_PLACED_FIGURE(0, 0);
+  const std::string placed1 = fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode);
   size_t at = 0;
   for (const std::string& line : std::vector<std::string>{
            LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_FRONT_END_STEP(10),
@@ -409,8 +405,8 @@ void ExpectAScriptedPlayerChoosesAnOpponentAndTheMatchSceneLoads(const Result& r
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
   // Each missing animation of the record screen's layer is named once.
-  for (const char* missing :
-       {"record screen: marker element", "record screen: banner element", "record screen: option cell"}) {
+  for (const char* missing : {LOGLINE_RECORD_SCREEN_MARKER_ELEMENT, LOGLINE_RECORD_SCREEN_BANNER_ELEMENT,
+                              LOGLINE_RECORD_SCREEN_OPTION_CELL}) {
     const size_t first = r.log.find(missing);
     EXPECT_NE(first, std::string::npos) << missing << "\n" << r.log;
     EXPECT_EQ(r.log.find(missing, first + 1), std::string::npos) << missing;
@@ -439,34 +435,33 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
-  const std::string gate = "start gate: the stage's figure data never finished its build";
+  const std::string gate = LOGLINE_START_GATE_FIGURES_UNBUILT;
   size_t at = 0;
   for (const std::string& line :
-       std::vector<std::string>{
-           LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-           fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode),
-           "bout: fighter 0 placed, figure 0",
-           fmt::format("bout: fighter 1 placed, figure {}", opponentCode),
-           "bout placement: actor 0 on side 1 faces actor 1",  // the player and the computer
-           "bout placement: actor 1 on side 0 faces actor 0",  // face each other
-           LOGLINE_MATCH_FLOW_STEP(5, 6),
-           LOGLINE_MATCH_FLOW_STEP(6, 7),
-           LOGLINE_IN_GAME_DRAWS(the fight HUD, 0),
-           LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
-           LOGLINE_MATCH_FLOW_STEP(9, 10),  // its bell: the break
-           LOGLINE_MATCH_FLOW_STEP(10, 8),
-           LOGLINE_MATCH_FLOW_STEP(8, 9),   // round two
-           LOGLINE_MATCH_FLOW_STEP(9, 18),  // the final bell: the judges' cards
-           LOGLINE_IN_GAME_DRAWS(the judging screen, 3),
-           LOGLINE_MATCH_FLOW_STEP(18, 19),  // the winner's victory
-           LOGLINE_IN_GAME_DRAWS(the winner screen, 2),
-           LOGLINE_MATCH_FLOW_STEP(19, 20),  // the results
-           LOGLINE_IN_GAME_DRAWS(the results screen, 5),
-           LOGLINE_MATCH_FLOW_STEP(20, 15),
-           LOGLINE_MATCH_FLOW_STEP(17, 0),
-           LOGLINE_FRONT_END_STEP(0),
-           LOGLINE_FRONT_END_STEP(4),   // the records step
-           LOGLINE_FRONT_END_STEP(9)})  // the mode menu
+       std::vector<std::string>{LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                                fmt::format(LOGLINE_FRONT_END_MATCH_CODES(0, {}), opponentCode),
+                                LOGLINE_BOUT_PLACED_FIGURE(0, 0),
+                                fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode),
+                                LOGLINE_BOUT_FACES(0, 1, 1),  // the player and the computer
+                                LOGLINE_BOUT_FACES(1, 0, 0),  // face each other
+                                LOGLINE_MATCH_FLOW_STEP(5, 6),
+                                LOGLINE_MATCH_FLOW_STEP(6, 7),
+                                LOGLINE_IN_GAME_DRAWS(the fight HUD, 0),
+                                LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
+                                LOGLINE_MATCH_FLOW_STEP(9, 10),  // its bell: the break
+                                LOGLINE_MATCH_FLOW_STEP(10, 8),
+                                LOGLINE_MATCH_FLOW_STEP(8, 9),   // round two
+                                LOGLINE_MATCH_FLOW_STEP(9, 18),  // the final bell: the judges' cards
+                                LOGLINE_IN_GAME_DRAWS(the judging screen, 3),
+                                LOGLINE_MATCH_FLOW_STEP(18, 19),  // the winner's victory
+                                LOGLINE_IN_GAME_DRAWS(the winner screen, 2),
+                                LOGLINE_MATCH_FLOW_STEP(19, 20),  // the results
+                                LOGLINE_IN_GAME_DRAWS(the results screen, 5),
+                                LOGLINE_MATCH_FLOW_STEP(20, 15),
+                                LOGLINE_MATCH_FLOW_STEP(17, 0),
+                                LOGLINE_FRONT_END_STEP(0),
+                                LOGLINE_FRONT_END_STEP(4),   // the records step
+                                LOGLINE_FRONT_END_STEP(9)})  // the mode menu
   {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -478,7 +473,7 @@ void ExpectAScriptedPlayersMatchAgainstTheComputerRunsToTheDecisionAndTheFrontEn
   const std::optional<int> gateOpened = StepFrame(r.log, LOGLINE_MATCH_FLOW_STEP(6, 7));
   ASSERT_TRUE(gateEntered && gateOpened) << r.log;
   EXPECT_LT(*gateOpened - *gateEntered, kStartGateStoreWaitFrames);
-  EXPECT_EQ(r.log.find("did not finish coming in"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_MARKS_NOT_IN), std::string::npos) << r.log;
   const std::string breakLine = LOGLINE_MATCH_FLOW_STEP(9, 10);
   EXPECT_EQ(r.log.find(breakLine), r.log.rfind(breakLine)) << r.log;
   ASSERT_EQ(lines.size(), size_t(kCloseFrame + 1));
@@ -555,12 +550,11 @@ void ExpectNobodyPressingStartRunsTheAutomaticMatchToItsDecisionAndBackToTheTitl
   EXPECT_NE(fighterA, fighterB);
   size_t at = 0;
   for (const std::string& line : std::vector<std::string>{
-           LOGLINE_SCREEN_TABLE_ENTRY(5), "title screen: no START for ", LOGLINE_SCREEN_TABLE_ENTRY(9),
-           LOGLINE_AUTOMATIC_MATCH_START, fmt::format("bout: fighter 0 placed, figure {}", fighterA * 100),
-           fmt::format("bout: fighter 1 placed, figure {}", fighterB * 100),
-           "bout placement: actor 0 on side 0 faces actor 1",
-           "bout placement: actor 1 on side 1 faces actor 0", LOGLINE_MATCH_FLOW_STEP(5, 6),
-           LOGLINE_MATCH_FLOW_STEP(6, 7), LOGLINE_MATCH_FLOW_STEP(8, 9),  // round one
+           LOGLINE_SCREEN_TABLE_ENTRY(5), LOGLINE_TITLE_NO_START, LOGLINE_SCREEN_TABLE_ENTRY(9),
+           LOGLINE_AUTOMATIC_MATCH_START, fmt::format(LOGLINE_BOUT_PLACED_FIGURE(0, {}), fighterA * 100),
+           fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), fighterB * 100), LOGLINE_BOUT_FACES(0, 0, 1),
+           LOGLINE_BOUT_FACES(1, 1, 0), LOGLINE_MATCH_FLOW_STEP(5, 6), LOGLINE_MATCH_FLOW_STEP(6, 7),
+           LOGLINE_MATCH_FLOW_STEP(8, 9),  // round one
        }) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -624,12 +618,12 @@ void ExpectTheRecordScreenShowsBothSidesFightersBeforeTheMatch(const Result& r,
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   const size_t screen = r.log.find(LOGLINE_FRONT_END_STEP(16));
   ASSERT_NE(screen, std::string::npos) << r.log;
-  const size_t match = r.log.find("front end: the match starts with slot codes", screen);
+  const size_t match = r.log.find(LOGLINE_FRONT_END_MATCH_SLOT_CODES, screen);
   ASSERT_NE(match, std::string::npos) << r.log;
   for (int side : {0, 1}) {
     size_t at = screen;
     for (const char* step : {"1 -> 2", "2 -> 3", "3 -> 4", "4 -> 5"}) {
-      at = r.log.find(fmt::format("fighter side {}: state {}", side, step), at);
+      at = r.log.find(fmt::format(LOGLINE_FIGHTER_SIDE_STATE({}, {}), side, step), at);
       ASSERT_NE(at, std::string::npos) << side << " " << step << "\n" << r.log;
     }
     EXPECT_LT(at, match) << side;
@@ -644,7 +638,7 @@ void ExpectAtEachBellBothFightersReachARoundEndStateAndTheRoundsFollow(const Res
                                                                        const std::vector<std::string>&,
                                                                        const fs::path&) {
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("reached no round-end state"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_FIGHT_NO_ROUND_END), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
        {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_MATCH_FLOW_STEP(9, 10), LOGLINE_MATCH_FLOW_STEP(10, 8),
@@ -702,7 +696,7 @@ std::vector<TwinCase> TwinCases() {
       // A few presses at the title screen.
       {"AShortScript", presses + "60 close\n", 60},
       {"AShortScriptWithJobWorkersInline", presses + "100 close\n", 100, true},
-      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, "screen set B: command 15", nullptr, "ScreenSetB"},
+      {"TheRoadIntoTheFrontEnd", frontEnd, 2000, false, LOGLINE_SET_B_COMMAND(15), nullptr, "ScreenSetB"},
       {"TheRoadIntoTheFrontEndOnASlowerHost",
        frontEnd,
        2000,
@@ -780,8 +774,8 @@ std::vector<TwinCase> TwinCases() {
 void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
 
 // The warnings of drawing that did not fit its command buffer.
-constexpr const char* kDroppedCommandRecords = "did not fit their buffer and were dropped";
-constexpr const char* kFullEffectBuffer = "effect drawing: the command buffer is full";
+constexpr const char* kDroppedCommandRecords = LOGLINE_RENDER_COMMANDS_DROPPED;
+constexpr const char* kFullEffectBuffer = LOGLINE_EFFECT_BUFFER_FULL;
 
 class TwinRunTest : public ScriptedRunTest, public ::testing::WithParamInterface<TwinCase> {};
 

@@ -308,7 +308,7 @@ TEST_F(GoldenRoadTest, ThePauseMenuAndItsQuitQuestionDrawAsTheirGoldens) {
   // before them.
   const size_t opened = log.find(LOGLINE_PAUSE_OPENED(0));
   ASSERT_NE(opened, std::string::npos) << log;
-  const int question = FrameOf(log, "request hub: kind 2 text 6070 ", opened);
+  const int question = FrameOf(log, LOGLINE_REQUEST_HUB_TEXT_START(2, 6070), opened);
   ASSERT_GT(question, 0) << log;
   EXPECT_LT(question, int(golden_road::kPauseGoldenFrames[2].frame));
   ExpectTheGoldens("pause", golden_road::kPauseGoldenFrames);
@@ -320,10 +320,10 @@ TEST_F(GoldenRoadTest, ThePurchaseAndBackQuestionsDrawAsTheirGoldens) {
   const std::string log =
       DrawRoad("questions", scripted_roads::QuestionsRoad(), golden_road::kQuestionGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
-  const int purchase = FrameOf(log, "request hub: kind 2 text 30510 ");
+  const int purchase = FrameOf(log, LOGLINE_REQUEST_HUB_TEXT_START(2, 30510));
   ASSERT_GT(purchase, 0) << log;
   EXPECT_LT(purchase, int(golden_road::kQuestionGoldenFrames[0].frame));
-  const int back = FrameOf(log, "request hub: kind 2 text 30181 ");
+  const int back = FrameOf(log, LOGLINE_REQUEST_HUB_TEXT_START(2, 30181));
   ASSERT_GT(back, purchase) << log;
   EXPECT_LT(back, int(golden_road::kQuestionGoldenFrames[2].frame));
   ExpectTheGoldens("questions", golden_road::kQuestionGoldenFrames);
@@ -335,7 +335,7 @@ TEST_F(GoldenRoadTest, TheSessionMenuPageDrawsOverTheTintedScene) {
       DrawRoad("session", scripted_roads::SessionMenuRoad(), golden_road::kSessionMenuGoldenFrames);
   if (!skipped_.empty()) GTEST_SKIP() << skipped_;
   // The page was taken before its picture, the fight's picture before BACK.
-  const int page = FrameOf(log, "match menu: selection 1 taken at depth 0");
+  const int page = FrameOf(log, LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0));
   ASSERT_GT(page, int(golden_road::kSessionMenuGoldenFrames[0].frame)) << log;
   EXPECT_LT(page, int(golden_road::kSessionMenuGoldenFrames[1].frame));
   ExpectTheGoldens("session", golden_road::kSessionMenuGoldenFrames);
@@ -352,7 +352,7 @@ TEST_F(GoldenRoadTest, TheKnockDownCountDrawsAsItsGoldens) {
   ASSERT_NE(log.find(LOGLINE_KNOCKED_DOWN(1)), std::string::npos) << log;
   // Each picture comes a little after its count's cue.
   for (int n : {1, 5, 9})
-    EXPECT_EQ(FrameOf(log, fmt::format("sound: cue {} plays", kCountCueBase + n)),
+    EXPECT_EQ(FrameOf(log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), kCountCueBase + n)),
               scripted_roads::KnockDownCountFrame(n))
         << "count " << n;
   ExpectTheGoldens("count", golden_road::kKnockDownGoldenFrames);

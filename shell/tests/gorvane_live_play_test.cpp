@@ -253,10 +253,10 @@ class Player {
         ++seen_.pauses;
         ++seen_.pausesThisMatch;
       }
-      if (line.find("in-game flow: pause menu left") != std::string::npos) seen_.paused = false;
-      if (line.find("message box opened") != std::string::npos) seen_.boxUp = true;
-      if (line.find("message box answered") != std::string::npos) seen_.boxUp = false;
-      if (line.find("request hub: kind 2 text 30181 ") != std::string::npos) seen_.backQuestion = true;
+      if (line.find(LOGLINE_PAUSE_LEFT) != std::string::npos) seen_.paused = false;
+      if (line.find(LOGLINE_MESSAGE_BOX_OPENED) != std::string::npos) seen_.boxUp = true;
+      if (line.find(LOGLINE_MESSAGE_BOX_ANSWERED) != std::string::npos) seen_.boxUp = false;
+      if (line.find(LOGLINE_REQUEST_HUB_TEXT_START(2, 30181)) != std::string::npos) seen_.backQuestion = true;
     }
   }
 
@@ -461,7 +461,7 @@ std::vector<std::string> RoundsWithoutAComputerBlow(const Played& p, size_t* rou
 std::vector<std::string> TaskListMisuses(const Played& p) {
   std::vector<std::string> faults;
   for (const LogLine& l : p.log)
-    if (l.text.find("task list: task '") != std::string::npos) faults.push_back(l.text);
+    if (l.text.find(LOGLINE_TASK_LINKED_TWICE) != std::string::npos) faults.push_back(l.text);
   return faults;
 }
 

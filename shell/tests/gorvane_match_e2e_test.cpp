@@ -47,7 +47,7 @@ TEST_F(ScriptedRunTest, AfterTheAutomaticMatchTheTitleTakesStartIntoTheFrontEnd)
   Result r = RunScript(script, hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
        {LOGLINE_SCREEN_TABLE_ENTRY(9), LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_VICTORY_START,
@@ -75,11 +75,11 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
   Result r = RunScript(fmt::format("0 0\n{} close\n", kCloseFrame), hashes);
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("is not an allocated block"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_NOT_AN_ALLOCATED_BLOCK), std::string::npos) << r.log;
   size_t at = 0;
   for (int match = 0; match < 2; ++match) {
     for (const char* line :
-         {"title screen: no START for ", LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
+         {LOGLINE_TITLE_NO_START, LOGLINE_AUTOMATIC_MATCH_START, LOGLINE_MATCH_FLOW_STEP(8, 9),
           LOGLINE_VICTORY_START, LOGLINE_MATCH_FLOW_STEP(17, 0)}) {
       at = r.log.find(line, at);
       ASSERT_NE(at, std::string::npos) << "match " << match << ": " << line << "\n" << r.log;
@@ -116,10 +116,10 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
-  std::vector<std::string> lines = {
-      "CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
-      fmt::format("CMIF content: fighter 1 (character {}) takes behaviour row 0", opponentCode),
-      fmt::format("bout: fighter 1 placed, figure {}", opponentCode), LOGLINE_MATCH_FLOW_STEP(8, 9)};
+  std::vector<std::string> lines = {"CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
+                                    fmt::format(LOGLINE_CMIF_BEHAVIOUR_ROW(1, {}, 0), opponentCode),
+                                    fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode),
+                                    LOGLINE_MATCH_FLOW_STEP(8, 9)};
   for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
                         sample_data::kSampleCmifPunchMove})
     lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));
@@ -127,8 +127,8 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
   }
-  EXPECT_EQ(r.log.find("CMIF: fighter 0 issues"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("CMIF content: fighter 0"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_CMIF_ISSUES(0)), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_CMIF_CONTENT_FIGHTER(0)), std::string::npos) << r.log;
 }
 
 // The computer's decisions ask its fight routine's questions slot by slot
@@ -139,7 +139,7 @@ void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
 // off, in that order, each decision's first move its script's first step.
 void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Result& r) {
   constexpr size_t kSlots = std::size(sample_data::kSampleCmifFightSlots);
-  const std::string taken = "CMIF: a decision takes trigger ";
+  const std::string taken = LOGLINE_CMIF_DECISION;
   size_t decisions = 0;
   for (const std::string& line : process_support::Lines(r.log)) {
     const size_t at = line.find(taken);
@@ -174,7 +174,7 @@ void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Resu
     ASSERT_NE(at, std::string::npos) << slot << "\n" << r.log;
     const uint16_t first =
         sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
-    const size_t move = r.log.find("CMIF: fighter 1 issues move ", at);
+    const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), at);
     ASSERT_NE(move, std::string::npos) << r.log;
     EXPECT_EQ(r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", first), at), move)
         << slot << "\n"
@@ -224,11 +224,11 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   size_t at = 0;
   for (const char* line :
-       {"online layer: the online library is running", LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
-        LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-        LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3),
-        "online screens: entry search step 2", LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10),
-        LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(1), LOGLINE_RECORD_SELECTION_PHASE(3),
+       {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9),
+        LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
+        LOGLINE_ONLINE_SCREEN_STATE(2, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(2),
+        LOGLINE_ONLINE_SCREEN_STATE(3, 3, 10), LOGLINE_ONLINE_SCREEN_OPENED(4),
+        LOGLINE_RECORD_SELECTION_PHASE(1), LOGLINE_RECORD_SELECTION_PHASE(3),
         LOGLINE_RECORD_SELECTION_PHASE(4)}) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -237,7 +237,7 @@ TEST_F(ScriptedRunTest, ASignedInPlayerMovesThroughTheOnlineScreensToTheRecordSe
   // its own steps.
   EXPECT_EQ(r.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << r.log;
   // The entry search took the item, not a search.
-  EXPECT_EQ(r.log.find("online screens: entry search step 4"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_ENTRY_SEARCH_STEP(4)), std::string::npos) << r.log;
   EXPECT_EQ(Lines(ReadFile(hashes)).size(), size_t(kCloseFrame + 1));
 }
 
@@ -372,7 +372,7 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   Result r = RunScript(script, dir_ / "hashes.txt", {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string set = fmt::format("effect set {}: ", kEffectFileT3);
+  const std::string set = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileT3);
   unsigned positions = 0, effects = 0;
   ASSERT_EQ(std::sscanf(AfterInLine(r.log, set).c_str(), "%u item positions, %u effects loaded", &positions,
                         &effects),
@@ -385,7 +385,7 @@ TEST_F(ScriptedRunTest, APunchThatLandsThrowsAHitSparkThatTheCommonEffectSetDraw
   const size_t match = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(match, std::string::npos) << r.log;
   EXPECT_LT(loaded, match);
-  const size_t spark = r.log.find("effect spark: item ", match);
+  const size_t spark = r.log.find(LOGLINE_EFFECT_SPARK_ITEM, match);
   ASSERT_NE(spark, std::string::npos) << r.log;
   unsigned item = 0, joint = 0;
   ASSERT_EQ(std::sscanf(r.log.c_str() + spark, "effect spark: item %u of slot 0 started at joint slot %u",
@@ -657,7 +657,7 @@ struct FighterAtStart {
 };
 
 std::optional<FighterAtStart> FindFighterAtStart(const std::string& log, int fighter) {
-  const std::string key = fmt::format("fight start: fighter {} at (", fighter);
+  const std::string key = fmt::format(LOGLINE_FIGHT_START_AT({}), fighter);
   const size_t at = log.find(key);
   if (at == std::string::npos) return std::nullopt;
   FighterAtStart f;
@@ -681,7 +681,7 @@ TEST_F(ScriptedRunTest, TheFightersStartApartOnTheirSpotsFacingEachOtherWithThei
   Result r = RunScript(FighterMovesScript(nullptr), hashes, {}, {"--log_level=debug"});
   EXPECT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("placement: 1 records loaded"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_PLACEMENT_LOADED(1)), std::string::npos) << r.log;
   const std::optional<FighterAtStart> a = FindFighterAtStart(r.log, 0);
   const std::optional<FighterAtStart> b = FindFighterAtStart(r.log, 1);
   ASSERT_TRUE(a.has_value()) << r.log;
@@ -744,7 +744,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWalksIntoTheComputersFighterInTheFirstRou
           << line;
       EXPECT_NEAR(DistanceXZ(x0, z0, x1, z1), distance, 0.2f) << line;
       ++touches;
-    } else if (const size_t at = line.find("bodies: actors 0 and 1 part, "); at != std::string::npos) {
+    } else if (const size_t at = line.find(LOGLINE_BODIES_PART(0, 1)); at != std::string::npos) {
       ASSERT_EQ(std::sscanf(line.c_str() + at, "bodies: actors 0 and 1 part, %f apart", &distance), 1)
           << line;
       ++parts;
@@ -772,7 +772,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   // The first hold comes in the first round: after the fight's start and
   // before its first break.
-  const size_t held = r.log.find("stage: actor 0 held at (");
+  const size_t held = r.log.find(LOGLINE_STAGE_ACTOR_HELD(0));
   ASSERT_NE(held, std::string::npos) << r.log;
   EXPECT_LT(r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9)), held) << r.log;
   EXPECT_LT(held, r.log.find(LOGLINE_MATCH_FLOW_STEP(9, 10))) << r.log;
@@ -783,10 +783,10 @@ TEST_F(ScriptedRunTest, AScriptedPlayerWhoWalksAwayFromTheComputersFighterIsHeld
   float farthest = 0.0f;
   for (const std::string& line : Lines(r.log)) {
     float x = 0.0f, z = 0.0f;
-    if (const size_t at = line.find("stage: actor 0 held at ("); at != std::string::npos) {
+    if (const size_t at = line.find(LOGLINE_STAGE_ACTOR_HELD(0)); at != std::string::npos) {
       ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 held at (%f, %f)", &x, &z), 2) << line;
       ++holds;
-    } else if (const size_t at = line.find("stage: actor 0 let go, held at most "); at != std::string::npos) {
+    } else if (const size_t at = line.find(LOGLINE_STAGE_ACTOR_LET_GO(0)); at != std::string::npos) {
       ASSERT_EQ(std::sscanf(line.c_str() + at, "stage: actor 0 let go, held at most %f out on x and %f on z",
                             &x, &z),
                 2)
@@ -823,9 +823,8 @@ TEST_F(ScriptedRunTest, BothFightersBodiesAreSetUpFromTheirItemsBeforeTheFightSt
   const size_t fight = r.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   ASSERT_NE(fight, std::string::npos) << r.log;
   for (int actor : {0, 1}) {
-    const size_t body =
-        r.log.find(fmt::format("bodies: actor {}'s body takes {} of its {} item shapes from its items", actor,
-                               kReflShapeDefs - 1, kReflShapeDefs - 1));
+    const size_t body = r.log.find(
+        fmt::format(LOGLINE_BODY_ITEM_SHAPES({}, {}, {}), actor, kReflShapeDefs - 1, kReflShapeDefs - 1));
     ASSERT_NE(body, std::string::npos) << actor << "\n" << r.log;
     EXPECT_LT(body, fight) << actor;
   }

@@ -132,14 +132,14 @@ constexpr int kAnsweredShotFrame = kAnswerFrame + kMenuPressGap;
 // reaches the screen: no one colour fills the frame.
 void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"routine table: 5 routines read", LOGLINE_SCREEN_TABLE_ENTRY(11),
-            "launch state: launch kind 1 ends with outcome 3", LOGLINE_SCREEN_TABLE_ENTRY(10),
-            "message box opened at frame", LOGLINE_SCREEN_TABLE_ENTRY(8),
-            "routine table: launch kind 1 runs routine 4", "match session: set-up step 0",
-            "match session: set-up step 2", "match session: set-up step 4", LOGLINE_MATCH_FLOW_STEP(1, 2)}));
-  EXPECT_EQ(process_support::CountOf(log, "match session: set-up step 4"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "routine table: launch kind"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "launch state: launch kind"), 1u);
+      log, {LOGLINE_ROUTINE_TABLE_READ(5), LOGLINE_SCREEN_TABLE_ENTRY(11), LOGLINE_LAUNCH_STATE_ENDS(1, 3),
+            LOGLINE_SCREEN_TABLE_ENTRY(10), "message box opened at frame", LOGLINE_SCREEN_TABLE_ENTRY(8),
+            LOGLINE_ROUTINE_TABLE_RUNS(1, 4), LOGLINE_MATCH_SESSION_SETUP_STEP(0),
+            LOGLINE_MATCH_SESSION_SETUP_STEP(2), LOGLINE_MATCH_SESSION_SETUP_STEP(4),
+            LOGLINE_MATCH_FLOW_STEP(1, 2)}));
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SESSION_SETUP_STEP(4)), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_ROUTINE_TABLE_LAUNCH_KIND), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_LAUNCH_STATE_START), 1u);
   EXPECT_EQ(log.find("[error] routine table"), std::string::npos) << log;
   uint32_t width = 0, height = 0;
   std::vector<uint8_t> rgba;
@@ -164,11 +164,11 @@ void ExpectTheExhibitionRestartOpensTheMatchSession(const std::string& log, cons
 void ExpectTheSessionMenuOpensAndItsEntryEndsTheSession(const std::string& log) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
       log,
-      {"match session: set-up step 4", "hold notice", "match session: end phase 0",
-       "match session: end phase 3", LOGLINE_MATCH_FLOW_STEP(9, 15), "match session: end phase 7",
-       "match scene: the set-up's objects are released", "match session: the menu ends with exit code 2"}));
-  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match session: end phase 7"), 1u);
+      {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_IN_GAME_HOLD_NOTICE, LOGLINE_MATCH_SESSION_END_PHASE(0),
+       LOGLINE_MATCH_SESSION_END_PHASE(3), LOGLINE_MATCH_FLOW_STEP(9, 15), LOGLINE_MATCH_SESSION_END_PHASE(7),
+       LOGLINE_MATCH_SETUP_RELEASED, LOGLINE_MATCH_MENU_ENDS(2)}));
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SESSION_END_PHASE(7)), 1u);
 }
 
 // The front end's mode menu, back after the online choice screen, is up
@@ -196,10 +196,9 @@ void ExpectTheModeMenuAnswersTheLastPress(const std::string& log, const fs::path
 // whose mode menu answers the next press (the screen changes).
 void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& log, const fs::path& shots) {
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
-            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 2), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4),
-            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(8),
-            LOGLINE_FRONT_END_STEP(9)}));
+      log, {LOGLINE_MATCH_MENU_ENDS(2), LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 2),
+            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5),
+            LOGLINE_FRONT_END_STEP(0), LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}));
   EXPECT_EQ(process_support::CountOf(log, LOGLINE_ONLINE_SCREEN_OPENED(2)), 1u);
   ExpectTheModeMenuAnswersTheLastPress(log, shots, kMenuShotFrame, kAnsweredShotFrame);
 }
@@ -209,9 +208,9 @@ void ExpectAfterTheSessionBBacksOutToTheFrontEndWhichAnswers(const std::string& 
 // (after B) its texts and no fighters either.
 void ExpectAfterTheSessionTheScreensDrawTheirOwnPartsAndNoFighters(const std::string& log,
                                                                    const fs::path& shots) {
-  ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
-            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(9)}));
+  ASSERT_NO_FATAL_FAILURE(
+      process_support::ExpectInOrder(log, {LOGLINE_MATCH_MENU_ENDS(2), LOGLINE_ONLINE_SCREEN_OPENED(2),
+                                           LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(9)}));
   const std::vector<uint8_t> fought = Screenshot(shots, kFightShotFrame);
   const std::vector<uint8_t> chosen = Screenshot(shots, kChoiceShotFrame);
   const std::vector<uint8_t> menued = Screenshot(shots, kMenuShotFrame);
@@ -292,17 +291,17 @@ TEST_F(MatchSessionProcessTest, TheLeaveQuestionIsAnsweredNoAndTheMenuIsLeftAndT
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", "request hub: kind 2 text 24999",
-            "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
-            "match menu: back to selection 0 at depth -1", "match menu: selection 1 taken at depth 0",
-            "match menu: selection 1500 taken at depth 0", "match session: end phase 7",
-            "match session: the menu ends with exit code 2"}));
+      log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
+            "match menu: the leave question answered no", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_SESSION_END_PHASE(7),
+            LOGLINE_MATCH_MENU_ENDS(2)}));
   // One question, answered once; the page was left once and opened twice.
-  EXPECT_EQ(process_support::CountOf(log, "request hub: kind 2 text 24999"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match menu: the leave question answered"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match menu: back to selection"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
-  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_REQUEST_HUB_TEXT(2, 24999)), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_BACK_START), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_SELECTION(1)), 2u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
 
   // The question's box is drawn; after the answer the fight's fighters are
   // back on the screen.
@@ -340,15 +339,15 @@ TEST_F(MatchSessionProcessTest, AfterThePageIsLeftTheLeaveQuestionIsAskedAndTheM
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", "match menu: selection 1 taken at depth 0",
-            "match menu: back to selection 0 at depth -1", "request hub: kind 2 text 24999",
-            "match menu: the leave question answered no", "match menu: selection 1 taken at depth 0",
-            "match menu: selection 1500 taken at depth 0", "match session: end phase 7",
-            "match session: the menu ends with exit code 2"}));
-  EXPECT_EQ(process_support::CountOf(log, "request hub: kind 2 text 24999"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match menu: the leave question answered"), 1u);
-  EXPECT_EQ(process_support::CountOf(log, "match menu: selection 1 taken"), 2u);
-  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+      log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_BACK(0, -1), LOGLINE_REQUEST_HUB_TEXT(2, 24999),
+            "match menu: the leave question answered no", LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0),
+            LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0), LOGLINE_MATCH_SESSION_END_PHASE(7),
+            LOGLINE_MATCH_MENU_ENDS(2)}));
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_REQUEST_HUB_TEXT(2, 24999)), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_LEAVE_ANSWERED_START), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_SELECTION(1)), 2u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
 
   ExpectTheLeaveQuestionsBoxCoversTheFight(Screenshot(shots, asked));
 }
@@ -394,10 +393,10 @@ TEST_F(MatchSessionProcessTest, WithoutAnOnlineIdentityTheOnlineChoiceRefusesAnd
   const std::string& log = result.log;
   // The choice's notice (the service step and its end), then the way back.
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: the menu ends with exit code 2", LOGLINE_ONLINE_SCREEN_OPENED(2),
-            LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10),
-            LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5),
-            LOGLINE_FRONT_END_STEP(9)}));
+      log,
+      {LOGLINE_MATCH_MENU_ENDS(2), LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 11),
+       LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10), LOGLINE_ONLINE_SCREEN_IN_STATE(2, 4),
+       LOGLINE_ONLINE_SCREEN_IN_STATE(2, 5), LOGLINE_FRONT_END_STEP(9)}));
   EXPECT_EQ(log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << log;
   // The notice is drawn: its text over its box.
   const std::vector<uint8_t> noticed = Screenshot(shots, notice);
@@ -428,25 +427,26 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
-  const std::string closeEntry =
-      "match menu: selection " + std::to_string(sample_data::kSampleMenuPlaceAgainId) + " taken at depth 0";
-  const std::string storeEntry =
-      "match menu: selection " + std::to_string(sample_data::kSampleMenuStoreValuesId) + " taken at depth 0";
+  const std::string closeEntry = LOGLINE_MATCH_MENU_SELECTION_START +
+                                 std::to_string(sample_data::kSampleMenuPlaceAgainId) +
+                                 LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(0);
+  const std::string storeEntry = LOGLINE_MATCH_MENU_SELECTION_START +
+                                 std::to_string(sample_data::kSampleMenuStoreValuesId) +
+                                 LOGLINE_MATCH_MENU_SELECTION_TAKEN_END(0);
   ASSERT_NO_FATAL_FAILURE(process_support::ExpectInOrder(
-      log, {"match session: set-up step 4", "match menu: selection 1 taken at depth 0", closeEntry,
-            "match menu: the operation is closed; the fighters are placed again",
-            "match scene: the fighters are taken out of play", "match scene: placement step 1 -> 2",
-            "match scene: placement step 2 -> 9", "match scene: placement step 9 -> 8",
-            "match scene: placement step 8 -> 11", "match menu: back to selection 1 at depth 0",
-            "match menu: the operation's close ends with the fighters placed", storeEntry,
-            "match scene: the fighters are taken out of play", "match menu: record values A not stored",
-            "match scene: placement step 8 -> 11", "match menu: back to selection 1 at depth 0",
-            "match menu: the values' store ends with the fighters placed",
-            "match menu: selection 1500 taken at depth 0", "match session: the menu ends with exit code 2"}));
-  EXPECT_EQ(process_support::CountOf(log, "match scene: the fighters are taken out of play"), 2u);
-  EXPECT_EQ(process_support::CountOf(log, "match scene: placement step 8 -> 11"), 2u);
+      log, {LOGLINE_MATCH_SESSION_SETUP_STEP(4), LOGLINE_MATCH_MENU_SELECTION_TAKEN(1, 0), closeEntry,
+            LOGLINE_MATCH_MENU_OPERATION_CLOSED, LOGLINE_MATCH_SCENE_FIGHTERS_OUT,
+            LOGLINE_MATCH_SCENE_PLACEMENT_STEP(1, 2), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(2, 9),
+            LOGLINE_MATCH_SCENE_PLACEMENT_STEP(9, 8), LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11),
+            LOGLINE_MATCH_MENU_BACK(1, 0), LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED, storeEntry,
+            LOGLINE_MATCH_SCENE_FIGHTERS_OUT, "match menu: record values A not stored",
+            LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11), LOGLINE_MATCH_MENU_BACK(1, 0),
+            LOGLINE_MATCH_MENU_STORE_ENDS_PLACED, LOGLINE_MATCH_MENU_SELECTION_TAKEN(1500, 0),
+            LOGLINE_MATCH_MENU_ENDS(2)}));
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SCENE_FIGHTERS_OUT), 2u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_SCENE_PLACEMENT_STEP(8, 11)), 2u);
   EXPECT_EQ(process_support::CountOf(log, "match menu: record values B"), 0u);
-  EXPECT_EQ(process_support::CountOf(log, "match session: the menu ends with exit code"), 1u);
+  EXPECT_EQ(process_support::CountOf(log, LOGLINE_MATCH_MENU_ENDS_START), 1u);
 
   // The ten frames' count: step 9 begins and ends eleven frames apart.
   const auto frameOf = [&log](const std::string& line) {
@@ -454,8 +454,9 @@ TEST_F(MatchSessionProcessTest, TheMenuPagesFurtherEntriesPlaceTheFightersAgainA
     const size_t frame = at == std::string::npos ? at : log.find("at frame ", at);
     return frame == std::string::npos ? -1 : std::stoi(log.substr(frame + 9));
   };
-  EXPECT_EQ(frameOf("match scene: placement step 9 -> 8") - frameOf("match scene: placement step 2 -> 9"),
-            11);
+  EXPECT_EQ(
+      frameOf(LOGLINE_MATCH_SCENE_PLACEMENT_STEP(9, 8)) - frameOf(LOGLINE_MATCH_SCENE_PLACEMENT_STEP(2, 9)),
+      11);
 
   // The fighters are on the screen in the fight and again after each
   // placement.

@@ -7,6 +7,7 @@
 // on a private X server through the GPU plug-in instead. The test ends only
 // its own children.
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -41,22 +42,21 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
   ExpectCleanLogs(host, guest);
   ExpectInOrder(
       host.log,
-      {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
-       LOGLINE_ONLINE_SCREEN_OPENED(4), LOGLINE_RECORD_SELECTION_PHASE(4), LOGLINE_RECORD_SELECTION_PHASE(5),
+      {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_OPENED(4),
+       LOGLINE_RECORD_SELECTION_PHASE(4), LOGLINE_RECORD_SELECTION_PHASE(5),
        LOGLINE_ONLINE_SCREEN_STATE(4, 2, 27), LOGLINE_ONLINE_SCREEN_STATE(4, 2, 28),
        LOGLINE_ONLINE_SCREEN_IN_STATE(4, 3), LOGLINE_ONLINE_SCREEN_OPENED(5),
-       "online screens: lobby records in states 4 and 0", "online screens: lobby records in states 7 and 0",
-       "online screens: lobby records in states 9 and 0", "online screens: session state 10"},
+       LOGLINE_LOBBY_RECORD_STATES(4, 0), LOGLINE_LOBBY_RECORD_STATES(7, 0),
+       LOGLINE_LOBBY_RECORD_STATES(9, 0), LOGLINE_SESSION_SCREEN_STATE(10)},
       "host");
-  ExpectInOrder(
-      guest.log,
-      {"online layer: the online library is running", LOGLINE_ONLINE_SCREEN_OPENED(3),
-       "online screens: entry search step 4", "online screens: entry search listed 1 sessions",
-       // The probe of the listed session's host brings its
-       // settings back, and the detail screen shows the session.
-       "online services: a listed host answered (128 reply bytes)", "online screens: entry search step 9"},
-      "guest");
-  EXPECT_EQ(guest.log.find("listed sessions have not answered"), std::string::npos) << guest.log;
+  ExpectInOrder(guest.log,
+                {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_ONLINE_SCREEN_OPENED(3),
+                 LOGLINE_ENTRY_SEARCH_STEP(4), LOGLINE_ENTRY_SEARCH_LISTED(1),
+                 // The probe of the listed session's host brings its
+                 // settings back, and the detail screen shows the session.
+                 "online services: a listed host answered (128 reply bytes)", LOGLINE_ENTRY_SEARCH_STEP(9)},
+                "guest");
+  EXPECT_EQ(guest.log.find(LOGLINE_ENTRY_SEARCH_UNANSWERED), std::string::npos) << guest.log;
   // The host never went back from its session: no failure notice.
   EXPECT_EQ(host.log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
@@ -80,7 +80,7 @@ std::string RestOfLine(const std::string& log, const std::string& marker) {
 // says all records in use reached `level` ("locked", "committed"); empty
 // without one.
 std::string SharedRecordImages(const std::string& log, const std::string& level) {
-  const std::string marker = "lobby: 2 records " + level + ", images ";
+  const std::string marker = LOGLINE_LOBBY_RECORDS(2) + level + LOGLINE_LOBBY_RECORD_IMAGES;
   const size_t at = log.find(marker);
   if (at == std::string::npos) return {};
   const size_t end = log.find('\n', at);
@@ -111,18 +111,18 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   // host decided there, on the other as the host broadcast it, then its
   // own) to Lock and Commit; then the record screen closes, the session
   // screen hands over and the match's set-up places both fighters.
-  const std::vector<std::string> lobbyToMatch = {"online screens: lobby records in states 9 and 4",
-                                                 "online screens: lobby records in states 9 and 7",
-                                                 "online screens: lobby records in states 9 and 9",
-                                                 "online screens: session state 15",
-                                                 "online screens: session sub-state 5",
-                                                 "online screens: session state 16",
-                                                 "online screens: lobby records in states 19 and 19",
-                                                 "online screens: session state 24",
-                                                 "online screens: session state 27",
+  const std::vector<std::string> lobbyToMatch = {LOGLINE_LOBBY_RECORD_STATES(9, 4),
+                                                 LOGLINE_LOBBY_RECORD_STATES(9, 7),
+                                                 LOGLINE_LOBBY_RECORD_STATES(9, 9),
+                                                 LOGLINE_SESSION_SCREEN_STATE(15),
+                                                 LOGLINE_SESSION_SCREEN_SUB_STATE(5),
+                                                 LOGLINE_SESSION_SCREEN_STATE(16),
+                                                 LOGLINE_LOBBY_RECORD_STATES(19, 19),
+                                                 LOGLINE_SESSION_SCREEN_STATE(24),
+                                                 LOGLINE_SESSION_SCREEN_STATE(27),
                                                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5),
-                                                 "bout: fighter 0 placed",
-                                                 "bout: fighter 1 placed",
+                                                 LOGLINE_BOUT_PLACED(0),
+                                                 LOGLINE_BOUT_PLACED(1),
                                                  LOGLINE_MATCH_FLOW_STEP(2, 4)};
   const auto then = [&lobbyToMatch](std::vector<std::string> first) {
     first.insert(first.end(), lobbyToMatch.begin(), lobbyToMatch.end());
@@ -130,33 +130,31 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   };
   ExpectInOrder(host.log,
                 then({"online services: 128 reply bytes for probes of this host: published",
-                      "online screens: lobby records in states 9 and 0", "online screens: session state 10"}),
+                      LOGLINE_LOBBY_RECORD_STATES(9, 0), LOGLINE_SESSION_SCREEN_STATE(10)}),
                 "host");
-  ExpectInOrder(guest.log,
-                then({"online screens: entry search listed 1 sessions",
-                      "online services: probing 1 listed hosts: started",
-                      "online services: a listed host answered (128 reply bytes)",
-                      "online screens: entry search step 9", "online screens: entry search step 10",
-                      LOGLINE_ONLINE_SCREEN_OPENED(5)}),
-                "guest");
+  ExpectInOrder(
+      guest.log,
+      then({LOGLINE_ENTRY_SEARCH_LISTED(1), "online services: probing 1 listed hosts: started",
+            "online services: a listed host answered (128 reply bytes)", LOGLINE_ENTRY_SEARCH_STEP(9),
+            LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)}),
+      "guest");
   // Both records locked (16) between the join's and the commit's: on the
   // frame the session goes on to its state 15 or the next, as the other
   // console's message arrives.
   for (const ConsoleRun* run : {&host, &guest}) {
     ExpectInOrder(run->log,
-                  {"online screens: lobby records in states 9 and 9",
-                   "online screens: lobby records in states 16 and 16",
-                   "online screens: lobby records in states 19 and 19"},
+                  {LOGLINE_LOBBY_RECORD_STATES(9, 9), LOGLINE_LOBBY_RECORD_STATES(16, 16),
+                   LOGLINE_LOBBY_RECORD_STATES(19, 19)},
                   run == &host ? "host" : "guest");
   }
   // The joining console's player entry carries its player's slot block
   // from the player's stored set (its extra record there is an item record
   // with the no-item id, not the zero bytes of an entry without a player),
   // and the host takes the same into the joining console's lobby record.
-  const std::string sent = RestOfLine(guest.log, "player record session: record 0 submitted, ");
+  const std::string sent = RestOfLine(guest.log, LOGLINE_PLAYER_RECORD_SUBMITTED(0));
   ASSERT_FALSE(sent.empty()) << guest.log;
-  EXPECT_NE(sent.find("extra record 0xffff"), std::string::npos) << sent;
-  EXPECT_EQ(RestOfLine(host.log, "lobby: record 1 took player data: "), sent) << host.log;
+  EXPECT_NE(sent.find(LOGLINE_LOBBY_EXTRA_RECORD(0xffff)), std::string::npos) << sent;
+  EXPECT_EQ(RestOfLine(host.log, LOGLINE_LOBBY_RECORD_TOOK_DATA(1)), sent) << host.log;
   const std::string hostImages = SharedRecordImages(host.log, "locked");
   ASSERT_FALSE(hostImages.empty()) << host.log;
   EXPECT_EQ(SharedRecordImages(guest.log, "locked"), hostImages);
@@ -167,7 +165,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   EXPECT_EQ(SharedRecordImages(guest.log, "committed"), hostCommitted);
   // Neither console dropped a lobby message nor went back from the session.
   for (const ConsoleRun* run : {&host, &guest}) {
-    EXPECT_EQ(run->log.find("lobby: message"), std::string::npos) << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_LOBBY_MESSAGE), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find("dropped"), std::string::npos) << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_SCREEN_AT_STEP(8)), std::string::npos) << run->log;
   }
@@ -193,25 +191,24 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_list_pick", &host, &guest)) return;
   ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search listed 1 sessions",
-                 "online screens: entry search step 5", "online screens: entry search step 6",
+                {LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_LISTED(1),
+                 LOGLINE_ENTRY_SEARCH_STEP(5), LOGLINE_ENTRY_SEARCH_STEP(6),
                  // The list left with its pick: the card of the picked session.
-                 "online screens: entry search step 8", "online screens: entry search step 9",
-                 "online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5),
+                 LOGLINE_ENTRY_SEARCH_STEP(8), LOGLINE_ENTRY_SEARCH_STEP(9), LOGLINE_ENTRY_SEARCH_STEP(10),
+                 LOGLINE_ONLINE_SCREEN_OPENED(5),
                  // The countdown runs out.
-                 "online screens: session state 15", "online screens: session state 16"},
+                 LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
                 "guest");
   ExpectInOrder(host.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
-                 "online screens: session state 15", "online screens: session state 16"},
+                 LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
                 "host");
   // The joining console hears its own member arrive as well: that name is
   // its own player's, so it shows no banner.
   EXPECT_EQ(guest.log.find("HAS JOINED"), std::string::npos) << guest.log;
   // Both were locked in before the countdown.
   for (const ConsoleRun* run : {&host, &guest})
-    EXPECT_NE(run->log.find("online screens: lobby records in states 16 and 16"), std::string::npos)
-        << run->log;
+    EXPECT_NE(run->log.find(LOGLINE_LOBBY_RECORD_STATES(16, 16)), std::string::npos) << run->log;
   EXPECT_EQ(StopBroker(), 0);
 }
 
@@ -222,16 +219,16 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
 TEST_F(OnlineConsolesTest, BBacksOutOfTheSummaryCardAndOutOfTheEntrySearch) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_card_back", &host, &guest)) return;
-  ExpectInOrder(guest.log,
-                {"online screens: entry search step 8", "online screens: the card names \"Alice\"",
-                 "online screens: entry search step 9",
-                 // B on the card: the menu again.
-                 "online screens: entry search step 1", "online screens: entry search step 2",
-                 // B on the menu: the search leaves without a choice.
-                 LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
-                 LOGLINE_ONLINE_SCREEN_OPENED(2)},
-                "guest");
-  for (const char* never : {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5)})
+  ExpectInOrder(
+      guest.log,
+      {LOGLINE_ENTRY_SEARCH_STEP(8), "online screens: the card names \"Alice\"", LOGLINE_ENTRY_SEARCH_STEP(9),
+       // B on the card: the menu again.
+       LOGLINE_ENTRY_SEARCH_STEP(1), LOGLINE_ENTRY_SEARCH_STEP(2),
+       // B on the menu: the search leaves without a choice.
+       LOGLINE_ONLINE_SCREEN_IN_STATE(3, 4), LOGLINE_ONLINE_SCREEN_IN_STATE(3, 5),
+       LOGLINE_ONLINE_SCREEN_OPENED(2)},
+      "guest");
+  for (const char* never : {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)})
     EXPECT_EQ(guest.log.find(never), std::string::npos) << never << "\n" << guest.log;
   EXPECT_EQ(host.log.find("HAS JOINED"), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
@@ -252,23 +249,23 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
   if (!RunCleanPairRoad("online_lobby_leave", &host, &guest)) return;
   const std::string card =
       fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", kHostUserId);
-  ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 6", card,
-                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 38), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 39),
-                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
-                 // B: the record screen ended without a record, and the question.
-                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", "online screens: session state 28",
-                 LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
-                 // Yes: the back leave, the session left, the fighter rebuild.
-                 LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
-                 "online screens: session state 29", "online screens: session state 30",
-                 "online screens: session state 31", "online screens: actor slot 0 set up again for fighter",
-                 "online screens: session state 32", "online screens: session state 33",
-                 "online screens: session state 34", LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5),
-                 LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                "guest");
+  ExpectInOrder(
+      guest.log,
+      {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_SESSION_SCREEN_STATE(6), card,
+       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 38), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 39),
+       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
+       // B: the record screen ended without a record, and the question.
+       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_SESSION_SCREEN_STATE(28),
+       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+       // Yes: the back leave, the session left, the fighter rebuild.
+       LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0), LOGLINE_SESSION_SCREEN_STATE(29),
+       LOGLINE_SESSION_SCREEN_STATE(30), LOGLINE_SESSION_SCREEN_STATE(31), LOGLINE_ACTOR_SET_UP_AGAIN,
+       LOGLINE_SESSION_SCREEN_STATE(32), LOGLINE_SESSION_SCREEN_STATE(33), LOGLINE_SESSION_SCREEN_STATE(34),
+       LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+      "guest");
   // One card, the one press's; no answer of no.
-  EXPECT_EQ(guest.log.find("system screen opened", guest.log.find(card) + 1), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_SYSTEM_SCREEN_OPENED, guest.log.find(card) + 1), std::string::npos)
+      << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34)), std::string::npos) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
   EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
@@ -285,7 +282,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_lobby_stay", &host, &guest)) return;
   ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: session state 6",
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_SESSION_SCREEN_STATE(6),
                  "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // No: back on the record's choice, in the lobby.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
@@ -296,7 +293,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
                 "guest");
   // One question for each of the two B presses: after no the record screen
   // waited for the player instead of backing out again at once.
-  EXPECT_EQ(process_support::CountOf(guest.log, "text 30214 "), 2u) << guest.log;
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_REQUEST_TEXT_ID(30214)), 2u) << guest.log;
   // Once the joining console's player is ready the host adds it to its
   // platform session, in a membership update of its own made in the
   // session (voice allowed), after its own player's.
@@ -310,17 +307,13 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   ASSERT_NE(no, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4)), no) << guest.log;
   // The host saw the other's record go once, at the leave.
-  const size_t joined = host.log.find("online screens: lobby records in states 9 and 4");
+  const size_t joined = host.log.find(LOGLINE_LOBBY_RECORD_STATES(9, 4));
   ASSERT_NE(joined, std::string::npos) << host.log;
-  EXPECT_EQ(
-      process_support::CountOf(host.log.substr(joined), "online screens: lobby records in states 9 and 0"),
-      1u)
+  EXPECT_EQ(process_support::CountOf(host.log.substr(joined), LOGLINE_LOBBY_RECORD_STATES(9, 0)), 1u)
       << host.log;
   // The host's road waited for that sight before its close.
-  ExpectInOrder(
-      host.log,
-      {"online screens: lobby records in states 9 and 0", " waited for lobby_record_left until frame "},
-      "host");
+  ExpectInOrder(host.log, {LOGLINE_LOBBY_RECORD_STATES(9, 0), " waited for lobby_record_left until frame "},
+                "host");
   EXPECT_EQ(host.log.find("LEAVE THE LOBBY"), std::string::npos) << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -336,24 +329,23 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
   if (!RunCleanPairRoad("online_host_leaves", &host, &guest)) return;
   ExpectInOrder(host.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
-                 "online screens: lobby records in states 9 and 4",
+                 LOGLINE_LOBBY_RECORD_STATES(9, 4),
                  // B: the record given back, the host's own back to the join level.
-                 "online screens: lobby records in states 4 and 4", "online screens: session state 6",
+                 LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_SESSION_SCREEN_STATE(6),
                  // B: the record screen ended without a record, and the question.
                  "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
-                 "online screens: session state 28", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 LOGLINE_SESSION_SCREEN_STATE(28), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // Yes: the back leave, the session left and deleted.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3),
                  LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
                 "host");
   // The host asked once and never the question of a joining console.
-  EXPECT_EQ(process_support::CountOf(host.log, "text 30215 "), 1u) << host.log;
-  EXPECT_EQ(host.log.find("text 30214 "), std::string::npos) << host.log;
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_REQUEST_TEXT_ID(30215)), 1u) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_REQUEST_TEXT_ID(30214)), std::string::npos) << host.log;
   ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: lobby records in states 9 and 4",
-                 "online screens: lobby records in states 4 and 4",
-                 "online layer: peer 0 left the session (code 0x2000000b)"},
+                {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4),
+                 LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)},
                 "guest");
   EXPECT_EQ(guest.log.find("LEAVE THE LOBBY"), std::string::npos) << guest.log;
   EXPECT_EQ(StopBroker(), 0);
@@ -405,10 +397,10 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
                                shots, process_support::FramesEvery(kFirstShot, kShotEvery, kHostClose))}))
     return;
   ASSERT_EQ(guest.exitCode, 0) << guest.stderrText;
-  const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
-  const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
-  const int card = FrameAfter(guest.log, "online screens: entry search step 9");
-  const int accepted = FrameAfter(guest.log, "online screens: entry search step 10");
+  const int listed = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(6));
+  const int picked = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(8));
+  const int card = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(9));
+  const int accepted = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(10));
   ASSERT_GT(listed, kFirstShot + kShotEvery) << guest.log;
   const int listShot = (listed + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
   const int cardShot = (card + kFadeFrames + kShotEvery - 1) / kShotEvery * kShotEvery;
@@ -444,18 +436,18 @@ TEST_F(OnlineConsolesTest, TheGuestSeesTheListedSessionAndItsCard) {
 // The host (user id `hostId`) shows no card.
 void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, uint64_t hostId) {
   const std::string card = fmt::format("XamShowGamerCardUIForXUID for user 0 (player 0x{:016X})", hostId);
-  ExpectInOrder(guest.log,
-                {"online screens: entry search listed 1 sessions", "online screens: entry search step 6",
-                 card, "online screens: entry search step 8", "online screens: entry search step 9",
-                 "online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_OPENED(5),
-                 "online screens: session state 15", "online screens: session state 16"},
-                "guest");
-  EXPECT_EQ(process_support::CountOf(guest.log, "system screen opened"), 1u) << guest.log;
+  ExpectInOrder(
+      guest.log,
+      {LOGLINE_ENTRY_SEARCH_LISTED(1), LOGLINE_ENTRY_SEARCH_STEP(6), card, LOGLINE_ENTRY_SEARCH_STEP(8),
+       LOGLINE_ENTRY_SEARCH_STEP(9), LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5),
+       LOGLINE_SESSION_SCREEN_STATE(15), LOGLINE_SESSION_SCREEN_STATE(16)},
+      "guest");
+  EXPECT_EQ(process_support::CountOf(guest.log, LOGLINE_SYSTEM_SCREEN_OPENED), 1u) << guest.log;
   EXPECT_EQ(host.log.find("XamShowGamerCardUIForXUID"), std::string::npos) << host.log;
   // The card opened on one of the road's X presses, with the list up.
-  const int opened = FrameAfter(guest.log, "system screen opened");
-  const int listed = FrameAfter(guest.log, "online screens: entry search step 6");
-  const int picked = FrameAfter(guest.log, "online screens: entry search step 8");
+  const int opened = FrameAfter(guest.log, LOGLINE_SYSTEM_SCREEN_OPENED);
+  const int listed = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(6));
+  const int picked = FrameAfter(guest.log, LOGLINE_ENTRY_SEARCH_STEP(8));
   const auto& presses = scripted_roads::kPairCardGuestPresses;
   const bool onAnX = std::any_of(std::begin(presses), std::end(presses), [&](const ScriptPress& p) {
     const int pressed = ListedRunFrameOf(guest.log, p.frame);
@@ -466,8 +458,8 @@ void ExpectTheListedHostsCard(const ConsoleRun& host, const ConsoleRun& guest, u
   EXPECT_LT(listed, opened) << guest.log;
   EXPECT_LT(opened, picked) << guest.log;
   // Each time a search found nothing, its question asked to search again.
-  const size_t asked = process_support::CountOf(guest.log, "request hub: kind 2 text 30220 ");
-  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format("request hub: kind 2 text 30220 \"{}\"",
+  const size_t asked = process_support::CountOf(guest.log, LOGLINE_REQUEST_HUB_TEXT_START(2, 30220));
+  EXPECT_EQ(process_support::CountOf(guest.log, fmt::format(LOGLINE_REQUEST_HUB_SAYS(2, 30220, {}),
                                                             sample_data::kSampleSearchAgainText)),
             asked)
       << guest.log;

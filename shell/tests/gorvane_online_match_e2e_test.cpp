@@ -2,6 +2,7 @@
 // one falls silent, closes, loses its link or its cable, or starts late into
 // the host's session.
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -146,14 +147,13 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     // lockstep never completes then never arrives, and one fewer peer
     // reports, so one arrival can be enough. A message arrives at most
     // once.
-    const size_t queued = run->log.find("session network: the message to every peer is queued");
+    const size_t queued = run->log.find(LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED);
     const size_t finished = run->log.find(LOGLINE_ONLINE_MATCH_STATE(12, 13));
     EXPECT_LT(queued, finished) << who;
-    EXPECT_EQ(process_support::CountOf(run->log, "session network: the message to every peer is queued"), 1u)
-        << who;
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED), 1u) << who;
     size_t arrivedBeforeFinish = 0;
     for (int id = 0; id < 2; ++id) {
-      const std::string arrived = fmt::format("network session: peer {}'s session message arrived", id);
+      const std::string arrived = fmt::format(LOGLINE_NETWORK_SESSION_MESSAGE({}), id);
       EXPECT_LE(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
       if (run->log.find(arrived) < finished) ++arrivedBeforeFinish;
     }
@@ -178,7 +178,7 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
 // the leave all the same. So at most one console's end is refused, and
 // only after its library began its own.
 void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRun& guest) {
-  const std::string refused = "the request of kind 44 in user 0's slot failed";
+  const std::string refused = LOGLINE_ONLINE_REQUEST_FAILED(44, 0);
   size_t refusals = 0;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
@@ -187,7 +187,8 @@ void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRu
     ++refusals;
     EXPECT_EQ(process_support::CountOf(run->log, refused), 1u) << who << "\n" << run->log;
     const size_t end = run->log.find('\n', at);
-    EXPECT_EQ(run->log.substr(at, end - at), refused + " (state 3, code 0x10000003)") << who;
+    EXPECT_EQ(run->log.substr(at, end - at), refused + LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x10000003))
+        << who;
     // The library's own end begins on the other's leave of the game's
     // network (reason 6) or, when that came while this console's match end
     // still ran and its end was refused as not now, on the other's leave of
@@ -195,7 +196,7 @@ void ExpectAtMostOneConsolesEndIsRefused(const ConsoleRun& host, const ConsoleRu
     size_t ownEnd = std::string::npos;
     for (const char* begun : {"(reason 6) in a game begins the game's end (code 0x10000006): 0x0\n",
                               "(reason 5) in a game begins the game's end (code 0x20000001): 0x0\n"})
-      ownEnd = std::min(ownEnd, run->log.find(std::string("notification manager: a peer event ") + begun));
+      ownEnd = std::min(ownEnd, run->log.find(std::string(LOGLINE_PEER_EVENT_START) + begun));
     EXPECT_LT(ownEnd, at) << who << "\n" << run->log;
     ExpectInOrder(run->log.substr(at),
                   {LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}, who);
@@ -254,12 +255,11 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       const std::string who = run == &host ? "host" : "guest";
       EXPECT_EQ(run->log.find("[error]"), std::string::npos) << run->log;
       ExpectOnlyExpectedWarnings(run->log, who);
-      EXPECT_EQ(run->log.find("is still registered while its memory is taken back"), std::string::npos)
-          << who << "\n"
-          << run->log;
+      EXPECT_EQ(run->log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << who << "\n"
+                                                                                    << run->log;
       ExpectInOrder(
           run->log,
-          {"online screens: lobby records in states 19 and 19", LOGLINE_MATCH_FLOW_STEP(2, 4),
+          {LOGLINE_LOBBY_RECORD_STATES(19, 19), LOGLINE_MATCH_FLOW_STEP(2, 4),
            LOGLINE_ONLINE_MATCH_STATE(0, 1), LOGLINE_ONLINE_MATCH_STATE(1, 2),
            LOGLINE_ONLINE_MATCH_STATE(2, 3), LOGLINE_ONLINE_MATCH_STATE(3, 4),
            LOGLINE_ONLINE_MATCH_STATE(4, 5), LOGLINE_ONLINE_MATCH_STATE(5, 6), LOGLINE_MATCH_FLOW_STEP(4, 6),
@@ -272,15 +272,15 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
       // guest may write its own and end its game before the host fills its
       // standings: its departure then frees its lobby record on the host,
       // and from then on the host reads its id as 0.
-      EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode "), 1u) << who << "\n"
-                                                                                     << run->log;
+      EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE()), 1u) << who << "\n"
+                                                                                      << run->log;
       const std::string hostId = hosting == 0 ? "0x9000000000101" : "0x9000000000202";
       const std::string guestId = hosting == 0 ? "0x9000000000202" : "0x9000000000101";
       // The standings take the ids as they are made, a little before the
       // write's line: a departure logged between the two is not in them.
-      const size_t made = run->log.find("session statistics: standings made for ");
+      const size_t made = run->log.find(LOGLINE_SESSION_STATS_STANDINGS_FOR);
       ASSERT_NE(made, std::string::npos) << who << "\n" << run->log;
-      const bool guestGone = run == &host && run->log.find("; record 1 is free") < made;
+      const bool guestGone = run == &host && run->log.find(LOGLINE_LOBBY_RECORD_FREE(1)) < made;
       // The decision's winner stands one above the loser (slot 0 is the
       // host's fighter 0); a row without its player is named as left out,
       // not written.
@@ -328,12 +328,10 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   ConsoleRun host, guest;
   if (!RunCleanPairRoad("online_departure", &host, &guest)) return;
   // The guest's close stops its online library before the hard exit.
-  ExpectInOrder(
-      guest.log,
-      {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING,
-       "online layer: the frame loop ended in online state", "online layer: the online library stopped",
-       "game thread: the online library stopped at a close", "Title terminated; hard-exiting process."},
-      "guest");
+  ExpectInOrder(guest.log,
+                {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_WINDOW_CLOSING, LOGLINE_ONLINE_FRAME_LOOP_ENDED,
+                 LOGLINE_ONLINE_LIBRARY_STOPPED, LOGLINE_ONLINE_STOPPED_AT_CLOSE, LOGLINE_TITLE_TERMINATED},
+                "guest");
   // The host stays in its session to the match's end (the guest's departure
   // is the guest's, not its own), wins by the departure, and leaves and
   // deletes the session after the match.
@@ -342,9 +340,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
       {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.),
        LOGLINE_WIN_BY_DEPARTURE(0), LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
        LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_DELETED(0x0),
-       LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4",
-       fmt::format("request hub: kind 2 text 30220 \"{}\"", sample_data::kSampleSearchAgainText),
-       "online screens: entry search step 7", "online screens: entry search step 4"},
+       LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(4),
+       fmt::format(LOGLINE_REQUEST_HUB_SAYS(2, 30220, {}), sample_data::kSampleSearchAgainText),
+       LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
       "host");
   // The match ended without its judging.
   const size_t fight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
@@ -355,8 +353,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsWindowClosesMidFightAndTheHostComesBack
   // The peer that left is marked lost. Whether the session also times out
   // depends on whether the host's lockstep was waiting on that peer when it
   // went (a loaded machine makes that likelier), so neither is asserted.
-  EXPECT_NE(host.log.find("lockstep: the connection of peer 1 is lost", fight), std::string::npos)
-      << host.log;
+  EXPECT_NE(host.log.find(LOGLINE_LOCKSTEP_CONNECTION_LOST(1), fight), std::string::npos) << host.log;
   // It counts the win in its player record.
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
   // The win by departure credits the match's points word (the mode's win
@@ -478,12 +475,11 @@ TEST_F(OnlineMatchConsolesTest, TheGuestFallsSilentMidFightAndTheHostCountsItDep
                                                            << run->log;
   ExpectInOrder(host.log,
                 {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
-                 "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
-                 "notification manager: a peer event (reason 5) in a game begins the game's end",
+                 "[warning] " LOGLINE_PEER_SILENT_QUIET(1), LOGLINE_PEER_EVENT_ENDS_GAME(5),
                  LOGLINE_PARTICIPANT_LEFT_NOTICE(1, Bob HAS LEFT THE MATCH.), LOGLINE_WIN_BY_DEPARTURE(0),
                  LOGLINE_ONLINE_MATCH_STATE(6, 13), LOGLINE_MATCH_FLOW_STEP(9, 15),
                  LOGLINE_ONLINE_SCREEN_OPENED(11), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-                 LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 4"},
+                 LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(4)},
                 "host");
   // The host's only warnings name the silent peer, and it never counts
   // itself departed; the match ends without its judging.
@@ -538,12 +534,12 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
     // peer's loss: the game's end began and the session was left.
     const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
-    ExpectInOrder(run->log.substr(fight),
-                  {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
-                   "[warning] " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other),
-                   "notification manager: a peer event (reason 5) in a game begins the game's end",
-                   LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
-                  who);
+    ExpectInOrder(
+        run->log.substr(fight),
+        {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5),
+         "[warning] " + fmt::format(LOGLINE_PEER_SILENT_QUIET({}), other), LOGLINE_PEER_EVENT_ENDS_GAME(5),
+         LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+        who);
     EXPECT_NE(run->log.find("(state 6 -> 9)", fight), std::string::npos) << who << "\n" << run->log;
     // Once: the silent peer is counted gone only once.
     EXPECT_EQ(process_support::CountOf(run->log, "went silent"), 1u) << who;
@@ -554,7 +550,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   const int pullFrame = ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame);
   ASSERT_GE(pullFrame, 0) << guest.log;
   const std::string pulled = fmt::format("Pad script: the network cable is pulled at frame {}", pullFrame);
-  EXPECT_EQ(host.log.find("network cable"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_CABLE), std::string::npos) << host.log;
   const size_t pull = guest.log.find(pulled);
   ASSERT_NE(pull, std::string::npos) << guest.log;
   EXPECT_GT(guest.log.find(LOGLINE_LOCKSTEP_TIMED_OUT(-10003)), pull) << guest.log;
@@ -583,8 +579,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsCableIsPulledMidFightAndBothFindTheOthe
   // The host's presses on its entry search still answer: a search and its
   // question again and again.
   ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
-                {"online screens: entry search step 4", "online screens: entry search step 7",
-                 "online screens: entry search step 4"},
+                {LOGLINE_ENTRY_SEARCH_STEP(4), LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
                 "host");
   // The guest shows the host's departure notice before its own leave, which
   // counts its own participant gone without a notice of its own.
@@ -626,7 +621,7 @@ TEST_F(OnlineMatchConsolesTest,
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
                                        ListedRunFrameOf(guest.log, scripted_roads::kCablePulledGuestFrame));
-  EXPECT_EQ(host.log.find("Pad script: the frame inputs"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_FRAME_INPUTS), std::string::npos) << host.log;
   ASSERT_NE(guest.log.find(lost), std::string::npos) << guest.log;
   int countedSilent = 0;
   for (const ConsoleRun* run : {&host, &guest}) {
@@ -638,14 +633,13 @@ TEST_F(OnlineMatchConsolesTest,
     ASSERT_NE(fight, std::string::npos) << who << "\n" << run->log;
     const std::string after = run->log.substr(fight);
     const std::string timedOut = LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5);
-    const std::string stopping = "network session: the session timed out; stopping it in order";
-    const std::string stopFrame = "lockstep: stopping the session at frame ";
-    const std::string gameEnd =
-        "notification manager: a peer event (reason 5) in a game begins the game's end";
+    const std::string stopping = LOGLINE_NETWORK_SESSION_TIMED_OUT;
+    const std::string stopFrame = LOGLINE_LOCKSTEP_STOPPING_AT_FRAME;
+    const std::string gameEnd = LOGLINE_PEER_EVENT_ENDS_GAME(5);
     const std::string notice =
         fmt::format(LOGLINE_PARTICIPANT_LEFT_NOTICE({}, {} HAS LEFT THE MATCH.), other, otherName);
     const std::string wentSilent = "[warning] " + fmt::format(LOGLINE_PEER_SILENT({}), other);
-    const std::string lostConnection = "lockstep: the connection of peer " + other + " is lost";
+    const std::string lostConnection = LOGLINE_LOCKSTEP_CONNECTION_START + other + LOGLINE_LOCKSTEP_IS_LOST;
     // The session fails once (its own stall's time-out, the other's silence
     // or its lost connection); the stop in order and the game's end begin
     // after it, in the order the frame's services take them, before the
@@ -677,9 +671,8 @@ TEST_F(OnlineMatchConsolesTest,
         EXPECT_NE(line.find(wentSilent.substr(std::string("[warning] ").size())), std::string::npos)
             << who << ": " << line;
     EXPECT_LE(process_support::CountOf(run->log, "went silent"), 1u) << who << "\n" << run->log;
-    EXPECT_LE(process_support::CountOf(run->log, "lockstep: stopping the session at frame"), 2u)
-        << who << "\n"
-        << run->log;
+    EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_STOPPING_AT), 2u) << who << "\n"
+                                                                                    << run->log;
     EXPECT_LE(process_support::CountOf(run->log, LOGLINE_LOCKSTEP_TIMED_OUT_START), 3u) << who << "\n"
                                                                                         << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_JUDGING_START, fight), std::string::npos) << who << "\n" << run->log;
@@ -692,8 +685,7 @@ TEST_F(OnlineMatchConsolesTest,
   const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
   EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), hostFight), std::string::npos) << host.log;
   ExpectInOrder(host.log.substr(host.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3), hostFight)),
-                {"online screens: entry search step 4", "online screens: entry search step 7",
-                 "online screens: entry search step 4"},
+                {LOGLINE_ENTRY_SEARCH_STEP(4), LOGLINE_ENTRY_SEARCH_STEP(7), LOGLINE_ENTRY_SEARCH_STEP(4)},
                 "host");
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -737,7 +729,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ASSERT_GE(downFrame, 0) << guest.log;
   const std::string down =
       fmt::format("Pad script: the console's network link goes down at frame {}", downFrame);
-  EXPECT_EQ(host.log.find("network link"), std::string::npos) << host.log;
+  EXPECT_EQ(host.log.find(LOGLINE_PAD_SCRIPT_NETWORK_LINK), std::string::npos) << host.log;
   const size_t lost = guest.log.find(down);
   ASSERT_NE(lost, std::string::npos) << guest.log;
   // The guest: its own departure ends its game at once; its lockstep never
@@ -748,11 +740,10 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
       after,
       {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
        LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"",
-       "online menu: no network link; on to the front end"},
+       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"", LOGLINE_ONLINE_MENU_NO_LINK},
       "guest");
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
-  EXPECT_EQ(after.find("lockstep: stopping the session"), std::string::npos) << after;
+  EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_JUDGING_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), std::string::npos) << after;
   EXPECT_EQ(process_support::CountOf(guest.log, "a peer event (reason 11)"), 1u) << guest.log;
@@ -760,7 +751,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   // participant gone without a notice: it shows no "HAS LEFT THE MATCH." for
   // its own player, nor for the host's, who has not left.
   ExpectInOrder(after,
-                {"online layer: peer 1 left the session (code 0x20000002)", LOGLINE_OWN_PARTICIPANT_GONE(1),
+                {LOGLINE_ONLINE_PEER_LEFT(1, 0x20000002), LOGLINE_OWN_PARTICIPANT_GONE(1),
                  LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_ONLINE_MATCH_STATE(7, 8),
                  LOGLINE_OWN_PARTICIPANT_GONE(1), LOGLINE_ONLINE_MATCH_STATE(8, 9)},
                 "guest");
@@ -777,10 +768,9 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   const std::string hostFight = host.log.substr(fight);
   ExpectInOrder(hostFight,
                 {LOGLINE_LOCKSTEP_TIMED_OUT_IN(-10003, 7, 5), "[warning] " LOGLINE_PEER_SILENT_QUIET(1),
-                 "notification manager: a peer event (reason 5) in a game begins the game's end",
-                 "network session: the session timed out; stopping it in order",
-                 "lockstep: stopping the session at frame ", "lockstep: the stop is settled at frame ",
-                 LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                 LOGLINE_PEER_EVENT_ENDS_GAME(5), LOGLINE_NETWORK_SESSION_TIMED_OUT,
+                 LOGLINE_LOCKSTEP_STOPPING_AT_FRAME, LOGLINE_LOCKSTEP_STOP_SETTLED, LOGLINE_SESSION_LEFT,
+                 LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "host");
   const std::regex stopping("lockstep: stopping the session at frame ([0-9]+)");
   const std::regex settled("lockstep: the stop is settled at frame ([0-9]+)");
@@ -789,7 +779,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   ASSERT_TRUE(std::regex_search(hostFight, resolved, settled)) << hostFight;
   EXPECT_GT(std::stoul(begun[1].str()), 0u);
   EXPECT_EQ(resolved[1].str(), begun[1].str());
-  EXPECT_EQ(process_support::CountOf(host.log, "lockstep: stopping the session at frame"), 1u);
+  EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_LOCKSTEP_STOPPING_AT), 1u);
   EXPECT_EQ(process_support::CountOf(host.log, "went silent"), 1u);
   EXPECT_NE(host.log.find(LOGLINE_WIN_BY_DEPARTURE(0), fight), std::string::npos) << host.log;
   EXPECT_NE(host.log.find(LOGLINE_RECORD_COUNTS_WINS(0, win, 1), fight), std::string::npos) << host.log;
@@ -830,13 +820,13 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(6), "online services: probing 1 listed hosts: started",
                  LOGLINE_ONLINE_SCREEN_STATE(6, 2, 29), LOGLINE_ONLINE_SCREEN_STATE(6, 2, 32),
-                 LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: lobby records in states 9 and 4"},
+                 LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4)},
                 "guest");
   const size_t joined = guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5));
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(3)), joined) << guest.log;
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2)), std::string::npos) << guest.log;
   EXPECT_GT(guest.log.find("entry search"), joined) << guest.log;
-  EXPECT_EQ(guest.log.find("the request of kind 17"), std::string::npos) << guest.log;
+  EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_REQUEST_KIND(17)), std::string::npos) << guest.log;
   // The host's session was there for the whole join: the host never went
   // back from its lobby before the match.
   const size_t hostFight = host.log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));

@@ -1,6 +1,7 @@
 // Two consoles whose session service refuses: a request, a join, the
 // standings or a member update, and a join whose look-up fails.
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
@@ -32,7 +33,7 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
                 "guest");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The notice shows for its whole time before the screen leaves.
-  const size_t notice = guest.log.find("text 30203 ");
+  const size_t notice = guest.log.find(LOGLINE_REQUEST_TEXT_ID(30203));
   ASSERT_NE(notice, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), notice), notice);
   EXPECT_EQ(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), std::string::npos) << guest.log;
@@ -140,8 +141,8 @@ class RefusedJoinConsolesTest : public OnlineConsolesTest,
 
 const RefusedJoinCase kRefusedJoins[] = {
     {"NotFound", 0x80155201, 0x40000003, 30203, LOGLINE_ONLINE_SCREEN_OPENED(2)},
-    {"NotJoinedNow", 0x80155100, 0x40000008, 30203, "online screens: entry search step 2"},
-    {"Full", 0x80155202, 0x20000003, 30202, "online screens: entry search step 2"},
+    {"NotJoinedNow", 0x80155100, 0x40000008, 30203, LOGLINE_ENTRY_SEARCH_STEP(2)},
+    {"Full", 0x80155202, 0x20000003, 30202, LOGLINE_ENTRY_SEARCH_STEP(2)},
 };
 
 // The flags with the broker script's code (its second number) set to
@@ -174,15 +175,15 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   ASSERT_FALSE(text.empty());
   ExpectInOrder(
       guest.log,
-      {"online screens: entry search step 10", LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
+      {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
        fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
                    c.resultCode),
-       fmt::format("text {} \"{}\"", c.noticeText, text), c.back, "online screens: entry search step 10",
+       fmt::format("text {} \"{}\"", c.noticeText, text), c.back, LOGLINE_ENTRY_SEARCH_STEP(10),
        LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)},
       "guest");
   if (roadsOwn) ExpectInOrder(guest.log, road.guest.reaches, "guest");
   // The refused join never reached the session screen.
-  const size_t failed = guest.log.find("the request of kind 18 in user 0's slot failed");
+  const size_t failed = guest.log.find(LOGLINE_ONLINE_REQUEST_FAILED(18, 0));
   ASSERT_NE(failed, std::string::npos);
   EXPECT_GT(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(5)), failed) << guest.log;
   EXPECT_EQ(process_support::CountOf(guest.log, "user 0's slot failed"), 1u) << guest.log;
@@ -212,12 +213,12 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     ExpectInOrder(run->log,
-                  {LOGLINE_MATCH_FLOW_STEP(8, 9), "session statistics: mode ",
+                  {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
                    "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
-                   "the rest is not written", "online session: the session is deleted",
+                   LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, "online session: the session is deleted",
                    LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
-    EXPECT_EQ(run->log.find("text 30200 "), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30200)), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -238,17 +239,16 @@ TEST_F(RefusedDeleteConsolesTest, ARefusedDeleteCountsAsDoneAndBothConsolesGoOn)
   if (!RunCleanPairRoad("online_delete_refused", &host, &guest)) return;
   // The script goes to the broker just before the host's delete, whose task
   // takes the refusal as done; the session ends deleted.
-  ExpectInOrder(
-      host.log,
-      {LOGLINE_SESSION_LEFT, "session broker: scripted to fail the next 1 requests of kind 3 with 0x80155100",
-       "online services: the session delete's answer 0x80155100 counts as done", LOGLINE_SESSION_DELETED(0x0),
-       LOGLINE_ONLINE_SCREEN_OPENED(3)},
-      "host");
+  ExpectInOrder(host.log,
+                {LOGLINE_SESSION_LEFT, LOGLINE_BROKER_SCRIPTED_FAILURE(1, 3, 0x80155100),
+                 LOGLINE_SESSION_DELETE_ANSWER_DONE(0x80155100), LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_ONLINE_SCREEN_OPENED(3)},
+                "host");
   EXPECT_EQ(process_support::CountOf(host.log, LOGLINE_SESSION_LEFT), 1u) << host.log;
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
-    EXPECT_EQ(run->log.find("text 30203 "), std::string::npos) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find("the session delete failed"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30203)), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_SESSION_DELETE_FAILED), std::string::npos) << who << "\n" << run->log;
   }
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -279,7 +279,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ASSERT_FALSE(lobbyText.empty());
   ExpectInOrder(host.log,
                 {"online services: 1 remote member(s) joined the platform session (voice allowed)",
-                 "online screens: session state 20",
+                 LOGLINE_SESSION_SCREEN_STATE(20),
                  "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
                  fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
@@ -287,7 +287,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
                 "host");
   ExpectInOrder(
       guest.log,
-      {"online screens: session state 20",
+      {LOGLINE_SESSION_SCREEN_STATE(20),
        "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
        fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
        LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
@@ -299,8 +299,9 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
   }
   // The host's notice is the failure's own, not the lobby's.
-  EXPECT_EQ(host.log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
-            std::string::npos)
+  EXPECT_EQ(
+      host.log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),
+      std::string::npos)
       << host.log;
   EXPECT_EQ(StopBroker(), 0);
 }
@@ -325,15 +326,13 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   const std::string joinText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionLost));
   ASSERT_FALSE(joinText.empty());
   const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
-  ExpectInOrder(
-      host.log,
-      {"online screens: session state 10", "online screens: the banner shows \"Bob HAS JOINED.\"",
-       "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
-       "online layer: peer 0 left the session (code 0x2000000b)",
-       "online screens: the session's host left while the lobby waited in state 10", notice,
-       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
-       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
-      "host");
+  ExpectInOrder(host.log,
+                {LOGLINE_SESSION_SCREEN_STATE(10), "online screens: the banner shows \"Bob HAS JOINED.\"",
+                 LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100), LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b),
+                 LOGLINE_LOBBY_HOST_LEFT(10), notice, LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
+                 LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
+                 LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
+                "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
   // The other console: the notice once it met the host's departure, its
   // library out of the session, the session left and deleted after the
@@ -342,10 +341,8 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   ExpectInOrder(guest.log, {LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29), notice}, "guest");
   const size_t guestNotice = guest.log.find(notice);
   ASSERT_NE(guestNotice, std::string::npos) << guest.log;
-  EXPECT_NE(guest.log.find("online layer: peer 0 left the session (code 0x2000000b)"), std::string::npos)
-      << guest.log;
-  EXPECT_NE(guest.log.find("online layer: peer 1 left the session (code 0x20000002)"), std::string::npos)
-      << guest.log;
+  EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b)), std::string::npos) << guest.log;
+  EXPECT_NE(guest.log.find(LOGLINE_ONLINE_PEER_LEFT(1, 0x20000002)), std::string::npos) << guest.log;
   EXPECT_EQ(process_support::CountOf(guest.log, notice), 1u) << guest.log;
   const size_t guestDeleted = guest.log.find(LOGLINE_SESSION_DELETED(0x0), guestNotice);
   ASSERT_NE(guestDeleted, std::string::npos) << guest.log;
@@ -354,19 +351,20 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
     EXPECT_EQ(lobbyOpened, std::string::npos) << guest.log;
     EXPECT_NE(guest.log.find(LOGLINE_ONLINE_SCREEN_OPENED(2), guestDeleted), std::string::npos) << guest.log;
   } else {
-    ExpectInOrder(guest.log.substr(lobbyOpened),
-                  {"online screens: the session's host left while the lobby waited in state ", notice,
-                   LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-                   LOGLINE_ONLINE_SCREEN_OPENED(3), "online screens: entry search step 2"},
-                  "guest");
+    ExpectInOrder(
+        guest.log.substr(lobbyOpened),
+        {LOGLINE_LOBBY_HOST_LEFT(), notice, LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
+         LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ENTRY_SEARCH_STEP(2)},
+        "guest");
   }
   for (const ConsoleRun* run : {&host, &guest}) {
     const std::string who = run == &host ? "host" : "guest";
     // No request of the front end failed and no match started.
     EXPECT_EQ(run->log.find("user 0's slot failed"), std::string::npos) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_MATCH_FLOW_STEP(2, 4)), std::string::npos) << who << "\n" << run->log;
-    EXPECT_EQ(run->log.find(fmt::format("text {} ", frontend_data::kNoticeSessionEntriesFailed)),
-              std::string::npos)
+    EXPECT_EQ(
+        run->log.find(fmt::format(LOGLINE_REQUEST_TEXT_ID({}), frontend_data::kNoticeSessionEntriesFailed)),
+        std::string::npos)
         << who << "\n"
         << run->log;
   }

@@ -32,6 +32,7 @@
 
 #include "engine/core/log_lines.h"
 #include "online/online_data.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/match_clock_states.h"
 #include "shell/tests/scripted_roads.h"
@@ -248,15 +249,17 @@ TEST_P(OnlineStormKindTest, ForgedDatagramsFromThePeersAddressAreDroppedNamedAnd
   const std::vector<std::string> hostWarnings = WarningLines(host.log);
   ASSERT_FALSE(hostWarnings.empty()) << host.log;
   EXPECT_LE(hostWarnings.size(), 2u);
-  const std::string named = "console sockets: dropped a datagram of ";
+  const std::string named = LOGLINE_SOCKETS_DROPPED;
   const std::string from =
       " bytes from 127.0.0.3 port 1000 (host port " + std::to_string(PortBase() + kConsolePort) + "): ";
   for (const std::string& w : hostWarnings) {
     EXPECT_NE(w.find(named), std::string::npos) << w;
     EXPECT_NE(w.find(from), std::string::npos) << w;
   }
-  EXPECT_NE(hostWarnings[0].find(from + c.cause + " (1 so far)"), std::string::npos) << hostWarnings[0];
-  EXPECT_EQ(host.log.find("peer transport: dropped a datagram"), std::string::npos) << host.log;
+  EXPECT_NE(hostWarnings[0].find(from + c.cause + LOGLINE_NETWORK_SESSION_MESSAGES_SO_FAR(1)),
+            std::string::npos)
+      << hostWarnings[0];
+  EXPECT_EQ(host.log.find(LOGLINE_PEER_TRANSPORT_DROPPED), std::string::npos) << host.log;
   EXPECT_TRUE(WarningLines(guest.log).empty()) << guest.log;
   // The match goes on to its end on both consoles alike.
   std::string victories[2];
@@ -329,8 +332,8 @@ TEST_F(OnlineStormTest, ReplaysOfAnEarlierSessionDuringTheNextMatchReachNoConsol
   const std::vector<std::string> aliceWarnings = WarningLines(alice.log);
   ASSERT_FALSE(aliceWarnings.empty()) << alice.log;
   for (const std::string& w : aliceWarnings)
-    EXPECT_NE(w.find("console sockets: dropped a datagram of "), std::string::npos) << w;
-  EXPECT_EQ(alice.log.find("peer transport: dropped a datagram"), std::string::npos) << alice.log;
+    EXPECT_NE(w.find(LOGLINE_SOCKETS_DROPPED), std::string::npos) << w;
+  EXPECT_EQ(alice.log.find(LOGLINE_PEER_TRANSPORT_DROPPED), std::string::npos) << alice.log;
   EXPECT_TRUE(WarningLines(bob.log).empty()) << bob.log;
   for (const ConsoleRun* run : {&alice, &bob}) {
     const std::string who = run == &alice ? "Alice" : "Bob";

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
@@ -79,7 +80,7 @@ std::string LineOf(const std::string& text, int number) {
 // with the road's later press (the road's frames come from its waits, not
 // from frames it counts).
 void ExpectWaitsAnsweredTheirBoxes(const std::string& log, const std::string& script) {
-  EXPECT_EQ(log.find("and it has not shown"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_PAD_SCRIPT_NOT_SHOWN), std::string::npos) << log;
   int opened = -1;
   int waitEnded = -1;
   bool pressed = false;  // the wait was a "box" line's
@@ -113,11 +114,11 @@ void ExpectWaitsEndedWhereTheFixedClockSays(const std::string& log, const std::s
   const std::vector<std::pair<int, int>> ends = road_writer::FixedClockWaitEnds(text, flags);
   EXPECT_FALSE(ends.empty());
   for (const auto& [number, frame] : ends) {
-    const std::string waited = "Pad script: line " + std::to_string(number) + " waited for ";
+    const std::string waited = "Pad script: line " + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR;
     const size_t at = log.find(waited);
     ASSERT_NE(at, std::string::npos) << LineOf(text, number) << "\n" << log;
     const std::string line = log.substr(at, log.find('\n', at) - at);
-    EXPECT_EQ(FrameAfter(line, " until frame "), frame) << line;
+    EXPECT_EQ(FrameAfter(line, LOGLINE_PAD_SCRIPT_UNTIL_FRAME), frame) << line;
   }
 }
 

@@ -21,6 +21,7 @@
 #include "engine/records/record_store_image.h"
 #include "engine/storage/storage_data.h"
 #include "runtime/xapi/xapi_types.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -167,8 +168,8 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   const RunResult first = Start(scripted_roads::WholeMatchScript(), "first", {inject});
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   ExpectInOrder(first.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_COUNTS_START(0),
-                            fmt::format("{} fails with injected error {}", k.api, k.error),
-                            fmt::format("saved game: the new data file was not stored ({} failed", k.step)});
+                            fmt::format(LOGLINE_INJECTED_ERROR({}, {}), k.api, k.error),
+                            fmt::format(LOGLINE_SAVE_NOT_STORED_BY({}), k.step)});
   // The naming's save: the player in use, no match counted.
   EXPECT_EQ(SavedName(), "Q1");
   EXPECT_EQ(SavedCounter(0) + SavedCounter(1), 0);
@@ -178,7 +179,7 @@ TEST_P(SaveKillTest, ASaveStoppedBetweenItsStepsLeavesTheSaveBeforeIt) {
   const RunResult second = Start(RestartScript(true), "second");
   EXPECT_EQ(second.exitCode, 0) << second.stderrText;
   EXPECT_EQ(second.log.find("[error]"), std::string::npos) << second.log;
-  EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
+  EXPECT_EQ(second.log.find(LOGLINE_SAVE_NO_DATA_FILE), std::string::npos) << second.log;
   ExpectInOrder(second.log, {LOGLINE_SAVED_RECORD_IN_USE(0, Q1), LOGLINE_STARTUP_FLOW_ENDED(6, 1),
                              LOGLINE_FRONT_END_STEP(8)});
   EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
@@ -224,7 +225,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
                                LOGLINE_FRONT_END_STEP(8)});
     EXPECT_EQ(FrontEndRoad(second.log), "player in use") << second.log;
     EXPECT_EQ(second.log.find("screen set B"), std::string::npos) << second.log;
-    EXPECT_EQ(second.log.find("has no data file"), std::string::npos) << second.log;
+    EXPECT_EQ(second.log.find(LOGLINE_SAVE_NO_DATA_FILE), std::string::npos) << second.log;
     // Nothing replaced the loaded save.
     EXPECT_EQ(SaveFiles(), saved);
     EXPECT_EQ(SavedName(), "Q1");
@@ -260,7 +261,7 @@ TEST_F(SaveRestartTest, ANamedPlayerAndACountedMatchSurviveTheRestartAndAKilledS
     const RunResult third = Start(RestartScript(false), "killed_third");
     EXPECT_EQ(third.exitCode, 0) << third.stderrText;
     EXPECT_EQ(third.log.find("[error]"), std::string::npos) << third.log;
-    EXPECT_EQ(process_support::CountOf(third.log, "has no data file"), 1u) << third.log;
+    EXPECT_EQ(process_support::CountOf(third.log, LOGLINE_SAVE_NO_DATA_FILE), 1u) << third.log;
     ExpectInOrder(third.log,
                   {"saved game: the content \"gorvane.sav\" has no data file; taken as no saved game",
                    LOGLINE_STARTUP_FLOW_ENDED(6, 1), LOGLINE_FRONT_END_STEP(2)});

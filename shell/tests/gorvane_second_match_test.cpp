@@ -89,7 +89,7 @@ std::string Message(const std::string& line) {
 // flow's end.
 std::vector<MatchLog> SplitMatches(const std::string& log) {
   std::vector<MatchLog> matches;
-  const std::string start = "front end: the match starts with slot codes";
+  const std::string start = LOGLINE_FRONT_END_MATCH_SLOT_CODES;
   const std::string end = LOGLINE_MATCH_FLOW_STEP(17, 0);
   for (size_t at = log.find(start); at != std::string::npos; at = log.find(start, at + 1)) {
     const size_t stop = log.find(end, at);
@@ -130,7 +130,7 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
     if (text.find(LOGLINE_MATCH_FLOW_STEP(9, 18)) != std::string::npos)
       EXPECT_EQ(rounds, size_t(sample_data::kSampleRoundCount)) << text;
     computer_fight::ExpectTheComputerClosesInAndLandsBlowsInEveryRound(text, 1, rounds);
-    EXPECT_EQ(text.find("CMIF: fighter 0 issues"), std::string::npos) << text;
+    EXPECT_EQ(text.find(LOGLINE_CMIF_ISSUES(0)), std::string::npos) << text;
     for (int fighter : {0, 1}) {
       // Its place and its pose, at least at the first round's start.
       ASSERT_GE(matches[m].fightStarts[fighter].size(), 2u) << fighter << "\n" << text;
@@ -157,15 +157,14 @@ void ExpectTheComputersFighterMovesInBothMatchesFromTheSameStart(const std::stri
 void ExpectBothMatchesReachTheDecisionAndTheFrontEndComesBackAfterEach(
     const std::string& log, const std::vector<std::string>& hashes) {
   EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
-  EXPECT_EQ(log.find("is not a block of the engine heaps"), std::string::npos) << log;
-  EXPECT_EQ(log.find("is still registered while its memory is taken back"), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_NOT_AN_ENGINE_HEAP_BLOCK), std::string::npos) << log;
+  EXPECT_EQ(log.find(LOGLINE_HANDLER_STILL_REGISTERED), std::string::npos) << log;
   // Each match's end releases what its set-up made, so the second set-up
   // finds nothing of the first one's left in the globals.
-  EXPECT_EQ(CountOf(log, "match scene: the set-up's objects are released"), 2u) << log;
-  EXPECT_EQ(log.find("match set-up: the last match left"), std::string::npos) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_MATCH_SETUP_RELEASED), 2u) << log;
+  EXPECT_EQ(log.find(LOGLINE_MATCH_SETUP_LAST_MATCH_LEFT), std::string::npos) << log;
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
-  const std::string sides =
-      fmt::format("front end: the match starts with slot codes 0 and {},", opponentCode);
+  const std::string sides = fmt::format(LOGLINE_FRONT_END_MATCH_CODES(0, {}), opponentCode);
   const std::vector<std::string> match = {sides,
                                           LOGLINE_MATCH_FLOW_STEP(5, 6),
                                           LOGLINE_MATCH_FLOW_STEP(8, 9),   // round one
@@ -206,22 +205,22 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
   for (size_t m = 0; m < matches.size(); ++m) {
     SCOPED_TRACE(fmt::format("match {}", m + 1));
     const std::string& text = matches[m].text;
-    ExpectInOrder(text, {"info plate: fighter 0 built", "info plate: fighter 1 built", "match intro: begun",
-                         "info plate: fighter 0 released", "info plate: fighter 1 released",
+    ExpectInOrder(text, {LOGLINE_INFO_PLATE_BUILT(0), LOGLINE_INFO_PLATE_BUILT(1), LOGLINE_MATCH_INTRO_BEGUN,
+                         LOGLINE_INFO_PLATE_RELEASED(0), LOGLINE_INFO_PLATE_RELEASED(1),
                          LOGLINE_MATCH_FLOW_STEP(8, 9)});
     for (int fighter : {0, 1}) {
-      EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} built", fighter)), 1u) << text;
-      EXPECT_EQ(CountOf(text, fmt::format("info plate: fighter {} released", fighter)), 1u) << text;
+      EXPECT_EQ(CountOf(text, fmt::format(LOGLINE_INFO_PLATE_BUILT({}), fighter)), 1u) << text;
+      EXPECT_EQ(CountOf(text, fmt::format(LOGLINE_INFO_PLATE_RELEASED({}), fighter)), 1u) << text;
     }
   }
   // No plate outside the two matches, and none of another actor: each
   // built and released once, and the first fighter's shown and hidden by
   // its solo motion's camera at most once.
   const size_t switches =
-      CountOf(log, "info plate: fighter 0 shows") + CountOf(log, "info plate: fighter 1 shows") +
-      CountOf(log, "info plate: fighter 0 hides") + CountOf(log, "info plate: fighter 1 hides");
+      CountOf(log, LOGLINE_INFO_PLATE_SHOWS(0)) + CountOf(log, LOGLINE_INFO_PLATE_SHOWS(1)) +
+      CountOf(log, LOGLINE_INFO_PLATE_HIDES(0)) + CountOf(log, LOGLINE_INFO_PLATE_HIDES(1));
   EXPECT_LE(switches, 4u) << log;
-  EXPECT_EQ(CountOf(log, "info plate: fighter"), 8u + switches) << log;
+  EXPECT_EQ(CountOf(log, LOGLINE_INFO_PLATE), 8u + switches) << log;
 }
 
 // Every fight of the run, the later matches' and a rematch's too, starts
@@ -231,7 +230,7 @@ void ExpectEachMatchBuildsItsFightersInfoPlatesAndReleasesThem(const std::string
 void ExpectBothFightersTakePartInEveryFight(const std::string& log, size_t fights) {
   for (int fighter : {0, 1}) {
     SCOPED_TRACE(fmt::format("fighter {}", fighter));
-    const std::string line = fmt::format("fight start: fighter {} takes part ", fighter);
+    const std::string line = fmt::format(LOGLINE_FIGHT_START_PART({}), fighter);
     EXPECT_EQ(CountOf(log, line), fights) << log;
     EXPECT_EQ(CountOf(log, line + "1, present 1"), fights) << log;
   }
@@ -285,16 +284,15 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   auto loads = [](int32_t code) {
     char name[64];
     std::snprintf(name, sizeof name, kStageFileFormat, code);
-    return fmt::format("stage: stage {} loads from \"{}\"", code, name);
+    return fmt::format(LOGLINE_STAGE_LOADS({}, {}), code, name);
   };
-  ExpectInOrder(r.log, {loads(first), fmt::format("scene services: the scene asks for stage {}", first),
-                        "bout: fighter 1 placed", LOGLINE_MATCH_FLOW_STEP(17, 0),
-                        fmt::format("record screen: option {} chosen", chosen),
-                        fmt::format("scene services: the scene asks for stage {}", chosen), loads(chosen),
-                        "stage: 'TRIP' task of ", "bout: fighter 0 placed", LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  ExpectInOrder(r.log,
+                {loads(first), fmt::format(LOGLINE_SCENE_ASKS_STAGE({}), first), LOGLINE_BOUT_PLACED(1),
+                 LOGLINE_MATCH_FLOW_STEP(17, 0), fmt::format(LOGLINE_RECORD_SCREEN_OPTION_CHOSEN({}), chosen),
+                 fmt::format(LOGLINE_SCENE_ASKS_STAGE({}), chosen), loads(chosen), LOGLINE_STAGE_TRIP_TASK,
+                 LOGLINE_BOUT_PLACED(0), LOGLINE_MATCH_FLOW_STEP(8, 9)});
   EXPECT_EQ(CountOf(r.log, " loads from \"STG"), 2u) << r.log;
-  EXPECT_EQ(CountOf(r.log, "shutdown: the arena of stage " + std::to_string(chosen) + " deleted"), 1u)
-      << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_SHUTDOWN_ARENA + std::to_string(chosen) + " deleted"), 1u) << r.log;
 
   // The chosen stage's slope lies under fighter 0's start place: the
   // sphere under its feet is set onto the sloping plane, which moves it out
@@ -305,10 +303,10 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   ASSERT_EQ(chosen, sample_data::kSampleRegionStage);
   const size_t chosenLoad = r.log.find(loads(chosen));
   ASSERT_NE(chosenLoad, std::string::npos);
-  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage: actor 0 held at"), 0u) << r.log;
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), LOGLINE_STAGE_ACTOR_HELD_AT(0)), 0u) << r.log;
   const std::string second = r.log.substr(chosenLoad);
-  const std::string held = "stage: actor 0 held at (", letGo = "stage: actor 0 let go, held at most ";
-  ExpectInOrder(second, {"bout: fighter 0 placed", held, letGo, LOGLINE_MATCH_FLOW_STEP(8, 9)});
+  const std::string held = LOGLINE_STAGE_ACTOR_HELD(0), letGo = LOGLINE_STAGE_ACTOR_LET_GO(0);
+  ExpectInOrder(second, {LOGLINE_BOUT_PLACED(0), held, letGo, LOGLINE_MATCH_FLOW_STEP(8, 9)});
   float heldX = -1.0f, heldZ = 0.0f, farthestX = -1.0f, farthestZ = 0.0f;
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(held) + held.size(), "%f, %f)", &heldX, &heldZ), 2);
   ASSERT_EQ(std::sscanf(second.c_str() + second.find(letGo) + letGo.size(), "%f out on x and %f on z",
@@ -334,18 +332,16 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
     skinned += fmt::format("{}1 of {} ({} vertices)", skinned.empty() ? "" : ", ", influences, vertices);
   }
   const size_t subMeshes = std::size(sample_data::kSampleSkinnedFigureInfluences);
-  const std::string meshLine =
-      fmt::format("stage figures: mesh slot {} holds {} sub-meshes (vertices x influences:{})",
-                  sample_data::kSampleSkinnedFigureKind, subMeshes, kinds);
-  const std::string skinLine = fmt::format("stage figures: skinned {} sub-meshes by influences: ", subMeshes);
-  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), "stage figures: mesh slot"), 0u) << r.log;
+  const std::string meshLine = fmt::format(LOGLINE_FIGURES_MESH_SLOT_HOLDS({}, {}, {}),
+                                           sample_data::kSampleSkinnedFigureKind, subMeshes, kinds);
+  const std::string skinLine = fmt::format(LOGLINE_FIGURES_SKINNED({}), subMeshes);
+  EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), LOGLINE_FIGURES_MESH_SLOT), 0u) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(0, chosenLoad), skinLine), 0u) << r.log;
   ExpectInOrder(second, {meshLine, skinLine + skinned, LOGLINE_MATCH_FLOW_STEP(8, 9)});
-  EXPECT_EQ(CountOf(second, "stage figures: mesh slot"), 1u) << second;
+  EXPECT_EQ(CountOf(second, LOGLINE_FIGURES_MESH_SLOT), 1u) << second;
   const std::string skinnedFrom = second.substr(second.find(skinLine));
   for (int32_t influences : sample_data::kSampleSkinnedFigureInfluences) {
-    const std::string moved =
-        fmt::format("stage figures: the sub-meshes of {} influences skinned to moved vertices", influences);
+    const std::string moved = fmt::format(LOGLINE_FIGURES_SKINNED_TO_MOVED({}), influences);
     EXPECT_EQ(CountOf(skinnedFrom, moved), 1u) << second;
   }
 
@@ -353,7 +349,7 @@ TEST_F(SecondMatchTest, TheSecondMatchLoadsTheStageItsRecordScreenChose) {
   // record screen, which hides both and shows only the first again; the
   // road's last presses take the results' first choice into a rematch,
   // whose first fight starts with the second match's loser.
-  ExpectInOrder(r.log, {"record screen: option", LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_VICTORY_START,
+  ExpectInOrder(r.log, {LOGLINE_RECORD_SCREEN_OPTION, LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_VICTORY_START,
                         LOGLINE_MATCH_FLOW_STEP(20, 13), LOGLINE_MATCH_FLOW_STEP(13, 8)});
   ExpectBothFightersTakePartInEveryFight(r.log, 5);
 }
@@ -402,9 +398,8 @@ TEST_F(SecondMatchTest, TheSecondStagesSkinnedFiguresAreDrawnAndTheFirstStageDra
   // the first stage's never does.
   char chosenLoad[64];
   std::snprintf(chosenLoad, sizeof chosenLoad, kStageFileFormat, sample_data::kSampleSkinnedFigureStage);
-  const std::string drawnLine =
-      "stage figures: drawn from the first frame both buffer sets hold skinned vertices";
-  const size_t second = r.log.find(fmt::format("loads from \"{}\"", chosenLoad));
+  const std::string drawnLine = LOGLINE_FIGURES_DRAWN_SKINNED;
+  const size_t second = r.log.find(fmt::format(LOGLINE_STAGE_LOADS_FROM({}), chosenLoad));
   ASSERT_NE(second, std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(0, second), drawnLine), 0u) << r.log;
   EXPECT_EQ(CountOf(r.log.substr(second), drawnLine), 1u) << r.log;

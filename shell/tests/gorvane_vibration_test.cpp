@@ -13,6 +13,8 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 
@@ -74,17 +76,17 @@ TEST_F(VibrationTest, HitsShakeThePlayersPadUnlessTheProfileSwitchesVibrationOff
   ASSERT_EQ(withVibration.exitCode, 0) << withVibration.log;
   ASSERT_EQ(without.exitCode, 0) << without.log;
   ASSERT_NE(withVibration.log.find("vibration: "), std::string::npos) << withVibration.log;
-  const size_t hits = CountOf(withVibration.log, "effect spark: ");
+  const size_t hits = CountOf(withVibration.log, LOGLINE_EFFECT_SPARK);
   ASSERT_GT(hits, 0u) << "the blows land no hit:\n" << withVibration.log;
   // A pulse a hit starts on the player's pad comes after that hit's spark.
-  const size_t firstSpark = withVibration.log.find("effect spark: ");
-  const size_t firstPulse = withVibration.log.find("input: pad 0 vibrates");
+  const size_t firstSpark = withVibration.log.find(LOGLINE_EFFECT_SPARK);
+  const size_t firstPulse = withVibration.log.find(LOGLINE_PAD_VIBRATES(0));
   ASSERT_NE(firstPulse, std::string::npos) << withVibration.log;
   EXPECT_GT(firstPulse, firstSpark);
-  for (const char* pad : {"input: pad 1 vibrates", "input: pad 2 vibrates", "input: pad 3 vibrates"})
+  for (const char* pad : {LOGLINE_PAD_VIBRATES(1), LOGLINE_PAD_VIBRATES(2), LOGLINE_PAD_VIBRATES(3)})
     EXPECT_EQ(withVibration.log.find(pad), std::string::npos) << pad;
 
-  EXPECT_GT(CountOf(without.log, "effect spark: "), 0u) << without.log;
+  EXPECT_GT(CountOf(without.log, LOGLINE_EFFECT_SPARK), 0u) << without.log;
   EXPECT_EQ(without.log.find(" vibrates ("), std::string::npos) << without.log;
 }
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "render/effects/effect_data.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
@@ -65,8 +66,8 @@ TEST_F(HitSparkLayersTest, ALayeredSparkDrawnAloneDrawsMoreThanItsFirstLook) {
   // until the set was empty again) can be told from its drawing: when the
   // two fighters land blows a frame apart, the set's first single effect
   // may be either.
-  const std::string started = "effect spark: item ";
-  const std::string drawnLine = fmt::format("effect set {}: ", kEffectFileT3);
+  const std::string started = LOGLINE_EFFECT_SPARK_ITEM;
+  const std::string drawnLine = fmt::format(LOGLINE_EFFECT_SET({}), kEffectFileT3);
   std::map<unsigned, unsigned> mostAlone;
   std::istringstream in(r.log);
   unsigned last = 0;

@@ -165,7 +165,7 @@ TEST_F(LaterFightsTest, AFightAfterTwoReturnsToTheTitleOpensNoPauseMenuUntilStar
   const std::vector<int> clocks = NumbersAfter(r.log, kPauseOpened);
   ASSERT_EQ(clocks.size(), 1u) << r.log;
   EXPECT_NEAR(clocks[0], scripted_roads::kTitleReturnsPauseFrame - fights[1], 2) << r.log;
-  EXPECT_EQ(CountOf(r.log, "in-game flow: pause menu left, the fight resumes at round clock "), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_PAUSE_RESUMED_AT), 1u) << r.log;
 }
 
 // Three whole matches in one run, drawn, the record screen backed out of

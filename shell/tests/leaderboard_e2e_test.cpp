@@ -159,19 +159,17 @@ void ExpectCleanExit(const process_support::RunResult& r) {
 TEST_F(LeaderboardE2eTest, ThePauseMenusLeaderboardShowsTheRowsOthersWrote) {
   const process_support::RunResult r = RunWithRows();
   ExpectCleanExit(r);
-  ExpectInOrder(r.log,
-                {"online layer: the online library is running", LOGLINE_PAUSE_OPENED(0),
-                 "pause menu: row 3 taken on the menu of kind 0", "online request: the user list gave 0 ids",
-                 "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
-                 "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
-                 "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-                 LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(
+      r.log, {LOGLINE_ONLINE_LIBRARY_RUNNING, LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+              LOGLINE_USER_LIST_GAVE(0), "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)",
+              "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)",
+              LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
   // The leaderboard is opened once: the pause menu it comes back to waits
   // for the player.
-  EXPECT_EQ(process_support::CountOf(r.log, "pause menu: row 3 taken"), 1u) << r.log;
-  EXPECT_EQ(process_support::CountOf(r.log, "online request: the user list gave "), 1u) << r.log;
-  EXPECT_EQ(r.log.find("leaderboard: category 0 has no rows"), std::string::npos) << r.log;
-  EXPECT_EQ(r.log.find("leaderboard: the load of category"), std::string::npos) << r.log;
+  EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_PAUSE_MENU_ROW(3)), 1u) << r.log;
+  EXPECT_EQ(process_support::CountOf(r.log, LOGLINE_USER_LIST_GAVE_START), 1u) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LEADERBOARD_NO_ROWS(0)), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LEADERBOARD_LOAD), std::string::npos) << r.log;
 }
 
 // The leaderboard whose read of the player's own row the statistics
@@ -190,13 +188,13 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   ExpectCleanExit(r);
   ExpectInOrder(r.log, road.host.reaches);
   ExpectInOrder(r.log,
-                {LOGLINE_PAUSE_OPENED(0), "pause menu: row 3 taken on the menu of kind 0",
+                {LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
                  "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
-                 "leaderboard: the load of category 0 failed at step 4",
+                 LOGLINE_LEADERBOARD_LOAD_FAILED(0, 4),
                  fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
                              sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
-                 "pause menu: the menu of kind 0 is cancelled", LOGLINE_PAUSE_RESUMED});
-  EXPECT_EQ(r.log.find("leaderboard: category 0 row 0 shows"), std::string::npos) << r.log;
+                 LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED});
+  EXPECT_EQ(r.log.find(LOGLINE_LEADERBOARD_ROW_SHOWS(0, 0)), std::string::npos) << r.log;
   EXPECT_FALSE(sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats)).empty());
 }
 
@@ -300,11 +298,11 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       // later.
       const std::string hostRow = " rows 0x9000000000101 score ", guestId = "0x9000000000202";
       const std::string left = "; row 1 is not written, its player has left";
-      const size_t loaded = section.find("session statistics: 2 rows loaded, ids 0x9000000000101 and ");
-      const size_t made = section.find("session statistics: standings made for 0x9000000000101 and ");
+      const size_t loaded = section.find(LOGLINE_SESSION_STATS_ROWS_LOADED(2, 0x9000000000101));
+      const size_t made = section.find(LOGLINE_SESSION_STATS_STANDINGS_MADE(0x9000000000101));
       ASSERT_NE(loaded, std::string::npos) << section;
       ASSERT_NE(made, std::string::npos) << section;
-      const size_t departed = section.find(" left; record 1 is free");
+      const size_t departed = section.find(LOGLINE_LOBBY_PEER_LEFT_RECORD_FREE(1));
       const bool goneAtLoad = departed < loaded, goneAtStandings = departed < made;
       // Only the host frees a record, and only after the match.
       if (run == &guest) {
@@ -312,8 +310,8 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       }
       const std::string guestRow = goneAtLoad ? left + "\n" : " and " + guestId + " score ";
       ExpectInOrder(section,
-                    {LOGLINE_VICTORY_START, "session statistics: view 0" + hostRow, guestRow,
-                     "session statistics: view 1" + hostRow, guestRow,
+                    {LOGLINE_VICTORY_START, LOGLINE_SESSION_STATS_VIEW(0) + hostRow, guestRow,
+                     LOGLINE_SESSION_STATS_VIEW(1) + hostRow, guestRow,
                      "session statistics: mode 1 standings 0x9000000000101 ",
                      goneAtStandings ? left + "\n" : " and " + guestId + " ", LOGLINE_SESSION_DELETED(0x0)},
                     who);
@@ -331,18 +329,19 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
       } else {
         EXPECT_EQ(winner, winners[size_t(match)]) << "the consoles judge alike";
       }
-      EXPECT_NE(section.find("match summary: bout end "), std::string::npos) << section;
+      EXPECT_NE(section.find(LOGLINE_MATCH_SUMMARY_BOUT_END), std::string::npos) << section;
       const std::string standings =
           fmt::format("session statistics: mode 1 standings 0x9000000000101 {}", winner == 0 ? 1 : 0);
       EXPECT_NE(section.find(standings), std::string::npos) << standings << "\n" << section;
     }
-    EXPECT_EQ(process_support::CountOf(run->log, "session statistics: mode 1 standings"), size_t(kMatches))
+    EXPECT_EQ(process_support::CountOf(run->log, LOGLINE_SESSION_STATS_MODE_STANDINGS(1)), size_t(kMatches))
         << run->log;
     EXPECT_EQ(run->log.find(" not begun"), std::string::npos) << who << "\n" << run->log;
     // A console may come to its writes after the other has already deleted
     // the session they played in (the two run at their own pace): the
     // session stays for it until its own delete, so no write is refused.
-    EXPECT_EQ(run->log.find("the rest is not written"), std::string::npos) << who << "\n" << run->log;
+    EXPECT_EQ(run->log.find(LOGLINE_SESSION_STATS_REST_NOT_WRITTEN), std::string::npos) << who << "\n"
+                                                                                        << run->log;
   }
   // The host's leaderboard in the second and the third match's fight: the
   // rows of both players, under the names their consoles signed in with,
@@ -362,24 +361,23 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
                          100.0 * won / match, won, lost);
     };
     const std::string& section = hostMatches[size_t(match)];
-    ExpectInOrder(
-        section,
-        {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
-         "pause menu: row 3 taken on the menu of kind 0",
-         "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
-         "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
-         "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
-         "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
-         "pause menu: the menu of kind 3 is cancelled", "pause menu: the menu of kind 0 is cancelled",
-         LOGLINE_PAUSE_RESUMED, LOGLINE_MATCH_FLOW_STEP(9, 18)},
-        "host");
+    ExpectInOrder(section,
+                  {"the script stands still on the frames the game holds", LOGLINE_PAUSE_OPENED(0),
+                   LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
+                   "statistics: row 0 rank 1 player 0009000000000101 \"Alice\" columns ",
+                   "leaderboard: category 0 row 0 shows Alice at position 1 (2 rows)", row(0),
+                   "statistics: row 1 rank 2 player 0009000000000202 \"Bob\" columns ",
+                   "leaderboard: category 0 row 1 shows Bob at position 2 (2 rows)", row(1),
+                   LOGLINE_PAUSE_MENU_CANCELLED(3), LOGLINE_PAUSE_MENU_CANCELLED(0), LOGLINE_PAUSE_RESUMED,
+                   LOGLINE_MATCH_FLOW_STEP(9, 18)},
+                  "host");
     // The script runs with the frames again once the visit is over.
     EXPECT_NE(section.find("the script no longer stands still on the frames the game holds",
-                           section.find("pause menu: the menu of kind 3 is cancelled")),
+                           section.find(LOGLINE_PAUSE_MENU_CANCELLED(3))),
               std::string::npos)
         << section;
-    EXPECT_EQ(section.find("leaderboard: category 0 row 2 "), std::string::npos) << section;
-    EXPECT_EQ(section.find("leaderboard: the load of category"), std::string::npos) << section;
+    EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_ROW(0, 2)), std::string::npos) << section;
+    EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_LOAD), std::string::npos) << section;
   }
   // The pause on one console keeps the pair in step: both judge the last
   // match alike.

@@ -25,6 +25,7 @@
 #include "engine/records/unlock_notices.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "screens/service_request.h"
 #include "screens/set_b/set_b_data.h"
@@ -231,14 +232,13 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const std::string first = Text(sd::kSampleLockedItemNameTexts);
   const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
   ExpectInOrder(
-      b.log,
-      {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
-       LOGLINE_FRONT_END_STEP(9),
-       fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
-       fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
-       fmt::format("sound: cue {} ", set_b_data::kTradeCue),
-       fmt::format("screen set A: slot {} lists 1 owned items: {}", kTrunks, sd::SampleLockedItemId(0)),
-       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
+      b.log, {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId),
+              first, LOGLINE_FRONT_END_STEP(9),
+              fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
+              fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
+              fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+              fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
+              fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));
@@ -279,7 +279,7 @@ TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  ExpectInOrder(r.log, {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
+  ExpectInOrder(r.log, {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
                         fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(

@@ -35,7 +35,7 @@ constexpr int kRunTimeoutSeconds = 900;
 // introduction unskipped and the fight's first seconds.
 constexpr int kQuietRoadFrames = 900;
 // The crowd's first loop (the stage's flag byte 0 picks the plain list).
-constexpr const char* kCrowdMurmur = "sound: cue 40117 plays";
+constexpr const char* kCrowdMurmur = LOGLINE_SOUND_CUE_PLAYS(40117);
 
 // The road on which nobody presses once the match scene is up: the
 // introduction unskipped and the fight's first seconds.
@@ -63,42 +63,42 @@ class MatchIntroTest : public process_support::GameRunFixture {
 // Nobody presses while the introduction runs: both solo motions play to
 // their ends, then the pair's, and the fight opens.
 void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
-  ExpectInOrder(
-      r.log, {"match intro: begun", "actor sounds: started", LOGLINE_MATCH_FLOW_STEP(6, 7),
-              "match intro step: state 1 -> 2", "match intro: state 1 -> 2 (fighter 1)",
-              "match intro: state 2 -> 3 (fighter 2)", "match intro: state 3 -> 4",
-              "match intro: state 4 -> 5", "match intro step: state 4 -> 5", LOGLINE_MATCH_FLOW_STEP(7, 8)});
+  ExpectInOrder(r.log, {LOGLINE_MATCH_INTRO_BEGUN, LOGLINE_ACTOR_SOUNDS_STARTED,
+                        LOGLINE_MATCH_FLOW_STEP(6, 7), LOGLINE_MATCH_INTRO_STEP_STATE(1, 2),
+                        LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1), LOGLINE_MATCH_INTRO_STATE_OF(2, 3, 2),
+                        LOGLINE_MATCH_INTRO_STATE(3, 4), LOGLINE_MATCH_INTRO_STATE(4, 5),
+                        LOGLINE_MATCH_INTRO_STEP_STATE(4, 5), LOGLINE_MATCH_FLOW_STEP(7, 8)});
   if (::testing::Test::HasFatalFailure()) return;
   // The solo motions raise each fighter's arm; the pair's motions follow.
   for (const char* motion : {LOGLINE_FIGHTER_ACTION(0, 20500, 9000), LOGLINE_FIGHTER_ACTION(1, 20500, 9001),
                              LOGLINE_FIGHTER_ACTION(0, 20500, 8000), LOGLINE_FIGHTER_ACTION(1, 20500, 8001)})
     EXPECT_EQ(CountOf(r.log, motion), 1u) << motion;
-  const int running = FrameOf(r.log, "match intro step: state 1 -> 2");
-  const int second = FrameOf(r.log, "match intro: state 1 -> 2 (fighter 1)");
-  const int pair = FrameOf(r.log, "match intro: state 2 -> 3 (fighter 2)");
+  const int running = FrameOf(r.log, LOGLINE_MATCH_INTRO_STEP_STATE(1, 2));
+  const int second = FrameOf(r.log, LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1));
+  const int pair = FrameOf(r.log, LOGLINE_MATCH_INTRO_STATE_OF(2, 3, 2));
   ASSERT_GT(running, 0) << r.log;
   // A motion of n keys lasts two frames a key; unskipped it runs most of it.
   EXPECT_GE(second - running, int(sample_data::kSampleIntroSoloKeys)) << r.log;
   EXPECT_GE(pair - second, int(sample_data::kSampleIntroSoloKeys)) << r.log;
-  EXPECT_GT(FrameOf(r.log, "match intro step: state 4 -> 5"), pair) << r.log;
+  EXPECT_GT(FrameOf(r.log, LOGLINE_MATCH_INTRO_STEP_STATE(4, 5)), pair) << r.log;
   // The first fighter's solo motion's camera shows its info plate as it
   // starts, its banner playing its show state, and hides it again, the
   // banner playing its hide state, before the second fighter comes; the
   // second fighter's solo has no camera event, and its plate stays out of
   // sight.
-  ExpectInOrder(r.log, {"match intro: begun", "info plate: fighter 0 shows page 0 (banner state 0)",
-                        "info plate: fighter 0 hides page 0 (banner state 4)",
-                        "match intro: state 1 -> 2 (fighter 1)"});
-  EXPECT_LT(FrameOf(r.log, "info plate: fighter 0 hides page 0"), second) << r.log;
-  EXPECT_EQ(CountOf(r.log, "info plate: fighter 0 shows"), 1u) << r.log;
-  EXPECT_EQ(CountOf(r.log, "info plate: fighter 0 hides"), 1u) << r.log;
-  EXPECT_EQ(CountOf(r.log, "info plate: fighter 1 shows"), 0u) << r.log;
+  ExpectInOrder(
+      r.log, {LOGLINE_MATCH_INTRO_BEGUN, "info plate: fighter 0 shows page 0 (banner state 0)",
+              "info plate: fighter 0 hides page 0 (banner state 4)", LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
+  EXPECT_LT(FrameOf(r.log, LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0)), second) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_SHOWS(0)), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_HIDES(0)), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_SHOWS(1)), 0u) << r.log;
   // The fighters' sounds follow both fighters from the introduction on;
   // the crowd's first loop plays.
-  ExpectInOrder(r.log, {"actor sounds: started", "actor sounds: slot 0 followed (action 9000)"});
-  EXPECT_NE(r.log.find("actor sounds: slot 1 followed"), std::string::npos) << r.log;
+  ExpectInOrder(r.log, {LOGLINE_ACTOR_SOUNDS_STARTED, LOGLINE_ACTOR_SOUND_FOLLOWED_ACTION(0, 9000)});
+  EXPECT_NE(r.log.find(LOGLINE_ACTOR_SOUND_FOLLOWED(1)), std::string::npos) << r.log;
   EXPECT_NE(r.log.find(kCrowdMurmur), std::string::npos) << r.log;
-  EXPECT_EQ(CountOf(r.log, "actor sounds: started"), 1u);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_ACTOR_SOUNDS_STARTED), 1u);
 }
 
 // The match data's key-stream bank reaches the fighters: once the set-up
@@ -106,16 +106,15 @@ void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
 // face stream and its two hand streams, from their start again every time
 // one of these motions plays.
 void ExpectTheStandsPlayTheFaceAndHandStreams(const RunResult& r) {
-  auto plays = [](int32_t stream) { return "CMOP: stream " + std::to_string(stream) + " 0 0 plays"; };
-  ExpectInOrder(r.log,
-                {"match data: key-stream bank 1 attached", "match intro: begun", plays(kCmopFaceStream)});
+  auto plays = [](int32_t stream) { return LOGLINE_CMOP_STREAM + std::to_string(stream) + " 0 0 plays"; };
+  ExpectInOrder(r.log, {LOGLINE_KEY_STREAM_ATTACHED(1), LOGLINE_MATCH_INTRO_BEGUN, plays(kCmopFaceStream)});
   for (int32_t stream : {kCmopFaceStream, kCmopHandStreamsA[0], kCmopHandStreamsB[0]}) {
     SCOPED_TRACE(stream);
     // Both fighters, and again as a stand follows another action.
     EXPECT_GE(CountOf(r.log, plays(stream)), 4u) << r.log;
   }
-  EXPECT_EQ(CountOf(r.log, "key-stream bank 1 attached"), 1u);
-  EXPECT_EQ(r.log.find("key-stream bank 1 is no bank"), std::string::npos);
+  EXPECT_EQ(CountOf(r.log, LOGLINE_KEY_STREAM_BANK_ATTACHED(1)), 1u);
+  EXPECT_EQ(r.log.find(LOGLINE_KEY_STREAM_NO_BANK(1)), std::string::npos);
 }
 
 // The quiet road, run once for both of its checks.
@@ -160,11 +159,11 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
                                                        {AllJoints(), "0"},
                                                        {AllJoints(), "0"}};
   static_assert(std::size(steps) == std::size(kSampleFigureStreamStepKeys));
-  std::vector<std::string> lines = {"match data: key-stream bank 0 attached"};
+  std::vector<std::string> lines = {LOGLINE_KEY_STREAM_ATTACHED(0)};
   for (size_t i = 0; i < std::size(steps); ++i)
-    lines.push_back("motion data: action " + std::to_string(kFigurePlainActionId) + LOGLINE_FRAME_NOTE +
-                    std::to_string(2 * kSampleFigureStreamStepKeys[i]) + ": rotation keys for joints " +
-                    steps[i].first + "; translations of joints " + steps[i].second);
+    lines.push_back(LOGLINE_MOTION_DATA_ACTION + std::to_string(kFigurePlainActionId) + LOGLINE_FRAME_NOTE +
+                    std::to_string(2 * kSampleFigureStreamStepKeys[i]) + LOGLINE_MOTION_DATA_ROTATIONS +
+                    steps[i].first + LOGLINE_MOTION_DATA_TRANSLATIONS + steps[i].second);
   ExpectInOrder(r.log, lines);
   // Every figure that starts the stream plays each of its steps once.
   const size_t starts = CountOf(r.log, lines[1]);
@@ -176,11 +175,11 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
   // stays mirrored.
   constexpr int kTurnJointOtherSide = 9;
   static_assert(kSampleFigureTurnJoint == 5);
-  const std::string turn = "motion data: action " + std::to_string(kSampleFigureTurnAction) +
+  const std::string turn = LOGLINE_MOTION_DATA_ACTION + std::to_string(kSampleFigureTurnAction) +
                            " at frame 0, mirrored: rotation keys for joints " +
                            std::to_string(kTurnJointOtherSide) + "; translations of joints none";
   ExpectInOrder(r.log, {lines.back(), turn,
-                        "motion data: action " + std::to_string(kFigurePlainActionId) +
+                        LOGLINE_MOTION_DATA_ACTION + std::to_string(kFigurePlainActionId) +
                             " at frame 0, mirrored: rotation keys for joints " + steps[0].first});
   EXPECT_EQ(r.log.find("action " + std::to_string(kSampleFigureTurnAction) + " at frame 0:"),
             std::string::npos)
@@ -195,31 +194,29 @@ void ExpectTheFiguresPlayTheirKeyStream(const RunResult& r) {
 // follow find the cheering groups in table 1.
 std::string ReactionLine(uint32_t action, uint32_t table, int32_t state) {
   const uint32_t first = table == 0 ? kIntroSoloBase : kIntroPairBase;
-  return "figure reactions: fighter action " + std::to_string(action) + " in range " + std::to_string(first) +
-         "-" + std::to_string(first + 1) + " of table " + std::to_string(table) + ": group 0 to state " +
-         std::to_string(state);
+  return LOGLINE_FIGURE_REACTIONS_ACTION + std::to_string(action) + LOGLINE_FIGURE_REACTIONS_IN_RANGE +
+         std::to_string(first) + "-" + std::to_string(first + 1) + LOGLINE_FIGURE_REACTIONS_OF_TABLE +
+         std::to_string(table) + LOGLINE_FIGURE_REACTIONS_TO_STATE(0) + std::to_string(state);
 }
 
 void ExpectTheFiguresReactThroughTheirRangeTables(const RunResult& r) {
   using namespace sample_data;
-  ExpectInOrder(
-      r.log,
-      {"figure reactions: settings loaded", "figure reactions: range table 0 holds 1 records",
-       "figure reactions: range table 1 holds 1 records", "figure reactions: range table 2 holds no records",
-       "figure reactions: range table 3 holds no records",
-       "figure reactions: range table 4 holds no records"});
+  ExpectInOrder(r.log, {LOGLINE_FIGURE_REACTIONS_LOADED, LOGLINE_FIGURE_REACTIONS_TABLE_HOLDS(0, 1),
+                        LOGLINE_FIGURE_REACTIONS_TABLE_HOLDS(1, 1), LOGLINE_FIGURE_REACTIONS_TABLE_EMPTY(2),
+                        LOGLINE_FIGURE_REACTIONS_TABLE_EMPTY(3), LOGLINE_FIGURE_REACTIONS_TABLE_EMPTY(4)});
   // The first update gives every group present the kind of count set 0.
-  const size_t kinds = r.log.find("figure reactions: count set 0 gives the groups kinds ");
+  const size_t kinds = r.log.find(LOGLINE_FIGURE_REACTIONS_COUNT_SET(0));
   ASSERT_NE(kinds, std::string::npos) << r.log;
   const std::string kindList = r.log.substr(kinds, r.log.find('\n', kinds) - kinds);
   EXPECT_NE(kindList.find(" 0:0"), std::string::npos) << kindList;
   for (int32_t kind = 1; kind < 5; ++kind)
     EXPECT_EQ(kindList.find(":" + std::to_string(kind)), std::string::npos) << kindList;
   const std::string cheer = ReactionLine(kIntroSoloBase, 0, kSampleCheerState);
-  const std::string taken = "figure reactions: group 0 state 0 -> " + std::to_string(kSampleCheerState);
+  const std::string taken = LOGLINE_FIGURE_REACTIONS_GROUP(0, 0) + std::to_string(kSampleCheerState);
   // (Mirrored or not: the figure's turn may have come before.)
-  const std::string replay = "motion data: action " + std::to_string(kFigurePlainActionId) + " at frame 0";
-  ExpectInOrder(r.log, {"match intro: begun", cheer, taken, replay,
+  const std::string replay =
+      LOGLINE_MOTION_DATA_ACTION + std::to_string(kFigurePlainActionId) + " at frame 0";
+  ExpectInOrder(r.log, {LOGLINE_MATCH_INTRO_BEGUN, cheer, taken, replay,
                         ReactionLine(kIntroPairBase, 1, kSampleCheerToState)});
   EXPECT_EQ(CountOf(r.log, cheer), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, taken), 1u) << r.log;

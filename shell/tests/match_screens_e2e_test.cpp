@@ -32,7 +32,7 @@ using process_support::RunResult;
 // A run of these roads ends well within this.
 constexpr int kRunTimeoutSeconds = 400;
 
-constexpr char kCountShown[] = "announcer: layout 4 state ";
+constexpr char kCountShown[] = LOGLINE_ANNOUNCER_STATE(4);
 
 // The count's announcements of a run: (state, frame) in the order shown,
 // and whether each had its layout's state to show.
@@ -130,7 +130,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
     EXPECT_EQ(counts[k].state, state) << n;
     EXPECT_TRUE(counts[k].shown) << n;
     // The count's number is on the screen from the frame its cue sounds.
-    EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format("sound: cue {} plays", 60148 + n))) << n;
+    EXPECT_EQ(counts[k].frame, FrameOf(first.log, fmt::format(LOGLINE_SOUND_CUE_PLAYS({}), 60148 + n))) << n;
   }
   const int results = FrameOf(first.log, LOGLINE_MATCH_FLOW_STEP(19, 20));
   ASSERT_GT(results, counts.back().frame) << first.log;
@@ -201,7 +201,7 @@ TEST_F(MatchScreensProcessTest, TheCountShowsEachNumberAndRetryPlaysTheMatchAgai
   ASSERT_NE(again, std::string::npos) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FRONT_END_STEP(), ended), std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
-  const std::string opponent = "bout: fighter 1 placed, figure ";
+  const std::string opponent = LOGLINE_BOUT_PLACED_FIGURE(1, );
   const size_t placed = r.log.find(opponent);
   ASSERT_NE(placed, std::string::npos) << r.log;
   const std::string figure = r.log.substr(placed, r.log.find('\n', placed) - placed);
@@ -246,7 +246,8 @@ TEST_F(MatchScreensProcessTest, TheJudgesCardsShowEachRoundsScorecards) {
   }
   EXPECT_EQ(rounds, int(sample_data::kSampleRoundCount)) << cards;
   EXPECT_TRUE(scored) << "no round scored: " << cards;
-  EXPECT_NE(table.find(fmt::format("; totals {} to {}", total[0], total[1])), std::string::npos) << table;
+  EXPECT_NE(table.find(fmt::format(LOGLINE_JUDGING_TOTALS({}, {}), total[0], total[1])), std::string::npos)
+      << table;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
 }
 

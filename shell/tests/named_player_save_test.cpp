@@ -213,7 +213,7 @@ TEST_F(BoughtSetSaveTest, BuyingTheStartingSetPutsItsItemsInTheSave) {
   const RunResult run = Start(script, "bought");
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  ExpectInOrder(run.log, {LOGLINE_SET_B_PANEL(15), "screen set B: command 15", LOGLINE_SET_B_PANEL(15),
+  ExpectInOrder(run.log, {LOGLINE_SET_B_PANEL(15), LOGLINE_SET_B_COMMAND(15), LOGLINE_SET_B_PANEL(15),
                           LOGLINE_SET_A_PANEL(19), LOGLINE_PLAYER_DATA_SAVED});
   const std::string image = SavedImage();
   ASSERT_FALSE(image.empty());

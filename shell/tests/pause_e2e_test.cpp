@@ -146,7 +146,7 @@ class PauseProcessTest : public ::testing::Test {
 };
 
 constexpr char kOpened[] = LOGLINE_PAUSE_OPENED_AT(0);
-constexpr char kResumed[] = "in-game flow: pause menu left, the fight resumes at round clock ";
+constexpr char kResumed[] = LOGLINE_PAUSE_RESUMED_AT;
 
 // START in the fight opens the pause menu: the fight stands, its round clock
 // with it, until B resumes it; the clock then runs on, and a second START
@@ -209,7 +209,7 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     scripted_roads::AppendPresses(&presses, scripted_roads::kMatchPresses, kNextMatchShift);
     const Result r = Run(presses, close);
     ASSERT_EQ(r.exitCode, 0) << r.log;
-    const std::string left = fmt::format("in-game flow: pause menu left by exit {} at round clock", c.exit);
+    const std::string left = fmt::format(LOGLINE_PAUSE_LEFT_AT_CLOCK({}), c.exit);
     ASSERT_NE(r.log.find(left), std::string::npos) << r.log;
     // The fight was left at once; the match's last steps ran to its end.
     const size_t at = r.log.find(left);
@@ -223,7 +223,7 @@ TEST_F(PauseProcessTest, ARowThatQuitsTheMatchBringsTheFrontEndBackForTheNextMat
     // Neither the judges nor the victory came: the match ended at the exit.
     EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(18, 19)), 0u) << r.log;
     // The front end answered: the next match started and its fight began.
-    EXPECT_EQ(CountOf(r.log, "front end: the match starts"), 2u) << r.log;
+    EXPECT_EQ(CountOf(r.log, LOGLINE_FRONT_END_MATCH_STARTS), 2u) << r.log;
     EXPECT_EQ(CountOf(r.log, LOGLINE_MATCH_FLOW_STEP(8, 9)), 2u) << r.log;
     ASSERT_EQ(r.hashes.size(), size_t(close + 1));
     EXPECT_EQ(r.hashes.back().sequence, "FightScene");
@@ -250,11 +250,11 @@ TEST_F(PauseProcessTest, BLeavesTheSettingsPageForThePauseMenuAndBThenResumes) {
   EXPECT_EQ(r.hashes.back().sequence, "FightScene");
   // The settings row was taken and its page opened; B left the page (the
   // pause menu came back), and the second B left the pause menu.
-  const size_t taken = r.log.find("pause menu: row 2 taken on the menu of kind 0");
+  const size_t taken = r.log.find(LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0));
   ASSERT_NE(taken, std::string::npos) << r.log;
-  const size_t pageLeft = r.log.find("pause menu: the menu of kind 2 is cancelled", taken);
+  const size_t pageLeft = r.log.find(LOGLINE_PAUSE_MENU_CANCELLED(2), taken);
   ASSERT_NE(pageLeft, std::string::npos) << r.log;
-  const size_t menuLeft = r.log.find("pause menu: the menu of kind 0 is cancelled", pageLeft);
+  const size_t menuLeft = r.log.find(LOGLINE_PAUSE_MENU_CANCELLED(0), pageLeft);
   ASSERT_NE(menuLeft, std::string::npos) << r.log;
   EXPECT_EQ(CountOf(r.log, kOpened), 2u) << r.log;
   EXPECT_EQ(CountOf(r.log, kResumed), 2u) << r.log;
@@ -467,8 +467,8 @@ TEST_F(PauseProcessTest, TheRowsReadLightAndTheQuitBoxLightsTheButtonATakes) {
   EXPECT_GT(warmth(atOpen, 1), 2 * std::max(warmth(atOpen, 0), 10)) << "NO is not lit as the box opens";
   EXPECT_GT(warmth(afterLeft, 0), 2 * std::max(warmth(afterLeft, 1), 10)) << "YES is not lit after LEFT";
   // A on the lit YES: the match is quit.
-  EXPECT_NE(r.log.find("pause menu: row 0 taken on the menu of kind 1"), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("in-game flow: pause menu left by exit 9"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_PAUSE_MENU_ROW_TAKEN(0, 1)), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_PAUSE_LEFT_BY(9)), std::string::npos) << r.log;
 }
 
 // The menu's achievements row (the cursor passes over the records row the
@@ -492,10 +492,10 @@ TEST_F(PauseProcessTest, TheAchievementsRowOpensTheConsolesScreenUntilBClosesIt)
        std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(shown)});
   ASSERT_EQ(r.exitCode, 0) << r.log;
   process_support::ExpectInOrder(
-      r.log, {"pause menu: row 4 taken on the menu of kind 0", "system screen opened",
-              "XamShowAchievementsUI for user 0", "system screen closed",
-              "XamShowAchievementsUI by the player", "pause menu: the menu of kind 4 is cancelled",
-              "pause menu: the menu of kind 0 is cancelled", kResumed});
+      r.log,
+      {LOGLINE_PAUSE_MENU_ROW_TAKEN(4, 0), LOGLINE_SYSTEM_SCREEN_OPENED, "XamShowAchievementsUI for user 0",
+       LOGLINE_SYSTEM_SCREEN_CLOSED, "XamShowAchievementsUI by the player", LOGLINE_PAUSE_MENU_CANCELLED(4),
+       LOGLINE_PAUSE_MENU_CANCELLED(0), kResumed});
   // The screen's window, opaque in the overlay's dark look, over the middle
   // of the picture.
   const zorn::testing::RgbaImage image = ShotOf(shots, shown);
@@ -515,7 +515,7 @@ TEST_F(PauseProcessTest, AnUnpluggedPadPausesTheFightUntilItIsBackAndResumes) {
   const Result r =
       Run(fmt::format("{} 0 off\n{} 0\n", kPauseFrame, back) + Press(resume, "B"), resume + 2 * kPageFrames);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(CountOf(r.log, "in-game flow: controller 0 answers no more"), 1u) << r.log;
+  EXPECT_EQ(CountOf(r.log, LOGLINE_CONTROLLER_ANSWERS_NO_MORE(0)), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, kOpened), 1u) << r.log;
   const std::optional<int> opened = NumberAfter(r.log, kOpened);
   const std::optional<int> resumed = NumberAfter(r.log, kResumed);

@@ -69,15 +69,14 @@ std::string PageLine(int32_t headerId, int32_t titleBase, int32_t lineBase, int3
   // A line's style group is not drawn.
   const std::string shown =
       first.rfind("(", 0) == 0 && first.size() >= 3 && first[2] == ')' ? first.substr(3) : first;
-  return fmt::format("paged panel {}: page {} of {} drawn: \"{}\", first line \"{}\"", headerId, page, pages,
-                     title, shown);
+  return fmt::format(LOGLINE_PAGED_PANEL_PAGE({}, {}, {}, {}, {}), headerId, page, pages, title, shown);
 }
 
 // The value texts row `row` was drawn with, in order, from `from` on up to
 // `to` (npos: the end).
 std::vector<std::string> RowValues(const std::string& log, int row, size_t from, size_t to) {
   std::vector<std::string> values;
-  const std::string prefix = fmt::format("settings panel: row {} shows \"", row);
+  const std::string prefix = fmt::format(LOGLINE_SETTINGS_PANEL_ROW({}), row);
   for (size_t at = log.find(prefix, from); at != std::string::npos && at < to;
        at = log.find(prefix, at + 1)) {
     const size_t start = at + prefix.size();
@@ -106,15 +105,13 @@ TEST_F(PauseSettingsTest, ThePanelsDrawTheirPagesAndTheOptionsKeepTheSteppedValu
   const auto b = [](int page) {
     return PageLine(hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages, page);
   };
-  ExpectInOrder(
-      r.log, {"pause menu: row 2 taken on the menu of kind 0", "sub-panel menu: item 0 opens its panel", a(0),
-              a(1), a(2), a(1), a(0), a(hd::kPanelAPages - 1), "sub-panel menu: item 1 opens its panel", b(0),
-              b(hd::kPanelBPages - 1), b(0), "sub-panel menu: item 2 opens its panel",
-              "sub-panel menu: item 2 opens its panel", "pause menu: the menu of kind 2 is cancelled",
-              LOGLINE_PAUSE_RESUMED});
+  ExpectInOrder(r.log, {LOGLINE_PAUSE_MENU_ROW_TAKEN(2, 0), LOGLINE_SUB_PANEL_OPENS(0), a(0), a(1), a(2),
+                        a(1), a(0), a(hd::kPanelAPages - 1), LOGLINE_SUB_PANEL_OPENS(1), b(0),
+                        b(hd::kPanelBPages - 1), b(0), LOGLINE_SUB_PANEL_OPENS(2), LOGLINE_SUB_PANEL_OPENS(2),
+                        LOGLINE_PAUSE_MENU_CANCELLED(2), LOGLINE_PAUSE_RESUMED});
   // The options: the row opens on its stored value, shows each step, and
   // opened again shows the value the player left it on.
-  const std::string opens = "sub-panel menu: item 2 opens its panel";
+  const std::string opens = LOGLINE_SUB_PANEL_OPENS(2);
   const size_t first = r.log.find(opens);
   ASSERT_NE(first, std::string::npos) << r.log;
   const size_t second = r.log.find(opens, first + 1);

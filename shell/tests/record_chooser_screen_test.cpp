@@ -164,10 +164,10 @@ TEST_F(RecordChooserScreenTest, ThePanelStandsBesideTheListsAndTurnsItsPages) {
   process_support::RunResult result;
   ASSERT_NO_FATAL_FAILURE(RunRoad("record_chooser_panel.txt", xvfb.display(), kEvery, &result));
   const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22));
-  const int nextPage = FrameAfter(result.log, "record stats panel: page 1 of record 0");
-  const int thirdPage = FrameAfter(result.log, "record stats panel: page 2 of record 0");
-  const int actions = FrameAfter(result.log, "record chooser: record 0 taken");
-  const int back = FrameAfter(result.log, "record chooser: back from the action list");
+  const int nextPage = FrameAfter(result.log, LOGLINE_RECORD_STATS_PAGE(1, 0));
+  const int thirdPage = FrameAfter(result.log, LOGLINE_RECORD_STATS_PAGE(2, 0));
+  const int actions = FrameAfter(result.log, LOGLINE_RECORD_CHOOSER_TAKEN(record, 0));
+  const int back = FrameAfter(result.log, LOGLINE_RECORD_CHOOSER_BACK(action));
   ASSERT_GT(opened, 0) << result.log;
   ASSERT_GT(nextPage, ShotAtOrAfter(opened + kFadeFrames, kEvery)) << result.log;
   ASSERT_GT(thirdPage, ShotAtOrAfter(nextPage + 1, kEvery)) << result.log;
@@ -251,20 +251,20 @@ TEST_F(RecordChooserScreenTest, RetiringARecordAsksFreesItsRowAndReachesTheSave)
   ASSERT_EQ(result.exitCode, 0) << result.log;
   EXPECT_EQ(result.log.find("[error]"), std::string::npos) << result.log;
   process_support::ExpectInOrder(
-      result.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "record chooser: record 1 taken",
+      result.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_RECORD_CHOOSER_TAKEN(record, 1),
                    LOGLINE_PLAYER_RECORD_NAMED(1, Q1), LOGLINE_PLAYER_DATA_SAVED,
                    "record chooser: shows the action list of record 0 (actions 101)",
-                   "record chooser: asks request 5 ", "record chooser: request 5 about record 0 answered yes",
+                   LOGLINE_RECORD_CHOOSER_ASKS(5), "record chooser: request 5 about record 0 answered yes",
                    "text entry: accepted \"Q1Q1\"", LOGLINE_PLAYER_DATA_SAVED});
   // The chooser's second visit, the question and its answer.
   const size_t named = result.log.find(LOGLINE_PLAYER_RECORD_NAMED_START(1));
   const int opened = FrameAfter(result.log, LOGLINE_FRONT_END_STEP(22), named);
-  const size_t asks = result.log.find("record chooser: asks request 5 ");
+  const size_t asks = result.log.find(LOGLINE_RECORD_CHOOSER_ASKS(5));
   ASSERT_NE(asks, std::string::npos);
   const size_t askedAt = result.log.find(LOGLINE_FRAME_NOTE, asks);
   const int asked = std::atoi(result.log.c_str() + askedAt + 10);
   const int answered = FrameAfter(result.log, "record chooser: request 5 about record 0 answered yes");
-  const int nextRecord = FrameAfter(result.log, "record chooser: record 1 taken", asks);
+  const int nextRecord = FrameAfter(result.log, LOGLINE_RECORD_CHOOSER_TAKEN(record, 1), asks);
   ASSERT_GT(opened, 0) << result.log;
   ASSERT_GT(asked, ShotAtOrAfter(opened + kFadeFrames, kEvery)) << result.log;
   ASSERT_GT(answered, ShotAtOrAfter(asked + kFadeFrames, kEvery)) << result.log;

@@ -22,6 +22,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/storage/storage_data.h"
 #include "runtime/xapi/xdevice.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/save_image.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/saved_image.h"
@@ -60,7 +61,7 @@ const std::string kBoxOpened = "message box opened at frame ";
 const std::string kSelectorOpened = "device selector opened at frame ";
 // A question of the game's own message panel (the system flows' questions
 // in the menus): the line ends with the frame.
-const std::string kHubQuestion = "request hub: kind 2 text ";
+const std::string kHubQuestion = LOGLINE_REQUEST_HUB_TEXT(2, );
 const std::string kAtFrame = LOGLINE_FRAME_NOTE;
 // The panel's opening, before which it takes no press.
 const std::string kAfterThePanelOpens = "+60";
@@ -243,7 +244,7 @@ TEST_F(SaveFaultsTest, AFullDeviceEndsAtGoingOnWithoutSavingAndTheModeMenu) {
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{Text(kNoSaveQuestion), Text(kNoRoomNotice), kSelector,
                                              Text(kGoOnWithoutSaving)}));
-  ExpectInOrder(r.log, {"device selector cancelled", kModeMenu});
+  ExpectInOrder(r.log, {LOGLINE_DEVICE_SELECTOR_CANCELLED, kModeMenu});
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   // No file of a save was written on the device.
   std::error_code ec;
@@ -269,7 +270,7 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
        "saved game: the data file \"save:\\data\" cannot be opened"},
       // Reading a process's own memory at offset 0 fails with an input/output error.
       {"a read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
-       "saved game: the data file cannot be read"},
+       LOGLINE_SAVE_UNREADABLE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,7 +293,7 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(order, (std::vector<std::string>{Text(kNotLoadedNotice), kSelector, Text(kGoOnWithoutSaving)}));
     EXPECT_EQ(CountOf(r.log, c.logged), 1u) << r.log;
-    ExpectInOrder(r.log, {"device selector cancelled", kModeMenu});
+    ExpectInOrder(r.log, {LOGLINE_DEVICE_SELECTOR_CANCELLED, kModeMenu});
     EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
     std::error_code ec;
     EXPECT_TRUE(fs::exists(fs::symlink_status(data, ec))) << "the data file's entry is gone";
@@ -377,9 +378,8 @@ TEST_F(SaveFaultsTest, ASaveInTheMenusThatRunsOutOfRoomEndsAtGoingOnWithoutSavin
                                     scripted_roads::kNamingPresses[13].frame + kNamingSaveAskedWithin);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(order, (std::vector<std::string>{kSelector, "30107"}));
-  ExpectInOrder(
-      r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "saved game: the new data file was not stored",
-              "device selector cancelled", "player data flow: the player's data were not saved", kModeMenu});
+  ExpectInOrder(r.log, {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_SAVE_NOT_STORED,
+                        LOGLINE_DEVICE_SELECTOR_CANCELLED, LOGLINE_PLAYER_DATA_NOT_SAVED, kModeMenu});
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
   // The new saved game of the run's start is still there, sound.
   EXPECT_TRUE(SoundImage(ReadBytes(DataFile(users)))) << r.log;

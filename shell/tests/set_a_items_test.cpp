@@ -59,9 +59,9 @@ TEST_F(SetAItemsTest, TheBoughtSetsItemIsListedAndOpensTheOwnedItemMenu) {
   for (const fixtures::GameDataPresetMemberRow& m : set.members)
     if (m.slot == sample_data::kSampleFighterCategory) item = m.itemId;
   ASSERT_NE(item, 0);
-  const std::string listed = "screen set A: slot " + std::to_string(sample_data::kSampleFighterCategory) +
-                             " lists 1 owned items: " + std::to_string(item);
-  ExpectInOrder(run.log, {"screen set B: command 15", LOGLINE_SET_A_PANEL(1) " ", listed,
+  const std::string listed = LOGLINE_SET_A_SLOT + std::to_string(sample_data::kSampleFighterCategory) +
+                             LOGLINE_SET_A_SLOT_OWNED(1) + std::to_string(item);
+  ExpectInOrder(run.log, {LOGLINE_SET_B_COMMAND(15), LOGLINE_SET_A_PANEL(1) " ", listed,
                           LOGLINE_SET_A_PANEL(3) " ", LOGLINE_SET_A_PANEL(9) " "});
 }
 
@@ -74,14 +74,14 @@ TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
   const std::string item = std::to_string(sample_data::SampleCatalogueItemId(0, 8, 0));
-  const std::string list = "screen set A: list slot 8 lists ";
+  const std::string list = LOGLINE_SET_A_LIST_SLOT(8);
   // The two entries of the one item, the set's first; the second is the
   // bought one. Their entry numbers are the store's.
-  const size_t listed = run.log.find(list + "2 items in order 0: " + item + "/");
+  const size_t listed = run.log.find(list + LOGLINE_SET_A_LIST_ORDER(2, 0) + item + "/");
   ASSERT_NE(listed, std::string::npos) << run.log;
-  const std::string pair =
-      run.log.substr(listed + (list + "2 items in order 0: ").size(),
-                     run.log.find(" at frame", listed) - listed - (list + "2 items in order 0: ").size());
+  const std::string pair = run.log.substr(
+      listed + (list + LOGLINE_SET_A_LIST_ORDER(2, 0)).size(),
+      run.log.find(" at frame", listed) - listed - (list + LOGLINE_SET_A_LIST_ORDER(2, 0)).size());
   const size_t space = pair.find(' ');
   ASSERT_NE(space, std::string::npos) << pair;
   const std::string first = pair.substr(item.size() + 1, space - item.size() - 1);
@@ -90,12 +90,12 @@ TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
   // The refused dialog changes nothing: its B brings the same list back.
   ExpectInOrder(
       run.log,
-      {LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ", list + "2 items in order 0: " + pair,
+      {LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ", list + LOGLINE_SET_A_LIST_ORDER(2, 0) + pair,
        LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
-       "screen set A: item entry " + second + " of list slot 8 equipped", LOGLINE_SET_A_PANEL(14) " ",
-       "screen set A: item entry " + first + " of list slot 8 sold, money after 0", "sound: cue 10009 ",
-       list + "1 items in order 0: " + item + "/", list + "1 items in order 1: " + item + "/",
-       list + "1 items in order 2: " + item + "/", LOGLINE_SET_A_PANEL(1) " "});
+       LOGLINE_SET_A_ITEM_ENTRY + second + LOGLINE_SET_A_EQUIPPED(8), LOGLINE_SET_A_PANEL(14) " ",
+       LOGLINE_SET_A_ITEM_ENTRY + first + LOGLINE_SET_A_SOLD(8, 0), "sound: cue 10009 ",
+       list + LOGLINE_SET_A_LIST_ORDER(1, 0) + item + "/", list + LOGLINE_SET_A_LIST_ORDER(1, 1) + item + "/",
+       list + LOGLINE_SET_A_LIST_ORDER(1, 2) + item + "/", LOGLINE_SET_A_PANEL(1) " "});
   const size_t refused = run.log.find(LOGLINE_SET_A_PANEL(14) " ");
   const size_t back = run.log.find(LOGLINE_SET_A_PANEL(11) " ", refused);
   ASSERT_NE(back, std::string::npos);
@@ -119,12 +119,12 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
   // Every entry the list puts on the part has its packs in the sample.
   EXPECT_EQ(run.log.find("could not be read"), std::string::npos) << run.log;
   const int slot = int(sample_data::kSampleSkinCategory);
-  const std::string part = " into part 0 of slot " + std::to_string(slot);
+  const std::string part = LOGLINE_SET_A_INTO_PART(0) + std::to_string(slot);
   const std::string first = std::to_string(sample_data::SampleCatalogueItemId(1, slot, 0));
   const std::string second = std::to_string(sample_data::kSampleSkinLayerId);
   // The entry list's part is the sub-item's (edit mode 2).
   const std::string colour =
-      "screen set A: colour edit of part 0 of slot " + std::to_string(slot) + " (mode 2) puts colour ";
+      LOGLINE_SET_A_COLOUR_EDIT(0) + std::to_string(slot) + LOGLINE_SET_A_COLOUR_MODE(2);
   // The panels' frames count from the new player's screens' opening again.
   const int reopened = process_support::LastWaitEnd(run.log, "set_b");
   ASSERT_GT(reopened, 0) << run.log;
@@ -135,10 +135,10 @@ TEST_F(SetAItemsTest, TheEditRowPutsThePartsEntriesAndAPresetColourOnTheFighter)
     if (p.kind == 18 && expected.size() == 4) {
       // The list applies its first entry at once, then the second after the
       // cursor's move: the skin loses its layer and takes the second's.
-      expected.push_back("screen set A: entry list puts entry " + first + part);
-      expected.push_back("skin: component 0 painted from its palette image, 256 x 256 texels, 0 layers");
-      expected.push_back("screen set A: entry list puts entry " + second + part);
-      expected.push_back("skin: component 0 painted from its palette image, 256 x 256 texels, 1 layers");
+      expected.push_back(LOGLINE_SET_A_ENTRY_LIST + first + part);
+      expected.push_back(LOGLINE_SKIN_PAINTED_LAYERS(0, 256, 256, 0));
+      expected.push_back(LOGLINE_SET_A_ENTRY_LIST + second + part);
+      expected.push_back(LOGLINE_SKIN_PAINTED_LAYERS(0, 256, 256, 1));
     }
     if (p.kind == 17) {
       // The preset row shows the mode's first preset, the move the next.
@@ -157,8 +157,8 @@ TEST_F(SetAItemsTest, AnItemWithTwoPartsOpensThePartMenuAndComesBackToIt) {
   const RunResult run = Start(scripted_roads::PartMenuRoad());
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
-  const std::string offers = "screen set A: part menu of slot " +
-                             std::to_string(sample_data::kSamplePartsItemSlot) + " offers " +
+  const std::string offers = LOGLINE_SET_A_PART_MENU + std::to_string(sample_data::kSamplePartsItemSlot) +
+                             LOGLINE_SET_A_PART_MENU_OFFERS +
                              std::to_string(sample_data::kSamplePartsItemParts) + " rows: 0 1 at frame ";
   // The panels' frames count from the new player's screens' opening again.
   const int reopened = process_support::LastWaitEnd(run.log, "set_b");

@@ -52,7 +52,7 @@ const std::regex kDialogLine(
 // The money row's question: the price and the money left, the first two
 // figures of its text (the item's name has none; a figure of four digits
 // or more has its thousands separated by commas).
-const std::regex kQuestionLine("text " + std::to_string(sad::kLevelMoneyText) +
+const std::regex kQuestionLine(LOGLINE_REQUEST_TEXT() + std::to_string(sad::kLevelMoneyText) +
                                R"( "[^"\d]*(\d[\d,]*)[^"\d]*(\d[\d,]*)[^"\d]*")");
 // The purchase: the entry's new level, the price paid and the money left.
 const std::regex kBoughtLine(
@@ -92,8 +92,8 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   ASSERT_EQ(run.exitCode, 0) << run.stderrText;
   EXPECT_EQ(run.log.find("[error]"), std::string::npos) << run.log;
   ExpectInOrder(run.log, {"sound: cue 10009 ", LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_SET_A_PANEL(9) " ",
-                          "screen set A: level dialog of item entry ", LOGLINE_SET_A_PANEL(10) " ",
-                          "sound: cue 10010 ", "screen set A: item entry ", LOGLINE_PLAYER_DATA_SAVED});
+                          LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " ", "sound: cue 10010 ",
+                          LOGLINE_SET_A_ITEM_ENTRY, LOGLINE_PLAYER_DATA_SAVED});
   std::smatch dialog, question, bought;
   ASSERT_TRUE(std::regex_search(run.log, dialog, kDialogLine)) << run.log;
   ASSERT_TRUE(std::regex_search(run.log, question, kQuestionLine)) << run.log;
@@ -133,7 +133,7 @@ TEST_F(SetALevelsTest, TheMatchsLevelsAreBoughtDownAndSaved) {
   ASSERT_EQ(again.exitCode, 0) << again.stderrText;
   EXPECT_EQ(again.log.find("[error]"), std::string::npos) << again.log;
   ExpectInOrder(again.log, {LOGLINE_SAVED_RECORD_START(0), LOGLINE_SET_A_PANEL(9) " ",
-                            "screen set A: level dialog of item entry ", LOGLINE_SET_A_PANEL(10) " "});
+                            LOGLINE_SET_A_LEVEL_DIALOG, LOGLINE_SET_A_PANEL(10) " "});
   std::smatch reopened, asked;
   ASSERT_TRUE(std::regex_search(again.log, reopened, kDialogLine)) << again.log;
   ASSERT_TRUE(std::regex_search(again.log, asked, kQuestionLine)) << again.log;

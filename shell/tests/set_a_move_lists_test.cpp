@@ -58,14 +58,14 @@ TEST_F(SetAMoveListsTest, TheMovesTakenOnTheProfilesListsAreSavedWithTheDefaultM
   const sd::SampleListedMove* walkIns = &sd::kSampleListedMoves[2];
   const sd::SampleListedMove& bow = sd::kSampleListedMoves[4];
   auto lists = [](const sd::SampleListedMove* m, uint16_t category) {
-    return "screen set A: category " + std::to_string(category) +
-           " lists 2 items: " + std::to_string(m[0].id) + " " + std::to_string(m[1].id);
+    return LOGLINE_SET_A_CATEGORY + std::to_string(category) + LOGLINE_SET_A_CATEGORY_LISTS(2) +
+           std::to_string(m[0].id) + " " + std::to_string(m[1].id);
   };
   ExpectInOrder(run.log, {LOGLINE_SET_A_PANEL(19) " ", lists(walkIns, sd::kSampleWalkInCategory),
-                          LOGLINE_SET_A_PANEL(20) " puts item " + std::to_string(walkIns[1].id) + " (key " +
-                              std::to_string(walkIns[1].lookupKey) + ")",
+                          LOGLINE_SET_A_PANEL(20) LOGLINE_SET_A_PUTS_ITEM + std::to_string(walkIns[1].id) +
+                              " (key " + std::to_string(walkIns[1].lookupKey) + ")",
                           LOGLINE_SET_A_PANEL(19) " ", lists(stances, sd::kSampleStanceCategory),
-                          LOGLINE_SET_A_PANEL(21) " puts item " + std::to_string(stances[0].id),
+                          LOGLINE_SET_A_PANEL(21) LOGLINE_SET_A_PUTS_ITEM + std::to_string(stances[0].id),
                           LOGLINE_SET_A_PANEL(19) " ", LOGLINE_PLAYER_DATA_SAVED});
 
   const std::string image = SavedImage();

@@ -67,7 +67,7 @@ std::string Rows(const std::vector<ListedEntry>& entries, size_t cursor) {
 std::string Caption(int32_t mode) { return sd::SampleTextOf(uint32_t(sbd::kCatalogueListCaptions[mode])); }
 
 std::string ListLine(int32_t mode, size_t position, const std::vector<ListedEntry>& entries) {
-  return fmt::format("set B catalogue list: category {} {} {} of {}: {}", sd::kSampleCatalogueListCategory,
+  return fmt::format(LOGLINE_SET_B_CATALOGUE_LIST_ENTRY({}, {}, {}, {}, {}), sd::kSampleCatalogueListCategory,
                      Caption(mode), position + 1, entries.size(), Rows(entries, position));
 }
 
@@ -100,7 +100,7 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   // The list's lines, each without its frame note: one when it opened, one
   // after each cursor move and each change of order.
   std::vector<std::string> shown;
-  const std::string mark = "set B catalogue list: ";
+  const std::string mark = LOGLINE_SET_B_CATALOGUE_LIST;
   for (size_t at = r.log.find(mark); at != std::string::npos; at = r.log.find(mark, at + 1)) {
     const std::string line = r.log.substr(at, r.log.find('\n', at) - at);
     shown.push_back(line.substr(0, line.rfind(LOGLINE_FRAME_NOTE)));
@@ -108,9 +108,8 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   ASSERT_EQ(shown.size(), 5u) << r.log;
   // The first order is the records' (order byte): the rows it opened on
   // hold each of the category's entries once.
-  const std::string head =
-      fmt::format("set B catalogue list: category {} {} 1 of {}: ", sd::kSampleCatalogueListCategory,
-                  Caption(0), entries.size());
+  const std::string head = fmt::format(LOGLINE_SET_B_CATALOGUE_LIST_ROW({}, {}, 1, {}),
+                                       sd::kSampleCatalogueListCategory, Caption(0), entries.size());
   ASSERT_EQ(shown[0].compare(0, head.size(), head), 0) << shown[0];
   std::vector<ListedEntry> byRecord;
   for (size_t from = head.size(); from < shown[0].size();) {
@@ -131,7 +130,7 @@ TEST_F(SetBCatalogueListTest, TheListShowsItsEntriesMovesItsCursorAndChangesItsO
   EXPECT_EQ(shown[3], ListLine(1, 2, byName));
   EXPECT_EQ(shown[4], ListLine(2, 2, byValue));
   // The hub's entry count takes in the list's further entries.
-  EXPECT_NE(r.log.find(fmt::format("set B catalogue: {} entries listed", sd::kSampleCatalogueEntryCount)),
+  EXPECT_NE(r.log.find(fmt::format(LOGLINE_SET_B_CATALOGUE_LISTED({}), sd::kSampleCatalogueEntryCount)),
             std::string::npos);
 }
 

@@ -117,20 +117,20 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   std::vector<std::string> lines = {
       LOGLINE_SET_B_PANEL(0),
       fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[0].frame),
-      fmt::format("set B catalogue: {} entries listed", sample_data::kSampleCatalogueEntryCount)};
+      fmt::format(LOGLINE_SET_B_CATALOGUE_LISTED({}), sample_data::kSampleCatalogueEntryCount)};
   for (size_t i = 1; i < std::size(sr::kSetBHubPanelFrames); ++i)
     lines.push_back(fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}",
                                 sr::kSetBHubPanelFrames[i].kind, sr::kSetBHubPanelFrames[i].frame));
   ExpectInOrder(r.log, lines);
-  EXPECT_EQ(r.log.find("set B catalogue: the listing failed"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_SET_B_CATALOGUE_FAILED), std::string::npos) << r.log;
   // Y in the motion preview plays its entry's motion record on the preview
   // figure, before the panel is left.
   ExpectInOrder(
       r.log,
       {fmt::format(LOGLINE_SET_B_PANEL(39) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[3].frame),
-       fmt::format("set B motion preview: record {} played", sample_data::kSamplePreviewMotionAction),
+       fmt::format(LOGLINE_SET_B_PREVIEW_PLAYED({}), sample_data::kSamplePreviewMotionAction),
        fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[4].frame)});
-  EXPECT_EQ(r.log.find("set B motion preview: nothing to play"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_SET_B_PREVIEW_NOTHING), std::string::npos) << r.log;
   // The registry list hands its entry's ten columns to the game state, in
   // column order, as it opens: each slot's item of the entry's record; the
   // state takes them and the fighter is built again (its skin painted anew)
@@ -139,31 +139,28 @@ TEST_F(SetBHubTest, TheHubListsTheTitlesCatalogueAndItsPanelsNameTheirEntries) {
   std::vector<std::string> commits;
   std::string items;
   for (int32_t column = 1; column <= 10; ++column) {
-    commits.push_back(fmt::format("screen set B: column {} takes record {}", column,
-                                  sample_data::SampleRegistryItemId(column)));
+    commits.push_back(
+        fmt::format(LOGLINE_SET_B_COLUMN_TAKES({}, {}), column, sample_data::SampleRegistryItemId(column)));
     items += fmt::format(" {}", sample_data::SampleRegistryItemId(column));
   }
   commits.push_back(
       fmt::format(LOGLINE_SET_B_PANEL(28) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[1].frame));
-  commits.push_back("skin: component 0 painted");
+  commits.push_back(LOGLINE_SKIN_PAINTED(0));
   commits.push_back(
       fmt::format(LOGLINE_SET_B_PANEL(27) LOGLINE_FRAME_NOTE "{}", sr::kSetBHubPanelFrames[2].frame));
   ExpectInOrder(r.log, commits);
   // The list's figures are then those of the state's new items.
-  ExpectInOrder(
-      r.log, {commits[9], fmt::format("set B registry list: figures of the items{} (derived figure ", items),
-              commits.back()});
+  ExpectInOrder(r.log, {commits[9], fmt::format(LOGLINE_SET_B_REGISTRY_FIGURES({}), items), commits.back()});
   EXPECT_EQ(process_support::FrameOf(r.log, commits[0]), sr::kSetBHubPanelFrames[1].frame);
-  EXPECT_EQ(r.log.find("the state refuses record"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_SET_B_STATE_REFUSES), std::string::npos) << r.log;
   EXPECT_EQ(r.log.find("HeapFree"), std::string::npos) << r.log;
   // The content scan read both packages before the new player's screens.
   for (const auto& [name, key] :
        {std::pair{sample_data::kSampleContentPackage, sample_data::kSampleContentOrderKey},
         std::pair{sample_data::kSampleExtraContentPackage, sample_data::kSampleExtraContentOrderKey}})
-    ExpectInOrder(r.log,
-                  {fmt::format("content package \"{}\" (", name),
-                   fmt::format("catalog of order key {}, level {}", key, sample_data::kSampleContentLevel),
-                   LOGLINE_SET_B_PANEL(0)});
+    ExpectInOrder(r.log, {fmt::format(LOGLINE_CONTENT_PACKAGE({}), name),
+                          fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), key, sample_data::kSampleContentLevel),
+                          LOGLINE_SET_B_PANEL(0)});
   const std::vector<uint8_t> image = SavedImage(run.userData);
   ASSERT_EQ(image.size(), SaveImageLayout::kSize) << r.log;
   const uint8_t* words = image.data() + SaveImageLayout::kSection2 + RecordStaticsLayout::kServiceWords;

@@ -166,8 +166,8 @@ TEST_F(ShellTest, NoFlagsLogOnlyUserDataAndCacheAfterStarting) {
   EXPECT_EQ(app.roots().metadata, "");
   EXPECT_EQ(app.config_file().filename(), "gorvane.toml");
   std::vector<std::string> debug = Messages(app, spdlog::level::debug);
-  std::vector<std::string> expected = {"gorvane starting", "  User data:      " + user.string(),
-                                       "  Cache root:     " + (user / "cache").string()};
+  std::vector<std::string> expected = {"gorvane starting", LOGLINE_ROOT_USER_DATA + user.string(),
+                                       LOGLINE_ROOT_CACHE + (user / "cache").string()};
   EXPECT_EQ(debug, expected);
   EXPECT_EQ(CurrentLogFile(), temp_ / "test.log");
   app.OnDestroy();
@@ -718,7 +718,7 @@ TEST_F(ShellTest, ATitleWhoseStartUpFailsEndsTheLoopWithTheStartUpFailureCode) {
   EXPECT_EQ(context.RunMainMessageLoop(), kStartUpFailedExitCode);
   xapi::ClearInjectedErrors();
   EXPECT_EQ(app.moduleExits.load(), 1);
-  EXPECT_TRUE(Logged(app, spdlog::level::err, "Title ended with exit code 1"));
+  EXPECT_TRUE(Logged(app, spdlog::level::err, LOGLINE_TITLE_EXIT_CODE(1)));
   EXPECT_EQ(boxes, (std::vector<std::pair<int, std::string>>{
                        {kMessageBoxError, "The game could not start (game thread). It will close now."}}));
   app.OnDestroy();
@@ -769,7 +769,7 @@ TEST_F(ShellTest, ClosingEndsTheProcessAndLaterResumesDoNothing) {
   EXPECT_EQ(app.exitCodes, std::vector<int>{0});
   EXPECT_TRUE(app.closing());
   EXPECT_TRUE(Logged(app, spdlog::level::info, LOGLINE_WINDOW_CLOSING));
-  EXPECT_TRUE(Logged(app, spdlog::level::info, "Title terminated; hard-exiting process."));
+  EXPECT_TRUE(Logged(app, spdlog::level::info, LOGLINE_TITLE_TERMINATED));
   PathConfig paths = app.path_config();
   paths.roots.gameData = root;
   app.resume(paths);

@@ -352,10 +352,10 @@ TEST_F(ShopsTest, AWonMatchsRewardBuysTheDearGlovesAndTheSaveKeepsThemAfterARest
   RunResult r;
   ASSERT_NO_FATAL_FAILURE(RunOnScreen(sr::MatchShopScript(), xvfb.display(), {}, &r));
   const uint16_t dearGloves = sample_data::SampleCatalogueItemId(0, kGloves, 1);
-  ExpectInOrder(r.log, {LOGLINE_MATCH_FLOW_STEP(17, 0), "record chooser: record 7 taken",
+  ExpectInOrder(r.log, {LOGLINE_MATCH_FLOW_STEP(17, 0), LOGLINE_RECORD_CHOOSER_TAKEN(record, 7),
                         fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         fmt::format("sound: cue {} ", set_b_data::kTradeCue),
-                        fmt::format("screen set A: slot {} lists 1 owned items: {}", kGloves, dearGloves),
+                        fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kGloves, dearGloves),
                         fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED,
                         LOGLINE_FRONT_END_STEP(9)});
 
@@ -382,13 +382,13 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   const RunResult r = RunScript(sr::SetBExitSaveScript(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  const std::string question = fmt::format("request hub: kind 2 text {} ", set_b_data::kBuyText);
+  const std::string question = fmt::format(LOGLINE_REQUEST_HUB_TEXT_START(2, {}), set_b_data::kBuyText);
   const std::string saved = LOGLINE_PLAYER_DATA_SAVED;
   ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         question + "\"BUY PLAIN GLOVES? YOU OWN 1.",
                         fmt::format("sound: cue {} ", set_b_data::kTradeCue),
                         "screen set B: left with the inventory changed, the save starts", saved,
-                        LOGLINE_SET_A_PANEL(0) " at frame", "Pad script: window close asked"});
+                        LOGLINE_SET_A_PANEL(0) " at frame", LOGLINE_PAD_SCRIPT_CLOSE_ASKED});
   // One save only, the set's own.
   EXPECT_EQ(r.log.find(saved, r.log.find(saved) + 1), std::string::npos) << r.log;
 

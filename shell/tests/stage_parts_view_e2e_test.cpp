@@ -38,7 +38,7 @@ TEST_F(StagePartsViewTest, TheBackWallIsLeftOutWhileItsPartIsOutOfTheView) {
   ASSERT_NE(fight, std::string::npos) << r.log;
   // The first word of the wall's view comes with the introduction: out of
   // it, and it stays out until the fight.
-  const size_t first = r.log.find("stage: object 1 ");
+  const size_t first = r.log.find(LOGLINE_STAGE_OBJECT(1));
   ASSERT_NE(first, std::string::npos) << r.log;
   EXPECT_EQ(r.log.compare(first, 32, "stage: object 1 leaves the view\n"), 0) << r.log.substr(first, 80);
   EXPECT_GT(first, introduction);

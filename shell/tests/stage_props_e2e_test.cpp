@@ -9,6 +9,7 @@
 #include <numbers>
 #include <string>
 
+#include "engine/core/log_lines.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -29,7 +30,7 @@ std::string PropLine(const std::string& rest) {
 }
 
 std::string FrameLine(int frame, const std::string& commands) {
-  return PropLine(fmt::format("frame {} runs{}", frame, commands));
+  return PropLine(fmt::format(LOGLINE_OBJM_FRAME_RUNS({}, {}), frame, commands));
 }
 
 class StagePropsTest : public process_support::GameRunFixture {
@@ -45,7 +46,7 @@ TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
   using sample_data::kSampleStagePropTurn;
   // The model has the root, the first part and the third: elements up to
   // the third part, the second of them unbound.
-  const std::string built = PropLine("4 elements over 3 model nodes, 3 bound");
+  const std::string built = PropLine(LOGLINE_OBJM_ELEMENTS(4, 3, 3));
   EXPECT_GE(CountOf(r.log, built), 1u) << r.log;
   const float full = 2.0f * std::numbers::pi_v<float>;
   const std::string first =
@@ -57,7 +58,7 @@ TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
                 fmt::format(" pose from (0.00, {:.2f}, 0.00) to (0.00, {:.2f}, 0.00) in 32",
                             kSampleStagePropTurn - full, -kSampleStagePropTurn));
   const std::string jump =
-      PropLine(fmt::format("frame {} jumps to frame 0", sample_data::kSampleStagePropFrames - 1));
+      PropLine(fmt::format(LOGLINE_OBJM_FRAME_JUMPS({}, 0), sample_data::kSampleStagePropFrames - 1));
   // Frame 0 again after the jump: the turn from where the turn back ended
   // starts a full turn higher.
   const std::string again =
@@ -67,7 +68,7 @@ TEST_F(StagePropsTest, TheStagePropRunsItsFrameBlocksAndLoopsThroughItsJump) {
                         FrameLine(3 * kSampleStagePropFrameStep, " 7b:1 7b:2 7b:3"), jump, again});
   // Frames without a block run nothing: only the five blocks are named.
   EXPECT_EQ(r.log.find(PropLine("frame 1 ")), std::string::npos) << r.log;
-  EXPECT_NE(r.log.find("shutdown: the arena of stage 1 deleted with its parts"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find(LOGLINE_SHUTDOWN_ARENA_WITH_PARTS(1)), std::string::npos) << r.log;
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct IssuedMove {
 };
 
 std::vector<IssuedMove> IssuedMoves(const std::string& log) {
-  const std::string issues = "CMIF: fighter 1 issues move ";
+  const std::string issues = LOGLINE_CMIF_ISSUES_MOVE(1);
   std::vector<IssuedMove> moves;
   for (size_t at = log.find(issues); at != std::string::npos; at = log.find(issues, at + 1)) {
     IssuedMove m;
@@ -94,9 +94,9 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string answer =
-      fmt::format("CMIF: a decision takes trigger {} response ", sample_data::kSampleCmifAnswerTrigger);
+      fmt::format(LOGLINE_CMIF_DECISION_RESPONSE({}), sample_data::kSampleCmifAnswerTrigger);
   const std::string firstRoutine =
-      fmt::format("CMIF: a decision takes trigger {} response ", sample_data::kSampleCmifTrigger);
+      fmt::format(LOGLINE_CMIF_DECISION_RESPONSE({}), sample_data::kSampleCmifTrigger);
   constexpr size_t kPresses = std::size(scripted_roads::kStanceAnswerPresses);
   EXPECT_EQ(CountOf(r.log, command), kPresses) << r.log;
   EXPECT_EQ(CountOf(r.log, answer), kPresses) << r.log;

@@ -31,11 +31,13 @@ class StanceHoldTest : public process_support::GameRunFixture {
 };
 
 // The start of the debug lines of the hold's step.
-std::string HoldStep() { return fmt::format("CMIF: fighter 1 step {} ", sample_data::kSampleCmifHoldMove); }
+std::string HoldStep() {
+  return fmt::format(LOGLINE_CMIF_FIGHTER_STEP(1, {}), sample_data::kSampleCmifHoldMove);
+}
 
 // A change of one of the hold's gate waits.
 std::string WaitState(uint8_t code, int from, int to) {
-  return HoldStep() + fmt::format("gate wait {} state {} -> {}", code, from, to);
+  return HoldStep() + fmt::format(LOGLINE_CMIF_GATE_WAIT_STATE({}, {}, {}), code, from, to);
 }
 
 // The hold's gate waits as the log names them when the step starts.
@@ -45,13 +47,13 @@ std::string HoldWaits() {
     if (code == 0) break;
     codes += (codes.empty() ? "" : ", ") + std::to_string(code);
   }
-  return HoldStep() + "waits on gate waits " + codes;
+  return HoldStep() + LOGLINE_CMIF_WAITS_ON_GATES + codes;
 }
 
 // The response slot of the first decision on trigger `trigger` from `from`
 // on, and where it stands; -1 when there is none.
 int DecisionSlot(const std::string& log, uint32_t trigger, size_t from, size_t* at) {
-  const std::string taken = fmt::format("CMIF: a decision takes trigger {} response ", trigger);
+  const std::string taken = fmt::format(LOGLINE_CMIF_DECISION_RESPONSE({}), trigger);
   *at = log.find(taken, from);
   if (*at == std::string::npos) return -1;
   int slot = -1;
@@ -86,18 +88,19 @@ TEST_F(StanceHoldTest, TheComputerHoldsOnItsGateWaitsUntilTheSecondRoutinesAnswe
   ASSERT_LT(held, down) << r.log;
   const std::string holding = r.log.substr(held, down - held);
   ExpectInOrder(holding, {HoldWaits(), WaitState(sample_data::kSampleCmifWordAToggleWait, 1, 2)});
-  const std::string issues = "CMIF: fighter 1 issues move ";
+  const std::string issues = LOGLINE_CMIF_ISSUES_MOVE(1);
   const std::string holdMove = fmt::format("{}{} ", issues, sample_data::kSampleCmifHoldMove);
   EXPECT_NE(holding.find(holdMove), std::string::npos) << holding;
   EXPECT_EQ(CountOf(holding, issues), 1u) << holding;
-  EXPECT_EQ(CountOf(holding, "CMIF: a decision takes trigger "), 1u) << holding;
+  EXPECT_EQ(CountOf(holding, LOGLINE_CMIF_DECISION), 1u) << holding;
   EXPECT_EQ(holding.find(WaitState(sample_data::kSampleCmifWordAToggleWait, 2, 8)), std::string::npos)
       << holding;
-  EXPECT_EQ(holding.find(HoldStep() + fmt::format("gate wait {} ", sample_data::kSampleCmifWordAWait)),
-            std::string::npos)
+  EXPECT_EQ(
+      holding.find(HoldStep() + fmt::format(LOGLINE_CMIF_GATE_WAIT({}), sample_data::kSampleCmifWordAWait)),
+      std::string::npos)
       << holding;
-  EXPECT_EQ(holding.find(HoldStep() + "gate passed"), std::string::npos) << holding;
-  EXPECT_EQ(holding.find(HoldStep() + "gate stops"), std::string::npos) << holding;
+  EXPECT_EQ(holding.find(HoldStep() + LOGLINE_CMIF_GATE_PASSED), std::string::npos) << holding;
+  EXPECT_EQ(holding.find(HoldStep() + LOGLINE_CMIF_GATE_STOPS), std::string::npos) << holding;
 
   // The second command: the second routine's answer takes over.
   size_t answered = 0;

@@ -43,10 +43,9 @@ TEST_F(StorageRemovedTest, TheStorageMessageComesOverTheFightOnceTheDeviceIsGone
   const uint32_t textId = kOverlayStyleTable[kind];
   const std::string_view text = SampleText(textId);
   ASSERT_FALSE(text.empty());
-  const std::string message = fmt::format("request hub: kind 0 text {} \"{}\"", textId, text);
-  const std::string opened =
-      fmt::format("in-game flow: interrupt overlay of kind {} opened over state 0", kind);
-  const std::string gate = fmt::format("flow gate: storage device 0 removed, overlay kind {} opened", kind);
+  const std::string message = fmt::format(LOGLINE_REQUEST_HUB_SAYS(0, {}, {}), textId, text);
+  const std::string opened = fmt::format(LOGLINE_INTERRUPT_OVERLAY({}, 0), kind);
+  const std::string gate = fmt::format(LOGLINE_STORAGE_REMOVED(0, {}), kind);
   // The fight ran before the device went; the message is put up in the
   // frame the device was removed, once.
   ExpectInOrder(r.log, {LOGLINE_IN_GAME_DRAWS(the fight HUD, 0), message, opened, gate,

@@ -1,6 +1,7 @@
 #include "match/arena/bout/actor_walkers.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_data.h"
 #include "match/actor_table.h"
@@ -100,7 +101,7 @@ void ActorPlacementRun() {
     a->currentParams = a->baseParams;
   });
   ForEachActor([](const Actor* a) {
-    EngineLog().debug("bout placement: actor {} on side {} faces actor {}", a->tableIndex, int32_t(a->side),
+    EngineLog().debug(LOGLINE_BOUT_FACES({}, {}, {}), a->tableIndex, int32_t(a->side),
                       a->opponent != nullptr ? a->opponent->tableIndex : -1);
   });
 }

@@ -6,6 +6,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/foundation/button_state.h"
 #include "engine/game_root.h"
@@ -167,7 +168,7 @@ int32_t BoutStartStep(BoutSetupSteps* steps) {
     for (int32_t k = 0; k < kActorTableSize; ++k)
       if (GetActorTableEntry(k) != nullptr) {
         const ParamRecord* entry = FindParamRecord(ActorSetupTable, k);
-        EngineLog().info("bout: fighter {} placed, figure {}", k, entry != nullptr ? entry->id : 0u);
+        EngineLog().info(LOGLINE_BOUT_PLACED_FIGURE({}, {}), k, entry != nullptr ? entry->id : 0u);
       }
   return started;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/storage/storage_data.h"
 #include "engine/storage/storage_manager.h"
@@ -71,8 +72,7 @@ void WatchStorageDevices(FlowGate* gate) {
   if (flow == nullptr || InGameFlow().StateCode(flow) != kFlowStateFight) return;
   const uint32_t device = SaveDevice();
   if (FlowGateOpen(gate, bout_data::kStorageRemovedOverlayKind, int32_t(device)) != 0)
-    EngineLog().debug("flow gate: storage device {} removed, overlay kind {} opened", device,
-                      bout_data::kStorageRemovedOverlayKind);
+    EngineLog().debug(LOGLINE_STORAGE_REMOVED({}, {}), device, bout_data::kStorageRemovedOverlayKind);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
 #include "match/actors/match_data_holder.h"
@@ -183,10 +184,10 @@ void StartGate::Update() {
     // Figure data whose build never ends (its skins never load) is missing:
     // named once, and the match starts without waiting for it further.
     if (++storeWaitFrames >= kStartGateStoreWaitFrames) {
-      EngineLog().warn(
-          "start gate: the stage's figure data never finished its build (state {}); the match starts without "
-          "it",
-          FigureSceneDataPtr->skinState);
+      EngineLog().warn(LOGLINE_START_GATE_FIGURES_UNBUILT
+                       " (state {}); the match starts without "
+                       "it",
+                       FigureSceneDataPtr->skinState);
       storeGivenUp = 1;
     }
     if (TaskgSTG* stage = ArenaObject.load()) {

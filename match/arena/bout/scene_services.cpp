@@ -6,6 +6,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/game_root.h"
@@ -108,7 +109,7 @@ void SceneServicesRefresh(SceneServices* services) {
   DestroyTaskSTFL();
   CreateTaskSTFL();
   const int32_t id = GetGameStatics()->S32(GameStaticsLayout::kSceneId);
-  EngineLog().debug("scene services: the scene asks for stage {}", id);
+  EngineLog().debug(LOGLINE_SCENE_ASKS_STAGE({}), id);
   if (SceneServiceALoad(SceneServiceAInstance, id) == 0) return;
   if (services->lastSceneId == -1 && SceneServiceBInstance != nullptr) {
     ++SceneServiceBInstance->released[0];

@@ -3,6 +3,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/global_task_list.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/mutex_record.h"
 #include "engine/game_root.h"
 #include "match/actor_system.h"
@@ -116,7 +117,7 @@ void SceneStartSequenceStep(SceneStartSequence* s) {
   const int32_t entered = s->phase;
   SceneStartStep(s);
   if (s->phase != entered)
-    EngineLog().debug("scene start: state {} -> {}{}", entered, s->phase, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_SCENE_START_STATE({}, {}) "{}", entered, s->phase, ScriptFrameNote());
 }
 
 namespace {

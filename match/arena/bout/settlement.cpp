@@ -219,7 +219,7 @@ void StoreMatchSummary() {
     entry.value = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterResultTotal)));
     entry.value2 = uint32_t(FighterResultWord(i, int32_t(GameStaticsLayout::kFighterGrandTotal)));
   }
-  EngineLog().debug("match summary: bout end {}, slot 0 kind {} points {}, slot 1 kind {} points {}",
+  EngineLog().debug(LOGLINE_MATCH_SUMMARY_BOUT_END "{}, slot 0 kind {} points {}, slot 1 kind {} points {}",
                     block.statusWord, block.entries[0].kind, int32_t(block.entries[0].value2),
                     block.entries[1].kind, int32_t(block.entries[1].value2));
 }

@@ -1,6 +1,7 @@
 #include "match/arena/bout/stage_effect_command.h"
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "match/arena/bout/bout_data.h"
 #include "match/arena/bout/task_cmsl.h"
@@ -32,8 +33,7 @@ void StartColourEffect(int32_t d) {
   record.actorIndex = -1;
   record.nodeSlot = kStageEffectCoblMode;
   RemoveTaskCOBL();
-  if (BuildCobl(&record) != nullptr)
-    EngineLog().debug("stage effect: 'COBL' colour fade in {} frames, out in {}", first, second);
+  if (BuildCobl(&record) != nullptr) EngineLog().debug(LOGLINE_STAGE_COLOUR_FADE({}, {}), first, second);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_system.h"
 #include "engine/files/pach.h"
@@ -102,7 +103,7 @@ void LoadStageResource(StageResource* resource) {
   if (resource == nullptr) return;
   char name[64];
   FormatStageFileName(name, sizeof name, int32_t(resource->stageNumber));
-  EngineLog().info("stage: stage {} loads from \"{}\"", resource->stageNumber, name);
+  EngineLog().info(LOGLINE_STAGE_LOADS({}, {}), resource->stageNumber, name);
   BootRegistryName(resource, name);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
 #include "engine/math/angles.h"
@@ -419,7 +420,7 @@ void TaskgSTG::DrawStageObject(int32_t index, int32_t pass, uint32_t drawWord) {
     const bool inView = valueA != 0 || valueB != 0;
     const int8_t said = inView ? 2 : 1;
     if (linkViewLogged[index].exchange(said, std::memory_order_relaxed) != said)
-      EngineLog().debug("stage: object {} {} the view", index, inView ? "comes into" : "leaves");
+      EngineLog().debug(LOGLINE_STAGE_OBJECT({}) "{} the view", index, inView ? "comes into" : "leaves");
     if (!inView) return;
     if (linkB[index] != nullptr && mode == 2) {
       valueA = uint32_t(AnyPartFails(linkB[index], 0));

@@ -9,6 +9,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
@@ -167,7 +168,7 @@ void ResetTaskAUEM(TaskAUEM* task) {
 int32_t LoadAuemSettings(TaskAUEM* task, ByteView data) {
   if (task == nullptr || !data.Has(0, kAuemSettingsBytes)) return 0;
   std::memcpy(task->settings, data.data(), kAuemSettingsBytes);
-  EngineLog().debug("figure reactions: settings loaded");
+  EngineLog().debug(LOGLINE_FIGURE_REACTIONS_LOADED);
   return 1;
 }
 
@@ -179,7 +180,7 @@ int32_t LoadAuemRangeTable(TaskAUEM* task, int32_t k, ByteView data) {
   const int16_t count = int16_t(LoadLE16(data.data() + 4));
   if (count <= 0) {
     std::memcpy(table->header, data.data(), kAuemRangeHeaderBytes);
-    EngineLog().debug("figure reactions: range table {} holds no records", k);
+    EngineLog().debug(LOGLINE_FIGURE_REACTIONS_TABLE_EMPTY({}), k);
     return 1;
   }
   const size_t bytes = size_t(count) * kAuemRangeRecordBytes;
@@ -217,7 +218,7 @@ int32_t LoadAuemRangeTable(TaskAUEM* task, int32_t k, ByteView data) {
   std::memcpy(table->header, data.data(), kAuemRangeHeaderBytes);
   table->count = count;
   table->records = records;
-  EngineLog().debug("figure reactions: range table {} holds {} records", k, count);
+  EngineLog().debug(LOGLINE_FIGURE_REACTIONS_TABLE_HOLDS({}, {}), k, count);
   return 1;
 }
 
@@ -246,7 +247,7 @@ void AssignGroupKindsByTable(TaskAUEM* task, int32_t set) {
     ReplayReaction(j, j);
   }
   DominantKindCode = DominantOf(counts);
-  EngineLog().debug("figure reactions: count set {} gives the groups kinds {}", set, GroupKindList(task));
+  EngineLog().debug(LOGLINE_FIGURE_REACTIONS_COUNT_SET({}) "{}", set, GroupKindList(task));
 }
 
 void AssignGroupKindsByGenerator(TaskAUEM* task) {
@@ -356,9 +357,10 @@ void DispatchAuemReactions(TaskAUEM* task) {
       g->nextState = s;
       g->reactionBusy = 1;
       g->reactionDelay = int16_t(NextReactionByteA() % kReactionDelayModulus);
-      EngineLog().debug(
-          "figure reactions: fighter action {} in range {}-{} of table {}: group {} to state {}", actionId,
-          r.firstId, r.lastId, k, j, s);
+      EngineLog().debug(LOGLINE_FIGURE_REACTIONS_ACTION "{}" LOGLINE_FIGURE_REACTIONS_IN_RANGE
+                                                        "{}-{}" LOGLINE_FIGURE_REACTIONS_OF_TABLE
+                                                        "{}" LOGLINE_FIGURE_REACTIONS_TO_STATE({}) "{}",
+                        actionId, r.firstId, r.lastId, k, j, s);
     }
   }
 }
@@ -416,7 +418,7 @@ void StepGroupReactions(TaskAUEM* task) {
     }
     if (g->reactionState == 2) g->holdTimer = NextReactionHoldValue();
     g->reactionBusy = 0;
-    EngineLog().debug("figure reactions: group {} state {} -> {}", j, st, g->reactionState);
+    EngineLog().debug(LOGLINE_FIGURE_REACTIONS_GROUP({}, {}) "{}", j, st, g->reactionState);
     ReplayReaction(j, j);
   }
   DominantKindCode = DominantOf(counts);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "render/commands/render_commands.h"
@@ -108,8 +109,7 @@ uint32_t ColourWord(uint32_t alpha, const ColourRecord& c) {
 void NoteDroppedBatch(uint64_t vertices) {
   gCtrpBatchesDropped.fetch_add(1);
   if (!gCtrpBatchDropLogged.exchange(true))
-    EngineLog().warn("effect drawing: the command buffer is full; {} vertices of a batch were dropped",
-                     vertices);
+    EngineLog().warn(LOGLINE_EFFECT_BUFFER_FULL "; {} vertices of a batch were dropped", vertices);
 }
 
 // The inline-vertex batch of one binding's run: reserved in records of at

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
@@ -176,7 +177,7 @@ void BuildBatchVertexBuffers(ModelRenderNode* node, uint32_t b) {
             ? device->CreateVertexBuffer(uint32_t(bytes), kBufferUsageWriteOnly, kBufferPool)
             : nullptr;
     if (buffer == nullptr) {
-      EngineLog().error("render node: stream buffer {} of batch {} ({} bytes) was not created", s, b, bytes);
+      EngineLog().error(LOGLINE_NODE_STREAM_BUFFER " {} of batch {} ({} bytes) was not created", s, b, bytes);
       view.drawable = 0;
       return;
     }
@@ -184,7 +185,7 @@ void BuildBatchVertexBuffers(ModelRenderNode* node, uint32_t b) {
     YieldDevice();
     auto* out = static_cast<uint8_t*>(device->LockVertexBuffer(buffer, 0, uint32_t(bytes), 0));
     if (out == nullptr && bytes != 0) {
-      EngineLog().error("render node: stream buffer {} of batch {} could not be locked", s, b);
+      EngineLog().error(LOGLINE_NODE_STREAM_BUFFER " {} of batch {} could not be locked", s, b);
       view.drawable = 0;
       return;
     }
@@ -194,8 +195,7 @@ void BuildBatchVertexBuffers(ModelRenderNode* node, uint32_t b) {
     device->UnlockVertexBuffer(buffer);
   }
   if (view.streamCount > 1)
-    EngineLog().debug("render node: batch {} of {} vertices has {} morph targets", b, vertices,
-                      view.streamCount - 1);
+    EngineLog().debug(LOGLINE_NODE_MORPH_TARGETS({}, {}, {}), b, vertices, view.streamCount - 1);
 }
 
 uint8_t* WriteBatchVertex(ModelRenderNode* node, uint8_t* destination, uint32_t stream, uint32_t batch,

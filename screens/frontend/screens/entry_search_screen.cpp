@@ -7,6 +7,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/foundation/button_state.h"
@@ -288,7 +289,7 @@ void EntrySearchScreen::OnStepCode10() {
   const int32_t before = searchStep;
   RunSearchStep();
   if (searchStep != before)
-    EngineLog().debug("online screens: entry search step {}{}", searchStep, ScriptFrameNote());
+    EngineLog().debug(LOGLINE_ENTRY_SEARCH_STEP({}) "{}", searchStep, ScriptFrameNote());
 }
 
 void EntrySearchScreen::RunSearchStep() {
@@ -549,7 +550,7 @@ int32_t EntrySearchScreen::GatherResults() {
     // The holders keep 20 results; more reported ones have no holder.
     gatherWaits = 0;
     resultCount = std::clamp(RunRequestFollowUp(gFrontEndState), 0, kRoom);
-    EngineLog().debug("online screens: entry search listed {} sessions", resultCount);
+    EngineLog().debug(LOGLINE_ENTRY_SEARCH_LISTED({}), resultCount);
     PrepareJoinRequest(gFrontEndState);
     UserServiceQueryB(gFrontEndState);
     for (int32_t i = 0; i < resultCount; ++i) {
@@ -581,7 +582,7 @@ int32_t EntrySearchScreen::GatherResults() {
     // A listed session whose host never answers holds the gathering; after
     // a while the log says so, once.
     if (++gatherWaits == fd::kSearchReplyNameFrames)
-      EngineLog().info("online screens: entry search: {} of {} listed sessions have not answered",
+      EngineLog().info("online screens: entry search: {} of {} " LOGLINE_ENTRY_SEARCH_UNANSWERED,
                        resultCount - answered, resultCount);
     return 0;
   }

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
 #include "engine/records/match_setup.h"
@@ -224,9 +225,8 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   const int32_t subBefore = sessionSubState;
   if (GameRootPartWord(GameRootPart::kFailureNoticeFlag) == 0 && CheckProfileNotice() == 0)
     DispatchSessionState();
-  if (sessionState != before) EngineLog().debug("online screens: session state {}", sessionState);
-  if (sessionSubState != subBefore)
-    EngineLog().debug("online screens: session sub-state {}", sessionSubState);
+  if (sessionState != before) EngineLog().debug(LOGLINE_SESSION_SCREEN_STATE({}), sessionState);
+  if (sessionSubState != subBefore) EngineLog().debug(LOGLINE_SESSION_SCREEN_SUB_STATE({}), sessionSubState);
   const int32_t records[2] = {GetTableUserState(table, 0), GetTableUserState(table, 1)};
   // The other member's record has come into the lobby: a road that waits
   // for the other player to be in the lobby waits for this.
@@ -237,7 +237,7 @@ void OnlineSessionScreen::UpdateOnlineSessionScreen() {
   if (records[other] == 0 && tracedRecords[other] > 0)
     zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kLobbyRecordLeft);
   if (records[0] != tracedRecords[0] || records[1] != tracedRecords[1]) {
-    EngineLog().debug("online screens: lobby records in states {} and {}", records[0], records[1]);
+    EngineLog().debug(LOGLINE_LOBBY_RECORD_STATES({}, {}), records[0], records[1]);
     tracedRecords[0] = records[0];
     tracedRecords[1] = records[1];
   }
@@ -468,7 +468,7 @@ void OnlineSessionScreen::SetUpSlotZeroParams() {
     longRecord->heapIndex = uint32_t(HeapIndexFrom29(0));
     longRecord->taskVariant = 1;
     ScanEntries80B(gSceneLoadDirector, 0, 1);
-    EngineLog().debug("online screens: actor slot 0 set up again for fighter {}", fighterId);
+    EngineLog().debug(LOGLINE_ACTOR_SET_UP_AGAIN " {}", fighterId);
   }
   sessionState = fd::kSessionStateSlotWait;
 }
@@ -493,7 +493,7 @@ void OnlineSessionScreen::StepSessionRebuild() {
   StepSessionRebuildState();
   // The back leave steps these states without the per-frame update that
   // names the others.
-  if (sessionState != before) EngineLog().debug("online screens: session state {}", sessionState);
+  if (sessionState != before) EngineLog().debug(LOGLINE_SESSION_SCREEN_STATE({}), sessionState);
 }
 
 void OnlineSessionScreen::StepSessionRebuildState() {

@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/fighter/forwarders.h"
@@ -405,8 +406,7 @@ bool OnlineSessionScreen::LeaveLostSession() {
   if (sessionLostNoticed != 0) return true;
   if (gHostDepartureWord == 0) return false;
   sessionLostNoticed = 1;
-  EngineLog().info("online screens: the session's host left while the lobby waited in state {}",
-                   sessionState);
+  EngineLog().info(LOGLINE_LOBBY_HOST_LEFT({}), sessionState);
   ShowLobbyNotice(fd::kNoticeSessionLost);
   return true;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
 #include "engine/slots/slot_data_tables.h"
@@ -147,7 +148,7 @@ uint32_t DisplayRateWord() { return gDisplayTiming.frameRate; }
 // The pick as it reaches the next round: the condition the fighter starts
 // it with.
 void LogChoice(int32_t f, int32_t option, const char* how, const TaskCHP* counters) {
-  EngineLog().debug("fighter choice: fighter {} takes option {} ({}), condition {}{}", f, option, how,
+  EngineLog().debug(LOGLINE_FIGHTER_TAKES_OPTION({}) "{} ({}), condition {}{}", f, option, how,
                     counters != nullptr
                         ? fmt::format("{:.1f} of {:.1f}", counters->totalCurrent, counters->totalMaximum)
                         : std::string("none"),
@@ -204,7 +205,7 @@ FighterChoiceScreen::FighterChoiceScreen(int32_t heapIndex)
       driver[f] = NewHeapObject<AutoChoiceDriver>(actor);
       if (driver[f] != nullptr) {
         SetupAutoChoice(driver[f]);
-        EngineLog().debug("fighter choice: fighter {} chooses automatically, aiming at option {}{}", f,
+        EngineLog().debug(LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY({}) ", aiming at option {}{}", f,
                           driver[f]->target, ScriptFrameNote());
       }
     }

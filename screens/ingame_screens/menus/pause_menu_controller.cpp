@@ -6,6 +6,7 @@
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/records/slot_data.h"
@@ -256,7 +257,7 @@ void OnPauseMenuDecided(PauseMenuController* ctl) {
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
   const int32_t row = ctl->activeMenu->GetSelection();
   const int32_t kind = ctl->activeMenu->menuKind;
-  EngineLog().debug("pause menu: row {} taken on the menu of kind {}", row, kind);
+  EngineLog().debug(LOGLINE_PAUSE_MENU_ROW_TAKEN({}, {}), row, kind);
   InGameMenu* next = nullptr;
   int32_t fallbackRow = kind;
   switch (kind) {
@@ -302,7 +303,7 @@ void OnPauseMenuCancelled(PauseMenuController* ctl) {
   const ScopedThreadHeap screenHeap{uint32_t(ScreenHeapIndex())};
   ctl->activeMenu->GetSelection();
   const int32_t kind = ctl->activeMenu->menuKind;
-  EngineLog().debug("pause menu: the menu of kind {} is cancelled", kind);
+  EngineLog().debug(LOGLINE_PAUSE_MENU_CANCELLED({}), kind);
   DeleteMenu(ctl->activeMenu);
   switch (kind) {
     case 0:

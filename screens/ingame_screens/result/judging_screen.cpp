@@ -159,8 +159,9 @@ void NameShownTable(JudgingScreen* s) {
   for (int32_t i = 0; i < sd::kJudgingRows && i < s->roundCount; ++i)
     rows += fmt::format("{}round {} {} to {}", i == 0 ? "" : ", ", i + 1, shown(sd::kRoundCellElementA + i),
                         shown(sd::kRoundCellElementB + i));
-  EngineLog().debug(LOGLINE_JUDGING_SHOWS "{}; totals {} to {}{}", rows.empty() ? "no round" : rows,
-                    shown(sd::kJudgingTotalElement), shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
+  EngineLog().debug(LOGLINE_JUDGING_SHOWS "{}" LOGLINE_JUDGING_TOTALS({}, {}) "{}",
+                    rows.empty() ? "no round" : rows, shown(sd::kJudgingTotalElement),
+                    shown(sd::kJudgingTotalElement + 1), ScriptFrameNote());
 }
 
 void JudgingPhaseReveal(JudgingScreen* s) { RevealStep(s, s->roundCount); }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/foundation/button_state.h"
 #include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
@@ -232,7 +233,7 @@ void NameMissingLayout(const char* screenName) {
 }
 
 void NameStalledMarks() {
-  EngineLog().warn("result screen: the winner's marks on display slot {} did not finish coming in; going on",
+  EngineLog().warn("result screen: the winner's marks on display slot {} " LOGLINE_MARKS_NOT_IN "; going on",
                    sd::kResultLayerSlot);
 }
 

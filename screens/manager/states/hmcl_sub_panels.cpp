@@ -7,6 +7,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -130,9 +131,8 @@ void DrawPagedPanel(HmclPagedPanel* panel) {
       panel->loggedPage = panel->page;
       const char* title = LookupText(panel->texts.titleBase + panel->page);
       const char* first = panel->lineTexts[0];
-      EngineLog().debug("paged panel {}: page {} of {} drawn: \"{}\", first line \"{}\"",
-                        panel->texts.headerId, panel->page, panel->texts.pages, title != nullptr ? title : "",
-                        ParseTextStyle(first, nullptr));
+      EngineLog().debug(LOGLINE_PAGED_PANEL_PAGE({}, {}, {}, {}, {}), panel->texts.headerId, panel->page,
+                        panel->texts.pages, title != nullptr ? title : "", ParseTextStyle(first, nullptr));
     }
   }
 }
@@ -493,7 +493,7 @@ void DrawSettingsPanel(HmclStateClassC* panel) {
     if (panel->loggedRows[i] == 0 || std::strcmp(panel->loggedTexts[i], shown) != 0) {
       panel->loggedRows[i] = 1;
       std::memcpy(panel->loggedTexts[i], shown, sizeof shown);
-      EngineLog().debug("settings panel: row {} shows \"{}\"", i, shown);
+      EngineLog().debug(LOGLINE_SETTINGS_PANEL_ROW({}) "{}\"", i, shown);
     }
     const bool bar = i == panel->CurrentRow() && row.enabled != 0;
     mp::SetPartHidden(o, hd::kSettingsRowPart, 29 + i, bar ? 0 : 1);

@@ -6,6 +6,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/game_root.h"
 #include "engine/records/match_settings.h"
 #include "engine/records/player_record_store.h"
@@ -87,7 +88,7 @@ HmclSystemPanel::HmclSystemPanel(HandlerGroup group, int32_t controller, int32_t
   RequestHmclState(hd::kSystemHmclState);
   SetHmclTargetById(hd::kSystemTargetBase + CurrentItem(), 1);
   SystemPanelPulse(this);
-  EngineLog().debug("system page: opened on item {}, option {}{}", CurrentItem(),
+  EngineLog().debug(LOGLINE_SYSTEM_PAGE_OPENED_ON({}, {}) "{}", CurrentItem(),
                     workingOptions[hd::kSystemOptionByte], ScriptFrameNote());
 }
 
@@ -126,7 +127,7 @@ void RefreshSystemPanelOptionText(HmclSystemPanel* panel) {
 
 void SystemPanelBack(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
-  EngineLog().debug("system page: left{}", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SYSTEM_PAGE_LEFT "{}", ScriptFrameNote());
   panel->EnterClosingDismissed();
 }
 
@@ -152,7 +153,7 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
     SystemPanelItemHighlight(panel);
     SetHmclTargetById(hd::kSystemTargetBase + panel->CurrentItem(), 1);
     EvalFloatParamKey(&panel->keys, 0);
-    EngineLog().debug("system page: move {}: item {}, option {} (text {}){}", moved, panel->CurrentItem(),
+    EngineLog().debug(LOGLINE_SYSTEM_PAGE_MOVE({}, {}, {}) "{}){}", moved, panel->CurrentItem(),
                       panel->workingOptions[hd::kSystemOptionByte], panel->items[2].textId,
                       ScriptFrameNote());
     return;
@@ -168,7 +169,7 @@ void SystemPanelMoved(HmclSystemPanel* panel) {
     panel->workingOptions[hd::kSystemOptionByte] = uint8_t(panel->axisB.cursor);
     RefreshSystemPanelOptionText(panel);
   }
-  EngineLog().debug("system page: move {}: item {}, option {} (text {}){}", moved, panel->CurrentItem(),
+  EngineLog().debug(LOGLINE_SYSTEM_PAGE_MOVE({}, {}, {}) "{}){}", moved, panel->CurrentItem(),
                     panel->workingOptions[hd::kSystemOptionByte], panel->items[2].textId, ScriptFrameNote());
 }
 
@@ -280,8 +281,9 @@ void SystemPanelCommit(HmclSystemPanel* panel) {
   if (panel == nullptr) return;
   const bool changed = DiffersFromStatics(panel);
   if (changed) StoreIntoStatics(panel);
-  EngineLog().debug("system page: closed with option {} ({}){}", panel->workingOptions[hd::kSystemOptionByte],
-                    changed ? "stored" : "unchanged", ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SYSTEM_PAGE_CLOSED " with option {} ({}){}",
+                    panel->workingOptions[hd::kSystemOptionByte], changed ? "stored" : "unchanged",
+                    ScriptFrameNote());
   // The frame's confirmed close: pad input off, the fade out, state 3.
   panel->HmclPanelState::EnterClosingConfirmed();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -208,7 +209,7 @@ void PlayerRecordChooser::OnActive() {
   const bool answered = hub->stateFlag != 0;
   const bool yes = TestHmclPhaseWord(hub) == 1;
   if (k != 0)
-    EngineLog().debug("record chooser: request {} about record {} answered {}{}", k, selectedRecord,
+    EngineLog().debug(LOGLINE_RECORD_CHOOSER_ANSWERED({}, {}) "{}{}", k, selectedRecord,
                       !answered ? "not at all"
                       : k == 1  ? (GetServiceResultWord(hub) == 0 ? "with option 1" : "with option 2")
                       : yes     ? "yes"
@@ -311,7 +312,7 @@ void PlayerRecordChooser::DrawState() { DrawRecordChooser(this); }
 
 void PlayerRecordChooser::Confirm() {
   const int32_t c = CursorOf(this);
-  EngineLog().debug("record chooser: {} {} taken{}", tableSelect == 0 ? "record" : "action", c,
+  EngineLog().debug(LOGLINE_RECORD_CHOOSER_TAKEN({}, {}) "{}", tableSelect == 0 ? "record" : "action", c,
                     ScriptFrameNote());
   if (tableSelect == 0) {
     if (mode == 1 || mode == 2) {
@@ -355,7 +356,7 @@ void PlayerRecordChooser::Confirm() {
 }
 
 void PlayerRecordChooser::Back() {
-  EngineLog().debug("record chooser: back from the {} list{}", tableSelect == 0 ? "record" : "action",
+  EngineLog().debug(LOGLINE_RECORD_CHOOSER_BACK({}) "{}", tableSelect == 0 ? "record" : "action",
                     ScriptFrameNote());
   if (tableSelect == 0) {
     if (mode == 1 || mode == 2) {
@@ -721,7 +722,7 @@ void PrepareRecordRequest(PlayerRecordChooser* c, int32_t kind) {
     default:
       break;
   }
-  EngineLog().debug("record chooser: asks request {} (text {}) about record {}{}", kind, request.textId,
+  EngineLog().debug(LOGLINE_RECORD_CHOOSER_ASKS({}) "(text {}) about record {}{}", kind, request.textId,
                     c->selectedRecord, ScriptFrameNote());
   if (gRequestHub != nullptr) gRequestHub->Accept(&request);
 }

@@ -9,6 +9,7 @@
 #include "base/blob.h"
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
 #include "engine/records/id_records.h"
@@ -137,7 +138,7 @@ void TurnPage(RecordStatsPanel* panel, int32_t delta) {
   if (p < 0) p += hd::kStatsPanelPages;
   if (p >= hd::kStatsPanelPages) p -= hd::kStatsPanelPages;
   panel->page = p;
-  EngineLog().debug("record stats panel: page {} of record {}{}", p, panel->recordIndex, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_RECORD_STATS_PAGE({}, {}) "{}", p, panel->recordIndex, ScriptFrameNote());
   if (p != panel->pageShown && panel->fade.finished != 0 && panel->fade.target >= hd::kStatsPanelShownLevel) {
     FacadePlayCue(hd::kStatsPanelPageCue);
     panel->pageShown = p;

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/resource_handle.h"
 #include "engine/game_root.h"
@@ -312,7 +313,7 @@ void StepLeaderboardLoad(LeaderboardScreen* s) {
         SetIndicatorGroupHidden(s, 1, 1);
         SetOwnRowHidden(s, 1);
         ResetStatsReaders();
-        EngineLog().debug("leaderboard: category {} has no rows", s->category);
+        EngineLog().debug(LOGLINE_LEADERBOARD_NO_ROWS({}), s->category);
         IssueOnlineMessage(mt::kMessageNoRows);
         MarkListDirty(s->serviceTask);
         s->loadStep = 10;
@@ -378,7 +379,7 @@ void LeaderboardRequestBatch(LeaderboardScreen* s) {
 }
 
 void LeaderboardLoadFailed(LeaderboardScreen* s) {
-  EngineLog().debug("leaderboard: the load of category {} failed at step {}", s->category, s->loadStep);
+  EngineLog().debug(LOGLINE_LEADERBOARD_LOAD_FAILED({}, {}), s->category, s->loadStep);
   IssueOnlineMessage(mt::kMessageNoStats);
   s->listenState = 0;
   s->loadStep = 9;
@@ -591,9 +592,9 @@ void FillLeaderboardRows(LeaderboardScreen* s) {
     const int32_t elements[3] = {mt::kRowElementBase[0] + r, mt::kRowElementBase[1] + r,
                                  mt::kRowElementBase[2] + r};
     FillRowElements(s, elements, row, s->rowNames[r], s->rowRatios[r]);
-    EngineLog().debug("leaderboard: category {} row {} shows {} at position {} ({} rows)", s->category, r,
+    EngineLog().debug(LOGLINE_LEADERBOARD_ROW_SHOWS({}, {}) " {} at position {} ({} rows)", s->category, r,
                       s->rowNames[r], row.rank, s->totalRows);
-    EngineLog().debug("leaderboard: category {} row {} ratio \"{}\" of {} wins and {} losses", s->category, r,
+    EngineLog().debug(LOGLINE_LEADERBOARD_ROW({}, {}) "ratio \"{}\" of {} wins and {} losses", s->category, r,
                       s->rowRatios[r], row.columns[2], row.columns[3]);
   }
 }

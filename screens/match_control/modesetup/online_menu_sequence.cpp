@@ -1,6 +1,7 @@
 #include "base/blob.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "match/fighter/facade_cues.h"
@@ -184,7 +185,7 @@ OnlineMenuSequence::OnlineMenuSequence(int32_t entry) : Sequence(kOnlineMenuSequ
     // The sign-in watcher's notice comes with the boot-created services.
     if (part->words[GameRootPart::kPendingEntry] == 0 && GetFrontEndStateWordA() != 0)
       SetFrontEndStateWordA(0);
-    EngineLog().info("online menu: no network link; on to the front end");
+    EngineLog().info(LOGLINE_ONLINE_MENU_NO_LINK);
     noLink = 1;
     state = 11;
     part->sharedFrameMode = 0;

@@ -4,6 +4,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/file_service/boot_file.h"
 #include "engine/foundation/resource_table_holder.h"
@@ -31,10 +32,10 @@ void RendererStartWork() {
   if (loader == nullptr || loader->data == nullptr) {
     EngineLog().warn("boot file: none was loaded; the renderer gets no boot pack");
   } else {
-    EngineLog().info(
-        "boot file: the renderer's start-up pack and the boot pack table are built from the {} "
-        "bytes loaded",
-        loader->size);
+    EngineLog().info(LOGLINE_BOOT_FILE_RENDERER_PACK
+                     " {} "
+                     "bytes loaded",
+                     loader->size);
     CreateRendererPack(AllocHeapBlock(uint32_t(sizeof(RendererBootPack)), kAllocObject), loader->data,
                        loader->size);
   }

@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/launch_data.h"
 #include "engine/text/record_locator.h"
@@ -42,6 +43,6 @@ void ServiceLaunchStateDispatch(ServiceLaunchState* state) {
   } else {
     return;
   }
-  EngineLog().info("launch state: launch kind {} ends with outcome {}", kind, outcome);
+  EngineLog().info(LOGLINE_LAUNCH_STATE_ENDS({}, {}), kind, outcome);
   SetObjectClosed(state);
 }

@@ -1,5 +1,6 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/files/file_request_service.h"
 #include "engine/game_root.h"
 #include "engine/records/player_record_services.h"
@@ -103,7 +104,7 @@ void TitleServiceUpdate(TitleServiceScreen* screen) {
   // Nobody came to play: the title gives way to a match nobody chose.
   screen->idleFrames = waitedWithoutPress ? screen->idleFrames + 1 : 0;
   if (screen->idleFrames < tsd::kAttractIdleFrames) return;
-  EngineLog().info("title screen: no START for {} frames; on to the automatic match", screen->idleFrames);
+  EngineLog().info(LOGLINE_TITLE_NO_START "{} frames; on to the automatic match", screen->idleFrames);
   screen->idleFrames = 0;
   screen->pressArmed = 0;
   TitleServiceLeave(screen);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/text/string_utils.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xdevice.h"
@@ -51,7 +52,7 @@ int32_t SystemTaskManager::PollContentEnumeration() {
   CloseHandle(enumerationHandle);
   enumerationHandle = nullptr;
   contentIdle = 1;
-  EngineLog().debug("content enumeration: {} packages listed", itemCount);
+  EngineLog().debug(LOGLINE_CONTENT_LISTED({}), itemCount);
   return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "base/blob.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/files/file_service_port.h"
 #include "engine/files/file_system.h"
@@ -134,7 +135,7 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
   const uint32_t ended = WalkContentPack(image, walked, RegisterPackSegment, &registration);
   if (ended == 1 && registration.complete) {
     FlushFileSystemCaches();
-    EngineLog().info("content pack {}: {} files registered", path, registration.registered);
+    EngineLog().info("content pack {}: {} " LOGLINE_CONTENT_FILES_REGISTERED, path, registration.registered);
     return 1;
   }
   ReleaseContentPack(descriptor);
@@ -145,7 +146,8 @@ uint32_t LoadContentPack(ContentPackDescriptor* descriptor, ContentEntry* entry,
 void ReleaseContentPack(ContentPackDescriptor* descriptor) {
   if (descriptor == nullptr) return;
   if (descriptor->lastId != 0 && descriptor->firstId != 0) {
-    EngineLog().debug("content pack files {} to {} unregistered", descriptor->firstId, descriptor->lastId);
+    EngineLog().debug(LOGLINE_CONTENT_PACK_FILES "{} to {}" LOGLINE_CONTENT_UNREGISTERED, descriptor->firstId,
+                      descriptor->lastId);
     UnregisterMemoryFiles(descriptor->lastId, descriptor->firstId);
     descriptor->lastId = 0;
     descriptor->firstId = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/files/file_service_port.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_store.h"
@@ -64,12 +65,11 @@ ContentEntry* ContentEntryFactory::CreateContentEntry(int32_t item) {
       data != nullptr ? std::string(data->szFileName, strnlen(data->szFileName, sizeof data->szFileName))
                       : "";
   if (LoadEntryCatalog(entry, path) == 1) {
-    EngineLog().info("content package \"{}\" ({}): catalog of order key {}, level {}, version {} read",
+    EngineLog().info(LOGLINE_CONTENT_PACKAGE({}) "{}): " LOGLINE_CONTENT_CATALOG({}, {}) ", version {} read",
                      package, path, entry->catalog.orderKey, entry->catalog.level, entry->catalog.version);
     return entry;
   }
-  EngineLog().warn("content package \"{}\" ({}): its catalog is missing or damaged; the package is skipped",
-                   package, path);
+  EngineLog().warn(LOGLINE_CONTENT_PACKAGE({}) "{}): " LOGLINE_CONTENT_CATALOG_SKIPPED, package, path);
   ContentEntryReleaseData(entry);
   DestroyContentEntry(entry);
   return nullptr;

@@ -6,6 +6,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/records/id_records.h"
 #include "engine/records/player_record_operations.h"
@@ -70,7 +71,7 @@ void SaveInto(SnapshotBlock* block, const char* which) {
     if (r.side != nullptr || r.main != nullptr) ++saved;
   });
   block->valid = 1;
-  EngineLog().debug("record snapshot: the records of {} ids saved into the {} block", saved, which);
+  EngineLog().debug(LOGLINE_RECORD_SNAPSHOT "{} ids saved into the {} block", saved, which);
 }
 
 }  // namespace

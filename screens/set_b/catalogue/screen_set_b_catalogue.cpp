@@ -5,6 +5,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/text/string_utils.h"
 #include "screens/set_b/set_b_data.h"
@@ -110,11 +111,11 @@ void CatalogueRun(ScreenSetBCatalogue* cat) {
       const int32_t answer = gCatalogueEntryLister != nullptr ? gCatalogueEntryLister->ListEntries(cat) : 1;
       if (answer > 0) {
         cat->runState = 10;
-        EngineLog().debug("set B catalogue: {} entries listed", cat->entryCount);
+        EngineLog().debug(LOGLINE_SET_B_CATALOGUE_LISTED({}), cat->entryCount);
       }
       if (answer < 0) {
         cat->runState = 11;
-        EngineLog().debug("set B catalogue: the listing failed");
+        EngineLog().debug(LOGLINE_SET_B_CATALOGUE_FAILED);
       }
       break;
     }

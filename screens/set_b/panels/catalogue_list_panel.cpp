@@ -6,6 +6,7 @@
 #include "engine/core/frame_note.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/slots/slot_catalogue.h"
 #include "match/state/game_state_singleton.h"
 #include "screens/set_a/info_pages.h"
@@ -210,7 +211,7 @@ void CatalogueListPanel::LogShownList() {
     rows += text(r.name);
     if (value != nullptr && value->hidden == 0) rows += " " + text(r.value);
   }
-  EngineLog().debug("set B catalogue list: category {} {} {} of {}: {}{}", CategoryOfKind(ownDesc.kind),
+  EngineLog().debug(LOGLINE_SET_B_CATALOGUE_LIST_ROW({}, {}, {}, {}) "{}{}", CategoryOfKind(ownDesc.kind),
                     text(config.captionRecord), number(config.positionRecord), number(config.totalRecord),
                     rows, ScriptFrameNote());
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "match/motion/presented/camera_rig.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/motion/task_motp.h"
@@ -112,11 +113,11 @@ void MotionPreviewPanel::PreviewSelectedRecord() {
   const RecordEntry& e = SelectedRecordEntry();
   // An entry past the records built has no record to play.
   if (actor == nullptr || e.entry == nullptr) {
-    EngineLog().debug("set B motion preview: nothing to play (actor {}, record {})", actor != nullptr,
+    EngineLog().debug(LOGLINE_SET_B_PREVIEW_NOTHING " (actor {}, record {})", actor != nullptr,
                       e.entry != nullptr);
     return;
   }
-  EngineLog().debug("set B motion preview: record {} played", TableAEntryId(*e.entry));
+  EngineLog().debug(LOGLINE_SET_B_PREVIEW_PLAYED({}), TableAEntryId(*e.entry));
   StartOneShotMotion(actor, TableAEntryId(*e.entry), TableAEntryKeyA(*e.entry), TableAEntryKeyB(*e.entry),
                      sbd::kMotionPreviewPose);
 }

@@ -8,6 +8,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/slots/slot_data_tables.h"
 #include "engine/slots/slot_eval.h"
 #include "engine/slots/slot_table.h"
@@ -167,8 +168,7 @@ void RegistryListPanel::RefreshRegistryRows() {
     std::copy(std::begin(values.ids), std::end(values.ids), figuresItems.begin());
     std::string items;
     for (int32_t s = 1; s < kSlotsPerRow; ++s) items += fmt::format(" {}", values.ids[s]);
-    EngineLog().debug("set B registry list: figures of the items{} (derived figure {})", items,
-                      DeriveSlotStatsValues(&record));
+    EngineLog().debug(LOGLINE_SET_B_REGISTRY_FIGURES({}) "{})", items, DeriveSlotStatsValues(&record));
   }
   const int32_t n = entryCount < sbd::kRegistryRows ? entryCount : sbd::kRegistryRows;
   const float white = 255.0f * scd::kTintScale;

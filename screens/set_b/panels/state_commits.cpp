@@ -6,6 +6,7 @@
 
 #include "engine/core/frame_note.h"
 #include "engine/core/log.h"
+#include "engine/core/log_lines.h"
 #include "engine/records/state_records.h"
 #include "engine/slots/slot_catalogue.h"
 #include "engine/text/string_utils.h"
@@ -28,11 +29,11 @@ int32_t CommitStateSelection(ScreenSetBPanel*, int32_t a, int32_t b, int32_t c, 
   ComposeItemRecord(s, record.data(), b, c, 0, 0, 0);
   int32_t check[7];
   if (CheckSelectionAllowed(gScreenSetBController, check, entry, record.data(), -1, -1) == 0) {
-    EngineLog().debug("screen set B: the state refuses record {} for column {}", c, b);
+    EngineLog().debug("screen set B: " LOGLINE_SET_B_STATE_REFUSES " {} for column {}", c, b);
     return 0;
   }
   RunStateChange(entry, record.data(), check, d);
-  EngineLog().debug("screen set B: column {} takes record {}{}", b, c, ScriptFrameNote());
+  EngineLog().debug(LOGLINE_SET_B_COLUMN_TAKES({}, {}) "{}", b, c, ScriptFrameNote());
   return 1;
 }
 
