@@ -6,10 +6,42 @@
 // service; where a test looks at what a console shows, that console draws
 // on a private X server through the GPU plug-in instead. The test ends only
 // its own children.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/core/log_lines.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
+
+// The states one lobby record (0: the host's, 1: the joining console's)
+// went through as a console logged them, each change once. A console logs
+// the two records' states as a pair on the frame either changes: two
+// changes that arrive on one frame make one line, so a pair need not show.
+std::vector<int> RecordStates(const std::string& log, int record) {
+  static const std::string kLine = "online screens: lobby records in states ";
+  std::vector<int> states;
+  for (size_t at = log.find(kLine); at != std::string::npos; at = log.find(kLine, at + 1)) {
+    int first = -1, second = -1;
+    if (std::sscanf(log.c_str() + at + kLine.size(), "%d and %d", &first, &second) != 2) continue;
+    const int state = record == 0 ? first : second;
+    if (states.empty() || states.back() != state) states.push_back(state);
+  }
+  return states;
+}
+
+// That the record's states pass through `wanted` in this order.
+void ExpectRecordPasses(const ConsoleRun& run, int record, const std::vector<int>& wanted,
+                        const std::string& who) {
+  const std::vector<int> states = RecordStates(run.log, record);
+  size_t next = 0;
+  for (int state : states)
+    if (next < wanted.size() && state == wanted[next]) ++next;
+  EXPECT_EQ(next, wanted.size()) << who << ": record " << record << " went through "
+                                 << testing::PrintToString(states) << "\n"
+                                 << run.log;
+}
 
 // The host console goes from the title through the online menu to a
 // session of its own: the entry search's third item, the record
@@ -111,10 +143,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   // host decided there, on the other as the host broadcast it, then its
   // own) to Lock and Commit; then the record screen closes, the session
   // screen hands over and the match's set-up places both fighters.
-  const std::vector<std::string> lobbyToMatch = {"online screens: lobby records in states 9 and 4",
-                                                 "online screens: lobby records in states 9 and 7",
-                                                 "online screens: lobby records in states 9 and 9",
-                                                 "online screens: session state 15",
+  const std::vector<std::string> lobbyToMatch = {"online screens: session state 15",
                                                  "online screens: session sub-state 5",
                                                  "online screens: session state 16",
                                                  "online screens: lobby records in states 19 and 19",
@@ -139,15 +168,13 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
                       "online screens: entry search step 9", "online screens: entry search step 10",
                       LOGLINE_ONLINE_SCREEN_OPENED(5)}),
                 "guest");
-  // Both records locked (16) between the join's and the commit's: on the
-  // frame the session goes on to its state 15 or the next, as the other
-  // console's message arrives.
+  // The joining console's record through Join (4), Choice (7) and
+  // PlayerData (9) on the host, which decides them; on both consoles each
+  // record locked (16) between PlayerData and the commit (19), as the other
+  // console's messages arrive.
+  ExpectRecordPasses(host, 1, {4, 7, 9, 16, 19}, "host");
   for (const ConsoleRun* run : {&host, &guest}) {
-    ExpectInOrder(run->log,
-                  {"online screens: lobby records in states 9 and 9",
-                   "online screens: lobby records in states 16 and 16",
-                   "online screens: lobby records in states 19 and 19"},
-                  run == &host ? "host" : "guest");
+    for (int record : {0, 1}) ExpectRecordPasses(*run, record, {9, 16, 19}, run == &host ? "host" : "guest");
   }
   // The joining console's player entry carries its player's slot block
   // from the player's stored set (its extra record there is an item record
@@ -205,10 +232,10 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
                  "online screens: session state 15", "online screens: session state 16"},
                 "host");
-  // Both were locked in before the countdown.
-  for (const ConsoleRun* run : {&host, &guest})
-    EXPECT_NE(run->log.find("online screens: lobby records in states 16 and 16"), std::string::npos)
-        << run->log;
+  // Both were locked in.
+  for (const ConsoleRun* run : {&host, &guest}) {
+    for (int record : {0, 1}) ExpectRecordPasses(*run, record, {16}, run == &host ? "host" : "guest");
+  }
   EXPECT_EQ(StopBroker(), 0);
 }
 
