@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/heap_object.h"
+#include "engine/core/log.h"
 #include "engine/math/angles.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
@@ -27,6 +28,8 @@ float Clamp(float v, float lo, float hi) {
   return v;
 }
 
+int32_t IndexOf(const Actor* actor) { return actor != nullptr ? actor->tableIndex : -1; }
+
 Vector3 Translation(const Matrix4* m) {
   return m != nullptr ? Vector3{m->at(3, 0), m->at(3, 1), m->at(3, 2)} : Vector3{0.0f, 0.0f, 0.0f};
 }
@@ -39,6 +42,7 @@ TaskLFAC::TaskLFAC(Actor* owner, float speed)
   SkeletonModel* model = owner != nullptr ? owner->skeletonModel : nullptr;
   jointIndex = model != nullptr ? model->FindBoneByName(kLookJointName) : -1;
   motionHolder = owner != nullptr ? PayloadOf<TaskMoHo>(&owner->taskRoot, kTagMoHo) : nullptr;
+  EngineLog().debug("fighter {}: 'LFAC' look task made", IndexOf(owner));
 }
 
 void TaskLFAC::Visit() { LfacUpdate(this); }
@@ -88,6 +92,7 @@ void LfacUpdate(TaskLFAC* task) {
     MatrixRotationYX(&holder->firstJointMatrix, angles);
   }
   if (!tracking && task->current.y == 0.0f && task->holdWord == 0) {
+    EngineLog().debug("fighter {}: 'LFAC' look back at rest, task removed", IndexOf(actor));
     DeleteTaskLFAC(task, 1);
     return;
   }

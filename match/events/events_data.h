@@ -61,10 +61,6 @@ inline constexpr float kBlurEffectScale =
 // The hook context's default text (the title's is not known): empty.
 inline constexpr char kS4atDefaultContextText[] = "";
 
-// `targetSlotTable`: the game-wide table of actor-table indices that
-// opcode 139 picks its look target from; one entry per actor-table slot.
-inline constexpr uint32_t kTargetSlotTableSize = 9;
-
 // ---- The motion-switch, turn and move script events ----------------------
 // The turn a switch after action 2750 leaves the actor at: facing straight
 // ahead, the heading every action of the 2700s starts from.

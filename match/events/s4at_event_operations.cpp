@@ -9,6 +9,7 @@
 #include "match/actor_requests.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
+#include "match/actors/actor_slot_manager.h"
 #include "match/actors/task_cope.h"
 #include "match/arena/bout/task_cobl.h"
 #include "match/contacts/task_cnsp.h"
@@ -36,7 +37,6 @@
 #include "render/effects/effect_request_queue.h"
 
 SceneSlotMapTable* SceneSlotMap = nullptr;
-int32_t targetSlotTable[kTargetSlotTableSize] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
 
 namespace {
 
@@ -660,8 +660,10 @@ int32_t TaskS4AT::OnEvent67(Actor* character, EventRecord record) {
 
 // The look operation of opcode 139: rate = kLookRate, divided by a when a
 // is above 0. c = 0: the look task (when present) stops and the opponent is
-// none. Otherwise the opponent becomes the actor at targetSlotTable[b] when
-// that is not the character itself (an index past the table names none).
+// none. Otherwise the opponent becomes the actor of slot b when that is not
+// the character itself: the look targets' table of actor-table indices is
+// the actor slot manager's, one per slot (a slot past the table, or no
+// manager, names none).
 // Then, with an opponent, the look task looks at it at that rate, made and
 // appended to the motion task list when there is none.
 int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) {
@@ -676,8 +678,9 @@ int32_t TaskS4AT::OnEvent139(Actor* character, uint8_t a, uint8_t b, uint8_t c) 
     }
     character->opponent = nullptr;
   } else {
-    // The index is a data byte; the table holds one entry per actor slot.
-    Actor* t = b < kTargetSlotTableSize ? GetActorTableEntry(targetSlotTable[b]) : nullptr;
+    // The slot is a data byte; the table holds one entry per actor slot.
+    const ActorSlotManager* slots = gActorSlotManager;
+    Actor* t = slots != nullptr && b < kActorSlots ? GetActorTableEntry(slots->slotTableIndex[b]) : nullptr;
     if (t != character) character->opponent = t;
   }
   EngineLog().debug("fighter {}: looks at fighter {} at rate {:.4f}", IndexOf(character),

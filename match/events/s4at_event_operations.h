@@ -26,9 +26,6 @@ struct SceneSlotMapTable {
   int32_t slots[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
 };
 extern SceneSlotMapTable* SceneSlotMap;
-// The game-wide table of actor-table indices that opcode 139 picks its look
-// target from (-1: none). Filled by other code.
-extern int32_t targetSlotTable[kTargetSlotTableSize];
 
 // No effect; 1. The always-true switch of the whole game.
 int32_t ReturnTrue();

@@ -202,7 +202,7 @@ uint32_t LayerEventListener::OnPeerReady(uint32_t peer) {
   if (root->ApiUserRecordLookup(peer, &found) == 0 || found.name.data == nullptr) return 1;
   const OnlineString* local = root->ApiGetActiveUserName();
   if (local != nullptr && local->data != nullptr && local->data[0] != 0 &&
-      std::strcmp(local->data, found.name.data) != 0) {
+      OnlineStringEquals(local, found.name.data) == 0) {
     lobbyObject->AppendRingMessage(found.name.data, 1);
   }
   return 1;

@@ -197,7 +197,7 @@ class LibraryLobbyLink : public LobbyLink {
     if (root->ApiUserRecordLookup(key, &found) == 0 || found.name.data == nullptr) return 0;
     const OnlineString* local = root->ApiGetActiveUserName();
     if (local == nullptr || local->data == nullptr || local->data[0] == 0) return 0;
-    if (std::strcmp(local->data, found.name.data) == 0) return 0;
+    if (OnlineStringEquals(local, found.name.data) != 0) return 0;
     std::strncpy(name, found.name.data, lw::kNameBytes - 1);
     name[lw::kNameBytes - 1] = 0;
     return 1;

@@ -74,7 +74,7 @@ HmclSubPanelMenu::HmclSubPanelMenu(int32_t, HandlerGroup group, int32_t controll
     : StateObject(group), NamedParamBlock(group, controller), fade(group), controller(controller) {
   sceneObject = GetDisplaySlotObject(gDisplaySlotHub, 0);
   ColourSubPanelMenuItems(this);
-  SubPanelMenuSelect(this, md::kSubPanelItems, startItem);
+  ChoicePanelSelect(this, md::kSubPanelItems, startItem);
   for (int32_t k = 0; k < md::kSubPanelItems; ++k) {
     for (int32_t state : {2, 3}) {
       FillFromManagerSlot(sceneObject, md::kSubPanelSecondPart + k, state, md::kSubPanelLabelTexts[k]);
@@ -125,11 +125,11 @@ void HmclSubPanelMenu::OnInputAccepted(int32_t) { OnSubPanelMenuCursorMoved(this
 
 void HmclSubPanelMenu::OnMovedThisFrame() {}
 
-int32_t HmclSubPanelMenu::CanButtonAction10() { return int32_t(SubPanelMenuConfirm(this)); }
+int32_t HmclSubPanelMenu::CanButtonAction10() { return int32_t(ChoicePanelConfirm(this)); }
 
 void HmclSubPanelMenu::ButtonAction10() { OpenSubPanel(this); }
 
-void HmclSubPanelMenu::ButtonAction11() { SubPanelMenuLeave(this); }
+void HmclSubPanelMenu::ButtonAction11() { ChoicePanelLeave(this); }
 
 int32_t HmclSubPanelMenu::CurrentItem() { return cursor; }
 
@@ -278,7 +278,7 @@ void RunSubPanelMenu(HmclSubPanelMenu* menu) {
     menu->subPanel = nullptr;
     menu->Activate();
     RequestHmclState(md::kSubPanelState);
-    SubPanelMenuTargetCurrent(menu, 1);
+    ChoicePanelTargetCurrent(menu, 1);
   }
 }
 
@@ -295,7 +295,7 @@ void DrawSubPanelMenu(HmclSubPanelMenu* menu) {
   }
 }
 
-void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {
+void ChoicePanelSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {
   if (menu == nullptr) return;
   // The start wraps before it is tested, and the search makes one lap.
   int32_t item = (start < 0 || start > 2) ? 0 : start;
@@ -312,11 +312,11 @@ void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start) {
   SetHmclTargetById(md::kSubPanelTargetIds[menu->CurrentItem()], 0);
 }
 
-void SubPanelMenuTargetCurrent(HmclSubPanelMenu* menu, int32_t argument) {
+void ChoicePanelTargetCurrent(HmclSubPanelMenu* menu, int32_t argument) {
   if (menu != nullptr) SetHmclTargetById(md::kSubPanelTargetIds[menu->CurrentItem()], argument);
 }
 
-uint32_t SubPanelMenuSubmit(HmclSubPanelMenu* menu) {
+uint32_t ChoicePanelSubmit(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return 0;
   const int32_t item = menu->CurrentItem();
   if (menu->itemStates[item] != 2) return 0;
@@ -329,11 +329,11 @@ uint32_t SubPanelMenuSubmit(HmclSubPanelMenu* menu) {
   return 1;
 }
 
-uint32_t SubPanelMenuConfirm(HmclSubPanelMenu* menu) {
+uint32_t ChoicePanelConfirm(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return 0;
   const int32_t item = menu->CurrentItem();
   if (menu->itemStates[item] == 1) return 0;
-  if (SubPanelMenuSubmit(menu) != 0) {
+  if (ChoicePanelSubmit(menu) != 0) {
     menu->laidOut = 0;
     menu->confirmed = 1;
     menu->awaitingHub = 1;
@@ -342,7 +342,7 @@ uint32_t SubPanelMenuConfirm(HmclSubPanelMenu* menu) {
   return 1;
 }
 
-void SubPanelMenuLeave(HmclSubPanelMenu* menu) {
+void ChoicePanelLeave(HmclSubPanelMenu* menu) {
   if (menu == nullptr) return;
   menu->InputOff();
   FloatParamInitB(&menu->fade);

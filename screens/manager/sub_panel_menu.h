@@ -87,20 +87,11 @@ void EndSubPanelMenuHubWait(HmclSubPanelMenu* menu);
 // hidden from a start (a start outside 0..2 wraps to 0 first; at most one
 // lap, and with every item hidden the start stays); point the caption at
 // the current item; post the unavailable item's message; confirm; leave.
-void SubPanelMenuSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start);
-void SubPanelMenuTargetCurrent(HmclSubPanelMenu* menu, int32_t argument);
-uint32_t SubPanelMenuSubmit(HmclSubPanelMenu* menu);
-uint32_t SubPanelMenuConfirm(HmclSubPanelMenu* menu);
-void SubPanelMenuLeave(HmclSubPanelMenu* menu);
-// The names of the three-choice panel for the same operations.
-inline void ChoicePanelSelect(HmclSubPanelMenu* m, int32_t count, int32_t start) {
-  SubPanelMenuSelect(m, count, start);
-}
-inline void ChoicePanelTargetCurrent(HmclSubPanelMenu* m, int32_t argument) {
-  SubPanelMenuTargetCurrent(m, argument);
-}
-inline uint32_t ChoicePanelSubmit(HmclSubPanelMenu* m) { return SubPanelMenuSubmit(m); }
-inline uint32_t ChoicePanelConfirm(HmclSubPanelMenu* m) { return SubPanelMenuConfirm(m); }
-inline void ChoicePanelLeave(HmclSubPanelMenu* m) { SubPanelMenuLeave(m); }
+void ChoicePanelSelect(HmclSubPanelMenu* menu, int32_t count, int32_t start);
+void ChoicePanelTargetCurrent(HmclSubPanelMenu* menu, int32_t argument);
+uint32_t ChoicePanelSubmit(HmclSubPanelMenu* menu);
+uint32_t ChoicePanelConfirm(HmclSubPanelMenu* menu);
+void ChoicePanelLeave(HmclSubPanelMenu* menu);
+// The three-choice panel of the in-game screens is this menu.
 using ChoicePanel = HmclSubPanelMenu;
 using ServicePanel = HmclSubPanelMenu;

@@ -55,6 +55,8 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       start, Fighter0(fmt::format("limb lock {} on", sample_data::kSampleClickLimb - 1)),
       Fighter0(fmt::format("event value {}", sample_data::kSampleClickEventValue)), "input: pad 0 vibrates",
       Fighter0("partner slot 1, fighter 1"),
+      // The fighter looks at its opponent: its look task is made.
+      Fighter0("looks at fighter 1"), Fighter0("'LFAC' look task made"),
       // The partner's figure has no contact spots: the channel keeps no
       // spot; the chosen target is found, the second slot's cleared again.
       Fighter0("contact record 67 on slot 0: spot 0, target slot -1"),
@@ -82,6 +84,14 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
   std::vector<std::string> twice = events;
   twice.insert(twice.end(), events.begin(), events.end());
   ExpectInOrder(r.log.substr(fight), twice);
+  // Once the look stops, the look task brings the head back to rest and
+  // removes itself; the next click makes a new one.
+  const std::vector<std::string> look = {Fighter0("'LFAC' look task made"), Fighter0("looks at fighter -1"),
+                                         Fighter0("'LFAC' look back at rest, task removed")};
+  std::vector<std::string> looks = look;
+  looks.insert(looks.end(), look.begin(), look.end());
+  ExpectInOrder(r.log.substr(fight), looks);
+  EXPECT_EQ(CountOf(r.log, "'LFAC' look task made"), std::size(scripted_roads::kClickMovePresses)) << r.log;
 }
 
 // The move's camera event frames the opponent at once, then the pair,

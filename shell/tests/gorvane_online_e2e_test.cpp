@@ -232,6 +232,9 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), "online screens: the banner shows \"Bob HAS JOINED.\"",
                  "online screens: session state 15", "online screens: session state 16"},
                 "host");
+  // The joining console hears its own member arrive as well: that name is
+  // its own player's, so it shows no banner.
+  EXPECT_EQ(guest.log.find("HAS JOINED"), std::string::npos) << guest.log;
   // Both were locked in.
   for (const ConsoleRun* run : {&host, &guest}) {
     for (int record : {0, 1}) ExpectRecordPasses(*run, record, {16}, run == &host ? "host" : "guest");

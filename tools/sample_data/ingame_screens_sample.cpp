@@ -60,7 +60,9 @@ std::vector<fixtures::Scene2DElementSpec> JudgingElements() {
           Animation(k < 3 ? "winmark" : "losemark", kColumnX[side], kMarkY);
   for (int32_t side = 0; side < 2; ++side) {
     g[size_t(sd::kFighterNameElement + side)] = Text(kColumnX[side], kNameY, 4.0f);
+    // The player's own name under the fighter's, in title case.
     g[size_t(sd::kPlayerNameElement + side)] = Text(kColumnX[side], kPlayerY, 3.0f);
+    g[size_t(sd::kPlayerNameElement + side)].extensionBytes[kTextStyleByte] = kTitleCaseStyle;
   }
   for (int32_t i = 0; i < sd::kJudgingRows; ++i) {
     g[size_t(sd::kRoundLabelElement + i)] = Text(kLabelX, RowY(i), 4.0f);

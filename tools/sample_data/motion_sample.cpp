@@ -201,7 +201,8 @@ constexpr uint8_t kOtherFighterSlot = 1;
 // accumulated float, the owner word, the flag bytes, the 'SARA' step, a pad
 // pulse, the third action word, a posted event, the motion control's
 // request state, the task's event word and its gate). Key 3: the partner
-// is the other fighter; the contacts on it (a channel on the partner's
+// is the other fighter, and the fighter looks at it (its 'LFAC' task); the
+// contacts on it (a channel on the partner's
 // spot, one on a chosen target, an 'IKTE' chain value, the second slot's
 // target cleared), the solver's opponent and table chains and a target from
 // the pose data. Key 4: the control bits and a rope hold. Key 5: the 'CMOP'
@@ -231,6 +232,7 @@ std::vector<FighterMotionEvent> ClickMoveEvents() {
                 {kS4atOpClearWordA},
                 {kS4atOpClearGate}})},
       {3, Join({{kS4atOpSetPartnerSlot, kOtherFighterSlot},
+                {kS4atOpLook, 0, kOtherFighterSlot, 1},
                 ContactRecord(kS4atOpContact, 1, 1, 0, -100, 0, 4, 0),
                 ContactRecord(kS4atOpTargetContact, 2, 1, 0, -100, 0, 4, 0),
                 ContactRecord(kS4atOpTargetContact, 1, 0, 0, 0, 0, 3, 255),

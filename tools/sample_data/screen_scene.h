@@ -5,6 +5,7 @@
 // sample scene takes its named elements from here too.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ inline constexpr uint32_t kEdge = 0xFFD8E0F0u;
 inline constexpr uint32_t kCaption = 0xFFF0C040u;
 inline constexpr uint32_t kDim = 0xFF8890A8u;
 inline constexpr uint32_t kWhite = 0xFFFFFFFFu;
+
+// A long element record's text style (its fourth extension byte): 0, the
+// default, draws the text in upper case, 3 in title case.
+inline constexpr size_t kTextStyleByte = 3;
+inline constexpr uint8_t kTitleCaseStyle = 3;
 
 // A text's scale is given for the font drawn at the in-game flow's size;
 // the scenes' texts take the front end's font, drawn larger.

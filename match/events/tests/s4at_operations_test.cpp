@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/global_task_list.h"
+#include "match/actors/actor_slot_manager.h"
 #include "match/arena/bout/task_cobl.h"
 #include "match/contacts/task_cnsp.h"
 #include "match/contacts/task_subm.h"
@@ -484,14 +485,23 @@ TEST_F(OperationsTest, CountRequestStaysInTheActionWords) {
   }
 }
 
-// The look operation: its rate, the opponent from targetSlotTable, the look
-// task made in the motion task list.
+// The look operation: its rate, the opponent of a slot through the actor
+// slot manager's table indices, the look task made in the motion task list.
 TEST_F(OperationsTest, LookAtATarget) {
   Actor target;
   SetActorTableEntry(0, &actor_);
   SetActorTableEntry(4, &target);
-  targetSlotTable[2] = 4;
-  targetSlotTable[3] = 0;  // the character itself
+  ActorSlotManager slots;
+  ConstructActorSlotManager(&slots);
+  ActorSlotManager* saved = gActorSlotManager;
+  gActorSlotManager = nullptr;
+  // Without the manager no slot names a target.
+  actor_.opponent = &target;
+  RunRecord({kS4atOpLook, {0, 2, 1}});
+  EXPECT_EQ(actor_.opponent, nullptr);
+  gActorSlotManager = &slots;
+  slots.slotTableIndex[2] = 4;
+  slots.slotTableIndex[3] = 0;  // the character itself
   actor_.opponent = &target;
   // c = 0 clears the opponent, also without a look task.
   RunRecord({kS4atOpLook, {0, 0, 0}});
@@ -517,8 +527,12 @@ TEST_F(OperationsTest, LookAtATarget) {
   actor_.opponent = &target;
   RunRecord({kS4atOpLook, {1, 200, 1}});
   EXPECT_EQ(actor_.opponent, nullptr);
-  targetSlotTable[2] = -1;
-  targetSlotTable[3] = -1;
+  // A slot without a table index names none either.
+  actor_.opponent = &target;
+  RunRecord({kS4atOpLook, {1, 5, 1}});
+  EXPECT_EQ(actor_.opponent, nullptr);
+  gActorSlotManager = saved;
+  DestroyActorSlots(&slots);
 }
 
 TEST_F(OperationsTest, ContactsAndChains) {

@@ -59,6 +59,10 @@ HmclStateClassB::HmclStateClassB(HandlerGroup group, int32_t controller, int32_t
     : HmclPagedPanel({hd::kPanelBHeaderId, hd::kPanelBTitleBase, hd::kPanelBLineBase, hd::kPanelBPages},
                      group, controller) {}
 
+void HmclStateClassB::NextPage() { NextPanelPageOf17(this); }
+
+void HmclStateClassB::PreviousPage() { PreviousPanelPageOf17(this); }
+
 namespace {
 
 template <typename Panel>
@@ -149,6 +153,14 @@ void NextPanelPage(HmclPagedPanel* panel) {
 
 void PreviousPanelPage(HmclPagedPanel* panel) {
   if (panel != nullptr) panel->page = Wrap(panel->page - 1, panel->texts.pages);
+}
+
+void NextPanelPageOf17(HmclPagedPanel* panel) {
+  if (panel != nullptr) panel->page = Wrap(panel->page + 1, hd::kPanelBPages);
+}
+
+void PreviousPanelPageOf17(HmclPagedPanel* panel) {
+  if (panel != nullptr) panel->page = Wrap(panel->page - 1, hd::kPanelBPages);
 }
 
 void SetPanelSelection(HmclPagedPanel* panel, int32_t value) {

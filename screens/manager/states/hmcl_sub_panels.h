@@ -28,8 +28,10 @@ class HmclPagedPanel : public HmclPanelState {
   void DrawState() override;
   // Active: the pad, read at the end of the frame.
   void OnActive() override;
-  void NextPage();
-  void PreviousPage();
+  // The page turns: ten pages wrap for the first panel, seventeen for the
+  // second (its own turns).
+  virtual void NextPage();
+  virtual void PreviousPage();
   // The pad: the shoulders turn the page back and forward (as the record
   // statistics panel's pages turn), accept and back close the panel.
   int32_t CanButtonAction2() override { return 1; }
@@ -58,6 +60,8 @@ class HmclStateClassB final : public HmclPagedPanel {
  public:
   // ConstructHmclStateClassB (this, group, controller, row).
   HmclStateClassB(HandlerGroup group, int32_t controller, int32_t row);
+  void NextPage() override;
+  void PreviousPage() override;
 };
 
 // One row of the settings panel: its value as text (rows 2..5), the text id
@@ -142,8 +146,9 @@ void RefreshPanelPage(HmclPagedPanel* panel);
 void DrawPagedPanel(HmclPagedPanel* panel);
 void NextPanelPage(HmclPagedPanel* panel);
 void PreviousPanelPage(HmclPagedPanel* panel);
-inline void NextPanelPageOf17(HmclPagedPanel* panel) { NextPanelPage(panel); }
-inline void PreviousPanelPageOf17(HmclPagedPanel* panel) { PreviousPanelPage(panel); }
+// The second panel's turns: its seventeen pages wrap.
+void NextPanelPageOf17(HmclPagedPanel* panel);
+void PreviousPanelPageOf17(HmclPagedPanel* panel);
 void SetPanelSelection(HmclPagedPanel* panel, int32_t value);
 int32_t GetPanelSelection(const HmclPagedPanel* panel);
 // The input off, the fade restarted toward hidden, the state 3; the frame

@@ -71,7 +71,7 @@ TEST_F(SubPanelMenuTest, SelectionWrapsFirstAndMakesOneLap) {
   };
   for (const Case& c : cases) {
     std::copy(std::begin(c.states), std::end(c.states), menu_->itemStates);
-    SubPanelMenuSelect(menu_, 3, c.start);
+    ChoicePanelSelect(menu_, 3, c.start);
     EXPECT_EQ(menu_->CurrentItem(), c.selected);
     EXPECT_EQ(menu_->axisA.count, 3);
   }
@@ -102,13 +102,13 @@ TEST_F(SubPanelMenuTest, CursorSkipsHiddenItemsAndAllHiddenStays) {
 TEST_F(SubPanelMenuTest, ConfirmPostsTheUnavailableItemsMessage) {
   menu_->cursor = 0;
   menu_->itemStates[0] = 1;
-  EXPECT_EQ(SubPanelMenuConfirm(menu_), 0u);  // confirming does nothing
+  EXPECT_EQ(ChoicePanelConfirm(menu_), 0u);  // confirming does nothing
   EXPECT_EQ(gRequestHub->state, 0);
   menu_->itemStates[0] = 0;
-  EXPECT_EQ(SubPanelMenuConfirm(menu_), 1u);  // available: the item is chosen
+  EXPECT_EQ(ChoicePanelConfirm(menu_), 1u);  // available: the item is chosen
   menu_->itemStates[0] = 2;
   GetGameRoot()->head.words[RootHeadWord::kGated] = 0;
-  EXPECT_EQ(SubPanelMenuConfirm(menu_), 0u);
+  EXPECT_EQ(ChoicePanelConfirm(menu_), 0u);
   EXPECT_EQ(menu_->awaitingHub, 1);
   EXPECT_EQ(menu_->confirmed, 1);
   EXPECT_EQ(gRequestHub->textId, md::kSubPanelUnavailableText);
@@ -196,7 +196,7 @@ TEST_F(SubPanelMenuTest, ConfirmOpensTheCurrentItemsPanel) {
 }
 
 TEST_F(SubPanelMenuTest, LeavingResetsTheTargetsAndTheManager) {
-  SubPanelMenuLeave(menu_);
+  ChoicePanelLeave(menu_);
   EXPECT_EQ(menu_->state, 4);
   EXPECT_EQ(menu_->listenState, 0);
   EXPECT_EQ(GetHmclStateId(), 0);

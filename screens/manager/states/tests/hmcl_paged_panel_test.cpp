@@ -40,9 +40,9 @@ TEST_F(HmclPagedPanelTest, PagesWrapAndShowConsecutiveLines) {
     auto* panel = static_cast<HmclPagedPanel*>(made);
     EXPECT_EQ(panel->page, 0);
     EXPECT_EQ(panel->optionWord, uint32_t(hd::kPanelCursorOptionFlags));
-    PreviousPanelPage(panel);
+    panel->PreviousPage();  // the class's own turn: ten or seventeen pages
     EXPECT_EQ(panel->page, c.pages - 1) << c.code;
-    NextPanelPage(panel);
+    panel->NextPage();
     EXPECT_EQ(panel->page, 0) << c.code;
     for (int i = 0; i < c.pages - 1; ++i) panel->NextPage();
     EXPECT_EQ(panel->page, c.pages - 1);
