@@ -210,24 +210,31 @@ constexpr double kMenuPaintMark = 2;           // ms of the painting thread per 
 constexpr double kMenuCoresMark = 1.2;         // cores
 constexpr double kMatchPaintMark = 6;          // ms of the painting thread per paint
 
+// The script of a run written to `scriptName` in the bench folder, and the
+// user folder `userName` there emptied: each run starts without a saved
+// game, as the first run did (a save would send the start-up flow down its
+// load instead of its creation). The environment every run starts from: the
+// video driver, no sound, no leak check at the end, and the script.
+std::vector<std::string> PrepareScriptedRun(const std::string& scriptName, const std::string& script,
+                                            const std::string& userName, const char* videoDriver) {
+  const fs::path dir = BenchDirectory();
+  const fs::path file = dir / scriptName;
+  std::ofstream(file) << script;
+  std::error_code ignored;
+  fs::remove_all(dir / userName, ignored);
+  return {std::string("SDL_VIDEODRIVER=") + videoDriver, "SDL_AUDIODRIVER=dummy",
+          "ASAN_OPTIONS=detect_leaks=0", std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string()};
+}
+
 // A scripted run of the game on the sample data; `hashes` and `times` (may
 // be empty) receive the frame-hash and frame-time lines.
 ChildRun RunGame(size_t build, const std::string& script, const fs::path& hashes = {},
                  const fs::path& times = {}) {
   const fs::path dir = BenchDirectory();
-  const fs::path file = dir / "script.txt";
-  std::ofstream(file) << script;
-  // Each run starts without a saved game, as the first run did: a save
-  // would send the start-up flow down its load instead of its creation.
-  std::error_code ignored;
-  fs::remove_all(dir / "xdg", ignored);
-  std::vector<std::string> environment = {
-      "SDL_VIDEODRIVER=offscreen",
-      "SDL_AUDIODRIVER=dummy",
-      "ASAN_OPTIONS=detect_leaks=0",
-      "XDG_DATA_HOME=" + (dir / "xdg").string(),
-      std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
-      std::string(zorn::xapi::kTestClockVariable) + "=" + std::string(zorn::xapi::kFixedClockValue)};
+  std::vector<std::string> environment = PrepareScriptedRun("script.txt", script, "xdg", "offscreen");
+  environment.push_back("XDG_DATA_HOME=" + (dir / "xdg").string());
+  environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=" +
+                        std::string(zorn::xapi::kFixedClockValue));
   if (!hashes.empty())
     environment.push_back(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string());
   if (!times.empty())
@@ -488,23 +495,27 @@ int64_t LastFrameIn(const fs::path& file) {
   }
 }
 
+// The plug-in's runs need the X server; without it the benchmark is skipped.
+bool PluginServerReady(benchmark::State& state) {
+  if (Xvfb().ok()) return true;
+  state.SkipWithError(("no X server (Xvfb) for the plug-in: " + Xvfb().failure()).c_str());
+  return false;
+}
+
 // Starts the game with the plug-in in the X server's window; the fixed
 // clock runs the game as fast as it can, the host's at its 60 frames a
 // second.
 pid_t StartPluginGame(size_t build, const std::string& script, bool fixedClock, const fs::path& hashes,
                       const fs::path& paints) {
   const fs::path dir = BenchDirectory();
-  const fs::path file = dir / "plugin_script.txt";
-  std::ofstream(file) << script;
+  std::vector<std::string> environment =
+      PrepareScriptedRun("plugin_script.txt", script, "plugin_user", "x11");
+  // The run before left its lines: each span is found in this run's own.
   std::error_code ignored;
-  fs::remove_all(dir / "plugin_user", ignored);
-  std::vector<std::string> environment = {
-      "SDL_VIDEODRIVER=x11",
-      "SDL_AUDIODRIVER=dummy",
-      "ASAN_OPTIONS=detect_leaks=0",
-      std::string(zorn::xapi::kPadScriptVariable) + "=" + file.string(),
-      std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string(),
-      std::string(zorn::xapi::kPaintTimesVariable) + "=" + paints.string()};
+  fs::remove(hashes, ignored);
+  fs::remove(paints, ignored);
+  environment.push_back(std::string(zorn::xapi::kFrameHashVariable) + "=" + hashes.string());
+  environment.push_back(std::string(zorn::xapi::kPaintTimesVariable) + "=" + paints.string());
   if (fixedClock)
     environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=" +
                           std::string(zorn::xapi::kFixedClockValue));
@@ -526,10 +537,7 @@ constexpr int kMenuCloseFrame = 3990;
 // share (all threads: the game's, the painting thread, the rasteriser's)
 // and the painting thread's CPU time per painted frame.
 void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
-  if (!Xvfb().ok()) {
-    state.SkipWithError(("no X server (Xvfb) for the plug-in: " + Xvfb().failure()).c_str());
-    return;
-  }
+  if (!PluginServerReady(state)) return;
   const fs::path hashes = BenchDirectory() / "menu_hashes.txt";
   const fs::path paints = BenchDirectory() / "menu_paints.txt";
   std::string script = scripted_roads::NamedPlayerRoad();
@@ -538,10 +546,6 @@ void BM_PluginIdleAtTheFrontEndMenu(benchmark::State& state) {
   std::map<std::string, double> counts;
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
-      // The run before left its lines: the span is found in this run's own.
-      std::error_code ignored;
-      fs::remove(hashes, ignored);
-      fs::remove(paints, ignored);
       const pid_t pid = StartPluginGame(b, script, false, hashes, paints);
       double cpu0 = -1, cpu1 = -1;
       auto wall0 = std::chrono::steady_clock::now(), wall1 = wall0;
@@ -594,19 +598,13 @@ BENCHMARK(BM_PluginIdleAtTheFrontEndMenu)->UseManualTime()->Iterations(1)->Unit(
 // painting thread's CPU time per painted frame of the match scene (the
 // paints come at most 60 a second however fast the game runs).
 void BM_PluginPaintsOfAMatch(benchmark::State& state) {
-  if (!Xvfb().ok()) {
-    state.SkipWithError(("no X server (Xvfb) for the plug-in: " + Xvfb().failure()).c_str());
-    return;
-  }
+  if (!PluginServerReady(state)) return;
   const fs::path hashes = BenchDirectory() / "match_plugin_hashes.txt";
   const fs::path paints = BenchDirectory() / "match_plugin_paints.txt";
   size_t painted = 0;
   std::map<std::string, double> counts;
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
-      std::error_code ignored;
-      fs::remove(hashes, ignored);
-      fs::remove(paints, ignored);
       const ChildRun run =
           WaitChild(StartPluginGame(b, scripted_roads::WholeMatchScript(), true, hashes, paints));
       if (run.exitCode != 0) {

@@ -24,6 +24,7 @@
 #include "render/effects/post/post_effect_data.h"
 #include "render/effects/post/post_effect_settings.h"
 #include "render/effects/post/stage_effects.h"
+#include "render/effects/post/tests/post_effect_shader_names.h"
 #include "render/render_support.h"
 #include "render/render_thread.h"
 #include "render/renderer.h"
@@ -72,24 +73,9 @@ struct StageWorld {
     World& w = TheWorld();
     library = static_cast<ShaderLibrary*>(AllocHeapBlock(sizeof(ShaderLibrary), kAllocObject));
     InitShaderLibrary(library, 16);
-    const char* names[] = {kScreenOffsetParameterName,
-                           kScreenFilterParameterName,
-                           kColourMatrixParameterName,
-                           kCopyFilterParameterName,
-                           kViewMaterialParameterName,
-                           kSceneBlurDownsampleName,
-                           kSceneBlurBlurName,
-                           kBloomDownsampleName,
-                           kBloomBlurName,
-                           kBloomMeasureName,
-                           kBloomAdaptName,
-                           kAnimatedPhaseParameterName,
-                           kMaterialBindingNameA,
-                           kMaterialBindingNameB};
-    ResetShaderLibraryEffects(library, uint32_t(std::size(names)));
-    for (uint32_t i = 0; i < std::size(names); ++i) {
-      RegisterNamedGameEffect(library, i, names[i]);
-    }
+    const std::vector<const char*>& names = PostEffectShaderNames();
+    ResetShaderLibraryEffects(library, uint32_t(names.size()));
+    for (uint32_t i = 0; i < names.size(); ++i) RegisterNamedGameEffect(library, i, names[i]);
     AcquireGraphicsDevice(w.renderer);
     CreateMaterialShaders();
     stage = NewHeapObject<PostEffectStage>(HandlerGroup(30), HandlerGroup(31));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/blob.h"
+#include "online/tests/channel_test_support.h"
 #include "online/tests/online_test_support.h"
 #include "tools/fixtures/channel_datagram_writer.h"
 
@@ -32,16 +33,7 @@ class RecordingConnection : public ChannelConnection {
     return 0;
   }
   // The numbers and payloads delivered, in ring order.
-  std::vector<std::pair<uint16_t, Bytes>> Delivered() const {
-    std::vector<std::pair<uint16_t, Bytes>> out;
-    for (size_t at = 0; at + kChannelHeaderBytes <= ring.size();) {
-      const TransportMessageHeader h = ReadChannelHeader(ring.data() + at);
-      const uint8_t* p = ring.data() + at + kChannelHeaderBytes;
-      out.push_back({h.sequence, Bytes(p, p + h.payloadLength)});
-      at += kChannelHeaderBytes + h.payloadLength;
-    }
-    return out;
-  }
+  std::vector<std::pair<uint16_t, Bytes>> Delivered() const { return online_test::RingMessages(ring); }
   Bytes ring;
   size_t room = 1u << 20;
   uint32_t outgoingRoom = 1u << 20;

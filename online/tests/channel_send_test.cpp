@@ -15,6 +15,7 @@
 
 #include "base/blob.h"
 #include "online/online_data.h"
+#include "online/tests/channel_test_support.h"
 #include "online/tests/online_test_support.h"
 
 namespace {
@@ -78,16 +79,7 @@ class PipeConnection : public ChannelConnection {
     if (in.capacity - in.used >= wire.size()) TransportBufferAppend(&in, wire.data(), uint32_t(wire.size()));
   }
   // The numbers and payloads delivered, in ring order.
-  std::vector<std::pair<uint16_t, Bytes>> Delivered() const {
-    std::vector<std::pair<uint16_t, Bytes>> out;
-    for (size_t at = 0; at + kChannelHeaderBytes <= ring.size();) {
-      const TransportMessageHeader h = ReadChannelHeader(ring.data() + at);
-      const uint8_t* p = ring.data() + at + kChannelHeaderBytes;
-      out.push_back({h.sequence, Bytes(p, p + h.payloadLength)});
-      at += kChannelHeaderBytes + h.payloadLength;
-    }
-    return out;
-  }
+  std::vector<std::pair<uint16_t, Bytes>> Delivered() const { return online_test::RingMessages(ring); }
   // The type and payload of every message of every datagram sent.
   std::vector<std::pair<uint8_t, Bytes>> SentMessages() const {
     std::vector<std::pair<uint8_t, Bytes>> out;
@@ -143,15 +135,30 @@ class ChannelSendTest : public ::testing::Test {
     a_.peer = &b_;
     b_.peer = &a_;
   }
-  // The handshake: A asks, B (listening) accepts; both connected.
-  void Connect() {
-    a_.state = 3;
-    b_.state = 2;
-    ChannelSendConnectRequest(&a_.channel, &a_);
+  void Connect() { ConnectPipes(&a_, &b_); }
+  // Connected; A's number 2 is lost and its number 4 held at B behind the
+  // gap. B's own datagrams do not arrive (until a test says so).
+  void HoldBehindAGap() {
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    a_.drop = [] { return true; };
+    SendData(&a_, AppData({1}), 1);  // number 2, lost
+    a_.drop = [] { return false; };
+    SendData(&a_, AppData({2}), 1);  // number 4, held
+    b_.drop = [] { return true; };
     b_.Process();
-    a_.Process();
-    ASSERT_EQ(a_.state, kChannelStateConnected);
-    ASSERT_EQ(b_.state, kChannelStateConnected);
+  }
+  // The pipe between a and b and its handshake: a asks, b (listening)
+  // accepts; both connected.
+  static void ConnectPipes(PipeConnection* a, PipeConnection* b) {
+    a->peer = b;
+    b->peer = a;
+    a->state = 3;
+    b->state = 2;
+    ChannelSendConnectRequest(&a->channel, a);
+    b->Process();
+    a->Process();
+    ASSERT_EQ(a->state, kChannelStateConnected);
+    ASSERT_EQ(b->state, kChannelStateConnected);
   }
   // Both sides take what arrived, then run their periodic step.
   void Exchange() {
@@ -159,6 +166,16 @@ class ChannelSendTest : public ::testing::Test {
     b_.Process();
     ChannelPeriodicStep(&a_.channel, &a_);
     ChannelPeriodicStep(&b_.channel, &b_);
+  }
+  // B's gap timer: 1 ms before `ms` it has asked for nothing more than
+  // `before` times; at `ms` it asks once more.
+  void ExpectGapRequestAfter(uint32_t ms, size_t before) {
+    fixture_.Advance(ms - 1);
+    ChannelCheckGap(&b_.channel, &b_);
+    EXPECT_EQ(b_.CountSent(kChannelResendRequest), before);
+    fixture_.Advance(1);
+    ChannelCheckGap(&b_.channel, &b_);
+    ASSERT_EQ(b_.CountSent(kChannelResendRequest), before + 1);
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
   PipeConnection a_, b_;
@@ -281,13 +298,7 @@ TEST_F(ChannelSendTest, ReliableDataIsKeptUntilAcknowledgedAndAnIdleReceiverAckn
 TEST_F(ChannelSendTest, FiveHundredTwelveReliableBytesAreAcknowledgedAtOnce) {
   for (const uint32_t bytes : {kChannelAckPayloadBytes - 1, kChannelAckPayloadBytes}) {
     PipeConnection a, b;
-    a.peer = &b;
-    b.peer = &a;
-    a.state = 3;
-    ChannelSendConnectRequest(&a.channel, &a);
-    b.Process();
-    a.Process();
-    ASSERT_EQ(b.state, kChannelStateConnected);
+    ASSERT_NO_FATAL_FAILURE(ConnectPipes(&a, &b));
     b.sent.clear();
     uint32_t left = bytes;
     while (left != 0) {
@@ -307,14 +318,7 @@ TEST_F(ChannelSendTest, FiveHundredTwelveReliableBytesAreAcknowledgedAtOnce) {
 // An acknowledgement that cannot be queued ends the connection; one sent
 // while a message behind the highest number seen is missing asks for it.
 TEST_F(ChannelSendTest, AFailedAcknowledgementEndsTheConnectionAndAGapIsAskedForWithIt) {
-  Connect();
-  bool lose = true;
-  a_.drop = [&lose] { return lose; };
-  SendData(&a_, AppData({1}), 1);  // number 2, lost
-  lose = false;
-  SendData(&a_, AppData({2}), 1);  // number 4, held
-  b_.drop = [] { return true; };
-  b_.Process();
+  ASSERT_NO_FATAL_FAILURE(HoldBehindAGap());
   b_.sent.clear();
   fixture_.Advance(b_.silenceTimeout / 4);
   ChannelAckStep(&b_.channel, &b_);
@@ -329,31 +333,14 @@ TEST_F(ChannelSendTest, AFailedAcknowledgementEndsTheConnectionAndAGapIsAskedFor
 }
 
 TEST_F(ChannelSendTest, AGapIsAskedForAfter200msThenEvery500ms) {
-  Connect();
-  bool lose = true;
-  a_.drop = [&lose] { return lose; };
-  SendData(&a_, AppData({1}), 1);  // number 2, lost
-  lose = false;
-  SendData(&a_, AppData({2}), 1);  // number 4, held
-  b_.drop = [] { return true; };   // B's requests do not arrive yet
-  b_.Process();
+  ASSERT_NO_FATAL_FAILURE(HoldBehindAGap());
   EXPECT_TRUE(b_.Delivered().empty());
   EXPECT_EQ(b_.channel.gapTimer.running, 1u);
-  fixture_.Advance(199);
-  ChannelCheckGap(&b_.channel, &b_);
-  EXPECT_EQ(b_.CountSent(kChannelResendRequest), 0u);
-  fixture_.Advance(1);
-  ChannelCheckGap(&b_.channel, &b_);
-  ASSERT_EQ(b_.CountSent(kChannelResendRequest), 1u);
+  ASSERT_NO_FATAL_FAILURE(ExpectGapRequestAfter(200, 0));
   // first = the expected number, last = the one before the oldest held.
   EXPECT_EQ(b_.SentMessages().back().second, (Bytes{0, 2, 0, 2}));
-  fixture_.Advance(499);
-  ChannelCheckGap(&b_.channel, &b_);
-  EXPECT_EQ(b_.CountSent(kChannelResendRequest), 1u);
-  fixture_.Advance(1);
-  b_.drop = nullptr;
-  ChannelCheckGap(&b_.channel, &b_);
-  EXPECT_EQ(b_.CountSent(kChannelResendRequest), 2u);
+  b_.drop = nullptr;  // nothing is sent before the next request
+  ASSERT_NO_FATAL_FAILURE(ExpectGapRequestAfter(500, 1));
   // A answers from its store; B delivers 2, then the held 4; the gap ends.
   a_.sent.clear();
   a_.Process();
@@ -384,12 +371,7 @@ TEST_F(ChannelSendTest, ASecondGapBehindHeldMessagesIsAskedForAsWell) {
   b_.Process();
   ASSERT_EQ(b_.Delivered().size(), 2u);  // 2, then the held 4
   EXPECT_EQ(b_.channel.gapTimer.running, 1u);
-  fixture_.Advance(199);
-  ChannelCheckGap(&b_.channel, &b_);
-  EXPECT_EQ(b_.CountSent(kChannelResendRequest), 1u);
-  fixture_.Advance(1);
-  ChannelCheckGap(&b_.channel, &b_);
-  ASSERT_EQ(b_.CountSent(kChannelResendRequest), 2u);
+  ASSERT_NO_FATAL_FAILURE(ExpectGapRequestAfter(200, 1));
   EXPECT_EQ(b_.SentMessages().back().second, (Bytes{0, 6, 0, 6}));
   a_.Process();
   b_.Process();
@@ -463,13 +445,7 @@ TEST_F(ChannelSendTest, FiftyReliableMessagesOverALossyPipeArriveOnceInOrder) {
   };
   for (const Row row : {Row{2, false}, Row{2, true}, Row{65500, true}}) {
     PipeConnection a, b;
-    a.peer = &b;
-    b.peer = &a;
-    a.state = 3;
-    ChannelSendConnectRequest(&a.channel, &a);
-    b.Process();
-    a.Process();
-    ASSERT_EQ(a.state, kChannelStateConnected);
+    ASSERT_NO_FATAL_FAILURE(ConnectPipes(&a, &b));
     a.channel.sendSequence = uint16_t(row.firstNumber - 2);
     b.channel.expectedSequence = row.firstNumber;
     b.channel.receiveMark = uint16_t(row.firstNumber - 2);

@@ -14,7 +14,7 @@
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/service_manager_d18.h"
-#include "online/tests/online_test_support.h"
+#include "online/tests/membership_test_support.h"
 #include "tools/fixtures/membership_datagram_writer.h"
 
 namespace {
@@ -53,33 +53,14 @@ using ControlHandlerFn = uint32_t (*)(ServiceManagerD18*, uint32_t, const Member
 
 // Keys 0..5 in the session; the local console is member 0, the host member
 // 1, members 2 and 3 confirmed, each with a connected link.
-class ControlHandlersTest : public ::testing::Test {
+class ControlHandlersTest : public online_test::MembershipSuite {
  public:
   void SetUp() override {
-    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
-    d18 = GetServiceManagerD18();
-    d14 = GetServiceManagerD14();
-    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+    ASSERT_NO_FATAL_FAILURE(OpenMembership(&sink, 0, 1));
     d14->keyLimit = 6;
-    d14->localKey = 0;
-    d14->announcedKey = 1;
-    for (uint32_t key : {0u, 1u, 2u, 3u}) {
-      Confirm(key);
-      PeerLink link;
-      link.id = int32_t(key);
-      link.linkState = kLinkConnected;
-      link.info.loopback = key == 0 ? 1u : 0u;
-      ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
-    }
+    ASSERT_NO_FATAL_FAILURE(ConfirmConnectedMembers(4, true));
   }
-  void TearDown() override { DestroyServiceManagerCF4(); }
 
-  void Confirm(uint32_t key) {
-    PeerKeyRecord record;
-    record.key = key;
-    record.associatedWord = 1;
-    ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
-  }
   void BecomeHost() { d14->localKey = d14->announcedKey = 1; }
   // A joiner before its key: no own key, no known host, one loop-back link
   // and the link to the host.
@@ -126,9 +107,6 @@ class ControlHandlersTest : public ::testing::Test {
     return std::vector<uint32_t>(d18->ackKeys.data, d18->ackKeys.data + d18->ackKeys.count);
   }
 
-  online_test::OnlineHeapFixture fixture{8u << 20};
-  ServiceManagerD18* d18 = nullptr;
-  ServiceManagerD14* d14 = nullptr;
   ExchangeSink sink;
 };
 

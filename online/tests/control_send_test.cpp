@@ -12,7 +12,7 @@
 #include "online/service_manager_cf4.h"
 #include "online/session/control_bodies.h"
 #include "online/session/control_handlers.h"
-#include "online/tests/online_test_support.h"
+#include "online/tests/membership_test_support.h"
 #include "online/transport/udp_connection.h"
 #include "tools/fixtures/membership_datagram_writer.h"
 
@@ -35,16 +35,11 @@ struct BuilderSink : PeerSlotSink {
 
 // The own console is the host, member 1, on link 0 (loop-back); links 1..3
 // carry members 0 and 2 (confirmed) and 3 (joining, not confirmed).
-class ControlSendTest : public ::testing::Test {
+class ControlSendTest : public online_test::MembershipSuite {
  protected:
   void SetUp() override {
-    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
-    d18 = GetServiceManagerD18();
-    d14 = GetServiceManagerD14();
-    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+    ASSERT_NO_FATAL_FAILURE(OpenMembership(&sink, 1, 1));
     d14->keyLimit = 4;
-    d14->localKey = 1;
-    d14->announcedKey = 1;
     const uint32_t keys[] = {1, 0, 2, 3};
     for (uint32_t slot = 0; slot < 4; ++slot) {
       PeerKeyRecord record;
@@ -52,33 +47,20 @@ class ControlSendTest : public ::testing::Test {
       record.associatedWord = keys[slot] == 3 ? 0u : 1u;
       record.address.block[4] = uint8_t(40 + keys[slot]);
       ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
-      PeerLink link;
-      ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
-      PeerLink& added = d18->links.data[slot];
-      added.id = int32_t(keys[slot]);
-      added.linkState = kLinkConnected;
-      added.info.loopback = slot == 0 ? 1 : 0;
-      ConnectionConfigure(&added.connection, &added.connection.settings);
-      added.connection.connectionState = kConnectionConnected;
+      PeerLink* added = AddConnectedLink(keys[slot], slot == 0);
+      ConnectionConfigure(&added->connection, &added->connection.settings);
+      added->connection.connectionState = kConnectionConnected;
     }
     d18->joiningKey = 3;
     d18->state = 8;
   }
-  void TearDown() override { DestroyServiceManagerCF4(); }
 
-  BuiltBytes Carried(uint32_t slot) const {
-    const TransportBuffer& kept = d18->links.data[slot].connection.layer.channel.resendBuffer;
-    return BuiltBytes(kept.data, kept.data + kept.used);
-  }
   // The control frame: magic, {1, kind, 0, own key 1}, body.
   static BuiltBytes Frame(uint8_t kind, const BuiltBytes& body) {
     BuiltBytes f(kPeerLinkMagic, kPeerLinkMagic + 4);
     f.insert(f.end(), {1, kind, 0, 1});
     f.insert(f.end(), body.begin(), body.end());
     return f;
-  }
-  static bool Holds(const BuiltBytes& haystack, const BuiltBytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
   }
   static BuiltBytes Image(uint32_t key) {
     PeerAddress address;
@@ -93,9 +75,6 @@ class ControlSendTest : public ::testing::Test {
   }
   void Refuse(uint32_t slot) { d18->links.data[slot].connection.connectionState = 1; }
 
-  online_test::OnlineHeapFixture fixture{8u << 20};
-  ServiceManagerD18* d18 = nullptr;
-  ServiceManagerD14* d14 = nullptr;
   BuilderSink sink;
 };
 

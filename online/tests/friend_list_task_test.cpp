@@ -17,6 +17,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -55,12 +56,8 @@ class FriendListTaskTest : public ::testing::Test {
     return table_->StartTask(kFriendListTaskKind, &params, timeout);
   }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
-    for (int i = 0; i < 200 && !table_->IsTaskComplete(t); ++i) {
-      fixture_.Advance(advanceMs);
-      table_->UpdateAll();
-      zorn::xapi::PollPendingOperations();
-      if (advanceMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    online_test::RunClockedToEnd(
+        table_, t, {.frames = 200, .operations = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   ServiceManagerD24* table_ = nullptr;

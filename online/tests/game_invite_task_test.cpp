@@ -19,6 +19,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "online/values/online_string.h"
 #include "runtime/xapi/xmisc.h"
@@ -152,17 +153,7 @@ TEST_F(GameInviteTaskTest, AStuckSendIsWithdrawnAtTheTimeOutAndACancelDoesNotSto
   Invite({7}, "come");
   zorn::xapi::QueueMessageCompletion({100000, 0});
   TaskHandle t = Start(2.0f);
-  for (int i = 0; i < 4; ++i) table_->UpdateAll();
-  Task()->cancelled = 1;
-  for (int i = 0; i < 4; ++i) table_->UpdateAll();
-  EXPECT_EQ(table_->IsTaskBusy(t), 1u);
-  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
-  fixture_.Advance(2001);
-  for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
+  online_test::CancelAndRunPastTimeOut(table_, t, Task(), 4, &fixture_, 2000);
   EXPECT_EQ(Code(&t), kTaskResultTimedOut);
 }
 

@@ -11,7 +11,7 @@
 
 #include "online/online_data.h"
 #include "online/service_manager_cf4.h"
-#include "online/tests/online_test_support.h"
+#include "online/tests/membership_test_support.h"
 #include "online/transport/udp_connection.h"
 
 namespace {
@@ -33,42 +33,23 @@ struct SendSink : PeerSlotSink {
 
 // Link 0 is the local loop-back link (key 0, the own key); links 1..3 carry
 // members 1 (the host), 2 and 3, all confirmed and connected.
-class MemberSendTest : public ::testing::Test {
+class MemberSendTest : public online_test::MembershipSuite {
  protected:
   void SetUp() override {
-    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
-    d18 = GetServiceManagerD18();
-    d14 = GetServiceManagerD14();
-    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
-    d14->localKey = 0;
-    d14->announcedKey = 1;
+    ASSERT_NO_FATAL_FAILURE(OpenMembership(&sink, 0, 1));
     for (uint32_t key = 0; key < 4; ++key) {
-      PeerKeyRecord record;
-      record.key = key;
-      record.associatedWord = 1;
-      ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
-      PeerLink link;
-      ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
-      PeerLink& added = d18->links.data[key];
-      added.id = int32_t(key);
-      added.linkState = kLinkConnected;
-      added.info.loopback = key == 0 ? 1 : 0;
-      ConnectionConfigure(&added.connection, &added.connection.settings);
-      added.connection.connectionState = kConnectionConnected;
+      ASSERT_NO_FATAL_FAILURE(Confirm(key));
+      PeerLink* added = AddConnectedLink(key, key == 0);
+      ConnectionConfigure(&added->connection, &added->connection.settings);
+      added->connection.connectionState = kConnectionConnected;
     }
   }
-  void TearDown() override { DestroyServiceManagerCF4(); }
 
   static MessageBuffer Message(const SendBytes& first, uint8_t tag = 0x5A) {
     MessageBuffer m;
     MessageBufferSetFirst(&m, first.data(), uint32_t(first.size()));
     m.classByte = tag;
     return m;
-  }
-  // What link `slot` has put on the wire and keeps until acknowledged.
-  SendBytes Carried(uint32_t slot) const {
-    const TransportBuffer& kept = d18->links.data[slot].connection.layer.channel.resendBuffer;
-    return SendBytes(kept.data, kept.data + kept.used);
   }
   // The frame of a message: magic, descriptor, first block.
   static SendBytes Frame(const SendBytes& descriptor, const SendBytes& first) {
@@ -77,16 +58,7 @@ class MemberSendTest : public ::testing::Test {
     f.insert(f.end(), first.begin(), first.end());
     return f;
   }
-  static bool Holds(const SendBytes& haystack, const SendBytes& needle) {
-    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
-  }
-  std::vector<uint32_t> Departed() const {
-    return std::vector<uint32_t>(d18->departedKeys.data, d18->departedKeys.data + d18->departedKeys.count);
-  }
 
-  online_test::OnlineHeapFixture fixture{8u << 20};
-  ServiceManagerD18* d18 = nullptr;
-  ServiceManagerD14* d14 = nullptr;
   SendSink sink;
 };
 

@@ -10,7 +10,7 @@
 
 #include "online/service_manager_cf4.h"
 #include "online/session/service_manager_d18.h"
-#include "online/tests/online_test_support.h"
+#include "online/tests/membership_test_support.h"
 #include "tools/fixtures/membership_datagram_writer.h"
 
 namespace {
@@ -39,36 +39,19 @@ struct HeardSink : PeerSlotSink {
 
 // The local console is member 0, the host member 1; members 2 and 3 are
 // the others. The network core's sender id of member k is 10 + k.
-class MembershipReceiveTest : public ::testing::Test {
+class MembershipReceiveTest : public online_test::MembershipSuite {
  protected:
   void SetUp() override {
-    ASSERT_NE(CreateServiceManagerCF4(0), nullptr);
-    d18 = GetServiceManagerD18();
-    d14 = GetServiceManagerD14();
-    ServiceCF4AddPeerSlotSink(GetServiceManagerCF4(), &sink);
+    ASSERT_NO_FATAL_FAILURE(OpenMembership(&sink, 0, 1));
     d14->keyLimit = 4;
-    d14->localKey = 0;
-    d14->announcedKey = 1;
+    ASSERT_NO_FATAL_FAILURE(ConfirmConnectedMembers(4, false));
     for (uint32_t key : {0u, 1u, 2u, 3u}) {
-      Confirm(key);
-      PeerLink link;
-      link.id = int32_t(key);
-      link.linkState = kLinkConnected;
-      ASSERT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
       const KeyValuePair member{key, Position(key)};
       ASSERT_EQ(PtrVectorPushBack(&d18->networkMembers, &member), 1u);
     }
   }
-  void TearDown() override { DestroyServiceManagerCF4(); }
 
   static uint32_t Position(uint32_t key) { return 10 + key; }
-  void Confirm(uint32_t key) {
-    ServiceD14RemoveRecord(d14, key);
-    PeerKeyRecord record;
-    record.key = key;
-    record.associatedWord = 1;
-    ASSERT_EQ(ServiceD14AddRecord(d14, &record), 1u);
-  }
   static MembershipBytes Datagram(uint8_t channel, uint8_t kind, uint8_t sender, const MembershipBytes& first,
                                   const MembershipBytes& second = {}, uint8_t tag = 0x21) {
     fixtures::MembershipDatagramPlan plan;
@@ -88,13 +71,7 @@ class MembershipReceiveTest : public ::testing::Test {
     Send(fromKey, Datagram(1, 11, uint8_t(fromKey), MemberLeft(key)));
   }
   bool Present(uint32_t key) const { return ServiceD14IndexOfKey(d14, key) >= 0; }
-  std::vector<uint32_t> Departed() const {
-    return std::vector<uint32_t>(d18->departedKeys.data, d18->departedKeys.data + d18->departedKeys.count);
-  }
 
-  online_test::OnlineHeapFixture fixture{8u << 20};
-  ServiceManagerD18* d18 = nullptr;
-  ServiceManagerD14* d14 = nullptr;
   HeardSink sink;
 };
 

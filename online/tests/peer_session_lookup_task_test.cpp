@@ -21,6 +21,7 @@
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xonline.h"
@@ -82,13 +83,10 @@ class PeerSessionLookupTaskTest : public ::testing::Test {
     Params(&params, ids);
     return table_->StartTask(kPeerSessionLookupTaskKind, &params, 30.0f);
   }
+  // The cancel worker gets a millisecond a frame.
   void RunToEnd(const TaskHandle& t) {
-    for (int i = 0; i < 100 && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-      zorn::xapi::PollPendingOperations();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the cancel worker
-    }
+    online_test::RunTaskToEnd(table_, t,
+                              {.messages = true, .operations = true, .pause = std::chrono::milliseconds(1)});
   }
   std::vector<uint64_t> PendingIds() const {
     std::vector<uint64_t> ids;

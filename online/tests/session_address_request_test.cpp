@@ -19,28 +19,19 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 
 namespace {
 
-class SessionAddressRequestTest : public ::testing::Test {
+class SessionAddressRequestTest : public online_test::SessionRequestSuite {
  protected:
-  SessionAddressRequestTest() : lib_("Whimbrel", 0x0009000000000C88ull, 8) {
-    ClearScriptedTaskOutcomes();
-    lib_.Start();
-    users_ = GetUserManager();
+  SessionAddressRequestTest() : SessionRequestSuite("Whimbrel", 0x0009000000000C88ull, 8) {
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
     record_.session.auxFlag1 = 1;
     record_.word = 1;
     const uint8_t data[2] = {4, 5};
     EXPECT_EQ(ByteCopyAssign(&record_, data, 2), 1u);
   }
-  ~SessionAddressRequestTest() override {
-    Forget();
-    ClearScriptedTaskOutcomes();
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
-  }
-
   // Steps the request and the library until the request has finished; the
   // class's states are traced and each task's message noted.
   uint32_t Run(RequestKind6* request, int limit = 60) {
@@ -53,10 +44,6 @@ class SessionAddressRequestTest : public ::testing::Test {
           return state;
         },
         [&] { lib_.Frame(); });
-  }
-  void Forget() {
-    sent_.Clear();
-    steps_.clear();
   }
   TaskMessage6* Opened() const { return sent_.Of<TaskMessage6>(kSessionAddressTaskKind); }
   TaskMessage8* Closed() const { return sent_.Of<TaskMessage8>(kSessionAddressCloseTaskKind); }
@@ -79,15 +66,6 @@ class SessionAddressRequestTest : public ::testing::Test {
     SetScriptedTaskOutcome(kSessionAddressTaskKind, script);
   }
   void ScriptClose() { SetScriptedBareReply(kSessionAddressCloseTaskKind, kSessionAddressCloseTaskKind); }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  online_test::ScriptedTasks scriptedTasks_;
-  UserManager* users_ = nullptr;
-  ServiceManagerD0C service_;
-  IdSessionRecord record_;
-  online_test::SentMessages sent_;
-  std::vector<int32_t> steps_;
 };
 
 TEST_F(SessionAddressRequestTest, TheAddressesComeBackAndTheManagerHostsTheSession) {

@@ -19,6 +19,7 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 
 namespace {
 
@@ -31,12 +32,9 @@ VariantValue CreateInt(uint64_t bits) {
   return v;
 }
 
-class SessionCreateRequestTest : public ::testing::Test {
+class SessionCreateRequestTest : public online_test::SessionRequestSuite {
  protected:
-  SessionCreateRequestTest() : lib_("Curlew", 0x0009000000000C77ull, 7) {
-    ClearScriptedTaskOutcomes();
-    lib_.Start();
-    users_ = GetUserManager();
+  SessionCreateRequestTest() : SessionRequestSuite("Curlew", 0x0009000000000C77ull, 7) {
     record_.userIndex = 3;
     record_.word = 1;
     SessionInfo& s = record_.session;
@@ -55,13 +53,6 @@ class SessionCreateRequestTest : public ::testing::Test {
     const uint8_t data[3] = {7, 8, 9};
     EXPECT_EQ(ByteCopyAssign(&record_, data, 3), 1u);
   }
-  ~SessionCreateRequestTest() override {
-    Forget();
-    ClearScriptedTaskOutcomes();
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
-  }
-
   // Steps until finished; the class's states are traced, and each task's
   // message is noted while it is listed.
   uint32_t Run(RequestKind3* request) {
@@ -74,10 +65,6 @@ class SessionCreateRequestTest : public ::testing::Test {
           return state;
         },
         [] {});
-  }
-  void Forget() {
-    sent_.Clear();
-    steps_.clear();
   }
   TaskMessage3* Created() const { return sent_.Of<TaskMessage3>(kSessionCreateTaskKind); }
   TaskMessage4* Counterpart() const { return sent_.Of<TaskMessage4>(kSessionCounterpartTaskKind); }
@@ -99,15 +86,6 @@ class SessionCreateRequestTest : public ::testing::Test {
     SetScriptedTaskOutcome(kSessionCreateTaskKind, script);
   }
   void ScriptCounterpart() { SetScriptedBareReply(kSessionCounterpartTaskKind, kSessionCounterpartTaskKind); }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  online_test::ScriptedTasks scriptedTasks_;
-  UserManager* users_ = nullptr;
-  ServiceManagerD0C service_;
-  IdSessionRecord record_;
-  online_test::SentMessages sent_;
-  std::vector<int32_t> steps_;
 };
 
 TEST_F(SessionCreateRequestTest, ACreatedSessionsValuesComeBack) {

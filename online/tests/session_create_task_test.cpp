@@ -26,6 +26,7 @@
 #include "online/services/service_manager_d30.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -72,17 +73,12 @@ class SessionCreateTaskTest : public ::testing::Test {
   SessionCreateTask* Task() { return static_cast<SessionCreateTask*>(table_->entries.head->value.task); }
   // Updates (a service poll each, a pause for a cancel worker) until done.
   void RunToEnd(const TaskHandle& t, int limit = 40) {
-    for (int i = 0; i < limit && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-      if (i > 8) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
+    online_test::RunTaskToEnd(
+        table_, t,
+        {.frames = limit, .messages = true, .pause = std::chrono::microseconds(200), .pauseFrom = 9});
   }
   static std::vector<zorn::xapi::RecordedMessage> Sent(DWORD message) {
-    std::vector<zorn::xapi::RecordedMessage> out;
-    for (const auto& m : zorn::xapi::RecordedMessages())
-      if (m.message == message) out.push_back(m);
-    return out;
+    return online_test::SentMessages(message);
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};

@@ -15,6 +15,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xmisc.h"
 
@@ -41,10 +42,7 @@ class SessionDeleteTaskTest : public ::testing::Test {
   }
   OnlineTaskCore* Task() { return table_->entries.head->value.task; }
   void RunToEnd(const TaskHandle& t, int limit = 100) {
-    for (int i = 0; i < limit && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-    }
+    online_test::RunTaskToEnd(table_, t, {.frames = limit, .messages = true});
   }
   size_t DeletesSent() const {
     size_t n = 0;
@@ -112,10 +110,7 @@ TEST_F(SessionDeleteTaskTest, AStuckDeleteIsCancelledAndTheHandleStillGoes) {
   for (int i = 0; i < 4; ++i) table_->UpdateAll();
   EXPECT_EQ(Task()->GetTimeout(), kBaseTimeoutSeconds);
   fixture_.Advance(uint32_t(kBaseTimeoutSeconds * 1000) + 1);
-  for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  online_test::RunPastTimeOut(table_, t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
   EXPECT_EQ(Task()->GetResultCode(), 0u);  // a time-out sets no result
   EXPECT_EQ(registry_->sessionHandle, kNoSessionHandle);

@@ -16,6 +16,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xmisc.h"
 
@@ -46,10 +47,7 @@ class SessionEndTaskTest : public ::testing::Test {
   OnlineTaskCore* Task() { return table_->entries.head->value.task; }
   // Updates (and one service poll each) until the task is complete.
   void RunToEnd(const TaskHandle& t, int limit = 50) {
-    for (int i = 0; i < limit && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-    }
+    online_test::RunTaskToEnd(table_, t, {.frames = limit, .messages = true});
   }
   uint32_t MemberStates() const {
     uint32_t sum = 0;
@@ -128,10 +126,7 @@ TEST_F(SessionEndTaskTest, AStuckRequestTimesOutAndIsCancelledOnTheWorker) {
   for (int i = 0; i < 5; ++i) table_->UpdateAll();
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
   fixture_.Advance(2001);
-  for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  online_test::RunPastTimeOut(table_, t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
   EXPECT_EQ(Task()->GetResultCode(), kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);  // withdrawn

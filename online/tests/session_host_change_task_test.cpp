@@ -24,6 +24,7 @@
 #include "online/services/service_manager_d30.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -84,10 +85,7 @@ class SessionHostChangeTaskTest : public ::testing::Test {
     return t.words[kTicketValue];
   }
   static std::vector<zorn::xapi::RecordedMessage> Sent(DWORD message) {
-    std::vector<zorn::xapi::RecordedMessage> out;
-    for (const auto& m : zorn::xapi::RecordedMessages())
-      if (m.message == message) out.push_back(m);
-    return out;
+    return online_test::SentMessages(message);
   }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};

@@ -17,24 +17,17 @@
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
 #include "online/tests/request_steps.h"
+#include "online/tests/session_request_suite.h"
 
 namespace {
 
-class SessionKeyRequestsTest : public ::testing::Test {
+class SessionKeyRequestsTest : public online_test::SessionRequestSuite {
  protected:
-  SessionKeyRequestsTest() : lib_("Dotterel", 0x0009000000000CAAull, 10) {
-    ClearScriptedTaskOutcomes();
-    lib_.Start();
+  SessionKeyRequestsTest() : SessionRequestSuite("Dotterel", 0x0009000000000CAAull, 10) {
     online_test::DescribeHostSession(&record_.session, lib_.address, 4);
     record_.userIndex = 1;
     record_.word = 9;
     record_.id64.value = 0x0009000000000CABull;
-  }
-  ~SessionKeyRequestsTest() override {
-    sent_.Clear();
-    ClearScriptedTaskOutcomes();
-    lib_.Stop();
-    OnlineInstance::Default().Enter();
   }
   // Steps until the request has finished; the message the task holds is
   // noted while it is listed.
@@ -44,13 +37,6 @@ class SessionKeyRequestsTest : public ::testing::Test {
   }
   // The task of the kind answers an empty type-4 reply.
   void ScriptEmptyReply(uint32_t kind) { SetScriptedBareReply(kind, kKind8TaskKind, 1); }
-
-  online_test::OnlineHeapFixture fixture_{8u << 20};
-  online_test::LibraryInstance lib_;
-  online_test::ScriptedTasks scriptedTasks_;
-  ServiceManagerD0C service_;
-  IdSessionRecord record_;
-  online_test::SentMessages sent_;
 };
 
 TEST_F(SessionKeyRequestsTest, KindElevenSendsTheUserAndTheSessionsIdAndKey) {

@@ -20,6 +20,7 @@
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xmisc.h"
 
@@ -58,12 +59,7 @@ class SessionLeaveTaskTest : public ::testing::Test {
     task_test::KindRecord record(kSessionLeaveTaskKind);
     return table_->StartTask(kSessionLeaveTaskKind, &record, 30.0f);
   }
-  void RunToEnd(const TaskHandle& t) {
-    for (int i = 0; i < 100 && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-    }
-  }
+  void RunToEnd(const TaskHandle& t) { online_test::RunTaskToEnd(table_, t, {.messages = true}); }
   // The leave requests sent: {form, count, items as 64-bit values}.
   struct Leave {
     uint8_t form;

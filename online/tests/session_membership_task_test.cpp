@@ -26,6 +26,7 @@
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
@@ -87,10 +88,7 @@ class SessionMembershipTaskTest : public ::testing::Test {
   }
   OnlineTaskCore* Task() { return table_->entries.head->value.task; }
   void RunToEnd(const TaskHandle& t, int limit = 80) {
-    for (int i = 0; i < limit && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-    }
+    online_test::RunTaskToEnd(table_, t, {.frames = limit, .messages = true});
   }
   uint32_t Code(TaskHandle* t) {
     task_test::KindRecord out(kSessionMembershipTaskKind);
@@ -224,17 +222,7 @@ TEST_F(SessionMembershipTaskTest, ACancelDoesNotStopItAndAStuckRequestIsWithdraw
   AddEntry(&record_.listA, kRemoteA, 0);
   zorn::xapi::QueueMessageCompletion({100000, 0});
   TaskHandle t = Start(2.0f);
-  for (int i = 0; i < 6; ++i) table_->UpdateAll();
-  Task()->cancelled = 1;
-  for (int i = 0; i < 6; ++i) table_->UpdateAll();
-  EXPECT_EQ(table_->IsTaskBusy(t), 1u);
-  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
-  fixture_.Advance(2001);
-  for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);
+  online_test::CancelAndRunPastTimeOut(table_, t, Task(), 6, &fixture_, 2000);
   EXPECT_EQ(Code(&t), kTaskResultTimedOut);
   EXPECT_EQ(registry_->ContainsMember(Id64(kRemoteA)), 0u);
   EXPECT_EQ(Messages(), (std::vector<uint32_t>{kXmsgSessionJoin}));

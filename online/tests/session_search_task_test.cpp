@@ -24,6 +24,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/services/service_manager_d30.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 #include "runtime/xapi/xnet.h"
@@ -109,12 +110,8 @@ class SessionSearchTaskTest : public ::testing::Test {
     return table_->StartTask(kSessionSearchTaskKind, &params, timeout);
   }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
-    for (int i = 0; i < 200 && !table_->IsTaskComplete(t); ++i) {
-      fixture_.Advance(advanceMs);
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-      if (advanceMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    online_test::RunClockedToEnd(
+        table_, t, {.frames = 200, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   ServiceManagerD24* table_ = nullptr;

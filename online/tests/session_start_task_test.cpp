@@ -27,6 +27,7 @@
 #include "online/tasks/session_end_task.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xmisc.h"
 
@@ -71,10 +72,7 @@ class SessionStartTaskTest : public ::testing::Test {
   SessionStartTask* Task() { return static_cast<SessionStartTask*>(table_->entries.head->value.task); }
   // Updates (and one service poll each) until the task is complete.
   void RunToEnd(const TaskHandle& t, int limit = 80) {
-    for (int i = 0; i < limit && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-    }
+    online_test::RunTaskToEnd(table_, t, {.frames = limit, .messages = true});
   }
   std::vector<uint32_t> Sent() const {
     std::vector<uint32_t> out;
@@ -173,10 +171,7 @@ TEST_F(SessionStartTaskTest, AStartStuckPastTheTimeOutLeavesTheSessionAsItWas) {
   for (int i = 0; i < 8; ++i) table_->UpdateAll();
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 1u);
   fixture_.Advance(2001);
-  for (int i = 0; i < 5000 && !table_->IsTaskComplete(t); ++i) {
-    table_->UpdateAll();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
+  online_test::RunPastTimeOut(table_, t);
   ASSERT_EQ(table_->IsTaskComplete(t), 1u);
   EXPECT_EQ(Task()->GetResultCode(), kTaskResultTimedOut);
   EXPECT_EQ(zorn::xapi::PendingMessageRequestCount(), 0u);

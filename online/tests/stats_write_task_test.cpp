@@ -20,6 +20,7 @@
 #include "online/services/service_manager_d24.h"
 #include "online/tasks/session_requests.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/xmisc.h"
 
 namespace {
@@ -68,12 +69,8 @@ class StatsWriteTaskTest : public ::testing::Test {
     return table_->StartTask(kStatsWriteTaskKind, &p, timeout);
   }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
-    for (int i = 0; i < 300 && !table_->IsTaskComplete(t); ++i) {
-      fixture_.Advance(advanceMs);
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-      if (advanceMs != 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    online_test::RunClockedToEnd(
+        table_, t, {.frames = 300, .messages = true, .clock = &fixture_, .advanceMs = advanceMs});
   }
   uint32_t Outcome(TaskHandle* t) {
     PlainTaskMessage reply(kStatsWriteTaskKind);

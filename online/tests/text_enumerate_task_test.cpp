@@ -16,6 +16,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/kernel_object.h"
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xoverlapped.h"
@@ -50,12 +51,7 @@ class TextEnumerateTaskTest : public ::testing::Test {
     Params(&params, text, target);
     return table_->StartTask(kTextEnumerateTaskKind, &params, 30.0f);
   }
-  void RunToEnd(const TaskHandle& t) {
-    for (int i = 0; i < 100 && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollPendingOperations();
-    }
-  }
+  void RunToEnd(const TaskHandle& t) { online_test::RunTaskToEnd(table_, t, {.operations = true}); }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   ServiceManagerD24* table_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "online/services/service_manager_d1c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "online/tests/task_test_support.h"
 #include "runtime/xapi/xnet.h"
 
@@ -36,10 +37,7 @@ class TitleAddressTaskTest : public ::testing::Test {
   }
   TaskHandle Start() { return table_->StartTask(kTitleAddressTaskKind, &params_, 5.0f); }
   void RunToEnd(const TaskHandle& t, uint32_t advanceMs = 0) {
-    for (int i = 0; i < 20 && !table_->IsTaskComplete(t); ++i) {
-      fixture_.Advance(advanceMs);
-      table_->UpdateAll();
-    }
+    online_test::RunTaskToEnd(table_, t, {.frames = 20, .clock = &fixture_, .advanceMs = advanceMs});
   }
   online_test::OnlineHeapFixture fixture_{2u << 20};
   ServiceManagerD24* table_ = nullptr;

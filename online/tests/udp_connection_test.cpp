@@ -20,6 +20,7 @@
 #include "online/online_data.h"
 #include "online/peer/peer_transport.h"
 #include "online/service_manager_cf4.h"
+#include "online/tests/channel_test_support.h"
 #include "online/tests/online_test_support.h"
 #include "online/transport/channel_send.h"
 #include "online/transport/peer_link.h"
@@ -102,12 +103,7 @@ class RemotePeer : public ChannelConnection {
   // Payloads delivered, in order.
   std::vector<UdpBytes> Payloads() const {
     std::vector<UdpBytes> out;
-    for (size_t at = 0; at + kChannelHeaderBytes <= ring.size();) {
-      const TransportMessageHeader h = ReadChannelHeader(ring.data() + at);
-      out.emplace_back(ring.begin() + long(at + kChannelHeaderBytes),
-                       ring.begin() + long(at + kChannelHeaderBytes + h.payloadLength));
-      at += kChannelHeaderBytes + h.payloadLength;
-    }
+    for (auto& [number, payload] : online_test::RingMessages(ring)) out.push_back(std::move(payload));
     return out;
   }
   uint32_t SendData(const UdpBytes& data) {

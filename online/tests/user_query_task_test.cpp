@@ -18,6 +18,7 @@
 #include "online/service_manager_d0c.h"
 #include "online/services/service_manager_d24.h"
 #include "online/tests/online_test_support.h"
+#include "online/tests/task_run_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xmisc.h"
 
@@ -58,12 +59,9 @@ class UserQueryTaskTest : public ::testing::Test {
     Params(&params, selector, text);
     return table_->StartTask(kUserQueryTaskKind, &params, 30.0f);
   }
+  // A cancel worker gets a millisecond a frame.
   void RunToEnd(const TaskHandle& t) {
-    for (int i = 0; i < 100 && !table_->IsTaskComplete(t); ++i) {
-      table_->UpdateAll();
-      zorn::xapi::PollMessageRequests();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // a cancel worker
-    }
+    online_test::RunTaskToEnd(table_, t, {.messages = true, .pause = std::chrono::milliseconds(1)});
   }
   online_test::OnlineHeapFixture fixture_{4u << 20};
   ServiceManagerD24* table_ = nullptr;

@@ -24,6 +24,7 @@ enum class TestEvent : uint8_t {
   kSetATakesPresses,   // screen set A's first panel goes live to take presses, each time the set opens
   kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
   kLobbyRecordLeft,    // the online lobby shows a player's record gone (ui/frontend/screens/)
+  kRecordChooser,      // the record chooser takes presses, each time it opens (screens/manager/states/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -53,6 +54,7 @@ inline constexpr TestEventName kTestEvents[] = {
      "the lobby shows the other member's record come in"},
     {TestEvent::kLobbyRecordLeft, TestEventKind::kEvent, "lobby_record_left",
      "the online lobby shows a player's record gone"},
+    {TestEvent::kRecordChooser, TestEventKind::kScreen, "record_chooser", "the record chooser takes presses"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

@@ -39,7 +39,7 @@ class ServicesProvider final : public ScreenServicesPort {
 
   SystemFlowController* NewFlowController() override { return NewHeapObject<SystemFlowController>(); }
   void DeleteFlowController(SystemFlowController* controller) override {
-    if (controller != nullptr) DeleteHeapObject(controller, 1);
+    if (controller != nullptr) DualHandlerDeletingDtor(controller, 1);
   }
 };
 

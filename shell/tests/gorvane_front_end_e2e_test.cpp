@@ -264,6 +264,47 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
   EXPECT_EQ(count(LOGLINE_FRONT_END_STEP(23)), 1u);
 }
 
+// The system page's first item saves the game and its second loads it, as
+// the player sees it: the save asks through the request hub, the device
+// selector asks for the device, the save asks before it saves over the game
+// saved at the naming and tells that it saved; the load asks through the
+// selector and the hub, finds the named player's record and tells that it
+// loaded, and the page closes itself and the front end comes back to the
+// mode menu.
+TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
+  Result r = RunScript(scripted_roads::SystemPageFlowsRoad(), dir_ / "hashes.txt", {}, {"--log_level=debug"});
+  EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
+                                          LOGLINE_FRONT_END_STEP(9),
+                                          "system page: opened on item 0, option 1",
+                                          "request hub: kind 2 text 30108 \"SAVE THE GAME?\"",
+                                          "device selector opened",
+                                          "device selector answered",
+                                          "request hub: kind 6 text 30101 ",
+                                          "request hub: kind 2 text 30109 ",
+                                          "request hub: kind 6 text 30105 ",
+                                          "request hub: kind 1 text 30106 \"THE GAME WAS SAVED.\"",
+                                          "system page: the save ended with result 1",
+                                          "system page: move 2: item 1",
+                                          "device selector answered",
+                                          "request hub: kind 2 text 30178 \"LOAD THE SAVED GAME?\"",
+                                          "saved game: player record 0 \"Q1\" is in use",
+                                          "request hub: kind 1 text 30112 \"THE SAVED GAME WAS LOADED.\"",
+                                          "system page: the load ended with result 1",
+                                          "system page: closed with option 1",
+                                          LOGLINE_FRONT_END_STEP(25),
+                                          LOGLINE_FRONT_END_STEP(9)};
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    at = r.log.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
+  }
+  // Neither question was left unanswered: nothing asked whether to go on
+  // without saving.
+  EXPECT_EQ(r.log.find("text 30107 "), std::string::npos) << r.log;
+}
+
 // The screens of the scripted road are drawn: under a private X server with
 // the GPU plug-in, the picture of a frame on each screen (the logos, the
 // notice, the title screen, the new player's shop, the profile menu and

@@ -148,9 +148,13 @@ class LockedShopTest : public process_support::SaveRestartFixture {
 TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItItIsAnnouncedBoughtAndKept) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const int frames[] = {sr::kLockedShopPanelFrame + kSettledFrames,
-                        sr::kLockedDialogPresses[0] + kDialogFrames,
-                        sr::kLockedDialogPresses[1] + kDialogFrames};
+  // The road's frames on the fixed clock: set B's, and the shop's panel and
+  // the dialogs' A's after it.
+  const int setB = road_writer::NewPlayerScreensFrame({});  // no online identity
+  const int panelFrame = setB + sr::kTrunksShopPanelAfter;
+  const int dialogPresses[] = {setB + sr::kLockedDialogPresses[0], setB + sr::kLockedDialogPresses[1]};
+  const int frames[] = {panelFrame + kSettledFrames, dialogPresses[0] + kDialogFrames,
+                        dialogPresses[1] + kDialogFrames};
   const fs::path file = dir_ / "road.txt";
   std::ofstream(file) << sr::LockedShopRoad();
   const RunResult r = process_support::RunGame(ScreenRunOf(
@@ -165,14 +169,14 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 
   // Each locked item's dialog, with its lines in order.
   std::vector<std::string> expected = {
-      fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedShopPanelFrame)};
+      fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)};
   for (int32_t n = 0; n < sd::kSampleLockedItems; ++n) {
     std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
     shown = shown.substr(0, shown.find('\n'));
     for (const std::string& line : RequirementLines(n, levels)) shown += " " + line;
     expected.push_back(fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel,
                                    set_b_data::kRequirementsText, shown));
-    expected.push_back(fmt::format("at frame {}", sr::kLockedDialogPresses[n]));
+    expected.push_back(fmt::format("at frame {}", dialogPresses[n]));
   }
   expected.push_back(LOGLINE_PLAYER_DATA_SAVED);
   ExpectInOrder(r.log, expected);
@@ -265,7 +269,8 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
 TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << "no X server for window tests: " << xvfb.failure();
-  const int shopFrame = sr::kContentShopPanelFrame + kSettledFrames;
+  const int panelFrame = road_writer::NewPlayerScreensFrame(kArrivalFlags) + sr::kTrunksShopPanelAfter;
+  const int shopFrame = panelFrame + kSettledFrames;
   const fs::path file = dir_ / "content_shop.txt";
   std::ofstream(file) << road_writer::AnchoredToWaits(sr::ContentShopRoad(), kArrivalFlags);
   process_support::GameRun run =
@@ -274,9 +279,8 @@ TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
   EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
-  ExpectInOrder(r.log,
-                {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
-                 fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kContentShopPanelFrame)});
+  ExpectInOrder(r.log, {fmt::format("content: the download of {} finished", sd::kSampleArrivingPackage),
+                        fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop))

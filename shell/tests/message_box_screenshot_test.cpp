@@ -25,12 +25,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRunTimeoutSeconds = 600;
-// The box stays open this many frames before the player answers it; the
-// screenshot is taken halfway, the one before it this many frames before it
-// opened.
+// The box stays open this many frames before the player answers it (the
+// answer waits for the box to open); the screenshot taken halfway shows it,
+// the one this many frames before it opened does not.
 constexpr int kBoxOpenFrames = 60;
 constexpr int kFramesBeforeBox = 10;
 constexpr int kCloseAfterAnswer = 20;
+// A picture every few frames through the window the start-up's boxes open
+// in: the run's log tells which frames hold the box and which come before.
+constexpr int kShotEvery = 5;
 
 struct Picture {
   uint32_t width = 0, height = 0;
@@ -79,16 +82,16 @@ class MessageBoxScreenshotTest : public process_support::GameRunFixture {
 TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox) {
   zorn::testing::XvfbSession xvfb;
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
-  const int opened = scripted_roads::kFirstStartQuestionFrame;
-  const int beforeFrame = opened - kFramesBeforeBox;
-  const int openFrame = opened + kBoxOpenFrames / 2;
-  const int answer = opened + kBoxOpenFrames;
   std::string script;
   scripted_roads::AppendTitlePresses(&script);
-  const scripted_roads::ScriptPress presses[] = {{answer, "A"}};
-  scripted_roads::AppendPresses(&script, presses);
-  scripted_roads::AppendClose(&script, answer + kCloseAfterAnswer);
+  scripted_roads::AppendWait(&script, "wait box");
+  const scripted_roads::ScriptPress presses[] = {{kBoxOpenFrames, "A"}};
+  scripted_roads::AppendPressesAfterWait(&script, presses);
+  scripted_roads::AppendCloseAfterWait(&script, kBoxOpenFrames + kCloseAfterAnswer);
   std::ofstream(dir_ / "road.txt") << script;
+  std::string frames;
+  for (int f = scripted_roads::kBoxWindowFirst; f <= scripted_roads::kBoxWindowLast; f += kShotEvery)
+    frames += (frames.empty() ? "" : ",") + std::to_string(f);
 
   const fs::path shots = dir_ / "shots";
   process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / "game.log", kRunTimeoutSeconds);
@@ -97,13 +100,20 @@ TEST_F(MessageBoxScreenshotTest, TheScreenshotOfAFrameWithTheBoxOpenShowsTheBox)
   run.userData = dir_ / "user";
   run.environment = {"XDG_DATA_HOME=" + (dir_ / "xdg").string(),
                      std::string(zorn::xapi::kScreenshotDirVariable) + "=" + shots.string(),
-                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + std::to_string(beforeFrame) +
-                         "," + std::to_string(openFrame)};
+                     std::string(zorn::xapi::kScreenshotFramesVariable) + "=" + frames};
   run.flags = {"--log_level=debug"};
   run.stderrFile = dir_ / "stderr.txt";
   const process_support::RunResult result = process_support::RunGame(run);
   ASSERT_EQ(result.exitCode, 0) << result.stderrText;
   const std::string& log = result.log;
+  // The pictures before the box opened and halfway through its time.
+  const int opened = process_support::FrameOf(log, "message box opened");
+  ASSERT_GE(opened, scripted_roads::kBoxWindowFirst + kFramesBeforeBox) << log;
+  ASSERT_LE(opened + kBoxOpenFrames, scripted_roads::kBoxWindowLast) << log;
+  const int first = scripted_roads::kBoxWindowFirst;
+  const int beforeFrame = first + (opened - kFramesBeforeBox - first) / kShotEvery * kShotEvery;
+  const int openFrame =
+      first + (opened + kBoxOpenFrames / 2 - first + kShotEvery - 1) / kShotEvery * kShotEvery;
 
   auto load = [&](int frame, Picture* p) {
     char file[32];

@@ -473,21 +473,27 @@ inline std::string StanceAnswerRoad() {
 // locked item and A: the requirements dialog, closed with A; the second
 // locked item and its dialog the same; then out of set B and the
 // profile's slot menu's profile menu opened and both left, which saves
-// the player under the default name. kLockedShopPanelFrame is the frame
-// the shop opens on; kLockedDialogPresses the two A's that open dialogs.
+// the player under the default name (from the profile's screens' taking
+// presses, kProfileMenuSavePresses). The shop opens kTrunksShopPanelAfter
+// frames after set B takes presses, and kLockedDialogPresses are the two A's
+// that open dialogs (both from there).
 inline constexpr ScriptPress kLockedShopPresses[] = {
-    {1500, "B"},    {1600, "A"},                                // the trunks' shop
-    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "A"},   // the first locked item's dialog
-    {2000, "DOWN"}, {2050, "A"},    {2150, "A"},                // the second's
-    {2250, "B"},    {2350, "B"},    {2450, "B"},                // out of set B
-    {2650, "UP"},   {2700, "A"},    {2800, "B"}, {2900, "B"}};  // saved
-inline constexpr int kLockedShopPanelFrame = 1618;
-inline constexpr int kLockedDialogPresses[] = {1800, 2050};
+    {193, "B"},    {293, "A"},                             // the trunks' shop
+    {393, "DOWN"}, {443, "DOWN"}, {493, "A"}, {593, "A"},  // the first locked item's dialog
+    {693, "DOWN"}, {743, "A"},    {843, "A"},              // the second's
+    {943, "B"},    {1043, "B"},   {1143, "B"}};            // out of set B
+// The profile's screens' profile menu opened and both left, which saves.
+inline constexpr ScriptPress kProfileMenuSavePresses[] = {{77, "UP"}, {127, "A"}, {227, "B"}, {327, "B"}};
+inline constexpr int kTrunksShopPanelAfter = 311;
+inline constexpr int kLockedDialogPresses[] = {kLockedShopPresses[4].frame, kLockedShopPresses[7].frame};
 inline std::string LockedShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kLockedShopPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kLockedShopPresses);
+  AppendWait(&script, kSetAWait);
+  AppendPressesAfterWait(&script, kProfileMenuSavePresses);
   AppendWait(&script, kModeMenuWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
@@ -497,65 +503,66 @@ inline std::string LockedShopRoad() {
 // the first locked item needs (the sample's roads earn no levels: its
 // test gives the save the level): the load's box, then the front end's
 // notice of the newly unlocked item closed with A; the mode menu's records
-// row, the record chooser's last row (the player's own screens of set B),
-// its entry menu's shops and the trunks' shop (opening at
-// kLockedBuyShopPanelFrame), the cursor down to the item, bought (LEFT,
-// A) and the equip question answered no; out of set B, which saves the
-// purchase, the record's profile (its first action; the presses from here
-// on move by kSetBExitSaveFrames), the trunks' place's list, the item picked
-// and equipped; back to the slot menu, its profile menu opened and both
-// left, which saves the changed profile.
+// row (from the menu's taking presses), the record chooser's last row (the
+// player's own screens of set B, as on the match-and-shop road), its entry
+// menu's shops and the trunks' shop (opening at kLockedBuyShopPanelFrame on
+// the fixed clock), the cursor down to the item, bought (LEFT, A) and the
+// equip question answered no, from set B's taking presses; out of set B,
+// which saves the purchase, to the chooser: the record's profile (its first
+// action, each A as the chooser opens), the trunks' place's list, the item
+// picked and equipped, from the profile's screens' taking presses; back to
+// the slot menu, its profile menu opened and both left, which saves the
+// changed profile, and the close once the chooser takes presses again.
+inline constexpr ScriptPress kLockedBuyNoticePress[] = {{1150, "A"}};
+inline constexpr ScriptPress kLockedBuyChooserPresses[] = {{298, "DOWN"}, {348, "A"}};
 inline constexpr ScriptPress kLockedBuyPresses[] = {
-    {1150, "A"},                  // the notice
-    {1500, "DOWN"}, {1550, "A"},  // the record chooser
-    {1850, "DOWN"}, {1900, "DOWN"}, {1950, "DOWN"}, {2000, "DOWN"}, {2050, "DOWN"},
-    {2100, "DOWN"}, {2150, "DOWN"}, {2200, "A"},                                  // its last row: set B
-    {2500, "A"},    {2600, "A"},    {2750, "A"},                                  // the trunks' shop
-    {2850, "DOWN"}, {2900, "DOWN"}, {2950, "A"},    {3050, "LEFT"}, {3100, "A"},  // bought
-    {3200, "A"},                                                                  // not equipped
-    {3300, "B"},    {3400, "B"},    {3500, "B"},    {3600, "B"}};                 // out of set B, saved
-// After set B's save (kSetBExitSaveFrames later than without it).
+    {226, "A"},    {326, "A"},    {476, "A"},                              // the trunks' shop
+    {576, "DOWN"}, {626, "DOWN"}, {676, "A"},  {776, "LEFT"}, {826, "A"},  // bought
+    {926, "A"},                                                            // not equipped
+    {1026, "B"},   {1126, "B"},   {1226, "B"}, {1326, "B"}};               // out of set B, saved
 inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
-    {3970, "A"}, {4270, "A"},                                                          // the profile
-    {4600, "A"}, {4768, "A"}, {4918, "DOWN"}, {4968, "A"},                             // equipped
-    {5068, "B"}, {5168, "B"}, {5300, "UP"},   {5350, "A"}, {5450, "B"}, {5550, "B"}};  // saved
+    {256, "A"}, {424, "A"}, {574, "DOWN"}, {624, "A"},                              // equipped
+    {724, "B"}, {824, "B"}, {956, "UP"},   {1006, "A"}, {1106, "B"}, {1206, "B"}};  // saved
 inline constexpr int kLockedBuyShopPanelFrame = 2768;
-// After the save and the mode menu's return (which has come before since
-// the road's box, so the road waits for nothing there).
-inline constexpr int kLockedBuyCloseFrame = 5550 + kSetBExitSaveFrames + kSavedAndBackFrames;
+inline constexpr int kLockedBuyCloseAfter = 193;
 inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
-  AppendPresses(&script, kLockedBuyPresses);
-  AppendPresses(&script, kLockedBuyProfilePresses, kSetBExitSaveFrames);
-  AppendClose(&script, kLockedBuyCloseFrame);
+  AppendPresses(&script, kLockedBuyNoticePress);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kLockedBuyChooserPresses);
+  AppendWait(&script, kRecordChooserWait);
+  AppendPressesAfterWait(&script, kChooserLastRowPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kLockedBuyPresses);
+  AppendChooserProfile(&script, kChooserRecordAfterSetB, kLockedBuyProfilePresses);
+  AppendWait(&script, kRecordChooserWait);
+  AppendCloseAfterWait(&script, kLockedBuyCloseAfter);
   return script;
 }
 
 // Downloaded content unlocking an item: the content arrival's start-up,
 // whose arriving package makes the trunks' shop's first locked item
 // available and lists the second; from the starting set's shop to the
-// trunks' shop (kContentShopPanelFrame; the presses shifted by
-// kContentArrivalShift), the first locked item offered and
+// trunks' shop (from set B's taking presses, which comes later than on the
+// other start-ups; the shop opens kTrunksShopPanelAfter frames after it),
+// the first locked item offered and
 // bought (LEFT, A), the equip question answered no; the second's
 // requirements dialog, closed; out of set B, which saves the purchase, and
 // the road closes once the profile's screens after it take presses.
 inline constexpr ScriptPress kContentShopPresses[] = {
-    {1500, "B"},    {1600, "A"},                                               // the trunks' shop
-    {1700, "DOWN"}, {1750, "DOWN"}, {1800, "A"}, {1900, "LEFT"}, {1950, "A"},  // bought
-    {2050, "A"},                                                               // not equipped
-    {2150, "DOWN"}, {2200, "A"},    {2300, "A"},                               // the second's dialog
-    {2400, "B"},    {2500, "B"},    {2600, "B"}};                              // out of set B, saved
-// The arrival's start-up answers its boxes this much later than the
-// start-up without an online identity, whose frames the presses keep.
-inline constexpr int kContentArrivalShift = 318;
-inline constexpr int kContentShopPanelFrame = kLockedShopPanelFrame + kContentArrivalShift;
+    {193, "B"},    {293, "A"},                                            // the trunks' shop
+    {393, "DOWN"}, {443, "DOWN"}, {493, "A"}, {593, "LEFT"}, {643, "A"},  // bought
+    {743, "A"},                                                           // not equipped
+    {843, "DOWN"}, {893, "A"},    {993, "A"},                             // the second's dialog
+    {1093, "B"},   {1193, "B"},   {1293, "B"}};                           // out of set B, saved
 inline std::string ContentShopRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kContentShopPresses, kContentArrivalShift);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kContentShopPresses);
   AppendWait(&script, kSetAWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedSetA);
   return script;
@@ -662,16 +669,18 @@ inline std::string ChainPunchRoad() {
 // entry menu, out of set B, and the profile menu opened and left, which
 // saves the player under the default name (with the moves' unlock flags).
 inline constexpr ScriptPress kSecondCataloguePresses[] = {
-    {1500, "B"},    {1600, "DOWN"}, {1620, "DOWN"}, {1640, "DOWN"},
-    {1660, "DOWN"}, {1680, "DOWN"}, {1700, "DOWN"}, {1800, "A"},   // the catalogue page
-    {1900, "DOWN"}, {1950, "A"},                                   // its second row's shop
-    {2250, "B"},    {2450, "B"},    {2650, "B"},    {2850, "B"},   // out of set B
-    {3050, "UP"},   {3100, "A"},    {3200, "B"},    {3300, "B"}};  // saved
+    {104, "B"},    {204, "DOWN"}, {224, "DOWN"}, {244, "DOWN"},
+    {264, "DOWN"}, {284, "DOWN"}, {304, "DOWN"}, {404, "A"},    // the catalogue page
+    {504, "DOWN"}, {554, "A"},                                  // its second row's shop
+    {854, "B"},    {1054, "B"},   {1254, "B"},   {1454, "B"}};  // out of set B
 inline std::string SecondCatalogueRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kSecondCataloguePresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSecondCataloguePresses);
+  AppendWait(&script, kSetAWait);
+  AppendPressesAfterWait(&script, kProfileMenuSavePresses);
   AppendWait(&script, kModeMenuWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
@@ -680,7 +689,7 @@ inline std::string SecondCatalogueRoad() {
 // level (no sample road earns it): the load's box, then the front end's
 // notice of the newly unlocked move closed with A where the locked goods'
 // notice is.
-inline constexpr int kCatalogueMoveNoticePress = kLockedBuyPresses[0].frame;
+inline constexpr int kCatalogueMoveNoticePress = kLockedBuyNoticePress[0].frame;
 inline constexpr int kCatalogueMoveNoticeCloseFrame = kCatalogueMoveNoticePress + 300;
 inline std::string CatalogueMoveNoticeRoad() {
   std::string script;

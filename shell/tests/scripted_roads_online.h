@@ -702,6 +702,52 @@ inline std::string SystemPageRoad() {
   return script;
 }
 
+// The system page's two flows. The road opens the page as SystemPageRoad
+// does. A on its first item stores the options and saves: the save's
+// question comes through the request hub (LEFT lights YES, A), the device
+// selector asks for the device (A takes the one offered), and the question
+// whether to save over the saved game comes through the hub (LEFT, A); the
+// save's notices and its "saved" message close by themselves. DOWN and A on
+// its second item then load: the selector again (A) and the load's
+// question through the hub (LEFT, A); the loaded options are applied, the
+// fighters reset and the page closes by itself, and the front end builds
+// its menus anew up to the mode menu. Frames after the mode menu's wait.
+inline constexpr int kSystemFlowsPageA = kSystemPagePageFrame - kSystemPageFirstPress + 75;  // the page
+inline constexpr int kSystemFlowsSave = kSystemFlowsPageA + kSystemPageOpen;  // A on the first item
+inline constexpr int kSystemFlowsOverwrite = kSystemFlowsSave + 315;          // the overwrite question is up
+inline constexpr int kSystemFlowsLoad = kSystemFlowsSave + 925;  // the save is done: A on the second item
+inline constexpr int kSystemFlowsLoadAsked = kSystemFlowsLoad + 130;  // the load's question is up
+inline constexpr ScriptPress kSystemFlowsPresses[] = {
+    {75, "DOWN"},
+    {125, "DOWN"},
+    {175, "DOWN"},
+    {225, "DOWN"},
+    {275, "DOWN"},  // the settings row
+    {375, "A"},
+    {675, "DOWN"},
+    {725, "DOWN"},
+    {775, "DOWN"},  // the system page
+    {kSystemFlowsPageA, "A"},
+    {kSystemFlowsSave, "A"},             // the first item: the save's question
+    {kSystemFlowsSave + 60, "LEFT"},     // YES lit
+    {kSystemFlowsSave + 100, "A"},       // the selector opens
+    {kSystemFlowsSave + 175, "A"},       // the device taken
+    {kSystemFlowsOverwrite, "LEFT"},     // YES lit
+    {kSystemFlowsOverwrite + 40, "A"},   // saved over
+    {kSystemFlowsLoad - 50, "DOWN"},     // the second item
+    {kSystemFlowsLoad, "A"},             // the selector opens
+    {kSystemFlowsLoad + 80, "A"},        // the device taken: the load's question
+    {kSystemFlowsLoadAsked, "LEFT"},     // YES lit
+    {kSystemFlowsLoadAsked + 40, "A"}};  // loaded
+inline std::string SystemPageFlowsRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendWait(&script, "wait screen mode_menu");
+  AppendPressesAfterWait(&script, kSystemFlowsPresses);
+  AppendWait(&script, "wait screen mode_menu");
+  AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
+  return script;
+}
+
 // The mode menu's first row, the category menu's records list (its seventh
 // row): the two-player record screen, where the player takes a fighter and
 // the player's guest the other; A every kMatchPressEvery frames confirms

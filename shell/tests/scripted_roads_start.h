@@ -65,8 +65,7 @@ inline void AppendTitlePresses(std::string* script) {
 // at the title (kEarlyStartQuestionFrame on those that press it from the
 // start), the second box kCreatedBoxAfterAnswer frames after the answer:
 // the frames the roads that answer them by frame (a game started again
-// plays its script anew), the test that takes pictures of the box and the
-// benchmarks still count on.
+// plays its script anew) and the benchmarks still count on.
 inline constexpr int kFirstStartQuestionFrame = 1055;
 inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
@@ -259,17 +258,18 @@ inline std::string SetBExitSaveScript() {
   return script;
 }
 // The restart on that save: the saved game's box, then from the new
-// player's screens (the record is not named yet) into the gloves' shop,
-// where A asks about its free item again; closed at kSetBRestartCloseFrame.
-inline constexpr ScriptPress kSetBRestartShopPresses[] = {
-    {1500, "B"}, {1600, "DOWN"}, {1650, "A"}, {1750, "A"}};
-inline constexpr int kSetBRestartCloseFrame = 1900;
+// player's screens' taking presses (the record is not named yet) into the
+// gloves' shop, where A asks about its free item again; closed
+// kSetBRestartCloseAfter frames after the screens opened.
+inline constexpr ScriptPress kSetBRestartShopPresses[] = {{378, "B"}, {478, "DOWN"}, {528, "A"}, {628, "A"}};
+inline constexpr int kSetBRestartCloseAfter = 778;
 inline std::string SetBRestartShopScript() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
-  AppendPresses(&script, kSetBRestartShopPresses);
-  AppendClose(&script, kSetBRestartCloseFrame);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSetBRestartShopPresses);
+  AppendCloseAfterWait(&script, kSetBRestartCloseAfter);
   return script;
 }
 
@@ -543,89 +543,145 @@ inline std::string QuestionsRoad() {
   return script;
 }
 
-// Set B left to the record chooser after a purchase saves the player's data
-// first: its notices hold the chooser back this many frames.
-inline constexpr int kSetBExitSaveFrames = 518;
+// The record chooser taking presses, each time it opens, and a fight's
+// start: the roads that go through the chooser count their presses from
+// there (so the save that set B makes as it leaves to it moves none of
+// them), and a match started again from the mode menu counts from its
+// fight.
+inline constexpr char kRecordChooserWait[] = "wait screen record_chooser";
+inline constexpr char kFightWait[] = "wait fight";
+
+// One press of `button`, `after` frames after the end of the wait `wait`
+// (which comes first).
+inline void AppendPressAfter(std::string* script, const char* wait, int after, const char* button) {
+  AppendWait(script, wait);
+  const ScriptPress press[] = {{after, button}};
+  AppendPressesAfterWait(script, press);
+}
+// The entries of a script by frame (`byFrame`) counted from the end of the
+// script's last wait: the frame `zero` of `byFrame` is the wait's end.
+inline std::string CountedFromWait(const std::string& byFrame, int zero) {
+  std::string out;
+  for (size_t at = 0; at < byFrame.size();) {
+    const size_t end = byFrame.find('\n', at);
+    const std::string line = byFrame.substr(at, end - at);
+    at = end + 1;
+    out += "+" + std::to_string(std::stoi(line) - zero) + line.substr(line.find(' ')) + "\n";
+  }
+  return out;
+}
 
 // After the won match (the trading-blows road's presses): the mode menu's
-// records row; the record chooser's last row (the named player's own
-// screens of set B) opens the entry menu; its shop row, the gloves' shop,
-// the dearer item bought with the match's reward (the equip question
-// answered no); out of set B, which saves the purchase, to the chooser
-// (the presses after it, kMatchShopProfilePresses, move by
-// kSetBExitSaveFrames), the named record's first
-// action (its profile), whose fighter's place's list equips the bought item
-// (a changed profile is saved when the profile is left); the profile menu
-// opened and both left, which saves; B back to the mode menu.
+// records row (by frame); the record chooser's last row (the named player's
+// own screens of set B, from the chooser's taking presses) opens the entry
+// menu; its shop row, the gloves' shop, the dearer item bought with the
+// match's reward (the equip question answered no), from set B's taking
+// presses; out of set B, which saves the purchase, to the chooser: the named
+// record, then its first action (its profile), each as the chooser opens;
+// the profile's fighter's place's list equips the bought item (a changed
+// profile is saved when the profile is left), from the profile's screens'
+// taking presses (kMatchShopProfilePresses); the profile menu opened and
+// both left, which saves; B on the chooser back to the mode menu, and the
+// close a while after the menu takes presses.
+inline constexpr ScriptPress kMatchShopChooserPresses[] = {{12800, "DOWN"}, {12850, "A"}};
+inline constexpr ScriptPress kChooserLastRowPresses[] = {{266, "DOWN"}, {316, "DOWN"}, {366, "DOWN"},
+                                                         {416, "DOWN"}, {466, "DOWN"}, {516, "DOWN"},
+                                                         {566, "DOWN"}, {616, "A"}};
 inline constexpr ScriptPress kMatchShopPresses[] = {
-    {12800, "DOWN"}, {12850, "A"},  // the record chooser
-    {13150, "DOWN"}, {13200, "DOWN"}, {13250, "DOWN"}, {13300, "DOWN"}, {13350, "DOWN"},
-    {13400, "DOWN"}, {13450, "DOWN"}, {13500, "A"},                                    // its last row: set B
-    {13800, "A"},    {13900, "A"},    {14000, "DOWN"}, {14050, "A"},                   // the gloves' shop
-    {14150, "DOWN"}, {14200, "A"},    {14250, "LEFT"}, {14300, "A"},    {14400, "A"},  // bought, not equipped
-    {14500, "B"},    {14600, "B"},    {14700, "B"},    {14800, "B"}};                  // out of set B, saved
-// After set B's save (kSetBExitSaveFrames later than without it).
+    {258, "A"},    {358, "A"},  {458, "DOWN"}, {508, "A"},              // the gloves' shop
+    {608, "DOWN"}, {658, "A"},  {708, "LEFT"}, {758, "A"}, {858, "A"},  // bought, not equipped
+    {958, "B"},    {1058, "B"}, {1158, "B"},   {1258, "B"}};            // out of set B, saved
+// The chooser's A on the record it shows as it opens after set B, and on the
+// record's first action (the profile) as it opens again on the actions.
+inline constexpr int kChooserRecordAfterSetB = 282;
+inline constexpr int kChooserActionAfter = 269;
 inline constexpr ScriptPress kMatchShopProfilePresses[] = {
-    {15170, "A"},    {15470, "A"},  // the named record's profile
-    {15750, "DOWN"}, {15800, "A"}, {15968, "A"},  {16118, "DOWN"}, {16168, "A"},  // equipped
-    {16268, "B"},    {16368, "B"}, {16500, "UP"}, {16550, "UP"},   {16600, "A"},
-    {16700, "B"},    {16800, "B"},  // saved
-    {17700, "B"}};                  // the mode menu
-inline constexpr int kMatchShopCloseFrame = 18200 + kSetBExitSaveFrames + kBreakChoiceRoadShift;
-inline std::string MatchShopScript() {
+    {238, "DOWN"}, {288, "A"}, {456, "A"},  {606, "DOWN"}, {656, "A"},  // equipped
+    {756, "B"},    {856, "B"}, {988, "UP"}, {1038, "UP"},  {1088, "A"}, {1188, "B"}, {1288, "B"}};  // saved
+inline constexpr int kMatchShopModeMenuBackAfter = 263;
+inline constexpr int kMatchShopCloseAfter = 466;
+// The chooser's record (`recordAfter` frames after the chooser opens) and
+// its profile action taken, then `profile` from the profile's screens'
+// taking presses.
+template <size_t N>
+void AppendChooserProfile(std::string* script, int recordAfter, const ScriptPress (&profile)[N]) {
+  AppendPressAfter(script, kRecordChooserWait, recordAfter, "A");
+  AppendPressAfter(script, kRecordChooserWait, kChooserActionAfter, "A");
+  AppendWait(script, kSetAWait);
+  AppendPressesAfterWait(script, profile);
+}
+// The match-and-shop road until the mode menu takes presses again after the
+// chooser (no close).
+inline std::string MatchShopModeMenuRoad() {
   std::string script = WholeMatchWithBlowsScript();
   script.erase(script.rfind(std::to_string(kWholeMatchCloseFrame) + " close\n"));
-  AppendPresses(&script, kMatchShopPresses, kBreakChoiceRoadShift);
-  AppendPresses(&script, kMatchShopProfilePresses, kBreakChoiceRoadShift + kSetBExitSaveFrames);
-  AppendClose(&script, kMatchShopCloseFrame);
+  AppendPresses(&script, kMatchShopChooserPresses, kBreakChoiceRoadShift);
+  AppendWait(&script, kRecordChooserWait);
+  AppendPressesAfterWait(&script, kChooserLastRowPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kMatchShopPresses);
+  AppendChooserProfile(&script, kChooserRecordAfterSetB, kMatchShopProfilePresses);
+  AppendPressAfter(&script, kRecordChooserWait, kMatchShopModeMenuBackAfter, "B");
+  AppendWait(&script, kModeMenuWait);
+  return script;
+}
+inline std::string MatchShopScript() {
+  std::string script = MatchShopModeMenuRoad();
+  AppendCloseAfterWait(&script, kMatchShopCloseAfter);
   return script;
 }
 
 // The levels a match gives the worn items: the match-and-shop road (the
 // dearer gloves, which have a price, bought with the first match's reward,
 // worn in the fighter's place and saved), then the trading-blows match
-// again from the mode menu (its first row again), kLevelRoadShift later
-// than the first; the
-// settlement's growth raises the levels of the places the player wears
-// items in. Then the mode menu's records row, the record chooser's first
-// record and its first action (the profile's screens), the fighter's
-// place's list, its item's owned item menu and its level row (the level
-// dialog, panel kind 10): one page of the amount forward and the money row,
-// whose question is answered yes; out to the slot menu, the profile menu
-// opened and both left, which saves.
-inline constexpr int kLevelRoadShift = 14880 + kSetBExitSaveFrames;
-// The road closes after the save (its last press) and the mode menu's
-// return; it waits for nothing there, as the mode menu has come before on
-// the road since its last wait.
-inline constexpr int kSavedAndBackFrames = 830;
+// again from the mode menu (its first row again: UP, then the match's
+// presses, from the menu's taking presses; the blows, the walk back and the
+// match's A presses from the fight's start); the settlement's growth raises
+// the levels of the places the player wears items in. Then the mode menu's
+// records row, the record chooser's first record and its first action (the
+// profile's screens), the fighter's place's list, its item's owned item
+// menu and its level row (the level dialog, panel kind 10): one page of the
+// amount forward and the money row, whose question is answered yes; out to
+// the slot menu, the profile menu opened and both left, which saves, and
+// back to the chooser.
+inline constexpr int kSecondMatchUpAfter = 136;
+inline constexpr int kSecondMatchFirstAfter = 236;  // kMatchPresses[0], the others as far apart
+inline constexpr int kSecondMatchBlowsAfter = 69;   // the first blow after the fight's start
+// The mode menu's records row after the second match, and the chooser's
+// first record as it opens from there.
+inline constexpr ScriptPress kChooserAfterMatchPresses[] = {{303, "DOWN"}, {353, "A"}};
+inline constexpr int kChooserRecordAfterMenu = 276;
 inline constexpr ScriptPress kLevelPurchasePresses[] = {
-    {13040, "DOWN"},  {13090, "A"},                                                     // the record chooser
-    {13400, "A"},     {13700, "A"},                                                     // record 0's profile
-    {13980, "DOWN"},  {14030, "A"},                                                     // the fighter's place
-    {14150, "A"},     {14250, "DOWN"}, {14300, "DOWN"}, {14350, "A"},                   // its level dialog
-    {14450, "RIGHT"}, {14500, "DOWN"}, {14550, "A"},    {14650, "LEFT"}, {14700, "A"},  // bought
-    {14850, "B"},     {14950, "B"},    {15050, "B"},                                    // the slot menu
-    {15200, "UP"},    {15250, "A"},    {15350, "B"},    {15450, "B"}};                  // saved
+    {238, "DOWN"},  {288, "A"},                                               // the fighter's place
+    {408, "A"},     {508, "DOWN"}, {558, "DOWN"}, {608, "A"},                 // its level dialog
+    {708, "RIGHT"}, {758, "DOWN"}, {808, "A"},    {908, "LEFT"}, {958, "A"},  // bought
+    {1108, "B"},    {1208, "B"},   {1308, "B"},                               // the slot menu
+    {1458, "UP"},   {1508, "A"},   {1608, "B"},   {1708, "B"}};               // saved
+// The close after the save, once the chooser it leads back to takes presses.
+inline constexpr int kLevelPurchaseCloseAfter = 193;
 
 // The match-and-shop road and the second match, back on the mode menu (no
 // close).
-inline constexpr int kLevelPurchaseCloseFrame = 15450 + kLevelRoadShift + kSavedAndBackFrames;
 inline std::string SecondLevelMatchRoad() {
-  std::string script = MatchShopScript();
-  script.erase(script.rfind(std::to_string(kMatchShopCloseFrame) + " close\n"));
+  std::string script = MatchShopModeMenuRoad();
   // The mode menu kept the records row: up to the match's row first.
-  const ScriptPress up[] = {{kMatchPresses[0].frame - 100, "UP"}};
-  AppendPresses(&script, up, kLevelRoadShift);
-  AppendPresses(&script, kMatchPresses, kLevelRoadShift);
-  AppendBlowsAndWalkBack(&script, kLevelRoadShift);
-  AppendRepeatedA(&script, kBlowsResume + kLevelRoadShift, kWholeMatchLastPress + kLevelRoadShift,
-                  kMatchPressEvery);
+  const ScriptPress up[] = {{kSecondMatchUpAfter, "UP"}};
+  AppendPressesAfterWait(&script, up);
+  AppendPressesAfterWait(&script, kMatchPresses, kMatchPresses[0].frame - kSecondMatchFirstAfter);
+  AppendWait(&script, kFightWait);
+  std::string match;
+  AppendBlowsAndWalkBack(&match);
+  AppendRepeatedA(&match, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
+  script += CountedFromWait(match, kBlowsFirst - kSecondMatchBlowsAfter);
+  AppendWait(&script, kModeMenuWait);
   return script;
 }
 inline std::string LevelPurchaseScript() {
   std::string script = SecondLevelMatchRoad();
-  AppendPresses(&script, kLevelPurchasePresses, kLevelRoadShift);
-  AppendClose(&script, kLevelPurchaseCloseFrame);
+  AppendPressesAfterWait(&script, kChooserAfterMatchPresses);
+  AppendChooserProfile(&script, kChooserRecordAfterMenu, kLevelPurchasePresses);
+  AppendWait(&script, kRecordChooserWait);
+  AppendCloseAfterWait(&script, kLevelPurchaseCloseAfter);
   return script;
 }
 
@@ -634,23 +690,25 @@ inline std::string LevelPurchaseScript() {
 // second match's end (its growth raised the worn gloves' level; the two
 // matches' rewards, less the gloves' price, are the pool), then the mode
 // menu's records row, the record chooser's first record; DOWN to RESTORE
-// and A: its choice opens ("HOW?"), A takes its first option (pay from the
-// pool), whose question LEFT and A answer yes; the levels come down and
-// the pool pays for them. B twice: back to the record list and the mode
-// menu; closed kRestoreCloseFrames later.
+// and A (from the chooser's opening on the record's actions): its choice
+// opens ("HOW?"), A takes its first option (pay from the pool), whose
+// question LEFT and A answer yes; the levels come down and the pool pays
+// for them. B twice: back to the record list and the mode menu; closed
+// kRestoreCloseAfter frames after the menu takes presses.
 inline constexpr ScriptPress kRestorePresses[] = {
-    {13040, "DOWN"}, {13090, "A"},   // the record chooser
-    {13400, "A"},                    // record 0's actions
-    {13700, "DOWN"}, {13750, "A"},   // RESTORE: its choice
-    {13950, "A"},                    // the first option: pay from the pool
-    {14150, "LEFT"}, {14200, "A"},   // yes
-    {14500, "B"},    {14700, "B"}};  // the record list, the mode menu
-inline constexpr int kRestoreCloseFrames = 300;
-inline constexpr int kRestoreCloseFrame = 14700 + kLevelRoadShift + kRestoreCloseFrames;
+    {269, "DOWN"}, {319, "A"},    // RESTORE: its choice
+    {519, "A"},                   // the first option: pay from the pool
+    {719, "LEFT"}, {769, "A"},    // yes
+    {1069, "B"},   {1269, "B"}};  // the record list, the mode menu
+inline constexpr int kRestoreCloseAfter = 266;
 inline std::string RestoreScript() {
   std::string script = SecondLevelMatchRoad();
-  AppendPresses(&script, kRestorePresses, kLevelRoadShift);
-  AppendClose(&script, kRestoreCloseFrame);
+  AppendPressesAfterWait(&script, kChooserAfterMatchPresses);
+  AppendPressAfter(&script, kRecordChooserWait, kChooserRecordAfterMenu, "A");
+  AppendWait(&script, kRecordChooserWait);
+  AppendPressesAfterWait(&script, kRestorePresses);
+  AppendWait(&script, kModeMenuWait);
+  AppendCloseAfterWait(&script, kRestoreCloseAfter);
   return script;
 }
 

@@ -26,9 +26,11 @@ namespace {
 // and where the mode menu takes presses again after the whole match
 // (scripted_roads::WholeMatchScript, the introduction pressed) and after the
 // whole match with blows (scripted_roads::WholeMatchWithBlowsScript,
-// unpressed), and where the new player's screens take presses after the
+// unpressed), where the new player's screens take presses after the
 // boxes and again after the starting set's purchase
-// (scripted_roads::BoughtSetOpenRoad) (-1: not timed with these flags), on
+// (scripted_roads::BoughtSetOpenRoad), and where the fight of the match the
+// mode menu starts again after the whole match begins
+// (scripted_roads::TwoMatchesScript) (-1: not timed with these flags), on
 // the fixed clock.
 struct StartUpFrames {
   int titleWaits;
@@ -40,10 +42,11 @@ struct StartUpFrames {
   int blowsMatchModeMenu;
   int newPlayerScreens;
   int newPlayerScreensAgain;
+  int secondMatchFightBegun;
 };
-constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777, 1307, 1812};
-constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, -1, -1};
-constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, -1, -1};
+constexpr StartUpFrames kStartUp = {690, 1241, 3255, 4371, 4298, 12697, 12777, 1307, 1812, 14058};
+constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};
+constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, 1625, -1, -1};
 
 StartUpFrames StartUpOf(const std::string& flags) {
   if (flags.find("--content_arrival_scan=") != std::string::npos) return kArrivalStartUp;
@@ -71,11 +74,12 @@ size_t ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
   return named.size();
 }
 
-// The entries of the match's A presses through its introduction, those
-// before `fightBegun`.
-std::string PressedIntro(int fightBegun) {
+// The entries of the match's A presses through its introduction (`shift`
+// frames later), those before `fightBegun`.
+std::string PressedIntro(int fightBegun, int shift = 0) {
   std::string presses;
-  for (int f = scripted_roads::kMatchFirstPress; f < fightBegun; f += scripted_roads::kMatchPressEvery)
+  for (int f = scripted_roads::kMatchFirstPress + shift; f < fightBegun;
+       f += scripted_roads::kMatchPressEvery)
     presses += std::to_string(f) + " 0 A\n" + std::to_string(f + scripted_roads::kPressHoldFrames) + " 0\n";
   std::string before;
   for (size_t at = 0; at < presses.size();) {
@@ -137,6 +141,31 @@ WaitAnchor ModeMenuAgainAt(const std::string& script, const WaitAnchor& fight, c
   return {match.size(), menu};
 }
 
+// Where a road that plays the whole match with its introduction pressed and
+// then, from the mode menu it comes back to, the same match again
+// (scripted_roads::TwoMatchesScript) waits for that second match's fight,
+// and the frame it begins on: before its first entry once the fight has
+// begun, when the entries after the menu's wait are the match's presses
+// and its A presses through the introduction, shifted by
+// scripted_roads::kSecondMatchShift, and one comes once the fight has begun.
+// {npos, -1} otherwise.
+WaitAnchor SecondFightWaitAt(const std::string& script, const WaitAnchor& menuAgain,
+                             const StartUpFrames& frames) {
+  if (menuAgain.at == std::string::npos || menuAgain.frame != frames.wholeMatchModeMenu ||
+      frames.secondMatchFightBegun < 0)
+    return {};
+  const int begun = frames.secondMatchFightBegun;
+  std::string match;
+  AppendPresses(&match, scripted_roads::kMatchPresses, scripted_roads::kSecondMatchShift);
+  match += PressedIntro(begun, scripted_roads::kSecondMatchShift);
+  if (script.compare(menuAgain.at, match.size(), match) != 0) return {};
+  const size_t at = menuAgain.at + match.size();
+  if (at >= script.size()) return {};
+  const std::string next = script.substr(at, script.find('\n', at) - at);
+  if (!Numbered(next) || std::stoi(next) < begun) return {};
+  return {at, begun};
+}
+
 }  // namespace
 
 std::string AnchoredToWaits(const std::string& script, const std::string& flags) {
@@ -158,6 +187,7 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
   const size_t modeMenuAt = ModeMenuWaitAt(script, frames);
   const WaitAnchor fight = FightWaitAt(script, modeMenuAt, frames);
   const WaitAnchor menuAgain = ModeMenuAgainAt(script, fight, frames);
+  const WaitAnchor secondFight = SecondFightWaitAt(script, menuAgain, frames);
   size_t at = title.size();
   while (at < script.size()) {
     if (at == modeMenuAt) {
@@ -171,6 +201,10 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
     if (at == menuAgain.at) {
       out += std::string(kModeMenuWait) + "\n";
       from = menuAgain.frame;
+    }
+    if (at == secondFight.at) {
+      out += std::string(kFightWait) + "\n";
+      from = secondFight.frame;
     }
     size_t end = script.find('\n', at);
     if (end == std::string::npos) end = script.size();
@@ -238,6 +272,9 @@ std::string FixedClockOf(const std::string& script, const std::string& flags,
                  ? frames.wholeMatchModeMenu
              : waits == 6 && line == kModeMenuWait && from == frames.namedFightBegun
                  ? frames.blowsMatchModeMenu
+             // The second match's fight after that menu.
+             : waits == 7 && line == kFightWait && from == frames.wholeMatchModeMenu
+                 ? frames.secondMatchFightBegun
                  : -1;
       sinceModeMenu = 0;
       if (ends != nullptr && from >= 0) ends->emplace_back(number, from);
@@ -265,5 +302,7 @@ std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, c
 }
 
 int StartUpBoxesAnswered(const std::string& flags) { return StartUpOf(flags).boxesAnswered; }
+
+int NewPlayerScreensFrame(const std::string& flags) { return StartUpOf(flags).newPlayerScreens; }
 
 }  // namespace road_writer

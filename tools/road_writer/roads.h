@@ -48,7 +48,9 @@ std::vector<RoadPair> AllRoadPairs();
 // starts the match there (scripted_roads::kMatchPresses) waits for its fight
 // to begin and counts its entries from then on from the fight, and one that
 // plays a whole match to its end and goes on waits for the mode menu the
-// front end comes back to and counts the rest from there. Any other
+// front end comes back to and counts the rest from there; a road that
+// starts the same match again there waits for that match's fight too and
+// counts the rest from it. Any other
 // script is left as it is. `flags`
 // are the road's: with an online identity the sign-in is read first, and a
 // content scan at start-up reads the arriving packages too.
@@ -56,7 +58,8 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
 
 // The other way: the road's script with the entries that count from the
 // title's wait, the start-up's boxes, the mode menu's wait after the naming
-// the fight's after it, the mode menu's after the match and the new
+// the fight's after it, the mode menu's after the match, the second
+// match's fight after that and the new
 // player's screens' before and after the starting set's purchase numbered by
 // the frames the fixed
 // clock gives them, for a test that picks its pictures' frames before the
@@ -71,6 +74,11 @@ std::vector<std::pair<int, int>> FixedClockWaitEnds(const std::string& script, c
 // The frame the fixed clock gives the answer of the start-up's boxes of a
 // road with these flags: a road's entries after the boxes count from it.
 int StartUpBoxesAnswered(const std::string& flags);
+
+// The frame the fixed clock ends a road's wait for the new player's screens
+// after the start-up's boxes on (`wait screen set_b`), with these flags: a
+// road's entries after it count from it.
+int NewPlayerScreensFrame(const std::string& flags);
 
 // The road's file as tools/roads/ holds it.
 std::string RoadFile(const Road& road);

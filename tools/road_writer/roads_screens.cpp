@@ -94,6 +94,22 @@ void AddScreenSetRoads(std::vector<Road>* out) {
         "system page: opened on item 0", "system page: closed with option 0 (stored)",
         LOGLINE_FRONT_END_STEP(8), LOGLINE_FRONT_END_STEP(9)}});
   roads.push_back(
+      {"system_page_flows",
+       kDebugLog,
+       "The mode menu's settings row, its four-item menu's system page: its first item saves the game "
+       "(the save's question, the device selector, saving over the saved game), its second loads it "
+       "(the selector, the load's question), which applies the loaded options and takes the front end "
+       "back to the mode menu.",
+       scripted_roads::SystemPageFlowsRoad(),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), "system page: opened on item 0",
+        "request hub: kind 2 text 30108 \"SAVE THE GAME?\"", "device selector answered",
+        "request hub: kind 2 text 30109 ", "request hub: kind 1 text 30106 \"THE GAME WAS SAVED.\"",
+        "system page: the save ended with result 1", "device selector answered",
+        "request hub: kind 2 text 30178 \"LOAD THE SAVED GAME?\"",
+        "request hub: kind 1 text 30112 \"THE SAVED GAME WAS LOADED.\"",
+        "system page: the load ended with result 1", "system page: closed with option 1",
+        LOGLINE_FRONT_END_STEP(25), LOGLINE_FRONT_END_STEP(9)}});
+  roads.push_back(
       {"records_list_rematch",
        kDebugLog,
        "The category menu's records list: the player and the player's guest take a fighter each and "

@@ -50,6 +50,13 @@ class FileServiceTest : public ::testing::Test {
     std::ofstream out(root_ / name, std::ios::binary);
     for (size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7 + 1));
   }
+  // The file written with `size` bytes and opened through the service,
+  // made the current one.
+  PooledFile* OpenWritten(const char* name, size_t size, uint32_t openFlags, uint32_t ignored) {
+    WriteFile(name, size);
+    gFileService = service_;
+    return FileServiceCall2(("game:\\" + std::string(name)).c_str(), openFlags, ignored);
+  }
   void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) {
     std::ofstream out(root_ / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
@@ -112,9 +119,7 @@ TEST_F(FileServiceTest, MissingPoolEntriesAreSkipped) {
 }
 
 TEST_F(FileServiceTest, SynchronousReadReportsTheRealResult) {
-  WriteFile("a.bin", 5000);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 511);
+  PooledFile* file = OpenWritten("a.bin", 5000, 4, 511);
   ASSERT_NE(file, nullptr);
   uint32_t high = 9;
   EXPECT_EQ(QueryFileSize(file, &high), 5000u);
@@ -135,9 +140,7 @@ TEST_F(FileServiceTest, SynchronousReadReportsTheRealResult) {
 }
 
 TEST_F(FileServiceTest, EmptyFileReadsZeroSectors) {
-  WriteFile("empty.bin", 0);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\empty.bin", 4, 511);
+  PooledFile* file = OpenWritten("empty.bin", 0, 4, 511);
   ASSERT_NE(file, nullptr);
   uint8_t byte = 0;
   EXPECT_EQ(FileSectorCount(file, &byte, 0), 0u);
@@ -157,9 +160,7 @@ TEST_F(FileServiceTest, AsynchronousOpenOfAMissingFileFailsAndFreesTheFile) {
 }
 
 TEST_F(FileServiceTest, AsynchronousCloseAndSeek) {
-  WriteFile("a.bin", 10);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  PooledFile* file = OpenWritten("a.bin", 10, 4, 0);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(SeekFileSectorsAsync(file, 1, 0, 0), 0);
   EXPECT_EQ(PollFile(file), 0);  // complete at once with success
@@ -174,9 +175,7 @@ TEST_F(FileServiceTest, AsynchronousCloseAndSeek) {
 
 TEST_F(FileServiceTest, ThreeChunkReadPassesThroughTheRequestStates) {
   const size_t size = 2 * kFileReadChunkLimit + 1000;
-  WriteFile("big.bin", size);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\big.bin", 4, 0);
+  PooledFile* file = OpenWritten("big.bin", size, 4, 0);
   ASSERT_NE(file, nullptr);
   std::vector<uint8_t> buffer(size + kFileSectorBytes);
   const uint32_t sectors = static_cast<uint32_t>((size + kFileSectorBytes - 1) / kFileSectorBytes);
@@ -199,9 +198,7 @@ TEST_F(FileServiceTest, ThreeChunkReadPassesThroughTheRequestStates) {
 }
 
 TEST_F(FileServiceTest, AsynchronousReadOfABufferedFileCompletes) {
-  WriteFile("a.bin", 3000);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\a.bin", 0x02, 0);
+  PooledFile* file = OpenWritten("a.bin", 3000, 0x02, 0);
   ASSERT_NE(file, nullptr);
   std::vector<uint8_t> buffer(2 * kFileSectorBytes);
   ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), 2), 0);
@@ -213,9 +210,7 @@ TEST_F(FileServiceTest, AsynchronousReadOfABufferedFileCompletes) {
 }
 
 TEST_F(FileServiceTest, AFailedChunkEndsTheReadWithFailure) {
-  WriteFile("a.bin", 3000);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  PooledFile* file = OpenWritten("a.bin", 3000, 4, 0);
   ASSERT_NE(file, nullptr);
   std::vector<uint8_t> buffer(2 * kFileSectorBytes);
   ASSERT_EQ(ReadFileSectorsAsync(file, buffer.data(), 2), 0);
@@ -234,9 +229,7 @@ TEST_F(FileServiceTest, AFailedChunkEndsTheReadWithFailure) {
 }
 
 TEST_F(FileServiceTest, CancelledReadsCompleteWithFailure) {
-  WriteFile("a.bin", 3000);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\a.bin", 4, 0);
+  PooledFile* file = OpenWritten("a.bin", 3000, 4, 0);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(FileServiceCancel(service_, file, 1), 0u);  // idle: nothing to cancel
   std::vector<uint8_t> buffer(2 * kFileSectorBytes);
@@ -432,9 +425,7 @@ TEST_F(FileServiceTest, WorkIsInFlightFromThePostUntilTheReadCompleted) {
   EXPECT_EQ(FileServiceWorkInFlight(nullptr), 0u);
   EXPECT_EQ(FileServiceWorkInFlight(service_), 0u);
   const size_t size = kFileReadChunkLimit + 1000;
-  WriteFile("two.bin", size);
-  gFileService = service_;
-  PooledFile* file = FileServiceCall2("game:\\two.bin", 4, 0);
+  PooledFile* file = OpenWritten("two.bin", size, 4, 0);
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(FileServiceWorkInFlight(service_), 0u);  // opened at once: nothing posted
   std::vector<uint8_t> buffer(size + kFileSectorBytes);

@@ -54,9 +54,7 @@ class FrontEndControllerTest : public manager_test::ManagerFixture {
     manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack(recipe));
     BuildBaseSlotWhenReady(gDisplaySlotHub);
     page_ = GetDisplaySlotObject(gDisplaySlotHub, fd::kFrontEndDisplaySlot);
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     RequestHmclState(7);
     CreateRequestHub(md::kRequestHubJobGroup);
     CreatePlayerRecordStore();

@@ -10,6 +10,7 @@
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
@@ -33,7 +34,7 @@ class ListStatePanelTest : public manager_test::ManagerFixture {
     recipe.partCount = uint32_t(fd::kListStatePanelPart) + 1;
     recipe.partStates = 1;
     manager_test::Deliver(gDisplaySlotHub, fixtures::WriteHubPack(recipe));
-    if (withAnimations_) Display()->imageList = &imageList_;
+    if (withAnimations_) Display()->imageList = &animation_.list;
     BuildBaseSlotWhenReady(gDisplaySlotHub);
   }
   Object2D* Display() { return GetDisplaySlotObject(gDisplaySlotHub, fd::kFrontEndDisplaySlot); }
@@ -42,17 +43,7 @@ class ListStatePanelTest : public manager_test::ManagerFixture {
     if (Ag2dInstance* a = LookupKeyedRecord(Display(), fd::kStateNodeTable[state])) a->finished = 1;
   }
   bool withAnimations_ = true;
-  const char animationNames_[1][kScene2DResourceNameBytes] = {{'l', 'o', 'o', 'p'}};
-  Ag2dAssetHolder animationAsset_{};
-  // An image list with one animation.
-  Scene2DResource imageList_;
-  const bool imageListFilled_ = [this] {
-    imageList_.built = 1;
-    imageList_.assets = &animationAsset_;
-    imageList_.assetNames = animationNames_;
-    imageList_.assetCount = 1;
-    return true;
-  }();
+  draw2d_test::LoopAnimationList animation_;
 };
 
 class ListStatePanelNoAnimationTest : public ListStatePanelTest {

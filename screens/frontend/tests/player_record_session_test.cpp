@@ -416,7 +416,7 @@ TEST_F(PlayerRecordSessionTest, ScreenOperationsReachTheEntryMarkerAndOptionList
 TEST_F(PlayerRecordSessionTest, PanelOperationsReachTheSidePanel) {
   CreateSessionRecordScreen(S(), 0, 0, 1, 1);
   GiveRecordScreenParts(S()->screen, &layer_, 0);
-  Scene2DElement* main = layer_.elements;
+  Scene2DElement* main = layer_.elements.data();
   SessionTogglePanelCaption(S());
   EXPECT_EQ(main[kPanelCaptionElement].contentId, kPanelCaptionText1);  // from state 0: 16100 again
   SessionTogglePanelCaption(S());

@@ -15,6 +15,7 @@
 #include "screens/record_screen/record_side_panel.h"
 #include "screens/record_screen/side_selection_marker.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 class ScriptedRecordScreen final : public RecordScreen {
  public:
@@ -47,36 +48,17 @@ inline ScriptedRecordScreen* ScriptRecordScreen(PlayerRecordSession* s) {
 
 // A 2D object with the element groups and nodes of the record screen's
 // layer, for the parts a test gives a screen that did not run its set-up.
-struct RecordScreenLayer {
+struct RecordScreenLayer : draw2d_test::SceneTables {
   static constexpr int kMain = 150;
   static constexpr int kGroups = 32;
   static constexpr int kGroupElements = 16;
   static constexpr int kNodes = 70;
-  Scene2DElement elements[kMain + kGroups * kGroupElements];
-  Scene2DGroup groups[kGroups];
-  Scene2DNode nodes[kNodes];
-  Object2D object{0};
-  RecordScreenLayer() {
-    for (int g = 0; g < kGroups; ++g) {
-      groups[g].firstElement = elements + kMain + g * kGroupElements;
-      groups[g].elementCount = kGroupElements;
-    }
-    object.groupTable = groups;
-    object.groupCount = kGroups;
-    object.nodeTable = nodes;
-    object.nodeCount = kNodes;
-    object.builtFlag = 1;
-    object.elementTable = elements;
-    object.elementCount = kMain + kGroups * kGroupElements;
-  }
-  ~RecordScreenLayer() {
-    object.groupTable = nullptr;
-    object.nodeTable = nullptr;
-    object.elementTable = nullptr;
-  }
-  RecordScreenLayer(const RecordScreenLayer&) = delete;
-  RecordScreenLayer& operator=(const RecordScreenLayer&) = delete;
-  Scene2DElement& At(int32_t group, int32_t k) { return groups[group].firstElement[k]; }
+  RecordScreenLayer()
+      : SceneTables({.mainElements = kMain,
+                     .nodes = kNodes,
+                     .groups = kGroups,
+                     .groupElements = kGroupElements,
+                     .animated = false}) {}
   std::string Text(int32_t group, int32_t k) {
     const char* t = At(group, k).content;
     return t != nullptr ? std::string(t) : std::string();

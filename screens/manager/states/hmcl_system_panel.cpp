@@ -21,6 +21,7 @@
 #include "screens/manager/service_operations.h"
 #include "screens/manager/states/detail/panel_scene.h"
 #include "screens/manager/states/hmcl_data.h"
+#include "screens/manager/system_flow_requests.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/input/listener_input.h"
 
@@ -253,7 +254,9 @@ void StartSystemFlowA(SystemFlowController* controller) {
   controller->deviceLost = 0;
   if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;
-    StartSystemFlow(controller, hd::kSystemFlowA);
+    // Flow A is the save with its question, started by the controller's own
+    // start operation for it (through the request hub).
+    StartSaveFlowViaHub(controller);
   } else {
     BeginServiceOperation(controller);
     controller->result = 0;
@@ -265,7 +268,8 @@ void StartSystemFlowB(SystemFlowController* controller) {
   controller->deviceLost = 0;
   if (AreSystemServicesUsable(GetGameRoot()) != 0) {
     controller->settled = controller->result = controller->declined = 0;
-    StartSystemFlow(controller, hd::kSystemFlowB);
+    // Flow B is the load with its question, through its request operation.
+    RequestSystemFlow3(controller);
   } else {
     BeginServiceOperation(controller);
     controller->result = controller->declined = 0;
@@ -294,6 +298,8 @@ void SystemPanelStep(HmclSystemPanel* panel) {
   switch (panel->phase) {
     case 1:
       if (IsFlowSettled(flow) != 0) {
+        EngineLog().debug("system page: the save ended with result {}{}", GetFlowResult(flow),
+                          ScriptFrameNote());
         if (GetFlowResult(flow) == 0) {
           if (const uint8_t* statics = SystemPanelStaticsOptions())
             std::memcpy(panel->savedOptions, statics, kOptionsBytes);
@@ -304,6 +310,8 @@ void SystemPanelStep(HmclSystemPanel* panel) {
       break;
     case 2:
       if (IsFlowSettled(flow) != 0) {
+        EngineLog().debug("system page: the load ended with result {}{}", GetFlowResult(flow),
+                          ScriptFrameNote());
         if (GetFlowResult(flow) == 0) {
           EnablePadInput(panel);
           panel->phase = 0;

@@ -17,6 +17,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/states/detail/state_words.h"
@@ -25,6 +26,7 @@
 #include "screens/service_request.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/input/input_data.h"
+#include "ui/input/input_focus.h"
 #include "ui/input/listener_input.h"
 #include "ui/object2d/object2d_services.h"
 
@@ -129,6 +131,7 @@ void PlayerRecordChooser::EnterActive() {
   SetObjectActive(this);
   SetHmclDrawSwitch(this, 1);
   EnablePadInput(this);
+  tookPresses = false;
 }
 
 void PlayerRecordChooser::EnterClosingConfirmed() {
@@ -275,6 +278,10 @@ void PlayerRecordChooser::OnInputRefused(int32_t code) {
 
 void PlayerRecordChooser::ListenerFrame() {
   UpdateListenerInput(this);
+  // Listening from this frame on, the chooser reads the pads from the next.
+  const bool takesPresses = state == kStateActive && listenState == 2 && IsSystemUiShowing() == 0;
+  if (takesPresses && !tookPresses) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kRecordChooser);
+  tookPresses = takesPresses;
   // A button that closed the chooser this frame moves no cursor.
   if (listenState != 2 || axisA.enabled == 0 || axisA.count <= 0) return;
   if (cursorSet < 0 || cursorSet >= input_data::kCursorButtonSetCount) return;

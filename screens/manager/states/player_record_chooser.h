@@ -79,6 +79,9 @@ class PlayerRecordChooser final : public HmclStateClass, public NamedParamBlock,
   int32_t stepCount = 0;
   int32_t stepsLeft = 0;
   int32_t recordTotal = 0;
+  // Whether the chooser took presses on the frame before (a pad script
+  // waits for the first frame it takes them).
+  bool tookPresses = false;
 };
 using HmclDrawState = PlayerRecordChooser;
 

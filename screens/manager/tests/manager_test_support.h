@@ -15,6 +15,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/core/engine_heap.h"
+#include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
 #include "engine/core/tests/boot_dispatcher.h"
 #include "engine/core/tests/test_heaps.h"
@@ -27,6 +28,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
+#include "screens/manager/manager_data.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/resource_slot_loader.h"
@@ -48,6 +50,14 @@ class FakeTexts final : public RecordBlockRegistry {
   std::map<uint32_t, std::string> texts;
   std::map<uint32_t, std::string> generated;
 };
+
+// The manager's root on heap 44 and its task attached in the manager's
+// dispatcher groups.
+inline void CreateHmclTask() {
+  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
+  CreateHmclRoot(1, &params);
+  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+}
 
 // Delivers a copy of the bytes to the handle through a block of the current
 // heap, as a completed file request does.

@@ -10,6 +10,7 @@
 #include "ui/draw2d/draw2d_object.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
@@ -37,7 +38,7 @@ class OverlayAnimTest : public manager_test::ManagerFixture {
   // animation in the image list.
   void LoadSlot3() {
     Deliver(&gDisplaySlotHub->slotTable[3]->file, fixtures::WriteSceneTablePack());
-    Scene()->imageList = &imageList_;
+    Scene()->imageList = &animation_.list;
     Deliver(Scene(), fixtures::WriteScenePack(16, 0));
   }
   std::vector<Draw2DCall> SceneDraws() {
@@ -50,17 +51,7 @@ class OverlayAnimTest : public manager_test::ManagerFixture {
 
   OverlayAnim* overlay_ = nullptr;
   RenderInterface renderInterface_{nullptr};
-  const char animationNames_[1][kScene2DResourceNameBytes] = {{'l', 'o', 'o', 'p'}};
-  Ag2dAssetHolder animationAsset_{};
-  // An image list with one animation, "loop".
-  Scene2DResource imageList_;
-  const bool imageListFilled_ = [this] {
-    imageList_.built = 1;
-    imageList_.assets = &animationAsset_;
-    imageList_.assetNames = animationNames_;
-    imageList_.assetCount = 1;
-    return true;
-  }();
+  draw2d_test::LoopAnimationList animation_;
 };
 
 TEST_F(OverlayAnimTest, ConstructionValuesAndOneObject) {

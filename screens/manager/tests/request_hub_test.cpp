@@ -23,9 +23,7 @@ class RequestHubTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     task_ = GetHmclTask();
     // The manager rests in state 12, mode 3; the panel changes modes at once.
     task_->modePanel->availableWord = 0;

@@ -31,9 +31,7 @@ class SubPanelMenuTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     menu_ = NewHeapObject<HmclSubPanelMenu>(md::kSubPanelHeap, 4, 0, 0, 0);
   }
@@ -130,19 +128,8 @@ TEST_F(SubPanelMenuTest, SubPanelIsRunUntilItEndsAndReplacedWhenOpenedAgain) {
     int notAccepted;
   } cases[] = {{0, 1}, {1, 0}};
   for (const Case& c : cases) {
-    int notAccepted = 0;
-    int deaths = 0;
-    DeleteHeapObject(menu_->subPanel, 1);
-    auto* counting = NewHeapObject<panel_test::ReportingPage>(HandlerGroup(4), &notAccepted, &deaths);
-    menu_->subPanel = counting;
-    counting->acceptedWord = c.accepted;
-    RunSubPanelMenu(menu_);
-    EXPECT_EQ(menu_->subPanel, counting);  // not finished yet
-    counting->finishedWord = 1;
-    RunSubPanelMenu(menu_);
-    EXPECT_EQ(menu_->subPanel, nullptr);
-    EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(notAccepted, c.notAccepted);
+    panel_test::RunReportingPageOut(&menu_->subPanel, HandlerGroup(4), c.accepted, c.notAccepted,
+                                    [this] { RunSubPanelMenu(menu_); });
     EXPECT_EQ(GetHmclStateId(), md::kSubPanelState);
   }
 }

@@ -130,9 +130,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   // The request hub of the game manager, for the flows that show their
   // messages through it; the user answers its questions in order.
   void CreateHub() {
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     task_ = GetHmclTask();
     task_->modePanel->availableWord = 0;
     RequestHmclState(12);

@@ -4,6 +4,10 @@
 // messages in order, the storage requests in order, and the hold bits clear
 // at the end; failing screens and listener closes end; a start during a
 // flow is refused.
+#include <new>
+
+#include "engine/core/engine_heap.h"
+#include "engine/core/heap_object.h"
 #include "screens/manager/tests/system_flow_fixture.h"
 
 namespace {
@@ -190,6 +194,25 @@ TEST_F(SystemFlowTest, TheFlowHeapIsSetAndTheOldOneAnswered) {
   EXPECT_EQ(c.bufferHeap, 1);
   EXPECT_EQ(SetSystemFlowHeap(&c, 2), 1);
   EXPECT_EQ(SetSystemFlowHeap(nullptr, 2), 0);
+}
+
+// The owner that deletes its controller through the base's deleting
+// destructor runs the controller's whole destructor: the buffer it held is
+// given back and the storage manager no longer lists into it.
+TEST_F(SystemFlowTest, TheDeletingDestructorEndsTheWholeController) {
+  for (const uint32_t flags : {1u, 0u}) {
+    SCOPED_TRACE(flags);
+    void* memory = AllocHeapBlock(uint32_t(sizeof(SystemFlowController)), kAllocObject);
+    ASSERT_NE(memory, nullptr);
+    auto* c = new (memory) SystemFlowController();
+    AllocateFlowBuffer(c, c->bufferHeap);
+    ASSERT_NE(c->buffer, nullptr);
+    StorageSetSlotTable(manager_.get(), &c->contentList);
+    EXPECT_EQ(DualHandlerDeletingDtor(c, flags), c);
+    EXPECT_EQ(manager_->slotTable, nullptr);
+    if ((flags & 1) == 0) HeapFree(memory, kAllocObject);  // flag 0 leaves the memory to its owner
+  }
+  EXPECT_EQ(DualHandlerDeletingDtor(nullptr, 1), nullptr);
 }
 
 TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {

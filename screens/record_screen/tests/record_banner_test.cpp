@@ -6,38 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "ui/ag2d/ag2d_instance.h"
-#include "ui/scene2d/scene2d_resource.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
 constexpr int kBannerTestElements = 5;
 constexpr int kBannerTestNodes = 63;
 
-struct BannerScene {
-  Ag2dInstance instances[kBannerTestElements];
-  Scene2DResource list;
-  Scene2DElement elements[kBannerTestElements];
-  Scene2DNode nodes[kBannerTestNodes];
-  Object2D object{0};
-  BannerScene() {
-    list.instances = instances;
-    list.assetCount = kBannerTestElements;
-    list.createInstances = 1;
-    for (int k = 0; k < kBannerTestElements; ++k) {
-      elements[k].id = uint32_t(5000 + k);
-      elements[k].slotIndex = k;
-    }
-    object.elementTable = elements;
-    object.elementCount = kBannerTestElements;
-    object.nodeTable = nodes;
-    object.nodeCount = kBannerTestNodes;
-    object.imageList = &list;
-    object.builtFlag = 1;
-  }
-  ~BannerScene() {
-    object.elementTable = nullptr;
-    object.nodeTable = nullptr;
-  }
+struct BannerScene : draw2d_test::SceneTables {
+  BannerScene() : SceneTables({.mainElements = kBannerTestElements, .nodes = kBannerTestNodes}) {}
   int32_t ShownBanner() const {
     int32_t shown = -1;
     for (int32_t e : kBannerHiddenElements) {

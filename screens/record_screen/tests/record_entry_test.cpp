@@ -26,52 +26,29 @@
 #include "screens/manager/states/player_record_chooser.h"
 #include "screens/record_screen/side_selection_marker.h"
 #include "screens/records/persistent_records.h"
+#include "screens/records/tests/record_block_world.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
-constexpr size_t kEntryDefPositions = 16;
-constexpr size_t kEntryDefItems = 19;
 constexpr int32_t kEntryDef = 9;
 constexpr int kEntryTestElements = 100;
 constexpr int kEntryTestNodes = 75;
 
-struct EntryScene {
-  Ag2dInstance instances[kEntryTestElements];
-  Scene2DResource list;
-  Scene2DElement elements[kEntryTestElements];
-  Scene2DGroup groups[kCarouselGroupBase + 2];
-  Scene2DNode nodes[kEntryTestNodes];
-  Object2D object{0};
-  EntryScene() {
-    list.instances = instances;
-    list.assetCount = kEntryTestElements;
-    list.createInstances = 1;
-    for (int k = 0; k < kEntryTestElements; ++k) {
-      elements[k].id = uint32_t(5000 + k);
-      elements[k].slotIndex = k;
-    }
+struct EntryScene : draw2d_test::SceneTables {
+  EntryScene()
+      : SceneTables({.mainElements = kEntryTestElements,
+                     .nodes = kEntryTestNodes,
+                     .groups = kCarouselGroupBase + 2}) {
     // The two carousel groups: 16 elements each from element 60.
     for (int s = 0; s < 2; ++s) {
-      groups[kCarouselGroupBase + s].firstElement = elements + 60 + 16 * s;
+      groups[kCarouselGroupBase + s].firstElement = elements.data() + 60 + 16 * s;
       groups[kCarouselGroupBase + s].elementCount = 16;
     }
-    object.elementTable = elements;
-    object.elementCount = kEntryTestElements;
-    object.groupTable = groups;
-    object.groupCount = int32_t(std::size(groups));
-    object.nodeTable = nodes;
-    object.nodeCount = kEntryTestNodes;
-    object.imageList = &list;
-    object.builtFlag = 1;
-  }
-  ~EntryScene() {
-    object.elementTable = nullptr;
-    object.groupTable = nullptr;
-    object.nodeTable = nullptr;
   }
 };
 
@@ -83,26 +60,9 @@ class RecordEntryTest : public ::testing::Test {
   void SetUp() override {
     savedStep_ = gDisplayTiming.frameStep;
     gDisplayTiming.frameStep = 1.0f;
-    CreatePlayerRecordStore();
-    InitPlayerRecordStore();
-    CreateModeTable();
-    gStageTable = StageTable{};
-    SeedGenerator(&MainRandom, 77);
-    block_ = std::make_unique<PersistentRecordBlock>();
-    InitPersistentRecordBlock(block_.get());
-    savedBlock_ = gWorkingRecordBlock;
-    gWorkingRecordBlock = block_.get();
-    savedRoot_ = gGameRoot;
-    root_ = std::make_unique<GameRoot>(GameRoot{});
-    gGameRoot = root_.get();
-    uint8_t* e = GetModeEntry(kEntryDef);
-    ASSERT_NE(e, nullptr);
-    StoreBE16(e + kEntryDefPositions, 2);
-    e[kEntryDefItems] = 0;
-    e[kEntryDefItems + 1] = 0;
-    e[kEntryDefItems + 3] = 0;
-    e[kEntryDefItems + 4] = 2;  // position 1 on side 1
-    PersistentRecordOp(block_.get(), kEntryDef, 0, 1);
+    world_.Set(77);
+    ASSERT_NO_FATAL_FAILURE(records_test::DefineTwoSides(kEntryDef));
+    PersistentRecordOp(world_.block(), kEntryDef, 0, 1);
     marker_ = std::make_unique<SideSelectionMarker>(&scene_.object);
     entry_ = std::make_unique<RecordEntry>();
     entry_->layer = &scene_.object;
@@ -114,11 +74,7 @@ class RecordEntryTest : public ::testing::Test {
     entry_.reset();
     marker_.reset();
     DestroyFighterSlotController();
-    gGameRoot = savedRoot_;
-    gWorkingRecordBlock = savedBlock_;
-    gStageTable = StageTable{};
-    DestroyModeTable();
-    DestroyPlayerRecordStore();
+    world_.Withdraw();
     gDisplayTiming.frameStep = savedStep_;
   }
   // Ids 101 and 103 wait for their unlock flags: the block refuses them.
@@ -133,7 +89,7 @@ class RecordEntryTest : public ::testing::Test {
     o.noControllerFlag = noController;
     return o;
   }
-  PersistentSubRecord* Sub(int32_t j) { return GetCurrentSubRecord(block_.get(), j); }
+  PersistentSubRecord* Sub(int32_t j) { return GetCurrentSubRecord(world_.block(), j); }
   void RunFade(int frames = 100) {
     for (int f = 0; f < frames; ++f) entry_->fade.Run();
   }
@@ -151,10 +107,7 @@ class RecordEntryTest : public ::testing::Test {
   }
 
   EntryScene scene_;
-  std::unique_ptr<PersistentRecordBlock> block_;
-  PersistentRecordBlock* savedBlock_ = nullptr;
-  std::unique_ptr<GameRoot> root_;
-  GameRoot* savedRoot_ = nullptr;
+  records_test::RecordBlockWorld world_;
   std::unique_ptr<SideSelectionMarker> marker_;
   std::unique_ptr<RecordEntry> entry_;
   float savedStep_ = 0.0f;

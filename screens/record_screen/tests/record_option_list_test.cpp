@@ -20,6 +20,7 @@
 #include "screens/manager/states/hmcl_pair_holder.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/element_services.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
@@ -29,31 +30,8 @@ namespace {
 constexpr int kOptionTestElements = 40;
 constexpr int kOptionTestNodes = 70;
 
-struct OptionScene {
-  Ag2dInstance instances[kOptionTestElements];
-  Scene2DResource list;
-  Scene2DElement elements[kOptionTestElements];
-  Scene2DNode nodes[kOptionTestNodes];
-  Object2D object{0};
-  OptionScene() {
-    list.instances = instances;
-    list.assetCount = kOptionTestElements;
-    list.createInstances = 1;
-    for (int k = 0; k < kOptionTestElements; ++k) {
-      elements[k].id = uint32_t(5000 + k);  // an animation of the object's own list, slot k
-      elements[k].slotIndex = k;
-    }
-    object.elementTable = elements;
-    object.elementCount = kOptionTestElements;
-    object.nodeTable = nodes;
-    object.nodeCount = kOptionTestNodes;
-    object.imageList = &list;
-    object.builtFlag = 1;
-  }
-  ~OptionScene() {
-    object.elementTable = nullptr;
-    object.nodeTable = nullptr;
-  }
+struct OptionScene : draw2d_test::SceneTables {
+  OptionScene() : SceneTables({.mainElements = kOptionTestElements, .nodes = kOptionTestNodes}) {}
   std::vector<int32_t> ShownCells() const {
     std::vector<int32_t> shown;
     for (int32_t n = kOptionCellFirst; n <= kOptionCellLast; ++n) {

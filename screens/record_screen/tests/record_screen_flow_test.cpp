@@ -46,8 +46,10 @@
 #include "screens/record_screen/record_side_panel.h"
 #include "screens/record_screen/side_selection_marker.h"
 #include "screens/records/persistent_records.h"
+#include "screens/records/tests/record_block_world.h"
 #include "ui/ag2d/ag2d_instance.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/scene2d_resource.h"
 
@@ -64,39 +66,12 @@ constexpr int kFlowNodes = 80;
 
 // Display slot 1's scene: the main elements, then every group's sixteen,
 // each element with an animation of its own.
-struct FlowScene {
-  std::vector<Ag2dInstance> instances = std::vector<Ag2dInstance>(kFlowElements);
-  Scene2DResource list;
-  std::vector<Scene2DElement> elements = std::vector<Scene2DElement>(kFlowElements);
-  Scene2DGroup groups[kFlowGroups];
-  Scene2DNode nodes[kFlowNodes];
-  Object2D object{0};
-  FlowScene() {
-    list.instances = instances.data();
-    list.assetCount = kFlowElements;
-    list.createInstances = 1;
-    for (int k = 0; k < kFlowElements; ++k) {
-      elements[k].id = uint32_t(5000 + k);
-      elements[k].slotIndex = k;
-    }
-    for (int g = 0; g < kFlowGroups; ++g) {
-      groups[g].firstElement = elements.data() + kFlowMainElements + g * kFlowGroupElements;
-      groups[g].elementCount = kFlowGroupElements;
-    }
-    object.elementTable = elements.data();
-    object.elementCount = kFlowElements;
-    object.groupTable = groups;
-    object.groupCount = kFlowGroups;
-    object.nodeTable = nodes;
-    object.nodeCount = kFlowNodes;
-    object.imageList = &list;
-    object.builtFlag = 1;
-  }
-  ~FlowScene() {
-    object.elementTable = nullptr;
-    object.groupTable = nullptr;
-    object.nodeTable = nullptr;
-  }
+struct FlowScene : draw2d_test::SceneTables {
+  FlowScene()
+      : SceneTables({.mainElements = kFlowMainElements,
+                     .nodes = kFlowNodes,
+                     .groups = kFlowGroups,
+                     .groupElements = kFlowGroupElements}) {}
   void Finish(int32_t element) {
     if (Ag2dInstance* inst = LookupKeyedRecord(&object, element)) inst->finished = 1;
   }
@@ -149,29 +124,12 @@ class RecordScreenFlowTest : public ::testing::Test {
     }
     savedStep_ = gDisplayTiming.frameStep;
     gDisplayTiming.frameStep = 1.0f;
-    CreatePlayerRecordStore();
-    InitPlayerRecordStore();
-    CreateModeTable();
-    gStageTable = StageTable{};
-    SeedGenerator(&MainRandom, 5);
+    world_.Set(5);
     // Three table records on offer, each of its own group.
     TableRecord(100, 1, 11);
     TableRecord(102, 2, 12);
     TableRecord(104, 3, 13);
-    uint8_t* e = GetModeEntry(kFlowDef);
-    ASSERT_NE(e, nullptr);
-    StoreBE16(e + 16, 2);
-    e[19] = 0;
-    e[20] = 0;
-    e[22] = 0;
-    e[23] = 2;  // position 1 on side 1
-    block_ = std::make_unique<PersistentRecordBlock>();
-    InitPersistentRecordBlock(block_.get());
-    savedBlock_ = gWorkingRecordBlock;
-    gWorkingRecordBlock = block_.get();
-    savedRoot_ = gGameRoot;
-    root_ = std::make_unique<GameRoot>(GameRoot{});
-    gGameRoot = root_.get();
+    ASSERT_NO_FATAL_FAILURE(records_test::DefineTwoSides(kFlowDef));
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
     gDisplaySlotHub->slotObject[1] = &scene_.object;
@@ -201,11 +159,7 @@ class RecordScreenFlowTest : public ::testing::Test {
     overlay_.reset();
     gDisplaySlotHub->slotObject[1] = nullptr;
     DestroyDisplaySlotHub();
-    gGameRoot = savedRoot_;
-    gWorkingRecordBlock = savedBlock_;
-    gStageTable = StageTable{};
-    DestroyModeTable();
-    DestroyPlayerRecordStore();
+    world_.Withdraw();
     gDisplayTiming.frameStep = savedStep_;
     gDrawManager = nullptr;
     DestroyEventDispatcher();
@@ -254,7 +208,7 @@ class RecordScreenFlowTest : public ::testing::Test {
     scene_.Finish(BannerElementTable[1]);
     scene_.Finish(OptionCellTable[3 * screen_->optionList->currentRow + 1]);
   }
-  PersistentSubRecord* Sub(int32_t j) { return GetCurrentSubRecord(block_.get(), j); }
+  PersistentSubRecord* Sub(int32_t j) { return GetCurrentSubRecord(world_.block(), j); }
   // Two participants chosen and locked in: the screen counts down.
   void ChooseBoth() {
     Open(2);
@@ -269,10 +223,7 @@ class RecordScreenFlowTest : public ::testing::Test {
   }
 
   FlowScene scene_;
-  std::unique_ptr<PersistentRecordBlock> block_;
-  PersistentRecordBlock* savedBlock_ = nullptr;
-  std::unique_ptr<GameRoot> root_;
-  GameRoot* savedRoot_ = nullptr;
+  records_test::RecordBlockWorld world_;
   std::unique_ptr<OverlayAnim> overlay_;
   FighterSlotController* controller_ = nullptr;
   std::unique_ptr<RecordScreen, ScreenDeleter> screen_;

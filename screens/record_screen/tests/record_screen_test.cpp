@@ -17,16 +17,12 @@
 #include "engine/records/stage_table.h"
 #include "screens/fighters/fighter_slot_controller.h"
 #include "screens/records/persistent_records.h"
+#include "screens/records/tests/record_block_world.h"
 
 namespace {
 
 namespace rsp = record_screen_param;
 
-// Definition bytes the test writes: position count (s16) at 16, items of
-// {code, side, third} from 19, the carry word at 64.
-constexpr size_t kScreenDefPositions = 16;
-constexpr size_t kScreenDefItems = 19;
-constexpr size_t kScreenDefCarry = 64;
 constexpr int32_t kScreenDef = 9;
 
 class RecordScreenTest : public ::testing::Test {
@@ -35,34 +31,12 @@ class RecordScreenTest : public ::testing::Test {
   // before this test, leave none behind.
   engine_test::ArenaHeaps heaps_{4u << 20, 3, 1024};
   void SetUp() override {
-    CreatePlayerRecordStore();
-    InitPlayerRecordStore();
-    CreateModeTable();
-    gStageTable = StageTable{};
-    SeedGenerator(&MainRandom, 77);
-    block_ = std::make_unique<PersistentRecordBlock>();
-    InitPersistentRecordBlock(block_.get());
-    savedBlock_ = gWorkingRecordBlock;
-    gWorkingRecordBlock = block_.get();
-    savedRoot_ = gGameRoot;
-    root_ = std::make_unique<GameRoot>(GameRoot{});
-    gGameRoot = root_.get();
+    world_.Set(77);
+    ASSERT_NO_FATAL_FAILURE(records_test::DefineTwoSides(kScreenDef));
     uint8_t* e = GetModeEntry(kScreenDef);
-    ASSERT_NE(e, nullptr);
-    StoreBE16(e + kScreenDefPositions, 2);
-    e[kScreenDefItems] = 0;
-    e[kScreenDefItems + 1] = 0;
-    e[kScreenDefItems + 3] = 0;
-    e[kScreenDefItems + 4] = 2;  // position 1 on side 1
-    StoreBE32(e + kScreenDefCarry, 0x55);
+    StoreBE32(e + records_test::kDefCarry, 0x55);
   }
-  void TearDown() override {
-    gGameRoot = savedRoot_;
-    gWorkingRecordBlock = savedBlock_;
-    gStageTable = StageTable{};
-    DestroyModeTable();
-    DestroyPlayerRecordStore();
-  }
+  void TearDown() override { world_.Withdraw(); }
 
   static RecordScreenParams Params(int32_t participants) {
     RecordScreenParams p = DefaultRecordScreenParams();
@@ -72,10 +46,7 @@ class RecordScreenTest : public ::testing::Test {
     return p;
   }
 
-  std::unique_ptr<PersistentRecordBlock> block_;
-  PersistentRecordBlock* savedBlock_ = nullptr;
-  std::unique_ptr<GameRoot> root_;
-  GameRoot* savedRoot_ = nullptr;
+  records_test::RecordBlockWorld world_;
 };
 
 TEST_F(RecordScreenTest, CreatorsStartFromTheDefaultWords) {
@@ -117,16 +88,16 @@ TEST_F(RecordScreenTest, TwoParticipantsStartChoosingWithNothingSelected) {
   EXPECT_EQ(screen.secondUser, -1);
   for (int32_t w = 0; w < kRecordScreenSetupWords; ++w) EXPECT_EQ(screen.params.words[w], Params(2).words[w]);
   // The current record is begun with the screen's definition; side 1 is open.
-  const PersistentRecord* r = GetCurrentPersistentRecord(block_.get());
+  const PersistentRecord* r = GetCurrentPersistentRecord(world_.block());
   EXPECT_EQ(r->definitionId, kScreenDef);
   EXPECT_EQ(r->definitionWord, 0x55);
-  EXPECT_EQ(GetCurrentSubRecord(block_.get(), 1)->taken, 0);
+  EXPECT_EQ(GetCurrentSubRecord(world_.block(), 1)->taken, 0);
 }
 
 TEST_F(RecordScreenTest, ASingleLocalParticipantFacesTheComputerWithThePreset) {
   RecordScreen screen(Params(1));
   EXPECT_EQ(screen.phase, 0);
-  const PersistentSubRecord* side1 = GetCurrentSubRecord(block_.get(), 1);
+  const PersistentSubRecord* side1 = GetCurrentSubRecord(world_.block(), 1);
   EXPECT_EQ(side1->controller, -1);
   EXPECT_EQ(side1->noController, 1);
   EXPECT_EQ(side1->id, 111);
@@ -137,7 +108,7 @@ TEST_F(RecordScreenTest, OnlineASingleParticipantIsNotTheLocalCase) {
   GetGameRootPart()->sharedFrameMode = 1;
   RecordScreen screen(Params(1));
   EXPECT_EQ(screen.phase, 2);
-  EXPECT_EQ(GetCurrentSubRecord(block_.get(), 1)->taken, 0);
+  EXPECT_EQ(GetCurrentSubRecord(world_.block(), 1)->taken, 0);
 }
 
 TEST_F(RecordScreenTest, WithoutABlockTheScreenStillStarts) {

@@ -20,6 +20,7 @@
 #include "engine/text/string_utils.h"
 #include "render/display_timing.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
@@ -28,33 +29,14 @@ constexpr int kPanelTestGroupElements = 16;
 constexpr int kPanelTestGroups = 32;
 constexpr int kPanelTestNodes = 70;
 
-struct PanelScene {
-  // The groups' elements follow the main ones in one element table, as a
-  // loaded scene keeps them.
-  Scene2DElement elements[kPanelTestMainElements + kPanelTestGroups * kPanelTestGroupElements];
-  Scene2DElement* main = elements;
-  Scene2DGroup groups[kPanelTestGroups];
-  Scene2DNode nodes[kPanelTestNodes];
-  Object2D object{0};
-  PanelScene() {
-    for (int g = 0; g < kPanelTestGroups; ++g) {
-      groups[g].firstElement = elements + kPanelTestMainElements + g * kPanelTestGroupElements;
-      groups[g].elementCount = kPanelTestGroupElements;
-    }
-    object.groupTable = groups;
-    object.groupCount = kPanelTestGroups;
-    object.nodeTable = nodes;
-    object.nodeCount = kPanelTestNodes;
-    object.builtFlag = 1;
-    object.elementTable = elements;
-    object.elementCount = int32_t(std::size(elements));
-  }
-  ~PanelScene() {
-    object.groupTable = nullptr;
-    object.nodeTable = nullptr;
-    object.elementTable = nullptr;
-  }
-  Scene2DElement& At(int32_t group, int32_t k) { return groups[group].firstElement[k]; }
+struct PanelScene : draw2d_test::SceneTables {
+  PanelScene()
+      : SceneTables({.mainElements = kPanelTestMainElements,
+                     .nodes = kPanelTestNodes,
+                     .groups = kPanelTestGroups,
+                     .groupElements = kPanelTestGroupElements,
+                     .animated = false}) {}
+  Scene2DElement* main = elements.data();
   std::string Text(int32_t group, int32_t k) {
     const char* t = At(group, k).content;
     return t != nullptr ? std::string(t) : std::string("(null)");

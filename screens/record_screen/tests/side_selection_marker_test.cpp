@@ -9,31 +9,14 @@
 
 #include "match/fighter/facade_cues.h"
 #include "ui/ag2d/ag2d_instance.h"
-#include "ui/scene2d/scene2d_resource.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
 constexpr int kElements = 60;
 
-struct MarkerScene {
-  Ag2dInstance instances[kElements];
-  Scene2DResource list;
-  Scene2DElement elements[kElements];
-  Object2D object{0};
-  MarkerScene() {
-    list.instances = instances;
-    list.assetCount = kElements;
-    list.createInstances = 1;
-    for (int k = 0; k < kElements; ++k) {
-      elements[k].id = uint32_t(5000 + k);  // an animation of the object's own list, slot k
-      elements[k].slotIndex = k;
-    }
-    object.elementTable = elements;
-    object.elementCount = kElements;
-    object.imageList = &list;
-    object.builtFlag = 1;
-  }
-  ~MarkerScene() { object.elementTable = nullptr; }
+struct MarkerScene : draw2d_test::SceneTables {
+  MarkerScene() : SceneTables({.mainElements = kElements}) {}
   // The side's shown marker elements.
   std::vector<int32_t> Shown(int32_t side) const {
     std::vector<int32_t> shown;

@@ -23,17 +23,15 @@
 #include "engine/records/record_layouts.h"
 #include "engine/records/records_data.h"
 #include "engine/records/stage_table.h"
+#include "screens/records/tests/record_block_world.h"
 
 namespace {
 
-// Definition entry bytes, pinned here: position count (s16) at 16, items of
-// {code, side, third} from 19, option mode at 36, default option at 40,
-// carry word at 64.
-constexpr size_t kDefPositions = 16;
-constexpr size_t kDefItems = 19;
-constexpr size_t kDefOptionMode = 36;
-constexpr size_t kDefDefaultOption = 40;
-constexpr size_t kDefCarry = 64;
+using records_test::kDefCarry;
+using records_test::kDefDefaultOption;
+using records_test::kDefItems;
+using records_test::kDefOptionMode;
+using records_test::kDefPositions;
 constexpr int32_t kDef = 7;
 
 class PersistentRecordsTest : public ::testing::Test {

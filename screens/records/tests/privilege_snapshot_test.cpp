@@ -33,6 +33,13 @@ class PrivilegeSnapshotTest : public ::testing::Test {
     xapi::ClearInjectedErrors();
     xapi::ResetConfigForTests();
   }
+  // A snapshot made and filled now.
+  static PrivilegeSnapshot Filled() {
+    PrivilegeSnapshot s;
+    ConstructPrivilegeSnapshot(&s);
+    FillPrivilegeSnapshot(&s);
+    return s;
+  }
   std::unique_ptr<GameRoot> root_;
   GameRoot* savedRoot_ = nullptr;
 };
@@ -50,9 +57,7 @@ TEST_F(PrivilegeSnapshotTest, ANeverFilledSnapshotHoldsNothing) {
 }
 
 TEST_F(PrivilegeSnapshotTest, GeneralPrivilegesLeaveTheFriendsOnlyWordsUnasked) {
-  PrivilegeSnapshot s;
-  ConstructPrivilegeSnapshot(&s);
-  FillPrivilegeSnapshot(&s);
+  PrivilegeSnapshot s = Filled();
   EXPECT_EQ(s.filled, 1u);
   EXPECT_EQ(s.multiplayer, 1u);
   EXPECT_EQ(s.communications, 1u);
@@ -75,9 +80,7 @@ TEST_F(PrivilegeSnapshotTest, FriendsOnlyUsersAndEverySignedInUser) {
   xapi::SetUserPrivilege(1, pi::kCommunications, false);
   xapi::SetUserPrivilege(1, pi::kUserContent, false);
   xapi::SetUserPrivilege(1, pi::kUserContentFriends, false);
-  PrivilegeSnapshot s;
-  ConstructPrivilegeSnapshot(&s);
-  FillPrivilegeSnapshot(&s);
+  PrivilegeSnapshot s = Filled();
   EXPECT_EQ(s.communications, 0u);
   EXPECT_EQ(s.communicationsFriends, 1u);
   EXPECT_EQ(s.userContent, 0u);
@@ -87,18 +90,14 @@ TEST_F(PrivilegeSnapshotTest, FriendsOnlyUsersAndEverySignedInUser) {
   xapi::SetSigninState(2, eXUserSigninState_SignedInToLive);
   xapi::SetUserPrivilege(2, pi::kViewProfiles, false);
   xapi::SetUserPrivilege(2, pi::kMultiplayer, false);
-  PrivilegeSnapshot t;
-  ConstructPrivilegeSnapshot(&t);
-  FillPrivilegeSnapshot(&t);
+  PrivilegeSnapshot t = Filled();
   EXPECT_EQ(t.multiplayer, 1u);
   EXPECT_EQ(t.viewProfiles, 0u);
   EXPECT_EQ(t.viewFriendsProfiles, 1u);
   // A user signed in locally only holds none of the online account's
   // privileges: among the signed-in users every pair goes.
   xapi::SetSigninState(2, eXUserSigninState_SignedInLocally);
-  PrivilegeSnapshot u;
-  ConstructPrivilegeSnapshot(&u);
-  FillPrivilegeSnapshot(&u);
+  PrivilegeSnapshot u = Filled();
   EXPECT_EQ(u.multiplayer, 1u);
   EXPECT_EQ(u.viewProfiles, 0u);
   EXPECT_EQ(u.viewFriendsProfiles, 0u);
@@ -107,9 +106,7 @@ TEST_F(PrivilegeSnapshotTest, FriendsOnlyUsersAndEverySignedInUser) {
 
 TEST_F(PrivilegeSnapshotTest, WithoutAnActiveUserOnlyMultiplayerIsWithheld) {
   root_->head.words[RootHeadWord::kActiveUser] = uint32_t(-1);
-  PrivilegeSnapshot s;
-  ConstructPrivilegeSnapshot(&s);
-  FillPrivilegeSnapshot(&s);
+  PrivilegeSnapshot s = Filled();
   EXPECT_EQ(s.filled, 1u);
   EXPECT_EQ(s.multiplayer, 0u);
   EXPECT_EQ(s.communications, 1u);

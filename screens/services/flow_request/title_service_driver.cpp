@@ -380,7 +380,9 @@ void ServiceFrameUpdate(TitleServiceScreen* screen) {
       return;
     }
     case tsd::kServiceFinalStep:
-      if (screen->flowController != nullptr) DeleteHeapObject(screen->flowController, 1);
+      // The controller goes through its deleting destructor, the one of
+      // its dual-handler base.
+      if (screen->flowController != nullptr) DualHandlerDeletingDtor(screen->flowController, 1);
       screen->flowController = nullptr;
       TitleServiceLeaveToGame(screen);
       return;

@@ -72,7 +72,7 @@ TitleServiceScreen::TitleServiceScreen()
 }
 
 TitleServiceScreen::~TitleServiceScreen() {
-  if (flowController != nullptr) DeleteHeapObject(flowController, 1);
+  if (flowController != nullptr) DualHandlerDeletingDtor(flowController, 1);
   flowController = nullptr;
   if (flowRequestStep != nullptr) DeleteHeapObject(flowRequestStep, 1);
   flowRequestStep = nullptr;

@@ -39,9 +39,7 @@ class TextEntryTest : public manager_test::ManagerFixture {
   void SetUp() override {
     ManagerFixture::SetUp();
     zorn::xapi::ResetInputForTests();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     CreateDisplaySlotHub(HeapIndex44());
     ASSERT_NE(gDisplaySlotHub, nullptr);

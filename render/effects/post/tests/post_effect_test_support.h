@@ -18,6 +18,7 @@
 #include "render/display_timing.h"
 #include "render/effects/post/post_effect_data.h"
 #include "render/effects/post/post_effect_settings.h"
+#include "render/effects/post/tests/post_effect_shader_names.h"
 #include "render/resources/render_target_set.h"
 #include "render/resources/shader_library.h"
 #include "render/scene/scene_effect_settings.h"
@@ -66,28 +67,6 @@ inline std::vector<RawRecord> OfType(const std::vector<RawRecord>& records, uint
   for (const RawRecord& r : records)
     if (r.type == type) out.push_back(r);
   return out;
-}
-
-// The shader parameter names of every post effect, the composite's and the
-// two material classes'.
-inline const std::vector<const char*>& PostEffectShaderNames() {
-  static const std::vector<const char*> names = {
-      kScreenOffsetParameterName,
-      kScreenFilterParameterName,
-      kColourMatrixParameterName,
-      kCopyFilterParameterName,
-      kViewMaterialParameterName,
-      kSceneBlurDownsampleName,
-      kSceneBlurBlurName,
-      kBloomDownsampleName,
-      kBloomBlurName,
-      kBloomMeasureName,
-      kBloomAdaptName,
-      kAnimatedPhaseParameterName,
-      kMaterialBindingNameA,
-      kMaterialBindingNameB,
-  };
-  return names;
 }
 
 class PostEffectWorld : public RenderWorld {

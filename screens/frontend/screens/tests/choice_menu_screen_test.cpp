@@ -22,6 +22,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/input/feedback_table.h"
 
 namespace {
@@ -37,9 +38,7 @@ class ChoiceMenuTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     xapi::ResetConfigForTests();
     gGameRoot->head.words[RootHeadWord::kActiveUser] = 0;
@@ -221,31 +220,19 @@ TEST_F(ChoiceMenuTest, TheProfileButtonNeedsTheRequest) {
 
 // The menu's node groups on a display object of its own: groups 74..79
 // with four nodes each, and the resource records of the two looks.
-struct ChoiceScene {
+struct ChoiceScene : draw2d_test::SceneTables {
   static constexpr int32_t kGroups = 80;
-  Scene2DElement elements[kGroups * 4];
-  Scene2DNode nodes[kGroups];
-  Object2D object{0};
   ResourceRecord records[3] = {};
-  ChoiceScene() {
+  ChoiceScene() : SceneTables({.mainElements = kGroups * 4, .nodes = kGroups, .animated = false}) {
     for (int32_t g = 0; g < kGroups; ++g) {
       nodes[g].children = &elements[g * 4];
       nodes[g].childCount = 4;
     }
-    object.elementTable = elements;
-    object.elementCount = kGroups * 4;
-    object.nodeTable = nodes;
-    object.nodeCount = kGroups;
-    object.builtFlag = 1;
     StoreBE32(records[fdc::kChoiceRecordNormal].bytes, 255);  // normal: full red
     StoreBE32(records[fdc::kChoiceRecordDimmed].bytes, 51);   // dimmed
     SetResourceTable(records, 3);
   }
-  ~ChoiceScene() {
-    SetResourceTable(nullptr, 0);
-    object.elementTable = nullptr;
-    object.nodeTable = nullptr;
-  }
+  ~ChoiceScene() { SetResourceTable(nullptr, 0); }
   float ButtonRed(int32_t choice) const { return elements[fdc::kChoiceButtonGroups[choice] * 4 + 1].tint[0]; }
   bool MarkerShown(int32_t choice) const {
     return elements[fdc::kChoiceMarkerGroups[choice] * 4].hidden == 0;

@@ -30,6 +30,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/input/pad_input_boot.h"
 
 namespace {
@@ -43,9 +44,7 @@ class EntrySearchTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     gFrontEndState = &online_;
     gFrontEndCommandObject = &command_;
@@ -311,25 +310,13 @@ TEST_F(EntrySearchTest, LeavingWaitsForALeavingSubScreen) {
 
 // The menu's groups 80..87 with four nodes each on a display object of
 // its own.
-struct SearchScene {
+struct SearchScene : draw2d_test::SceneTables {
   static constexpr int32_t kGroups = 88;
-  Scene2DElement elements[kGroups * 4];
-  Scene2DNode nodes[kGroups];
-  Object2D object{0};
-  SearchScene() {
+  SearchScene() : SceneTables({.mainElements = kGroups * 4, .nodes = kGroups, .animated = false}) {
     for (int32_t g = 0; g < kGroups; ++g) {
       nodes[g].children = &elements[g * 4];
       nodes[g].childCount = 4;
     }
-    object.elementTable = elements;
-    object.elementCount = kGroups * 4;
-    object.nodeTable = nodes;
-    object.nodeCount = kGroups;
-    object.builtFlag = 1;
-  }
-  ~SearchScene() {
-    object.elementTable = nullptr;
-    object.nodeTable = nullptr;
   }
   Scene2DElement& Node(int32_t group, int32_t node) { return elements[group * 4 + node]; }
   int32_t ShownMarkers() const {

@@ -38,6 +38,7 @@
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
+#include "screens/manager/tests/manager_test_support.h"
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/online_sequences.h"
@@ -55,9 +56,7 @@ class ScreenFactoryTest : public match_test::MatchFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateDisplaySlotHub(44);
     zorn::xapi::ResetNetForTests();
     ResetOnlineScreenLogForTests();

@@ -23,6 +23,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/input/feedback_table.h"
 
 namespace {
@@ -38,31 +39,16 @@ constexpr int kNodes = 44;
 std::vector<int32_t> gListFeedback;
 void RecordListFeedback(int32_t id, int32_t) { gListFeedback.push_back(id); }
 
-struct ListScene {
-  Scene2DElement elements[kElements];
-  Scene2DGroup groups[kGroups];
-  Scene2DNode nodes[kNodes];
-  Object2D object{0};
-  ListScene() {
-    for (int g = 0; g < kGroups; ++g) {
-      groups[g].elementCount = kRowElements;
-      groups[g].firstElement = &elements[kRowBase + g * kRowElements];
-      groups[g].firstIndex = kRowBase + g * kRowElements;
-    }
-    object.elementTable = elements;
-    object.elementCount = kElements;
-    object.groupTable = groups;
-    object.groupCount = kGroups;
-    object.nodeTable = nodes;
-    object.nodeCount = kNodes;
-    object.builtFlag = 1;
+struct ListScene : draw2d_test::SceneTables {
+  ListScene()
+      : SceneTables({.mainElements = kRowBase,
+                     .nodes = kNodes,
+                     .groups = kGroups,
+                     .groupElements = kRowElements,
+                     .animated = false}) {
+    for (int g = 0; g < kGroups; ++g) groups[g].firstIndex = kRowBase + g * kRowElements;
   }
-  ~ListScene() {
-    object.elementTable = nullptr;
-    object.groupTable = nullptr;
-    object.nodeTable = nullptr;
-  }
-  Scene2DElement& Row(int32_t group, int32_t k) { return groups[group].firstElement[k]; }
+  Scene2DElement& Row(int32_t group, int32_t k) { return At(group, k); }
 };
 
 class ProbeListScreen : public OnlineEntryListScreen {
@@ -314,9 +300,7 @@ TEST_F(OnlineEntryListTest, TheDeletingDestructorFreesEverything) {
 }
 
 TEST_F(OnlineEntryListTest, EnteringHoldsTheManagerInState100UntilTheScreenGoes) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-  CreateHmclRoot(1, &params);
-  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  manager_test::CreateHmclTask();
   RequestHmclState(7);
   {
     ProbeListScreen s(&scene_.object, nullptr, 1);

@@ -77,9 +77,7 @@ class OnlineSessionScreenTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     task_ = GetHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     // The caption's, the banner's and the countdown's overlay scene (the

@@ -37,9 +37,7 @@ class RecordSelectTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     // The caption's overlay scene (the display hub's slot 1).
     if (gDisplaySlotHub == nullptr) CreateDisplaySlotHub(0);

@@ -21,6 +21,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/input/feedback_table.h"
 
 namespace {
@@ -33,21 +34,8 @@ constexpr int kCardNodes = 44;
 std::vector<int32_t> gCardFeedback;
 void RecordCardFeedback(int32_t id, int32_t) { gCardFeedback.push_back(id); }
 
-struct CardScene {
-  Scene2DElement elements[kCardElements];
-  Scene2DNode nodes[kCardNodes];
-  Object2D object{0};
-  CardScene() {
-    object.elementTable = elements;
-    object.elementCount = kCardElements;
-    object.nodeTable = nodes;
-    object.nodeCount = kCardNodes;
-    object.builtFlag = 1;
-  }
-  ~CardScene() {
-    object.elementTable = nullptr;
-    object.nodeTable = nullptr;
-  }
+struct CardScene : draw2d_test::SceneTables {
+  CardScene() : SceneTables({.mainElements = kCardElements, .nodes = kCardNodes, .animated = false}) {}
 };
 
 // The option choices and the move are the creating page's; the test notes
@@ -244,9 +232,7 @@ TEST_F(SummaryCardDialogTest, TheDeletingDestructorFreesTheDialogAndItsList) {
 }
 
 TEST_F(SummaryCardDialogTest, EnteringRequestsManagerState2) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-  CreateHmclRoot(1, &params);
-  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  manager_test::CreateHmclTask();
   ProbeCardDialog d(&scene_.object, nullptr, &card_, 1);
   Open(d);
   EXPECT_EQ(GetHmclStateId(), fd::kSummaryCardHmclState);

@@ -518,14 +518,7 @@ namespace {
 
 TEST_F(HmclCategoryMenuTest, AMenuWithoutASceneStillRuns) {
   // Without the display slot hub there is no 2D object to touch or draw.
-  Object2D* o = Scene();
-  o->elementTable = nullptr;
-  o->elementCount = 0;
-  o->nodeTable = nullptr;
-  o->nodeCount = 0;
-  o->groupTable = nullptr;
-  o->groupCount = 0;
-  DestroyDisplaySlotHub();
+  DropScene();
   Make(Setup(8, {0, 2, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(menu_->sceneObject, nullptr);
   OpenFully();

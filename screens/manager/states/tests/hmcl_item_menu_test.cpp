@@ -12,6 +12,7 @@
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/ready_notice_panel.h"
 #include "screens/manager/states/tests/menu_scene_support.h"
+#include "screens/manager/states/tests/signed_in_support.h"
 #include "screens/mode_setup_step.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
@@ -42,22 +43,14 @@ class HmclItemMenuTest : public menu_test::MenuSceneFixture {
  protected:
   void SetUp() override {
     MenuSceneFixture::SetUp();
-    CreateProfileManager(0, 0, 0, GetThreadHeap());
-    ASSERT_NE(gProfileManager, nullptr);
-    DeleteHeapObject(gProfileManager->handler, 1);
-    gProfileManager->handler = &profile_;
-    CreateSystemTaskManager();
-    ASSERT_NE(gSystemTaskManager, nullptr);
-    gSystemTaskManager->dataVersion = 2;  // above the entries' level: the counter passes
+    ASSERT_NO_FATAL_FAILURE(menu_test::CreateSignedInManagers(&profile_));
   }
   void TearDown() override {
     zorn::xapi::ResetTestFramesForTests();
     if (menu_ != nullptr) DeleteHmclItemMenu(menu_, 1);
     menu_ = nullptr;
     gDrawManager = nullptr;
-    DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;
-    DestroyProfileManager();
+    menu_test::DestroySignedInManagers();
     MenuSceneFixture::TearDown();
   }
   HmclItemMenu* Make(int32_t start = 0) {
@@ -454,14 +447,7 @@ TEST_F(HmclItemMenuTest, WithoutItsNoticePanelOrSubScreenTheMenuStillRuns) {
 namespace {
 
 TEST_F(HmclItemMenuTest, AMenuWithoutASceneStillRuns) {
-  Object2D* o = Scene();
-  o->elementTable = nullptr;
-  o->elementCount = 0;
-  o->nodeTable = nullptr;
-  o->nodeCount = 0;
-  o->groupTable = nullptr;
-  o->groupCount = 0;
-  DestroyDisplaySlotHub();
+  DropScene();
   Make(2);
   EXPECT_EQ(menu_->sceneObject, nullptr);
   OpenFully();

@@ -288,14 +288,7 @@ TEST_F(HmclSettingsPanelTest, TheHighlightFollowsTheParameterKey) {
 namespace {
 
 TEST_F(HmclSettingsPanelTest, APanelWithoutASceneStillRuns) {
-  Object2D* o = Scene();
-  o->elementTable = nullptr;
-  o->elementCount = 0;
-  o->nodeTable = nullptr;
-  o->nodeCount = 0;
-  o->groupTable = nullptr;
-  o->groupCount = 0;
-  DestroyDisplaySlotHub();
+  DropScene();
   Open(2);
   EXPECT_EQ(panel_->displayObject, nullptr);
   Frame(kUp);

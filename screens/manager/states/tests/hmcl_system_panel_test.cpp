@@ -185,6 +185,7 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
     SystemPanelChoose(panel_);
     EXPECT_EQ(panel_->phase, 1);
     EXPECT_EQ(panel_->flowController.flowCode, hd::kSystemFlowA);
+    EXPECT_EQ(panel_->flowController.hubMode, 1u);  // the save's questions come through the hub
     EXPECT_EQ(panel_->listenState, 0);
     EXPECT_EQ(Statics()[kByte], c.changed ? 1 : 0);
     EXPECT_EQ(std::memcmp(panel_->workingOptions, Statics(), kOptions), 0);
@@ -216,6 +217,7 @@ TEST_F(SystemPanelTest, ItemOneWithoutResultGoesBackToIdle) {
   SystemPanelChoose(panel_);
   EXPECT_EQ(panel_->phase, 2);
   EXPECT_EQ(panel_->flowController.flowCode, hd::kSystemFlowB);
+  EXPECT_EQ(panel_->flowController.hubMode, 1u);  // so do the load's
   const DisplayLevelObject savedLevel = gDisplayLevelObject;
   gDisplayLevelObject = DisplayLevelObject{};
   EndFlow(0);

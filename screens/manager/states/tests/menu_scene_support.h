@@ -21,6 +21,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace menu_test {
@@ -37,9 +38,7 @@ class MenuSceneFixture : public manager_test::ManagerFixture {
 
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(manager_data::kRequestHubJobGroup);
     CreateDisplaySlotHub(0);
     ASSERT_NE(gDisplaySlotHub, nullptr);
@@ -75,16 +74,15 @@ class MenuSceneFixture : public manager_test::ManagerFixture {
   void TearDown() override {
     Refill();
     SetResourceTable(nullptr, 0);
-    if (Object2D* o = Scene()) {
-      // The tables belong to the test.
-      o->elementTable = nullptr;
-      o->elementCount = 0;
-      o->nodeTable = nullptr;
-      o->nodeCount = 0;
-      o->groupTable = nullptr;
-      o->groupCount = 0;
-    }
+    draw2d_test::ReleaseTables(Scene());
     ManagerFixture::TearDown();
+  }
+
+  // No scene at all: the object lets go of the tables and the display slot
+  // hub goes.
+  static void DropScene() {
+    draw2d_test::ReleaseTables(Scene());
+    DestroyDisplaySlotHub();
   }
 
   static Object2D* Scene() { return GetDisplaySlotObject(gDisplaySlotHub, 0); }

@@ -208,19 +208,8 @@ TEST_F(MenuStateObjectTest, UnacceptedPageHearsItAndAcceptedDoesNot) {
     Make(0);
     FrameUntilActive();
     ActivateMenuItem(menu_);
-    int notAccepted = 0;
-    int deaths = 0;
-    DeleteHeapObject(menu_->page, 1);
-    auto* page = NewHeapObject<panel_test::ReportingPage>(HandlerGroup(3), &notAccepted, &deaths);
-    menu_->page = page;
-    page->acceptedWord = c.accepted;
-    UpdateItemMenu(menu_);
-    EXPECT_EQ(menu_->page, page);  // not finished yet
-    page->finishedWord = 1;
-    UpdateItemMenu(menu_);
-    EXPECT_EQ(menu_->page, nullptr);
-    EXPECT_EQ(deaths, 1);
-    EXPECT_EQ(notAccepted, c.notAccepted);
+    panel_test::RunReportingPageOut(&menu_->page, HandlerGroup(3), c.accepted, c.notAccepted,
+                                    [this] { UpdateItemMenu(menu_); });
     EXPECT_EQ(menu_->state, 2);
   }
 }

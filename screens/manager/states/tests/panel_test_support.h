@@ -17,6 +17,7 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace panel_test {
 
@@ -27,9 +28,7 @@ class PanelFixture : public manager_test::ManagerFixture {
 
   void SetUp() override {
     ManagerFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(manager_data::kRequestHubJobGroup);
     CreateDisplaySlotHub(HeapIndex44());
     BuildScene();
@@ -44,13 +43,7 @@ class PanelFixture : public manager_test::ManagerFixture {
     DestroyPlayerRecordStore();
     gRenderInterface = nullptr;
     SetThreadRenderContext(nullptr, nullptr);
-    if (Object2D* object = Scene()) {
-      // The tables belong to the test.
-      object->elementTable = nullptr;
-      object->nodeTable = nullptr;
-      object->groupTable = nullptr;
-      object->elementCount = object->nodeCount = object->groupCount = 0;
-    }
+    draw2d_test::ReleaseTables(Scene());
     ManagerFixture::TearDown();
   }
 

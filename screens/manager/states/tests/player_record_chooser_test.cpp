@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/blob.h"
@@ -20,6 +21,9 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
+#include "runtime/log_capture_sink.h"
+#include "runtime/logging.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/request_hub.h"
@@ -27,6 +31,7 @@
 #include "screens/manager/states/record_stats_panel.h"
 #include "screens/manager/states/screen_set_scene.h"
 #include "screens/manager/states/tests/front_end_scene_support.h"
+#include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
 #include "ui/input/input_data.h"
 
@@ -48,9 +53,7 @@ class PlayerRecordChooserTest : public manager_test::FrontEndSceneFixture {
  protected:
   void SetUp() override {
     FrontEndSceneFixture::SetUp();
-    HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-    CreateHmclRoot(1, &params);
-    AttachHmclTask(params.heapIndex, md::kTaskFrameGroup, md::kTaskJobGroup, 1);
+    manager_test::CreateHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     hub_ = gRequestHub;
     CreatePlayerRecordStore();
@@ -876,6 +879,89 @@ TEST_F(PlayerRecordChooserPadTest, ThePadMovesTheCursorChoosesAndLeaves) {
     EXPECT_EQ(c->IsFinished(), 1u);
     DeleteHeapObject(c, 1);
   }
+}
+
+// A pad script's "wait screen record_chooser" ends on the first frame the
+// chooser reads the pads (not while it opens, nor on its one quiet frame
+// after it), and again each time it opens: here on the action list it
+// opens on after an active record is confirmed.
+TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFrameItTakesPresses) {
+  UseRecord(0, "A");
+  UseRecord(1, "B");
+  std::vector<zorn::xapi::PadScriptEntry> entries;
+  std::string error;
+  ASSERT_TRUE(zorn::xapi::ParsePadScript("wait screen record_chooser\nwait screen record_chooser\n", &entries,
+                                         &error))
+      << error;
+  zorn::xapi::ArmPadScript(std::move(entries));
+  auto sink = std::make_shared<zorn::LogCaptureSink>();
+  zorn::AddSink(sink);
+  struct Reset {
+    std::shared_ptr<zorn::LogCaptureSink> sink;
+    ~Reset() {
+      zorn::RemoveSink(sink);
+      zorn::xapi::ResetTestFramesForTests();
+    }
+  } reset{sink};
+  PlayerRecordChooser* c = Make(1, 0);
+  Idle();
+  uint64_t frame = 0;
+  // One frame: the pads (`buttons` held on pad 0), then the chooser's step;
+  // answers whether the cursor moved.
+  auto step = [&](uint32_t buttons) {
+    const int32_t before = CursorOf(c);
+    pads_[0].SetButtonMask(buttons);
+    zorn::xapi::BeginTestFrame(frame);
+    c->ListenerFrame();
+    c->ObjectFrameRun();
+    zorn::xapi::EndTestFrame(frame);
+    ++frame;
+    return CursorOf(c) != before;
+  };
+  auto waited = [&] {
+    std::vector<std::string> lines;
+    for (const zorn::CapturedLogLine& line : sink->Snapshot())
+      if (line.message.find("Pad script: line ") == 0 &&
+          line.message.find(" waited for ") != std::string::npos)
+        lines.push_back(line.message);
+    return lines;
+  };
+  const uint32_t down = InputMask(kInputDpadDown);
+  // While it opens (the fade runs) and on the listener's quiet frame after,
+  // a held DOWN moves nothing and no wait ends.
+  for (int f = 0; f < 5; ++f) EXPECT_FALSE(step(down));
+  Finish(&c->fade);
+  EXPECT_FALSE(step(down));
+  ASSERT_EQ(c->state, kStateActive);
+  EXPECT_FALSE(step(0));  // the quiet frame
+  EXPECT_TRUE(waited().empty());
+  // The wait ends on the next frame, which takes the press.
+  const uint64_t firstEnd = frame;
+  EXPECT_TRUE(step(down));
+  EXPECT_EQ(waited(), std::vector<std::string>{"Pad script: line 1 waited for record_chooser until frame " +
+                                               std::to_string(firstEnd)});
+  EXPECT_EQ(CursorOf(c), 1);
+  for (int f = 0; f < 10; ++f) step(0);
+  EXPECT_EQ(waited().size(), 1u);  // still open: no second wait ends
+  // Record 1 confirmed: the chooser fades out and opens again on its actions.
+  step(InputMask(kInputFaceBottom));
+  ASSERT_EQ(c->state, kStateClosingConfirmed);
+  Finish(&c->fade);
+  step(0);
+  ASSERT_EQ(c->state, kStateOpening);
+  Finish(&c->fade);
+  step(0);
+  ASSERT_EQ(c->state, kStateActive);
+  EXPECT_EQ(c->tableSelect, 1);
+  step(0);  // the quiet frame
+  EXPECT_EQ(waited().size(), 1u);
+  const uint64_t secondEnd = frame;
+  step(0);
+  const std::vector<std::string> lines = waited();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1],
+            "Pad script: line 2 waited for record_chooser until frame " + std::to_string(secondEnd));
+  DeleteHeapObject(c, 1);
 }
 
 }  // namespace

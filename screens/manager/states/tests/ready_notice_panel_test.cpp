@@ -7,6 +7,7 @@
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/tests/panel_test_support.h"
 #include "screens/manager/states/tests/scene_probe_support.h"
+#include "screens/manager/states/tests/signed_in_support.h"
 #include "screens/profile/profile_manager.h"
 #include "screens/services/system_task_manager.h"
 
@@ -27,20 +28,12 @@ class ReadyNoticeTest : public panel_test::PanelFixture {
  protected:
   void SetUp() override {
     PanelFixture::SetUp();
-    CreateProfileManager(0, 0, 0, GetThreadHeap());
-    ASSERT_NE(gProfileManager, nullptr);
-    DeleteHeapObject(gProfileManager->handler, 1);
-    gProfileManager->handler = &profile_;
-    CreateSystemTaskManager();
-    ASSERT_NE(gSystemTaskManager, nullptr);
-    gSystemTaskManager->dataVersion = 2;  // above the entries' level: the counter passes
+    ASSERT_NO_FATAL_FAILURE(menu_test::CreateSignedInManagers(&profile_));
   }
   void TearDown() override {
     DeleteReadyNoticePanel(panel_, 1);
     panel_ = nullptr;
-    DestroySystemTaskManager();
-    if (gProfileManager != nullptr) gProfileManager->handler = nullptr;
-    DestroyProfileManager();
+    menu_test::DestroySignedInManagers();
     PanelFixture::TearDown();
   }
   void Make() {

@@ -3,8 +3,11 @@
 // words.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 
+#include "engine/core/heap_object.h"
 #include "screens/manager/states/hmcl_panel_state.h"
 
 namespace panel_test {
@@ -22,5 +25,27 @@ class ReportingPage final : public HmclPanelState {
   int* notAccepted_;
   int* deaths_;
 };
+
+// An owner's page slot given a reporting page of `group` (the page it held
+// deleted) that answers `accepted`; `step` runs the owner. The page stays
+// while it runs, and goes once finished, its refusal told when it did not
+// accept.
+template <typename Step>
+void RunReportingPageOut(HmclPanelState** slot, HandlerGroup group, uint32_t accepted, int expectNotAccepted,
+                         Step step) {
+  int notAccepted = 0;
+  int deaths = 0;
+  DeleteHeapObject(*slot, 1);
+  auto* page = NewHeapObject<ReportingPage>(group, &notAccepted, &deaths);
+  *slot = page;
+  page->acceptedWord = accepted;
+  step();
+  EXPECT_EQ(*slot, page);  // not finished yet
+  page->finishedWord = 1;
+  step();
+  EXPECT_EQ(*slot, nullptr);
+  EXPECT_EQ(deaths, 1);
+  EXPECT_EQ(notAccepted, expectNotAccepted);
+}
 
 }  // namespace panel_test

@@ -13,6 +13,7 @@
 #include "screens/manager/manager_data.h"
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/states/tests/front_end_scene_support.h"
+#include "screens/manager/tests/manager_test_support.h"
 #include "screens/profile/profile_manager.h"
 
 namespace {
@@ -230,9 +231,7 @@ TEST_F(SignInPromptTest, WithoutAProfileHandlerEveryPressReturnsToWaiting) {
 }
 
 TEST_F(SignInPromptTest, DeletionAtAnyStepReturnsTheManagerToState0) {
-  HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
-  CreateHmclRoot(1, &params);
-  AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+  manager_test::CreateHmclTask();
   handler_.busyPolls = 100;
   for (int32_t steps = 0; steps < 3; ++steps) {
     SignInPrompt* p = MakeActive();

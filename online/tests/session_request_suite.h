@@ -1,0 +1,51 @@
+// A suite of the session requests over a library instance of its own: the
+// scripted task outcomes cleared around each test, the instance started and
+// stopped, the scripted task service the requests run on, the session
+// record they are given, and the task messages and steps a run noted.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "online/managers/user_manager.h"
+#include "online/root/online_instance.h"
+#include "online/service_manager_d0c.h"
+#include "online/session_payloads.h"
+#include "online/tests/online_session_support.h"
+#include "online/tests/online_test_support.h"
+#include "online/tests/request_steps.h"
+#include "online/tests/scripted_tasks.h"
+
+namespace online_test {
+
+class SessionRequestSuite : public ::testing::Test {
+ protected:
+  SessionRequestSuite(const char* name, uint64_t xuid, uint8_t lastIpByte) : lib_(name, xuid, lastIpByte) {
+    ClearScriptedTaskOutcomes();
+    lib_.Start();
+    users_ = GetUserManager();
+  }
+  ~SessionRequestSuite() override {
+    Forget();
+    ClearScriptedTaskOutcomes();
+    lib_.Stop();
+    OnlineInstance::Default().Enter();
+  }
+  void Forget() {
+    sent_.Clear();
+    steps_.clear();
+  }
+
+  OnlineHeapFixture fixture_{8u << 20};
+  LibraryInstance lib_;
+  ScriptedTasks scriptedTasks_;
+  UserManager* users_ = nullptr;
+  ServiceManagerD0C service_;
+  IdSessionRecord record_;
+  SentMessages sent_;
+  std::vector<int32_t> steps_;
+};
+
+}  // namespace online_test
