@@ -6,6 +6,7 @@
 
 IndexedRegistry* gIndexedRegistry = nullptr;
 RegistryEntryCreator CreateRegistryEntry = &CreateButtonState;
+RegistryFrameHeldQuery RegistryFrameHeld = nullptr;
 
 namespace {
 constexpr uint32_t kMaxRegistryEntries = 0x3FFFFFFF;
@@ -27,7 +28,16 @@ IndexedRegistry::~IndexedRegistry() {
   if (gIndexedRegistry == this) gIndexedRegistry = nullptr;
 }
 
-void IndexedRegistry::OnFrameStart() { RegistryPhaseForward(this); }
+void IndexedRegistry::OnFrameStart() {
+  // Mended: the entries were stepped on every frame, held ones too, while
+  // the readers of their presses and repeats (the menus, the pause button)
+  // run only on the frames the game advances. A press begun on a held frame
+  // was lost, and a short press held through a stall counted the stall and
+  // repeated as if it had been held long. Held frames now pass the entries
+  // by: a press counts the frames the player sees the game move.
+  if (RegistryFrameHeld != nullptr && RegistryFrameHeld()) return;
+  RegistryPhaseForward(this);
+}
 
 IndexedRegistry* CreateIndexedRegistry() {
   void* memory = AllocHeapBlock(sizeof(IndexedRegistry), kAllocObject);

@@ -21,6 +21,12 @@ class IndexedRegistry;
 using RegistryEntryCreator = ButtonState* (*)();
 extern RegistryEntryCreator CreateRegistryEntry;
 
+// Whether the coming frame is one the game holds (an online match waiting
+// for the other console): none of the frame's input readers runs on it, so
+// the entries are not stepped either. Null: no frame is held.
+using RegistryFrameHeldQuery = bool (*)();
+extern RegistryFrameHeldQuery RegistryFrameHeld;
+
 // The input parameter block: the entry count and the four repeat values.
 // The registry keeps a copy, and every entry reads its auto-repeat from it.
 struct RegistryConfig {

@@ -19,6 +19,7 @@
 #include "engine/files/file_request_service.h"
 #include "engine/frame_timing.h"
 #include "engine/game_root.h"
+#include "engine/indexed_registry.h"
 #include "engine/region_settings.h"
 #include "engine/storage/storage_manager.h"
 #include "match/actors/match_records.h"
@@ -273,6 +274,7 @@ DWORD MainLoop(void* argument) {
   if (zorn::xapi::FixedClockArmed()) StorageRunRequestsBetweenFrames(gStorageManager);
   zorn::AttachTitleExit();
   zorn::xapi::SetTestFrameHeldQuery(&OnlineMatchHoldsFrame);
+  RegistryFrameHeld = &OnlineMatchHoldsFrame;
   // A player's close ends the loop too, so that the online library stops
   // (the other consoles see this one leave) before the shell's hard exit.
   while (NoCurrentSequence() == 0 && !zorn::TitleExitRequested()) {
@@ -304,6 +306,7 @@ DWORD MainLoop(void* argument) {
   }
   SetAfterThreadQueueMerge(nullptr);
   zorn::xapi::SetTestFrameHeldQuery(nullptr);
+  RegistryFrameHeld = nullptr;
 
   OnlineStatePump();
   // With no online layer there is nothing to wait for; with one, the wait

@@ -1,6 +1,7 @@
 #include "match/pad/pad_sampling.h"
 
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "match/flow_statics.h"
@@ -60,11 +61,17 @@ int32_t SamplePadInput(uint32_t* out, uint32_t key, uint32_t flags) {
   if (part == nullptr || part->onlineSessionWord == 0) {
     if (device->ButtonDown((flags & kSampleCrossShoulders) ? 14 : 15) != 0) word |= 0x8000;
   } else {
-    for (uint8_t op : kAnyButtonOrder)
+    // Mended: START counted as any button in the fight too, where it is the
+    // pause button and the online fight goes on under the pause menu: every
+    // pause threw the local fighter's attack on both consoles. While a fight
+    // runs START raises only its own bit.
+    for (uint8_t op : kAnyButtonOrder) {
+      if (op == kInputStart && FightActiveWord != 0) continue;
       if (device->ButtonDown(op) != 0) {
         word |= 0x8000;
         break;
       }
+    }
   }
   ask({8, 8});
   ask({9, 9});

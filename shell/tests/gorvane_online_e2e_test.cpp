@@ -6,11 +6,43 @@
 // service; where a test looks at what a console shows, that console draws
 // on a private X server through the GPU plug-in instead. The test ends only
 // its own children.
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/core/log_lines.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/online_consoles_test.h"
 
 namespace {
+
+// The states one lobby record (0: the host's, 1: the joining console's)
+// went through as a console logged them, each change once. A console logs
+// the two records' states as a pair on the frame either changes: two
+// changes that arrive on one frame make one line, so a pair need not show.
+std::vector<int> RecordStates(const std::string& log, int record) {
+  static const std::string kLine = "online screens: lobby records in states ";
+  std::vector<int> states;
+  for (size_t at = log.find(kLine); at != std::string::npos; at = log.find(kLine, at + 1)) {
+    int first = -1, second = -1;
+    if (std::sscanf(log.c_str() + at + kLine.size(), "%d and %d", &first, &second) != 2) continue;
+    const int state = record == 0 ? first : second;
+    if (states.empty() || states.back() != state) states.push_back(state);
+  }
+  return states;
+}
+
+// That the record's states pass through `wanted` in this order.
+void ExpectRecordPasses(const ConsoleRun& run, int record, const std::vector<int>& wanted,
+                        const std::string& who) {
+  const std::vector<int> states = RecordStates(run.log, record);
+  size_t next = 0;
+  for (int state : states)
+    if (next < wanted.size() && state == wanted[next]) ++next;
+  EXPECT_EQ(next, wanted.size()) << who << ": record " << record << " went through "
+                                 << testing::PrintToString(states) << "\n"
+                                 << run.log;
+}
 
 // The host console goes from the title through the online menu to a
 // session of its own: the entry search's third item, the record
@@ -111,10 +143,7 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
   // host decided there, on the other as the host broadcast it, then its
   // own) to Lock and Commit; then the record screen closes, the session
   // screen hands over and the match's set-up places both fighters.
-  const std::vector<std::string> lobbyToMatch = {LOGLINE_LOBBY_RECORD_STATES(9, 4),
-                                                 LOGLINE_LOBBY_RECORD_STATES(9, 7),
-                                                 LOGLINE_LOBBY_RECORD_STATES(9, 9),
-                                                 LOGLINE_SESSION_SCREEN_STATE(15),
+  const std::vector<std::string> lobbyToMatch = {LOGLINE_SESSION_SCREEN_STATE(15),
                                                  LOGLINE_SESSION_SCREEN_SUB_STATE(5),
                                                  LOGLINE_SESSION_SCREEN_STATE(16),
                                                  LOGLINE_LOBBY_RECORD_STATES(19, 19),
@@ -138,14 +167,13 @@ TEST_F(OnlineConsolesTest, TheSecondConsoleJoinsAndBothCommitTheSameRecords) {
             "online services: a listed host answered (128 reply bytes)", LOGLINE_ENTRY_SEARCH_STEP(9),
             LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_OPENED(5)}),
       "guest");
-  // Both records locked (16) between the join's and the commit's: on the
-  // frame the session goes on to its state 15 or the next, as the other
-  // console's message arrives.
+  // The joining console's record through Join (4), Choice (7) and
+  // PlayerData (9) on the host, which decides them; on both consoles each
+  // record locked (16) between PlayerData and the commit (19), as the other
+  // console's messages arrive.
+  ExpectRecordPasses(host, 1, {4, 7, 9, 16, 19}, "host");
   for (const ConsoleRun* run : {&host, &guest}) {
-    ExpectInOrder(run->log,
-                  {LOGLINE_LOBBY_RECORD_STATES(9, 9), LOGLINE_LOBBY_RECORD_STATES(16, 16),
-                   LOGLINE_LOBBY_RECORD_STATES(19, 19)},
-                  run == &host ? "host" : "guest");
+    for (int record : {0, 1}) ExpectRecordPasses(*run, record, {9, 16, 19}, run == &host ? "host" : "guest");
   }
   // The joining console's player entry carries its player's slot block
   // from the player's stored set (its extra record there is an item record
@@ -206,9 +234,10 @@ TEST_F(OnlineConsolesTest, TheListPickJoinsThePickedSession) {
   // The joining console hears its own member arrive as well: that name is
   // its own player's, so it shows no banner.
   EXPECT_EQ(guest.log.find("HAS JOINED"), std::string::npos) << guest.log;
-  // Both were locked in before the countdown.
-  for (const ConsoleRun* run : {&host, &guest})
-    EXPECT_NE(run->log.find(LOGLINE_LOBBY_RECORD_STATES(16, 16)), std::string::npos) << run->log;
+  // Both were locked in.
+  for (const ConsoleRun* run : {&host, &guest}) {
+    for (int record : {0, 1}) ExpectRecordPasses(*run, record, {16}, run == &host ? "host" : "guest");
+  }
   EXPECT_EQ(StopBroker(), 0);
 }
 

@@ -145,8 +145,10 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
     // time runs out) before it finishes (state 13). The other console may
     // end its own request and leave first: a message still in a frame the
     // lockstep never completes then never arrives, and one fewer peer
-    // reports, so one arrival can be enough. A message arrives at most
-    // once.
+    // reports, so one arrival can be enough; when the other left before
+    // the frame that holds this console's own message completed, none
+    // arrives and the request ends as the session reports no other peer.
+    // A message arrives at most once.
     const size_t queued = run->log.find(LOGLINE_SESSION_NETWORK_MESSAGE_QUEUED);
     const size_t finished = run->log.find(LOGLINE_ONLINE_MATCH_STATE(12, 13));
     EXPECT_LT(queued, finished) << who;
@@ -157,7 +159,10 @@ void ExpectBothConsolesEndTheMatchAlike(const ConsoleRun& host, const ConsoleRun
       EXPECT_LE(process_support::CountOf(run->log, arrived), 1u) << who << ": " << arrived;
       if (run->log.find(arrived) < finished) ++arrivedBeforeFinish;
     }
-    EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
+    bool otherLeftFirst = false;
+    for (int id = 0; id < 2; ++id)
+      otherLeftFirst |= run->log.find(fmt::format("online layer: peer {} left the session", id)) < finished;
+    if (!otherLeftFirst) EXPECT_GE(arrivedBeforeFinish, 1u) << who << "\n" << run->log;
     EXPECT_EQ(run->log.find(LOGLINE_ONLINE_MATCH_STATE(6, 7)), std::string::npos) << who;
     const size_t at = run->log.find(LOGLINE_JUDGING_START);
     if (at != std::string::npos)

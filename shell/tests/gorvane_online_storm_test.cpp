@@ -152,7 +152,10 @@ void PrintTo(const StormCase& c, std::ostream* os) { *os << c.name; }
 
 // A caught datagram whose channel messages carry lockstep records (the
 // channel payload starts with the records' marker) names `sender` in each
-// record's header; the other bytes stay. False when it carries none.
+// record's header; the other bytes stay. False when it carries none, or
+// when each of its records already names `sender` (a record of Bob's may
+// name the host, as one that answers the host's does): the copy would be
+// Bob's own datagram again, dropped as a replay and forged in nothing.
 bool ForgeSenderIds(std::vector<uint8_t>* d, uint8_t sender) {
   bool forged = false;
   for (size_t at = 0; at + 8 <= d->size();) {
@@ -163,8 +166,9 @@ bool ForgeSenderIds(std::vector<uint8_t>* d, uint8_t sender) {
     uint8_t* payload = d->data() + at + 8;
     if ((type == 3 || type == 17) && length >= 6 && at + 8 + length <= d->size() &&
         std::equal(payload, payload + 4, kLockstepRecordMarker)) {
-      payload[5] = uint8_t((payload[5] & 0xE0) | (sender & 31));
-      forged = true;
+      const uint8_t named = uint8_t((payload[5] & 0xE0) | (sender & 31));
+      forged = forged || named != payload[5];
+      payload[5] = named;
     }
     at += 8 + length;
   }

@@ -348,8 +348,10 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
   // each with the wins and losses of the matches before (each session
   // counted once, though both consoles wrote both rows) and its ratio of
   // wins, and nothing else. The lockstep holds the frames on which it waits
-  // for the other console, and none of them reads a press: the visit's
-  // script stands still on them.
+  // for the other console, and none of them reads or counts a press: the
+  // visit's script stands still on them, and a press held through them is
+  // one press (the visit's DOWNs take the cursor to the leaderboard row,
+  // however long the stalls in them).
   ASSERT_EQ(winners.size(), size_t(kMatches));
   for (int match = 1; match < kMatches; ++match) {
     SCOPED_TRACE(testing::Message() << "the visit of match " << match + 1);
@@ -377,6 +379,14 @@ TEST_F(RankedPairLeaderboardTest, TheLeaderboardShowsTheWinsOfTheRankedMatchesBe
               std::string::npos)
         << section;
     EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_ROW(0, 2)), std::string::npos) << section;
+    // The START that opens the menu is the menu's: the fighter goes on
+    // under it and takes START as no attack (no any-button bit beside it).
+    const size_t opened = section.find(LOGLINE_PAUSE_OPENED(0));
+    const size_t start = section.rfind(LOGLINE_ONLINE_MATCH_INPUT "0x", opened);
+    ASSERT_NE(start, std::string::npos) << section;
+    const std::string startOnly = LOGLINE_ONLINE_MATCH_INPUT "0x00000100 ";
+    EXPECT_EQ(section.compare(start, startOnly.size(), startOnly), 0)
+        << section.substr(start, section.find('\n', start) - start);
     EXPECT_EQ(section.find(LOGLINE_LEADERBOARD_LOAD), std::string::npos) << section;
   }
   // The pause on one console keeps the pair in step: both judge the last

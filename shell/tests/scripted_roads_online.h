@@ -317,7 +317,7 @@ std::string PairMatchesRoad(std::string script, int matches, Hosting hosting, in
     if (host && m > 0 && pauseFrame >= 0) {
       // The fight goes on under the pause menu, and the lockstep holds the
       // frames on which it waits for the other console: none of them reads
-      // a press, so the visit's script stands still on them (from a little
+      // or counts a press, so the visit's script stands still on them (from a little
       // before its first press, which must not begin on a held frame).
       const int pause = pauseFrame + shift;
       const int open = pause + (kPauseLeaderboardRow + 1) * kPausePageStep;

@@ -10,6 +10,7 @@
 
 #include "engine/core/tests/test_heaps.h"
 #include "engine/foundation/button_state.h"
+#include "engine/foundation/logical_input.h"
 #include "engine/game_root.h"
 #include "engine/indexed_registry.h"
 #include "engine/math/angles.h"
@@ -166,6 +167,29 @@ TEST_F(PadTest, AnyButtonBitWhileTheRootPartsModeWordIsSet) {
   uint32_t word = 0;
   SamplePadInput(&word, 1, 0);
   EXPECT_EQ(PadButtons(word), (1u << 9) | 0x8000);
+  // START is any button outside the fight; in it, START is the pause
+  // button, and the online fight going on under the pause menu must not
+  // take it as an attack.
+  struct Case {
+    const char* name;
+    uint32_t fightActive;
+    uint32_t down;
+    uint32_t buttons;
+  };
+  const Case cases[] = {
+      {"START before the fight", 0, 1u << kInputStart, (1u << 8) | 0x8000},
+      {"START in the fight", 1, 1u << kInputStart, 1u << 8},
+      {"START with a shoulder in the fight", 1, (1u << kInputStart) | (1u << kInputLeftShoulder),
+       (1u << 8) | (1u << 10) | 0x8000},
+      {"BACK in the fight", 1, 1u << kInputBack, (1u << 9) | 0x8000},
+  };
+  for (const Case& c : cases) {
+    FightActiveWord = c.fightActive;
+    Device().down = c.down;
+    SamplePadInput(&word, 1, 0);
+    EXPECT_EQ(PadButtons(word), c.buttons) << c.name;
+  }
+  FightActiveWord = 0;
   gGameRoot = saved;
 }
 

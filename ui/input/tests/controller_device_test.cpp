@@ -111,6 +111,45 @@ TEST_F(ControllerDeviceTest, UnpluggedPadIsDisconnectedAndMappedFromItsRecord) {
   EXPECT_EQ(Entry(2)->pressed, 0u);
 }
 
+// A frame the game holds (an online match waiting for the other console)
+// runs no reader of the entries: a menu reads a press and its repeats only
+// on the frames the game moves. Each case's frames: 'd' DOWN down on a
+// frame the game moves, 'D' down on a held one, '.' and ',' released.
+bool gFrameHeld = false;
+bool FrameHeld() { return gFrameHeld; }
+
+TEST_F(ControllerDeviceTest, HeldFramesNeitherLoseAPressNorLengthenIt) {
+  RegistryFrameHeld = &FrameHeld;
+  const std::string stall(3 * inp::kRepeatInitialDelay, 'D');
+  std::string slowHold = "d";
+  for (int i = 0; i < inp::kRepeatInitialDelay - 2; ++i) slowHold += "DDDd";
+  struct Case {
+    const char* name;
+    std::string frames;
+    int steps;  // the menu's steps: presses and repeats on the frames it reads
+  };
+  const Case cases[] = {
+      {"a short press with a long stall in its middle steps once", "dd" + stall + "dd....", 1},
+      {"a press begun on held frames steps as the game moves again", ",,DDDdd...", 1},
+      {"a press that ends within a stall steps once", "d" + stall + ",,,...", 1},
+      {"held frames between the frames the game moves add no repeat", slowHold + "...", 1},
+      {"a press held past the repeat delay on moving frames repeats",
+       std::string(inp::kRepeatInitialDelay + 1, 'd') + "...", 2},
+  };
+  for (const Case& c : cases) {
+    int steps = 0;
+    for (char f : c.frames) {
+      gFrameHeld = f == 'D' || f == ',';
+      Pad(0, Buttons(f == 'd' || f == 'D' ? XINPUT_GAMEPAD_DPAD_DOWN : 0));
+      Frame();
+      if (!gFrameHeld && (Entry(0)->repeatFire & (1u << kInputDpadDown)) != 0) ++steps;
+    }
+    EXPECT_EQ(steps, c.steps) << c.name;
+  }
+  gFrameHeld = false;
+  RegistryFrameHeld = nullptr;
+}
+
 // Entries record the device's calls; 4..7 are never polled, and every
 // entry hears that it is disconnected when the registry goes.
 std::vector<std::string>* gCalls = nullptr;
