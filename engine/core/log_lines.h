@@ -12,7 +12,7 @@
 //
 // An entry may be a piece of a line (its start, a middle part, its end) where
 // the tests look for that piece alone; the game's format joins the pieces.
-// A field with a format spec ({:#x}, {:.1f}) stays in the game's own literal,
+// A field with a format specifier ({:#x}, {:.1f}) stays in the game's own literal,
 // outside an entry's arguments (the formatter would space it out there): the
 // game prints the piece before it and the piece after it, and the whole entry,
 // built from those pieces with the value written out, is what a test reads.
