@@ -20,8 +20,7 @@
 #include "match/flow_statics.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/state/game_state_singleton.h"
-#include "runtime/log_capture_sink.h"
-#include "runtime/logging.h"
+#include "runtime/tests/armed_pad_script.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/flow_sequences.h"
 #include "screens/manager/overlay_anim.h"
@@ -323,20 +322,7 @@ namespace {
 // first panel goes live to take presses (not when the host that holds it
 // goes live), once for the set's opening.
 TEST_F(ScreenSetBSceneTest, APadScriptsWaitForTheSetEndsOnceItsFirstPanelTakesPresses) {
-  std::vector<zorn::xapi::PadScriptEntry> entries;
-  std::string error;
-  ASSERT_TRUE(zorn::xapi::ParsePadScript("wait screen set_b\nwait screen set_b\n", &entries, &error))
-      << error;
-  zorn::xapi::ArmPadScript(std::move(entries));
-  auto sink = std::make_shared<zorn::LogCaptureSink>();
-  zorn::AddSink(sink);
-  struct Reset {
-    std::shared_ptr<zorn::LogCaptureSink> sink;
-    ~Reset() {
-      zorn::RemoveSink(sink);
-      zorn::xapi::ResetTestFramesForTests();
-    }
-  } reset{sink};
+  const zorn::testing::ArmedPadScript script("wait screen set_b\nwait screen set_b\n");
   Enter(0, 0, 0);
   uint64_t frame = 0;
   auto step = [&](uint16_t pad) {
@@ -357,17 +343,16 @@ TEST_F(ScreenSetBSceneTest, APadScriptsWaitForTheSetEndsOnceItsFirstPanelTakesPr
     const ScreenSetBPanel* c = Child();
     if (c != nullptr && c->kindAtConstruction == sbd::kEntryPanelKind && c->state == 2)
       takingOn = int64_t(frame) - 1;
-    if (!hostBefore && seq_->hostPanel != nullptr) EXPECT_LT(takingOn, 0);
+    if (!hostBefore && seq_->hostPanel != nullptr) {
+      EXPECT_LT(takingOn, 0);
+    }
   }
   ASSERT_GE(takingOn, 0);
   // The panel goes on taking presses: no second wait ends while the set
   // stays open.
   for (int32_t f = 0; f < 100; ++f) step(0);
   EXPECT_TRUE(live(sbd::kEntryPanelKind));
-  std::vector<std::string> waited;
-  for (const zorn::CapturedLogLine& line : sink->Snapshot())
-    if (line.message.find("Pad script: line ") == 0 && line.message.find(" waited for ") != std::string::npos)
-      waited.push_back(line.message);
+  const std::vector<std::string> waited = script.Waited();
   EXPECT_EQ(waited, std::vector<std::string>{"Pad script: line 1 waited for set_b until frame " +
                                              std::to_string(takingOn + 1)});
   zorn::xapi::ResetTestFramesForTests();

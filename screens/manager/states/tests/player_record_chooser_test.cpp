@@ -21,8 +21,7 @@
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/facade_cues.h"
-#include "runtime/log_capture_sink.h"
-#include "runtime/logging.h"
+#include "runtime/tests/armed_pad_script.h"
 #include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/manager_data.h"
@@ -888,21 +887,7 @@ TEST_F(PlayerRecordChooserPadTest, ThePadMovesTheCursorChoosesAndLeaves) {
 TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFrameItTakesPresses) {
   UseRecord(0, "A");
   UseRecord(1, "B");
-  std::vector<zorn::xapi::PadScriptEntry> entries;
-  std::string error;
-  ASSERT_TRUE(zorn::xapi::ParsePadScript("wait screen record_chooser\nwait screen record_chooser\n", &entries,
-                                         &error))
-      << error;
-  zorn::xapi::ArmPadScript(std::move(entries));
-  auto sink = std::make_shared<zorn::LogCaptureSink>();
-  zorn::AddSink(sink);
-  struct Reset {
-    std::shared_ptr<zorn::LogCaptureSink> sink;
-    ~Reset() {
-      zorn::RemoveSink(sink);
-      zorn::xapi::ResetTestFramesForTests();
-    }
-  } reset{sink};
+  const zorn::testing::ArmedPadScript script("wait screen record_chooser\nwait screen record_chooser\n");
   PlayerRecordChooser* c = Make(1, 0);
   Idle();
   uint64_t frame = 0;
@@ -918,14 +903,8 @@ TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFra
     ++frame;
     return CursorOf(c) != before;
   };
-  auto waited = [&] {
-    std::vector<std::string> lines;
-    for (const zorn::CapturedLogLine& line : sink->Snapshot())
-      if (line.message.find("Pad script: line ") == 0 &&
-          line.message.find(" waited for ") != std::string::npos)
-        lines.push_back(line.message);
-    return lines;
-  };
+  auto waited = [&] { return script.Waited(); };
+
   const uint32_t down = InputMask(kInputDpadDown);
   // While it opens (the fade runs) and on the listener's quiet frame after,
   // a held DOWN moves nothing and no wait ends.
