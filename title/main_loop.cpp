@@ -53,8 +53,22 @@ float GameFrameTime = 0.0f;
 
 namespace {
 
-// How many barrier passages the shutdown waits for the online layer.
+// The shutdown's wait for the online layer: the barrier is passed in rounds
+// of this many passages until the layer is idle or the time below has gone
+// by. The layer stops on threads and timers of its own, so a count alone is
+// too short on a loaded host (600 passages can go by in 40 ms).
 constexpr uint32_t kOnlineDrainPassages = 600;
+constexpr uint64_t kOnlineDrainNanoseconds = 3'000'000'000;
+
+// Answers whether the online layer went idle within the wait.
+bool DrainOnlineLayer(FrameBarrier* barrier) {
+  const uint64_t start = zorn::xapi::HostNanoseconds();
+  while (DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
+    if (zorn::xapi::HostNanoseconds() - start >= kOnlineDrainNanoseconds) return false;
+    Sleep(1);
+  }
+  return true;
+}
 
 int64_t Counter() {
   LARGE_INTEGER c;
@@ -311,10 +325,8 @@ DWORD MainLoop(void* argument) {
   OnlineStatePump();
   // With no online layer there is nothing to wait for; with one, the wait
   // is bounded so a layer that never settles cannot hold the title.
-  if (OnlineLayerPresent() != 0 &&
-      DrainBarrierUntilIdle(barrier, &PollOnlineLayerIdle, kOnlineDrainPassages) == kOnlineDrainPassages) {
+  if (OnlineLayerPresent() != 0 && !DrainOnlineLayer(barrier))
     EngineLog().warn("online layer not idle at shutdown; going on");
-  }
   // A player's close ends the loop with a scene still running: from here
   // it runs the same shutdown as a normal end, and the shell's hard exit
   // waits (bounded) for the title to say it is done.
