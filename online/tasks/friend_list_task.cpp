@@ -19,9 +19,7 @@ constexpr uint32_t kFriendListEndedHr = 0x80070012;
 FriendListTask::FriendListTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 FriendListTask::~FriendListTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   CloseEnumerator();  // a task deleted while its request was pending
   if (buffer != nullptr) OnlineFreeAlt(buffer);
   buffer = nullptr;

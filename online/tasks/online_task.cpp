@@ -122,9 +122,12 @@ uint32_t StartAtStepOne(OnlineTaskCore* task) {
   return 1;
 }
 
-TaskWorkItem::~TaskWorkItem() {
-  if (OnlineThreadIsCreated(&thread) && OnlineThreadIsRunning(&thread)) OnlineThreadRequestStop(&thread);
-  OnlineThreadStop(&thread);
+TaskWorkItem::~TaskWorkItem() { StopTaskWorkItem(this); }
+
+void StopTaskWorkItem(TaskWorkItem* item) {
+  if (OnlineThreadIsCreated(&item->thread) && OnlineThreadIsRunning(&item->thread))
+    OnlineThreadRequestStop(&item->thread);
+  OnlineThreadStop(&item->thread);
 }
 
 uint32_t TaskWorkItemThreadProc(void* context, uint32_t, uint32_t*) {

@@ -141,5 +141,8 @@ uint32_t EnsureOnlineWorker(TaskWorkItem* item, OVERLAPPED* overlapped, const ch
 // 0 while the worker runs; else the worker is joined and 1 (cancel answered
 // 0, or never started) or 2 (the cancel failed).
 uint32_t ServiceTaskWorkItem(TaskWorkItem* item);
+// Stops a still running worker and waits for its thread to end: a task calls
+// it before it frees what the worker's cancel names.
+void StopTaskWorkItem(TaskWorkItem* item);
 // The worker's one pass: the blocking cancel; 0 ends the loop.
 uint32_t TaskWorkItemThreadProc(void* context, uint32_t stop, uint32_t* exitCode);

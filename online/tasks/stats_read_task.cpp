@@ -50,9 +50,7 @@ uint32_t UserDataToVariant(Variant* variant, const uint8_t* userData, const uint
 StatsReadTask::StatsReadTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 StatsReadTask::~StatsReadTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   Close();
   Release();
   PtrVectorFree(&userIds);

@@ -162,18 +162,12 @@ uint32_t StorageTaskBase::RequestEndSteps(TaskWorkItem* cancelWorker, bool cance
   }
 }
 
-void StorageTaskBase::StopCancelWorker(TaskWorkItem* cancelWorker) {
-  if (OnlineThreadIsCreated(&cancelWorker->thread) && OnlineThreadIsRunning(&cancelWorker->thread))
-    OnlineThreadRequestStop(&cancelWorker->thread);
-  OnlineThreadStop(&cancelWorker->thread);
-}
-
 // ----- kind 42 -----
 
 StorageEnumerateTask::StorageEnumerateTask(TaskMessage* params) : StorageTaskBase(params) {}
 
 StorageEnumerateTask::~StorageEnumerateTask() {
-  StopCancelWorker(&cancelWorker);
+  StopTaskWorkItem(&cancelWorker);
   if (results != nullptr) OnlineFreeAlt(results);
   results = nullptr;
 }
@@ -277,7 +271,7 @@ uint32_t StorageEnumerateTask::GetResults(void* out) {
 
 StoragePathRequestTask::StoragePathRequestTask(TaskMessage* params) : StorageTaskBase(params) {}
 
-StoragePathRequestTask::~StoragePathRequestTask() { StopCancelWorker(&cancelWorker); }
+StoragePathRequestTask::~StoragePathRequestTask() { StopTaskWorkItem(&cancelWorker); }
 
 uint32_t StoragePathRequestTask::Start() {
   if (dynamic_cast<const TaskParams40*>(GetParams()) == nullptr || ParamsKind() != kStorageFileParamsKind) {

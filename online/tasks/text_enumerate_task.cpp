@@ -24,9 +24,7 @@ constexpr uint32_t kEnumerationEndedHr = 0x80070012;
 TextEnumerateTask::TextEnumerateTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 TextEnumerateTask::~TextEnumerateTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   // A task deleted while its request was pending still holds the enumerator.
   CloseEnumerator();
   if (buffer != nullptr) OnlineFreeAlt(buffer);

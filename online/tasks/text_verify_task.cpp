@@ -74,9 +74,7 @@ TextVerifyTask::TextVerifyTask(TaskMessage* params) : OnlineTask(params, kTaskDe
 TextVerifyTask::~TextVerifyTask() {
   // The worker (destroyed after this body) is stopped first: the request
   // and the blocks it names stay until then.
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   for (uint32_t i = 0; i < texts.count; ++i) zorn::xapi::ReleaseMessageBlock(texts.data[i].textHandle);
   for (uint32_t i = 0; i < textBlocks.count; ++i) OnlineFreeAlt(textBlocks.data[i]);
   PtrVectorFree(&textBlocks);

@@ -24,11 +24,7 @@ constexpr uint32_t kQueryMaxTextUnits = 255;  // with the terminator
 
 UserQueryRequestTask::UserQueryRequestTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
-UserQueryRequestTask::~UserQueryRequestTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
-}
+UserQueryRequestTask::~UserQueryRequestTask() { StopTaskWorkItem(&cancelWorker); }
 
 uint32_t UserQueryRequestTask::AcceptsParams(const TaskMessage* params) {
   if (params == nullptr || params->typeCode != kUserQueryTaskKind ||
