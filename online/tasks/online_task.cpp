@@ -1,8 +1,11 @@
 #include "online/tasks/online_task.h"
 
+#include <cstring>
+
 #include "online/online_data.h"
 #include "online/requests/plain_task_records.h"
 #include "online/requests/task_message.h"
+#include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 #include "online/services/service_manager_d20.h"
 #include "online/tasks/live_result_map.h"
@@ -130,6 +133,14 @@ void StopTaskWorkItem(TaskWorkItem* item) {
   if (OnlineThreadIsCreated(&item->thread) && OnlineThreadIsRunning(&item->thread))
     OnlineThreadRequestStop(&item->thread);
   OnlineThreadStop(&item->thread);
+}
+
+uint8_t* AllocTaskBuffer(uint32_t size) {
+  SetOnlineAllocTag(kOnlineTagRequests);
+  auto* block = static_cast<uint8_t*>(OnlineAllocFlags(size, 16));
+  SetOnlineAllocTag(0);
+  if (block != nullptr) std::memset(block, 0, size);
+  return block;
 }
 
 uint32_t AnswerProgressQuery(OnlineTaskCore* task, const TaskMessage* message, OVERLAPPED* request,

@@ -145,6 +145,12 @@ uint32_t ServiceTaskWorkItem(TaskWorkItem* item);
 // it before it frees what the worker's cancel names.
 void StopTaskWorkItem(TaskWorkItem* item);
 
+// A zeroed block for a task's platform buffers, under the requests' allocation
+// tag and aligned to 16; null when there is no memory.
+uint8_t* AllocTaskBuffer(uint32_t size);
+// Both forms in which the platform ends an enumeration; each counts as success.
+inline bool IsEnumerationEnd(uint32_t r) { return r == ERROR_NO_MORE_FILES || r == 0x80070012; }
+
 // Where a task's one platform request stands when a progress query comes.
 enum class RequestProgress { NotIssued, Pending, Ended };
 // Answers a progress query (TaskProgressQuery, command 2) about `request`:

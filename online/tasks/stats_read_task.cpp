@@ -109,16 +109,13 @@ void StatsReadTask::Fail(uint32_t hr) {
 
 bool StatsReadTask::Allocate(uint32_t size) {
   Release();
-  SetOnlineAllocTag(2);
-  results = size != 0 ? static_cast<uint8_t*>(OnlineAllocFlags(size, 16)) : nullptr;
-  SetOnlineAllocTag(0);
+  results = size != 0 ? AllocTaskBuffer(size) : nullptr;
   if (results == nullptr) {
     SetResult(kTaskResultNoMemory, 0);
     SetStep(kStatsStepClose);
     return false;
   }
   resultsSize = size;
-  std::memset(results, 0, size);
   request = OVERLAPPED{};
   return true;
 }
