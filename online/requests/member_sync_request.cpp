@@ -570,9 +570,7 @@ int32_t SyncTaskOutcome(MemberSyncRequest* request, uint32_t kind) {
   if (service->IsTaskRunning(&request->taskHandle)) return 0;
   PlainTaskMessage reply(kind);
   if (service->FetchTaskReply(&request->taskHandle, &reply)) return 1;
-  const uint32_t value = service->GetTaskResultValue(&request->taskHandle);
-  const uint32_t code = service->GetTaskResultCode(&request->taskHandle);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->taskHandle);
   return -1;
 }
 

@@ -22,10 +22,7 @@ void NetworkVoiceEnd(RequestKind1Or2* request, uint32_t status, uint32_t value) 
 
 // A task that ended without a reply: its mapped result, then `next`.
 void NetworkVoiceTaskFailed(RequestKind1Or2* request, int32_t next) {
-  ServiceManagerD0C* service = request->taskService;
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
 

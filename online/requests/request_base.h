@@ -150,3 +150,6 @@ uint32_t StartRequestTask(TaskRequest* request, uint32_t kind, const TaskMessage
 // The common task update: 0 while the task runs; then the reply into
 // `reply` (1, status 0) or the mapped result code and value (1).
 uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply);
+// A task that ended without a reply: the request completes with the task's
+// result code, mapped by the request's class, and its result value.
+void CompleteWithTaskResult(RequestBase* request, TaskHandle* task);

@@ -148,9 +148,7 @@ void Kind3TakeSession(RequestKind3* request) {
     request->step = 3;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = 4;
 }
 
@@ -172,9 +170,7 @@ void RequestKind3FetchAck(RequestKind3* request) {
     request->step = 6;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = 7;
 }
 

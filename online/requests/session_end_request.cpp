@@ -201,9 +201,7 @@ void SessionEndWaitUndoTask(SessionEndRequest* request) {
     request->endStep = 7;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->endStep = kSessionEndFinished;
 }
 

@@ -225,9 +225,7 @@ void RequestKind14Wait(RequestKind14* request) {
   if (service->IsTaskRunning(&request->task)) return;
   PlainTaskMessage reply(kKind14ReplyType);
   if (!service->FetchTaskReply(&request->task, &reply)) {
-    const uint32_t value = service->GetTaskResultValue(&request->task);
-    const uint32_t code = service->GetTaskResultCode(&request->task);
-    CompleteRequest(request, request->RequestMapReplyCode(code), value);
+    CompleteWithTaskResult(request, &request->task);
   }
   request->step = 3;
 }
