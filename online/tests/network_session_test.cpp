@@ -249,19 +249,37 @@ struct NetConsole {
   Recorder recorder;
 };
 
+// Consoles 0 (127.0.0.2) and 1 (127.0.0.3) on ports of a base this test
+// holds, since other tests bind loopback ports beside it; `skip` says why
+// they cannot be had here.
+struct LoopbackConsoles {
+  LoopbackConsoles() : held(peer_process::TakeSuitePortBase()) {
+    if (!held.held()) {
+      skip = "no loopback port base is free here";
+      return;
+    }
+    const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
+    a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
+    b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
+    if (!a->bound || !b->bound) {
+      b.reset();
+      a.reset();
+      skip = "127.0.0.2/.3 cannot be bound here";
+    }
+  }
+
+  const peer_process::HeldPortBase held;
+  std::unique_ptr<NetConsole> a;
+  std::unique_ptr<NetConsole> b;
+  std::string skip;
+};
+
 TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   online_test::OnlineHeapFixture fixture{32u << 20};
-  // Ports of a base held by this test (other tests bind loopback ports beside it).
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
-  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
-  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
-  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
-  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
-  if (!a->bound || !b->bound) {
-    b.reset();
-    a.reset();
-    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
-  }
+  LoopbackConsoles consoles;
+  if (!consoles.skip.empty()) GTEST_SKIP() << consoles.skip;
+  std::unique_ptr<NetConsole>& a = consoles.a;
+  std::unique_ptr<NetConsole>& b = consoles.b;
   auto frames = [&](int n, bool both = true) {
     for (int i = 0; i < n; ++i) {
       fixture.Advance(16);
@@ -320,16 +338,10 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
 // buffer too small leaves it unread for a later read.
 TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   online_test::OnlineHeapFixture fixture{32u << 20};
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
-  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
-  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
-  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
-  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
-  if (!a->bound || !b->bound) {
-    b.reset();
-    a.reset();
-    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
-  }
+  LoopbackConsoles consoles;
+  if (!consoles.skip.empty()) GTEST_SKIP() << consoles.skip;
+  std::unique_ptr<NetConsole>& a = consoles.a;
+  std::unique_ptr<NetConsole>& b = consoles.b;
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) {
       fixture.Advance(16);
