@@ -268,6 +268,17 @@ struct LoopbackConsoles {
     }
   }
 
+  // Each console begins its session, A first; then `frames` (one at a time)
+  // until both are in it (state 3), 800 at the most.
+  template <typename Frames>
+  void BeginSessions(Frames& frames) {
+    a->instance.Enter();
+    ASSERT_EQ(BeginSession(a->d04), 0u);
+    b->instance.Enter();
+    ASSERT_EQ(BeginSession(b->d04), 0u);
+    for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  }
+
   const peer_process::HeldPortBase held;
   std::unique_ptr<NetConsole> a;
   std::unique_ptr<NetConsole> b;
@@ -288,11 +299,7 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
       usleep(100);
     }
   };
-  a->instance.Enter();
-  ASSERT_EQ(BeginSession(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginSession(b->d04), 0u);
-  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  ASSERT_NO_FATAL_FAILURE(consoles.BeginSessions(frames));
   ASSERT_EQ(a->Session(), 3u);
   ASSERT_EQ(b->Session(), 3u);
   EXPECT_EQ(a->d08->inputDelay, b->d08->inputDelay);
@@ -350,11 +357,7 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
       usleep(100);
     }
   };
-  a->instance.Enter();
-  ASSERT_EQ(BeginSession(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginSession(b->d04), 0u);
-  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  ASSERT_NO_FATAL_FAILURE(consoles.BeginSessions(frames));
   a->instance.Enter();
   ASSERT_EQ(BeginJoin(a->d04), 0u);
   b->instance.Enter();
