@@ -135,19 +135,11 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
 }
 
 uint32_t MemberSyncRequest::RequestStart() {
-  if (MemberSyncArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
-  if (GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(this, kMemberSyncNoSession, 0);
-    return 0;
-  }
+  if (MemberSyncArgument(this) == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
+  if (GetServiceManagerAA8() == nullptr) return RefuseStart(this, kMemberSyncNoSession);
   const uint32_t n = ServiceD18Forward();
-  if (n == 0) {
-    CompleteRequest(this, kMemberSyncNoMembers, 0);
-    return 0;
-  }
+  if (n == 0) return RefuseStart(this, kMemberSyncNoMembers);
   expectedMemberCount = n;
   TimerStart(&stepTimer);
   syncStep = 1;

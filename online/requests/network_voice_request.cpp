@@ -33,22 +33,13 @@ RequestKind1Or2::RequestKind1Or2(void* argument, uint32_t kind)
 
 uint32_t RequestKind1Or2::RequestStart() {
   SignOnPayload* record = NetworkVoiceArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   if (kindWord == 1) {
     step = 10;
     return 1;
   }
-  if (kindWord != 0) {
-    CompleteRequest(this, kKind1Or2NoNetwork, 0);
-    return 0;
-  }
-  if (record->configuration.setting1 > kKind1MaxUsers) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (kindWord != 0) return RefuseStart(this, kKind1Or2NoNetwork);
+  if (record->configuration.setting1 > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
   step = 1;
   return 1;
 }

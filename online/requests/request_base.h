@@ -83,6 +83,12 @@ class RequestBase : public OnlineRequest, public OnlineEventListener, public Pee
 
 // Status = status; value = the value when the status is non-zero, else 0.
 void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value);
+// A start that refuses: the request completes with `status` (value 0) and
+// does not go on running (0).
+inline uint32_t RefuseStart(RequestBase* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  return 0;
+}
 inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
 inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
 // The user manager's time-limit setting, once set, is the limit; else each

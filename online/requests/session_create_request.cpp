@@ -53,14 +53,9 @@ RequestKind3::RequestKind3(void* argument) : TaskRequest(argument, 3) {
 }
 
 uint32_t RequestKind3::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
-  if (SessionCreateArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
+  if (SessionCreateArgument(this) == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
   step = 1;
   return 1;
 }

@@ -53,14 +53,9 @@ SessionEndRequest::SessionEndRequest(void* argument) : TaskRequest(argument, 41)
 }
 
 uint32_t SessionEndRequest::RequestStart() {
-  if (SessionEndArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
-  if (GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(this, kRequestManagerGone, 0);
-    return 0;
-  }
+  if (SessionEndArgument(this) == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
+  if (GetServiceManagerAA8() == nullptr) return RefuseStart(this, kRequestManagerGone);
   TimerStart(&stepTimer);
   endStep = 1;
   return 1;
