@@ -279,6 +279,19 @@ struct LoopbackConsoles {
     for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
   }
 
+  // Each console joins the session, A first; then `frames` (one at a time)
+  // until both have joined (state 7), 200 at the most.
+  template <typename Frames>
+  void JoinSessions(Frames& frames) {
+    a->instance.Enter();
+    ASSERT_EQ(BeginJoin(a->d04), 0u);
+    b->instance.Enter();
+    ASSERT_EQ(BeginJoin(b->d04), 0u);
+    for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
+    ASSERT_EQ(a->Session(), 7u);
+    ASSERT_EQ(b->Session(), 7u);
+  }
+
   const peer_process::HeldPortBase held;
   std::unique_ptr<NetConsole> a;
   std::unique_ptr<NetConsole> b;
@@ -303,13 +316,7 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   ASSERT_EQ(a->Session(), 3u);
   ASSERT_EQ(b->Session(), 3u);
   EXPECT_EQ(a->d08->inputDelay, b->d08->inputDelay);
-  a->instance.Enter();
-  ASSERT_EQ(BeginJoin(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginJoin(b->d04), 0u);
-  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
-  ASSERT_EQ(a->Session(), 7u);
-  ASSERT_EQ(b->Session(), 7u);
+  ASSERT_NO_FATAL_FAILURE(consoles.JoinSessions(frames));
   frames(60);
   a->instance.Enter();
   EXPECT_GT(ServiceD08FrameCount(a->d08), 20u);
@@ -358,13 +365,7 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
     }
   };
   ASSERT_NO_FATAL_FAILURE(consoles.BeginSessions(frames));
-  a->instance.Enter();
-  ASSERT_EQ(BeginJoin(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginJoin(b->d04), 0u);
-  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
-  ASSERT_EQ(a->Session(), 7u);
-  ASSERT_EQ(b->Session(), 7u);
+  ASSERT_NO_FATAL_FAILURE(consoles.JoinSessions(frames));
   frames(30);
   b->instance.Enter();
   ASSERT_EQ(b->d04->warmup, 0u);
