@@ -222,6 +222,19 @@ class CountingFrameHandler : public FrameHandler {
   std::atomic<int> runs{0};
 };
 
+// The engine threads of the pool's two workers.
+const ThreadParams kWorkerParams[2] = {{0x10000, &JobWorkerLoop, 1, 0, "Worker0"},
+                                       {0x10000, &JobWorkerLoop, 2, 0, "Worker1"}};
+
+// Worker `index` of `pool` on the counting hooks: inline on the calling
+// thread, or with inlineFlag 0 on its own.
+JobWorker* AddCountingWorker(JobWorkerPool* pool, uint32_t index, uint32_t inlineFlag) {
+  auto* worker = NewHeapObject<JobWorker>(index, &kWorkerParams[index], kJobGroupCount, &CountingSyncHook,
+                                          &CountingFrameHook, &RecordingStartHook, inlineFlag, 0u);
+  SetPoolWorker(pool, worker);
+  return worker;
+}
+
 std::atomic<int> gParkedCallbacks{0};
 std::atomic<int> gAllCallbacks{0};
 FrameBarrier* gWorkerBarrier = nullptr;
@@ -242,14 +255,8 @@ TEST_F(EngineThreadsTest, JobGroupsSplitOverTwoWorkers) {
   gWorkerBarrier = barrier;
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
   ASSERT_EQ(gJobWorkerPool, pool);
-  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
+  JobWorker* worker0 = AddCountingWorker(pool, 0, 1);
+  JobWorker* worker1 = AddCountingWorker(pool, 1, 0);
   EXPECT_EQ(ThreadContext(), worker0);  // the inline worker belongs to the constructing thread
   ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
   ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
@@ -315,8 +322,6 @@ struct LateBatchPool {
   JobWorkerPool* pool = nullptr;
   JobWorker* worker0 = nullptr;
   JobWorker* worker1 = nullptr;
-  ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
 
   void Build() {
     for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
@@ -324,12 +329,8 @@ struct LateBatchPool {
     barrier = NewHeapObject<FrameBarrier>();
     pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
     pool->takeLateBatches = 1;
-    worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
-                                       &RecordingStartHook, 1u, 0u);
-    worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
-                                       &RecordingStartHook, 0u, 0u);
-    SetPoolWorker(pool, worker0);
-    SetPoolWorker(pool, worker1);
+    worker0 = AddCountingWorker(pool, 0, 1);
+    worker1 = AddCountingWorker(pool, 1, 0);
     ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
     ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
   }
@@ -431,14 +432,8 @@ TEST_F(EngineThreadsTest, InlineWorkersOnOneThreadEachRunTheirGroupsAsTheCurrent
   for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
   SetThreadHeap(0);
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
-  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
+  JobWorker* worker0 = AddCountingWorker(pool, 0, 1);
+  JobWorker* worker1 = AddCountingWorker(pool, 1, 1);
   SetThreadLocalWord(worker0);
   auto* first = NewHeapObject<ThreadRecordingJob>(45);
   auto* second = NewHeapObject<ThreadRecordingJob>(46);
