@@ -6,6 +6,7 @@
 #include "engine/boot/boot_data.h"
 #include "engine/boot/sound/sound_bank_set.h"
 #include "engine/core/heap_object.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/sound/sound_system.h"
 #include "match/tasks/scene_hold.h"
 #include "render/display_timing.h"
@@ -83,12 +84,7 @@ void StopPausedAtOnce(CueRecord& r) {
 
 }  // namespace
 
-int32_t SaturatingInt32(float value) {
-  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
-  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return int32_t(value);
-}
+int32_t SaturatingInt32(float value) { return TruncateSaturating(value); }
 
 CuePlayer* CreateCuePlayer() { return NewHeapObject<CuePlayer>(); }
 
