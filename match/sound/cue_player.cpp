@@ -76,6 +76,19 @@ void BeginStop(CueRecord& r, uint32_t quick) {
   r.step = quick != 0 ? QuickStopStep() : TimedStopStep(r);
 }
 
+// visit(record) for the handle's cue, or every cue for kNoCueHandle, that
+// is active and holds a cue.
+template <typename Visit>
+void ForEachPlayingCue(SoundBankSet* set, uint32_t handle, Visit visit) {
+  const uint32_t first = handle == kNoCueHandle ? 0 : handle;
+  const uint32_t last = handle == kNoCueHandle ? kCueRecordCount - 1 : handle;
+  for (uint32_t i = first; i <= last; ++i) {
+    CueRecord* r = ActiveRecord(set, i);
+    if (r == nullptr || r->cue == nullptr) continue;
+    visit(*r);
+  }
+}
+
 void StopPausedAtOnce(CueRecord& r) {
   if (r.cue == nullptr) return;
   r.paused = 0;
@@ -196,26 +209,18 @@ void CuePlayer::StopAll(SoundBankSet* set, uint32_t quick) {
 
 void CuePlayer::Pause(SoundBankSet* set, uint32_t handle) {
   if (!HasSoundBank(set)) return;
-  const uint32_t first = handle == kNoCueHandle ? 0 : handle;
-  const uint32_t last = handle == kNoCueHandle ? kCueRecordCount - 1 : handle;
-  for (uint32_t i = first; i <= last; ++i) {
-    CueRecord* r = ActiveRecord(set, i);
-    if (r == nullptr || r->cue == nullptr) continue;
-    r->paused = 1;
-    r->cue->Pause(1);
-  }
+  ForEachPlayingCue(set, handle, [](CueRecord& r) {
+    r.paused = 1;
+    r.cue->Pause(1);
+  });
 }
 
 void CuePlayer::Resume(SoundBankSet* set, uint32_t handle) {
   if (!HasSoundBank(set)) return;
-  const uint32_t first = handle == kNoCueHandle ? 0 : handle;
-  const uint32_t last = handle == kNoCueHandle ? kCueRecordCount - 1 : handle;
-  for (uint32_t i = first; i <= last; ++i) {
-    CueRecord* r = ActiveRecord(set, i);
-    if (r == nullptr || r->cue == nullptr) continue;
-    r->cue->Pause(0);
-    r->paused = 0;
-  }
+  ForEachPlayingCue(set, handle, [](CueRecord& r) {
+    r.cue->Pause(0);
+    r.paused = 0;
+  });
 }
 
 uint32_t CuePlayer::IsPaused(SoundBankSet* set, uint32_t handle) {
