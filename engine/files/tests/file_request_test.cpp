@@ -13,6 +13,7 @@
 #include "engine/files/files_data.h"
 #include "engine/files/resource_handle.h"
 #include "engine/files/tests/files_test_heaps.h"
+#include "engine/files/tests/forwarding_port.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/disc_writer.h"
@@ -29,24 +30,14 @@ std::vector<uint8_t> Fill(size_t n, uint8_t seed) {
 }
 
 // Counts the opens that reach the file service.
-class CountingPort final : public FileServicePort {
+class CountingPort final : public ForwardingPort {
  public:
-  explicit CountingPort(FileServicePort* inner) : inner_(inner) {}
+  using ForwardingPort::ForwardingPort;
   void* Open(const char* n, uint32_t f, uint32_t m) override {
     ++opens;
-    return inner_->Open(n, f, m);
+    return ForwardingPort::Open(n, f, m);
   }
-  void Close(void* f) override { inner_->Close(f); }
-  void Seek(void* f, uint32_t s, uint32_t h, uint32_t o) override { inner_->Seek(f, s, h, o); }
-  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override {
-    return inner_->ReadSectors(f, b, s, r);
-  }
-  int32_t Status(void* f) override { return inner_->Status(f); }
-  void Cancel(void* f, bool w) override { inner_->Cancel(f, w); }
   int opens = 0;
-
- private:
-  FileServicePort* inner_;
 };
 
 struct Delivery {
