@@ -99,6 +99,15 @@ class FileRequestTest : public ::testing::Test {
     return steps;
   }
   FileCompletionRecord To(Delivery* d) { return FileCompletionRecord{Deliver, d, 0, 0}; }
+  // The named file asked for and pumped until its request is complete,
+  // its delivery not yet run.
+  static FileRequestRecord* RequestToCompletion(FileRequestId* id, const char* name,
+                                                FileCompletionRecord* c) {
+    RequestFileByName(id, name, 0, c);
+    FileRequestRecord* r = FindFileRequest(*id);
+    while (r->state != RequestComplete) FileRequestServicePump();
+    return r;
+  }
 
   fs::path root_;
   std::vector<uint8_t> a_ = Fill(1000, 1), b_ = Fill(700, 2);
@@ -200,9 +209,7 @@ TEST_F(FileRequestTest, CancelPaths) {
   EXPECT_EQ(d.calls, 0);
 
   // A cancel while completing answers 0 and the callback still runs.
-  RequestFileByName(&id, "SHRT/WXYZ", 0, &c);
-  r = FindFileRequest(id);
-  while (r->state != RequestComplete) FileRequestServicePump();
+  r = RequestToCompletion(&id, "SHRT/WXYZ", &c);
   EXPECT_EQ(CancelFileRequest(r, 1), 0);
   FileRequestServicePump();
   EXPECT_EQ(d.calls, 1);
@@ -230,9 +237,7 @@ TEST_F(FileRequestTest, StreamRequestOperationsOnAKey) {
   EXPECT_EQ(IsStreamRequestBusy(id), 0);
   EXPECT_EQ(d.calls, 0);
   // A request run to completion is in state 9 until released.
-  RequestFileByName(&id, "SHRT/WXYZ", 0, &c);
-  FileRequestRecord* r = FindFileRequest(id);
-  while (r->state != RequestComplete) FileRequestServicePump();
+  FileRequestRecord* r = RequestToCompletion(&id, "SHRT/WXYZ", &c);
   EXPECT_EQ(IsStreamRequestState9(id), 1);
   FileRequestServicePump();
   EXPECT_EQ(d.calls, 1);
