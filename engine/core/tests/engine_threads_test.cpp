@@ -349,20 +349,16 @@ struct LateBatchPool {
 TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
   LateBatchPool late;
   ASSERT_NO_FATAL_FAILURE(late.Build());
-  FrameBarrier* barrier = late.barrier;
-  JobWorkerPool* pool = late.pool;
-  JobWorker* worker0 = late.worker0;
-  JobWorker* worker1 = late.worker1;
   auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
   auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
 
-  KickJobWorkers(pool);  // worker 1's thread is still suspended
-  WaitJobWorkers(pool);
+  KickJobWorkers(late.pool);  // worker 1's thread is still suspended
+  WaitJobWorkers(late.pool);
   EXPECT_EQ(onGameThread->runs.load(), 1);
   EXPECT_EQ(onWorker->runs.load(), 1);
   EXPECT_EQ(onWorker->lastThread.load(), GetCurrentThreadId());
-  EXPECT_EQ(onWorker->lastContext.load(), worker1);
-  EXPECT_EQ(ThreadContext(), worker0);  // the game thread's own worker again
+  EXPECT_EQ(onWorker->lastContext.load(), late.worker1);
+  EXPECT_EQ(ThreadContext(), late.worker0);  // the game thread's own worker again
   EXPECT_EQ(gFrameHookCalls[1].load(), 1);
   EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
 
@@ -370,15 +366,15 @@ TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
   // finds the kick but no batch left.
   std::thread renderMaster([&] {
     for (int passage = 0; passage < 2; ++passage) {
-      BarrierWaitAll(barrier);
-      BarrierReleaseAll(barrier);
+      BarrierWaitAll(late.barrier);
+      BarrierReleaseAll(late.barrier);
     }
   });
-  ResumeEngineThread(worker1);
-  FrameCheckpoint(barrier);
-  FrameCheckpoint(barrier);
+  ResumeEngineThread(late.worker1);
+  FrameCheckpoint(late.barrier);
+  FrameCheckpoint(late.barrier);
   renderMaster.join();
-  ASSERT_TRUE(WaitUntil([&] { return worker1->framesDone.load() == 1u; }));
+  ASSERT_TRUE(WaitUntil([&] { return late.worker1->framesDone.load() == 1u; }));
   EXPECT_EQ(onWorker->runs.load(), 1);
   EXPECT_EQ(gFrameHookCalls[1].load(), 1);
   EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
@@ -389,40 +385,36 @@ TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
 TEST_F(EngineThreadsTest, TakingLateBatchesRunsEveryBatchOncePerFrame) {
   LateBatchPool late;
   ASSERT_NO_FATAL_FAILURE(late.Build());
-  FrameBarrier* barrier = late.barrier;
-  JobWorkerPool* pool = late.pool;
-  JobWorker* worker0 = late.worker0;
-  JobWorker* worker1 = late.worker1;
-  ResumeEngineThread(worker1);
+  ResumeEngineThread(late.worker1);
   auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
   auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
 
   std::thread renderMaster([&] {
-    BarrierWaitAll(barrier);
+    BarrierWaitAll(late.barrier);
     for (int f = 0; f < kWorkerFrames; ++f) {
-      BarrierReleaseAll(barrier);
-      BarrierWaitAll(barrier);
+      BarrierReleaseAll(late.barrier);
+      BarrierWaitAll(late.barrier);
     }
-    BarrierReleaseAll(barrier);
+    BarrierReleaseAll(late.barrier);
   });
-  FrameCheckpoint(barrier);
+  FrameCheckpoint(late.barrier);
   for (int f = 0; f < kWorkerFrames; ++f) {
-    KickJobWorkers(pool);
-    WaitJobWorkers(pool);
+    KickJobWorkers(late.pool);
+    WaitJobWorkers(late.pool);
     // The frame's batches are done when the job phase ends, wherever they ran.
     EXPECT_EQ(onWorker->runs.load(), f + 1);
-    EXPECT_EQ(onWorker->lastContext.load(), worker1);
-    FrameCheckpoint(barrier);
+    EXPECT_EQ(onWorker->lastContext.load(), late.worker1);
+    FrameCheckpoint(late.barrier);
   }
   renderMaster.join();
-  ASSERT_TRUE(WaitUntil([&] { return worker1->framesDone.load() == uint32_t(kWorkerFrames); }));
+  ASSERT_TRUE(WaitUntil([&] { return late.worker1->framesDone.load() == uint32_t(kWorkerFrames); }));
   EXPECT_EQ(onGameThread->runs.load(), kWorkerFrames);
   EXPECT_EQ(onWorker->runs.load(), kWorkerFrames);
   for (int w = 0; w < 2; ++w) {
     EXPECT_EQ(gFrameHookCalls[w].load(), kWorkerFrames) << w;
     EXPECT_EQ(gEndHookCalls[w].load(), int(kJobGroupCount) * kWorkerFrames) << w;
   }
-  EXPECT_EQ(ThreadContext(), worker0);
+  EXPECT_EQ(ThreadContext(), late.worker0);
 }
 
 // Both workers inline on one thread (a scripted run's hook): each runs its
