@@ -363,7 +363,7 @@ TEST_F(StepTest, ScriptHeadersRunOncePerDataFrameAtEveryDisplayRate) {
 TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
   const uint8_t paceBytes = 96;
   const uint8_t paceFrames = 5;
-  TaskS4AT* receiver = LoadPaceHeaderForAReceiver(paceBytes, paceFrames);
+  LoadPaceHeaderForAReceiver(paceBytes, paceFrames);
   SetFrameRateConstants(50);
   phaseRateFrames = 0;
   Request(10);
