@@ -237,7 +237,7 @@ TEST_F(FileRequestTest, StreamRequestOperationsOnAKey) {
   EXPECT_EQ(IsStreamRequestBusy(id), 0);
   EXPECT_EQ(d.calls, 0);
   // A request run to completion is in state 9 until released.
-  FileRequestRecord* r = RequestToCompletion(&id, "SHRT/WXYZ", &c);
+  RequestToCompletion(&id, "SHRT/WXYZ", &c);
   EXPECT_EQ(IsStreamRequestState9(id), 1);
   FileRequestServicePump();
   EXPECT_EQ(d.calls, 1);
