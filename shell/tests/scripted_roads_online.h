@@ -715,9 +715,6 @@ inline std::string SystemPageRoad() {
 // and the page closes by itself, and the front end builds its menus anew
 // up to the mode menu. Each answer comes well inside the hub's time for a
 // question.
-inline constexpr char kSystemPageWait[] = "wait screen system_page";
-inline constexpr char kRequestWait[] = "wait event request";
-inline constexpr char kDeviceSelectorWait[] = "wait event device_selector";
 inline constexpr ScriptPress kSystemFlowsMenuPresses[] = {
     {75, "DOWN"}, {125, "DOWN"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"},  // the settings row
     {375, "A"},   {675, "DOWN"}, {725, "DOWN"}, {775, "DOWN"},                 // the system page

@@ -121,6 +121,12 @@ inline constexpr ScriptPress kNamingPresses[] = {
 inline constexpr char kSetBWait[] = "wait screen set_b";
 inline constexpr char kSetAWait[] = "wait screen set_a";
 inline constexpr char kModeMenuWait[] = "wait screen mode_menu";
+// The front end's own question, message or notice that the player answers
+// (the request hub's), the console's device selector and the settings'
+// system page, each taking presses.
+inline constexpr char kRequestWait[] = "wait event request";
+inline constexpr char kDeviceSelectorWait[] = "wait event device_selector";
+inline constexpr char kSystemPageWait[] = "wait screen system_page";
 inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
 // Each press held on pad 0, then released, its frame counted from the end
 // of the script's last wait (less `less`).
