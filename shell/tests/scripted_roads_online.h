@@ -571,38 +571,20 @@ inline std::string SetBHubScript() {
 
 // The mode menu's exhibition entry (UP, A) restarts the game, which plays
 // the script from its start: its box that tells of the restart is answered
-// by the road's first box press, and START in the window before the road's
-// next box press (the first game's start-up is still busy then) takes its
-// title on to the match session. Both games close at kExhibitionCloseFrame,
-// after the first game's last press.
-inline constexpr int kExhibitionStartFirst = kFirstStartQuestionFrame + 9;
-inline constexpr int kExhibitionStartLast = LastFirstStartBoxPress() - 10;
+// by the road's first box press, and START as its title screen takes it
+// takes the title on to the match session. Both games close at
+// kExhibitionCloseFrame, after the first game's last press.
 inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
                                                      {kMatchPresses[0].frame + 60, "A"}};
 inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
 // The road by frame, without its close.
 inline std::string ExhibitionSessionByFrame() {
   std::string presses = NamedPlayerRoadByFrame();
-  for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
-    presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
   AppendPresses(&presses, kExhibitionPresses);
-  // The lines in frame order (a stable sort keeps a press before its
-  // release).
-  std::vector<std::pair<int, std::string>> lines;
-  for (size_t at = 0; at < presses.size();) {
-    const size_t end = presses.find('\n', at);
-    const std::string line = presses.substr(at, end - at);
-    lines.emplace_back(std::stoi(line), line);
-    at = end + 1;
-  }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string script;
-  for (const auto& line : lines) script += line.second + "\n";
-  return script;
+  return presses;
 }
 inline std::string ExhibitionSessionRoad() {
-  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame);
+  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame, true);
 }
 
 // The match session's menu, on the exhibition road's session: BACK in the
@@ -623,7 +605,7 @@ template <size_t N>
 std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
   std::string script = ExhibitionSessionByFrame();
   AppendPresses(&script, presses);
-  return StartedAgainRoad(script, closeFrame);
+  return StartedAgainRoad(script, closeFrame, true);
 }
 inline std::string SessionMenuRoad() {
   return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);

@@ -303,15 +303,25 @@ inline std::string NamedPlayerRoadByFrame() {
 // The game started again shows the box that tells so on this frame of its
 // own (its start-up asks nothing else).
 inline constexpr int kStartedAgainBoxFrame = 646;
+// A road whose game started again goes on from its title screen waits for
+// the title to take START (`wait screen title`), which the fixed clock ends
+// on this frame of that game's own, and presses START kStartedAgainTitlePress
+// frames after it (where the roads were first timed); its later entries
+// count from that wait.
+inline constexpr int kStartedAgainTitleWaits = 1100;
+inline constexpr int kStartedAgainTitlePress = 4;
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
 // start-up's boxes as they open and plays the road's presses; the game
 // started again plays the script's part after "started again": the presses
 // before its box by frame, the rest counted from the box's opening (the
-// first game's frames less kStartedAgainBoxFrame + 1), then the close. The
-// first game is closed at the same frame should it not start again.
-inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame) {
+// first game's frames less kStartedAgainBoxFrame + 1), then the close. With
+// `titleStart` the game started again presses START only as its title
+// screen takes it (none of the first game's title presses), and counts the entries from
+// kStartedAgainTitleWaits on from that wait. The first game is closed at the same frame should it not start
+// again.
+inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, bool titleStart = false) {
   const auto press = [](int frame) {
     return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
   };
@@ -322,18 +332,29 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame) 
   const int boxEnd = kStartedAgainBoxFrame + 1;
   std::string again;
   bool waited = false;
+  int from = boxEnd;
+  std::string titlePresses;
+  AppendTitlePresses(&titlePresses);
   for (size_t at = 0; at < byFrame.size();) {
     const size_t end = byFrame.find('\n', at);
     const std::string line = byFrame.substr(at, end - at);
     at = end + 1;
     const int frame = std::stoi(line);
+    // The first game's title presses: one that goes on from its own title
+    // waits for it instead.
+    if (titleStart && titlePresses.find(line + "\n") != std::string::npos) continue;
     if (frame < boxEnd) {
       again += line + "\n";
       continue;
     }
     if (!waited) again += "wait box\n";
     waited = true;
-    again += "+" + std::to_string(frame - boxEnd) + line.substr(line.find(' ')) + "\n";
+    if (titleStart && from == boxEnd && frame >= kStartedAgainTitleWaits) {
+      from = kStartedAgainTitleWaits;
+      again += "wait screen title\n+" + std::to_string(kStartedAgainTitlePress) + " 0 START\n+" +
+               std::to_string(kStartedAgainTitlePress + kTitlePressHoldFrames) + " 0\n";
+    }
+    again += "+" + std::to_string(frame - from) + line.substr(line.find(' ')) + "\n";
   }
   return first + "started again\n" + again + std::to_string(closeFrame) + " close\n";
 }
