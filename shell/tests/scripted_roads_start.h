@@ -62,12 +62,11 @@ inline void AppendTitlePresses(std::string* script) {
 // an online identity the question comes later: the sign-in is read first
 // and the content scan reads the sample's downloadable packages). The
 // question opens at kFirstStartQuestionFrame on the roads that press START
-// at the title (kEarlyStartQuestionFrame on those that press it from the
-// start), the second box kCreatedBoxAfterAnswer frames after the answer:
-// the frames the roads that answer them by frame (a game started again
-// plays its script anew) and the benchmarks still count on.
+// at the title, the second box kCreatedBoxAfterAnswer frames after the
+// answer: the frames the roads whose game starts itself again still count
+// on (the game started again plays the first game's presses anew, by the
+// first game's frames, so that road is written by frame first).
 inline constexpr int kFirstStartQuestionFrame = 1055;
-inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
 // The console's box answered with `button` as it opens.
 inline void AppendBoxAnswer(std::string* script, const char* button = "A") {
@@ -100,8 +99,6 @@ inline void AppendBoxPressWindow(std::string* script) {
   for (int f = kBoxWindowFirst; f <= kBoxWindowLast; f += kBoxWindowEvery)
     *script += std::to_string(f) + " 0 A\n" + std::to_string(f + 2) + " 0\n";
 }
-// The roads that press START from the start stop by this frame.
-inline constexpr int kEarlyStartPressesEnd = 1000;
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
