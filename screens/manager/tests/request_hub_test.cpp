@@ -337,7 +337,7 @@ TEST_F(RequestHubTest, DrawingSkipsTheIdleHubAndAClosedPlainRequest) {
 // first frame its presses reach it), not while it opens, and again for the
 // next one; a progress notice its issuer closes ends none.
 TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
-  zorn::testing::ArmedPadScript script("wait event request\nwait event request\n");
+  zorn::testing::ArmedPadScript script("wait event request\nwait event request\nwait event request\n");
   uint64_t frame = 0;
   const auto step = [&] {
     zorn::xapi::BeginTestFrame(frame);
@@ -350,6 +350,7 @@ TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
     InitServiceRequest(&request);
     request.kind = kind;
     request.textId = 30100;
+    request.displayTime = 180;
     request.waitMode = waitMode;
     Submit(request);
     while (hub_->state != 2 && frame < 1000) step();
@@ -360,17 +361,22 @@ TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
     while (hub_->Done() == 0 && frame < 2000) step();
     ASSERT_NE(hub_->Done(), 0u);
   };
-  show(6, 1);  // "checking the storage device": no answer of the player's
-  for (int n = 0; n < 5; ++n) step();
-  EXPECT_TRUE(script.Waited().empty());
-  closeIt();
   struct Case {
     int32_t kind;
     int32_t waitMode;
   };
-  // A system flow's question (waiting for its issuer), then a front-end
-  // notice the player closes.
-  const Case cases[] = {{2, 1}, {kServiceSpecialPanel, 0}};
+  // "Checking the storage device" and a flow's "saved" message: their
+  // issuer closes them, the player gives no answer.
+  for (const Case& c : {Case{6, 1}, Case{1, 1}}) {
+    SCOPED_TRACE(c.kind);
+    show(c.kind, c.waitMode);
+    for (int n = 0; n < 5; ++n) step();
+    EXPECT_TRUE(script.Waited().empty());
+    closeIt();
+  }
+  // A system flow's question (waiting for its issuer), then front-end
+  // notices the player closes (an unlock notice waits for its issuer too).
+  const Case cases[] = {{2, 1}, {kServiceSpecialPanel, 0}, {kServiceSpecialPanel, 1}};
   for (size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].kind);
     show(cases[i].kind, cases[i].waitMode);
