@@ -245,22 +245,12 @@ ChildRun RunGame(size_t build, const std::string& script, const fs::path& hashes
                   environment);
 }
 
-// START pressed and released every few frames from the start, each release
-// before `lastFrame`: the title screen takes the first press it can. Then
-// the start-up's boxes on the fresh user folder are answered, those before
-// `lastFrame`.
-std::string PressStartUntil(int lastFrame) {
-  std::string script;
-  for (int f = 10; f + 2 < lastFrame && f + 2 < scripted_roads::kEarlyStartPressesEnd; f += 4)
-    script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
-  std::string boxes;
-  // By frame: the presses after `lastFrame` are cut.
-  scripted_roads::AppendFirstStartBoxPressesAt(&boxes, scripted_roads::kEarlyStartQuestionFrame);
-  std::istringstream entries(boxes);
-  for (std::string entry; std::getline(entries, entry);) {
-    if (std::stoi(entry) >= lastFrame) break;
-    script += entry + "\n";
-  }
+// START as soon as the title screen takes it, then the start-up's boxes on
+// the fresh user folder answered as they open: a close after them holds
+// until they are answered, which comes before the front end.
+std::string PressStartAndAnswerBoxes() {
+  std::string script = "wait screen title\n+0 0 START\n+2 0\n";
+  scripted_roads::AppendFirstStartBoxPresses(&script);
   return script;
 }
 
@@ -276,7 +266,7 @@ constexpr int kProbeFrames = 1500;
 int FrontEndFirstFrame() {
   static const int frame = [] {
     const fs::path hashes = BenchDirectory() / "probe_hashes.txt";
-    RunGame(0, PressStartUntil(kProbeFrames) + std::to_string(kProbeFrames) + " close\n", hashes);
+    RunGame(0, PressStartAndAnswerBoxes() + std::to_string(kProbeFrames) + " close\n", hashes);
     std::ifstream in(hashes);
     for (std::string line; std::getline(in, line);) {
       std::istringstream fields(line);
@@ -297,7 +287,7 @@ void BM_BootToFrontEndMenu(benchmark::State& state) {
     return;
   }
   const int closeFrame = first + kFrontEndStepsToMenu;
-  const std::string script = PressStartUntil(closeFrame) + std::to_string(closeFrame) + " close\n";
+  const std::string script = PressStartAndAnswerBoxes() + std::to_string(closeFrame) + " close\n";
   for (auto _ : state) {
     for (size_t b = 0; b < Builds().size(); ++b) {
       const ChildRun run = RunGame(b, script);

@@ -15,6 +15,7 @@
 
 #include "runtime/runtime_flags.h"
 #include "runtime/storage_guard.h"
+#include "runtime/tests/armed_pad_script.h"
 #include "runtime/xapi/xcontent.h"
 #include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xnotify.h"
@@ -652,6 +653,44 @@ TEST_F(XFileTest, TheConsoleSelectorTakesTheOneDeviceOnceThenAsksThePlayer) {
   zorn::xapi::ResetStorageDevices();
   ASSERT_EQ(XamShowDeviceSelectorUI(0, 1, 0x100, 0, &device, &ov), ERROR_IO_PENDING);
   EXPECT_EQ(XGetOverlappedResult(&ov, &result, FALSE), 0u);
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::SetDeviceSelectorScript({});
+}
+
+// A pad script's "wait event device_selector" waits for the selector's
+// screen, not for the device the console takes by itself: it ends on the
+// frame after the screen opens, whose press answers it, and again when the
+// screen opens again.
+TEST_F(XFileTest, APadScriptsWaitForTheDeviceSelectorEndsOnTheFrameAfterItsScreenOpens) {
+  zorn::xapi::ResetSystemUiForTests();
+  zorn::xapi::DeviceSelectorScript console;
+  console.answer = zorn::xapi::DeviceSelectorScript::Answer::Console;
+  zorn::xapi::SetDeviceSelectorScript(console);
+  zorn::testing::ArmedPadScript script(
+      "wait event device_selector\n+0 0 A\n+4 0\nwait event device_selector\n");
+  OVERLAPPED ov{};
+  DWORD device = 0;
+  DWORD result = 0;
+  int answeredAt = -1;
+  for (uint64_t frame = 0; frame < 20; ++frame) {
+    zorn::xapi::BeginTestFrame(frame);
+    if (frame == 2 || frame == 5 || frame == 14) {
+      device = 99;
+      ov = OVERLAPPED{};
+      ASSERT_EQ(XamShowDeviceSelectorUI(0, 1, 0x100, 0, &device, &ov), ERROR_IO_PENDING);
+    }
+    zorn::xapi::PollSystemUi();
+    if (frame >= 5 && frame < 14 && answeredAt < 0 && XGetOverlappedResult(&ov, &result, FALSE) == 0u)
+      answeredAt = int(frame);
+    zorn::xapi::EndTestFrame(frame);
+  }
+  // Frame 2: taken by itself, no screen; frame 5: the screen, answered by
+  // the A of frame 6; frame 14: the screen again.
+  EXPECT_EQ(answeredAt, 6);
+  EXPECT_EQ(script.Waited(),
+            (std::vector<std::string>{"Pad script: line 1 waited for device_selector until frame 6",
+                                      "Pad script: line 4 waited for device_selector until frame 15"}));
+  EXPECT_TRUE(zorn::xapi::CancelDeviceSelectorScreen(&ov));
   zorn::xapi::ResetSystemUiForTests();
   zorn::xapi::SetDeviceSelectorScript({});
 }

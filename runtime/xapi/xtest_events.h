@@ -25,6 +25,10 @@ enum class TestEvent : uint8_t {
   kMemberJoined,       // the lobby shows the other member's record come in (ui/frontend/screens/)
   kLobbyRecordLeft,    // the online lobby shows a player's record gone (ui/frontend/screens/)
   kRecordChooser,      // the record chooser takes presses, each time it opens (screens/manager/states/)
+  kDeviceSelector,     // the console's device selector shows its list for the player (runtime/xapi/xui.cpp)
+  kRequestShown,       // the request hub's question, message or notice takes presses (screens/manager/)
+  kSystemPage,         // the system page takes presses, as it opens and after its save or load
+                       // (screens/manager/states/)
 };
 
 // How a script names an event: "wait box", "wait fight", "wait screen
@@ -55,6 +59,11 @@ inline constexpr TestEventName kTestEvents[] = {
     {TestEvent::kLobbyRecordLeft, TestEventKind::kEvent, "lobby_record_left",
      "the online lobby shows a player's record gone"},
     {TestEvent::kRecordChooser, TestEventKind::kScreen, "record_chooser", "the record chooser takes presses"},
+    {TestEvent::kDeviceSelector, TestEventKind::kEvent, "device_selector",
+     "the device selector shows its list"},
+    {TestEvent::kRequestShown, TestEventKind::kEvent, "request",
+     "the front end's question, message or notice takes presses"},
+    {TestEvent::kSystemPage, TestEventKind::kScreen, "system_page", "the system page takes presses"},
 };
 inline constexpr size_t kTestEventCount = sizeof(kTestEvents) / sizeof(kTestEvents[0]);
 

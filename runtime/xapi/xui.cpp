@@ -490,6 +490,8 @@ void OpenDeviceSelectorScreen(DWORD userIndex, const std::string& text,
     gUi.boxes.push_back(std::move(box));
   }
   SetPadsHeldBySystemUi(true);
+  // The player answers it as a box: a pad script can wait for it.
+  NoteTestEvent(TestEvent::kDeviceSelector);
   PostNotification(XN_SYS_UI, 1);
 }
 

@@ -9,11 +9,13 @@
 #include "engine/core/log_lines.h"
 #include "match/fighter/facade_cues.h"
 #include "render/display_timing.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "ui/input/input_data.h"
+#include "ui/input/input_focus.h"
 
 namespace md = manager_data;
 
@@ -134,6 +136,11 @@ void DestroyRequestHub() {
 
 void RequestHub::ObjectFrameRun() {
   NamedParamBlock::Update();
+  // Listening from this frame on, a request the player answers reads the
+  // pads from the next.
+  const bool takesPresses = listenState == 2 && PlayerAnswers(this) && IsSystemUiShowing() == 0;
+  if (takesPresses && !tookPresses) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kRequestShown);
+  tookPresses = takesPresses;
   MoveServiceSelection(this);
   DispatchObjectState(this);
   fade.Run();

@@ -85,6 +85,9 @@ class RequestHub final : public StateObject, public NamedParamBlock, public Mana
   int32_t opKind = 0;
   int32_t waitMode = 0;
   int32_t prevWaitMode = 0;
+  // Whether the shown request took presses at the last frame run (a pad
+  // script's wait for it ends the frame after it first does).
+  bool tookPresses = false;
   int32_t optionCount = 0;
   int32_t optionLine[kServiceMaxOptions];
   int32_t remainingTime = 0;

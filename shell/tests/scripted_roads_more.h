@@ -502,7 +502,8 @@ inline std::string LockedShopRoad() {
 // The locked goods again, on a loaded saved game whose player has what
 // the first locked item needs (the sample's roads earn no levels: its
 // test gives the save the level): the load's box, then the front end's
-// notice of the newly unlocked item closed with A; the mode menu's records
+// notice of the newly unlocked item closed with A, counted from the
+// notice's taking presses (`wait event request`); the mode menu's records
 // row (from the menu's taking presses), the record chooser's last row (the
 // player's own screens of set B, as on the match-and-shop road), its entry
 // menu's shops and the trunks' shop (opening at kLockedBuyShopPanelFrame on
@@ -513,7 +514,7 @@ inline std::string LockedShopRoad() {
 // picked and equipped, from the profile's screens' taking presses; back to
 // the slot menu, its profile menu opened and both left, which saves the
 // changed profile, and the close once the chooser takes presses again.
-inline constexpr ScriptPress kLockedBuyNoticePress[] = {{1150, "A"}};
+inline constexpr ScriptPress kLockedBuyNoticePress[] = {{70, "A"}};  // from the notice's taking presses
 inline constexpr ScriptPress kLockedBuyChooserPresses[] = {{298, "DOWN"}, {348, "A"}};
 inline constexpr ScriptPress kLockedBuyPresses[] = {
     {226, "A"},    {326, "A"},    {476, "A"},                              // the trunks' shop
@@ -529,7 +530,8 @@ inline std::string LockedBuyRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
-  AppendPresses(&script, kLockedBuyNoticePress);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kLockedBuyNoticePress);
   AppendWait(&script, kModeMenuWait);
   AppendPressesAfterWait(&script, kLockedBuyChooserPresses);
   AppendWait(&script, kRecordChooserWait);
@@ -687,17 +689,16 @@ inline std::string SecondCatalogueRoad() {
 }
 // That road's save again, its player given the locked catalogue move's
 // level (no sample road earns it): the load's box, then the front end's
-// notice of the newly unlocked move closed with A where the locked goods'
-// notice is.
-inline constexpr int kCatalogueMoveNoticePress = kLockedBuyNoticePress[0].frame;
-inline constexpr int kCatalogueMoveNoticeCloseFrame = kCatalogueMoveNoticePress + 300;
+// notice of the newly unlocked move closed with A as the locked goods'
+// notice is, from its taking presses.
+inline constexpr int kCatalogueMoveNoticeCloseAfter = kLockedBuyNoticePress[0].frame + 300;
 inline std::string CatalogueMoveNoticeRoad() {
   std::string script;
   AppendTitlePresses(&script);
   AppendLoadedBoxPress(&script);
-  const ScriptPress presses[] = {{kCatalogueMoveNoticePress, "A"}};
-  AppendPresses(&script, presses);
-  AppendClose(&script, kCatalogueMoveNoticeCloseFrame);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kLockedBuyNoticePress);
+  AppendCloseAfterWait(&script, kCatalogueMoveNoticeCloseAfter);
   return script;
 }
 

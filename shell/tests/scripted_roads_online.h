@@ -571,38 +571,20 @@ inline std::string SetBHubScript() {
 
 // The mode menu's exhibition entry (UP, A) restarts the game, which plays
 // the script from its start: its box that tells of the restart is answered
-// by the road's first box press, and START in the window before the road's
-// next box press (the first game's start-up is still busy then) takes its
-// title on to the match session. Both games close at kExhibitionCloseFrame,
-// after the first game's last press.
-inline constexpr int kExhibitionStartFirst = kFirstStartQuestionFrame + 9;
-inline constexpr int kExhibitionStartLast = LastFirstStartBoxPress() - 10;
+// by the road's first box press, and START as its title screen takes it
+// takes the title on to the match session. Both games close at
+// kExhibitionCloseFrame, after the first game's last press.
 inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
                                                      {kMatchPresses[0].frame + 60, "A"}};
 inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
 // The road by frame, without its close.
 inline std::string ExhibitionSessionByFrame() {
   std::string presses = NamedPlayerRoadByFrame();
-  for (int f = kExhibitionStartFirst; f < kExhibitionStartLast; f += kTitlePressEvery)
-    presses += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
   AppendPresses(&presses, kExhibitionPresses);
-  // The lines in frame order (a stable sort keeps a press before its
-  // release).
-  std::vector<std::pair<int, std::string>> lines;
-  for (size_t at = 0; at < presses.size();) {
-    const size_t end = presses.find('\n', at);
-    const std::string line = presses.substr(at, end - at);
-    lines.emplace_back(std::stoi(line), line);
-    at = end + 1;
-  }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::string script;
-  for (const auto& line : lines) script += line.second + "\n";
-  return script;
+  return presses;
 }
 inline std::string ExhibitionSessionRoad() {
-  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame);
+  return StartedAgainRoad(ExhibitionSessionByFrame(), kExhibitionCloseFrame, true);
 }
 
 // The match session's menu, on the exhibition road's session: BACK in the
@@ -623,7 +605,7 @@ template <size_t N>
 std::string SessionPressesRoad(const ScriptPress (&presses)[N], int closeFrame) {
   std::string script = ExhibitionSessionByFrame();
   AppendPresses(&script, presses);
-  return StartedAgainRoad(script, closeFrame);
+  return StartedAgainRoad(script, closeFrame, true);
 }
 inline std::string SessionMenuRoad() {
   return SessionPressesRoad(kSessionMenuPresses, kSessionMenuCloseFrame);
@@ -703,47 +685,50 @@ inline std::string SystemPageRoad() {
 }
 
 // The system page's two flows. The road opens the page as SystemPageRoad
-// does. A on its first item stores the options and saves: the save's
-// question comes through the request hub (LEFT lights YES, A), the device
-// selector asks for the device (A takes the one offered), and the question
-// whether to save over the saved game comes through the hub (LEFT, A); the
-// save's notices and its "saved" message close by themselves. DOWN and A on
-// its second item then load: the selector again (A) and the load's
-// question through the hub (LEFT, A); the loaded options are applied, the
-// fighters reset and the page closes by itself, and the front end builds
-// its menus anew up to the mode menu. Frames after the mode menu's wait.
-inline constexpr int kSystemFlowsPageA = kSystemPagePageFrame - kSystemPageFirstPress + 75;  // the page
-inline constexpr int kSystemFlowsSave = kSystemFlowsPageA + kSystemPageOpen;  // A on the first item
-inline constexpr int kSystemFlowsOverwrite = kSystemFlowsSave + 315;          // the overwrite question is up
-inline constexpr int kSystemFlowsLoad = kSystemFlowsSave + 925;  // the save is done: A on the second item
-inline constexpr int kSystemFlowsLoadAsked = kSystemFlowsLoad + 130;  // the load's question is up
-inline constexpr ScriptPress kSystemFlowsPresses[] = {
-    {75, "DOWN"},
-    {125, "DOWN"},
-    {175, "DOWN"},
-    {225, "DOWN"},
-    {275, "DOWN"},  // the settings row
-    {375, "A"},
-    {675, "DOWN"},
-    {725, "DOWN"},
-    {775, "DOWN"},  // the system page
-    {kSystemFlowsPageA, "A"},
-    {kSystemFlowsSave, "A"},             // the first item: the save's question
-    {kSystemFlowsSave + 60, "LEFT"},     // YES lit
-    {kSystemFlowsSave + 100, "A"},       // the selector opens
-    {kSystemFlowsSave + 175, "A"},       // the device taken
-    {kSystemFlowsOverwrite, "LEFT"},     // YES lit
-    {kSystemFlowsOverwrite + 40, "A"},   // saved over
-    {kSystemFlowsLoad - 50, "DOWN"},     // the second item
-    {kSystemFlowsLoad, "A"},             // the selector opens
-    {kSystemFlowsLoad + 80, "A"},        // the device taken: the load's question
-    {kSystemFlowsLoadAsked, "LEFT"},     // YES lit
-    {kSystemFlowsLoadAsked + 40, "A"}};  // loaded
+// does, from the mode menu's wait, and answers each of the flows' screens as
+// it takes presses: A on the page's first item stores the options and
+// saves; the save's question comes through the request hub (LEFT lights
+// YES, A), the device selector asks for the device (A takes the one
+// offered), and the question whether to save over the saved game comes
+// through the hub (LEFT, A); the save's notices and its "saved" message
+// close by themselves and give the page back. DOWN and A on its second
+// item then load: the selector again (A) and the load's question through
+// the hub (LEFT, A); the loaded options are applied, the fighters reset
+// and the page closes by itself, and the front end builds its menus anew
+// up to the mode menu. Each answer comes well inside the hub's time for a
+// question.
+inline constexpr ScriptPress kSystemFlowsMenuPresses[] = {
+    {75, "DOWN"}, {125, "DOWN"}, {175, "DOWN"}, {225, "DOWN"}, {275, "DOWN"},  // the settings row
+    {375, "A"},   {675, "DOWN"}, {725, "DOWN"}, {775, "DOWN"},                 // the system page
+    {825, "A"}};
+// A on the first item: the page takes presses from its wait on, the A comes
+// where the road was first timed.
+inline constexpr ScriptPress kSystemFlowsSave[] = {{282, "A"}};
+inline constexpr ScriptPress kSystemFlowsSaveAsked[] = {{44, "LEFT"}, {84, "A"}};       // YES: the selector
+inline constexpr ScriptPress kSystemFlowsDevice[] = {{56, "A"}};                        // the device taken
+inline constexpr ScriptPress kSystemFlowsOverwriteAsked[] = {{31, "LEFT"}, {71, "A"}};  // saved over
+inline constexpr ScriptPress kSystemFlowsLoad[] = {{63, "DOWN"}, {113, "A"}};           // the second item
+inline constexpr ScriptPress kSystemFlowsLoadDevice[] = {{76, "A"}};                    // the device taken
+inline constexpr ScriptPress kSystemFlowsLoadAsked[] = {{33, "LEFT"}, {73, "A"}};       // loaded
 inline std::string SystemPageFlowsRoad() {
   std::string script = NamedPlayerRoad();
-  AppendWait(&script, "wait screen mode_menu");
-  AppendPressesAfterWait(&script, kSystemFlowsPresses);
-  AppendWait(&script, "wait screen mode_menu");
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kSystemFlowsMenuPresses);
+  AppendWait(&script, kSystemPageWait);
+  AppendPressesAfterWait(&script, kSystemFlowsSave);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kSystemFlowsSaveAsked);
+  AppendWait(&script, kDeviceSelectorWait);
+  AppendPressesAfterWait(&script, kSystemFlowsDevice);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kSystemFlowsOverwriteAsked);
+  AppendWait(&script, kSystemPageWait);  // the saved message closed
+  AppendPressesAfterWait(&script, kSystemFlowsLoad);
+  AppendWait(&script, kDeviceSelectorWait);
+  AppendPressesAfterWait(&script, kSystemFlowsLoadDevice);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kSystemFlowsLoadAsked);
+  AppendWait(&script, kModeMenuWait);
   AppendCloseAfterWait(&script, kCloseAfterSavedModeMenu);
   return script;
 }

@@ -62,12 +62,11 @@ inline void AppendTitlePresses(std::string* script) {
 // an online identity the question comes later: the sign-in is read first
 // and the content scan reads the sample's downloadable packages). The
 // question opens at kFirstStartQuestionFrame on the roads that press START
-// at the title (kEarlyStartQuestionFrame on those that press it from the
-// start), the second box kCreatedBoxAfterAnswer frames after the answer:
-// the frames the roads that answer them by frame (a game started again
-// plays its script anew) and the benchmarks still count on.
+// at the title, the second box kCreatedBoxAfterAnswer frames after the
+// answer: the frames the roads whose game starts itself again still count
+// on (the game started again plays the first game's presses anew, by the
+// first game's frames, so that road is written by frame first).
 inline constexpr int kFirstStartQuestionFrame = 1055;
-inline constexpr int kEarlyStartQuestionFrame = 1049;
 inline constexpr int kCreatedBoxAfterAnswer = 184;
 // The console's box answered with `button` as it opens.
 inline void AppendBoxAnswer(std::string* script, const char* button = "A") {
@@ -100,8 +99,6 @@ inline void AppendBoxPressWindow(std::string* script) {
   for (int f = kBoxWindowFirst; f <= kBoxWindowLast; f += kBoxWindowEvery)
     *script += std::to_string(f) + " 0 A\n" + std::to_string(f + 2) + " 0\n";
 }
-// The roads that press START from the start stop by this frame.
-inline constexpr int kEarlyStartPressesEnd = 1000;
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
@@ -121,6 +118,12 @@ inline constexpr ScriptPress kNamingPresses[] = {
 inline constexpr char kSetBWait[] = "wait screen set_b";
 inline constexpr char kSetAWait[] = "wait screen set_a";
 inline constexpr char kModeMenuWait[] = "wait screen mode_menu";
+// The front end's own question, message or notice that the player answers
+// (the request hub's), the console's device selector and the settings'
+// system page, each taking presses.
+inline constexpr char kRequestWait[] = "wait event request";
+inline constexpr char kDeviceSelectorWait[] = "wait event device_selector";
+inline constexpr char kSystemPageWait[] = "wait screen system_page";
 inline void AppendWait(std::string* script, const char* wait) { *script += std::string(wait) + "\n"; }
 // Each press held on pad 0, then released, its frame counted from the end
 // of the script's last wait (less `less`).
@@ -297,15 +300,25 @@ inline std::string NamedPlayerRoadByFrame() {
 // The game started again shows the box that tells so on this frame of its
 // own (its start-up asks nothing else).
 inline constexpr int kStartedAgainBoxFrame = 646;
+// A road whose game started again goes on from its title screen waits for
+// the title to take START (`wait screen title`), which the fixed clock ends
+// on this frame of that game's own, and presses START kStartedAgainTitlePress
+// frames after it (where the roads were first timed); its later entries
+// count from that wait.
+inline constexpr int kStartedAgainTitleWaits = 1100;
+inline constexpr int kStartedAgainTitlePress = 4;
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
 // start-up's boxes as they open and plays the road's presses; the game
 // started again plays the script's part after "started again": the presses
 // before its box by frame, the rest counted from the box's opening (the
-// first game's frames less kStartedAgainBoxFrame + 1), then the close. The
-// first game is closed at the same frame should it not start again.
-inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame) {
+// first game's frames less kStartedAgainBoxFrame + 1), then the close. With
+// `titleStart` the game started again presses START only as its title
+// screen takes it (none of the first game's title presses), and counts the entries from
+// kStartedAgainTitleWaits on from that wait. The first game is closed at the same frame should it not start
+// again.
+inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, bool titleStart = false) {
   const auto press = [](int frame) {
     return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
   };
@@ -316,18 +329,29 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame) 
   const int boxEnd = kStartedAgainBoxFrame + 1;
   std::string again;
   bool waited = false;
+  int from = boxEnd;
+  std::string titlePresses;
+  AppendTitlePresses(&titlePresses);
   for (size_t at = 0; at < byFrame.size();) {
     const size_t end = byFrame.find('\n', at);
     const std::string line = byFrame.substr(at, end - at);
     at = end + 1;
     const int frame = std::stoi(line);
+    // The first game's title presses: one that goes on from its own title
+    // waits for it instead.
+    if (titleStart && titlePresses.find(line + "\n") != std::string::npos) continue;
     if (frame < boxEnd) {
       again += line + "\n";
       continue;
     }
     if (!waited) again += "wait box\n";
     waited = true;
-    again += "+" + std::to_string(frame - boxEnd) + line.substr(line.find(' ')) + "\n";
+    if (titleStart && from == boxEnd && frame >= kStartedAgainTitleWaits) {
+      from = kStartedAgainTitleWaits;
+      again += "wait screen title\n+" + std::to_string(kStartedAgainTitlePress) + " 0 START\n+" +
+               std::to_string(kStartedAgainTitlePress + kTitlePressHoldFrames) + " 0\n";
+    }
+    again += "+" + std::to_string(frame - from) + line.substr(line.find(' ')) + "\n";
   }
   return first + "started again\n" + again + std::to_string(closeFrame) + " close\n";
 }

@@ -16,6 +16,7 @@
 #include "match/actors/actor.h"
 #include "match/arena/stage/task_gstg.h"
 #include "match/steps/front_end_services.h"
+#include "runtime/xapi/xtest_events.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/save_image.h"
@@ -24,6 +25,7 @@
 #include "screens/manager/states/hmcl_data.h"
 #include "screens/manager/system_flow_requests.h"
 #include "ui/ag2d/ag2d_instance.h"
+#include "ui/input/input_focus.h"
 #include "ui/input/listener_input.h"
 
 namespace hd = hmcl_data;
@@ -105,6 +107,12 @@ void HmclSystemPanel::OnActive() {
   // The frame's pads first: A and B reach the block's handlers, the cursor
   // buttons move the two axes (SystemPanelMoved follows a move).
   UpdateListenerInput(this);
+  // Listening from this frame on (as it opens, and again when a save or a
+  // load it started gives it back), the page reads the pads from the next.
+  const bool takesPresses = state == kStateActive && listenState == 2 && IsSystemUiShowing() == 0 &&
+                            inputLevel >= InputFocusLevel.load();
+  if (takesPresses && !tookPresses) zorn::xapi::NoteTestEvent(zorn::xapi::TestEvent::kSystemPage);
+  tookPresses = takesPresses;
   NamedParamBlockUpdate(this);
   if (state == kStateActive) SystemPanelStep(this);
 }

@@ -59,6 +59,9 @@ class HmclSystemPanel final : public HmclPanelState {
   SystemFlowController flowController;
   int32_t waitCounter = 0;
   uint32_t completionWord = 0;
+  // Whether the page took presses at its last active frame (a pad script's
+  // wait for it ends the frame after it first does).
+  bool tookPresses = false;
 };
 
 // The options record of the record store's statics (null without a store).

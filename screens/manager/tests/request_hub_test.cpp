@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/core/heap_indices.h"
+#include "runtime/tests/armed_pad_script.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/tests/manager_test_support.h"
@@ -328,6 +331,69 @@ TEST_F(RequestHubTest, DrawingSkipsTheIdleHubAndAClosedPlainRequest) {
 }
 
 }  // namespace
+
+// A pad script's "wait event request" waits for a request the player
+// answers: it ends on the frame after the request starts to listen (the
+// first frame its presses reach it), not while it opens, and again for the
+// next one; a progress notice its issuer closes ends none.
+TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
+  zorn::testing::ArmedPadScript script("wait event request\nwait event request\nwait event request\n");
+  uint64_t frame = 0;
+  const auto step = [&] {
+    zorn::xapi::BeginTestFrame(frame);
+    Frame();
+    zorn::xapi::EndTestFrame(frame);
+    ++frame;
+  };
+  const auto show = [&](int32_t kind, int32_t waitMode) {
+    ServiceRequest request;
+    InitServiceRequest(&request);
+    request.kind = kind;
+    request.textId = 30100;
+    request.displayTime = 180;
+    request.waitMode = waitMode;
+    Submit(request);
+    while (hub_->state != 2 && frame < 1000) step();
+    ASSERT_EQ(hub_->state, 2);
+  };
+  const auto closeIt = [&] {
+    PumpServiceWait(hub_, 1);
+    while (hub_->Done() == 0 && frame < 2000) step();
+    ASSERT_NE(hub_->Done(), 0u);
+  };
+  struct Case {
+    int32_t kind;
+    int32_t waitMode;
+  };
+  // "Checking the storage device" and a flow's "saved" message: their
+  // issuer closes them, the player gives no answer.
+  for (const Case& c : {Case{6, 1}, Case{1, 1}}) {
+    SCOPED_TRACE(c.kind);
+    show(c.kind, c.waitMode);
+    for (int n = 0; n < 5; ++n) step();
+    EXPECT_TRUE(script.Waited().empty());
+    closeIt();
+  }
+  // A system flow's question (waiting for its issuer), then front-end
+  // notices the player closes (an unlock notice waits for its issuer too).
+  const Case cases[] = {{2, 1}, {kServiceSpecialPanel, 0}, {kServiceSpecialPanel, 1}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].kind);
+    show(cases[i].kind, cases[i].waitMode);
+    EXPECT_EQ(script.Waited().size(), i);
+    step();  // listening from this frame
+    EXPECT_EQ(hub_->listenState, 2);
+    EXPECT_EQ(script.Waited().size(), i);
+    const uint64_t end = frame;
+    step();
+    const std::vector<std::string> waited = script.Waited();
+    ASSERT_EQ(waited.size(), i + 1);
+    EXPECT_EQ(waited[i], "Pad script: line " + std::to_string(i + 1) + " waited for request until frame " +
+                             std::to_string(end));
+    for (int n = 0; n < 5; ++n) step();  // still shown: no other wait ends
+    closeIt();
+  }
+}
 
 // The player's own answer on the shown panel, through the pressed word and
 // the listener's handler table as the input update leaves them: confirm

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/records/match_settings.h"
 #include "match/actor_table.h"
@@ -11,6 +13,8 @@
 #include "match/arena/stage/task_gstg.h"
 #include "match/steps/front_end_services.h"
 #include "render/views/display_mode_object.h"
+#include "runtime/tests/armed_pad_script.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "screens/manager/hmcl_task.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/states/hmcl_data.h"
@@ -198,6 +202,47 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
     EXPECT_EQ(panel_->listenState, 1);
     EXPECT_EQ(panel_->savedOptions[5], 99);  // refreshed after a result of 0
   }
+}
+
+// A pad script's "wait screen system_page" ends on the frame after the page
+// starts to listen as it opens (not while it fades in), and again when the
+// save it started gives it back; not while the save runs.
+TEST_F(SystemPanelTest, APadScriptsWaitForThePageEndsOnTheFrameAfterItListensAndAgainAfterItsSave) {
+  zorn::testing::ArmedPadScript script("wait screen system_page\nwait screen system_page\n");
+  uint64_t frame = 0;
+  const auto step = [&] {
+    zorn::xapi::BeginTestFrame(frame);
+    Frame();
+    zorn::xapi::EndTestFrame(frame);
+    ++frame;
+  };
+  Make(0);
+  while (panel_->state != 2 && frame < 100) step();
+  ASSERT_EQ(panel_->state, 2);
+  EXPECT_EQ(panel_->listenState, 1);
+  EXPECT_TRUE(script.Waited().empty());
+  step();  // listening from this frame
+  EXPECT_EQ(panel_->listenState, 2);
+  EXPECT_TRUE(script.Waited().empty());
+  const uint64_t firstEnd = frame;
+  step();
+  EXPECT_EQ(script.Waited(),
+            std::vector<std::string>{"Pad script: line 1 waited for system_page until frame " +
+                                     std::to_string(firstEnd)});
+  SystemPanelChoose(panel_);
+  for (int n = 0; n < 5; ++n) step();  // the save runs: the page does not listen
+  EXPECT_EQ(panel_->listenState, 0);
+  EXPECT_EQ(script.Waited().size(), 1u);
+  EndFlow(0);
+  step();  // the page listens again from the next frame's pads
+  EXPECT_EQ(panel_->listenState, 1);
+  step();
+  EXPECT_EQ(script.Waited().size(), 1u);
+  const uint64_t secondEnd = frame;
+  step();
+  const std::vector<std::string> waited = script.Waited();
+  ASSERT_EQ(waited.size(), 2u);
+  EXPECT_EQ(waited[1], "Pad script: line 2 waited for system_page until frame " + std::to_string(secondEnd));
 }
 
 TEST_F(SystemPanelTest, WithoutTheSystemServicesTheFlowEndsAtOnce) {
