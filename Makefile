@@ -109,7 +109,7 @@ fuzz-smoke:
 	@bash tools/run-fuzz-smoke.sh $(BUILD_FUZZ) $(JOBS)
 
 # Every road of tools/roads/ on the host's clock, drawn under Xvfb by the
-# GPU plug-in (label live_roads, not part of `make test`: about an hour at
+# GPU plug-in (label live_roads, not part of `make test`: some 40 minutes at
 # 6 side by side). LIVE_JOBS runs side by side; ROADS=REGEX picks cases by
 # name (e.g. ROADS=knock_out).
 live-roads: deps

@@ -381,9 +381,12 @@ class ConsolesFixture : public GameRunFixture {
   };
 
   // What every console is run with unless RunConsole is given a screen of
-  // its own (none: SDL's offscreen video), and whether on the fixed clock.
+  // its own (none: SDL's offscreen video), whether on the fixed clock, and
+  // its bound (on the host's clock three online matches take over ten
+  // minutes of a console's frames).
   Screen everyConsoleScreen_;
   bool consolesOnFixedClock_ = true;
+  int consoleTimeoutSeconds_ = kConsoleTimeoutSeconds;
 
   // Runs one console to its script's close in its folder `name`.
   ConsoleRun RunConsole(const std::string& name, const std::string& script,
@@ -392,7 +395,7 @@ class ConsolesFixture : public GameRunFixture {
     const std::filesystem::path home = Home(name);
     std::filesystem::create_directories(home);
     std::ofstream(home / "script.txt") << script;
-    GameRun run = RunOf(home / "script.txt", home / "game.log", kConsoleTimeoutSeconds);
+    GameRun run = RunOf(home / "script.txt", home / "game.log", consoleTimeoutSeconds_);
     run.environment = {"XDG_DATA_HOME=" + (home / "xdg").string()};
     run.environment.insert(run.environment.end(), screen.environment.begin(), screen.environment.end());
     run.flags = {"--log_level=debug"};
@@ -507,7 +510,7 @@ class ConsolesFixture : public GameRunFixture {
       hostEnded = true;
     });
     // The host's session as the broker has it, once the host is far enough.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(consoleTimeoutSeconds_);
     bool found = false;
     while (!hostEnded && std::chrono::steady_clock::now() < deadline) {
       found = LastFrame(Home("host") / "hashes.txt") >= guestFromHostFrame &&

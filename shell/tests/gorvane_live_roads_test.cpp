@@ -36,9 +36,9 @@ using process_support::ExpectInOrder;
 using process_support::ReadFile;
 using process_support::Words;
 
-// The longest road (some 16,000 frames, four and a half minutes of a
-// console's) ends well within this on a loaded machine.
-constexpr int kRunTimeoutSeconds = 1200;
+// The longest road (a pair's three online matches, some 36,000 frames:
+// ten minutes of a console's) ends well within this on a loaded machine.
+constexpr int kRunTimeoutSeconds = 1500;
 
 // The variable that lets the cases run.
 constexpr const char* kLiveRoadsVariable = "GORVANE_LIVE_ROADS";
@@ -127,6 +127,7 @@ TEST_P(LiveRoadPairTest, BothConsolesReachWhatTheirRoadsSayOnTheHostsClock) {
   if (!xvfb.ok()) GTEST_SKIP() << xvfb.failure();
   everyConsoleScreen_.display = xvfb.display();
   consolesOnFixedClock_ = false;
+  consoleTimeoutSeconds_ = kRunTimeoutSeconds;
   roadFlags_[0] = OwnRoadFlags(pair.host);
   roadFlags_[1] = OwnRoadFlags(pair.guest);
   process_support::ConsoleRun host, guest;
