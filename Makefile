@@ -12,6 +12,8 @@ BUILD_RELEASE ?= build/release
 BUILD_TEST    ?= build/test
 BUILD_TSAN    ?= build/tsan
 BUILD_FUZZ    ?= build/fuzz
+BUILD_LIVE    ?= build/live
+LIVE_JOBS     ?= 6
 SAMPLE_DATA   ?= $(BUILD_RELEASE)/sample-data
 GAME_ARGS     ?=
 
@@ -23,7 +25,7 @@ CMAKE_COMMON = -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 CMAKE_UNITY  = -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16
 export CMAKE_UNITY
 
-.PHONY: all deps check release test test-asan test-shuffled test-tsan fuzz-smoke sample-data run bench clean
+.PHONY: all deps check release test test-asan test-shuffled test-tsan fuzz-smoke live-roads sample-data run bench clean
 
 all: release
 
@@ -72,7 +74,7 @@ test-asan:
 	@# passing are named at the end all the same, as are the failed tests,
 	@# where a log cut to its last lines still shows them.
 	cd $(BUILD_TEST) && rm -f Testing/Temporary/LastTestsFailed.log && \
-	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process --repeat until-pass:2 -O process-run.txt; \
+	  ctest --output-on-failure -j $(PROCESS_JOBS) --timeout 300 -L process -LE live_roads --repeat until-pass:2 -O process-run.txt; \
 	  a=$$?; { cat Testing/Temporary/LastTestsFailed.log 2>/dev/null; } > failed-process.txt; \
 	  grep -E '\*\*\*(Failed|Timeout|Exception)' process-run.txt > retried-process.txt; \
 	  rm -f Testing/Temporary/LastTestsFailed.log; \
@@ -105,6 +107,15 @@ test-tsan:
 
 fuzz-smoke:
 	@bash tools/run-fuzz-smoke.sh $(BUILD_FUZZ) $(JOBS)
+
+# Every road of tools/roads/ on the host's clock, drawn under Xvfb by the
+# GPU plug-in (label live_roads, not part of `make test`: some 40 minutes at
+# 6 side by side). LIVE_JOBS runs side by side; ROADS=REGEX picks cases by
+# name (e.g. ROADS=knock_out).
+live-roads: deps
+	cmake -S . -B $(BUILD_LIVE) $(CMAKE_COMMON) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" -DGORVANE_BUILD_TESTS=ON -DGORVANE_BUILD_BENCH=OFF -DGORVANE_BUILD_LAUNCHER=OFF $(CMAKE_UNITY)
+	cmake --build $(BUILD_LIVE) -j $(JOBS) --target shell_live_roads_test
+	cd $(BUILD_LIVE) && GORVANE_LIVE_ROADS=1 ctest --output-on-failure -j $(LIVE_JOBS) -L live_roads $(if $(ROADS),-R '$(ROADS)') -O live-roads.txt
 
 bench: release
 	@ls $(BUILD_RELEASE)/bin/bench_* 2>/dev/null | while read b; do echo "== $$b"; $$b; done

@@ -90,6 +90,9 @@ struct GameRun {
   // An X display to draw on instead of SDL's offscreen driver.
   std::string display;
   std::string gpuPlugin;
+  // False: the run follows the host's clock, its frames as fast as a
+  // console's, and its waits end wherever the host's speed puts them.
+  bool fixedClock = true;
 };
 
 struct RunResult {
@@ -114,8 +117,9 @@ inline RunResult RunGame(const GameRun& run) {
     environment.push_back("DISPLAY=" + run.display);
   }
   environment.push_back(std::string(zorn::xapi::kPadScriptVariable) + "=" + run.scriptFile.string());
-  environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=" +
-                        std::string(zorn::xapi::kFixedClockValue));
+  if (run.fixedClock)
+    environment.push_back(std::string(zorn::xapi::kTestClockVariable) + "=" +
+                          std::string(zorn::xapi::kFixedClockValue));
   if (!run.frameHashFile.empty())
     environment.push_back(std::string(zorn::xapi::kFrameHashVariable) + "=" + run.frameHashFile.string());
   environment.insert(environment.end(), run.environment.begin(), run.environment.end());
@@ -376,19 +380,29 @@ class ConsolesFixture : public GameRunFixture {
     std::vector<std::string> environment;
   };
 
+  // What every console is run with unless RunConsole is given a screen of
+  // its own (none: SDL's offscreen video), whether on the fixed clock, and
+  // its bound (on the host's clock three online matches take over ten
+  // minutes of a console's frames).
+  Screen everyConsoleScreen_;
+  bool consolesOnFixedClock_ = true;
+  int consoleTimeoutSeconds_ = kConsoleTimeoutSeconds;
+
   // Runs one console to its script's close in its folder `name`.
   ConsoleRun RunConsole(const std::string& name, const std::string& script,
-                        const std::vector<std::string>& flags, const Screen& screen = {}) const {
+                        const std::vector<std::string>& flags, const Screen& ownScreen = {}) const {
+    const Screen& screen = ownScreen.display.empty() ? everyConsoleScreen_ : ownScreen;
     const std::filesystem::path home = Home(name);
     std::filesystem::create_directories(home);
     std::ofstream(home / "script.txt") << script;
-    GameRun run = RunOf(home / "script.txt", home / "game.log", kConsoleTimeoutSeconds);
+    GameRun run = RunOf(home / "script.txt", home / "game.log", consoleTimeoutSeconds_);
     run.environment = {"XDG_DATA_HOME=" + (home / "xdg").string()};
     run.environment.insert(run.environment.end(), screen.environment.begin(), screen.environment.end());
     run.flags = {"--log_level=debug"};
     run.flags.insert(run.flags.end(), flags.begin(), flags.end());
     run.frameHashFile = home / "hashes.txt";
     run.stderrFile = home / "stderr.txt";
+    run.fixedClock = consolesOnFixedClock_;
     if (!screen.display.empty()) {
       run.display = screen.display;
       run.gpuPlugin = "xenos";
@@ -496,7 +510,7 @@ class ConsolesFixture : public GameRunFixture {
       hostEnded = true;
     });
     // The host's session as the broker has it, once the host is far enough.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kConsoleTimeoutSeconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(consoleTimeoutSeconds_);
     bool found = false;
     while (!hostEnded && std::chrono::steady_clock::now() < deadline) {
       found = LastFrame(Home("host") / "hashes.txt") >= guestFromHostFrame &&

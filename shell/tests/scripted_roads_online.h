@@ -13,54 +13,93 @@ namespace scripted_roads {
 
 // Back to the title twice, then a fight. On the named player's mode menu
 // B asks whether to go back and DOWN and A say yes: the title comes back.
-// Left alone it runs the automatic match, whose fight START ends at
-// kAutomaticMatchEndPress; START every few frames through a window that
-// closes before the start-up's box then leads past the title to the box
-// that tells the saved game was loaded (at kFirstReturnBoxFrame), which A
-// answers, and the mode menu is back kFirstReturnShift frames later than on
-// the named player's road. The same return again from there (the title
-// answered at once, without the automatic match), its presses that much
-// later; the box comes at kSecondReturnBoxFrame and the mode menu
-// kTitleReturnsMatchShift frames later than on the named player's road. The
-// whole match's presses from the mode menu, that much later, start the
-// match and cut its introduction short; in the fight START at
-// kTitleReturnsPauseFrame opens the pause menu and B resumes the fight at
-// kTitleReturnsResumeFrame.
+// Left alone it runs the automatic match, whose fight START ends; START
+// every few frames through a window once the title shows again leads past
+// it to the box that tells the saved game was loaded, which A answers as
+// it opens. The same return again from the mode menu that comes back (the
+// title answered at once, without the automatic match); then the whole
+// match's presses from the mode menu start the match and cut its
+// introduction short; in the fight START at kTitleReturnsPauseFrame opens
+// the pause menu and B resumes the fight at kTitleReturnsResumeFrame. Each
+// press that answers a screen counts from the wait for it (the title, the
+// automatic match's fight, the box, the mode menu, the fight), so a load
+// that takes longer on a slow host moves none of them. The frames here are
+// the fixed clock's, the waits' ends on it the kTitleReturns...Wait
+// frames: the mode menu comes back kFirstReturnShift frames later than on
+// the named player's road the first time and kTitleReturnsMatchShift the
+// second.
 inline constexpr ScriptPress kBackToTitlePresses[] = {{3330, "B"}, {3400, "DOWN"}, {3450, "A"}};
 inline constexpr int kAutomaticMatchEndPress = 6000;
 inline constexpr int kFirstReturnStartFirst = 6400;
 inline constexpr int kFirstReturnStartLast = 6700;
-inline constexpr int kFirstReturnBoxFrame = 6750;
 inline constexpr int kFirstReturnShift = 3537;
 inline constexpr int kSecondReturnStartFirst = 7100;
 inline constexpr int kSecondReturnStartLast = 7400;
-inline constexpr int kSecondReturnBoxFrame = 7448;
 inline constexpr int kTitleReturnsMatchShift = 4235;
 inline constexpr int kTitleReturnsPauseFrame = kFightBegunFrame + kTitleReturnsMatchShift + 200;
 inline constexpr int kTitleReturnsResumeFrame = kTitleReturnsPauseFrame + 300;
 inline constexpr int kTitleReturnsCloseFrame = kTitleReturnsResumeFrame + 200;
+// The fixed clock's ends of the road's waits after the first mode menu's:
+// the title after the back question, the automatic match's fight, the
+// title after it, the mode menu after the first box, the title after the
+// second back question, the mode menu after the second box and the
+// player's fight.
+inline constexpr int kTitleReturnsFirstTitleWait = 3569;
+inline constexpr int kTitleReturnsAutomaticFightWait = 5646;
+inline constexpr int kTitleReturnsTitleAgainWait = 6107;
+inline constexpr int kTitleReturnsFirstMenuWait = 6792;
+inline constexpr int kTitleReturnsSecondTitleWait = 7078;
+inline constexpr int kTitleReturnsSecondMenuWait = 7490;
+inline constexpr int kTitleReturnsFightWait = 8533;
+// The entry `frame items` counted from a wait the fixed clock ends on
+// `waitEnd`.
+inline std::string EntryAfterWait(int frame, int waitEnd, const std::string& items) {
+  return "+" + std::to_string(frame - waitEnd) + " " + items + "\n";
+}
 inline std::string TitleReturnsScript() {
   std::string script = NamedPlayerRoad();
-  auto start = [&script](int first, int last) {
+  // START every few frames from `first` to `last`, counted from `waitEnd`.
+  auto start = [&script](int first, int last, int waitEnd) {
     for (int f = first; f <= last; f += kTitlePressEvery)
-      script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
+      script += EntryAfterWait(f, waitEnd, "0 START") + EntryAfterWait(f + 2, waitEnd, "0");
   };
-  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndPress, "START"}};
-  const ScriptPress firstBox[] = {{kFirstReturnBoxFrame + 1, "A"}};
-  const ScriptPress secondBox[] = {{kSecondReturnBoxFrame + 1, "A"}};
+  // The presses, `shift` frames later, counted from `waitEnd`.
+  auto presses = [&script](const auto& list, int shift, int waitEnd) {
+    for (const ScriptPress& p : list)
+      script += EntryAfterWait(p.frame + shift, waitEnd, std::string("0 ") + p.button) +
+                EntryAfterWait(p.frame + shift + kPressHoldFrames, waitEnd, "0");
+  };
+  // A every kMatchPressEvery frames from `from` while below `below`,
+  // counted from `waitEnd`; the frame of the next.
+  auto repeatedA = [&script](int from, int below, int waitEnd) {
+    int f = from;
+    for (; f < below; f += kMatchPressEvery)
+      script += EntryAfterWait(f, waitEnd, "0 A") + EntryAfterWait(f + kPressHoldFrames, waitEnd, "0");
+    return f;
+  };
   AppendPresses(&script, kBackToTitlePresses);
-  AppendPresses(&script, endAutomatic);
-  start(kFirstReturnStartFirst, kFirstReturnStartLast);
-  AppendPresses(&script, firstBox);
-  AppendPresses(&script, kBackToTitlePresses, kFirstReturnShift);
-  start(kSecondReturnStartFirst, kSecondReturnStartLast);
-  AppendPresses(&script, secondBox);
-  AppendPresses(&script, kMatchPresses, kTitleReturnsMatchShift);
-  AppendRepeatedA(&script, kMatchFirstPress + kTitleReturnsMatchShift,
-                  kTitleReturnsPauseFrame - kMatchPressEvery, kMatchPressEvery);
+  AppendWait(&script, "wait screen title");
+  AppendWait(&script, "wait fight");
+  const ScriptPress endAutomatic[] = {{kAutomaticMatchEndPress, "START"}};
+  presses(endAutomatic, 0, kTitleReturnsAutomaticFightWait);
+  AppendWait(&script, "wait screen title");
+  start(kFirstReturnStartFirst, kFirstReturnStartLast, kTitleReturnsTitleAgainWait);
+  AppendBoxAnswer(&script);
+  AppendWait(&script, kModeMenuWait);
+  presses(kBackToTitlePresses, kFirstReturnShift, kTitleReturnsFirstMenuWait);
+  AppendWait(&script, "wait screen title");
+  start(kSecondReturnStartFirst, kSecondReturnStartLast, kTitleReturnsSecondTitleWait);
+  AppendBoxAnswer(&script);
+  AppendWait(&script, kModeMenuWait);
+  presses(kMatchPresses, kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
+  // A through the introduction, then on in the fight up to the pause.
+  const int inFight = repeatedA(kMatchFirstPress + kTitleReturnsMatchShift, kTitleReturnsFightWait,
+                                kTitleReturnsSecondMenuWait);
+  AppendWait(&script, "wait fight");
+  repeatedA(inFight, kTitleReturnsPauseFrame - kMatchPressEvery + 1, kTitleReturnsFightWait);
   const ScriptPress pause[] = {{kTitleReturnsPauseFrame, "START"}, {kTitleReturnsResumeFrame, "B"}};
-  AppendPresses(&script, pause);
-  AppendClose(&script, kTitleReturnsCloseFrame);
+  presses(pause, 0, kTitleReturnsFightWait);
+  script += EntryAfterWait(kTitleReturnsCloseFrame, kTitleReturnsFightWait, "close");
   return script;
 }
 

@@ -372,22 +372,18 @@ void AddMatchRoads(std::vector<Road>* out) {
         "request hub: kind 2 text 30226 \"RESTORE Q1 FOR ",
         "record chooser: request 2 about record 0 answered yes", "sound: cue 10010 ",
         "record chooser: shows the record list of record 0 (actions 100)"}});
-  roads.push_back({"title_returns",
-                   kDebugLog,
-                   "Back to the title twice: the mode menu's back question answered yes, the title left "
-                   "alone into the automatic match, START ends it, the title's START and the saved game's "
-                   "box; the same again, then the match, whose fight START pauses and B resumes.",
-                   scripted_roads::TitleReturnsScript(),
-                   {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(25),
-                    "automatic match: START on pad 0 ends it",
-                    "message box opened at frame " + std::to_string(scripted_roads::kFirstReturnBoxFrame) +
-                        ": " + kLoadedBox,
-                    LOGLINE_FRONT_END_STEP(25),
-                    "message box opened at frame " + std::to_string(scripted_roads::kSecondReturnBoxFrame) +
-                        ": " + kLoadedBox,
-                    "front end: the match starts with slot codes 0 and ", LOGLINE_MATCH_FLOW_STEP(8, 9),
-                    "in-game flow: pause menu opened for controller 0 at round clock ",
-                    "in-game flow: pause menu left, the fight resumes at round clock "}});
+  roads.push_back(
+      {"title_returns",
+       kDebugLog,
+       "Back to the title twice: the mode menu's back question answered yes, the title left "
+       "alone into the automatic match, START ends it, the title's START and the saved game's "
+       "box; the same again, then the match, whose fight START pauses and B resumes.",
+       scripted_roads::TitleReturnsScript(),
+       {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(25),
+        "automatic match: START on pad 0 ends it", kLoadedBox, LOGLINE_FRONT_END_STEP(25), kLoadedBox,
+        "front end: the match starts with slot codes 0 and ", LOGLINE_MATCH_FLOW_STEP(8, 9),
+        "in-game flow: pause menu opened for controller 0 at round clock ",
+        "in-game flow: pause menu left, the fight resumes at round clock "}});
   roads.push_back({"title_alone",
                    kDebugLog,
                    "The title left alone: the automatic match and the title again.",
