@@ -4,6 +4,8 @@
 // host's speed has them open; the road must wait for what it answers. Each
 // run (both consoles of a pair, beside a session broker) ends by its close
 // with exit code 0, logs no error and reaches what its road says, in order.
+// Beside them, each single road runs twice under the fixed clock, the
+// second time on a slower host, and gives the same frame hashes.
 // The roads take minutes each: the cases run only when GORVANE_LIVE_ROADS=1
 // is set (`make live-roads`), and their label keeps them out of `make test`.
 #include <gtest/gtest.h>
@@ -89,6 +91,50 @@ TEST_P(LiveRoadTest, TheRoadReachesWhatItSaysOnTheHostsClock) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, LiveRoadTest, ::testing::ValuesIn(road_writer::AllRoads()),
+                         [](const ::testing::TestParamInfo<road_writer::Road>& info) {
+                           return info.param.name;
+                         });
+
+// Under the fixed clock a frame is a function of the inputs alone: each
+// road run again on a host made slower (each frame started late) gives the
+// same frame-hash file, line for line.
+constexpr int kSlowerHostFrameDelayMicroseconds = 3000;
+
+class HostSpeedRoadTest : public process_support::GameRunFixture,
+                          public ::testing::WithParamInterface<road_writer::Road> {
+ protected:
+  HostSpeedRoadTest() : GameRunFixture("speed_road") {}
+  void SetUp() override {
+    if (!LiveRoadsAsked()) GTEST_SKIP() << "set " << kLiveRoadsVariable << "=1 (make live-roads)";
+    GameRunFixture::SetUp();
+  }
+  process_support::RunResult RunAt(const road_writer::Road& road, const std::string& name, int frameDelay) {
+    process_support::GameRun run = RunOf(dir_ / "road.txt", dir_ / (name + ".log"), kRunTimeoutSeconds);
+    run.userData = dir_ / (name + "_users");
+    run.flags = Words(road.flags);
+    run.frameHashFile = dir_ / (name + "_hashes.txt");
+    if (frameDelay > 0)
+      run.environment.push_back(std::string(zorn::xapi::kFrameDelayVariable) + "=" + std::to_string(frameDelay));
+    return process_support::RunGame(run);
+  }
+};
+
+TEST_P(HostSpeedRoadTest, TheRoadsFrameHashesAreTheSameOnASlowerHost) {
+  const road_writer::Road& road = GetParam();
+  const std::string text = RoadText(road);
+  ASSERT_FALSE(text.empty());
+  std::ofstream(dir_ / "road.txt") << text;
+  const process_support::RunResult usual = RunAt(road, "usual", 0);
+  const process_support::RunResult slower = RunAt(road, "slower", kSlowerHostFrameDelayMicroseconds);
+  EXPECT_EQ(usual.exitCode, 0) << usual.log;
+  EXPECT_EQ(slower.exitCode, 0) << slower.log;
+  ASSERT_FALSE(usual.frameHashLines.empty()) << usual.log;
+  ASSERT_EQ(usual.frameHashLines.size(), slower.frameHashLines.size());
+  for (size_t i = 0; i < usual.frameHashLines.size(); ++i)
+    ASSERT_EQ(usual.frameHashLines[i], slower.frameHashLines[i]) << road.name << ": hash line " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, HostSpeedRoadTest, ::testing::ValuesIn(road_writer::AllRoads()),
                          [](const ::testing::TestParamInfo<road_writer::Road>& info) {
                            return info.param.name;
                          });
