@@ -114,7 +114,8 @@ class HostSpeedRoadTest : public process_support::GameRunFixture,
     run.flags = Words(road.flags);
     run.frameHashFile = dir_ / (name + "_hashes.txt");
     if (frameDelay > 0)
-      run.environment.push_back(std::string(zorn::xapi::kFrameDelayVariable) + "=" + std::to_string(frameDelay));
+      run.environment.push_back(std::string(zorn::xapi::kFrameDelayVariable) + "=" +
+                                std::to_string(frameDelay));
     return process_support::RunGame(run);
   }
 };
