@@ -263,7 +263,9 @@ class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
 // service: the other console's player is already in the host's platform
 // session (added once it turned ready), so the host's update asks the
 // service only to change the session's slots, and the road's script refuses
-// that change as not possible now. The host's request (kind 42) ends failed
+// that change as not possible now: the host's own change only, so the other
+// console's update, sent at the same time, never takes the refusal whichever
+// reaches the service first. The host's request (kind 42) ends failed
 // with the library's code for it, whose outcome shows the failure's own
 // notice (the session could not be joined) as the layer's notice; the other
 // console's update ends failed in turn and shows the lobby's notice. Neither
