@@ -50,8 +50,9 @@ constexpr char kLeaderboardRefusal[] = "1,0x80151003,19";
 // together, and the other console's must not take the refusal.
 constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3,own";
 // The same refusal at its second change: the add of the other console's
-// player once that player is ready.
-constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2";
+// player once that player is ready (that console's join changes the session
+// at the same time and must not take it).
+constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2,own";
 
 // The session service's look-up of a session by its id (its request kind
 // 14), failed as a request not possible now: the session is gone.
@@ -642,7 +643,9 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "once it has gone the session is left and deleted and the entry search comes back.",
               scripted_roads::PairLobbyHostScript(),
               {"online screens: session state 10",
-               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100 (this "
+               "console's "
+               "only)",
                "online layer: peer 0 left the session (code 0x2000000b)",
                "online screens: the session's host left while the lobby waited in state 10", "text 30203 \"",
                LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",
