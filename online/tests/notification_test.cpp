@@ -49,10 +49,7 @@ class NotificationTest : public ::testing::Test {
   // state 1.
   void Hosting() {
     ASSERT_NE(lib_.CreateSession(), nullptr);
-    ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
-    ASSERT_EQ(lib_.Join(lib_.address, &session_, {}), 1u);
-    for (int i = 0; i < 10 && lib_.State() != kSessionActive; ++i) lib_.Frame();
-    ASSERT_EQ(lib_.State(), kSessionActive);
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinOwnSession(lib_, users_, &session_));
     users_->sessionState = 1;
     users_->sessionValid = 1;
   }
@@ -634,11 +631,11 @@ TEST_F(MigrationJoinTest, PendingKindsHoldTheStartAndKinds19And14ResetIt) {
     OperationRecord r = ServiceAA0Register(GetServiceManagerAA0(), kind);
     nm_->nextMigrationTarget = 0;
     nm_->migrationStartFlag = 1;
-    nm_->migrationWord1 = 1;
+    nm_->candidateNoted = 1;
     MigrationJoinStep(nm_);
     EXPECT_EQ(nm_->nextMigrationTarget, 0);
     EXPECT_EQ(nm_->migrationStartFlag, 1u);
-    EXPECT_EQ(nm_->migrationWord1, 1u);
+    EXPECT_EQ(nm_->candidateNoted, 1u);
     EXPECT_EQ(nm_->migrationJoinRecord.id, 0u);
     ServiceAA0IsPending(GetServiceManagerAA0(), &r);
   }
@@ -646,7 +643,7 @@ TEST_F(MigrationJoinTest, PendingKindsHoldTheStartAndKinds19And14ResetIt) {
   MigrationJoinStep(nm_);
   EXPECT_EQ(nm_->nextMigrationTarget, -1);
   EXPECT_EQ(nm_->migrationStartFlag, 0u);
-  EXPECT_EQ(nm_->migrationWord1, 0u);
+  EXPECT_EQ(nm_->candidateNoted, 0u);
   ServiceAA0IsPending(GetServiceManagerAA0(), &r);
 }
 
