@@ -72,9 +72,9 @@ ZORN_DEFINE_BOOL(voice_headset, false, "Online",
 // beside it would script it, at a point of this console's own requests.
 ZORN_DEFINE_STRING(
     broker_script_fail, "", "Online",
-    "Tests: COUNT,CODE,KIND[,AT[,NTH]]: just before this console's NTH (1) session broker request "
-    "of kind AT (KIND), the broker is told to fail its next COUNT requests of kind KIND with "
-    "CODE; empty: none");
+    "Tests: COUNT,CODE,KIND[,AT[,NTH]][,own]: just before this console's NTH (1) session broker "
+    "request of kind AT (KIND), the broker is told to fail its next COUNT requests of kind KIND with "
+    "CODE (any console's; this console's only with own); empty: none");
 
 namespace {
 

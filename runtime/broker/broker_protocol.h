@@ -19,6 +19,10 @@ inline constexpr uint32_t kBrokerHeaderBytes = 6;  // operation and request id
 inline constexpr uint32_t kBrokerMaxFrameBytes = 64 * 1024;
 inline constexpr uint16_t kBrokerReplyBit = 0x8000;
 
+// Whose requests a scripted failure fails (kOpScriptFail's last word).
+inline constexpr uint32_t kScriptAnyClient = 0;
+inline constexpr uint32_t kScriptOwnClient = 1;
+
 enum BrokerOp : uint16_t {
   kOpHello = 1,
   kOpCreate = 2,
@@ -41,11 +45,14 @@ enum BrokerOp : uint16_t {
   kOpQosListen = 10,
   kOpQosLookup = 11,
   kOpHostChange = 12,
-  // Tests: {u32 count, u32 code[, u32 op]}: the next `count` requests (of
-  // any client; the scripts, the hello and the notices nobody waits for, a
+  // Tests: {u32 count, u32 code[, u32 op[, u32 whose]]}: the next `count`
+  // requests (the scripts, the hello and the notices nobody waits for, a
   // user's context and property, a key's QoS data and the consoles' list,
   // excepted) of kind `op` (of any kind without it, or with 0) fail with
-  // `code`; the others are answered as usual.
+  // `code`: those of any client (`whose` kScriptAnyClient or absent), or
+  // only those of the client that sent the script (kScriptOwnClient: two
+  // consoles that reach the same request together cannot take each
+  // other's failure). The others are answered as usual.
   kOpScriptFail = 13,
   // {u32 count, count session ids} -> the known ones among them, as a
   // search answers them (any host's, filled or not).

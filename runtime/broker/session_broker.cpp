@@ -104,11 +104,14 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   } else if ((op == kOpScriptFail || op == kOpScriptHold) && !testOperations_) {
     status = kBrokerNoTestOperations;
   } else if (op == kOpScriptFail) {
-    uint32_t count = 0, code = 0, only = 0;
-    // The request kind is optional: without it any request fails.
-    const bool read = r.U32(&count) && r.U32(&code) && (r.Left() == 0 || r.U32(&only));
-    if (read && only <= 0xFFFF) {
-      ScriptFail(count, code, uint16_t(only));
+    uint32_t count = 0, code = 0, only = 0, whose = kScriptAnyClient;
+    // The request kind and whose requests are optional: without them any
+    // request of any client fails.
+    const bool read = r.U32(&count) && r.U32(&code) && (r.Left() == 0 || r.U32(&only)) &&
+                      (r.Left() == 0 || r.U32(&whose)) && r.Left() == 0;
+    if (read && only <= 0xFFFF && (whose == kScriptAnyClient || whose == kScriptOwnClient)) {
+      ScriptFail(count, code, uint16_t(only),
+                 whose == kScriptOwnClient ? std::optional<uint32_t>(client) : std::nullopt);
       status = kBrokerOk;
     }
   } else if (op == kOpScriptHold) {
@@ -116,7 +119,8 @@ Bytes SessionBroker::Handle(uint32_t client, uint16_t op, const Bytes& body) {
   } else if (holdNext_ != 0 && Scripted(op)) {
     --holdNext_;
     return {};
-  } else if (failNext_ != 0 && Scripted(op) && (failOp_ == 0 || failOp_ == op)) {
+  } else if (failNext_ != 0 && Scripted(op) && (failOp_ == 0 || failOp_ == op) &&
+             (!failClient_ || *failClient_ == client)) {
     --failNext_;
     status = failCode_;
   } else {
@@ -743,6 +747,12 @@ void SessionBroker::Disconnect(uint32_t client) {
       log_("client " + std::to_string(client) + " went away; " + std::to_string(refused->second) +
            " of its requests were refused");
     refused_.erase(refused);
+  }
+  // A later connection may be given the same client number: a script of
+  // this client's own requests goes with it.
+  if (failClient_ && *failClient_ == client) {
+    failNext_ = 0;
+    failClient_.reset();
   }
   const auto c = clients_.find(client);
   const uint64_t xuid = c != clients_.end() ? c->second.xuid : 0;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <tuple>
@@ -128,11 +129,15 @@ class SessionBroker {
   std::string Dump() const;
   size_t SessionCount() const { return sessions_.size(); }
   // The next `count` requests fail with `code`: those of kind `op` only,
-  // or of any kind when it is 0 (tests).
-  void ScriptFail(uint32_t count, uint32_t code, uint16_t op = 0) {
+  // or of any kind when it is 0; those of client `onlyClient` only, or of
+  // any client without it (tests). A script of one client ends when that
+  // client goes.
+  void ScriptFail(uint32_t count, uint32_t code, uint16_t op = 0,
+                  std::optional<uint32_t> onlyClient = std::nullopt) {
     failNext_ = count;
     failCode_ = code;
     failOp_ = op;
+    failClient_ = onlyClient;
   }
   // The next `count` requests are never answered (tests).
   void ScriptHold(uint32_t count) { holdNext_ = count; }
@@ -188,8 +193,9 @@ class SessionBroker {
   std::map<StatsPartKey, int64_t> statsParts_;
   uint32_t failNext_ = 0;  // requests still to fail (a test's script)
   uint32_t failCode_ = 0;
-  uint16_t failOp_ = 0;    // the kind of request the script fails (0: any)
-  uint32_t holdNext_ = 0;  // requests still to hold (a test's script)
+  uint16_t failOp_ = 0;                 // the kind of request the script fails (0: any)
+  std::optional<uint32_t> failClient_;  // the client whose requests it fails (none: any)
+  uint32_t holdNext_ = 0;               // requests still to hold (a test's script)
   bool testOperations_ = false;
   std::function<void(const std::string&)> log_;
   std::map<uint32_t, uint32_t> refused_;  // refused requests by client

@@ -215,10 +215,11 @@ class BrokerClient {
     if (text.empty()) return;
     scriptArmed_ = zorn::xapi::ParseBrokerScriptFail(text, &script_);
     if (!scriptArmed_)
-      ZORN_LOG(BrokerLog(), spdlog::level::warn,
-               "session broker: --broker_script_fail=\"{}\" is not COUNT,CODE,KIND[,AT[,NTH]]; nothing is "
-               "scripted",
-               text);
+      ZORN_LOG(
+          BrokerLog(), spdlog::level::warn,
+          "session broker: --broker_script_fail=\"{}\" is not COUNT,CODE,KIND[,AT[,NTH]][,own]; nothing is "
+          "scripted",
+          text);
   }
 
   // A broker that takes no scripts (one started without its test
@@ -230,10 +231,11 @@ class BrokerClient {
     broker::PutU32(&request.body, script.count);
     broker::PutU32(&request.body, script.code);
     broker::PutU32(&request.body, script.kind);
+    broker::PutU32(&request.body, script.own ? broker::kScriptOwnClient : broker::kScriptAnyClient);
     request.onReply = [this, script](DWORD status, const Bytes&) {
       if (status == 0) {
-        ZORN_LOG(BrokerLog(), spdlog::level::debug, LOGLINE_BROKER_SCRIPTED_TO_FAIL({}, {}) "{:#x}",
-                 script.count, script.kind, script.code);
+        ZORN_LOG(BrokerLog(), spdlog::level::debug, LOGLINE_BROKER_SCRIPTED_TO_FAIL({}, {}) "{:#x}{}",
+                 script.count, script.kind, script.code, script.own ? LOGLINE_BROKER_SCRIPTED_OWN : "");
         return;
       }
       ownRefusal_ = script;
@@ -545,6 +547,9 @@ namespace zorn::xapi {
 bool BrokerConfigured() { return !FLAGS_broker_storage_().empty(); }
 
 bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out) {
+  constexpr std::string_view kOwnWord = ",own";
+  const bool own = text.size() >= kOwnWord.size() && text.substr(text.size() - kOwnWord.size()) == kOwnWord;
+  if (own) text.remove_suffix(kOwnWord.size());
   constexpr size_t kMostFields = 5;
   uint64_t values[kMostFields] = {};
   size_t n = 0;
@@ -567,6 +572,7 @@ bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out) {
   out->kind = uint16_t(values[2]);
   out->at = uint16_t(n > 3 ? values[3] : values[2]);
   out->nth = uint16_t(n > 4 ? values[4] : 1);
+  out->own = own;
   return true;
 }
 

@@ -22,17 +22,20 @@ namespace zorn::xapi {
 bool BrokerConfigured();
 // A scripted broker failure of the tests' flag: just before this console's
 // `nth` request of kind `at`, the broker is told to fail its next `count`
-// requests of kind `kind` (any console's) with `code`.
+// requests of kind `kind` with `code`: any console's, or this console's
+// only when `own`.
 struct BrokerScriptFail {
   uint32_t count = 0;
   uint32_t code = 0;
   uint16_t kind = 0;
   uint16_t at = 0;
   uint16_t nth = 1;
+  bool own = false;
 };
-// "COUNT,CODE,KIND[,AT[,NTH]]" (decimal or 0x numbers; AT is KIND and NTH 1
-// when not given; all but the code at least 1, the kinds and NTH within
-// 16 bits); false, *out untouched, for anything else.
+// "COUNT,CODE,KIND[,AT[,NTH]][,own]" (decimal or 0x numbers; AT is KIND and
+// NTH 1 when not given; all but the code at least 1, the kinds and NTH
+// within 16 bits; the word "own" last limits it to this console's
+// requests); false, *out untouched, for anything else.
 bool ParseBrokerScriptFail(std::string_view text, BrokerScriptFail* out);
 // The messages the broker answers.
 bool BrokerHandlesMessage(DWORD message);

@@ -228,6 +228,8 @@ inline constexpr char kFrameHashClockWord[] = "clock=";
 #define LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) \
   "session broker: scripted to fail the next " #count " requests of kind " #kind " with "
 #define LOGLINE_BROKER_SCRIPTED_FAILURE(count, kind, code) LOGLINE_BROKER_SCRIPTED_TO_FAIL(count, kind) #code
+// After the code: the script fails this console's requests only.
+#define LOGLINE_BROKER_SCRIPTED_OWN " (this console's only)"
 // The one value ZORN_TEST_CLOCK takes.
 inline constexpr std::string_view kFixedClockValue = "fixed";
 

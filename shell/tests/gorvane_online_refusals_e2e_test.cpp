@@ -263,7 +263,9 @@ class RefusedMemberUpdateConsolesTest : public OnlineConsolesTest {};
 // service: the other console's player is already in the host's platform
 // session (added once it turned ready), so the host's update asks the
 // service only to change the session's slots, and the road's script refuses
-// that change as not possible now. The host's request (kind 42) ends failed
+// that change as not possible now: the host's own change only, so the other
+// console's update, sent at the same time, never takes the refusal whichever
+// reaches the service first. The host's request (kind 42) ends failed
 // with the library's code for it, whose outcome shows the failure's own
 // notice (the session could not be joined) as the layer's notice; the other
 // console's update ends failed in turn and shows the lobby's notice. Neither
@@ -308,7 +310,9 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
 
 // The host's add of the other console's player, once that player is ready,
 // refused by the session service (the road's script refuses the host's
-// second change of its session): the host's library leaves the session on
+// second change of its session, and the host's own only: the other
+// console's join changes the session at the same time and is never the one
+// refused, whichever reaches the service first): the host's library leaves the session on
 // its own and reports the host's own key gone. The host's lobby, waiting for
 // the other player, shows the notice a refused member update shows (the
 // session could not be joined); once it has gone the session screen leaves,
@@ -326,13 +330,14 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   const std::string joinText = sample_data::SampleTextOf(uint32_t(frontend_data::kNoticeSessionLost));
   ASSERT_FALSE(joinText.empty());
   const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
-  ExpectInOrder(host.log,
-                {LOGLINE_SESSION_SCREEN_STATE(10), "online screens: the banner shows \"Bob HAS JOINED.\"",
-                 LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100), LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b),
-                 LOGLINE_LOBBY_HOST_LEFT(10), notice, LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
-                 LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-                 LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
-                "host");
+  ExpectInOrder(
+      host.log,
+      {LOGLINE_SESSION_SCREEN_STATE(10), "online screens: the banner shows \"Bob HAS JOINED.\"",
+       LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100) LOGLINE_BROKER_SCRIPTED_OWN,
+       LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b), LOGLINE_LOBBY_HOST_LEFT(10), notice,
+       LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
+       LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 10)},
+      "host");
   EXPECT_EQ(process_support::CountOf(host.log, notice), 1u) << host.log;
   // The other console: the notice once it met the host's departure, its
   // library out of the session, the session left and deleted after the

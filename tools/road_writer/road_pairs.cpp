@@ -45,11 +45,14 @@ constexpr char kSearchRefusal[] = "1,0x80156204,9";
 constexpr char kJoinRefusal[] = "1,0x80155201,2";
 constexpr char kStandingsRefusal[] = "2,0x80150007,18,2";
 constexpr char kLeaderboardRefusal[] = "1,0x80151003,19";
-// A change not possible now, at this console's third change of its session.
-constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3";
+// A change not possible now, at this console's third change of its
+// session, and of its own requests only: both lobbies send their update
+// together, and the other console's must not take the refusal.
+constexpr char kMemberUpdateRefusal[] = "1,0x80155100,8,8,3,own";
 // The same refusal at its second change: the add of the other console's
-// player once that player is ready.
-constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2";
+// player once that player is ready (that console's join changes the session
+// at the same time and must not take it).
+constexpr char kReadyAddRefusal[] = "1,0x80155100,8,8,2,own";
 
 // The session service's look-up of a session by its id (its request kind
 // 14), failed as a request not possible now: the session is gone.
@@ -586,7 +589,9 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "and once it has gone the session is left and deleted and the entry search comes back.",
               scripted_roads::PairLobbyHostScript(),
               {"online screens: session state 20",
-               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100 (this "
+               "console's "
+               "only)",
                "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
                "text 30203 \"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",
                LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)}},
@@ -638,7 +643,9 @@ void AddRefusedLobbyPairs(std::vector<RoadPair>* out) {
               "once it has gone the session is left and deleted and the entry search comes back.",
               scripted_roads::PairLobbyHostScript(),
               {"online screens: session state 10",
-               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100",
+               "session broker: scripted to fail the next 1 requests of kind 8 with 0x80155100 (this "
+               "console's "
+               "only)",
                "online layer: peer 0 left the session (code 0x2000000b)",
                "online screens: the session's host left while the lobby waited in state 10", "text 30203 \"",
                LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), "online screens: screen 5 in state 4",

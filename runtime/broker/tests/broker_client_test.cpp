@@ -663,6 +663,25 @@ TEST_F(BrokerScriptFlagTest, AScriptAtAnotherKindFailsAnyConsolesRequestsOfItsKi
   EXPECT_EQ(other.Status(broker::kOpStatsWrite, {}), broker::kBrokerBadRequest);
 }
 
+// With "own" the broker fails this console's requests of the kind only:
+// the other console's, before and between them, are answered as usual and
+// use up none of the count.
+TEST_F(BrokerScriptFlagTest, AScriptOfThisConsolesOwnLeavesTheOtherConsolesRequestsAlone) {
+  FLAGS_broker_script_fail_storage_() = "2,0x80155100,2,2,2,own";
+  broker_test::Client other(server_.Port());
+  ASSERT_TRUE(other.ok());
+  ASSERT_EQ(other.Hello(0x99, "Other", 9), 0u);
+  uint8_t identity[60] = {};
+  EXPECT_EQ(Create(7, 0x401, identity), 0u);
+  EXPECT_EQ(OtherCreate(&other), 0u);
+  EXPECT_EQ(Create(8, 0x401, identity), 0x80155100u);
+  EXPECT_EQ(OtherCreate(&other), 0u);
+  EXPECT_EQ(Create(8, 0x401, identity), 0x80155100u);
+  EXPECT_EQ(server_.SessionCount(), 3u);
+  EXPECT_EQ(Create(8, 0x401, identity), 0u);
+  EXPECT_EQ(server_.SessionCount(), 4u);
+}
+
 TEST_F(BrokerScriptFlagTest, AScriptAtTheNthRequestLeavesTheEarlierOnesAlone) {
   FLAGS_broker_script_fail_storage_() = "1,0x80155100,2,2,3";
   uint8_t identity[60] = {};
@@ -710,7 +729,7 @@ TEST_F(OwnRefusalTest, AScriptAtAnotherKindRefusesOnlyThisConsolesRequestsOfItsK
   EXPECT_EQ(server_.SessionCount(), 1u);
 }
 
-TEST(BrokerScriptFailTest, OnlyCountCodeKindAndAnOptionalAtAreTaken) {
+TEST(BrokerScriptFailTest, OnlyCountCodeKindAnOptionalAtAndOwnAreTaken) {
   struct Case {
     const char* text;
     bool taken;
@@ -737,16 +756,28 @@ TEST(BrokerScriptFailTest, OnlyCountCodeKindAndAnOptionalAtAreTaken) {
       {" 1,5,2", false, {}},
       {"1,5,2x", false, {}},
       {"one,5,2", false, {}},
+      {"1,5,2,own", true, {1, 5, 2, 2, 1, true}},
+      {"1,0x80155100,8,8,3,own", true, {1, 0x80155100, 8, 8, 3, true}},
+      {"1,5,own", false, {}},
+      {"own", false, {}},
+      {",own", false, {}},
+      {"1,5,2,own,own", false, {}},
+      {"1,5,own,2", false, {}},
+      {"1,5,2,OWN", false, {}},
+      {"1,5,2, own", false, {}},
+      {"1,5,2,own,", false, {}},
+      {"1,5,2,3,4,1,own", false, {}},
   };
   for (const Case& c : cases) {
-    zorn::xapi::BrokerScriptFail script{7, 7, 7, 7, 7};
+    zorn::xapi::BrokerScriptFail script{7, 7, 7, 7, 7, true};
     EXPECT_EQ(zorn::xapi::ParseBrokerScriptFail(c.text, &script), c.taken) << c.text;
     const zorn::xapi::BrokerScriptFail want =
-        c.taken ? c.script : zorn::xapi::BrokerScriptFail{7, 7, 7, 7, 7};
+        c.taken ? c.script : zorn::xapi::BrokerScriptFail{7, 7, 7, 7, 7, true};
     EXPECT_EQ(script.count, want.count) << c.text;
     EXPECT_EQ(script.code, want.code) << c.text;
     EXPECT_EQ(script.kind, want.kind) << c.text;
     EXPECT_EQ(script.at, want.at) << c.text;
     EXPECT_EQ(script.nth, want.nth) << c.text;
+    EXPECT_EQ(script.own, want.own) << c.text;
   }
 }

@@ -222,14 +222,44 @@ TEST_F(BrokerTest, AScriptOfOneKindFailsOnlyThatKind) {
   EXPECT_EQ(server_.SessionCount(), 1u);
 }
 
+// A script of the sending client's own requests: two consoles that send
+// the scripted kind together, the other's first. The other's requests are
+// answered as usual and use up nothing; the scripting client's fail, as
+// many as scripted. A script of any client's requests fails whichever
+// comes first.
+TEST_F(BrokerTest, AScriptOfOnesOwnRequestsFailsOnlyThatClientsAsManyAsScripted) {
+  Client a(server_.Port()), b(server_.Port());
+  ASSERT_TRUE(a.ok() && b.ok());
+  ASSERT_EQ(a.Hello(1, "A", 2), 0u);
+  ASSERT_EQ(b.Hello(2, "B", 3), 0u);
+  const Bytes search = Words({8});
+  ASSERT_EQ(
+      a.Status(broker::kOpScriptFail, Words({2, 0x80155100, broker::kOpSearch, broker::kScriptOwnClient})),
+      0u);
+  EXPECT_EQ(b.Status(broker::kOpSearch, search), 0u);
+  EXPECT_EQ(b.Status(broker::kOpSearch, search), 0u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
+  EXPECT_EQ(b.Status(broker::kOpSearch, search), 0u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0x80155100u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+  ASSERT_EQ(
+      a.Status(broker::kOpScriptFail, Words({1, 0x80155100, broker::kOpSearch, broker::kScriptAnyClient})),
+      0u);
+  EXPECT_EQ(b.Status(broker::kOpSearch, search), 0x80155100u);
+  EXPECT_EQ(a.Status(broker::kOpSearch, search), 0u);
+}
+
 // A script whose body does not parse, or names no kind of request the
-// broker has, is refused and scripts nothing.
+// broker has or no client the broker can tell, is refused and scripts
+// nothing.
 TEST_F(BrokerTest, AMalformedScriptIsRefused) {
   Client a(server_.Port());
   ASSERT_EQ(a.Hello(1, "A", 2), 0u);
   Bytes cut = Words({1, 0x80155100});
   cut.push_back(0);
-  for (const Bytes& body : {Words({1}), Words({1, 0x80155100, 0x10000}), cut}) {
+  for (const Bytes& body :
+       {Words({1}), Words({1, 0x80155100, 0x10000}), cut, Words({1, 0x80155100, broker::kOpSearch, 2}),
+        Words({1, 0x80155100, broker::kOpSearch, broker::kScriptOwnClient, 0})}) {
     EXPECT_EQ(a.Status(broker::kOpScriptFail, body), broker::kBrokerBadRequest);
     EXPECT_EQ(a.Status(broker::kOpSearch, Words({8})), 0u);
   }
@@ -738,6 +768,19 @@ TEST_F(BrokerInProcessTest, WithoutTestOperationsTheScriptsAreRefusedNamedAndScr
   broker_.AllowTestOperations(true);
   EXPECT_EQ(Status(broker_.Handle(1, broker::kOpScriptFail, Words({1, 0x80155100}))), 0u);
   EXPECT_EQ(Status(broker_.Handle(1, broker::kOpSearch, Words({8}))), 0x80155100u);
+}
+
+// A client's script of its own requests ends when it goes: a client given
+// its number later is not failed.
+TEST_F(BrokerInProcessTest, AScriptOfOnesOwnRequestsGoesWithTheClient) {
+  broker_.AllowTestOperations(true);
+  ASSERT_EQ(Status(Hello(1, 0x0009000000000001ull, 2)), 0u);
+  ASSERT_EQ(Status(broker_.Handle(1, broker::kOpScriptFail,
+                                  Words({1, 0x80155100, broker::kOpSearch, broker::kScriptOwnClient}))),
+            0u);
+  broker_.Disconnect(1);
+  ASSERT_EQ(Status(Hello(1, 0x0009000000000002ull, 3)), 0u);
+  EXPECT_EQ(Status(broker_.Handle(1, broker::kOpSearch, Words({8}))), 0u);
 }
 
 TEST_F(BrokerInProcessTest, RefusedRequestsAreNamedAFewAtATimeAndCountedWhenTheClientGoes) {
