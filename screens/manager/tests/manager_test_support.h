@@ -28,6 +28,7 @@
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
+#include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
@@ -57,6 +58,18 @@ inline void CreateHmclTask() {
   HmclRootParams params{int32_t(HeapIndex44()), 0, 1};
   CreateHmclRoot(1, &params);
   AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
+}
+
+// The manager's task resting in state 12, mode 3, where the request hub's
+// questions meet it; its panel changes modes at once.
+inline TaskHMCl* CreateRestingHmclTask() {
+  CreateHmclTask();
+  TaskHMCl* task = GetHmclTask();
+  task->modePanel->availableWord = 0;
+  RequestHmclState(12);
+  task->stateMachine.FrameRun();
+  RequestHmclMode(3, 1);
+  return task;
 }
 
 // Delivers a copy of the bytes to the handle through a block of the current

@@ -130,12 +130,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   // The request hub of the game manager, for the flows that show their
   // messages through it; the user answers its questions in order.
   void CreateHub() {
-    manager_test::CreateHmclTask();
-    task_ = GetHmclTask();
-    task_->modePanel->availableWord = 0;
-    RequestHmclState(12);
-    task_->stateMachine.FrameRun();
-    RequestHmclMode(3, 1);
+    task_ = manager_test::CreateRestingHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     hub_ = gRequestHub;
   }
