@@ -22,19 +22,12 @@
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/notification_poller.h"
+#include "screens/services/tests/notification_notices.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-// A new listener of the system area starts with the sign-in state queued:
-// taken first, so a test counts only what it posts.
-void TakeStartNotice(HANDLE listener) {
-  DWORD id = 0;
-  uintptr_t param = 0;
-  XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param);
-}
 
 constexpr uint32_t kDevice = xa::kDefaultStorageDeviceId;
 
@@ -60,7 +53,7 @@ class NotificationServiceTest : public ::testing::Test {
     CreateNotificationService();
     ASSERT_NE(gNotificationService, nullptr);
     s_ = gNotificationService;
-    TakeStartNotice(s_->listener);
+    services_test::TakeStartNotice(s_->listener);
   }
   void TearDown() override {
     DestroyNotificationServiceSingleton();
