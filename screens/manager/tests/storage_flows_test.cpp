@@ -132,10 +132,6 @@ TEST_F(SystemFlowTest, Flow19HoldsTheStorageBitOnlyWhileItsRequestRuns) {
   EXPECT_EQ(o.result, 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, ItemsAreStoredAndRemovedInFourFamilies) {
   struct Case {
     const char* name;
@@ -299,10 +295,6 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
   struct Case {
     const char* name;
@@ -414,10 +406,6 @@ TEST_F(SystemFlowTest, TheAutomaticLoadWaitsForASignInAndUsesTheChosenDevice) {
   root_->head.words[RootHeadWord::kGated] = 1;
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
   struct Case {
     const char* name;
@@ -444,10 +432,6 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
     ExpectSeen(o, k.messages, k.requests);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) {
   struct Case {
@@ -488,10 +472,6 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
     ExpectSeen(o, k.messages, k.requests);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The request operations: the code each starts, the words it hands over,
 // the choice and text rules, and the controller's refusal while a flow runs.

@@ -228,10 +228,6 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
   EXPECT_EQ(o.requests, std::vector<uint32_t>{});
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, StorageCommandsEndOnEveryResult) {
   struct Case {
     uint32_t storageResult;
@@ -384,10 +380,6 @@ TEST_F(SystemFlowTest, Requests138And139RunOneStepPerCall) {
   EXPECT_EQ(c.flowStep, 3u);
   EXPECT_EQ(c.settled, 1u);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
   struct Case {
@@ -552,10 +544,6 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
   }
   root_->head.words[RootHeadWord::kActiveUser] = 0;
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
   struct Case {
