@@ -33,6 +33,7 @@
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/resource_slot_loader.h"
+#include "ui/draw2d/object2d.h"
 
 namespace manager_test {
 
@@ -70,6 +71,20 @@ inline TaskHMCl* CreateRestingHmclTask() {
   task->stateMachine.FrameRun();
   RequestHmclMode(3, 1);
   return task;
+}
+
+// Display slot 0's scene; null without the display hub.
+inline Object2D* SlotZeroScene() {
+  return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+}
+// A test's own element and node tables taken back from a scene before the
+// scene is deleted; nothing without a scene.
+inline void ReleaseTestTables(Object2D* scene) {
+  if (scene == nullptr) return;
+  scene->elementTable = nullptr;
+  scene->elementCount = 0;
+  scene->nodeTable = nullptr;
+  scene->nodeCount = 0;
 }
 
 // Delivers a copy of the bytes to the handle through a block of the current

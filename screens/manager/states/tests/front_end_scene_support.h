@@ -42,11 +42,7 @@ class FrontEndSceneFixture : public ManagerFixture {
   void TearDown() override {
     gRenderInterface = nullptr;
     if (gDisplaySlotHub != nullptr && scene_ != nullptr) {
-      // The tables are the test's.
-      scene_->elementTable = nullptr;
-      scene_->elementCount = 0;
-      scene_->nodeTable = nullptr;
-      scene_->nodeCount = 0;
+      ReleaseTestTables(scene_);
       scene_->builtFlag = 0;
     }
     ManagerFixture::TearDown();

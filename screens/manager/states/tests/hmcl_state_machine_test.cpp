@@ -40,17 +40,11 @@ class HmclStateMachineTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (machine_ != nullptr) DeleteHeapObject(machine_, 1);
-    if (Object2D* scene = Scene()) {
-      // The tables are the test's.
-      scene->nodeTable = nullptr;
-      scene->nodeCount = 0;
-    }
+    manager_test::ReleaseTestTables(Scene());
     gRenderInterface = nullptr;
     ManagerFixture::TearDown();
   }
-  static Object2D* Scene() {
-    return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  }
+  static Object2D* Scene() { return manager_test::SlotZeroScene(); }
   // Display slot 0 holds a built scene whose node 365 (the row's backdrop)
   // is a layer drawing the backdrop probe.
   void MakeScene() {

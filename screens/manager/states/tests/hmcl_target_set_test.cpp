@@ -34,20 +34,12 @@ class HmclTargetSetTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (set_ != nullptr) DeleteHeapObject(set_, 1);
-    if (Object2D* scene = Scene()) {
-      // The tables are the test's.
-      scene->nodeTable = nullptr;
-      scene->nodeCount = 0;
-      scene->elementTable = nullptr;
-      scene->elementCount = 0;
-    }
+    manager_test::ReleaseTestTables(Scene());
     gRenderInterface = nullptr;
     SetThreadRenderContext(nullptr, nullptr);
     ManagerFixture::TearDown();
   }
-  static Object2D* Scene() {
-    return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  }
+  static Object2D* Scene() { return manager_test::SlotZeroScene(); }
   // The root with text box 0, and display slot 0 holding a built scene:
   // layout record 58 a picture drawing through the backdrop probe, record
   // 59 a text element of text slot 0 (text box 0), both under the caption's
