@@ -239,8 +239,7 @@ TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
       EXPECT_EQ(p->listState.Selected(), 0);
       continue;
     }
-    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
-    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+    const ListSpot spot = MoveDown(p, c.moveTo);
     Close();
     if (c.more > 0) {
       ScopedThreadHeap heap{LastHeapIndex()};
@@ -251,8 +250,7 @@ TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
     EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMenuHubKind, 0), sbd::kGalleryHubWord);
     p = Open();
     EXPECT_EQ(p->listState.Selected(), c.moveTo);
-    EXPECT_EQ(p->listState.cursorRow, row);
-    EXPECT_EQ(p->listState.scrollOffset, first);
+    ExpectSpot(p, spot);
   }
 }
 

@@ -230,9 +230,8 @@ TEST_F(CatalogueListPanelTest, ReEntryFindsTheSavedEntry) {
       EXPECT_EQ(p->listState.Selected(), 0);
       continue;
     }
-    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
+    const ListSpot spot = MoveDown(p, c.moveTo);
     const EntryPair saved = p->CurrentOrderPair();
-    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
     Close();
     if (c.laterOrder >= 0) gScreenSetBController->sharedRow[sbd::kCatalogueListLow.sortWord] = c.laterOrder;
     if (c.addOne) {
@@ -242,10 +241,7 @@ TEST_F(CatalogueListPanelTest, ReEntryFindsTheSavedEntry) {
     p = Open();
     EXPECT_EQ(p->CurrentOrderPair().itemKey, saved.itemKey);
     EXPECT_EQ(p->CurrentOrderPair().itemIndex, saved.itemIndex);
-    if (c.laterOrder < 0 && !c.addOne) {
-      EXPECT_EQ(p->listState.cursorRow, row);
-      EXPECT_EQ(p->listState.scrollOffset, first);
-    }
+    if (c.laterOrder < 0 && !c.addOne) ExpectSpot(p, spot);
   }
 }
 

@@ -254,15 +254,14 @@ TEST_F(CatalogueShopTest, TheCursorComesBackToTheSavedItem) {
   Fill(40);
   CatalogueShopPanel* p = Open(sbd::kCatalogueShopLastKind);
   SelectIndex(17);
-  const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+  const ListSpot spot = SpotOf(p);
   Close();
   EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedItemWord),
             kFirstId + 17);
   EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedMarkWord), -1);
   p = Open(sbd::kCatalogueShopLastKind);  // word 9 is never written: the cursor steps down to the item
   EXPECT_EQ(p->listState.Selected(), 17);
-  EXPECT_EQ(p->listState.cursorRow, row);
-  EXPECT_EQ(p->listState.scrollOffset, first);
+  ExpectSpot(p, spot);
   EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopFirstKind, sbd::kSavedItemWord), -1);
 }
 

@@ -68,9 +68,6 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
     DeleteHeapObject(panel_, 1);
     panel_ = nullptr;
   }
-  static void MoveDown(OwnedItemListPanel* p, int32_t n) {
-    for (int32_t k = 0; k < n; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
-  }
   static void HoldInSlot(int32_t player, int32_t slot, int32_t index) {
     uint8_t* r = GetPlayerRecord(player);
     StoreBE16(r + PlayerRecordLayout::kSlotEntries + PlayerRecordLayout::kSlotEntrySize * size_t(slot),

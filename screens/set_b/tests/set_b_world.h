@@ -6,11 +6,15 @@
 // closing overlay's intro, as the file layer and the overlay's scene would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "screens/set_b/panels/list_navigation.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
+#include "screens/set_b/panels/screen_set_b_panel.h"
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/tests/set_a_world.h"
 #include "tools/fixtures/item_registry_writer.h"
@@ -51,6 +55,24 @@ class SetBWorld : public set_a_test::SetAWorld {
     desc.kind = kind;
     ScopedThreadHeap heap{uint32_t(set_b_data::kSceneHeap)};
     return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
+  }
+
+  // Where a list stands: the cursor's row on the page and the page's first
+  // entry, for a panel built again to come back to.
+  struct ListSpot {
+    int32_t row, first;
+  };
+  static ListSpot SpotOf(const ScreenSetBPanel* panel) {
+    return {panel->listState.cursorRow, panel->listState.scrollOffset};
+  }
+  // The list's cursor moved down `rows` times; where it stands then.
+  static ListSpot MoveDown(ScreenSetBPanel* panel, int32_t rows) {
+    for (int32_t k = 0; k < rows; ++k) MoveListCursor(panel, 0, 1, 0, 0, 0);
+    return SpotOf(panel);
+  }
+  static void ExpectSpot(const ScreenSetBPanel* panel, const ListSpot& spot) {
+    EXPECT_EQ(panel->listState.cursorRow, spot.row);
+    EXPECT_EQ(panel->listState.scrollOffset, spot.first);
   }
 
   bool skinDelivered_ = false;
