@@ -112,13 +112,9 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
 
 TEST_F(CatalogueShopTest, TheFactoryBuildsItForBothKinds) {
   Fill(1);
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
   for (int32_t kind = sbd::kCatalogueShopFirstKind; kind <= sbd::kCatalogueShopLastKind; ++kind) {
-    desc.kind = kind;
     ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = gSetBPanelMakers[kind](&desc);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(typeid(*p), typeid(CatalogueShopPanel));
     EXPECT_EQ(p->ownDesc.panelId, sbd::kCatalogueShopElementIndex);

@@ -102,11 +102,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
 
 TEST_F(ItemSetShopTest, TheFactoryBuildsItForKind15) {
   ASSERT_NE(gSetBPanelMakers[sbd::kItemSetShopKind], nullptr);
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  desc.kind = sbd::kItemSetShopKind;
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-  ScreenSetBPanel* p = gSetBPanelMakers[sbd::kItemSetShopKind](&desc);
+  ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(sbd::kItemSetShopKind);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(typeid(*p), typeid(ItemSetShopPanel));
   DeleteHeapObject(p, 1);

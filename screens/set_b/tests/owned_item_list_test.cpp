@@ -81,14 +81,10 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
 };
 
 TEST_F(OwnedItemListTest, TheFactoryBuildsTheSellAndPickPanelsByKind) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
   for (int32_t kind = sbd::kItemSellFirstKind; kind <= sbd::kItemPickLastKind; ++kind) {
     SCOPED_TRACE(kind);
     ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    desc.kind = kind;
-    ScreenSetBPanel* p = gSetBPanelMakers[kind](&desc);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
     ASSERT_NE(p, nullptr);
     if (kind <= sbd::kItemSellLastKind) {
       EXPECT_EQ(typeid(*p), typeid(ItemSellPanel));

@@ -118,14 +118,10 @@ class ShopRoadTest : public set_b_test::SetBWorld {
 };
 
 TEST_F(ShopRoadTest, TheFactoryBuildsBothShopsByKind) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
   for (int32_t kind = sbd::kPairedShopFirstKind; kind <= sbd::kItemShopLastKind; ++kind) {
     SCOPED_TRACE(kind);
-    desc.kind = kind;
     ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = gSetBPanelMakers[kind](&desc);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
     ASSERT_NE(p, nullptr);
     if (kind <= sbd::kPairedShopLastKind) {
       EXPECT_EQ(typeid(*p), typeid(PairedItemShopPanel));
