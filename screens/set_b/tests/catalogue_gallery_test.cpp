@@ -100,17 +100,9 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
 
   CatalogueGalleryPanel* panel_ = nullptr;
-  bool withState_ = true;
 };
 
-// No game state yet: the current slot has no figure entry.
-class GalleryPlayerStepsTest : public CatalogueGalleryTest {
- protected:
-  void SetUp() override {
-    withState_ = false;
-    CatalogueGalleryTest::SetUp();
-  }
-};
+using GalleryPlayerStepsTest = set_b_test::WithoutGameState<CatalogueGalleryTest>;
 
 TEST_F(CatalogueGalleryTest, ASettledCatalogueOpensTheListAtOnce) {
   Holds(3);

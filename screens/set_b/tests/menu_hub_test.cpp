@@ -74,17 +74,9 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void MoveTo(int32_t cursor) { hub_->namedParams.axisA.cursor = cursor; }
 
   MenuHubPanel* hub_ = nullptr;
-  bool withState_ = true;
 };
 
-// No game state yet: the current slot has no figure entry.
-class MenuHubPlayerStepsTest : public MenuHubTest {
- protected:
-  void SetUp() override {
-    withState_ = false;
-    MenuHubTest::SetUp();
-  }
-};
+using MenuHubPlayerStepsTest = set_b_test::WithoutGameState<MenuHubTest>;
 
 TEST_F(MenuHubTest, AFreshControllerOpensTheMainPageOnItemZero) {
   Open();

@@ -77,6 +77,20 @@ class SetBWorld : public set_a_test::SetAWorld {
 
   bool skinDelivered_ = false;
   bool loadSceneAtSetUp_ = true;
+  // A panel suite makes the game state at set-up unless told not to
+  // (WithoutGameState).
+  bool withState_ = true;
+};
+
+// A panel suite before the game state is made: the current slot has no
+// figure entry, so the panel runs its player steps.
+template <class Suite>
+class WithoutGameState : public Suite {
+ protected:
+  void SetUp() override {
+    this->withState_ = false;
+    Suite::SetUp();
+  }
 };
 
 }  // namespace set_b_test
