@@ -14,6 +14,7 @@
 #include "runtime/xapi/xoverlapped.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
+#include "screens/services/tests/content_host.h"
 #include "screens/services/tests/notification_notices.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +26,7 @@ class NotificationPollerTest : public ::testing::Test {
  protected:
   NotificationPollerTest() : heaps_(4 << 20) {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_poller_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("poller");
     xa::AddStorageDevice(2, "unit", 1 << 20);
     xa::AddStorageDevice(3, "unit", 1 << 20);
     xa::ResetPendingOperations();

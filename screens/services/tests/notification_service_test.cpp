@@ -22,6 +22,7 @@
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/notification_poller.h"
+#include "screens/services/tests/content_host.h"
 #include "screens/services/tests/notification_notices.h"
 
 namespace fs = std::filesystem;
@@ -36,13 +37,7 @@ class NotificationServiceTest : public ::testing::Test {
   NotificationServiceTest() : heaps_(4 << 20) { engine_test::CreateBootEventDispatcher(); }
   ~NotificationServiceTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_notify_service_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("notify_service");
     xa::ResetPendingOperations();
     root_ = std::make_unique<GameRoot>();
     root_->head.words[RootHeadWord::kGated] = 1;
