@@ -52,9 +52,7 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     if (withState_) MakeStateWithSlotEntry();
     if (HasFatalFailure()) return;
     Renew();
@@ -62,8 +60,7 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   void TearDown() override {
     Close();
     DeleteCatalogue();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   void Renew() {

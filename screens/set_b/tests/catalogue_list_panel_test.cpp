@@ -63,9 +63,7 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     gCatalogueEntryLister = &lister_;
     ScopedThreadHeap heap{LastHeapIndex()};
     EnsureCatalogue();
@@ -74,8 +72,7 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
     Close();
     DeleteCatalogue();
     gCatalogueEntryLister = nullptr;
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   // n entries of category 11 (ids 700 + k, values falling, names rising)

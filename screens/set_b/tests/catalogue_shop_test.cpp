@@ -54,9 +54,7 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     gScreenSetBController->sharedRow[sbd::kCatalogueCategoryWord] = kCategory;
     savedTable_ = gTableA;
@@ -67,8 +65,7 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
     Close();
     gTableA = savedTable_;
     RemoveTableASelectability();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   // n listable entries of the category priced 100 (k + 1), each available.

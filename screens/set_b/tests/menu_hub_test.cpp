@@ -41,9 +41,7 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     if (withState_) MakeStateWithSlotEntry();
     if (HasFatalFailure()) return;
     ScopedThreadHeap heap{LastHeapIndex()};
@@ -52,8 +50,7 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void TearDown() override {
     DeleteHeapObject(hub_, 1);
     DeleteCatalogue();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   // The catalogue settled with one entry of each kind.

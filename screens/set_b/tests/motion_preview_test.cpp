@@ -48,9 +48,7 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     savedTable_ = gTableA;
     Renew();
   }
@@ -58,8 +56,7 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
     Close();
     gTableA = savedTable_;
     DeleteCatalogue();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   void Renew() {

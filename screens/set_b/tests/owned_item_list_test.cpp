@@ -40,16 +40,13 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     gScreenSetBController->sharedRow[0] = kSlot;
   }
   void TearDown() override {
     Close();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   template <class Panel>

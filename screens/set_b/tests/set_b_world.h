@@ -34,6 +34,11 @@ class SetBWorld : public set_a_test::SetAWorld {
   // its current slot has its figure entry and the panels skip the player
   // steps (TearDown releases it).
   void MakeStateWithSlotEntry();
+  // A panel suite's world: set B's 2D object built from its scene, the
+  // overlay root on the scene heap and the controller made;
+  // TakeDownPanelWorld deletes the overlay root and the controller again.
+  static void MakePanelWorld();
+  static void TakeDownPanelWorld();
   // Display slot 9's scene loaded (SetUp does it unless told not to).
   void LoadSetBScene();
   static Object2D* SetBScene();

@@ -64,9 +64,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     for (const int32_t slot : {kShopSlot, 3, 4})
       for (int32_t k = 0; k < 3; ++k) TableItem(slot, k).baseQuantity = kPrices[k];
@@ -74,8 +72,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   }
   void TearDown() override {
     Close();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   template <class Panel>
