@@ -77,15 +77,6 @@ inline TaskHMCl* CreateRestingHmclTask() {
 inline Object2D* SlotZeroScene() {
   return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
 }
-// A test's own element and node tables taken back from a scene before the
-// scene is deleted; nothing without a scene.
-inline void ReleaseTestTables(Object2D* scene) {
-  if (scene == nullptr) return;
-  scene->elementTable = nullptr;
-  scene->elementCount = 0;
-  scene->nodeTable = nullptr;
-  scene->nodeCount = 0;
-}
 
 // Delivers a copy of the bytes to the handle through a block of the current
 // heap, as a completed file request does.

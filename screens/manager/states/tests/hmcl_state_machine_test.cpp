@@ -18,6 +18,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ class HmclStateMachineTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (machine_ != nullptr) DeleteHeapObject(machine_, 1);
-    manager_test::ReleaseTestTables(Scene());
+    draw2d_test::ReleaseTables(Scene());
     gRenderInterface = nullptr;
     ManagerFixture::TearDown();
   }

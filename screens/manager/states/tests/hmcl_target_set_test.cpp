@@ -17,6 +17,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ class HmclTargetSetTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (set_ != nullptr) DeleteHeapObject(set_, 1);
-    manager_test::ReleaseTestTables(Scene());
+    draw2d_test::ReleaseTables(Scene());
     gRenderInterface = nullptr;
     SetThreadRenderContext(nullptr, nullptr);
     ManagerFixture::TearDown();
