@@ -24,7 +24,10 @@
 #include "engine/game_root.h"
 #include "engine/text/text_table.h"
 #include "match/fighter/facade_cues.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
 #include "render/display_timing.h"
+#include "render/renderer.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
@@ -77,6 +80,20 @@ inline TaskHMCl* CreateRestingHmclTask() {
 inline Object2D* SlotZeroScene() {
   return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
 }
+
+// A render interface and context of the test made the current ones, for
+// draws that only need their state words.
+struct TestRenderContext {
+  TestRenderContext() {
+    gRenderInterface = &renderInterface;
+    SetThreadRenderContext(nullptr, &context);
+  }
+  TestRenderContext(const TestRenderContext&) = delete;
+  TestRenderContext& operator=(const TestRenderContext&) = delete;
+
+  RenderInterface renderInterface{nullptr};
+  RenderContext context;
+};
 
 // Delivers a copy of the bytes to the handle through a block of the current
 // heap, as a completed file request does.

@@ -275,10 +275,7 @@ TEST_F(HmclStateMachineTest, TheRowIsDrawnThroughTextBoxZeroOverItsBackdrop) {
   EXPECT_EQ(box_.letterSpacing, 3);
   MakeScene();
   box_.letterSpacing = 3;  // the scene's text slots set it too
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   SetDepthWrite(gRenderInterface, 7);
   SetDepthEnable(gRenderInterface, 9);
   machine_->JobRun();

@@ -227,10 +227,7 @@ TEST_F(HmclTargetSetTest, AWideTextHoldsThenScrollsAndReturns) {
 
 TEST_F(HmclTargetSetTest, TheJobRunDrawsTheCaptionEntryWithTheRecordsAlphas) {
   MakeScene();
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   SetDepthWrite(gRenderInterface, 7);
   SetDepthEnable(gRenderInterface, 9);
   // Shown at once: both records at the full alpha.
@@ -290,10 +287,7 @@ TEST_F(HmclTargetSetTest, NothingIsDrawnWithoutThePairedHostOrTheRootText) {
 // touches its records until the delivery is over.
 TEST_F(HmclTargetSetTest, NothingReadsOrWritesTheCaptionUntilTheHubsDeliveryIsOver) {
   MakeScene();
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   gDisplaySlotHub->ready = 0;
   Text().positionX = -1.0f;
   SetTargetText(set_, "abc", 1);
