@@ -137,11 +137,15 @@ uint8_t* ServiceMessageRaw(ServiceMessage<X>* message) {
   return ServiceMessageRawLength(message) != 0 ? message->first : nullptr;
 }
 
+namespace {
+
+// The two second-block setters differ only in whether emptying the block also
+// zero-fills it.
 template <uint32_t X>
-uint32_t ServiceMessageSetSecond(ServiceMessage<X>* message, const void* source, uint32_t n) {
+uint32_t SetSecondBlock(ServiceMessage<X>* message, const void* source, uint32_t n, bool zeroWhenEmptied) {
   if (n > kMessageBlockBytes) return 0;
   if (source == nullptr || n == 0) {
-    OnlineMemZero(message->second, kMessageBlockBytes);
+    if (zeroWhenEmptied) OnlineMemZero(message->second, kMessageBlockBytes);
     message->secondLength = 0;
     return 1;
   }
@@ -150,16 +154,16 @@ uint32_t ServiceMessageSetSecond(ServiceMessage<X>* message, const void* source,
   return 1;
 }
 
+}  // namespace
+
+template <uint32_t X>
+uint32_t ServiceMessageSetSecond(ServiceMessage<X>* message, const void* source, uint32_t n) {
+  return SetSecondBlock(message, source, n, true);
+}
+
 template <uint32_t X>
 uint32_t ServiceMessageSetSecondKeep(ServiceMessage<X>* message, const void* source, uint32_t n) {
-  if (n > kMessageBlockBytes) return 0;
-  if (source == nullptr || n == 0) {
-    message->secondLength = 0;
-    return 1;
-  }
-  OnlineMemCopy(message->second, source, n);
-  message->secondLength = n;
-  return 1;
+  return SetSecondBlock(message, source, n, false);
 }
 
 template <uint32_t X>

@@ -46,17 +46,23 @@ OnlineListNode<T>* ListNewNode(OnlineList<T>* list, const T& value) {
   return node;
 }
 
-// Appends a copy of the value; 1, or 0 when no node could be made.
+// Links a new node (from ListNewNode) in as the list's last.
 template <typename T>
-uint32_t ListPushBack(OnlineList<T>* list, const T& value) {
-  OnlineListNode<T>* node = ListNewNode(list, value);
-  if (node == nullptr) return 0;
+void ListLinkAtTail(OnlineList<T>* list, OnlineListNode<T>* node) {
   if (list->tail != nullptr) {
     node->prev = list->tail;
     list->tail->next = node;
   }
   list->tail = node;
   if (list->head == nullptr) list->head = node;
+}
+
+// Appends a copy of the value; 1, or 0 when no node could be made.
+template <typename T>
+uint32_t ListPushBack(OnlineList<T>* list, const T& value) {
+  OnlineListNode<T>* node = ListNewNode(list, value);
+  if (node == nullptr) return 0;
+  ListLinkAtTail(list, node);
   return 1;
 }
 

@@ -17,26 +17,25 @@ uint32_t ProfileManagerPresent() {
                                                                                                        : 0;
 }
 
-uint32_t ProfileUserCheckA(int32_t user) {
-  return ProfileManagerPresent() != 0 && gProfileChecks.userCheckA != nullptr
-             ? gProfileChecks.userCheckA(user)
-             : 0;
+namespace {
+
+// A profile check answers 0 while no profile manager is present or the check
+// is not installed.
+template <typename Check, typename Arg>
+uint32_t AskProfile(Check ProfileChecks::*check, Arg arg) {
+  if (ProfileManagerPresent() == 0) return 0;
+  const Check hook = gProfileChecks.*check;
+  return hook != nullptr ? hook(arg) : 0;
 }
 
-uint32_t ProfileUserCheckB(int32_t user) {
-  return ProfileManagerPresent() != 0 && gProfileChecks.userCheckB != nullptr
-             ? gProfileChecks.userCheckB(user)
-             : 0;
-}
+}  // namespace
 
-uint32_t ProfilePermitQuery(uint32_t member) {
-  return ProfileManagerPresent() != 0 && gProfileChecks.permitQuery != nullptr
-             ? gProfileChecks.permitQuery(member)
-             : 0;
-}
+uint32_t ProfileUserCheckA(int32_t user) { return AskProfile(&ProfileChecks::userCheckA, user); }
+
+uint32_t ProfileUserCheckB(int32_t user) { return AskProfile(&ProfileChecks::userCheckB, user); }
+
+uint32_t ProfilePermitQuery(uint32_t member) { return AskProfile(&ProfileChecks::permitQuery, member); }
 
 uint32_t ProfileFriendsOnlyQuery(uint32_t member) {
-  return ProfileManagerPresent() != 0 && gProfileChecks.friendsOnlyQuery != nullptr
-             ? gProfileChecks.friendsOnlyQuery(member)
-             : 0;
+  return AskProfile(&ProfileChecks::friendsOnlyQuery, member);
 }

@@ -85,6 +85,22 @@ void ServiceD08Teardown(ServiceManagerD08* d08) {
   PtrVectorFree(&d08->peers);
 }
 
+namespace {
+
+// The delay adjustment and the frame window's lists, which a reset and a new
+// configuration both start afresh.
+void ClearFrameWindow(ServiceManagerD08* d08) {
+  ClearTriple(&d08->adjustTimer);
+  d08->frameWindow = 0;
+  d08->confirmList.Clear();
+  d08->lateInputList.Clear();
+  d08->missingInputList.Clear();
+  d08->observerSendBusy = 0;
+  std::memset(d08->lastDeliveredFrame, 0, sizeof(d08->lastDeliveredFrame));
+}
+
+}  // namespace
+
 void ServiceD08Reset(ServiceManagerD08* d08) {
   d08->participantCount = d08->observerCount = 0;
   d08->peerTimeLimit = d08->startTimeLimit = kLockstepDefaultTimeLimit;
@@ -102,13 +118,7 @@ void ServiceD08Reset(ServiceManagerD08* d08) {
   d08->rawDataCallback = nullptr;
   d08->stallThreshold = d08->stallCount = d08->adjustPeriod = d08->adaptiveOn = d08->adaptiveDefault = 0;
   d08->delayStep = d08->maxDelay = 0;
-  ClearTriple(&d08->adjustTimer);
-  d08->frameWindow = 0;
-  d08->confirmList.Clear();
-  d08->lateInputList.Clear();
-  d08->missingInputList.Clear();
-  d08->observerSendBusy = 0;
-  std::memset(d08->lastDeliveredFrame, 0, sizeof(d08->lastDeliveredFrame));
+  ClearFrameWindow(d08);
   d08->suspended = 0;
 }
 
@@ -142,13 +152,7 @@ uint32_t ServiceD08Configure(ServiceManagerD08* d08, uint32_t participantCount, 
   d08->readyMask = d08->helloMask = d08->reportMask = 0;
   ClearTriple(&d08->keepAliveTimer);
   ServiceD08SetState(d08, kLockstepConfigured, 0);
-  ClearTriple(&d08->adjustTimer);
-  d08->frameWindow = 0;
-  d08->confirmList.Clear();
-  d08->lateInputList.Clear();
-  d08->missingInputList.Clear();
-  d08->observerSendBusy = 0;
-  std::memset(d08->lastDeliveredFrame, 0, sizeof(d08->lastDeliveredFrame));
+  ClearFrameWindow(d08);
   d08->reportLow = d08->reportHigh = d08->reportMinLow = d08->reportMinHigh = 0;
   d08->reportOwner = 255;
   d08->timeoutFrame = d08->timedOutAtFrame = 0;

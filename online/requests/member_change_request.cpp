@@ -98,23 +98,12 @@ uint32_t MemberChangeCheckMembers(const IdSessionRecordB* record) {
 }
 
 uint32_t RequestKind10Or12::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecordB* record = MemberChangeArgument(this);
-  if (record == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
-  if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(this, kRequestManagerGone, 0);
-    return 0;
-  }
-  if (!RebuildMemberLists(this, record)) {
-    CompleteRequest(this, kRequestStatusNoStorage, 0);
-    return 0;
-  }
+  if (record == nullptr || taskService == nullptr) return RefuseStart(this, kRequestStatusUnusable);
+  if (GetUserManager() == nullptr || GetServiceManagerAA8() == nullptr)
+    return RefuseStart(this, kRequestManagerGone);
+  if (!RebuildMemberLists(this, record)) return RefuseStart(this, kRequestStatusNoStorage);
   RestartMemberChangeTimer(this);
   return RequestKind10Or12SelectStage(this);
 }

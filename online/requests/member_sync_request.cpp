@@ -135,19 +135,11 @@ void SendSyncAnnouncements(MemberSyncRequest* request) {
 }
 
 uint32_t MemberSyncRequest::RequestStart() {
-  if (MemberSyncArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
-  if (GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(this, kMemberSyncNoSession, 0);
-    return 0;
-  }
+  if (MemberSyncArgument(this) == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
+  if (GetServiceManagerAA8() == nullptr) return RefuseStart(this, kMemberSyncNoSession);
   const uint32_t n = ServiceD18Forward();
-  if (n == 0) {
-    CompleteRequest(this, kMemberSyncNoMembers, 0);
-    return 0;
-  }
+  if (n == 0) return RefuseStart(this, kMemberSyncNoMembers);
   expectedMemberCount = n;
   TimerStart(&stepTimer);
   syncStep = 1;
@@ -570,9 +562,7 @@ int32_t SyncTaskOutcome(MemberSyncRequest* request, uint32_t kind) {
   if (service->IsTaskRunning(&request->taskHandle)) return 0;
   PlainTaskMessage reply(kind);
   if (service->FetchTaskReply(&request->taskHandle, &reply)) return 1;
-  const uint32_t value = service->GetTaskResultValue(&request->taskHandle);
-  const uint32_t code = service->GetTaskResultCode(&request->taskHandle);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->taskHandle);
   return -1;
 }
 

@@ -22,10 +22,7 @@ void NetworkVoiceEnd(RequestKind1Or2* request, uint32_t status, uint32_t value) 
 
 // A task that ended without a reply: its mapped result, then `next`.
 void NetworkVoiceTaskFailed(RequestKind1Or2* request, int32_t next) {
-  ServiceManagerD0C* service = request->taskService;
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
 
@@ -36,22 +33,13 @@ RequestKind1Or2::RequestKind1Or2(void* argument, uint32_t kind)
 
 uint32_t RequestKind1Or2::RequestStart() {
   SignOnPayload* record = NetworkVoiceArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   if (kindWord == 1) {
     step = 10;
     return 1;
   }
-  if (kindWord != 0) {
-    CompleteRequest(this, kKind1Or2NoNetwork, 0);
-    return 0;
-  }
-  if (record->configuration.setting1 > kKind1MaxUsers) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (kindWord != 0) return RefuseStart(this, kKind1Or2NoNetwork);
+  if (record->configuration.setting1 > kKind1MaxUsers) return RefuseStart(this, kRequestStatusUnusable);
   step = 1;
   return 1;
 }

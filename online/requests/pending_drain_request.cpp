@@ -20,10 +20,7 @@ Type15Payload* SignInCheckArgument(RequestBase* request) {
 }  // namespace
 
 uint32_t RequestKind53::RequestStart() {
-  if (PendingDrainArgument(this) == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (PendingDrainArgument(this) == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   return 1;
 }
 
@@ -45,20 +42,12 @@ uint32_t RequestKind53::RequestUpdate() {
 
 uint32_t RequestKind52::RequestStart() {
   const Type15Payload* record = SignInCheckArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   XUSER_SIGNIN_INFO info;
   const DWORD user = DWORD(int32_t(int8_t(record->userIndex)));
-  if (XamUserGetSigninInfo(user, 1, &info) == 0 && (info.dwInfoFlags & 1) == 0) {
-    CompleteRequest(this, kKind52NotSignedIn, 0);
-    return 0;
-  }
-  if (XNetGetEthernetLinkStatus() == 0) {
-    CompleteRequest(this, kKind52NoLink, 0);
-    return 0;
-  }
+  if (XamUserGetSigninInfo(user, 1, &info) == 0 && (info.dwInfoFlags & 1) == 0)
+    return RefuseStart(this, kKind52NotSignedIn);
+  if (XNetGetEthernetLinkStatus() == 0) return RefuseStart(this, kKind52NoLink);
   return 1;
 }
 

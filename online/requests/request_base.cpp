@@ -176,10 +176,15 @@ uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply) {
   }
   if (service->IsTaskRunning(&request->task)) return 0;
   if (reply != nullptr && service->FetchTaskReply(&request->task, reply)) return 1;
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   return 1;
+}
+
+void CompleteWithTaskResult(RequestBase* request, TaskHandle* task) {
+  ServiceManagerD0C* service = request->taskService;
+  const uint32_t value = service->GetTaskResultValue(task);
+  const uint32_t code = service->GetTaskResultCode(task);
+  CompleteRequest(request, request->RequestMapReplyCode(code), value);
 }
 
 uint32_t SignalTaskStop(RequestBase* request, const TaskHandle* task, uint32_t reason) {

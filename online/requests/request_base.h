@@ -83,6 +83,12 @@ class RequestBase : public OnlineRequest, public OnlineEventListener, public Pee
 
 // Status = status; value = the value when the status is non-zero, else 0.
 void CompleteRequest(RequestBase* request, uint32_t status, uint32_t value);
+// A start that refuses: the request completes with `status` (value 0) and
+// does not go on running (0).
+inline uint32_t RefuseStart(RequestBase* request, uint32_t status) {
+  CompleteRequest(request, status, 0);
+  return 0;
+}
 inline float OnlineGetFloat28(const RequestBase* request) { return request->timeLimit; }
 inline void OnlineSetFloat28(RequestBase* request, float seconds) { request->timeLimit = seconds; }
 // The user manager's time-limit setting, once set, is the limit; else each
@@ -150,3 +156,6 @@ uint32_t StartRequestTask(TaskRequest* request, uint32_t kind, const TaskMessage
 // The common task update: 0 while the task runs; then the reply into
 // `reply` (1, status 0) or the mapped result code and value (1).
 uint32_t TaskRequestPoll(TaskRequest* request, TaskMessage* reply);
+// A task that ended without a reply: the request completes with the task's
+// result code, mapped by the request's class, and its result value.
+void CompleteWithTaskResult(RequestBase* request, TaskHandle* task);

@@ -18,10 +18,7 @@ IdSessionRecord* SessionAddressRecordOf(RequestKind6* request) {
 
 // A task that ended without a reply: its mapped result, then `next`.
 void SessionAddressTaskFailed(RequestKind6* request, int32_t next) {
-  ServiceManagerD0C* service = request->taskService;
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = next;
 }
 

@@ -53,14 +53,9 @@ RequestKind3::RequestKind3(void* argument) : TaskRequest(argument, 3) {
 }
 
 uint32_t RequestKind3::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
-  if (SessionCreateArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
+  if (SessionCreateArgument(this) == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
   step = 1;
   return 1;
 }
@@ -148,9 +143,7 @@ void Kind3TakeSession(RequestKind3* request) {
     request->step = 3;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = 4;
 }
 
@@ -172,9 +165,7 @@ void RequestKind3FetchAck(RequestKind3* request) {
     request->step = 6;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = 7;
 }
 

@@ -53,14 +53,9 @@ SessionEndRequest::SessionEndRequest(void* argument) : TaskRequest(argument, 41)
 }
 
 uint32_t SessionEndRequest::RequestStart() {
-  if (SessionEndArgument(this) == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
-  if (GetServiceManagerAA8() == nullptr) {
-    CompleteRequest(this, kRequestManagerGone, 0);
-    return 0;
-  }
+  if (SessionEndArgument(this) == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
+  if (GetServiceManagerAA8() == nullptr) return RefuseStart(this, kRequestManagerGone);
   TimerStart(&stepTimer);
   endStep = 1;
   return 1;
@@ -201,9 +196,7 @@ void SessionEndWaitUndoTask(SessionEndRequest* request) {
     request->endStep = 7;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->endStep = kSessionEndFinished;
 }
 

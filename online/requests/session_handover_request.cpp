@@ -117,20 +117,12 @@ void Kind13AdoptSession(RequestKind13* request, const SessionInfo* source) {
 }
 
 uint32_t RequestKind13::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   const JoinParams* record = Kind13Argument(this);
-  if (record == nullptr || GetServiceManagerAA8() == nullptr || taskService == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr || GetServiceManagerAA8() == nullptr || taskService == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
   const UserManager* users = GetUserManager();
-  if (users == nullptr) {
-    CompleteRequest(this, kRequestManagerGone, 0);
-    return 0;
-  }
+  if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
   OnlineSetFloat28(
       this, (users->sessionState == 1 ? OnlineGetFloatA(users) : users->floatB) + kKind13TimeAllowance);
   state = Kind13AnnounceWord(record) != 0 ? 1 : 4;

@@ -15,15 +15,9 @@ IdSessionRecord* SessionKeyArgument(RequestBase* request) {
 }  // namespace
 
 uint32_t RequestKind11::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   IdSessionRecord* record = SessionKeyArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   TaskMessage12 message;
   message.userByte = record->userIndex;
   message.user.value = record->id64.value;
@@ -44,10 +38,7 @@ uint32_t RequestKind11::OnPeerError(uint32_t peer, uint32_t code) {
 
 uint32_t RequestKind8::RequestStart() {
   IdSessionRecord* record = SessionKeyArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   TaskMessage4 message;
   message.userByte = record->userIndex;
   message.value = record->word;

@@ -110,14 +110,9 @@ uint32_t DetermineOwnRole(SessionNetworkRequest* request) {
 }
 
 uint32_t SessionNetworkRequest::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
-  if (SessionNetworkArgument(this) == nullptr || subKind > 4) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
+  if (SessionNetworkArgument(this) == nullptr || subKind > 4)
+    return RefuseStart(this, kRequestStatusUnusable);
   DetermineOwnRole(this);
   switch (subKind) {
     case 0:

@@ -88,15 +88,9 @@ RequestKind4Or5::RequestKind4Or5(void* argument, uint32_t kind)
     : TaskRequest(argument, kind, kind == 5 ? 1 : 0), variant(kind == 5 ? 1 : 0) {}
 
 uint32_t RequestKind4Or5::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Kind4Params* record = SessionQueryArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   TaskMessage5 message;
   message.words[2] = variant == 1 ? 1 : 0;  // the kind-5 flag
   message.byte = record->userIndex;
@@ -106,10 +100,7 @@ uint32_t RequestKind4Or5::RequestStart() {
   if (variant == 1) std::memcpy(message.block, record->block.bytes, sizeof(message.block));
   uint32_t failure = SessionQueryPackQuery(&message, &record->query);
   if (failure == 0) failure = SessionQueryPackSchema(&message, record->object);
-  if (failure != 0) {
-    CompleteRequest(this, failure, 0);
-    return 0;
-  }
+  if (failure != 0) return RefuseStart(this, failure);
   task = taskService->StartTask(kSessionQueryTaskKind, &message, OnlineGetFloat28(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.

@@ -103,9 +103,7 @@ void Kind7WaitReply(RequestKind7* request) {
     request->step = 8;
     return;
   }
-  const uint32_t value = service->GetTaskResultValue(&request->task);
-  const uint32_t code = service->GetTaskResultCode(&request->task);
-  CompleteRequest(request, request->RequestMapReplyCode(code), value);
+  CompleteWithTaskResult(request, &request->task);
   request->step = 9;
 }
 

@@ -21,10 +21,7 @@ Type6Payload* SingleTaskType6Argument(RequestBase* request) {
 
 uint32_t RequestKind17::RequestStart() {
   Type6Payload* record = SingleTaskType6Argument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   TaskMessage24 message;
   message.flag = record->userIndex;
   return StartRequestTask(this, kKind17TaskKind, &message);
@@ -47,10 +44,7 @@ uint32_t RequestKind17MapStatus(uint32_t status) {
 
 uint32_t RequestKind16::RequestStart() {
   Type6Payload* record = SingleTaskType6Argument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   TaskMessage23 message;
   message.flag = record->userIndex;
   message.wordA = record->word;
@@ -61,10 +55,8 @@ uint32_t RequestKind16::RequestStart() {
     return 0;
   }
   for (uint32_t i = 0; i < record->body.elements.count; ++i) {
-    if (!RefVectorPushBack(&message.ids, &record->body.elements.data[i])) {
-      CompleteRequest(this, kRequestStatusUnusable, 0);
-      return 0;
-    }
+    if (!RefVectorPushBack(&message.ids, &record->body.elements.data[i]))
+      return RefuseStart(this, kRequestStatusUnusable);
   }
   return StartRequestTask(this, kKind16TaskKind, &message);
 }
@@ -76,10 +68,7 @@ uint32_t RequestKind16::RequestUpdate() {
 
 uint32_t RequestKind29::RequestStart() {
   auto* record = TaskArgumentOf<Type17Payload>(this, kType17PayloadType);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   // The record's third word is not sent.
   TaskMessage44 message;
   message.flag = record->userIndex;
@@ -127,28 +116,18 @@ uint32_t RequestKind29MapStatus(uint32_t status) {
 }
 
 uint32_t RequestKind15::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   auto* record = TaskArgumentOf<Type8Payload>(this, kType8PayloadType);
-  if (record == nullptr || record->elements.count == 0 || record->elements.data == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr || record->elements.count == 0 || record->elements.data == nullptr)
+    return RefuseStart(this, kRequestStatusUnusable);
   UserManager* users = GetUserManager();
-  if (users == nullptr) {
-    CompleteRequest(this, kRequestManagerGone, 0);
-    return 0;
-  }
+  if (users == nullptr) return RefuseStart(this, kRequestManagerGone);
   TaskMessage16 message;
   TaskMessage16ClearIds(&message);
   for (uint32_t i = 0; i < record->elements.count; ++i) {
     // An id left out would change whom the enumeration asks about.
-    if (!RefVectorPushBack(&message.ids, &record->elements.data[i])) {
-      CompleteRequest(this, kRequestStatusNoStorage, 0);
-      return 0;
-    }
+    if (!RefVectorPushBack(&message.ids, &record->elements.data[i]))
+      return RefuseStart(this, kRequestStatusNoStorage);
   }
   message.flag = users->activeUserIndex;
   if (users->sessionState >= 1 && users->sessionState <= 3) {
@@ -225,9 +204,7 @@ void RequestKind14Wait(RequestKind14* request) {
   if (service->IsTaskRunning(&request->task)) return;
   PlainTaskMessage reply(kKind14ReplyType);
   if (!service->FetchTaskReply(&request->task, &reply)) {
-    const uint32_t value = service->GetTaskResultValue(&request->task);
-    const uint32_t code = service->GetTaskResultCode(&request->task);
-    CompleteRequest(request, request->RequestMapReplyCode(code), value);
+    CompleteWithTaskResult(request, &request->task);
   }
   request->step = 3;
 }

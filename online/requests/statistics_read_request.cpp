@@ -94,22 +94,14 @@ uint32_t RequestKind33FillFields(RequestKind33* request, TaskMessage36* message)
 }
 
 uint32_t RequestKind33::RequestStart() {
-  if (cancelRequested) {
-    CompleteRequest(this, kRequestStatusCancelled, 0);
-    return 0;
-  }
+  if (cancelRequested) return RefuseStart(this, kRequestStatusCancelled);
   Type11Payload* record = StatisticsArgument(this);
-  if (record == nullptr) {
-    CompleteRequest(this, kRequestStatusUnusable, 0);
-    return 0;
-  }
+  if (record == nullptr) return RefuseStart(this, kRequestStatusUnusable);
   TaskMessage36 message;
   message.wordB = record->ownerWord;
   if (!RequestKind33FillFields(this, &message)) return 0;
-  if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0) {
-    CompleteRequest(this, failure, 0);
-    return 0;
-  }
+  if (const uint32_t failure = StatisticsFillQuery(&message, &record->value); failure != 0)
+    return RefuseStart(this, failure);
   task = taskService->StartTask(kKind33TaskKind, &message, OnlineGetFloat28(this));
   if (!TaskHandleIsSet(task)) {
     // Nothing would ever end a task that was not started.

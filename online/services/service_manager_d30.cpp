@@ -233,12 +233,7 @@ uint32_t QosLookupListAppend(OnlineList<QosLookup>* list, const QosLookup& looku
     --list->count;
     return 0;
   }
-  if (list->tail != nullptr) {
-    node->prev = list->tail;
-    list->tail->next = node;
-  }
-  list->tail = node;
-  if (list->head == nullptr) list->head = node;
+  ListLinkAtTail(list, node);
   return 1;
 }
 

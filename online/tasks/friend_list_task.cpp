@@ -11,17 +11,10 @@
 #include "runtime/xapi/xonline.h"
 #include "runtime/xapi/xprofile.h"
 
-namespace {
-constexpr uint32_t kFriendListEnded = ERROR_NO_MORE_FILES;
-constexpr uint32_t kFriendListEndedHr = 0x80070012;
-}  // namespace
-
 FriendListTask::FriendListTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 FriendListTask::~FriendListTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   CloseEnumerator();  // a task deleted while its request was pending
   if (buffer != nullptr) OnlineFreeAlt(buffer);
   buffer = nullptr;
@@ -47,23 +40,20 @@ uint32_t FriendListTask::Start() {
   bufferSize = 0;
   DWORD size = 0;
   uint32_t r = CreateFriendEnumerator(params->flag, params->wordA, params->wordB, &size, &enumHandle);
-  if (r == kFriendListEnded) return 2;  // nothing to enumerate: done, result 0
+  if (r == ERROR_NO_MORE_FILES) return 2;  // nothing to enumerate: done, result 0
   if (r != 0) {
     enumHandle = nullptr;
     SetResult(TranslateError(r), r);
     return 2;
   }
   bufferSize = size;
-  SetOnlineAllocTag(2);
-  buffer = size != 0 ? static_cast<uint8_t*>(OnlineAllocFlags(size, 16)) : nullptr;
-  SetOnlineAllocTag(0);
+  buffer = size != 0 ? AllocTaskBuffer(size) : nullptr;
   if (buffer == nullptr) {
     bufferSize = 0;
     SetResult(kTaskResultNoMemory, 0);
     CloseEnumerator();
     return 2;
   }
-  std::memset(buffer, 0, size);
   request = OVERLAPPED{};
   r = XEnumerate(enumHandle, buffer, bufferSize, nullptr, &request);
   if (r != 0 && r != ERROR_IO_PENDING) {
@@ -98,7 +88,7 @@ uint32_t FriendListTask::Finish() {
   DWORD transferred = 0;
   const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
   CloseEnumerator();
-  if (r == 0 || r == kFriendListEnded || r == kFriendListEndedHr) {
+  if (r == 0 || IsEnumerationEnd(r)) {
     entryCount = uint32_t(request.InternalHigh);
     if (entryCount > bufferSize / kFriendEntryBytes) entryCount = bufferSize / kFriendEntryBytes;
     return 1;

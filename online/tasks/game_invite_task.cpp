@@ -49,9 +49,7 @@ GameInviteTask::GameInviteTask(TaskMessage* params) : OnlineTask(params, kTaskDe
 
 GameInviteTask::~GameInviteTask() {
   // The worker is stopped before the request and the text go.
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   if (textHandle != 0) zorn::xapi::ReleaseMessageBlock(textHandle);
   if (wideText != nullptr) OnlineFreeAlt(wideText);
   wideText = nullptr;

@@ -1,10 +1,15 @@
 #include "online/tasks/online_task.h"
 
+#include <cstring>
+
 #include "online/online_data.h"
+#include "online/requests/plain_task_records.h"
 #include "online/requests/task_message.h"
+#include "online/root/online_alloc.h"
 #include "online/root/online_object.h"
 #include "online/services/service_manager_d20.h"
 #include "online/tasks/live_result_map.h"
+#include "runtime/xapi/xdevice.h"
 #include "runtime/xapi/xprofile.h"
 
 OnlineTaskCore::OnlineTaskCore(TaskMessage* p, float seconds) : params(p), timeoutSeconds(seconds) {
@@ -122,9 +127,45 @@ uint32_t StartAtStepOne(OnlineTaskCore* task) {
   return 1;
 }
 
-TaskWorkItem::~TaskWorkItem() {
-  if (OnlineThreadIsCreated(&thread) && OnlineThreadIsRunning(&thread)) OnlineThreadRequestStop(&thread);
-  OnlineThreadStop(&thread);
+TaskWorkItem::~TaskWorkItem() { StopTaskWorkItem(this); }
+
+void StopTaskWorkItem(TaskWorkItem* item) {
+  if (OnlineThreadIsCreated(&item->thread) && OnlineThreadIsRunning(&item->thread))
+    OnlineThreadRequestStop(&item->thread);
+  OnlineThreadStop(&item->thread);
+}
+
+uint8_t* AllocTaskBuffer(uint32_t size) {
+  SetOnlineAllocTag(kOnlineTagRequests);
+  auto* block = static_cast<uint8_t*>(OnlineAllocFlags(size, 16));
+  SetOnlineAllocTag(0);
+  if (block != nullptr) std::memset(block, 0, size);
+  return block;
+}
+
+uint32_t AnswerProgressQuery(OnlineTaskCore* task, const TaskMessage* message, OVERLAPPED* request,
+                             RequestProgress where, DWORD (*percentOf)(const OVERLAPPED*, DWORD*)) {
+  auto* query = const_cast<TaskProgressQuery*>(dynamic_cast<const TaskProgressQuery*>(message));
+  if (query == nullptr || query->command != 2) return 0;
+  if (where == RequestProgress::Pending) {
+    if (request->Internal == ERROR_IO_PENDING) {
+      DWORD percent = 0;
+      if (percentOf(request, &percent) != 0) return 0;
+      query->result = percent;
+      return 1;
+    }
+    DWORD transferred = 0;
+    if (XGetOverlappedResult(request, &transferred, FALSE) != 0) return 0;
+    query->result = 100;
+    return 1;
+  }
+  if (where == RequestProgress::Ended) {
+    if (task->GetResultCode() != 0) return 0;
+    query->result = 100;
+    return 1;
+  }
+  query->result = 0;
+  return 1;
 }
 
 uint32_t TaskWorkItemThreadProc(void* context, uint32_t, uint32_t*) {

@@ -141,5 +141,23 @@ uint32_t EnsureOnlineWorker(TaskWorkItem* item, OVERLAPPED* overlapped, const ch
 // 0 while the worker runs; else the worker is joined and 1 (cancel answered
 // 0, or never started) or 2 (the cancel failed).
 uint32_t ServiceTaskWorkItem(TaskWorkItem* item);
+// Stops a still running worker and waits for its thread to end: a task calls
+// it before it frees what the worker's cancel names.
+void StopTaskWorkItem(TaskWorkItem* item);
+
+// A zeroed block for a task's platform buffers, under the requests' allocation
+// tag and aligned to 16; null when there is no memory.
+uint8_t* AllocTaskBuffer(uint32_t size);
+// Both forms in which the platform ends an enumeration; each counts as success.
+inline bool IsEnumerationEnd(uint32_t r) { return r == ERROR_NO_MORE_FILES || r == 0x80070012; }
+
+// Where a task's one platform request stands when a progress query comes.
+enum class RequestProgress { NotIssued, Pending, Ended };
+// Answers a progress query (TaskProgressQuery, command 2) about `request`:
+// 0 before it is issued, the platform's percentage while it is pending (read
+// by `percentOf`), 100 once it ended and the task holds no failure. Any other
+// message, or a reading that fails, is not answered (0).
+uint32_t AnswerProgressQuery(OnlineTaskCore* task, const TaskMessage* message, OVERLAPPED* request,
+                             RequestProgress where, DWORD (*percentOf)(const OVERLAPPED*, DWORD*));
 // The worker's one pass: the blocking cancel; 0 ends the loop.
 uint32_t TaskWorkItemThreadProc(void* context, uint32_t stop, uint32_t* exitCode);

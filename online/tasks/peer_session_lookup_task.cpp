@@ -45,9 +45,7 @@ PeerSessionLookupTask::PeerSessionLookupTask(TaskMessage* params) : OnlineTask(p
 
 PeerSessionLookupTask::~PeerSessionLookupTask() {
   // A running worker still cancels `request`, which names the buffers below.
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   if (searchHandle != 0) zorn::xapi::ReleaseMessageBlock(searchHandle);
   // The enumerator is closed here: nothing else would ever close it.
   if (enumHandle != nullptr) CloseHandle(enumHandle);

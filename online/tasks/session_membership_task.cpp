@@ -45,9 +45,7 @@ SessionMembershipTask::SessionMembershipTask(TaskMessage* params) : OnlineTask(p
 
 SessionMembershipTask::~SessionMembershipTask() {
   // The worker is stopped before the request goes.
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   FreeLists();
 }
 

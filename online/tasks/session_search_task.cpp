@@ -38,9 +38,7 @@ const TaskMessage5* SearchParams(const OnlineTaskCore* task) {
 SessionSearchTask::SessionSearchTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 SessionSearchTask::~SessionSearchTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   ReleaseFilterBlocks();
   PtrVectorFree(&filterHandles_);
   PtrVectorFree(&contexts);

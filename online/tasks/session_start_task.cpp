@@ -36,9 +36,7 @@ SessionStartTask::SessionStartTask(TaskMessage* params) : OnlineTask(params, kTa
 
 SessionStartTask::~SessionStartTask() {
   // The worker is stopped before the request and the buffer go.
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   if (resultHandle != 0) zorn::xapi::ReleaseMessageBlock(resultHandle);
   resultHandle = 0;
   if (resultBuffer != nullptr) OnlineFreeAlt(resultBuffer);

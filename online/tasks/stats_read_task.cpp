@@ -50,9 +50,7 @@ uint32_t UserDataToVariant(Variant* variant, const uint8_t* userData, const uint
 StatsReadTask::StatsReadTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 StatsReadTask::~StatsReadTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   Close();
   Release();
   PtrVectorFree(&userIds);
@@ -111,16 +109,13 @@ void StatsReadTask::Fail(uint32_t hr) {
 
 bool StatsReadTask::Allocate(uint32_t size) {
   Release();
-  SetOnlineAllocTag(2);
-  results = size != 0 ? static_cast<uint8_t*>(OnlineAllocFlags(size, 16)) : nullptr;
-  SetOnlineAllocTag(0);
+  results = size != 0 ? AllocTaskBuffer(size) : nullptr;
   if (results == nullptr) {
     SetResult(kTaskResultNoMemory, 0);
     SetStep(kStatsStepClose);
     return false;
   }
   resultsSize = size;
-  std::memset(results, 0, size);
   request = OVERLAPPED{};
   return true;
 }

@@ -109,9 +109,7 @@ uint32_t VariantToUserData(PlatformProperty* out, const VariantValue* value) {
 SessionStatsWriteTask::SessionStatsWriteTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 SessionStatsWriteTask::~SessionStatsWriteTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   ReleaseBlocks();
   CloseOwnSession();
   ClassVectorDestroyAll<StatsWriteRecord, StatsWriteRecordOps>(&userStats);

@@ -162,18 +162,12 @@ uint32_t StorageTaskBase::RequestEndSteps(TaskWorkItem* cancelWorker, bool cance
   }
 }
 
-void StorageTaskBase::StopCancelWorker(TaskWorkItem* cancelWorker) {
-  if (OnlineThreadIsCreated(&cancelWorker->thread) && OnlineThreadIsRunning(&cancelWorker->thread))
-    OnlineThreadRequestStop(&cancelWorker->thread);
-  OnlineThreadStop(&cancelWorker->thread);
-}
-
 // ----- kind 42 -----
 
 StorageEnumerateTask::StorageEnumerateTask(TaskMessage* params) : StorageTaskBase(params) {}
 
 StorageEnumerateTask::~StorageEnumerateTask() {
-  StopCancelWorker(&cancelWorker);
+  StopTaskWorkItem(&cancelWorker);
   if (results != nullptr) OnlineFreeAlt(results);
   results = nullptr;
 }
@@ -277,7 +271,7 @@ uint32_t StorageEnumerateTask::GetResults(void* out) {
 
 StoragePathRequestTask::StoragePathRequestTask(TaskMessage* params) : StorageTaskBase(params) {}
 
-StoragePathRequestTask::~StoragePathRequestTask() { StopCancelWorker(&cancelWorker); }
+StoragePathRequestTask::~StoragePathRequestTask() { StopTaskWorkItem(&cancelWorker); }
 
 uint32_t StoragePathRequestTask::Start() {
   if (dynamic_cast<const TaskParams40*>(GetParams()) == nullptr || ParamsKind() != kStorageFileParamsKind) {
@@ -415,25 +409,13 @@ uint32_t StorageDownloadTask::GetResults(void* out) {
 }
 
 uint32_t StorageDownloadTask::HandleMessage(const TaskMessage* message) {
-  auto* query = const_cast<TaskProgressQuery*>(dynamic_cast<const TaskProgressQuery*>(message));
-  if (query == nullptr || query->command != 2) return 0;
-  if (GetStep() == kStorageStepWait) {
-    if (request.Internal == ERROR_IO_PENDING) {
-      DWORD percent = 0;
-      if (StorageProgressQuery(&request, &percent, 0, 0) != 0) return 0;
-      query->result = percent;
-      return 1;
-    }
-    DWORD transferred = 0;
-    if (XGetOverlappedResult(&request, &transferred, FALSE) != 0) return 0;
-    query->result = 100;
-    return 1;
-  }
-  if (GetStep() == kStorageStepWaited || GetStep() == kStorageStepDone) {
-    if (GetResultCode() != 0) return 0;
-    query->result = 100;
-    return 1;
-  }
-  query->result = 0;
-  return 1;
+  const uint32_t step = GetStep();
+  const RequestProgress where = step == kStorageStepWait ? RequestProgress::Pending
+                                : step == kStorageStepWaited || step == kStorageStepDone
+                                    ? RequestProgress::Ended
+                                    : RequestProgress::NotIssued;
+  return AnswerProgressQuery(this, message, &request, where,
+                             [](const OVERLAPPED* pending, DWORD* percent) -> DWORD {
+                               return StorageProgressQuery(pending, percent, 0, 0);
+                             });
 }

@@ -55,8 +55,6 @@ class StorageTaskBase : public OnlineTask {
   // the wait, the waited step (on to the done step), the done step
   // (answers 1); any other step answers 0.
   uint32_t RequestEndSteps(TaskWorkItem* cancelWorker, bool cancelShortens);
-  // Stops a cancel worker that is still running.
-  static void StopCancelWorker(TaskWorkItem* cancelWorker);
 };
 
 class StorageEnumerateTask : public StorageTaskBase {

@@ -15,18 +15,13 @@ constexpr uint32_t kTextEnumStepIssue = 1;
 constexpr uint32_t kTextEnumStepWait = 2;
 constexpr uint32_t kTextEnumStepCollect = 3;
 constexpr uint32_t kTextEnumStepDone = 4;
-// Both forms of the end of an enumeration count as success.
-constexpr uint32_t kEnumerationEnded = ERROR_NO_MORE_FILES;
-constexpr uint32_t kEnumerationEndedHr = 0x80070012;
 
 }  // namespace
 
 TextEnumerateTask::TextEnumerateTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
 TextEnumerateTask::~TextEnumerateTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   // A task deleted while its request was pending still holds the enumerator.
   CloseEnumerator();
   if (buffer != nullptr) OnlineFreeAlt(buffer);
@@ -62,15 +57,12 @@ void TextEnumerateTask::CreateAndIssue() {
     return SetResult(TranslateError(r), r);
   }
   bufferSize = size;
-  SetOnlineAllocTag(2);
-  buffer = size != 0 ? static_cast<uint8_t*>(OnlineAllocFlags(size, 16)) : nullptr;
-  SetOnlineAllocTag(0);
+  buffer = size != 0 ? AllocTaskBuffer(size) : nullptr;
   if (buffer == nullptr) {
     bufferSize = 0;
     CloseEnumerator();
     return SetResult(kTaskResultNoMemory, 0);
   }
-  std::memset(buffer, 0, size);
   request = OVERLAPPED{};
   r = XEnumerate(enumHandle, buffer, bufferSize, nullptr, &request);
   if (r != 0 && r != ERROR_IO_PENDING) {
@@ -113,7 +105,7 @@ uint32_t TextEnumerateTask::Process() {
       DWORD transferred = 0;
       const uint32_t r = XGetOverlappedResult(&request, &transferred, FALSE);
       CloseEnumerator();
-      if (r == 0 || r == kEnumerationEnded || r == kEnumerationEndedHr) {
+      if (r == 0 || IsEnumerationEnd(r)) {
         // The platform's count, no more than the buffer holds.
         entryCount = uint32_t(request.InternalHigh);
         if (entryCount > bufferSize / kEnumEntryBytes) entryCount = bufferSize / kEnumEntryBytes;

@@ -51,18 +51,6 @@ bool TextVerifyUtf16(const char* text, std::vector<uint16_t>* out) {
   return true;
 }
 
-namespace {
-
-uint8_t* TextVerifyBlock(uint32_t size) {
-  SetOnlineAllocTag(2);
-  auto* block = static_cast<uint8_t*>(OnlineAllocFlags(size, 16));
-  SetOnlineAllocTag(0);
-  if (block != nullptr) std::memset(block, 0, size);
-  return block;
-}
-
-}  // namespace
-
 uint32_t TextRecordGrow(TextRecordArray* array, uint32_t step) { return PtrVectorGrow(array, step); }
 
 uint32_t TextRecordAppend(TextRecordArray* array, const TextRecord* record) {
@@ -74,9 +62,7 @@ TextVerifyTask::TextVerifyTask(TaskMessage* params) : OnlineTask(params, kTaskDe
 TextVerifyTask::~TextVerifyTask() {
   // The worker (destroyed after this body) is stopped first: the request
   // and the blocks it names stay until then.
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
+  StopTaskWorkItem(&cancelWorker);
   for (uint32_t i = 0; i < texts.count; ++i) zorn::xapi::ReleaseMessageBlock(texts.data[i].textHandle);
   for (uint32_t i = 0; i < textBlocks.count; ++i) OnlineFreeAlt(textBlocks.data[i]);
   PtrVectorFree(&textBlocks);
@@ -99,7 +85,7 @@ uint32_t TextVerifyTask::Validate() {
       return 0;
     }
     const uint32_t bytes = uint32_t(units.size()) * 2 + 2;
-    uint8_t* block = TextVerifyBlock(bytes);
+    uint8_t* block = AllocTaskBuffer(bytes);
     if (block == nullptr || !PtrVectorPushBack(&textBlocks, &block)) {
       if (block != nullptr) OnlineFreeAlt(block);
       SetResult(kTaskResultNoMemory, 0);
@@ -116,7 +102,7 @@ uint32_t TextVerifyTask::Validate() {
     }
   }
   responseSize = kResponseHeaderBytes + 4 * texts.count;
-  response = TextVerifyBlock(responseSize);
+  response = AllocTaskBuffer(responseSize);
   if (response == nullptr) {
     SetResult(kTaskResultNoMemory, 0);
     return 0;

@@ -24,11 +24,7 @@ constexpr uint32_t kQueryMaxTextUnits = 255;  // with the terminator
 
 UserQueryRequestTask::UserQueryRequestTask(TaskMessage* params) : OnlineTask(params, kTaskDefaultTimeout) {}
 
-UserQueryRequestTask::~UserQueryRequestTask() {
-  if (OnlineThreadIsCreated(&cancelWorker.thread) && OnlineThreadIsRunning(&cancelWorker.thread))
-    OnlineThreadRequestStop(&cancelWorker.thread);
-  OnlineThreadStop(&cancelWorker.thread);
-}
+UserQueryRequestTask::~UserQueryRequestTask() { StopTaskWorkItem(&cancelWorker); }
 
 uint32_t UserQueryRequestTask::AcceptsParams(const TaskMessage* params) {
   if (params == nullptr || params->typeCode != kUserQueryTaskKind ||
@@ -144,26 +140,9 @@ uint32_t UserQueryRequestTask::Process() {
 }
 
 uint32_t UserQueryRequestTask::HandleMessage(const TaskMessage* message) {
-  auto* query = const_cast<TaskProgressQuery*>(dynamic_cast<const TaskProgressQuery*>(message));
-  if (query == nullptr || query->command != 2) return 0;
   const uint32_t s = GetStep();
-  if (s == kQueryStepWait) {
-    if (request.Internal == ERROR_IO_PENDING) {
-      DWORD percent = 0;
-      if (QueryRequestProgress(&request, &percent) != 0) return 0;
-      query->result = percent;
-      return 1;
-    }
-    DWORD transferred = 0;
-    if (XGetOverlappedResult(&request, &transferred, FALSE) != 0) return 0;
-    query->result = 100;
-    return 1;
-  }
-  if (s == kQueryStepFinish || s == kQueryStepDone) {
-    if (GetResultCode() != 0) return 0;
-    query->result = 100;
-    return 1;
-  }
-  query->result = 0;
-  return 1;
+  const RequestProgress where = s == kQueryStepWait                            ? RequestProgress::Pending
+                                : s == kQueryStepFinish || s == kQueryStepDone ? RequestProgress::Ended
+                                                                               : RequestProgress::NotIssued;
+  return AnswerProgressQuery(this, message, &request, where, QueryRequestProgress);
 }

@@ -3,6 +3,7 @@
 // while they are told.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ class BroadcasterTest : public ::testing::Test {
     d10_ = GetServiceManagerD10();
   }
   ~BroadcasterTest() override { DestroyServiceManagerCF4(); }
+
+  // Lists the sinks, in this order, with the peer slot service.
+  void AddSinks(std::initializer_list<PeerSlotSink*> sinks) {
+    for (PeerSlotSink* s : sinks) ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, s), 1u);
+  }
 
   online_test::OnlineHeapFixture fixture_{1u << 20};
   ServiceManagerCF4* cf4_ = nullptr;
@@ -124,9 +130,7 @@ TEST_F(BroadcasterTest, AListenerThatRemovesItselfSkipsNoOther) {
   LoggingSink a(&log_, "A");
   LoggingSink b(&log_, "B");
   LoggingSink c(&log_, "C");
-  for (PeerSlotSink* s :
-       {static_cast<PeerSlotSink*>(&a), static_cast<PeerSlotSink*>(&b), static_cast<PeerSlotSink*>(&c)})
-    ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, s), 1u);
+  ASSERT_NO_FATAL_FAILURE(AddSinks({&a, &b, &c}));
   a.removeSelf = true;
   EXPECT_EQ(ServiceD10NotifyE(d10_, 1, 0), 1u);
   EXPECT_EQ(log_, (std::vector<std::string>{"A lost 1", "B lost 1", "C lost 1"}));
@@ -137,9 +141,7 @@ TEST_F(BroadcasterTest, AListenerRemovedByAnotherIsNotTold) {
   LoggingSink a(&log_, "A");
   LoggingSink b(&log_, "B");
   LoggingSink c(&log_, "C");
-  for (PeerSlotSink* s :
-       {static_cast<PeerSlotSink*>(&a), static_cast<PeerSlotSink*>(&b), static_cast<PeerSlotSink*>(&c)})
-    ASSERT_EQ(ServiceCF4AddPeerSlotSink(cf4_, s), 1u);
+  ASSERT_NO_FATAL_FAILURE(AddSinks({&a, &b, &c}));
   a.removeOther = &b;
   EXPECT_EQ(ServiceD10NotifyE(d10_, 1, 0), 1u);
   EXPECT_EQ(log_, (std::vector<std::string>{"A lost 1", "C lost 1"}));

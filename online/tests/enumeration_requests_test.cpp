@@ -266,11 +266,7 @@ TEST_F(EnumerationRequestsTest, TheGamesKindTwentyNineOperationEndsThroughTheFra
   OperationRecord r;
   BeginRequestKind29(&r, 0, 0, 20);
   ASSERT_EQ(r.resultCode, 0u);
-  int frames = 0;
-  while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
-    lib_.Frame();
-    ++frames;
-  }
+  online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(service->ListedTaskCount(), 0u);

@@ -72,6 +72,17 @@ class LinksLockstepTest : public ::testing::Test {
     }
     return done();
   }
+  // A hosts the membership session and B joins it; both end their set-up.
+  void HostAndJoin() {
+    const SessionParams host = a.Params(true, a.address);
+    ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
+    ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
+    const SessionParams joiner = b.Params(false, a.address);
+    ASSERT_EQ(BeginSession(b.D18(), &joiner), 1u);
+    ASSERT_TRUE(membership_test::RunUntil(fixture, {&a, &b}, [&] {
+      return b.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0;
+    }));
+  }
   uint32_t SessionState(Console& c) {
     c.Enter();
     return GetNetworkPlatform()->status.sessionState;
@@ -87,13 +98,7 @@ class LinksLockstepTest : public ::testing::Test {
 };
 
 TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
-  const SessionParams host = a.Params(true, a.address);
-  ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
-  ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
-  const SessionParams joiner = b.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.D18(), &joiner), 1u);
-  ASSERT_TRUE(membership_test::RunUntil(
-      fixture, {&a, &b}, [&] { return b.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0; }));
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin());
 
   // Both members take part (group 1); the links go to the network core.
   for (Console* c : {&a, &b}) {
@@ -155,13 +160,7 @@ TEST_F(LinksLockstepTest, TheNetworkSessionRunsOnTheMembershipLinks) {
 }
 
 TEST_F(LinksLockstepTest, ASessionTransportGoneWhileTheNetworkSessionRunsLeavesTheLockstepNothingStale) {
-  const SessionParams host = a.Params(true, a.address);
-  ASSERT_EQ(BeginSession(a.D18(), &host), 1u);
-  ASSERT_TRUE(membership_test::RunUntil(fixture, {&a}, [&] { return a.D18()->joined == 1; }));
-  const SessionParams joiner = b.Params(false, a.address);
-  ASSERT_EQ(BeginSession(b.D18(), &joiner), 1u);
-  ASSERT_TRUE(membership_test::RunUntil(
-      fixture, {&a, &b}, [&] { return b.D18()->joined == 1 && a.D18()->state == 0 && b.D18()->state == 0; }));
+  ASSERT_NO_FATAL_FAILURE(HostAndJoin());
   for (Console* c : {&a, &b}) {
     ASSERT_EQ(AddPair(c->D18(), 0, 1), 1u);
     ASSERT_EQ(AddPair(c->D18(), 1, 1), 1u);

@@ -43,6 +43,16 @@ class MembershipStepsTest : public ::testing::Test {
     r.address.block[7] = uint8_t(10 + key);
     ASSERT_EQ(ServiceD14AddRecord(d14, &r), 1u);
   }
+  // This console joined as key 2 of three members, key 0 the announced host;
+  // its own link is up, the links to keys 0 and 1 are the test's to make.
+  void JoinedAsKeyTwoOfThree() {
+    d14->localKey = 2;
+    d14->announcedKey = 0;
+    d18->joined = 1;
+    for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
+    Link(2, kLinkConnected, 1);
+  }
+
   PeerLink& Link(int32_t key, uint32_t state = kLinkConnected, uint32_t loopback = 0) {
     PeerLink link;
     EXPECT_EQ(LinkVectorAppend(&d18->links, &link), 1u);
@@ -436,11 +446,7 @@ TEST_F(MembershipStepsTest, WithoutAnOwnPairNothingIsHandedOver) {
 
 // C's view of a session: host 0, member 1 and C (2), all confirmed.
 TEST_F(MembershipStepsTest, AnEarlyTakeOverWaitsForTheHostsLossAndIsAppliedThen) {
-  d14->localKey = 2;
-  d14->announcedKey = 0;
-  d18->joined = 1;
-  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
-  Link(2, kLinkConnected, 1);
+  JoinedAsKeyTwoOfThree();
   PeerLink& host = Link(0);
   Link(1);
   const MembershipDescriptor takeOver{kMembershipChannelControl, kControlHostAnnounce, 0, 1};
@@ -460,11 +466,7 @@ TEST_F(MembershipStepsTest, AnEarlyTakeOverWaitsForTheHostsLossAndIsAppliedThen)
 }
 
 TEST_F(MembershipStepsTest, ATakeOverNamedByARunningHandOverCountsWhileTheHostIsThere) {
-  d14->localKey = 2;
-  d14->announcedKey = 0;
-  d18->joined = 1;
-  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
-  Link(2, kLinkConnected, 1);
+  JoinedAsKeyTwoOfThree();
   Link(0);
   Link(1);
   const MembershipDescriptor fromOne{kMembershipChannelControl, kControlHostAnnounce, 0, 1};
@@ -496,11 +498,7 @@ TEST_F(MembershipStepsTest, ATakeOverNamedByARunningHandOverCountsWhileTheHostIs
 }
 
 TEST_F(MembershipStepsTest, AHeldNoticeIsDroppedAfterTheExchangeLimit) {
-  d14->localKey = 2;
-  d14->announcedKey = 0;
-  d18->joined = 1;
-  for (const uint32_t key : {0u, 1u, 2u}) Record(key, 1);
-  Link(2, kLinkConnected, 1);
+  JoinedAsKeyTwoOfThree();
   Link(0);
   PeerLink& member = Link(1);
   HoldControl(d18, kControlMemberLeft, 0xFEu, 1);  // a relay nobody confirmed

@@ -249,19 +249,61 @@ struct NetConsole {
   Recorder recorder;
 };
 
+// Consoles 0 (127.0.0.2) and 1 (127.0.0.3) on ports of a base this test
+// holds, since other tests bind loopback ports beside it; `skip` says why
+// they cannot be had here.
+struct LoopbackConsoles {
+  LoopbackConsoles() : held(peer_process::TakeSuitePortBase()) {
+    if (!held.held()) {
+      skip = "no loopback port base is free here";
+      return;
+    }
+    const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
+    a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
+    b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
+    if (!a->bound || !b->bound) {
+      b.reset();
+      a.reset();
+      skip = "127.0.0.2/.3 cannot be bound here";
+    }
+  }
+
+  // Each console begins its session, A first; then `frames` (one at a time)
+  // until both are in it (state 3), 800 at the most.
+  template <typename Frames>
+  void BeginSessions(Frames& frames) {
+    a->instance.Enter();
+    ASSERT_EQ(BeginSession(a->d04), 0u);
+    b->instance.Enter();
+    ASSERT_EQ(BeginSession(b->d04), 0u);
+    for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  }
+
+  // Each console joins the session, A first; then `frames` (one at a time)
+  // until both have joined (state 7), 200 at the most.
+  template <typename Frames>
+  void JoinSessions(Frames& frames) {
+    a->instance.Enter();
+    ASSERT_EQ(BeginJoin(a->d04), 0u);
+    b->instance.Enter();
+    ASSERT_EQ(BeginJoin(b->d04), 0u);
+    for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
+    ASSERT_EQ(a->Session(), 7u);
+    ASSERT_EQ(b->Session(), 7u);
+  }
+
+  const peer_process::HeldPortBase held;
+  std::unique_ptr<NetConsole> a;
+  std::unique_ptr<NetConsole> b;
+  std::string skip;
+};
+
 TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
   online_test::OnlineHeapFixture fixture{32u << 20};
-  // Ports of a base held by this test (other tests bind loopback ports beside it).
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
-  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
-  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
-  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
-  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
-  if (!a->bound || !b->bound) {
-    b.reset();
-    a.reset();
-    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
-  }
+  LoopbackConsoles consoles;
+  if (!consoles.skip.empty()) GTEST_SKIP() << consoles.skip;
+  std::unique_ptr<NetConsole>& a = consoles.a;
+  std::unique_ptr<NetConsole>& b = consoles.b;
   auto frames = [&](int n, bool both = true) {
     for (int i = 0; i < n; ++i) {
       fixture.Advance(16);
@@ -270,21 +312,11 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
       usleep(100);
     }
   };
-  a->instance.Enter();
-  ASSERT_EQ(BeginSession(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginSession(b->d04), 0u);
-  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
+  ASSERT_NO_FATAL_FAILURE(consoles.BeginSessions(frames));
   ASSERT_EQ(a->Session(), 3u);
   ASSERT_EQ(b->Session(), 3u);
   EXPECT_EQ(a->d08->inputDelay, b->d08->inputDelay);
-  a->instance.Enter();
-  ASSERT_EQ(BeginJoin(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginJoin(b->d04), 0u);
-  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
-  ASSERT_EQ(a->Session(), 7u);
-  ASSERT_EQ(b->Session(), 7u);
+  ASSERT_NO_FATAL_FAILURE(consoles.JoinSessions(frames));
   frames(60);
   a->instance.Enter();
   EXPECT_GT(ServiceD08FrameCount(a->d08), 20u);
@@ -320,16 +352,10 @@ TEST(NetworkSessionUdp, TwoConsolesPlayAndAKilledOneIsReported) {
 // buffer too small leaves it unread for a later read.
 TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
   online_test::OnlineHeapFixture fixture{32u << 20};
-  const peer_process::HeldPortBase held = peer_process::TakeSuitePortBase();
-  if (!held.held()) GTEST_SKIP() << "no loopback port base is free here";
-  const uint16_t portBase = uint16_t(held.base() + peer_process::kSuiteConsolePort);
-  auto a = std::make_unique<NetConsole>(0, "127.0.0.2", "127.0.0.3", portBase);
-  auto b = std::make_unique<NetConsole>(1, "127.0.0.3", "127.0.0.2", portBase);
-  if (!a->bound || !b->bound) {
-    b.reset();
-    a.reset();
-    GTEST_SKIP() << "127.0.0.2/.3 cannot be bound here";
-  }
+  LoopbackConsoles consoles;
+  if (!consoles.skip.empty()) GTEST_SKIP() << consoles.skip;
+  std::unique_ptr<NetConsole>& a = consoles.a;
+  std::unique_ptr<NetConsole>& b = consoles.b;
   auto frames = [&](int n) {
     for (int i = 0; i < n; ++i) {
       fixture.Advance(16);
@@ -338,18 +364,8 @@ TEST(NetworkSessionUdp, APeersSessionValueIsReadIntoTheCallersBuffer) {
       usleep(100);
     }
   };
-  a->instance.Enter();
-  ASSERT_EQ(BeginSession(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginSession(b->d04), 0u);
-  for (int i = 0; i < 800 && !(a->Session() == 3 && b->Session() == 3); ++i) frames(1);
-  a->instance.Enter();
-  ASSERT_EQ(BeginJoin(a->d04), 0u);
-  b->instance.Enter();
-  ASSERT_EQ(BeginJoin(b->d04), 0u);
-  for (int i = 0; i < 200 && !(a->Session() == 7 && b->Session() == 7); ++i) frames(1);
-  ASSERT_EQ(a->Session(), 7u);
-  ASSERT_EQ(b->Session(), 7u);
+  ASSERT_NO_FATAL_FAILURE(consoles.BeginSessions(frames));
+  ASSERT_NO_FATAL_FAILURE(consoles.JoinSessions(frames));
   frames(30);
   b->instance.Enter();
   ASSERT_EQ(b->d04->warmup, 0u);

@@ -216,6 +216,15 @@ inline void StepBoth(LibraryInstance& a, LibraryInstance& b, int frames) {
   }
 }
 
+// The host takes the session as its user's (`users`) and joins it itself,
+// stepping its frames until the session is active.
+inline void JoinOwnSession(LibraryInstance& host, UserManager* users, SessionDescriptor* session) {
+  ASSERT_EQ(SessionInfoReplace(users, session), 1u);
+  ASSERT_EQ(host.Join(host.address, session, {}), 1u);
+  for (int i = 0; i < 10 && host.State() != kSessionActive; ++i) host.Frame();
+  ASSERT_EQ(host.State(), kSessionActive);
+}
+
 // The host starts, makes its session peer manager, takes the described
 // session (`poolA` public and `poolB` private slots) as its user's and
 // joins it itself until it is active.
@@ -225,10 +234,7 @@ inline void HostSession(LibraryInstance& host, SessionDescriptor* session, uint3
   ASSERT_NE(host.CreateSession(), nullptr);
   DescribeHostSession(session, host.address, poolA);
   session->poolBSlots = poolB;
-  ASSERT_EQ(SessionInfoReplace(GetUserManager(), session), 1u);
-  ASSERT_EQ(host.Join(host.address, session, {}), 1u);
-  for (int i = 0; i < 10 && host.State() != kSessionActive; ++i) host.Frame();
-  ASSERT_EQ(host.State(), kSessionActive);
+  ASSERT_NO_FATAL_FAILURE(JoinOwnSession(host, GetUserManager(), session));
 }
 
 // The guest starts and joins the host's session with a copy of the host

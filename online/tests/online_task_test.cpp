@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "online/online_data.h"
+#include "online/requests/plain_task_records.h"
+#include "online/root/online_alloc.h"
 #include "online/tasks/live_result_map.h"
 #include "online/tasks/task_driver.h"
 #include "online/tasks/unsupported_task.h"
@@ -194,6 +196,70 @@ TEST_F(OnlineTaskTest, TranslateErrorUsesTheResultMapWithoutAHub) {
   EXPECT_EQ(t->TranslateError(0x80155206), 0x00080001u);
   EXPECT_EQ(t->TranslateError(0x80070005), 0x00010003u);
   OnlineDelete(static_cast<OnlineTaskCore*>(t), 1);
+}
+
+TEST_F(OnlineTaskTest, AProgressQueryIsAnsweredByWhereTheRequestStands) {
+  struct Case {
+    const char* name;
+    RequestProgress where;
+    DWORD internal;     // the overlapped block's status word
+    DWORD percentRead;  // what the platform's progress reading answers
+    uint32_t failure;   // the task's result code
+    uint32_t answer;
+    uint32_t result;  // the query's result word afterwards (77 = untouched)
+  };
+  const Case cases[] = {
+      {"not issued yet", RequestProgress::NotIssued, ERROR_IO_PENDING, 0, 0, 1, 0},
+      {"pending: the platform's percentage", RequestProgress::Pending, ERROR_IO_PENDING, 0, 0, 1, 40},
+      {"pending: the reading fails", RequestProgress::Pending, ERROR_IO_PENDING, 1, 0, 0, 77},
+      {"pending block that has ended well", RequestProgress::Pending, 0, 0, 0, 1, 100},
+      {"pending block that has failed", RequestProgress::Pending, 0x80004005, 0, 0, 0, 77},
+      {"ended well", RequestProgress::Ended, 0, 0, 0, 1, 100},
+      {"ended with a failure", RequestProgress::Ended, 0, 0, kTaskResultTimedOut, 0, 77},
+  };
+  static DWORD percentAnswer = 0;
+  const auto percentOf = [](const OVERLAPPED*, DWORD* percent) -> DWORD {
+    *percent = 40;
+    return percentAnswer;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptTask* t = NewTask();
+    t->SetResult(c.failure, 0);
+    OVERLAPPED request{};
+    request.Internal = c.internal;
+    percentAnswer = c.percentRead;
+    TaskProgressQuery query;
+    query.result = 77;
+    EXPECT_EQ(AnswerProgressQuery(t, &query, &request, c.where, percentOf), c.answer);
+    EXPECT_EQ(query.result, c.result);
+    OnlineDelete(static_cast<OnlineTaskCore*>(t), 1);
+  }
+  // Only a progress query (command 2) is answered.
+  ScriptTask* t = NewTask();
+  OVERLAPPED request{};
+  TaskProgressQuery other;
+  other.command = 1;
+  other.result = 77;
+  EXPECT_EQ(AnswerProgressQuery(t, &other, &request, RequestProgress::Ended, percentOf), 0u);
+  EXPECT_EQ(other.result, 77u);
+  KindRecord notAQuery(4);
+  EXPECT_EQ(AnswerProgressQuery(t, &notAQuery, &request, RequestProgress::Ended, percentOf), 0u);
+  OnlineDelete(static_cast<OnlineTaskCore*>(t), 1);
+}
+
+TEST_F(OnlineTaskTest, BothFormsOfAnEnumerationsEndCount) {
+  EXPECT_TRUE(IsEnumerationEnd(ERROR_NO_MORE_FILES));
+  EXPECT_TRUE(IsEnumerationEnd(0x80070012));
+  EXPECT_FALSE(IsEnumerationEnd(0));
+  EXPECT_FALSE(IsEnumerationEnd(ERROR_IO_PENDING));
+}
+
+TEST_F(OnlineTaskTest, ATaskBufferComesZeroed) {
+  uint8_t* block = AllocTaskBuffer(64);
+  ASSERT_NE(block, nullptr);
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(block[i], 0u) << i;
+  OnlineFreeAlt(block);
 }
 
 TEST_F(OnlineTaskTest, WorkItemCancelsOnItsOwnThread) {

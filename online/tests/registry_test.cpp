@@ -308,10 +308,7 @@ class BodiesTest : public ::testing::Test {
   // local peer 0, the session state 1.
   void Hosting() {
     ASSERT_NE(lib_.CreateSession(), nullptr);
-    ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
-    ASSERT_EQ(lib_.Join(lib_.address, &session_, {}), 1u);
-    for (int i = 0; i < 10 && lib_.State() != kSessionActive; ++i) lib_.Frame();
-    ASSERT_EQ(lib_.State(), kSessionActive);
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinOwnSession(lib_, users_, &session_));
     users_->sessionState = 1;
     users_->sessionValid = 1;
   }

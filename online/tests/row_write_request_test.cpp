@@ -270,11 +270,7 @@ TEST_F(RowWriteRequestTest, TheGamesOperationEndsWithTheRequestsOutcome) {
     OperationRecord r;
     BeginRequestKind30(&r, 6, &first_);
     ASSERT_EQ(r.resultCode, 0u);
-    int frames = 0;
-    while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
-      lib_.Frame();
-      ++frames;
-    }
+    online_test::FramesWhilePending(registry_, &r, lib_);
     EXPECT_EQ(r.state, kOperationFinished) << row.code;
     EXPECT_EQ(r.resultCode, row.resultCode) << row.code;
     EXPECT_EQ(r.resultValue, row.resultValue) << row.code;
@@ -315,11 +311,7 @@ TEST_F(RowWriteRequestTest, TheGamesStatisticsReadFillsTheReaderThroughTheFrameL
   OperationRecord r;
   BeginRequestKind33(&r, 6, &query, &reader);
   ASSERT_EQ(r.resultCode, 0u);
-  int frames = 0;
-  while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
-    lib_.Frame();
-    ++frames;
-  }
+  online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(reader.storedCount, 1u);

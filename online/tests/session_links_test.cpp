@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -135,6 +136,22 @@ class SessionLinksTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     return true;
+  }
+  // Steps each console's request in that console's frame until every one has
+  // ended; `phases` keeps each one's last answer, `afterStep` sees each step.
+  template <typename Request>
+  bool StepUntilAllEnded(LinkConsole* (&consoles)[3], std::optional<Request> (&requests)[3],
+                         uint32_t (&phases)[3], const std::function<void(int)>& afterStep = {}) {
+    return RunUntil([&] {
+      bool all = true;
+      for (int i = 0; i < 3; ++i) {
+        consoles[i]->Enter();
+        if (phases[i] < kRequestStateSucceeded) phases[i] = online_test::StepWithTasks(&*requests[i]);
+        if (afterStep) afterStep(i);
+        all = all && phases[i] >= kRequestStateSucceeded;
+      }
+      return all;
+    });
   }
 
   // A hosts a session of four slots at its own address.
@@ -403,16 +420,9 @@ TEST_F(SessionLinksTest, ThreeMembersWithNobodyInPlayUndoTheStartAndCloseTheExch
   }
   // The game put no member in play: after the start task and the
   // confirmation every console undoes its start and closes the exchange.
-  const bool ended = RunUntil([&] {
-    bool all = true;
-    for (int i = 0; i < 3; ++i) {
-      consoles[i]->Enter();
-      if (phases[i] < kRequestStateSucceeded) phases[i] = online_test::StepWithTasks(&*requests[i]);
-      if (walks[i].empty() || walks[i].back() != requests[i]->syncStep)
-        walks[i].push_back(requests[i]->syncStep);
-      all = all && phases[i] >= kRequestStateSucceeded;
-    }
-    return all;
+  const bool ended = StepUntilAllEnded(consoles, requests, phases, [&](int i) {
+    if (walks[i].empty() || walks[i].back() != requests[i]->syncStep)
+      walks[i].push_back(requests[i]->syncStep);
   });
   EXPECT_TRUE(ended);
   const std::vector<int32_t> undo{10, 20, 21, 22, 23, 24, 25, 26, 27, 28};
@@ -458,15 +468,7 @@ TEST_F(SessionLinksTest, TheHostHandsTheSessionToAMemberWhileItIsStillThere) {
     requests[i].emplace(&params[i]);
     requests[i]->taskService = GetUserManager()->serviceD0C;
   }
-  const bool ended = RunUntil([&] {
-    bool all = true;
-    for (int i = 0; i < 3; ++i) {
-      consoles[i]->Enter();
-      if (phases[i] < kRequestStateSucceeded) phases[i] = online_test::StepWithTasks(&*requests[i]);
-      all = all && phases[i] >= kRequestStateSucceeded;
-    }
-    return all;
-  });
+  const bool ended = StepUntilAllEnded(consoles, requests, phases);
   EXPECT_TRUE(ended);
   for (int i = 0; i < 3; ++i) {
     consoles[i]->Enter();

@@ -69,10 +69,7 @@ class SessionMessages : public ::testing::Test {
   void Hosting() {
     aa8_ = lib_.CreateSession(4, 4096);
     ASSERT_NE(aa8_, nullptr);
-    ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
-    ASSERT_EQ(lib_.Join(lib_.address, &session_, {}), 1u);
-    for (int i = 0; i < 10 && lib_.State() != kSessionActive; ++i) lib_.Frame();
-    ASSERT_EQ(lib_.State(), kSessionActive);
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinOwnSession(lib_, users_, &session_));
     lib_.game.messages.clear();
     lib_.errors.errors.clear();
     AddEventListenerA(GetOnlineEventDispatcher(), &service_);

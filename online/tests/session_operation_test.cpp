@@ -23,6 +23,7 @@
 #include "online/session_member.h"
 #include "online/session_payloads.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 #include "online/values/session_descriptor.h"
 
 namespace {
@@ -90,11 +91,7 @@ class SessionOperationTest : public ::testing::Test {
   }
 
   bool RunToEnd(OperationRecord* record, int frames = 60) {
-    for (int i = 0; i < frames; ++i) {
-      if (!ServiceAA0IsPending(registry_, record)) return true;
-      ServiceAA0Update(registry_);
-    }
-    return !ServiceAA0IsPending(registry_, record);
+    return online_test::RunRegistryUntilDone(registry_, record, frames);
   }
 
   // Every request kind the chain may ask for records itself; `outcomes`

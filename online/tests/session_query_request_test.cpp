@@ -474,11 +474,7 @@ TEST_F(SessionQueryGameTest, TheGamesSearchFillsTheListThroughTheFrameLoop) {
   BeginRequestKind4(&r, nullptr, &list, 20);
   ASSERT_EQ(r.resultCode, 0u);
   EXPECT_EQ(list.taken, 20u);
-  int frames = 0;
-  while (ServiceAA0IsPending(registry_, &r) && frames < 50) {
-    lib_.Frame();
-    ++frames;
-  }
+  online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(list.storedCount, 2u);

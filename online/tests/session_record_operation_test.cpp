@@ -18,6 +18,7 @@
 #include "online/service/operation_registry.h"
 #include "online/session/session_peer_manager.h"
 #include "online/tests/online_session_support.h"
+#include "online/tests/request_steps.h"
 
 namespace {
 
@@ -72,11 +73,7 @@ class SessionRecordTest : public ::testing::Test {
   }
 
   bool RunToEnd(OperationRecord* record, int frames = 80) {
-    for (int i = 0; i < frames; ++i) {
-      if (!ServiceAA0IsPending(registry_, record)) return true;
-      ServiceAA0Update(registry_);
-    }
-    return !ServiceAA0IsPending(registry_, record);
+    return online_test::RunRegistryUntilDone(registry_, record, frames);
   }
 
   SessionRecordOperation* ObjectOf(const OperationRecord& r) {

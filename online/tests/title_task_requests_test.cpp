@@ -224,7 +224,7 @@ TEST_F(TitleTaskRequestsTest, TheGamesHostSelectionRunsKindFiftyThroughTheFrameL
   OperationRecord r;
   BeginHostSelection(&r, &retry);
   ASSERT_EQ(r.resultCode, 0u);
-  for (int frames = 0; ServiceAA0IsPending(registry_, &r) && frames < 50; ++frames) lib_.Frame();
+  online_test::FramesWhilePending(registry_, &r, lib_);
   EXPECT_EQ(r.state, kOperationFinished);
   EXPECT_EQ(r.resultCode, 0u);
   EXPECT_EQ(retry, 1u);

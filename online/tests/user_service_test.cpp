@@ -262,10 +262,7 @@ class UserServiceTest : public ::testing::Test {
   void Hosting() {
     online_test::DescribeHostSession(&session_, lib_.address, 4);
     ASSERT_NE(lib_.CreateSession(), nullptr);
-    ASSERT_EQ(SessionInfoReplace(users_, &session_), 1u);
-    ASSERT_EQ(lib_.Join(lib_.address, &session_, {}), 1u);
-    for (int i = 0; i < 10 && lib_.State() != kSessionActive; ++i) lib_.Frame();
-    ASSERT_EQ(lib_.State(), kSessionActive);
+    ASSERT_NO_FATAL_FAILURE(online_test::JoinOwnSession(lib_, users_, &session_));
   }
 
   online_test::OnlineHeapFixture fixture_{8u << 20};

@@ -7,20 +7,16 @@
 #include "runtime/kernel_state.h"
 #include "runtime/memory.h"
 #include "runtime/ppc_context.h"
+#include "runtime/tests/sample_guest_table.h"
 #include "tools/fixtures/xex_writer.h"
 
 namespace {
 
 using namespace zorn;
 
-void EntryA(PPCContext&, uint8_t*) {}
-void EntryB(PPCContext&, uint8_t*) {}
-
-const GuestFunctionEntry kTable[] = {
-    {fixtures::kSampleEntryPoint, &EntryA},
-    {fixtures::kSampleEntryPoint + 0x40, &EntryB},
-    {0, nullptr},
-};
+using sample_guest::EntryA;
+using sample_guest::EntryB;
+using sample_guest::kTable;
 
 TEST(GuestFunctionTableTest, LookupByAddress) {
   EXPECT_EQ(GuestFunctionCount(kTable), 2u);

@@ -41,11 +41,9 @@ std::vector<zorn::xapi::ScriptedStatsRow> OnlyColumns(std::vector<zorn::xapi::Sc
   return rows;
 }
 
-// The users' rows of a view as the broker answers them: 0, or the code
-// the read ends with.
-DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD userCount,
-                      const uint64_t* userIds, uint32_t* total,
-                      std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+// A stats read's body begins with the view and its columns, each column two
+// bytes, high first.
+broker::Bytes ViewColumnsBody(uint32_t view, const std::vector<uint16_t>& columns) {
   broker::Bytes body;
   broker::PutU32(&body, view);
   broker::PutU32(&body, uint32_t(columns.size()));
@@ -53,6 +51,15 @@ DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD
     broker::PutU8(&body, uint8_t(c >> 8));
     broker::PutU8(&body, uint8_t(c));
   }
+  return body;
+}
+
+// The users' rows of a view as the broker answers them: 0, or the code
+// the read ends with.
+DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD userCount,
+                      const uint64_t* userIds, uint32_t* total,
+                      std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
+  broker::Bytes body = ViewColumnsBody(view, columns);
   broker::PutU32(&body, userCount);
   for (DWORD i = 0; i < userCount; ++i) broker::PutU64(&body, userIds[i]);
   DWORD status = 0;
@@ -67,13 +74,7 @@ DWORD BrokerStatsRows(uint32_t view, const std::vector<uint16_t>& columns, DWORD
 // around a user's row.
 DWORD BrokerStatsWindow(uint32_t view, const std::vector<uint16_t>& columns, bool aroundUser, uint64_t from,
                         DWORD count, uint32_t* total, std::vector<zorn::xapi::ScriptedStatsRow>* rows) {
-  broker::Bytes body;
-  broker::PutU32(&body, view);
-  broker::PutU32(&body, uint32_t(columns.size()));
-  for (uint16_t c : columns) {
-    broker::PutU8(&body, uint8_t(c >> 8));
-    broker::PutU8(&body, uint8_t(c));
-  }
+  broker::Bytes body = ViewColumnsBody(view, columns);
   broker::PutU8(&body, aroundUser ? 1 : 0);
   broker::PutU64(&body, from);
   broker::PutU32(&body, count);

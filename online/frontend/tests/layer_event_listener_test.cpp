@@ -5,9 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
@@ -16,6 +14,7 @@
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"
+#include "online/frontend/tests/layer_online.h"
 #include "online/frontend/user_record_table.h"
 #include "online/root/online_root.h"
 #include "online/values/session_address_record.h"
@@ -40,16 +39,7 @@ class ListenerEventsTest : public ::testing::Test {
     gLobbyAuthorityWord = 0;
   }
 
-  void GoOnline() {
-    FrontEndState* s = gFrontEndState;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
-      FrontEndStateFrame(s);
-      OnlineServicesTick(s);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_EQ(s->stateWord, kOnlineRunning);
-  }
+  void GoOnline() { online_test::RunLayerUntilOnline(); }
 
   // Two listed sessions; entry i carries session id byte i + 1.
   static SessionDescriptorList* TwoListedSessions() {

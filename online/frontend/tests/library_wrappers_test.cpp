@@ -4,13 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/tests/layer_online.h"
 #include "online/net_params.h"
 #include "online/root/online_root.h"
 
@@ -88,16 +86,8 @@ namespace {
 // With the library running the network settings reach the network core:
 // value B set by the limit is what the count query reads back.
 TEST_F(LibraryWrappersTest, NetworkSettingsReachTheRunningLibrary) {
+  ASSERT_NO_FATAL_FAILURE(online_test::RunLayerUntilOnline());
   FrontEndState* s = gFrontEndState;
-  // The start runs on the library's worker: bounded by time, not by
-  // frames, so a loaded machine still gets there.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
-    FrontEndStateFrame(s);
-    OnlineServicesTick(s);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
-  }
-  ASSERT_EQ(s->stateWord, kOnlineRunning);
   SetNetLimit(s, 0x12345);
   EXPECT_EQ(QueryNetCount(s), 0x2345u);  // the low 16 bits
   ApplyNetParams(s, 1, nullptr);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "base/blob.h"
@@ -19,7 +20,7 @@
 namespace online_test {
 
 struct LobbySentMessage {
-  const char* how;  // "all", "reply", "host"
+  std::string how;  // "all", "reply", "host"
   uint32_t key;
   uint32_t id;
   std::vector<uint8_t> bytes;

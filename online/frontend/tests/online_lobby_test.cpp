@@ -12,26 +12,22 @@
 #include "engine/game_root.h"
 #include "online/frontend/layer_event_listener.h"
 #include "online/frontend/lobby_wire.h"
+#include "online/frontend/tests/lobby_table_stub.h"
 
 namespace {
 
 namespace lw = lobby_wire;
 
-struct SentMessage {
-  std::string how;  // "all", "reply", "host"
-  uint32_t key;
-  uint32_t id;
-  std::vector<uint8_t> bytes;
-};
+using SentMessage = online_test::LobbySentMessage;
 
-class RecordingLink : public LobbyLink {
+// The shared scripted link, answering the library questions as the base link
+// does, with names for the lobby's own user and the departure notices.
+class RecordingLink : public online_test::ScriptedLobbyLink {
  public:
-  uint32_t SendSessionMessage(const SessionMessageRecord& m) override { return Keep("all", m); }
-  uint32_t SendSessionReply(const SessionMessageRecord& m) override { return Keep("reply", m); }
-  uint32_t SendSessionRequest(const SessionMessageRecord& m) override { return Keep("host", m); }
-  uint32_t HostPeerIndex() override { return hostKey; }
-  uint64_t GetUserIdForKey(uint32_t key) override { return 0x1000 + key; }
-  uint32_t IsHost() override { return host; }
+  RecordingLink() {
+    known = 0;
+    settle = -1;
+  }
   void LocalUserName(char* name) override { std::memcpy(name, "Orsolya", 8); }
   uint32_t DepartureNoticeName(uint32_t key, char* name) override {
     if (key != noticeKey) return 0;
@@ -39,16 +35,6 @@ class RecordingLink : public LobbyLink {
     return 1;
   }
 
-  uint32_t Keep(const char* how, const SessionMessageRecord& m) {
-    if (accept == 0) return 0;
-    sent.push_back({how, m.key, m.id, std::vector<uint8_t>(m.data, m.data + m.size)});
-    return 1;
-  }
-
-  std::vector<SentMessage> sent;
-  uint32_t accept = 1;
-  uint32_t host = 0;
-  uint32_t hostKey = 0;
   uint32_t noticeKey = 0xFFFFFFFFu;
 };
 

@@ -3,9 +3,7 @@
 // and which request reaches user 0's slot (and when none does).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 #include "engine/core/tests/test_heaps.h"
 #include "online/front_end_state.h"
@@ -16,6 +14,7 @@
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_lobby.h"
 #include "online/frontend/record_classes.h"
+#include "online/frontend/tests/layer_online.h"
 #include "online/frontend/user_record_table.h"
 #include "online/managers/user_manager.h"
 #include "online/online_data.h"
@@ -37,14 +36,7 @@ class SessionRequestsTest : public ::testing::Test {
 
   // Runs the layer until the library is online.
   void GoOnline() {
-    FrontEndState* s = gFrontEndState;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
-      FrontEndStateFrame(s);
-      OnlineServicesTick(s);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_EQ(s->stateWord, kOnlineRunning);
+    ASSERT_NO_FATAL_FAILURE(online_test::RunLayerUntilOnline());
     ASSERT_EQ(IsUserSlotBusy(0), 0u);
   }
 

@@ -8,6 +8,7 @@
 #include "runtime/kernel_state.h"
 #include "runtime/memory.h"
 #include "runtime/status.h"
+#include "runtime/tests/sample_guest_table.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/xex_writer.h"
 
@@ -15,14 +16,7 @@ namespace {
 
 using namespace zorn;
 
-void EntryA(PPCContext&, uint8_t*) {}
-void EntryB(PPCContext&, uint8_t*) {}
-
-const GuestFunctionEntry kTable[] = {
-    {fixtures::kSampleEntryPoint, &EntryA},
-    {fixtures::kSampleEntryPoint + 0x40, &EntryB},
-    {0, nullptr},
-};
+using sample_guest::kTable;
 
 PPCImageInfo TestImage() {
   return PPCImageInfo{

@@ -50,6 +50,22 @@ class WindowOnXvfbTest : public ::testing::Test {
   }
   void TearDown() override { ctx_.reset(); }
 
+  // The xenos plug-in, set up on this context; null (the test failed) when
+  // it would not load or set up.
+  std::unique_ptr<zorn::GraphicsSystem> SetUpXenos() {
+    auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+    if (graphics == nullptr) {
+      ADD_FAILURE() << "the xenos plug-in did not load";
+      return nullptr;
+    }
+    const auto status = graphics->Setup(*ctx_);
+    if (status != zorn::kStatusSuccess) {
+      ADD_FAILURE() << "the xenos plug-in's set-up answered " << status;
+      return nullptr;
+    }
+    return graphics;
+  }
+
   // Runs the message loop; `step` is called on every frame with the frame
   // number until it answers false. A generous frame limit ends a stuck test.
   void RunFrames(const std::function<bool(int)>& step, int frameLimit = 600) {
@@ -262,9 +278,8 @@ size_t PixelsDifferingFromFirst(const std::vector<uint8_t>& rgba) {
 // The xenos presenter draws the guest's clear colour with the overlays on
 // top; the console bind opens and closes the console.
 TEST_F(WindowOnXvfbTest, XenosPresenterDrawsTheConsoleOverlayToggledByItsBind) {
-  auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+  auto graphics = SetUpXenos();
   ASSERT_NE(graphics, nullptr);
-  ASSERT_EQ(graphics->Setup(*ctx_), zorn::kStatusSuccess);
   auto window = Window::Create(*ctx_, "gorvane", 640, 360);
   ASSERT_NE(window, nullptr);
   BindForwarder forwarder;
@@ -457,9 +472,8 @@ TEST_F(WindowOnXvfbTest, RepaintsComeWhenAskedAndFrameLimitCapsThem) {
 // once, woken from another thread while the loop waits; between frames it
 // is not painted.
 TEST_F(WindowOnXvfbTest, XenosPresenterPaintsEachSubmittedFrame) {
-  auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+  auto graphics = SetUpXenos();
   ASSERT_NE(graphics, nullptr);
-  ASSERT_EQ(graphics->Setup(*ctx_), zorn::kStatusSuccess);
   auto window = Window::Create(*ctx_, "gorvane", 320, 180);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->Open());
@@ -513,9 +527,8 @@ TEST_F(WindowOnXvfbTest, TheLoopAnswersTheExitCodeItWasQuitWith) {
 TEST_F(WindowOnXvfbTest, VsyncFlagSetsTheSwapInterval) {
   const std::string before = *cvar::GetFlagValue("vsync");
   ASSERT_TRUE(cvar::SetFlagByName("vsync", "false"));
-  auto graphics = zorn::LoadGpuPlugin("xenos", "any");
+  auto graphics = SetUpXenos();
   ASSERT_NE(graphics, nullptr);
-  ASSERT_EQ(graphics->Setup(*ctx_), zorn::kStatusSuccess);
   auto window = Window::Create(*ctx_, "gorvane", 320, 180);
   ASSERT_NE(window, nullptr);
   ASSERT_TRUE(window->Open());
