@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_motion_bank.h"
 #include "bench/motion_heaps.h"
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_object.h"
@@ -78,23 +79,7 @@ std::vector<uint8_t> ScriptPayload() {
 
 void BM_NineActorsMotionStep(benchmark::State& state) {
   bench_support::EnsureMotionHeaps();
-  std::vector<uint8_t> kinds(std::begin(kJointKindTable), std::end(kJointKindTable));
-  for (uint8_t& k : kinds) k = k == 10 ? 2 : k == 14 ? 6 : k;
-  kinds[15] = kinds[19] = 23;
-  fixtures::MotionBankSpec recipe;
-  fixtures::MotionSpec motion;
-  motion.id = 2300;
-  motion.frameCount = 1000;
-  const std::vector<uint8_t> script = ScriptPayload();
-  for (int f = 0; f < 1000; f += 2) {
-    std::vector<fixtures::JointAngles> keys;
-    for (int j = 0; j < 21; ++j) keys.push_back({uint16_t(f * 64 + j), uint16_t(f * 32), uint16_t(j * 128)});
-    motion.blocks[f] =
-        fixtures::MotionStepWriter(kinds).ScriptHeader(script).PoseShort(1, int16_t(f), 0, 0, keys).bytes();
-  }
-  recipe.motions = {motion};
-  recipe.lengthTable.assign(kS4atRecordLengths.begin(), kS4atRecordLengths.end());
-  const std::vector<uint8_t> bytes = fixtures::WriteMotionBank(recipe);
+  const std::vector<uint8_t> bytes = bench_support::BenchMotionBank(ScriptPayload());
   MotionBank bank;
   FillSkmySbmyRecord(&bank, bytes);
   MotionTable table;

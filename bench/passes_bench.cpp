@@ -67,6 +67,16 @@ std::vector<uint8_t> ModelFile(int batches, uint32_t vertices) {
   return fixtures::WriteModelDataFile(recipe);
 }
 
+// A model node set up from the model file on `owner`, which takes the file.
+ModelRenderNode* SetUpModelNode(const std::vector<uint8_t>& file, RenderNodeB* owner) {
+  owner->LoadData(file.data(), uint32_t(file.size()));
+  auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
+  RenderNodePlayRecord record;
+  InitRenderNodeRecord(&record);
+  node->SetupModelRenderNode(owner, &record);
+  return node;
+}
+
 // The heaps' sizes.
 constexpr uint32_t kHeapSizes[] = {262144, 1024, 307200, kHeapSizeListEnd};
 
@@ -87,12 +97,7 @@ struct World : bench_support::RenderWorld {
     if (!OwnsGraphicsDevice(renderer)) AcquireGraphicsDevice(renderer);
     const std::vector<uint8_t> file = ModelFile(kBatches, 4);
     for (int n = 0; n < kNodes; ++n) {
-      RenderNodeB* owner = AllocRenderNodeB();
-      owner->LoadData(file.data(), uint32_t(file.size()));
-      auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
-      RenderNodePlayRecord record;
-      InitRenderNodeRecord(&record);
-      node->SetupModelRenderNode(owner, &record);
+      ModelRenderNode* node = SetUpModelNode(file, AllocRenderNodeB());
       SpriteNodeUpdateHierarchy(node);
       nodes.push_back(node);
     }
@@ -106,6 +111,21 @@ struct World : bench_support::RenderWorld {
 World& TheWorld() {
   static World* world = new World();
   return *world;
+}
+
+// Runs `record` once an iteration, emptying the command buffers every
+// 100,000 records so that they never fill.
+template <typename Record>
+void RecordBetweenResets(benchmark::State& state, World& w, Record record) {
+  uint32_t n = 0;
+  ResetCommandBuffers(w.rt);
+  for (auto _ : state) {
+    record();
+    if (++n == 100000) {
+      n = 0;
+      ResetCommandBuffers(w.rt);
+    }
+  }
 }
 
 void BM_PassListFrame(benchmark::State& state) {
@@ -127,15 +147,7 @@ void BM_ScalarUpload(benchmark::State& state) {
   entry.valueForm = 1;
   entry.kind = kShaderParamVertexFloat;
   const float value = 0.5f;
-  uint32_t n = 0;
-  ResetCommandBuffers(w.rt);
-  for (auto _ : state) {
-    UploadShaderParameter(nullptr, &entry, ScalarValue(&value), 1);
-    if (++n == 100000) {
-      n = 0;
-      ResetCommandBuffers(w.rt);
-    }
-  }
+  RecordBetweenResets(state, w, [&] { UploadShaderParameter(nullptr, &entry, ScalarValue(&value), 1); });
 }
 BENCHMARK(BM_ScalarUpload);
 
@@ -144,15 +156,7 @@ void BM_ScalarRecordWriter(benchmark::State& state) {
   World& w = TheWorld();
   alignas(16) const float value[4] = {0.5f, 0, 0, 0};
   alignas(16) uint8_t scratch[32];
-  uint32_t n = 0;
-  ResetCommandBuffers(w.rt);
-  for (auto _ : state) {
-    EmitRenderCmd19(scratch, 8, value, 1);
-    if (++n == 100000) {
-      n = 0;
-      ResetCommandBuffers(w.rt);
-    }
-  }
+  RecordBetweenResets(state, w, [&] { EmitRenderCmd19(scratch, 8, value, 1); });
 }
 BENCHMARK(BM_ScalarRecordWriter);
 
@@ -162,11 +166,7 @@ void BM_NodeSetup(benchmark::State& state) {
   const std::vector<uint8_t> file = ModelFile(8, vertices);
   for (auto _ : state) {
     RenderNodeB* owner = AllocRenderNodeB();
-    owner->LoadData(file.data(), uint32_t(file.size()));
-    auto* node = ConstructModelRenderNode(AllocHeapBlock(sizeof(ModelRenderNode), kAllocObject));
-    RenderNodePlayRecord record;
-    InitRenderNodeRecord(&record);
-    node->SetupModelRenderNode(owner, &record);
+    ModelRenderNode* node = SetUpModelNode(file, owner);
     DestroyModelRenderNode(node, 1);
     RenderNodeBDelete(owner, 1);
     DrainReleaseLists(gDeferredReleaseQueue);

@@ -198,8 +198,6 @@ struct GameStaticsLayout {
   static constexpr size_t kWinnerSlot = kMatchRecord + 8;
   static constexpr size_t kLoserSlot = kMatchRecord + 9;
   // The judges' decision writes the same two bytes.
-  static constexpr size_t kDecisionBySlot1 = kWinnerSlot;
-  static constexpr size_t kDecisionBySlot0 = kLoserSlot;
   // The bout rules of the match rules (u8 each): the round length in
   // minutes (0 = no time limit) and the number of rounds (0 = no limit), the
   // bytes the in-game flow's clock reads; the tally limit (0 = rule off),

@@ -81,9 +81,5 @@ void RunChannelInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = ChannelFuzzHeap();
-  if (size > 40000) return 0;
-  RunChannelInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(ChannelFuzzHeap(), data, size, 40000, RunChannelInput);
 }

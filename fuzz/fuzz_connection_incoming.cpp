@@ -76,9 +76,5 @@ void RunConnectionInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = ConnectionFuzzHeap();
-  if (size > 40000) return 0;
-  RunConnectionInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(ConnectionFuzzHeap(), data, size, 40000, RunConnectionInput);
 }

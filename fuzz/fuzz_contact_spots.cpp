@@ -2,19 +2,14 @@
 // a figure record, loaded from every entry of the input pack.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_input_pack.h"
 #include "match/actors/figure_resource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnsureHeaps();
-  SetThreadHeap(LastHeapIndex());
-  std::vector<uint8_t> blob(data, data + size);
-  PachHandle pack;
-  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  FuzzInputPack input(data, size);
+  PachHandle& pack = input.pack;
   FigureResource record;
   InitSlotAssetRecord(&record);
   ResetEntryListHolder(&record);

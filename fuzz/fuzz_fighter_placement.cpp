@@ -12,20 +12,10 @@
 #include "screens/fighters/fighter_placement.h"
 #include "screens/fighters/fighter_slot_controller.h"
 
-namespace {
-
-uint32_t HeapFreeBytes(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   const uint32_t heap = LastHeapIndex();
-  const uint32_t before = HeapFreeBytes(heap);
+  const uint32_t before = FuzzHeapFreeBytes(heap);
   std::vector<uint8_t> bytes(data, data + size);
   const uint8_t* payload = bytes.empty() ? nullptr : bytes.data();
   CreateFighterSlotController(3, int32_t(heap), 0);
@@ -53,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     __builtin_trap();
   }
   DestroyFighterSlotController();
-  if (HeapFreeBytes(heap) != before) __builtin_trap();
+  if (FuzzHeapFreeBytes(heap) != before) __builtin_trap();
   return 0;
 }

@@ -25,3 +25,11 @@ inline void FuzzEnsureHeaps() {
   }();
   (void)done;
 }
+
+// The free bytes of engine heap `heap`: a loader that gives back all it
+// took leaves them as they were.
+inline uint32_t FuzzHeapFreeBytes(uint32_t heap) {
+  HeapInfo info{};
+  GetHeapInfo(heap, &info);
+  return info.freeBytes;
+}

@@ -12,16 +12,6 @@
 #include "match/light_set_registry.h"
 #include "screens/manager/states/ligx_data_loader.h"
 
-namespace {
-
-uint32_t HeapFree(uint32_t heap) {
-  HeapInfo info{};
-  GetHeapInfo(heap, &info);
-  return info.freeBytes;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   std::vector<uint8_t> bytes(data, data + size);
@@ -30,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (gLightSetRegistry == nullptr) CreateLightSetRegistry();
   LightSetRegistry* host = gLightSetRegistry;
   if (host == nullptr) return 0;
-  const uint32_t before = HeapFree(heap);
+  const uint32_t before = FuzzHeapFreeBytes(heap);
   HandLigxDataToHost(int32_t(heap), file, uint32_t(size));
   host->Run();
   // Switched on exactly when it got a block (an entry too large for the heap
@@ -49,6 +39,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   gLigxHost = nullptr;
   HandLigxDataToHost(int32_t(heap), file, uint32_t(size));
   gLigxHost = host;
-  if (HeapFree(heap) != before) __builtin_trap();
+  if (FuzzHeapFreeBytes(heap) != before) __builtin_trap();
   return 0;
 }

@@ -8,10 +8,10 @@
 // length (big-endian), bytes}.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "base/blob.h"
+#include "fuzz/fuzz_inbox_connection.h"
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
 #include "online/lockstep/service_manager_d08.h"
@@ -23,19 +23,7 @@ namespace {
 
 FrameworkHeap* Heap() { return FuzzOnlineHeap(8u << 20); }
 
-class FuzzConnection : public PeerConnection {
- public:
-  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override {
-    if (inbox.empty()) return 0;
-    const std::vector<uint8_t>& d = inbox.front();
-    const uint32_t n = uint32_t(d.size()) < capacity ? uint32_t(d.size()) : capacity;
-    for (uint32_t i = 0; i < n; ++i) buffer[i] = d[i];
-    inbox.pop_front();
-    return int32_t(n);
-  }
-  void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
-  std::deque<std::vector<uint8_t>> inbox;
-};
+using FuzzConnection = FuzzInboxConnection;
 
 struct StatePair {
   int32_t state;
@@ -92,9 +80,5 @@ void Run(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = Heap();
-  if (size > 20000) return 0;
-  Run(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(Heap(), data, size, 20000, Run);
 }

@@ -2,19 +2,14 @@
 // holder and registered in the loaded table set.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
-#include "engine/core/thread_heap.h"
 #include "engine/files/pach.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_input_pack.h"
 #include "match/actors/match_data_holder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnsureHeaps();
-  SetThreadHeap(LastHeapIndex());
-  std::vector<uint8_t> blob(data, data + size);
-  PachHandle pack;
-  PachOpen(&pack, blob.data(), uint32_t(blob.size()), 0);
+  FuzzInputPack input(data, size);
+  PachHandle& pack = input.pack;
   for (uint32_t i = 0; pack.hasMagic && i < pack.count && i < 64; ++i) {
     if (PachEntryUnpackedSize(&pack, int32_t(i)) > (1u << 20)) return 0;  // keep each run small
   }

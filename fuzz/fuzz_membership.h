@@ -4,9 +4,27 @@
 
 #include <cstdint>
 
+#include "online/service_manager_cf4.h"
 #include "online/session/service_manager_d18.h"
 
 inline constexpr uint32_t kFuzzMembers = 4;
+
+// A listener that reads every byte it is handed into `sum` (so that each is
+// read) and refuses the joins whose payloads are of odd length.
+struct FuzzSummingSink : PeerSlotSink {
+  uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
+                         uint32_t* count) override {
+    for (uint32_t i = 0; i < *count; ++i) sum += payload[i];
+    *refuse = *count & 1;
+    *reason = *count;
+    return 1;
+  }
+  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override {
+    for (uint32_t i = 0; i < *count; ++i) sum += data[i];
+    return 1;
+  }
+  uint32_t sum = 0;
+};
 
 // The member keys from the selector (bits 0..1 the local key, bits 2..3
 // the host's, bits 4..7 which keys are confirmed), each with a connected

@@ -22,18 +22,7 @@
 
 namespace {
 
-struct HandlerFuzzSink : PeerSlotSink {
-  uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
-                         uint32_t* count) override {
-    for (uint32_t i = 0; i < *count; ++i) sum += payload[i];
-    *refuse = *count & 1;
-    *reason = *count;
-    return 1;
-  }
-  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override {
-    for (uint32_t i = 0; i < *count; ++i) sum += data[i];
-    return 1;
-  }
+struct HandlerFuzzSink : FuzzSummingSink {
   uint32_t OnJoinFailed(uint32_t reason) override {
     sum += reason;
     return 1;
@@ -42,7 +31,6 @@ struct HandlerFuzzSink : PeerSlotSink {
     sum += peer;
     return 1;
   }
-  uint32_t sum = 0;
 };
 
 void RunControl(ServiceManagerD18* d18, uint8_t kind, uint32_t sender, const uint8_t* body, uint32_t length) {

@@ -26,29 +26,17 @@
 
 namespace {
 
-struct LinkFuzzSink : PeerSlotSink {
-  uint32_t OnJoinRequest(uint32_t, uint32_t* refuse, uint32_t* reason, const uint8_t* payload,
-                         uint32_t* count) override {
-    for (uint32_t i = 0; i < *count; ++i) sum += payload[i];
-    *refuse = *count & 1;
-    *reason = *count;
-    return 1;
-  }
+struct LinkFuzzSink : FuzzSummingSink {
   uint32_t ProvideLocalUserBlock(uint8_t* destination, uint32_t* count, uint32_t capacity) override {
     // A listener that claims more than it may: the handler must not keep it.
     *count = capacity + (sum & 1);
     if (capacity != 0) destination[0] = 1;
     return 1;
   }
-  uint32_t StoreHostUserBlock(const uint8_t* data, uint32_t* count) override {
-    for (uint32_t i = 0; i < *count; ++i) sum += data[i];
-    return 1;
-  }
   uint32_t OnPeerLeft(uint32_t peer) override {
     sum += peer;
     return 1;
   }
-  uint32_t sum = 0;
 };
 
 void RunLinkControls(const uint8_t* data, size_t size) {

@@ -7,15 +7,10 @@
 #include "engine/records/mode_table.h"
 #include "engine/records/player_record_store.h"
 #include "engine/records/stage_table.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_record_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnsureHeaps();
-  static const bool store = [] {
-    CreatePlayerRecordStore();
-    return true;
-  }();
-  (void)store;
+  FuzzEnsureRecordStore();
   std::vector<uint8_t> image(data, data + size);
   // The same bytes as either half: each loader checks its own size.
   LoadModeEntries(ByteView(image.data(), image.size()));

@@ -4,6 +4,7 @@
 // online heap 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +32,15 @@ int RunOnBalancedOnlineHeap(uint32_t regionBytes, Run run) {
   const uint32_t used = HeapSumUsedBytes(heap);
   run();
   if (HeapSumUsedBytes(heap) != used) __builtin_trap();
+  return 0;
+}
+
+// Runs one input of at most `most` bytes through `run(data, size)`; a run
+// that leaves a block of `heap` in use traps.
+template <typename Run>
+int RunLeavingHeapEmpty(FrameworkHeap* heap, const uint8_t* data, size_t size, size_t most, Run run) {
+  if (size > most) return 0;
+  run(data, size);
+  if (heap->usedBytes != 0) __builtin_trap();
   return 0;
 }

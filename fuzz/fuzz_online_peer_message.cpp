@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/blob.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_online_heap.h"
 #include "online/managers/user_manager.h"
 #include "online/message_buffer.h"
 #include "online/root/framework_heap.h"
@@ -133,9 +133,5 @@ void Run(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = Heap();
-  if (size > 20000) return 0;
-  Run(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(Heap(), data, size, 20000, Run);
 }

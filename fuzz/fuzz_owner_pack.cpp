@@ -23,23 +23,17 @@ void Take(void* o, uint32_t, const uint8_t* payload, uint32_t size) {
   for (uint32_t i = 0; i < size; ++i) owner->bytes += payload[i];  // every payload byte is readable
 }
 
-uint32_t LastHeapFree() {
-  HeapInfo info{};
-  GetHeapInfo(LastHeapIndex(), &info);
-  return info.freeBytes;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   std::vector<uint8_t> bytes(data, data + size);
   const uint8_t* file = bytes.empty() ? nullptr : bytes.data();
-  const uint32_t before = LastHeapFree();
+  const uint32_t before = FuzzHeapFreeBytes(LastHeapIndex());
   Owner mmps, mmmn;
   UnpackTaggedEntry(&mmps, file, uint32_t(size), kOwnerPackMmpsKey, kOwnerPackMmpsTag, &Take);
   UnpackTaggedEntry(&mmmn, file, uint32_t(size), kOwnerPackMmmnKey, kOwnerPackMmmnTag, &Take);
   if (mmps.calls > 1 || mmmn.calls > 1) __builtin_trap();
-  if (LastHeapFree() != before) __builtin_trap();
+  if (FuzzHeapFreeBytes(LastHeapIndex()) != before) __builtin_trap();
   return 0;
 }

@@ -44,9 +44,5 @@ void RunLinkInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = LinkFuzzHeap();
-  if (size > 40000) return 0;
-  RunLinkInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(LinkFuzzHeap(), data, size, 40000, RunLinkInput);
 }

@@ -7,10 +7,10 @@
 // read capacity), then records {u16 length (big-endian), bytes}.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "base/blob.h"
+#include "fuzz/fuzz_inbox_connection.h"
 #include "fuzz/fuzz_online_heap.h"
 #include "fuzz/fuzz_records.h"
 #include "online/peer/peer_transport.h"
@@ -22,19 +22,9 @@ namespace {
 
 FrameworkHeap* TransportHeap() { return FuzzOnlineHeap(1u << 20); }
 
-class FuzzTransport : public PeerConnection {
- public:
-  int32_t ReceiveDatagram(uint8_t* buffer, uint32_t capacity) override {
-    if (inbox.empty()) return 0;
-    const std::vector<uint8_t>& d = inbox.front();
-    const uint32_t n = uint32_t(d.size()) < capacity ? uint32_t(d.size()) : capacity;
-    for (uint32_t i = 0; i < n; ++i) buffer[i] = d[i];
-    const int32_t whole = int32_t(d.size());
-    inbox.pop_front();
-    return whole;
-  }
-  void SendDatagram(const uint8_t*, uint32_t, uint32_t) override {}
-  std::deque<std::vector<uint8_t>> inbox;
+// A transport's socket reports a datagram's whole length.
+struct FuzzTransport : FuzzInboxConnection {
+  FuzzTransport() : FuzzInboxConnection(true) {}
 };
 
 void RunTransport(const uint8_t* data, size_t size) {
@@ -69,9 +59,5 @@ void RunTransport(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = TransportHeap();
-  if (size > 40000) return 0;
-  RunTransport(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(TransportHeap(), data, size, 40000, RunTransport);
 }

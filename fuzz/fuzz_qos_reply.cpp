@@ -60,9 +60,5 @@ void RunQosReplyInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  if (size > 0xFFFF) return 0;
-  RunQosReplyInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(FuzzOnlineHeap(4u << 20), data, size, 0xFFFF, RunQosReplyInput);
 }

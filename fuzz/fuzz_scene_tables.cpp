@@ -14,8 +14,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   std::vector<uint8_t> bytes(data, data + size);
-  HeapInfo before{};
-  GetHeapInfo(0, &before);
+  const uint32_t before = FuzzHeapFreeBytes(0);
   ViewParamBlock view;
   gViewParamBlock = &view;
   CreateSceneParamTables();
@@ -26,8 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   DestroySceneParamTables();
   gViewParamBlock = nullptr;
-  HeapInfo after{};
-  GetHeapInfo(0, &after);
-  if (after.freeBytes != before.freeBytes) __builtin_trap();
+  if (FuzzHeapFreeBytes(0) != before) __builtin_trap();
   return 0;
 }

@@ -17,8 +17,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   std::vector<uint8_t> bytes(data, data + size);
-  HeapInfo before{};
-  GetHeapInfo(1, &before);
+  const uint32_t before = FuzzHeapFreeBytes(1);
   SoundEngineMembers members;
   StartAudioEngines(&members);
   gSoundEngineMembers = &members;
@@ -45,8 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PachRelease(&pack);
   gSoundEngineMembers = nullptr;
   ShutDownSoundEngines(&members);
-  HeapInfo after{};
-  GetHeapInfo(1, &after);
-  if (after.freeBytes != before.freeBytes) __builtin_trap();
+  if (FuzzHeapFreeBytes(1) != before) __builtin_trap();
   return 0;
 }

@@ -14,8 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzEnsureHeaps();
   if (size == 0) return 0;
   std::vector<uint8_t> bytes(data + 1, data + size);
-  HeapInfo before{};
-  GetHeapInfo(0, &before);
+  const uint32_t before = FuzzHeapFreeBytes(0);
   if ((data[0] & 1) == 0) {
     LoadStageLightTable(bytes.data(), uint32_t(bytes.size()));
     StageLightTable* t = gStageLightTable;
@@ -32,8 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (table.records[i].name[30] != 0) __builtin_trap();
     DestroyNameTable(&table);
   }
-  HeapInfo after{};
-  GetHeapInfo(0, &after);
-  if (after.freeBytes != before.freeBytes) __builtin_trap();
+  if (FuzzHeapFreeBytes(0) != before) __builtin_trap();
   return 0;
 }

@@ -15,7 +15,7 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/record_store_blocks.h"
 #include "engine/records/state_records.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_record_store.h"
 #include "match/state/item_record.h"
 #include "match/state/participant_state_block.h"
 #include "match/state/source_item_loader.h"
@@ -72,12 +72,7 @@ void RunRecord(const uint8_t* record) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnsureHeaps();
-  static const bool store = [] {
-    CreatePlayerRecordStore();
-    return true;
-  }();
-  (void)store;
+  FuzzEnsureRecordStore();
   std::vector<uint8_t> record(PlayerStateRecordLayout::kSize, 0);
   std::memcpy(record.data(), data,
               size < PlayerStateRecordLayout::kSize ? size : PlayerStateRecordLayout::kSize);

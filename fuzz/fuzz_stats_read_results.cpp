@@ -40,9 +40,6 @@ void RunStatsResultsInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  if (size < 8 || size > 16384) return 0;
-  RunStatsResultsInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  if (size < 8) return 0;
+  return RunLeavingHeapEmpty(FuzzOnlineHeap(4u << 20), data, size, 16384, RunStatsResultsInput);
 }

@@ -48,9 +48,5 @@ void RunTextVerifyInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = TextVerifyFuzzHeap();
-  if (size > 4096) return 0;
-  RunTextVerifyInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(TextVerifyFuzzHeap(), data, size, 4096, RunTextVerifyInput);
 }

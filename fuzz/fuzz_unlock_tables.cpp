@@ -6,15 +6,10 @@
 
 #include "engine/records/player_record_store.h"
 #include "engine/records/unlock_store.h"
-#include "fuzz/fuzz_heaps.h"
+#include "fuzz/fuzz_record_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzEnsureHeaps();
-  static const bool store = [] {
-    CreatePlayerRecordStore();
-    return true;
-  }();
-  (void)store;
+  FuzzEnsureRecordStore();
   std::vector<uint8_t> image(data, data + size);
   // The same bytes as either table: a seed of one kind reaches the other's
   // checks too.

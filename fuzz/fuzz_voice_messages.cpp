@@ -54,9 +54,5 @@ void RunVoiceInput(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FrameworkHeap* heap = FuzzOnlineHeap(4u << 20);
-  if (size > 8192) return 0;
-  RunVoiceInput(data, size);
-  if (heap->usedBytes != 0) __builtin_trap();
-  return 0;
+  return RunLeavingHeapEmpty(FuzzOnlineHeap(4u << 20), data, size, 8192, RunVoiceInput);
 }

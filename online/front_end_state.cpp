@@ -103,7 +103,7 @@ void ClearFrontEndUserWords() {
   }
 }
 
-int32_t LookupUserEntry30201() {
+int32_t LookupUserNoticeText() {
   const FrontEndState* state = gFrontEndState;
   return state != nullptr ? state->userNoticeText : 30201;
 }

@@ -132,7 +132,7 @@ int32_t UserTableQueryThunk(int32_t user);
 // Sets the words of users 0 and 1 to 0; nothing without the object.
 void ClearFrontEndUserWords();
 // The notice text the object gives for user 0; 30201 without the object.
-int32_t LookupUserEntry30201();
+int32_t LookupUserNoticeText();
 // Starts the object's operation for a user (its id and a flag): 1, or 0
 // without the object.
 int32_t BeginUserOperation(FrontEndState* state, uint64_t xuid, int32_t flag);

@@ -181,5 +181,4 @@ int32_t IsObjectActive(const StateObject* object);
 int32_t IsObjectClosed(const StateObject* object);
 int32_t GetStateFlag(const StateObject* object);
 int32_t IsStateFlagClear(const StateObject* object);
-inline int32_t GetWord20(const StateObject* object) { return GetStateFlag(object); }
 inline int32_t GetObjectStateBit(const StateObject* object) { return IsStateFlagClear(object); }

@@ -220,7 +220,7 @@ void ReportOnlineStatsFailure(FrontEndController* controller) {
   if (entries == 1) {
     textId = fd::kStatsFailureNotice;
   } else if (entries == 2 || entries == 3) {
-    textId = LookupUserEntry30201();
+    textId = LookupUserNoticeText();
   } else {
     return;
   }

@@ -210,15 +210,25 @@ FormResult LoadText(ResourcePackage* p, const uint8_t* bytes, uint32_t size) {
   return FormResult::kSet;
 }
 
-// The binary form from the package's entry of a pack, on the current heap.
-FormResult LoadBinaryEntry(ResourcePackage* p, const PachHandle* pack) {
-  int32_t index = PachFindEntry(pack, p->entryKey);
+// The package's entry in a pack, its index and unpacked size: kMissing
+// where the pack has none, kDamaged (the form dropped) where the size
+// cannot be a form's, otherwise kSet.
+FormResult FindSizedEntry(ResourcePackage* p, const PachHandle* pack, int32_t& index, uint32_t& size) {
+  index = PachFindEntry(pack, p->entryKey);
   if (index < 0) return FormResult::kMissing;
-  uint32_t size = PachEntryUnpackedSize(pack, index);
+  size = PachEntryUnpackedSize(pack, index);
   if (size == 0 || size > files_data::kMaxUnpackedEntrySize) {
     FreeForm(p);
     return FormResult::kDamaged;
   }
+  return FormResult::kSet;
+}
+
+// The binary form from the package's entry of a pack, on the current heap.
+FormResult LoadBinaryEntry(ResourcePackage* p, const PachHandle* pack) {
+  int32_t index = 0;
+  uint32_t size = 0;
+  if (FormResult found = FindSizedEntry(p, pack, index, size); found != FormResult::kSet) return found;
   auto* data = static_cast<uint8_t*>(HeapAllocAligned(size, 64, kAllocPlain));
   if (!data) return FormResult::kNoRoom;
   FreeForm(p);
@@ -230,13 +240,9 @@ FormResult LoadBinaryEntry(ResourcePackage* p, const PachHandle* pack) {
 // The text form from the package's entry of a pack; the text itself is a
 // temporary, taken from the top of the heap, away from what stays.
 FormResult LoadTextEntry(ResourcePackage* p, const PachHandle* pack) {
-  int32_t index = PachFindEntry(pack, p->entryKey);
-  if (index < 0) return FormResult::kMissing;
-  uint32_t size = PachEntryUnpackedSize(pack, index);
-  if (size == 0 || size > files_data::kMaxUnpackedEntrySize) {
-    FreeForm(p);
-    return FormResult::kDamaged;
-  }
+  int32_t index = 0;
+  uint32_t size = 0;
+  if (FormResult found = FindSizedEntry(p, pack, index, size); found != FormResult::kSet) return found;
   SetHeapAllocMode(1);
   auto* text = static_cast<uint8_t*>(AllocHeapBlock(size, kAllocPlain));
   SetHeapAllocMode(0);

@@ -7,6 +7,7 @@
 #include "base/blob.h"
 #include "engine/foundation/table_a.h"
 #include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
 #include "engine/records/id_queries.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_data.h"
@@ -180,16 +181,7 @@ int32_t GetIdEntryValue(uint8_t* inventory, int32_t index) {
   const int32_t amount =
       GetSlotItemField(&tables->itemTable, 0, int32_t(slot), int32_t(itemId), kAmountField);
   const float p = float(float(amount) * k);
-  int64_t q;
-  if (std::isnan(p))
-    q = INT64_MIN;
-  else if (p >= 9.2233720368547758e18f)
-    q = INT64_MAX;
-  else if (p <= -9.2233720368547758e18f)
-    q = INT64_MIN;
-  else
-    q = int64_t(p);
-  return int32_t(uint32_t(uint64_t(q)) / 100u);
+  return int32_t(uint32_t(uint64_t(TruncateSaturating64(p))) / 100u);
 }
 
 int32_t RemoveIdEntry(uint8_t* store, int32_t index) {

@@ -26,10 +26,10 @@ struct ItemRecordLayout {
   static constexpr size_t kByte7 = 7;
   static constexpr size_t kByte8 = 8;
   static constexpr size_t kByte9 = 9;
-  static constexpr size_t kWord10 = 10;  // u16
-  static constexpr size_t kWord12 = 12;  // u16
-  static constexpr size_t kWord14 = 14;  // u16
-  static constexpr size_t kByte16 = 16;  // below 8: a row of the slot default table
+  static constexpr size_t kWord10 = 10;      // u16
+  static constexpr size_t kWord12 = 12;      // u16
+  static constexpr size_t kWord14 = 14;      // u16
+  static constexpr size_t kDefaultRow = 16;  // below 8: a row of the slot default table
   static constexpr size_t kLevelC = 17;
   static constexpr size_t kLevelD = 18;
   static constexpr size_t kLoadFlag = 19;  // 1: the entry takes part in the bindings and phases 1-5

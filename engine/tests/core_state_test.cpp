@@ -6,6 +6,7 @@
 #include "engine/core/engine_heap.h"
 #include "engine/core/heap_indices.h"
 #include "engine/core/heap_object.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "engine/launch_data.h"
@@ -18,20 +19,13 @@ namespace {
 
 class CoreStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    arena_.resize(4 << 20);
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    static const uint32_t sizes[] = {1024, kHeapSizeListEnd};
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes}, kHeapRegionEnd};
-    CreateHeaps(regions, 2);
-    SetThreadHeap(0);
-  }
   void TearDown() override {
     zorn::xapi::ResetLoaderForTests();
     zorn::xapi::ResetConfigForTests();
     DestroyRegionSettings();
   }
-  std::vector<uint8_t> arena_;
+  // A heap of 1 MB and one with the rest of 4 MB.
+  engine_test::ArenaHeaps heaps_{size_t(4) << 20, 1, 1024};
 };
 
 TEST_F(CoreStateTest, HeapIndexGettersAndWordTable) {

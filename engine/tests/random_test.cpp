@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/engine_heap.h"
+#include "engine/core/tests/test_heaps.h"
 #include "engine/core/thread_heap.h"
 #include "engine/random_data.h"
 
@@ -30,17 +31,10 @@ std::mt19937 ReferenceWithSeed(uint32_t referenceSeed) {
 
 class RandomTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    arena_.resize(4 << 20);
-    const auto start = reinterpret_cast<uintptr_t>(arena_.data());
-    static const uint32_t sizes[] = {1024, kHeapSizeListEnd};
-    HeapRegion regions[] = {{start, start + arena_.size(), sizes}, kHeapRegionEnd};
-    CreateHeaps(regions, 2);
-    SetThreadHeap(0);
-    ResetRandomForTests();
-  }
+  void SetUp() override { ResetRandomForTests(); }
   void TearDown() override { ResetRandomForTests(); }
-  std::vector<uint8_t> arena_;
+  // A heap of 1 MB and one with the rest of 4 MB.
+  engine_test::ArenaHeaps heaps_{size_t(4) << 20, 1, 1024};
 };
 
 TEST_F(RandomTest, SeededOutputsFollowTheReferenceGeneratorWithSeedPlus624) {

@@ -127,7 +127,7 @@ void LoadPackPairedEntries(ModelPackLoader* loader, const PachHandle* pack) {
     if (Present(pack, 10000 + k)) StorePairedEntry(slot, pack, 10000 + k, 11000 + k);
 }
 
-void LoadPackEntry80(ModelPackLoader* loader, const PachHandle* pack) {
+void LoadPackHeldBlock(ModelPackLoader* loader, const PachHandle* pack) {
   const int32_t index = PachFindEntry(pack, 80);
   if (index < 0 || PachEntryUnpackedSize(pack, index) == 0) return;
   LoadHeldBlock(loader->target, pack, 80);
@@ -225,7 +225,7 @@ void BuildModelFromPack(ModelPackLoader* loader) {
     LoadPackTextureSets(loader, &pack);
     LoadPackResourceEntries(loader, &pack);
     LoadPackPairedEntries(loader, &pack);
-    LoadPackEntry80(loader, &pack);
+    LoadPackHeldBlock(loader, &pack);
     loader->failureWord = 0;
     loader->target->wordA = int32_t(loader->record->id);
     loader->target->wordB = loader->record->idByte;

@@ -96,11 +96,11 @@ void DecideWinnerOnPoints() {
   const int32_t total1 = JudgeScoreTotal(secondCard);
   GameStatics* statics = GetGameStatics();
   if (total0 > total1) {
-    statics->SetU8(GameStaticsLayout::kDecisionBySlot1, 0);
-    statics->SetU8(GameStaticsLayout::kDecisionBySlot0, 1);
+    statics->SetU8(GameStaticsLayout::kWinnerSlot, 0);
+    statics->SetU8(GameStaticsLayout::kLoserSlot, 1);
     return;
   }
   if (total0 == total1) AddJudgeClassCount(secondCard, 0, 1);
-  statics->SetU8(GameStaticsLayout::kDecisionBySlot1, 1);
-  statics->SetU8(GameStaticsLayout::kDecisionBySlot0, 0);
+  statics->SetU8(GameStaticsLayout::kWinnerSlot, 1);
+  statics->SetU8(GameStaticsLayout::kLoserSlot, 0);
 }

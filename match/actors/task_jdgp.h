@@ -65,8 +65,8 @@ void AwardJudgePoints(Actor* hitActor, Actor* opponent);
 // included; a `roundByte` of 32 or more sums the 32 records.
 int32_t JudgeScoreTotal(const TaskJdgP* card);
 // Decides the bout between actor table entries 0 and 1 on points: the
-// decision bytes name the higher total (slot 0: `decisionBySlot0` 1; slot 1:
-// `decisionBySlot1` 1); equal totals go to slot 1, whose card is credited one
+// winner and loser slot bytes name the slots of the higher and the lower
+// total; equal totals go to slot 1, whose card is credited one
 // class-0 event in the current round after both totals were taken. Nothing
 // without both fighters and both cards.
 void DecideWinnerOnPoints();

@@ -131,7 +131,7 @@ inline constexpr uint32_t kCmslFrameGroup = 5;
 // --- 'DmyP' ---------------------------------------------------------------------------
 inline constexpr int32_t kDmyPFrameShortfall = 12;  // lives the display rate minus this
 inline constexpr uint32_t kDmyPFrameGroup = 8;
-inline constexpr int32_t kDmyPColourSlot0 = 0xE00000;
+inline constexpr int32_t kDmyPColourFirstActor = 0xE00000;
 inline constexpr int32_t kDmyPColourOther = 0xA00000;
 
 // --- node trees ---------------------------------------------------------------------

@@ -105,8 +105,8 @@ void CmifBrainMarkReady(CmifBrain* brain) {
 
 void CmifBrainBind(CmifBrain* brain) {
   if (brain->dataCells != nullptr) {
-    FetchCmifDataEntry0(brain->dataCells->cellA);
-    FetchCmifDataEntry1(brain->dataCells->cellB);
+    FetchCmifGateTable(brain->dataCells->cellA);
+    FetchCmifBreakTable(brain->dataCells->cellB);
   }
   if (brain->delayHolder != nullptr) FetchCmifDelayEntries(brain->delayHolder->record);
 }

@@ -8,8 +8,8 @@
 #include "engine/core/heap_object.h"
 #include "engine/core/log.h"
 #include "engine/core/thread_heap.h"
-#include "engine/files/pach.h"
 #include "match/cmif/cmif_data.h"
+#include "match/cmif/cmif_service.h"
 
 namespace {
 
@@ -27,17 +27,7 @@ void FreeArray(T*& array) {
 
 // A plain entry of a pack as a view.
 CmifTableView PackEntry(const uint8_t* pack, uint32_t size, uint32_t key) {
-  CmifTableView view;
-  if (pack == nullptr || size == 0) return view;
-  PachHandle handle;
-  PachOpen(&handle, pack, size, 0);
-  const int32_t index = PachFindEntry(&handle, key);
-  if (index >= 0 && PachEntryUnpackedSize(&handle, index) == PachEntrySize(&handle, index)) {
-    view.data = PachEntryData(&handle, index);
-    view.size = view.data != nullptr ? PachEntrySize(&handle, index) : 0;
-  }
-  PachRelease(&handle);
-  return view;
+  return size != 0 ? CmifPackEntry(pack, size, key) : CmifTableView{};
 }
 
 void RetireLoad(CmifContentEntry* entry) {

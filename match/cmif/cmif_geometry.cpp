@@ -7,6 +7,7 @@
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/cmif/cmif_data.h"
 #include "match/cmif/cmif_situation.h"
 #include "match/cmif/cmif_snapshot.h"
@@ -28,15 +29,7 @@ void TakePose(const CmifActorSnapshot* who, Vector4* position, Vector4* rotation
 
 uint32_t CmifAngleSteps(float angle) {
   const float product = angle * kAngleToSteps;
-  int64_t steps;
-  if (std::isnan(product) || product < -9.2233720368547758e18f) {
-    steps = INT64_MIN;
-  } else if (product >= 9.2233720368547758e18f) {
-    steps = INT64_MAX;
-  } else {
-    steps = int64_t(product);
-  }
-  return uint32_t(steps) & 0xFFFu;
+  return uint32_t(TruncateSaturating64(product)) & 0xFFFu;
 }
 
 float GetSceneReferenceAngle() { return gCmifSnapshot.referenceAngle; }

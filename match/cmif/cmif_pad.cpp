@@ -362,15 +362,7 @@ void SteerPadNode(CmifPadNode* node, int32_t octant) {
 int32_t OctantToPadCode(int32_t octant) {
   if (octant == -1) return 0;
   const float angle = (kOctantAngleBias + GetSceneReferenceAngle()) * kOctantStepScale;
-  int64_t steps;
-  if (std::isnan(angle) || angle < -9.2233720368547758e18f) {
-    steps = INT64_MIN;
-  } else if (angle >= 9.2233720368547758e18f) {
-    steps = INT64_MAX;
-  } else {
-    steps = int64_t(angle);
-  }
-  const auto r = int32_t(uint32_t(steps) & 0xFFFFu);
+  const auto r = int32_t(uint32_t(TruncateSaturating64(angle)) & 0xFFFFu);
   const int32_t relative = ((octant * 512 - r + 256) >> 9) & 7;
   return kOctantPadCodeTable[size_t(relative)];
 }

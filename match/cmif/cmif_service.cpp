@@ -226,13 +226,13 @@ constexpr uint32_t ElementTableBytes(uint32_t records) {
 
 }  // namespace
 
-void FetchCmifDataEntry0(CmifTableView* cell) {
+void FetchCmifGateTable(CmifTableView* cell) {
   CmifDataStore* store = ServiceStore();
   if (store != nullptr && cell != nullptr)
     *cell = CmifDataTable(store, kCmifKeyGateElements, ElementTableBytes(kCmifGateRecordCount));
 }
 
-void FetchCmifDataEntry1(CmifTableView* cell) {
+void FetchCmifBreakTable(CmifTableView* cell) {
   CmifDataStore* store = ServiceStore();
   if (store != nullptr && cell != nullptr)
     *cell = CmifDataTable(store, kCmifKeyBreakElements, ElementTableBytes(kCmifBreakRecordCount));

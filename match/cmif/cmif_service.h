@@ -110,8 +110,8 @@ struct CmifDelayHolder {
 
 // `cell` := the gate (entry 0) or break (entry 1) element table; the record
 // := entries 10 and 11; nothing when the service has no data store.
-void FetchCmifDataEntry0(CmifTableView* cell);
-void FetchCmifDataEntry1(CmifTableView* cell);
+void FetchCmifGateTable(CmifTableView* cell);
+void FetchCmifBreakTable(CmifTableView* cell);
 void FetchCmifDelayEntries(CmifDelayRecord* record);
 // Byte (class x 3 + band) x 10 + 5 + column / + column of the delay table;
 // 0 when it lies outside the table.

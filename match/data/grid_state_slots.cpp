@@ -41,7 +41,7 @@ void FillStateSlotFromGridRecord(const uint8_t* record, uint8_t* slot, SlotCatal
   SetItemWord10(slot, LoadBE16(record + kGridHalvesA));
   SetItemWord12(slot, LoadBE16(record + kGridHalvesA + 2));
   SetItemWord14(slot, LoadBE16(record + kGridHalvesA + 4));
-  SetItemByte16(slot, record[kGridBytesB]);
+  SetItemDefaultRow(slot, record[kGridBytesB]);
   SetItemLevelC(slot, record[kGridBytesB + 1]);
   SetItemLevelD(slot, record[kGridBytesB + 2]);
   for (int32_t i = 0; i < 4; ++i) SetItemMark(slot, i, record[kGridMarks + uint32_t(i)]);

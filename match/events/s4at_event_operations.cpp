@@ -133,6 +133,20 @@ int32_t* ActionWordAfterB(Actor* actor, int32_t distance) {
   }
 }
 
+// The record's side of the actor's 'CMOP' task run with its value, both
+// mirrored for a mirrored actor; the task (null without one) and, where
+// asked, the side it ran.
+TaskCMOP* RunRecordCmopSide(TaskS4AT* task, EventRecord record, int32_t* ranSide) {
+  TaskCMOP* cmop = PayloadOf<TaskCMOP>(FindTaskByTag(task, kTagCMOP));
+  if (cmop == nullptr) return nullptr;
+  int32_t side = record[1];
+  int32_t value = record.s(2);
+  if (Mirrored(task->actor)) MirrorSide(&side, &value);
+  RunCmopSide(cmop, side, value);
+  if (ranSide != nullptr) *ranSide = side;
+  return cmop;
+}
+
 }  // namespace
 
 int32_t ReturnTrue() { return 1; }
@@ -398,13 +412,9 @@ int32_t EventSetPendingTurn(TaskS4AT* task, EventRecord record) {
 }
 
 int32_t EventCmopParam(TaskS4AT* task, EventRecord record) {
-  TaskCMOP* cmop = PayloadOf<TaskCMOP>(FindTaskByTag(task, kTagCMOP));
-  if (cmop == nullptr) return 1;
-  int32_t side = record[1];
-  int32_t value = record.s(2);
-  if (Mirrored(task->actor)) MirrorSide(&side, &value);
-  RunCmopSide(cmop, side, value);
-  SetCmopSideDelay(cmop, side, float(2 * int32_t(record.s(4))));
+  int32_t side = 0;
+  if (TaskCMOP* cmop = RunRecordCmopSide(task, record, &side))
+    SetCmopSideDelay(cmop, side, float(2 * int32_t(record.s(4))));
   return 1;
 }
 
@@ -529,12 +539,7 @@ int32_t ScriptSaraStep(TaskS4AT* task, EventRecord) {
 }
 
 int32_t ScriptCmopParam(TaskS4AT* task, EventRecord record) {
-  TaskCMOP* cmop = PayloadOf<TaskCMOP>(FindTaskByTag(task, kTagCMOP));
-  if (cmop == nullptr) return 1;
-  int32_t side = record[1];
-  int32_t value = record.s(2);
-  if (Mirrored(task->actor)) MirrorSide(&side, &value);
-  RunCmopSide(cmop, side, value);
+  RunRecordCmopSide(task, record, nullptr);
   return 1;
 }
 

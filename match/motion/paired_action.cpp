@@ -5,6 +5,7 @@
 
 #include "engine/core/dispatcher.h"
 #include "engine/math/angles.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
 #include "match/collision/shape_set.h"
 #include "match/condition/task_chp.h"
@@ -62,15 +63,6 @@ TaskCHP* CounterBlockFirst(const Actor* actor) {
   return static_cast<TaskCHP*>(actor->taskLinks[kTaskLinkCHP]);
 }
 
-// Float to 64-bit integer toward zero: NaN the most negative value, beyond
-// the range the nearer bound.
-int64_t TruncateTo64(float v) {
-  if (std::isnan(v)) return INT64_MIN;
-  if (v >= 9.2233720368547758e18f) return INT64_MAX;
-  if (v < -9.2233720368547758e18f) return INT64_MIN;
-  return int64_t(v);
-}
-
 Vector3 Xyz(const Vector4& v) { return Vector3{v.x, v.y, v.z}; }
 const Vector4& GroundPoint(const Actor* actor) {
   return actor->positionSource != nullptr ? *actor->positionSource : actor->position;
@@ -120,7 +112,7 @@ uint32_t PairFrontSector(const Actor* a, const Actor* b) {
   FloatKernelP(&rel);
   rel = rel + kAngleWrapPeriod;
   const float scaled = kPairAngleScale * rel;
-  return uint32_t(uint64_t(TruncateTo64(scaled)) & 0xFFF);
+  return uint32_t(uint64_t(TruncateSaturating64(scaled)) & 0xFFF);
 }
 
 int32_t TryStartPairedAction(Actor* a, Actor* b, int32_t blocking) {

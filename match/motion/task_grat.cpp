@@ -7,6 +7,7 @@
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
 #include "engine/math/matrix.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
 #include "match/flow_statics.h"
 #include "match/motion/float_kernels.h"
@@ -25,17 +26,7 @@ namespace {
 // low 32 bits unsigned, 2 when they are 3 or more.
 uint8_t LevelFromHeight(float y) {
   const float q = kRopeLevelBias - (y - RingTopRopeHeight) / kRopeLevelSpacing;
-  int64_t level;
-  if (std::isnan(q)) {
-    level = INT64_MIN;
-  } else if (q >= 9.2233720368547758e18f) {
-    level = INT64_MAX;
-  } else if (q < -9.2233720368547758e18f) {
-    level = INT64_MIN;
-  } else {
-    level = int64_t(q);
-  }
-  const uint32_t low = uint32_t(uint64_t(level));
+  const uint32_t low = uint32_t(uint64_t(TruncateSaturating64(q)));
   return uint8_t(low >= 3 ? 2 : low);
 }
 

@@ -59,7 +59,7 @@ class TaskMoDt : public TaskBase {
   const MotionTable* motionBank;      // `motionTable`
   uint32_t streamWordA = 0;
   int32_t lastActionId = 0;
-  int32_t lastSubState = 0;  // `lastState2`
+  int32_t lastSubState = 0;  // the second state word at the end of the last completed step
   uint32_t restart = 1;      // `changed`: the next step treats the action as new
   uint32_t stepWord = 0;     // `changedInStep`: set with `restart` by a script re-run
   MotionEntryRef stream;     // `entry`: the motion being played

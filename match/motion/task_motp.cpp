@@ -4,6 +4,7 @@
 
 #include "engine/core/heap_object.h"
 #include "engine/core/thread_heap.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
 #include "match/events/task_s4at.h"
 #include "match/fighter/action_request.h"
@@ -32,12 +33,7 @@ void DeleteListedMotP(Actor* actor) {
 
 // Toward zero as a 32-bit value: NaN the most negative, beyond the range
 // the nearer bound.
-float TruncatedTime(float t) {
-  if (std::isnan(t)) return -2147483648.0f;
-  if (t >= 2147483648.0f) return 2147483647.0f;
-  if (t < -2147483648.0f) return -2147483648.0f;
-  return float(int32_t(t));
-}
+float TruncatedTime(float t) { return float(TruncateSaturating(t)); }
 
 }  // namespace
 

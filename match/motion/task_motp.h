@@ -40,7 +40,7 @@ TaskMotP* DeleteTaskMotP(TaskMotP* task, uint32_t flags);
 // on the last heap, the 'S4AT' hold taken, `controlWordA` 0, the pose (when
 // given) into the placed position, and the motion requested.
 void StartOneShotMotion(Actor* actor, uint32_t request, uint32_t wordA, uint32_t wordB, const float* pose);
-// `CallTaskMotPSlot3`: the actor's task deleted, then ResetActorMotion.
+// The actor's task deleted, then ResetActorMotion.
 void StopOneShotMotion(Actor* actor);
 // Back to standby: the placed position at rest, the blender settled, the
 // standby action (kStandbyActionId) requested.

@@ -6,6 +6,7 @@
 #include "engine/boot/boot_data.h"
 #include "engine/boot/sound/sound_bank_set.h"
 #include "engine/core/heap_object.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/sound/sound_system.h"
 #include "match/tasks/scene_hold.h"
 #include "render/display_timing.h"
@@ -75,6 +76,19 @@ void BeginStop(CueRecord& r, uint32_t quick) {
   r.step = quick != 0 ? QuickStopStep() : TimedStopStep(r);
 }
 
+// visit(record) for the handle's cue, or every cue for kNoCueHandle, that
+// is active and holds a cue.
+template <typename Visit>
+void ForEachPlayingCue(SoundBankSet* set, uint32_t handle, Visit visit) {
+  const uint32_t first = handle == kNoCueHandle ? 0 : handle;
+  const uint32_t last = handle == kNoCueHandle ? kCueRecordCount - 1 : handle;
+  for (uint32_t i = first; i <= last; ++i) {
+    CueRecord* r = ActiveRecord(set, i);
+    if (r == nullptr || r->cue == nullptr) continue;
+    visit(*r);
+  }
+}
+
 void StopPausedAtOnce(CueRecord& r) {
   if (r.cue == nullptr) return;
   r.paused = 0;
@@ -83,12 +97,7 @@ void StopPausedAtOnce(CueRecord& r) {
 
 }  // namespace
 
-int32_t SaturatingInt32(float value) {
-  if (std::isnan(value)) return std::numeric_limits<int32_t>::min();
-  if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-  return int32_t(value);
-}
+int32_t SaturatingInt32(float value) { return TruncateSaturating(value); }
 
 CuePlayer* CreateCuePlayer() { return NewHeapObject<CuePlayer>(); }
 
@@ -200,26 +209,18 @@ void CuePlayer::StopAll(SoundBankSet* set, uint32_t quick) {
 
 void CuePlayer::Pause(SoundBankSet* set, uint32_t handle) {
   if (!HasSoundBank(set)) return;
-  const uint32_t first = handle == kNoCueHandle ? 0 : handle;
-  const uint32_t last = handle == kNoCueHandle ? kCueRecordCount - 1 : handle;
-  for (uint32_t i = first; i <= last; ++i) {
-    CueRecord* r = ActiveRecord(set, i);
-    if (r == nullptr || r->cue == nullptr) continue;
-    r->paused = 1;
-    r->cue->Pause(1);
-  }
+  ForEachPlayingCue(set, handle, [](CueRecord& r) {
+    r.paused = 1;
+    r.cue->Pause(1);
+  });
 }
 
 void CuePlayer::Resume(SoundBankSet* set, uint32_t handle) {
   if (!HasSoundBank(set)) return;
-  const uint32_t first = handle == kNoCueHandle ? 0 : handle;
-  const uint32_t last = handle == kNoCueHandle ? kCueRecordCount - 1 : handle;
-  for (uint32_t i = first; i <= last; ++i) {
-    CueRecord* r = ActiveRecord(set, i);
-    if (r == nullptr || r->cue == nullptr) continue;
-    r->cue->Pause(0);
-    r->paused = 0;
-  }
+  ForEachPlayingCue(set, handle, [](CueRecord& r) {
+    r.cue->Pause(0);
+    r.paused = 0;
+  });
 }
 
 uint32_t CuePlayer::IsPaused(SoundBankSet* set, uint32_t handle) {

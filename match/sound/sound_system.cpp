@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/actors/actor.h"
 #include "match/fighter/action_predicates.h"
 #include "match/sound/actor_sound_table.h"
@@ -30,13 +31,6 @@ namespace {
 
 constexpr int32_t kDefaultKindKey = 600;
 constexpr int32_t kKindKeys[4] = {700, 701, 702, 702};
-
-int64_t SaturatingInt64(float value) {
-  if (std::isnan(value)) return std::numeric_limits<int64_t>::min();
-  if (value >= 9223372036854775808.0f) return std::numeric_limits<int64_t>::max();
-  if (value <= -9223372036854775808.0f) return std::numeric_limits<int64_t>::min();
-  return int64_t(value);
-}
 
 CuePlayerBase* PlayerOf(const SoundManager* s) { return s != nullptr ? s->cuePlayer : nullptr; }
 
@@ -280,7 +274,7 @@ uint32_t ScaledUserPercent(const SoundManager* s, int32_t index, int32_t mode) {
   if (s == nullptr || mode >= 7 || index < 0 || index > 3) return 0;
   if (mode == 0) return s->userPercent[index];
   const float factor = bd::kPercentScale * s->musicLevel;
-  return uint32_t(uint64_t(SaturatingInt64(float(s->userPercent[index]) * factor)));
+  return uint32_t(uint64_t(TruncateSaturating64(float(s->userPercent[index]) * factor)));
 }
 
 uint32_t ScaledUserPercentAt(const SoundManager* s, int32_t index) {

@@ -4,7 +4,6 @@
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
 #include "match/actors/actor.h"
-#include "match/contacts/task_drtr.h"
 #include "match/motion/presented/presented_actor_block.h"
 #include "match/state/state_data.h"
 #include "match/state/state_director.h"
@@ -29,15 +28,6 @@ Vector4& Destination(Actor* actor, int32_t d) {
   if (d < 4) return actor->LightDirection[d];
   if (d < 8) return actor->LightColour[d - 4];
   return actor->ExtraColour[d - 8];
-}
-
-void SetSwapShown(Actor* actor, int32_t value) {
-  actor->ShowState = uint32_t(value);
-  const uint32_t b = value != 0 ? 1 : 0;
-  StoreWordAt(&actor->statusRecord, b);
-  SetBodyPresent(&actor->statusRecord, b);
-  StoreWordAtF(&actor->statusRecord, b);
-  if (TaskDRTR* drtr = GetTaskDRTR(&actor->taskRoot)) drtr->enabled = uint32_t(value);
 }
 
 }  // namespace
@@ -69,7 +59,7 @@ void ApplyLightRig(Actor* actor) {
 void SwapDirectorSlots(StateDirector* d) {
   if (!d) return;
   Actor* old = GetStateEntryBySlot(d);
-  if (old) SetSwapShown(old, 0);
+  if (old) SetDirectorActorShown(old, 0);
   d->BuildSlot = (d->BuildSlot - 1) & 1;
   d->CurrentSlot = (d->CurrentSlot - 1) & 1;
   PresentedMotionState* block = GetBlockAPlus();
@@ -83,5 +73,5 @@ void SwapDirectorSlots(StateDirector* d) {
   if (!shown) return;
   ApplyLightRig(shown);
   for (int32_t k = 0; k < 4; ++k) shown->ReferenceDirection[k] = shown->LightDirection[k];
-  SetSwapShown(shown, 1);
+  SetDirectorActorShown(shown, 1);
 }

@@ -45,7 +45,7 @@ void SetItemByte8(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout
 void SetItemByte9(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte9, v); }
 void SetItemWord12(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kWord12, v); }
 void SetItemWord14(uint8_t* record, int32_t v) { SetWord(record, ItemRecordLayout::kWord14, v); }
-void SetItemByte16(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kByte16, v); }
+void SetItemDefaultRow(uint8_t* record, int32_t v) { SetByte(record, ItemRecordLayout::kDefaultRow, v); }
 
 void SetItemLevelA(uint8_t* record, int32_t v) {
   SetByte(record, ItemRecordLayout::kLevelA, Clamp(v, state_data::kLevelLimitEntry));

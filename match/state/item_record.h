@@ -22,7 +22,7 @@ void SetItemByte8(uint8_t* record, int32_t v);
 void SetItemByte9(uint8_t* record, int32_t v);
 void SetItemWord12(uint8_t* record, int32_t v);
 void SetItemWord14(uint8_t* record, int32_t v);
-void SetItemByte16(uint8_t* record, int32_t v);
+void SetItemDefaultRow(uint8_t* record, int32_t v);
 // Clamped setters: min(max(v, minimum), maximum) of a ParamLimits entry
 // (entry 4 for levels A and B, 9 for word 10, 8 for levels C and D).
 void SetItemLevelA(uint8_t* record, int32_t v);

@@ -42,15 +42,6 @@ void LetGo(DirectorJobTicket* ticket) {
   }
 }
 
-void SetShown(Actor* actor, int32_t value) {
-  actor->ShowState = uint32_t(value);
-  const uint32_t b = value != 0 ? 1 : 0;
-  StoreWordAt(&actor->statusRecord, b);
-  SetBodyPresent(&actor->statusRecord, b);
-  StoreWordAtF(&actor->statusRecord, b);
-  if (TaskDRTR* drtr = GetTaskDRTR(&actor->taskRoot)) drtr->enabled = uint32_t(value);
-}
-
 // Frees a slot's draw set: its overrides go while the actor they are bound
 // to lives, then the instance and the set.
 void Releaseattachment(FigureResource* record) {
@@ -139,8 +130,17 @@ void ReleaseDirectorActors(StateDirector* d) {
   }
 }
 
+void SetDirectorActorShown(Actor* actor, int32_t value) {
+  actor->ShowState = uint32_t(value);
+  const uint32_t b = value != 0 ? 1 : 0;
+  StoreWordAt(&actor->statusRecord, b);
+  SetBodyPresent(&actor->statusRecord, b);
+  StoreWordAtF(&actor->statusRecord, b);
+  if (TaskDRTR* drtr = GetTaskDRTR(&actor->taskRoot)) drtr->enabled = uint32_t(value);
+}
+
 void SetActorWordAAndNotifyDirector(StateDirector* d, int32_t value) {
-  if (Actor* actor = GetStateEntryBySlot(d)) SetShown(actor, value);
+  if (Actor* actor = GetStateEntryBySlot(d)) SetDirectorActorShown(actor, value);
 }
 
 void SetDescriptorsPlacementA(StateDirector* d, const Vector4* placement) {

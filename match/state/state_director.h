@@ -82,6 +82,8 @@ void ReleaseDirectorActors(StateDirector* director);
 // its display flags A, B, C := 1 or 0, its 'DRTR' task's enabled word :=
 // value.
 void SetActorWordAAndNotifyDirector(StateDirector* director, int32_t value);
+// The same for one actor: the current one, or one the swap shows or hides.
+void SetDirectorActorShown(Actor* actor, int32_t value);
 // GetSlotEntryWord: the first word of the current slot's entry (its figure
 // resource), as a flag: non-zero once the current slot has its figure, 0
 // before and without a director.

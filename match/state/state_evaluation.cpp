@@ -84,7 +84,7 @@ void ComposeItemRecord(StateModule*, uint8_t* record, int32_t category, int32_t 
   InitItemRecord(record);
   SetItemRecordCategory(record, category);
   SetItemRecordItem(record, itemId, nullptr);
-  SetItemByte16(record, byte16);
+  SetItemDefaultRow(record, byte16);
   SetItemByte8(record, byte8);
   SetItemByte3(record, byte3);
   LoadItemRecordFromCatalogue(record, nullptr);

@@ -217,7 +217,7 @@ void PropagateEntryGroup(StateModule* m, int32_t index, int32_t code, uint32_t r
     if (SameCodeGroup(base, GetLinkIndex(entry)) == 0) break;
     ItemRecord local;
     CopySlotRecord(local.data(), entry->Item);
-    const uint8_t k = local.U8(ItemRecordLayout::kByte16);
+    const uint8_t k = local.U8(ItemRecordLayout::kDefaultRow);
     if (k < state_data::kSlotDefaultRows) {
       const state_data::SlotDefault& row = state_data::kSlotDefaultTable[k];
       SetItemWord12(local.data(), row.a);

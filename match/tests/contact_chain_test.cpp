@@ -128,12 +128,12 @@ TEST_F(ContactChainTest, TheReactionCreditsTheOpponentsCardNotTheHitFighters) {
 }
 
 TEST_F(ContactChainTest, EqualTotalsGoToSlotOne) {
-  GetGameStatics()->SetU8(GameStaticsLayout::kDecisionBySlot1, 7);
-  GetGameStatics()->SetU8(GameStaticsLayout::kDecisionBySlot0, 7);
+  GetGameStatics()->SetU8(GameStaticsLayout::kWinnerSlot, 7);
+  GetGameStatics()->SetU8(GameStaticsLayout::kLoserSlot, 7);
   CurrentRoundIndex = 0;
   DecideWinnerOnPoints();
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot1), 1);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot0), 0);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), 1);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), 0);
   EXPECT_EQ(tb_.card->rounds[0].classCount[0], 1);
   EXPECT_EQ(tb_.card->rounds[0].roundPoints, JudgePointsTable[0]);
   EXPECT_EQ(ta_.card->rounds[0].classCount[0], 0);

@@ -157,23 +157,23 @@ TEST_F(JudgePointsTest, TheDecisionNamesTheHigherTotal) {
     tb_.card->rounds[1].roundPoints = c.points1;
     CurrentRoundIndex = 1;
     DecideWinnerOnPoints();
-    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot1), c.bySlot1);
-    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot0), c.bySlot0);
+    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), c.bySlot1);
+    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), c.bySlot0);
     EXPECT_EQ(tb_.card->rounds[1].classCount[0], c.tieCredits);
     EXPECT_EQ(tb_.card->rounds[1].roundPoints, c.points1 + c.tieCredits * JudgePointsTable[0]);
   }
 }
 
 TEST_F(JudgePointsTest, NoDecisionWithoutBothFightersAndCards) {
-  GetGameStatics()->SetU8(GameStaticsLayout::kDecisionBySlot1, 9);
-  GetGameStatics()->SetU8(GameStaticsLayout::kDecisionBySlot0, 9);
+  GetGameStatics()->SetU8(GameStaticsLayout::kWinnerSlot, 9);
+  GetGameStatics()->SetU8(GameStaticsLayout::kLoserSlot, 9);
   SetActorTableEntry(1, nullptr);
   DecideWinnerOnPoints();
   SetActorTableEntry(1, &b_);
   TaskUnlink(ta_.card);
   DecideWinnerOnPoints();
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot1), 9);
-  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kDecisionBySlot0), 9);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), 9);
+  EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), 9);
   EXPECT_TRUE(AllZero(tb_.card));
   DestroyTaskJdgP(ta_.card, 1);
 }

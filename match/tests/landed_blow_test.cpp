@@ -189,6 +189,16 @@ INSTANTIATE_TEST_SUITE_P(Distances, LandedBlowReachTest,
 
 }  // namespace
 
+namespace {
+
+// A fighter's heading and position, as a case of the placement tests.
+struct FighterPlacement {
+  float heading;
+  Vector4 position;
+};
+
+}  // namespace
+
 // The fighter's bones stand where the fighter stands: the skeleton's
 // placement carries a point of the body as the heading turns the root
 // motion's steps, then moves it to the fighter's position.
@@ -198,12 +208,9 @@ TEST(SkeletonPlacementTest, TheSkeletonFollowsTheFightersPositionAndHeading) {
   Actor actor;
   TasklMoG lmog(&actor);
   lmog.skeleton = &model;
-  const struct {
-    float heading;
-    Vector4 position;
-  } cases[] = {{0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
-               {1.5707964f, {100.0f, 0.0f, 50.0f, 1.0f}},
-               {3.1415927f, {-40.0f, 5.0f, 0.0f, 1.0f}}};
+  const FighterPlacement cases[] = {{0.0f, {0.0f, 0.0f, 0.0f, 1.0f}},
+                                    {1.5707964f, {100.0f, 0.0f, 50.0f, 1.0f}},
+                                    {3.1415927f, {-40.0f, 5.0f, 0.0f, 1.0f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heading);
     actor.position = c.position;
@@ -239,12 +246,9 @@ TEST(SkeletonPlacementTest, ThePoseUpdateBuildsTheBonesWhereTheFighterStands) {
   Actor actor;
   TasklMoG lmog(&actor);
   lmog.skeleton = &model;
-  const struct {
-    float heading;
-    Vector4 position;
-  } cases[] = {{0.0f, {0.0f, 0.0f, -150.0f, 1.0f}},
-               {3.1415927f, {0.0f, 0.0f, 150.0f, 1.0f}},
-               {1.5707964f, {100.0f, 0.0f, 50.0f, 1.0f}}};
+  const FighterPlacement cases[] = {{0.0f, {0.0f, 0.0f, -150.0f, 1.0f}},
+                                    {3.1415927f, {0.0f, 0.0f, 150.0f, 1.0f}},
+                                    {1.5707964f, {100.0f, 0.0f, 50.0f, 1.0f}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.heading);
     actor.position = c.position;

@@ -55,6 +55,23 @@ class StepTest : public MotionTest {
     rig_ = std::make_unique<MotionRig>(motion_test::AllBoneNames(), &table_);
   }
   MotionRig& rig() { return *rig_; }
+  // Motion 10 whose frame 0 has a script header of one motion-pace record
+  // (`paceBytes`, `paceFrames`), loaded with an 'S4AT' task in the rig's
+  // list to receive it.
+  TaskS4AT* LoadPaceHeaderForAReceiver(uint8_t paceBytes, uint8_t paceFrames) {
+    const std::vector<uint8_t> kinds = MotionRig().Kinds();
+    std::vector<uint8_t> block = MotionStepWriter(kinds)
+                                     .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
+                                     .JointKey(14, 0, {})
+                                     .bytes();
+    MotionBankSpec recipe = Bank({StepMotion(10, 0, 0, 100, {{0, block}})});
+    recipe.lengthTable.assign(256, 0);
+    recipe.lengthTable[kS4atOpPhaseRate] = 3;
+    Load(recipe);
+    TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
+    TaskAppend(&rig().root, receiver);
+    return receiver;
+  }
   void Request(int32_t id, int32_t a = 0, int32_t b = 0, float time = 0.0f) {
     rig().owner.actionId = id;
     rig().owner.actionSubState = a;
@@ -200,19 +217,9 @@ TEST_F(StepTest, ScriptHeadersGoToTheScriptTaskAndAZeroRepeatsThePass) {
 // task: its event runner takes the records, and a motion-pace record (the
 // runner's own opcode) sets the pace.
 TEST_F(StepTest, ScriptHeadersReachTheReceiversEventRunner) {
-  const std::vector<uint8_t> kinds = MotionRig().Kinds();
   const uint8_t paceBytes = 128;  // twice the unit pace
   const uint8_t paceFrames = 5;
-  std::vector<uint8_t> block = MotionStepWriter(kinds)
-                                   .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
-                                   .JointKey(14, 0, {})
-                                   .bytes();
-  MotionBankSpec recipe = Bank({StepMotion(10, 0, 0, 100, {{0, block}})});
-  recipe.lengthTable.assign(256, 0);
-  recipe.lengthTable[kS4atOpPhaseRate] = 3;
-  Load(recipe);
-  TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
-  TaskAppend(&rig().root, receiver);
+  TaskS4AT* receiver = LoadPaceHeaderForAReceiver(paceBytes, paceFrames);
   phaseRateFrames = 0;
   Request(10);
   EXPECT_EQ(MotionDataStep(rig().modt), 1);
@@ -354,19 +361,9 @@ TEST_F(StepTest, ScriptHeadersRunOncePerDataFrameAtEveryDisplayRate) {
 // A header's records reach the receiver's event runner at 50 Hz as well: the
 // motion-pace record of frame 0 is taken once, on the frame's last step.
 TEST_F(StepTest, AtFiftyHertzHeadersReachTheReceiversEventRunner) {
-  const std::vector<uint8_t> kinds = MotionRig().Kinds();
   const uint8_t paceBytes = 96;
   const uint8_t paceFrames = 5;
-  std::vector<uint8_t> block = MotionStepWriter(kinds)
-                                   .ScriptHeader({kS4atOpPhaseRate, paceBytes, paceFrames})
-                                   .JointKey(14, 0, {})
-                                   .bytes();
-  MotionBankSpec recipe = Bank({StepMotion(10, 0, 0, 100, {{0, block}})});
-  recipe.lengthTable.assign(256, 0);
-  recipe.lengthTable[kS4atOpPhaseRate] = 3;
-  Load(recipe);
-  TaskS4AT* receiver = ConstructTaskS4AT(AllocHeapBlock(sizeof(TaskS4AT), kAllocObject), &rig().root);
-  TaskAppend(&rig().root, receiver);
+  LoadPaceHeaderForAReceiver(paceBytes, paceFrames);
   SetFrameRateConstants(50);
   phaseRateFrames = 0;
   Request(10);

@@ -446,18 +446,28 @@ class DrawingActor : public Actor {
   int tag_;
 };
 
-TEST_F(Sequence6Test, FightersDrawNearestFirstAndGroup23ClearsTheirWords) {
-  std::vector<int> order;
-  DrawingActor a(&order, 0), b(&order, 1);
-  for (Actor* x : {static_cast<Actor*>(&a), static_cast<Actor*>(&b)}) {
-    x->controlRecord[0] = 1;
-    x->controlRecord[4] = 1;
-    x->directed() = 1;
-  }
+// A fighter ready to draw: its control words set, and directed.
+void MakeReadyToDraw(Actor* x) {
+  x->controlRecord[0] = 1;
+  x->controlRecord[4] = 1;
+  x->directed() = 1;
+}
+
+// Both fighters ready, a at depth 10 and b at depth 5, in table slots 0
+// and 1.
+void SeatReadyFighters(Actor& a, Actor& b) {
+  MakeReadyToDraw(&a);
+  MakeReadyToDraw(&b);
   a.position.z = 10.0f;
   b.position.z = 5.0f;
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
+}
+
+TEST_F(Sequence6Test, FightersDrawNearestFirstAndGroup23ClearsTheirWords) {
+  std::vector<int> order;
+  DrawingActor a(&order, 0), b(&order, 1);
+  SeatReadyFighters(a, b);
   Sequence6 s;
   EXPECT_EQ(Sequence6GateJobGroup(&s, 13, 1), 1u);
   EXPECT_EQ(order, std::vector<int>({1, 0}));
@@ -482,9 +492,7 @@ TEST_F(Sequence6Test, FightersDrawNearestFirstAndGroup23ClearsTheirWords) {
 TEST_F(Sequence6Test, OnlyReadyFightersDraw) {
   std::vector<int> order;
   DrawingActor a(&order, 0), b(&order, 1);
-  b.controlRecord[0] = 1;
-  b.controlRecord[4] = 1;
-  b.directed() = 1;
+  MakeReadyToDraw(&b);
   a.directed() = 1;  // its control words are 0
   SetActorTableEntry(0, &a);
   SetActorTableEntry(1, &b);
@@ -501,15 +509,7 @@ TEST_F(Sequence6Test, OnlyReadyFightersDraw) {
 TEST_F(Sequence6Test, TheViewDecidesTheDepth) {
   std::vector<int> order;
   DrawingActor a(&order, 0), b(&order, 1);
-  for (Actor* x : {static_cast<Actor*>(&a), static_cast<Actor*>(&b)}) {
-    x->controlRecord[0] = 1;
-    x->controlRecord[4] = 1;
-    x->directed() = 1;
-  }
-  a.position.z = 10.0f;
-  b.position.z = 5.0f;
-  SetActorTableEntry(0, &a);
-  SetActorTableEntry(1, &b);
+  SeatReadyFighters(a, b);
   // A view that looks the other way (z negated) reverses the order.
   ManagedObjectHost* views = CreateManagedObjectHost();
   ASSERT_NE(views, nullptr);

@@ -16,6 +16,7 @@
 #include "render/render_support.h"
 #include "render/scene/render_node_b.h"
 #include "render/scene/sprite_node.h"
+#include "render/tests/thread_render_context.h"
 #include "render/views/view_camera.h"
 #include "tools/fixtures/model_data_writer.h"
 #include "tools/sample_data/sample_data.h"
@@ -308,23 +309,9 @@ TEST_F(SubModelTest, ThePassSkipsAnEntryWithoutAModelEvenWhenItFollows) {
   EXPECT_EQ(provider_.made[0]->worldMatrices[0].at(3, 0), 4.0f);
 }
 
-class SubModelDrawingTest : public SubModelTest {
+class SubModelDrawingTest : public SubModelTest, protected ThreadRenderContextForTests {
  protected:
-  SubModelDrawingTest() : savedInterface_(gRenderInterface) {
-    SetThreadRenderContext(nullptr, &context_);
-    gRenderInterface = &interface_;
-    MultiplyThreadMatrix(nullptr, nullptr);
-  }
-  ~SubModelDrawingTest() override {
-    gRenderInterface = savedInterface_;
-    SetThreadRenderContext(nullptr, nullptr);
-    ResetThreadRenderSlots();
-  }
-  // This thread's own context, reached through the interface as drawing
-  // code reaches it (no renderer: nothing is recorded).
-  RenderContext context_;
-  RenderInterface interface_{nullptr};
-  RenderInterface* savedInterface_;
+  SubModelDrawingTest() { MultiplyThreadMatrix(nullptr, nullptr); }
 };
 
 TEST_F(SubModelDrawingTest, KeysSetTheirRenderStateAndTheWalkRestoresIt) {

@@ -431,8 +431,8 @@ uint32_t OnHostCandidateEvent(NotificationManager* nm, HostCandidateEvent* recor
       nm->quietFailureFlag = 1;
       nm->migrationStartFlag = 1;
     } else {
-      nm->migrationWord1 = 1;
-      if (nm->migrationWord2 != 0) nm->migrationStartFlag = 1;
+      nm->candidateNoted = 1;
+      if (nm->startOnCandidate != 0) nm->migrationStartFlag = 1;
     }
   }
   return 1;

@@ -92,8 +92,8 @@ class NotificationManager : public OnlineEventListener,
   OnlineTimer migrationTimer;
   uint32_t migrationStartFlag = 0;
   uint32_t quietFailureFlag = 0;
-  uint32_t migrationWord1 = 0;
-  uint32_t migrationWord2 = 0;
+  uint32_t candidateNoted = 0;
+  uint32_t startOnCandidate = 0;
   MigrationQueue migrationQueue;
   OperationRecord hostSelectionRecord;
   int32_t hostCandidate = 0;

@@ -31,8 +31,8 @@ void ResetMigrationFields(NotificationManager* nm) {
   ClearTriple(&nm->migrationTimer);
   nm->migrationStartFlag = 0;
   nm->quietFailureFlag = 0;
-  nm->migrationWord1 = 0;
-  nm->migrationWord2 = 0;
+  nm->candidateNoted = 0;
+  nm->startOnCandidate = 0;
 }
 
 void ServiceUpdate(NotificationManager* nm) {
@@ -119,8 +119,8 @@ void MigrationJoinStep(NotificationManager* nm) {
     r = BeginRequestKind13(&r, uint32_t(c), 0);
     ClearTriple(&nm->migrationTimer);
     nm->migrationTarget = c;
-    nm->migrationWord1 = 0;
-    nm->migrationWord2 = 0;
+    nm->candidateNoted = 0;
+    nm->startOnCandidate = 0;
     return;
   }
 }

@@ -631,11 +631,11 @@ TEST_F(MigrationJoinTest, PendingKindsHoldTheStartAndKinds19And14ResetIt) {
     OperationRecord r = ServiceAA0Register(GetServiceManagerAA0(), kind);
     nm_->nextMigrationTarget = 0;
     nm_->migrationStartFlag = 1;
-    nm_->migrationWord1 = 1;
+    nm_->candidateNoted = 1;
     MigrationJoinStep(nm_);
     EXPECT_EQ(nm_->nextMigrationTarget, 0);
     EXPECT_EQ(nm_->migrationStartFlag, 1u);
-    EXPECT_EQ(nm_->migrationWord1, 1u);
+    EXPECT_EQ(nm_->candidateNoted, 1u);
     EXPECT_EQ(nm_->migrationJoinRecord.id, 0u);
     ServiceAA0IsPending(GetServiceManagerAA0(), &r);
   }
@@ -643,7 +643,7 @@ TEST_F(MigrationJoinTest, PendingKindsHoldTheStartAndKinds19And14ResetIt) {
   MigrationJoinStep(nm_);
   EXPECT_EQ(nm_->nextMigrationTarget, -1);
   EXPECT_EQ(nm_->migrationStartFlag, 0u);
-  EXPECT_EQ(nm_->migrationWord1, 0u);
+  EXPECT_EQ(nm_->candidateNoted, 0u);
   ServiceAA0IsPending(GetServiceManagerAA0(), &r);
 }
 

@@ -50,8 +50,8 @@ class IdList : public OnlineValue {
 // and pair with an empty id array when the ids cannot be copied.
 IdList* IdListAssign(IdList* list, const IdList* other);
 inline Id64Array* OnlineFieldAddr12(IdList* list) { return &list->ids; }
-inline uint32_t OnlineGetField20(const IdList* list) { return list->ids.count; }
-inline Id64* OnlineGetField16(IdList* list) { return list->ids.data; }
+inline uint32_t IdListCount(const IdList* list) { return list->ids.count; }
+inline Id64* IdListFirstId(IdList* list) { return list->ids.data; }
 
 class OnlineArray : public OnlineValue {
  public:

@@ -124,10 +124,11 @@ uint32_t CopyPalette(uint8_t* destination, uint32_t pitch, uint32_t width, uint3
   return result;
 }
 
-// Pass 2, 3 or 4 for every component whose flag is set.
-template <typename Copy>
-void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
-              TgaFileHolder* SkinComponentEntry::*second, Copy copy) {
+// A copy pass's walk: visit(i, target, entry, message) for every component
+// whose flag is set and whose images are held, its target locked.
+template <typename Visit>
+void ForEachLockedComponent(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
+                            TgaFileHolder* SkinComponentEntry::*second, Visit visit) {
   AppearanceRecord* record = skin->appearanceRecord;
   if (record == nullptr) return;
   for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
@@ -140,9 +141,19 @@ void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
     const Target t = LockTarget(skin, entry.textureIndex + indexOffset, uint32_t(entry.x) >> shift,
                                 uint32_t(entry.y) >> shift);
     if (t.texture == nullptr) continue;
-    copy(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
+    visit(i, t, entry, message);
     Unlock(t);
   }
+}
+
+// Pass 2, 3 or 4 for every component whose flag is set.
+template <typename Copy>
+void CopyPass(CharacterSkin* skin, uint32_t indexOffset, uint32_t shift,
+              TgaFileHolder* SkinComponentEntry::*second, Copy copy) {
+  ForEachLockedComponent(skin, indexOffset, shift, second,
+                         [&](uint32_t, const Target& t, const SkinComponentEntry& entry, char* message) {
+                           copy(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
+                         });
 }
 
 }  // namespace
@@ -275,23 +286,14 @@ void CopySkinHalfDetailPass(CharacterSkin* skin) {
 }
 
 void CopySkinQuarterPass(CharacterSkin* skin) {
-  AppearanceRecord* record = skin->appearanceRecord;
-  if (record == nullptr) return;
-  for (uint32_t i = 0; i < kSkinComponentCount; ++i) {
-    if (skin->componentFlags[i] == 0) continue;
-    const SkinComponentEntry entry = record->components[i];
-    char message[kSkinMessageBytes];
-    message[0] = 0;
-    if (GetHeldImage(entry.baseImage) == nullptr || GetHeldImage(entry.thirdImage) == nullptr) continue;
-    const Target t =
-        LockTarget(skin, entry.textureIndex + 4u, uint32_t(entry.x) >> 2, uint32_t(entry.y) >> 2);
-    if (t.texture == nullptr) continue;
-    if (i == 2)
-      CopyKeyedPaletteImage(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
-    else
-      CopyPaletteImage(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
-    Unlock(t);
-  }
+  ForEachLockedComponent(skin, 4, 2, &SkinComponentEntry::thirdImage,
+                         [&](uint32_t i, const Target& t, const SkinComponentEntry& entry, char* message) {
+                           if (i == 2)
+                             CopyKeyedPaletteImage(skin, t.destination, t.pitch, t.roomX, t.roomY, entry,
+                                                   message);
+                           else
+                             CopyPaletteImage(skin, t.destination, t.pitch, t.roomX, t.roomY, entry, message);
+                         });
 }
 
 void CopySkinHalfFourthPass(CharacterSkin* skin) {

@@ -144,6 +144,21 @@ uint32_t GroupPass(ModelRenderNode* node, uint32_t group, const Matrix4* matrice
   return 1;
 }
 
+// Batch j of a list pass, its binding in loop.binding: false where the
+// binding has no effect or the pass does not draw the batch; otherwise its
+// record and payload, with culling on and its effect tracked.
+bool TakeCulledBatch(ModelRenderNode* node, uint32_t j, const Matrix4* matrices, BatchLoop& loop,
+                     const uint8_t*& batch, int32_t& payload) {
+  void* effect = nullptr;
+  if (!ResolveBinding(&loop.binding, &effect)) return false;
+  batch = node->batchViews[j].record;
+  payload = PayloadIndex(batch, true);
+  if (!BatchAcceptable(node, j, matrices, payload, loop)) return false;
+  SetCullEnable(gRenderInterface, 1);
+  TrackEffect(&loop, effect);
+  return true;
+}
+
 }  // namespace
 
 void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
@@ -166,13 +181,9 @@ void DrawPassObjectBatches(ModelRenderNode* const* list, uint32_t count) {
       const HandleRef* array = wordAB != 0 ? node->materialHandlesLM
                                            : (wordB != 0 ? node->materialHandlesHQ : node->materialHandles);
       loop.binding = array[j];
-      void* effect = nullptr;
-      if (!ResolveBinding(&loop.binding, &effect)) continue;
-      const uint8_t* batch = node->batchViews[j].record;
-      const int32_t payload = PayloadIndex(batch, true);
-      if (!BatchAcceptable(node, j, matrices, payload, loop)) continue;
-      SetCullEnable(gRenderInterface, 1);
-      TrackEffect(&loop, effect);
+      const uint8_t* batch = nullptr;
+      int32_t payload = 0;
+      if (!TakeCulledBatch(node, j, matrices, loop, batch, payload)) continue;
       const uint32_t passKey = BatchWord(batch, batch_field::kPassKey);
       TrackPassKey(&loop, passKey != loop.lastPassKey);
       if (BeginDue(loop)) {
@@ -211,13 +222,9 @@ void DrawPassObjectBatchesFixedPass(ModelRenderNode* const* list, uint32_t count
     const Matrix4* matrices = node->skinMatrices;
     for (uint32_t j = 0; j < node->batchCount && node->batchViews; ++j) {
       loop.binding = node->fixedHandle4;
-      void* effect = nullptr;
-      if (!ResolveBinding(&loop.binding, &effect)) continue;
-      const uint8_t* batch = node->batchViews[j].record;
-      const int32_t payload = PayloadIndex(batch, true);
-      if (!BatchAcceptable(node, j, matrices, payload, loop)) continue;
-      SetCullEnable(gRenderInterface, 1);
-      TrackEffect(&loop, effect);
+      const uint8_t* batch = nullptr;
+      int32_t payload = 0;
+      if (!TakeCulledBatch(node, j, matrices, loop, batch, payload)) continue;
       TrackPassKey(&loop, BatchWord(batch, batch_field::kPassKey) != 0xFFFFFFFFu);
       if (BeginDue(loop)) {
         EmitRenderCmd8(scratch, &loop.binding, kFixedPassName, beginFlag, 0);

@@ -52,11 +52,12 @@ bool ResolveQuadTarget(PostEffectStage* source, QuadTarget* target) {
   return true;
 }
 
-void DrawQuad(d3d::Device* device, d3d::VertexDeclaration* declaration, const ScreenQuadVertex (&v)[4]) {
-  device->SetVertexDeclaration(declaration);
-  void* space = device->BeginVertices(d3d::kPrimitiveQuadList, kQuadVertexCount, sizeof(ScreenQuadVertex));
+void DrawQuad(const QuadTarget& target, const ScreenQuadVertex (&v)[4]) {
+  target.device->SetVertexDeclaration(target.declaration);
+  void* space =
+      target.device->BeginVertices(d3d::kPrimitiveQuadList, kQuadVertexCount, sizeof(ScreenQuadVertex));
   if (space != nullptr) std::memcpy(space, v, sizeof v);
-  device->EndVertices();
+  target.device->EndVertices();
 }
 
 }  // namespace
@@ -83,8 +84,6 @@ void DrawScreenQuadCallback(const void* block) {
 void DrawScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom) {
   QuadTarget target;
   if (!ResolveQuadTarget(source, &target)) return;
-  d3d::Device* device = target.device;
-  d3d::VertexDeclaration* declaration = target.declaration;
   const d3d::Viewport& vp = target.viewport;
   const float h = kScreenQuadHalfPixel;
   const float zw = kScreenQuadDepthW;
@@ -98,7 +97,7 @@ void DrawScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRig
       {right, bottom, zw, zw, uRight, vBottom},
       {left, bottom, zw, zw, uLeft, vBottom},
   };
-  DrawQuad(device, declaration, v);
+  DrawQuad(target, v);
 }
 
 void RecordScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, float uRight, float vBottom,
@@ -128,7 +127,6 @@ void DrawScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, floa
   QuadTarget target;
   if (!ResolveQuadTarget(source, &target)) return;
   d3d::Device* device = target.device;
-  d3d::VertexDeclaration* declaration = target.declaration;
   const d3d::Viewport& vp = target.viewport;
   const float h = kScreenQuadHalfPixel;
   const float w = kScreenQuadDepthW;
@@ -148,7 +146,7 @@ void DrawScaledScreenQuad(PostEffectStage* source, float uLeft, float vTop, floa
     depthTest = device->GetRenderState(kScaledQuadDepthState);
     device->SetRenderState(kScaledQuadDepthState, 0);
   }
-  DrawQuad(device, declaration, v);
+  DrawQuad(target, v);
   if (flag == 0) device->SetRenderState(kScaledQuadDepthState, depthTest);
   device->SetHalfPixelOffset(halfPixel);
 }

@@ -23,10 +23,6 @@
 namespace {
 
 using namespace pass_test;
-using fixtures::ModelBatchSpec;
-using fixtures::ModelNodeDataSpec;
-using fixtures::ModelParameter;
-using Texts = std::vector<std::string>;
 
 Texts operator+(Texts a, const Texts& b) {
   a.insert(a.end(), b.begin(), b.end());

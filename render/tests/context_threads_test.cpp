@@ -16,6 +16,7 @@
 #include "render/tests/context_call_table.h"
 #include "render/tests/context_test_support.h"
 #include "render/tests/render_test_support.h"
+#include "render/tests/two_worker_run.h"
 
 namespace {
 
@@ -115,22 +116,7 @@ TEST_F(ContextThreadsTest, TwoThreadsRunTheCallTableAtOnce) {
       c.act(ri, context);
     }
   };
-  std::atomic<int> stage{0};
-  std::thread worker([&] {
-    const ThreadParams params{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-    JobWorker* self = NewHeapObject<JobWorker>(1u, &params, 4u, nullptr, nullptr, nullptr, 1u, 0u);
-    BindWorkerRenderContext(self);
-    EXPECT_EQ(WorkerGroupBegin(1, 1), 1u);
-    stage = 1;
-    while (stage.load() != 2) std::this_thread::yield();
-    runTable();
-    DeleteJobWorker(self, 1);
-  });
-  while (stage.load() != 1) std::this_thread::yield();
-  ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
-  stage = 2;
-  runTable();
-  worker.join();
+  RunOnTwoWorkers(runTable);
   EXPECT_EQ(BufferRecords(rt, 0), expected);
   EXPECT_EQ(BufferRecords(rt, 1), expected);
   rt->currentTable = nullptr;

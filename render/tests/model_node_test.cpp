@@ -27,9 +27,6 @@
 namespace {
 
 using namespace pass_test;
-using fixtures::ModelBatchSpec;
-using fixtures::ModelNodeDataSpec;
-using fixtures::ModelParameter;
 
 uint16_t HalfAt(const uint8_t* p) {
   uint16_t h;

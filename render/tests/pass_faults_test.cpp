@@ -25,10 +25,6 @@
 namespace {
 
 using namespace pass_test;
-using fixtures::ModelBatchSpec;
-using fixtures::ModelNodeDataSpec;
-using fixtures::ModelParameter;
-using Texts = std::vector<std::string>;
 
 const Texts kDrawTexts = {"14 s0 st28", "12", "15 n1"};
 

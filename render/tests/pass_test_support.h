@@ -33,6 +33,12 @@
 
 namespace pass_test {
 
+using fixtures::ModelBatchSpec;
+using fixtures::ModelNodeDataSpec;
+using fixtures::ModelParameter;
+// A pass's records as text, one a record.
+using Texts = std::vector<std::string>;
+
 struct Raw {
   uint32_t type;
   const uint8_t* r;

@@ -21,6 +21,7 @@
 #include "render/resources/graphics_resource.h"
 #include "render/tests/context_test_support.h"
 #include "render/tests/pass_test_support.h"
+#include "render/tests/two_worker_run.h"
 
 namespace {
 
@@ -67,25 +68,13 @@ TEST_F(PassThreadsTest, TwoWorkersDrawOneNodeIntoTheirOwnStreams) {
       DrawPassObjectGroup(node, 0, node->skinMatrices, 1.0f);
     }
   };
-  std::atomic<int> stage{0};
-  std::thread worker([&] {
-    const ThreadParams params{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-    JobWorker* self = NewHeapObject<JobWorker>(1u, &params, 4u, nullptr, nullptr, nullptr, 1u, 0u);
-    BindWorkerRenderContext(self);
-    EXPECT_EQ(WorkerGroupBegin(1, 1), 1u);
-    MultiplyThreadMatrix(renderer, &camera);  // this worker's render object A
-    SetThreadViewWordA(state, 0);             // and its record's word AC
-    stage = 1;
-    while (stage.load() != 2) std::this_thread::yield();
-    draw();
-    MultiplyThreadMatrix(renderer, nullptr);
-    DeleteJobWorker(self, 1);
-  });
-  while (stage.load() != 1) std::this_thread::yield();
-  ASSERT_EQ(WorkerGroupBegin(0, 0), 1u);
-  stage = 2;
-  draw();
-  worker.join();
+  RunOnTwoWorkers(
+      draw,
+      [&] {
+        MultiplyThreadMatrix(renderer, &camera);  // this worker's render object A
+        SetThreadViewWordA(state, 0);             // and its record's word AC
+      },
+      [&] { MultiplyThreadMatrix(renderer, nullptr); });
   std::vector<std::string> streams[2];
   for (uint32_t b = 0; b < 2; ++b)
     for (const Raw& raw : RawRecords(rt, b))

@@ -44,11 +44,11 @@ inline void ApplyTestDisplayParameters(uint32_t rate = 60) {
   ApplyDisplayParameters(parameters);
 }
 
-class RenderWorld : public ::testing::Test {
- protected:
-  static constexpr uint32_t kFrameBlockUnits = 8192;
-
-  void SetUp() override {
+// What the render objects of a test stand on: the test heaps (heap 0 the
+// thread's), the default config, a 60 Hz high-definition display, the
+// trace sink and the three handle tables.
+struct RenderTestTables {
+  void InstallRenderTestTables() {
     EnsureRenderTestHeaps();
     SetThreadHeap(0);
     zorn::xapi::ResetConfigForTests();
@@ -57,6 +57,26 @@ class RenderWorld : public ::testing::Test {
     InstallRenderItemTable(&itemTable, 0, 40, 0);
     InstallEffectHandleTable(&effectTable, 0, 60, 0);
     InstallRegistryHandleTable(&registryTable, 0, 40, 0);
+  }
+  void RemoveRenderTestTables() {
+    RemoveRegistryHandleTable(&registryTable);
+    RemoveEffectHandleTable(&effectTable);
+    RemoveRenderItemTable(&itemTable);
+    d3d::SetDefaultTraceSink(nullptr);
+  }
+
+  std::shared_ptr<d3d::MemoryTraceSink> sink = std::make_shared<d3d::MemoryTraceSink>();
+  HandleTable itemTable{};
+  HandleTable effectTable{};
+  HandleTable registryTable{};
+};
+
+class RenderWorld : public ::testing::Test, protected RenderTestTables {
+ protected:
+  static constexpr uint32_t kFrameBlockUnits = 8192;
+
+  void SetUp() override {
+    InstallRenderTestTables();
     rt = CreateRenderThread(0, 2, 11, 2, kFrameBlockUnits, nullptr, GetCurrentThreadId(), nullptr);
     ASSERT_NE(rt, nullptr);
     renderer = CreateRenderer();
@@ -73,10 +93,7 @@ class RenderWorld : public ::testing::Test {
       DeleteRenderer(renderer, 1);
     }
     DeleteRenderThread(rt, 1);
-    RemoveRegistryHandleTable(&registryTable);
-    RemoveEffectHandleTable(&effectTable);
-    RemoveRenderItemTable(&itemTable);
-    d3d::SetDefaultTraceSink(nullptr);
+    RemoveRenderTestTables();
   }
 
   d3d::RecordingDevice* Device() { return static_cast<d3d::RecordingDevice*>(renderer->device); }
@@ -92,10 +109,6 @@ class RenderWorld : public ::testing::Test {
 
   std::vector<d3d::RecordedCall> Calls() { return sink->Snapshot(); }
 
-  std::shared_ptr<d3d::MemoryTraceSink> sink = std::make_shared<d3d::MemoryTraceSink>();
-  HandleTable itemTable{};
-  HandleTable effectTable{};
-  HandleTable registryTable{};
   RenderThread* rt = nullptr;
   Renderer* renderer = nullptr;
 };

@@ -44,17 +44,10 @@ void FrameCallbackForTest(uintptr_t) {
   AdvanceRenderFrame(gRenderThread.load());
 }
 
-class RenderThreadsTest : public ::testing::Test {
+class RenderThreadsTest : public ::testing::Test, protected RenderTestTables {
  protected:
   void SetUp() override {
-    EnsureRenderTestHeaps();
-    SetThreadHeap(0);
-    zorn::xapi::ResetConfigForTests();
-    ApplyTestDisplayParameters();
-    d3d::SetDefaultTraceSink(sink);
-    InstallRenderItemTable(&itemTable, 0, 40, 0);
-    InstallEffectHandleTable(&effectTable, 0, 60, 0);
-    InstallRegistryHandleTable(&registryTable, 0, 40, 0);
+    InstallRenderTestTables();
     barrier = NewHeapObject<FrameBarrier>();
     ASSERT_NE(barrier, nullptr);
     rt = CreateRenderThread(0, 2, 11, 2, 16384, nullptr, GetCurrentThreadId(), nullptr);
@@ -93,14 +86,9 @@ class RenderThreadsTest : public ::testing::Test {
     DeleteRenderer(renderer, 1);
     DeleteRenderThread(rt, 1);
     DeleteFrameBarrier(barrier, 1);
-    RemoveRegistryHandleTable(&registryTable);
-    RemoveEffectHandleTable(&effectTable);
-    RemoveRenderItemTable(&itemTable);
-    d3d::SetDefaultTraceSink(nullptr);
+    RemoveRenderTestTables();
   }
 
-  std::shared_ptr<d3d::MemoryTraceSink> sink = std::make_shared<d3d::MemoryTraceSink>();
-  HandleTable itemTable{}, effectTable{}, registryTable{};
   FrameBarrier* barrier = nullptr;
   RenderThread* rt = nullptr;
   Renderer* renderer = nullptr;

@@ -21,7 +21,6 @@
 namespace {
 
 using namespace pass_test;
-using Texts = std::vector<std::string>;
 
 d3d::Rect ClearRect(const Raw& raw) {
   const d3d::Rect* rect = LoadField(raw.r, CmdClearLayout::rects);

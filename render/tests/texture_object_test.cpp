@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -66,6 +67,19 @@ class TextureObjectTest : public RenderWorld {
     sink->Clear();
     ReplayRecorded();
     return Calls();
+  }
+
+  // The object built with a cube and a volume texture and a flat one
+  // wrapped: the three in the order of their release lists (2D, cube,
+  // volume).
+  std::array<d3d::BaseTexture*, 3> HoldOneOfEachKind() {
+    std::vector<uint8_t> cube = Container(d3dx::container::kKindCube, 2, 2, 1);
+    std::vector<uint8_t> volume = Container(d3dx::container::kKindVolume, 2, 2, 2);
+    object->BuildTextureFromImage(0, cube.data(), uint32_t(cube.size()), kTextureKindCube);
+    object->BuildTextureFromImage(0, volume.data(), uint32_t(volume.size()), kTextureKindVolume);
+    d3d::Texture* flat = Device()->CreateTexture(8, 8, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
+    object->WrapTexture(0, flat, nullptr);
+    return {flat, object->cubeTexture, object->volumeTexture};
   }
 
   static std::vector<uint8_t> Png(uint32_t w, uint32_t h) {
@@ -283,13 +297,7 @@ TEST_F(TextureObjectTest, LockingReachesLevelZeroOfTheTwoDTexture) {
 
 TEST_F(TextureObjectTest, ReleasingHandsEachTextureToItsListOnce) {
   SetTextureReleaseAppend(&RecordHandOver);
-  std::vector<uint8_t> cube = Container(d3dx::container::kKindCube, 2, 2, 1);
-  std::vector<uint8_t> volume = Container(d3dx::container::kKindVolume, 2, 2, 2);
-  object->BuildTextureFromImage(0, cube.data(), uint32_t(cube.size()), kTextureKindCube);
-  object->BuildTextureFromImage(0, volume.data(), uint32_t(volume.size()), kTextureKindVolume);
-  d3d::Texture* flat = Device()->CreateTexture(8, 8, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
-  object->WrapTexture(0, flat, nullptr);
-  d3d::BaseTexture* const held[3] = {flat, object->cubeTexture, object->volumeTexture};
+  const std::array<d3d::BaseTexture*, 3> held = HoldOneOfEachKind();
   sink->Clear();
   object->ReleaseTextures();
   ASSERT_EQ(gHanded.size(), 3u);
@@ -323,13 +331,7 @@ TEST_F(TextureObjectTest, WithoutAQueueTheTexturesAreReleasedAtOnce) {
 // With the render thread's release queue in place, each texture goes to its
 // list (2D, cube, volume) and is released only when the render thread drains.
 TEST_F(TextureObjectTest, WithAQueueEachTextureWaitsInItsList) {
-  std::vector<uint8_t> cube = Container(d3dx::container::kKindCube, 2, 2, 1);
-  std::vector<uint8_t> volume = Container(d3dx::container::kKindVolume, 2, 2, 2);
-  object->BuildTextureFromImage(0, cube.data(), uint32_t(cube.size()), kTextureKindCube);
-  object->BuildTextureFromImage(0, volume.data(), uint32_t(volume.size()), kTextureKindVolume);
-  d3d::Texture* flat = Device()->CreateTexture(8, 8, 1, 0, d3d::kFormatA8R8G8B8, 0, 0, 0);
-  object->WrapTexture(0, flat, nullptr);
-  d3d::BaseTexture* const held[3] = {flat, object->cubeTexture, object->volumeTexture};
+  const std::array<d3d::BaseTexture*, 3> held = HoldOneOfEachKind();
   DeferredReleaseQueue* saved = gDeferredReleaseQueue;
   {
     DeferredReleaseQueue queue;

@@ -261,7 +261,7 @@ HmclCategoryMenu* RecordMenu(Sequence4* s) {
 // Step 15: the record screen of the chosen list entry (set-up record B).
 void Step15(Sequence4* s) {
   HmclCategoryMenu* menu = RecordMenu(s);
-  const int32_t entry = SelectedEntryWord2(menu);
+  const int32_t entry = SelectedEntryRecordId(menu);
   // The stored category when its record can take the entry, else the first
   // player record that can.
   int32_t category = s->recordStoreWord;

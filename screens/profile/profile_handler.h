@@ -130,6 +130,6 @@ class ProfileHandler : public ProfileHandlerBase {
 ProfileHandler* CreateProfileHandler(int32_t achievementCount, int32_t presenceCount);
 
 // The handler's Live count (the shared one-word accessor at that place).
-inline int32_t GetWord52(const ProfileHandler* handler) {
+inline int32_t GetLiveCount(const ProfileHandler* handler) {
   return handler != nullptr ? handler->liveCount : 0;
 }

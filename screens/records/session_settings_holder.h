@@ -40,7 +40,7 @@ inline int32_t ApplyHeldSettings(const SessionSettingsHolder* holder, SelectionB
   return CopyOnlineEntryToListItem(holder, block);
 }
 // Entries 10..13 of the held record.
-inline int32_t HeldSettingsEntry10(const SessionSettingsHolder* holder) {
+inline int32_t HeldSettingsNumber(const SessionSettingsHolder* holder) {
   return GetOnlineEntryValue10(holder);
 }
 inline int32_t HeldSettingsEntry11(const SessionSettingsHolder* holder) {

@@ -59,7 +59,7 @@ struct MatchPreparationHooks {
   // where empty (with the slots' info words).
   int32_t (*actorSlotsReady)() = nullptr;
   void (*takeFighterActors)() = nullptr;
-  // The item list holder: its auxiliary-object word (`GetWord36`), the
+  // The item list holder: its auxiliary-object word (`GetItemListAuxWord`), the
   // release of its list and the auxiliary object's creation
   // (`EnsureAuxObject36` on heap 42 with the scene set-up words).
   uint32_t (*itemListAuxWord)() = nullptr;

@@ -1,10 +1,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <system_error>
 
 #include "base/blob.h"
 #include "match/arena/arena_data.h"
@@ -469,16 +467,7 @@ bool WriteArenaSample(const std::filesystem::path& folder, std::string& error) {
   for (const SampleStageLook& look : kSampleStageLooks) {
     char name[64];
     std::snprintf(name, sizeof name, kStageFileFormat, look.code);
-    const std::filesystem::path path = folder / name;
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    const std::vector<uint8_t> bytes = SampleStagePack(look.code);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) {
-      error = "cannot write " + path.string();
-      return false;
-    }
+    if (!WriteSampleFile(folder / name, SampleStagePack(look.code), error)) return false;
   }
   return true;
 }

@@ -4,7 +4,6 @@
 // 2D scenes and set B's item registry.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -69,16 +68,6 @@ std::vector<uint8_t> SamplePack() {
   });
 }
 
-bool WriteBytes(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<uint8_t> SampleBootPack() { return SamplePack(); }
@@ -127,7 +116,7 @@ std::vector<fixtures::ResourceTableRecord> SampleResourceRecords() {
 
 bool WriteFilesSample(const std::filesystem::path& folder, std::string& error) {
   auto boot = SamplePack();
-  if (!WriteBytes(folder / "boot.pak", boot, error)) return false;
+  if (!WriteSampleFile(folder / "boot.pak", boot, error)) return false;
   using fixtures::DiscDirectorySpec;
   DiscDirectorySpec data{
       "DATA", 0, false, 1, {{"BOOTPACK", 0, boot}, {"README", 0, Text("Gorvane sample data\n")}}};

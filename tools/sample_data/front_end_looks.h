@@ -9,6 +9,20 @@
 
 namespace sample_data::looks {
 
+// The composer's items the looks' scenes are built of, by their short names.
+using fixtures::ClipEndItem;
+using fixtures::ClipItem;
+using fixtures::FrameItem;
+using fixtures::LabelItem;
+using fixtures::PictureItem;
+using fixtures::PlaceItem;
+using fixtures::QuadItem;
+using fixtures::SceneAnchor;
+using fixtures::SceneColour;
+using fixtures::SceneComposer;
+using fixtures::SceneRange;
+using fixtures::TextItem;
+
 inline constexpr float kLine = kSampleFontLineHeight;
 inline constexpr fixtures::SceneColour kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
 inline constexpr fixtures::SceneColour kPanel{0.10f, 0.13f, 0.28f, 0.96f};

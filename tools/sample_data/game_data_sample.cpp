@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <fstream>
 #include <iterator>
-#include <system_error>
 
 #include "base/blob.h"
 #include "engine/foundation/action_banks.h"
@@ -314,23 +312,13 @@ bool WriteGameDataSample(const std::filesystem::path& folder, std::string& error
   if (!WriteSampleFile(folder / game_data_files::kFighterPartsFile, SampleFighterParts(), error))
     return false;
   if (!WriteSampleFile(folder / kPlacementDataFile, SamplePlacementData(), error)) return false;
-  const std::filesystem::path path = folder / game_data_files::kTablesPack;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
   fixtures::GameDataPackSpec pack = fixtures::SampleGameDataSpec();
   pack.presets = SampleItemSets();
   pack.conditionRecords = SampleConditionRecords();
   pack.table28.assign(std::begin(kSampleGradeValues), std::end(kSampleGradeValues));
   pack.table21.push_back(
       {kSampleSettleEvent, kSampleSettleCategory, kSampleSettlePoints, int32_t(kSampleSettleNoticeText)});
-  const std::vector<uint8_t> bytes = fixtures::WriteGameDataPack(pack);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
+  return WriteSampleFile(folder / game_data_files::kTablesPack, fixtures::WriteGameDataPack(pack), error);
 }
 
 }  // namespace sample_data

@@ -35,15 +35,6 @@ using namespace looks;
 namespace md = manager_data;
 namespace hd = hmcl_data;
 namespace td = text_entry_data;
-using fixtures::LabelItem;
-using fixtures::PictureItem;
-using fixtures::PlaceItem;
-using fixtures::QuadItem;
-using fixtures::SceneAnchor;
-using fixtures::SceneColour;
-using fixtures::SceneComposer;
-using fixtures::SceneRange;
-using fixtures::TextItem;
 
 constexpr SceneColour kKey{0.22f, 0.26f, 0.42f, 1.0f};
 constexpr SceneColour kKeyLit{0.95f, 0.75f, 0.20f, 1.0f};

@@ -5,7 +5,6 @@
 // file with its object-table file, under the names the game loads them by:
 // loose in the in-game folder, and in the disc's scene directory with the
 // keyed elements' animation.
-#include <fstream>
 #include <system_error>
 
 #include "screens/ingame/in_game_flow_data.h"
@@ -17,23 +16,6 @@
 
 namespace sample_data {
 
-namespace {
-
-bool WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
-  // A scene's name holds its disc directory.
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) {
-    error = "cannot write " + path.string();
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 bool WriteInGameSample(const std::filesystem::path& folder, std::string& error) {
   const std::filesystem::path dir = folder / kSampleInGameFolder;
   std::error_code ec;
@@ -42,14 +24,14 @@ bool WriteInGameSample(const std::filesystem::path& folder, std::string& error) 
     error = "cannot create " + dir.string() + ": " + ec.message();
     return false;
   }
-  if (!WriteFile(dir / kFlowSharedResourceName, SampleFlowPackSet(), error)) return false;
+  if (!WriteSampleFile(dir / kFlowSharedResourceName, SampleFlowPackSet(), error)) return false;
   // The scene loaders' members 4 and 5 load slots 10 and 11.
   for (int32_t member : {4, 5}) {
     const manager_data::SceneNameRecord& record = manager_data::kSceneNameRecords[member];
     const int32_t slot = manager_data::kSceneSlots[member];
-    if (!WriteFile(dir / record.tableBaseName, fixtures::WriteSceneTablePack(), error)) return false;
-    if (!WriteFile(dir / record.resourceName,
-                   fixtures::WriteFlowSlotScenePack(fixtures::FlowSlotSceneSpecFor(slot)), error))
+    if (!WriteSampleFile(dir / record.tableBaseName, fixtures::WriteSceneTablePack(), error)) return false;
+    if (!WriteSampleFile(dir / record.resourceName,
+                         fixtures::WriteFlowSlotScenePack(fixtures::FlowSlotSceneSpecFor(slot)), error))
       return false;
   }
   return true;

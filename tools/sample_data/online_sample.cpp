@@ -23,12 +23,6 @@ namespace {
 using namespace looks;
 
 namespace fd = frontend_data;
-using fixtures::LabelItem;
-using fixtures::QuadItem;
-using fixtures::SceneAnchor;
-using fixtures::SceneColour;
-using fixtures::SceneComposer;
-using fixtures::TextItem;
 
 // The card's figure captions and texts stand between its icons and its
 // number; the list's panel follows the card's elements.

@@ -32,7 +32,6 @@ namespace {
 
 using namespace looks;
 using fixtures::Scene2DElementSpec;
-using fixtures::SceneColour;
 
 // Nodes: the layers at their numbers, the element kinds' nodes, and the
 // groups' nodes (group g placed by node kRecordGroupNode0 + g).
@@ -154,7 +153,6 @@ void FillGroupsUpTo(RecordSceneBuilder& scene, uint32_t* groups, uint32_t g) {
 
 std::vector<uint8_t> SampleRecordScreenScene() {
   namespace rd = record_data;
-  using fixtures::SceneAnchor;
   RecordSceneBuilder scene;
   uint32_t groups = 0;
   // Group 0 (elements 0..21): the banner's three texts and the panel title.

@@ -25,13 +25,6 @@ namespace {
 using namespace looks;
 
 namespace sad = set_a_data;
-using fixtures::LabelItem;
-using fixtures::QuadItem;
-using fixtures::SceneAnchor;
-using fixtures::SceneColour;
-using fixtures::SceneComposer;
-using fixtures::SceneRange;
-using fixtures::TextItem;
 
 float SetARowY(int32_t row) { return kSampleSetATop + kSampleSetARowHeight * float(row); }
 float SetATextY(int32_t row) { return SetARowY(row) + (kSampleSetARowHeight - 6 - kLine) / 2; }

@@ -30,17 +30,6 @@ namespace {
 using namespace looks;
 
 namespace sbd = set_b_data;
-using fixtures::ClipEndItem;
-using fixtures::ClipItem;
-using fixtures::FrameItem;
-using fixtures::LabelItem;
-using fixtures::PictureItem;
-using fixtures::QuadItem;
-using fixtures::SceneAnchor;
-using fixtures::SceneColour;
-using fixtures::SceneComposer;
-using fixtures::SceneRange;
-using fixtures::TextItem;
 
 // A menu row: its unselected and selected looks (the panels show one of
 // them) and its label.

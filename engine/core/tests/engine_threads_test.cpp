@@ -222,6 +222,19 @@ class CountingFrameHandler : public FrameHandler {
   std::atomic<int> runs{0};
 };
 
+// The engine threads of the pool's two workers.
+const ThreadParams kWorkerParams[2] = {{0x10000, &JobWorkerLoop, 1, 0, "Worker0"},
+                                       {0x10000, &JobWorkerLoop, 2, 0, "Worker1"}};
+
+// Worker `index` of `pool` on the counting hooks: inline on the calling
+// thread, or with inlineFlag 0 on its own.
+JobWorker* AddCountingWorker(JobWorkerPool* pool, uint32_t index, uint32_t inlineFlag) {
+  auto* worker = NewHeapObject<JobWorker>(index, &kWorkerParams[index], kJobGroupCount, &CountingSyncHook,
+                                          &CountingFrameHook, &RecordingStartHook, inlineFlag, 0u);
+  SetPoolWorker(pool, worker);
+  return worker;
+}
+
 std::atomic<int> gParkedCallbacks{0};
 std::atomic<int> gAllCallbacks{0};
 FrameBarrier* gWorkerBarrier = nullptr;
@@ -242,14 +255,8 @@ TEST_F(EngineThreadsTest, JobGroupsSplitOverTwoWorkers) {
   gWorkerBarrier = barrier;
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
   ASSERT_EQ(gJobWorkerPool, pool);
-  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 0u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
+  JobWorker* worker0 = AddCountingWorker(pool, 0, 1);
+  JobWorker* worker1 = AddCountingWorker(pool, 1, 0);
   EXPECT_EQ(ThreadContext(), worker0);  // the inline worker belongs to the constructing thread
   ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
   ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
@@ -315,8 +322,6 @@ struct LateBatchPool {
   JobWorkerPool* pool = nullptr;
   JobWorker* worker0 = nullptr;
   JobWorker* worker1 = nullptr;
-  ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
 
   void Build() {
     for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
@@ -324,12 +329,8 @@ struct LateBatchPool {
     barrier = NewHeapObject<FrameBarrier>();
     pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
     pool->takeLateBatches = 1;
-    worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
-                                       &RecordingStartHook, 1u, 0u);
-    worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook, &CountingFrameHook,
-                                       &RecordingStartHook, 0u, 0u);
-    SetPoolWorker(pool, worker0);
-    SetPoolWorker(pool, worker1);
+    worker0 = AddCountingWorker(pool, 0, 1);
+    worker1 = AddCountingWorker(pool, 1, 0);
     ASSERT_EQ(RegisterBarrierThread(barrier, GetCurrentThreadId(), "Game"), 1u);
     ASSERT_EQ(RegisterBarrierThread(barrier, worker1->threadId, "Worker1"), 1u);
   }
@@ -348,20 +349,16 @@ struct LateBatchPool {
 TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
   LateBatchPool late;
   ASSERT_NO_FATAL_FAILURE(late.Build());
-  FrameBarrier* barrier = late.barrier;
-  JobWorkerPool* pool = late.pool;
-  JobWorker* worker0 = late.worker0;
-  JobWorker* worker1 = late.worker1;
   auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
   auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
 
-  KickJobWorkers(pool);  // worker 1's thread is still suspended
-  WaitJobWorkers(pool);
+  KickJobWorkers(late.pool);  // worker 1's thread is still suspended
+  WaitJobWorkers(late.pool);
   EXPECT_EQ(onGameThread->runs.load(), 1);
   EXPECT_EQ(onWorker->runs.load(), 1);
   EXPECT_EQ(onWorker->lastThread.load(), GetCurrentThreadId());
-  EXPECT_EQ(onWorker->lastContext.load(), worker1);
-  EXPECT_EQ(ThreadContext(), worker0);  // the game thread's own worker again
+  EXPECT_EQ(onWorker->lastContext.load(), late.worker1);
+  EXPECT_EQ(ThreadContext(), late.worker0);  // the game thread's own worker again
   EXPECT_EQ(gFrameHookCalls[1].load(), 1);
   EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
 
@@ -369,15 +366,15 @@ TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
   // finds the kick but no batch left.
   std::thread renderMaster([&] {
     for (int passage = 0; passage < 2; ++passage) {
-      BarrierWaitAll(barrier);
-      BarrierReleaseAll(barrier);
+      BarrierWaitAll(late.barrier);
+      BarrierReleaseAll(late.barrier);
     }
   });
-  ResumeEngineThread(worker1);
-  FrameCheckpoint(barrier);
-  FrameCheckpoint(barrier);
+  ResumeEngineThread(late.worker1);
+  FrameCheckpoint(late.barrier);
+  FrameCheckpoint(late.barrier);
   renderMaster.join();
-  ASSERT_TRUE(WaitUntil([&] { return worker1->framesDone.load() == 1u; }));
+  ASSERT_TRUE(WaitUntil([&] { return late.worker1->framesDone.load() == 1u; }));
   EXPECT_EQ(onWorker->runs.load(), 1);
   EXPECT_EQ(gFrameHookCalls[1].load(), 1);
   EXPECT_EQ(gEndHookCalls[1].load(), int(kJobGroupCount));
@@ -388,40 +385,36 @@ TEST_F(EngineThreadsTest, LateWorkerBatchRunsOnceOnTheGameThread) {
 TEST_F(EngineThreadsTest, TakingLateBatchesRunsEveryBatchOncePerFrame) {
   LateBatchPool late;
   ASSERT_NO_FATAL_FAILURE(late.Build());
-  FrameBarrier* barrier = late.barrier;
-  JobWorkerPool* pool = late.pool;
-  JobWorker* worker0 = late.worker0;
-  JobWorker* worker1 = late.worker1;
-  ResumeEngineThread(worker1);
+  ResumeEngineThread(late.worker1);
   auto* onGameThread = NewHeapObject<ThreadRecordingJob>(45);
   auto* onWorker = NewHeapObject<ThreadRecordingJob>(46);
 
   std::thread renderMaster([&] {
-    BarrierWaitAll(barrier);
+    BarrierWaitAll(late.barrier);
     for (int f = 0; f < kWorkerFrames; ++f) {
-      BarrierReleaseAll(barrier);
-      BarrierWaitAll(barrier);
+      BarrierReleaseAll(late.barrier);
+      BarrierWaitAll(late.barrier);
     }
-    BarrierReleaseAll(barrier);
+    BarrierReleaseAll(late.barrier);
   });
-  FrameCheckpoint(barrier);
+  FrameCheckpoint(late.barrier);
   for (int f = 0; f < kWorkerFrames; ++f) {
-    KickJobWorkers(pool);
-    WaitJobWorkers(pool);
+    KickJobWorkers(late.pool);
+    WaitJobWorkers(late.pool);
     // The frame's batches are done when the job phase ends, wherever they ran.
     EXPECT_EQ(onWorker->runs.load(), f + 1);
-    EXPECT_EQ(onWorker->lastContext.load(), worker1);
-    FrameCheckpoint(barrier);
+    EXPECT_EQ(onWorker->lastContext.load(), late.worker1);
+    FrameCheckpoint(late.barrier);
   }
   renderMaster.join();
-  ASSERT_TRUE(WaitUntil([&] { return worker1->framesDone.load() == uint32_t(kWorkerFrames); }));
+  ASSERT_TRUE(WaitUntil([&] { return late.worker1->framesDone.load() == uint32_t(kWorkerFrames); }));
   EXPECT_EQ(onGameThread->runs.load(), kWorkerFrames);
   EXPECT_EQ(onWorker->runs.load(), kWorkerFrames);
   for (int w = 0; w < 2; ++w) {
     EXPECT_EQ(gFrameHookCalls[w].load(), kWorkerFrames) << w;
     EXPECT_EQ(gEndHookCalls[w].load(), int(kJobGroupCount) * kWorkerFrames) << w;
   }
-  EXPECT_EQ(ThreadContext(), worker0);
+  EXPECT_EQ(ThreadContext(), late.worker0);
 }
 
 // Both workers inline on one thread (a scripted run's hook): each runs its
@@ -431,14 +424,8 @@ TEST_F(EngineThreadsTest, InlineWorkersOnOneThreadEachRunTheirGroupsAsTheCurrent
   for (int w = 0; w < 2; ++w) gEndHookCalls[w] = gFrameHookCalls[w] = 0;
   SetThreadHeap(0);
   JobWorkerPool* pool = CreateJobWorkerPool(2, &SplitBeginHook, &CountingEndHook, 1);
-  const ThreadParams params0{0x10000, &JobWorkerLoop, 1, 0, "Worker0"};
-  const ThreadParams params1{0x10000, &JobWorkerLoop, 2, 0, "Worker1"};
-  auto* worker0 = NewHeapObject<JobWorker>(0u, &params0, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  auto* worker1 = NewHeapObject<JobWorker>(1u, &params1, kJobGroupCount, &CountingSyncHook,
-                                           &CountingFrameHook, &RecordingStartHook, 1u, 0u);
-  SetPoolWorker(pool, worker0);
-  SetPoolWorker(pool, worker1);
+  JobWorker* worker0 = AddCountingWorker(pool, 0, 1);
+  JobWorker* worker1 = AddCountingWorker(pool, 1, 1);
   SetThreadLocalWord(worker0);
   auto* first = NewHeapObject<ThreadRecordingJob>(45);
   auto* second = NewHeapObject<ThreadRecordingJob>(46);

@@ -16,6 +16,7 @@
 #include "engine/files/files_data.h"
 #include "engine/files/index_node_allocator.h"
 #include "engine/files/tests/files_test_heaps.h"
+#include "engine/files/tests/forwarding_port.h"
 #include "runtime/xapi/xapi_types.h"
 #include "tools/fixtures/disc_writer.h"
 
@@ -235,24 +236,15 @@ TEST(FileSystem, DefaultsAndCallerParameters) {
 namespace {
 
 // Asynchronous operations that report "pending" once before they finish.
-class SlowAsyncPort final : public FileServicePort {
+class SlowAsyncPort final : public ForwardingPort {
  public:
-  explicit SlowAsyncPort(FileServicePort* inner) : inner_(inner) {}
-  void* Open(const char* n, uint32_t f, uint32_t m) override { return inner_->Open(n, f, m); }
-  void Close(void* f) override { inner_->Close(f); }
-  void Seek(void* f, uint32_t s, uint32_t h, uint32_t o) override { inner_->Seek(f, s, h, o); }
-  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override {
-    return inner_->ReadSectors(f, b, s, r);
-  }
-  int32_t Status(void* f) override { return inner_->Status(f); }
-  void Cancel(void* f, bool w) override { inner_->Cancel(f, w); }
+  using ForwardingPort::ForwardingPort;
   int32_t AsyncResult(void* f) override {
     if (++polls_ % 2 == 1) return kAsyncPending;
     return inner_->Status(f) == kFileServiceFailed ? kAsyncFailed : kAsyncDone;
   }
 
  private:
-  FileServicePort* inner_;
   int polls_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/files/files_data.h"
 #include "engine/files/resource_handle.h"
 #include "engine/files/tests/files_test_heaps.h"
+#include "engine/files/tests/forwarding_port.h"
 #include "runtime/xapi/xam_loader.h"
 #include "runtime/xapi/xdevice.h"
 #include "tools/fixtures/disc_writer.h"
@@ -29,24 +30,14 @@ std::vector<uint8_t> Fill(size_t n, uint8_t seed) {
 }
 
 // Counts the opens that reach the file service.
-class CountingPort final : public FileServicePort {
+class CountingPort final : public ForwardingPort {
  public:
-  explicit CountingPort(FileServicePort* inner) : inner_(inner) {}
+  using ForwardingPort::ForwardingPort;
   void* Open(const char* n, uint32_t f, uint32_t m) override {
     ++opens;
-    return inner_->Open(n, f, m);
+    return ForwardingPort::Open(n, f, m);
   }
-  void Close(void* f) override { inner_->Close(f); }
-  void Seek(void* f, uint32_t s, uint32_t h, uint32_t o) override { inner_->Seek(f, s, h, o); }
-  uint32_t ReadSectors(void* f, void* b, uint32_t s, uint32_t* r) override {
-    return inner_->ReadSectors(f, b, s, r);
-  }
-  int32_t Status(void* f) override { return inner_->Status(f); }
-  void Cancel(void* f, bool w) override { inner_->Cancel(f, w); }
   int opens = 0;
-
- private:
-  FileServicePort* inner_;
 };
 
 struct Delivery {
@@ -108,6 +99,15 @@ class FileRequestTest : public ::testing::Test {
     return steps;
   }
   FileCompletionRecord To(Delivery* d) { return FileCompletionRecord{Deliver, d, 0, 0}; }
+  // The named file asked for and pumped until its request is complete,
+  // its delivery not yet run.
+  static FileRequestRecord* RequestToCompletion(FileRequestId* id, const char* name,
+                                                FileCompletionRecord* c) {
+    RequestFileByName(id, name, 0, c);
+    FileRequestRecord* r = FindFileRequest(*id);
+    while (r->state != RequestComplete) FileRequestServicePump();
+    return r;
+  }
 
   fs::path root_;
   std::vector<uint8_t> a_ = Fill(1000, 1), b_ = Fill(700, 2);
@@ -209,9 +209,7 @@ TEST_F(FileRequestTest, CancelPaths) {
   EXPECT_EQ(d.calls, 0);
 
   // A cancel while completing answers 0 and the callback still runs.
-  RequestFileByName(&id, "SHRT/WXYZ", 0, &c);
-  r = FindFileRequest(id);
-  while (r->state != RequestComplete) FileRequestServicePump();
+  r = RequestToCompletion(&id, "SHRT/WXYZ", &c);
   EXPECT_EQ(CancelFileRequest(r, 1), 0);
   FileRequestServicePump();
   EXPECT_EQ(d.calls, 1);
@@ -239,9 +237,7 @@ TEST_F(FileRequestTest, StreamRequestOperationsOnAKey) {
   EXPECT_EQ(IsStreamRequestBusy(id), 0);
   EXPECT_EQ(d.calls, 0);
   // A request run to completion is in state 9 until released.
-  RequestFileByName(&id, "SHRT/WXYZ", 0, &c);
-  FileRequestRecord* r = FindFileRequest(id);
-  while (r->state != RequestComplete) FileRequestServicePump();
+  RequestToCompletion(&id, "SHRT/WXYZ", &c);
   EXPECT_EQ(IsStreamRequestState9(id), 1);
   FileRequestServicePump();
   EXPECT_EQ(d.calls, 1);

@@ -30,6 +30,15 @@ std::vector<uint8_t> Unpack(const PachHandle& h, int32_t index) {
   return out;
 }
 
+// A BPE entry: its header with the unpacked size (little-endian), then
+// the stream.
+std::vector<uint8_t> BpeEntry(std::vector<uint8_t> stream, uint32_t unpacked) {
+  std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
+  e.insert(e.end(), stream.begin(), stream.end());
+  return e;
+}
+
 }  // namespace
 
 TEST(Pach, RoundTripEveryKind) {
@@ -96,50 +105,38 @@ TEST(Pach, NestedPacks) {
 
 TEST(Pach, BpeTables) {
   FilesTestHeaps heaps;
-  auto entry = [](std::vector<uint8_t> stream, uint32_t unpacked) {
-    std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
-    e.insert(e.end(), stream.begin(), stream.end());
-    return e;
-  };
   uint8_t out[8] = {};
   // All literals: the data is copied.
-  auto lit = entry({0xFF, 0x80, 0xFE, 2, 0, 'h', 'i'}, 2);
+  auto lit = BpeEntry({0xFF, 0x80, 0xFE, 2, 0, 'h', 'i'}, 2);
   EXPECT_TRUE(BpeExpand(lit.data(), uint32_t(lit.size()), out, sizeof out));
   EXPECT_EQ(out[0], 'h');
   // 0x80 stands for (0x41, 0x42).
-  auto pair = entry({0xFF, 0x41, 0x42, 0xFE, 1, 0, 0x80}, 2);
+  auto pair = BpeEntry({0xFF, 0x41, 0x42, 0xFE, 1, 0, 0x80}, 2);
   EXPECT_TRUE(BpeExpand(pair.data(), uint32_t(pair.size()), out, sizeof out));
   EXPECT_EQ(out[0], 0x41);
   EXPECT_EQ(out[1], 0x42);
   // 0x80 -> (0x81, 0x43), 0x81 -> (0x41, 0x42): left member first.
-  auto nested = entry({0xFF, 0x81, 0x43, 0x00, 0x41, 0x42, 0xFD, 1, 0, 0x80}, 3);
+  auto nested = BpeEntry({0xFF, 0x81, 0x43, 0x00, 0x41, 0x42, 0xFD, 1, 0, 0x80}, 3);
   EXPECT_TRUE(BpeExpand(nested.data(), uint32_t(nested.size()), out, sizeof out));
   EXPECT_EQ(std::string(reinterpret_cast<char*>(out), 3), "ABC");
   // Unpacked size 0 reads nothing.
-  auto empty = entry({}, 0);
+  auto empty = BpeEntry({}, 0);
   EXPECT_TRUE(BpeExpand(empty.data(), uint32_t(empty.size()), out, sizeof out));
 }
 
 TEST(Pach, MalformedBpeFails) {
   FilesTestHeaps heaps;
-  auto entry = [](std::vector<uint8_t> stream, uint32_t unpacked) {
-    std::vector<uint8_t> e = {'B', 'P', 'E', ' ', 0, 0, 0, 0, 0, 0, 0, 0};
-    for (int i = 0; i < 4; ++i) e.push_back(uint8_t(unpacked >> (8 * i)));
-    e.insert(e.end(), stream.begin(), stream.end());
-    return e;
-  };
   uint8_t out[64] = {};
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
   } cases[] = {
       // 0x80 -> (0x81, x), 0x81 -> (0x80, x): a cycle.
-      {"cycle", entry({0xFF, 0x81, 0x41, 0x00, 0x80, 0x41, 0xFD, 1, 0, 0x80}, 4)},
-      {"expands past the end", entry({0xFF, 0x41, 0x42, 0xFE, 1, 0, 0x80}, 1)},
-      {"truncated table", entry({0xFF, 0x41}, 2)},
-      {"data length past input", entry({0xFF, 0x80, 0xFE, 9, 0, 'a'}, 2)},
-      {"group past 256", entry({0xFF, 0x80, 0xFF}, 2)},
+      {"cycle", BpeEntry({0xFF, 0x81, 0x41, 0x00, 0x80, 0x41, 0xFD, 1, 0, 0x80}, 4)},
+      {"expands past the end", BpeEntry({0xFF, 0x41, 0x42, 0xFE, 1, 0, 0x80}, 1)},
+      {"truncated table", BpeEntry({0xFF, 0x41}, 2)},
+      {"data length past input", BpeEntry({0xFF, 0x80, 0xFE, 9, 0, 'a'}, 2)},
+      {"group past 256", BpeEntry({0xFF, 0x80, 0xFF}, 2)},
       {"header only", {'B', 'P', 'E', ' ', 0, 0}},
   };
   for (auto& c : cases)

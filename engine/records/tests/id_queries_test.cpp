@@ -67,9 +67,7 @@ const char* EmptyLocatorText(uint32_t) { return nullptr; }
 class IdQueriesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreatePlayerRecordStore();
-    records_test::EnsureHeaps();
-    SetThreadHeap(0);
+    records_test::StartFreshRecordStore();
     catalogue_ =
         std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
             catalogue_test::Cell(0, 1, {{kItemA, 0}}), catalogue_test::Cell(0, 8, {{kItemB, 0}})});

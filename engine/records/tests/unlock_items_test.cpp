@@ -26,9 +26,7 @@ constexpr int kSlot = 3;
 class UnlockItemsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    CreatePlayerRecordStore();
-    records_test::EnsureHeaps();
-    SetThreadHeap(0);
+    records_test::StartFreshRecordStore();
     catalogue_ =
         std::make_unique<catalogue_test::InstalledCatalogue>(std::vector<fixtures::CatalogueCellSpec>{
             catalogue_test::Cell(0, kSlot, {{40, 0}, {41, 0}, {42, 0}})});

@@ -49,6 +49,7 @@
 #include "render/renderer.h"
 #include "render/services/offscreen_view_pass.h"
 #include "render/services/services_data.h"
+#include "render/tests/thread_render_context.h"
 #include "render/views/render_settings_words.h"
 
 namespace {
@@ -463,21 +464,7 @@ TEST_F(ActorTest, DestructionTellsTheListenerOfEveryMemberAndTheModel) {
 }
 
 // The drawing runs on a thread with its own render context.
-class ActorDrawTest : public ActorTest {
- protected:
-  ActorDrawTest() : savedInterface_(gRenderInterface) {
-    SetThreadRenderContext(nullptr, &context_);
-    gRenderInterface = &interface_;
-  }
-  ~ActorDrawTest() override {
-    gRenderInterface = savedInterface_;
-    SetThreadRenderContext(nullptr, nullptr);
-    ResetThreadRenderSlots();
-  }
-  RenderContext context_;
-  RenderInterface interface_{nullptr};
-  RenderInterface* savedInterface_;
-};
+class ActorDrawTest : public ActorTest, protected ThreadRenderContextForTests {};
 
 TEST_F(ActorDrawTest, TheDrawsLeaveTheThreadsRenderStateAsTheyFoundIt) {
   ActorUnderTest* a = Fighter(0);

@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
 #include "engine/records/item_inventory.h"
 #include "engine/records/player_record_services.h"
 #include "engine/records/player_record_store.h"
@@ -34,21 +35,6 @@ void SetWord(int32_t fighter, size_t word, int32_t value) {
 int32_t Word(int32_t fighter, size_t word) { return GetGameStatics()->S32(WordOffset(fighter, word)); }
 void AddWord(int32_t fighter, size_t word, int32_t value) {
   SetWord(fighter, word, int32_t(uint32_t(Word(fighter, word)) + uint32_t(value)));
-}
-
-// Truncation toward zero to 64 bits with the console's saturation.
-int64_t TruncateTo64(float value) {
-  if (std::isnan(value)) return INT64_MIN;
-  if (value >= 9223372036854775808.0f) return INT64_MAX;
-  if (value < -9223372036854775808.0f) return INT64_MIN;
-  return int64_t(value);
-}
-
-int32_t TruncateTo32(float value) {
-  if (std::isnan(value)) return INT32_MIN;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value < -2147483648.0f) return INT32_MIN;
-  return int32_t(value);
 }
 
 }  // namespace
@@ -89,7 +75,7 @@ void SettleFighterResults() {
     StoreActorEventCount(28, actor, uint16_t(CurrentRoundIndex + 1));
     if (const Actor::CountersBlock* counters = actor->countersBlock) {
       float ratio = counters->ratioNumerator / counters->ratioDenominator;
-      StoreActorEventCount(30, actor, uint16_t(TruncateTo64(ratio * kSettlementRatioFactor)));
+      StoreActorEventCount(30, actor, uint16_t(TruncateSaturating64(ratio * kSettlementRatioFactor)));
     }
     if (actor->opponent != nullptr && actor->compareFloat < actor->opponent->compareFloat)
       RecordActorEvent(29, actor);
@@ -102,7 +88,8 @@ void SettleFighterResults() {
         uint32_t count = uint32_t(GetActorEventCount(entry.eventCode, actor));
         if (count > entry.countCap) count = entry.countCap;
         int32_t product = int32_t(count * uint32_t(entry.pointsPerCount));
-        if (entry.eventCode == 30) product = TruncateTo32(float(uint32_t(product)) * kSettlementCode30Scale);
+        if (entry.eventCode == 30)
+          product = TruncateSaturating(float(uint32_t(product)) * kSettlementCode30Scale);
         AddWord(i, GameStaticsLayout::kFighterResultSums + size_t(entry.category), product);
         AddWord(i, GameStaticsLayout::kFighterResultTotal, product);
       }

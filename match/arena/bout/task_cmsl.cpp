@@ -5,6 +5,7 @@
 #include "engine/core/global_task_list.h"
 #include "engine/core/heap_object.h"
 #include "engine/game_root.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/arena/arena_data.h"
 #include "match/arena/bout/bout_ports.h"
 #include "match/task_tags.h"
@@ -17,14 +18,6 @@ uint32_t cmslHoldWord = 0;
 namespace {
 
 ScreenEffectObject* Effect() { return gScreenEffectObject.load(std::memory_order_relaxed); }
-
-// Truncation toward zero with the console's saturation (NaN: the lowest).
-int32_t TruncateSaturated(float value) {
-  if (std::isnan(value)) return INT32_MIN;
-  if (value >= 2147483648.0f) return INT32_MAX;
-  if (value < -2147483648.0f) return INT32_MIN;
-  return int32_t(value);
-}
 
 }  // namespace
 
@@ -83,7 +76,7 @@ void UpdateTaskCMSL(TaskCMSL* task) {
   if (rootSecond == 0 && cmslHoldWord != 0) return;
   int32_t managerWord = gBoutPorts.getGlobalA != nullptr ? gBoutPorts.getGlobalA() : 0;
   if (rootFirst == 0 && managerWord <= 0 && std::floor(task->level) > c)
-    levelOutput = TruncateSaturated(std::floor(task->level));
+    levelOutput = TruncateSaturating(std::floor(task->level));
   task->duration -= dt;
   if ((task->strength >= c && task->duration <= kCmslEndThreshold) || task->stepTimer > c) {
     if (ScreenEffectObject* effect = Effect()) effect->effectValue = task->strength;

@@ -62,7 +62,7 @@ void UpdateTaskDmyP(TaskDmyP* task) {
       task->markFlag = 0;
   }
   if (task->markFlag != 0)
-    value = owner != nullptr && owner->tableIndex != 0 ? kDmyPColourOther : kDmyPColourSlot0;
+    value = owner != nullptr && owner->tableIndex != 0 ? kDmyPColourOther : kDmyPColourFirstActor;
   SetPadWord(pad, uint32_t(value));
   if (--task->framesLeft < 1) DeleteHeapObject(task, 1);
 }

@@ -459,7 +459,7 @@ TEST_F(DmyPTest, MarksItsSideForTheDisplayRateLessTwelveFrames) {
     for (int i = 0; i < 60 - kDmyPFrameShortfall; ++i) {
       pad->padWord = 0x123456;  // what the device gave this frame
       task->DmyPFramePart::Run();
-      EXPECT_EQ(pad->padWord, uint32_t(owner == &a_ ? kDmyPColourSlot0 : kDmyPColourOther)) << i;
+      EXPECT_EQ(pad->padWord, uint32_t(owner == &a_ ? kDmyPColourFirstActor : kDmyPColourOther)) << i;
     }
     EXPECT_EQ(owner->markerActive, 0u);  // deleted after its last frame
   }

@@ -22,6 +22,7 @@
 #include "match/tests/light_set_test_support.h"
 #include "render/commands/command_layouts.h"
 #include "render/resources/graphics_resource.h"
+#include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/render_settings_words.h"
 #include "tools/fixtures/motion_bank_writer.h"
@@ -109,17 +110,7 @@ class SpotMapTest : public RenderWorld {
   }
   std::vector<uint32_t> RecordTypes() const {
     std::vector<uint32_t> types;
-    const CommandBuffer& b = rt->buffers[0];
-    if (b.base == nullptr) return types;
-    for (uint32_t at = b.start; at < b.position;) {
-      const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-      uint32_t type;
-      uint32_t extra;
-      std::memcpy(&type, r, 4);
-      std::memcpy(&extra, r + 8, 4);
-      types.push_back(type);
-      at += extra + 1;
-    }
+    for (const RecordedRecord& r : RecordedRecords(rt, 0)) types.push_back(r.type);
     return types;
   }
   static long CountOf(const std::vector<uint32_t>& types, uint32_t type) {

@@ -55,6 +55,11 @@ class CameraMatchDataTest : public ::testing::Test {
     sample_.reset();
     gDisplayTiming = savedTiming_;
   }
+  // The match camera, the flow codes its events send collected.
+  void MakeCameraHeardByTheFlow() {
+    camera_ = NewHeapObject<MatchCamera>();
+    if (camera_ != nullptr) gCameraScriptPorts.flowCode = [](uint8_t code) { gFlowCodes.push_back(code); };
+  }
   // The match flow's set-up: the match data is asked for, then waited for.
   void LoadMatchData() {
     EnsureAuxObject36();
@@ -110,9 +115,8 @@ TEST_F(CameraMatchDataTest, AfterTheMatchsSetUpTheTablesAreTheLoadedPacks) {
 TEST_F(CameraMatchDataTest, TheVictoryActionsCameraEventReachesTheFlowThroughTheLoadedTables) {
   LoadMatchData();
   ASSERT_NE(gPackedRecordTables.load(), nullptr);
-  camera_ = NewHeapObject<MatchCamera>();
+  MakeCameraHeardByTheFlow();
   ASSERT_NE(camera_, nullptr);
-  gCameraScriptPorts.flowCode = [](uint8_t code) { gFlowCodes.push_back(code); };
   auto winner = std::make_unique<Actor>();
   winner->tableIndex = 0;
   SetActorTableEntry(0, winner.get());
@@ -149,9 +153,8 @@ TEST_F(CameraMatchDataTest, TheVictoryActionsCameraEventReachesTheFlowThroughThe
 TEST_F(CameraMatchDataTest, TheVictoryCameraEventStartsOnceWhileTheReactionTaskRunsEveryFrame) {
   LoadMatchData();
   ASSERT_NE(gPackedRecordTables.load(), nullptr);
-  camera_ = NewHeapObject<MatchCamera>();
+  MakeCameraHeardByTheFlow();
   ASSERT_NE(camera_, nullptr);
-  gCameraScriptPorts.flowCode = [](uint8_t code) { gFlowCodes.push_back(code); };
   auto winner = std::make_unique<Actor>();
   ASSERT_NE(winner->taskListC, nullptr);
   winner->tableIndex = 0;

@@ -128,6 +128,28 @@ class CmifSampleTest : public ::testing::Test {
     return a;
   }
 
+  // The player's fighter at table entry 0, present: a fighter no computer
+  // controls asks for no content.
+  Actor* AddPlayerFighter() {
+    Actor* a = NewHeapObject<Actor>();
+    if (a == nullptr) return nullptr;
+    actors_.push_back(a);
+    a->statusRecord.recordPresent = 1;
+    a->statusRecord.bodyPresent = 1;
+    SetActorTableEntry(0, a);
+    EXPECT_EQ(RequestFighterCmifContent(a, 0, 0), 0u);
+    return a;
+  }
+
+  // One pass of the computer at `frame`: the snapshot taken, the pass run
+  // and its writes applied.
+  static void RunCmifPass(int32_t frame) {
+    MatchFrameCounter = frame;
+    CmifTakeSnapshot();
+    CmifRunPass();
+    CmifApplySnapshotWrites();
+  }
+
   // The actor's 'CMIF' task as the actor set-up makes it.
   static TaskCMIF* AddTask(Actor* a) {
     auto* task = NewHeapObject<TaskCMIF>(a, 0u, kCmifSetupDecisionFlag, 0u);
@@ -239,10 +261,7 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
   TaskCMIF* tasks[2] = {AddTask(fighters[0]), AddTask(fighters[1])};
   int32_t pressed[2] = {};
   for (int32_t frame = 1; frame <= 600; ++frame) {
-    MatchFrameCounter = frame;
-    CmifTakeSnapshot();
-    CmifRunPass();
-    CmifApplySnapshotWrites();
+    RunCmifPass(frame);
     for (int32_t k = 0; k < 2; ++k) {
       CmifPadWord* pad = tasks[k]->brain->profile->profileCell;
       if (pad->word != 0) ++pressed[k];
@@ -260,13 +279,8 @@ TEST_F(CmifSampleTest, BothComputerFightersPressTheirPads) {
 // punches: it backs off when close and circles it from farther.
 TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinReach) {
   BootLoads();
-  Actor* player = NewHeapObject<Actor>();
+  Actor* player = AddPlayerFighter();
   ASSERT_NE(player, nullptr);
-  actors_.push_back(player);
-  player->statusRecord.recordPresent = 1;
-  player->statusRecord.bodyPresent = 1;
-  SetActorTableEntry(0, player);
-  EXPECT_EQ(RequestFighterCmifContent(player, 0, 0), 0u);
   Actor* computer = AddComputerFighter(1);
   Pump();
   TaskCMIF* task = AddTask(computer);
@@ -285,10 +299,7 @@ TEST_F(CmifSampleTest, TheFightWalksInFromAfarClosesInWhenCloseAndPunchesWithinR
   const auto moveAt = [&](float distance, int32_t previous, int32_t frames) {
     computer->position = {0.0f, 0.0f, distance, 1.0f};
     for (int32_t f = 0; f < frames; ++f) {
-      MatchFrameCounter = ++frame;
-      CmifTakeSnapshot();
-      CmifRunPass();
-      CmifApplySnapshotWrites();
+      RunCmifPass(++frame);
       ApplyCmifPadWord(task);
       if (record->moveCode != 0 && record->moveCode != previous) return record->moveCode;
     }
@@ -330,10 +341,7 @@ TEST_F(CmifSampleTest, AFighterTheMatchHoldsPressesNothingUntilItIsLetGo) {
   const auto run = [&](int32_t frames) {
     int32_t pressed = 0;
     for (int32_t f = 0; f < frames; ++f) {
-      MatchFrameCounter = ++frame;
-      CmifTakeSnapshot();
-      CmifRunPass();
-      CmifApplySnapshotWrites();
+      RunCmifPass(++frame);
       if (task->brain->profile->profileCell->word != 0) ++pressed;
       ApplyCmifPadWord(task);
     }
@@ -359,13 +367,8 @@ TEST_F(CmifSampleTest, AFighterTheMatchHoldsPressesNothingUntilItIsLetGo) {
 // answer.
 TEST_F(CmifSampleTest, TheAnswerTakesOnlyTheStanceCommandsDownBankAndTheHoldOnlyItsUpBank) {
   BootLoads();
-  Actor* player = NewHeapObject<Actor>();
+  Actor* player = AddPlayerFighter();
   ASSERT_NE(player, nullptr);
-  actors_.push_back(player);
-  player->statusRecord.recordPresent = 1;
-  player->statusRecord.bodyPresent = 1;
-  SetActorTableEntry(0, player);
-  EXPECT_EQ(RequestFighterCmifContent(player, 0, 0), 0u);
   Actor* computer = AddComputerFighter(1);
   computer->position = {0.0f, 0.0f, 150.0f, 1.0f};
   Pump();
@@ -401,10 +404,7 @@ TEST_F(CmifSampleTest, TheAnswerTakesOnlyTheStanceCommandsDownBankAndTheHoldOnly
     player->actionSubState = bank;
     answered = held = false;
     for (int32_t f = 0; f < frames; ++f) {
-      MatchFrameCounter = ++frame;
-      CmifTakeSnapshot();
-      CmifRunPass();
-      CmifApplySnapshotWrites();
+      RunCmifPass(++frame);
       ApplyCmifPadWord(task);
       answered = answered || answering();
       held = held || holding();

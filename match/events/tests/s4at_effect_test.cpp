@@ -38,10 +38,7 @@ class S4atEffectTest : public s4at_test::S4atTest {
  protected:
   S4atEffectTest() {
     InitBoneSlotNames();
-    gEffectFileSource = &files_;
-    gEffectRenderPort = &port_;
-    CreateEffectSlotManager();
-    CreateListenerLists();
+    effects_test::SetUpEffectServices(files_, port_);
     set_ = effects_test::LoadPlainItemSet(files_, kBank, 6);
     Matrix4& bone = model_.worldMatrices[1];
     bone.at(3, 0) = 5.0f;
@@ -56,11 +53,7 @@ class S4atEffectTest : public s4at_test::S4atTest {
     RemoveMatchEffectAttachments();
     TaskUnlink(cmmd_);
     DeleteHeapObject(cmmd_, 1);
-    ReleaseAllEffectSlotsIfAny();
-    DestroyBootEffectObjects();
-    DestroyListenerLists();
-    gEffectFileSource = nullptr;
-    gEffectRenderPort = nullptr;
+    effects_test::TakeDownEffectServices();
   }
   static std::string SlotName(uint32_t slot) {
     InitBoneSlotNames();

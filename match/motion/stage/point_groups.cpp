@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/math/matrix.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/motion/stage/placement_table.h"
 #include "match/scene_view_object.h"
 #include "render/renderer.h"
@@ -19,17 +20,7 @@ float gPointScales[kPointGroups * kPointsPerGroup];
 uint32_t DirectionCode(float yaw) {
   const float a =
       ((yaw * kPlacementYawScale - kPlacementYawBias) + kPlacementYawOffset) * kPlacementYawAngleScale;
-  int64_t v;
-  if (std::isnan(a)) {
-    v = INT64_MIN;
-  } else if (a >= 9.2233720368547758e18f) {
-    v = INT64_MAX;
-  } else if (a < -9.2233720368547758e18f) {
-    v = INT64_MIN;
-  } else {
-    v = int64_t(a);
-  }
-  const uint32_t low = uint32_t(uint64_t(v) & 0xFFFF);
+  const uint32_t low = uint32_t(uint64_t(TruncateSaturating64(a)) & 0xFFFF);
   return ((low >> 5) & 0x7F) << 24;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/log_lines.h"
 #include "engine/core/thread_heap.h"
+#include "engine/math/saturating_truncate.h"
 #include "match/actor_table.h"
 #include "match/actors/actor.h"
 #include "match/fighter/action_predicates.h"
@@ -47,15 +48,6 @@ void FreeRangeTable(AuemRangeTable* table) {
   if (table->records != nullptr) HeapFree(table->records, kAllocArray);
   table->records = nullptr;
   table->count = 0;
-}
-
-// Float to int truncating toward zero: NaN gives the most negative value,
-// 2^31 or more the most positive.
-int32_t TruncateSaturated(float v) {
-  if (std::isnan(v)) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  if (v < -2147483648.0f) return INT32_MIN;
-  return int32_t(v);
 }
 
 void BuildKinds(TaskAUEM* task, int32_t set) {
@@ -334,10 +326,10 @@ void DispatchAuemReactions(TaskAUEM* task) {
       const int32_t b = NextReactionByteA() % n[k];
       std::swap(lists[k][a], lists[k][b]);
     }
-    const int32_t mA = TruncateSaturated(float(n[k] * r.percentA) * kReactionShareScaleA);
+    const int32_t mA = TruncateSaturating(float(n[k] * r.percentA) * kReactionShareScaleA);
     int32_t limit2 = mA;
     const bool twoShares = k == 0 || k == 2;
-    if (twoShares) limit2 = mA - TruncateSaturated(float(n[k] * r.percentB) * kReactionShareScaleB);
+    if (twoShares) limit2 = mA - TruncateSaturating(float(n[k] * r.percentB) * kReactionShareScaleB);
     for (int32_t i = 0; i < n[k]; ++i) {
       const int32_t j = lists[k][i];
       const int32_t t = NextReactionByteA();

@@ -9,6 +9,7 @@
 #include "engine/math/angles.h"
 #include "engine/math/matrix.h"
 #include "engine/math/rotation.h"
+#include "engine/math/saturating_truncate.h"
 #include "engine/random.h"
 #include "match/arena/arena_object.h"
 #include "match/fighter/task_ckyo.h"
@@ -27,17 +28,7 @@ Vector3 Xyz(const Vector4& v) { return Vector3{v.x, v.y, v.z}; }
 
 uint32_t AngleBits(float yaw) {
   const float a = (yaw + kInstanceYawOffset) * kInstanceAngleScale;
-  int64_t v;
-  if (std::isnan(a)) {
-    v = INT64_MIN;
-  } else if (a >= 9.2233720368547758e18f) {
-    v = INT64_MAX;
-  } else if (a < -9.2233720368547758e18f) {
-    v = INT64_MIN;
-  } else {
-    v = int64_t(a);
-  }
-  return uint32_t(uint64_t(v) & 0xFFFF);
+  return uint32_t(uint64_t(TruncateSaturating64(a)) & 0xFFFF);
 }
 
 // Turns one instance toward t; its stored yaw and offset are toward r.

@@ -12,6 +12,12 @@
 
 namespace blend_test {
 
+// The writer's specs the blender tests build their motions from.
+using fixtures::EventRecordSpec;
+using fixtures::EventTrackSpec;
+using fixtures::MotionRecordSpec;
+using fixtures::MotionTrackSpec;
+
 // A skeleton whose bones are given by name (a chain: each bone's parent is
 // the one before it), with local, world and skin matrices.
 class NamedSkeleton : public SkeletonModel {

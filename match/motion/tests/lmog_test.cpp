@@ -24,12 +24,7 @@
 
 namespace {
 
-using blend_test::Library;
-using blend_test::NamedSkeleton;
-using fixtures::EventRecordSpec;
-using fixtures::EventTrackSpec;
-using fixtures::MotionRecordSpec;
-using fixtures::MotionTrackSpec;
+using namespace blend_test;
 
 // Records every event the blender hands over: the update it came in, its
 // type, the bytes left in the run and the start flag.

@@ -19,12 +19,7 @@
 
 namespace {
 
-using blend_test::Library;
-using blend_test::NamedSkeleton;
-using fixtures::EventRecordSpec;
-using fixtures::EventTrackSpec;
-using fixtures::MotionRecordSpec;
-using fixtures::MotionTrackSpec;
+using namespace blend_test;
 
 MotionTrackSpec PositionTrack(uint16_t id, float x) {
   MotionTrackSpec t;

@@ -19,9 +19,7 @@
 
 namespace {
 
-using blend_test::Library;
-using fixtures::MotionRecordSpec;
-using fixtures::MotionTrackSpec;
+using namespace blend_test;
 
 // Halves by their parts: sign, exponent field e (bias 15, no special cases)
 // and mantissa m.

@@ -28,23 +28,7 @@ void ExpectNoCurrentReader() {
 }
 
 // The world with the async-job queue and a singleton that is not run yet.
-class GameStateSingletonTest : public state_test::StateWorld {
- protected:
-  void SetUp() override {
-    StateWorld::SetUp();
-    ConstructAsyncJobQueue(&queue_, 0, 0);
-  }
-  void TearDown() override {
-    if (singleton_) DeleteGameStateSingleton(singleton_, 1);
-    singleton_ = nullptr;
-    while (queue_.cursor) RunAsyncJob(&queue_);
-    DestroyAsyncJobQueue(&queue_);
-    StateWorld::TearDown();
-  }
-
-  AsyncJobQueue queue_{};
-  GameStateSingleton* singleton_ = nullptr;
-};
+class GameStateSingletonTest : public state_test::QueueWorld {};
 
 TEST_F(GameStateSingletonTest, WithoutASingletonEveryReaderAnswersZeroAndTheStepsDoNothing) {
   ASSERT_EQ(gGameStateSingleton, nullptr);

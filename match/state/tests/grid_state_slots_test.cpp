@@ -76,7 +76,7 @@ TEST_F(GridStateSlotsTest, OneRecordFillsEveryFieldOfTheSlot) {
   SetItemWord10(expected.data(), 10);
   SetItemWord12(expected.data(), 0x1212);
   SetItemWord14(expected.data(), 0x1414);
-  SetItemByte16(expected.data(), 14);
+  SetItemDefaultRow(expected.data(), 14);
   SetItemLevelC(expected.data(), 15);
   SetItemLevelD(expected.data(), 16);
   for (int32_t i = 0; i < 4; ++i) SetItemMark(expected.data(), i, 0x40 + i);

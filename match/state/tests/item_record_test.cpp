@@ -55,7 +55,7 @@ TEST_F(ItemRecordTest, PlainSettersAndColoursStoreTheirWidthAndIgnoreOtherIndexe
   SetItemByte9(r.data(), 9);
   SetItemWord12(r.data(), 0x12345);
   SetItemWord14(r.data(), 14);
-  SetItemByte16(r.data(), 16);
+  SetItemDefaultRow(r.data(), 16);
   SetItemMark(r.data(), 2, 0x33);
   SetItemMark(r.data(), 4, 0x44);  // no fifth mark
   EXPECT_EQ(r.U8(3), 0xFF);

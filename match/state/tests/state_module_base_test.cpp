@@ -12,6 +12,7 @@
 #include "render/display_timing.h"
 #include "render/renderer.h"
 #include "render/resources/texture_object.h"
+#include "render/tests/render_test_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "tools/fixtures/item_pack_writer.h"
 #include "tools/fixtures/palette_image_writer.h"
@@ -301,8 +302,7 @@ class StateModuleSkinTest : public StateModuleBaseTest {
   void SetUp() override {
     StateModuleBaseTest::SetUp();
     zorn::xapi::ResetConfigForTests();
-    const uint32_t display[8] = {0x40, 0, 60, 0, 70, 0, 1, 0};
-    ApplyDisplayParameters(display);
+    ApplyTestDisplayParameters();
     ScopedThreadHeap heap(LastHeapIndex());
     renderer_ = CreateRenderer();
     ASSERT_NE(renderer_, nullptr);

@@ -178,10 +178,10 @@ TEST_F(StateModuleTest, KeysOfTheLastEntry) {
 TEST_F(StateModuleTest, PropagationCarriesTheNewGroupAndStopsAtAnotherGroup) {
   for (size_t k = 0; k < 8; ++k) SetBlockItem(k, MakeItem(uint8_t(1 + k % 7), uint16_t(1000 + k)));
   ItemRecord defaulted = MakeItem(4, 1003);
-  defaulted.SetU8(ItemRecordLayout::kByte16, 3);
+  defaulted.SetU8(ItemRecordLayout::kDefaultRow, 3);
   SetBlockItem(3, defaulted);
   ItemRecord fromCopy = MakeItem(5, 1004);
-  fromCopy.SetU8(ItemRecordLayout::kByte16, 9);
+  fromCopy.SetU8(ItemRecordLayout::kDefaultRow, 9);
   SetBlockItem(4, fromCopy);
   uint8_t copy[60] = {};
   copy[44] = 12;

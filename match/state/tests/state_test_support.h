@@ -179,14 +179,32 @@ class StateWorld : public ::testing::Test {
   StateHeaps heaps_;
 };
 
-// The world with a game-state singleton made ready: its module's builder is
-// ready in the first frame, and the catalogue is loaded. The async-job
-// queue exists (the test runs its jobs).
-class SingletonWorld : public StateWorld {
+// The world with the async-job queue (the test runs its jobs) and room for
+// a game-state singleton, which goes at the end, before the queue runs dry.
+class QueueWorld : public StateWorld {
  protected:
   void SetUp() override {
     StateWorld::SetUp();
     ConstructAsyncJobQueue(&queue_, 0, 0);
+  }
+  void TearDown() override {
+    if (singleton_) DeleteGameStateSingleton(singleton_, 1);
+    singleton_ = nullptr;
+    while (queue_.cursor) RunAsyncJob(&queue_);
+    DestroyAsyncJobQueue(&queue_);
+    StateWorld::TearDown();
+  }
+
+  AsyncJobQueue queue_{};
+  GameStateSingleton* singleton_ = nullptr;
+};
+
+// The queue world with a game-state singleton made ready: its module's
+// builder is ready in the first frame, and the catalogue is loaded.
+class SingletonWorld : public QueueWorld {
+ protected:
+  void SetUp() override {
+    QueueWorld::SetUp();
     singleton_ = CreateGameStateSingleton();
     ASSERT_NE(singleton_, nullptr);
     module_ = singleton_->StateModule;
@@ -200,13 +218,6 @@ class SingletonWorld : public StateWorld {
     GameStateSingletonRun(singleton_);
     ASSERT_EQ(singleton_->Ready, 1u);
   }
-  void TearDown() override {
-    if (singleton_) DeleteGameStateSingleton(singleton_, 1);
-    singleton_ = nullptr;
-    while (queue_.cursor) RunAsyncJob(&queue_);
-    DestroyAsyncJobQueue(&queue_);
-    StateWorld::TearDown();
-  }
   // The current table's record k (0..9) or the current extra record (10).
   uint8_t* BlockItem(size_t k) {
     return k < 10 ? ItemRecordAt(block_->currentParticipant.data() + StateItemTableLayout::kItems, k)
@@ -219,8 +230,6 @@ class SingletonWorld : public StateWorld {
     return module_->StepState;
   }
 
-  AsyncJobQueue queue_{};
-  GameStateSingleton* singleton_ = nullptr;
   StateModule* module_ = nullptr;
   StateDirector* director_ = nullptr;
   ParticipantStateBlock* block_ = nullptr;

@@ -32,6 +32,7 @@
 #include "render/display_timing.h"
 #include "render/models/model_params.h"
 #include "render/renderer.h"
+#include "render/tests/render_test_support.h"
 #include "runtime/xapi/xconfig.h"
 #include "runtime/xapi/xthread.h"
 #include "tools/fixtures/disc_writer.h"
@@ -97,8 +98,7 @@ class StateThreadsTest : public state_test::StateWorld {
     // The renderer, given up by this thread (which made it) to the render
     // thread.
     zorn::xapi::ResetConfigForTests();
-    const uint32_t display[8] = {0x40, 0, 60, 0, 70, 0, 1, 0};
-    ApplyDisplayParameters(display);
+    ApplyTestDisplayParameters();
     {
       ScopedThreadHeap heap(LastHeapIndex());
       renderer_ = CreateRenderer();

@@ -75,10 +75,7 @@ class HitRegistrationTest : public ConditionTest {
 class HitEffectTest : public HitRegistrationTest {
  protected:
   HitEffectTest() {
-    gEffectFileSource = &files_;
-    gEffectRenderPort = &port_;
-    CreateEffectSlotManager();
-    CreateListenerLists();
+    effects_test::SetUpEffectServices(files_, port_);
     sparks_ = effects_test::LoadPlainItemSet(files_, kBootEffectSlot, kSparkFirstItem + kSparkItemCount);
     for (int32_t s = 0; s < model_.BoneCount(); ++s) {
       Matrix4& m = model_.worldMatrices[s];
@@ -93,11 +90,7 @@ class HitEffectTest : public HitRegistrationTest {
   ~HitEffectTest() override {
     TaskUnlink(cmmd_);
     DeleteHeapObject(cmmd_, 1);
-    ReleaseAllEffectSlotsIfAny();
-    DestroyBootEffectObjects();
-    DestroyListenerLists();
-    gEffectFileSource = nullptr;
-    gEffectRenderPort = nullptr;
+    effects_test::TakeDownEffectServices();
   }
   // The item the C runtime's next value picks.
   static uint32_t NextSpark(unsigned int seed) {

@@ -52,15 +52,13 @@ int32_t AddToByte(uint8_t byte, float d, bool wrap) {
 void InitItemOrientation(EffectElement* e) {
   if (DrawMode(e) == 1) return;
   const Matrix4 g = WithoutTranslation(Transform(e));
-  const uint32_t n = Capacity(e);
-  if (n == 0) return;
+  if (Capacity(e) == 0) return;
   Matrix4* orientations = ItemMatrixChannel(Store(e));
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item) || item.age != 0) continue;
+  const LiveItems live(e);
+  for (EffectItem& item : live) {
+    if (item.age != 0) continue;
     float p[6];
-    for (uint32_t k = 0; k < 6; ++k) p[k] = GetParamFloat(e, k);
+    ReadFloatParams(e, p);
     float angle[3];
     for (uint32_t j = 0; j < 3; ++j) {
       angle[j] = p[j];
@@ -76,7 +74,7 @@ void InitItemOrientation(EffectElement* e) {
       MatrixMultiplyInPlace(&m, Record(e)->emissionFrame);
       MatrixMultiplyInPlace(&m, g);
     }
-    if (orientations != nullptr) orientations[i] = m;
+    if (orientations != nullptr) orientations[live.IndexOf(item)] = m;
   }
 }
 

@@ -28,14 +28,11 @@ Vector4 TurnedByGroup(const EffectElement* e, const Vector4& v, const Matrix4& g
 void ScatterSpawnVelocity(EffectElement* e) {
   const Matrix4 group = Transform(e);
   uint32_t local = RandomStepGlobal() * (uint32_t(e->seedB) + kLocalSeedBase);
-  const uint32_t n = Capacity(e);
-  if (n == 0) return;
-  EffectItem* items = Items(e);
-  for (uint32_t i = 0; i < n; ++i) {
-    EffectItem& item = items[i];
-    if (!Live(item) || item.age != 0) continue;
+  if (Capacity(e) == 0) return;
+  for (EffectItem& item : LiveItems(e)) {
+    if (item.age != 0) continue;
     float p[6];
-    for (uint32_t k = 0; k < 6; ++k) p[k] = GetParamFloat(e, k);
+    ReadFloatParams(e, p);
     Vector4 v{0.0f, 0.0f, 0.0f, 1.0f};
     if ((p[4] + p[5]) + p[3] > 0.0f) {
       v.x = RandomForItem(e);

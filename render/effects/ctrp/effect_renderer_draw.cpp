@@ -76,6 +76,13 @@ ItemView ViewOfItem(const EffectRenderer* r, uint32_t k, uint32_t i, QuadVariant
   return item;
 }
 
+// The item's next copy: one step back along its trail.
+void StepBack(Vector4& p, const ItemView& item) {
+  p.x = p.x - item.step.x;
+  p.y = p.y - item.step.y;
+  p.z = p.z - item.step.z;
+}
+
 bool Drawn(const ColourRecord& c) { return uint32_t(c.alpha << 1) != 0; }
 
 // Vertices (6 per copy inside the view bounds) of the run of items that a
@@ -90,11 +97,7 @@ uint64_t CountRunVertices(const EffectRenderer* r, const EffectDrawResources* re
     ItemView item = ViewOfItem(r, k, i, v, copies, spacing);
     Vector4 p = item.position;
     for (uint32_t j = 0; j <= copies; ++j) {
-      if (j >= 1) {
-        p.x = p.x - item.step.x;
-        p.y = p.y - item.step.y;
-        p.z = p.z - item.step.z;
-      }
+      if (j >= 1) StepBack(p, item);
       if (IsOutsideViewBounds(res, p, cull) == 0) count += 6;
     }
   }
@@ -271,9 +274,7 @@ void DrawQuads(EffectRenderer* r, QuadVariant v) {
     Vector4 p = item.position;
     for (uint32_t j = 0; j <= copies; ++j) {
       if (j >= 1) {
-        p.x = p.x - item.step.x;
-        p.y = p.y - item.step.y;
-        p.z = p.z - item.step.z;
+        StepBack(p, item);
         alpha >>= 1;
       }
       for (EffectVertex& corner : t.corners) corner.colour = ColourWord(alpha, colour);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/heap_object.h"
+#include "engine/math/saturating_truncate.h"
 #include "render/context/render_interface.h"
 #include "render/effects/post/effect_support.h"
 #include "render/effects/post/material_fill_effect.h"
@@ -40,13 +41,7 @@ void SetWordM(TexturedMaterial* m, const CentredEffectGroup& g) {
 
 }  // namespace
 
-int32_t ViewMaterialAlpha(float s) {
-  const float v = s * kViewMaterialAlphaScale;
-  if (v != v) return INT32_MIN;
-  if (v >= 2147483648.0f) return INT32_MAX;
-  if (v <= -2147483648.0f) return INT32_MIN;
-  return int32_t(v);
-}
+int32_t ViewMaterialAlpha(float s) { return TruncateSaturating(s * kViewMaterialAlphaScale); }
 
 ViewMaterialEffect::ViewMaterialEffect(PostEffectStage* owner) : EffectBase(owner) {
   const int32_t w = BackBufferWidth(), h = BackBufferHeight();

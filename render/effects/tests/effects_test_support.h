@@ -96,23 +96,27 @@ class RecordingPort : public EffectRenderPort {
   void DrawEffectItem(const void*) override { trace.push_back("draw"); }
 };
 
-// The effect module set up over the fake files and the recording port, on
-// whatever heaps the binary has, and taken down again after each test.
+// The effect module set up over the fake files and the recording port,
+// and taken down again.
+inline void SetUpEffectServices(FakeFiles& files, RecordingPort& port) {
+  gEffectFileSource = &files;
+  gEffectRenderPort = &port;
+  CreateEffectSlotManager();
+  CreateListenerLists();
+}
+inline void TakeDownEffectServices() {
+  ReleaseAllEffectSlotsIfAny();
+  DestroyBootEffectObjects();
+  DestroyListenerLists();
+  gEffectFileSource = nullptr;
+  gEffectRenderPort = nullptr;
+}
+
+// The effect module on whatever heaps the binary has, for each test.
 class EffectsServices : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gEffectFileSource = &files;
-    gEffectRenderPort = &port;
-    CreateEffectSlotManager();
-    CreateListenerLists();
-  }
-  void TearDown() override {
-    ReleaseAllEffectSlotsIfAny();
-    DestroyBootEffectObjects();
-    DestroyListenerLists();
-    gEffectFileSource = nullptr;
-    gEffectRenderPort = nullptr;
-  }
+  void SetUp() override { SetUpEffectServices(files, port); }
+  void TearDown() override { TakeDownEffectServices(); }
   FakeFiles files;
   RecordingPort port;
 };

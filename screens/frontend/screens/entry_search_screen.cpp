@@ -278,7 +278,7 @@ void EntrySearchScreen::OpenDetailScreen() {
   block.countC = HeldSettingsEntry13(h);
   SetSummaryCardName(&block, HeldSettingsName(h));
   EngineLog().debug("online screens: the card names \"{}\"", HeldSettingsName(h));
-  SetCardNumberText(&block, HeldSettingsEntry10(h));
+  SetCardNumberText(&block, HeldSettingsNumber(h));
   SetSummaryCardRatio(&block, block.countA, block.countB);
   ScopedThreadHeap heap(LastHeapIndex());
   detailScreen = NewHeapObject<SummaryCardDialog>(auxDisplay, statusPanel, &block, screenVariant);

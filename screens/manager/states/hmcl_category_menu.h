@@ -130,7 +130,7 @@ HmclCategoryMenu* DeleteHmclCategoryMenu(HmclCategoryMenu* menu, uint32_t flags)
 int32_t CategoryEntryKind(HmclCategoryMenu* menu);
 // Word k of the entry record at the list widget's cursor; 0 without one.
 int32_t SelectedEntryWord(HmclCategoryMenu* menu, int32_t k);
-inline int32_t SelectedEntryWord2(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 2); }
+inline int32_t SelectedEntryRecordId(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 2); }
 inline int32_t SelectedEntryRecordWordA(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 3); }
 inline int32_t SelectedEntryRecordWordB(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 4); }
 inline int32_t SelectedEntryFlagWord(HmclCategoryMenu* menu) { return SelectedEntryWord(menu, 5); }

@@ -191,7 +191,7 @@ TEST_F(ProfileTest, SignInNotificationRefreshesMasksIdsAndLiveCount) {
   EXPECT_EQ(h->signedInMask, 0b101u);
   EXPECT_EQ(h->liveMask, 0b100u);
   EXPECT_EQ(h->signedInCount, 2);
-  EXPECT_EQ(GetWord52(h), 1);
+  EXPECT_EQ(GetLiveCount(h), 1);
   EXPECT_EQ(h->userIds[2], 0x0009000000000222ull);
   EXPECT_EQ(h->userIds[0], 0x0009000000000001ull);
   EXPECT_EQ(IsProfileUserSignedIn(gProfileManager, 2), 1u);

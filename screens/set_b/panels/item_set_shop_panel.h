@@ -28,9 +28,10 @@ class ItemSetShopPanel : public ScreenSetBPanel {
   void ArmedStep() override { ResumeSetShopPanel(); }
   void Confirm() override { ConfirmItemSet(); }
   void Back() override { LeaveSetShopPanel(); }
-  void CursorFrameMoved() override;     // OnSetShopCursorMoved
-  void FinishWithResult() override;     // ResetShowcaseThenState3
-  void FinishWithoutResult() override;  // ResetShowcaseThenState4
+  void CursorFrameMoved() override;  // OnSetShopCursorMoved
+  // The preview reset, then the leave forward / backward.
+  void FinishWithResult() override;
+  void FinishWithoutResult() override;
 
   void OnSetShopCursorMoved();
   void ConfirmItemSet();

@@ -34,6 +34,7 @@
 #include "render/resources/shader_parameter_table.h"
 #include "render/resources/texture_object.h"
 #include "render/scene/render_view_state.h"
+#include "render/tests/recorded_records.h"
 #include "render/tests/render_test_support.h"
 #include "render/views/render_settings_words.h"
 #include "render/views/view_camera.h"
@@ -146,17 +147,8 @@ class StageDisplayDrawTest : public RenderWorld {
 
   std::vector<Record> Records(bool displayOnly = true) const {
     std::vector<Record> out;
-    const CommandBuffer& b = rt->buffers[0];
-    if (b.base == nullptr) return out;
-    for (uint32_t at = b.start; at < b.position;) {
-      const uint8_t* r = b.base + size_t(at) * kRenderUnitBytes;
-      uint32_t type;
-      uint32_t extra;
-      std::memcpy(&type, r, 4);
-      std::memcpy(&extra, r + 8, 4);
-      if (!displayOnly || DisplayType(type)) out.push_back({type, r});
-      at += extra + 1;
-    }
+    for (const RecordedRecord& r : RecordedRecords(rt, 0))
+      if (!displayOnly || DisplayType(r.type)) out.push_back({r.type, r.bytes});
     return out;
   }
   static std::vector<uint32_t> Types(const std::vector<Record>& records) {

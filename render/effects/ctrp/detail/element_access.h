@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/math/angles.h"
@@ -31,6 +32,11 @@ T* State(const EffectElement* e) {
   return reinterpret_cast<T*>(e->stateBlock);
 }
 inline bool Live(const EffectItem& item) { return IsItemLive(item.lifetime, item.age); }
+// The element's first N float parameters.
+template <size_t N>
+void ReadFloatParams(const EffectElement* e, float (&p)[N]) {
+  for (uint32_t k = 0; k < N; ++k) p[k] = GetParamFloat(e, k);
+}
 
 // The element's live items in store order, for a range-for: each item's
 // liveness is looked at when the loop comes to it, after the items before

@@ -33,6 +33,14 @@ class PostEffectsTest : public PostEffectWorld {
     ForgetRecorded();
     sink->Clear();
   }
+  // The effects built with the passes that take the frame's targets on:
+  // the colour matrix, the copy filter and the first blur.
+  void BuildWithTheTargetPasses() {
+    BuildWithEffects();
+    ColourMatrixEnable(*settings) = 1;
+    CopyFilterEnable(*settings) = 1;
+    BlurSwitch1(*settings) = 1;
+  }
   // One frame of the stage: updates on this thread, then the draws. Each
   // frame starts with the capture's one-shot skip words clear, as after a
   // frame whose drawing resolved nothing ahead of the stage.
@@ -299,10 +307,7 @@ TEST_F(PostEffectsTest, TheCompositeTintsWithItsPhasesAndUploadsTheSettingsVecto
 }
 
 TEST_F(PostEffectsTest, EachFrameGivesBackTheTargetsItsReplayFetched) {
-  BuildWithEffects();
-  ColourMatrixEnable(*settings) = 1;
-  CopyFilterEnable(*settings) = 1;
-  BlurSwitch1(*settings) = 1;
+  BuildWithTheTargetPasses();
   d3d::Surface* colour = renderer->colourSurface;
   d3d::Surface* depth = renderer->depthSurface;
   BindBackBufferTargets(renderer);  // the frame's targets are bound when the stage's records replay
@@ -343,10 +348,7 @@ TEST_F(PostEffectsTest, EachFrameGivesBackTheTargetsItsReplayFetched) {
 // The render thread replays a frame while the next one records: the second
 // frame records before the first one's fetches have filled the words.
 TEST_F(PostEffectsTest, AReplayThatLagsBehindTheNextFrameStillGivesEveryTargetBack) {
-  BuildWithEffects();
-  ColourMatrixEnable(*settings) = 1;
-  CopyFilterEnable(*settings) = 1;
-  BlurSwitch1(*settings) = 1;
+  BuildWithTheTargetPasses();
   d3d::Surface* colour = renderer->colourSurface;
   d3d::Surface* depth = renderer->depthSurface;
   BindBackBufferTargets(renderer);

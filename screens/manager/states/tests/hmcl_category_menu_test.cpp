@@ -330,7 +330,7 @@ TEST_F(HmclCategoryMenuTest, TakingAnEntryClosesTheMenuWithItsValue) {
   list->cursor = 3;
   Frame();
   EXPECT_EQ(menu_->pending, 3);  // the list is still busy
-  EXPECT_EQ(SelectedEntryWord2(menu_), 302);
+  EXPECT_EQ(SelectedEntryRecordId(menu_), 302);
   EXPECT_EQ(SelectedEntryRecordWordA(menu_), 303);
   EXPECT_EQ(SelectedEntryRecordWordB(menu_), 304);
   EXPECT_EQ(SelectedEntryFlagWord(menu_), 305);
@@ -476,7 +476,7 @@ TEST_F(HmclCategoryMenuTest, AMenuWithoutItsListWidgetStillRuns) {
   Frame(kNext);
   EXPECT_EQ(menu_->CurrentRow(), 1);
   EXPECT_EQ(GetEntryListValue(menu_), 0);
-  EXPECT_EQ(SelectedEntryWord2(menu_), 0);
+  EXPECT_EQ(SelectedEntryRecordId(menu_), 0);
   EXPECT_EQ(GetEntryListCursor(menu_), 0);
   DrawManager manager;
   gDrawManager = &manager;
