@@ -29,14 +29,18 @@ void JoinBootLoader() {
   gLoaderThread = nullptr;
 }
 
-void ConstructBootLoader(BootLoader* record) {
-  gBootLoaderEnding = false;
+void ResetBootLoaderRecord(BootLoader* record) {
   record->data = nullptr;
   record->size = 0;
   record->done = 0;
   record->thread = nullptr;
   record->threadId = 0;
   gBootLoader = record;
+}
+
+void ConstructBootLoader(BootLoader* record) {
+  gBootLoaderEnding = false;
+  ResetBootLoaderRecord(record);
   record->thread = CreateThread(nullptr, 0, &BootLoaderThread, record, 0, &record->threadId);
   gLoaderThread = record->thread;
   if (record->thread == nullptr) {

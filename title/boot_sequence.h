@@ -36,6 +36,9 @@ struct DisplayParams {
 DisplayParams BuildDisplayParams(const XVIDEO_MODE& mode);
 
 void ConstructBootLoader(BootLoader* record);
+// The record cleared (no data, not done, no thread) and made the current
+// boot loader; no thread is started.
+void ResetBootLoaderRecord(BootLoader* record);
 // Set when the title ends: a loader still waiting for the graphics device
 // gives up instead of outliving the title.
 void EndBootLoaderWait();

@@ -42,21 +42,19 @@ TEST_F(GameDetectionTest, ReadsTheTitleIdFromTheExecutionInformation) {
 }
 
 TEST_F(GameDetectionTest, UnreadableImagesGiveNoTitleId) {
-  QByteArray noExecInfo("XEX2", 4);
-  noExecInfo.append(QByteArray(16, '\0'));
-  noExecInfo.append(
-      QByteArray::fromHex("00000001"
-                          "00010001"
-                          "00000000"));
-  QByteArray recordOutside("XEX2", 4);
-  recordOutside.append(QByteArray(16, '\0'));
-  recordOutside.append(
-      QByteArray::fromHex("00000001"
-                          "00040006"
-                          "00100000"));
-  QByteArray countBeyondBytes("XEX2", 4);
-  countBeyondBytes.append(QByteArray(16, '\0'));
-  countBeyondBytes.append(QByteArray::fromHex("7FFFFFFF"));
+  // The magic, 16 bytes of zeros, then the header entries' count and records.
+  const auto image = [](const char* entries) {
+    return QByteArray("XEX2", 4) + QByteArray(16, '\0') + QByteArray::fromHex(entries);
+  };
+  const QByteArray noExecInfo = image(
+      "00000001"
+      "00010001"
+      "00000000");
+  const QByteArray recordOutside = image(
+      "00000001"
+      "00040006"
+      "00100000");
+  const QByteArray countBeyondBytes = image("7FFFFFFF");
   const std::vector<std::pair<const char*, QByteArray>> cases = {
       {"short", QByteArray("XEX2", 4) + QByteArray(19, '\0')},
       {"not XEX2", QByteArray("XEX1") + QByteArray(100, '\0')},

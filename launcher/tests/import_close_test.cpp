@@ -81,6 +81,19 @@ class ImportCloseRequestTest : public launcher_test::LauncherTest {
   // The way a close request reaches a window, and which one it reaches.
   using Deliver = std::function<void(MainWindow& window, QProgressDialog& dialog)>;
 
+  // A way to deliver the close request, by name.
+  struct DeliveryCase {
+    const char* name;
+    Deliver deliver;
+  };
+  // An import closed by each way in turn.
+  void closeDuringEach(const std::vector<DeliveryCase>& cases) {
+    for (const DeliveryCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      closeDuringImport(c.deliver);
+    }
+  }
+
   // Starts an import whose archive tool unpacks a first file and then works
   // on for a minute, delivers the close request while the tool runs and
   // checks the order in which everything ended.
@@ -144,18 +157,11 @@ TEST_F(ImportCloseRequestTest, CloseRequestToEitherWindowStopsTheImportInOrder) 
   RUN_ON_AN_X_SERVER();
   launcher_test::XClient x;
   ASSERT_TRUE(x.ok());
-  struct Case {
-    const char* name;
-    Deliver deliver;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<DeliveryCase> cases = {
       {"main window", [&](MainWindow& window, QProgressDialog&) { x.sendDeleteWindow(window.winId()); }},
       {"progress dialog", [&](MainWindow&, QProgressDialog& dialog) { x.sendDeleteWindow(dialog.winId()); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    closeDuringImport(c.deliver);
-  }
+  closeDuringEach(cases);
 }
 
 // Under a window manager: Alt+F4 typed while the progress dialog has the
@@ -167,11 +173,7 @@ TEST_F(ImportCloseRequestTest, WindowManagerCloseStopsTheImport) {
   if (!manager.ok()) GTEST_SKIP() << manager.failure.toStdString();
   launcher_test::XClient x;
   ASSERT_TRUE(x.ok());
-  struct Case {
-    const char* name;
-    Deliver deliver;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<DeliveryCase> cases = {
       {"Alt+F4 on the progress dialog",
        [&](MainWindow& window, QProgressDialog& dialog) {
          ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == &dialog; }, 10000))
@@ -198,10 +200,7 @@ TEST_F(ImportCloseRequestTest, WindowManagerCloseStopsTheImport) {
                                              QStringLiteral("1")}));
        }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    closeDuringImport(c.deliver);
-  }
+  closeDuringEach(cases);
 }
 
 }  // namespace

@@ -12,10 +12,10 @@
 #include "engine/records/player_record_store.h"
 #include "engine/records/root_parts.h"
 #include "render/context/render_interface.h"
-#include "screens/front_end_helpers_data.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/manager_data.h"
+#include "screens/manager/menu_cursor.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/states/hmcl_sub_panels.h"
 #include "screens/manager/states/state_class_frame.h"
@@ -216,25 +216,7 @@ void FitSubPanelMenuLabels(HmclSubPanelMenu* menu) {
 
 void MoveSubPanelMenuCursor(HmclSubPanelMenu* menu) {
   if (menu == nullptr || menu->listenState == 0 || menu->enableA == 0) return;
-  const int32_t scheme = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
-  const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  if ((menu->pressed & masks[0]) != 0) {
-    const int32_t item = NextShownItem(menu, menu->cursor, -1);
-    if (item != menu->cursor) {
-      menu->cursor = item;
-      menu->OnInputAccepted(1);
-      menu->moved |= 1;
-    }
-  }
-  if ((menu->pressed & masks[2]) != 0) {
-    const int32_t item = NextShownItem(menu, menu->cursor, 1);
-    if (item != menu->cursor) {
-      menu->cursor = item;
-      menu->OnInputAccepted(2);
-      menu->moved |= 2;
-    }
-  }
-  if (menu->moved != 0) menu->OnMovedThisFrame();
+  StepMenuCursor(menu, [menu](int32_t from, int32_t step) { return NextShownItem(menu, from, step); });
 }
 
 void OnSubPanelMenuCursorMoved(HmclSubPanelMenu* menu) {

@@ -1,6 +1,7 @@
 #include "screens/match_control/match_globals.h"
 
 #include "engine/core/sequence.h"
+#include "engine/core/thread_heap.h"
 #include "engine/game_root.h"
 #include "screens/match_control/match_session.h"
 
@@ -39,3 +40,9 @@ int32_t* GetBannerVariantCounter() {
 }
 
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators) { gMatchSequenceCreators = creators; }
+
+void CreateOnHeap0(void (*creator)()) {
+  if (creator == nullptr) return;
+  ScopedThreadHeap heap0(0);
+  creator();
+}

@@ -66,3 +66,6 @@ struct MatchSequenceCreators {
 };
 extern MatchSequenceCreators gMatchSequenceCreators;
 void SetMatchSequenceCreators(const MatchSequenceCreators& creators);
+// One of the creators run on heap 0, where the next top-level sequence
+// lives; nothing when it is null.
+void CreateOnHeap0(void (*creator)());

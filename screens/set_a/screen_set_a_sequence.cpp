@@ -40,6 +40,17 @@
 
 namespace sad = set_a_data;
 
+void DeleteScreenSetAGlobals() {
+  DeleteHeapObject(gScreenSetAModelView, 1);
+  gScreenSetAModelView = nullptr;
+  DeletePresentedActorBlock(CurrentPresentedActorBlock, 1);
+  CurrentPresentedActorBlock = nullptr;
+  DeleteGameStateSingleton(gGameStateSingleton, 1);
+  gGameStateSingleton = nullptr;
+  DeleteHeapObject(gScreenSetAController, 1);
+  gScreenSetAController = nullptr;
+}
+
 namespace {
 
 // A state that counts frames acts on its fourth call.
@@ -105,14 +116,7 @@ void SceneReleaseObjects(ScreenSetAScene* s) {
   if (!CountedFrame(s)) return;
   DeleteHeapObject(s->panelHost, 1);
   s->panelHost = nullptr;
-  DeleteHeapObject(gScreenSetAModelView, 1);
-  gScreenSetAModelView = nullptr;
-  DeletePresentedActorBlock(CurrentPresentedActorBlock, 1);
-  CurrentPresentedActorBlock = nullptr;
-  DeleteGameStateSingleton(gGameStateSingleton, 1);
-  gGameStateSingleton = nullptr;
-  DeleteHeapObject(gScreenSetAController, 1);
-  gScreenSetAController = nullptr;
+  DeleteScreenSetAGlobals();
   s->frameCount = 0;
   s->state = 15;
 }

@@ -48,6 +48,10 @@ inline void ConstructScreenSetAScene(void* object, int32_t entryFlag, int32_t pl
 }
 void ScreenSetAFlowDispatch(ScreenSetAScene* scene);
 ScreenSetAScene* DestroyScreenSetAScene(ScreenSetAScene* scene, uint32_t flags);
+// Deletes the set's global objects but the companion: the model view, the
+// presented-actor block, the game state and the controller (each global
+// null after).
+void DeleteScreenSetAGlobals();
 // The record chooser's flow object of screen set A (a player-data flow) in
 // the memory given.
 PlayerDataFlow* ScreenSetAEnter2(void* memory);

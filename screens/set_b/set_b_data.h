@@ -131,10 +131,6 @@ inline constexpr const char* kValueTextUnit = " G";
 inline constexpr int32_t kStatusItemKind = 3;
 inline constexpr int32_t kProfileMessage = 30200, kTaskFailedMessage = 30519, kNotListedMessage = 30535;
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The paged category menus (panel ids 2 and 16). Their item tables: a main
 // row is {unselected, selected, second unselected, second selected, label
 // A, label B, label text, HMCl target}, a sub-page row {unselected,
@@ -179,10 +175,6 @@ inline constexpr MenuLeaf kMenuLeaves[12] = {
     {3, 2, 9, 0, 11, 25}, {3, 1, 10, 0, 12, 26}, {4, 0, 11, 1, 13, -1}, {4, 1, 11, 2, 14, -1},
 };
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The entry panel (kind 0): two main items (the categories' sub-page, the
 // menu hub), its sub-page of two (the shop and owned-items menus). Rows in
 // the sub-page row form {unselected, selected, label, label text, HMCl
@@ -196,19 +188,11 @@ inline constexpr uint32_t kEntryTaskBusyTag = 1, kEntryNoProfileTag = 0;
 inline constexpr int32_t kShopMenuKind = 2, kOwnedMenuKind = 16;
 inline constexpr int32_t kLeaveSetKind = -1;
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The count message: its text id, its longest text, and the placeholders
 // its template carries for the name and the two numbers, in that order.
 inline constexpr int32_t kCountMessageText = 30254;
 inline constexpr int32_t kCountMessageBytes = 256;
 inline constexpr const char* kCountMessagePlaceholders[3] = {"%NAME%", "%A%", "%B%"};
-
-}  // namespace set_b_data
-
-namespace set_b_data {
 
 // The registry list (kind 28): the registry kind it lists, five rows of 13
 // words (a row's records from element 250, 13 apart: frame, highlight,
@@ -243,10 +227,6 @@ inline constexpr int32_t kRegistrySummaryWords[6] = {4, 5, 6, 2, 1, 0};
 inline constexpr int32_t kSavedItemWord = 8, kSavedMarkWord = 9, kSavedCountWord = 10;
 inline constexpr int32_t kSavedRowWord = 6, kSavedOffsetWord = 5;
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The menu hub (kind 27): nine main items, sub-pages of 2, 2 and 3 opened
 // by items 3, 4 and 6; its rows in the paged menus' formats from element
 // 368 (after the registry list's counters), texts and targets numbered
@@ -279,10 +259,6 @@ inline constexpr int32_t kHubGalleryKinds[10] = {1, 2, 4, 5, 6, 7, 8, 9, 10, 22}
 inline constexpr int32_t kHubDirtyMessage = 30527, kHubEmptyMessage = 30551;
 inline constexpr int32_t kHubHighlightHold = 2;
 inline constexpr int32_t kHubWaitText = 15704;  // the status item's text while the catalogue lists
-
-}  // namespace set_b_data
-
-namespace set_b_data {
 
 // A list's row table (the shops' and owned lists' `ShopRowTable`): per
 // visible row its normal and highlight looks, picture, name, value and
@@ -350,10 +326,6 @@ inline constexpr uint32_t kSellDialogTag = 0;
 // The owned lists lead back to the owned-items category menu.
 inline constexpr int32_t kOwnedListBackKind = 16;
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The item shops: `ItemShopPanel` (panel ids 10..12, categories 8..10) and
 // `PairedItemShopPanel` (3..9, categories 1..7). Their headers are the
 // owned lists' (the same screen layouts: the item shop the pick list's, the
@@ -410,10 +382,6 @@ inline constexpr uint32_t kPairedTagRequirements = 0, kPairedTagBuy = 1, kPaired
                           kPairedTagRefusedB = 6, kPairedTagWarnA = 7, kPairedTagWarnB = 8,
                           kPairedTagTableFull = 9, kPairedTagMoneyShort = 10;
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The catalogue shop (`CatalogueShopPanel`, panel ids 13 and 14): the
 // catalogue's items of the category in word 3 of the hand-over row, 13 rows
 // of {background, highlight, name, price, owned mark} from element 490,
@@ -445,10 +413,6 @@ inline constexpr uint32_t kCatalogueTagRequirements = 0, kCatalogueTagPurchase =
 inline constexpr int32_t kCatalogueAvailable = 1, kCatalogueSeen = 4;
 // The preview's pose words P1, P2, P1, P3 (a neutral facing).
 inline constexpr float kCataloguePreviewPose[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-
-}  // namespace set_b_data
-
-namespace set_b_data {
 
 // The item-set shop (`ItemSetShopPanel`, panel id 15): five entries (the
 // cursor reaches three) of {unselected, selected, name, price, further}
@@ -487,10 +451,6 @@ inline constexpr SetShopOwnedPair kSetShopOwnedPairs[8] = {{1, 27}, {1, 28}, {1,
 inline constexpr int32_t kSetShopPurchaseText = 30510, kSetShopFullText = 30504;
 inline constexpr uint32_t kSetShopTagPurchase = 1, kSetShopTagFull = 2, kSetShopTagMoneyShort = 3;
 inline constexpr int32_t kSetShopPreviewPreset = 1;
-
-}  // namespace set_b_data
-
-namespace set_b_data {
 
 // The catalogue list panels (`CatalogueListPanelLow` for kinds 29..35,
 // `CatalogueListPanelHigh` for 36..38): the constants the two differ in.
@@ -534,10 +494,6 @@ inline constexpr int32_t kCatalogueListNoticeColourRecord = 363;
 inline constexpr uint32_t kCatalogueListOptionBit = 0x80;
 inline constexpr int32_t kNoticeRecord = 17;  // the notice of an entry without a record
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The catalogue gallery (`CatalogueGalleryPanel`, kind 40): the ten
 // gallery categories (the menu hub's), 14 rows of {frame, highlight, name,
 // value, marker} from element 490 (over other panels' rows), its texts,
@@ -562,10 +518,6 @@ inline constexpr int32_t kGalleryHmclListState = 9;
 inline constexpr int32_t kGalleryEmptyMessage = 30551;
 inline constexpr int32_t kGalleryHubWord = 8;  // kind 27's word 0 after the gallery was left on an entry
 
-}  // namespace set_b_data
-
-namespace set_b_data {
-
 // The motion preview (`MotionPreviewPanel`, kind 39): the catalogue's
 // category-3 entries with their TableA records, 13 rows in the gallery's
 // row format and records (the first 13 of them), its title and counters, the presets of the preview block and
@@ -582,10 +534,6 @@ inline constexpr int32_t kMotionPreviewTitleWord = 3;
 inline constexpr int32_t kPreviewPreset = 2, kNormalPreset = 1;
 inline constexpr float kMotionPreviewPose[4] = {0.0f, 0.5f, 0.0f, 1.0f};
 inline constexpr uint32_t kMotionPreviewOptionBit = 0x40;
-
-}  // namespace set_b_data
-
-namespace set_b_data {
 
 // The holder's statistics block: label and value records of the five
 // fields (field 5 has no label), the counter's record, the summary fields

@@ -135,6 +135,17 @@ TEST_F(Scene2DResourceTest, TheSetEntryBecomesTheScenesGraphicsResource) {
 // A scene pack with one picture and two assets: "bar" with a plain and two
 // corner-coloured entries, "foo" with one plain entry (keys left out when
 // negative).
+// The recipe's pack, written into bytes, built into the scene with the
+// recipe's keys.
+void BuildFromRecipe(Scene2DResource* scene, const fixtures::Scene2DPackSpec& recipe,
+                     std::vector<uint8_t>* bytes) {
+  *bytes = fixtures::WriteScene2DPack(recipe);
+  PachHandle pack{};
+  PachOpen(&pack, bytes->data(), uint32_t(bytes->size()), 0);
+  BuildScene2D(scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
+  PachRelease(&pack);
+}
+
 std::vector<uint8_t> TwoAssetPack(int32_t setKey = kSetKey) {
   fixtures::Scene2DPackSpec pack;
   pack.setKey = setKey;
@@ -212,12 +223,9 @@ TEST_F(Scene2DResourceTest, AnEmptyAssetSetHasNoPoolsButTheSpecialOnes) {
   InstallRenderItemTable(&items, 0, 16, 0);
   fixtures::Scene2DPackSpec recipe;
   recipe.pictures = {"panel"};
-  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
-  PachHandle pack{};
-  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  std::vector<uint8_t> bytes;  // the scene may point into them while it lives
   Scene2DResource scene(0, 1);
-  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
-  PachRelease(&pack);
+  BuildFromRecipe(&scene, recipe, &bytes);
   EXPECT_EQ(scene.assetCount, 0);
   EXPECT_EQ(scene.namedMaterials0, nullptr);
   EXPECT_EQ(scene.namedMaterials1, nullptr);
@@ -445,12 +453,9 @@ TEST_F(Scene2DResourceTest, TheSpecialBindingGivesFiveEntriesFourMaterials) {
   glow.channels.resize(1);
   glow.entries = {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 1, 0}};
   recipe.assets = {{"glow", glow}};
-  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
-  PachHandle pack{};
-  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  std::vector<uint8_t> bytes;  // the scene may point into them while it lives
   Scene2DResource scene(0, 1);
-  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
-  PachRelease(&pack);
+  BuildFromRecipe(&scene, recipe, &bytes);
   ASSERT_EQ(scene.assetCount, 1);
   HandleRef handles[4];
   for (int k = 0; k < 4; ++k) FindScene2DResource(&handles[k], &scene, recipe.pictures[k].c_str());
@@ -495,12 +500,9 @@ TEST_F(Scene2DDrawTest, UnnamedEntriesTakeThePlainPoolsByKind) {
   plain.channels[1].animFlags = ag2d_flags::kCornerColours;
   plain.entries = {{0, 0, -1, 0}, {0, 0, -1, 1}, {0, 0, -1, 1}};
   recipe.assets = {{"plain", plain}};
-  const std::vector<uint8_t> bytes = fixtures::WriteScene2DPack(recipe);
-  PachHandle pack{};
-  PachOpen(&pack, bytes.data(), uint32_t(bytes.size()), 0);
+  std::vector<uint8_t> bytes;  // the scene may point into them while it lives
   Scene2DResource scene(0, 1);
-  BuildScene2D(&scene, &pack, uint32_t(recipe.setKey), uint32_t(recipe.assetKey));
-  PachRelease(&pack);
+  BuildFromRecipe(&scene, recipe, &bytes);
   ASSERT_EQ(scene.assetCount, 1);
   EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 0), &scene.plainMaterials0[0]);
   EXPECT_EQ(Ag2dGetEntryObject(&scene.instances[0], 1), &scene.plainMaterials1[0]);

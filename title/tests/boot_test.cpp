@@ -121,12 +121,7 @@ class BootLoaderTest : public ::testing::Test {
     params_ = ThreadParams{0x10000, &FileServiceLoop, 4, 0, "BootTestFiles"};
     service_ = NewHeapObject<FileService>(&params_);
     record_ = static_cast<BootLoader*>(AllocHeapBlock(sizeof(BootLoader), kAllocObject));
-    record_->data = nullptr;
-    record_->size = 0;
-    record_->done = 0;
-    record_->thread = nullptr;
-    record_->threadId = 0;
-    gBootLoader = record_;
+    ResetBootLoaderRecord(record_);
     BootFileHandoverFinished = 0;
     // A boot run before this one may have left another display mode, which
     // picks the other index names.

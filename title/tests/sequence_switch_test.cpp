@@ -51,6 +51,16 @@ class Placeholder final : public Sequence {
   Placeholder() : Sequence(77) {}
 };
 
+// A fresh dispatcher, the core singletons with fresh game statics, and the
+// player record store.
+void FreshTitleWorld() {
+  FreshDispatcher();
+  CreateCoreSingletons();
+  ASSERT_NE(gGameRoot, nullptr);
+  *GetGameStatics() = GameStatics{};
+  CreatePlayerRecordStore();
+}
+
 // The record-store statics' second word, which the restart path sets.
 void SetRestartWord(uint32_t value) {
   StoreBE32(GetRecordStoreStatics() + RecordStaticsLayout::kChangedWord, value);
@@ -61,11 +71,7 @@ constexpr ScreenTableEntry kOneEntry[1] = {{nullptr, 0, 0, nullptr}};
 class SequenceSwitchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshDispatcher();
-    CreateCoreSingletons();
-    ASSERT_NE(gGameRoot, nullptr);
-    *GetGameStatics() = GameStatics{};
-    CreatePlayerRecordStore();
+    ASSERT_NO_FATAL_FAILURE(FreshTitleWorld());
     SetRestartWord(0);
     previousTable_ = ScreenTable;
     previousLength_ = ScreenTableLength;
@@ -426,11 +432,7 @@ namespace {
 class AutomaticMatchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FreshDispatcher();
-    CreateCoreSingletons();
-    ASSERT_NE(gGameRoot, nullptr);
-    *GetGameStatics() = GameStatics{};
-    CreatePlayerRecordStore();
+    ASSERT_NO_FATAL_FAILURE(FreshTitleWorld());
     setup_ = NewHeapObject<MatchSetup>();
     ASSERT_NE(setup_, nullptr);
     ConstructMatchSetup(setup_);

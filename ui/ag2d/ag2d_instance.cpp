@@ -33,16 +33,22 @@ void FreeTable(Ag2dInstance* instance, void* table) {
     HeapFree(table, kAllocArray);
 }
 
-}  // namespace
-
-void Ag2dInstanceConstruct(Ag2dInstance* instance, int32_t n, Ag2dAllocator* allocator) {
-  instance->allocator = allocator;
+// No image and no entry or channel tables (their blocks freed or never
+// made).
+void ForgetTables(Ag2dInstance* instance) {
   instance->holder = nullptr;
   instance->entryObjects = nullptr;
   instance->entryActive = nullptr;
   instance->channels = nullptr;
   instance->entryCount = 0;
   instance->channelCount = 0;
+}
+
+}  // namespace
+
+void Ag2dInstanceConstruct(Ag2dInstance* instance, int32_t n, Ag2dAllocator* allocator) {
+  instance->allocator = allocator;
+  ForgetTables(instance);
   instance->time = 0.0f;
   instance->step = 1.0f;
   instance->endFrame = 0;
@@ -66,12 +72,7 @@ void Ag2dInstanceDestroy(Ag2dInstance* instance) {
     if (instance->entryActive) HeapFree(instance->entryActive, kAllocArray);
     if (instance->channels) HeapFree(instance->channels, kAllocArray);
   }
-  instance->holder = nullptr;
-  instance->entryObjects = nullptr;
-  instance->entryActive = nullptr;
-  instance->channels = nullptr;
-  instance->entryCount = 0;
-  instance->channelCount = 0;
+  ForgetTables(instance);
 }
 
 void Ag2dResizeEntryTables(Ag2dInstance* instance, int32_t n) {

@@ -18,12 +18,7 @@ class FrontEndServiceRequestsTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    manager_test::CreateHmclTask();
-    task_ = GetHmclTask();
-    task_->modePanel->availableWord = 0;
-    RequestHmclState(12);
-    task_->stateMachine.FrameRun();
-    RequestHmclMode(3, 1);
+    task_ = manager_test::CreateRestingHmclTask();
   }
   void Frame() {
     gRequestHub->ObjectFrameRun();

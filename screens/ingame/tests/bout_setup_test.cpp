@@ -55,6 +55,7 @@
 #include "screens/ingame/in_game_flow_data.h"
 #include "screens/ingame/in_game_flow_provider.h"
 #include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame/tests/camera_world.h"
 #include "screens/records/persistent_records.h"
 #include "tools/sample_data/sample_data.h"
 
@@ -317,21 +318,15 @@ TEST_F(BoutSetupTest, TheVictoryActionsCameraEventStartsOnTheMatchCameraFromTheW
   EXPECT_NE(winner->statusRecord.recordPresent, 0u);
   EXPECT_NE(winner->statusRecord.bodyPresent, 0u);
 
-  const DisplayTimingBlock savedTiming = gDisplayTiming;
-  gDisplayTiming.frameRate = 60;  // the camera's event time runs at the game's rate
-  gDisplayTiming.frameStep = 1.0f;
-  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
+  CameraManagerWorld cameras;
+  cameras.Start();
+  ManagedObjectHost* manager = cameras.manager;
   ASSERT_NE(manager, nullptr);
-  gCameraManager = manager;
   RestartArenaScene();
   MatchCamera* camera = MatchCameraInstance;
   ASSERT_NE(camera, nullptr);
-  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
-  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
-  PackedRecordTables tables;
-  ConstructPackedRecordTables(&tables);
-  AttachBlockTable(&tables, ByteView(block), 0);
-  AttachBareTable(&tables, ByteView(bare), 0);
+  SampleMotionTables motion;
+  PackedRecordTables& tables = motion.tables;
   gPackedRecordTables = &tables;
   gVictoryFlowCodes.clear();
   gCameraScriptPorts.flowCode = [](uint8_t code) { gVictoryFlowCodes.push_back(code); };
@@ -350,10 +345,7 @@ TEST_F(BoutSetupTest, TheVictoryActionsCameraEventStartsOnTheMatchCameraFromTheW
   EXPECT_EQ(gVictoryFlowCodes, std::vector<uint8_t>{1});
 
   gPackedRecordTables = nullptr;
-  gCameraScriptPorts = CameraScriptPorts{};
-  gCameraManager = nullptr;
-  gDisplayTiming = savedTiming;
-  DeleteHeapObject(manager, 1);
+  cameras.End();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "match/view/managed_object_host.h"
 #include "render/display_timing.h"
 #include "screens/ingame/in_game_flow_task.h"
+#include "screens/ingame/tests/camera_world.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/screen_services_provider.h"
 #include "tools/sample_data/sample_data.h"
@@ -409,12 +410,10 @@ std::vector<uint8_t> gBoutFlowCodes;
 // a fighter's camera event started after it plays on the match camera.
 TEST_F(BoutStepsTest, TheStartGivesTheSceneItsMatchCameraAndAnEventPlaysOnIt) {
   PlaceFighters();
-  const DisplayTimingBlock savedTiming = gDisplayTiming;
-  gDisplayTiming.frameRate = 60;  // the camera's event time runs at the game's rate
-  gDisplayTiming.frameStep = 1.0f;
-  ManagedObjectHost* manager = NewHeapObject<ManagedObjectHost>();
+  CameraManagerWorld cameras;
+  cameras.Start();
+  ManagedObjectHost* manager = cameras.manager;
   ASSERT_NE(manager, nullptr);
-  gCameraManager = manager;
   gBoutStepPorts.restartArenaScene = &RestartArenaScene;
   EXPECT_EQ(MatchCameraInstance, nullptr);
   BoutSetupSteps steps;
@@ -430,12 +429,8 @@ TEST_F(BoutStepsTest, TheStartGivesTheSceneItsMatchCameraAndAnEventPlaysOnIt) {
   Actor* winner = GetActorTableEntry(0);
   ASSERT_NE(winner, nullptr);
   winner->actionId = kDefaultVictoryAction;
-  const std::vector<uint8_t> block = sample_data::SampleMotionBlockTable();
-  const std::vector<uint8_t> bare = sample_data::SampleMotionEventTable();
-  PackedRecordTables tables;
-  ConstructPackedRecordTables(&tables);
-  AttachBlockTable(&tables, ByteView(block), 0);
-  AttachBareTable(&tables, ByteView(bare), 0);
+  SampleMotionTables motion;
+  PackedRecordTables& tables = motion.tables;
   gBoutFlowCodes.clear();
   gCameraScriptPorts.flowCode = [](uint8_t code) { gBoutFlowCodes.push_back(code); };
   RunObjectScript(int32_t(kDefaultVictoryAction), 0, sample_data::kSampleCameraVariant, &tables, 0, 0, 1, 0,
@@ -455,10 +450,7 @@ TEST_F(BoutStepsTest, TheStartGivesTheSceneItsMatchCameraAndAnEventPlaysOnIt) {
   EXPECT_EQ(FindCameraById(manager, 1), MatchCameraInstance);
   EXPECT_EQ(manager->viewSources.count, 2u);
 
-  gCameraScriptPorts = CameraScriptPorts{};
-  gCameraManager = nullptr;
-  gDisplayTiming = savedTiming;
-  DeleteHeapObject(manager, 1);
+  cameras.End();
   EXPECT_EQ(MatchCameraInstance, nullptr);
   ReleaseArenaScene();  // the scene's gate and chain, as the bout's release takes them
 }

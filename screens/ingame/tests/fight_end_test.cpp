@@ -120,6 +120,29 @@ class FightEndTest : public FlowStepsTest {
     flow_.resultWords[2] = 1;  // the results screen's choice 0
     ASSERT_TRUE(RunTo(15, 10));
   }
+  // The fight's round clock (the judges and any victory before held it)
+  // from ten frames before the bell to its last frame: the round goes on.
+  void RunToTheBell() {
+    kinds_.clear();
+    runner_.SetFlowState(9);
+    kinds_.push_back(Kind());
+    MatchClockFrames = 60 * 60 - 10;
+    ClockHoldWord = 0;
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  }
+  // A round of two that is not the last at its bell, both fighters in a
+  // state that may rest: it ends in the break.
+  void RunTheFirstOfTwoRoundsToTheBreak() {
+    MatchClockFrames = 60 * 60;
+    fighters_[0].actionId = 2080;
+    fighters_[1].actionId = 2080;
+    Frame();
+    EXPECT_EQ(Statics()->S32(G::kResultKind), 5);
+    Frame();  // both gathered into their rest actions
+    lmogs_[0]->channels[0].position = 60.0f;
+    ASSERT_TRUE(RunTo(10, 40));
+  }
 
   InGameFlowTask flow_;
   bool flowStandIn_ = true;
@@ -207,15 +230,7 @@ TEST_F(FightEndTest, AtTheFinalBellTheJudgesCardsDecideAndTheResultIsBooked) {
     flow_.stateCode = 0;
     flow_.resultWords[0] = 0;
     flow_.resultWords[2] = 0;
-    kinds_.clear();
-    runner_.SetFlowState(9);
-    kinds_.push_back(Kind());
-    // Ten frames before the bell; the fight's clock is the round clock, and
-    // the judges and the victory of the case before held it.
-    MatchClockFrames = 60 * 60 - 10;
-    ClockHoldWord = 0;
-    for (int i = 0; i < 10; ++i) Frame();
-    EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+    RunToTheBell();  // the victory of the case before held the clock too
     Frame();
     EXPECT_EQ(Statics()->S32(G::kResultKind), 4);
     EXPECT_EQ(Statics()->S8(G::kWinnerIndex), c.winner);
@@ -238,14 +253,7 @@ TEST_F(FightEndTest, AtTheFinalBellTheJudgesCardsDecideAndTheResultIsBooked) {
 TEST_F(FightEndTest, ARoundThatIsNotTheLastGoesToTheBreakAndBooksNothing) {
   Statics()->SetU8(G::kRoundCount, 2);
   runner_.SetFlowState(9);
-  MatchClockFrames = 60 * 60;
-  fighters_[0].actionId = 2080;
-  fighters_[1].actionId = 2080;
-  Frame();
-  EXPECT_EQ(Statics()->S32(G::kResultKind), 5);
-  Frame();  // both gathered into their rest actions
-  lmogs_[0]->channels[0].position = 60.0f;
-  ASSERT_TRUE(RunTo(10, 40));
+  RunTheFirstOfTwoRoundsToTheBreak();
   EXPECT_EQ(PlayerCounter(0), 0);
   EXPECT_EQ(PlayerCounter(1), 0);
   EXPECT_EQ(StoreCounter(0), 0);
@@ -261,14 +269,7 @@ TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
   // Round 1 of 2 at its bell, both fighters in a state that may rest.
   runner_.SetFlowState(9);
   ASSERT_NE(dynamic_cast<LocalFightStep*>(Step<FightStep>()), nullptr);
-  MatchClockFrames = 60 * 60;
-  fighters_[0].actionId = 2080;
-  fighters_[1].actionId = 2080;
-  Frame();
-  EXPECT_EQ(Statics()->S32(G::kResultKind), 5);
-  Frame();  // both gathered into their rest actions
-  lmogs_[0]->channels[0].position = 60.0f;
-  ASSERT_TRUE(RunTo(10, 40));
+  RunTheFirstOfTwoRoundsToTheBreak();
   EXPECT_EQ(flow_.stateCode, 0u);
   EXPECT_EQ(PlayerCounter(0), 0);
 
@@ -277,13 +278,7 @@ TEST_F(FightEndTest, AnOfflineFightEndsOnTheBoutsCodeWithoutTheFlowsEndStates) {
   CurrentRoundIndex = 1;
   Statics()->SetU32(G::kRoundEndCode, 0);
   ResetBoutOutcomeTask(outcome_);
-  kinds_.clear();
-  runner_.SetFlowState(9);
-  kinds_.push_back(Kind());
-  MatchClockFrames = 60 * 60 - 10;
-  ClockHoldWord = 0;
-  for (int i = 0; i < 10; ++i) Frame();
-  EXPECT_EQ(Statics()->U32(G::kRoundEndCode), 0u);
+  RunToTheBell();
   EXPECT_EQ(Kind(), 9);
   Frame();
   EXPECT_EQ(Statics()->S32(G::kResultKind), 4);

@@ -51,6 +51,21 @@ class FlowHolder : public FlowTest {
     PachAttach(&pack, bytes.data(), static_cast<uint32_t>(bytes.size()));
     LoadFlowPackSet(holder, &pack);
   }
+  // The preparation's world: the test's bit counter, option word 7 in the
+  // boot table and the holder under test as the global one, loaded with
+  // the gauge flow's packs; EndPreparation puts the table and holder back.
+  void StartPreparation(FlowResourceBitCounter* status) {
+    static const uint32_t kOptions[10] = {7};
+    FlowResourceBitCounterGlobal = status;
+    savedOptions_ = BootOptionTableGlobal;
+    BootOptionTableGlobal = kOptions;
+    FlowResourceHolderGlobal = holder;
+    Load(fixtures::GaugeFlowPackSetSpec());
+  }
+  void EndPreparation() {
+    BootOptionTableGlobal = savedOptions_;
+    FlowResourceHolderGlobal = &holder_;
+  }
   static uint32_t FreeScreenBytes() {
     HeapInfo info{};
     GetHeapInfo(static_cast<uint32_t>(ScreenHeapIndex()), &info);
@@ -59,6 +74,7 @@ class FlowHolder : public FlowTest {
 
   FlowResourceHolder* holder = nullptr;
   std::vector<uint8_t> bytes;
+  const uint32_t* savedOptions_ = nullptr;
 };
 
 TEST_F(FlowHolder, LoadsTheResourceSetAndTheTextStyles) {
@@ -245,12 +261,7 @@ TEST_F(FlowHolder, TwoLoadersRaiseTheBusyWordUntilBothAreDone) {
 // a stale one is released, reset and loaded again, with a new flow task.
 TEST_F(FlowHolder, ThePreparationKeepsACompleteHolderAndReloadsAStaleOne) {
   FlowResourceBitCounter status;
-  FlowResourceBitCounterGlobal = &status;
-  static const uint32_t kOptions[10] = {7};
-  const uint32_t* savedOptions = BootOptionTableGlobal;
-  BootOptionTableGlobal = kOptions;
-  FlowResourceHolderGlobal = holder;
-  Load(fixtures::GaugeFlowPackSetSpec());
+  StartPreparation(&status);
   ASSERT_EQ(holder->loadMask, kFlowPackSetMask);
   holder->recordedOptionWord = 7;
   flow_->stateCode = kFlowPause;
@@ -273,8 +284,7 @@ TEST_F(FlowHolder, ThePreparationKeepsACompleteHolderAndReloadsAStaleOne) {
   EXPECT_NE(InGameFlowHolder, flow_);
   EXPECT_EQ(holder->inGameFlow, InGameFlowHolder);
   EXPECT_EQ(InGameFlowHolder->stateCode, kFlowFight);
-  BootOptionTableGlobal = savedOptions;
-  FlowResourceHolderGlobal = &holder_;
+  EndPreparation();
 }
 
 // A match's end closes the flow's screens and switches the flow off; the
@@ -282,12 +292,7 @@ TEST_F(FlowHolder, ThePreparationKeepsACompleteHolderAndReloadsAStaleOne) {
 // still waits for the flow, as a new task's does) and starts it over.
 TEST_F(FlowHolder, ThePreparationAfterAClosedMatchSwitchesTheFlowBackOn) {
   FlowResourceBitCounter status;
-  FlowResourceBitCounterGlobal = &status;
-  static const uint32_t kOptions[10] = {7};
-  const uint32_t* savedOptions = BootOptionTableGlobal;
-  BootOptionTableGlobal = kOptions;
-  FlowResourceHolderGlobal = holder;
-  Load(fixtures::GaugeFlowPackSetSpec());
+  StartPreparation(&status);
   holder->recordedOptionWord = 7;
   ASSERT_EQ(PrepareFlowResourceHolder(), holder);
   ASSERT_EQ(holder->inGameFlow, flow_);
@@ -299,8 +304,7 @@ TEST_F(FlowHolder, ThePreparationAfterAClosedMatchSwitchesTheFlowBackOn) {
   EXPECT_EQ(static_cast<JobHandler*>(flow_)->enabled.load(), 0u);
   EXPECT_EQ(flow_->stateCode, kFlowFight);
   EXPECT_EQ(flow_->overlayKind, kOverlayNone);
-  BootOptionTableGlobal = savedOptions;
-  FlowResourceHolderGlobal = &holder_;
+  EndPreparation();
 }
 
 // Without a holder the preparation makes one on heap 0 and starts loading

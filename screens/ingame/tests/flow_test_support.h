@@ -146,11 +146,19 @@ class FlowTest : public ::testing::Test {
   void UseFlowLayouts(int32_t frames, uint16_t viewPages = 16) {
     // A layout of e end frames comes to rest at its (e + 1)-th update.
     const int32_t endFrame = frames - 1;
-    ReleaseTestScene();
     fixtures::FlowPackSetSpec plan;
     for (uint16_t id = 0; id < 20; ++id) plan.layouts.push_back({id, 80, endFrame, 2, {}});
     plan.viewPages = viewPages;
     plan.withScene = true;
+    UsePackSet(plan);
+    ASSERT_NE(holder_.scenes[0], nullptr);
+    ASSERT_NE(holder_.scenes[0]->set, nullptr);
+  }
+  // Slot 0 of the holder (its test scene released first) from the tools'
+  // pack set of the recipe: entry 0's nested pack, taken from the top of
+  // the last heap as the loader does.
+  void UsePackSet(const fixtures::FlowPackSetSpec& plan) {
+    ReleaseTestScene();
     sceneBytes_ = fixtures::WriteFlowPackSet(plan);
     PachHandle outer{};
     PachOpen(&outer, sceneBytes_.data(), static_cast<uint32_t>(sceneBytes_.size()), 0);
@@ -160,8 +168,6 @@ class FlowTest : public ::testing::Test {
       part = PachExtractNestedPack(&outer, PachFindEntry(&outer, 0));
     }
     SetHolderScene(&holder_, 0, part);
-    ASSERT_NE(holder_.scenes[0], nullptr);
-    ASSERT_NE(holder_.scenes[0]->set, nullptr);
     if (part != nullptr) PachDeleteHandle(part);
     PachRelease(&outer);
   }

@@ -2,6 +2,7 @@
 // points and levels counted, the choice moves, damaged store values, and
 // the prizes drawn, recorded and shown.
 #include "screens/ingame/tests/results_screen_fixture.h"
+#include "screens/ingame/tests/unattended_cases.h"
 
 namespace {
 
@@ -233,15 +234,7 @@ TEST_F(ResultsCountingTest, WithoutAPadControlledFighterTheFirstChoiceIsTakenOnc
   const uint32_t shown = uint32_t(kUnattendedShownSeconds) * gDisplayTiming.frameRate;
   const LevelRow rows[kLevelRowCount] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}};
   const int32_t gains[kLevelRowCount] = {};
-  struct Case {
-    const char* name;
-    uint32_t computer[2];
-    bool goesOn;
-  };
-  const Case cases[] = {{"both fighters the computer's", {1, 1}, true},
-                        {"fighter 0 a player's", {0, 1}, false},
-                        {"fighter 1 a player's", {1, 0}, false}};
-  for (const Case& c : cases) {
+  for (const UnattendedCase& c : kUnattendedCases) {
     SCOPED_TRACE(c.name);
     for (int32_t k = 0; k < 2; ++k) fighters_[k].computerControlled = c.computer[k];
     screen_->stage = 0;

@@ -215,20 +215,6 @@ TEST(ScreenElements, LayoutPointsClampTheirIndex) {
 // A holder slot from a pack set with the layouts of the recipe.
 class LayoutPackTest : public FlowTest {
  protected:
-  void Use(const fixtures::FlowPackSetSpec& plan) {
-    ReleaseTestScene();
-    sceneBytes_ = fixtures::WriteFlowPackSet(plan);
-    PachHandle outer{};
-    PachOpen(&outer, sceneBytes_.data(), static_cast<uint32_t>(sceneBytes_.size()), 0);
-    PachHandle* part;
-    {
-      const ScopedThreadHeap last(LastHeapIndex());
-      part = PachExtractNestedPack(&outer, PachFindEntry(&outer, 0));
-    }
-    SetHolderScene(&holder_, 0, part);
-    if (part != nullptr) PachDeleteHandle(part);
-    PachRelease(&outer);
-  }
   Ag2dScreenLayout* Make(int32_t id) {
     const ScopedThreadHeap screen(static_cast<uint32_t>(ScreenHeapIndex()));
     made_.push_back(CreateFlowLayoutObject(&holder_, 0, id));
@@ -244,7 +230,7 @@ class LayoutPackTest : public FlowTest {
 TEST_F(LayoutPackTest, TheSkipMaskLeavesEntriesWithoutElements) {
   fixtures::FlowPackSetSpec plan;
   plan.layouts = {{3, 2, 5, 4, {}}};
-  Use(plan);
+  UsePackSet(plan);
   Ag2dScreenLayout* layout = Make(3);
   ASSERT_NE(layout, nullptr);
   const uint8_t mask[5] = {0, 1, 0, 1, 0};
@@ -262,7 +248,7 @@ TEST_F(LayoutPackTest, TheSkipMaskLeavesEntriesWithoutElements) {
 TEST_F(LayoutPackTest, TheAssetBufferGrowsForALargerLayout) {
   fixtures::FlowPackSetSpec plan;
   plan.layouts = {{4, 1, 5, 1, {}}, {5, 1, 5, 8, {}}};
-  Use(plan);
+  UsePackSet(plan);
   Ag2dScreenLayout* small = Make(4);
   ASSERT_EQ(small->LoadLayout(0), 1u);
   const uint32_t capacity = small->asset.capacity;
@@ -287,7 +273,7 @@ TEST_F(LayoutPackTest, TheAssetBufferGrowsForALargerLayout) {
 TEST_F(LayoutPackTest, HandlesSwapAndTheLayoutPackIdIsSixteenBits) {
   fixtures::FlowPackSetSpec plan;
   plan.layouts = {{6, 2, 5, 3, {}}};
-  Use(plan);
+  UsePackSet(plan);
   Ag2dScreenLayout* layout = Make(6);
   ASSERT_NE(layout, nullptr);
   EXPECT_EQ(layout->layoutPack, FindSetTable(holder_.scenes[0]->set, 10006));

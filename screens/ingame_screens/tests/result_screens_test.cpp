@@ -17,6 +17,7 @@
 #include "online/per_user_online_table.h"
 #include "render/display_timing.h"
 #include "screens/ingame/in_game_flow_data.h"
+#include "screens/ingame/tests/unattended_cases.h"
 #include "screens/ingame_screens/result/judging_screen.h"
 #include "screens/ingame_screens/result/match_stats_screen.h"
 #include "screens/ingame_screens/screens_data.h"
@@ -513,15 +514,7 @@ TEST_F(ResultScreensTest, JudgingGoesOnByItselfOnlyWhenNoFighterCanConfirm) {
   SetMarkFrames(2);
   Rounds(1);
   const int32_t shown = kUnattendedShownSeconds * int32_t(gDisplayTiming.frameRate);
-  struct Case {
-    const char* name;
-    uint32_t computer[2];
-    bool goesOn;
-  };
-  const Case cases[] = {{"both fighters the computer's", {1, 1}, true},
-                        {"fighter 0 a player's", {0, 1}, false},
-                        {"fighter 1 a player's", {1, 0}, false}};
-  for (const Case& c : cases) {
+  for (const UnattendedCase& c : kUnattendedCases) {
     SCOPED_TRACE(c.name);
     for (int32_t k = 0; k < 2; ++k) fighters_[k].computerControlled = c.computer[k];
     DeleteJudgingScreen(judging_, 1);

@@ -13,9 +13,9 @@
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "screens/front_end_controller.h"
-#include "screens/front_end_helpers_data.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
+#include "screens/manager/menu_cursor.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/states/detail/state_words.h"
 #include "screens/manager/states/entry_list_widget.h"
@@ -285,25 +285,7 @@ void ApplyCategoryHelpText(HmclCategoryMenu* menu) {
 
 void MoveCategoryCursor(HmclCategoryMenu* menu) {
   if (menu == nullptr || menu->enableB == 0 || menu->itemCount == 0 || Rows(menu) == 0) return;
-  const int32_t scheme = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
-  const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  if ((masks[0] & menu->pressed) != 0) {
-    const int32_t row = NextShownRow(menu, menu->cursor, -1);
-    if (row != menu->cursor) {
-      menu->cursor = row;
-      menu->OnInputAccepted(1);
-      menu->moved |= 1;
-    }
-  }
-  if ((masks[2] & menu->pressed) != 0) {
-    const int32_t row = NextShownRow(menu, menu->cursor, 1);
-    if (row != menu->cursor) {
-      menu->cursor = row;
-      menu->OnInputAccepted(2);
-      menu->moved |= 2;
-    }
-  }
-  if (menu->moved != 0) menu->OnMovedThisFrame();
+  StepMenuCursor(menu, [menu](int32_t from, int32_t step) { return NextShownRow(menu, from, step); });
 }
 
 void OnCategoryCursorMoved(HmclCategoryMenu* menu) {

@@ -7,9 +7,9 @@
 #include "render/context/render_interface.h"
 #include "render/views/draw_manager.h"
 #include "runtime/xapi/xtest_events.h"
-#include "screens/front_end_helpers_data.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
+#include "screens/manager/menu_cursor.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/states/detail/state_words.h"
 #include "screens/manager/states/hmcl_data.h"
@@ -245,25 +245,7 @@ void RestoreItemLayout(HmclItemMenu* menu) {
 
 void MoveItemCursor(HmclItemMenu* menu) {
   if (menu == nullptr || menu->enableB == 0 || menu->itemCount == 0) return;
-  const int32_t scheme = (menu->cursorSet == 0 || menu->cursorSet == 1) ? menu->cursorSet : 0;
-  const uint32_t* masks = front_end_helpers_data::kButtonMaskTable[scheme];
-  if ((masks[0] & menu->pressed) != 0) {
-    const int32_t item = NextShownItem(menu, menu->cursor, -1);
-    if (item != menu->cursor) {
-      menu->cursor = item;
-      menu->OnInputAccepted(1);
-      menu->moved |= 1;
-    }
-  }
-  if ((masks[2] & menu->pressed) != 0) {
-    const int32_t item = NextShownItem(menu, menu->cursor, 1);
-    if (item != menu->cursor) {
-      menu->cursor = item;
-      menu->OnInputAccepted(2);
-      menu->moved |= 2;
-    }
-  }
-  if (menu->moved != 0) menu->OnMovedThisFrame();
+  StepMenuCursor(menu, [menu](int32_t from, int32_t step) { return NextShownItem(menu, from, step); });
 }
 
 void OnItemCursorMoved(HmclItemMenu* menu) {

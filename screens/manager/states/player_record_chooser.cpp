@@ -135,21 +135,28 @@ void PlayerRecordChooser::EnterActive() {
   tookPresses = false;
 }
 
+namespace {
+
+// Either closing: drawn, no presses, the fade going out; the panel closes
+// confirmed with a dismissed chooser too.
+void StartClosing(PlayerRecordChooser* chooser) {
+  SetHmclDrawSwitch(chooser, 1);
+  DisablePadInput(chooser);
+  FloatParamInitB(&chooser->fade);
+  if (chooser->panelCloseMode == 2 && chooser->statsPanel != nullptr)
+    chooser->statsPanel->EnterClosingConfirmed();
+}
+
+}  // namespace
+
 void PlayerRecordChooser::EnterClosingConfirmed() {
   SetObjectClosingConfirmed(this);
-  SetHmclDrawSwitch(this, 1);
-  DisablePadInput(this);
-  FloatParamInitB(&fade);
-  if (panelCloseMode == 2 && statsPanel != nullptr) statsPanel->EnterClosingConfirmed();
+  StartClosing(this);
 }
 
 void PlayerRecordChooser::EnterClosingDismissed() {
   SetObjectClosingDismissed(this);
-  SetHmclDrawSwitch(this, 1);
-  DisablePadInput(this);
-  FloatParamInitB(&fade);
-  // The panel closes confirmed with a dismissed chooser too.
-  if (panelCloseMode == 2 && statsPanel != nullptr) statsPanel->EnterClosingConfirmed();
+  StartClosing(this);
 }
 
 void PlayerRecordChooser::EnterClosed() {

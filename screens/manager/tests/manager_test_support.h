@@ -24,14 +24,19 @@
 #include "engine/game_root.h"
 #include "engine/text/text_table.h"
 #include "match/fighter/facade_cues.h"
+#include "render/context/render_context.h"
+#include "render/context/render_interface.h"
 #include "render/display_timing.h"
+#include "render/renderer.h"
 #include "screens/manager/display_slot_hub.h"
 #include "screens/manager/hmcl_facade.h"
 #include "screens/manager/hmcl_root.h"
+#include "screens/manager/hmcl_task.h"
 #include "screens/manager/manager_data.h"
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/request_hub.h"
 #include "screens/manager/resource_slot_loader.h"
+#include "ui/draw2d/object2d.h"
 
 namespace manager_test {
 
@@ -58,6 +63,37 @@ inline void CreateHmclTask() {
   CreateHmclRoot(1, &params);
   AttachHmclTask(params.heapIndex, manager_data::kTaskFrameGroup, manager_data::kTaskJobGroup, 1);
 }
+
+// The manager's task resting in state 12, mode 3, where the request hub's
+// questions meet it; its panel changes modes at once.
+inline TaskHMCl* CreateRestingHmclTask() {
+  CreateHmclTask();
+  TaskHMCl* task = GetHmclTask();
+  task->modePanel->availableWord = 0;
+  RequestHmclState(12);
+  task->stateMachine.FrameRun();
+  RequestHmclMode(3, 1);
+  return task;
+}
+
+// Display slot 0's scene; null without the display hub.
+inline Object2D* SlotZeroScene() {
+  return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
+}
+
+// A render interface and context of the test made the current ones, for
+// draws that only need their state words.
+struct TestRenderContext {
+  TestRenderContext() {
+    gRenderInterface = &renderInterface;
+    SetThreadRenderContext(nullptr, &context);
+  }
+  TestRenderContext(const TestRenderContext&) = delete;
+  TestRenderContext& operator=(const TestRenderContext&) = delete;
+
+  RenderInterface renderInterface{nullptr};
+  RenderContext context;
+};
 
 // Delivers a copy of the bytes to the handle through a block of the current
 // heap, as a completed file request does.

@@ -26,13 +26,7 @@ class RequestHubTest : public manager_test::ManagerFixture {
  protected:
   void SetUp() override {
     ManagerFixture::SetUp();
-    manager_test::CreateHmclTask();
-    task_ = GetHmclTask();
-    // The manager rests in state 12, mode 3; the panel changes modes at once.
-    task_->modePanel->availableWord = 0;
-    RequestHmclState(12);
-    task_->stateMachine.FrameRun();
-    RequestHmclMode(3, 1);
+    task_ = manager_test::CreateRestingHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     hub_ = gRequestHub;
   }

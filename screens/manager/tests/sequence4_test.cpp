@@ -87,6 +87,17 @@ class Sequence4Test : public manager_test::ManagerFixture {
     ManagerFixture::TearDown();
   }
 
+  // The records step run: it starts the save flow without its question
+  // (flow 2 from its first step, through the request hub) and waits.
+  static void ExpectTheQuietSaveStarts(Sequence4* s) {
+    s->step = 4;
+    RunSequence4Step(s);
+    EXPECT_EQ(s->step, 5);
+    EXPECT_EQ(s->flow.flowCode, 2);
+    EXPECT_EQ(s->flow.flowStep, 0);
+    EXPECT_EQ(s->flow.hubMode, 1u);
+    EXPECT_EQ(s->flow.settled, 0u);
+  }
   Sequence4* Make(int32_t entryKind, int32_t entryArg) {
     void* memory = AllocHeapBlock(uint32_t(sizeof(Sequence4)), kAllocObject);
     return memory != nullptr ? new (memory) Sequence4(entryKind, entryArg) : nullptr;
@@ -628,13 +639,7 @@ TEST_F(Sequence4Test, TheServiceCheckShowsANoticeOrGoesOnToTheRecords) {
   // for it.
   EnableSystemServices(GetGameRoot());
   ASSERT_NE(AreSystemServicesUsable(GetGameRoot()), 0u);
-  s->step = 4;
-  RunSequence4Step(s);
-  EXPECT_EQ(s->step, 5);
-  EXPECT_EQ(s->flow.flowCode, 2);
-  EXPECT_EQ(s->flow.flowStep, 0);
-  EXPECT_EQ(s->flow.hubMode, 1u);
-  EXPECT_EQ(s->flow.settled, 0u);
+  ExpectTheQuietSaveStarts(s);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);
   if (gate == 0) DisableSystemServices(GetGameRoot());
@@ -665,13 +670,7 @@ TEST_F(Sequence4Test, TheRecordsStepSavesChangedRecordsWhenTheOptionsAskForIt) {
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 6);
   recordsByte = 1;
-  s->step = 4;
-  RunSequence4Step(s);
-  EXPECT_EQ(s->step, 5);
-  EXPECT_EQ(s->flow.flowCode, 2);
-  EXPECT_EQ(s->flow.flowStep, 0);
-  EXPECT_EQ(s->flow.hubMode, 1u);
-  EXPECT_EQ(s->flow.settled, 0u);
+  ExpectTheQuietSaveStarts(s);
   EXPECT_EQ(LoadBE32(statics + RecordStaticsLayout::kChangedWord), 0u);
   RunSequence4Step(s);
   EXPECT_EQ(s->step, 5);

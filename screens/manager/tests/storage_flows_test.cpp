@@ -132,10 +132,6 @@ TEST_F(SystemFlowTest, Flow19HoldsTheStorageBitOnlyWhileItsRequestRuns) {
   EXPECT_EQ(o.result, 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, ItemsAreStoredAndRemovedInFourFamilies) {
   struct Case {
     const char* name;
@@ -252,11 +248,7 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
     bool cleared;
   };
   const std::map<uint32_t, uint32_t> good = {{133, 9}, {137, 15}, {101, 5}, {140, 9}};
-  auto with = [&](uint32_t request, uint32_t result) {
-    auto r = good;
-    r[request] = result;
-    return r;
-  };
+  auto with = [&](uint32_t request, uint32_t result) { return Replaced(good, request, result); };
   const Case cases[] = {
       {"35 done", 35, good, {0, 0}, 1, 0, 0, {30171, 30155}, {133, 137, 101}, true},
       {"36 done", 36, good, {0, 0}, 1, 0, 0, {30172, 30155}, {133, 137, 101}, true},
@@ -290,18 +282,11 @@ TEST_F(SystemFlowTest, ThePlayersItemIsDeletedAndTheGameSavedAgain) {
     c.slot = 2;
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
-    EXPECT_EQ(o.result, k.result);
-    EXPECT_EQ(o.declined, k.declined);
-    EXPECT_EQ(o.deviceLost, k.deviceLost);
-    ExpectSeen(o, k.messages, k.requests);
+    ExpectOutcome(o, k);
     EXPECT_EQ(manager_->deviceId, 4u);
     EXPECT_EQ(record[0] != 0xEE, k.cleared);
   }
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
   struct Case {
@@ -317,11 +302,7 @@ TEST_F(SystemFlowTest, TheLoadFlowSignsInSelectsReadsAndMakesNewDataWhenAsked) {
     bool loaded;  // the image's store sections were applied
   };
   const std::map<uint32_t, uint32_t> good = {{106, 18}, {103, 9}, {101, 5}};
-  auto with = [&](uint32_t request, uint32_t result) {
-    auto r = good;
-    r[request] = result;
-    return r;
-  };
+  auto with = [&](uint32_t request, uint32_t result) { return Replaced(good, request, result); };
   const Case cases[] = {
       {"loaded", true, good, -1, false, {0}, 1, {30112}, {106, 103}, true},
       {"nothing saved: new data",
@@ -414,10 +395,6 @@ TEST_F(SystemFlowTest, TheAutomaticLoadWaitsForASignInAndUsesTheChosenDevice) {
   root_->head.words[RootHeadWord::kGated] = 1;
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
   struct Case {
     const char* name;
@@ -445,10 +422,6 @@ TEST_F(SystemFlowTest, TheVerifiedSaveChecksTheStoredRecordsFirst) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) {
   struct Case {
     const char* name;
@@ -459,11 +432,7 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
     std::vector<uint32_t> requests;
   };
   const std::map<uint32_t, uint32_t> good = {{106, 18}, {100, 1}, {131, 21}, {138, 9}, {101, 5}};
-  auto with = [&](uint32_t request, uint32_t result) {
-    auto r = good;
-    r[request] = result;
-    return r;
-  };
+  auto with = [&](uint32_t request, uint32_t result) { return Replaced(good, request, result); };
   const Case cases[] = {
       {"checked, then overwritten",
        good,
@@ -488,10 +457,6 @@ TEST_F(SystemFlowTest, ASaveOnAnotherDeviceWarnsAndChecksTheStoredRecordsFirst) 
     ExpectSeen(o, k.messages, k.requests);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The request operations: the code each starts, the words it hands over,
 // the choice and text rules, and the controller's refusal while a flow runs.

@@ -283,10 +283,7 @@ TEST_F(SubPanelMenuTest, TheBackgroundsAreDrawnAtTheMenusOpacity) {
   scene->nodeCount = int32_t(nodes.size());
   scene->builtFlag = 1;
   menu_->sceneObject = scene;
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   FloatParamInitFrom(&menu_->fade, FloatParamBlock{0.5f, 0.0f, 0.5f, 1.0f, 0.0f, 0.0f});
   DrawSubPanelMenu(menu_);
   for (const scene_probe::PictureProbe& background : backgrounds) {

@@ -130,12 +130,7 @@ class SystemFlowTest : public manager_test::ManagerFixture {
   // The request hub of the game manager, for the flows that show their
   // messages through it; the user answers its questions in order.
   void CreateHub() {
-    manager_test::CreateHmclTask();
-    task_ = GetHmclTask();
-    task_->modePanel->availableWord = 0;
-    RequestHmclState(12);
-    task_->stateMachine.FrameRun();
-    RequestHmclMode(3, 1);
+    task_ = manager_test::CreateRestingHmclTask();
     CreateRequestHub(md::kRequestHubJobGroup);
     hub_ = gRequestHub;
   }
@@ -177,6 +172,21 @@ class SystemFlowTest : public manager_test::ManagerFixture {
 
   // What reached the player and the storage: the message boxes and the
   // storage requests, in order.
+  // A case's whole ending: its result, declined and device-lost words, its
+  // messages and its requests.
+  template <class Case>
+  static void ExpectOutcome(const Outcome& o, const Case& k) {
+    EXPECT_EQ(o.result, k.result);
+    EXPECT_EQ(o.declined, k.declined);
+    EXPECT_EQ(o.deviceLost, k.deviceLost);
+    ExpectSeen(o, k.messages, k.requests);
+  }
+  // The scripted results with one request's result replaced.
+  static std::map<uint32_t, uint32_t> Replaced(std::map<uint32_t, uint32_t> results, uint32_t request,
+                                               uint32_t result) {
+    results[request] = result;
+    return results;
+  }
   static void ExpectSeen(const Outcome& o, const std::vector<uint32_t>& messages,
                          const std::vector<uint32_t>& requests) {
     EXPECT_EQ(o.messages, messages);

@@ -228,10 +228,6 @@ TEST_F(SystemFlowTest, AFlowWithoutRoomForItsBufferEndsWithResultZero) {
   EXPECT_EQ(o.requests, std::vector<uint32_t>{});
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, StorageCommandsEndOnEveryResult) {
   struct Case {
     uint32_t storageResult;
@@ -385,10 +381,6 @@ TEST_F(SystemFlowTest, Requests138And139RunOneStepPerCall) {
   EXPECT_EQ(c.settled, 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(SystemFlowTest, TheLoadAsksReadsAppliesAndReportsEachEnding) {
   struct Case {
     const char* name;
@@ -495,11 +487,7 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
   };
   const std::map<uint32_t, uint32_t> good = {
       {108, StorageDeviceChosen}, {103, StorageReadDone}, {131, 21}, {138, 9}};
-  auto with = [&](uint32_t request, uint32_t result) {
-    auto r = good;
-    r[request] = result;
-    return r;
-  };
+  auto with = [&](uint32_t request, uint32_t result) { return Replaced(good, request, result); };
   const Case cases[] = {
       {"one user", {2}, good, -1, 1, {108, 103, 131, 138}},
       {"two users", {0, 2}, good, -1, 0, {}},
@@ -552,10 +540,6 @@ TEST_F(SystemFlowTest, TheSilentSignInLoadNeedsExactlyOneUser) {
   }
   root_->head.words[RootHeadWord::kActiveUser] = 0;
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
   struct Case {
@@ -704,10 +688,7 @@ TEST_F(SystemFlowTest, TheTwoWriteSaveReportsEachEndingAndOffersRetryOrLeave) {
               1u);
     const Outcome o = Run(&c);
     ExpectEnded(c, o);
-    EXPECT_EQ(o.result, k.result);
-    EXPECT_EQ(o.declined, k.declined);
-    EXPECT_EQ(o.deviceLost, k.deviceLost);
-    ExpectSeen(o, k.messages, k.requests);
+    ExpectOutcome(o, k);
     EXPECT_EQ(manager_->deviceId, 3u) << "the device is switched back";
     if (!k.requests.empty() && k.requests[0] == 132) {
       EXPECT_EQ(manager_->slotNumber, 4);

@@ -562,9 +562,7 @@ void OnlineMenuMatchStartStep(OnlineMenuSequence* s) {
       (void)ProfileSignInQuery(gProfileManager, uint32_t(MatchActiveUser(0)));
       GameModeWord = 5;
       GetGameRootPart()->onlineSessionWord = 1;
-      ScopedThreadHeap heap0(0);
-      if (gMatchSequenceCreators.createSequence3WithCue != nullptr)
-        gMatchSequenceCreators.createSequence3WithCue();
+      CreateOnHeap0(gMatchSequenceCreators.createSequence3WithCue);
       break;
     }
     default:
@@ -604,15 +602,12 @@ void OnlineMenuLeaveSteps(OnlineMenuSequence* s) {
       part->words[GameRootPart::kLinkWordB] = 0;
       s->leaveStep = 5;
       [[fallthrough]];
-    case 5: {
+    case 5:
       ClearRootSlotsActive();
       DeleteOnlineMenuSequence(s, 1);
       part->sharedFrameMode = 0;
-      ScopedThreadHeap heap0(0);
-      if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr)
-        gMatchSequenceCreators.returnToMainFrontEnd();
+      CreateOnHeap0(gMatchSequenceCreators.returnToMainFrontEnd);
       break;
-    }
     default:
       break;
   }
@@ -630,6 +625,5 @@ void OnlineMenuLeaveStep(OnlineMenuSequence* s) {
   if (CurrentSequencePart != nullptr && IsSequencePartIdle(CurrentSequencePart) == 0) return;
   DeleteOnlineMenuSequence(s, 1);
   DestroyStageSequencePart();
-  ScopedThreadHeap heap0(0);
-  if (gMatchSequenceCreators.createSequence2 != nullptr) gMatchSequenceCreators.createSequence2();
+  CreateOnHeap0(gMatchSequenceCreators.createSequence2);
 }

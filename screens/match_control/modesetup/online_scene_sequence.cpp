@@ -261,11 +261,7 @@ void LeaveOnlineScene(OnlineSceneSequence* s) {
     case 3:
       DeleteOnlineSceneSequence(s, 1);
       part->sharedFrameMode = 0;
-      {
-        ScopedThreadHeap heap0(0);
-        if (gMatchSequenceCreators.returnToMainFrontEnd != nullptr)
-          gMatchSequenceCreators.returnToMainFrontEnd();
-      }
+      CreateOnHeap0(gMatchSequenceCreators.returnToMainFrontEnd);
       break;
     default:
       break;

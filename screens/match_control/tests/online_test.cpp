@@ -34,7 +34,7 @@
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/leaderboard_screen.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/match_control/tests/match_test_support.h"
+#include "screens/match_control/tests/online_layer_fixture.h"
 #include "screens/records/persistent_records.h"
 #include "ui/input/input_data.h"
 
@@ -42,7 +42,7 @@ namespace mt = match_data;
 
 namespace {
 
-class OnlineTest : public match_test::MatchFixture {
+class OnlineTest : public match_test::OnlineLayerFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
@@ -59,20 +59,11 @@ class OnlineTest : public match_test::MatchFixture {
     gFrontEndState = &frontEnd_;
   }
   void TearDown() override {
-    if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
-      SequenceDelete(SequenceTrackerRef->current, 1);
-    DestroyOperationWatcher();
-    gFrontEndState = nullptr;
-    DestroyOnlineRecordHolder();
-    OnlineLayerDestroy(1);
-    gFrontEndLinkHolder = nullptr;
-    zorn::xapi::ResetNetForTests();
+    DeleteCurrentSequence();
+    TakeDownOnlineLayer();
     MatchFixture::TearDown();
   }
 
-  OnlineMenuSequence* MakeMenu(int32_t entry) {
-    return CreateSequence10(AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject), entry);
-  }
   OnlineMenuSequence* Menu() const {
     return CurrentSequenceId() == kOnlineMenuSequenceId
                ? static_cast<OnlineMenuSequence*>(SequenceTrackerRef->current)
@@ -91,10 +82,6 @@ class OnlineTest : public match_test::MatchFixture {
   }
   OnlineScreenBase* Current(OnlineMenuSequence* s) const { return s->screens[s->state].screen; }
   uint32_t Flow(int32_t word) const { return GetGameRootPart()->words[word]; }
-
-  FrontEndLink stage_;
-  FrontEndState frontEnd_{0};
-  FrontEndLinkHolder holder_{0, &stage_};
 };
 
 TEST_F(OnlineTest, WithoutALinkEveryEntryLeavesForTheIdTwoSequence) {

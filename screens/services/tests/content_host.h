@@ -3,6 +3,7 @@
 // content items of a task manager closed again.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -45,6 +46,19 @@ inline void CreateProfileManagerWith(ProfileHandler* handler) {
 inline void DestroyProfileManagerOfTest() {
   if (gProfileManager != nullptr) gProfileManager->handler = nullptr;
   DestroyProfileManager();
+}
+
+// The manager's content enumeration run to its end.
+inline void EnumerateContent(SystemTaskManager* manager) {
+  ASSERT_EQ(manager->BeginContentEnumeration(), 1);
+  while (manager->PollContentEnumeration() != 0) {
+  }
+}
+// Content item i opened, its open polled to its end.
+inline void OpenContent(SystemTaskManager* manager, int32_t i) {
+  manager->BeginOpenContent(i);
+  while (manager->PollOpenContent() != 0) {
+  }
 }
 
 // Each of the manager's content items closed through the manager's own

@@ -61,13 +61,9 @@ class EntryFactoryTest : public ::testing::Test {
   }
   // Enumerates and mounts every package.
   void Mount() {
-    ASSERT_EQ(gSystemTaskManager->BeginContentEnumeration(), 1);
-    while (gSystemTaskManager->PollContentEnumeration() != 0) {
-    }
+    ASSERT_NO_FATAL_FAILURE(services_test::EnumerateContent(gSystemTaskManager));
     for (int32_t i = 0; i < int32_t(gSystemTaskManager->itemCount); ++i) {
-      gSystemTaskManager->BeginOpenContent(i);
-      while (gSystemTaskManager->PollOpenContent() != 0) {
-      }
+      services_test::OpenContent(gSystemTaskManager, i);
       ASSERT_EQ(gSystemTaskManager->IsContentOpen(), 1u);
     }
   }

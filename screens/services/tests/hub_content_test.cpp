@@ -202,14 +202,10 @@ TEST_F(HubContentTest, AddedEntriesComeFromTheMountedPackages) {
   fixtures::WritePackageFolder(device, kContentTypePackage, "PKG_B",
                                {{kContentCatalogFileName, fixtures::WriteContentCatalog(b)}});
   SystemTaskManager* m = gSystemTaskManager;
-  ASSERT_EQ(m->BeginContentEnumeration(), 1);
-  while (m->PollContentEnumeration() != 0) {
-  }
+  ASSERT_NO_FATAL_FAILURE(services_test::EnumerateContent(m));
   ASSERT_EQ(m->GetContentCount(), 2u);
   for (int32_t i = 0; i < 2; ++i) {
-    m->BeginOpenContent(i);
-    while (m->PollOpenContent() != 0) {
-    }
+    services_test::OpenContent(m, i);
   }
   hub_->scanParameter = 6;
   EXPECT_EQ(HubGetScanParameter(hub_), 6);
@@ -241,14 +237,10 @@ void HubContentTest::RebuildTwoPackPackages(std::vector<std::string>* paths, uin
                                   {kContentPackFileName2, fixtures::WriteContentPack({{record}})}});
   }
   SystemTaskManager* m = gSystemTaskManager;
-  ASSERT_EQ(m->BeginContentEnumeration(), 1);
-  while (m->PollContentEnumeration() != 0) {
-  }
+  ASSERT_NO_FATAL_FAILURE(services_test::EnumerateContent(m));
   ASSERT_EQ(m->GetContentCount(), 2u);
   for (int32_t i = 0; i < 2; ++i) {
-    m->BeginOpenContent(i);
-    while (m->PollOpenContent() != 0) {
-    }
+    services_test::OpenContent(m, i);
     ASSERT_EQ(HubAddEntry(hub_, i), 1u);
   }
   *before = MemoryFileCount();

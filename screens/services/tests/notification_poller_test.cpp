@@ -14,31 +14,19 @@
 #include "runtime/xapi/xoverlapped.h"
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
+#include "screens/services/tests/content_host.h"
+#include "screens/services/tests/notification_notices.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
 
-// A new listener of the system area starts with the sign-in state queued:
-// taken first, so a test counts only what it posts.
-void TakePollerStartNotice(HANDLE listener) {
-  DWORD id = 0;
-  uintptr_t param = 0;
-  XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param);
-}
-
 class NotificationPollerTest : public ::testing::Test {
  protected:
   NotificationPollerTest() : heaps_(4 << 20) {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_poller_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("poller");
     xa::AddStorageDevice(2, "unit", 1 << 20);
     xa::AddStorageDevice(3, "unit", 1 << 20);
     xa::ResetPendingOperations();
@@ -88,7 +76,7 @@ TEST_F(NotificationPollerTest, ANotificationQueriesEveryWatchedDeviceOnce) {
   xa::SetPendingPolls("XamContentGetDeviceState", 1);
   StartNotificationPoller(&poller_, items, 3);
   EXPECT_EQ(poller_.query.deviceId, 1u);
-  TakePollerStartNotice(poller_.listener);
+  services_test::TakeStartNotice(poller_.listener);
   StepsToRest();  // the start's own round
   EXPECT_EQ(poller_.state, kPollerListening);
   xa::PostNotification(XN_SYS_SIGNINCHANGED, 0);

@@ -22,19 +22,13 @@
 #include "screens/services/system_service_hub.h"
 #include "screens/services/system_task_manager.h"
 #include "screens/services/tasks/notification_poller.h"
+#include "screens/services/tests/content_host.h"
+#include "screens/services/tests/notification_notices.h"
 
 namespace fs = std::filesystem;
 namespace xa = zorn::xapi;
 
 namespace {
-
-// A new listener of the system area starts with the sign-in state queued:
-// taken first, so a test counts only what it posts.
-void TakeStartNotice(HANDLE listener) {
-  DWORD id = 0;
-  uintptr_t param = 0;
-  XNotifyGetNext(listener, XN_SYS_SIGNINCHANGED, &id, &param);
-}
 
 constexpr uint32_t kDevice = xa::kDefaultStorageDeviceId;
 
@@ -43,13 +37,7 @@ class NotificationServiceTest : public ::testing::Test {
   NotificationServiceTest() : heaps_(4 << 20) { engine_test::CreateBootEventDispatcher(); }
   ~NotificationServiceTest() override { DestroyEventDispatcher(); }
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("gorvane_notify_service_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    zorn::HostRoots roots;
-    roots.gameData = dir_ / "game";
-    roots.userData = dir_ / "user";
-    xa::SetRoots(roots);
-    xa::ResetStorageDevices();
+    dir_ = services_test::UseFreshHostRoots("notify_service");
     xa::ResetPendingOperations();
     root_ = std::make_unique<GameRoot>();
     root_->head.words[RootHeadWord::kGated] = 1;
@@ -60,7 +48,7 @@ class NotificationServiceTest : public ::testing::Test {
     CreateNotificationService();
     ASSERT_NE(gNotificationService, nullptr);
     s_ = gNotificationService;
-    TakeStartNotice(s_->listener);
+    services_test::TakeStartNotice(s_->listener);
   }
   void TearDown() override {
     DestroyNotificationServiceSingleton();

@@ -67,25 +67,7 @@ MenuHubPanel::~MenuHubPanel() {
 }
 
 int32_t MenuHubPanel::MainRow(int32_t i, int32_t word) const {
-  const int32_t base = sbd::kHubFirstRecord + 6 * i;
-  switch (word) {
-    case 0:
-      return base;
-    case 1:
-      return base + 1;
-    case 2:
-      return i % 2 == 0 ? base + 4 : -1;
-    case 3:
-      return i % 2 == 0 ? base + 5 : -1;
-    case 4:
-      return base + 2;
-    case 5:
-      return base + 3;
-    case 6:
-      return sbd::kHubTextBase + i;
-    default:
-      return sbd::kHubTextBase + 50 + i;
-  }
+  return MenuMainRowRecord(sbd::kHubFirstRecord, sbd::kHubTextBase, i, word);
 }
 
 int32_t MenuHubPanel::SubRow(int32_t k, int32_t j, int32_t word) const {
@@ -134,7 +116,6 @@ void MenuHubPanel::RefreshMenuHubDisplay() {
   const int32_t c = namedParams.axisA.cursor;
   const float v = float(GetFloatParamKeyInt(&paramKeys, 0)) * scd::kTintScale;
   const float white = 255.0f * scd::kTintScale;
-  const float scale = scd::kTintScale;
   for (int32_t i = 0; i < sbd::kHubMainCount; ++i) items[i].selected = c == i ? 1 : 0;
   UpdateMenuHubAvailability();
   const bool subPage = page >= 1 && page <= sbd::kHubPages;
@@ -142,26 +123,11 @@ void MenuHubPanel::RefreshMenuHubDisplay() {
   for (int32_t i = 0; i < sbd::kHubMainCount; ++i) {
     int32_t enabled = items[i].enabled, selected = items[i].selected;
     if (subPage) selected = enabled = i == sbd::kHubOpeners[page - 1] ? 1 : 0;
-    panel_elements::SetHidden(d, MainRow(i, 0), uint32_t(selected));
-    panel_elements::SetHidden(d, MainRow(i, 1), selected != 0 ? 0 : 1);
-    panel_elements::SetTint(d, MainRow(i, 1), mainGrey, mainGrey, mainGrey);
-    if (MainRow(i, 2) >= 0) panel_elements::SetHidden(d, MainRow(i, 2), uint32_t(selected));
-    if (MainRow(i, 3) >= 0) panel_elements::SetHidden(d, MainRow(i, 3), selected != 0 ? 0 : 1);
-    for (const int32_t w : {4, 5}) {
-      panel_elements::SetHidden(d, MainRow(i, w), 0);
-      panel_elements::SetTextId(d, MainRow(i, w), MainRow(i, 6));
-      panel_elements::SetTintFromRecord(d, MainRow(i, w), enabled != 0 ? 0 : 2, scale);
-    }
+    DrawMenuMainRow(d, sbd::kHubFirstRecord, sbd::kHubTextBase, i, selected, enabled, mainGrey);
   }
   if (!subPage) return;
-  for (int32_t j = 0; j < sbd::kHubSubCounts[page - 1]; ++j) {
-    const int32_t selected = c == j ? 1 : 0;
-    panel_elements::SetHidden(d, SubRow(page, j, 0), uint32_t(selected));
-    panel_elements::SetHidden(d, SubRow(page, j, 1), selected != 0 ? 0 : 1);
-    panel_elements::SetTint(d, SubRow(page, j, 1), v, v, v);
-    panel_elements::SetHidden(d, SubRow(page, j, 2), 0);
-    panel_elements::SetTextId(d, SubRow(page, j, 2), SubRow(page, j, 3));
-  }
+  for (int32_t j = 0; j < sbd::kHubSubCounts[page - 1]; ++j)
+    DrawMenuSubRow(d, HubSubBlockStart(page) + 3 * j, sbd::kHubTextBase, page, j, c == j ? 1 : 0, v);
 }
 
 int32_t MenuHubPanel::CanConfirm() {

@@ -48,25 +48,7 @@ PagedMenuPanel::~PagedMenuPanel() {
 }
 
 int32_t PagedMenuPanel::MainRow(int32_t i, int32_t word) const {
-  const int32_t base = config.firstRecord + 6 * i;
-  switch (word) {
-    case 0:
-      return base;
-    case 1:
-      return base + 1;
-    case 2:
-      return i % 2 == 0 ? base + 4 : -1;  // odd rows have no second looks
-    case 3:
-      return i % 2 == 0 ? base + 5 : -1;
-    case 4:
-      return base + 2;
-    case 5:
-      return base + 3;
-    case 6:
-      return config.textBase + i;
-    default:
-      return config.textBase + 50 + i;
-  }
+  return MenuMainRowRecord(config.firstRecord, config.textBase, i, word);
 }
 
 int32_t PagedMenuPanel::SubRow(int32_t k, int32_t j, int32_t word) const {
@@ -119,26 +101,12 @@ void PagedMenuPanel::RefreshMenuDisplay() {
       selected = enabled = i == config.openers[page - 1] ? 1 : 0;
       grey = float(sbd::kMenuFrozenGrey);
     }
-    if (MainRow(i, 0) >= 0) panel_elements::SetHidden(d, MainRow(i, 0), uint32_t(selected));
-    panel_elements::SetHidden(d, MainRow(i, 1), selected != 0 ? 0 : 1);
-    panel_elements::SetTint(d, MainRow(i, 1), grey * scale, grey * scale, grey * scale);
-    if (MainRow(i, 2) >= 0) panel_elements::SetHidden(d, MainRow(i, 2), uint32_t(selected));
-    if (MainRow(i, 3) >= 0) panel_elements::SetHidden(d, MainRow(i, 3), selected != 0 ? 0 : 1);
-    for (const int32_t w : {4, 5}) {
-      panel_elements::SetHidden(d, MainRow(i, w), 0);
-      panel_elements::SetTextId(d, MainRow(i, w), MainRow(i, 6));
-      panel_elements::SetTintFromRecord(d, MainRow(i, w), enabled != 0 ? 0 : 2, scale);
-    }
+    DrawMenuMainRow(d, config.firstRecord, config.textBase, i, selected, enabled, grey * scale);
   }
   if (!subPage) return;
-  for (int32_t j = 0; j < config.subCounts[page - 1]; ++j) {
-    const int32_t selected = c == j ? 1 : 0;
-    panel_elements::SetHidden(d, SubRow(page, j, 0), uint32_t(selected));
-    panel_elements::SetHidden(d, SubRow(page, j, 1), selected != 0 ? 0 : 1);
-    panel_elements::SetTint(d, SubRow(page, j, 1), v * scale, v * scale, v * scale);
-    panel_elements::SetHidden(d, SubRow(page, j, 2), 0);
-    panel_elements::SetTextId(d, SubRow(page, j, 2), SubRow(page, j, 3));
-  }
+  for (int32_t j = 0; j < config.subCounts[page - 1]; ++j)
+    DrawMenuSubRow(d, SubBlockStart(config, page) + 3 * j, config.textBase, page, j, c == j ? 1 : 0,
+                   v * scale);
 }
 
 void PagedMenuPanel::LiveStep() {

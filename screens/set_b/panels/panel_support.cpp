@@ -10,10 +10,12 @@
 #include "screens/set_b/scene/screen_set_b_controller.h"
 #include "screens/set_common/panel_elements.h"
 #include "screens/set_common/panel_requests.h"
+#include "screens/set_common/screen_set_common_data.h"
 #include "ui/input/feedback_table.h"
 #include "ui/input/input_focus.h"
 
 namespace sbd = set_b_data;
+namespace scd = screen_set_common_data;
 
 void SetDisplayRecordNumber(ScreenSetBPanel* p, int32_t item, int32_t value) {
   if (p != nullptr) panel_elements::SetValue(p->displayObject, item, value);
@@ -104,4 +106,52 @@ int32_t MenuRowRecord(int32_t firstRecord, int32_t textBase, int32_t page, int32
     default:
       return textBase + 50 + 10 * page + row;
   }
+}
+
+int32_t MenuMainRowRecord(int32_t firstRecord, int32_t textBase, int32_t item, int32_t word) {
+  const int32_t base = firstRecord + 6 * item;
+  switch (word) {
+    case 0:
+      return base;
+    case 1:
+      return base + 1;
+    case 2:
+      return item % 2 == 0 ? base + 4 : -1;  // odd rows have no second looks
+    case 3:
+      return item % 2 == 0 ? base + 5 : -1;
+    case 4:
+      return base + 2;
+    case 5:
+      return base + 3;
+    case 6:
+      return textBase + item;
+    default:
+      return textBase + 50 + item;
+  }
+}
+
+void DrawMenuMainRow(Object2D* d, int32_t firstRecord, int32_t textBase, int32_t item, int32_t selected,
+                     int32_t enabled, float grey) {
+  const auto row = [&](int32_t word) { return MenuMainRowRecord(firstRecord, textBase, item, word); };
+  // A negative record (an odd row's second looks) is skipped by the writes.
+  panel_elements::SetHidden(d, row(0), uint32_t(selected));
+  panel_elements::SetHidden(d, row(1), selected != 0 ? 0 : 1);
+  panel_elements::SetTint(d, row(1), grey, grey, grey);
+  panel_elements::SetHidden(d, row(2), uint32_t(selected));
+  panel_elements::SetHidden(d, row(3), selected != 0 ? 0 : 1);
+  for (const int32_t w : {4, 5}) {
+    panel_elements::SetHidden(d, row(w), 0);
+    panel_elements::SetTextId(d, row(w), row(6));
+    panel_elements::SetTintFromRecord(d, row(w), enabled != 0 ? 0 : 2, scd::kTintScale);
+  }
+}
+
+void DrawMenuSubRow(Object2D* d, int32_t firstRecord, int32_t textBase, int32_t page, int32_t row,
+                    int32_t selected, float grey) {
+  const auto record = [&](int32_t word) { return MenuRowRecord(firstRecord, textBase, page, row, word); };
+  panel_elements::SetHidden(d, record(0), uint32_t(selected));
+  panel_elements::SetHidden(d, record(1), selected != 0 ? 0 : 1);
+  panel_elements::SetTint(d, record(1), grey, grey, grey);
+  panel_elements::SetHidden(d, record(2), 0);
+  panel_elements::SetTextId(d, record(2), record(3));
 }

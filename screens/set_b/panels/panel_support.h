@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+class Object2D;
 class ScreenSetBPanel;
 struct ServiceRequest;
 
@@ -48,3 +49,17 @@ inline int32_t AnswerTrue(ScreenSetBPanel*) { return 1; }
 // records from firstRecord, word 3 its text and any other word its second
 // text, ten rows a page from textBase (the second texts 50 further on).
 int32_t MenuRowRecord(int32_t firstRecord, int32_t textBase, int32_t page, int32_t row, int32_t word);
+// The record a word of a paged menu's main row names: six records a row
+// from firstRecord (frame, selected frame, two names, and on even rows the
+// second looks; -1 on odd rows), word 6 its text and any other word its
+// second text, from textBase (the second texts 50 further on).
+int32_t MenuMainRowRecord(int32_t firstRecord, int32_t textBase, int32_t item, int32_t word);
+// A paged menu's main row drawn: the frame or the selected one (tinted
+// grey, already scaled), the second looks alike, both names shown with the
+// row's text and the tint of an enabled or a disabled row.
+void DrawMenuMainRow(Object2D* d, int32_t firstRecord, int32_t textBase, int32_t item, int32_t selected,
+                     int32_t enabled, float grey);
+// A sub-page row drawn: the frame or the selected one (tinted grey, already
+// scaled) and its name shown with the row's text.
+void DrawMenuSubRow(Object2D* d, int32_t firstRecord, int32_t textBase, int32_t page, int32_t row,
+                    int32_t selected, float grey);

@@ -52,9 +52,7 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     if (withState_) MakeStateWithSlotEntry();
     if (HasFatalFailure()) return;
     Renew();
@@ -62,8 +60,7 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   void TearDown() override {
     Close();
     DeleteCatalogue();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   void Renew() {
@@ -100,17 +97,9 @@ class CatalogueGalleryTest : public set_b_test::SetBWorld {
   static const Scene2DElement& Rec(int32_t n) { return *panel_elements::Element(SetBScene(), n); }
 
   CatalogueGalleryPanel* panel_ = nullptr;
-  bool withState_ = true;
 };
 
-// No game state yet: the current slot has no figure entry.
-class GalleryPlayerStepsTest : public CatalogueGalleryTest {
- protected:
-  void SetUp() override {
-    withState_ = false;
-    CatalogueGalleryTest::SetUp();
-  }
-};
+using GalleryPlayerStepsTest = set_b_test::WithoutGameState<CatalogueGalleryTest>;
 
 TEST_F(CatalogueGalleryTest, ASettledCatalogueOpensTheListAtOnce) {
   Holds(3);
@@ -239,8 +228,7 @@ TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
       EXPECT_EQ(p->listState.Selected(), 0);
       continue;
     }
-    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
-    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+    const ListSpot spot = MoveDown(p, c.moveTo);
     Close();
     if (c.more > 0) {
       ScopedThreadHeap heap{LastHeapIndex()};
@@ -251,8 +239,7 @@ TEST_F(CatalogueGalleryTest, ReEntryComesBackToTheSavedEntry) {
     EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMenuHubKind, 0), sbd::kGalleryHubWord);
     p = Open();
     EXPECT_EQ(p->listState.Selected(), c.moveTo);
-    EXPECT_EQ(p->listState.cursorRow, row);
-    EXPECT_EQ(p->listState.scrollOffset, first);
+    ExpectSpot(p, spot);
   }
 }
 

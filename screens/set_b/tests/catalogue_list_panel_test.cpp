@@ -63,9 +63,7 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     gCatalogueEntryLister = &lister_;
     ScopedThreadHeap heap{LastHeapIndex()};
     EnsureCatalogue();
@@ -74,8 +72,7 @@ class CatalogueListPanelTest : public set_b_test::SetBWorld {
     Close();
     DeleteCatalogue();
     gCatalogueEntryLister = nullptr;
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   // n entries of category 11 (ids 700 + k, values falling, names rising)
@@ -230,9 +227,8 @@ TEST_F(CatalogueListPanelTest, ReEntryFindsTheSavedEntry) {
       EXPECT_EQ(p->listState.Selected(), 0);
       continue;
     }
-    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
+    const ListSpot spot = MoveDown(p, c.moveTo);
     const EntryPair saved = p->CurrentOrderPair();
-    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
     Close();
     if (c.laterOrder >= 0) gScreenSetBController->sharedRow[sbd::kCatalogueListLow.sortWord] = c.laterOrder;
     if (c.addOne) {
@@ -242,10 +238,7 @@ TEST_F(CatalogueListPanelTest, ReEntryFindsTheSavedEntry) {
     p = Open();
     EXPECT_EQ(p->CurrentOrderPair().itemKey, saved.itemKey);
     EXPECT_EQ(p->CurrentOrderPair().itemIndex, saved.itemIndex);
-    if (c.laterOrder < 0 && !c.addOne) {
-      EXPECT_EQ(p->listState.cursorRow, row);
-      EXPECT_EQ(p->listState.scrollOffset, first);
-    }
+    if (c.laterOrder < 0 && !c.addOne) ExpectSpot(p, spot);
   }
 }
 

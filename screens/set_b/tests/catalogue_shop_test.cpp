@@ -54,9 +54,7 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     gScreenSetBController->sharedRow[sbd::kCatalogueCategoryWord] = kCategory;
     savedTable_ = gTableA;
@@ -67,8 +65,7 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
     Close();
     gTableA = savedTable_;
     RemoveTableASelectability();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   // n listable entries of the category priced 100 (k + 1), each available.
@@ -112,13 +109,9 @@ class CatalogueShopTest : public set_b_test::SetBWorld {
 
 TEST_F(CatalogueShopTest, TheFactoryBuildsItForBothKinds) {
   Fill(1);
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
   for (int32_t kind = sbd::kCatalogueShopFirstKind; kind <= sbd::kCatalogueShopLastKind; ++kind) {
-    desc.kind = kind;
     ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = gSetBPanelMakers[kind](&desc);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(typeid(*p), typeid(CatalogueShopPanel));
     EXPECT_EQ(p->ownDesc.panelId, sbd::kCatalogueShopElementIndex);
@@ -254,15 +247,14 @@ TEST_F(CatalogueShopTest, TheCursorComesBackToTheSavedItem) {
   Fill(40);
   CatalogueShopPanel* p = Open(sbd::kCatalogueShopLastKind);
   SelectIndex(17);
-  const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+  const ListSpot spot = SpotOf(p);
   Close();
   EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedItemWord),
             kFirstId + 17);
   EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopLastKind, sbd::kSavedMarkWord), -1);
   p = Open(sbd::kCatalogueShopLastKind);  // word 9 is never written: the cursor steps down to the item
   EXPECT_EQ(p->listState.Selected(), 17);
-  EXPECT_EQ(p->listState.cursorRow, row);
-  EXPECT_EQ(p->listState.scrollOffset, first);
+  ExpectSpot(p, spot);
   EXPECT_EQ(GetPanelWord(gScreenSetBController, sbd::kCatalogueShopFirstKind, sbd::kSavedItemWord), -1);
 }
 

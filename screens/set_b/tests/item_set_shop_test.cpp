@@ -40,9 +40,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     // Set k names item k of every slot 1..10 (set 2 leaves slot 5 out); each
     // item costs 10 (k + 1).
@@ -62,8 +60,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
   void TearDown() override {
     DeleteHeapObject(panel_, 1);
     if (gSlotDataTables != nullptr) gSlotDataTables->presets = savedPresets_;
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   ItemSetShopPanel* Open() {
@@ -102,11 +99,7 @@ class ItemSetShopTest : public set_b_test::SetBWorld {
 
 TEST_F(ItemSetShopTest, TheFactoryBuildsItForKind15) {
   ASSERT_NE(gSetBPanelMakers[sbd::kItemSetShopKind], nullptr);
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  desc.kind = sbd::kItemSetShopKind;
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
-  ScreenSetBPanel* p = gSetBPanelMakers[sbd::kItemSetShopKind](&desc);
+  ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(sbd::kItemSetShopKind);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(typeid(*p), typeid(ItemSetShopPanel));
   DeleteHeapObject(p, 1);

@@ -41,9 +41,7 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     if (withState_) MakeStateWithSlotEntry();
     if (HasFatalFailure()) return;
     ScopedThreadHeap heap{LastHeapIndex()};
@@ -52,8 +50,7 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void TearDown() override {
     DeleteHeapObject(hub_, 1);
     DeleteCatalogue();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   // The catalogue settled with one entry of each kind.
@@ -74,17 +71,9 @@ class MenuHubTest : public set_b_test::SetBWorld {
   void MoveTo(int32_t cursor) { hub_->namedParams.axisA.cursor = cursor; }
 
   MenuHubPanel* hub_ = nullptr;
-  bool withState_ = true;
 };
 
-// No game state yet: the current slot has no figure entry.
-class MenuHubPlayerStepsTest : public MenuHubTest {
- protected:
-  void SetUp() override {
-    withState_ = false;
-    MenuHubTest::SetUp();
-  }
-};
+using MenuHubPlayerStepsTest = set_b_test::WithoutGameState<MenuHubTest>;
 
 TEST_F(MenuHubTest, AFreshControllerOpensTheMainPageOnItemZero) {
   Open();

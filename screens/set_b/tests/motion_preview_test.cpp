@@ -48,9 +48,7 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     savedTable_ = gTableA;
     Renew();
   }
@@ -58,8 +56,7 @@ class MotionPreviewTest : public set_b_test::SetBWorld {
     Close();
     gTableA = savedTable_;
     DeleteCatalogue();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   void Renew() {
@@ -160,8 +157,7 @@ TEST_F(MotionPreviewTest, ReEntryComesBackToTheSavedRecord) {
       EXPECT_EQ(p->listState.Selected(), 0);
       continue;
     }
-    for (int32_t k = 0; k < c.moveTo; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
-    const int32_t row = p->listState.cursorRow, first = p->listState.scrollOffset;
+    const ListSpot spot = MoveDown(p, c.moveTo);
     Close();
     EXPECT_EQ(GetKindTableWord(gScreenSetBController, sbd::kMotionPreviewKind, sbd::kSavedItemWord),
               3000 + c.moveTo);
@@ -169,8 +165,7 @@ TEST_F(MotionPreviewTest, ReEntryComesBackToTheSavedRecord) {
     Holds(c.count);
     p = Open();
     EXPECT_EQ(p->listState.Selected(), c.moveTo);
-    EXPECT_EQ(p->listState.cursorRow, row);
-    EXPECT_EQ(p->listState.scrollOffset, first);
+    ExpectSpot(p, spot);
   }
 }
 

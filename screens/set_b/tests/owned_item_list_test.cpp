@@ -40,16 +40,13 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     gScreenSetBController->sharedRow[0] = kSlot;
   }
   void TearDown() override {
     Close();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   template <class Panel>
@@ -68,9 +65,6 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
     DeleteHeapObject(panel_, 1);
     panel_ = nullptr;
   }
-  static void MoveDown(OwnedItemListPanel* p, int32_t n) {
-    for (int32_t k = 0; k < n; ++k) MoveListCursor(p, 0, 1, 0, 0, 0);
-  }
   static void HoldInSlot(int32_t player, int32_t slot, int32_t index) {
     uint8_t* r = GetPlayerRecord(player);
     StoreBE16(r + PlayerRecordLayout::kSlotEntries + PlayerRecordLayout::kSlotEntrySize * size_t(slot),
@@ -84,14 +78,10 @@ class OwnedItemListTest : public set_b_test::SetBWorld {
 };
 
 TEST_F(OwnedItemListTest, TheFactoryBuildsTheSellAndPickPanelsByKind) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
   for (int32_t kind = sbd::kItemSellFirstKind; kind <= sbd::kItemPickLastKind; ++kind) {
     SCOPED_TRACE(kind);
     ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    desc.kind = kind;
-    ScreenSetBPanel* p = gSetBPanelMakers[kind](&desc);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
     ASSERT_NE(p, nullptr);
     if (kind <= sbd::kItemSellLastKind) {
       EXPECT_EQ(typeid(*p), typeid(ItemSellPanel));

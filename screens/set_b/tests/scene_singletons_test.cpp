@@ -27,8 +27,7 @@ class SetBSingletonsTest : public set_b_test::SetBWorld {
     if (!HasFatalFailure()) Build2DObjectFromResource(SetBScene(), 0, 0);
   }
   void TearDown() override {
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   static uint32_t Hidden(int32_t record) {

@@ -35,8 +35,7 @@ class SetBAccessorsTest : public set_b_test::SetBWorld {
     ASSERT_NE(gScreenSetBController, nullptr);
   }
   void TearDown() override {
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   static uint32_t Hidden(int32_t record) {

@@ -48,9 +48,7 @@ class SetBPanelsTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     std::memcpy(savedMakers_, gSetBPanelMakers, sizeof(savedMakers_));
     for (SetBPanelMaker& m : gSetBPanelMakers) m = nullptr;
     for (const int32_t k : {0, 2, 3, 16, 27, 30, 40}) gSetBPanelMakers[k] = &MakeScripted;
@@ -59,8 +57,7 @@ class SetBPanelsTest : public set_b_test::SetBWorld {
     DeleteHeapObject(host_, 1);
     host_ = nullptr;
     std::memcpy(gSetBPanelMakers, savedMakers_, sizeof(savedMakers_));
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   ScreenSetBHostPanel* MakeHost(int32_t firstKind) {

@@ -11,6 +11,8 @@
 #include "screens/manager/overlay_anim.h"
 #include "screens/manager/tests/manager_test_support.h"
 #include "screens/set_b/catalogue/screen_set_b_catalogue.h"
+#include "screens/set_b/scene/screen_set_b_controller.h"
+#include "screens/set_b/scene/screen_set_b_overlay_root.h"
 #include "screens/set_b/set_b_data.h"
 #include "tools/fixtures/screen_set_b_scene_writer.h"
 #include "ui/draw2d/object2d.h"
@@ -68,6 +70,17 @@ void SetBWorld::MakeStateWithSlotEntry() {
 }
 
 Object2D* SetBWorld::SetBScene() { return GetDisplaySlotObject(gDisplaySlotHub, sbd::kDisplaySlot); }
+
+void SetBWorld::MakePanelWorld() {
+  Build2DObjectFromResource(SetBScene(), 0, 0);
+  CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
+  CreateScreenSetBController();
+}
+
+void SetBWorld::TakeDownPanelWorld() {
+  DeleteOverlayRoot();
+  ScreenSetBControllerDelete(gScreenSetBController, 1);
+}
 
 void SetBWorld::RunFrame() {
   if (gOverlayAnim != nullptr && gOverlayAnim->state == 3) gOverlayAnim->state = 4;

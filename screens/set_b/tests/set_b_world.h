@@ -6,11 +6,15 @@
 // closing overlay's intro, as the file layer and the overlay's scene would.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/thread_heap.h"
+#include "screens/set_b/panels/list_navigation.h"
 #include "screens/set_b/panels/screen_set_b_host_panel.h"
+#include "screens/set_b/panels/screen_set_b_panel.h"
 #include "screens/set_b/set_b_data.h"
 #include "screens/set_common/tests/set_a_world.h"
 #include "tools/fixtures/item_registry_writer.h"
@@ -30,6 +34,11 @@ class SetBWorld : public set_a_test::SetAWorld {
   // its current slot has its figure entry and the panels skip the player
   // steps (TearDown releases it).
   void MakeStateWithSlotEntry();
+  // A panel suite's world: set B's 2D object built from its scene, the
+  // overlay root on the scene heap and the controller made;
+  // TakeDownPanelWorld deletes the overlay root and the controller again.
+  static void MakePanelWorld();
+  static void TakeDownPanelWorld();
   // Display slot 9's scene loaded (SetUp does it unless told not to).
   void LoadSetBScene();
   static Object2D* SetBScene();
@@ -53,8 +62,40 @@ class SetBWorld : public set_a_test::SetAWorld {
     return static_cast<Panel*>(gSetBPanelMakers[kind](&desc));
   }
 
+  // Where a list stands: the cursor's row on the page and the page's first
+  // entry, for a panel built again to come back to.
+  struct ListSpot {
+    int32_t row, first;
+  };
+  static ListSpot SpotOf(const ScreenSetBPanel* panel) {
+    return {panel->listState.cursorRow, panel->listState.scrollOffset};
+  }
+  // The list's cursor moved down `rows` times; where it stands then.
+  static ListSpot MoveDown(ScreenSetBPanel* panel, int32_t rows) {
+    for (int32_t k = 0; k < rows; ++k) MoveListCursor(panel, 0, 1, 0, 0, 0);
+    return SpotOf(panel);
+  }
+  static void ExpectSpot(const ScreenSetBPanel* panel, const ListSpot& spot) {
+    EXPECT_EQ(panel->listState.cursorRow, spot.row);
+    EXPECT_EQ(panel->listState.scrollOffset, spot.first);
+  }
+
   bool skinDelivered_ = false;
   bool loadSceneAtSetUp_ = true;
+  // A panel suite makes the game state at set-up unless told not to
+  // (WithoutGameState).
+  bool withState_ = true;
+};
+
+// A panel suite before the game state is made: the current slot has no
+// figure entry, so the panel runs its player steps.
+template <class Suite>
+class WithoutGameState : public Suite {
+ protected:
+  void SetUp() override {
+    this->withState_ = false;
+    Suite::SetUp();
+  }
 };
 
 }  // namespace set_b_test

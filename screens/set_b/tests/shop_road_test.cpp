@@ -64,9 +64,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   void SetUp() override {
     SetBWorld::SetUp();
     if (HasFatalFailure()) return;
-    Build2DObjectFromResource(SetBScene(), 0, 0);
-    CreateScreenSetBOverlayRoot(sbd::kSceneHeap);
-    CreateScreenSetBController();
+    MakePanelWorld();
     MakeSetObjects();
     for (const int32_t slot : {kShopSlot, 3, 4})
       for (int32_t k = 0; k < 3; ++k) TableItem(slot, k).baseQuantity = kPrices[k];
@@ -74,8 +72,7 @@ class ShopRoadTest : public set_b_test::SetBWorld {
   }
   void TearDown() override {
     Close();
-    DeleteOverlayRoot();
-    ScreenSetBControllerDelete(gScreenSetBController, 1);
+    TakeDownPanelWorld();
     SetBWorld::TearDown();
   }
   template <class Panel>
@@ -118,14 +115,10 @@ class ShopRoadTest : public set_b_test::SetBWorld {
 };
 
 TEST_F(ShopRoadTest, TheFactoryBuildsBothShopsByKind) {
-  PanelDesc desc;
-  PanelDescInit(&desc);
-  ScopedThreadHeap heap{uint32_t(sbd::kSceneHeap)};
   for (int32_t kind = sbd::kPairedShopFirstKind; kind <= sbd::kItemShopLastKind; ++kind) {
     SCOPED_TRACE(kind);
-    desc.kind = kind;
     ASSERT_NE(gSetBPanelMakers[kind], nullptr);
-    ScreenSetBPanel* p = gSetBPanelMakers[kind](&desc);
+    ScreenSetBPanel* p = MakePanel<ScreenSetBPanel>(kind);
     ASSERT_NE(p, nullptr);
     if (kind <= sbd::kPairedShopLastKind) {
       EXPECT_EQ(typeid(*p), typeid(PairedItemShopPanel));

@@ -29,6 +29,7 @@
 #include "screens/set_a/companion.h"
 #include "screens/set_a/panel_host.h"
 #include "screens/set_a/screen_set_a_controller.h"
+#include "screens/set_a/screen_set_a_sequence.h"
 #include "screens/set_a/set_a_data.h"
 #include "screens/set_common/model_view.h"
 #include "screens/set_common/panel_elements.h"
@@ -256,14 +257,7 @@ void SetAWorld::ReleaseSetObjects() {
   if (!setObjects_) return;
   setObjects_ = false;
   DeleteScreenSetACompanion();
-  DeleteHeapObject(gScreenSetAModelView, 1);
-  gScreenSetAModelView = nullptr;
-  DeletePresentedActorBlock(CurrentPresentedActorBlock, 1);
-  CurrentPresentedActorBlock = nullptr;
-  DeleteGameStateSingleton(gGameStateSingleton, 1);
-  gGameStateSingleton = nullptr;
-  DeleteHeapObject(gScreenSetAController, 1);
-  gScreenSetAController = nullptr;
+  DeleteScreenSetAGlobals();
 }
 
 void SetAWorld::SetStateItem(int32_t entry, int32_t slot, int32_t k) {

@@ -24,6 +24,7 @@
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/empty_boot_object.h"
+#include "ui/draw2d/tests/scene_recipes.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_resource.h"
 #include "ui/text/font_set.h"
@@ -245,13 +246,7 @@ TEST_F(Draw2DContextTest, AFrontEndSceneFromAPackIsDrawnFrameByFrame) {
   recipe.groups = {layer};
   const auto pack = fixtures::WritePack({{4, fixtures::PackEntryKind::Zlib, fixtures::WriteScene2D(recipe)}});
 
-  const auto asset = fixtures::WriteAg2dAsset([] {
-    fixtures::Ag2dAssetSpec a;
-    a.endFrame = 10;
-    a.entries = {{0, 0, -1, 0}};
-    a.channels = {{}};
-    return a;
-  }());
+  const auto asset = draw2d_test::OneEntryAsset(10);
   Ag2dAssetHolder holder;
   Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
   const char animationNames[1][16] = {"spin"};

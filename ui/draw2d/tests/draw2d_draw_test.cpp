@@ -27,6 +27,7 @@
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/empty_boot_object.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_recipes.h"
 #include "ui/object2d/object2d_services.h"
 #include "ui/scene2d/clip_rect_2d.h"
 #include "ui/scene2d/scene2d_data.h"
@@ -36,6 +37,8 @@
 namespace {
 
 using namespace draw2d_data;
+using draw2d_test::ElementSpec;
+using draw2d_test::OneEntryAsset;
 using fixtures::Scene2DElementSpec;
 
 // What the view held when it was drawn.
@@ -66,14 +69,6 @@ class RecordingSpriteView : public SpriteView {
   std::vector<ViewDraw> draws;
 };
 
-Scene2DElementSpec DrawElement(uint32_t id, int32_t node, const char* name = "") {
-  Scene2DElementSpec e;
-  e.id = id;
-  e.nodeIndex = node;
-  e.shortName = name;
-  return e;
-}
-
 class Draw2DTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,13 +78,7 @@ class Draw2DTest : public ::testing::Test {
     pictures_ = std::make_unique<fixtures::Scene2DPictures>(&list_, names, &view_);
     view_.size = Vector4{7.0f, 9.0f, 0.0f, 1.0f};  // the selected picture's own size
     list_.built = 1;
-    const auto asset = fixtures::WriteAg2dAsset([] {
-      fixtures::Ag2dAssetSpec recipe;
-      recipe.endFrame = 5;
-      recipe.entries = {{0, 0, -1, 0}};
-      recipe.channels = {{}};
-      return recipe;
-    }());
+    const auto asset = OneEntryAsset(5);
     Ag2dHolderLoad(&asset_, asset.data(), uint32_t(asset.size()), nullptr);
     list_.assets = &asset_;
     list_.assetNames = animations_;
@@ -122,8 +111,8 @@ class Draw2DTest : public ::testing::Test {
                     {kClipEndNodeId, 12, 0, "clipend"}};
     // A scene's groups end with its last element, so the later groups get
     // a filler: an element placing a layer, which draws nothing.
-    if (group.empty()) group.push_back(DrawElement(11000, 0));
-    if (layer2.empty()) layer2.push_back(DrawElement(11000, 0));
+    if (group.empty()) group.push_back(ElementSpec(11000, 0));
+    if (layer2.empty()) layer2.push_back(ElementSpec(11000, 0));
     recipe.groups = {std::move(layer), std::move(group), std::move(layer2)};
     const auto bytes = fixtures::WriteScene2D(recipe);
     ASSERT_EQ(Parse2DSceneData(o, bytes.data(), uint32_t(bytes.size()), mode), 1);
@@ -141,7 +130,7 @@ class Draw2DTest : public ::testing::Test {
 };
 
 Scene2DElementSpec Image(const char* picture, float x, float y) {
-  Scene2DElementSpec e = DrawElement(3000, 1, picture);
+  Scene2DElementSpec e = ElementSpec(3000, 1, picture);
   e.position[0] = x;
   e.position[1] = y;
   return e;
@@ -149,7 +138,7 @@ Scene2DElementSpec Image(const char* picture, float x, float y) {
 
 TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
   Object2D o(0);
-  Scene2DElementSpec box = DrawElement(10000, 2);
+  Scene2DElementSpec box = ElementSpec(10000, 2);
   box.position[0] = 100.0f;
   box.position[1] = 50.0f;
   box.anchorMode = 4;
@@ -213,7 +202,7 @@ TEST_F(Draw2DTest, LayersGroupsAndVisibility) {
 
 TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
   Object2D o(0);
-  Scene2DElementSpec place = DrawElement(9000, 4);
+  Scene2DElementSpec place = ElementSpec(9000, 4);
   place.position[0] = 1.0f;
   Load(&o, {place}, {Image("p1", 0, 0), place});
   Draw2DObject(&o, -1, 0, 0);
@@ -227,7 +216,7 @@ TEST_F(Draw2DTest, AGroupPlacingItselfIsDrawnToTheNestingBound) {
 // one draw places a bounded number of group instances.
 TEST_F(Draw2DTest, AGroupPlacingItselfTwiceStopsAtTheInstanceBound) {
   Object2D o(0);
-  Scene2DElementSpec place = DrawElement(9000, 4);
+  Scene2DElementSpec place = ElementSpec(9000, 4);
   Load(&o, {place}, {Image("p1", 0, 0), place, place});
   Draw2DObject(&o, -1, 0, 0);
   EXPECT_LE(view_.draws.size(), size_t(kMaxGroupInstancesPerDraw));
@@ -246,7 +235,7 @@ TEST_F(Draw2DTest, ExpandedPlacementsDrawTheirOwnCopies) {
   for (uint32_t mode : {0u, 1u}) {
     SCOPED_TRACE(mode);
     Object2D o(0);
-    Scene2DElementSpec first = DrawElement(9000, 4), second = DrawElement(9000, 4);
+    Scene2DElementSpec first = ElementSpec(9000, 4), second = ElementSpec(9000, 4);
     second.position[0] = 50.0f;
     Load(&o, {first, second}, {Image("p1", 1, 0)}, {}, "2", mode);
     Build2DObjectFromResource(&o, 0, 0);
@@ -329,7 +318,7 @@ TEST_F(Draw2DTest, NothingIsDrawnBeforeTheImageListAndTheSceneAreReady) {
 
 TEST_F(Draw2DTest, GroupNodesCarryTheirTransformAndColourToTheirChildren) {
   Object2D o(0);
-  Scene2DElementSpec group = DrawElement(9000, 4);
+  Scene2DElementSpec group = ElementSpec(9000, 4);
   group.position[0] = 10.0f;
   group.scale[0] = 2.0f;
   group.scale[1] = 3.0f;
@@ -446,7 +435,7 @@ TEST_F(Draw2DTest, NineSliceFramesDrawTheirPieces) {
     piece.extensionBytes[1] = 9;  // drawn only in layer pass 9
     layer.push_back(piece);
   }
-  Scene2DElementSpec frame = DrawElement(7000, 5);
+  Scene2DElementSpec frame = ElementSpec(7000, 5);
   frame.size[0] = 100.0f;
   frame.size[1] = 60.0f;
   frame.position[0] = 5.0f;
@@ -490,7 +479,7 @@ TEST_F(Draw2DTest, SlotFramesDrawPerMatchingSlotOrThroughTheFrameObjects) {
   std::vector<Scene2DElementSpec> layer;
   for (int i = 0; i < 9; ++i) layer.push_back(Image(("p" + std::to_string(i)).c_str(), 0, 0));
   for (Scene2DElementSpec& piece : layer) piece.extensionBytes[1] = 9;
-  Scene2DElementSpec frame = DrawElement(8000, 9);
+  Scene2DElementSpec frame = ElementSpec(8000, 9);
   frame.size[0] = 100.0f;
   frame.size[1] = 60.0f;
   frame.position[0] = 10.0f;
@@ -526,11 +515,11 @@ TEST_F(Draw2DTest, SlotFramesDrawPerMatchingSlotOrThroughTheFrameObjects) {
 
 TEST_F(Draw2DTest, ColourQuadsSkipThePlaceholderId) {
   Object2D o(0);
-  Scene2DElementSpec quad = DrawElement(2000, 6);
+  Scene2DElementSpec quad = ElementSpec(2000, 6);
   quad.colour[0] = 0.5f;
   quad.size[0] = 50.0f;
   quad.size[1] = 20.0f;
-  Load(&o, {quad, DrawElement(2000, 7)});
+  Load(&o, {quad, ElementSpec(2000, 7)});
   const uint32_t before = RenderPassJobADraws().draws;
   Draw2DObject(&o, -1, 0, 0);
   ASSERT_EQ(RenderPassJobADraws().draws, before + 1);
@@ -544,7 +533,7 @@ TEST_F(Draw2DTest, ColourQuadsSkipThePlaceholderId) {
 
 TEST_F(Draw2DTest, AnimationElementsDriveTheirInstances) {
   Object2D o(0);
-  Scene2DElementSpec anim = DrawElement(5000, 8, "spin");
+  Scene2DElementSpec anim = ElementSpec(5000, 8, "spin");
   anim.position[0] = 12.0f;
   anim.position[1] = 8.0f;
   anim.spareValue = uint32_t(-1);

@@ -17,31 +17,20 @@
 #include "ui/ag2d/ag2d_player.h"
 #include "ui/draw2d/draw2d_data.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_recipes.h"
 #include "ui/scene2d/scene2d_resource.h"
 
 namespace {
 
+using draw2d_test::ElementSpec;
+using draw2d_test::OneEntryAsset;
 using fixtures::Scene2DElementSpec;
-
-Scene2DElementSpec SpecElement(uint32_t id, int32_t node, const char* name) {
-  Scene2DElementSpec e;
-  e.id = id;
-  e.nodeIndex = node;
-  e.shortName = name;
-  return e;
-}
 
 class Object2DBuildTest : public ::testing::Test {
  protected:
   void SetUp() override {
     gTextTable = nullptr;
-    const auto asset = fixtures::WriteAg2dAsset([] {
-      fixtures::Ag2dAssetSpec recipe;
-      recipe.endFrame = 5;
-      recipe.entries = {{0, 0, -1, 0}};
-      recipe.channels = {{}};
-      return recipe;
-    }());
+    const auto asset = OneEntryAsset(5);
     for (Ag2dAssetHolder& holder : assets_)
       Ag2dHolderLoad(&holder, asset.data(), uint32_t(asset.size()), nullptr);
     list_.built = 1;
@@ -84,7 +73,7 @@ TEST_F(Object2DBuildTest, TheBuildWaitsForTheImageListAndTheScene) {
   Build2DObjectFromResource(&o, 0, 0);  // no scene yet
   EXPECT_EQ(o.builtFlag, 0u);
   EXPECT_EQ(o.slotTable, nullptr);
-  Load(&o, {SpecElement(1004, 1, "t")});
+  Load(&o, {ElementSpec(1004, 1, "t")});
   Build2DObjectFromResource(&o, 0, 0);
   EXPECT_EQ(o.builtFlag, 1u);
   // Built: later calls return at once.
@@ -98,11 +87,11 @@ TEST_F(Object2DBuildTest, TheBuildWaitsForTheImageListAndTheScene) {
 
 TEST_F(Object2DBuildTest, NodesAndElementsAreBoundAndNeutral) {
   Object2D link(0);
-  Load(&link, {SpecElement(1000, 1, "x")});
+  Load(&link, {ElementSpec(1000, 1, "x")});
   Object2D o(0);
   o.imageList = &list_;
-  Load(&o, {SpecElement(1004, 1, "t"), SpecElement(3000, -2, "far"), SpecElement(3000, 9, "nowhere"),
-            SpecElement(2000, 0, "q")});
+  Load(&o, {ElementSpec(1004, 1, "t"), ElementSpec(3000, -2, "far"), ElementSpec(3000, 9, "nowhere"),
+            ElementSpec(2000, 0, "q")});
   o.elementTable[0].contentFlag = 1;
   o.elementTable[0].contentWord = 1;
   o.elementTable[3].contentFlag = 1;
@@ -136,8 +125,8 @@ TEST_F(Object2DBuildTest, SlotIndicesComeFromIdsAndNames) {
   Object2D o(0);
   o.imageList = &list_;
   Load(&o,
-       {SpecElement(3007, 2, "missing"), SpecElement(1004, 1, "t"), SpecElement(uint32_t(-2005), 1, "neg"),
-        SpecElement(3001, 2, "logo"), SpecElement(4002, 2, "logo")});
+       {ElementSpec(3007, 2, "missing"), ElementSpec(1004, 1, "t"), ElementSpec(uint32_t(-2005), 1, "neg"),
+        ElementSpec(3001, 2, "logo"), ElementSpec(4002, 2, "logo")});
   Build2DObjectFromResource(&o, 0, 0);
   EXPECT_EQ(o.elementTable[0].slotIndex, 7);
   EXPECT_EQ(o.elementTable[1].slotIndex, 4);
@@ -151,7 +140,7 @@ TEST_F(Object2DBuildTest, AnimationsGetSlotsWithTheirOwnInstances) {
     list_.createInstances = shared;
     Object2D o(0);
     o.imageList = &list_;
-    Load(&o, {SpecElement(5012, 3, "spin"), SpecElement(5000, 3, "missing"), SpecElement(5001, 3, "SPIN")});
+    Load(&o, {ElementSpec(5012, 3, "spin"), ElementSpec(5000, 3, "missing"), ElementSpec(5001, 3, "SPIN")});
     Build2DObjectFromResource(&o, 0, 0);
     SCOPED_TRACE(shared ? "the list animates its own instances" : "the object's own slots");
     if (shared) {
@@ -185,7 +174,7 @@ TEST_F(Object2DBuildTest, AnimationsGetSlotsWithTheirOwnInstances) {
 
 TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {
   Object2D o(0);
-  Load(&o, {SpecElement(1004, 1, "t")});
+  Load(&o, {ElementSpec(1004, 1, "t")});
   Build2DObjectFromResource(&o, 0, 0);
   ASSERT_NE(o.slotTable, nullptr);
   EXPECT_EQ(o.slotTableOwned, 1u);
@@ -196,7 +185,7 @@ TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {
   EXPECT_EQ(o.slotTable[3].pieceHeights[4], draw2d_data::kDefaultPieceSize);
 
   Object2D borrower(0);
-  Load(&borrower, {SpecElement(1004, 1, "t")});
+  Load(&borrower, {ElementSpec(1004, 1, "t")});
   o.slotDrawingFlag = 2;
   borrower.link = &o;
   Build2DObjectFromResource(&borrower, 0, 0);
@@ -208,7 +197,7 @@ TEST_F(Object2DBuildTest, TheSlotTableIsMadeOnceOrSharedFromTheLink) {
 TEST_F(Object2DBuildTest, TheResetPutsTheDisplayStateBack) {
   Object2D o(0);
   o.imageList = &list_;
-  Load(&o, {SpecElement(1004, 1, "t"), SpecElement(2000, 0, "q")});
+  Load(&o, {ElementSpec(1004, 1, "t"), ElementSpec(2000, 0, "q")});
   o.elementTable[0].contentFlag = 1;
   Build2DObjectFromResource(&o, 0, 0);
   Scene2DElement& e = o.elementTable[1];

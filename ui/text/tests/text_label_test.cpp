@@ -110,6 +110,12 @@ class TextLabelTest : public ::testing::Test {
     }
   }
   const Glyph* G(uint32_t code) { return FontFindGlyph(&font, code); }
+  // The label shows the text in the test font, scaled across by scaleX.
+  void Show(TextLabel* label, const char* text, float scaleX) {
+    label->font = &font;
+    label->utf8Text = text;
+    label->scale.x = scaleX;
+  }
 
   engine_test::ArenaHeaps heaps_{size_t(8) << 20};
   Font font;
@@ -514,9 +520,7 @@ TEST_F(TextLabelTest, MeasurementAppliesScalesSpacingAndTheFixedAdvance) {
   for (const Case& c : cases) {
     SetTextMode(c.reduced);
     TextLabel label;
-    label.font = &font;
-    label.utf8Text = c.text;
-    label.scale.x = c.scaleX;
+    Show(&label, c.text, c.scaleX);
     label.letterSpacing = c.spacing;
     label.fixedAdvance = c.fixed;
     label.iconScaleX = c.iconScaleX;
@@ -576,9 +580,7 @@ TEST_F(TextLabelTest, FitToWidthNarrowsTheGlyphsScaleToTheLimit) {
   for (const Case& c : cases) {
     SetTextMode(c.reduced);
     TextLabel label;
-    label.font = &font;
-    label.utf8Text = c.text;
-    label.scale.x = c.scaleX;
+    Show(&label, c.text, c.scaleX);
     label.iconScaleX = c.iconScaleX;
     label.letterSpacing = c.spacing;
     FitTextToWidth(&label, c.limit);

@@ -42,7 +42,7 @@
 #include "screens/match_control/match_control_data.h"
 #include "screens/match_control/match_hub.h"
 #include "screens/match_control/modesetup/online_sequences.h"
-#include "screens/match_control/tests/match_test_support.h"
+#include "screens/match_control/tests/online_layer_fixture.h"
 #include "screens/records/persistent_records.h"
 #include "ui/input/controller_device.h"
 #include "ui/input/input_focus.h"
@@ -52,7 +52,7 @@ namespace {
 
 namespace fds = frontend_data;
 
-class ScreenFactoryTest : public match_test::MatchFixture {
+class ScreenFactoryTest : public match_test::OnlineLayerFixture {
  protected:
   void SetUp() override {
     MatchFixture::SetUp();
@@ -67,23 +67,14 @@ class ScreenFactoryTest : public match_test::MatchFixture {
     InstallFrontEndScreenFactory();
   }
   void TearDown() override {
-    if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
-      SequenceDelete(SequenceTrackerRef->current, 1);
+    DeleteCurrentSequence();
     RemoveFrontEndScreenFactory();
     FreeOnlineSideObject();
     DestroyPlayerRecordSession();
-    DestroyOperationWatcher();
-    gFrontEndState = nullptr;
-    DestroyOnlineRecordHolder();
-    OnlineLayerDestroy(1);
-    gFrontEndLinkHolder = nullptr;
-    zorn::xapi::ResetNetForTests();
+    TakeDownOnlineLayer();
     MatchFixture::TearDown();
   }
 
-  OnlineMenuSequence* MakeMenu(int32_t entry) {
-    return CreateSequence10(AllocHeapBlock(uint32_t(sizeof(OnlineMenuSequence)), kAllocObject), entry);
-  }
   static FrontEndScreen* Current(OnlineMenuSequence* s) {
     return dynamic_cast<FrontEndScreen*>(s->screens[s->state].screen);
   }
@@ -98,10 +89,6 @@ class ScreenFactoryTest : public match_test::MatchFixture {
     screen->exitCode = exitCode;
     screen->SetScreenParam(selection);
   }
-
-  FrontEndLink stage_;
-  FrontEndState frontEnd_{0};
-  FrontEndLinkHolder holder_{0, &stage_};
 };
 
 TEST_F(ScreenFactoryTest, TheModeSetUpWalksTheFrontEndsScreens) {
@@ -258,8 +245,7 @@ class ScreenPadTest : public ScreenFactoryTest {
     ASSERT_NE(gIndexedRegistry, nullptr);
   }
   void TearDown() override {
-    if (SequenceTrackerRef != nullptr && SequenceTrackerRef->current != nullptr)
-      SequenceDelete(SequenceTrackerRef->current, 1);
+    DeleteCurrentSequence();
     ReleasePadHolders();
     if (gIndexedRegistry != nullptr) DeleteIndexedRegistry(gIndexedRegistry, 1);
     SetRegistryItemType(nullptr);

@@ -15,6 +15,7 @@
 #include "ui/draw2d/object2d.h"
 #include "ui/draw2d/scene2d_records.h"
 #include "ui/draw2d/tests/draw2d_call_log.h"
+#include "ui/draw2d/tests/scene_tables.h"
 #include "ui/object2d/object2d_services.h"
 
 namespace manager_test {
@@ -42,11 +43,7 @@ class FrontEndSceneFixture : public ManagerFixture {
   void TearDown() override {
     gRenderInterface = nullptr;
     if (gDisplaySlotHub != nullptr && scene_ != nullptr) {
-      // The tables are the test's.
-      scene_->elementTable = nullptr;
-      scene_->elementCount = 0;
-      scene_->nodeTable = nullptr;
-      scene_->nodeCount = 0;
+      draw2d_test::ReleaseTables(scene_);
       scene_->builtFlag = 0;
     }
     ManagerFixture::TearDown();

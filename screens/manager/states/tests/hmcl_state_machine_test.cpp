@@ -18,6 +18,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "tools/fixtures/hmcl_table_writer.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
@@ -40,17 +41,11 @@ class HmclStateMachineTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (machine_ != nullptr) DeleteHeapObject(machine_, 1);
-    if (Object2D* scene = Scene()) {
-      // The tables are the test's.
-      scene->nodeTable = nullptr;
-      scene->nodeCount = 0;
-    }
+    draw2d_test::ReleaseTables(Scene());
     gRenderInterface = nullptr;
     ManagerFixture::TearDown();
   }
-  static Object2D* Scene() {
-    return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  }
+  static Object2D* Scene() { return manager_test::SlotZeroScene(); }
   // Display slot 0 holds a built scene whose node 365 (the row's backdrop)
   // is a layer drawing the backdrop probe.
   void MakeScene() {
@@ -280,10 +275,7 @@ TEST_F(HmclStateMachineTest, TheRowIsDrawnThroughTextBoxZeroOverItsBackdrop) {
   EXPECT_EQ(box_.letterSpacing, 3);
   MakeScene();
   box_.letterSpacing = 3;  // the scene's text slots set it too
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   SetDepthWrite(gRenderInterface, 7);
   SetDepthEnable(gRenderInterface, 9);
   machine_->JobRun();

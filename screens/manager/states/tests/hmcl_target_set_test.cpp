@@ -17,6 +17,7 @@
 #include "screens/manager/tests/manager_test_support.h"
 #include "ui/draw2d/draw2d.h"
 #include "ui/draw2d/object2d.h"
+#include "ui/draw2d/tests/scene_tables.h"
 
 namespace {
 
@@ -34,20 +35,12 @@ class HmclTargetSetTest : public manager_test::ManagerFixture {
   }
   void TearDown() override {
     if (set_ != nullptr) DeleteHeapObject(set_, 1);
-    if (Object2D* scene = Scene()) {
-      // The tables are the test's.
-      scene->nodeTable = nullptr;
-      scene->nodeCount = 0;
-      scene->elementTable = nullptr;
-      scene->elementCount = 0;
-    }
+    draw2d_test::ReleaseTables(Scene());
     gRenderInterface = nullptr;
     SetThreadRenderContext(nullptr, nullptr);
     ManagerFixture::TearDown();
   }
-  static Object2D* Scene() {
-    return gDisplaySlotHub != nullptr ? GetDisplaySlotObject(gDisplaySlotHub, 0) : nullptr;
-  }
+  static Object2D* Scene() { return manager_test::SlotZeroScene(); }
   // The root with text box 0, and display slot 0 holding a built scene:
   // layout record 58 a picture drawing through the backdrop probe, record
   // 59 a text element of text slot 0 (text box 0), both under the caption's
@@ -234,10 +227,7 @@ TEST_F(HmclTargetSetTest, AWideTextHoldsThenScrollsAndReturns) {
 
 TEST_F(HmclTargetSetTest, TheJobRunDrawsTheCaptionEntryWithTheRecordsAlphas) {
   MakeScene();
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   SetDepthWrite(gRenderInterface, 7);
   SetDepthEnable(gRenderInterface, 9);
   // Shown at once: both records at the full alpha.
@@ -297,10 +287,7 @@ TEST_F(HmclTargetSetTest, NothingIsDrawnWithoutThePairedHostOrTheRootText) {
 // touches its records until the delivery is over.
 TEST_F(HmclTargetSetTest, NothingReadsOrWritesTheCaptionUntilTheHubsDeliveryIsOver) {
   MakeScene();
-  RenderInterface renderInterface{nullptr};
-  RenderContext context;
-  gRenderInterface = &renderInterface;
-  SetThreadRenderContext(nullptr, &context);
+  manager_test::TestRenderContext render;
   gDisplaySlotHub->ready = 0;
   Text().positionX = -1.0f;
   SetTargetText(set_, "abc", 1);

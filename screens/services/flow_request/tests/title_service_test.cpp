@@ -173,6 +173,15 @@ class TitleServiceTest : public ::testing::Test {
     ASSERT_NE(screen_, nullptr);
     FramesUntilState(2);
   }
+  // The active screen with the request hub, its driver waiting for a press.
+  void MakePressWait() {
+    MakeActiveScreen();
+    CreateRequestHub(manager_data::kRequestHubJobGroup);
+    ASSERT_NE(gRequestHub, nullptr);
+    int frames = 0;
+    while (screen_->driverState != 2 && frames++ < 50) Frame();
+    ASSERT_EQ(screen_->driverState, 2);
+  }
 
   engine_test::ArenaHeaps heaps_;
   std::unique_ptr<GameRoot> root_;
@@ -411,14 +420,9 @@ TEST_F(TitleServiceTest, APressWithASignedInProfileRunsTheServicesIntoTheGame) {
 // A pad without a profile opens the system sign-in; when nobody signs in
 // the message 30528 goes out and the driver returns to the press wait.
 TEST_F(TitleServiceTest, APadWithoutAProfileGetsTheMessageAndReturnsToThePressWait) {
-  MakeActiveScreen();
-  CreateRequestHub(manager_data::kRequestHubJobGroup);
-  ASSERT_NE(gRequestHub, nullptr);
-  int frames = 0;
-  while (screen_->driverState != 2 && frames++ < 50) Frame();
-  ASSERT_EQ(screen_->driverState, 2);
+  ASSERT_NO_FATAL_FAILURE(MakePressWait());
   Press(1);
-  frames = 0;
+  int frames = 0;
   while (screen_->driverState == 3 && frames++ < 400) Frame();
   ASSERT_EQ(screen_->driverState, 4);
   frames = 0;
@@ -659,12 +663,7 @@ TEST_F(TitleServiceTest, NobodyPressingStartForTheAttractTimeEndsTheScreenWithou
 // A press before the attract time is taken as usual; a press wait entered
 // again (the pad had no profile) counts the attract time from its start.
 TEST_F(TitleServiceTest, APressBeforeTheAttractTimeIsTakenAndAReturnToTheWaitCountsAfresh) {
-  MakeActiveScreen();
-  CreateRequestHub(manager_data::kRequestHubJobGroup);
-  ASSERT_NE(gRequestHub, nullptr);
-  int frames = 0;
-  while (screen_->driverState != 2 && frames++ < 50) Frame();
-  ASSERT_EQ(screen_->driverState, 2);
+  ASSERT_NO_FATAL_FAILURE(MakePressWait());
   // Press runs one more frame first: its press falls on the attract time's
   // last pass.
   for (int i = 0; i + 2 < tsd::kAttractIdleFrames; ++i) Frame();
@@ -673,7 +672,7 @@ TEST_F(TitleServiceTest, APressBeforeTheAttractTimeIsTakenAndAReturnToTheWaitCou
   Press(1);
   EXPECT_EQ(screen_->driverState, 3);
   EXPECT_EQ(screen_->state, 2);
-  frames = 0;
+  int frames = 0;
   while (screen_->profileStep != 5 && frames++ < 400) Frame();
   ASSERT_EQ(screen_->profileStep, 5);
   gRequestHub->remainingTime = 0;
