@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -32,6 +33,25 @@ class ArmedPadScript {
   ArmedPadScript(const ArmedPadScript&) = delete;
   ArmedPadScript& operator=(const ArmedPadScript&) = delete;
 
+  // One frame of the test's, `run`, between the facility's frame start and
+  // end; the frames count from 0.
+  template <typename Run>
+  void Step(Run&& run) {
+    xapi::BeginTestFrame(frame_);
+    run();
+    xapi::EndTestFrame(frame_);
+    ++frame_;
+  }
+  // The frame the next Step runs.
+  uint64_t NextFrame() const { return frame_; }
+
+  // The line the log gives when line `number` of the script has waited for
+  // `what` until `frame`.
+  static std::string WaitedLine(int number, const std::string& what, uint64_t frame) {
+    return "Pad script: line " + std::to_string(number) + LOGLINE_PAD_SCRIPT_WAITED_FOR + what +
+           LOGLINE_PAD_SCRIPT_UNTIL_FRAME + std::to_string(frame);
+  }
+
   // The script's lines that told of a wait ending, in order.
   std::vector<std::string> Waited() const {
     std::vector<std::string> lines;
@@ -44,6 +64,7 @@ class ArmedPadScript {
 
  private:
   std::shared_ptr<LogCaptureSink> sink_;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace zorn::testing

@@ -688,8 +688,8 @@ TEST_F(XFileTest, APadScriptsWaitForTheDeviceSelectorEndsOnTheFrameAfterItsScree
   // the A of frame 6; frame 14: the screen again.
   EXPECT_EQ(answeredAt, 6);
   EXPECT_EQ(script.Waited(),
-            (std::vector<std::string>{"Pad script: line 1 waited for device_selector until frame 6",
-                                      "Pad script: line 4 waited for device_selector until frame 15"}));
+            (std::vector<std::string>{zorn::testing::ArmedPadScript::WaitedLine(1, "device_selector", 6),
+                                      zorn::testing::ArmedPadScript::WaitedLine(4, "device_selector", 15)}));
   EXPECT_TRUE(zorn::xapi::CancelDeviceSelectorScreen(&ov));
   zorn::xapi::ResetSystemUiForTests();
   zorn::xapi::SetDeviceSelectorScript({});

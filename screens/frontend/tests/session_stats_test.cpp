@@ -8,12 +8,10 @@
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -27,6 +25,7 @@
 #include "online/frontend/online_layer.h"
 #include "online/frontend/online_match_session.h"
 #include "online/frontend/record_classes.h"
+#include "online/frontend/tests/layer_online.h"
 #include "online/frontend/tests/lobby_table_stub.h"
 #include "online/frontend/user_record_table.h"
 #include "online/online_session.h"
@@ -99,16 +98,7 @@ class SessionStatsTest : public ::testing::Test {
     session_.summary.entries[slot].entryValue2 = uint32_t(points);
   }
   // Runs the layer until the library is online.
-  static void GoOnline() {
-    FrontEndState* s = gFrontEndState;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (s->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) {
-      FrontEndStateFrame(s);
-      OnlineServicesTick(s);
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_EQ(s->stateWord, kOnlineRunning);
-  }
+  static void GoOnline() { online_test::RunLayerUntilOnline(); }
   // The write in user 0's slot ends with the result: 0 success.
   static void Settle(uint32_t result) {
     OperationRecord done = GetUserRequestHandle(0);

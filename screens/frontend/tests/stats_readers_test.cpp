@@ -19,6 +19,7 @@
 #include "online/front_end_state.h"
 #include "online/frontend/online_frontend_data.h"
 #include "online/frontend/online_layer.h"
+#include "online/frontend/tests/layer_online.h"
 #include "runtime/broker/broker_server.h"
 #include "runtime/broker/tests/broker_test_client.h"
 #include "runtime/runtime_flags.h"
@@ -79,11 +80,7 @@ class StatsReadersTest : public ::testing::Test {
     OnlineServicesTick(gFrontEndState);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  void GoOnline() {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (gFrontEndState->stateWord != kOnlineRunning && std::chrono::steady_clock::now() < deadline) Tick();
-    ASSERT_EQ(gFrontEndState->stateWord, kOnlineRunning);
-  }
+  void GoOnline() { online_test::RunLayerUntilOnline(); }
   // Runs the layer until user 0's request ends; 1 succeeded, -1 failed.
   int32_t Settle() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -332,13 +332,7 @@ TEST_F(RequestHubTest, DrawingSkipsTheIdleHubAndAClosedPlainRequest) {
 // next one; a progress notice its issuer closes ends none.
 TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
   zorn::testing::ArmedPadScript script("wait event request\nwait event request\nwait event request\n");
-  uint64_t frame = 0;
-  const auto step = [&] {
-    zorn::xapi::BeginTestFrame(frame);
-    Frame();
-    zorn::xapi::EndTestFrame(frame);
-    ++frame;
-  };
+  const auto step = [&] { script.Step([&] { Frame(); }); };
   const auto show = [&](int32_t kind, int32_t waitMode) {
     ServiceRequest request;
     InitServiceRequest(&request);
@@ -347,12 +341,12 @@ TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
     request.displayTime = 180;
     request.waitMode = waitMode;
     Submit(request);
-    while (hub_->state != 2 && frame < 1000) step();
+    while (hub_->state != 2 && script.NextFrame() < 1000) step();
     ASSERT_EQ(hub_->state, 2);
   };
   const auto closeIt = [&] {
     PumpServiceWait(hub_, 1);
-    while (hub_->Done() == 0 && frame < 2000) step();
+    while (hub_->Done() == 0 && script.NextFrame() < 2000) step();
     ASSERT_NE(hub_->Done(), 0u);
   };
   struct Case {
@@ -378,12 +372,11 @@ TEST_F(RequestHubTest, APadScriptsWaitForARequestEndsOnTheFrameAfterItListens) {
     step();  // listening from this frame
     EXPECT_EQ(hub_->listenState, 2);
     EXPECT_EQ(script.Waited().size(), i);
-    const uint64_t end = frame;
+    const uint64_t end = script.NextFrame();
     step();
     const std::vector<std::string> waited = script.Waited();
     ASSERT_EQ(waited.size(), i + 1);
-    EXPECT_EQ(waited[i], "Pad script: line " + std::to_string(i + 1) + " waited for request until frame " +
-                             std::to_string(end));
+    EXPECT_EQ(waited[i], zorn::testing::ArmedPadScript::WaitedLine(int(i) + 1, "request", end));
     for (int n = 0; n < 5; ++n) step();  // still shown: no other wait ends
     closeIt();
   }

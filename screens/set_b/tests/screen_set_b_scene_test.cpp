@@ -353,8 +353,8 @@ TEST_F(ScreenSetBSceneTest, APadScriptsWaitForTheSetEndsOnceItsFirstPanelTakesPr
   for (int32_t f = 0; f < 100; ++f) step(0);
   EXPECT_TRUE(live(sbd::kEntryPanelKind));
   const std::vector<std::string> waited = script.Waited();
-  EXPECT_EQ(waited, std::vector<std::string>{"Pad script: line 1 waited for set_b until frame " +
-                                             std::to_string(takingOn + 1)});
+  EXPECT_EQ(waited, std::vector<std::string>{
+                        zorn::testing::ArmedPadScript::WaitedLine(1, "set_b", uint64_t(takingOn + 1))});
   zorn::xapi::ResetTestFramesForTests();
   ASSERT_TRUE(RunToEnd());
   DeleteHeapObject(SequenceTrackerRef->current, 1);

@@ -209,26 +209,19 @@ TEST_F(SystemPanelTest, ItemZeroStoresChangedOptionsAndRunsTheFirstFlow) {
 // save it started gives it back; not while the save runs.
 TEST_F(SystemPanelTest, APadScriptsWaitForThePageEndsOnTheFrameAfterItListensAndAgainAfterItsSave) {
   zorn::testing::ArmedPadScript script("wait screen system_page\nwait screen system_page\n");
-  uint64_t frame = 0;
-  const auto step = [&] {
-    zorn::xapi::BeginTestFrame(frame);
-    Frame();
-    zorn::xapi::EndTestFrame(frame);
-    ++frame;
-  };
+  const auto step = [&] { script.Step([&] { Frame(); }); };
   Make(0);
-  while (panel_->state != 2 && frame < 100) step();
+  while (panel_->state != 2 && script.NextFrame() < 100) step();
   ASSERT_EQ(panel_->state, 2);
   EXPECT_EQ(panel_->listenState, 1);
   EXPECT_TRUE(script.Waited().empty());
   step();  // listening from this frame
   EXPECT_EQ(panel_->listenState, 2);
   EXPECT_TRUE(script.Waited().empty());
-  const uint64_t firstEnd = frame;
+  const uint64_t firstEnd = script.NextFrame();
   step();
   EXPECT_EQ(script.Waited(),
-            std::vector<std::string>{"Pad script: line 1 waited for system_page until frame " +
-                                     std::to_string(firstEnd)});
+            std::vector<std::string>{zorn::testing::ArmedPadScript::WaitedLine(1, "system_page", firstEnd)});
   SystemPanelChoose(panel_);
   for (int n = 0; n < 5; ++n) step();  // the save runs: the page does not listen
   EXPECT_EQ(panel_->listenState, 0);
@@ -238,11 +231,11 @@ TEST_F(SystemPanelTest, APadScriptsWaitForThePageEndsOnTheFrameAfterItListensAnd
   EXPECT_EQ(panel_->listenState, 1);
   step();
   EXPECT_EQ(script.Waited().size(), 1u);
-  const uint64_t secondEnd = frame;
+  const uint64_t secondEnd = script.NextFrame();
   step();
   const std::vector<std::string> waited = script.Waited();
   ASSERT_EQ(waited.size(), 2u);
-  EXPECT_EQ(waited[1], "Pad script: line 2 waited for system_page until frame " + std::to_string(secondEnd));
+  EXPECT_EQ(waited[1], zorn::testing::ArmedPadScript::WaitedLine(2, "system_page", secondEnd));
 }
 
 TEST_F(SystemPanelTest, WithoutTheSystemServicesTheFlowEndsAtOnce) {

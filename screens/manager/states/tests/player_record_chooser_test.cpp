@@ -917,8 +917,8 @@ TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFra
   // The wait ends on the next frame, which takes the press.
   const uint64_t firstEnd = frame;
   EXPECT_TRUE(step(down));
-  EXPECT_EQ(waited(), std::vector<std::string>{"Pad script: line 1 waited for record_chooser until frame " +
-                                               std::to_string(firstEnd)});
+  EXPECT_EQ(waited(), std::vector<std::string>{
+                          zorn::testing::ArmedPadScript::WaitedLine(1, "record_chooser", firstEnd)});
   EXPECT_EQ(CursorOf(c), 1);
   for (int f = 0; f < 10; ++f) step(0);
   EXPECT_EQ(waited().size(), 1u);  // still open: no second wait ends
@@ -938,8 +938,7 @@ TEST_F(PlayerRecordChooserPadTest, APadScriptsWaitForTheChooserEndsOnTheFirstFra
   step(0);
   const std::vector<std::string> lines = waited();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1],
-            "Pad script: line 2 waited for record_chooser until frame " + std::to_string(secondEnd));
+  EXPECT_EQ(lines[1], zorn::testing::ArmedPadScript::WaitedLine(2, "record_chooser", secondEnd));
   DeleteHeapObject(c, 1);
 }
 
