@@ -22,8 +22,10 @@ inline constexpr int kStartUpFailedExitCode = 1;
 // that closing the window never seems to hang.
 inline constexpr std::chrono::milliseconds kStorageWriteExitWait{5000};
 // Long enough for the online library's stop (its sign-off and the session's
-// leave at the broker), short enough that a close never seems to hang.
-inline constexpr std::chrono::milliseconds kTitleExitWait{3000};
+// leave at the broker), short enough that a close never seems to hang. It
+// holds the title's own wait for its online layer (3 s) and the shutdown
+// after it, so a slow layer is given up by the title, not cut off here.
+inline constexpr std::chrono::milliseconds kTitleExitWait{5000};
 // File under the cache root that hands launch data to the relaunched program.
 inline constexpr std::string_view kLaunchDataFileName = "launch_data.bin";
 
