@@ -146,7 +146,7 @@ TEST_F(JudgePointsTest, TheDecisionNamesTheHigherTotal) {
   GetGameStatics()->SetU8(GameStaticsLayout::kRoundByte, 1);
   struct Case {
     int32_t points0, points1;
-    uint8_t bySlot1, bySlot0;
+    uint8_t winnerSlot, loserSlot;
     int32_t tieCredits;
   };
   const Case cases[] = {{5, 3, 0, 1, 0}, {3, 5, 1, 0, 0}, {4, 4, 1, 0, 1}, {-2, -7, 0, 1, 0}};
@@ -157,8 +157,8 @@ TEST_F(JudgePointsTest, TheDecisionNamesTheHigherTotal) {
     tb_.card->rounds[1].roundPoints = c.points1;
     CurrentRoundIndex = 1;
     DecideWinnerOnPoints();
-    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), c.bySlot1);
-    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), c.bySlot0);
+    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kWinnerSlot), c.winnerSlot);
+    EXPECT_EQ(GetGameStatics()->U8(GameStaticsLayout::kLoserSlot), c.loserSlot);
     EXPECT_EQ(tb_.card->rounds[1].classCount[0], c.tieCredits);
     EXPECT_EQ(tb_.card->rounds[1].roundPoints, c.points1 + c.tieCredits * JudgePointsTable[0]);
   }
