@@ -323,9 +323,9 @@ TEST_F(ScriptedRunTest, TheFrontEndsScreensOnTheScriptedRoadShowTheirContent) {
       {"dark logo", 200},
       {"notice", 450},
       {"title screen", scripted_roads::kTitlePressFirst + 100},  // shown until the start-up flow ends
-      {"shop", scripted_roads::kNamingPresses[0].frame - 50},
-      {"profile menu", scripted_roads::kNamingPresses[5].frame - 10},
-      {"keyboard", scripted_roads::kNamingPresses[10].frame - 20},
+      {"shop", scripted_roads::NamingPressFrame(0) - 50},
+      {"profile menu", scripted_roads::NamingPressFrame(5) - 10},
+      {"keyboard", scripted_roads::NamingPressFrame(10) - 20},
       {"mode menu", scripted_roads::kMatchPresses[0].frame - 40},
       {"category menu", scripted_roads::kMatchPresses[1].frame - 20},
       {"ladder", scripted_roads::kMatchPresses[2].frame - 40},

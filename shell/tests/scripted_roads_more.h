@@ -87,7 +87,7 @@ inline std::string RelaunchJoinHostScript() {
   return script;
 }
 inline std::string RelaunchJoinGuestScript() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   script +=
       std::to_string(kRelaunchGuestFirstA) + " 0 A every " + std::to_string(kRelaunchGuestAEvery) + "\n";
@@ -169,7 +169,7 @@ inline std::string TitleSignInScript() {
 inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
 inline constexpr int kLockedChoiceCloseFrame = 4900;
 inline std::string LockedOnlineChoicesScript() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kLockedChoicePresses);
   AppendClose(&script, kLockedChoiceCloseFrame);
@@ -613,7 +613,7 @@ inline constexpr int kLeaderboardVisitPauseFrame = kFightBegunFrame;
 inline constexpr int kLeaderboardVisitCloseFrame =
     LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
 inline std::string LeaderboardVisitScript() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kMatchPresses);
   AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
   AppendClose(&script, kLeaderboardVisitCloseFrame);

@@ -150,7 +150,7 @@ inline constexpr ScriptPress kOnlineSecondChoicePresses[] = {{3780, "DOWN"}, {38
 // The named player's road to the mode menu's online choice, closed at the
 // frame given.
 inline std::string OnlineChoiceScript(int closeFrame) {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendClose(&script, closeFrame);
   return script;
@@ -158,7 +158,7 @@ inline std::string OnlineChoiceScript(int closeFrame) {
 
 // The named player's road into the online menu's second choice (no close).
 inline std::string OnlineMenuRoad() {
-  std::string script = NamedPlayerRoad();
+  std::string script = OnlineNamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kOnlineSecondChoicePresses);
   return script;
@@ -494,7 +494,7 @@ inline constexpr int kRankedMatches = 3;
 inline constexpr int kRankedPauseFrame = 8530 + kPairNextMatchFrames + 300;
 
 inline std::string RankedConsoleScript(int console) {
-  std::string s = NamedPlayerRoad();
+  std::string s = OnlineNamedPlayerRoad();
   AppendPresses(&s, kOnlineChoicePresses);
   AppendPresses(&s, kRankedChoicePresses);
   return PairMatchesRoad(

@@ -102,15 +102,25 @@ inline void AppendBoxPressWindow(std::string* script) {
 
 // The new player names the record: the player backs out of the new
 // player's screens without buying, which leads to the profile's screens;
-// the keyboard takes "Q1" and leaving the menus saves it. The save's
+// the keyboard takes "Q1" and leaving the menus saves it (frames from the
+// new player's screens' taking presses, `wait screen set_b`). The save's
 // notices and the box that tells it was saved hold the front end back
 // until the mode menu takes presses (kModeMenuWait); the road's later
 // presses come after them.
 inline constexpr ScriptPress kNamingPresses[] = {
-    {1500, "B"},    {1600, "B"}, {1700, "B"},                                // the new player's screens
-    {1900, "UP"},   {1950, "A"}, {2050, "A"},                                // the profile's keyboard
-    {2150, "DOWN"}, {2200, "A"}, {2250, "UP"}, {2300, "A"}, {2350, "LEFT"},  // Q, 1, done
-    {2400, "A"},    {2500, "B"}, {2600, "B"}};                               // saved
+    {193, "B"},    {293, "B"},  {393, "B"},                               // the new player's screens
+    {593, "UP"},   {643, "A"},  {743, "A"},                               // the profile's keyboard
+    {843, "DOWN"}, {893, "A"},  {943, "UP"}, {993, "A"}, {1043, "LEFT"},  // Q, 1, done
+    {1093, "A"},   {1193, "B"}, {1293, "B"}};                             // saved
+// The frame the fixed clock ends that wait on, after the start-up's boxes
+// of a road without an online identity: the frame the naming's by-frame
+// form counts from, and the tests that choose their pictures' frames
+// before a run.
+inline constexpr int kNewPlayerScreensFixedFrame = 1307;
+// The naming's press `i` on the fixed clock.
+inline constexpr int NamingPressFrame(size_t i) {
+  return kNewPlayerScreensFixedFrame + kNamingPresses[i].frame;
+}
 
 // What the roads wait for before they answer a screen: the new player's
 // screens (screen set B) and the profile's (screen set A) taking presses as
@@ -278,13 +288,20 @@ inline std::string SetBRestartShopScript() {
 
 // From the title to the front end's mode menu with the new player named
 // (no close).
-inline std::string NamedPlayerRoad() {
+inline std::string NamedPlayerRoad(int sooner = 0) {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  AppendPresses(&script, kNamingPresses);
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kNamingPresses, sooner);
   return script;
 }
+// With an online identity the start-up reads the sign-in first and the
+// new player's screens take presses this much later; the online roads,
+// whose later presses were timed with the naming on the same frames as
+// without one, name the player that much sooner after them.
+inline constexpr int kOnlineNamingSooner = 89;
+inline std::string OnlineNamedPlayerRoad() { return NamedPlayerRoad(kOnlineNamingSooner); }
 
 // The same road by frame: the form of a road whose game starts itself
 // again (the mode menu's exhibition row, the storage device pulled out)
@@ -293,7 +310,7 @@ inline std::string NamedPlayerRoadByFrame() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPressesAt(&script, kFirstStartQuestionFrame);
-  AppendPresses(&script, kNamingPresses);
+  AppendPresses(&script, kNamingPresses, kNewPlayerScreensFixedFrame);
   return script;
 }
 
@@ -322,10 +339,17 @@ inline std::string StartedAgainRoad(const std::string& byFrame, int closeFrame, 
   const auto press = [](int frame) {
     return std::to_string(frame) + " 0 A\n" + std::to_string(frame + kPressHoldFrames) + " 0\n";
   };
+  // The first game names the player as the named road does, waiting for
+  // what it answers; its later entries stay by frame.
   std::string first = byFrame;
-  for (const int answer : {kFirstStartQuestionFrame + 1, LastFirstStartBoxPress()})
-    first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
-  first += "+" + std::to_string(closeFrame - LastFirstStartBoxPress()) + " close\n";
+  const std::string byFrameNaming = NamedPlayerRoadByFrame();
+  if (first.compare(0, byFrameNaming.size(), byFrameNaming) == 0) {
+    first.replace(0, byFrameNaming.size(), NamedPlayerRoad());
+  } else {
+    for (const int answer : {kFirstStartQuestionFrame + 1, LastFirstStartBoxPress()})
+      first.replace(first.find(press(answer)), press(answer).size(), "box A\n");
+  }
+  AppendClose(&first, closeFrame);
   const int boxEnd = kStartedAgainBoxFrame + 1;
   std::string again;
   bool waited = false;
