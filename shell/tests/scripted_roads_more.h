@@ -104,7 +104,7 @@ inline constexpr int kClickMovePresses[] = {4600, 4800};
 inline constexpr int kClickMoveCloseFrame = 5000;
 inline std::string ClickMoveRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
   for (int f : kClickMovePresses)
     script += std::to_string(f) + " 0 LS LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
@@ -186,7 +186,7 @@ inline constexpr ScriptPress kPadMovePresses[] = {{4600, "UP"},   {4800, "RIGHT"
 inline constexpr int kPadMovesCloseFrame = 5800;
 inline std::string PadMovesRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
   for (const ScriptPress& p : kPadMovePresses)
     script += std::to_string(p.frame) + " 0 " + p.button + " LX=24000\n" +
@@ -336,7 +336,7 @@ inline constexpr int kSettleWalkFrames = 30;
 inline constexpr int kSettleResume = kBlowsResume + 23 * kMatchPressEvery;
 inline std::string SettleNoticeScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   AppendBlowsAndWalkBack(&script);
   AppendRepeatedA(&script, kBlowsResume, kSettleWalkFrame - kMatchPressEvery, kMatchPressEvery);
   const int settle = kSettleWalkFrame + kSettleWalkFrames;
@@ -457,7 +457,7 @@ inline constexpr int kStanceAnswerBackFrames = 30;
 inline constexpr int kStanceAnswerCloseFrame = 7000;
 inline std::string StanceAnswerRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   for (int f : kStanceAnswerPresses) {
     const int a = f + kStanceAnswerBackFrames;
     script += std::to_string(f) + " 0 LY=-24000\n" + std::to_string(a) + " 0 A LY=-24000\n" +
@@ -614,7 +614,7 @@ inline constexpr int kLeaderboardVisitCloseFrame =
     LeaderboardOpenFrame(kLeaderboardVisitPauseFrame) + kLeaderboardLoadFrames + 4 * kPausePageStep;
 inline std::string LeaderboardVisitScript() {
   std::string script = OnlineNamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   AppendLeaderboardVisit(&script, kLeaderboardVisitPauseFrame, 3);
   AppendClose(&script, kLeaderboardVisitCloseFrame);
   return script;
@@ -650,7 +650,7 @@ inline constexpr int kChainRunFrame = 4850;
 inline constexpr int kChainPunchCloseFrame = 5000;
 inline std::string ChainPunchRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kBlowsFirst) + " 0 LX=24000\n" + std::to_string(kChainStandFrame) + " 0\n";
   const ScriptPress presses[] = {{kChainPunchClicks[0], "RS"},
                                  {kChainPunchClicks[0] + kChainUpAfter, "UP"},
@@ -711,7 +711,7 @@ inline constexpr int kStorageRemovedFrame = kFightBegunFrame;
 inline constexpr int kStorageRemovedCloseGap = 300;
 inline std::string StorageRemovedRoad() {
   std::string script = NamedPlayerRoadByFrame();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kStorageRemovedFrame) + " storage off\n";
   return StartedAgainRoad(script, kStorageRemovedFrame + kStorageRemovedCloseGap);
 }
@@ -728,7 +728,7 @@ inline constexpr int kStanceHoldPresses[] = {4600, 5200};
 inline constexpr int kStanceHoldCloseFrame = 5800;
 inline std::string StanceHoldRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   for (int k = 0; k < 2; ++k) {
     const int f = kStanceHoldPresses[k];
     const int a = f + kStanceAnswerBackFrames;
@@ -750,7 +750,7 @@ inline constexpr int kGroundPress = 4600;
 inline constexpr int kGroundCloseFrame = 5400;
 inline std::string GroundEngagementRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   const int a = kGroundPress + kStanceAnswerBackFrames;
   script += std::to_string(kGroundPress) + " 0 LX=-24000\n" + std::to_string(a) + " 0 A LX=-24000\n" +
             std::to_string(a + kPressHoldFrames) + " 0\n";
@@ -767,7 +767,7 @@ inline constexpr int kTriggerMovePresses[] = {4600, 4800};
 inline constexpr int kTriggerMoveCloseFrame = 5000;
 inline std::string TriggerMoveRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
   for (int f : kTriggerMovePresses)
     script +=

@@ -91,7 +91,7 @@ inline std::string TitleReturnsScript() {
   start(kSecondReturnStartFirst, kSecondReturnStartLast, kTitleReturnsSecondTitleWait);
   AppendBoxAnswer(&script);
   AppendWait(&script, kModeMenuWait);
-  presses(kMatchPresses, kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
+  presses(kMatchPresses, kNamedModeMenuFixedFrame + kTitleReturnsMatchShift, kTitleReturnsSecondMenuWait);
   // A through the introduction, then on in the fight up to the pause.
   const int inFight = repeatedA(kMatchFirstPress + kTitleReturnsMatchShift, kTitleReturnsFightWait,
                                 kTitleReturnsSecondMenuWait);
@@ -127,7 +127,7 @@ inline constexpr int kThreeMatchesCloseFrame = kWholeMatchCloseFrame + kThreeMat
 inline std::string ThreeMatchesScript() {
   std::string script = NamedPlayerRoad();
   for (int shift : kThreeMatchShifts) {
-    AppendPresses(&script, kMatchPresses, shift);
+    AppendMatchPressesByFrame(&script, shift);
     AppendRepeatedA(&script, kMatchFirstPress + shift, kWalkFrom + shift - 1, kMatchPressEvery);
     script += std::to_string(kWalkFrom + shift) + " 0 LX=-24000\n" +
               std::to_string(kWalkFrom + kWalkFrames + shift) + " 0\n";
@@ -564,7 +564,7 @@ inline constexpr int kPairJoinCloseFrame = 9530;
 // `restFrame` when it is above 0; closed at `closeFrame`.
 inline std::string StickHeldScript(const char* stick, int restFrame, int closeFrame) {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchPressesByFrame(&script);
   script += std::to_string(kMatchFirstPress) + " 0 " + stick + "\n";
   if (restFrame > 0) script += std::to_string(restFrame) + " 0\n";
   AppendClose(&script, closeFrame);
@@ -613,9 +613,9 @@ inline std::string SetBHubScript() {
 // by the road's first box press, and START as its title screen takes it
 // takes the title on to the match session. Both games close at
 // kExhibitionCloseFrame, after the first game's last press.
-inline constexpr ScriptPress kExhibitionPresses[] = {{kMatchPresses[0].frame, "UP"},
-                                                     {kMatchPresses[0].frame + 60, "A"}};
-inline constexpr int kExhibitionCloseFrame = kMatchPresses[0].frame + 200;
+inline constexpr ScriptPress kExhibitionPresses[] = {{MatchPressFrame(0), "UP"},
+                                                     {MatchPressFrame(0) + 60, "A"}};
+inline constexpr int kExhibitionCloseFrame = MatchPressFrame(0) + 200;
 // The road by frame, without its close.
 inline std::string ExhibitionSessionByFrame() {
   std::string presses = NamedPlayerRoadByFrame();
@@ -685,7 +685,7 @@ inline constexpr int kSystemPageStep = 50;        // the menus answer a press wi
 inline constexpr int kSystemPageOpen = 300;       // a menu or page has faded in by then
 inline constexpr int kSystemPageSettingsRow = 5;  // the mode menu's row of the four-item menu
 inline constexpr int kSystemPageItem = 3;         // the four-item menu's item of the system page
-inline constexpr int kSystemPageFirstPress = kMatchPresses[0].frame;
+inline constexpr int kSystemPageFirstPress = MatchPressFrame(0);
 inline constexpr int kSystemPageMenuFrame =
     kSystemPageFirstPress + (kSystemPageSettingsRow + 1) * kSystemPageStep;  // the settings row taken
 inline constexpr int kSystemPagePageFrame =
@@ -802,7 +802,7 @@ inline constexpr int kStageChoiceFrame = 3850;
 inline constexpr int kStageChoiceCloseFrame = kRecordsListCloseFrame + kSecondMatchShift;
 inline std::string StageChoiceScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendMatchPresses(&script);
   AppendPresses(&script, kRecordsListPresses, kSecondMatchShift);
   const int choice = kStageChoiceFrame + kSecondMatchShift;

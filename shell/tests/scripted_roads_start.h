@@ -405,38 +405,58 @@ inline constexpr int kBreakChoiceRoadShift = 240;
 inline constexpr int kAutomaticBreakChoiceFrames = 96;
 
 // From the mode menu to the match scene: the mode menu, the category, the
-// opponent and the record screen.
-inline constexpr ScriptPress kMatchPresses[] = {{3330, "A"},
-                                                {3430, "A"},
-                                                {3630, "A"},  // mode, category, opponent
-                                                {3830, "A"},
-                                                {4030, "A"}};  // the record screen
+// opponent and the record screen (frames from the named road's mode menu's
+// taking presses, `wait screen mode_menu`).
+inline constexpr ScriptPress kMatchPresses[] = {{75, "A"},
+                                                {175, "A"},
+                                                {375, "A"},  // mode, category, opponent
+                                                {575, "A"},
+                                                {775, "A"}};  // the record screen
+// The frame the fixed clock ends that wait on (no online identity): the
+// frame the match presses' by-frame form counts from, and the tests that
+// choose their pictures' frames before a run.
+inline constexpr int kNamedModeMenuFixedFrame = 3255;
+// The match's press `i` on the fixed clock.
+inline constexpr int MatchPressFrame(size_t i) { return kNamedModeMenuFixedFrame + kMatchPresses[i].frame; }
+// The named road's wait for the mode menu, then the match's presses from it.
+inline void AppendMatchMenuPresses(std::string* script) {
+  AppendWait(script, kModeMenuWait);
+  AppendPressesAfterWait(script, kMatchPresses);
+}
+// The match's presses by frame, `shift` frames later, for the roads whose
+// later presses are numbered by frame from the start.
+inline void AppendMatchPressesByFrame(std::string* script, int shift = 0) {
+  AppendPresses(script, kMatchPresses, kNamedModeMenuFixedFrame + shift);
+}
 
 // The front end's boxes on the way to a match: at the mode menu B asks the
 // back question and B answers no; the ladder's opponent opens the record
 // screen, whose notice B closes (its second button), and A on the record
-// screen starts the match, closed once it has begun. The match's presses
-// come kBoxesShift frames later than the whole match's.
+// screen starts the match, closed once it has begun (frames from the mode
+// menu's taking presses). The match's presses come kBoxesShift frames
+// later than the whole match's.
 inline constexpr int kBoxesShift = 200;
-inline constexpr ScriptPress kBoxesBackPresses[] = {{3280, "B"}, {3350, "B"}};
-inline constexpr ScriptPress kBoxesMatchPresses[] = {{3330 + kBoxesShift, "A"},
-                                                     {3430 + kBoxesShift, "A"},
-                                                     {3630 + kBoxesShift, "A"},   // mode, category, opponent
-                                                     {3830 + kBoxesShift, "B"},   // the notice
-                                                     {4030 + kBoxesShift, "A"}};  // the record screen
-inline constexpr int kBoxesCloseFrame = 4500 + kBoxesShift;
+inline constexpr ScriptPress kBoxesBackPresses[] = {{25, "B"}, {95, "B"}};
+inline constexpr ScriptPress kBoxesMatchPresses[] = {
+    {kMatchPresses[0].frame + kBoxesShift, "A"},
+    {kMatchPresses[1].frame + kBoxesShift, "A"},
+    {kMatchPresses[2].frame + kBoxesShift, "A"},   // mode, category, opponent
+    {kMatchPresses[3].frame + kBoxesShift, "B"},   // the notice
+    {kMatchPresses[4].frame + kBoxesShift, "A"}};  // the record screen
+inline constexpr int kBoxesCloseAfter = 1245 + kBoxesShift;
 inline std::string FrontEndBoxesScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kBoxesBackPresses);
-  AppendPresses(&script, kBoxesMatchPresses);
-  AppendClose(&script, kBoxesCloseFrame);
+  AppendWait(&script, kModeMenuWait);
+  AppendPressesAfterWait(&script, kBoxesBackPresses);
+  AppendPressesAfterWait(&script, kBoxesMatchPresses);
+  AppendCloseAfterWait(&script, kBoxesCloseAfter);
   return script;
 }
 
 // From the title to the match scene, closed at the frame given.
 inline std::string MatchSceneRoadScript(int closeFrame) {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendClose(&script, closeFrame);
   return script;
 }
@@ -471,7 +491,7 @@ inline void AppendMatchPresses(std::string* script, int shift = 0) {
 
 inline std::string WholeMatchScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendMatchPresses(&script);
   AppendClose(&script, kWholeMatchCloseFrame);
   return script;
@@ -503,7 +523,7 @@ inline void AppendBlowsAndWalkBack(std::string* script, int shift = 0) {
 }
 inline std::string WholeMatchWithBlowsScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendBlowsAndWalkBack(&script);
   AppendRepeatedA(&script, kBlowsResume, kWholeMatchLastPress, kMatchPressEvery);
   AppendClose(&script, kWholeMatchCloseFrame);
@@ -519,7 +539,7 @@ inline constexpr int kKnockOutFirstPunch = 4330;
 inline constexpr int kKnockOutLastPunch = 8130;
 inline std::string KnockOutScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   for (int f = kKnockOutFirstPunch; f < kKnockOutLastPunch; f += kBlowsEvery)
     script += std::to_string(f) + " 0 Y LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
   AppendRepeatedA(&script, kKnockOutLastPunch, kWholeMatchLastPress, kMatchPressEvery);
@@ -571,7 +591,7 @@ inline constexpr ScriptPress kPauseBoxPresses[] = {{kFightBegunFrame, "START"},
 inline constexpr int kPauseBoxCloseFrame = kFightBegunFrame + 600;
 inline std::string PauseQuitBoxRoad() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendPresses(&script, kPauseBoxPresses);
   AppendClose(&script, kPauseBoxCloseFrame);
   return script;
@@ -767,9 +787,9 @@ inline constexpr int kSecondMatchShift = 9400 + kIntroRoadShift - kStartGateRoad
 inline constexpr int kTwoMatchesCloseFrame = kWholeMatchCloseFrame + kSecondMatchShift;
 inline std::string TwoMatchesScript() {
   std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
+  AppendMatchMenuPresses(&script);
   AppendMatchPresses(&script);
-  AppendPresses(&script, kMatchPresses, kSecondMatchShift);
+  AppendMatchPressesByFrame(&script, kSecondMatchShift);
   AppendMatchPresses(&script, kSecondMatchShift);
   AppendClose(&script, kTwoMatchesCloseFrame);
   return script;

@@ -44,8 +44,8 @@ struct StartUpFrames {
   int newPlayerScreensAgain;
   int secondMatchFightBegun;
 };
-constexpr StartUpFrames kStartUp = {
-    690, 1241, 3255, 4371, 4298, 12697, 12777, scripted_roads::kNewPlayerScreensFixedFrame, 1812, 14058};
+constexpr StartUpFrames kStartUp = {690,   1241,  scripted_roads::kNamedModeMenuFixedFrame,    4371, 4298,
+                                    12697, 12777, scripted_roads::kNewPlayerScreensFixedFrame, 1812, 14058};
 constexpr StartUpFrames kOnlineStartUp = {705, 1330, -1, -1, -1, -1, -1, 1396, -1, -1};
 constexpr StartUpFrames kArrivalStartUp = {705, 1559, -1, -1, -1, -1, -1, 1625, -1, -1};
 
@@ -65,14 +65,20 @@ bool Numbered(const std::string& line) { return !line.empty() && line[0] >= '0' 
 // Where a road past the naming waits for the mode menu: the end of its
 // naming, when the road's script begins with it and its next entry is
 // numbered and comes once the menu takes presses (so it answers the menu,
-// or later). npos otherwise.
-size_t ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
-  if (frames.namedModeMenu < 0) return std::string::npos;
+// or later), or past the road's own wait for the menu right after the
+// naming (`own`). npos otherwise.
+struct ModeMenuAnchor {
+  size_t at = std::string::npos;
+  bool own = false;
+};
+ModeMenuAnchor ModeMenuWaitAt(const std::string& script, const StartUpFrames& frames) {
+  if (frames.namedModeMenu < 0) return {};
   const std::string named = scripted_roads::NamedPlayerRoad();
-  if (script.compare(0, named.size(), named) != 0) return std::string::npos;
+  if (script.compare(0, named.size(), named) != 0) return {};
   const std::string next = script.substr(named.size(), script.find('\n', named.size()) - named.size());
-  if (!Numbered(next) || std::stoi(next) < frames.namedModeMenu) return std::string::npos;
-  return named.size();
+  if (next == kModeMenuWait) return {named.size() + next.size() + 1, true};
+  if (!Numbered(next) || std::stoi(next) < frames.namedModeMenu) return {};
+  return {named.size(), false};
 }
 
 // The entries of the match's A presses through its introduction (`shift`
@@ -103,12 +109,16 @@ struct WaitAnchor {
   size_t at = std::string::npos;
   int frame = -1;  // on the fixed clock
 };
-WaitAnchor FightWaitAt(const std::string& script, size_t modeMenuAt, const StartUpFrames& frames) {
-  if (modeMenuAt == std::string::npos || frames.namedFightBegun < 0) return {};
+WaitAnchor FightWaitAt(const std::string& script, const ModeMenuAnchor& modeMenu,
+                       const StartUpFrames& frames) {
+  if (modeMenu.at == std::string::npos || frames.namedFightBegun < 0) return {};
   std::string match;
-  AppendPresses(&match, scripted_roads::kMatchPresses);
-  if (script.compare(modeMenuAt, match.size(), match) != 0) return {};
-  const size_t introAt = modeMenuAt + match.size();
+  if (modeMenu.own)
+    scripted_roads::AppendPressesAfterWait(&match, scripted_roads::kMatchPresses);
+  else
+    scripted_roads::AppendMatchPressesByFrame(&match);
+  if (script.compare(modeMenu.at, match.size(), match) != 0) return {};
+  const size_t introAt = modeMenu.at + match.size();
   for (const auto& [begun, intro] :
        {std::pair{frames.namedFightBegun, std::string()},
         std::pair{frames.pressedIntroFightBegun, PressedIntro(frames.pressedIntroFightBegun)}}) {
@@ -157,7 +167,7 @@ WaitAnchor SecondFightWaitAt(const std::string& script, const WaitAnchor& menuAg
     return {};
   const int begun = frames.secondMatchFightBegun;
   std::string match;
-  AppendPresses(&match, scripted_roads::kMatchPresses, scripted_roads::kSecondMatchShift);
+  scripted_roads::AppendMatchPressesByFrame(&match, scripted_roads::kSecondMatchShift);
   match += PressedIntro(begun, scripted_roads::kSecondMatchShift);
   if (script.compare(menuAgain.at, match.size(), match) != 0) return {};
   const size_t at = menuAgain.at + match.size();
@@ -187,16 +197,16 @@ std::string AnchoredToWaits(const std::string& script, const std::string& flags)
   // screens' wait right after them, then the mode menu's wait once the
   // road has waited for it.
   int from = frames.boxesAnswered;
-  const size_t modeMenuAt = ModeMenuWaitAt(script, frames);
-  const WaitAnchor fight = FightWaitAt(script, modeMenuAt, frames);
+  const ModeMenuAnchor modeMenu = ModeMenuWaitAt(script, frames);
+  const WaitAnchor fight = FightWaitAt(script, modeMenu, frames);
   const WaitAnchor menuAgain = ModeMenuAgainAt(script, fight, frames);
   const WaitAnchor secondFight = SecondFightWaitAt(script, menuAgain, frames);
   size_t at = title.size();
   while (at < script.size()) {
-    if (at == modeMenuAt) {
+    if (at == modeMenu.at) {
       // The naming waits for the new player's screens itself: its road's
       // entries count from the mode menu's wait again.
-      out += std::string(kModeMenuWait) + "\n";
+      if (!modeMenu.own) out += std::string(kModeMenuWait) + "\n";
       from = frames.namedModeMenu;
       anchoring = true;
     }

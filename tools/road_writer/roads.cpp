@@ -45,7 +45,7 @@ constexpr int kPauseCloseFrame = kSecondPause + 2000;  // the front end is back 
 
 std::string PauseRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
-  AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendMatchMenuPresses(&script);
   PressRun run{&script, kPauseFrame};
   script += Press(kPauseFrame, "START");
   // Every row once, down and back up to the first.
@@ -84,7 +84,7 @@ constexpr int kSettingsPageFrames = 300;  // the fight after the pause, before t
 
 std::string PauseSettingsRoad() {
   std::string script = scripted_roads::NamedPlayerRoad();
-  AppendPresses(&script, scripted_roads::kMatchPresses);
+  scripted_roads::AppendMatchMenuPresses(&script);
   PressRun run{&script, kPauseFrame};
   script += Press(kPauseFrame, "START");
   for (const char* button : {"DOWN", "DOWN", "A"}) run.Next(kPauseStep, button);
