@@ -327,7 +327,9 @@ inline constexpr int kStartedAgainTitlePress = 4;
 
 // The road of a game that starts itself again, from the road by frame
 // (`byFrame`, without its close) and its close: the first game answers its
-// start-up's boxes as they open and plays the road's presses; the game
+// start-up's boxes as they open, names the player as the named road does
+// (from the new player's screens' taking presses) and plays the road's
+// other presses by frame; the game
 // started again plays the script's part after "started again": the presses
 // before its box by frame, the rest counted from the box's opening (the
 // first game's frames less kStartedAgainBoxFrame + 1), then the close. With
