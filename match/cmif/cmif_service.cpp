@@ -180,10 +180,8 @@ CmifService::CmifService(uint32_t heap) : heapIndex(heap) {
 CmifService::~CmifService() { DestroyCmifService(this); }
 
 void DestroyCmifService(CmifService* service) {
-  if (service->contentSet != nullptr) DeleteHeapObject(service->contentSet, 1);
-  service->contentSet = nullptr;
-  if (service->dataStore != nullptr) DeleteHeapObject(service->dataStore, 1);
-  service->dataStore = nullptr;
+  DeleteHeapObjectAndClear(service->contentSet);
+  DeleteHeapObjectAndClear(service->dataStore);
 }
 
 CmifService* CreateCmifService(uint32_t heapIndex) {
