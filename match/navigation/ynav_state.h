@@ -23,6 +23,9 @@ inline float YNavClampUnit(float v) {
   return v;
 }
 
+// A position's point (its w dropped), as the distance and yaw helpers take it.
+inline Vector3 YNavPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
+
 class YNavState {
  public:
   // ConstructYNavState: the navigator and the kind.

@@ -96,8 +96,6 @@ void WalkDriveLayers(ChannelBlock* layers[3], const WalkDirections& d, float thi
   WalkSetWeights(layers[2], thirdWeight);
 }
 
-Vector3 WalkPoint(const Vector4& p) { return Vector3{p.x, p.y, p.z}; }
-
 }  // namespace
 
 // --- stand -------------------------------------------------------------------
@@ -149,7 +147,7 @@ int32_t YNavStandState::Update(TaskBase* task) {
     anchored = 1;
     return 1;
   }
-  const float d = DistanceXZ(WalkPoint(actor->position), WalkPoint(anchorPosition));
+  const float d = DistanceXZ(YNavPoint(actor->position), YNavPoint(anchorPosition));
   if (d > kNavAnchorDriftLimit) anchorPosition = actor->position;
   actor->position = anchorPosition;
   return 1;
