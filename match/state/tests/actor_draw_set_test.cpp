@@ -31,6 +31,7 @@
 
 namespace {
 
+using state_test::BufferFloat;
 using state_test::MakeItem;
 
 // A model with the five override parameters on materials 0..3 (category 1's).
@@ -38,10 +39,6 @@ fixtures::ModelDataSpec CategoryOneModel() {
   fixtures::ModelDataSpec model;
   for (uint32_t m = 0; m < 4; ++m) model.materials.push_back(state_test::ModelWithMaterial(m).materials[0]);
   return model;
-}
-
-float BufferFloat(const uint8_t* buffer, size_t i) {
-  return LoadBEFloat(buffer + MaterialParamLayout::kValue + 4 * i);
 }
 
 class ActorDrawSetTest : public state_test::SingletonWorld {

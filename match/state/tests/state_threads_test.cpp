@@ -43,6 +43,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using state_test::BufferFloat;
 using state_test::CatalogueId;
 using state_test::MakeItem;
 
@@ -53,10 +54,6 @@ std::string PackFile(uint32_t category, uint32_t pack) {
   char name[16];
   std::snprintf(name, sizeof name, "%03u%05u", category, pack);
   return name;
-}
-
-float BufferFloat(const uint8_t* buffer, size_t i) {
-  return LoadBEFloat(buffer + MaterialParamLayout::kValue + 4 * i);
 }
 
 class StateThreadsTest : public state_test::StateWorld {
