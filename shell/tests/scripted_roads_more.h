@@ -95,20 +95,44 @@ inline std::string RelaunchJoinGuestScript() {
   return script;
 }
 
+// The road to the match scene, waiting for its fight: the fight's moves
+// count their entries from the fight's start, whatever the front end and
+// the introduction took before it.
+inline std::string MatchFightRoad() {
+  std::string script = NamedPlayerRoad();
+  AppendPresses(&script, kMatchPresses);
+  AppendWait(&script, kFightWait);
+  return script;
+}
+// Pad 0 in `state` (its buttons and sticks; empty: all let go) from
+// `after` frames after the end of the script's last wait.
+inline void AppendPadAfterWait(std::string* script, int after, const std::string& state = {}) {
+  *script += "+" + std::to_string(after) + " 0" + (state.empty() ? "" : " " + state) + "\n";
+}
+// `press` held on pad 0 from `after` frames after the last wait's end,
+// then `rest` (the stick still tilted, say) once its hold is over.
+inline void AppendHeldAfterWait(std::string* script, int after, const std::string& press,
+                                const std::string& rest = {}) {
+  AppendPadAfterWait(script, after, press);
+  AppendPadAfterWait(script, after + kPressHoldFrames, rest);
+}
+// The fight's start to where the moves' roads walk at the computer's
+// fighter (the stick to the right), as the blows do.
+inline constexpr int kWalkInAfterFight = 59;
+inline constexpr char kWalkIn[] = "LX=24000";
+
 // The fighters' click move: the road to the match scene; from the
 // fight's start the player walks at the computer's fighter (the stick to
 // the right) and, once there, presses the left stick's click (the click move,
 // which no other road presses) at each of kClickMovePresses, walking on
-// between them; closed at kClickMoveCloseFrame.
-inline constexpr int kClickMovePresses[] = {4600, 4800};
-inline constexpr int kClickMoveCloseFrame = 5000;
+// between them; closed kClickMoveCloseAfter frames into the fight.
+inline constexpr int kClickMovePresses[] = {229, 429};  // from the fight's start
+inline constexpr int kClickMoveCloseAfter = 629;
 inline std::string ClickMoveRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
-  for (int f : kClickMovePresses)
-    script += std::to_string(f) + " 0 LS LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendClose(&script, kClickMoveCloseFrame);
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
+  for (int f : kClickMovePresses) AppendHeldAfterWait(&script, f, std::string("LS ") + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kClickMoveCloseAfter);
   return script;
 }
 
@@ -180,18 +204,17 @@ inline std::string LockedOnlineChoicesScript() {
 // D-pad direction (its command 45 to 48) in place of the clicks, walking on
 // between them: up and down throw the punch, right and left the kick; then
 // A twice with the stick still tilted, the stance command's move (action
-// kSampleCommandAction) each time; closed at kPadMovesCloseFrame.
-inline constexpr ScriptPress kPadMovePresses[] = {{4600, "UP"},   {4800, "RIGHT"}, {5000, "DOWN"},
-                                                  {5200, "LEFT"}, {5400, "A"},     {5600, "A"}};
-inline constexpr int kPadMovesCloseFrame = 5800;
+// kSampleCommandAction) each time; closed kPadMovesCloseAfter frames into
+// the fight (the presses' frames count from its start too).
+inline constexpr ScriptPress kPadMovePresses[] = {{229, "UP"},   {429, "RIGHT"}, {629, "DOWN"},
+                                                  {829, "LEFT"}, {1029, "A"},    {1229, "A"}};
+inline constexpr int kPadMovesCloseAfter = 1429;
 inline std::string PadMovesRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
   for (const ScriptPress& p : kPadMovePresses)
-    script += std::to_string(p.frame) + " 0 " + p.button + " LX=24000\n" +
-              std::to_string(p.frame + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendClose(&script, kPadMovesCloseFrame);
+    AppendHeldAfterWait(&script, p.frame, std::string(p.button) + " " + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kPadMovesCloseAfter);
   return script;
 }
 
@@ -451,19 +474,22 @@ inline std::string SetBGalleryScript() {
 // kStanceAnswerPresses, the stick at rest between them, so the computer's
 // fighter answers each time with its second routine's steps (the first as
 // the fight begins, while it still walks in from its starting place);
-// closed at kStanceAnswerCloseFrame.
-inline constexpr int kStanceAnswerPresses[] = {4390, 5400, 6200};
+// closed kStanceAnswerCloseAfter frames into the fight (the commands'
+// frames count from its start too).
+inline constexpr int kStanceAnswerPresses[] = {19, 1029, 1829};
 inline constexpr int kStanceAnswerBackFrames = 30;
-inline constexpr int kStanceAnswerCloseFrame = 7000;
+inline constexpr int kStanceAnswerCloseAfter = 2629;
+// The stance command from `after` frames after the last wait's end: the
+// stick tilted (`stick`), A kStanceAnswerBackFrames later with it, then
+// all let go.
+inline void AppendStanceCommandAfterWait(std::string* script, int after, const std::string& stick) {
+  AppendPadAfterWait(script, after, stick);
+  AppendHeldAfterWait(script, after + kStanceAnswerBackFrames, "A " + stick);
+}
 inline std::string StanceAnswerRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  for (int f : kStanceAnswerPresses) {
-    const int a = f + kStanceAnswerBackFrames;
-    script += std::to_string(f) + " 0 LY=-24000\n" + std::to_string(a) + " 0 A LY=-24000\n" +
-              std::to_string(a + kPressHoldFrames) + " 0\n";
-  }
-  AppendClose(&script, kStanceAnswerCloseFrame);
+  std::string script = MatchFightRoad();
+  for (int f : kStanceAnswerPresses) AppendStanceCommandAfterWait(&script, f, "LY=-24000");
+  AppendCloseAfterWait(&script, kStanceAnswerCloseAfter);
   return script;
 }
 
@@ -641,26 +667,27 @@ inline std::string StagePartsViewScript() { return std::to_string(kStagePartsVie
 // has come in on it) holding X (stance command 51, which no fight of
 // another road holds), and the third click, running ahead, opens the
 // window of the stance's rows, which X held keeps open.
-// Closed at kChainPunchCloseFrame.
-inline constexpr int kChainStandFrame = 4590;
-inline constexpr int kChainPunchClicks[] = {4600, 4800, 4900};
+// Closed kChainPunchCloseAfter frames into the fight (the other frames
+// count from its start too).
+inline constexpr int kChainStandAfter = 219;
+inline constexpr int kChainPunchClicks[] = {229, 429, 529};
 inline constexpr int kChainUpAfter = 6;
 inline constexpr int kChainStickAfter = 24;
-inline constexpr int kChainRunFrame = 4850;
-inline constexpr int kChainPunchCloseFrame = 5000;
+inline constexpr int kChainRunAfter = 479;
+inline constexpr int kChainPunchCloseAfter = 629;
 inline std::string ChainPunchRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n" + std::to_string(kChainStandFrame) + " 0\n";
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
+  AppendPadAfterWait(&script, kChainStandAfter);
   const ScriptPress presses[] = {{kChainPunchClicks[0], "RS"},
                                  {kChainPunchClicks[0] + kChainUpAfter, "UP"},
                                  {kChainPunchClicks[1], "RS"}};
-  AppendPresses(&script, presses);
-  script += std::to_string(kChainPunchClicks[1] + kChainStickAfter) + " 0 LX=24000\n";
-  const std::string run = " 0 X LX=-32767\n";
-  script += std::to_string(kChainRunFrame) + run + std::to_string(kChainPunchClicks[2]) +
-            " 0 X RS LX=-32767\n" + std::to_string(kChainPunchClicks[2] + kPressHoldFrames) + run;
-  AppendClose(&script, kChainPunchCloseFrame);
+  AppendPressesAfterWait(&script, presses);
+  AppendPadAfterWait(&script, kChainPunchClicks[1] + kChainStickAfter, kWalkIn);
+  const std::string run = "X LX=-32767";
+  AppendPadAfterWait(&script, kChainRunAfter, run);
+  AppendHeldAfterWait(&script, kChainPunchClicks[2], "X RS LX=-32767", run);
+  AppendCloseAfterWait(&script, kChainPunchCloseAfter);
   return script;
 }
 
@@ -723,20 +750,15 @@ inline std::string StorageRemovedRoad() {
 // kStanceHoldPresses[0], so the computer's fighter holds its ground with
 // its third routine's step, and then with the stick held down (the second
 // routine's answer, which takes over) at kStanceHoldPresses[1], the stick at
-// rest between them; closed at kStanceHoldCloseFrame.
-inline constexpr int kStanceHoldPresses[] = {4600, 5200};
-inline constexpr int kStanceHoldCloseFrame = 5800;
+// rest between them; closed kStanceHoldCloseAfter frames into the fight
+// (the presses' frames count from its start too).
+inline constexpr int kStanceHoldPresses[] = {229, 829};
+inline constexpr int kStanceHoldCloseAfter = 1429;
 inline std::string StanceHoldRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  for (int k = 0; k < 2; ++k) {
-    const int f = kStanceHoldPresses[k];
-    const int a = f + kStanceAnswerBackFrames;
-    const std::string stick = k == 0 ? " LY=24000" : " LY=-24000";
-    script += std::to_string(f) + " 0" + stick + "\n" + std::to_string(a) + " 0 A" + stick + "\n" +
-              std::to_string(a + kPressHoldFrames) + " 0\n";
-  }
-  AppendClose(&script, kStanceHoldCloseFrame);
+  std::string script = MatchFightRoad();
+  for (int k = 0; k < 2; ++k)
+    AppendStanceCommandAfterWait(&script, kStanceHoldPresses[k], k == 0 ? "LY=24000" : "LY=-24000");
+  AppendCloseAfterWait(&script, kStanceHoldCloseAfter);
   return script;
 }
 
@@ -745,16 +767,14 @@ inline std::string StanceHoldRoad() {
 // stance command with A at kGroundPress (the command's bank of that
 // quarter, whose motion puts the fighter down and so starts its engagement
 // with the other fighter); the stick at rest after it; closed at
-// kGroundCloseFrame, well after the engagement is over.
-inline constexpr int kGroundPress = 4600;
-inline constexpr int kGroundCloseFrame = 5400;
+// kGroundCloseAfter frames into the fight (the press's frame counts from
+// its start too), well after the engagement is over.
+inline constexpr int kGroundPress = 229;
+inline constexpr int kGroundCloseAfter = 1029;
 inline std::string GroundEngagementRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  const int a = kGroundPress + kStanceAnswerBackFrames;
-  script += std::to_string(kGroundPress) + " 0 LX=-24000\n" + std::to_string(a) + " 0 A LX=-24000\n" +
-            std::to_string(a + kPressHoldFrames) + " 0\n";
-  AppendClose(&script, kGroundCloseFrame);
+  std::string script = MatchFightRoad();
+  AppendStanceCommandAfterWait(&script, kGroundPress, "LX=-24000");
+  AppendCloseAfterWait(&script, kGroundCloseAfter);
   return script;
 }
 
@@ -762,17 +782,16 @@ inline std::string GroundEngagementRoad() {
 // the player walks at the computer's fighter (the stick to the right) and,
 // once there, pulls the right trigger (the trigger move, which no other
 // road pulls) at each of kTriggerMovePresses, walking on between them;
-// closed at kTriggerMoveCloseFrame.
-inline constexpr int kTriggerMovePresses[] = {4600, 4800};
-inline constexpr int kTriggerMoveCloseFrame = 5000;
+// closed kTriggerMoveCloseAfter frames into the fight (the pulls' frames
+// count from its start too).
+inline constexpr int kTriggerMovePresses[] = {229, 429};
+inline constexpr int kTriggerMoveCloseAfter = 629;
 inline std::string TriggerMoveRoad() {
-  std::string script = NamedPlayerRoad();
-  AppendPresses(&script, kMatchPresses);
-  script += std::to_string(kBlowsFirst) + " 0 LX=24000\n";
+  std::string script = MatchFightRoad();
+  AppendPadAfterWait(&script, kWalkInAfterFight, kWalkIn);
   for (int f : kTriggerMovePresses)
-    script +=
-        std::to_string(f) + " 0 RT=255 LX=24000\n" + std::to_string(f + kPressHoldFrames) + " 0 LX=24000\n";
-  AppendClose(&script, kTriggerMoveCloseFrame);
+    AppendHeldAfterWait(&script, f, std::string("RT=255 ") + kWalkIn, kWalkIn);
+  AppendCloseAfterWait(&script, kTriggerMoveCloseAfter);
   return script;
 }
 
