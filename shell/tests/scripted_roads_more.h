@@ -136,30 +136,41 @@ inline std::string ClickMoveRoad() {
   return script;
 }
 
-// The hub's second item, the first catalogue list (panel kind 29), on the
-// hub road's way in: the cursor down twice, the sort changed twice (X),
-// then B back to the hub. kCatalogueListPanelFrames names the frame each
-// panel opens on.
-inline constexpr ScriptPress kCatalogueListPresses[] = {{1900, "DOWN"}, {1950, "A"},     // the catalogue list
-                                                        {2100, "DOWN"}, {2200, "DOWN"},  // the cursor
-                                                        {2300, "X"},    {2400, "X"},     // the sort
-                                                        {2550, "B"}};                    // the hub again
-inline constexpr SetBHubPanel kCatalogueListPanelFrames[] = {{27, 1768}, {29, 1968}, {27, 2568}};
-inline constexpr int kCatalogueListCloseFrame = 2800;
-// The hub road up to the hub's opening (its fourth press).
+// A panel of a road's screen set: its kind and the frame it opens on,
+// counted from the end of the wait the road's presses count from.
+struct ScreenPanel {
+  int kind;
+  int after;
+};
+
+// The hub road's way in, with an online identity, up to the hub's opening
+// (frames from the new player's screens' taking presses): out of the
+// starting set's shop and its menu to the entry menu, and its second row.
+inline constexpr ScriptPress kSetBHubOpeningPresses[] = {{104, "B"}, {204, "B"}, {304, "DOWN"}, {354, "A"}};
 inline std::string SetBHubOpeningScript() {
   std::string script;
   AppendTitlePresses(&script);
   AppendFirstStartBoxPresses(&script);
-  for (int i = 0; i < 4; ++i)
-    script += std::to_string(kSetBHubPresses[i].frame) + " 0 " + kSetBHubPresses[i].button + "\n" +
-              std::to_string(kSetBHubPresses[i].frame + kPressHoldFrames) + " 0\n";
+  AppendWait(&script, kSetBWait);
+  AppendPressesAfterWait(&script, kSetBHubOpeningPresses);
   return script;
 }
+
+// The hub's second item, the first catalogue list (panel kind 29), on the
+// hub road's way in: the cursor down twice, the sort changed twice (X),
+// then B back to the hub; the frames of its presses, its panels' openings
+// (kCatalogueListPanels) and its close count from the new player's screens'
+// taking presses.
+inline constexpr ScriptPress kCatalogueListPresses[] = {{504, "DOWN"}, {554, "A"},     // the catalogue list
+                                                        {704, "DOWN"}, {804, "DOWN"},  // the cursor
+                                                        {904, "X"},    {1004, "X"},    // the sort
+                                                        {1154, "B"}};                  // the hub again
+inline constexpr ScreenPanel kCatalogueListPanels[] = {{27, 372}, {29, 572}, {27, 1172}};
+inline constexpr int kCatalogueListCloseAfter = 1404;
 inline std::string CatalogueListScript() {
   std::string script = SetBHubOpeningScript();
-  AppendPresses(&script, kCatalogueListPresses);
-  AppendClose(&script, kCatalogueListCloseFrame);
+  AppendPressesAfterWait(&script, kCatalogueListPresses);
+  AppendCloseAfterWait(&script, kCatalogueListCloseAfter);
   return script;
 }
 
@@ -241,12 +252,8 @@ inline constexpr ScriptPress kEditItemPresses[] = {
     {2088, "DOWN"}, {2138, "DOWN"},  {2188, "DOWN"},  {2238, "DOWN"}, {2288, "DOWN"},
     {2338, "DOWN"}, {2388, "A"},                                     // reset
     {2488, "B"},    {2638, "B"},     {2738, "B"},     {2838, "B"}};  // back to the list
-struct EditItemPanel {
-  int kind;
-  int after;
-};
-inline constexpr EditItemPanel kEditItemPanels[] = {
-    {4, 856}, {9, 1006}, {15, 1206}, {18, 1406}, {17, 1606}, {18, 2506}, {15, 2656}, {9, 2756}, {4, 2856}};
+inline constexpr ScreenPanel kEditItemPanels[] = {{4, 856},   {9, 1006},  {15, 1206}, {18, 1406}, {17, 1606},
+                                                  {18, 2506}, {15, 2656}, {9, 2756},  {4, 2856}};
 inline constexpr int kEditItemCloseAfter = 3193;
 inline std::string EditItemRoad() { return BoughtSetRoadScript(kEditItemPresses, kEditItemCloseAfter); }
 
@@ -263,8 +270,8 @@ inline constexpr ScriptPress kPartMenuPresses[] = {
     {638, "A"},     {788, "A"},  {988, "A"},    // kinds 2, 9 and 16
     {1138, "DOWN"}, {1188, "A"},                // the second part: kind 15
     {1338, "B"},    {1488, "B"}, {1638, "B"}};  // back to the list
-inline constexpr EditItemPanel kPartMenuPanels[] = {{2, 656},   {9, 806},  {16, 1006}, {15, 1206},
-                                                    {16, 1356}, {9, 1506}, {2, 1656}};
+inline constexpr ScreenPanel kPartMenuPanels[] = {{2, 656},   {9, 806},  {16, 1006}, {15, 1206},
+                                                  {16, 1356}, {9, 1506}, {2, 1656}};
 inline constexpr int kPartMenuCloseAfter = 1993;
 inline std::string PartMenuRoad() { return BoughtSetRoadScript(kPartMenuPresses, kPartMenuCloseAfter); }
 
@@ -452,18 +459,20 @@ inline std::string SearchRefusedScript() {
 
 // The menu hub's gallery, straight from the hub's opening on the hub
 // road's way in: the cursor down to the hub's ninth item and A; the
-// gallery stays open until kSetBGalleryBackFrame, then B goes back to the
-// hub. kSetBGalleryPanelFrames names the frame each panel opens on.
-inline constexpr int kSetBGalleryBackFrame = 2500;
+// gallery stays open until kSetBGalleryBackAfter, then B goes back to the
+// hub. The frames of its presses, its panels' openings
+// (kSetBGalleryPanels) and its close count from the new player's screens'
+// taking presses.
+inline constexpr int kSetBGalleryBackAfter = 1104;
 inline constexpr ScriptPress kSetBGalleryPresses[] = {
-    {1900, "DOWN"}, {1920, "DOWN"}, {1940, "DOWN"}, {1960, "DOWN"}, {1980, "DOWN"},
-    {2000, "DOWN"}, {2020, "DOWN"}, {2040, "DOWN"}, {2100, "A"},    {kSetBGalleryBackFrame, "B"}};
-inline constexpr SetBHubPanel kSetBGalleryPanelFrames[] = {{27, 1768}, {40, 2118}, {27, 2518}};
-inline constexpr int kSetBGalleryCloseFrame = 2700;
+    {504, "DOWN"}, {524, "DOWN"}, {544, "DOWN"}, {564, "DOWN"}, {584, "DOWN"},
+    {604, "DOWN"}, {624, "DOWN"}, {644, "DOWN"}, {704, "A"},    {kSetBGalleryBackAfter, "B"}};
+inline constexpr ScreenPanel kSetBGalleryPanels[] = {{27, 372}, {40, 722}, {27, 1122}};
+inline constexpr int kSetBGalleryCloseAfter = 1304;
 inline std::string SetBGalleryScript() {
   std::string script = SetBHubOpeningScript();
-  AppendPresses(&script, kSetBGalleryPresses);
-  AppendClose(&script, kSetBGalleryCloseFrame);
+  AppendPressesAfterWait(&script, kSetBGalleryPresses);
+  AppendCloseAfterWait(&script, kSetBGalleryCloseAfter);
   return script;
 }
 
