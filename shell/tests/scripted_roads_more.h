@@ -541,9 +541,10 @@ inline std::string LockedShopRoad() {
 // notice's taking presses (`wait event request`); the mode menu's records
 // row (from the menu's taking presses), the record chooser's last row (the
 // player's own screens of set B, as on the match-and-shop road), its entry
-// menu's shops and the trunks' shop (opening at kLockedBuyShopPanelFrame on
-// the fixed clock), the cursor down to the item, bought (LEFT, A) and the
-// equip question answered no, from set B's taking presses; out of set B,
+// menu's shops and the trunks' shop (opening kLockedBuyShopPanelAfter
+// frames after set B takes presses), the cursor down to the item, bought
+// (LEFT, A) and the equip question answered no, from set B's taking
+// presses; out of set B,
 // which saves the purchase, to the chooser: the record's profile (its first
 // action, each A as the chooser opens), the trunks' place's list, the item
 // picked and equipped, from the profile's screens' taking presses; back to
@@ -559,7 +560,7 @@ inline constexpr ScriptPress kLockedBuyPresses[] = {
 inline constexpr ScriptPress kLockedBuyProfilePresses[] = {
     {256, "A"}, {424, "A"}, {574, "DOWN"}, {624, "A"},                              // equipped
     {724, "B"}, {824, "B"}, {956, "UP"},   {1006, "A"}, {1106, "B"}, {1206, "B"}};  // saved
-inline constexpr int kLockedBuyShopPanelFrame = 2768;
+inline constexpr int kLockedBuyShopPanelAfter = 494;
 inline constexpr int kLockedBuyCloseAfter = 193;
 inline std::string LockedBuyRoad() {
   std::string script;
