@@ -177,37 +177,50 @@ inline std::string CatalogueListScript() {
 // The title's START from a second controller that no profile is signed in
 // on: the title opens the console's sign-in screen for it, nobody signs in
 // there, and the title's notice says so; A on the first controller closes
-// the notice, and its START (through the usual window, later) starts the
-// game as far as the first start's question. Pad 1 presses START every
-// few frames from the usual window's start until the notice is up.
+// the notice (from its taking presses), and its START (every few frames
+// through a window from there, which the title takes once it waits again)
+// starts the game as far as the first start's question, which closes the
+// road kSignInCloseAfterQuestion frames after it opens. Pad 1 presses
+// START every few frames from the usual window's start until the notice
+// is up.
 inline constexpr int kSignInPadPressLast = 872;
-inline constexpr int kSignInNoticeAnswer = 950;
-inline constexpr int kSignInTitlePressFirst = 1100;
-inline constexpr int kSignInTitlePressLast = 1400;
-inline constexpr int kSignInCloseFrame = 1500;
+inline constexpr ScriptPress kSignInNoticeAnswer[] = {{48, "A"}};
+inline constexpr int kSignInTitlePressFirst = 198;  // from the notice's taking presses too
+inline constexpr int kSignInTitlePressLast = 498;
+inline constexpr int kSignInCloseAfterQuestion = 40;
 inline std::string TitleSignInScript() {
   std::string script;
   for (int f = kTitlePressFirst; f <= kSignInPadPressLast; f += kTitlePressEvery)
-    script += std::to_string(f) + " 1 START\n" + std::to_string(f + 2) + " 1\n";
-  const ScriptPress answer[] = {{kSignInNoticeAnswer, "A"}};
-  AppendPresses(&script, answer);
+    script += std::to_string(f) + " 1 START\n" + std::to_string(f + kTitlePressHoldFrames) + " 1\n";
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kSignInNoticeAnswer);
   for (int f = kSignInTitlePressFirst; f <= kSignInTitlePressLast; f += kTitlePressEvery)
-    script += std::to_string(f) + " 0 START\n" + std::to_string(f + 2) + " 0\n";
-  AppendClose(&script, kSignInCloseFrame);
+    script += "+" + std::to_string(f) + " 0 START\n+" + std::to_string(f + kTitlePressHoldFrames) + " 0\n";
+  AppendWait(&script, "wait box");
+  AppendCloseAfterWait(&script, kSignInCloseAfterQuestion);
   return script;
 }
 
 // The online menu of a player whose online account may not play online
 // (the multiplayer privilege denied): its first two choices are locked, so
 // A on the first shows the notice instead and the menu is idle again once
-// it has gone; the same on the second; then B back to the front end.
-inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}, {4150, "DOWN"}, {4200, "A"}, {4600, "B"}};
-inline constexpr int kLockedChoiceCloseFrame = 4900;
+// it has gone; the same on the second; then B back to the front end. The
+// presses after each notice count from its taking presses
+// (kLockedSecondChoicePresses after the first's, kLockedChoiceBackAfter
+// and the close after the second's).
+inline constexpr ScriptPress kLockedChoicePresses[] = {{3780, "A"}};
+inline constexpr ScriptPress kLockedSecondChoicePresses[] = {{354, "DOWN"}, {404, "A"}};
+inline constexpr ScriptPress kLockedChoiceBack[] = {{384, "B"}};
+inline constexpr int kLockedChoiceCloseAfter = 684;
 inline std::string LockedOnlineChoicesScript() {
   std::string script = NamedPlayerRoad();
   AppendPresses(&script, kOnlineChoicePresses);
   AppendPresses(&script, kLockedChoicePresses);
-  AppendClose(&script, kLockedChoiceCloseFrame);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kLockedSecondChoicePresses);
+  AppendWait(&script, kRequestWait);
+  AppendPressesAfterWait(&script, kLockedChoiceBack);
+  AppendCloseAfterWait(&script, kLockedChoiceCloseAfter);
   return script;
 }
 
