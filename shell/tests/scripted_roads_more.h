@@ -673,8 +673,13 @@ inline std::string LeaderboardVisitScript() {
 // match, whose introduction shows the ring from its front (the hall's back
 // wall behind the camera) and whose fight, from its start, from the
 // fighters' side; the close comes a few seconds into the fight.
-inline constexpr int kStagePartsViewCloseFrame = 3000;
-inline std::string StagePartsViewScript() { return std::to_string(kStagePartsViewCloseFrame) + " close\n"; }
+inline constexpr int kStagePartsViewCloseAfter = 233;
+inline std::string StagePartsViewScript() {
+  std::string script;
+  AppendWait(&script, kFightWait);
+  AppendCloseAfterWait(&script, kStagePartsViewCloseAfter);
+  return script;
+}
 
 // The punch's follow-up: the road to the match scene; from the fight's
 // start the player walks at the computer's fighter (the stick to the
