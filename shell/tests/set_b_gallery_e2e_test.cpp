@@ -23,6 +23,7 @@
 #include "engine/core/log_lines.h"
 #include "runtime/host/tests/golden_image.h"
 #include "runtime/host/tests/xvfb_session.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/road_writer/roads.h"
@@ -173,7 +174,7 @@ TEST_F(SetBGalleryTest, TheGalleryFramesItsListAndPictureAndClipsItsRowsToTheLis
   run.flags = process_support::Words(flags);
   const process_support::RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   ASSERT_EQ(process_support::LastWaitEnd(r.log, "set_b"), setB) << r.log;
   std::vector<std::string> panels;
   for (const sr::ScreenPanel& p : sr::kSetBGalleryPanels)
