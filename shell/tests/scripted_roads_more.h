@@ -683,13 +683,13 @@ inline std::string StagePartsViewScript() {
 
 // The punch's follow-up: the road to the match scene; from the fight's
 // start the player walks at the computer's fighter (the stick to the
-// right) until kChainStandFrame and stands, the stick at rest; there each
+// right) until kChainStandAfter and stands, the stick at rest; there each
 // click of the right stick at kChainPunchClicks throws the punch and opens
 // its 'CCBO' window (no other road clicks it). kChainUpAfter frames after
 // the first click the D-pad's up (the CCBO command table's first pad
 // condition) chains the punch anew; kChainStickAfter frames after the
 // second the stick is tilted again, past the window's end, which hands
-// the fighter back to its navigation. From kChainRunFrame the player runs
+// the fighter back to its navigation. From kChainRunAfter the player runs
 // at the other fighter (the stick fully tilted to the left, where the
 // player's fighter faces in the camera's view once the computer's fighter
 // has come in on it) holding X (stance command 51, which no fight of
