@@ -517,6 +517,60 @@ inline std::string RecordSelectionRoad() {
   return script;
 }
 
+// The fixed clock's ends, with an online identity, of the waits of a road
+// to the online menu: the mode menu after the naming (a frame later on a
+// console started into an invitation to a session, whose start-up reads
+// its launch data), and the entry search opening after the online menu's second
+// choice (kOnlineSecondChoicePresses) or its first (kRankedChoicePresses),
+// which open it alike.
+inline constexpr int kOnlineModeMenuWait = 3255;
+inline constexpr int kInvitedModeMenuWait = 3256;
+inline constexpr int kEntrySearchWait = 3854;
+
+// `script`, a road by frame to the mode menu's online choice
+// (NamedPlayerRoad, then kOnlineChoicePresses), waiting for the screens its
+// presses answer: the online choice's and the online menu's presses count
+// from the mode menu's wait, and when they take the online menu to its entry
+// search the entries after count from its opening, up to the script's next
+// wait (what follows a later wait counts from that one already).
+// `modeMenuWait`: where the mode menu's wait ends. Any other script stays
+// as it is.
+inline std::string OnlineScreensWaited(const std::string& script, int modeMenuWait = kOnlineModeMenuWait) {
+  const std::string named = NamedPlayerRoad();
+  std::string choice;
+  AppendPresses(&choice, kOnlineChoicePresses);
+  if (script.compare(0, named.size() + choice.size(), named + choice) != 0) return script;
+  // Where the online menu's presses that open its entry search end; npos
+  // when the road takes neither choice.
+  std::string second, ranked;
+  AppendPresses(&second, kOnlineSecondChoicePresses);
+  AppendPresses(&ranked, kRankedChoicePresses);
+  const size_t menuAt = named.size() + choice.size();
+  size_t searchAt = std::string::npos;
+  for (const std::string& presses : {second, ranked})
+    if (script.compare(menuAt, presses.size(), presses) == 0) searchAt = menuAt + presses.size();
+  std::string out = named + kModeMenuWait + "\n";
+  int waitEnd = modeMenuWait;
+  bool counting = true;
+  for (size_t at = named.size(); at < script.size();) {
+    if (at == searchAt) {
+      out += "wait event entry_search_opened\n";
+      waitEnd = kEntrySearchWait;
+    }
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    const std::string line = script.substr(at, end - at);
+    at = end + 1;
+    const bool numbered = !line.empty() && line[0] >= '0' && line[0] <= '9';
+    if (!numbered && !line.empty() && line[0] != '+' && line[0] != '#') counting = false;
+    if (counting && numbered)
+      out += "+" + std::to_string(std::stoi(line) - waitEnd) + line.substr(line.find(' ')) + "\n";
+    else
+      out += line + "\n";
+  }
+  return out;
+}
+
 // Where both consoles of a pair can be in one session at their close, the
 // joining console closes first and the host kPairHostAfterGuest frames
 // later, as on the departure road: by then the other's departure has been
