@@ -231,6 +231,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
   if (!RunPair(road.host.script, road.guest.script, &alice, &bob)) return;
   ExpectInOrder(alice.log, road.host.reaches, "Alice");
   ExpectInOrder(bob.log, road.guest.reaches, "Bob");
+  ExpectOnlineScreensWaitsWhereTimed(alice.log, road.host);
+  ExpectOnlineScreensWaitsWhereTimed(bob.log, road.guest);
   const std::string punch =
       fmt::format("action {} -> {}", sample_data::kSampleStanceAction, sample_data::kSamplePunchAction);
   const std::vector<std::string> logs[2] = {MatchLogs(alice.log), MatchLogs(bob.log)};
@@ -716,6 +718,8 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
   if (!RunPair(road.host.script, road.guest.script, &host, &guest)) return;
   ExpectInOrder(host.log, road.host.reaches, "host");
   ExpectInOrder(guest.log, road.guest.reaches, "guest");
+  ExpectOnlineScreensWaitsWhereTimed(host.log, road.host);
+  ExpectOnlineScreensWaitsWhereTimed(guest.log, road.guest);
   for (const ConsoleRun* run : {&host, &guest})
     EXPECT_EQ(run->log.find("[error]"), std::string::npos) << (run == &host ? "host" : "guest") << "\n"
                                                            << run->log;

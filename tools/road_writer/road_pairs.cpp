@@ -674,13 +674,10 @@ std::vector<RoadPair> AllRoadPairs() {
   // (later on a console started into an invitation) and the online menu's
   // entry search.
   for (RoadPair& pair : pairs)
-    for (Road* road : {&pair.host, &pair.guest}) {
-      const int modeMenu = road->flags.find(" --launch_data=") != std::string::npos
-                               ? scripted_roads::kInvitedModeMenuWait
-                               : scripted_roads::kOnlineModeMenuWait;
-      road->script =
-          AnchoredToWaits(scripted_roads::OnlineScreensWaited(road->script, modeMenu), road->flags);
-    }
+    for (Road* road : {&pair.host, &pair.guest})
+      road->script = AnchoredToWaits(scripted_roads::OnlineScreensWaited(
+                                         road->script, scripted_roads::OnlineModeMenuWaitOf(road->flags)),
+                                     road->flags);
   return pairs;
 }
 
