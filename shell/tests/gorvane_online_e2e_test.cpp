@@ -75,9 +75,7 @@ TEST_F(OnlineConsolesTest, TheHostsSessionFromTheScreensIsListedByTheOtherConsol
                                            {5430, "A"}, {5730, "A"}, {6030, "A"}};
   ConsoleRun host, guest;
   if (!RunPair(OnlineConsoleScript(kPairOwnSessionPresses, kCloseFrame + scripted_roads::kPairHostAfterGuest),
-               scripted_roads::ListedSearchRoad(OnlineConsoleScript(kGuestPresses, kCloseFrame),
-                                                kGuestPresses[0].frame),
-               &host, &guest))
+               JoiningConsoleScript(kGuestPresses, kCloseFrame), &host, &guest))
     return;
   ExpectCleanLogs(host, guest);
   ExpectInOrder(
