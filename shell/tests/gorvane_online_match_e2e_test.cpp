@@ -627,7 +627,8 @@ TEST_F(OnlineMatchConsolesTest,
   scripted_roads::AppendPresses(&guestScript, kPairJoinPresses);
   guestScript += std::to_string(scripted_roads::kCablePulledGuestFrame) + " inputs lost\n";
   scripted_roads::AppendClose(&guestScript, scripted_roads::kCablePulledCloseFrame);
-  guestScript = scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame);
+  guestScript = scripted_roads::OnlineScreensWaited(
+      scripted_roads::ListedSearchRoad(guestScript, kPairJoinPresses[0].frame));
   ConsoleRun host, guest;
   if (!RunPair(hostScript, guestScript, &host, &guest)) return;
   const std::string lost = fmt::format("Pad script: the frame inputs are lost on the way from frame {}",
