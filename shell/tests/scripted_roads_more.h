@@ -404,8 +404,10 @@ inline constexpr ScriptPress kPairCardGuestPresses[] = {{4180, "DOWN"}, {4230, "
                                                         {5130, "A"},    {5430, "A"}, {5730, "A"},
                                                         {6030, "A"},    {6330, "A"}, {6630, "A"}};
 inline std::string PlayerCardGuestScript() {
-  return ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
-                          kPairCardGuestPresses[1].frame);
+  return CloseAfterTheFight(
+      ListedSearchRoad(OnlineConsoleRoad(kPairCardGuestPresses, kPairListPickCloseFrame),
+                       kPairCardGuestPresses[1].frame),
+      kPairListPickCloseAfterFight);
 }
 
 // The joining console that stays in the lobby after a back-out: as on the

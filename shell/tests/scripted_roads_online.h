@@ -328,12 +328,25 @@ inline constexpr ScriptPress kPairOwnSessionPresses[] = {
 inline constexpr ScriptPress kPairListPickPresses[] = {{4180, "DOWN"}, {4230, "A"}, {4530, "A"}, {4830, "A"},
                                                        {5130, "A"},    {5430, "A"}, {5730, "A"}, {6030, "A"},
                                                        {6330, "A"},    {6630, "A"}};
-// The joining console closes once the list pick's countdown has run out;
-// the host once it is back on its entry search (HostUntilBackOnEntrySearch).
+// The joining console closes once the list pick's countdown has run out
+// and the match it starts has begun its fight: kPairListPickCloseAfterFight
+// frames after the fight's start (on kPairListPickCloseFrame on an unloaded
+// machine, whose fight begins on kPairListPickFightFrame; a loaded one's
+// lobby starts the match later). The host closes once it is back on its
+// entry search (HostUntilBackOnEntrySearch).
+inline constexpr int kPairListPickFightFrame = 6976;
 inline constexpr int kPairListPickCloseFrame = 7530;
+inline constexpr int kPairListPickCloseAfterFight = kPairListPickCloseFrame - kPairListPickFightFrame;
+// `script` with its last line, its close, waiting for the fight to begin
+// and coming `afterFight` frames after it.
+inline std::string CloseAfterTheFight(const std::string& script, int afterFight) {
+  const size_t last = script.rfind('\n', script.size() - 2) + 1;
+  return script.substr(0, last) + "wait fight\n+" + std::to_string(afterFight) + " close\n";
+}
 inline std::string ListPickGuestScript() {
-  return ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
-                          kPairListPickPresses[1].frame);
+  return CloseAfterTheFight(ListedSearchRoad(OnlineConsoleRoad(kPairListPickPresses, kPairListPickCloseFrame),
+                                             kPairListPickPresses[1].frame),
+                            kPairListPickCloseAfterFight);
 }
 
 // Online matches in a row, the two consoles swapping roles: console 0 takes
