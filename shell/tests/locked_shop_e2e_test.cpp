@@ -55,6 +55,10 @@ constexpr int kRunTimeoutSeconds = 600;
 // is taken (faded in).
 constexpr int kSettledFrames = 60;
 constexpr int kDialogFrames = 40;
+// The frame the fixed clock ends the purchase road's wait for set B on, on
+// the save with the first item's level (after the unlock notice, the mode
+// menu and the record chooser): its pictures' frames count from it.
+constexpr int kLockedBuySetBFrame = 2274;
 constexpr int kRestartCloseFrame = 2000;
 // The flags of a run whose arriving package's download finishes during the
 // start-up (user 0 signed in online, for whom the content is listed).
@@ -161,7 +165,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const RunResult r = process_support::RunGame(ScreenRunOf(
       file, xvfb.display(), kRunTimeoutSeconds, fmt::format("{},{},{}", frames[0], frames[1], frames[2])));
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
 
   const std::string image = process_support::SavedGameImage(UserData());
   ASSERT_FALSE(image.empty()) << r.log;
@@ -220,7 +224,9 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const std::vector<uint8_t> progressed = WithLevel(image, kFirstItemLevelRow, sd::kSampleLockedLevel);
   std::ofstream(save, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(progressed.data()), std::streamsize(progressed.size()));
-  const int shopFrame = sr::kLockedBuyShopPanelFrame + kSettledFrames;
+  // The shop's picture, picked before the run: set B's wait ends on
+  // kLockedBuySetBFrame on the fixed clock (checked below).
+  const int shopFrame = kLockedBuySetBFrame + sr::kLockedBuyShopPanelAfter + kSettledFrames;
   const fs::path buyFile = dir_ / "buy.txt";
   std::ofstream(buyFile) << sr::LockedBuyRoad();
   process_support::GameRun buy =
@@ -228,17 +234,20 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   buy.logFile = dir_ / "buy.log";
   const RunResult b = process_support::RunGame(buy);
   ASSERT_EQ(b.exitCode, 0) << b.log;
-  EXPECT_EQ(b.log.find("[error]"), std::string::npos) << b.log;
+  EXPECT_EQ(b.log.find(LOGLINE_LOG_ERROR), std::string::npos) << b.log;
   const std::string first = Text(sd::kSampleLockedItemNameTexts);
   const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
+  const int buySetB = process_support::LastWaitEnd(b.log, "set_b");
+  ASSERT_EQ(buySetB, kLockedBuySetBFrame) << b.log;
   ExpectInOrder(
-      b.log, {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId),
-              first, LOGLINE_FRONT_END_STEP(9),
-              fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
-              fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
-              fmt::format("sound: cue {} ", set_b_data::kTradeCue),
-              fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
-              fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
+      b.log,
+      {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId), first,
+       LOGLINE_FRONT_END_STEP(9),
+       fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", buySetB + sr::kLockedBuyShopPanelAfter),
+       fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
+       fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+       fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
+       fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));
@@ -278,7 +287,7 @@ TEST_F(LockedShopTest, ADownloadedPackageLightsTheItemItUnlocksInTheShop) {
   run.flags = process_support::Words(kArrivalFlags);
   const RunResult r = process_support::RunGame(run);
   ASSERT_EQ(r.exitCode, 0) << r.log;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   ExpectInOrder(r.log, {fmt::format(LOGLINE_CONTENT_DOWNLOAD_FINISHED({}), sd::kSampleArrivingPackage),
                         fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", panelFrame)});
   zorn::testing::RgbaImage shop;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log_lines.h"
+#include "runtime/xapi/xtest_frames.h"
 #include "shell/tests/game_run_fixture.h"
 #include "shell/tests/scripted_roads.h"
 #include "tools/sample_data/sample_data.h"
@@ -90,7 +91,7 @@ void ExpectEachStepHeldByItsGate(const std::vector<IssuedMove>& moves, size_t fi
 TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGatesAndBreaksRelease) {
   const RunResult r = RunScript(scripted_roads::StanceAnswerRoad(), kRunTimeoutSeconds);
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-  EXPECT_EQ(r.log.find("[error]"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::string command = fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), sample_data::kSampleStanceAction,
                                           sample_data::kSampleCommandAction);
   const std::string answer =
@@ -101,12 +102,16 @@ TEST_F(StanceAnswerTest, TheComputerAnswersEachStanceCommandWithTheStepsItsGates
   EXPECT_EQ(CountOf(r.log, command), kPresses) << r.log;
   EXPECT_EQ(CountOf(r.log, answer), kPresses) << r.log;
 
+  // The road's commands count from the fight's start.
+  const int fight = process_support::LastWaitEnd(r.log, "fight");
+  ASSERT_GE(fight, 0) << r.log;
   const std::vector<IssuedMove> moves = IssuedMoves(r.log);
   bool metNear = false, metFar = false;
   size_t at = 0;
   for (size_t p = 0; p < kPresses; ++p) {
     SCOPED_TRACE(fmt::format("stance command {}", p));
-    const int pressFrame = scripted_roads::kStanceAnswerPresses[p] + scripted_roads::kStanceAnswerBackFrames;
+    const int pressFrame =
+        fight + scripted_roads::kStanceAnswerPresses[p] + scripted_roads::kStanceAnswerBackFrames;
     at = r.log.find(command, at);
     ASSERT_NE(at, std::string::npos) << r.log;
     const size_t decision = r.log.find(answer, at);
