@@ -582,6 +582,9 @@
   "fighter " #fighter ": steps " #distance " along the ground"
 #define LOGLINE_PRESSES_ROPE(fighter, rope) "gRAT: fighter " #fighter " presses rope " #rope " of ring side"
 #define LOGLINE_LETS_POINT_GO(fighter, point) "gRAT: fighter " #fighter " lets body point " #point " go"
+#define LOGLINE_ON_THE_ROPES "on the ring's ropes"
+#define LOGLINE_HOLDS_POINT(fighter, point, level, ropes) \
+  "gRAT: fighter " #fighter " holds body point " #point " at rope level " #level " (" ropes ")"
 #define LOGLINE_FOLLOW_UP_WINDOW(fighter, action, code, from, to) \
   "fighter " #fighter ": follow-up window on action " #action " (code " #code ", frames " #from " to " #to ")"
 #define LOGLINE_FOLLOW_UP_ACTION(fighter, action, a, b) \
@@ -676,3 +679,15 @@
 #define LOGLINE_VIBRATION_START "vibration: "
 // The seams the boot installed (title/boot_seams.cpp).
 #define LOGLINE_BOOT_SEAMS_INSTALLED " seams installed; empty: "
+// The match camera retargeted, on one actor or a pair, and back to its
+// default (match/camera/match_camera.cpp).
+#define LOGLINE_MATCH_CAMERA_START "match camera: "
+#define LOGLINE_CAMERA_RETARGETED_WORDS "retargeted"
+#define LOGLINE_CAMERA_PAIR_WORDS "retargeted on a pair"
+#define LOGLINE_CAMERA_DEFAULT_WORDS "back to its default"
+#define LOGLINE_CAMERA_BY_RULE(rule) " by rule " #rule
+#define LOGLINE_CAMERA_RETARGETED(rule) \
+  LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_RETARGETED_WORDS LOGLINE_CAMERA_BY_RULE(rule)
+#define LOGLINE_CAMERA_PAIR_RETARGETED(rule) \
+  LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
+#define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS

@@ -64,7 +64,7 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       Fighter0(LOGLINE_CONTACT_RECORD(229, 1, 0, -1)),
       // The opponent stands: the solver's opponent chain is set.
       Fighter0(LOGLINE_OPPONENT_CHAIN(1, 1)),
-      fmt::format("gRAT: fighter 0 holds body point {} at rope level {} (on the ring's ropes)",
+      fmt::format(LOGLINE_HOLDS_POINT(0, {}, {}, LOGLINE_ON_THE_ROPES),
                   sample_data::kSampleClickRopePoint - 1, sample_data::kSampleClickRopeLevel),
       // While the hold lasts, the fighter's body point presses the rope.
       fmt::format(LOGLINE_PRESSES_ROPE(0, {}), sample_data::kSampleClickRopeLevel),
@@ -104,10 +104,9 @@ TEST_F(ClickMoveTest, TheMovesCameraEventRetargetsTheCameraAndReturnsToItsDefaul
   const size_t at = r.log.find(start);
   ASSERT_NE(at, std::string::npos) << r.log;
   ExpectInOrder(r.log.substr(at),
-                {"match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
-                 "match camera: retargeted by rule 1", "match camera: retargeted by rule 0",
-                 "match camera: retargeted by rule 1", "match camera: retargeted on a pair by rule 1",
-                 "match camera: back to its default"});
+                {LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_PAIR_RETARGETED(1), LOGLINE_CAMERA_RETARGETED(1),
+                 LOGLINE_CAMERA_RETARGETED(0), LOGLINE_CAMERA_RETARGETED(1), LOGLINE_CAMERA_PAIR_RETARGETED(1),
+                 LOGLINE_CAMERA_DEFAULT});
 }
 
 class PadMovesTest : public process_support::GameRunFixture {
