@@ -329,9 +329,11 @@
 #define LOGLINE_TITLE_NO_START "title screen: no START for "
 // A sound cue plays, a named cue, and the actor sounds (match/sound/).
 #define LOGLINE_SOUND_CUE(cue) "sound: cue " #cue
-#define LOGLINE_SOUND_CUE_PLAYS(cue) LOGLINE_SOUND_CUE(cue) " plays"
+#define LOGLINE_SOUND_CUE_START(cue) LOGLINE_SOUND_CUE(cue) " "
+#define LOGLINE_SOUND_CUE_PLAYS(cue) LOGLINE_SOUND_CUE_START(cue) "plays"
 #define LOGLINE_SOUND_CUE_NAME_IS "is cue "
-#define LOGLINE_SOUND_CUE_NAMED(name) "sound: cue name " #name " " LOGLINE_SOUND_CUE_NAME_IS
+#define LOGLINE_SOUND_CUE_NAME(name) "sound: cue name " #name
+#define LOGLINE_SOUND_CUE_NAMED(name) LOGLINE_SOUND_CUE_NAME(name) " " LOGLINE_SOUND_CUE_NAME_IS
 #define LOGLINE_ACTOR_SOUNDS_STARTED "actor sounds: started"
 #define LOGLINE_ACTOR_SOUND_FOLLOWED(slot) "actor sounds: slot " #slot " followed"
 #define LOGLINE_ACTOR_SOUND_FOLLOWED_ACTION(slot, action) \

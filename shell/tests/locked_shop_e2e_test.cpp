@@ -236,9 +236,9 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
               first, LOGLINE_FRONT_END_STEP(9),
               fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
               fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),
-              fmt::format("sound: cue {} ", set_b_data::kTradeCue),
+              fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
               fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 1, {}), kTrunks, sd::SampleLockedItemId(0)),
-              fmt::format("sound: cue {} ", set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
+              fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   zorn::testing::RgbaImage shop;
   ASSERT_TRUE(
       zorn::testing::ReadPngFile((Shots() / fmt::format("frame-{:06}.png", shopFrame)).string(), &shop));

@@ -94,7 +94,7 @@ TEST_F(SetAItemsTest, TheListSlotsDialogEquipsTheOtherItemAndSellsTheFreedOne) {
       {LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ", list + LOGLINE_SET_A_LIST_ORDER(2, 0) + pair,
        LOGLINE_SET_A_PANEL(11) " ", LOGLINE_SET_A_PANEL(14) " ",
        LOGLINE_SET_A_ITEM_ENTRY + second + LOGLINE_SET_A_EQUIPPED(8), LOGLINE_SET_A_PANEL(14) " ",
-       LOGLINE_SET_A_ITEM_ENTRY + first + LOGLINE_SET_A_SOLD(8, 0), "sound: cue 10009 ",
+       LOGLINE_SET_A_ITEM_ENTRY + first + LOGLINE_SET_A_SOLD(8, 0), LOGLINE_SOUND_CUE_START(10009),
        list + LOGLINE_SET_A_LIST_ORDER(1, 0) + item + "/", list + LOGLINE_SET_A_LIST_ORDER(1, 1) + item + "/",
        list + LOGLINE_SET_A_LIST_ORDER(1, 2) + item + "/", LOGLINE_SET_A_PANEL(1) " "});
   const size_t refused = run.log.find(LOGLINE_SET_A_PANEL(14) " ");
