@@ -652,7 +652,8 @@
 #define LOGLINE_REQUEST_TEXT_ID(text) LOGLINE_REQUEST_TEXT(text) " "
 #define LOGLINE_REQUEST_HUB_TEXT(kind, text) LOGLINE_REQUEST_HUB_KIND(kind) " " LOGLINE_REQUEST_TEXT(text)
 #define LOGLINE_REQUEST_HUB_TEXT_START(kind, text) LOGLINE_REQUEST_HUB_TEXT(kind, text) " "
-#define LOGLINE_REQUEST_HUB_SAYS(kind, text, says) LOGLINE_REQUEST_HUB_TEXT_START(kind, text) "\"" #says "\""
+#define LOGLINE_REQUEST_HUB_SAYS_START(kind, text) LOGLINE_REQUEST_HUB_TEXT_START(kind, text) "\""
+#define LOGLINE_REQUEST_HUB_SAYS(kind, text, says) LOGLINE_REQUEST_HUB_SAYS_START(kind, text) #says "\""
 #define LOGLINE_REQUEST_WAIT_MODE(mode) "wait mode " #mode
 // The judging screen's totals (screens/ingame_screens/result/judging_screen.cpp).
 #define LOGLINE_JUDGING_TOTALS(a, b) "; totals " #a " to " #b

@@ -304,7 +304,7 @@ TEST_F(ContentPackageTest, ADownloadedPackageUnlocksAnItemThatTheShopThenSells) 
        fmt::format(LOGLINE_CONTENT_CATALOG({}, {}), sd::kSampleArrivingOrderKey, sd::kSampleArrivingLevel),
        LOGLINE_SET_B_PANEL(3) " ", fmt::format("text {} \"BUY {}?", sbd::kBuyText, first),
        fmt::format(LOGLINE_SOUND_CUE_START({}), sbd::kTradeCue),
-       fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel, sbd::kRequirementsText,
+       fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}) "{}", kServiceSpecialPanel, sbd::kRequirementsText,
                    requirements.substr(0, requirements.find('\n'))),
        LOGLINE_PLAYER_DATA_SAVED});
 

@@ -296,7 +296,7 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleSeesTheHostsCardAndLeavesTheLobbyWit
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 38), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 39),
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
        // B: the record screen ended without a record, and the question.
-       "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_SESSION_SCREEN_STATE(28),
+       LOGLINE_REQUEST_HUB_SAYS(2, 30214, LEAVE THE LOBBY?), LOGLINE_SESSION_SCREEN_STATE(28),
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
        // Yes: the back leave, the session left, the fighter rebuild.
        LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0), LOGLINE_SESSION_SCREEN_STATE(29),
@@ -324,11 +324,11 @@ TEST_F(OnlineConsolesTest, TheJoiningConsoleThatAnswersNoStaysInTheLobby) {
   if (!RunCleanPairRoad("online_lobby_stay", &host, &guest)) return;
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_SESSION_SCREEN_STATE(6),
-                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 LOGLINE_REQUEST_HUB_SAYS(2, 30214, LEAVE THE LOBBY?), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // No: back on the record's choice, in the lobby.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 2, 34), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 10),
                  // The second B: the question again, and yes.
-                 "request hub: kind 2 text 30214 \"LEAVE THE LOBBY?\"", LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
+                 LOGLINE_REQUEST_HUB_SAYS(2, 30214, LEAVE THE LOBBY?), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_DELETED(0x0),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 5), LOGLINE_ONLINE_SCREEN_OPENED(3)},
                 "guest");
@@ -374,7 +374,7 @@ TEST_F(OnlineConsolesTest, TheHostLeavesItsLobbyAndClosesTheSession) {
                  // B: the record given back, the host's own back to the join level.
                  LOGLINE_LOBBY_RECORD_STATES(4, 4), LOGLINE_SESSION_SCREEN_STATE(6),
                  // B: the record screen ended without a record, and the question.
-                 "request hub: kind 2 text 30215 \"LEAVE THE LOBBY AND CLOSE YOUR SESSION?\"",
+                 LOGLINE_REQUEST_HUB_SAYS(2, 30215, LEAVE THE LOBBY AND CLOSE YOUR SESSION?),
                  LOGLINE_SESSION_SCREEN_STATE(28), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 33),
                  // Yes: the back leave, the session left and deleted.
                  LOGLINE_ONLINE_SCREEN_STATE(5, 4, 10), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),

@@ -750,7 +750,7 @@ TEST_F(OnlineMatchConsolesTest, TheGuestsLinkGoesDownMidFightAndEachEndsTheMatch
       after,
       {"notification manager: a peer event (reason 11) in a game begins the game's end (code 0x10000006)",
        LOGLINE_ONLINE_MATCH_SIDE_GONE, LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
-       "request hub: kind 1 text 30235 \"YOU ARE NO LONGER ONLINE.\"", LOGLINE_ONLINE_MENU_NO_LINK},
+       LOGLINE_REQUEST_HUB_SAYS(1, 30235, YOU ARE NO LONGER ONLINE.), LOGLINE_ONLINE_MENU_NO_LINK},
       "guest");
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_TIMED_OUT_START), std::string::npos) << after;
   EXPECT_EQ(after.find(LOGLINE_LOCKSTEP_STOPPING), std::string::npos) << after;

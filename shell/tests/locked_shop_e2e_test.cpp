@@ -175,7 +175,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
     std::string shown = Text(uint32_t(set_b_data::kRequirementsText));
     shown = shown.substr(0, shown.find('\n'));
     for (const std::string& line : RequirementLines(n, levels)) shown += " " + line;
-    expected.push_back(fmt::format("request hub: kind {} text {} \"{}", kServiceSpecialPanel,
+    expected.push_back(fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}) "{}", kServiceSpecialPanel,
                                    set_b_data::kRequirementsText, shown));
     expected.push_back(fmt::format("at frame {}", dialogPresses[n]));
   }
@@ -232,7 +232,7 @@ TEST_F(LockedShopTest, ALockedItemsDialogNamesWhatItNeedsAndOnceThePlayerHasItIt
   const std::string first = Text(sd::kSampleLockedItemNameTexts);
   const std::string price = std::to_string(sd::SampleItemPrice(kTrunks, sd::kSampleCatalogueItemsPerCell));
   ExpectInOrder(
-      b.log, {fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kItemUnlockNoticeTextId),
+      b.log, {fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}), kUnlockNoticeKind, kItemUnlockNoticeTextId),
               first, LOGLINE_FRONT_END_STEP(9),
               fmt::format(LOGLINE_SET_B_PANEL(3) LOGLINE_FRAME_NOTE "{}", sr::kLockedBuyShopPanelFrame),
               fmt::format("text {} \"BUY {}?", set_b_data::kBuyText, first), fmt::format("PRICE {}", price),

@@ -47,7 +47,7 @@ std::vector<std::string> OnlineFlags() {
 }
 // The front end's notice of new moves, as the request hub logs it.
 std::string MovesNotice() {
-  return fmt::format("request hub: kind {} text {} \"", kUnlockNoticeKind, kTableAUnlockNoticeTextId);
+  return fmt::format(LOGLINE_REQUEST_HUB_SAYS_START({}, {}), kUnlockNoticeKind, kTableAUnlockNoticeTextId);
 }
 
 // The saved flag byte of the move at `index` among its category's moves.
