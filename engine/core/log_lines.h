@@ -449,10 +449,18 @@
 #define LOGLINE_SYSTEM_PAGE_OPENED "system page: opened"
 #define LOGLINE_SYSTEM_PAGE_OPENED_ON(item, option) \
   LOGLINE_SYSTEM_PAGE_OPENED " on item " #item ", option " #option
+#define LOGLINE_SYSTEM_PAGE_MOVE_ITEM(move, item) "system page: move " #move ": item " #item
 #define LOGLINE_SYSTEM_PAGE_MOVE(move, item, option) \
-  "system page: move " #move ": item " #item ", option " #option " (text "
+  LOGLINE_SYSTEM_PAGE_MOVE_ITEM(move, item) ", option " #option " (text "
 #define LOGLINE_SYSTEM_PAGE_LEFT "system page: left"
 #define LOGLINE_SYSTEM_PAGE_CLOSED "system page: closed"
+#define LOGLINE_SYSTEM_PAGE_CLOSED_WITH(option) LOGLINE_SYSTEM_PAGE_CLOSED " with option " #option
+#define LOGLINE_SYSTEM_PAGE_STORED "stored"
+#define LOGLINE_SYSTEM_PAGE_CLOSED_STORED(option) \
+  LOGLINE_SYSTEM_PAGE_CLOSED_WITH(option) " (" LOGLINE_SYSTEM_PAGE_STORED ")"
+// The save or load the system page started ended (screens/manager/states/hmcl_system_panel.cpp).
+#define LOGLINE_SYSTEM_PAGE_SAVE_ENDED(result) "system page: the save ended with result " #result
+#define LOGLINE_SYSTEM_PAGE_LOAD_ENDED(result) "system page: the load ended with result " #result
 // The record chooser's question and stats pages, the sub-panel menu's items
 // and the settings panels (screens/manager/states/, screens/manager/sub_panel_menu.cpp).
 #define LOGLINE_RECORD_CHOOSER_ASKS(request) "record chooser: asks request " #request " "

@@ -240,7 +240,7 @@ TEST_F(ScriptedRunTest, TheSystemPageWalksItsItemsTurnsItsOptionAndClosesWithIt)
                                           LOGLINE_SYSTEM_PAGE_LEFT,
                                           LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
                                           LOGLINE_SYSTEM_PAGE_MOVE(8, 2, 0) + off + ")",
-                                          "system page: closed with option 0 (stored)",
+                                          LOGLINE_SYSTEM_PAGE_CLOSED_STORED(0),
                                           LOGLINE_FRONT_END_STEP(8),
                                           LOGLINE_FRONT_END_STEP(9)};
   size_t at = 0;
@@ -274,7 +274,7 @@ TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   const std::vector<std::string> lines = {LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                                           LOGLINE_FRONT_END_STEP(9),
-                                          "system page: opened on item 0, option 1",
+                                          LOGLINE_SYSTEM_PAGE_OPENED_ON(0, 1),
                                           LOGLINE_REQUEST_HUB_SAYS(2, 30108, SAVE THE GAME?),
                                           "device selector opened",
                                           "device selector answered",
@@ -282,14 +282,14 @@ TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
                                           LOGLINE_REQUEST_HUB_TEXT_START(2, 30109),
                                           LOGLINE_REQUEST_HUB_TEXT_START(6, 30105),
                                           LOGLINE_REQUEST_HUB_SAYS(1, 30106, THE GAME WAS SAVED.),
-                                          "system page: the save ended with result 1",
-                                          "system page: move 2: item 1",
+                                          LOGLINE_SYSTEM_PAGE_SAVE_ENDED(1),
+                                          LOGLINE_SYSTEM_PAGE_MOVE_ITEM(2, 1),
                                           "device selector answered",
                                           LOGLINE_REQUEST_HUB_SAYS(2, 30178, LOAD THE SAVED GAME?),
                                           "saved game: player record 0 \"Q1\" is in use",
                                           LOGLINE_REQUEST_HUB_SAYS(1, 30112, THE SAVED GAME WAS LOADED.),
-                                          "system page: the load ended with result 1",
-                                          "system page: closed with option 1",
+                                          LOGLINE_SYSTEM_PAGE_LOAD_ENDED(1),
+                                          LOGLINE_SYSTEM_PAGE_CLOSED_WITH(1),
                                           LOGLINE_FRONT_END_STEP(25),
                                           LOGLINE_FRONT_END_STEP(9)};
   size_t at = 0;
