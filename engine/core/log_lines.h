@@ -312,6 +312,9 @@
 #define LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(fighter) \
   "fighter choice: fighter " #fighter " chooses automatically"
 #define LOGLINE_FIGHTER_TAKES_OPTION(fighter) "fighter choice: fighter " #fighter " takes option "
+#define LOGLINE_FIGHTER_CONFIRMED "confirmed"
+#define LOGLINE_FIGHTER_TAKES_OPTION_CONFIRMED(fighter, option) \
+  LOGLINE_FIGHTER_TAKES_OPTION(fighter) #option " (" LOGLINE_FIGHTER_CONFIRMED ")"
 #define LOGLINE_WINNER_INTRO_AGAIN "in-game flow: the winner screen plays its intro again"
 // The record screen's elements without an animation, its option chosen and a
 // side with no fighter (screens/record_screen/).

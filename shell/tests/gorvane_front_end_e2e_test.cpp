@@ -114,7 +114,7 @@ void ExpectTheBreakShowsTheFighterChoiceScreenAndItsPicksReachRoundTwo(const Res
   EXPECT_EQ(CountOf(r.log, LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(1)), 1u) << r.log;
   EXPECT_EQ(r.log.find(LOGLINE_FIGHTER_CHOOSES_AUTOMATICALLY(0)), std::string::npos) << r.log;
   process_support::ExpectInOrder(r.log,
-                                 {opened, breakLine, "fighter choice: fighter 0 takes option 0 (confirmed)",
+                                 {opened, breakLine, LOGLINE_FIGHTER_TAKES_OPTION_CONFIRMED(0, 0),
                                   LOGLINE_FIGHTER_TAKES_OPTION(1), closed, LOGLINE_MATCH_FLOW_STEP(10, 8),
                                   LOGLINE_MATCH_FLOW_STEP(8, 9)});
   if (::testing::Test::HasFatalFailure()) return;
