@@ -561,7 +561,9 @@
 #define LOGLINE_CMIF_FIGHTER_STEP(fighter, step) "CMIF: fighter " #fighter " step " #step " "
 #define LOGLINE_CMIF_DECISION "CMIF: a decision takes trigger "
 #define LOGLINE_CMIF_DECISION_RESPONSE(trigger) LOGLINE_CMIF_DECISION #trigger " response "
-#define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) "CMIF content: fighter " #fighter
+#define LOGLINE_CMIF_CONTENT "CMIF content: "
+#define LOGLINE_CMIF_CONTENT_FIGHTER(fighter) LOGLINE_CMIF_CONTENT "fighter " #fighter
+#define LOGLINE_CMIF_CONTENT_READ(file, items) LOGLINE_CMIF_CONTENT #file " read, " #items " items a fighter"
 #define LOGLINE_CMIF_BEHAVIOUR_ROW(fighter, character, row) \
   LOGLINE_CMIF_CONTENT_FIGHTER(fighter) " (character " #character ") takes behaviour row " #row
 #define LOGLINE_CMIF_ISSUES(fighter) "CMIF: fighter " #fighter " issues"

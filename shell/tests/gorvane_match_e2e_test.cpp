@@ -117,13 +117,13 @@ TEST_F(ScriptedRunTest, NobodyPressingStartForLongTheTitleAndTheAutomaticMatchTa
 void ExpectTheComputerFighterDecidesItsMovesInTheMatch(const Result& r) {
   const uint32_t opponentCode = uint32_t(sample_data::kSampleOpponentCategory) * 100u;
   size_t at = 0;
-  std::vector<std::string> lines = {"CMIF content: CMIF/CMTB.BIN read, 2 items a fighter",
+  std::vector<std::string> lines = {LOGLINE_CMIF_CONTENT_READ(CMIF/CMTB.BIN, 2),
                                     fmt::format(LOGLINE_CMIF_BEHAVIOUR_ROW(1, {}, 0), opponentCode),
                                     fmt::format(LOGLINE_BOUT_PLACED_FIGURE(1, {}), opponentCode),
                                     LOGLINE_MATCH_FLOW_STEP(8, 9)};
   for (uint16_t move : {sample_data::kSampleCmifWalkInMove, sample_data::kSampleCmifCloseInMove,
                         sample_data::kSampleCmifPunchMove})
-    lines.push_back(fmt::format("CMIF: fighter 1 issues move {} ", move));
+    lines.push_back(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", move));
   for (const std::string& line : lines) {
     at = r.log.find(line, at);
     ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
@@ -177,7 +177,7 @@ void ExpectTheComputersDecisionsTakeTheFirstSlotOfItsRoutineThatHolds(const Resu
         sample_data::kSampleCmifScripts[sample_data::kSampleCmifFightSlots[slot].script].steps[0].code;
     const size_t move = r.log.find(LOGLINE_CMIF_ISSUES_MOVE(1), at);
     ASSERT_NE(move, std::string::npos) << r.log;
-    EXPECT_EQ(r.log.find(fmt::format("CMIF: fighter 1 issues move {} ", first), at), move)
+    EXPECT_EQ(r.log.find(fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", first), at), move)
         << slot << "\n"
         << r.log.substr(at, 400);
   }
@@ -597,7 +597,7 @@ TEST_F(ScriptedRunTest,
     const uint16_t punchMove = sample_data::kSampleCmifPunchMove;
     size_t at = round;
     for (const std::string& line :
-         {fmt::format("CMIF: fighter 1 issues move {} ", punchMove),
+         {fmt::format(LOGLINE_CMIF_ISSUES_MOVE(1) "{} ", punchMove),
           ActionChange(1, sample_data::kSampleStanceAction, sample_data::kSamplePunchAction)}) {
       at = r.log.find(line, at);
       ASSERT_NE(at, std::string::npos) << line << "\n" << r.log;
