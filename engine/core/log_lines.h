@@ -166,7 +166,9 @@
 #define LOGLINE_LOBBY_HOST_LEFT(state) \
   "online screens: the session's host left while the lobby waited in state " #state
 // A peer left the online layer's session (online/frontend/layer_event_listener.cpp).
-#define LOGLINE_ONLINE_PEER_LEFT_START(peer) "online layer: peer " #peer " left the session (code "
+#define LOGLINE_ONLINE_LAYER "online layer: "
+#define LOGLINE_ONLINE_PEER_LEFT_SESSION(peer) LOGLINE_ONLINE_LAYER "peer " #peer " left the session"
+#define LOGLINE_ONLINE_PEER_LEFT_START(peer) LOGLINE_ONLINE_PEER_LEFT_SESSION(peer) " (code "
 #define LOGLINE_ONLINE_PEER_LEFT(peer, code) LOGLINE_ONLINE_PEER_LEFT_START(peer) #code ")"
 // The online library running and stopped, the frame loop's end and a failed
 // request (online/frontend/online_layer.cpp).
@@ -178,6 +180,7 @@
   LOGLINE_ONLINE_REQUEST_KIND(kind) " in user " #user "'s slot failed"
 #define LOGLINE_ONLINE_REQUEST_STATE(state) " (state " #state ", code "
 #define LOGLINE_ONLINE_REQUEST_FAILED_WITH(state, code) LOGLINE_ONLINE_REQUEST_STATE(state) #code ")"
+#define LOGLINE_ONLINE_LAYER_REQUEST_FAILED(kind, user) LOGLINE_ONLINE_LAYER LOGLINE_ONLINE_REQUEST_FAILED(kind, user)
 // The lobby's records and their images, a record's player data, a dropped
 // message and a departed peer's record (online/frontend/online_lobby.cpp).
 #define LOGLINE_LOBBY_RECORDS(count) "lobby: " #count " records "

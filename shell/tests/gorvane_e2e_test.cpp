@@ -651,8 +651,8 @@ TEST_F(ScriptedRunTest, AnOnlineLaunchRecordOpensTheOnlineMenuAtItsJoinScreen) {
   size_t at = 0;
   for (const char* line :
        {LOGLINE_PLAYER_RECORD_NAMED(0, Q1), LOGLINE_FRONT_END_STEP(9), LOGLINE_ONLINE_SCREEN_OPENED(6),
-        "online layer: the request of kind 17 in user 0's slot failed",
-        "text 30200 \"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
+        LOGLINE_ONLINE_LAYER_REQUEST_FAILED(17, 0),
+        LOGLINE_REQUEST_TEXT_ID(30200) "\"THE ONLINE SERVICE COULD NOT DO THIS. TRY AGAIN LATER.\"",
         LOGLINE_ONLINE_SCREEN_STATE(6, 2, 8), LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4),
         LOGLINE_ONLINE_SCREEN_OPENED(2), LOGLINE_ONLINE_SCREEN_STATE(2, 2, 10)}) {
     at = r.log.find(line, at);

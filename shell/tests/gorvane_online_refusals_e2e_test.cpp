@@ -27,7 +27,7 @@ TEST_F(JoinLookUpConsoleTest, AJoinWhoseSessionLookUpFailsShowsTheJoinNoticeAndG
   EXPECT_EQ(guest.log.find(LOGLINE_LOG_WARNING), std::string::npos) << guest.log;
   ExpectInOrder(guest.log,
                 {LOGLINE_ONLINE_SCREEN_OPENED(6),
-                 "online layer: the request of kind 17 in user 0's slot failed (state 3, code 0x40000008)",
+                 LOGLINE_ONLINE_LAYER_REQUEST_FAILED(17, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                  "text 30203 \"THE SESSION COULD NOT BE FOUND OR JOINED.\"",
                  LOGLINE_ONLINE_SCREEN_IN_STATE(6, 4), LOGLINE_ONLINE_SCREEN_OPENED(2)},
                 "guest");
@@ -98,7 +98,7 @@ TEST_P(RefusedRequestConsoleTest, TheRefusedRequestsNoticeShowsAndItsScreenGoesB
   ExpectInOrder(
       run.log,
       {fmt::format(LOGLINE_ONLINE_SCREEN_OPENED({}), c.screen),
-       fmt::format("online layer: the request of kind {} in user 0's slot failed (state 3, code {:#x})",
+       fmt::format(LOGLINE_ONLINE_LAYER_REQUEST_FAILED({}, 0) LOGLINE_ONLINE_REQUEST_STATE(3) "{:#x})",
                    c.requestKind, c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text),
        fmt::format(LOGLINE_ONLINE_SCREEN_IN_STATE({}, 4), c.screen),
@@ -176,7 +176,7 @@ TEST_P(RefusedJoinConsolesTest, TheRefusedJoinsNoticeShowsAndTheNextTryJoins) {
   ExpectInOrder(
       guest.log,
       {LOGLINE_ENTRY_SEARCH_STEP(10), LOGLINE_ONLINE_SCREEN_STATE(3, 2, 29),
-       fmt::format("online layer: the request of kind 18 in user 0's slot failed (state 3, code {:#x})",
+       fmt::format(LOGLINE_ONLINE_LAYER_REQUEST_FAILED(18, 0) LOGLINE_ONLINE_REQUEST_STATE(3) "{:#x})",
                    c.resultCode),
        fmt::format("text {} \"{}\"", c.noticeText, text), c.back, LOGLINE_ENTRY_SEARCH_STEP(10),
        LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_MATCH_FLOW_STEP(2, 4)},
@@ -214,7 +214,7 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
     const std::string who = run == &host ? "host" : "guest";
     ExpectInOrder(run->log,
                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
-                   "online layer: the request of kind 36 in user 0's slot failed (state 3, code 0x40000001)",
+                   LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
                    LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, "online session: the session is deleted",
                    LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
@@ -282,7 +282,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ExpectInOrder(host.log,
                 {"online services: 1 remote member(s) joined the platform session (voice allowed)",
                  LOGLINE_SESSION_SCREEN_STATE(20),
-                 "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x40000008)",
+                 LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                  fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
                  LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT, LOGLINE_SESSION_DELETED(0x0),
                  LOGLINE_ONLINE_SCREEN_OPENED(3)},
@@ -290,7 +290,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ExpectInOrder(
       guest.log,
       {LOGLINE_SESSION_SCREEN_STATE(20),
-       "online layer: the request of kind 42 in user 0's slot failed (state 3, code 0x10000006)",
+       LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x10000006),
        fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionEntriesFailed, lobbyText),
        LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_DELETED(0x0), LOGLINE_ONLINE_SCREEN_OPENED(3)},
       "guest");

@@ -190,7 +190,7 @@ TEST_F(LeaderboardE2eTest, ARefusedReadShowsTheLeaderboardsNoticeAndGoesBack) {
   ExpectInOrder(r.log, road.host.reaches);
   ExpectInOrder(r.log,
                 {LOGLINE_PAUSE_OPENED(0), LOGLINE_PAUSE_MENU_ROW_TAKEN(3, 0),
-                 "online layer: the request of kind 38 in user 0's slot failed (state 3, code 0x40000007)",
+                 LOGLINE_ONLINE_LAYER_REQUEST_FAILED(38, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000007),
                  LOGLINE_LEADERBOARD_LOAD_FAILED(0, 4),
                  fmt::format("text {} \"{}\"", match_data::kMessageNoStats,
                              sample_data::SampleTextOf(uint32_t(match_data::kMessageNoStats))),
