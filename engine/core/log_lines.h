@@ -56,7 +56,8 @@
   "start-up flow: system flow " #code " ended with result " #result
 // The online session left and deleted (online/session_operation.cpp).
 #define LOGLINE_SESSION_LEFT "online session: left the session; deleting it"
-#define LOGLINE_SESSION_DELETED(code) "online session: the session is deleted (code " #code ")"
+#define LOGLINE_SESSION_IS_DELETED "online session: the session is deleted"
+#define LOGLINE_SESSION_DELETED(code) LOGLINE_SESSION_IS_DELETED " (code " #code ")"
 // The pause menu left back into the fight (screens/ingame/flow_pause.cpp); the
 // game adds the round clock.
 #define LOGLINE_PAUSE_RESUMED "in-game flow: pause menu left, the fight resumes"
@@ -160,7 +161,8 @@
 // actor set up again (screens/frontend/screens/online_session_match_start.cpp).
 #define LOGLINE_SESSION_SCREEN_STATE(state) "online screens: session state " #state
 #define LOGLINE_SESSION_SCREEN_SUB_STATE(state) "online screens: session sub-state " #state
-#define LOGLINE_LOBBY_RECORD_STATES(a, b) "online screens: lobby records in states " #a " and " #b
+#define LOGLINE_LOBBY_RECORDS_IN_STATES "online screens: lobby records in states "
+#define LOGLINE_LOBBY_RECORD_STATES(a, b) LOGLINE_LOBBY_RECORDS_IN_STATES #a " and " #b
 #define LOGLINE_ACTOR_SET_UP_AGAIN "online screens: actor slot 0 set up again for fighter"
 // The lobby's host left while it waited (screens/frontend/screens/online_session_screen.cpp).
 #define LOGLINE_LOBBY_HOST_LEFT(state) \
@@ -710,3 +712,16 @@
 #define LOGLINE_CAMERA_PAIR_RETARGETED(rule) \
   LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_PAIR_WORDS LOGLINE_CAMERA_BY_RULE(rule)
 #define LOGLINE_CAMERA_DEFAULT LOGLINE_MATCH_CAMERA_START LOGLINE_CAMERA_DEFAULT_WORDS
+// The online services' host probes, their reply bytes and the platform
+// session's members (online/service_manager_d0c.cpp,
+// online/tasks/session_membership_task.cpp).
+#define LOGLINE_ONLINE_SERVICES "online services: "
+#define LOGLINE_HOSTS_PROBED(count, outcome) LOGLINE_ONLINE_SERVICES "probing " #count " listed hosts: " #outcome
+#define LOGLINE_PROBE_BYTES(bytes, outcome) \
+  LOGLINE_ONLINE_SERVICES #bytes " reply bytes for probes of this host: " #outcome
+#define LOGLINE_LISTED_HOST(outcome, bytes) LOGLINE_ONLINE_SERVICES "a listed host " #outcome " (" #bytes " reply bytes)"
+#define LOGLINE_PLATFORM_MEMBERS(count, where, change, voice) \
+  LOGLINE_ONLINE_SERVICES #count " " #where " member(s) " #change " the platform session (voice " #voice ")"
+// The lobby's banner and the entry search's card (screens/frontend/screens/).
+#define LOGLINE_BANNER_SHOWS(text) "online screens: the banner shows \"" #text "\""
+#define LOGLINE_CARD_NAMES(name) "online screens: the card names \"" #name "\""

@@ -829,7 +829,7 @@ TEST_F(RelaunchJoinConsolesTest, ALaterConsoleStartedIntoTheHostsSessionJoinsItA
   // there and went to the session screen, no search listed anything, and
   // the look-up found the one session it names.
   ExpectInOrder(guest.log,
-                {LOGLINE_ONLINE_SCREEN_OPENED(6), "online services: probing 1 listed hosts: started",
+                {LOGLINE_ONLINE_SCREEN_OPENED(6), LOGLINE_HOSTS_PROBED(1, started),
                  LOGLINE_ONLINE_SCREEN_STATE(6, 2, 29), LOGLINE_ONLINE_SCREEN_STATE(6, 2, 32),
                  LOGLINE_ONLINE_SCREEN_OPENED(5), LOGLINE_LOBBY_RECORD_STATES(9, 4)},
                 "guest");

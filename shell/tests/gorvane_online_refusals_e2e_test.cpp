@@ -215,7 +215,7 @@ TEST_F(RefusedStandingsConsolesTest, RefusedStandingsShowNoNoticeAndTheConsolesG
     ExpectInOrder(run->log,
                   {LOGLINE_MATCH_FLOW_STEP(8, 9), LOGLINE_SESSION_STATS_MODE(),
                    LOGLINE_ONLINE_LAYER_REQUEST_FAILED(36, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000001),
-                   LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, "online session: the session is deleted",
+                   LOGLINE_SESSION_STATS_REST_NOT_WRITTEN, LOGLINE_SESSION_IS_DELETED,
                    LOGLINE_ONLINE_SCREEN_OPENED(3)},
                   who);
     EXPECT_EQ(run->log.find(LOGLINE_REQUEST_TEXT_ID(30200)), std::string::npos) << who << "\n" << run->log;
@@ -280,7 +280,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, TheRefusedMemberUpdatesNoticeShowsAndBot
   ASSERT_FALSE(joinText.empty());
   ASSERT_FALSE(lobbyText.empty());
   ExpectInOrder(host.log,
-                {"online services: 1 remote member(s) joined the platform session (voice allowed)",
+                {LOGLINE_PLATFORM_MEMBERS(1, remote, joined, allowed),
                  LOGLINE_SESSION_SCREEN_STATE(20),
                  LOGLINE_ONLINE_LAYER_REQUEST_FAILED(42, 0) LOGLINE_ONLINE_REQUEST_FAILED_WITH(3, 0x40000008),
                  fmt::format("text 30203 \"{}\"", joinText), LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9),
@@ -332,7 +332,7 @@ TEST_F(RefusedMemberUpdateConsolesTest, ARefusedAddAtTheReadyShowsTheNoticeAndBo
   const std::string notice = fmt::format("text {} \"{}\"", frontend_data::kNoticeSessionLost, joinText);
   ExpectInOrder(
       host.log,
-      {LOGLINE_SESSION_SCREEN_STATE(10), "online screens: the banner shows \"Bob HAS JOINED.\"",
+      {LOGLINE_SESSION_SCREEN_STATE(10), LOGLINE_BANNER_SHOWS(Bob HAS JOINED.),
        LOGLINE_BROKER_SCRIPTED_FAILURE(1, 8, 0x80155100) LOGLINE_BROKER_SCRIPTED_OWN,
        LOGLINE_ONLINE_PEER_LEFT(0, 0x2000000b), LOGLINE_LOBBY_HOST_LEFT(10), notice,
        LOGLINE_ONLINE_SCREEN_STATE(5, 2, 9), LOGLINE_ONLINE_SCREEN_IN_STATE(5, 4), LOGLINE_SESSION_LEFT,
