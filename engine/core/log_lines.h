@@ -149,6 +149,15 @@
 #define LOGLINE_IN_GAME_DRAWS(what, state) LOGLINE_IN_GAME_DRAWS_IN_STATE(what) #state ")"
 // A fighter knocked down (match/arena/bout/knock_down.cpp).
 #define LOGLINE_KNOCKED_DOWN(fighter) "bout: fighter " #fighter " is knocked down"
+// The bout's finish: how the fighter is beaten, in which round, who wins and
+// by what (match/arena/bout/bout_outcome.cpp).
+#define LOGLINE_BOUT_FIGHTER(fighter) "bout: fighter " #fighter " "
+#define LOGLINE_BOUT_IN_ROUND " in round "
+#define LOGLINE_BOUT_WINS_BY(winner) ": fighter " #winner " wins by "
+#define LOGLINE_BOUT_COUNTED_OUT_WORDS "is counted out"
+#define LOGLINE_BOUT_KNOCK_OUT_WORDS "knock-out"
+#define LOGLINE_BOUT_COUNTED_OUT(fighter) \
+  LOGLINE_BOUT_FIGHTER(fighter) LOGLINE_BOUT_COUNTED_OUT_WORDS LOGLINE_BOUT_IN_ROUND
 // Two bodies touch (match/collision/task_rctl.cpp); the game adds where.
 #define LOGLINE_BODIES_TOUCH(a, b) "bodies: actors " #a " and " #b " touch at ("
 // The entry search's steps, the sessions it listed and those that did not
@@ -270,6 +279,7 @@
 #define LOGLINE_MATCH_MENU_CLOSE_ENDS_PLACED "match menu: the operation's close ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_STORE_ENDS_PLACED "match menu: the values' store ends with the fighters placed"
 #define LOGLINE_MATCH_MENU_RECORD_VALUES(which) "match menu: record values " #which
+#define LOGLINE_MATCH_MENU_NOT_STORED "not stored"
 // A launch kind's outcome (screens/services/flow_request/service_launch_state.cpp).
 #define LOGLINE_LAUNCH_STATE_START "launch state: launch kind"
 #define LOGLINE_LAUNCH_STATE_ENDS(kind, outcome) \
@@ -554,9 +564,17 @@
 #define LOGLINE_SCENE_ASKS_STAGE(stage) "scene services: the scene asks for stage " #stage
 #define LOGLINE_MATCH_SUMMARY_BOUT_END "match summary: bout end "
 #define LOGLINE_STAGE_TRIP_TASK "stage: 'TRIP' task of "
+#define LOGLINE_STAGE_TRIP_REGIONS(count) LOGLINE_STAGE_TRIP_TASK #count " regions, within "
 #define LOGLINE_STAGE_LOADS_FROM(file) "loads from \"" #file "\""
 #define LOGLINE_STAGE_LOADS(stage, file) "stage: stage " #stage " " LOGLINE_STAGE_LOADS_FROM(file)
 #define LOGLINE_STAGE_OBJECT(object) "stage: object " #object " "
+#define LOGLINE_STAGE_VIEW_COMES "comes into"
+#define LOGLINE_STAGE_VIEW_LEAVES "leaves"
+#define LOGLINE_STAGE_THE_VIEW " the view"
+#define LOGLINE_STAGE_OBJECT_COMES(object) LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_COMES LOGLINE_STAGE_THE_VIEW
+#define LOGLINE_STAGE_OBJECT_LEAVES(object) LOGLINE_STAGE_OBJECT(object) LOGLINE_STAGE_VIEW_LEAVES LOGLINE_STAGE_THE_VIEW
+// A stage part and the tree nodes it is seen through (match/arena/stage/node_tree_holder.cpp).
+#define LOGLINE_STAGE_SEEN_THROUGH(part, nodes) "stage: '" #part "' is seen through " #nodes " tree nodes"
 // The computer fighter's gates, decisions, behaviour rows and moves (match/cmif/).
 #define LOGLINE_CMIF_GATE_WAIT(wait) "gate wait " #wait " "
 #define LOGLINE_CMIF_GATE_WAIT_STATE(wait, from, to) LOGLINE_CMIF_GATE_WAIT(wait) "state " #from " -> " #to
@@ -578,9 +596,11 @@
 // Bodies parting, an actor held at the stage's edge and let go, a body's item
 // shapes and the 'TRIP' shape data (match/collision/).
 #define LOGLINE_BODIES_PART(a, b) "bodies: actors " #a " and " #b " part, "
+#define LOGLINE_BODIES_APART " apart"
 #define LOGLINE_STAGE_ACTOR_HELD_AT(actor) "stage: actor " #actor " held at"
 #define LOGLINE_STAGE_ACTOR_HELD(actor) LOGLINE_STAGE_ACTOR_HELD_AT(actor) " ("
 #define LOGLINE_STAGE_ACTOR_LET_GO(actor) "stage: actor " #actor " let go, held at most "
+#define LOGLINE_STAGE_OUT_ON_X " out on x and "
 #define LOGLINE_BODY_ITEM_SHAPES(actor, taken, shapes) \
   "bodies: actor " #actor "'s body takes " #taken " of its " #shapes " item shapes from its items"
 #define LOGLINE_TRIP_SHAPE_DATA "'TRIP' shape data:"
@@ -642,6 +662,7 @@
 #define LOGLINE_EFFECT_SET(set) "effect set " #set ": "
 #define LOGLINE_EFFECT_SPARK "effect spark: "
 #define LOGLINE_EFFECT_SPARK_ITEM LOGLINE_EFFECT_SPARK "item "
+#define LOGLINE_EFFECT_SPARK_AT_JOINT " of slot 0 started at joint slot "
 #define LOGLINE_NODE_MORPH_TARGETS(batch, vertices, targets) \
   "render node: batch " #batch " of " #vertices " vertices has " #targets " morph targets"
 #define LOGLINE_NODE_STREAM_BUFFER "render node: stream buffer"

@@ -98,7 +98,7 @@ std::vector<MatchLog> SplitMatches(const std::string& log) {
     for (const std::string& line : Lines(match.text)) {
       for (int fighter : {0, 1}) {
         // The place line and the pose line of the fighter.
-        if (line.find(fmt::format("fight start: fighter {} ", fighter)) != std::string::npos)
+        if (line.find(fmt::format(LOGLINE_FIGHT_START_FIGHTER "{} ", fighter)) != std::string::npos)
           match.fightStarts[fighter].push_back(Message(line));
       }
     }
