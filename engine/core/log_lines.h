@@ -680,6 +680,13 @@
   LOGLINE_LEADERBOARD_LOAD " " #category " failed at step " #step
 #define LOGLINE_LEADERBOARD_ROW(category, row) "leaderboard: category " #category " row " #row " "
 #define LOGLINE_LEADERBOARD_ROW_SHOWS(category, row) LOGLINE_LEADERBOARD_ROW(category, row) "shows"
+#define LOGLINE_LEADERBOARD_ROW_SHOWS_AT(category, row, name, position, rows) \
+  LOGLINE_LEADERBOARD_ROW_SHOWS(category, row) " " #name " at position " #position " (" #rows " rows)"
+#define LOGLINE_LEADERBOARD_RATIO "ratio \""
+#define LOGLINE_LEADERBOARD_RATIO_OF(wins, losses) "\" of " #wins " wins and " #losses " losses"
+// The statistics rows the online screens read (screens/frontend/screens/online_screens.cpp).
+#define LOGLINE_STATISTICS_ROW(row, rank) "statistics: row " #row " rank " #rank " player "
+#define LOGLINE_STATISTICS_NAMED(name) " \"" #name "\" columns "
 #define LOGLINE_ONLINE_MENU_NO_LINK "online menu: no network link; on to the front end"
 // The renderer's start-up pack from the boot file (screens/services/boot/renderer_start_step.cpp).
 #define LOGLINE_BOOT_FILE_RENDERER_PACK \
