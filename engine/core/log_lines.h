@@ -509,6 +509,7 @@
 #define LOGLINE_SET_A_LEVEL_DIALOG "screen set A: level dialog of item entry "
 #define LOGLINE_SET_A_PART_MENU "screen set A: part menu of slot "
 #define LOGLINE_SET_A_PART_MENU_OFFERS " offers "
+#define LOGLINE_SET_A_PART_MENU_TAKES(part, slot) "screen set A: part menu takes part " #part ": part slot " #slot
 #define LOGLINE_SET_A_COLOUR_EDIT(part) "screen set A: colour edit of part " #part " of slot "
 #define LOGLINE_SET_A_COLOUR_MODE(mode) " (mode " #mode ") puts colour "
 #define LOGLINE_SET_A_SLOT "screen set A: slot "
@@ -540,6 +541,12 @@
 #define LOGLINE_SET_B_COLUMN_TAKES(column, record) \
   LOGLINE_SET_B_START "column " #column " takes record " #record
 #define LOGLINE_SET_B_STATE_REFUSES "the state refuses record"
+// Screen set B left with its inventory changed (screens/set_b/panels/entry_menu_panel.cpp).
+#define LOGLINE_SET_B_LEFT_CHANGED(save) LOGLINE_SET_B_START "left with the inventory changed, the save " #save
+// The set B catalogue shop's lists and their items (screens/set_b/panels/catalogue_shop_panel.cpp).
+#define LOGLINE_SET_B_SHOP "set B catalogue shop: "
+#define LOGLINE_SET_B_SHOP_LISTS(category, count) LOGLINE_SET_B_SHOP "category " #category " lists " #count " items"
+#define LOGLINE_SET_B_SHOP_ITEM(name, state) LOGLINE_SET_B_SHOP "\"" #name "\" " #state
 // The engine's faults a run must not meet: a handler still registered as its
 // memory goes back, blocks the heaps do not own, a task linked twice
 // (engine/core/dispatcher.cpp, engine/core/engine_heap.cpp, engine/core/task_list.cpp).

@@ -75,10 +75,10 @@ TEST_F(SecondCatalogueTest,
   // The shop of the second row lists the category's two moves in the
   // table's order: the first offered, the second locked.
   ExpectInOrder(r.log,
-                {fmt::format("set B catalogue shop: category {} lists {} items at frame",
+                {fmt::format(LOGLINE_SET_B_SHOP_LISTS({}, {}) LOGLINE_FRAME_NOTE,
                              sd::kSampleCatalogueMoveCategory, std::size(sd::kSampleCatalogueMoves)),
-                 fmt::format("set B catalogue shop: \"{}\" offered", sd::kSampleCatalogueMoves[0].name),
-                 fmt::format("set B catalogue shop: \"{}\" locked", sd::kSampleCatalogueMoves[1].name),
+                 fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, offered), sd::kSampleCatalogueMoves[0].name),
+                 fmt::format(LOGLINE_SET_B_SHOP_ITEM({}, locked), sd::kSampleCatalogueMoves[1].name),
                  LOGLINE_SET_B_PANEL(14), LOGLINE_SET_B_PANEL(0), LOGLINE_PLAYER_DATA_SAVED});
   // A move that was the player's from the start is no news: no notice of
   // new moves is shown.

@@ -308,7 +308,7 @@ TEST_F(ShopsTest, TheShopRoadsTradesReachTheListsTheSaveAndARestartAndTheOwnedIt
       {fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[0].kind, shop), trade,
        trade, fmt::format(LOGLINE_SET_B_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[1].kind, sell),
        trade,
-       fmt::format("screen set A: slot {} lists 2 owned items: {} {}", kGloves, kFreeGloves, kFreeGloves),
+       fmt::format(LOGLINE_SET_A_SLOT_LISTS({}, 2, {} {}), kGloves, kFreeGloves, kFreeGloves),
        fmt::format(LOGLINE_SET_A_PANEL({}) LOGLINE_FRAME_NOTE "{}", sr::kShopRoadPanels[2].kind, place),
        fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kEquipCue), LOGLINE_PLAYER_DATA_SAVED});
   // The shop lists the place's items; the sell list the two bought copies
@@ -387,7 +387,7 @@ TEST_F(ShopsTest, ASetBPurchaseIsSavedAsTheSetIsLeftAndARestartAfterACloseFindsI
   ExpectInOrder(r.log, {fmt::format(LOGLINE_SET_B_PANEL({}) " at frame", sr::kShopRoadPanels[0].kind),
                         question + "\"BUY PLAIN GLOVES? YOU OWN 1.",
                         fmt::format(LOGLINE_SOUND_CUE_START({}), set_b_data::kTradeCue),
-                        "screen set B: left with the inventory changed, the save starts", saved,
+                        LOGLINE_SET_B_LEFT_CHANGED(starts), saved,
                         LOGLINE_SET_A_PANEL(0) " at frame", LOGLINE_PAD_SCRIPT_CLOSE_ASKED});
   // One save only, the set's own.
   EXPECT_EQ(r.log.find(saved, r.log.find(saved) + 1), std::string::npos) << r.log;
