@@ -459,6 +459,10 @@
 #define LOGLINE_SAVE_NOT_STORED "saved game: the new data file was not stored"
 #define LOGLINE_SAVE_NOT_STORED_BY(step) LOGLINE_SAVE_NOT_STORED " (" #step " failed"
 #define LOGLINE_SAVE_NO_DATA_FILE "has no data file"
+#define LOGLINE_SAVE_CONTENT(name) "saved game: the content \"" #name "\" "
+#define LOGLINE_SAVE_TAKEN_AS_NONE "; taken as no saved game"
+#define LOGLINE_SAVE_DATA_FILE "saved game: the data file \""
+#define LOGLINE_SAVE_CANNOT_BE_OPENED "\" cannot be opened"
 #define LOGLINE_SAVE_UNREADABLE "saved game: the data file cannot be read"
 // The player's data not saved (screens/set_common/player_data_flow.cpp).
 #define LOGLINE_PLAYER_DATA_NOT_SAVED "player data flow: the player's data were not saved"
@@ -482,6 +486,10 @@
 // The record chooser's question and stats pages, the sub-panel menu's items
 // and the settings panels (screens/manager/states/, screens/manager/sub_panel_menu.cpp).
 #define LOGLINE_RECORD_CHOOSER_ASKS(request) "record chooser: asks request " #request " "
+#define LOGLINE_RECORD_CHOOSER_SHOWS_LIST(list, record) \
+  "record chooser: shows the " #list " list of record " #record " (actions "
+// What the player typed, as the text entry takes it (screens/textentry/keyboard_panel.cpp).
+#define LOGLINE_TEXT_ENTRY_ACCEPTED(text) "text entry: accepted \"" #text "\""
 #define LOGLINE_RECORD_STATS_PAGE(page, record) "record stats panel: page " #page " of record " #record
 #define LOGLINE_SUB_PANEL_OPENS(item) "sub-panel menu: item " #item " opens its panel"
 #define LOGLINE_PAGED_PANEL_PAGE(panel, page, pages, title, line) \

@@ -473,7 +473,7 @@ TEST_F(ScriptedRunTest, AScriptedPlayerNamesTheNewRecordAndTheFrontEndOpensItsMo
                            LOGLINE_SET_A_PANEL(0),
                            LOGLINE_SET_A_PANEL(1),
                            LOGLINE_SET_A_PANEL(19),
-                           "text entry: accepted \"Q1\"",
+                           LOGLINE_TEXT_ENTRY_ACCEPTED(Q1),
                            LOGLINE_SET_A_PANEL(1),
                            LOGLINE_PLAYER_RECORD_NAMED(0, Q1),
                            LOGLINE_SET_A_STATE(10),

@@ -286,7 +286,7 @@ TEST_F(ScriptedRunTest, TheSystemPageSavesTheGameAndLoadsItAgain) {
                                           LOGLINE_SYSTEM_PAGE_MOVE_ITEM(2, 1),
                                           "device selector answered",
                                           LOGLINE_REQUEST_HUB_SAYS(2, 30178, LOAD THE SAVED GAME?),
-                                          "saved game: player record 0 \"Q1\" is in use",
+                                          LOGLINE_SAVED_RECORD_IN_USE(0, Q1),
                                           LOGLINE_REQUEST_HUB_SAYS(1, 30112, THE SAVED GAME WAS LOADED.),
                                           LOGLINE_SYSTEM_PAGE_LOAD_ENDED(1),
                                           LOGLINE_SYSTEM_PAGE_CLOSED_WITH(1),

@@ -265,9 +265,9 @@ TEST_F(SaveFaultsTest, AnUnreadableSaveEndsAtGoingOnWithoutSavingAndIsLeftAsItWa
   };
   const Case cases[] = {
       {"a folder", [](const fs::path& p) { fs::create_directory(p); },
-       "saved game: the data file \"save:\\data\" cannot be opened"},
+       LOGLINE_SAVE_DATA_FILE "save:\\data" LOGLINE_SAVE_CANNOT_BE_OPENED},
       {"a named pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
-       "saved game: the data file \"save:\\data\" cannot be opened"},
+       LOGLINE_SAVE_DATA_FILE "save:\\data" LOGLINE_SAVE_CANNOT_BE_OPENED},
       // Reading a process's own memory at offset 0 fails with an input/output error.
       {"a read error", [](const fs::path& p) { fs::create_symlink("/proc/self/mem", p); },
        LOGLINE_SAVE_UNREADABLE},
