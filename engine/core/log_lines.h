@@ -768,3 +768,17 @@
 // The lobby's banner and the entry search's card (screens/frontend/screens/).
 #define LOGLINE_BANNER_SHOWS(text) "online screens: the banner shows \"" #text "\""
 #define LOGLINE_CARD_NAMES(name) "online screens: the card names \"" #name "\""
+// An engagement on the ground: its begin, its phases, its stages and its end
+// (match/tasks/task_dwmg.cpp).
+#define LOGLINE_ENGAGEMENT_START "engagement: "
+#define LOGLINE_ENGAGEMENT(fighter, opponent) LOGLINE_ENGAGEMENT_START "fighter " #fighter " against fighter " #opponent ": "
+#define LOGLINE_ENGAGEMENT_BEGINS_WORD "begins"
+#define LOGLINE_ENGAGEMENT_BEGINS(fighter, opponent, mode) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) LOGLINE_ENGAGEMENT_BEGINS_WORD " (" #mode ")"
+#define LOGLINE_ENGAGEMENT_STAGE(stage) " (stage " #stage ")"
+#define LOGLINE_ENGAGEMENT_PHASE(fighter, opponent, from, to, stage) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) #from " -> " #to LOGLINE_ENGAGEMENT_STAGE(stage)
+#define LOGLINE_ENGAGEMENT_OVER_IN(fighter, opponent, phase) \
+  LOGLINE_ENGAGEMENT(fighter, opponent) "over in the " #phase " phase"
+#define LOGLINE_ENGAGEMENT_OVER(fighter, opponent, phase, stage) \
+  LOGLINE_ENGAGEMENT_OVER_IN(fighter, opponent, phase) LOGLINE_ENGAGEMENT_STAGE(stage)
