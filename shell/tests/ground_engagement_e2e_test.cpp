@@ -46,7 +46,6 @@ class GroundEngagementTest : public process_support::GameRunFixture {
   }
 };
 
-
 // The player's fighter, put down by its own move, engages the other
 // fighter within the move's frames: the engagement begins in the gauge mode
 // (the player's fighter is not under automatic control) as the fighter
