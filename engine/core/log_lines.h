@@ -70,6 +70,14 @@
 // A fighter's action changed (match/actors/actor.cpp).
 #define LOGLINE_FIGHTER_ACTION_START(fighter) "fighter " #fighter ": action "
 #define LOGLINE_FIGHTER_ACTION(fighter, from, to) LOGLINE_FIGHTER_ACTION_START(fighter) #from " -> " #to
+// A fighter's action taken up again, on or from its start (match/events/s4at_event_operations.cpp).
+#define LOGLINE_ACTION_GOES_ON_WORDS "goes on"
+#define LOGLINE_ACTION_RESTARTS_WORDS "restarts"
+#define LOGLINE_IN_SUB_STATE " in sub-state "
+#define LOGLINE_FIGHTER_ACTION_GOES_ON(fighter, action, sub) \
+  LOGLINE_FIGHTER_ACTION_START(fighter) #action " " LOGLINE_ACTION_GOES_ON_WORDS LOGLINE_IN_SUB_STATE #sub
+#define LOGLINE_FIGHTER_ACTION_RESTARTS(fighter, action, sub) \
+  LOGLINE_FIGHTER_ACTION_START(fighter) #action " " LOGLINE_ACTION_RESTARTS_WORDS LOGLINE_IN_SUB_STATE #sub
 // An effect request started, with what it hangs on (an actor slot, 255 for
 // none, and its attach point), and the request that is over
 // (render/effects/effect_request_queue.cpp).
@@ -364,6 +372,8 @@
 #define LOGLINE_INFO_PLATE_SHOWS(fighter) LOGLINE_INFO_PLATE_OF(fighter) " shows"
 #define LOGLINE_INFO_PLATE_HIDES(fighter) LOGLINE_INFO_PLATE_OF(fighter) " hides"
 #define LOGLINE_INFO_PLATE_HIDES_PAGE(fighter, page) LOGLINE_INFO_PLATE_HIDES(fighter) " page " #page
+#define LOGLINE_INFO_PLATE_SHOWS_PAGE(fighter, page) LOGLINE_INFO_PLATE_SHOWS(fighter) " page " #page
+#define LOGLINE_INFO_PLATE_BANNER_STATE(state) "banner state " #state
 // The pause menu's rows taken and menus cancelled
 // (screens/ingame_screens/menus/pause_menu_controller.cpp).
 #define LOGLINE_PAUSE_MENU_ROW(row) "pause menu: row " #row " taken"

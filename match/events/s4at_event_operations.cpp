@@ -102,7 +102,7 @@ void RetakeMotionEntry(TaskS4AT* task, TaskMCTL* mc, const char* how) {
   if (Actor* character = task->character) {
     VisitAttackTasks(character);
     RefreshMotionEntry(mc, character);
-    EngineLog().debug("fighter {}: action {} {} in sub-state {}", IndexOf(character),
+    EngineLog().debug(LOGLINE_FIGHTER_ACTION_START({}) "{} {}" LOGLINE_IN_SUB_STATE "{}", IndexOf(character),
                       int32_t(character->actionId), how, int32_t(character->actionSubState));
   }
   ApplyPendingTurn(task->character);
@@ -192,7 +192,7 @@ int32_t EventSubStateReset(TaskS4AT* task, EventRecord record) {
   if (mc->subStateRef != nullptr) *mc->subStateRef = record[1];
   if (task->character != nullptr && mc->actionIdRef != nullptr)
     task->character->previousActionId = int32_t(*mc->actionIdRef);
-  RetakeMotionEntry(task, mc, "goes on");
+  RetakeMotionEntry(task, mc, LOGLINE_ACTION_GOES_ON_WORDS);
   return 1;
 }
 
@@ -529,7 +529,7 @@ int32_t ScriptRestartMotion(TaskS4AT* task, EventRecord) {
   if (mc == nullptr) return 1;
   if (mc->framesRef != nullptr) *mc->framesRef = kFloatZero;
   if (mc->subStateRef != nullptr) *mc->subStateRef = int32_t(*mc->subStateRef) + 1;
-  RetakeMotionEntry(task, mc, "restarts");
+  RetakeMotionEntry(task, mc, LOGLINE_ACTION_RESTARTS_WORDS);
   return 1;
 }
 

@@ -74,13 +74,13 @@ TEST_F(ClickMoveTest, TheLeftStickClickPlaysTheMoveWhoseEventsActOnTheFighterAnd
       Fighter0(fmt::format(LOGLINE_LIMB_LOCK_OFF({}), sample_data::kSampleClickLimb - 1)),
       fmt::format(LOGLINE_LETS_POINT_GO(0, {}), sample_data::kSampleClickRopePoint - 1),
       Fighter0("looks at fighter -1"), Fighter0(LOGLINE_PARTNER_SLOT(1, 1)),
-      Fighter0(fmt::format("action {} goes on in sub-state {}", move, sub)),
+      fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, {}), move, sub),
       Fighter0(fmt::format("turned by {:.4f}", -float(sample_data::kSampleClickMoveTurn) * kTurnStep)),
-      Fighter0(fmt::format("action {} restarts in sub-state {}", move, sub + 1)),
+      fmt::format(LOGLINE_FIGHTER_ACTION_RESTARTS(0, {}, {}), move, sub + 1),
       // The last key asks for the follow-through, which asks for the last
       // part, which hands the fighter back.
-      Fighter0(fmt::format("action {} -> {}", move, move)),
-      Fighter0(fmt::format("action {} -> {}", move, move))};
+      fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), move, move),
+      fmt::format(LOGLINE_FIGHTER_ACTION(0, {}, {}), move, move)};
   std::vector<std::string> twice = events;
   twice.insert(twice.end(), events.begin(), events.end());
   ExpectInOrder(r.log.substr(fight), twice);

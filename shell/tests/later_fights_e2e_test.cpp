@@ -286,7 +286,7 @@ TEST_F(LaterFightsTest, PressesMashedInAFightKeepTheRingInView) {
   ASSERT_EQ(r.exitCode, 0) << r.stderrText;
   EXPECT_EQ(r.log.find(LOGLINE_LOG_ERROR), std::string::npos) << r.log;
   // The stick's click played its move.
-  EXPECT_GT(CountOf(r.log, fmt::format("fighter 0: action {} goes on in sub-state {}",
+  EXPECT_GT(CountOf(r.log, fmt::format(LOGLINE_FIGHTER_ACTION_GOES_ON(0, {}, {}),
                                        sample_data::kSampleClickMoveAction,
                                        int(sample_data::kSampleClickMoveSubState))),
             0u)

@@ -88,8 +88,8 @@ void ExpectEachSoloMotionPlaysToItsEndThenTheFightOpens(const RunResult& r) {
   // second fighter's solo has no camera event, and its plate stays out of
   // sight.
   ExpectInOrder(
-      r.log, {LOGLINE_MATCH_INTRO_BEGUN, "info plate: fighter 0 shows page 0 (banner state 0)",
-              "info plate: fighter 0 hides page 0 (banner state 4)", LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
+      r.log, {LOGLINE_MATCH_INTRO_BEGUN, LOGLINE_INFO_PLATE_SHOWS_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(0) ")",
+              LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0) " (" LOGLINE_INFO_PLATE_BANNER_STATE(4) ")", LOGLINE_MATCH_INTRO_STATE_OF(1, 2, 1)});
   EXPECT_LT(FrameOf(r.log, LOGLINE_INFO_PLATE_HIDES_PAGE(0, 0)), second) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_SHOWS(0)), 1u) << r.log;
   EXPECT_EQ(CountOf(r.log, LOGLINE_INFO_PLATE_HIDES(0)), 1u) << r.log;
