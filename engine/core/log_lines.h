@@ -68,7 +68,8 @@
 #define LOGLINE_GAUGE_SCREEN_OPENED "in-game flow: the fighter gauge screen opened"
 #define LOGLINE_GAUGE_SCREEN_CLOSED "in-game flow: the fighter gauge screen closed"
 // A fighter's action changed (match/actors/actor.cpp).
-#define LOGLINE_FIGHTER_ACTION_START(fighter) "fighter " #fighter ": action "
+#define LOGLINE_FIGHTER(fighter) "fighter " #fighter ": "
+#define LOGLINE_FIGHTER_ACTION_START(fighter) LOGLINE_FIGHTER(fighter) "action "
 #define LOGLINE_FIGHTER_ACTION(fighter, from, to) LOGLINE_FIGHTER_ACTION_START(fighter) #from " -> " #to
 // A fighter's action taken up again, on or from its start (match/events/s4at_event_operations.cpp).
 #define LOGLINE_ACTION_GOES_ON_WORDS "goes on"
@@ -643,18 +644,26 @@
 #define LOGLINE_MOTION_TIME_SET(time) "motion time set to " #time
 #define LOGLINE_CONTACT_SLOT_ENDS(slot) "contact slot " #slot " ends"
 #define LOGLINE_TURNED_BY(angle) "turned by " #angle
-#define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) \
-  "fighter " #fighter ": steps " #distance " along the ground"
+#define LOGLINE_FIGHTER_STEPS(fighter) LOGLINE_FIGHTER(fighter) "steps "
+#define LOGLINE_ALONG_GROUND " along the ground"
+#define LOGLINE_STEPS_ALONG_GROUND(fighter, distance) LOGLINE_FIGHTER_STEPS(fighter) #distance LOGLINE_ALONG_GROUND
+// A fighter's look at its opponent, its look task and its colour task
+// (match/events/s4at_event_operations.cpp, match/task_lfac.cpp).
+#define LOGLINE_LOOKS_AT(fighter) "looks at fighter " #fighter
+#define LOGLINE_LOOK_TASK_MADE "'LFAC' look task made"
+#define LOGLINE_LOOK_TASK_REMOVED "'LFAC' look back at rest, task removed"
+#define LOGLINE_COLOUR_TASK(state) "'COBL' colour task " #state
 #define LOGLINE_PRESSES_ROPE(fighter, rope) "gRAT: fighter " #fighter " presses rope " #rope " of ring side"
 #define LOGLINE_LETS_POINT_GO(fighter, point) "gRAT: fighter " #fighter " lets body point " #point " go"
 #define LOGLINE_ON_THE_ROPES "on the ring's ropes"
 #define LOGLINE_HOLDS_POINT(fighter, point, level, ropes) \
   "gRAT: fighter " #fighter " holds body point " #point " at rope level " #level " (" ropes ")"
+#define LOGLINE_FOLLOW_UP(fighter) LOGLINE_FIGHTER(fighter) "follow-up"
 #define LOGLINE_FOLLOW_UP_WINDOW(fighter, action, code, from, to) \
-  "fighter " #fighter ": follow-up window on action " #action " (code " #code ", frames " #from " to " #to ")"
+  LOGLINE_FOLLOW_UP(fighter) " window on action " #action " (code " #code ", frames " #from " to " #to ")"
 #define LOGLINE_FOLLOW_UP_ACTION(fighter, action, a, b) \
-  "fighter " #fighter ": follow-up action " #action " (" #a ", " #b ")"
-#define LOGLINE_FOLLOW_UP_CLOSED(fighter) "fighter " #fighter ": follow-up window closed by the stick"
+  LOGLINE_FOLLOW_UP(fighter) " action " #action " (" #a ", " #b ")"
+#define LOGLINE_FOLLOW_UP_CLOSED(fighter) LOGLINE_FOLLOW_UP(fighter) " window closed by the stick"
 // The stage figures' skinned sub-meshes and mesh slots (match/figures/).
 #define LOGLINE_FIGURES_SKINNED(count) "stage figures: skinned " #count " sub-meshes by influences: "
 #define LOGLINE_FIGURES_SKINNED_TO_MOVED(influences) \

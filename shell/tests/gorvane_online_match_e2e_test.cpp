@@ -302,8 +302,8 @@ TEST_F(OnlineMatchConsolesTest, BothConsolesStartTheOnlineMatchAndPlayEachOthers
           << run->log;
       // Both fighters punch on each console: each from its own console's Y.
       const size_t fight = run->log.find(LOGLINE_MATCH_FLOW_STEP(8, 9));
-      EXPECT_NE(run->log.find("fighter 0: " + punch, fight), std::string::npos) << who << "\n" << run->log;
-      EXPECT_NE(run->log.find("fighter 1: " + punch, fight), std::string::npos) << who << "\n" << run->log;
+      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(0) + punch, fight), std::string::npos) << who << "\n" << run->log;
+      EXPECT_NE(run->log.find(LOGLINE_FIGHTER(1) + punch, fight), std::string::npos) << who << "\n" << run->log;
     }
     ASSERT_NO_FATAL_FAILURE(ExpectBothConsolesReadTheSameWords(host, guest));
     ASSERT_NO_FATAL_FAILURE(ExpectTheFrameHashesAgreeByMatchClock(host, guest));
